@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the program and starts it in the given working folder (default: the
+# current folder). The working folder holds master.job and data.adr.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-$PWD}
+"$here/scripts/setup.sh"
+cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIDO_TESTS=OFF -DZIDO_BENCH=OFF >/dev/null
+cmake --build "$here/build/release" -j "$(nproc)" --target zido
+cd "$work"
+exec "$here/build/release/app/zido"
