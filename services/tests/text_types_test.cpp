@@ -59,7 +59,7 @@ TEST(PStr, CutsAtCapacityAndZeroesTheRest) {
 
 TEST(PStr, DamagedLengthByteReadsAtMostCapacity) {
     PStr<4> p;
-    std::memset(&p, 'x', sizeof p);  // length byte 'x' = 120 > 4
+    std::memset(reinterpret_cast<unsigned char*>(&p), 'x', sizeof p);  // length byte 'x' = 120 > 4
     EXPECT_EQ(p.str(), "xxxx");
 }
 

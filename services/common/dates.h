@@ -1,0 +1,108 @@
+// Dates and times as text.
+//
+// Records hold dates as 'DDMMYY', 'DDMMYYYY' or 'YYMMDD', screens and reports
+// show 'DD.MM.YY' or 'DD.MM.YYYY', XML files want 'YYYY-MM-DD', and users type
+// dates in many ways ('5.3.24', '05-03-2024', '050324'). These routines
+// convert between the forms, read typed dates and times, check them, and give
+// a day number for date arithmetic. None of them throws: an unusable input
+// gives blanks.
+//
+// Century window: a two-digit year below 40 means 20YY, from 40 on 19YY.
+// Every routine that widens a two-digit year applies it.
+//
+// Day number: days counted from 30 December 1899 as day 0 (1 January 1901 is
+// day 367), valid for the years 1901 to 2099, where every fourth year is a
+// leap year.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zido {
+
+// Today as 'DD.MM.YY' from the program's clock.
+std::string TodayText();
+// The time of day as 'HH:MM:SS' on the 24-hour clock from the program's clock.
+std::string TimeNowText();
+// The 24-hour 'HH:MM:SS' of a system time text such as '9:05:00',
+// '12:05:00 AM' or '1:05:07 PM': an AM/PM marker and the character before it
+// are cut off and the hour is turned into the 24-hour clock.
+std::string TimeText24(std::string_view systemTime);
+
+// 'AABBCC' -> 'CCBBAA': turns 'YYMMDD' into 'DDMMYY' and back.
+std::string SwapDate6(std::string_view date);
+// 'DDMMYY' -> 'DD.MM.YY' after RepairDate6; no date gives 8 blanks.
+std::string DateWithDots(std::string_view date);
+// A lower-case 'l' in place 1 or 5 becomes '1', a capital 'O' there '0';
+// '000000' becomes 6 blanks.
+std::string RepairDate6(std::string_view date);
+// 'DD.MM.YY' -> 'DDMMYY': dots removed from the first 8 characters, 6 kept.
+std::string DateWithoutDots(std::string_view date);
+// 'DD.MM.YY' -> 'DDMMYY', 'HH:MM:SS' -> 'HHMMSS' (characters 1-2, 4-5, 7-8).
+std::string Compact8To6(std::string_view text);
+// 'HHMMSS' -> 'HH:MM:SS'.
+std::string TimeWithColons(std::string_view time);
+// 'YYYYMMDD' -> 'DD.MM.YYYY'.
+std::string YyyymmddToDotted(std::string_view date);
+// 'DDMMYY' -> 'DD.MM.YYYY' by the century window; no date gives 10 blanks.
+std::string DdmmyyToDotted(std::string_view date);
+// 'YYMMDD' -> 'YYYYMMDD' by the century window; a blank date gives 8 blanks,
+// '000000' gives '00000000'; other lengths are returned unchanged.
+std::string YymmddToYyyymmdd(std::string_view date);
+// 'DDMMYY' -> 'DDMMYYYY' by the century window; a blank date gives 8 blanks,
+// '000000' gives '00000000'; other lengths are returned unchanged.
+std::string DdmmyyToDdmmyyyy(std::string_view date);
+// 'DDMMYYYY' -> 'DDMMYY'; other lengths are returned unchanged.
+std::string DdmmyyyyToDdmmyy(std::string_view date);
+// 'YYMMDD' -> 'YYYY' sep 'MM' sep 'DD' by the century window; a blank or
+// '000000' date gives an empty text.
+std::string YymmddToIso(std::string_view date, std::string_view sep);
+// 'DDMMYYYY' -> 'YYYYMMDD'.
+std::string DdmmyyyyToYyyymmdd(std::string_view date);
+// 'YYYYMMDD' -> 'DDMMYYYY'.
+std::string YyyymmddToDdmmyyyy(std::string_view date);
+// A typed date -> 'YYYY-MM-DD'; an empty or unusable date gives an empty text.
+std::string DateToIso(std::string_view typed);
+// 'DDMMYYYY' (or 'DDMMYY', by the century window) plus n days (n may be
+// negative) -> 'DDMMYYYY'. No date, an unusable date or a result outside
+// 1901..2099 gives 8 blanks.
+std::string AddDays(std::string_view date, long n);
+
+// The day number of 'DDMMYY' (century window) or 'DDMMYYYY'; for years before
+// 1901 only the day of the year. Any other text gives 0.
+long DateToDays(std::string_view date);
+// The date of a day number: 'DDMMYY' for the years 2000 to 2039, which the
+// century window reads back the same, and 'DDMMYYYY' for every other year.
+// A number outside 1 .. 73050 (31 December 2099) gives 8 blanks.
+std::string DaysToDate(long days);
+
+// True when the date ('DDMMYY' or 'DDMMYYYY', blanks ignored) is invalid;
+// blank, empty, '000000' and '00000000' are valid: there is no date.
+// Sets the date-error flag on every failure and clears it otherwise.
+bool DateInvalid(std::string_view date);
+// The flag of the last DateInvalid call, for the few callers that tell an
+// invalid date from an empty one.
+bool DateErrorFlag();
+// True when the time ('HHMMSS' or 'HH:MM:SS') is invalid; blank and '000000'
+// are valid: there is no time. 24 hours and 60 minutes or seconds pass.
+bool TimeInvalid(std::string_view time);
+
+// A typed date -> 'DDMMYY' (two-digit year), or 6 blanks when empty or invalid.
+std::string ParseDate6(std::string_view typed);
+// A typed date -> 'DDMMYYYY', the year as typed filled with zeros to four
+// ('5.3.24' gives '05030024'); 8 blanks when all zero. Not checked.
+std::string ParseDate8(std::string_view typed);
+// A typed date split into day, month and year as typed, nothing normalised
+// or checked; a two-digit year gives 'DDMMYY'.
+std::string ParseDate8Raw(std::string_view typed);
+// A typed time -> 'HHMMSS', or 6 blanks when invalid.
+std::string ParseTime6(std::string_view typed);
+
+// The date-range prompt keeps its two dates as 'YYMMDD' and shows them as
+// 'DD.MM.YY'; these are its two conversions.
+// A stored 'YYMMDD' value -> 'DD.MM.YY' (8 blanks when there is no date).
+std::string RangeDateShown(std::string_view stored);
+// A typed answer -> 'YYMMDD' to store (6 blanks when empty or invalid).
+std::string RangeDateStored(std::string_view typed);
+
+}  // namespace zido

@@ -1,0 +1,347 @@
+#include "services/common/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+namespace zido {
+
+namespace {
+
+constexpr std::size_t kMaxMask = 80;
+// Decimals beyond this many are never asked for by a mask (a mask has at
+// most 80 places); the bound keeps the conversion's work finite.
+constexpr int kMaxDecimals = 80;
+constexpr std::size_t kMaxRealStr = 40;
+constexpr std::size_t kMaxCollected = 40;
+constexpr int kSignificant = 18;
+
+bool IsPlace(char c) { return c == '#' || c == '@'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::uint64_t kPow5[28] = {
+    1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull, 9765625ull,
+    48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull, 152587890625ull,
+    762939453125ull, 3814697265625ull, 19073486328125ull, 95367431640625ull, 476837158203125ull,
+    2384185791015625ull, 11920928955078125ull, 59604644775390625ull, 298023223876953125ull,
+    1490116119384765625ull, 7450580596923828125ull,
+};
+constexpr std::uint64_t kTen17 = 100000000000000000ull;
+constexpr std::uint64_t kTen18 = 1000000000000000000ull;
+
+// The first 18 significant digits of a > 0, the 18th rounded to nearest
+// with ties to even on the exact 80-bit value; returns the power of ten of
+// the first digit. Amounts and rates (1e-10 up to 1e18) are done exactly in
+// 128-bit integers: a * 10^q = m * 5^q / 2^shift with the 64-bit mantissa
+// m, so the quotient and the remainder that decides the rounding are exact.
+// Other magnitudes go through glibc's printf, which is exact as well.
+int SignificantDigits(long double a, char (&sig)[kSignificant]) {
+    int e2 = 0;
+    const long double f = std::frexp(a, &e2);  // a = f * 2^e2, f in [0.5, 1)
+    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 64));
+    // 2^(e2-1) <= a < 2^e2, so floor(log10 a) is this estimate or one more.
+    int exp10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120L));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int q = kSignificant - 1 - exp10;
+        const int shift = 64 - e2 - q;
+        if (q < 0 || q > 27 || shift < 1 || shift > 127) break;
+        const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPow5[q];
+        std::uint64_t n = static_cast<std::uint64_t>(product >> shift);
+        if (n >= kTen18) {
+            ++exp10;
+            continue;
+        }
+        const unsigned __int128 rest = product - (static_cast<unsigned __int128>(n) << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (n & 1u))) ++n;
+        if (n == kTen18) {
+            n = kTen17;
+            ++exp10;
+        }
+        for (int i = kSignificant - 1; i >= 0; --i, n /= 10) sig[i] = static_cast<char>('0' + n % 10);
+        return exp10;
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.17Le", a);
+    sig[0] = buf[0];
+    for (int i = 1; i < kSignificant; ++i) sig[i] = buf[i + 1];
+    return std::atoi(buf + kSignificant + 2);
+}
+
+// The decimal conversion every formatter uses: the value's first 18
+// significant digits, that digit string rounded at the wanted decimal half
+// away from zero, a '-' before the digits of a negative value. The value
+// comes from a 6-byte real or a fixed-point amount, so it is finite and
+// below 2^128.
+std::string DecimalText(long double v, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+    const bool negative = v < 0;
+    const long double a = std::fabs(v);
+
+    char sig[kSignificant];
+    int exp10 = 0;  // the first significant digit stands for 10^exp10
+    if (a > 0 && std::isfinite(a))
+        exp10 = SignificantDigits(a, sig);
+    else
+        std::fill(std::begin(sig), std::end(sig), '0');
+    auto digit_at = [&](int power) {
+        int i = exp10 - power;
+        return (i >= 0 && i < kSignificant) ? sig[i] : '0';
+    };
+
+    // Digits from 10^top down to 10^-decimals; rounding up carries into the
+    // lowest place above them that is not a 9 (a new leading 1 when all are).
+    int top = exp10 > 0 ? exp10 : 0;
+    const bool round_up = digit_at(-decimals - 1) >= '5';
+    int carry_at = -decimals;
+    if (round_up)
+        while (carry_at <= top && digit_at(carry_at) == '9') ++carry_at;
+    if (carry_at > top) top = carry_at;
+
+    const std::size_t size = (negative ? 1 : 0) + static_cast<std::size_t>(top + 1) +
+                             (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
+    std::string out(size, '.');
+    std::size_t o = 0;
+    if (negative) out[o++] = '-';
+    for (int p = top; p >= -decimals; --p) {
+        if (p == -1) ++o;  // the point
+        char c = digit_at(p);
+        if (round_up && p < carry_at)
+            c = '0';
+        else if (round_up && p == carry_at)
+            c = static_cast<char>(c + 1);
+        out[o++] = c;
+    }
+    return out;
+}
+
+std::string PadLeft(std::string s, int width) {
+    if (width > 0 && s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+enum class ZeroRule { kBlankAndCleanUp, kKeep };
+
+std::string FormatCore(std::string_view mask, long double x, long double zero_below, ZeroRule rule) {
+    std::string r(mask.substr(0, kMaxMask));
+
+    // A mask ending in '@' never blanks a zero value.
+    if (rule == ZeroRule::kBlankAndCleanUp && (r.empty() || r.back() != '@') && std::fabs(x) < zero_below)
+        return std::string(r.size(), ' ');
+
+    int decimals = 0;
+    bool after_point = false;
+    std::size_t sign_place = std::string::npos;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        char c = r[i];
+        if (IsPlace(c)) {
+            if (after_point) ++decimals;
+        } else if (c == '.' || c == ',') {
+            after_point = true;
+        } else if (c == '-') {
+            sign_place = i;
+        }
+    }
+
+    // The conversion's width does not matter here: its blanks take no place.
+    const std::string d = DecimalText(x, decimals);
+
+    // Fill the places from the right with the digits of the conversion;
+    // its point, sign and blanks take no place. Digits that find no place
+    // are dropped, so an overflowing value keeps its last digits.
+    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(r.size()) - 1;
+    std::ptrdiff_t j = static_cast<std::ptrdiff_t>(d.size()) - 1;
+    while (i >= 0 && j >= 0) {
+        if (IsPlace(r[i])) {
+            if (IsDigit(d[j])) r[i--] = d[j];
+            --j;
+        } else {
+            --i;
+        }
+    }
+    for (std::ptrdiff_t k = 0; k <= i; ++k) {
+        if (r[k] == '#')
+            r[k] = ' ';
+        else if (r[k] == '@')
+            r[k] = '0';
+    }
+
+    if (sign_place != std::string::npos) {
+        if (x >= 0) r[sign_place] = ' ';
+    } else if (x < 0) {
+        // The sign goes just before the first printed character; a text
+        // that starts at the first character has no room for it.
+        std::size_t first = r.find_first_not_of(' ');
+        if (first != std::string::npos && first > 0) r[first - 1] = '-';
+    }
+
+    if (rule == ZeroRule::kBlankAndCleanUp) {
+        // A negative value that rounds to zero prints as blanks.
+        constexpr std::string_view kNegativeZero = " 0.00-";
+        std::size_t at = r.find(kNegativeZero);
+        if (at != std::string::npos) r.replace(at, kNegativeZero.size(), kNegativeZero.size(), ' ');
+    }
+    return r;
+}
+
+constexpr std::int64_t kCurrMax = std::numeric_limits<std::int64_t>::max();
+
+// a * 10 + add, held at the largest amount instead of overflowing.
+std::int64_t ShiftAddSaturated(std::int64_t a, std::int64_t add) {
+    if (a > (kCurrMax - add) / 10) return kCurrMax;
+    return a * 10 + add;
+}
+
+std::int64_t AddSaturated(std::int64_t a, std::int64_t add) {
+    return a > kCurrMax - add ? kCurrMax : a + add;
+}
+
+Curr RoundThroughMask(Curr a, std::string_view mask) {
+    return StrToCurrLoose(FormatCurrMask(mask, a));
+}
+
+}  // namespace
+
+Curr Curr::From(long double v) {
+    long double scaled = std::nearbyint(v * kScale);
+    // 2^63 is exact in long double; NaN fails both comparisons.
+    constexpr long double kLimit = 9223372036854775808.0L;
+    if (!(scaled >= -kLimit && scaled < kLimit)) throw std::range_error("amount out of the fixed-point range");
+    return Curr{static_cast<std::int64_t>(scaled)};
+}
+
+std::string FormatMask(std::string_view mask, Real48 x) {
+    return FormatCore(mask, x.value(), 0.000001L, ZeroRule::kBlankAndCleanUp);
+}
+
+std::string FormatMaskZero(std::string_view mask, Real48 x) {
+    return FormatCore(mask, x.value(), 0, ZeroRule::kKeep);
+}
+
+std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask, x); }
+
+std::string FormatNumZero(std::string_view mask, Real48 x) { return FormatMaskZero(mask, x); }
+
+std::string FormatCurrMask(std::string_view mask, Curr x) {
+    return FormatCore(mask, x.ToLongDouble(), 0.001L, ZeroRule::kBlankAndCleanUp);
+}
+
+std::string RealStr(Real48 x, int width, int decimals) {
+    // The text holds at most 40 characters: a wider width is taken as 40,
+    // and a value that still needs more room keeps its first 40.
+    if (width > static_cast<int>(kMaxRealStr)) width = static_cast<int>(kMaxRealStr);
+    std::string s = PadLeft(DecimalText(x.value(), decimals), width);
+    if (s.size() > kMaxRealStr) s.resize(kMaxRealStr);
+    return s;
+}
+
+std::string IntToStrWidth(std::int64_t n, int width) {
+    return PadLeft(std::to_string(n), width);
+}
+
+std::int32_t StrToIntLoose(std::string_view text) {
+    int multiplier = 1;
+    std::string collected;
+    for (char c : text) {
+        if (c == '-') {
+            c = ' ';
+            multiplier = -1;
+        } else if (c == '+') {
+            c = ' ';
+            multiplier = 1;
+        } else if (c == ',') {
+            c = '.';
+        }
+        if (c == ' ' || c == '.' || IsDigit(c)) {
+            if (collected.size() < kMaxCollected) collected += c;
+        } else {
+            multiplier = 0;
+        }
+    }
+    // Leading blanks, then digits up to the first blank or point. A number
+    // beyond the 32-bit range is held at the largest magnitude.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::size_t k = collected.find_first_not_of(' ');
+    std::int64_t value = 0;
+    for (; k < collected.size() && IsDigit(collected[k]); ++k) {
+        value = value * 10 + (collected[k] - '0');
+        if (value > kMax) value = kMax;
+    }
+    return static_cast<std::int32_t>(value * multiplier);
+}
+
+double StrToFloatLoose(std::string_view text) {
+    int multiplier = 1;
+    std::string collected;
+    for (char c : text) {
+        if (c == '-') {
+            multiplier = -1;
+        } else {
+            if (c == ',') c = '.';
+            if ((c == '.' || IsDigit(c)) && collected.size() < kMaxCollected) collected += c;
+        }
+    }
+    // With two or more points the number ends before the second one
+    // ('1.2.3' is 1.2): the digits after it cannot belong to the same value.
+    std::size_t first = collected.find('.');
+    if (first != std::string::npos) {
+        std::size_t second = collected.find('.', first + 1);
+        if (second != std::string::npos) collected.resize(second);
+    }
+    double value = 0;
+    std::from_chars(collected.data(), collected.data() + collected.size(), value);
+    if (value == 0) return 0;
+    return multiplier * value;
+}
+
+Curr StrToCurrLoose(std::string_view text) {
+    int sign = 1;
+    std::int64_t amount = 0;
+    bool whole = true;
+    // The value of the next decimal place; it is itself a fixed-point
+    // amount, so after the fourth decimal it rounds to zero and further
+    // digits add nothing. A value beyond the range is held at the largest
+    // amount.
+    std::int64_t place = Curr::kScale / 10;
+    for (char c : text) {
+        if (c == '-') {
+            sign = -1;
+        } else if (c == '.' || c == ',') {
+            whole = false;
+        } else if (IsDigit(c)) {
+            std::int64_t k = c - '0';
+            if (whole) {
+                amount = ShiftAddSaturated(amount, k * Curr::kScale);
+            } else {
+                amount = AddSaturated(amount, k * place);
+                place /= 10;  // 1 / 10 rounds to 0: nearest, not a tie
+            }
+        }
+    }
+    return Curr{sign * amount};
+}
+
+bool IsNonZero(Real48 x) { return std::fabs(x.value()) >= 0.00009L; }
+
+Curr RoundCurr2(Curr a) { return RoundThroughMask(a, "############.##-"); }
+Curr RoundCurr1(Curr a) { return RoundThroughMask(a, "############.#-"); }
+Curr RoundCurr0(Curr a) { return RoundThroughMask(a, "############-"); }
+
+Curr RoundCurrHalf(Curr a) {
+    const bool negative = a.raw < 0;
+    Curr magnitude{negative ? (a.raw == std::numeric_limits<std::int64_t>::min() ? kCurrMax : -a.raw) : a.raw};
+    Curr t = RoundCurr1(magnitude);
+    // Tenths 1 and 2 go down to .0, 3 and 4 up to .5, 6 and 7 down to .5,
+    // 8 and 9 up to the next whole. The tenths digit is taken from the
+    // fixed-point value itself, which holds it exactly at any size.
+    static constexpr std::int64_t kChange[10] = {0, -1000, -2000, 2000, 1000, 0, -1000, -2000, 2000, 1000};
+    t.raw += kChange[(t.raw / 1000) % 10];
+    return Curr{negative ? -t.raw : t.raw};
+}
+
+}  // namespace zido

@@ -1,0 +1,87 @@
+// Number formatting, parsing and rounding.
+//
+// Every amount, count and rate the program shows, prints or writes into a
+// fixed-width file goes through the picture-mask formatter `FormatMask`;
+// every number a user types is read back by the tolerant parsers, which take
+// a comma for the point, a minus sign anywhere and stray characters. Amounts
+// are rounded by formatting them and reading the text back, so the rounding
+// helpers agree character for character with what is printed.
+//
+// Mask characters:
+//   '#'        digit place; unfilled places on the left become blanks
+//   '@'        digit place; unfilled places on the left become '0'; a mask
+//              whose last character is '@' never blanks a zero value
+//   '.' / ','  decimal point: the places after the first one are decimals;
+//              the character itself is copied
+//   '-'        sign place (the last '-' of the mask): '-' for a negative
+//              value, a blank otherwise; other '-' are copied
+//   other      copied (a blank as thousands separator, '/', ...)
+// Masks are cut to their first 80 characters.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/real48.h"
+
+namespace zido {
+
+// The 64-bit fixed-point amount: the value times 10000, four decimals, as the
+// rounding helpers work on it (range about +-922337203685477.5807).
+struct Curr {
+    std::int64_t raw = 0;
+
+    static constexpr std::int64_t kScale = 10000;
+
+    static constexpr Curr FromRaw(std::int64_t r) { return Curr{r}; }
+    // Rounds to the nearest 0.0001, ties to even. Throws std::range_error
+    // for NaN, infinity or a value outside the range.
+    static Curr From(long double v);
+    // The value in the computation type (raw / 10000, rounded to nearest).
+    long double ToLongDouble() const { return static_cast<long double>(raw) / kScale; }
+
+    friend constexpr auto operator<=>(Curr, Curr) = default;
+};
+
+// The formatters take the 6-byte real: a long double argument is narrowed to
+// it first (and raises Real48RangeError when it does not fit), as a stored
+// amount would be.
+//
+// The mask formatter with zero blanking and the clean-up of a negative value
+// that rounds to zero. The result has the mask's length.
+std::string FormatMask(std::string_view mask, Real48 x);
+// As FormatMask, without zero blanking and without the clean-up.
+std::string FormatMaskZero(std::string_view mask, Real48 x);
+// The entries used throughout the program; the same as the two above.
+std::string FormatNum(std::string_view mask, Real48 x);
+std::string FormatNumZero(std::string_view mask, Real48 x);
+// FormatMask of a fixed-point amount; zero blanking below 0.001.
+std::string FormatCurrMask(std::string_view mask, Curr x);
+
+// The value with exactly `decimals` decimals, right-aligned in `width`
+// (written whole when longer), cut to 40 characters.
+std::string RealStr(Real48 x, int width, int decimals);
+// The integer right-aligned in `width` with blanks (written whole when longer).
+std::string IntToStrWidth(std::int64_t n, int width);
+
+// Tolerant parsers of typed numbers. Each reads its own way (see the .cpp);
+// none fails. A number beyond the range is held at the largest magnitude
+// (StrToIntLoose at +-2147483647, StrToCurrLoose at the largest amount);
+// StrToFloatLoose ends the number before a second decimal point.
+std::int32_t StrToIntLoose(std::string_view text);
+double StrToFloatLoose(std::string_view text);
+Curr StrToCurrLoose(std::string_view text);
+
+// True when |x| is at least 0.00009.
+bool IsNonZero(Real48 x);
+
+// Rounding half away from zero to 0.01, 0.1 and 1.
+Curr RoundCurr2(Curr a);
+Curr RoundCurr1(Curr a);
+Curr RoundCurr0(Curr a);
+// Rounding to the nearest 0.5 (tenths 3 and 4 go up, 1 and 2 down, ...).
+Curr RoundCurrHalf(Curr a);
+
+}  // namespace zido

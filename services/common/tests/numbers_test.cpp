@@ -1,0 +1,340 @@
+#include "services/common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace zido {
+namespace {
+
+constexpr std::int64_t kMaxRaw = std::numeric_limits<std::int64_t>::max();
+
+Curr C(long double v) { return Curr::From(v); }
+
+struct MaskRow {
+    const char* mask;
+    long double value;
+    const char* expected;
+};
+
+TEST(Numbers, FormatMaskTable) {
+    const MaskRow rows[] = {
+        {"#####.##", 1234.5L, " 1234.50"},
+        {"#####.##", -1234.5L, "-1234.50"},
+        {"## ###.##", -1234.5L, "-1 234.50"},
+        {"####.##-", 12.5L, "  12.50 "},
+        {"####.##-", -12.5L, "  12.50-"},
+        {"####.##-", 0.001L, "   0.00 "},
+        {"####.##-", -0.001L, "        "},  // clean-up
+        {"###.##", 0, "      "},
+        {"@@.@@", 0, "00.00"},
+        {"#####.@@", 0.0000001L, "    0.00"},
+        {"@@@@", 42, "0042"},
+        {"@@/@@@@", 12345, "01/2345"},
+        {"###,##", 3.75L, "  3,75"},
+        {"##.##", 0.125L, " 0.13"},
+        {"#####", 2.5L, "    3"},
+        {"### ###.##", 1234567, "234 567.00"},  // overflow keeps the last digits
+        {"###", -123, "123"},                    // no room for the sign
+        // A mask without places is copied with the sign rules applied.
+        {"abc", -5, "abc"},
+        {" abc", -5, "-abc"},
+        {"abc-", 5, "abc "},
+        {"", 5, ""},
+        // Both ',' and '.' are points: the first one counts, five decimals here.
+        {"#,###.##", 1.5L, "1,500.00"},
+        // Zero blanking blanks literal characters too; '@' at the end keeps them.
+        {"##/##", 0, "     "},
+        {"##/@@", 0, "  /00"},
+        // The clean-up only knows " 0.00-".
+        {"####,##-", -0.001L, "   0,00-"},
+        {"#####.##", -0.001L, "   -0.00"},
+        // Only the last '-' is the sign place.
+        {"@@-@@-", 1234, "12-34 "},
+        {"@@-@@-", -1234, "12-34-"},
+        // The 18 significant digits come from the 6-byte value, which holds
+        // 1.005 as 1.00499999999919...
+        {"#.##", 1.005L, "1.00"},
+        {"###.#", 99.96L, "100.0"},
+        {"### ### ###.##-", -987654.321L, "    987 654.32-"},
+        // 2^100 = 1267650600228229401496703205376 keeps 18 significant digits.
+        {"@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@.@@", 0x1p100L,
+         "00000000000000000001267650600228229400000000000000.00"},
+    };
+    for (const MaskRow& r : rows) {
+        EXPECT_EQ(FormatMask(r.mask, r.value), r.expected) << "mask '" << r.mask << "' value " << double(r.value);
+        EXPECT_EQ(FormatNum(r.mask, r.value), r.expected) << "mask '" << r.mask << "'";
+    }
+}
+
+TEST(Numbers, MaskIsCutToEightyCharacters) {
+    const std::string mask = std::string(80, '#') + "@";  // 81 characters
+    const std::string out = FormatMask(mask, 7);
+    ASSERT_EQ(out.size(), 80u);
+    // The cut mask ends in '#': 7 goes into the 80th place and 0 is blanked.
+    EXPECT_EQ(out, std::string(79, ' ') + "7");
+    EXPECT_EQ(FormatMask(mask, 0), std::string(80, ' '));
+}
+
+TEST(Numbers, FormatMaskZeroTable) {
+    const MaskRow rows[] = {
+        {"####.##-", -0.001L, "   0.00-"},
+        {"####.##", 0, "   0.00"},
+        {"###.##", 0, "  0.00"},
+        {"##/##", 0, "  / 0"},
+        {"####.##-", 12.5L, "  12.50 "},
+        {"###", -0.1L, " -0"},
+    };
+    for (const MaskRow& r : rows) {
+        EXPECT_EQ(FormatMaskZero(r.mask, r.value), r.expected) << "mask '" << r.mask << "'";
+        EXPECT_EQ(FormatNumZero(r.mask, r.value), r.expected) << "mask '" << r.mask << "'";
+    }
+}
+
+TEST(Numbers, FormatCurrMaskTable) {
+    struct Row {
+        const char* mask;
+        std::int64_t raw;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"####.##-", 9, "        "},    // 0.0009 is below the threshold 0.001
+        {"####.##-", 10, "   0.00 "},   // 0.001 is not
+        {"####.##-", -10, "        "},  // clean-up
+        {"####.@@", 0, "   0.00"},
+        // 1.005 is not exact in the 80-bit real either (1.00499999999999999999566),
+        // but its first 18 digits are 1.00500000000000000.
+        {"#.##", 10050, "1.01"},
+        {"##.##", -10050, "-1.01"},
+        {"### ### ###.##-", -1234567890, "    123 456.79-"},
+        // 922337203685477.5807 has 19 digits: the 18th is rounded first.
+        {"############.####", kMaxRaw, "337203685477.5810"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(FormatCurrMask(r.mask, Curr{r.raw}), r.expected) << "mask '" << r.mask << "' raw " << r.raw;
+}
+
+TEST(Numbers, RealStrTable) {
+    struct Row {
+        long double value;
+        int width;
+        int decimals;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {1234.5L, 10, 2, "   1234.50"},
+        {-1234.5L, 3, 1, "-1234.5"},  // longer than the width: written whole
+        {0, 5, 0, "    0"},
+        {2.5L, 1, 0, "3"},
+        {-2.5L, 0, 0, "-3"},
+        {-0.001L, 6, 2, " -0.00"},
+        {0.5L, 4, -3, "   1"},  // negative decimals count as none
+        // 2^126 has 38 digits (18 kept, the 18th rounded up); with three
+        // decimals the text is cut to 40.
+        {0x1p126L, 0, 3, "85070591730234615900000000000000000000.0"},
+        {7, 60, 1, "                                     7.0"},   // width held at 40
+        // (2^39 + 1) / 2^10 = 536870912.0009765625 has 19 digits; the 18th is
+        // rounded to even first, so nine decimals end in 2, not 3.
+        {(0x1p39L + 1) / 1024, 0, 9, "536870912.000976562"},
+        {(0x1p39L + 3) / 1024, 0, 9, "536870912.002929688"},  // ...296875: to even is up
+        {(0x1p39L + 1) / 1024, 0, 10, "536870912.0009765620"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(RealStr(r.value, r.width, r.decimals), r.expected) << double(r.value) << " " << r.width;
+}
+
+// The first 18 significant digits agree with glibc's exact conversion for
+// 6-byte reals and fixed-point amounts of every magnitude.
+TEST(Numbers, EighteenDigitsMatchExactConversion) {
+    std::mt19937_64 gen(5);
+    std::uniform_int_distribution<std::int64_t> raw(std::numeric_limits<std::int64_t>::min() + 1,
+                                                    std::numeric_limits<std::int64_t>::max());
+    std::uniform_int_distribution<int> digits(1, 19);
+    std::uniform_real_distribution<double> mantissa(1, 2);
+    std::uniform_int_distribution<int> exponent(-120, 120);
+    auto expect_digits = [](long double v, const std::string& text) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(v));
+        std::string expected = std::string(1, buf[0]) + std::string(buf + 2, 17);
+        std::string got;
+        for (char c : text)
+            if (c >= '0' && c <= '9' && !(got.empty() && c == '0')) got += c;
+        got.resize(18, '0');
+        EXPECT_EQ(got, expected) << text;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        // Fixed point: shorten the amount to a random number of digits.
+        std::int64_t r = raw(gen);
+        for (int k = digits(gen); k < 19; ++k) r /= 10;
+        const Curr c{r};
+        const long double v = c.ToLongDouble();
+        if (v != 0) {
+            char e[64];
+            std::snprintf(e, sizeof e, "%.0Le", std::fabs(v));
+            const int exp10 = std::atoi(std::strchr(e, 'e') + 1);
+            // Enough decimals for all 18 digits; none beyond, so no rounding.
+            const std::string mask = std::string(15, '@') + "." + std::string(std::max(1, 17 - exp10), '@');
+            expect_digits(v, FormatCurrMask(mask, c));
+        }
+        // A 6-byte real of any magnitude, written whole.
+        const Real48 x(std::ldexp(static_cast<long double>(mantissa(gen)), exponent(gen)));
+        const int exp10 = static_cast<int>(std::floor(std::log10(x.value())));
+        if (exp10 >= -20 && exp10 <= 37) expect_digits(x, RealStr(x, 0, std::max(0, 17 - exp10)).substr(0, 40));
+    }
+}
+
+TEST(Numbers, IntToStrWidthTable) {
+    struct Row {
+        std::int64_t n;
+        int width;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {7, 4, "   7"}, {-12, 5, "  -12"}, {123456, 3, "123456"}, {0, 0, "0"}, {0, -2, "0"}, {5, 1, "5"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(IntToStrWidth(r.n, r.width), r.expected) << r.n;
+}
+
+TEST(Numbers, StrToIntLooseTable) {
+    struct Row {
+        const char* text;
+        std::int32_t expected;
+    };
+    const Row rows[] = {
+        {"12", 12}, {"12-", -12}, {"+7", 7}, {"12.7", 12}, {"1,5", 1}, {" 1 234", 1}, {"12a", 0}, {"", 0},
+        {"a-12", -12}, {"-12+", 12}, {"-", 0}, {".5", 0}, {"  ", 0},
+        // Beyond the 32-bit range the magnitude is held at the largest one.
+        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"99999999999999999999", 2147483647},
+        {"-99999999999999999999", -2147483647},
+        // Only the first 40 collected characters are read.
+        {"                                        5", 0},
+    };
+    for (const Row& r : rows) EXPECT_EQ(StrToIntLoose(r.text), r.expected) << "'" << r.text << "'";
+}
+
+TEST(Numbers, StrToFloatLooseTable) {
+    struct Row {
+        const char* text;
+        double expected;
+    };
+    const Row rows[] = {
+        {"1 234,50", 1234.5}, {"-0,5", -0.5}, {"12.30 K\xe8", 12.3}, {"abc", 0}, {"", 0}, {".", 0}, {"5.", 5},
+        {".5", 0.5}, {"1+2", 12}, {"5-", -5},
+        // With two or more points the number ends before the second.
+        {"1.2.3", 1.2}, {"1,2.3", 1.2}, {"..5", 0},
+        {"1234567890123456789012345678901234567890123", 1234567890123456789012345678901234567890.0},
+    };
+    for (const Row& r : rows) EXPECT_EQ(StrToFloatLoose(r.text), r.expected) << "'" << r.text << "'";
+    EXPECT_FALSE(std::signbit(StrToFloatLoose("-")));
+}
+
+TEST(Numbers, StrToCurrLooseTable) {
+    struct Row {
+        const char* text;
+        std::int64_t raw;
+    };
+    const Row rows[] = {
+        {"1 234,56", 12345600}, {"12-", -120000}, {"7,5 %", 75000}, {"", 0}, {"abc", 0}, {"1.2345", 12345},
+        // Digits after the fourth decimal are rounded away.
+        {"0,99999", 9999}, {"1.23456789", 12345},
+        {"1.2.3", 12300},  // a second point changes nothing
+        {"+-+3", -30000},
+        // Beyond the range the amount is held at the largest one.
+        {"922337203685477.5807", kMaxRaw}, {"922337203685477.5808", kMaxRaw}, {"99999999999999999999999", kMaxRaw},
+        {"-99999999999999999999999,5", -kMaxRaw},
+    };
+    for (const Row& r : rows) EXPECT_EQ(StrToCurrLoose(r.text).raw, r.raw) << "'" << r.text << "'";
+}
+
+TEST(Numbers, IsNonZeroTable) {
+    struct Row {
+        long double value;
+        bool expected;
+    };
+    const Row rows[] = {{0.00008L, false}, {0.00009L, true}, {-0.00009L, true}, {-0.00008L, false}, {0, false}, {1, true}};
+    for (const Row& r : rows) EXPECT_EQ(IsNonZero(r.value), r.expected) << double(r.value);
+}
+
+TEST(Numbers, RoundCurrTable) {
+    enum class To { k2, k1, k0 };
+    struct Row {
+        To to;
+        long double value;
+        long double expected;
+    };
+    const Row rows[] = {
+        {To::k2, 1.005L, 1.01L}, {To::k2, -1.005L, -1.01L}, {To::k1, 2.25L, 2.3L}, {To::k0, 2.5L, 3},
+        {To::k0, -2.5L, -3}, {To::k2, 2.994L, 2.99L}, {To::k1, -0.05L, -0.1L}, {To::k0, 0.4999L, 0},
+        // Below 0.001 the amount gives 0; a negative one rounding to zero too.
+        {To::k2, 0.0009L, 0}, {To::k2, -0.004L, 0}, {To::k2, -0.005L, -0.01L},
+        // Twelve integer places: leading digits are lost.
+        {To::k2, 1234567890123.456L, 234567890123.46L}, {To::k0, 999999999999.5L, 0},
+    };
+    for (const Row& r : rows) {
+        Curr a = C(r.value);
+        Curr got = r.to == To::k2 ? RoundCurr2(a) : r.to == To::k1 ? RoundCurr1(a) : RoundCurr0(a);
+        EXPECT_EQ(got, C(r.expected)) << double(r.value) << " to " << static_cast<int>(r.to);
+    }
+}
+
+TEST(Numbers, RoundCurrHalfTable) {
+    struct Row {
+        long double value;
+        long double expected;
+    };
+    const Row rows[] = {
+        {2.0L, 2.0L}, {2.1L, 2.0L}, {2.2L, 2.0L}, {2.3L, 2.5L}, {2.4L, 2.5L}, {2.5L, 2.5L},
+        {2.6L, 2.5L}, {2.7L, 2.5L}, {2.8L, 3.0L}, {2.9L, 3.0L},
+        {-2.75L, -3.0L}, {2.24L, 2.0L}, {2.25L, 2.5L}, {0, 0}, {-0.3L, -0.5L}, {0.0009L, 0},
+        {99999999999.9L, 100000000000.0L},
+    };
+    for (const Row& r : rows) EXPECT_EQ(RoundCurrHalf(C(r.value)), C(r.expected)) << double(r.value);
+    // The most negative amount has no positive counterpart; it must not overflow.
+    (void)RoundCurrHalf(Curr{std::numeric_limits<std::int64_t>::min()});
+}
+
+TEST(Numbers, CurrConversion) {
+    EXPECT_EQ(C(1.005L).raw, 10050);
+    EXPECT_EQ(C(2.71828182L).raw, 27183);
+    EXPECT_EQ(C(-2.71828182L).raw, -27183);
+    EXPECT_EQ(C(-12.5L).ToLongDouble(), -12.5L);
+    EXPECT_THROW(C(1e15L), std::range_error);
+    EXPECT_THROW(C(std::numeric_limits<long double>::quiet_NaN()), std::range_error);
+}
+
+// Random bytes through the tolerant parsers and random masks through the
+// formatter: nothing may crash or read out of bounds, and a formatted text
+// always has the (cut) mask's length.
+TEST(Numbers, RandomInputIsHandled) {
+    std::mt19937 gen(20240611);
+    std::uniform_int_distribution<int> len(0, 100);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const char kMaskChars[] = "#@.,- /@#x";
+    std::uniform_int_distribution<int> mask_char(0, sizeof kMaskChars - 2);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(static_cast<std::size_t>(len(gen)), '\0');
+        for (char& c : text) c = static_cast<char>(byte(gen));
+        (void)StrToIntLoose(text);
+        EXPECT_TRUE(std::isfinite(StrToFloatLoose(text)));
+        (void)StrToCurrLoose(text);
+
+        std::string mask(static_cast<std::size_t>(len(gen)), '#');
+        for (char& c : mask) c = kMaskChars[mask_char(gen)];
+        long double v = std::ldexp(static_cast<long double>(mantissa(gen)), exponent(gen) * 3);
+        EXPECT_EQ(FormatMask(mask, v).size(), std::min<std::size_t>(mask.size(), 80));
+        EXPECT_EQ(FormatMaskZero(text, v).size(), std::min<std::size_t>(text.size(), 80));
+        EXPECT_EQ(FormatCurrMask(mask, StrToCurrLoose(text)).size(), std::min<std::size_t>(mask.size(), 80));
+    }
+}
+
+}  // namespace
+}  // namespace zido

@@ -1,0 +1,72 @@
+// Small text routines used by every module, the conversions between code
+// page 1250 (the program's own text) and the other encodings it meets, and
+// the Czech sort key.
+//
+// Every routine takes and returns code page 1250 bytes unless an encoding is
+// named; only OverwriteAt changes its argument.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zido {
+
+// n copies of c; n <= 0 gives an empty text, more than 255 gives 255.
+std::string RepeatChar(int n, char c);
+// n blanks, at most 255. n is taken modulo 65536 first, as the original word
+// argument did, so a negative n gives 255 blanks.
+std::string Spaces(int n);
+
+// Blanks are the character 20 only; tabs and other white space stay.
+std::string CutBlanksRight(std::string_view text);
+std::string CutBlanksLeft(std::string_view text);
+std::string CutBlanks(std::string_view text);
+std::string RemoveBlanks(std::string_view text);
+// Leading blanks and '0' in any mix removed, then trailing blanks.
+std::string CutZeros(std::string_view text);
+// Leading '0' characters become blanks; the length stays.
+std::string ZerosToBlanks(std::string_view text);
+std::string DigitsOnly(std::string_view text);
+// True when the text holds a character other than a digit or a blank.
+bool HasNonDigit(std::string_view text);
+
+// Fills a text to exactly n characters.
+// side 'L' or 'l': leading blanks cut, the fill appended, the first n kept.
+// side 'P' or 'p': trailing blanks cut, the fill put in front, the last n kept.
+// Any other side gives an empty text. An empty fill is taken as one blank.
+std::string PadText(std::string_view text, char side, std::string_view fill, int n);
+inline std::string PadText(std::string_view text, char side, char fill, int n) {
+    return PadText(text, side, std::string_view(&fill, 1), n);
+}
+
+// Writes text into target from position p (1-based); characters that fall
+// beyond target's length before the call are appended. Nothing happens when
+// text is empty or p < 1.
+void OverwriteAt(std::string& target, std::string_view text, int p);
+
+// Upper case of a-z and of the Czech letters with an upper-case form in the
+// program's tables; other characters stay.
+std::string UpperCz(std::string_view text);
+// Letters with diacritics replaced by the plain letters.
+std::string StripDiacritics(std::string_view text);
+
+// UTF-8 -> code page 1250. A character the code page lacks, a malformed byte
+// and a cut-off sequence each become one blank.
+std::string Utf8ToCp1250(std::string_view utf8);
+// Code page 1250 -> UTF-8; every byte has a character.
+std::string Cp1250ToUtf8(std::string_view text);
+
+// Code page 852 (DOS printers, old data). Characters code page 852 lacks
+// become blanks; towards code page 1250 bytes without a common character stay.
+std::string Cp1250ToCp852(std::string_view text);
+std::string Cp852ToCp1250(std::string_view cp852);
+
+// Kamenický (old DOS data and printers).
+std::string KamenickyToCp1250(std::string_view kamenicky);
+std::string Cp1250ToKamenicky(std::string_view text);
+
+// A key of the text's length; keys compared bytewise sort by the Czech
+// alphabet (CH after H, upper case directly before lower case).
+std::string CzechSortKey(std::string_view text);
+
+}  // namespace zido
