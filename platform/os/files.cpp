@@ -1,0 +1,372 @@
+#include "platform/os/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace zido::os {
+
+int ErrorFromErrno(int err) {
+    switch (err) {
+        case 0: return kErrNone;
+        case ENOENT: return kErrFileNotFound;
+        case ENOTDIR:
+        case ELOOP: return kErrPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return kErrAccessDenied;
+        case EMFILE:
+        case ENFILE: return kErrTooManyOpenFiles;
+        case ENOMEM: return kErrNotEnoughMemory;
+        case EBADF: return kErrInvalidHandle;
+        case EWOULDBLOCK:
+        case EBUSY:
+        case ETXTBSY: return kErrSharingViolation;
+        case EEXIST: return kErrAlreadyExists;
+        case ENOSPC:
+        case EDQUOT: return kErrDiskFull;
+        case ENAMETOOLONG: return kErrFilenameTooLong;
+        case ENOTEMPTY: return kErrDirNotEmpty;
+        case EIO: return kErrReadFault;
+        default: return kErrAccessDenied;
+    }
+}
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    auto slash = p.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return p.substr(0, slash);
+}
+
+// ENOENT means a missing file when its folder exists and a missing path
+// otherwise, as the platform tells the two apart.
+int ErrorForPath(int err, const std::string& path) {
+    if (err == ENOENT) {
+        struct stat st{};
+        std::string parent = ParentOf(path);
+        if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+        return kErrFileNotFound;
+    }
+    return ErrorFromErrno(err);
+}
+
+// Whether another opener holds the file open (any of our opens keeps a file
+// lock while the file is open). The platform refuses to erase or rename such
+// a file with a sharing violation.
+bool HeldByAnOpener(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
+    Close();
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::Read: flags |= O_RDONLY; break;
+        case OpenMode::ReadWrite: flags |= O_RDWR; break;
+        // The file is emptied only once the sharing check has passed, so a
+        // refused create leaves another opener's file alone.
+        case OpenMode::Create: flags |= O_RDWR | O_CREAT; break;
+        case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    }
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        int err = errno;
+        if (err == EEXIST && mode == OpenMode::CreateNew) return kErrFileExists;
+        return ErrorForPath(err, path);
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return kErrAccessDenied;
+    }
+    int op = (sharing == Sharing::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    if (::flock(fd, op) != 0) {
+        int err = errno;
+        // A file system without file locks still serves ordinary opens; the
+        // exclusive open, which the lock table relies on, must not pretend.
+        if (err == EWOULDBLOCK || sharing == Sharing::Exclusive) {
+            ::close(fd);
+            return err == EWOULDBLOCK ? kErrSharingViolation : ErrorFromErrno(err);
+        }
+    }
+    if (mode == OpenMode::Create && ::ftruncate(fd, 0) != 0) {
+        int err = errno;
+        ::close(fd);
+        return ErrorFromErrno(err);
+    }
+    fd_ = fd;
+    return kErrNone;
+}
+
+int File::Close() {
+    if (fd_ < 0) return kErrNone;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? kErrNone : ErrorFromErrno(errno);
+}
+
+int File::Size(std::int64_t& size) const {
+    size = 0;
+    if (fd_ < 0) return kErrInvalidHandle;
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
+    size = st.st_size;
+    return kErrNone;
+}
+
+int File::ReadAt(std::int64_t offset, void* data, std::size_t n, std::size_t& got) const {
+    got = 0;
+    if (fd_ < 0) return kErrInvalidHandle;
+    if (offset < 0) return kErrHandleEof;
+    auto* p = static_cast<char*>(data);
+    while (got < n) {
+        ssize_t r = ::pread(fd_, p + got, n - got, offset + static_cast<std::int64_t>(got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno == EIO ? kErrReadFault : ErrorFromErrno(errno);
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return kErrNone;
+}
+
+int File::WriteAt(std::int64_t offset, const void* data, std::size_t n) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    if (offset < 0) return kErrAccessDenied;
+    const auto* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::pwrite(fd_, p + done, n - done, offset + static_cast<std::int64_t>(done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno == EIO ? kErrWriteFault : ErrorFromErrno(errno);
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return kErrNone;
+}
+
+int File::Truncate(std::int64_t size) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    return ::ftruncate(fd_, size) == 0 ? kErrNone : ErrorFromErrno(errno);
+}
+
+int File::Sync() {
+    if (fd_ < 0) return kErrInvalidHandle;
+    return ::fsync(fd_) == 0 ? kErrNone : ErrorFromErrno(errno);
+}
+
+int File::RecordCount(std::size_t recordSize, std::int64_t& count) const {
+    count = 0;
+    std::int64_t size = 0;
+    if (int rc = Size(size)) return rc;
+    if (recordSize > 0) count = size / static_cast<std::int64_t>(recordSize);
+    return kErrNone;
+}
+
+int File::ReadRecord(std::int64_t index, void* record, std::size_t recordSize) const {
+    std::size_t got = 0;
+    if (int rc = ReadAt(index * static_cast<std::int64_t>(recordSize), record, recordSize, got)) return rc;
+    return got == recordSize ? kErrNone : kErrHandleEof;
+}
+
+int File::WriteRecord(std::int64_t index, const void* record, std::size_t recordSize) {
+    return WriteAt(index * static_cast<std::int64_t>(recordSize), record, recordSize);
+}
+
+int File::ModTime(std::int64_t& ns) const {
+    ns = 0;
+    if (fd_ < 0) return kErrInvalidHandle;
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
+    ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return kErrNone;
+}
+
+int File::SetModTime(std::int64_t ns) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+    times[1].tv_nsec = static_cast<long>(ns % 1000000000);
+    return ::futimens(fd_, times) == 0 ? kErrNone : ErrorFromErrno(errno);
+}
+
+int FileSize(const std::string& path, std::int64_t& size) {
+    size = 0;
+    File f;
+    if (int rc = f.Open(path, OpenMode::Read)) return rc;
+    return f.Size(size);
+}
+
+int FreeSpace(const std::string& path, std::int64_t& bytes) {
+    bytes = 0;
+    struct statvfs vfs{};
+    if (::statvfs(path.c_str(), &vfs) != 0) return ErrorForPath(errno, path);
+    bytes = static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+    return kErrNone;
+}
+
+int MakeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return kErrNone;
+    int err = errno;
+    if (err == EEXIST) return kErrAlreadyExists;
+    if (err == ENOENT) return kErrPathNotFound;
+    return ErrorFromErrno(err);
+}
+
+int RemoveFile(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return ErrorForPath(errno, path);
+    if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
+    // The platform keeps read-only files and files another opener holds.
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return kErrAccessDenied;
+    if (HeldByAnOpener(path)) return kErrSharingViolation;
+    if (::unlink(path.c_str()) != 0) return ErrorForPath(errno, path);
+    return kErrNone;
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+    struct stat st{};
+    if (::lstat(from.c_str(), &st) != 0) return ErrorForPath(errno, from);
+    if (::lstat(to.c_str(), &st) == 0) return kErrAlreadyExists;
+    if (HeldByAnOpener(from)) return kErrSharingViolation;
+    if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
+    return kErrNone;
+}
+
+int ReplaceFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
+    return kErrNone;
+}
+
+std::string TempPathBeside(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p + ".~" + std::to_string(::getpid()) + ".tmp";
+}
+
+int WriteFileReplacing(const std::string& path, std::string_view content) {
+    std::string temp = TempPathBeside(path);
+    File f;
+    int rc = f.Open(temp, OpenMode::Create);
+    if (rc) return rc;
+    rc = f.WriteAt(0, content.data(), content.size());
+    int closed = f.Close();
+    if (!rc) rc = closed;
+    if (!rc) rc = ReplaceFile(temp, path);
+    if (rc) ::unlink(temp.c_str());
+    return rc;
+}
+
+int ModTime(const std::string& path, std::int64_t& ns) {
+    ns = 0;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return ErrorForPath(errno, path);
+    ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return kErrNone;
+}
+
+int SetModTime(const std::string& path, std::int64_t ns) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+    times[1].tv_nsec = static_cast<long>(ns % 1000000000);
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return ErrorForPath(errno, path);
+    return kErrNone;
+}
+
+int ClearAttributes(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return ErrorForPath(errno, path);
+    if ((st.st_mode & S_IWUSR) == 0 && ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)
+        return ErrorFromErrno(errno);
+    return kErrNone;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa{}, sb{};
+    if (::stat(a.empty() ? "." : a.c_str(), &sa) != 0 || ::stat(b.empty() ? "." : b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.empty() ? "." : path.c_str()), ::closedir);
+    // A folder that is not there is a missing path, as the platform's search says.
+    if (!dir) return errno == ENOENT ? kErrPathNotFound : ErrorFromErrno(errno);
+    int dfd = ::dirfd(dir.get());
+    while (dirent* e = ::readdir(dir.get())) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry entry;
+        entry.name = name;
+        struct stat st{};
+        if (::fstatat(dfd, e->d_name, &st, 0) == 0) {
+            entry.folder = S_ISDIR(st.st_mode);
+            entry.size = entry.folder ? 0 : st.st_size;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return kErrNone;
+}
+
+std::string CurrentFolder() {
+    std::string buf(256, '\0');
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) return ".";
+        buf.resize(buf.size() * 2);
+    }
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+}  // namespace zido::os

@@ -1,0 +1,142 @@
+// Files on this machine with the habits of the platform the program was made
+// for: every failure is a Windows error code (the number the program's
+// messages print), files are opened with a sharing mode, and a file opened
+// exclusively keeps every other opener out until it is closed.
+//
+// All paths here are paths on this machine (UTF-8, '/'): map a program path
+// with HostPath (services/common/paths.h) first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zido::os {
+
+// Windows error codes as the program prints them.
+inline constexpr int kErrNone = 0;
+inline constexpr int kErrFileNotFound = 2;
+inline constexpr int kErrPathNotFound = 3;
+inline constexpr int kErrTooManyOpenFiles = 4;
+inline constexpr int kErrAccessDenied = 5;
+inline constexpr int kErrInvalidHandle = 6;
+inline constexpr int kErrNotEnoughMemory = 8;
+inline constexpr int kErrNoMoreFiles = 18;
+inline constexpr int kErrWriteFault = 29;
+inline constexpr int kErrReadFault = 30;
+inline constexpr int kErrSharingViolation = 32;
+inline constexpr int kErrHandleEof = 38;
+inline constexpr int kErrFileExists = 80;
+inline constexpr int kErrDiskFull = 112;
+inline constexpr int kErrInvalidName = 123;
+inline constexpr int kErrDirNotEmpty = 145;
+inline constexpr int kErrAlreadyExists = 183;
+inline constexpr int kErrFilenameTooLong = 206;
+
+// The Windows code of an errno value (kErrAccessDenied for the unknown ones,
+// as the platform reports most refusals).
+int ErrorFromErrno(int err);
+
+enum class OpenMode {
+    Read,        // existing file, reading only
+    ReadWrite,   // existing file, reading and writing
+    Create,      // created, or emptied when it exists; reading and writing
+    CreateNew,   // created; kErrFileExists when it exists
+};
+
+// DenyNone: others may read and write meanwhile (the default of every open).
+// Exclusive: every other open of the file fails with a sharing violation
+// until this one is closed, as the lock table "FOT.tab" is opened. Both are
+// carried out with the system's file locks, so they hold between processes.
+enum class Sharing { DenyNone, Exclusive };
+
+// An open file. Closed by its destructor; every operation returns a Windows
+// error code, 0 on success.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    int Open(const std::string& path, OpenMode mode, Sharing sharing = Sharing::DenyNone);
+    bool IsOpen() const { return fd_ >= 0; }
+    int Close();
+
+    int Size(std::int64_t& size) const;
+    // Reads up to n bytes at the offset; got tells how many (fewer at the end).
+    int ReadAt(std::int64_t offset, void* data, std::size_t n, std::size_t& got) const;
+    // Writes all n bytes at the offset.
+    int WriteAt(std::int64_t offset, const void* data, std::size_t n);
+    int Truncate(std::int64_t size);
+    // Makes what was written durable before, for example, a rename over the original.
+    int Sync();
+
+    // Records of a fixed size, numbered from 0. A record that is not whole
+    // in the file reads as kErrHandleEof.
+    int RecordCount(std::size_t recordSize, std::int64_t& count) const;
+    int ReadRecord(std::int64_t index, void* record, std::size_t recordSize) const;
+    int WriteRecord(std::int64_t index, const void* record, std::size_t recordSize);
+
+    // Modification time in nanoseconds since 1970.
+    int ModTime(std::int64_t& ns) const;
+    int SetModTime(std::int64_t ns);
+
+private:
+    int fd_ = -1;
+};
+
+// The exclusive open of the lock table: kErrSharingViolation while another
+// opener (this process or another) has the file open.
+inline int OpenExclusive(File& file, const std::string& path, OpenMode mode) {
+    return file.Open(path, mode, Sharing::Exclusive);
+}
+
+// Size of a file as an open for reading sees it (a file held exclusively by
+// another opener gives kErrSharingViolation).
+int FileSize(const std::string& path, std::int64_t& size);
+// Free bytes on the file system that holds the path.
+int FreeSpace(const std::string& path, std::int64_t& bytes);
+
+int MakeFolder(const std::string& path);            // kErrAlreadyExists when it is there
+// Erases a file; a read-only file gives kErrAccessDenied and a file that
+// another opener holds a sharing violation, as on the platform.
+int RemoveFile(const std::string& path);
+// Renames as the platform does: kErrAlreadyExists when `to` exists and a
+// sharing violation while another opener holds `from`.
+int RenameFile(const std::string& from, const std::string& to);
+// Puts `from` in the place of `to` in one step, replacing it: the way a
+// whole file is rewritten without ever leaving it half-written.
+int ReplaceFile(const std::string& from, const std::string& to);
+// A name for a temporary file in the same folder as the path, unique to this
+// process, so that it can be put in the path's place by ReplaceFile.
+std::string TempPathBeside(const std::string& path);
+// Writes the whole content through a temporary file and ReplaceFile: the file
+// is never seen half-written, and a failure leaves the old one untouched.
+int WriteFileReplacing(const std::string& path, std::string_view content);
+int ModTime(const std::string& path, std::int64_t& ns);
+int SetModTime(const std::string& path, std::int64_t ns);
+// Clears the platform's read-only, hidden, system and archive attributes: here
+// the file becomes writable for its owner.
+int ClearAttributes(const std::string& path);
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
+// Whether two paths name the same existing folder (or file).
+bool SameFile(const std::string& a, const std::string& b);
+
+struct FolderEntry {
+    std::string name;          // as on disk (UTF-8)
+    bool folder = false;
+    std::int64_t size = 0;     // 0 for folders
+};
+// The entries of a folder without "." and "..", in the order of their names.
+int ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
+
+// The current folder of the process.
+std::string CurrentFolder();
+
+}  // namespace zido::os

@@ -1,0 +1,117 @@
+#include "platform/os/process.h"
+
+#include "platform/os/clock.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zido::os {
+
+namespace {
+
+// How long a hidden start pauses so that the program can get going before
+// the caller goes on (and, say, looks for the files it writes).
+constexpr std::int64_t kStartPauseMs = 500;
+
+// The file actions and attributes of a hidden start: standard input and
+// output on the null device, no inherited descriptors (open data files, the
+// lock-server socket), signal handling as on a fresh start, and a session of
+// its own, so that the program has no terminal.
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
+        if (!ok_) return;
+        attrOk_ = posix_spawnattr_init(&attr_) == 0;
+        ok_ = attrOk_ && posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+              posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+              posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0) == 0 &&
+              posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+        if (!ok_) return;
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        ok_ = posix_spawnattr_setsigmask(&attr_, &none) == 0 && posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
+              posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID) == 0;
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions_);
+        if (attrOk_) posix_spawnattr_destroy(&attr_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    bool ok() const { return ok_; }
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attr() const { return &attr_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attr_;
+    bool ok_ = false;
+    bool attrOk_ = false;
+};
+
+// Starts the program through a short-lived middle process that starts it and
+// ends at once. The caller waits only for the middle process, and the program
+// itself, orphaned, is reaped by the system when it ends: the caller neither
+// waits for it nor keeps a zombie of it.
+void StartDetached(const std::vector<std::string>& args) {
+    // Everything is prepared before the fork, so the middle process only
+    // starts the program and leaves.
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    SpawnSetup setup;
+    if (!setup.ok()) return;
+
+    pid_t middle = fork();
+    if (middle == 0) {
+        pid_t program;
+        int rc = posix_spawnp(&program, argv[0], setup.actions(), setup.attr(), argv.data(), environ);
+        _exit(rc == 0 ? 0 : 127);
+    }
+    if (middle < 0) return;
+    while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
+    std::vector<std::string> args;
+    std::string current;
+    bool inArgument = false, quoted = false;
+    for (char c : commandLine) {
+        if (c == '"') {
+            quoted = !quoted;
+            inArgument = true;  // "" is an empty argument of its own
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inArgument) args.push_back(std::move(current));
+            current.clear();
+            inArgument = false;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) args.push_back(std::move(current));
+    return args;
+}
+
+void RunHidden(std::string_view commandLine) {
+    std::vector<std::string> args = SplitCommandLine(commandLine);
+    if (!args.empty()) StartDetached(args);
+    CurrentClock().Sleep(kStartPauseMs);
+}
+
+}  // namespace zido::os

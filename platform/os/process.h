@@ -1,0 +1,24 @@
+// Starting outside programs (archiver, packer, HTTP client) hidden: without a
+// window or terminal, without waiting for them to end.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zido::os {
+
+// Splits a command line written the Windows way into its arguments: blanks
+// and tabs separate them, double quotes group blanks into one argument and
+// are themselves dropped ("a b"c gives one argument a bc). Backslashes are
+// ordinary characters, since the command lines hold Windows-style paths.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Starts the command line with no window and standard input and output on
+// the null device, and then pauses 500 ms on the program's clock so that the
+// program can get going. It never waits for the program to end and reports no
+// failure: a program that cannot be started is simply not started. No ended
+// program is left behind as a zombie of the caller.
+void RunHidden(std::string_view commandLine);
+
+}  // namespace zido::os

@@ -1,0 +1,195 @@
+#include "platform/os/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace zido::os;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "zido-osfiles-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string P(const std::string& rel) const { return (dir_ / rel).string(); }
+    void Put(const std::string& rel, const std::string& content) {
+        std::ofstream(P(rel), std::ios::binary) << content;
+    }
+    std::string Get(const std::string& rel) const {
+        std::ifstream in(P(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The code another process gets when it opens the file.
+    static int OpenInChild(const std::string& path, OpenMode mode, Sharing sharing) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            File f;
+            ::_exit(f.Open(path, mode, sharing));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+};
+
+TEST(OsErrors, ErrnoBecomesTheWindowsCode) {
+    const struct {
+        int err, want;
+    } cases[] = {
+        {0, 0},       {ENOENT, 2},   {ENOTDIR, 3},  {EACCES, 5},       {EPERM, 5},       {EMFILE, 4},
+        {EWOULDBLOCK, 32}, {EBUSY, 32}, {EEXIST, 183}, {ENOSPC, 112}, {ENOTEMPTY, 145}, {ENAMETOOLONG, 206},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorFromErrno(c.err), c.want) << c.err;
+}
+
+TEST_F(OsFiles, OpenFailuresGiveThePlatformCodes) {
+    Put("there", "x");
+    fs::create_directory(dir_ / "folder");
+    const struct {
+        std::string path;
+        OpenMode mode;
+        int want;
+    } cases[] = {
+        {P("missing.dta"), OpenMode::Read, kErrFileNotFound},
+        {P("nofolder/x.dta"), OpenMode::Read, kErrPathNotFound},
+        {P("nofolder/x.dta"), OpenMode::Create, kErrPathNotFound},
+        {P("there/x.dta"), OpenMode::Read, kErrPathNotFound},
+        {P("folder"), OpenMode::Read, kErrAccessDenied},
+        {P("there"), OpenMode::CreateNew, kErrFileExists},
+        {P("there"), OpenMode::ReadWrite, kErrNone},
+    };
+    for (const auto& c : cases) {
+        File f;
+        EXPECT_EQ(f.Open(c.path, c.mode), c.want) << c.path;
+        EXPECT_EQ(f.IsOpen(), c.want == kErrNone);
+    }
+}
+
+TEST_F(OsFiles, AnExclusiveOpenKeepsEveryOtherOpenerOut) {
+    Put("FOT.tab", "table");
+    File held;
+    ASSERT_EQ(OpenExclusive(held, P("FOT.tab"), OpenMode::ReadWrite), kErrNone);
+    // Other processes and this one alike, whatever they ask for; a create
+    // must not empty the held file.
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrSharingViolation);
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::Read, Sharing::DenyNone), kErrSharingViolation);
+    File other;
+    EXPECT_EQ(other.Open(P("FOT.tab"), OpenMode::Create), kErrSharingViolation);
+    EXPECT_EQ(Get("FOT.tab"), "table");
+    std::int64_t size = 0;
+    EXPECT_EQ(FileSize(P("FOT.tab"), size), kErrSharingViolation);
+
+    held.Close();
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrNone);
+}
+
+TEST_F(OsFiles, OrdinaryOpensShareButKeepAnExclusiveOpenerOut) {
+    Put("a.dta", "x");
+    File one, two;
+    ASSERT_EQ(one.Open(P("a.dta"), OpenMode::ReadWrite), kErrNone);
+    EXPECT_EQ(two.Open(P("a.dta"), OpenMode::Read), kErrNone);
+    EXPECT_EQ(OpenInChild(P("a.dta"), OpenMode::ReadWrite, Sharing::DenyNone), kErrNone);
+    EXPECT_EQ(OpenInChild(P("a.dta"), OpenMode::ReadWrite, Sharing::Exclusive), kErrSharingViolation);
+}
+
+TEST_F(OsFiles, RecordsReadAndWriteByNumber) {
+    File f;
+    ASSERT_EQ(f.Open(P("r.dta"), OpenMode::Create), kErrNone);
+    const char recs[3][5] = {{'a', 'a', 'a', 'a', 'a'}, {'b', 'b', 'b', 'b', 'b'}, {'c', 'c', 'c', 'c', 'c'}};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(f.WriteRecord(i, recs[i], 5), kErrNone);
+    ASSERT_EQ(f.WriteAt(15, "dd", 2), kErrNone);  // half a fourth record
+    std::int64_t count = 0;
+    ASSERT_EQ(f.RecordCount(5, count), kErrNone);
+    EXPECT_EQ(count, 3);
+    char buf[5];
+    ASSERT_EQ(f.ReadRecord(1, buf, 5), kErrNone);
+    EXPECT_EQ(std::string(buf, 5), "bbbbb");
+    EXPECT_EQ(f.ReadRecord(3, buf, 5), kErrHandleEof);
+    EXPECT_EQ(f.ReadRecord(7, buf, 5), kErrHandleEof);
+    ASSERT_EQ(f.Truncate(5), kErrNone);
+    ASSERT_EQ(f.RecordCount(5, count), kErrNone);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(OsFiles, EraseAndRenameFollowThePlatform) {
+    Put("a", "1");
+    Put("b", "2");
+    Put("ro", "3");
+    ::chmod(P("ro").c_str(), 0444);
+    EXPECT_EQ(RenameFile(P("a"), P("b")), kErrAlreadyExists);
+    EXPECT_EQ(RemoveFile(P("ro")), kErrAccessDenied);
+    EXPECT_EQ(RemoveFile(P("missing")), kErrFileNotFound);
+    EXPECT_EQ(RemoveFile(P("nofolder/x")), kErrPathNotFound);
+    {
+        File held;
+        ASSERT_EQ(held.Open(P("b"), OpenMode::Read), kErrNone);
+        EXPECT_EQ(RemoveFile(P("b")), kErrSharingViolation);
+        EXPECT_EQ(RenameFile(P("b"), P("c")), kErrSharingViolation);
+    }
+    EXPECT_EQ(RemoveFile(P("b")), kErrNone);
+    EXPECT_EQ(RenameFile(P("a"), P("b")), kErrNone);
+    EXPECT_EQ(Get("b"), "1");
+    EXPECT_EQ(ClearAttributes(P("ro")), kErrNone);
+    EXPECT_EQ(RemoveFile(P("ro")), kErrNone);
+}
+
+TEST_F(OsFiles, AWholeFileIsReplacedInOneStep) {
+    Put("master.job", "old");
+    EXPECT_EQ(WriteFileReplacing(P("master.job"), "new content"), kErrNone);
+    EXPECT_EQ(Get("master.job"), "new content");
+    EXPECT_EQ(WriteFileReplacing(P("nofolder/master.job"), "x"), kErrPathNotFound);
+    std::vector<FolderEntry> entries;
+    ASSERT_EQ(ListFolder(dir_.string(), entries), kErrNone);
+    ASSERT_EQ(entries.size(), 1u);  // no temporary file is left behind
+    EXPECT_EQ(entries[0].name, "master.job");
+}
+
+TEST_F(OsFiles, FoldersListSortedWithSizesAndKinds) {
+    Put("b.txt", "12345");
+    Put("A.txt", "");
+    fs::create_directory(dir_ / "sub");
+    std::vector<FolderEntry> entries;
+    ASSERT_EQ(ListFolder(dir_.string(), entries), kErrNone);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "A.txt");
+    EXPECT_EQ(entries[1].name, "b.txt");
+    EXPECT_EQ(entries[1].size, 5);
+    EXPECT_TRUE(entries[2].folder);
+    EXPECT_EQ(ListFolder(P("nofolder"), entries), kErrPathNotFound);
+    EXPECT_EQ(MakeFolder(P("sub")), kErrAlreadyExists);
+    EXPECT_EQ(MakeFolder(P("no/deeper")), kErrPathNotFound);
+    EXPECT_TRUE(SameFile(P("sub"), P("sub/../sub")));
+    EXPECT_FALSE(SameFile(P("sub"), dir_.string()));
+}
+
+TEST_F(OsFiles, TimeStampsAndFreeSpace) {
+    Put("t", "x");
+    const std::int64_t stamp = 1700000000LL * 1000000000 + 123456789;
+    ASSERT_EQ(SetModTime(P("t"), stamp), kErrNone);
+    std::int64_t ns = 0;
+    ASSERT_EQ(ModTime(P("t"), ns), kErrNone);
+    EXPECT_EQ(ns, stamp);
+    std::int64_t free = 0;
+    ASSERT_EQ(FreeSpace(dir_.string(), free), kErrNone);
+    EXPECT_GT(free, 0);
+    EXPECT_EQ(FreeSpace(P("nofolder/x"), free), kErrPathNotFound);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "platform/os/paths.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+using namespace zido::os;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Plain ASCII rules: this layer takes the program's conversions as given.
+std::string Same(std::string_view s) { return std::string(s); }
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+const NameRules kRules{&Same, &Same, &Upper};
+
+class OsPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "zido-ospaths-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        fs::create_directories(root_ / "Data" / "Sub");
+        fs::create_directories(root_ / "Wrk");
+        std::ofstream(root_ / "Data" / "MZRozpr.dta") << "x";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // The temporary folder written the Windows way, without a drive.
+    std::string WinRoot() const {
+        std::string s = root_.string();
+        std::replace(s.begin(), s.end(), '/', '\\');
+        return s;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(OsPaths, WindowsPathsMapToNamesOnDisk) {
+    const std::string r = root_.string();
+    PathMap map = ParsePathMap("F: " + r + "\n\\wrk\\ " + r + "/Wrk\nG:\\ZIDO " + r + "/Data\n", kRules);
+    const struct {
+        std::string path, want;
+    } cases[] = {
+        // Names are found whatever their case; a missing one keeps its spelling.
+        {"F:\\DATA\\mzrozpr.DTA", r + "/Data/MZRozpr.dta"},
+        {"f:/data/sub/", r + "/Data/Sub/"},
+        {"F:\\DATA\\NEW.DTA", r + "/Data/NEW.DTA"},
+        {"F:\\NOPE\\Data\\X", r + "/NOPE/Data/X"},
+        {"F:\\\\Data\\\\MZROZPR.DTA", r + "/Data/MZRozpr.dta"},
+        {"F:", r},
+        {"F:\\", r + "/"},
+        // The longest prefix of the map wins; root paths map like drives.
+        {"\\WRK\\a.txt", r + "/Wrk/a.txt"},
+        {"g:\\zido\\mzrozpr.dta", r + "/Data/MZRozpr.dta"},
+        {"G:\\ZIDOX\\a", "/ZIDOX/a"},
+        // Without a map entry a drive or a root path starts at '/'.
+        {"Q:" + WinRoot() + "\\DATA\\MZROZPR.DTA", r + "/Data/MZRozpr.dta"},
+        {WinRoot() + "\\data\\", r + "/Data/"},
+        {"F:\\Data\\..\\Wrk", r + "/Data/../Wrk"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MapPath(c.path, kRules, map), c.want) << c.path;
+}
+
+TEST_F(OsPaths, RelativePathsStayRelativeToTheCurrentFolder) {
+    fs::path old = fs::current_path();
+    fs::current_path(root_);
+    EXPECT_EQ(MapPath("data\\mzrozpr.dta", kRules, {}), "Data/MZRozpr.dta");
+    EXPECT_EQ(MapPath("par\\okna2.par", kRules, {}), "par/okna2.par");
+    EXPECT_EQ(MapPath("sys.par", kRules, {}), "sys.par");
+    fs::current_path(old);
+}
+
+TEST_F(OsPaths, AnExactNameWinsOverOneOfAnotherCase) {
+    std::ofstream(root_ / "Data" / "a.dta") << "1";
+    std::ofstream(root_ / "Data" / "A.DTA") << "2";
+    std::ofstream(root_ / "Data" / "B.dta") << "3";
+    std::ofstream(root_ / "Data" / "b.DTA") << "4";
+    PathMap map = ParsePathMap("F: " + root_.string(), kRules);
+    EXPECT_EQ(MapPath("F:\\Data\\a.dta", kRules, map), (root_ / "Data" / "a.dta").string());
+    EXPECT_EQ(MapPath("F:\\Data\\A.DTA", kRules, map), (root_ / "Data" / "A.DTA").string());
+    // Neither spelling given: the first in byte order, every time.
+    EXPECT_EQ(MapPath("F:\\Data\\b.Dta", kRules, map), (root_ / "Data" / "B.dta").string());
+}
+
+TEST_F(OsPaths, ThePathMapFileIsReadLineByLine) {
+    PathMap map = ParsePathMap(
+        "# drives of this station\r\n"
+        "F:\t/srv/zido\r\n"
+        "\n"
+        "  ; old drive\n"
+        "H:\n"
+        "\\wrk\\   /home/mzdy/my wrk  \n",
+        kRules);
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[0].prefix, "F:");
+    EXPECT_EQ(map[0].host, "/srv/zido");
+    EXPECT_EQ(map[1].prefix, "\\wrk\\");
+    EXPECT_EQ(map[1].host, "/home/mzdy/my wrk");
+    EXPECT_TRUE(LoadPathMap((root_ / "missing.map").string(), kRules).empty());
+}
+
+TEST_F(OsPaths, DriveLettersAreTheRootAndTheMappedFolders) {
+    PathMap map = ParsePathMap("G: " + root_.string() + "/Data\nA: " + root_.string() + "\nH: " + root_.string() +
+                                   "/missing\n",
+                               kRules);
+    EXPECT_EQ(DriveLetters(map), "ACG");
+    EXPECT_EQ(DriveLetters({}), "C");
+}
+
+}  // namespace
