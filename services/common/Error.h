@@ -1,0 +1,97 @@
+// The red wait window of the locks ("Počkejte na uvolnění !!! ").
+//
+// A station that cannot get a lock, or finds a file held for a moment by
+// another station, shows a text in this window for a while and then tries
+// again. The user may end a wait with a right click and a yes to "Došlo k
+// poruše, chcete ignorovat ochranu souborů"; the waits that allow it then
+// give up (LockWaitCancelled).
+//
+// Also here: ActionFailed, the failure that ends the current action as the
+// platform's error box did.
+//
+// The window itself belongs to the window model. Until it exists the wait is
+// headless: the text goes to the standard error stream and the time passes
+// on the program's clock. The window model replaces it through SetWaitWindow.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zido {
+
+// A failure that ends the current action (a socket or record-file I/O
+// error): the window model catches it at the event that started the action,
+// shows its text in an error box and goes on. The text is code page 1250.
+class ActionFailed : public std::runtime_error {
+public:
+    ActionFailed(const std::string& text, int code) : std::runtime_error(text), code_(code) {}
+    // The Windows error code behind it.
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// How one showing of the wait window ended.
+enum class WaitEnd { TimeUp, Cancelled };
+
+// What shows the wait texts.
+class WaitWindow {
+public:
+    virtual ~WaitWindow() = default;
+    // Shows the text for ms milliseconds, modally; Cancelled when the user
+    // chose to ignore the protection of the files.
+    virtual WaitEnd Wait(std::string_view text, int ms) = 0;
+    // A modal pause: the text as caption and label, the window shrunk to a
+    // dot for the time.
+    virtual void Pause(std::string_view text, int ms) = 0;
+};
+
+// Installs the wait window (nullptr: the headless one). The caller keeps ownership.
+void SetWaitWindow(WaitWindow* window);
+
+// Shows the text in the wait window for ms milliseconds (code page 1250).
+void WaitMessage(std::string_view text, int ms);
+// A modal pause of ms milliseconds with the text as caption and label.
+void ModalPause(std::string_view text, int ms);
+// Whether the user ended the last wait by choosing to ignore the protection
+// of the files; cleared each time the window is shown.
+bool LockWaitCancelled();
+
+// For tests: records every wait and lets the time pass on the program's
+// clock, ending the waits of a chosen text with Cancelled. The window in
+// force before comes back when it ends.
+class ScopedWaitRecorder : public WaitWindow {
+public:
+    ScopedWaitRecorder();
+    ~ScopedWaitRecorder() override;
+    ScopedWaitRecorder(const ScopedWaitRecorder&) = delete;
+    ScopedWaitRecorder& operator=(const ScopedWaitRecorder&) = delete;
+
+    WaitEnd Wait(std::string_view text, int ms) override;
+    void Pause(std::string_view text, int ms) override;
+
+    // Waits whose text begins with this are answered with Cancelled.
+    void CancelWaitsBeginningWith(std::string_view prefix) { cancel_prefix_ = prefix; }
+    // Calls back at each wait (after recording it), for example to release a
+    // lock in the middle of a wait.
+    void OnWait(std::function<void()> hook) { hook_ = std::move(hook); }
+
+    struct Shown {
+        std::string text;
+        int ms = 0;
+    };
+    const std::vector<Shown>& shown() const { return shown_; }
+
+private:
+    std::vector<Shown> shown_;
+    std::string cancel_prefix_;
+    std::function<void()> hook_;
+    WaitWindow* previous_;
+};
+
+}  // namespace zido

@@ -1,0 +1,50 @@
+// Folders of the program and the full paths of its files.
+//
+// The program works in three folders: the station's working folder (the
+// current folder at start), the shared data folder and the program folder.
+// The data and program folders are named by the first line of the address
+// files "data.adr" and "prog.adr" in the working folder; one data file can be
+// sent elsewhere by a redirection file named by a caret before its name
+// ("^MZHM.DTA"). Every module asks here for the path of the file it opens.
+//
+// Paths are texts in code page 1250 written the Windows way ('F:\ZIDO\MZ.PAR');
+// HostPath turns such a text into the path of the file on this machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/os/paths.h"
+
+namespace zido {
+
+// Full path of a data file. A leading '\' is dropped; '=' before a path makes
+// it literal; a redirection file '^' + name sends the file elsewhere;
+// otherwise the data folder (read once per run) is put in front. DataPath("")
+// is the data folder itself with its trailing '\', or an empty text.
+std::string DataPath(std::string_view name);
+// Full path of a data file of book n, from "data" + n + ".adr" (read on every call).
+std::string DataPathN(std::string_view book, std::string_view name);
+// Full path of a program file (folder from "prog.adr", read once per run).
+std::string ProgPath(std::string_view name);
+// The first line of a text file, or an empty text when the file cannot be
+// read. Only a sharing violation is reported ('Err   32 data.adr').
+std::string ReadFirstLine(std::string_view file);
+
+// The path on this machine of a program path (see platform/os/paths.h):
+// backslashes become '/', names are matched case-insensitively against what
+// exists, drive letters and root paths go through the working folder's
+// "drives.map", and the text becomes UTF-8.
+std::string HostPath(std::string_view path);
+// The station's path map: "drives.map" in the working folder, read at the
+// first use (see README: drive letters and root paths).
+const os::PathMap& StationPathMap();
+// The name rules of the program: code page 1250 in the program, UTF-8 on
+// disk, names compared after UpperCz.
+const os::NameRules& ProgramNameRules();
+
+// Forgets the folders read so far, so that the next call reads the address
+// files again. The program never does this during a run; tests do.
+void ResetFolderCaches();
+
+}  // namespace zido

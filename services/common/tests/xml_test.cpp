@@ -1,0 +1,212 @@
+#include "services/common/xml.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+
+#include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "services/cp.h"
+
+using namespace zido;
+namespace fs = std::filesystem;
+
+namespace {
+
+// 'YYMMDD' one day earlier, within the month (the switch days are never the
+// first of a month).
+std::string DayBefore(const std::string& yymmdd) {
+    int day = std::stoi(yymmdd.substr(4, 2)) - 1;
+    return yymmdd.substr(0, 4) + (day < 10 ? "0" : "") + std::to_string(day);
+}
+
+TEST(Xml, SummerTimeFollowsTheLastSundaysOfMarchAndOctober) {
+    // The switch days the program used to carry as a table, and two years
+    // beyond it.
+    struct Period {
+        std::string from, until;
+    };
+    const Period periods[] = {
+        {"170326", "171029"}, {"180325", "181028"}, {"190331", "191027"}, {"200329", "201025"},
+        {"210328", "211031"}, {"220327", "221030"}, {"230326", "231029"}, {"240331", "241027"},
+        {"250330", "251026"}, {"260329", "261025"}, {"270328", "271031"}, {"280326", "281029"},
+        {"290325", "291028"}, {"300331", "301027"}, {"310330", "311026"}, {"400325", "401028"},
+        {"990329", "991025"},
+    };
+    for (const Period& p : periods) {
+        EXPECT_EQ(XmlUtcOffset(DayBefore(p.from)), "+01:00") << p.from;
+        EXPECT_EQ(XmlUtcOffset(p.from), "+02:00") << p.from;
+        EXPECT_EQ(XmlUtcOffset(DayBefore(p.until)), "+02:00") << p.until;
+        EXPECT_EQ(XmlUtcOffset(p.until), "+01:00") << p.until;
+        std::string yy = p.from.substr(0, 2);
+        EXPECT_EQ(XmlUtcOffset(yy + "0101"), "+01:00") << yy;
+        EXPECT_EQ(XmlUtcOffset(yy + "0714"), "+02:00") << yy;
+        EXPECT_EQ(XmlUtcOffset(yy + "1231"), "+01:00") << yy;
+    }
+    struct Case {
+        const char* date;
+        const char* offset;
+    };
+    const Case cases[] = {
+        {"260329", "+02:00"}, {"260328", "+01:00"}, {"261025", "+01:00"},
+        {"161029", "+02:00"}, {"161030", "+01:00"}, {"160101", "+01:00"},
+        {"", "+01:00"},       {"26XX14", "+01:00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(XmlUtcOffset(c.date), c.offset) << c.date;
+}
+
+TEST(Xml, StampOfTheClock) {
+    struct Case {
+        os::DateTime now;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {{2026, 7, 14, 9, 5, 0}, "2026-07-14T09:05:00+02:00"},
+        {{2026, 1, 5, 23, 59, 58}, "2026-01-05T23:59:58+01:00"},
+        {{2031, 3, 30, 0, 0, 0}, "2031-03-30T00:00:00+02:00"},
+    };
+    for (const Case& c : cases) {
+        os::ManualClock clock(c.now);
+        os::ScopedClock scoped(clock);
+        EXPECT_EQ(XmlNowStamp(), c.stamp);
+    }
+    EXPECT_EQ(XmlStamp("260714", "09:05:00"), "2026-07-14T09:05:00+02:00");
+}
+
+TEST(Xml, UuidsAreVersion4AndNeverRepeat) {
+    // A frozen clock: identifiers must differ even within one tick.
+    os::ManualClock clock({2026, 7, 14, 9, 5, 0});
+    os::ScopedClock scoped(clock);
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        std::string id = NewUuid();
+        ASSERT_EQ(id.size(), 36u);
+        for (std::size_t k = 0; k < id.size(); ++k) {
+            if (k == 8 || k == 13 || k == 18 || k == 23) ASSERT_EQ(id[k], '-') << id;
+            else ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(id[k])) || (id[k] >= 'a' && id[k] <= 'f')) << id;
+        }
+        ASSERT_EQ(id[14], '4') << id;
+        ASSERT_EQ(id[19], '8') << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(Xml, Escape) {
+    struct Case {
+        std::string text, want;
+    };
+    const Case cases[] = {
+        {"a<b & c>d", "a&lt;b &amp; c&gt;d"},
+        {"\"x\"", "&quot;x&quot;"},
+        {"it's", "it's"},
+        {"\x91x\x92", "&apos;x&apos;"},
+        {"Žluťoučký „kůň“"_cp, "Žluťoučký „kůň“"_cp},
+        {"&amp;", "&amp;amp;"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(XmlEscape(c.text), c.want) << c.text;
+}
+
+TEST(Xml, Element) {
+    struct Case {
+        std::string name, value, want;
+    };
+    const Case cases[] = {
+        {"Jmeno", "  Novák "_cp, "<Jmeno>Novák</Jmeno>"_cp},
+        {"A", "\t x\r\n", "<A>x</A>"},
+        {"A", " a  b ", "<A>a  b</A>"},
+        {"A", "", "<A></A>"},
+        {"A", "a<b", "<A>a<b</A>"},
+        {"A", "\xA0x\xA0", "<A>\xA0x\xA0</A>"},  // a no-break space is text
+    };
+    for (const Case& c : cases) EXPECT_EQ(XmlElement(c.name, c.value), c.want) << c.value;
+}
+
+class Base64File : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("zido-base64-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    std::string At(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t FileCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Base64File, KnownVectors) {
+    struct Case {
+        std::string in, want;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"abc", "YWJj"},
+        {"ab", "YWI="},
+        {"a", "YQ=="},
+        {std::string("\x00\xff\xfe", 3), "AP/+"},
+        // Longer than one read of the encoder: the padding comes only at the end.
+        {std::string(3 * 16384 + 1, 'a'), [] {
+             std::string w;
+             for (int i = 0; i < 16384; ++i) w += "YWFh";
+             return w + "YQ==";
+         }()},
+    };
+    const std::string out = At("out.b64");
+    for (const Case& c : cases) {
+        const std::string in = Write("in.bin", c.in);
+        ASSERT_EQ(Base64EncodeFile(in, out), os::kErrNone) << c.in.size();
+        EXPECT_EQ(Read(out), c.want) << c.in.substr(0, 10);
+    }
+    EXPECT_EQ(FileCount(), 2u);  // the input and the output, no temporary left
+}
+
+TEST_F(Base64File, FailuresLeaveTheOutputAsItWas) {
+    const std::string in = Write("in.bin", "foobar");
+    const std::string out = Write("out.b64", "old");
+    fs::create_directories(dir_ / "folder");
+    struct Case {
+        std::string in, out;
+        int want;
+    };
+    const Case cases[] = {
+        {At("missing.bin"), out, os::kErrFileNotFound},
+        {At("folder"), out, os::kErrAccessDenied},
+        {in, At("no-such-folder/out.b64"), os::kErrPathNotFound},
+        {in, At("folder"), os::kErrAccessDenied},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Base64EncodeFile(c.in, c.out), c.want) << c.in << " -> " << c.out;
+    EXPECT_EQ(Read(out), "old");
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+    EXPECT_EQ(FileCount(), 3u);  // nothing half-written or temporary left behind
+    EXPECT_EQ(Base64EncodeFile(in, out), os::kErrNone);
+    EXPECT_EQ(Read(out), "Zm9vYmFy");
+}
+
+}  // namespace
