@@ -1,0 +1,130 @@
+// 1,000,000 records of 21 bytes written and read through tRecFile, beside a
+// plain sequential write and read of the same file with buffered stdio.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "services/common/paths.h"
+#include "services/common/recfile.h"
+#include "services/common/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecords = 1000000;
+constexpr int kSize = 21;
+
+struct Rec {
+    char bytes[kSize];
+};
+
+// A working folder with "data.adr" naming a data folder beside it; the
+// program's files go there, the previous current folder comes back at the end.
+struct Folders {
+    fs::path root, old;
+    std::string plain;
+    zido::ScopedSettings settings{Station()};
+    Folders() {
+        std::string tmpl = (fs::temp_directory_path() / "bench-recfile-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+        root = tmpl;
+        fs::create_directories(root / "work");
+        fs::create_directories(root / "data");
+        std::string data = (root / "data").string() + "/";
+        for (char& c : data)
+            if (c == '/') c = '\\';
+        std::ofstream(root / "work" / "data.adr") << data << "\r\n";
+        old = fs::current_path();
+        fs::current_path(root / "work");
+        zido::ResetFolderCaches();
+        plain = (root / "data" / "MLNAR.DTA").string();
+    }
+    ~Folders() {
+        fs::current_path(old);
+        zido::ResetFolderCaches();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    static zido::StationSettings Station() {
+        zido::StationSettings s;
+        s.UserCode = "01";
+        s.StationText = "1";
+        return s;
+    }
+};
+
+void WriteThroughRecFile(Folders&) {
+    zido::tRecFile f;
+    if (!zido::RecFileOpen(f, "MLNAR.DTA", 'O', kSize)) std::abort();
+    Rec r{};
+    for (int i = 0; i < kRecords; ++i) {
+        std::memcpy(r.bytes, &i, sizeof i);
+        zido::RecFileWrite(f, &r);
+    }
+    zido::RecFileClose(f);
+}
+
+void BM_RecFileWrite(benchmark::State& state) {
+    Folders folders;
+    for (auto _ : state) WriteThroughRecFile(folders);
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_RecFileWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RecFileRead(benchmark::State& state) {
+    Folders folders;
+    WriteThroughRecFile(folders);
+    for (auto _ : state) {
+        zido::tRecFile f;
+        if (!zido::RecFileOpen(f, "MLNAR.DTA", 'I', kSize)) std::abort();
+        Rec r;
+        long sum = 0;
+        while (!zido::RecFileEof(f)) {
+            zido::RecFileRead(f, &r);
+            sum += r.bytes[0];
+        }
+        zido::RecFileClose(f);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_RecFileRead)->Unit(benchmark::kMillisecond);
+
+void BM_PlainWrite(benchmark::State& state) {
+    Folders folders;
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(folders.plain.c_str(), "wb");
+        Rec r{};
+        for (int i = 0; i < kRecords; ++i) {
+            std::memcpy(r.bytes, &i, sizeof i);
+            std::fwrite(&r, kSize, 1, f);
+        }
+        std::fclose(f);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRead(benchmark::State& state) {
+    Folders folders;
+    WriteThroughRecFile(folders);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(folders.plain.c_str(), "rb");
+        Rec r;
+        long sum = 0;
+        while (std::fread(&r, kSize, 1, f) == 1) sum += r.bytes[0];
+        std::fclose(f);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

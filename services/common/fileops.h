@@ -1,0 +1,85 @@
+// File operations with the program's habits, on program paths (code page
+// 1250 texts written the Windows way, mapped with HostPath).
+//
+// Another station may hold a file for a moment: a sharing violation is waited
+// out in the red wait window and tried again, a bounded number of times, and
+// then reported. Copies go in blocks of 10,000 bytes and keep the source's
+// time stamp. File lists take digit masks ('MZSO####.DTA': each '#' one digit)
+// and come back sorted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zido {
+
+// How often a sharing violation is waited out (100 ms each) before
+// FileSizeRetry and EraseFiles give up and report it.
+inline constexpr int kSharingRetries = 300;
+// RenameReplace tries to erase a held target this many times, 1 second apart.
+inline constexpr int kRenameRetries = 10;
+
+// Size in bytes, or minus the Windows error code (-2 missing file, -3 missing
+// folder). A sharing violation is waited out; when it outlasts the retries it
+// is reported ('Err   32 <path>') and -32 returned.
+std::int64_t FileSizeRetry(std::string_view path);
+
+// Names (no folders, no empty files) matching the mask, cut to width - 1
+// characters, at most maxCount, sorted by SortFoundNames.
+std::vector<std::string> ListFiles(std::string_view mask, int width, int maxCount);
+// Folder names (without "." and "..") matching the mask, the same way.
+std::vector<std::string> ListFolders(std::string_view mask, int width, int maxCount);
+// The sort of the file lists: ascending by the bytes at the first position
+// where two names differ; a name that is the beginning of another keeps the
+// order in which the two were found.
+void SortFoundNames(std::vector<std::string>& names);
+// Whether a found name passes the digit test of a mask ('#' places are digits).
+bool PassesDigitMask(std::string_view name, std::string_view mask);
+
+// Creates every folder of the path up to its last '\'; a drive ('C:') and the
+// root are never created. Failures other than "already exists" are reported
+// ("Založ <folder> err: <code>") and the walk goes on.
+void ForceFolders(std::string_view path);
+
+// Renames, first erasing an existing target (a held target is waited for up
+// to kRenameRetries times). Returns the Windows error code, 0 when done; an
+// old path with '?' does nothing and gives 0.
+int RenameReplace(std::string_view oldPath, std::string_view newPath);
+// Erases every file the mask matches (names beginning with '.' and folders
+// are left); a held file is waited for up to kSharingRetries times, then
+// reported and left.
+void EraseFiles(std::string_view mask);
+
+// Appends the source's bytes to the target; the source's attributes are
+// cleared afterwards. Returns the error code; a missing or empty source gives
+// 0 and changes nothing.
+int AppendFileTo(std::string_view source, std::string_view target);
+// Copies the source over the target (creating its folders when missing) with
+// the source's time stamp. A missing source gives 0 and changes nothing.
+int CopyFileOver(std::string_view source, std::string_view target);
+// As CopyFileOver when the target is missing or older; -1 when the target was
+// already current. The target's folder is not created.
+int CopyFileIfNewer(std::string_view source, std::string_view target);
+// For each mask line of the list file: CopyFileIfNewer of each matching file
+// of the source folder into the target folder (created when missing).
+void CopyListedNewer(std::string_view sourceFolder, std::string_view targetFolder, std::string_view listFile);
+
+// The letters of the drives present, in alphabetical order ('C' is the root
+// of this machine; the others come from the working folder's "drives.map").
+std::string DriveLetters();
+// Free bytes on the drive that holds the path, or minus the error code.
+std::int64_t DriveFreeSpace(std::string_view path);
+
+// Five small numbers from the decimal digits of a control's tag, printed
+// with "@@@@@@@@@@-": units, tens, hundreds, places 6-7, places 4-5.
+std::array<std::int16_t, 5> SplitTagDigits(std::int32_t n);
+
+// Writes the whole content of a file so that it is never seen half-written:
+// into a temporary file beside it, then put in its place in one step.
+// Returns the Windows error code (kErrPathNotFound when its folder is missing).
+int WriteWholeFile(std::string_view path, std::string_view content);
+
+}  // namespace zido

@@ -1,0 +1,190 @@
+#include "services/common/keyfiles.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/os/files.h"
+#include "services/common/fileops.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+struct KeyValue {
+    std::string key;    // as read or as first given to ParSet
+    std::string upper;  // UpperCz of the key, compared at every look-up
+    std::string value;  // empty: the key is deleted at the next write-back
+};
+
+// One cached key file.
+struct tSetReg {
+    std::string name;    // UpperCz of the path with '\' between names: the cache key
+    std::string path;    // the path as first given, used to read and write
+    bool dirty = false;
+    std::vector<KeyValue> keys;
+    // A last line cut off without a line end and without its separators: kept
+    // as it was and written back unchanged.
+    std::string brokenTail;
+};
+
+std::vector<std::unique_ptr<tSetReg>> g_cache;
+std::map<int, std::function<void()>> g_lookupFinish;
+
+int Find(const tSetReg& reg, const std::string& upperKey) {
+    for (std::size_t i = 0; i < reg.keys.size(); ++i)
+        if (reg.keys[i].upper == upperKey) return static_cast<int>(i);
+    return -1;
+}
+
+// Adds a key at the last place, or over key 4000 when the file is full.
+void Append(tSetReg& reg, std::string key, std::string upper, std::string value) {
+    KeyValue kv{std::move(key), std::move(upper), std::move(value)};
+    if (static_cast<int>(reg.keys.size()) < kMaxKeysPerFile) reg.keys.push_back(std::move(kv));
+    else reg.keys.back() = std::move(kv);
+}
+
+std::string ReadWhole(const std::string& path, bool& ok) {
+    ok = false;
+    os::File f;
+    if (f.Open(HostPath(path), os::OpenMode::Read)) return {};
+    std::int64_t size = 0;
+    if (f.Size(size)) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    if (f.ReadAt(0, text.data(), text.size(), got)) return {};
+    text.resize(got);
+    ok = true;
+    return text;
+}
+
+void Parse(tSetReg& reg, std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        bool ended = end != std::string_view::npos;
+        if (!ended) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::size_t colon = line.find(':');
+        // The separators are the characters just before and just after the
+        // first ':'. A last line without a line end that lacks them was cut
+        // off: it is kept as it stands rather than read as a key.
+        bool whole = colon != std::string_view::npos && colon >= 1 && colon + 1 < line.size();
+        if (!ended && !whole && !line.empty()) {
+            reg.brokenTail = std::string(line);
+            ShowMessage("Soubor "_cp + reg.path + " má neúplný poslední řádek '"_cp + reg.brokenTail +
+                        "'; řádek zůstává v souboru beze změny."_cp);
+            continue;
+        }
+        if (colon == std::string_view::npos) continue;
+        std::string key(line.substr(0, colon >= 1 ? colon - 1 : 0));
+        std::string value = colon + 2 <= line.size() ? std::string(line.substr(colon + 2, kKeyValueWidth)) : "";
+        std::string upper = UpperCz(key);
+        Append(reg, std::move(key), std::move(upper), std::move(value));
+    }
+}
+
+tSetReg& Load(std::string_view file, std::string name) {
+    auto reg = std::make_unique<tSetReg>();
+    reg->name = std::move(name);
+    reg->path = std::string(file);
+    bool ok = false;
+    std::string text = ReadWhole(reg->path, ok);
+    if (ok) Parse(*reg, text);
+    g_cache.push_back(std::move(reg));
+    return *g_cache.back();
+}
+
+tSetReg& Entry(std::string_view file) {
+    // 'par/okna2.par' and 'PAR\OKNA2.PAR' are one file.
+    std::string name = UpperCz(file);
+    std::replace(name.begin(), name.end(), '/', '\\');
+    for (auto& reg : g_cache)
+        if (reg->name == name) return *reg;
+    if (static_cast<int>(g_cache.size()) >= kMaxCachedFiles) ParFlush();
+    return Load(file, std::move(name));
+}
+
+std::string Content(const tSetReg& reg) {
+    std::string out;
+    for (const KeyValue& kv : reg.keys)
+        if (!kv.value.empty()) out += kv.key + " : " + kv.value + "\r\n";
+    if (!reg.brokenTail.empty()) out += reg.brokenTail + "\r\n";
+    return out;
+}
+
+int Write(const tSetReg& reg) {
+    std::string content = Content(reg);
+    int rc = WriteWholeFile(reg.path, content);
+    // A missing folder is created once and the write tried again; a folder
+    // that cannot be created ends the attempts.
+    if (rc == os::kErrPathNotFound) {
+        ForceFolders(reg.path);
+        rc = WriteWholeFile(reg.path, content);
+    }
+    return rc;
+}
+
+}  // namespace
+
+std::string ParGet(std::string_view file, std::string_view key) {
+    tSetReg& reg = Entry(file);
+    int i = Find(reg, UpperCz(key));
+    return i < 0 ? std::string() : reg.keys[static_cast<std::size_t>(i)].value;
+}
+
+void ParSet(std::string_view file, std::string_view key, std::string_view value) {
+    tSetReg& reg = Entry(file);
+    std::string upper = UpperCz(key);
+    int i = Find(reg, upper);
+    if (i >= 0) reg.keys[static_cast<std::size_t>(i)].value = std::string(value);
+    else Append(reg, std::string(key), std::move(upper), std::string(value));
+    reg.dirty = true;
+}
+
+void ParLoad(std::string_view file) { Entry(file); }
+
+bool ParFlush() {
+    std::vector<std::unique_ptr<tSetReg>> kept;
+    for (auto& reg : g_cache) {
+        if (!reg->dirty) continue;
+        if (int rc = Write(*reg)) {
+            ShowMessage("Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
+                        FormatNum("######", Real48(rc)));
+            kept.push_back(std::move(reg));
+        }
+    }
+    g_cache = std::move(kept);
+    return g_cache.empty();
+}
+
+void CloseLookupsAndFlush() {
+    for (int codeList : {10, 30, 36}) {
+        if (LookupState(codeList) != 1) continue;
+        SetLookupState(codeList, -1);
+        auto it = g_lookupFinish.find(codeList);
+        if (it != g_lookupFinish.end() && it->second) it->second();
+        SetLookupState(codeList, 0);
+    }
+    ParFlush();
+}
+
+void SetLookupWindowFinish(int codeList, std::function<void()> finish) {
+    g_lookupFinish[codeList] = std::move(finish);
+}
+
+int CachedKeyFiles() { return static_cast<int>(g_cache.size()); }
+
+void ResetKeyFiles() { g_cache.clear(); }
+
+}  // namespace zido

@@ -1,0 +1,50 @@
+// Key files: text files of lines "key : value" (code page 1250, CR LF) that
+// hold most of the program's settings ("MZ.PAR", "sys.par", "par\okna2.par",
+// ...). Every file touched is kept in memory; ParSet changes the copy and the
+// changed files are written back together by ParFlush, when a module ends
+// and when the program ends.
+//
+// File names are the callers' paths (a bare name means the working folder;
+// data-folder files come through DataPath). File names and keys match without
+// regard to case (both compared after UpperCz).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zido {
+
+inline constexpr int kMaxKeysPerFile = 4000;
+inline constexpr int kMaxCachedFiles = 100;
+// Characters of a value as read from a file.
+inline constexpr std::size_t kKeyValueWidth = 64;
+
+// The value of the key; empty when the file or the key is absent.
+std::string ParGet(std::string_view file, std::string_view key);
+// Sets or adds the key in the cached copy and marks the file changed; an
+// empty value deletes the key at the next write-back. The value is kept whole.
+void ParSet(std::string_view file, std::string_view key, std::string_view value);
+// Loads the file into the cache (nothing when it is cached already). A file
+// that cannot be read counts as empty.
+void ParLoad(std::string_view file);
+// Writes every changed file back and empties the cache. A file that cannot be
+// written does not stop the others: each failure is reported ('Uz: 01 Soub:
+// <file> err <code>') and the file stays cached and changed, so that nothing
+// set is lost and a later flush tries it again. Returns true when every
+// changed file was written.
+bool ParFlush();
+
+// The resident look-up windows of code lists 10, 30 and 36 are closed (when
+// open) and the key files written back.
+void CloseLookupsAndFlush();
+// The closing operation of a resident look-up window, installed by the window
+// of that code list.
+void SetLookupWindowFinish(int codeList, std::function<void()> finish);
+
+// Number of files in the cache (tests).
+int CachedKeyFiles();
+// Drops the cache without writing anything (tests).
+void ResetKeyFiles();
+
+}  // namespace zido

@@ -1,0 +1,559 @@
+#include "services/common/locks.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/os/files.h"
+#include "services/common/Error.h"
+#include "services/common/fatal.h"
+#include "services/common/fileops.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/common/uClient.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::size_t kPathCut = 80;
+constexpr std::size_t kNameWidth = 12;
+constexpr int kEntrySize = sizeof(tLockEntry);
+constexpr int kTableBytes = kLockEntries * kEntrySize;
+constexpr int kRetryMs = 1000;
+constexpr std::size_t kUserNameWidth = 24;
+constexpr int kUserNameRecords = 100;
+
+// ---------------------------------------------------------------------------
+// Who we are and what we hold.
+
+std::string Owner() { return (Settings().UserCode + "  ").substr(0, 4); }
+
+std::string UserCodeOf(std::string_view owner) { return std::string(owner.substr(0, 2)); }
+
+std::string Code5(int code) { return FormatNum("#####", Real48(code)); }
+
+// A lock this station holds: the folder (upper case, with its '\') and the
+// padded name, with the mode it was granted in.
+struct Held {
+    std::string folder;
+    std::string name;
+    char mode;
+};
+std::vector<Held> g_held;
+
+// The place of the latest lock held on a file, or -1.
+int LatestHeld(const std::string& folder, const std::string& name) {
+    for (int i = static_cast<int>(g_held.size()) - 1; i >= 0; --i)
+        if (g_held[i].folder == folder && g_held[i].name == name) return i;
+    return -1;
+}
+
+void NoteHeld(const std::string& folder, const std::string& name, char mode) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        AddFatalCleanup([] { ReleaseAllLocks(); });
+    }
+    g_held.push_back({folder, name, mode});
+}
+
+void ForgetHeld(const std::string& folder, const std::string& name) {
+    int i = LatestHeld(folder, name);
+    if (i >= 0) g_held.erase(g_held.begin() + i);
+}
+
+// How many locks of each mode this station holds on a file in a folder.
+struct OwnCounts {
+    int read = 0;
+    int write = 0;
+};
+std::map<std::string, OwnCounts> HeldIn(const std::string& folder) {
+    std::map<std::string, OwnCounts> m;
+    for (const Held& h : g_held)
+        if (h.folder == folder) ++(h.mode == 'W' ? m[h.name].write : m[h.name].read);
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+// The file to lock and its folder.
+
+struct Target {
+    std::string folder;  // upper case, ends in '\'
+    std::string name;    // upper case, padded with blanks and cut to 12
+};
+
+// What this station knows of a folder whose lock table it used.
+struct FolderState {
+    std::string table;            // "FOT.tab" on this machine
+    std::string work_folder;      // the working folder the check below was made against
+    bool is_work_folder = false;
+    bool first_use_done = false;
+    os::File presence;            // our marker, open while the station runs
+};
+std::map<std::string, FolderState> g_folders;
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(HostPath(a), HostPath(b), ec) && !ec;
+}
+
+FolderState& StateOf(const std::string& folder) {
+    FolderState& s = g_folders[folder];
+    const std::string& work = Settings().WorkFolder;
+    if (s.table.empty() || s.work_folder != work) {
+        s.work_folder = work;
+        std::string upper_work = UpperCz(work);
+        s.is_work_folder = !work.empty() && (folder == upper_work || SameFolder(folder, work));
+        // Looked up again until the folder exists, so that a table made later
+        // is found by its spelling on disk.
+        std::string table = HostPath(folder + "FOT.tab");
+        s.table = os::IsFolder(std::filesystem::path(table).parent_path().string()) ? table : std::string();
+    }
+    return s;
+}
+
+std::string TablePath(FolderState& s, const std::string& folder) {
+    return s.table.empty() ? HostPath(folder + "FOT.tab") : s.table;
+}
+
+// Common steps: the upper-cased path split at its last '\'. Nothing is locked
+// when locking is off, without a folder, or in the working folder.
+std::optional<Target> Prepare(std::string_view path) {
+    if (Settings().NoLocking) return std::nullopt;
+    std::string up = UpperCz(path.substr(0, kPathCut));
+    std::size_t cut = up.rfind('\\');
+    if (cut == std::string::npos) return std::nullopt;
+    Target t{up.substr(0, cut + 1), up.substr(cut + 1)};
+    t.name.resize(kNameWidth, ' ');
+    if (StateOf(t.folder).is_work_folder) return std::nullopt;
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// The lock table.
+
+bool IsFree(const tLockEntry& e) { return e.name.empty() || e.name.view()[0] == ' '; }
+
+tLockEntry FreeEntry() {
+    tLockEntry e;
+    e.name = std::string(kNameWidth, ' ');
+    e.owner = "    ";
+    e.mode = " ";
+    return e;
+}
+
+char ModeOf(const tLockEntry& e) { return e.mode.view() == "W" ? 'W' : 'R'; }
+
+// "FOT.tab" held open exclusively, with its entries in memory.
+struct LockTable {
+    std::array<tLockEntry, kLockEntries> entries;
+    os::File file;
+
+    LockTable() { entries.fill(FreeEntry()); }
+
+    // Reads the whole table; a short (older) table is completed with free
+    // entries and gives kLockTableShortRead.
+    int Read() {
+        std::array<char, kTableBytes> buf{};
+        std::size_t got = 0;
+        if (int rc = file.ReadAt(0, buf.data(), buf.size(), got)) return rc;
+        std::size_t whole = got / kEntrySize;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i < whole) std::memcpy(&entries[i], buf.data() + i * kEntrySize, kEntrySize);
+            else entries[i] = FreeEntry();
+        }
+        return got < buf.size() ? kLockTableShortRead : 0;
+    }
+
+    // Writes all 99 entries from position 0 in one piece: the table is
+    // never truncated or written by halves.
+    int Write() { return file.WriteAt(0, entries.data(), kTableBytes); }
+
+    void Close(std::string_view failure_prefix) {
+        if (int rc = file.Close()) ShowMessage(std::string(failure_prefix) + std::to_string(rc));
+    }
+};
+
+enum class Op { Lock, Unlock, WhoHolds, Clear };
+
+// The message of a table that can neither be opened nor made.
+std::string ReadFailurePrefix(Op op) {
+    switch (op) {
+        case Op::Lock: return "err cti v zamkni FOT ";
+        case Op::WhoHolds: return "err cti FOT 5 ";
+        default: return "err cti FOT ";
+    }
+}
+
+enum class Opened { Yes, GaveUp };
+
+// Opens the folder's table exclusively, making it when it is missing. Waits
+// while another station has it open; the user may give that wait up.
+Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
+    FolderState& s = StateOf(t.folder);
+    for (;;) {
+        const std::string path = TablePath(s, t.folder);
+        int rc = os::OpenExclusive(table.file, path, os::OpenMode::ReadWrite);
+        if (rc == os::kErrNone) {
+            read_code = table.Read();
+            return Opened::Yes;
+        }
+        if (rc == os::kErrFileNotFound) {
+            // Made only when nobody else made it meanwhile, so that a table
+            // another station has just written is never emptied again.
+            int made = table.file.Open(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+            if (made == os::kErrNone) {
+                table.entries.fill(FreeEntry());
+                made = table.Write();
+                if (made == os::kErrNone) {
+                    read_code = 0;
+                    return Opened::Yes;
+                }
+                table.file.Close();
+            }
+            if (made == os::kErrFileExists || made == os::kErrSharingViolation) continue;
+            ShowMessage(ReadFailurePrefix(op) + Code5(made));
+            return Opened::GaveUp;
+        }
+        if (rc == os::kErrPathNotFound) {
+            ShowMessage("ERR 3 - neexistuje složka "_cp + t.folder);
+            return Opened::GaveUp;
+        }
+        if (rc == os::kErrSharingViolation) {
+            WaitMessage("Je blokován přístup k tabulce sdílení souborů, čekám na uvolnění"_cp, kRetryMs);
+            if (LockWaitCancelled()) return Opened::GaveUp;
+            continue;
+        }
+        // Anything else (no right to the folder, for example) does not pass
+        // by waiting: it is reported and the operation goes on without it.
+        ShowMessage(ReadFailurePrefix(op) + Code5(rc));
+        return Opened::GaveUp;
+    }
+}
+
+// A table that could not be read is reported and left alone: writing back
+// what little was read would wipe the other stations' locks.
+bool Unreadable(LockTable& table, int read_code, Op op) {
+    if (read_code == 0 || read_code == kLockTableShortRead) return false;
+    ShowMessage(ReadFailurePrefix(op) + Code5(read_code));
+    table.Close("");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Working stations and the entries of ended ones.
+
+// The marker of a user code: "FOT01.tab" beside the table.
+std::string MarkerPath(const std::string& folder, const std::string& owner) {
+    std::string code = UserCodeOf(owner);
+    for (char& c : code)
+        if (c == ' ') c = '_';
+    return HostPath(folder + "FOT" + code + ".tab");
+}
+
+void Announce(FolderState& s, const std::string& folder) {
+    if (s.presence.IsOpen()) return;
+    std::string marker = MarkerPath(folder, Owner());
+    int rc = s.presence.Open(marker, os::OpenMode::Read);
+    if (rc == os::kErrFileNotFound) {
+        rc = s.presence.Open(marker, os::OpenMode::CreateNew);
+        if (rc == os::kErrFileExists) s.presence.Open(marker, os::OpenMode::Read);
+    }
+}
+
+enum class Stations { Working, NoneWorking, Unknown };
+
+// Whether a station of the owner's user code (other than this one) works in
+// the folder: such a station keeps the marker open, so it cannot be opened
+// exclusively. Called only while the table is held, which keeps the checks
+// of all stations in one order.
+Stations StationsOf(FolderState& s, const std::string& folder, const std::string& owner) {
+    const bool ours = owner == Owner();
+    std::string marker = MarkerPath(folder, owner);
+    if (ours) s.presence.Close();
+    os::File probe;
+    int rc = os::OpenExclusive(probe, marker, os::OpenMode::Read);
+    // Our own marker is made when missing; another user code's missing
+    // marker proves nothing, so its entries are left alone.
+    if (rc == os::kErrFileNotFound && ours) rc = probe.Open(marker, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+    probe.Close();
+    if (ours) Announce(s, folder);
+    if (rc == os::kErrNone) return Stations::NoneWorking;
+    return rc == os::kErrSharingViolation ? Stations::Working : Stations::Unknown;
+}
+
+// Frees the entries of an owner, except (for our own user code) those that
+// this station holds. Returns whether anything changed.
+bool FreeEntriesOf(LockTable& table, const std::string& folder, const std::string& owner) {
+    std::map<std::string, OwnCounts> keep;
+    if (owner == Owner()) keep = HeldIn(folder);
+    bool changed = false;
+    for (tLockEntry& e : table.entries) {
+        if (IsFree(e) || e.owner.view() != owner) continue;
+        auto k = keep.find(e.name.str());
+        if (k != keep.end()) {
+            int& n = ModeOf(e) == 'W' ? k->second.write : k->second.read;
+            if (n > 0) {
+                --n;
+                continue;
+            }
+        }
+        e = FreeEntry();
+        changed = true;
+    }
+    return changed;
+}
+
+void WriteCleared(LockTable& table) {
+    if (int rc = table.Write()) ShowMessage("chyba " + std::to_string(rc));
+}
+
+// Our own user code's leftovers go when no other station of ours works here.
+void ClearOwnLeftovers(FolderState& s, const std::string& folder, LockTable& table) {
+    if (StationsOf(s, folder, Owner()) == Stations::NoneWorking && FreeEntriesOf(table, folder, Owner()))
+        WriteCleared(table);
+}
+
+// The first use of a folder's table in this run: clear what our user code
+// left there, then announce this station.
+void FirstUse(const Target& t, LockTable& table) {
+    FolderState& s = StateOf(t.folder);
+    if (s.first_use_done) return;
+    s.first_use_done = true;
+    ClearOwnLeftovers(s, t.folder, table);
+    Announce(s, t.folder);
+}
+
+// The entry that stands in the way of a lock, or -1. This station's own
+// entries (as many of each mode as it holds) never do.
+int Conflict(const LockTable& table, const Target& t, char mode) {
+    OwnCounts ours;
+    if (auto m = HeldIn(t.folder); m.count(t.name)) ours = m[t.name];
+    const std::string owner = Owner();
+    for (int i = 0; i < kLockEntries; ++i) {
+        const tLockEntry& e = table.entries[i];
+        if (IsFree(e) || e.name.view() != t.name) continue;
+        const char held = ModeOf(e);
+        if (e.owner.view() == owner) {
+            int& n = held == 'W' ? ours.write : ours.read;
+            if (n > 0) {
+                --n;
+                continue;
+            }
+        }
+        if (mode == 'W' || held == 'W') return i;
+    }
+    return -1;
+}
+
+int FirstFree(const LockTable& table) {
+    for (int i = 0; i < kLockEntries; ++i)
+        if (IsFree(table.entries[i])) return i;
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// The three operations on the table.
+
+LockResult LockInTable(const Target& t, char mode) {
+    FolderState& s = StateOf(t.folder);
+    for (;;) {
+        LockTable table;
+        int read_code = 0;
+        if (OpenTable(t, Op::Lock, table, read_code) == Opened::GaveUp) return LockResult::GaveUp;
+        if (Unreadable(table, read_code, Op::Lock)) return LockResult::GaveUp;
+        FirstUse(t, table);
+
+        int i = Conflict(table, t, mode);
+        while (i >= 0) {
+            // Entries of a user code with no working station are leftovers.
+            std::string holder = table.entries[i].owner.str();
+            if (StationsOf(s, t.folder, holder) != Stations::NoneWorking || !FreeEntriesOf(table, t.folder, holder))
+                break;
+            WriteCleared(table);
+            i = Conflict(table, t, mode);
+        }
+        if (i >= 0) {
+            const tLockEntry e = table.entries[i];
+            table.Close(mode == 'R' ? "Zamkni R " : "zamkni W poprve ");
+            WaitMessage("Soubor "_cp + t.name + " " + e.mode.str() + " užívá "_cp + e.owner.str() + " " +
+                            UserNameOf(UserCodeOf(e.owner.view())),
+                        kRetryMs);
+            continue;
+        }
+
+        int free = FirstFree(table);
+        if (free < 0) {
+            table.Close(mode == 'R' ? "zamkni R " : "Zamkni W ");
+            WaitMessage("Tabulka sdílení souborů je plná, čekám na uvolnění"_cp, kRetryMs);
+            continue;
+        }
+        tLockEntry& e = table.entries[free];
+        e.name = t.name;
+        e.owner = Owner();
+        e.mode = std::string(1, mode);
+        int rc = table.Write();
+        if (rc != 0) {
+            if (mode == 'R') ShowMessage("err pis(1) FOT " + std::to_string(rc));
+            else WaitMessage("chyba " + std::to_string(rc), kRetryMs);
+        }
+        table.Close("zamkni end ");
+        if (rc != 0) return LockResult::GaveUp;
+        NoteHeld(t.folder, t.name, mode);
+        return LockResult::Granted;
+    }
+}
+
+void UnlockInTable(const Target& t) {
+    LockTable table;
+    int read_code = 0;
+    if (OpenTable(t, Op::Unlock, table, read_code) == Opened::GaveUp) return;
+    if (read_code == kLockTableShortRead) ShowMessage("err cti FOT " + Code5(read_code));
+    if (Unreadable(table, read_code, Op::Unlock)) return;
+    FirstUse(t, table);
+
+    // Our latest lock on the file goes: the entry of its mode when there is
+    // one, else the first entry of ours, whatever its mode.
+    const std::string owner = Owner();
+    int latest = LatestHeld(t.folder, t.name);
+    char mode = latest >= 0 ? g_held[latest].mode : 0;
+    int found = -1;
+    for (int i = 0; i < kLockEntries && found < 0; ++i) {
+        const tLockEntry& e = table.entries[i];
+        if (!IsFree(e) && e.name.view() == t.name && e.owner.view() == owner && ModeOf(e) == mode) found = i;
+    }
+    for (int i = 0; i < kLockEntries && found < 0; ++i) {
+        const tLockEntry& e = table.entries[i];
+        if (!IsFree(e) && e.name.view() == t.name && e.owner.view() == owner) found = i;
+    }
+    if (found >= 0) {
+        table.entries[found] = FreeEntry();
+        if (int rc = table.Write()) ShowMessage("chyba " + std::to_string(rc));
+    }
+    ForgetHeld(t.folder, t.name);
+    table.Close("odemkni ");
+}
+
+std::string WhoHoldsInTable(const Target& t) {
+    FolderState& s = StateOf(t.folder);
+    LockTable table;
+    int read_code = 0;
+    if (OpenTable(t, Op::WhoHolds, table, read_code) == Opened::GaveUp) return {};
+    if (read_code == kLockTableShortRead) ShowMessage("err cti FOT 5 " + Code5(read_code));
+    if (Unreadable(table, read_code, Op::WhoHolds)) return {};
+    FirstUse(t, table);
+
+    const std::string my_code = UserCodeOf(Owner());
+    std::string result;
+    for (int i = 0; i < kLockEntries; ++i) {
+        const tLockEntry& e = table.entries[i];
+        if (IsFree(e) || e.name.view() != t.name || UserCodeOf(e.owner.view()) == my_code) continue;
+        std::string holder = e.owner.str();
+        if (StationsOf(s, t.folder, holder) == Stations::NoneWorking && FreeEntriesOf(table, t.folder, holder)) {
+            WriteCleared(table);
+            i = -1;  // look again from the start of the cleaned table
+            continue;
+        }
+        std::string code = UserCodeOf(holder);
+        result = UpperCz(std::string(1, ModeOf(e)) + " " + code + " " + UserNameOf(code));
+        break;
+    }
+    table.Close("If volny ");
+    return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+LockResult LockDataFile(std::string_view path, std::string_view mode) {
+    std::optional<Target> t = Prepare(path);
+    if (!t) return LockResult::NotNeeded;
+    const char m = mode == "W" ? 'W' : 'R';
+    if (!CutBlanks(Settings().LockServerAddress).empty()) {
+        ServerLock(t->folder, t->name, mode, Owner());
+        NoteHeld(t->folder, t->name, m);
+        return LockResult::Granted;
+    }
+    return LockInTable(*t, m);
+}
+
+void UnlockDataFile(std::string_view path) {
+    std::optional<Target> t = Prepare(path);
+    if (!t) return;
+    if (!CutBlanks(Settings().LockServerAddress).empty()) {
+        ServerUnlock(t->folder, t->name, Owner());
+        ForgetHeld(t->folder, t->name);
+        return;
+    }
+    UnlockInTable(*t);
+}
+
+std::string WhoHoldsFile(std::string_view path) {
+    std::optional<Target> t = Prepare(path);
+    if (!t) return {};
+    if (!CutBlanks(Settings().LockServerAddress).empty()) return ServerWhoHolds(t->folder, t->name, Owner());
+    return WhoHoldsInTable(*t);
+}
+
+std::string UserNameOf(std::string_view userCode) {
+    const std::string blanks(kUserNameWidth, ' ');
+    const std::string program_path = ProgPath("JMENA.tab");
+    os::File f;
+    int rc = f.Open(HostPath(program_path), os::OpenMode::Read);
+    if (rc == os::kErrFileNotFound) {
+        // Made blank, with a record of 24 blanks for each of the 100 users.
+        PStr<kUserNameWidth> record(blanks);
+        std::string content;
+        for (int i = 0; i < kUserNameRecords; ++i)
+            content.append(reinterpret_cast<const char*>(&record), sizeof record);
+        WriteWholeFile(program_path, content);
+        return blanks;
+    }
+    if (rc != os::kErrNone) return blanks;
+    PStr<kUserNameWidth> record;
+    std::int32_t n = StrToIntLoose(userCode);
+    if (n < 0 || f.ReadRecord(n, &record, sizeof record) != os::kErrNone) return blanks;
+    return record.str();
+}
+
+void ReleaseAllLocks() {
+    while (!g_held.empty()) {
+        const std::size_t before = g_held.size();
+        const Held h = g_held.back();
+        try {
+            UnlockDataFile(h.folder + h.name);
+        } catch (const ActionFailed&) {
+            // The server is gone, and with its connection this station's locks.
+        }
+        // Whatever the unlock achieved, the lock is not held any longer.
+        if (g_held.size() == before) g_held.pop_back();
+    }
+}
+
+int HeldLockCount() { return static_cast<int>(g_held.size()); }
+
+void ClearStaleLocks(std::string_view folder) {
+    if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
+    Target t{UpperCz(folder.substr(0, kPathCut)), std::string(kNameWidth, ' ')};
+    if (t.folder.empty() || t.folder.back() != '\\' || StateOf(t.folder).is_work_folder) return;
+    LockTable table;
+    int read_code = 0;
+    if (OpenTable(t, Op::Clear, table, read_code) == Opened::GaveUp) return;
+    if (Unreadable(table, read_code, Op::Clear)) return;
+    FolderState& s = StateOf(t.folder);
+    s.first_use_done = true;
+    ClearOwnLeftovers(s, t.folder, table);
+    Announce(s, t.folder);
+    table.Close("odemkni ");
+}
+
+}  // namespace zido

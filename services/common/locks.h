@@ -1,0 +1,84 @@
+// Locking of data files between stations.
+//
+// Several stations may work on one data folder. Before a module opens a data
+// file it locks the file by name, for reading ("R", or an empty text) or for
+// writing ("W"), and unlocks it after closing; a few logical names are locked
+// the same way to keep two stations out of one run. A reader is refused only
+// while another holder writes, a writer while anybody else holds the name.
+//
+// The locks are kept in the lock table "FOT.tab" of the locked file's folder,
+// or by the lock server when the station settings name one (uClient.h).
+// Nothing is locked when locking is off or the folder is the working folder.
+// A station that is refused waits in the red wait window (Error.h) and tries
+// again every second.
+//
+// Beyond the table's own rules:
+// - A station never waits for a lock it holds itself: it remembers its locks,
+//   and its own entries in the table do not stand in its way.
+// - Entries left behind by a station that ended without unlocking are
+//   cleared. Every station announces itself in a folder whose table it uses
+//   by keeping the marker file "FOT<user code>.tab" of that folder open (with
+//   the system's file locks) until it ends. The entries of a user code whose
+//   marker nobody holds belong to no working station: they are removed when
+//   they stand in another station's way, and a station clears its own user
+//   code's leftovers when it first uses a table in a run. The entries of
+//   working stations always stay.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/pstr.h"
+#include "services/record.h"
+
+namespace zido {
+
+// One entry of "FOT.tab". A free entry has a blank name.
+#pragma pack(push, 1)
+struct tLockEntry {
+    PStr<12> name;   // file name without folder, upper case, padded to 12
+    PStr<4> owner;   // user code followed by two blanks
+    PStr<1> mode;    // 'R', 'W', or ' ' when free
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tLockEntry, 20);
+
+inline constexpr int kLockEntries = 99;            // 1,980 bytes
+inline constexpr int kOldLockEntries = 23;         // an older table of 460 bytes
+inline constexpr int kLockTableShortRead = 100;    // the code of a short (older) table
+
+// How a lock request ended.
+enum class LockResult {
+    Granted,    // the lock is held until UnlockDataFile
+    NotNeeded,  // nothing to lock: locking is off, no folder, or the working folder
+    GaveUp,     // no lock: the folder is missing, the table cannot be used, or
+                // the user chose to ignore the protection of the files
+};
+
+// Locks the file for reading or writing ("W"); returns when the lock is
+// granted or given up.
+LockResult LockDataFile(std::string_view path, std::string_view mode);
+// Removes one lock of this station's user code on the file.
+void UnlockDataFile(std::string_view path);
+// Empty when nobody else holds the file; else, upper case, the holder's mode,
+// a blank, user code, a blank and user name ('W 03 ÚČTÁRNA'); with a lock
+// server, its reply.
+std::string WhoHoldsFile(std::string_view path);
+
+// The name of a user (24 characters) from "JMENA.tab" of the program folder;
+// blanks when unknown. A missing file is created blank.
+std::string UserNameOf(std::string_view userCode);
+
+// Releases every lock this station holds, the latest first. The fatal exit
+// runs it before the program ends.
+void ReleaseAllLocks();
+// Number of locks this station holds.
+int HeldLockCount();
+
+// Removes the entries that the station's own user code left in the lock table
+// of a folder (with its trailing '\') in an earlier run, unless another
+// station of the same user code is working there. The first lock in a folder
+// does it by itself; the main window calls it for the data folder at start.
+void ClearStaleLocks(std::string_view folder);
+
+}  // namespace zido

@@ -1,0 +1,102 @@
+#include "services/common/protocol.h"
+
+#include <cstdio>
+
+#include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "services/common/dates.h"
+#include "services/common/jobstore.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::size_t kPathCut = 79;
+constexpr std::size_t kStationWidth = 4;
+constexpr std::int64_t kRecord = sizeof(tProtocolRecord);
+
+// An append holds the file alone for the moment it takes, so that two
+// stations appending at once do not write into one record. Someone who
+// keeps the file open longer (a viewer) is not waited for beyond a moment:
+// the line is then appended beside them.
+constexpr int kExclusiveTries = 20;
+constexpr int kExclusivePauseMs = 5;
+
+int OpenForAppend(os::File& f, const std::string& path) {
+    for (int i = 0; i < kExclusiveTries; ++i) {
+        int rc = f.Open(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
+        if (rc == os::kErrFileNotFound) {
+            rc = f.Open(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+            if (rc == os::kErrFileExists) continue;
+        }
+        if (rc != os::kErrSharingViolation) return rc;
+        os::CurrentClock().Sleep(kExclusivePauseMs);
+    }
+    return f.Open(path, os::OpenMode::ReadWrite);
+}
+
+int WriteLine(os::File& f, std::int64_t index, std::string_view text) {
+    tProtocolRecord r;
+    r.line = text;
+    return f.WriteRecord(index, &r, sizeof r);
+}
+
+std::string Code6(int code) { return FormatNum("######", Real48(code)); }
+
+}  // namespace
+
+std::string LogPrefix() {
+    // The platform's long time format writes the hour without a leading
+    // zero; a one-digit hour then gets a blank in front: ' 9:05:33'.
+    std::string time = TimeNowText().substr(0, 8);
+    if (!time.empty() && time[0] == '0') time[0] = ' ';
+    std::string station = Settings().StationText;
+    if (station.empty()) station = JobGet("POCITAC");
+    station = station.substr(0, kStationWidth);
+    std::string user = Settings().UserCode.empty() ? std::string("  ") : Settings().UserCode;
+    return TodayText() + " " + time + " " + station + " " + user + " ";
+}
+
+void WriteProtocol(std::string_view message) {
+    const std::string path = DataPath("PROTOKOL.PRT").substr(0, kPathCut);
+    const std::string prefix = LogPrefix();
+    os::File f;
+    if (int rc = OpenForAppend(f, HostPath(path))) {
+        ShowMessage("Uz: " + Settings().UserCode + " otvira protokol: - err " + Code6(rc));
+        return;
+    }
+    std::int64_t size = 0;
+    f.Size(size);
+    // A record cut short (a station that stopped in the middle of an
+    // append) is kept: the next line goes after it.
+    std::int64_t end = (size + kRecord - 1) / kRecord;
+    int rc = 0;
+    if (size < 2) {
+        rc = WriteLine(f, 0, prefix + " Prázdný protokol"_cp);
+        end = 1;
+    }
+    if (rc == 0) rc = WriteLine(f, end, prefix + std::string(message));
+    if (rc != 0) ShowMessage("Uz: " + Settings().UserCode + " pis protokol: - err " + Code6(rc));
+    f.Close();
+}
+
+std::string TimeNowMs() {
+    os::DateTime now = os::CurrentClock().Now();
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", now.hour % 100, now.minute % 100, now.second % 100,
+                  now.millisecond % 1000);
+    return text;
+}
+
+std::string StampNow() {
+    std::string date = SwapDate6(ParseDate6(TodayText()));
+    std::string time = ParseTime6(TimeNowMs()).substr(0, 6);
+    return date + "-" + time;
+}
+
+}  // namespace zido

@@ -1,0 +1,202 @@
+#include "services/common/recfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "services/common/Error.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::size_t kNameCut = 30;
+constexpr std::size_t kPathCut = 80;
+constexpr std::size_t kLogName = 25;
+constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr int kErrInvalidParameter = 87;
+
+std::string LogName(const std::string& name) {
+    std::string n = name.substr(0, kLogName);
+    n.resize(kLogName, ' ');
+    return n;
+}
+
+std::string Count6(std::int32_t n) { return RealStr(Real48(static_cast<long double>(n)), 6, 0); }
+
+void OpenFailure(int code, const std::string& path) {
+    ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + " při otevírání "_cp + path);
+}
+
+}  // namespace
+
+tRecFile::~tRecFile() {
+    if (!IsOpen()) return;
+    try {
+        RecFileClose(*this);
+    } catch (...) {
+        // Nothing may leave a destructor; the close has released what it could.
+    }
+}
+
+void tRecFile::ReleaseLock() {
+    if (locked_) UnlockDataFile(path_);
+    locked_ = false;
+}
+
+void tRecFile::Fail(int code, std::string_view doing) {
+    throw ActionFailed("Chyba "_cp + IntToStrWidth(code, 3) + std::string(doing) + path_, code);
+}
+
+void tRecFile::Flush() {
+    if (!dirty_) return;
+    dirty_ = false;
+    int rc = file_.WriteAt(buffer_first_ * record_size_, buffer_.data(),
+                           static_cast<std::size_t>(buffer_records_) * record_size_);
+    if (rc != 0) {
+        buffer_records_ = 0;
+        Fail(rc, " při zápisu "_cp);
+    }
+}
+
+bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t recordSize) {
+    if (f.IsOpen()) RecFileClose(f);
+    f.name_ = std::string(name.substr(0, kNameCut));
+    f.path_ = DataPath(f.name_).substr(0, kPathCut);
+    f.record_size_ = recordSize;
+    f.mode_ = static_cast<char>(std::toupper(static_cast<unsigned char>(mode)));
+    f.current_ = 1;
+    f.count_ = 0;
+    f.buffer_records_ = 0;
+    f.dirty_ = false;
+    if (recordSize < 1) {
+        OpenFailure(kErrInvalidParameter, f.path_);
+        return false;
+    }
+
+    f.locked_ = LockDataFile(f.path_, f.mode_ == 'I' ? "R" : "W") == LockResult::Granted;
+    const std::string host = HostPath(f.path_);
+    bool create = f.mode_ == 'O';
+    if (!create) {
+        int rc = f.file_.Open(host, f.mode_ == 'I' ? os::OpenMode::Read : os::OpenMode::ReadWrite);
+        if (rc == os::kErrFileNotFound) {
+            if (f.mode_ == 'A') f.mode_ = 'O';
+            create = true;
+        } else if (rc != os::kErrNone) {
+            OpenFailure(rc, f.path_);
+            f.ReleaseLock();
+            return false;
+        } else {
+            std::int64_t size = 0;
+            rc = f.file_.Size(size);
+            // A file that is not whole records was written with another
+            // layout or cut short: reading or appending would misplace every
+            // record, so it is left as it is.
+            if (rc == os::kErrNone && size % recordSize != 0) {
+                ShowMessage("Soubor "_cp + f.path_ + " má délku "_cp + std::to_string(size) +
+                            " B, která není násobkem délky věty "_cp + std::to_string(recordSize) +
+                            " B; soubor nebyl otevřen."_cp);
+                f.file_.Close();
+                f.ReleaseLock();
+                return false;
+            }
+            if (rc != os::kErrNone) {
+                OpenFailure(rc, f.path_);
+                f.file_.Close();
+                f.ReleaseLock();
+                return false;
+            }
+            f.count_ = static_cast<std::int32_t>(size / recordSize);
+            if (f.mode_ == 'A') f.current_ = f.count_ + 1;
+        }
+    }
+    if (create) {
+        if (int rc = f.file_.Open(host, os::OpenMode::Create)) {
+            OpenFailure(rc, f.path_);
+            f.ReleaseLock();
+            return false;
+        }
+    }
+    std::size_t per_buffer = std::max<std::size_t>(1, kBufferBytes / static_cast<std::size_t>(recordSize));
+    f.buffer_.resize(per_buffer * static_cast<std::size_t>(recordSize));
+    WriteProtocol("Open" + std::string(1, f.mode_) + " " + LogName(f.name_) + Count6(f.count_));
+    return true;
+}
+
+void RecFileSeek(tRecFile& f, std::int32_t n) {
+    if (!f.IsOpen()) f.Fail(os::kErrInvalidHandle, " při práci se souborem "_cp);
+    if (n < 1) f.Fail(os::kErrHandleEof, " při hledání věty v souboru "_cp);
+    f.current_ = n;
+}
+
+void RecFileRead(tRecFile& f, void* record) {
+    RecFileSeek(f, f.current_);
+    const std::int64_t i = f.current_ - 1;
+    const std::size_t size = static_cast<std::size_t>(f.record_size_);
+    if (i < f.buffer_first_ || i >= f.buffer_first_ + f.buffer_records_) {
+        f.Flush();
+        std::size_t got = 0;
+        int rc = f.file_.ReadAt(i * f.record_size_, f.buffer_.data(), f.buffer_.size(), got);
+        f.buffer_first_ = i;
+        f.buffer_records_ = static_cast<std::int64_t>(got / size);
+        if (rc == os::kErrNone && f.buffer_records_ == 0) rc = os::kErrHandleEof;
+        if (rc != os::kErrNone) {
+            f.buffer_records_ = 0;
+            f.Fail(rc, " při čtení "_cp);
+        }
+    }
+    std::memcpy(record, f.buffer_.data() + (i - f.buffer_first_) * size, size);
+    ++f.current_;
+}
+
+void RecFileWrite(tRecFile& f, const void* record) {
+    RecFileSeek(f, f.current_);
+    const std::int64_t i = f.current_ - 1;
+    const std::size_t size = static_cast<std::size_t>(f.record_size_);
+    const std::int64_t capacity = static_cast<std::int64_t>(f.buffer_.size() / size);
+    const bool inside = i >= f.buffer_first_ && i < f.buffer_first_ + f.buffer_records_;
+    const bool next = f.dirty_ && i == f.buffer_first_ + f.buffer_records_ && f.buffer_records_ < capacity;
+    if (!inside && !next) {
+        f.Flush();
+        f.buffer_first_ = i;
+        f.buffer_records_ = 0;
+    }
+    if (!inside) ++f.buffer_records_;
+    std::memcpy(f.buffer_.data() + (i - f.buffer_first_) * size, record, size);
+    f.dirty_ = true;
+    ++f.current_;
+}
+
+bool RecFileEof(const tRecFile& f) { return f.count_ < f.current_; }
+
+void RecFileClose(tRecFile& f) {
+    if (!f.IsOpen()) return;
+    // The file is closed and unlocked whatever happens to its last records;
+    // a failed write still ends the action afterwards.
+    int failure = 0;
+    try {
+        f.Flush();
+    } catch (const ActionFailed& e) {
+        failure = e.code();
+    }
+    if (f.mode_ == 'I') {
+        std::int64_t records = 0;
+        f.file_.RecordCount(static_cast<std::size_t>(f.record_size_), records);
+        f.count_ = static_cast<std::int32_t>(records);
+    } else {
+        f.count_ = f.current_ - 1;
+    }
+    f.file_.Close();
+    f.buffer_records_ = 0;
+    f.ReleaseLock();
+    WriteProtocol("Close " + LogName(f.name_) + Count6(f.count_));
+    if (failure != 0) f.Fail(failure, " při zápisu "_cp);
+}
+
+}  // namespace zido

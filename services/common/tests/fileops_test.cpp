@@ -1,0 +1,280 @@
+#include "services/common/fileops.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "services/common/Error.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+
+using namespace zido;
+
+namespace {
+
+class FileOps : public zido::testing::WorkFolderTest {
+protected:
+    std::int64_t Stamp(const std::string& rel) {
+        std::int64_t ns = 0;
+        os::ModTime((dir_ / rel).string(), ns);
+        return ns;
+    }
+    void SetStamp(const std::string& rel, std::int64_t seconds) {
+        os::SetModTime((dir_ / rel).string(), seconds * 1000000000);
+    }
+    os::ManualClock clock_;
+    os::ScopedClock scoped_{clock_};
+};
+
+TEST_F(FileOps, FileListsKeepDigitMasksSkipEmptyFilesAndSort) {
+    Write("data/MZSO0125.DTA", "x");
+    Write("data/MZSOXX25.DTA", "x");
+    Write("data/mzso0126.dta", "x");
+    Write("data/MZSO0127.DTA", "");
+    Write("data/MZSO0128.DTA/inner", "x");  // a folder of that name
+    Write("data/B.TXT", "x");
+    Write("data/A.TXT", "x");
+    Write("data/A.TX", "x");
+    Write("data/\xC3\x9A\xC4\x8D" "et.txt", "x");  // Účet.txt on disk, in UTF-8
+    const struct {
+        std::string mask;
+        int width, max;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"data\\MZSO####.DTA", 37, 100, {"MZSO0125.DTA", "mzso0126.dta"}},
+        {"DATA\\mzso####.*", 37, 100, {"MZSO0125.DTA", "mzso0126.dta"}},
+        {"data\\*.TXT", 37, 100, {"A.TXT", "B.TXT", "Účet.txt"_cp}},
+        {"data\\A.*", 37, 100, {"A.TX", "A.TXT"}},
+        {"data\\?.TX*", 4, 100, {"A.T", "A.T", "B.T"}},
+        {"data\\*.*", 37, 2, {"A.TX", "A.TXT"}},
+        {"data\\ú*"_cp, 37, 100, {"Účet.txt"_cp}},
+        {"nowhere\\*.*", 37, 100, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ListFiles(c.mask, c.width, c.max), c.want) << c.mask;
+    EXPECT_EQ(ListFolders("data\\MZSO####.*", 13, 10), std::vector<std::string>{"MZSO0128.DTA"});
+    EXPECT_EQ(ListFolders("*", 13, 10), std::vector<std::string>{"data"});
+}
+
+TEST(FileOpsRules, NamesSortByTheirFirstDifferingByte) {
+    const struct {
+        std::vector<std::string> found, want;
+    } cases[] = {
+        {{"B.TXT", "A.TXT", "A.TX"}, {"A.TXT", "A.TX", "B.TXT"}},
+        {{"A.TX", "A.TXT", "B.TXT"}, {"A.TX", "A.TXT", "B.TXT"}},
+        {{"b", "a", "C", "\x8A"}, {"C", "a", "b", "\x8A"}},
+        {{}, {}},
+    };
+    for (auto c : cases) {
+        SortFoundNames(c.found);
+        EXPECT_EQ(c.found, c.want);
+    }
+}
+
+TEST(FileOpsRules, TheDigitTestOfAMask) {
+    const struct {
+        std::string name, mask;
+        bool pass;
+    } cases[] = {
+        {"MZSO0125.DTA", "F:\\ZIDO\\MZSO####.DTA", true},
+        {"MZSOXX25.DTA", "F:\\ZIDO\\MZSO####.DTA", false},
+        {"MZSO 125.DTA", "MZSO####.DTA", false},
+        {"MZSO12.DTA", "MZSO####.DTA", false},
+        {"ANYTHING", "*.DTA", true},
+        {"ABCDEFGHIJ12", "ABCDEFGHIJ##", true},   // places past the 11th do not count
+        {"AB", "ABCD##", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PassesDigitMask(c.name, c.mask), c.pass) << c.name << " " << c.mask;
+}
+
+TEST_F(FileOps, ForceFoldersMakesEveryFolderButTheLastName) {
+    Write("drives.map", "F: " + (dir_ / "f").string() + "\n");
+    std::filesystem::create_directory(dir_ / "f");
+    ForceFolders("F:\\ZIDO\\XLS\\REPORT.CSV");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "f/ZIDO/XLS"));
+    EXPECT_FALSE(Exists("f/ZIDO/XLS/REPORT.CSV"));
+    ForceFolders("C:");
+    ForceFolders("ab\\cd\\x.par");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "ab/cd"));
+    EXPECT_FALSE(Exists("C:"));
+    EXPECT_TRUE(messages_.messages().empty());
+
+    Write("file", "x");
+    ForceFolders("file\\sub\\x");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0], "Založ file\\sub err: 3"_cp);
+}
+
+TEST_F(FileOps, RenameReplaceErasesTheTargetFirst) {
+    Write("ps.srt", "new");
+    Write("ps.dta", "old");
+    EXPECT_EQ(RenameReplace("ps?.srt", "ps.dta"), 0);
+    EXPECT_EQ(Read("ps.dta"), "old");
+    // The erased target's name is given anew, in the spelling of the call.
+    EXPECT_EQ(RenameReplace("PS.SRT", "Ps.Dta"), 0);
+    EXPECT_EQ(Read("Ps.Dta"), "new");
+    EXPECT_FALSE(Exists("ps.dta"));
+    EXPECT_FALSE(Exists("ps.srt"));
+    Write("a.srt", "a");
+    EXPECT_EQ(RenameReplace("a.srt", "b.dta"), 0);
+    EXPECT_EQ(Read("b.dta"), "a");
+    EXPECT_EQ(RenameReplace("missing.srt", "c.dta"), os::kErrFileNotFound);
+    EXPECT_EQ(messages_.messages().back(), "Err. 2 při přejmenování na souboru c.dta"_cp);
+}
+
+TEST_F(FileOps, AHeldTargetIsWaitedForTenTimesThenReported) {
+    Write("ps.srt", "new");
+    Write("ps.dta", "old");
+    os::File held;
+    ASSERT_EQ(held.Open((dir_ / "ps.dta").string(), os::OpenMode::Read), 0);
+    ScopedWaitRecorder waits;
+    EXPECT_EQ(RenameReplace("ps.srt", "ps.dta"), os::kErrSharingViolation);
+    ASSERT_EQ(waits.shown().size(), 10u);
+    EXPECT_EQ(waits.shown()[0].text, "Soubor ps.dta není volný - err   32"_cp);
+    EXPECT_EQ(waits.shown()[0].ms, 1000);
+    EXPECT_EQ(messages_.messages().back(), "Soubor ps.dta nelze zrušit 32"_cp);
+    EXPECT_EQ(Read("ps.dta"), "old");
+    EXPECT_EQ(Read("ps.srt"), "new");
+}
+
+TEST_F(FileOps, EraseFilesErasesWhatTheMaskMatches) {
+    Write("w/a.tmp", "1");
+    Write("w/B.TMP", "2");
+    Write("w/.hidden.tmp", "3");
+    Write("w/keep.dta", "4");
+    Write("w/sub.tmp/x", "5");
+    EraseFiles("w\\*.tmp");
+    EXPECT_FALSE(Exists("w/a.tmp"));
+    EXPECT_FALSE(Exists("w/B.TMP"));
+    EXPECT_TRUE(Exists("w/.hidden.tmp"));
+    EXPECT_TRUE(Exists("w/keep.dta"));
+    EXPECT_TRUE(Exists("w/sub.tmp/x"));
+    Write("x.wrk", "1");
+    EraseFiles("*.WRK");
+    EXPECT_FALSE(Exists("x.wrk"));
+}
+
+TEST_F(FileOps, AFileThatStaysHeldIsNotWaitedForForEver) {
+    Write("w/held.tmp", "1");
+    Write("w/free.tmp", "2");
+    os::File held;
+    ASSERT_EQ(held.Open((dir_ / "w/held.tmp").string(), os::OpenMode::Read), 0);
+    ScopedWaitRecorder waits;
+    EraseFiles("w\\*.tmp");
+    EXPECT_EQ(waits.shown().size(), static_cast<std::size_t>(kSharingRetries));
+    EXPECT_EQ(waits.shown()[0].text, "Soubor w\\held.tmp není volný při errasse - err   32"_cp);
+    EXPECT_EQ(messages_.messages().back(), "Soubor w\\held.tmp nelze zrušit 32"_cp);
+    EXPECT_TRUE(Exists("w/held.tmp"));
+    EXPECT_FALSE(Exists("w/free.tmp"));
+}
+
+TEST_F(FileOps, FileSizeRetry) {
+    Write("a.dta", "12345");
+    Write("empty.dta", "");
+    EXPECT_EQ(FileSizeRetry("A.DTA"), 5);
+    EXPECT_EQ(FileSizeRetry("empty.dta"), 0);
+    EXPECT_EQ(FileSizeRetry("missing.dta"), -2);
+    EXPECT_EQ(FileSizeRetry("nofolder\\missing.dta"), -3);
+
+    os::File held;
+    ASSERT_EQ(os::OpenExclusive(held, (dir_ / "a.dta").string(), os::OpenMode::ReadWrite), 0);
+    ScopedWaitRecorder waits;
+    EXPECT_EQ(FileSizeRetry("a.dta"), -32);
+    EXPECT_EQ(waits.shown().size(), static_cast<std::size_t>(kSharingRetries));
+    EXPECT_EQ(waits.shown()[0].text, "Err   32 a.dta");
+    EXPECT_EQ(waits.shown()[0].ms, 100);
+    EXPECT_EQ(messages_.messages().back(), "Err   32 a.dta");
+    // Freed during the wait: the size comes back.
+    waits.OnWait([&] { held.Close(); });
+    EXPECT_EQ(FileSizeRetry("a.dta"), 5);
+}
+
+TEST_F(FileOps, CopiesKeepTheSourceTimeStamp) {
+    std::string big(25001, 'x');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    Write("src/big.dta", big);
+    SetStamp("src/big.dta", 1700000000);
+    EXPECT_EQ(CopyFileOver("src\\big.dta", "dst\\deeper\\big.dta"), 0);
+    EXPECT_EQ(Read("dst/deeper/big.dta"), big);
+    EXPECT_EQ(Stamp("dst/deeper/big.dta"), Stamp("src/big.dta"));
+    Write("dst/deeper/big.dta", "longer old content that is cut");
+    EXPECT_EQ(CopyFileOver("src\\big.dta", "DST\\DEEPER\\BIG.DTA"), 0);
+    EXPECT_EQ(Read("dst/deeper/big.dta"), big);
+
+    EXPECT_EQ(CopyFileOver("src\\missing.dta", "dst\\m.dta"), 0);
+    EXPECT_FALSE(Exists("dst/m.dta"));
+}
+
+TEST_F(FileOps, CopyFileIfNewerComparesTimeStamps) {
+    Write("src/a.dta", "new");
+    SetStamp("src/a.dta", 1700000000);
+    Write("dst/a.dta", "old");
+    SetStamp("dst/a.dta", 1700000000);
+    EXPECT_EQ(CopyFileIfNewer("src\\a.dta", "dst\\a.dta"), -1);
+    EXPECT_EQ(Read("dst/a.dta"), "old");
+    SetStamp("dst/a.dta", 1600000000);
+    EXPECT_EQ(CopyFileIfNewer("src\\a.dta", "dst\\a.dta"), 0);
+    EXPECT_EQ(Read("dst/a.dta"), "new");
+    EXPECT_EQ(CopyFileIfNewer("src\\a.dta", "dst\\b.dta"), 0);
+    EXPECT_EQ(CopyFileIfNewer("src\\a.dta", "nofolder\\a.dta"), os::kErrPathNotFound);
+    EXPECT_FALSE(Exists("nofolder"));
+    EXPECT_EQ(CopyFileIfNewer("src\\missing.dta", "dst\\c.dta"), 0);
+}
+
+TEST_F(FileOps, AppendFileToAddsTheSourceAndClearsItsAttributes) {
+    Write("part.txt", "second");
+    ::chmod((dir_ / "part.txt").c_str(), 0444);
+    Write("whole.txt", "first ");
+    EXPECT_EQ(AppendFileTo("part.txt", "whole.txt"), 0);
+    EXPECT_EQ(Read("whole.txt"), "first second");
+    EXPECT_EQ(AppendFileTo("part.txt", "new.txt"), 0);
+    EXPECT_EQ(Read("new.txt"), "second");
+    struct stat st{};
+    ::stat((dir_ / "part.txt").c_str(), &st);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+
+    Write("empty.txt", "");
+    EXPECT_EQ(AppendFileTo("empty.txt", "whole.txt"), 0);
+    EXPECT_EQ(AppendFileTo("missing.txt", "whole.txt"), 0);
+    EXPECT_EQ(AppendFileTo("missing.txt", "none.txt"), 0);
+    EXPECT_EQ(Read("whole.txt"), "first second");
+    EXPECT_FALSE(Exists("none.txt"));
+}
+
+TEST_F(FileOps, CopyListedNewerCopiesWhatTheListNames) {
+    Write("data/PR2000.DTA", "pr");
+    Write("data/MZSO0125.DTA", "so");
+    Write("data/MZSOXX25.DTA", "xx");
+    Write("data/par/okna2.par", "ok");
+    Write("MZJH.bck", "PR2000.DTA\r\nMZSO####.DTA\r\n\r\npar\\*.par\r\n");
+    CopyListedNewer("data", "kopie", "MZJH.bck");
+    EXPECT_EQ(Read("kopie/PR2000.DTA"), "pr");
+    EXPECT_EQ(Read("kopie/MZSO0125.DTA"), "so");
+    EXPECT_FALSE(Exists("kopie/MZSOXX25.DTA"));
+    EXPECT_EQ(Read("kopie/par/okna2.par"), "ok");
+    Write("empty.bck", "");
+    CopyListedNewer("data", "nikam", "empty.bck");
+    EXPECT_FALSE(Exists("nikam"));
+}
+
+TEST_F(FileOps, DriveLettersAndFreeSpace) {
+    std::filesystem::create_directory(dir_ / "f");
+    Write("drives.map", "F: " + (dir_ / "f").string() + "\nA: " + (dir_ / "a").string() + "\n");
+    EXPECT_EQ(DriveLetters(), "CF");
+    EXPECT_GT(DriveFreeSpace("F:\\"), 0);
+}
+
+TEST(FileOpsRules, SplitTagDigits) {
+    const struct {
+        std::int32_t n;
+        std::array<std::int16_t, 5> want;
+    } cases[] = {
+        {1234567890, {0, 9, 8, 67, 45}},
+        {0, {0, 0, 0, 0, 0}},
+        {1205030, {0, 3, 0, 5, 12}},
+        {-987, {7, 8, 9, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitTagDigits(c.n), c.want) << c.n;
+}
+
+}  // namespace

@@ -1,0 +1,394 @@
+#include "services/common/locks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "services/common/Error.h"
+#include "services/common/fatal.h"
+#include "services/common/startup.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+namespace {
+
+// One station (user 01) working in its own folder on the data folder "data";
+// other stations are played by the test through the table and the markers.
+class Locks : public testing::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        std::filesystem::create_directories(dir_ / "data");
+        StationSettings s;
+        s.UserCode = "01";
+        s.UserNumber = 1;
+        s.WorkFolder = UpperCz(ProgramFolder());
+        settings_.emplace(s);
+        data_ = ProgramFolder("data");
+    }
+    void TearDown() override {
+        ReleaseAllLocks();
+        settings_.reset();
+        WorkFolderTest::TearDown();
+    }
+
+    std::string Path(const std::string& name) const { return data_ + name; }
+
+    static tLockEntry Entry(const std::string& name, const std::string& owner, const std::string& mode) {
+        tLockEntry e;
+        std::string padded = name;
+        padded.resize(12, ' ');
+        e.name = padded;
+        e.owner = owner;
+        e.mode = mode;
+        return e;
+    }
+    static tLockEntry Free() { return Entry("", "    ", " "); }
+
+    // The table as stored, entry by entry.
+    std::vector<tLockEntry> Table() const {
+        std::string bytes = Read("data/FOT.tab");
+        std::vector<tLockEntry> v(bytes.size() / sizeof(tLockEntry));
+        std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tLockEntry));
+        return v;
+    }
+    // The used entries as 'name|owner|mode' texts, in table order.
+    std::vector<std::string> Used() const {
+        std::vector<std::string> out;
+        for (const tLockEntry& e : Table())
+            if (!e.name.empty() && e.name.view()[0] != ' ')
+                out.push_back(e.name.str() + "|" + e.owner.str() + "|" + e.mode.str());
+        return out;
+    }
+    // Writes a table of these entries, completed with free ones up to `count`.
+    void Seed(std::vector<tLockEntry> entries, int count = kLockEntries) {
+        entries.resize(count, Free());
+        Write("data/FOT.tab", std::string_view(reinterpret_cast<const char*>(entries.data()),
+                                               entries.size() * sizeof(tLockEntry)));
+    }
+    // Another station of the user code working now: it holds its marker.
+    os::File Working(const std::string& code) {
+        os::File f;
+        EXPECT_EQ(f.Open((dir_ / "data" / ("FOT" + code + ".tab")).string(), os::OpenMode::Create), 0);
+        return f;
+    }
+    // A station of the user code that worked here once and has ended.
+    void Ended(const std::string& code) { Write("data/FOT" + code + ".tab", ""); }
+
+    void Names(const std::vector<std::pair<int, std::string>>& names) {
+        std::string bytes(100 * 25, '\0');
+        for (int i = 0; i < 100; ++i) {
+            PStr<24> blank(std::string(24, ' '));
+            std::memcpy(bytes.data() + i * 25, &blank, 25);
+        }
+        for (const auto& [n, name] : names) {
+            PStr<24> rec(name);
+            std::memcpy(bytes.data() + n * 25, &rec, 25);
+        }
+        Write("JMENA.tab", bytes);
+    }
+
+    std::optional<ScopedSettings> settings_;
+    std::string data_;
+    os::ManualClock clock_{{2026, 8, 27, 14, 5, 33}};
+    os::ScopedClock scoped_clock_{clock_};
+    ScopedWaitRecorder waits_;
+};
+
+TEST_F(Locks, LocksAreEntriesOfTheTableInTheFilesFolder) {
+    EXPECT_EQ(LockDataFile(Path("pr2000.dta"), "R"), LockResult::Granted);
+    EXPECT_EQ(Read("data/FOT.tab").size(), 1980u);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R"}));
+
+    // The mode argument: "W" writes, anything else reads.
+    const std::pair<const char*, const char*> modes[] = {{"", "R"}, {"W", "W"}, {"w", "R"}, {"X", "R"}};
+    for (auto [arg, stored] : modes) {
+        ASSERT_EQ(LockDataFile(Path("mz.par"), arg), LockResult::Granted) << arg;
+        EXPECT_EQ(Used().back(), std::string("MZ.PAR      |01  |") + stored) << arg;
+        UnlockDataFile(Path("MZ.PAR"));
+    }
+    // A name longer than 12 is cut; the same user's second read lock is a
+    // second entry, and each unlock removes one.
+    EXPECT_EQ(LockDataFile(Path("JHRZD2026.DTAX"), "R"), LockResult::Granted);
+    EXPECT_EQ(LockDataFile(Path("pr2000.dta"), ""), LockResult::Granted);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R", "JHRZD2026.DT|01  |R",
+                                                "PR2000.DTA  |01  |R"}));
+    UnlockDataFile(Path("PR2000.DTA"));
+    UnlockDataFile(Path("jhrzd2026.dtax"));
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R"}));
+    EXPECT_EQ(HeldLockCount(), 1);
+    EXPECT_TRUE(waits_.shown().empty());
+}
+
+TEST_F(Locks, NothingIsLockedWithoutFolderInTheWorkingFolderOrWhenLockingIsOff) {
+    EXPECT_EQ(LockDataFile("MZ.PAR", "W"), LockResult::NotNeeded);
+    EXPECT_EQ(LockDataFile(ProgramFolder() + "MZ.PAR", "W"), LockResult::NotNeeded);
+    // The working folder through a name of another spelling.
+    std::filesystem::create_symlink(dir_, dir_ / "data" / "odkaz");
+    EXPECT_EQ(LockDataFile(ProgramFolder("data/odkaz") + "MZ.PAR", "W"), LockResult::NotNeeded);
+    {
+        StationSettings s = Settings();
+        s.NoLocking = true;
+        ScopedSettings off(s);
+        EXPECT_EQ(LockDataFile(Path("MZ.PAR"), "W"), LockResult::NotNeeded);
+        UnlockDataFile(Path("MZ.PAR"));
+        EXPECT_EQ(WhoHoldsFile(Path("MZ.PAR")), "");
+    }
+    EXPECT_FALSE(Exists("data/FOT.tab"));
+    EXPECT_FALSE(Exists("FOT.tab"));
+    EXPECT_EQ(HeldLockCount(), 0);
+}
+
+// Another working station (user 02) holds the file: who waits, with what
+// text, until it lets go. The right-click cancel does not end this wait.
+TEST_F(Locks, ConflictingLocksWaitForTheOtherStation) {
+    Names({{2, "\xda\xc8T\xc1RNA"}});  // 'ÚČTÁRNA' in code page 1250
+    os::File other = Working("02");
+    struct Case {
+        const char* held;
+        const char* asked;
+        bool waits;
+    };
+    const Case cases[] = {{"R", "R", false}, {"R", "W", true}, {"W", "R", true}, {"W", "W", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " held, " + c.asked + " asked");
+        Seed({Entry("PR2000.DTA", "02  ", c.held)});
+        ScopedWaitRecorder waits;
+        waits.CancelWaitsBeginningWith("Soubor");
+        int calls = 0;
+        waits.OnWait([&] {
+            if (++calls == 2) Seed({});  // the other station unlocks during the second wait
+        });
+        EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), c.asked), LockResult::Granted);
+        if (c.waits) {
+            ASSERT_EQ(waits.shown().size(), 2u);
+            EXPECT_EQ(waits.shown()[0].text,
+                      std::string("Soubor PR2000.DTA   ") + c.held + " u\x9e\xed" "v\xe1 02   \xda\xc8T\xc1RNA");
+            EXPECT_EQ(waits.shown()[0].ms, 1000);
+        } else {
+            EXPECT_TRUE(waits.shown().empty());
+        }
+        EXPECT_EQ(Used().back(), std::string("PR2000.DTA  |01  |") + c.asked);
+        ReleaseAllLocks();
+    }
+}
+
+// A station never waits for its own locks, and gives up its latest lock first.
+TEST_F(Locks, AStationNeverWaitsForItself) {
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    EXPECT_TRUE(waits_.shown().empty());
+    UnlockDataFile(Path("PR2000.DTA"));
+    UnlockDataFile(Path("PR2000.DTA"));
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |W", "PR2000.DTA  |01  |R"}));
+    UnlockDataFile(Path("PR2000.DTA"));
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R"}));
+    EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "");
+}
+
+// Entries whose user code has no working station are leftovers of an ended
+// run: they go when they stand in the way. A user code that never marked the
+// folder cannot be judged, so its entries are waited for like any other.
+TEST_F(Locks, LeftoversOfEndedStationsAreCleared) {
+    struct Case {
+        const char* station;  // "ended", "working" or "unknown"
+        bool cleared;
+    };
+    const Case cases[] = {{"ended", true}, {"working", false}, {"unknown", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        std::filesystem::remove(dir_ / "data" / "FOT03.tab");
+        os::File marker;
+        if (std::string(c.station) == "ended") Ended("03");
+        if (std::string(c.station) == "working") marker = Working("03");
+        Seed({Entry("MZ.PAR", "03  ", "R"), Entry("PR2000.DTA", "03  ", "W"), Entry("MZ.PAR", "04  ", "R")});
+        ScopedWaitRecorder waits;
+        waits.OnWait([&] { Seed({Free(), Free(), Entry("MZ.PAR", "04  ", "R")}); });
+
+        EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
+        EXPECT_EQ(waits.shown().empty(), c.cleared);
+        // Every entry of the ended user code is gone; the others stay.
+        EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |W", "MZ.PAR      |04  |R"}));
+        ReleaseAllLocks();
+    }
+}
+
+// The first use of a table in a run clears what the own user code left
+// there, unless another station of the same user code works in the folder.
+TEST_F(Locks, TheFirstUseClearsTheOwnUserCodesLeftovers) {
+    Seed({Entry("PR2000.DTA", "01  ", "W"), Entry("MZ.PAR", "02  ", "R")});
+    Ended("02");
+    os::File same_user = Working("01");
+    ScopedWaitRecorder waits;
+    waits.OnWait([&] { same_user.Close(); });  // that station ends while we wait
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    ASSERT_EQ(waits.shown().size(), 1u);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R", "MZ.PAR      |02  |R"}));
+}
+
+TEST_F(Locks, ClearStaleLocksAtStartKeepsWhatThisStationHolds) {
+    Seed({Entry("A.DTA", "01  ", "W"), Entry("B.DTA", "01  ", "R")});
+    ClearStaleLocks(data_);
+    EXPECT_TRUE(Used().empty());
+    EXPECT_EQ(LockDataFile(Path("C.DTA"), "W"), LockResult::Granted);
+    ClearStaleLocks(data_);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"C.DTA       |01  |W"}));
+}
+
+TEST_F(Locks, AFullTableWaitsForAFreeEntry) {
+    os::File other = Working("02");
+    std::vector<tLockEntry> full;
+    for (int i = 0; i < kLockEntries; ++i) full.push_back(Entry("F" + std::to_string(i) + ".DTA", "02  ", "R"));
+    Seed(full);
+    waits_.OnWait([&] {
+        full[50] = Free();
+        Seed(full);
+    });
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), LockResult::Granted);
+    ASSERT_EQ(waits_.shown().size(), 1u);
+    EXPECT_EQ(waits_.shown()[0].text, "Tabulka sdílení souborů je plná, čekám na uvolnění"_cp);
+    EXPECT_EQ(Used()[50], "PR2000.DTA  |01  |R");
+}
+
+TEST_F(Locks, AnOlderShortTableIsCompletedTo99Entries) {
+    os::File other = Working("02");
+    Seed({Entry("A.DTA", "02  ", "R")}, kOldLockEntries);
+    ASSERT_EQ(Read("data/FOT.tab").size(), 460u);
+    // The unlock reports the short read first, then goes on.
+    UnlockDataFile(Path("PR2000.DTA"));
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"err cti FOT   100"}));
+    Seed({Entry("A.DTA", "02  ", "R")}, kOldLockEntries);
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
+    EXPECT_EQ(Read("data/FOT.tab").size(), 1980u);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"A.DTA       |02  |R", "PR2000.DTA  |01  |W"}));
+}
+
+// A table that cannot be used is reported once and nothing is locked; the
+// caller goes on without the lock.
+TEST_F(Locks, ATableThatCannotBeUsedIsReportedAndNothingLocked) {
+    std::filesystem::create_directories(dir_ / "blocked" / "FOT.tab");
+    const struct {
+        std::string folder, message;
+    } cases[] = {
+        {ProgramFolder("chybi"), "ERR 3 - neexistuje složka "_cp + UpperCz(ProgramFolder("chybi"))},
+        {ProgramFolder("blocked"), "err cti v zamkni FOT     5"},
+    };
+    for (const auto& c : cases) {
+        messages_.clear();
+        EXPECT_EQ(LockDataFile(c.folder + "PR2000.DTA", "W"), LockResult::GaveUp);
+        EXPECT_EQ(messages_.messages(), (std::vector<std::string>{c.message}));
+        EXPECT_EQ(HeldLockCount(), 0);
+        EXPECT_TRUE(waits_.shown().empty());
+    }
+}
+
+// While another station has the table open, the station waits a second at a
+// time; the user may give up with the right click, and nothing is locked.
+TEST_F(Locks, ATableHeldByAnotherStationIsWaitedFor) {
+    Seed({});
+    os::File held;
+    ASSERT_EQ(os::OpenExclusive(held, (dir_ / "data" / "FOT.tab").string(), os::OpenMode::ReadWrite), 0);
+    const std::string text = "Je blokován přístup k tabulce sdílení souborů, čekám na uvolnění"_cp;
+    {
+        ScopedWaitRecorder waits;
+        waits.OnWait([&] {
+            if (waits.shown().size() == 3) held.Close();
+        });
+        EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
+        ASSERT_EQ(waits.shown().size(), 3u);
+        EXPECT_EQ(waits.shown()[0].text, text);
+        EXPECT_EQ(waits.shown()[0].ms, 1000);
+    }
+    ASSERT_EQ(os::OpenExclusive(held, (dir_ / "data" / "FOT.tab").string(), os::OpenMode::ReadWrite), 0);
+    ScopedWaitRecorder waits;
+    waits.CancelWaitsBeginningWith("Je blokov");
+    EXPECT_EQ(LockDataFile(Path("MZ.PAR"), "W"), LockResult::GaveUp);
+    UnlockDataFile(Path("PR2000.DTA"));  // given up too: the entry stays
+    EXPECT_EQ(WhoHoldsFile(Path("PR2000.DTA")), "");
+    held.Close();
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |W"}));
+}
+
+TEST_F(Locks, WhoHoldsFileNamesTheFirstOtherUser) {
+    Names({{3, "\xfa\xe8t\xe1rna"}});  // 'účtárna'
+    os::File third = Working("03");
+    os::File fourth = Working("04");
+    const struct {
+        std::vector<tLockEntry> table;
+        std::string want;
+    } cases[] = {
+        {{}, ""},
+        {{Entry("PR2000.DTA", "01  ", "W")}, ""},  // the own user code is nobody else
+        {{Entry("MZ.PAR", "03  ", "W")}, ""},
+        {{Entry("PR2000.DTA", "01  ", "R"), Entry("PR2000.DTA", "03  ", "W"), Entry("PR2000.DTA", "04  ", "R")},
+         "W 03 \xda\xc8T\xc1RNA"},
+        {{Entry("PR2000.DTA", "04  ", "R")}, "R 04                         "},
+    };
+    for (const auto& c : cases) {
+        Seed(c.table);
+        EXPECT_EQ(WhoHoldsFile(Path("pr2000.dta")), c.want);
+    }
+}
+
+TEST_F(Locks, UserNamesComeFromJmenaTab) {
+    const std::string blanks(24, ' ');
+    EXPECT_EQ(UserNameOf("01"), blanks);
+    // Made blank when missing: 100 records of 24 blanks.
+    std::string made = Read("JMENA.tab");
+    ASSERT_EQ(made.size(), 2500u);
+    EXPECT_EQ(made.substr(25, 25), "\x18" + blanks);
+
+    Names({{0, "SPR\xc1VCE"}, {1, "NOV\xc1KOV\xc1"}, {99, "POSLEDN\xcd"}});
+    const std::pair<const char*, std::string> cases[] = {
+        {"01", "NOV\xc1KOV\xc1"}, {" 1", "NOV\xc1KOV\xc1"}, {"99", "POSLEDN\xcd"},
+        {"xx", "SPR\xc1VCE"},     {"", "SPR\xc1VCE"},       {"-1", blanks},
+    };
+    for (const auto& [code, name] : cases) EXPECT_EQ(UserNameOf(code), name) << code;
+}
+
+TEST_F(Locks, TheFatalExitReleasesEveryLock) {
+    ASSERT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
+    ASSERT_EQ(LockDataFile(Path("MZ.PAR"), "R"), LockResult::Granted);
+    EXPECT_EXIT(FatalExit(), ::testing::ExitedWithCode(kFatalExitCode), "");
+    EXPECT_TRUE(Used().empty());
+}
+
+}  // namespace
+}  // namespace zido
+
+namespace zido {
+namespace {
+
+// The wait window's cancel answer holds until the window is shown again, and
+// the waits pass on the program's clock.
+TEST(WaitWindow, TheCancelAnswerLastsUntilTheNextShowing) {
+    os::ManualClock clock;
+    os::ScopedClock scoped(clock);
+    ScopedWaitRecorder waits;
+    waits.CancelWaitsBeginningWith("Je blokov");
+    const std::pair<const char*, bool> cases[] = {
+        {"Soubor PR2000.DTA", false},
+        {"Je blokov\xe1n p\xf8\xedstup", true},
+        {"Soubor PR2000.DTA", false},
+    };
+    for (auto [text, cancelled] : cases) {
+        WaitMessage(text, 1000);
+        EXPECT_EQ(LockWaitCancelled(), cancelled) << text;
+    }
+    ModalPause("Tisk", 500);
+    EXPECT_EQ(clock.MonotonicMs(), 3500);
+    ASSERT_EQ(waits.shown().size(), 4u);
+    EXPECT_EQ(waits.shown()[3].text, "Tisk");
+    EXPECT_EQ(waits.shown()[3].ms, 500);
+}
+
+}  // namespace
+}  // namespace zido

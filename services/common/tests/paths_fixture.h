@@ -1,0 +1,73 @@
+// A working folder of its own for each test: a fresh temporary folder made
+// the current folder, with every cache of the folder services forgotten
+// before and after, and the messages shown meanwhile collected.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+
+namespace zido::testing {
+
+class WorkFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zido-folders-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        Forget();
+    }
+    void TearDown() override {
+        Forget();
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void Forget() {
+        ResetKeyFiles();
+        ResetFolderCaches();
+        ResetJobStore();
+        ResetSharedServices();
+    }
+
+    // Writes a file below the working folder, creating its folders.
+    void Write(const std::filesystem::path& rel, std::string_view content) {
+        std::filesystem::path p = dir_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+    std::string Read(const std::filesystem::path& rel) const {
+        std::ifstream in(dir_ / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Exists(const std::filesystem::path& rel) const { return std::filesystem::exists(dir_ / rel); }
+
+    // A folder below the working folder in the program's spelling, for
+    // example 'F:\' mapped to it: the Windows form of its absolute path.
+    std::string ProgramFolder(const std::filesystem::path& rel = {}) const {
+        std::string s = (dir_ / rel).string();
+        std::replace(s.begin(), s.end(), '/', '\\');
+        if (s.back() != '\\') s += '\\';
+        return s;
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path old_;
+    ScopedMessageCapture messages_;
+};
+
+}  // namespace zido::testing

@@ -1,0 +1,142 @@
+#include "services/common/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/os/files.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+
+using namespace zido;
+
+namespace {
+
+using Paths = zido::testing::WorkFolderTest;
+
+TEST_F(Paths, DataPathFollowsTheAddressAndRedirectionFiles) {
+    const struct {
+        std::string dataAdr;  // first line of data.adr; "-" = no file
+        std::string name, want;
+    } cases[] = {
+        {"F:\\ZIDO", "MZ.PAR", "F:\\ZIDO\\MZ.PAR"},
+        {"F:\\ZIDO", "", "F:\\ZIDO\\"},
+        {"F:\\ZIDO\\", "MZ.PAR", "F:\\ZIDO\\MZ.PAR"},
+        {"F:\\ZIDO", "\\MZ.PAR", "F:\\ZIDO\\MZ.PAR"},
+        {"F:\\ZIDO", "=C:\\TEMP\\X.DTA", "C:\\TEMP\\X.DTA"},
+        {"F:\\ZIDO", "\\=C:\\TEMP\\X.DTA", "C:\\TEMP\\X.DTA"},
+        {"F:\\ZIDO", "MZHM.DTA", "G:\\OLD\\MZHM.DTA"},     // ^MZHM.DTA holds 'G:\OLD\'
+        {"F:\\ZIDO", "PR2000.DTA", "F:\\ZIDO\\PR2000.DTA"},
+        {"F:\\ZIDO", "ML.DTA", "G:\\OLDML.DTA"},           // ^ML.DTA holds 'G:\OLD'
+        {"-", "MZ.PAR", "MZ.PAR"},
+        {"-", "", ""},
+        {"", "MZ.PAR", "MZ.PAR"},
+        {"D:\\ZIDO\\DATA\\MZ", "PROTOKOL.PRT", "D:\\ZIDO\\DATA\\MZ\\PROTOKOL.PRT"},
+    };
+    Write("^MZHM.DTA", "G:\\OLD\\\r\nignored\r\n");
+    Write("^ML.DTA", "G:\\OLD");
+    for (const auto& c : cases) {
+        ResetFolderCaches();
+        std::filesystem::remove(dir_ / "data.adr");
+        if (c.dataAdr != "-") Write("data.adr", c.dataAdr + "\r\n");
+        EXPECT_EQ(DataPath(c.name), c.want) << c.dataAdr << " + " << c.name;
+    }
+}
+
+TEST_F(Paths, TheDataFolderIsReadOncePerRunAndBookFoldersEveryTime) {
+    EXPECT_EQ(DataPath("MZ.PAR"), "MZ.PAR");
+    // Created later in the run: the empty folder read first stays in force.
+    Write("data.adr", "F:\\ZIDO\r\n");
+    EXPECT_EQ(DataPath("MZ.PAR"), "MZ.PAR");
+
+    ResetFolderCaches();
+    EXPECT_EQ(DataPath("MZ.PAR"), "F:\\ZIDO\\MZ.PAR");
+    Write("data.adr", "H:\\NEW\r\n");
+    EXPECT_EQ(DataPath("MZ.PAR"), "F:\\ZIDO\\MZ.PAR");
+
+    Write("data2.adr", "F:\\KNIHA2\r\n");
+    EXPECT_EQ(DataPathN("2", "MZ.PAR"), "F:\\KNIHA2\\MZ.PAR");
+    Write("data2.adr", "F:\\JINAM\\\r\n");
+    EXPECT_EQ(DataPathN("2", "\\MZ.PAR"), "F:\\JINAM\\MZ.PAR");
+    EXPECT_EQ(DataPathN("3", "MZ.PAR"), "MZ.PAR");
+    EXPECT_EQ(DataPathN("2", "=C:\\X.DTA"), "C:\\X.DTA");
+}
+
+TEST_F(Paths, ProgramFilesComeFromProgAdr) {
+    Write("prog.adr", "C:\\ZIDO\\PROG\r\n");
+    EXPECT_EQ(ProgPath("\\JMENA.tab"), "C:\\ZIDO\\PROG\\JMENA.tab");
+    EXPECT_EQ(ProgPath("JMENA.tab"), "C:\\ZIDO\\PROG\\JMENA.tab");
+    // No literal rule for program files.
+    EXPECT_EQ(ProgPath("=X"), "C:\\ZIDO\\PROG\\=X");
+    Write("prog.adr", "C:\\JINDE\r\n");
+    EXPECT_EQ(ProgPath(""), "C:\\ZIDO\\PROG\\");
+}
+
+TEST_F(Paths, ALongFolderIsKeptWholeUpTo80Characters) {
+    const std::string folder70 = "F:\\" + std::string(66, 'A');  // 69 characters and the '\'
+    const std::string line90 = "F:\\" + std::string(87, 'B');
+    Write("data.adr", folder70 + "\r\n");
+    Write("prog.adr", line90 + "\r\n");
+    // The call that reads the file and every later one agree.
+    EXPECT_EQ(DataPath("X"), folder70 + "\\X");
+    EXPECT_EQ(DataPath("X"), folder70 + "\\X");
+    EXPECT_EQ(ProgPath("Y"), line90.substr(0, 80) + "\\Y");
+    EXPECT_EQ(ProgPath("Y"), line90.substr(0, 80) + "\\Y");
+}
+
+TEST_F(Paths, ReadFirstLineGivesTheFirstLineOrNothing) {
+    const struct {
+        std::string content, want;
+    } cases[] = {
+        {"F:\\ZIDO\r\nsecond\r\n", "F:\\ZIDO"},
+        {"F:\\ZIDO\nsecond", "F:\\ZIDO"},
+        {"no line end", "no line end"},
+        {"", ""},
+        {"\r\nsecond", ""},
+        {std::string(3000, 'x') + "\r\n", std::string(3000, 'x')},
+    };
+    for (const auto& c : cases) {
+        Write("a.txt", c.content);
+        EXPECT_EQ(ReadFirstLine("a.txt"), c.want);
+    }
+    EXPECT_EQ(ReadFirstLine("missing.txt"), "");
+    EXPECT_EQ(ReadFirstLine("nofolder\\missing.txt"), "");
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(Paths, ASharingViolationOfAnAddressFileIsReported) {
+    Write("data.adr", "F:\\ZIDO\r\n");
+    os::File held;
+    ASSERT_EQ(os::OpenExclusive(held, (dir_ / "data.adr").string(), os::OpenMode::ReadWrite), 0);
+    EXPECT_EQ(ReadFirstLine("data.adr"), "");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0], "Err   32 data.adr");
+}
+
+TEST_F(Paths, HostPathFindsNamesWhateverTheirCase) {
+    // On disk in UTF-8: Mzdy/MZRozpr.dta and Účty/Přehled.txt.
+    Write("Mzdy/MZRozpr.dta", "x");
+    Write("\xC3\x9A\xC4\x8Dty/P\xC5\x99" "ehled.txt", "y");
+    const struct {
+        std::string path, want;
+    } cases[] = {
+        {"mzdy\\mzrozpr.dta", "Mzdy/MZRozpr.dta"},
+        {"MZDY\\MZROZPR.DTA", "Mzdy/MZRozpr.dta"},
+        {"Mzdy\\nový.dta"_cp, "Mzdy/nov\xC3\xBD.dta"},
+        {"ÚČTY\\PŘEHLED.TXT"_cp, "\xC3\x9A\xC4\x8Dty/P\xC5\x99" "ehled.txt"},
+        {"účty\\přehled.txt"_cp, "\xC3\x9A\xC4\x8Dty/P\xC5\x99" "ehled.txt"},
+        {"nic\\Soubor.DTA", "nic/Soubor.DTA"},
+        {ProgramFolder("mzdy") + "mzrozpr.DTA", (dir_ / "Mzdy/MZRozpr.dta").string()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HostPath(c.path), c.want) << c.path;
+    EXPECT_EQ(ReadFirstLine("MZDY\\mzrozpr.DTA"), "x");
+}
+
+TEST_F(Paths, DrivesMapOfTheWorkingFolderPlacesDriveLetters) {
+    Write("srv/ZIDO/MZ.PAR", "MZPRD : 1\r\n");
+    Write("drives.map", "# this station\nF: " + (dir_ / "srv").string() + "\n");
+    Write("data.adr", "F:\\zido\r\n");
+    EXPECT_EQ(DataPath("mz.par"), "F:\\zido\\mz.par");
+    EXPECT_EQ(HostPath(DataPath("mz.par")), (dir_ / "srv/ZIDO/MZ.PAR").string());
+    EXPECT_EQ(ReadFirstLine(DataPath("mz.par")), "MZPRD : 1");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "services/common/protocol.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/os/clock.h"
+#include "services/common/jobstore.h"
+#include "services/common/startup.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+
+namespace zido {
+namespace {
+
+class Protocol : public testing::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        std::filesystem::create_directories(dir_ / "data");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        Station("12", "01");
+    }
+    void TearDown() override {
+        settings_.reset();
+        WorkFolderTest::TearDown();
+    }
+    void Station(const std::string& station, const std::string& user) {
+        settings_.reset();
+        StationSettings s;
+        s.StationText = station;
+        s.UserCode = user;
+        settings_.emplace(s);
+    }
+
+    // The records of the protocol as stored: the text of each, and whether
+    // every record is whole.
+    std::vector<std::string> Lines() const {
+        std::string bytes = Read("data/PROTOKOL.PRT");
+        EXPECT_EQ(bytes.size() % 80, 0u);
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80)
+            out.push_back(bytes.substr(at + 1, static_cast<unsigned char>(bytes[at])));
+        return out;
+    }
+
+    std::optional<ScopedSettings> settings_;
+    os::ManualClock clock_{{2026, 8, 27, 14, 5, 33}};
+    os::ScopedClock scoped_clock_{clock_};
+};
+
+TEST_F(Protocol, AMissingProtocolStartsWithItsEmptyLine) {
+    WriteProtocol("* START - Zido");
+    EXPECT_EQ(Read("data/PROTOKOL.PRT").size(), 160u);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"27.08.26 14:05:33 12 01  Prázdný protokol"_cp,
+                                                 "27.08.26 14:05:33 12 01 * START - Zido"}));
+    clock_.Advance(1000);
+    WriteProtocol("  KONEC - MZCM");
+    EXPECT_EQ(Lines().back(), "27.08.26 14:05:34 12 01   KONEC - MZCM");
+    EXPECT_EQ(Lines().size(), 3u);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(Protocol, ThePrefixOfEachLine) {
+    JobSet("POCITAC", "ABCDEFGH");
+    const struct {
+        os::DateTime now;
+        const char *station, *user, *want;
+    } cases[] = {
+        {{2026, 8, 27, 14, 5, 33}, "12", "01", "27.08.26 14:05:33 12 01 "},
+        {{2026, 8, 27, 9, 5, 33}, "12", "01", "27.08.26  9:05:33 12 01 "},
+        {{2026, 1, 2, 0, 0, 0}, "3", "07", "02.01.26  0:00:00 3 07 "},
+        {{1999, 12, 31, 23, 59, 59}, "12", "", "31.12.99 23:59:59 12    "},
+        {{2026, 8, 27, 14, 5, 33}, "", "01", "27.08.26 14:05:33 ABCD 01 "},  // from "POCITAC"
+    };
+    for (const auto& c : cases) {
+        clock_.Set(c.now);
+        Station(c.station, c.user);
+        EXPECT_EQ(LogPrefix(), c.want);
+    }
+}
+
+TEST_F(Protocol, ALineIsCutAt79Characters) {
+    const std::string long_message(100, 'x');
+    WriteProtocol(long_message);
+    std::string line = Lines().back();
+    EXPECT_EQ(line.size(), 79u);
+    EXPECT_EQ(line, "27.08.26 14:05:33 12 01 " + std::string(79 - 24, 'x'));
+}
+
+// A protocol of 0 or 1 byte starts again; a record cut short stays and the
+// next line follows it.
+TEST_F(Protocol, DamagedEndsLoseNothing) {
+    Write("data/PROTOKOL.PRT", "x");
+    WriteProtocol("A");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"27.08.26 14:05:33 12 01  Prázdný protokol"_cp,
+                                                 "27.08.26 14:05:33 12 01 A"}));
+    std::string bytes = Read("data/PROTOKOL.PRT");
+    const std::string half = bytes.substr(80, 30);
+    Write("data/PROTOKOL.PRT", bytes.substr(0, 110));
+    WriteProtocol("B");
+    bytes = Read("data/PROTOKOL.PRT");
+    ASSERT_EQ(bytes.size(), 240u);
+    EXPECT_EQ(bytes.substr(80, 30), half);
+    EXPECT_EQ(Lines().back(), "27.08.26 14:05:33 12 01 B");
+}
+
+TEST_F(Protocol, AProtocolThatCannotBeOpenedIsReported) {
+    Write("data.adr", ProgramFolder("chybi") + "\r\n");
+    ResetFolderCaches();
+    WriteProtocol("* START - Zido");
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Uz: 01 otvira protokol: - err      3"}));
+}
+
+TEST_F(Protocol, TimeStamps) {
+    const struct {
+        os::DateTime now;
+        const char *stamp, *ms;
+    } cases[] = {
+        {{2026, 8, 27, 14, 5, 33, 250}, "260827-140533", "14:05:33.250"},
+        {{2026, 1, 2, 9, 5, 3, 7}, "260102-090503", "09:05:03.007"},
+        {{1999, 12, 31, 0, 0, 0, 0}, "991231-000000", "00:00:00.000"},
+    };
+    for (const auto& c : cases) {
+        clock_.Set(c.now);
+        EXPECT_EQ(StampNow(), c.stamp);
+        EXPECT_EQ(TimeNowMs(), c.ms);
+    }
+}
+
+}  // namespace
+}  // namespace zido

@@ -1,0 +1,121 @@
+// lockstation: one station of the program, driven line by line through its
+// standard input, so that tests can run several real stations on one data
+// folder (through the lock table or the lock server).
+//
+//     lockstation --work DIR --user UU [--server PORT] [--max-wait-ms N]
+//
+// Commands (one a line):    Answers:
+//     L <mode> <path>           LOCKED Granted | NotNeeded | GaveUp  ("-" = empty mode)
+//     U <path>                  UNLOCKED
+//     H <path>                  HOLDS <text>
+//     C <folder>                CLEARED
+//     Q                         (ends)
+// Every showing of the wait window is written as "WAIT <text>", every message
+// as "MSG <text>"; with --max-wait-ms a wait lasts at most N milliseconds,
+// so that tests of waiting stations stay short. The station ends when its
+// standard input ends.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/os/clock.h"
+#include "services/common/Error.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/common/uClient.h"
+
+namespace {
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+class PrintingWaitWindow : public zido::WaitWindow {
+public:
+    int max_ms = 0;
+    zido::WaitEnd Wait(std::string_view text, int ms) override {
+        Say("WAIT " + std::string(text));
+        zido::os::CurrentClock().Sleep(max_ms > 0 && ms > max_ms ? max_ms : ms);
+        return zido::WaitEnd::TimeUp;
+    }
+    void Pause(std::string_view, int ms) override { zido::os::CurrentClock().Sleep(ms); }
+};
+
+const char* ResultName(zido::LockResult r) {
+    switch (r) {
+        case zido::LockResult::Granted: return "Granted";
+        case zido::LockResult::NotNeeded: return "NotNeeded";
+        default: return "GaveUp";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string work, user, port, max_wait;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--work") == 0) work = argv[i + 1];
+        else if (std::strcmp(argv[i], "--user") == 0) user = argv[i + 1];
+        else if (std::strcmp(argv[i], "--server") == 0) port = argv[i + 1];
+        else if (std::strcmp(argv[i], "--max-wait-ms") == 0) max_wait = argv[i + 1];
+    }
+    if (work.empty() || user.empty() || ::chdir(work.c_str()) != 0) {
+        std::fprintf(stderr, "usage: lockstation --work DIR --user UU [--server PORT]\n");
+        return 2;
+    }
+
+    zido::StationSettings s;
+    s.UserCode = user;
+    s.UserNumber = static_cast<std::uint8_t>(std::atoi(user.c_str()));
+    // The working folder as the program writes it: '\' separated, upper case.
+    std::string folder = work;
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    if (folder.back() != '\\') folder += '\\';
+    s.WorkFolder = zido::UpperCz(folder);
+    if (!port.empty()) {
+        s.LockServerAddress = "127.0.0.1";
+        zido::fClient().SetPort(static_cast<std::uint16_t>(std::atoi(port.c_str())));
+    }
+    zido::ScopedSettings settings(s);
+    PrintingWaitWindow window;
+    window.max_ms = std::atoi(max_wait.c_str());
+    zido::SetWaitWindow(&window);
+    zido::SetMessageSink([](std::string_view text) { Say("MSG " + std::string(text)); });
+    if (zido::fClient().Connect() != 0) return 1;
+    Say("READY");
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.size() < 1) continue;
+        std::string arg = line.size() > 2 ? line.substr(2) : std::string();
+        switch (line[0]) {
+            case 'L': {
+                std::size_t blank = arg.find(' ');
+                std::string mode = arg.substr(0, blank);
+                if (mode == "-") mode.clear();
+                Say(std::string("LOCKED ") + ResultName(zido::LockDataFile(arg.substr(blank + 1), mode)));
+                break;
+            }
+            case 'U':
+                zido::UnlockDataFile(arg);
+                Say("UNLOCKED");
+                break;
+            case 'H': Say("HOLDS " + zido::WhoHoldsFile(arg)); break;
+            case 'C':
+                zido::ClearStaleLocks(arg);
+                Say("CLEARED");
+                break;
+            case 'Q': return 0;
+            default: Say("ERR " + line);
+        }
+    }
+    zido::SetWaitWindow(nullptr);
+    return 0;
+}
