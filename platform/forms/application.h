@@ -1,0 +1,98 @@
+// The application: the one object that owns the front end in use, the
+// stack of shown windows (the modal ones among them) and the modal loop.
+// The clock is the one of the os layer (os::CurrentClock), which tests
+// replace with a manual clock.
+//
+// The modal loop is one short function: push the window, then take the
+// next input (or let a timer fall due) and dispatch it until the window has
+// an end code and agrees to close; pop it and give the activation back to
+// the window below.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/front_end.h"
+
+namespace zido::forms {
+
+class EventRouter;
+
+class Application {
+public:
+    // The application becomes the current one for its lifetime; there is
+    // one at a time.
+    explicit Application(FrontEnd& front);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    FrontEnd& Front() const { return front_; }
+    // The name of the program, the caption of its message boxes.
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+
+    // The window on top, which gets the keys; nothing when none is shown.
+    Form* ActiveForm() const { return shown_.empty() ? nullptr : shown_.back(); }
+    // The shown windows, bottom to top.
+    const std::vector<Form*>& Forms() const { return shown_; }
+
+    ModalResult RunModal(Form& form);
+    void ShowForm(Form& form);
+    void HideForm(Form& form);
+    // Handles the input that is already waiting and the timers that are due,
+    // without waiting: for work that wants its windows to stay alive.
+    void ProcessEvents();
+    // Draws every shown window and flushes the screen.
+    void Repaint();
+
+    // What becomes of an exception that leaves an event handler: the
+    // handler given here sees it first and returns true when it has dealt
+    // with it (shown an error box); the loop then goes on with the next
+    // input, as the platform's loop did. Anything else goes on up.
+    using ErrorHandler = std::function<bool(const std::exception& error)>;
+    void OnEventError(ErrorHandler handler) { on_error_ = std::move(handler); }
+
+    ScreenSize Screen() const { return front_.Size(); }
+    // The screen in pixels, the work area the windows are placed in.
+    int WorkAreaWidth() const;
+    int WorkAreaHeight() const;
+    void Beep() { front_.Beep(); }
+
+    // Where a shown window stands on the screen now.
+    FormPlacement PlacementOf(const Form& form) const { return FormPlacement(form, Screen()); }
+    // The cell in the middle of a showing control of a window.
+    std::optional<Cell> CellOfControl(const Form& form, std::string_view name) const;
+
+private:
+    friend class Form;
+    class ModalScope;
+
+    // One turn of the modal loop of a window.
+    void Turn(Form& waiting);
+    void UpdateActive();
+    void Dispatch(const Input& input);
+    void FireTimers();
+    // Runs event code under the error handler.
+    template <class F>
+    void Guarded(F&& work);
+    void FormGone(Form& form);
+
+    FrontEnd& front_;
+    std::string title_ = "Zido";
+    std::vector<Form*> shown_;
+    Form* active_ = nullptr;
+    std::unique_ptr<EventRouter> router_;
+    ErrorHandler on_error_;
+};
+
+// The current application, or nothing.
+Application* CurrentApplication();
+// The current application; std::logic_error when there is none.
+Application& App();
+
+}  // namespace zido::forms

@@ -1,0 +1,53 @@
+// A control that holds other controls (panels and forms). It owns them:
+// windows add the controls they need and remove the ones they made for
+// one use of the window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace zido::forms {
+
+class Container : public Control {
+public:
+    using Control::Control;
+    ~Container() override;
+
+    template <class T>
+    T& Add(std::string name) {
+        auto made = std::make_unique<T>(std::move(name));
+        T& ref = *made;
+        Adopt(std::move(made));
+        return ref;
+    }
+    // Destroys a child (and its children). A control that is not a child
+    // of this container is left alone.
+    void Remove(Control& child);
+    // The children in the order they were added, which is also the order
+    // they are drawn in (later ones on top).
+    std::vector<Control*> Children() const;
+    // The first control of that name among the children and their
+    // children, depth first.
+    Control* FindControl(std::string_view name) const;
+    template <class T>
+    T* Find(std::string_view name) const {
+        return dynamic_cast<T*>(FindControl(name));
+    }
+
+protected:
+    // Forms destroy their controls first thing in their destructor, while
+    // they are still whole.
+    void DestroyChildren();
+
+private:
+    void Adopt(std::unique_ptr<Control> child);
+
+    std::vector<std::unique_ptr<Control>> children_;
+};
+
+}  // namespace zido::forms

@@ -1,0 +1,118 @@
+#include "platform/forms/edit.h"
+
+#include <algorithm>
+
+#include "platform/forms/canvas.h"
+#include "platform/forms/form_layout.h"
+
+namespace zido::forms {
+
+Edit::Edit(std::string name) : Control(std::move(name)) {
+    SetDefaultColour(kWindowColour);
+    SetBounds(0, 0, 121, 21);
+}
+
+void Edit::SetText(std::string text) {
+    bool changed = text != Text();
+    Control::SetText(std::move(text));
+    anchor_ = caret_ = 0;
+    if (changed) Changed();
+}
+
+void Edit::SetSelStart(int pos) { anchor_ = caret_ = std::clamp(pos, 0, Length()); }
+
+void Edit::SetSelLength(int length) {
+    anchor_ = SelStart();
+    caret_ = std::clamp(anchor_ + length, 0, Length());
+}
+
+void Edit::SelectAll() {
+    anchor_ = 0;
+    caret_ = Length();
+}
+
+void Edit::MoveCaret(int to, ShiftState shift) {
+    caret_ = std::clamp(to, 0, Length());
+    if (!shift.shift) anchor_ = caret_;
+}
+
+void Edit::Replace(std::string_view with) {
+    std::string t = Text();
+    int from = SelStart();
+    t.replace(from, SelLength(), with);
+    Control::SetText(std::move(t));
+    anchor_ = caret_ = from + static_cast<int>(with.size());
+    Changed();
+}
+
+bool Edit::KeyAction(int vk, ShiftState shift) {
+    if (shift.alt) return false;
+    switch (vk) {
+        case kVkLeft: MoveCaret(caret_ - 1, shift); return true;
+        case kVkRight: MoveCaret(caret_ + 1, shift); return true;
+        case kVkHome: MoveCaret(0, shift); return true;
+        case kVkEnd: MoveCaret(Length(), shift); return true;
+        case kVkDelete:
+            if (read_only_) return true;
+            if (SelLength() == 0) {
+                if (caret_ >= Length()) return true;
+                caret_ = anchor_ + 1;
+            }
+            Replace("");
+            return true;
+        default: return false;
+    }
+}
+
+bool Edit::CharAction(char ch) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\b') {
+        if (read_only_) return true;
+        if (SelLength() == 0) {
+            if (caret_ == 0) return true;
+            anchor_ = caret_ - 1;
+        }
+        Replace("");
+        return true;
+    }
+    if (c < 32 || c == 127) return false;
+    if (read_only_) return true;
+    // The maximum length counts what stays after the selection is replaced.
+    if (max_length_ > 0 && Length() - SelLength() + 1 > max_length_) return true;
+    Replace(std::string_view(&ch, 1));
+    return true;
+}
+
+int Edit::Scroll(int cols) const { return std::max(0, caret_ - cols + 1); }
+
+void Edit::MouseAction(MouseButton button, ShiftState shift, Cell at) {
+    if (button != MouseButton::kLeft) return;
+    (void)shift;
+    SetSelStart(Scroll(std::max(1, Width() / kCellWidth)) + at.col);
+}
+
+void Edit::FocusEntered(bool by_mouse) {
+    if (auto_select_ && !by_mouse) SelectAll();
+}
+
+void Edit::Paint(Canvas& canvas) const {
+    CellStyle style = TextStyle();
+    canvas.Fill(style);
+    int first = Scroll(canvas.Cols());
+    std::string shown = Text().substr(std::min(first, Length()));
+    canvas.Text(0, 0, shown, style);
+    if (Focused() && SelLength() > 0) {
+        CellStyle sel = style;
+        sel.foreground = kWhite;
+        sel.background = kHighlight;
+        int from = std::max(SelStart(), first);
+        int to = SelStart() + SelLength();
+        if (to > from) canvas.Text(from - first, 0, Text().substr(from, to - from), sel);
+    }
+}
+
+std::optional<Cell> Edit::CursorCell(const Canvas& canvas) const {
+    return Cell{caret_ - Scroll(canvas.Cols()), 0};
+}
+
+}  // namespace zido::forms

@@ -1,0 +1,255 @@
+#include "platform/forms/event_router.h"
+
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/popup_menu.h"
+
+namespace zido::forms {
+
+namespace {
+
+bool Alive(const std::weak_ptr<void>& life) { return !life.expired(); }
+
+// Usable input target: showing and enabled with all its containers.
+bool Takes(const Control* c) { return c && c->Showing() && c->Usable(); }
+
+void CollectButtons(const Container& box, std::vector<Button*>& out) {
+    for (Control* c : box.Children()) {
+        if (auto* b = dynamic_cast<Button*>(c)) out.push_back(b);
+        if (auto* inner = dynamic_cast<Container*>(c)) CollectButtons(*inner, out);
+    }
+}
+
+// The deepest showing control under a cell, drawn last on top.
+Control* HitControl(const Container& box, const FormPlacement& place, Cell cell, CellRect clip) {
+    std::vector<Control*> kids = box.Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        Control* c = *it;
+        if (!c->Visible()) continue;
+        CellRect r = place.CellsOf(*c).Intersect(clip);
+        if (!r.Contains(cell)) continue;
+        if (auto* inner = dynamic_cast<Container*>(c))
+            if (Control* deeper = HitControl(*inner, place, cell, r)) return deeper;
+        return c;
+    }
+    return nullptr;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+void EventRouter::Dispatch(const Input& input) {
+    if (const auto* key = std::get_if<KeyInput>(&input)) Key(*key);
+    else if (const auto* mouse = std::get_if<MouseInput>(&input)) Mouse(*mouse);
+    else if (std::holds_alternative<CloseInput>(input)) {
+        if (Form* form = app_.ActiveForm()) CloseRequest(*form);
+    }
+    // A new screen size needs nothing but the next painting.
+}
+
+void EventRouter::Key(const KeyInput& in) {
+    Form* form = app_.ActiveForm();
+    if (!form) return;
+    auto form_life = form->Life();
+    Control* target = form->ActiveControl();
+    if (!Takes(target)) target = nullptr;
+    auto target_life = target ? target->Life() : std::weak_ptr<void>();
+    // The window is still there and has not ended.
+    auto running = [&] {
+        return Alive(form_life) && form->Visible() && form->GetModalResult() == ModalResult::kNone;
+    };
+    auto target_ok = [&] { return target && Alive(target_life) && Takes(target); };
+
+    bool used = false;  // a shortcut or a dialog key took the key: no character follows
+    if (in.vk != 0) {
+        if (ShortCut(*form, target, CombinedKeyCode(in.vk, in.shift))) {
+            used = true;
+        } else {
+            int key = in.vk;
+            if (form->KeyPreview()) Raise(form->on_key_down_, key, in.shift);
+            if (key != 0 && running() && target_ok()) {
+                Raise(target->on_key_down_, key, in.shift);
+                if (key != 0 && running() && target_ok() && target->KeyAction(key, in.shift)) key = 0;
+            } else if (key != 0 && running() && !target && !form->KeyPreview()) {
+                // A window without a focused control gets its keys itself.
+                Raise(form->on_key_down_, key, in.shift);
+            }
+            if (key != 0 && running()) used = DialogKey(*form, key, in.shift);
+        }
+    }
+    if (used || in.ch == 0 || !running()) return;
+    TypedChar(*form, target_ok() ? target : nullptr, in.ch);
+}
+
+void EventRouter::TypedChar(Form& form, Control* target, char ch) {
+    auto form_life = form.Life();
+    auto target_life = target ? target->Life() : std::weak_ptr<void>();
+    auto running = [&] {
+        return Alive(form_life) && form.Visible() && form.GetModalResult() == ModalResult::kNone;
+    };
+    auto target_ok = [&] { return target && Alive(target_life) && Takes(target); };
+    char c = ch;
+    if (form.KeyPreview()) Raise(form.on_key_press_, c);
+    if (c != 0 && running() && target_ok()) {
+        Raise(target->on_key_press_, c);
+        if (c != 0 && running() && target_ok() && target->CharAction(c)) c = 0;
+    } else if (c != 0 && running() && !target && !form.KeyPreview()) {
+        Raise(form.on_key_press_, c);
+    }
+    // A letter typed where no text is taken presses the button it marks.
+    if (c != 0 && running() && !(target_ok() && target->TakesText())) Accelerator(form, c);
+}
+
+bool EventRouter::ShortCut(Form& form, Control* focused, int code) {
+    for (Control* c = focused ? focused : &form; c; c = c->Parent())
+        if (PopupMenu* menu = c->GetPopupMenu(); menu && menu->RunShortCut(code)) return true;
+    return false;
+}
+
+bool EventRouter::DialogKey(Form& form, int vk, ShiftState shift) {
+    if (vk == kVkTab && !shift.ctrl && !shift.alt) {
+        form.SelectNext(!shift.shift);
+        return true;
+    }
+    if (shift.alt) {
+        // Alt+F4 that nothing took closes the window, as the platform does.
+        if (vk == FunctionKey(4)) {
+            form.Close();
+            return true;
+        }
+        if ((vk >= kVkA && vk < kVkA + 26) || (vk >= kVk0 && vk < kVk0 + 10)) {
+            std::vector<Button*> buttons;
+            CollectButtons(form, buttons);
+            for (Button* b : buttons)
+                if (Takes(b) && AcceleratorOf(b->Caption()) == static_cast<char>(vk)) {
+                    b->Click();
+                    return true;
+                }
+        }
+        return false;
+    }
+    if (shift.Any() || (vk != kVkReturn && vk != kVkEscape)) return false;
+    std::vector<Button*> buttons;
+    CollectButtons(form, buttons);
+    for (Button* b : buttons) {
+        if (!Takes(b) || !(vk == kVkReturn ? b->Default() : b->Cancel())) continue;
+        b->Click();
+        return true;
+    }
+    return false;
+}
+
+void EventRouter::Accelerator(Form& form, char letter) {
+    char up = Upper(letter);
+    if (static_cast<unsigned char>(up) < 32) return;
+    std::vector<Button*> buttons;
+    CollectButtons(form, buttons);
+    for (Button* b : buttons)
+        if (Takes(b) && AcceleratorOf(b->Caption()) == up) {
+            b->Click();
+            return;
+        }
+}
+
+void EventRouter::Mouse(const MouseInput& m) {
+    const std::vector<Form*>& forms = app_.Forms();
+    // The innermost modal window and the windows above it take the mouse.
+    std::size_t lowest = 0;
+    for (std::size_t i = forms.size(); i-- > 0;)
+        if (forms[i]->Modal()) {
+            lowest = i;
+            break;
+        }
+    Form* form = nullptr;
+    for (std::size_t i = forms.size(); i-- > lowest;)
+        if (app_.PlacementOf(*forms[i]).Outer().Contains(m.cell)) {
+            form = forms[i];
+            break;
+        }
+    if (!form) return;
+    FormPlacement place = app_.PlacementOf(*form);
+    Control* target = place.Client().Contains(m.cell) ? HitControl(*form, place, m.cell, place.Client()) : nullptr;
+    // A disabled control passes the mouse to the container around it.
+    while (target && !target->Usable()) target = target->Parent();
+    if (!target) target = form;
+
+    if (m.action == MouseAction::kRelease) {
+        Release(*target, m);
+        return;
+    }
+    auto form_life = form->Life();
+    if (form != app_.ActiveForm()) app_.ShowForm(*form);
+    if (!Alive(form_life)) return;
+    if (form->Framed() && m.cell.row == place.Outer().row) {
+        if (m.button == MouseButton::kLeft && form->HasCloseBox() && place.CloseBox().Contains(m.cell))
+            CloseRequest(*form);
+        return;
+    }
+    if (!place.Client().Contains(m.cell)) return;
+    Press(*form, *target, m);
+}
+
+void EventRouter::Press(Form& form, Control& target, const MouseInput& m) {
+    auto life = target.Life();
+    FormPlacement place = app_.PlacementOf(form);
+    PixelPoint origin = ClientOrigin(target);
+    int x = place.XOfCol(m.cell.col) - origin.x, y = place.YOfRow(m.cell.row) - origin.y;
+    CellRect cells = &target == &form ? place.Client() : place.CellsOf(target);
+    Cell at{m.cell.col - cells.col, m.cell.row - cells.row};
+
+    if (m.button != MouseButton::kLeft) {
+        target.MouseAction(m.button, m.shift, at);
+        if (!Alive(life)) return;
+        Raise(target.on_mouse_down_, m.button, m.shift, x, y);
+        if (m.button == MouseButton::kRight && Alive(life)) {
+            right_pressed_ = &target;
+            right_pressed_life_ = life;
+        }
+        return;
+    }
+    if (target.CanFocus() && !target.Focused()) form.FocusControl(&target, FocusCause::kMouse);
+    if (!Alive(life)) return;
+    bool twice = m.double_click && last_press_ == &target && Alive(last_press_life_);
+    pressed_ = nullptr;
+    if (twice) {
+        last_press_ = nullptr;
+        Raise(target.on_dbl_click_);
+        if (!Alive(life)) return;
+    } else {
+        last_press_ = &target;
+        last_press_life_ = life;
+    }
+    target.MouseAction(m.button, m.shift, at);
+    if (!Alive(life)) return;
+    Raise(target.on_mouse_down_, m.button, m.shift, x, y);
+    if (!Alive(life)) return;
+    if (!twice || target.DoubleClickClicks()) {
+        pressed_ = &target;
+        pressed_life_ = life;
+    }
+}
+
+void EventRouter::Release(Control& target, const MouseInput& m) {
+    if (m.button == MouseButton::kLeft) {
+        bool click = pressed_ == &target && Alive(pressed_life_) && Takes(&target);
+        pressed_ = nullptr;
+        if (click) target.Click();
+        return;
+    }
+    if (m.button != MouseButton::kRight) return;
+    bool ours = right_pressed_ == &target && Alive(right_pressed_life_) && Takes(&target);
+    right_pressed_ = nullptr;
+    if (!ours) return;
+    for (Control* c = &target; c; c = c->Parent())
+        if (PopupMenu* menu = c->GetPopupMenu()) {
+            menu->Popup(m.cell.col * kCellWidth, m.cell.row * kCellHeight);
+            return;
+        }
+}
+
+void EventRouter::CloseRequest(Form& form) {
+    if (form.HasCloseBox()) form.Close();
+}
+
+}  // namespace zido::forms

@@ -1,0 +1,29 @@
+// A picture pane. It holds the name of the picture it shows; a front end
+// that cannot draw pictures shows the pane with that name in it.
+#pragma once
+
+#include <string>
+
+#include "platform/forms/control.h"
+
+namespace zido::forms {
+
+class Image : public Control {
+public:
+    explicit Image(std::string name);
+
+    const std::string& Picture() const { return picture_; }
+    void SetPicture(std::string path) { picture_ = std::move(path); }
+    void ClearPicture() { picture_.clear(); }
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool on) { stretch_ = on; }
+
+protected:
+    void Paint(Canvas& canvas) const override;
+
+private:
+    std::string picture_;
+    bool stretch_ = false;
+};
+
+}  // namespace zido::forms

@@ -1,0 +1,54 @@
+#include "platform/forms/label.h"
+
+#include <algorithm>
+
+#include "platform/forms/canvas.h"
+#include "platform/forms/container.h"
+#include "platform/forms/form_layout.h"
+
+namespace zido::forms {
+
+Label::Label(std::string name) : Control(std::move(name)) {
+    SetTabStop(false);
+    SetBounds(0, 0, 0, kCellHeight);
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+void Label::SetText(std::string text) {
+    Control::SetText(std::move(text));
+    if (!auto_size_) return;
+    std::vector<std::string> lines = Lines();
+    std::size_t widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, l.size());
+    SetBounds(Left(), Top(), static_cast<int>(widest) * kCellWidth, static_cast<int>(lines.size()) * kCellHeight);
+}
+
+std::vector<std::string> Label::Lines() const {
+    std::vector<std::string> lines = SplitLines(Text());
+    for (auto& l : lines) l = StripAccelerator(l);
+    return lines;
+}
+
+bool Label::OneRow() const { return Lines().size() <= 1; }
+
+void Label::Paint(Canvas& canvas) const {
+    CellStyle style = TextStyle();
+    if (transparent_ && Parent()) style.background = Parent()->Color();
+    std::vector<std::string> lines = Lines();
+    for (int r = 0; r < static_cast<int>(lines.size()) && r < canvas.Rows(); ++r) canvas.Text(0, r, lines[r], style);
+}
+
+}  // namespace zido::forms

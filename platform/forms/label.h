@@ -1,0 +1,40 @@
+// A fixed text. A caption may hold several lines (CR LF or LF between
+// them); an accelerator mark '&' is not shown. With auto size (the default)
+// the label takes the width and height of its text when the text is set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace zido::forms {
+
+class Label : public Control {
+public:
+    explicit Label(std::string name);
+
+    std::string Caption() const { return Text(); }
+    void SetCaption(std::string caption) { SetText(std::move(caption)); }
+    void SetText(std::string text) override;
+    bool AutoSize() const { return auto_size_; }
+    void SetAutoSize(bool on) { auto_size_ = on; }
+    // A transparent label shows the colour of what lies under it.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool on) { transparent_ = on; }
+    // The lines of the caption as shown.
+    std::vector<std::string> Lines() const;
+
+protected:
+    bool OneRow() const override;
+    void Paint(Canvas& canvas) const override;
+
+private:
+    bool auto_size_ = true;
+    bool transparent_ = false;
+};
+
+// Splits a text at CR LF, LF or CR.
+std::vector<std::string> SplitLines(std::string_view text);
+
+}  // namespace zido::forms

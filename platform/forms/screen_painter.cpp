@@ -1,0 +1,75 @@
+#include "platform/forms/screen_painter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/forms/canvas.h"
+#include "platform/forms/form.h"
+
+namespace zido::forms {
+
+namespace {
+
+constexpr CellStyle kDesktop{kSilver, kBlack, false, false, false};
+constexpr CellStyle kActiveTitle{kWhite, kNavy, true, false, false};
+constexpr CellStyle kInactiveTitle{kWhite, kGray, false, false, false};
+constexpr CellStyle kFrame{kBlack, kSilver, false, false, false};
+
+}  // namespace
+
+void ScreenPainter::Paint(const std::vector<Form*>& forms) {
+    ScreenSize size = front_.Size();
+    std::string blank(std::max(0, size.cols), ' ');
+    for (int r = 0; r < size.rows; ++r) front_.DrawText({0, r}, kDesktop, blank);
+    for (const Form* f : forms) PaintForm(*f, f == forms.back());
+
+    std::optional<Cell> cursor;
+    if (!forms.empty()) {
+        const Form& top = *forms.back();
+        const Control* focused = top.ActiveControl();
+        if (focused && focused->Showing() && focused->Usable()) {
+            FormPlacement place(top, size);
+            Canvas canvas(front_, place.CellsOf(*focused), place.Client(), place, ClientOrigin(*focused));
+            if (std::optional<Cell> at = focused->CursorCell(canvas)) {
+                Cell abs{canvas.Cells().col + at->col, canvas.Cells().row + at->row};
+                if (canvas.Clip().Contains(abs)) cursor = abs;
+            }
+        }
+    }
+    front_.PlaceCursor(cursor);
+}
+
+void ScreenPainter::PaintForm(const Form& form, bool active) {
+    FormPlacement place(form, front_.Size());
+    CellRect outer = place.Outer();
+    if (form.Framed()) {
+        const CellStyle& title = active ? kActiveTitle : kInactiveTitle;
+        std::string bar(outer.cols, ' ');
+        std::string caption = " " + form.Caption();
+        bar.replace(0, std::min(bar.size(), caption.size()), caption.substr(0, bar.size()));
+        if (form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 3, "[x]");
+        front_.DrawText({outer.col, outer.row}, title, bar);
+        for (int r = outer.row + 1; r < outer.row + outer.rows - 1; ++r) {
+            front_.DrawText({outer.col, r}, kFrame, "|");
+            front_.DrawText({outer.col + outer.cols - 1, r}, kFrame, "|");
+        }
+        std::string bottom(outer.cols, '-');
+        bottom.front() = bottom.back() = '+';
+        front_.DrawText({outer.col, outer.row + outer.rows - 1}, kFrame, bottom);
+    }
+    Canvas client(front_, place.Client(), place.Client(), place, {0, 0});
+    static_cast<const Control&>(form).Paint(client);
+    PaintChildren(form, place, place.Client());
+}
+
+void ScreenPainter::PaintChildren(const Container& box, const FormPlacement& place, CellRect clip) {
+    for (const Control* c : box.Children()) {
+        if (!c->Visible()) continue;
+        CellRect cells = place.CellsOf(*c);
+        Canvas canvas(front_, cells, clip, place, ClientOrigin(*c));
+        c->Paint(canvas);
+        if (auto* inner = dynamic_cast<const Container*>(c)) PaintChildren(*inner, place, clip.Intersect(cells));
+    }
+}
+
+}  // namespace zido::forms

@@ -1,0 +1,29 @@
+// Draws the shown windows onto a front end: the desktop, then each window
+// bottom to top with its caption row, frame, client area and controls, and
+// places the text cursor at the focused control of the window on top.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/forms/form_layout.h"
+#include "platform/forms/front_end.h"
+
+namespace zido::forms {
+
+class Container;
+class Form;
+
+class ScreenPainter {
+public:
+    explicit ScreenPainter(FrontEnd& front) : front_(front) {}
+    void Paint(const std::vector<Form*>& forms);
+
+private:
+    void PaintForm(const Form& form, bool active);
+    void PaintChildren(const Container& box, const FormPlacement& place, CellRect clip);
+
+    FrontEnd& front_;
+};
+
+}  // namespace zido::forms

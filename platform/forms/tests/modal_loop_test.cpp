@@ -1,0 +1,277 @@
+// The modal loop: nesting, results back to the callers, the end of a window
+// and a script that runs dry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/button.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/string_grid.h"
+#include "rig.h"
+#include "services/cp.h"
+
+namespace zido::forms {
+namespace {
+
+// Level 4: a value form that returns the number typed.
+int AskCount(std::vector<std::string>& trail) {
+    Form form("fDotazy");
+    form.SetCaption("Počet"_cp);
+    Edit& value = form.Add<Edit>("eValue");
+    value.SetBounds(8, 8, 80, 18);
+    int result = 0;
+    value.OnKeyDown([&](int& key, ShiftState) {
+        if (key == kVkReturn) {
+            result = std::stoi(value.Text());
+            form.SetModalResult(ModalResult::kOk);
+        }
+    });
+    form.ShowModal();
+    trail.push_back("count " + std::to_string(result));
+    return result;
+}
+
+// Level 3: a choice list; Enter asks for a count before it closes.
+std::string ChooseItem(std::vector<std::string>& trail) {
+    Form form("fVyber");
+    ListBox& list = form.Add<ListBox>("lbItems");
+    list.SetBounds(8, 8, 120, 72);
+    list.SetItems({"Alfa", "Beta", "Gama"});
+    list.SetItemIndex(0);
+    std::string chosen;
+    list.OnKeyDown([&](int& key, ShiftState) {
+        if (key != kVkReturn) return;
+        chosen = list.Text() + " x" + std::to_string(AskCount(trail));
+        form.SetModalResult(ModalResult::kOk);
+    });
+    form.ShowModal();
+    trail.push_back("chosen " + chosen);
+    return chosen;
+}
+
+// Level 2: an edit window; F4 fills the field from the choice list, F2 confirms.
+std::string EditRow(const std::string& text, std::vector<std::string>& trail) {
+    Form form("fEdit");
+    Edit& field = form.Add<Edit>("eText");
+    field.SetBounds(8, 8, 160, 18);
+    field.SetText(text);
+    field.OnKeyDown([&](int& key, ShiftState) {
+        if (key == FunctionKey(4)) field.SetText(ChooseItem(trail));
+        if (key == FunctionKey(2)) form.SetModalResult(ModalResult::kOk);
+    });
+    ModalResult r = form.ShowModal();
+    trail.push_back("edited " + field.Text());
+    return r == ModalResult::kOk ? field.Text() : text;
+}
+
+// Level 1: a list window over a grid; Enter edits the current row, Esc closes.
+ModalResult RunList(StringGrid*& grid_out, std::vector<std::string>& trail, Form& form) {
+    StringGrid& grid = form.Add<StringGrid>("sgRol");
+    grid.SetBounds(0, 0, 300, 90);
+    grid.SetColCount(2);
+    grid.SetRowCount(4);
+    grid.SetRowSelect(true);
+    for (int r = 1; r < 4; ++r) grid.SetCells(1, r, "row " + std::to_string(r));
+    grid.OnKeyDown([&](int& key, ShiftState) {
+        if (key == kVkReturn) grid.SetCells(1, grid.Row(), EditRow(grid.Cells(1, grid.Row()), trail));
+        if (key == kVkEscape) form.Close();
+    });
+    grid_out = &grid;
+    return form.ShowModal();
+}
+
+TEST(ModalLoop, NestsFourDeepAndEachLevelReturnsToItsCaller) {
+    Rig rig;
+    std::vector<std::string> trail;
+    std::vector<std::string> windows;
+    rig.script.Key(kVkDown)
+        .Key(kVkReturn)
+        .Key(FunctionKey(4))
+        .Key(kVkDown)
+        .Key(kVkReturn)
+        .Then([&] {
+            for (Form* f : rig.app.Forms()) windows.push_back(f->Name());
+        })
+        .Type("3")
+        .Key(kVkReturn)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    Form list("fRol");
+    StringGrid* grid = nullptr;
+    EXPECT_EQ(RunList(grid, trail, list), ModalResult::kCancel);
+    EXPECT_EQ(windows, (std::vector<std::string>{"fRol", "fEdit", "fVyber", "fDotazy"}));
+    EXPECT_EQ(trail, (std::vector<std::string>{"count 3", "chosen Beta x3", "edited Beta x3"}));
+    EXPECT_EQ(grid->Cells(1, 2), "Beta x3");
+    EXPECT_EQ(grid->Cells(1, 1), "row 1");
+    EXPECT_TRUE(rig.app.Forms().empty());
+    EXPECT_TRUE(rig.script.Finished());
+}
+
+TEST(ModalLoop, ScriptThatRunsDryNamesTheWindowAndTheStep) {
+    Rig rig;
+    std::vector<std::string> trail;
+    rig.script.Key(kVkReturn).Type("Nov");
+    Form list("fRol");
+    StringGrid* grid = nullptr;
+    try {
+        RunList(grid, trail, list);
+        FAIL() << "the loop must not wait for ever";
+    } catch (const ScriptError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("fEdit"), std::string::npos) << what;
+        EXPECT_NE(what.find("step 2 (type \"Nov\")"), std::string::npos) << what;
+    }
+    // Every level was taken down on the way out.
+    EXPECT_TRUE(rig.app.Forms().empty());
+    EXPECT_FALSE(list.Modal());
+}
+
+TEST(ModalLoop, ScriptWithNothingQueuedFailsBeforeTheFirstStep) {
+    Rig rig;
+    Form form("fPrazdny");
+    try {
+        form.ShowModal();
+        FAIL();
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("fPrazdny"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("before the first step"), std::string::npos);
+    }
+}
+
+TEST(ModalLoop, CloseQueryKeepsTheWindowOpenAndCloseRunsOnce) {
+    Rig rig;
+    Form form("fOkno");
+    int queries = 0, closes = 0;
+    form.OnCloseQuery([&](bool& can) { can = ++queries >= 2; });
+    form.OnClose([&](CloseAction&) { ++closes; });
+    form.OnKeyDown([&](int& key, ShiftState) {
+        if (key == kVkEscape) form.Close();
+    });
+    rig.script.Key(kVkEscape).Then([&] { EXPECT_TRUE(form.Visible()); }).Key(kVkEscape);
+    EXPECT_EQ(form.ShowModal(), ModalResult::kCancel);
+    EXPECT_EQ(queries, 2);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(form.Visible());
+}
+
+TEST(ModalLoop, CloseActionNoneKeepsTheWindowOpen) {
+    Rig rig;
+    Form form("fOkno");
+    int closes = 0;
+    form.OnClose([&](CloseAction& action) {
+        if (++closes == 1) action = CloseAction::kNone;
+    });
+    rig.script.CloseWindow().CloseWindow();
+    EXPECT_EQ(form.ShowModal(), ModalResult::kCancel);
+    EXPECT_EQ(closes, 2);
+}
+
+TEST(ModalLoop, EventsOfShowingActivationAndTheButtonsEndCode) {
+    Rig rig;
+    std::vector<std::string> log;
+    Form owner("fOwner"), child("fChild");
+    owner.OnShow([&] { log.push_back("show owner"); });
+    owner.OnActivate([&] { log.push_back("activate owner"); });
+    child.OnShow([&] { log.push_back("show child"); });
+    child.OnActivate([&] { log.push_back("activate child"); });
+    Button& ok = child.Add<Button>("bOK");
+    ok.SetCaption("OK");
+    ok.SetModalResult(ModalResult::kOk);
+    Button& open = owner.Add<Button>("bOpen");
+    open.SetCaption("Open");
+    open.OnClick([&] { log.push_back(child.ShowModal() == ModalResult::kOk ? "child ok" : "child cancelled"); });
+    rig.script.Key(kVkReturn).Key(kVkReturn).Key(kVkEscape);
+    owner.OnKeyDown([&](int& key, ShiftState) {
+        if (key == kVkEscape) owner.Close();
+    });
+    owner.SetKeyPreview(true);
+    owner.ShowModal();
+    EXPECT_EQ(log, (std::vector<std::string>{"show owner", "activate owner", "show child", "activate child",
+                                             "activate owner", "child ok"}));
+}
+
+TEST(ModalLoop, ResizeEventOnlyWhenTheSizeChanges) {
+    Form form("fOkno");
+    int resized = 0;
+    form.OnResize([&] { ++resized; });
+    form.SetBounds(10, 10, 320, 240);  // the size it has
+    form.SetLeft(40);
+    form.SetWidth(400);
+    form.SetClientSize(100, 100);
+    EXPECT_EQ(resized, 2);
+    EXPECT_EQ(form.ClientWidth(), 100);
+    EXPECT_EQ(form.Width(), 100 + kFrameWidth);
+}
+
+TEST(ModalLoop, HidingAModalWindowEndsIt) {
+    Rig rig;
+    Form form("fOkno");
+    form.OnKeyDown([&](int& key, ShiftState) {
+        if (key == kVkSpace) form.Hide();
+    });
+    rig.script.Key(kVkSpace);
+    EXPECT_EQ(form.ShowModal(), ModalResult::kCancel);
+}
+
+TEST(ModalLoop, NonModalWindowStaysUpWhileTheCallerWorks) {
+    Rig rig;
+    Form flash("fBlik"), main("fMain");
+    flash.SetCaption(" ");
+    int work_done = 0;
+    main.OnActivate([&] {
+        if (work_done) return;
+        flash.Show();
+        EXPECT_TRUE(flash.Active());
+        for (int i = 0; i < 3; ++i) {
+            ++work_done;
+            rig.app.ProcessEvents();  // takes no script input
+            EXPECT_TRUE(flash.Visible());
+        }
+        flash.Close();
+    });
+    rig.script.Then([&] { EXPECT_FALSE(flash.Visible()); }).Key(kVkEscape);
+    main.OnKeyDown([&](int& key, ShiftState) {
+        if (key == kVkEscape) main.Close();
+    });
+    main.ShowModal();
+    EXPECT_EQ(work_done, 3);
+}
+
+}  // namespace
+}  // namespace zido::forms
+
+namespace zido::forms {
+namespace {
+
+TEST(ModalLoop, FailureInAHandlerGoesToTheErrorHandlerAndTheLoopGoesOn) {
+    Rig rig;
+    Form form("fOkno");
+    form.OnKeyDown([&](int& key, ShiftState) {
+        if (key == FunctionKey(5)) throw std::runtime_error("Err   32 data.adr");
+        if (key == kVkEscape) form.Close();
+    });
+    std::vector<std::string> shown;
+    rig.script.Key(FunctionKey(5)).Key(kVkEscape);
+    rig.app.OnEventError([&](const std::exception& e) {
+        shown.push_back(e.what());
+        return true;
+    });
+    EXPECT_EQ(form.ShowModal(), ModalResult::kCancel);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Err   32 data.adr"}));
+    // A script that runs dry inside a handler is not the handler's to take.
+    form.OnKeyDown([&](int& key, ShiftState) {
+        if (key == FunctionKey(6)) Form("fInner").ShowModal();
+    });
+    rig.script.Key(FunctionKey(6));
+    EXPECT_THROW(form.ShowModal(), ScriptError);
+    // Without a handler that takes it, the failure leaves the loop.
+    rig.app.OnEventError(nullptr);
+    rig.script.Key(FunctionKey(5));
+    EXPECT_THROW(form.ShowModal(), std::runtime_error);
+    EXPECT_FALSE(form.Visible());
+}
+
+}  // namespace
+}  // namespace zido::forms

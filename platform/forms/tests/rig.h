@@ -1,0 +1,18 @@
+// The test setting of the window model: a manual clock, a script front end
+// and the application over it.
+#pragma once
+
+#include "platform/forms/application.h"
+#include "platform/forms/script_front_end.h"
+#include "platform/os/clock.h"
+
+namespace zido::forms {
+
+struct Rig {
+    os::ManualClock clock{{2026, 3, 2, 8, 0, 0, 0}};
+    os::ScopedClock use_clock{clock};
+    ScriptFrontEnd script;
+    Application app{script};
+};
+
+}  // namespace zido::forms
