@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace zido {
@@ -22,29 +23,48 @@ std::string Describe(long double v) {
 Real48RangeError::Real48RangeError(long double v)
     : std::range_error("value " + Describe(v) + " does not fit a 6-byte real"), value(v) {}
 
+// The conversions work on the bits of the x87 80-bit real directly: a sign
+// bit, a 15-bit exponent biased by 16383 and a 64-bit mantissa with an
+// explicit integer bit. Real48 values all lie well inside its range.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit real");
+
+namespace {
+constexpr int kExtBias = 16383;
+
+struct Ext {
+    std::uint64_t mant;
+    std::uint16_t signExp;
+};
+
+long double FromExt(std::uint64_t mant, int exp, bool neg) {
+    Ext x{mant, static_cast<std::uint16_t>(exp | (neg ? 0x8000 : 0))};
+    long double v = 0;
+    std::memcpy(&v, &x, 10);
+    return v;
+}
+}  // namespace
+
 long double Real48::value() const {
     if (b[0] == 0) return 0.0L;
     std::uint64_t m = std::uint64_t{b[1]} | std::uint64_t{b[2]} << 8 | std::uint64_t{b[3]} << 16 |
                       std::uint64_t{b[4]} << 24 | std::uint64_t{b[5] & 0x7Fu} << 32;
-    long double v = std::ldexp(static_cast<long double>(kHidden | m), b[0] - kBias - kMantBits);
-    return (b[5] & 0x80u) ? -v : v;
+    // 1.m with 39 fraction bits becomes the top 40 bits of the 64-bit mantissa.
+    return FromExt((kHidden | m) << 24, b[0] - kBias + kExtBias, (b[5] & 0x80u) != 0);
 }
 
 std::optional<Real48> Real48::TryFrom(long double v) {
     Real48 r;
-    if (std::isnan(v) || std::isinf(v)) return std::nullopt;
-    if (v == 0.0L) return r;
-    bool neg = std::signbit(v);
-    long double a = neg ? -v : v;
-    int k = 0;
-    long double f = std::frexp(a, &k);  // a = f * 2^k, f in [0.5, 1)
-    // 40 significant bits: f * 2^40 lies in [2^39, 2^40); round to nearest, ties to even.
-    long double scaled = std::ldexp(f, kMantBits + 1);
-    long double whole = std::floor(scaled);
-    long double frac = scaled - whole;
-    std::uint64_t m = static_cast<std::uint64_t>(whole);
-    if (frac > 0.5L || (frac == 0.5L && (m & 1u))) ++m;
-    int e = k - 1 + kBias;
+    Ext x{};
+    std::memcpy(&x, &v, 10);
+    const bool neg = (x.signExp & 0x8000u) != 0;
+    const int exp = x.signExp & 0x7FFF;
+    if (exp == 0x7FFF) return std::nullopt;             // infinity or NaN
+    if (exp == 0 || (x.mant >> 63) == 0) return r;      // zero or far below the smallest value
+    // Keep the top 40 bits of the mantissa, round to nearest, ties to even.
+    std::uint64_t m = x.mant >> 24;
+    const std::uint64_t rest = x.mant & 0xFFFFFFu;
+    if (rest > 0x800000u || (rest == 0x800000u && (m & 1u))) ++m;
+    int e = exp - kExtBias + kBias;
     if (m == (kHidden << 1)) {
         m = kHidden;
         ++e;
@@ -52,7 +72,8 @@ std::optional<Real48> Real48::TryFrom(long double v) {
     if (e > 255) return std::nullopt;
     if (e < 1) {
         // Below the smallest magnitude 2^-128: the nearest value is either
-        // that magnitude or zero.
+        // that magnitude or zero (ties go to zero, the even one).
+        long double a = neg ? -v : v;
         if (a > std::ldexp(1.0L, -kBias)) {
             e = 1;
             m = kHidden;
