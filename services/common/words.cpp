@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "services/common/jobstore.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
 
@@ -61,6 +62,8 @@ std::string GroupInWords(std::string_view three_digits, WordForm form) {
     }
     return out;
 }
+
+std::string AmountInWords(Real48 x) { return AmountInWords(x, JobGet("MENA")); }
 
 std::string AmountInWords(Real48 x, std::string_view currency) {
     // Millions in characters 1-3, thousands 5-7, units 9-11, hundredths

@@ -22,6 +22,8 @@ std::string GroupInWords(std::string_view three_digits, WordForm form);
 // A negative amount is written as its absolute value; an amount of a
 // thousand million or more loses its leading digits.
 std::string AmountInWords(Real48 x, std::string_view currency);
+// The same with the currency text of the station settings ("MENA").
+std::string AmountInWords(Real48 x);
 
 // The next document number of an 8-character number whose characters 5-8
 // hold a two-digit major and a two-digit minor number: "20250307" ->

@@ -122,3 +122,19 @@ TEST(Words, RandomInputIsHandled) {
 
 }  // namespace
 }  // namespace zido
+
+#include "services/common/tests/paths_fixture.h"
+
+namespace zido {
+namespace {
+
+using AmountInWordsStation = testing::WorkFolderTest;
+
+TEST_F(AmountInWordsStation, TakesTheCurrencyOfTheStationSettings) {
+    Write("master.job", std::string(3600, '\0'));
+    JobSet("MENA", "Kč"_cp);
+    EXPECT_EQ(AmountInWords(21), "dvacetjedna Kč"_cp);
+}
+
+}  // namespace
+}  // namespace zido
