@@ -33,7 +33,8 @@ int ErrorFromErrno(int err) {
         case ETXTBSY: return kErrSharingViolation;
         case EEXIST: return kErrAlreadyExists;
         case ENOSPC:
-        case EDQUOT: return kErrDiskFull;
+        case EDQUOT:
+        case EFBIG: return kErrDiskFull;
         case ENAMETOOLONG: return kErrFilenameTooLong;
         case ENOTEMPTY: return kErrDirNotEmpty;
         case EIO: return kErrReadFault;

@@ -1,0 +1,442 @@
+#include "services/common/filesort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string_view>
+#include <utility>
+
+#include "platform/os/clock.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/cp.h"
+#include "services/real48.h"
+
+namespace zido {
+
+namespace {
+
+// Ends the consumer when the work file cannot be read back; SortRecords
+// catches it and returns the error, so no caller sees a short output as a
+// whole one.
+struct SortAborted {};
+
+// Spilled runs are written in pieces of this size.
+constexpr std::size_t kSpillBytes = 1 << 20;
+// The output of SortIntoFile is written in pieces of this size.
+constexpr std::size_t kOutputBytes = 1 << 20;
+// A merge reads each run in blocks of at least this many bytes, so that the
+// budget decides how many runs one merge pass takes at once.
+constexpr std::int64_t kMergeBlockBytes = 4096;
+constexpr std::int64_t kMaxRunsPerMerge = 1024;
+// Names drawn before a work file that cannot be made is reported.
+constexpr int kNameAttempts = 50;
+
+std::string WorkFileName(std::string_view folder, int number) {
+    std::string name = "SORT" + FormatNum("@@@@", Real48(static_cast<long double>(number))) + ".WRK";
+    if (folder.empty()) return name;
+    std::string path(folder);
+    if (path.back() != '\\' && path.back() != '/') path += '\\';
+    return path + name;
+}
+
+// A number 0..9998 for the work file's name. Two stations that share a
+// working folder may draw the same number; the file is therefore created
+// only when it does not exist yet, and another number is drawn otherwise.
+int DrawWorkFileNumber() {
+    static std::mt19937 generator{[] {
+        std::random_device device;
+        std::seed_seq seq{device(), device(), static_cast<unsigned>(os::CurrentClock().MonotonicMs())};
+        return std::mt19937(seq);
+    }()};
+    return static_cast<int>(generator() % 9999);
+}
+
+std::string Failure(int status) { return "Třízení skončilo chybou "_cp + IntToStrWidth(status, 2); }
+
+}  // namespace
+
+// One merge of neighbouring runs of the work file: each run is read in
+// blocks, and the run whose next record comes first is kept at the top of a
+// heap.
+class tSrtRecord::Merge {
+    // x comes after y: the heap keeps the record that comes first on top.
+    struct After {
+        const Merge* m;
+        bool operator()(std::size_t x, std::size_t y) const {
+            const std::size_t size = m->sort_.size_;
+            return m->sort_.Before(m->cursors_[y].Record(size), y, m->cursors_[x].Record(size), x);
+        }
+    };
+
+public:
+    Merge(tSrtRecord& sort, const Run* runs, std::size_t n, std::size_t blockRecords)
+        : sort_(sort), block_(blockRecords) {
+        cursors_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            cursors_[i].next = runs[i].first;
+            cursors_[i].left = runs[i].count;
+        }
+    }
+
+    // Reads the first block of every run; false after a read error.
+    bool Start() {
+        for (std::size_t i = 0; i < cursors_.size(); ++i) {
+            if (!Refill(cursors_[i])) return false;
+            if (cursors_[i].have > 0) heap_.push_back(i);
+        }
+        std::make_heap(heap_.begin(), heap_.end(), After{this});
+        return true;
+    }
+
+    // Copies the next record out; false when none is left or after a read
+    // error (the sort has then failed).
+    bool Take(char* out) {
+        if (heap_.empty()) return false;
+        std::pop_heap(heap_.begin(), heap_.end(), After{this});
+        Cursor& c = cursors_[heap_.back()];
+        std::memcpy(out, c.Record(sort_.size_), sort_.size_);
+        if (++c.pos == c.have && !Refill(c)) return false;
+        if (c.pos < c.have)
+            std::push_heap(heap_.begin(), heap_.end(), After{this});
+        else
+            heap_.pop_back();
+        return true;
+    }
+
+private:
+    struct Cursor {
+        std::int64_t next = 0;  // record number of the next block in the work file
+        std::int64_t left = 0;  // records of the run not read yet
+        std::vector<char> block;
+        std::size_t pos = 0, have = 0;
+        const char* Record(std::size_t size) const { return block.data() + pos * size; }
+    };
+
+    bool Refill(Cursor& c) {
+        c.pos = c.have = 0;
+        if (c.left == 0) return true;
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::int64_t>(c.left, static_cast<std::int64_t>(block_)));
+        const std::size_t bytes = n * sort_.size_;
+        c.block.resize(bytes);
+        std::size_t got = 0;
+        int rc = sort_.work_.ReadAt(c.next * static_cast<std::int64_t>(sort_.size_), c.block.data(), bytes, got);
+        if (rc == 0 && got != bytes) rc = os::kErrHandleEof;
+        if (rc != 0) {
+            sort_.FailIo(rc, " při čtení "_cp, sort_.work_name_);
+            return false;
+        }
+        c.next += static_cast<std::int64_t>(n);
+        c.left -= static_cast<std::int64_t>(n);
+        c.have = n;
+        return true;
+    }
+
+    tSrtRecord& sort_;
+    std::size_t block_;
+    std::vector<Cursor> cursors_;
+    std::vector<std::size_t> heap_;
+};
+
+tSrtRecord::tSrtRecord(const SortParams& params, const SortLess& less)
+    : params_(params), less_(less), size_(static_cast<std::size_t>(params.recordSize)) {
+    const std::int64_t byBudget = params.memoryBudget / params.recordSize;
+    capacity_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min<std::int64_t>(byBudget, params.runLimit), 1,
+                                                                   std::numeric_limits<std::int32_t>::max()));
+}
+
+tSrtRecord::~tSrtRecord() { EraseWorkFile(); }
+
+bool tSrtRecord::Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const {
+    if (less_(a, b)) return true;
+    if (less_(b, a)) return false;
+    return params_.equalKeys == EqualKeys::LastAddedFirst ? runA > runB : runA < runB;
+}
+
+void tSrtRecord::Fail(int status, std::string_view what) {
+    if (Failed()) return;  // the first failure is the one reported
+    result_.status = status;
+    result_.message = Failure(status) + std::string(what);
+}
+
+void tSrtRecord::FailIo(int code, std::string_view doing, const std::string& file) {
+    if (Failed()) return;
+    Fail(code, std::string(doing) + file);
+    result_.file = file;
+}
+
+void tSrtRecord::Add(const void* record) {
+    if (phase_ != Phase::Input || Failed()) return;
+    if (count_ >= params_.recordLimit) {
+        Fail(kSortTooManyRecords, " - vět je víc než "_cp + std::to_string(params_.recordLimit));
+        return;
+    }
+    if (in_run_ == static_cast<std::uint32_t>(capacity_)) {
+        SortRun();
+        SpillRun();
+        if (Failed()) return;
+    }
+    // The buffer grows with the records, up to one run, so that a small sort
+    // never takes the whole budget.
+    const std::size_t need = buffer_.size() + size_;
+    if (need > buffer_.capacity()) {
+        const std::size_t full = static_cast<std::size_t>(capacity_) * size_;
+        buffer_.reserve(std::min(full, std::max({need, buffer_.capacity() * 2, std::size_t{64 * 1024}})));
+    }
+    const char* p = static_cast<const char*>(record);
+    buffer_.insert(buffer_.end(), p, p + size_);
+    ++in_run_;
+    ++count_;
+}
+
+// Orders the current run through the index; the records stay where they are.
+// Equal records keep the order of the index as filled, so filling it backwards
+// gives the program's order of equal keys.
+void tSrtRecord::SortRun() {
+    index_.resize(in_run_);
+    for (std::uint32_t i = 0; i < in_run_; ++i)
+        index_[i] = params_.equalKeys == EqualKeys::LastAddedFirst ? in_run_ - 1 - i : i;
+    std::stable_sort(index_.begin(), index_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return less_(RecordAt(a), RecordAt(b)); });
+}
+
+bool tSrtRecord::OpenWorkFile() {
+    std::string name;
+    int rc = 0;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        name = WorkFileName(params_.workFolder, DrawWorkFileNumber());
+        std::string host = HostPath(name);
+        rc = work_.Open(host, os::OpenMode::CreateNew);
+        if (rc == 0) {
+            work_name_ = name;
+            work_host_ = host;
+            return true;
+        }
+        if (rc != os::kErrFileExists && rc != os::kErrAlreadyExists) break;
+    }
+    FailIo(rc, " při otevírání "_cp, name);
+    return false;
+}
+
+void tSrtRecord::SpillRun() {
+    if (!work_.IsOpen() && !OpenWorkFile()) return;
+    std::vector<char> piece;
+    piece.reserve(std::min(kSpillBytes, static_cast<std::size_t>(in_run_) * size_));
+    std::int64_t at = spilled_ * static_cast<std::int64_t>(size_);
+    for (std::uint32_t k = 0; k < in_run_; ++k) {
+        const char* r = RecordAt(index_[k]);
+        piece.insert(piece.end(), r, r + size_);
+        if (piece.size() + size_ > kSpillBytes || k + 1 == in_run_) {
+            if (int rc = work_.WriteAt(at, piece.data(), piece.size())) {
+                FailIo(rc, " při zápisu "_cp, work_name_);
+                return;
+            }
+            at += static_cast<std::int64_t>(piece.size());
+            piece.clear();
+        }
+    }
+    runs_.push_back(Run{spilled_, in_run_});
+    spilled_ += in_run_;
+    in_run_ = 0;
+    buffer_.clear();
+}
+
+// How many runs one merge takes at once: as many as the budget gives each a
+// block of a few kilobytes (or of 8 records when they are larger), at least 2.
+std::size_t tSrtRecord::RunsPerMerge() const {
+    const std::int64_t block = std::max<std::int64_t>(params_.recordSize * 8LL, kMergeBlockBytes);
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(params_.memoryBudget / block, 2, kMaxRunsPerMerge));
+}
+
+// Records each run reads at a time when `runs` runs are merged together
+// (one more share of the budget goes to the output of a merge pass).
+std::size_t tSrtRecord::MergeBlockRecords(std::size_t runs) const {
+    const std::int64_t share = params_.memoryBudget / static_cast<std::int64_t>(runs + 1);
+    return static_cast<std::size_t>(std::max<std::int64_t>(1, share / params_.recordSize));
+}
+
+// Merges groups of neighbouring runs, the runs of the records [from, from + N)
+// of the work file, into the records [to, to + N); the groups become the runs.
+void tSrtRecord::MergePass(std::int64_t from, std::int64_t to) {
+    const std::size_t fan = RunsPerMerge();
+    const std::size_t block = MergeBlockRecords(fan);
+    std::vector<Run> merged;
+    std::vector<char> piece;
+    std::vector<char> record(size_);
+    for (std::size_t g = 0; g < runs_.size(); g += fan) {
+        const std::size_t n = std::min(fan, runs_.size() - g);
+        Run out{runs_[g].first - from + to, 0};
+        Merge merge(*this, &runs_[g], n, block);
+        if (!merge.Start()) return;
+        std::int64_t at = out.first * static_cast<std::int64_t>(size_);
+        auto flush = [&] {
+            if (piece.empty()) return true;
+            if (int rc = work_.WriteAt(at, piece.data(), piece.size())) {
+                FailIo(rc, " při zápisu "_cp, work_name_);
+                return false;
+            }
+            at += static_cast<std::int64_t>(piece.size());
+            piece.clear();
+            return true;
+        };
+        while (merge.Take(record.data())) {
+            piece.insert(piece.end(), record.begin(), record.end());
+            ++out.count;
+            if (piece.size() >= block * size_ && !flush()) return;
+        }
+        if (Failed() || !flush()) return;
+        merged.push_back(out);
+    }
+    runs_ = std::move(merged);
+}
+
+void tSrtRecord::EndInput() {
+    if (Failed()) return;
+    if (runs_.empty()) {
+        SortRun();
+        phase_ = Phase::MemoryOutput;
+        return;
+    }
+    SortRun();
+    SpillRun();
+    if (Failed()) return;
+    // The records are all in the work file now; the budget goes to the merge.
+    std::vector<char>().swap(buffer_);
+    std::vector<std::uint32_t>().swap(index_);
+    const std::size_t fan = RunsPerMerge();
+    // The work file holds two areas of all the records, which take turns as
+    // the source and the target of a merge pass.
+    std::int64_t from = 0, to = spilled_;
+    while (runs_.size() > fan) {
+        MergePass(from, to);
+        if (Failed()) return;
+        std::swap(from, to);
+    }
+    final_ = std::make_unique<Merge>(*this, runs_.data(), runs_.size(), MergeBlockRecords(runs_.size()));
+    if (!final_->Start()) return;
+    phase_ = Phase::MergeOutput;
+}
+
+bool tSrtRecord::Next(void* record) {
+    if (Failed()) return false;
+    if (phase_ == Phase::MemoryOutput) {
+        if (returned_ >= in_run_) return false;
+        std::memcpy(record, RecordAt(index_[static_cast<std::size_t>(returned_)]), size_);
+        ++returned_;
+        return true;
+    }
+    if (phase_ == Phase::MergeOutput) {
+        if (!final_->Take(static_cast<char*>(record))) {
+            if (Failed()) throw SortAborted{};
+            return false;
+        }
+        ++returned_;
+        return true;
+    }
+    return false;
+}
+
+bool tSrtRecord::Done() const {
+    if (Failed() || phase_ == Phase::Finished) return true;
+    if (phase_ == Phase::Input) return false;
+    return returned_ >= count_;
+}
+
+void tSrtRecord::EraseWorkFile() {
+    final_.reset();
+    if (work_.IsOpen()) work_.Close();
+    if (!work_host_.empty()) os::RemoveFile(work_host_);
+    work_host_.clear();
+    work_name_.clear();
+}
+
+SortResult SortRecords(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                       const SortConsumer& consume) {
+    if (params.recordSize < 2) {
+        SortResult r;
+        r.status = kSortBadRecordSize;
+        r.message = Failure(kSortBadRecordSize) + " - délka věty "_cp + std::to_string(params.recordSize);
+        return r;
+    }
+    tSrtRecord sort(params, less);
+    if (produce) produce(sort);
+    sort.EndInput();
+    if (!sort.Failed() && consume) {
+        try {
+            consume(sort);
+        } catch (const SortAborted&) {
+            // The failure is in the result already.
+        }
+    }
+    sort.phase_ = tSrtRecord::Phase::Finished;
+    sort.EraseWorkFile();
+    SortResult r = sort.result_;
+    r.records = sort.returned_;
+    return r;
+}
+
+SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                        std::string_view target, const SortOutputRecord& output) {
+    const std::string host = HostPath(target);
+    const std::string temp = os::TempPathBeside(host);
+    // The temporary file goes whenever it did not take the target's place.
+    struct TempGuard {
+        explicit TempGuard(const std::string& p) : path(p) {}
+        const std::string& path;
+        os::File file;
+        bool made = false;
+        ~TempGuard() {
+            if (file.IsOpen()) file.Close();
+            if (made) os::RemoveFile(path);
+        }
+    } out{temp};
+
+    int rc = 0;
+    SortResult r = SortRecords(params, produce, less, [&](tSrtRecord& sort) {
+        rc = out.file.Open(temp, os::OpenMode::Create);
+        if (rc != 0) return;
+        out.made = true;
+        std::vector<char> record(static_cast<std::size_t>(params.recordSize));
+        std::string piece;
+        std::int64_t at = 0;
+        auto flush = [&] {
+            rc = out.file.WriteAt(at, piece.data(), piece.size());
+            at += static_cast<std::int64_t>(piece.size());
+            piece.clear();
+        };
+        while (rc == 0 && sort.Next(record.data())) {
+            if (output)
+                output(record.data(), piece);
+            else
+                piece.append(record.data(), record.size());
+            if (piece.size() >= kOutputBytes) flush();
+        }
+        if (rc == 0 && !piece.empty()) flush();
+    });
+    if (!r.ok()) return r;
+    if (rc == 0) rc = out.file.Sync();
+    if (rc == 0) rc = out.file.Close();
+    if (rc == 0) rc = os::ReplaceFile(temp, host);
+    if (rc == 0) {
+        out.made = false;
+        return r;
+    }
+    r.status = rc;
+    r.file = std::string(target);
+    r.message = Failure(rc) + " při zápisu "_cp + r.file;
+    return r;
+}
+
+SortLess LessByText(std::size_t offset, std::size_t capacity) {
+    return [offset, capacity](const char* a, const char* b) {
+        auto text = [&](const char* r) {
+            std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(r[offset]), capacity);
+            return std::string_view(r + offset + 1, n);
+        };
+        return text(a) < text(b);
+    };
+}
+
+}  // namespace zido

@@ -1,0 +1,193 @@
+// The file-backed sort of fixed-length records: the one sort every module
+// uses when it orders the records of a file by a key of its own.
+//
+//     SortParams p;
+//     p.recordSize = sizeof(tWorkRecord);
+//     SortResult r = SortRecords(
+//         p,
+//         [&](tSrtRecord& s) { for (...) s.Add(&rec); },                  // producer
+//         LessByText(0, 50),                                             // comparison
+//         [&](tSrtRecord& s) { while (s.Next(&rec)) write(rec); });      // consumer
+//     if (!r.ok()) FatalExit(r.message);   // when the module ends the program
+//
+// The producer hands the records over one at a time; the consumer takes them
+// back in ascending order of the comparison. Up to the memory budget the
+// records are sorted in memory through an index; beyond it each full run is
+// sorted and spilled to a work file "SORT" + four digits + ".WRK" in the
+// working folder, and the runs are merged from there. The work file is erased
+// at the end of every sort, after a failure and after an exception of the
+// caller's steps as well.
+//
+// The modules differ only in the parameters: the record size, the memory
+// budget and the records of one run (32,000,000 bytes and 250,000 records
+// almost everywhere; the employee file sort works in about 64 KB and takes at
+// most 32,768 records), the record limit, the comparison, the order of equal
+// keys and the folder of the work file.
+//
+// A sort that fails never hands out a single record: the consumer is not
+// called at all, so a consumer that rewrites the caller's file never leaves it
+// half-written. What the failure means (a message, the end of the program
+// with FatalExit) is the caller's choice; the result says what failed in the
+// program's words. A consumer that replaces a data file should write through
+// SortIntoFile, which puts the new file in place only when everything
+// succeeded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/files.h"
+
+namespace zido {
+
+// Results besides 0 (success) and the Windows error code of a file.
+inline constexpr int kSortOk = 0;
+inline constexpr int kSortBadRecordSize = 8;   // a record size of 1 byte or less
+inline constexpr int kSortTooManyRecords = 9;  // more records than the record limit
+
+// The usual limits.
+inline constexpr std::int64_t kSortMemoryBudget = 32'000'000;
+inline constexpr std::int32_t kSortRunLimit = 250'000;
+inline constexpr std::int32_t kSortRecordLimit = 10'000'000;
+
+// The order in which records with equal keys leave the sort.
+enum class EqualKeys {
+    // The program's order: the reverse of the order in which they were added
+    // (A1, B, A2, A3 leave as A3, A2, A1, B), in memory and across runs alike.
+    LastAddedFirst,
+    // The order in which they were added (a stable sort).
+    FirstAddedFirst,
+};
+
+struct SortParams {
+    std::int32_t recordSize = 0;
+    // Bytes of records held in memory; one run holds this many bytes of
+    // records, and never more than runLimit records. The same budget holds
+    // the read buffers of the merge.
+    std::int64_t memoryBudget = kSortMemoryBudget;
+    std::int32_t runLimit = kSortRunLimit;
+    // One record more than this fails the sort with kSortTooManyRecords.
+    std::int32_t recordLimit = kSortRecordLimit;
+    EqualKeys equalKeys = EqualKeys::LastAddedFirst;
+    // The folder of the work file (a program path); empty: the working folder.
+    std::string workFolder;
+};
+
+struct SortResult {
+    int status = kSortOk;      // kSortOk, kSortBadRecordSize, kSortTooManyRecords or a Windows error code
+    std::string file;          // the file an error code belongs to (program path)
+    std::string message;       // the failure in the program's words; empty on success
+    std::int64_t records = 0;  // records handed to the consumer
+    bool ok() const { return status == kSortOk; }
+};
+
+// less(a, b): record a must come strictly before record b (equal keys give
+// false). Each points at recordSize bytes.
+using SortLess = std::function<bool(const char* a, const char* b)>;
+
+class tSrtRecord;
+using SortProducer = std::function<void(tSrtRecord&)>;
+using SortConsumer = std::function<void(tSrtRecord&)>;
+
+// The state of one sort, handed to the producer and the consumer.
+class tSrtRecord {
+public:
+    ~tSrtRecord();
+    tSrtRecord(const tSrtRecord&) = delete;
+    tSrtRecord& operator=(const tSrtRecord&) = delete;
+
+    // Producer: copies one record (recordSize bytes) into the sort. After a
+    // failure further records are ignored.
+    void Add(const void* record);
+    // Consumer: copies the next record in order; false when none is left. A
+    // read error of the work file ends the consumer at once (the sort then
+    // returns the error).
+    bool Next(void* record);
+    // Consumer: every record has been taken (or the sort failed).
+    bool Done() const;
+
+    // Records added and counted so far.
+    std::int64_t Count() const { return count_; }
+    // Records that one run holds in memory.
+    std::int32_t RunCapacity() const { return capacity_; }
+    // The sort has failed (the producer may stop early).
+    bool Failed() const { return result_.status != kSortOk; }
+    // The work file (program path) while it exists, else an empty text.
+    const std::string& WorkFile() const { return work_name_; }
+
+private:
+    friend SortResult SortRecords(const SortParams&, const SortProducer&, const SortLess&, const SortConsumer&);
+
+    struct Run {
+        std::int64_t first = 0;  // record number in the work file
+        std::int64_t count = 0;
+    };
+    class Merge;
+
+    tSrtRecord(const SortParams& params, const SortLess& less);
+
+    bool Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const;
+    void SortRun();
+    void SpillRun();
+    bool OpenWorkFile();
+    void EndInput();
+    void MergePass(std::int64_t from, std::int64_t to);
+    void Fail(int status, std::string_view what);
+    void FailIo(int code, std::string_view doing, const std::string& file);
+    void EraseWorkFile();
+    std::size_t RunsPerMerge() const;
+    std::size_t MergeBlockRecords(std::size_t runs) const;
+    char* RecordAt(std::uint32_t i) { return buffer_.data() + static_cast<std::size_t>(i) * size_; }
+
+    enum class Phase { Input, MemoryOutput, MergeOutput, Finished };
+
+    SortParams params_;
+    const SortLess& less_;
+    std::size_t size_ = 0;
+    std::int32_t capacity_ = 0;
+    Phase phase_ = Phase::Input;
+    SortResult result_;
+
+    std::int64_t count_ = 0;     // records counted
+    std::int64_t returned_ = 0;  // records handed out
+    std::vector<char> buffer_;   // the records of the current run, in the order added
+    std::uint32_t in_run_ = 0;
+    std::vector<std::uint32_t> index_;  // the order of the current run
+
+    std::string work_name_;  // program path of the work file
+    std::string work_host_;
+    os::File work_;
+    std::int64_t spilled_ = 0;  // records written to the work file by the runs
+    std::vector<Run> runs_;
+    std::unique_ptr<Merge> final_;  // the last merge, which feeds the consumer
+};
+
+// Runs one sort: the producer, the sort, then (only on success) the consumer.
+// A record size below 2 gives kSortBadRecordSize without calling anything.
+// Exceptions of the caller's steps pass through after the clean-up.
+SortResult SortRecords(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                       const SortConsumer& consume);
+
+// What a sorted record becomes in an output file: its bytes appended to out
+// (nothing appended: the record is left out).
+using SortOutputRecord = std::function<void(const char* record, std::string& out)>;
+
+// Sorts and writes the records (each as `output` makes it, by default the
+// whole record) into the target file (program path), through a temporary
+// file beside it that takes the target's place only when the sort and the
+// writing both succeeded; otherwise the target stays as it was. The producer
+// may read the target itself. result.records counts the records handed out.
+SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                        std::string_view target, const SortOutputRecord& output = {});
+
+// The usual comparison: the length-prefixed texts (capacity characters) at
+// the offset of both records, byte by byte; a text that is the beginning of
+// the other sorts first.
+SortLess LessByText(std::size_t offset, std::size_t capacity);
+
+}  // namespace zido

@@ -1,0 +1,433 @@
+#include "services/common/filesort.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/os/files.h"
+#include "services/common/numbers.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+#include "services/pstr.h"
+
+using namespace zido;
+
+namespace {
+
+#pragma pack(push, 1)
+// A 21-byte record: a key and the number of the record in the order it was added.
+struct Rec {
+    PStr<10> key;
+    std::int32_t seq = 0;
+    char rest[6] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(Rec) == 21);
+
+constexpr std::int32_t kRecSize = sizeof(Rec);
+
+Rec MakeRec(std::string_view key, std::int32_t seq) {
+    Rec r;
+    r.key = key;
+    r.seq = seq;
+    std::memset(r.rest, 'a' + seq % 26, sizeof r.rest);
+    return r;
+}
+
+// Keys from a small alphabet, so that many of them are equal.
+std::vector<Rec> RandomRecs(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Rec> v;
+    for (int i = 0; i < n; ++i) {
+        std::string key(1 + rng() % 3, ' ');
+        for (char& c : key) c = "AB\x8A"[rng() % 3];
+        v.push_back(MakeRec(key, i));
+    }
+    return v;
+}
+
+bool KeyLess(const char* a, const char* b) {
+    return reinterpret_cast<const Rec*>(a)->key.view() < reinterpret_cast<const Rec*>(b)->key.view();
+}
+
+// What every sort must give: ascending keys, equal keys in the chosen order.
+std::vector<std::int32_t> Expected(const std::vector<Rec>& in, EqualKeys equal) {
+    std::vector<Rec> v = in;
+    if (equal == EqualKeys::LastAddedFirst) std::reverse(v.begin(), v.end());
+    std::stable_sort(v.begin(), v.end(), [](const Rec& a, const Rec& b) { return a.key.view() < b.key.view(); });
+    std::vector<std::int32_t> seqs;
+    for (const Rec& r : v) seqs.push_back(std::int32_t{r.seq});
+    return seqs;
+}
+
+struct Outcome {
+    SortResult result;
+    std::vector<std::int32_t> seqs;
+    bool produced = false, consumed = false;
+    std::string workFileSeen;  // the work file while the consumer ran
+    bool workFileExisted = false;
+};
+
+class FileSort : public zido::testing::WorkFolderTest {
+protected:
+    Outcome Sort(const std::vector<Rec>& in, SortParams p, const SortLess& less = KeyLess) {
+        Outcome o;
+        p.recordSize = kRecSize;
+        o.result = SortRecords(
+            p,
+            [&](tSrtRecord& s) {
+                o.produced = true;
+                for (const Rec& r : in) s.Add(&r);
+            },
+            less,
+            [&](tSrtRecord& s) {
+                o.consumed = true;
+                o.workFileSeen = s.WorkFile();
+                o.workFileExisted = !s.WorkFile().empty() && std::filesystem::exists(HostPath(s.WorkFile()));
+                Rec r;
+                while (!s.Done()) {
+                    EXPECT_TRUE(s.Next(&r));
+                    o.seqs.push_back(std::int32_t{r.seq});
+                }
+                EXPECT_FALSE(s.Next(&r));
+            });
+        return o;
+    }
+
+    // Work files and temporary files left in a folder below the working folder.
+    std::vector<std::string> Leftovers(const std::filesystem::path& rel = {}) const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / rel)) {
+            std::string n = e.path().filename().string();
+            if (n.rfind("SORT", 0) == 0 || n.find(".tmp") != std::string::npos) names.push_back(n);
+        }
+        return names;
+    }
+
+    void WriteRecs(const std::string& name, const std::vector<Rec>& recs) {
+        Write(name, std::string_view(reinterpret_cast<const char*>(recs.data()), recs.size() * sizeof(Rec)));
+    }
+
+    // A producer that reads every record of a file of the working folder.
+    SortProducer ReadFile(const std::string& name) {
+        return [this, name](tSrtRecord& s) {
+            std::string bytes = Read(name);
+            for (std::size_t at = 0; at + kRecSize <= bytes.size(); at += kRecSize) s.Add(bytes.data() + at);
+        };
+    }
+};
+
+SortParams Params(std::int64_t budget, std::int32_t runLimit, EqualKeys equal = EqualKeys::LastAddedFirst) {
+    SortParams p;
+    p.memoryBudget = budget;
+    p.runLimit = runLimit;
+    p.equalKeys = equal;
+    return p;
+}
+
+TEST_F(FileSort, GivesTheOrderOfAnInMemorySortWhateverTheBudget) {
+    const std::regex workName("SORT[0-9]{4}\\.WRK");
+    const struct {
+        const char* what;
+        int n;
+        std::int64_t budget;
+        std::int32_t runLimit;
+        EqualKeys equal;
+        bool spills;
+    } cases[] = {
+        {"nothing added", 0, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, false},
+        {"one record", 1, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, false},
+        {"fewer than a run", 50, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, false},
+        {"exactly one run", 100, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, false},
+        {"one run and one record", 101, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, true},
+        {"one run and one record, stable", 101, kSortMemoryBudget, 100, EqualKeys::FirstAddedFirst, true},
+        {"many runs merged at once", 5000, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, true},
+        {"runs bounded by the budget", 5000, 10 * kRecSize, kSortRunLimit, EqualKeys::LastAddedFirst, true},
+        {"runs bounded by the budget, stable", 5000, 10 * kRecSize, kSortRunLimit, EqualKeys::FirstAddedFirst, true},
+        {"several merge passes of 16 runs", 5000, 64 * 1024, 50, EqualKeys::LastAddedFirst, true},
+        {"budget below one record", 300, 5, kSortRunLimit, EqualKeys::FirstAddedFirst, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rec> in = RandomRecs(c.n, 11);
+        Outcome o = Sort(in, Params(c.budget, c.runLimit, c.equal));
+        EXPECT_TRUE(o.result.ok()) << o.result.message;
+        EXPECT_TRUE(o.result.message.empty());
+        EXPECT_TRUE(o.consumed);
+        EXPECT_EQ(o.result.records, c.n);
+        EXPECT_EQ(o.seqs, Expected(in, c.equal));
+        EXPECT_EQ(o.workFileExisted, c.spills);
+        if (c.spills) {
+            EXPECT_TRUE(std::regex_match(o.workFileSeen, workName)) << o.workFileSeen;
+        }
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+TEST_F(FileSort, EqualKeysLeaveInTheChosenOrder) {
+    // Keys with the number they are added under: "A1" is key "A", added first.
+    const struct {
+        std::vector<std::string> keys;
+        EqualKeys equal;
+        std::vector<int> want;  // positions in the input, from 0
+    } cases[] = {
+        {{"A", "B", "A", "A"}, EqualKeys::LastAddedFirst, {3, 2, 0, 1}},  // A1 B A2 A3 -> A3 A2 A1 B
+        {{"A", "B", "A", "A"}, EqualKeys::FirstAddedFirst, {0, 2, 3, 1}},
+        {{"A", "A", "A"}, EqualKeys::LastAddedFirst, {2, 1, 0}},  // A B C equal -> C B A
+        {{"A", "A", "A"}, EqualKeys::FirstAddedFirst, {0, 1, 2}},
+        {{"B", "A", "B", "A", "B"}, EqualKeys::LastAddedFirst, {3, 1, 4, 2, 0}},
+    };
+    // Wholly in memory, one record per run (merged at once), and one record
+    // per run in a budget that merges two runs at a time.
+    const SortParams layouts[] = {Params(kSortMemoryBudget, 100), Params(kSortMemoryBudget, 1), Params(1, 1)};
+    for (const auto& c : cases) {
+        std::vector<Rec> in;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) in.push_back(MakeRec(c.keys[i], static_cast<int>(i)));
+        for (SortParams p : layouts) {
+            p.equalKeys = c.equal;
+            Outcome o = Sort(in, p);
+            ASSERT_TRUE(o.result.ok()) << o.result.message;
+            EXPECT_EQ(o.seqs, std::vector<std::int32_t>(c.want.begin(), c.want.end())) << "run limit " << p.runLimit;
+        }
+    }
+}
+
+TEST_F(FileSort, RunCapacityFollowsTheBudgetAndTheRunLimit) {
+    const struct {
+        std::int32_t size;
+        std::int64_t budget;
+        std::int32_t runLimit, want;
+    } cases[] = {
+        {2, kSortMemoryBudget, kSortRunLimit, 250'000},  // not 16,000,000
+        {21, kSortMemoryBudget, kSortRunLimit, 250'000},
+        {51, kSortMemoryBudget, kSortRunLimit, 250'000},  // 627,450 lowered
+        {222, kSortMemoryBudget, kSortRunLimit, 144'144},
+        {748, kSortMemoryBudget, kSortRunLimit, 42'780},
+        {1812, 65'536, kSortRunLimit, 36},
+        {21, 20, kSortRunLimit, 1},
+    };
+    for (const auto& c : cases) {
+        SortParams p = Params(c.budget, c.runLimit);
+        p.recordSize = c.size;
+        std::int32_t seen = -1;
+        SortResult r = SortRecords(p, [&](tSrtRecord& s) { seen = s.RunCapacity(); }, KeyLess, {});
+        EXPECT_TRUE(r.ok());
+        EXPECT_EQ(seen, c.want) << c.size;
+    }
+}
+
+TEST_F(FileSort, RefusesBadRecordSizesAndTooManyRecordsWithoutHandingOutAny) {
+    const struct {
+        std::int32_t size, limit, n, runLimit;
+        int status;
+        std::string message;
+        bool produced;
+    } cases[] = {
+        {1, 100, 5, 100, kSortBadRecordSize, "Třízení skončilo chybou  8 - délka věty 1"_cp, false},
+        {0, 100, 5, 100, kSortBadRecordSize, "Třízení skončilo chybou  8 - délka věty 0"_cp, false},
+        {kRecSize, 10, 11, 100, kSortTooManyRecords, "Třízení skončilo chybou  9 - vět je víc než 10"_cp, true},
+        {kRecSize, 10, 11, 3, kSortTooManyRecords, "Třízení skončilo chybou  9 - vět je víc než 10"_cp, true},
+        {kRecSize, 10, 10, 3, kSortOk, "", true},
+    };
+    for (const auto& c : cases) {
+        SortParams p = Params(kSortMemoryBudget, c.runLimit);
+        p.recordSize = c.size;
+        p.recordLimit = c.limit;
+        std::vector<Rec> in = RandomRecs(c.n, 3);
+        bool produced = false, consumed = false;
+        SortResult r = SortRecords(
+            p,
+            [&](tSrtRecord& s) {
+                produced = true;
+                for (const Rec& rec : in) s.Add(&rec);
+            },
+            KeyLess, [&](tSrtRecord&) { consumed = true; });
+        EXPECT_EQ(r.status, c.status) << c.message;
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(produced, c.produced);
+        EXPECT_EQ(consumed, c.status == kSortOk);
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+// Lowers the largest file this process may write, as a full disk would stop it.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t old_handler_{};
+};
+
+TEST_F(FileSort, AFailedSortLeavesTheTargetAsItWasAndErasesItsWorkFile) {
+    std::vector<Rec> in = RandomRecs(2000, 5);
+    const std::size_t spillBytes = in.size() * sizeof(Rec);
+    const std::string old = "the old content";
+    std::filesystem::create_directory(dir_ / "work");
+    enum class Trouble {
+        MissingFolder,
+        FullWhileSpilling,
+        FullWhileMerging,
+        WorkFileCutWhileReadBack,
+        TargetFolderMissing,
+    };
+    const struct {
+        Trouble trouble;
+        std::string folder, target;
+        std::int64_t budget;
+        std::string words;  // what the message says after the code
+        std::string file;   // how the file in trouble begins
+    } cases[] = {
+        {Trouble::MissingFolder, "nowhere", "TARGET.SRT", kSortMemoryBudget, " při otevírání nowhere\\SORT"_cp,
+         "nowhere\\SORT"},
+        {Trouble::FullWhileSpilling, "work", "TARGET.SRT", 10 * kRecSize, " při zápisu work\\SORT"_cp, "work\\SORT"},
+        {Trouble::FullWhileMerging, "work", "TARGET.SRT", 10 * kRecSize, " při zápisu work\\SORT"_cp, "work\\SORT"},
+        {Trouble::WorkFileCutWhileReadBack, "", "TARGET.SRT", 10 * kRecSize, " při čtení SORT"_cp, "SORT"},
+        {Trouble::TargetFolderMissing, "", "nowhere\\TARGET.SRT", 10 * kRecSize, " při zápisu nowhere\\TARGET.SRT"_cp,
+         "nowhere\\TARGET.SRT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.trouble));
+        Write("TARGET.SRT", old);
+        SortParams p = Params(c.budget, c.trouble == Trouble::MissingFolder ? 100 : kSortRunLimit);
+        p.recordSize = kRecSize;
+        p.workFolder = c.folder;
+        // Reading back fails when the output cuts the work file at its first record.
+        SortOutputRecord output = [&, cut = false](const char* rec, std::string& out) mutable {
+            if (c.trouble == Trouble::WorkFileCutWhileReadBack && !cut) {
+                for (const auto& e : std::filesystem::directory_iterator(dir_))
+                    if (e.path().filename().string().rfind("SORT", 0) == 0) std::filesystem::resize_file(e.path(), 0);
+                cut = true;
+            }
+            out.append(rec, kRecSize);
+        };
+        SortResult r;
+        {
+            const rlim_t limit = c.trouble == Trouble::FullWhileSpilling  ? spillBytes / 2
+                                 : c.trouble == Trouble::FullWhileMerging ? spillBytes + 100
+                                                                          : RLIM_INFINITY;
+            ScopedFileSizeLimit full(limit);
+            r = SortIntoFile(
+                p, [&](tSrtRecord& s) { for (const Rec& rec : in) s.Add(&rec); }, KeyLess, c.target, output);
+        }
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.message.rfind("Třízení skončilo chybou "_cp + IntToStrWidth(r.status, 2) + c.words, 0), 0u)
+            << r.message;
+        EXPECT_EQ(r.file.rfind(c.file, 0), 0u) << r.file;
+        EXPECT_EQ(Read("TARGET.SRT"), old);
+        EXPECT_TRUE(Leftovers().empty());
+        EXPECT_TRUE(Leftovers("work").empty());
+    }
+}
+
+TEST_F(FileSort, ExceptionsOfTheCallersStepsPassAfterTheCleanUp) {
+    std::vector<Rec> in = RandomRecs(500, 9);
+    Write("TARGET.SRT", "old");
+    enum class Where { Producer, Consumer };
+    for (Where where : {Where::Producer, Where::Consumer}) {
+        SortParams p = Params(kSortMemoryBudget, 10);
+        p.recordSize = kRecSize;
+        auto produce = [&](tSrtRecord& s) {
+            for (const Rec& rec : in) s.Add(&rec);
+            if (where == Where::Producer) throw std::runtime_error("producer");
+        };
+        auto output = [](const char*, std::string&) { throw std::runtime_error("consumer"); };
+        EXPECT_THROW(SortIntoFile(p, produce, KeyLess, "TARGET.SRT", output), std::runtime_error);
+        EXPECT_EQ(Read("TARGET.SRT"), "old");
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+TEST_F(FileSort, SortsADataFileLargerThanItsBudgetInPlace) {
+    std::vector<Rec> in = RandomRecs(3000, 21);
+    WriteRecs("MZDATA.DTA", in);
+    WriteRecs("COPY.DTA", in);
+    // The same file sorted in a budget of 20 records and wholly in memory.
+    SortParams small = Params(20 * kRecSize, kSortRunLimit);
+    small.recordSize = kRecSize;
+    SortResult r = SortIntoFile(small, ReadFile("MZDATA.DTA"), KeyLess, "mzdata.dta");
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.records, 3000);
+    SortParams whole = Params(kSortMemoryBudget, kSortRunLimit);
+    whole.recordSize = kRecSize;
+    ASSERT_TRUE(SortIntoFile(whole, ReadFile("COPY.DTA"), KeyLess, "COPY.DTA").ok());
+
+    const std::string sorted = Read("MZDATA.DTA");
+    EXPECT_EQ(sorted, Read("COPY.DTA"));
+    ASSERT_EQ(sorted.size(), in.size() * sizeof(Rec));
+    std::vector<std::int32_t> seqs;
+    for (std::size_t at = 0; at < sorted.size(); at += sizeof(Rec)) {
+        Rec rec;
+        std::memcpy(&rec, sorted.data() + at, sizeof rec);
+        seqs.push_back(std::int32_t{rec.seq});
+    }
+    EXPECT_EQ(seqs, Expected(in, EqualKeys::LastAddedFirst));
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(FileSort, WritesWhatTheOutputMakesOfEachRecord) {
+    // Keys "C", "A", "B", a deleted record and "A" again; the output keeps the
+    // number of each record (4 bytes) and leaves the deleted one out.
+    std::vector<Rec> in = {MakeRec("C", 1), MakeRec("A", 2), MakeRec("B", 3), MakeRec("-----", 4), MakeRec("A", 5)};
+    Write("ORDER.WRK", "old order");
+    SortParams p;
+    p.recordSize = kRecSize;
+    SortResult r = SortIntoFile(
+        p, [&](tSrtRecord& s) { for (const Rec& rec : in) s.Add(&rec); }, LessByText(0, 10), "order.wrk",
+        [](const char* rec, std::string& out) {
+            const Rec* x = reinterpret_cast<const Rec*>(rec);
+            if (x->key == "-----") return;
+            out.append(reinterpret_cast<const char*>(&x->seq), sizeof x->seq);
+        });
+    ASSERT_TRUE(r.ok()) << r.message;
+    const std::int32_t want[] = {5, 2, 3, 1};
+    EXPECT_EQ(Read("ORDER.WRK"), std::string(reinterpret_cast<const char*>(want), sizeof want));
+}
+
+TEST(FileSortRules, TextsCompareByteByByteShorterFirst) {
+    const struct {
+        std::string a, b;
+        std::size_t capacity;
+        bool less;
+    } cases[] = {
+        {"A", "B", 10, true},        {"B", "A", 10, false},          {"A", "AB", 10, true},
+        {"AB", "A", 10, false},      {"", "A", 10, true},            {"AB", "AB", 10, false},
+        {"Z", "\x8A", 10, true},     {"a", "B", 10, false},          {"ABCX", "ABCD", 3, false},
+        {"ABC", "ABCD", 3, false},   {"Žluť"_cp, "Zlut", 10, false},
+    };
+    for (const auto& c : cases) {
+        // Two bytes before the text, then the length byte and the characters;
+        // the length as stored may claim more than the capacity.
+        auto record = [](const std::string& text) {
+            std::string r = "xx";
+            r += static_cast<char>(text.size());
+            r += text;
+            r.resize(2 + 1 + 10, '\0');
+            return r;
+        };
+        const SortLess cut = LessByText(2, c.capacity);
+        EXPECT_EQ(cut(record(c.a).data(), record(c.b).data()), c.less) << c.a << " < " << c.b;
+    }
+}
+
+}  // namespace
