@@ -1,0 +1,348 @@
+#include "services/common/reports.h"
+
+#include <algorithm>
+#include <array>
+
+#include "services/common/Error.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/scramble.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::size_t kBaseCut = 50;
+constexpr std::size_t kCsvPathCut = 60;
+constexpr int kMaxWidth = 255;
+// The runtime's code for a write to a file that is not open.
+constexpr int kErrFileNotOpen = 103;
+// Lines are collected and written in blocks of about this size.
+constexpr std::size_t kFlushBytes = 64 * 1024;
+// The title line's gap between the header name and the date.
+constexpr int kTitleGap = 81;
+// Bytes LineLengthAndCount looks at, and the last line length it tries.
+constexpr std::size_t kProbeBytes = 999;
+constexpr int kProbeLast = 490;
+constexpr int kDefaultTxtDLine = 132;
+
+std::string Cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
+
+std::string WriteFailure(int code, const std::string& file) {
+    return "Chyba "_cp + IntToStrWidth(code, 3) + " při zápisu "_cp + file;
+}
+
+// One file of a report, written under a temporary name beside its place and
+// put there only when the report is closed whole.
+class PendingFile {
+public:
+    PendingFile() = default;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile() { Discard(); }
+
+    // Creates the temporary file for a program path; a Windows error code.
+    int Create(std::string_view path) {
+        Discard();
+        host_ = HostPath(path);
+        temp_ = os::TempPathBeside(host_);
+        written_ = 0;
+        buffer_.clear();
+        return file_.Open(temp_, os::OpenMode::Create);
+    }
+    bool IsOpen() const { return file_.IsOpen(); }
+    std::int64_t Size() const { return written_ + static_cast<std::int64_t>(buffer_.size()); }
+
+    int Append(std::string_view bytes) {
+        if (!IsOpen()) return kErrFileNotOpen;
+        buffer_.append(bytes);
+        return buffer_.size() >= kFlushBytes ? Flush() : 0;
+    }
+
+    // Writes what is collected and puts the file in its place; an empty file
+    // is dropped instead (kept tells which). A failure leaves the place as
+    // it was.
+    int Commit(bool& kept) {
+        kept = false;
+        int rc = Flush();
+        if (!rc && Size() > 0) rc = file_.Sync();
+        int closed = file_.Close();
+        if (!rc) rc = closed;
+        if (!rc && written_ > 0) {
+            rc = os::ReplaceFile(temp_, host_);
+            kept = rc == 0;
+        }
+        if (!kept) Discard();
+        temp_.clear();
+        return rc;
+    }
+
+    // Closes and removes the temporary file; the place stays as it was.
+    void Discard() {
+        if (file_.IsOpen()) file_.Close();
+        if (!temp_.empty()) os::RemoveFile(temp_);
+        temp_.clear();
+        buffer_.clear();
+    }
+
+private:
+    int Flush() {
+        if (buffer_.empty()) return 0;
+        int rc = file_.WriteAt(written_, buffer_.data(), buffer_.size());
+        if (rc) return rc;
+        written_ += static_cast<std::int64_t>(buffer_.size());
+        buffer_.clear();
+        return 0;
+    }
+
+    os::File file_;
+    std::string host_;
+    std::string temp_;
+    std::string buffer_;
+    std::int64_t written_ = 0;
+};
+
+// The one open report of the program.
+struct Report {
+    bool open = false;
+    bool csvOn = false;
+    std::string base;     // the name without '*', cut to 50
+    std::string csvPath;  // "XLS\" + last element + ".CSV", cut to 60
+    std::string txtName;  // base + ".TXT", cut to 50
+    int width = 0;
+    std::string blank;
+    std::int32_t pages = 0;
+    std::int32_t lines = 0;
+    PendingFile txt;
+    PendingFile csv;
+    int csvError = 0;  // why the copy could not be created
+};
+
+Report& State() {
+    static Report report;
+    return report;
+}
+
+ReportViewer& Viewer() {
+    static ReportViewer viewer = nullptr;
+    return viewer;
+}
+
+// A failed write drops the report: nothing of it replaces the earlier files.
+[[noreturn]] void Fail(Report& r, int code, const std::string& file) {
+    r.txt.Discard();
+    r.csv.Discard();
+    r.open = false;
+    throw ActionFailed(WriteFailure(code, file), code);
+}
+
+// The CSV copy's path is erased when it is empty or missing, whether the
+// copy was on or not; an empty report takes its companion file with it.
+void EraseEmpty(const Report& r, bool txtOpened, bool txtKept) {
+    if (FileSizeRetry(r.csvPath) < 1) EraseFiles(r.csvPath);
+    if (!txtOpened || txtKept) return;
+    EraseFiles(r.base + ".txt");
+    EraseFiles(r.base + ".txz");
+}
+
+}  // namespace
+
+void OpenReport(std::string_view name, int width) {
+    Report& r = State();
+    r.csv.Discard();
+    r.txt.Discard();
+    r.open = false;
+
+    std::string_view given = name;
+    r.csvOn = true;
+    if (!given.empty() && given.front() == '*') {
+        r.csvOn = false;
+        given.remove_prefix(1);
+        ForceFolders(given);
+    }
+    r.base = Cut(given, kBaseCut);
+    std::size_t slash = given.rfind('\\');
+    std::string last = Cut(slash == std::string_view::npos ? given : given.substr(slash + 1), kBaseCut);
+    r.csvPath = Cut("XLS\\" + last + ".CSV", kCsvPathCut);
+    r.txtName = Cut(r.base + ".TXT", kBaseCut);
+
+    r.csvError = 0;
+    if (r.csvOn) {
+        int rc = r.csv.Create(r.csvPath);
+        if (rc == os::kErrPathNotFound) {
+            // The copies' folder is made once; when that fails too, ForceFolders
+            // has said why and the copy stays off.
+            ForceFolders(r.csvPath);
+            rc = r.csv.Create(r.csvPath);
+        }
+        r.csvError = rc;
+    }
+
+    r.width = std::clamp(width, 1, kMaxWidth);
+    r.blank = Spaces(r.width);
+    r.pages = 0;
+    r.lines = 0;
+    int rc = r.txt.Create(r.txtName);
+    if (rc) {
+        ShowMessage("Err" + FormatNum("### ", Real48(rc)) + r.txtName);
+        r.csv.Discard();
+        r.open = false;
+        return;
+    }
+    r.open = true;
+}
+
+void ReportLine(std::string_view text) {
+    Report& r = State();
+    if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.txtName), kErrFileNotOpen);
+    ++r.lines;
+    if (!text.empty() && text.front() == kReportFormFeed) ++r.pages;
+    std::string line = Cut(text, static_cast<std::size_t>(r.width));
+    line.append(r.blank, 0, static_cast<std::size_t>(r.width) - line.size());
+    if (ScrambleSwitch()) line = ScrambleText(line, ScrambleKey());
+    line += "\r\n";
+    if (int rc = r.txt.Append(line)) Fail(r, rc, r.txtName);
+}
+
+void ReportCsvLine(std::string_view text) {
+    Report& r = State();
+    if (!r.csvOn) return;
+    if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.csvPath), kErrFileNotOpen);
+    if (!r.csv.IsOpen()) Fail(r, r.csvError ? r.csvError : kErrFileNotOpen, r.csvPath);
+    std::string line(text);
+    line += "\r\n";
+    if (int rc = r.csv.Append(line)) Fail(r, rc, r.csvPath);
+}
+
+void CloseReport() {
+    Report& r = State();
+    if (r.csvPath.empty()) return;  // no report was ever opened
+    bool txtOpened = r.open;
+    bool txtKept = false, csvKept = false;
+    if (r.open) {
+        r.open = false;
+        if (r.csv.IsOpen()) {
+            if (int rc = r.csv.Commit(csvKept)) Fail(r, rc, r.csvPath);
+            // An empty copy stands for an emptied one: the earlier copy goes too.
+            if (!csvKept) EraseFiles(r.csvPath);
+        }
+        if (int rc = r.txt.Commit(txtKept)) Fail(r, rc, r.txtName);
+    }
+    EraseEmpty(r, txtOpened, txtKept);
+}
+
+std::int32_t ReportPageCount() { return State().pages; }
+std::int32_t ReportLineCount() { return State().lines; }
+
+std::string ReportTitleLine(int page, HeaderDate form) {
+    return Settings().HeaderName + Spaces(kTitleGap) + (form == HeaderDate::kBlank ? "D: " : "D:") + TodayText() +
+           " L:" + IntToStrWidth(page, 4);
+}
+
+void ReportPageHeader(int page, HeaderDate form) {
+    ReportLine(std::string(1, kReportFormFeed));
+    ReportLine("");
+    ReportLine(ReportTitleLine(page, form));
+}
+
+void SetReportViewer(ReportViewer viewer) { Viewer() = viewer; }
+
+void ShowReport(std::string_view name) {
+    if (ReportViewer viewer = Viewer()) viewer(name);
+}
+
+// ---------------------------------------------------------------------------
+// Fixed-line text files.
+
+namespace {
+
+std::string ErrCode5(int code) { return FormatNum("##### ", Real48(code)); }
+
+bool CrLfAt(const std::array<char, kProbeBytes>& b, std::size_t at) {
+    return at + 1 < b.size() && b[at] == '\r' && b[at + 1] == '\n';
+}
+
+enum class Probe { kFirstLine, kTwoLines };
+
+int ProbeLineLength(std::string_view name, int& count, Probe probe) {
+    count = 0;
+    os::File file;
+    if (file.Open(HostPath(name), os::OpenMode::Read)) return 0;
+    // A shorter file yields the bytes it has; the rest reads as nothing.
+    std::array<char, kProbeBytes> bytes{};
+    std::size_t got = 0;
+    file.ReadAt(0, bytes.data(), bytes.size(), got);
+    int length = kProbeLast + 1;
+    for (int l = 1; l <= kProbeLast; ++l) {
+        std::size_t at = static_cast<std::size_t>(l);
+        if (!CrLfAt(bytes, at)) continue;
+        if (probe == Probe::kTwoLines && !CrLfAt(bytes, 2 * at + 2)) continue;
+        length = l;
+        break;
+    }
+    std::int64_t size = 0;
+    if (file.Size(size) == 0) count = static_cast<int>(size / (length + 2));
+    return length;
+}
+
+}  // namespace
+
+int LineLengthAndCount(std::string_view name, int& count) { return ProbeLineLength(name, count, Probe::kTwoLines); }
+
+int FirstLineLengthAndCount(std::string_view name, int& count) {
+    return ProbeLineLength(name, count, Probe::kFirstLine);
+}
+
+void TxtDOpen(tTxtD& f, std::string_view name) {
+    if (f.file.IsOpen()) f.file.Close();
+    f.name = std::string(name);
+    int count = 0;
+    int length = LineLengthAndCount(name, count);
+    if (length == kProbeLast + 1) {
+        // No second line of the same length: a file of one line keeps that
+        // line and its length instead of being made anew.
+        int firstCount = 0;
+        int first = FirstLineLengthAndCount(name, firstCount);
+        if (first <= kProbeLast) {
+            length = first;
+            count = firstCount;
+        }
+    }
+    if (length < 1) length = kDefaultTxtDLine;
+    f.lineLength = std::min(length, kTxtDMaxLine);
+    f.lineCount = count;
+    std::string host = HostPath(name);
+    int rc = count < 1 ? f.file.Open(host, os::OpenMode::Create) : f.file.Open(host, os::OpenMode::ReadWrite);
+    if (rc == os::kErrFileNotFound) rc = f.file.Open(host, os::OpenMode::Create);
+    if (rc == os::kErrPathNotFound) ShowMessage("Neexistuje složka "_cp + f.name);
+    else if (rc) ShowMessage("Err " + ErrCode5(rc) + f.name);
+}
+
+void TxtDWriteLine(tTxtD& f, int n, std::string_view text) {
+    if (n < 1 || n > f.lineCount + 1) return;
+    std::string line = PadText(text, 'L', ' ', f.lineLength);
+    if (ScrambleSwitch()) line = ScrambleText(line, ScrambleKey());
+    line += "\r\n";
+    std::int64_t at = static_cast<std::int64_t>(n - 1) * (f.lineLength + 2);
+    int rc = f.file.IsOpen() ? f.file.WriteAt(at, line.data(), line.size()) : os::kErrInvalidHandle;
+    if (rc) {
+        // A line that was not written leaves the count as it was, so that the
+        // next append does not leave a hole in the file.
+        ShowMessage("Err " + ErrCode5(rc) + f.name);
+        return;
+    }
+    f.lineCount = std::max(f.lineCount, n);
+}
+
+void TxtDClose(tTxtD& f) {
+    if (!f.file.IsOpen()) return;
+    if (int rc = f.file.Close()) ShowMessage("Err " + ErrCode5(rc) + f.name);
+}
+
+}  // namespace zido
