@@ -298,21 +298,6 @@ std::string FolderPart(const std::string& path) {
 
 std::string Bytes(std::int64_t n) { return std::to_string(n) + " B"; }
 
-// A lock taken here for the whole conversion, released however it ends.
-class HeldLock {
-public:
-    explicit HeldLock(std::string path) : path_(std::move(path)) { granted_ = LockDataFile(path_, "W") == LockResult::Granted; }
-    ~HeldLock() {
-        if (granted_) UnlockDataFile(path_);
-    }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-    std::string path_;
-    bool granted_ = false;
-};
-
 // The work file is erased unless it took the output's place.
 class WorkFileGuard {
 public:
@@ -385,7 +370,7 @@ bool Rewrite(std::string_view input, const std::string& outputPath, const toPol&
 
     // Two stations converting files of one folder share the work file's
     // name: the lock keeps it to one of them from its creation to the swap.
-    HeldLock workLock(workPath);
+    ScopedDataLock workLock(workPath, "W");
     const std::string workHost = HostPath(workPath);
     WorkFileGuard guard(workHost);
     tRecFile source;
@@ -572,7 +557,7 @@ bool ConvertByPol(std::string_view input, std::string_view output, std::string_v
 
     // Nobody may use the output while it is rewritten; the layout is then
     // looked at again, as another station may have converted it meanwhile.
-    HeldLock outLock(outPath);
+    ScopedDataLock outLock(outPath, "W");
     const std::int64_t size = FileSizeRetry(inPath);
     switch (LayoutOf(inName, size, in, out)) {
         case Layout::Other: return false;

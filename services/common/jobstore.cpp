@@ -52,20 +52,6 @@ void ReportDamaged(const std::string& path, std::int64_t size) {
 // The shared copy of the data folder is rewritten under a write lock, so that
 // two stations changing different keys at the same moment both keep their
 // change. Files of the working folder are not locked (the lock call decides).
-class RewriteLock {
-public:
-    explicit RewriteLock(const std::string& path) : path_(path), held_(LockDataFile(path_, "W") == LockResult::Granted) {}
-    ~RewriteLock() {
-        if (held_) UnlockDataFile(path_);
-    }
-    RewriteLock(const RewriteLock&) = delete;
-    RewriteLock& operator=(const RewriteLock&) = delete;
-
-private:
-    std::string path_;
-    bool held_;
-};
-
 enum class Loaded { Missing, Whole, Old, Damaged, Failed };
 
 std::string_view Bytes(const Image& image) {
@@ -102,7 +88,7 @@ Loaded Load(const std::string& path, Image& image, int& error) {
 void LoadForReading(const std::string& path, Image& image) {
     int error = 0;
     if (Load(path, image, error) != Loaded::Old) return;
-    RewriteLock lock(path);
+    ScopedDataLock lock(path, "W");
     // Read again under the lock: another station may have converted or
     // changed the file meanwhile.
     if (Load(path, image, error) == Loaded::Old)
@@ -144,7 +130,7 @@ bool Apply(Image& image, std::string_view key, std::string_view value, const std
 // The read-modify-write of JobSet and JobSetIn, under the rewrite lock.
 void Store(const std::string& path, Image& image, std::string_view key, std::string_view value) {
     std::string v = CutBlanks(value).empty() ? std::string() : std::string(value);
-    RewriteLock lock(path);
+    ScopedDataLock lock(path, "W");
     int error = 0;
     Loaded loaded = Load(path, image, error);
     if (loaded == Loaded::Failed) ReportError(error);

@@ -60,6 +60,24 @@ enum class LockResult {
 LockResult LockDataFile(std::string_view path, std::string_view mode);
 // Removes one lock of this station's user code on the file.
 void UnlockDataFile(std::string_view path);
+
+// A lock held for a scope: taken at construction, released at the end of the
+// scope however it ends (only when it was granted).
+class ScopedDataLock {
+public:
+    ScopedDataLock(std::string_view path, std::string_view mode)
+        : path_(path), granted_(LockDataFile(path_, mode) == LockResult::Granted) {}
+    ~ScopedDataLock() {
+        if (granted_) UnlockDataFile(path_);
+    }
+    ScopedDataLock(const ScopedDataLock&) = delete;
+    ScopedDataLock& operator=(const ScopedDataLock&) = delete;
+    bool Granted() const { return granted_; }
+
+private:
+    std::string path_;
+    bool granted_;
+};
 // Empty when nobody else holds the file; else, upper case, the holder's mode,
 // a blank, user code, a blank and user name ('W 03 ÚČTÁRNA'); with a lock
 // server, its reply.
