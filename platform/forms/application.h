@@ -61,6 +61,11 @@ public:
     // The screen in pixels, the work area the windows are placed in.
     int WorkAreaWidth() const;
     int WorkAreaHeight() const;
+    // The screen's dots per inch. A screen of character cells has none of
+    // its own: the windows are laid out for 96 unless the owner of the
+    // front end sets another.
+    int ScreenDpi() const { return screen_dpi_; }
+    void SetScreenDpi(int dpi) { screen_dpi_ = dpi; }
     void Beep() { front_.Beep(); }
 
     // Where a shown window stands on the screen now.
@@ -88,6 +93,7 @@ private:
     Form* active_ = nullptr;
     std::unique_ptr<EventRouter> router_;
     ErrorHandler on_error_;
+    int screen_dpi_ = 96;
 };
 
 // The current application, or nothing.

@@ -16,7 +16,9 @@ void Image::Paint(Canvas& canvas) const {
     if (picture_.empty()) return;
     // The file name without its folder.
     std::string name = picture_.substr(picture_.find_last_of("/\\") + 1);
-    canvas.Text(0, (canvas.Rows() - 1) / 2, "[" + name + "]", style);
+    int row = (canvas.Rows() - 1) / 2;
+    canvas.Text(0, row, "[" + name + "]", style);
+    if (!note_.empty() && row + 1 < canvas.Rows()) canvas.Text(0, row + 1, note_, style);
 }
 
 }  // namespace zido::forms

@@ -66,6 +66,16 @@ ScriptFrontEnd& ScriptFrontEnd::ClickCell(Cell cell, MouseButton button, ShiftSt
     return *this;
 }
 
+ScriptFrontEnd& ScriptFrontEnd::DoubleClickCell(Cell cell) {
+    int step = NewStep();
+    std::string label = "double click cell " + std::to_string(cell.col) + "," + std::to_string(cell.row);
+    for (int n = 0; n < 2; ++n) {
+        Push(step, label, Input{MouseInput{MouseAction::kPress, MouseButton::kLeft, ShiftState::None(), cell, n == 1}});
+        Push(step, label, Input{MouseInput{MouseAction::kRelease, MouseButton::kLeft, ShiftState::None(), cell, false}});
+    }
+    return *this;
+}
+
 ScriptFrontEnd& ScriptFrontEnd::CloseWindow() {
     Push(NewStep(), "close box", Input{CloseInput{}});
     return *this;

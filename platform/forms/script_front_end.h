@@ -48,6 +48,8 @@ public:
     // A click on a cell of the screen.
     ScriptFrontEnd& ClickCell(Cell cell, MouseButton button = MouseButton::kLeft,
                               ShiftState shift = ShiftState::None());
+    // A double click with the left button on a cell (a line of a list).
+    ScriptFrontEnd& DoubleClickCell(Cell cell);
     // The close box of the waiting window.
     ScriptFrontEnd& CloseWindow();
     // The person waits: the clock moves on and the timers that fall due fire.

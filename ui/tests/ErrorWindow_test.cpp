@@ -1,0 +1,197 @@
+// The red wait window of the locks, driven through the script front end:
+// a station that cannot get its lock waits in it and tries again every
+// second on the program's clock.
+#include "ui/ErrorWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/tests/rig.h"
+#include "platform/os/files.h"
+#include "services/common/locks.h"
+#include "services/common/startup.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+namespace {
+
+namespace fs = std::filesystem;
+
+// This station is user 01 on the data folder "data"; another station (user
+// 02, "ÚČTÁRNA") is played by the test through the lock table.
+class RedWindow : public testing::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        fs::create_directories(dir_ / "data");
+        StationSettings s;
+        s.UserCode = "01";
+        s.UserNumber = 1;
+        s.WorkFolder = UpperCz(ProgramFolder());
+        settings_.emplace(s);
+        InstallWaitWindow();
+        // User 02 is working now: it holds its marker in the data folder.
+        ASSERT_EQ(other_.Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
+        std::string names(100 * 25, '\0');
+        for (int i = 0; i < 100; ++i) {
+            PStr<24> name(i == 2 ? "ÚČTÁRNA"_cp : std::string(24, ' '));
+            std::memcpy(names.data() + i * 25, &name, 25);
+        }
+        Write("JMENA.tab", names);
+        Seed({});
+    }
+    void TearDown() override {
+        SetWaitWindow(nullptr);
+        ReleaseAllLocks();
+        settings_.reset();
+        WorkFolderTest::TearDown();
+    }
+
+    std::string Path(const std::string& name) const { return ProgramFolder("data") + name; }
+    std::int64_t Now() const { return rig_.clock.MonotonicMs(); }
+    bool RedWindowOnTop() const { return rig_.app.ActiveForm() == &fErr(); }
+
+    // The lock table: user 02's entry for the name (or none), the rest free.
+    void Seed(const std::optional<std::array<std::string, 2>>& held) {
+        std::vector<tLockEntry> entries(kLockEntries);
+        for (tLockEntry& e : entries) {
+            e.name = std::string(12, ' ');
+            e.owner = "    ";
+            e.mode = " ";
+        }
+        if (held) {
+            std::string name = (*held)[0];
+            name.resize(12, ' ');
+            entries[0].name = name;
+            entries[0].owner = "02  ";
+            entries[0].mode = (*held)[1];
+        }
+        Write("data/FOT.tab", std::string_view(reinterpret_cast<const char*>(entries.data()),
+                                               entries.size() * sizeof(tLockEntry)));
+    }
+    // Another station has the lock table open for a moment.
+    void HoldTable() {
+        ASSERT_EQ(os::OpenExclusive(table_, (dir_ / "data" / "FOT.tab").string(), os::OpenMode::ReadWrite), 0);
+    }
+
+    std::optional<ScopedSettings> settings_;
+    os::File other_;
+    os::File table_;
+    forms::Rig rig_;
+};
+
+TEST_F(RedWindow, NamesTheModeAndTheHoldingUserAndRetriesEverySecond) {
+    Seed(std::array<std::string, 2>{"PR2000.DTA", "R"});
+    std::vector<std::int64_t> checks;
+    rig_.script
+        .Then([&] {
+            checks.push_back(Now());
+            EXPECT_TRUE(RedWindowOnTop());
+            EXPECT_TRUE(rig_.script.Shows("Počkejte na uvolnění !!!"_cp));
+            std::optional<forms::Cell> text = rig_.script.Find("Soubor PR2000.DTA   R užívá 02   ÚČTÁRNA"_cp);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(rig_.script.StyleAt(*text).foreground, forms::kYellow);
+            EXPECT_EQ(rig_.script.StyleAt(*text).background, forms::kRed);
+        })
+        .Wait(1500)
+        .Then([&] {
+            // The second showing, after one retry; the other station lets go now.
+            checks.push_back(Now());
+            EXPECT_TRUE(RedWindowOnTop());
+            Seed({});
+        });
+    EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
+    EXPECT_EQ(checks, (std::vector<std::int64_t>{0, 1500}));
+    EXPECT_EQ(Now(), 2000);  // two waits of a second each
+    EXPECT_TRUE(rig_.app.Forms().empty());
+    EXPECT_TRUE(rig_.script.Finished());
+}
+
+// The right button stops the wait and asks whether to ignore the protection
+// of the files: a yes gives up a wait for the lock table; the wait for a file
+// another user holds goes on whatever the answer.
+TEST_F(RedWindow, RightClickAsksWhetherToIgnoreTheProtection) {
+    using S = forms::ScriptFrontEnd;
+    const std::string question = "Došlo k poruše, chcete ignorovat ochranu souborů"_cp;
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+        std::function<void(S&)> answer;
+        LockResult result;
+        std::int64_t took;
+    };
+    const forms::Cell corner = [&] {
+        forms::CellRect client = forms::FormPlacement(fErr(), rig_.script.Size()).Client();
+        return forms::Cell{client.col + client.cols - 1, client.row + client.rows - 1};
+    }();
+    // The next showing of the window, in which the other station lets go.
+    auto again = [&](S& s, std::function<void()> release) {
+        s.Then([this, release] {
+            EXPECT_TRUE(RedWindowOnTop());
+            release();
+        });
+    };
+    const Case cases[] = {
+        {"table held, yes", [&] { HoldTable(); },
+         [&](S& s) {
+             s.Click("Label1", forms::MouseButton::kRight).Then([&] { EXPECT_TRUE(s.Shows(question)); }).Type("A");
+         },
+         LockResult::GaveUp, 0},
+        {"table held, a left click does nothing, no", [&] { HoldTable(); },
+         [&](S& s) {
+             s.ClickCell(corner).ClickCell(corner, forms::MouseButton::kRight).Type("N");
+             again(s, [this] { table_.Close(); });
+         },
+         LockResult::Granted, 1000},
+        {"file held, yes does not end the wait", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
+         [&](S& s) {
+             s.ClickCell(corner, forms::MouseButton::kRight).Type("A");
+             again(s, [this] { Seed({}); });
+         },
+         LockResult::Granted, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block();
+        c.answer(rig_.script);
+        std::int64_t start = Now();
+        EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), c.result);
+        EXPECT_EQ(Now() - start, c.took);
+        EXPECT_EQ(LockWaitCancelled(), c.result == LockResult::GaveUp);
+        EXPECT_TRUE(rig_.script.Finished());
+        EXPECT_TRUE(rig_.app.Forms().empty());
+        table_.Close();
+        ReleaseAllLocks();
+        Seed({});
+    }
+}
+
+TEST_F(RedWindow, ModalPauseShowsItsTextAsCaptionAndComesBackWhole) {
+    rig_.script.Then([&] {
+        EXPECT_TRUE(RedWindowOnTop());
+        EXPECT_EQ(fErr().Caption(), "Tisk");
+        EXPECT_EQ(fErr().Width(), 10);
+        EXPECT_EQ(fErr().Height(), 10);
+    });
+    ModalPause("Tisk", 500);
+    EXPECT_EQ(Now(), 500);
+    EXPECT_EQ(fErr().Caption(), "Počkejte na uvolnění !!! "_cp);
+    EXPECT_EQ(fErr().Width(), 700);
+    EXPECT_EQ(fErr().Height(), 95);
+
+    WaitMessage("Soubor je blokován"_cp, 1000);
+    EXPECT_EQ(Now(), 1500);
+    EXPECT_FALSE(LockWaitCancelled());
+    EXPECT_EQ(fErr().Label1.Caption(), "Soubor je blokován"_cp);
+}
+
+}  // namespace
+}  // namespace zido

@@ -1,0 +1,222 @@
+// The file chooser: how a start path sets it up, what its list shows, the
+// moves through the list, the name field, OK, Esc and the drive box.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "choosers_fixture.h"
+#include "platform/forms/combo_box.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/label.h"
+#include "services/cp.h"
+#include "ui/InOut.h"
+
+namespace zido {
+namespace {
+
+using forms::ScriptFrontEnd;
+using testing::ChooserTest;
+using Lines = std::vector<std::string>;
+
+TEST(InOutRules, StartPaths) {
+    struct Case {
+        std::string_view start;
+        std::string_view current;
+        InOutStart expected;
+    };
+    const Case cases[] = {
+        {"C:\\DATA\\*.*", "\\W\\", {"C:", "\\DATA\\", "*.*"}},
+        {"*.txt", "\\W\\", {"", "\\W\\", "*.txt"}},
+        {"*.txt", "\\W", {"", "\\W\\", "*.txt"}},
+        {"*.txt", "D:\\W\\", {"D:", "\\W\\", "*.txt"}},
+        {"C:*.txt", "\\W\\", {"C:", "\\", "*.txt"}},
+        {"d:\\X\\JHvyk.dta", "\\W\\", {"d:", "\\X\\", "JHvyk.dta"}},
+        {"C:\\", "\\W\\", {"C:", "\\", ""}},
+        {"", "\\W\\", {"", "\\W\\", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitInOutStart(c.start, c.current), c.expected) << c.start;
+}
+
+TEST(InOutRules, EntriesAndDrives) {
+    const std::pair<std::string_view, EntryKind> kinds[] = {
+        {"\\.", EntryKind::kRoot}, {"\\..", EntryKind::kUp}, {"\\DATA", EntryKind::kFolder},
+        {"\\.git", EntryKind::kFolder}, {"A.TXT", EntryKind::kFile}, {"..", EntryKind::kFile},
+    };
+    for (const auto& [entry, kind] : kinds) EXPECT_EQ(KindOfEntry(entry), kind) << entry;
+    EXPECT_EQ(DriveMaskItems(0b1101), (Lines{"A:", "C:", "D:"}));
+    EXPECT_EQ(DriveMaskItems(1u << 25), (Lines{"Z:"}));
+    EXPECT_TRUE(IsFileMask("*.txt"));
+    EXPECT_TRUE(IsFileMask("MZ??.DTA"));
+    EXPECT_FALSE(IsFileMask("MZ.DTA"));
+}
+
+class InOut : public ChooserTest {
+protected:
+    void SetUp() override {
+        ChooserTest::SetUp();
+        MapDrive('D', "d");
+        for (const char* f : {"c/sub/deep", "c/Data", "notes.txt", "sub"}) Folder(f);
+        Write("c/a.txt", "a");
+        Write("c/z.csv", "z");
+        Write("c/sub/x.txt", "x");
+        Write("d/d.txt", "d");
+        Write("a.txt", "a");
+        Write("B.TXT", "bb");
+        Write("c.csv", "c");
+        Write("empty.txt", "");
+    }
+
+public:
+    forms::ListBox& List() { return *fInOut().Find<forms::ListBox>("ListBox1"); }
+    forms::Cell Line(int line) { return LineCell(fInOut(), List(), line); }
+    std::string Shown() { return fInOut().Find<forms::Label>("Label5")->Caption(); }
+};
+
+TEST_F(InOut, MaskListsOnlyTheMatchingFilesAndFoldersOfTheCurrentFolder) {
+    fInOut().Prepare("Urči soubor CSV"_cp, "*.txt");
+    EXPECT_EQ(fInOut().Drive(), "");
+    EXPECT_EQ(fInOut().Folder(), ProgramCurrentFolder());
+    EXPECT_EQ(fInOut().FileName(), "*.txt");
+    // An empty file is not offered.
+    EXPECT_EQ(List().Items(), (Lines{"\\notes.txt", "a.txt", "B.TXT"}));
+    rig_.script.Then([&] {
+        EXPECT_TRUE(rig_.script.Shows("Urči soubor CSV"_cp));
+        EXPECT_TRUE(rig_.script.Shows(ProgramCurrentFolder() + "*.txt"));
+        EXPECT_TRUE(List().Focused());
+    });
+    rig_.script.Key(forms::kVkEscape);
+    fInOut().ShowModal();
+    EXPECT_FALSE(fInOut().Confirmed());
+}
+
+TEST_F(InOut, EveryNameMaskListsTheFoldersFirstWithTheRootAndTheParent) {
+    fInOut().Prepare("Vyber novou sestavu", "C:\\*.*");
+    EXPECT_EQ(List().Items(), (Lines{"\\.", "\\..", "\\Data", "\\sub", "a.txt", "z.csv"}));
+    EXPECT_EQ(fInOut().Drives(), (1u << 2) | (1u << 3));
+    EXPECT_EQ(fInOut().Find<forms::ComboBox>("ComboBox1")->Items(), (Lines{"C:", "D:"}));
+    EXPECT_EQ(fInOut().FullName(), "C:\\*.*");
+    EXPECT_EQ(Shown(), "C:\\*.*");
+}
+
+TEST_F(InOut, MovesAndAnswers) {
+    using forms::kVkDown;
+    using forms::kVkEscape;
+    using forms::kVkReturn;
+    auto downs = [](ScriptFrontEnd& s, int n) -> ScriptFrontEnd& {
+        for (int i = 0; i < n; ++i) s.Key(kVkDown);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string_view start;
+        std::function<void(ScriptFrontEnd&, InOut&)> script;
+        std::string_view folder;
+        std::string_view name;
+        bool confirmed;
+        std::string_view full;
+    };
+    // The root of C lists "\.", "\..", "\Data", "\sub", "a.txt", "z.csv";
+    // "\sub" lists "\.", "\..", "\deep", "x.txt".
+    const Case cases[] = {
+        {"\"\\..\" in the root stays in the root", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut&) { downs(s, 2).Key(kVkReturn).Key(kVkEscape); }, "\\", "*.*", false,
+         "C:\\*.*"},
+        {"Enter on a folder goes into it", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             downs(s, 4).Key(kVkReturn).Then([&t] {
+                 EXPECT_EQ(t.List().Items(), (Lines{"\\.", "\\..", "\\deep", "x.txt"}));
+                 EXPECT_EQ(t.Shown(), "C:\\sub\\*.*");
+             });
+             s.Key(kVkEscape);
+         },
+         "\\sub\\", "*.*", false, "C:\\sub\\*.*"},
+        {"\"\\..\" goes one level up", "C:\\sub\\deep\\*.*",
+         [&](ScriptFrontEnd& s, InOut&) { downs(s, 2).Key(kVkReturn).Key(kVkEscape); }, "\\sub\\", "*.*", false,
+         "C:\\sub\\*.*"},
+        {"Enter on the first entry acts too", "C:\\sub\\*.*",
+         [&](ScriptFrontEnd& s, InOut&) { downs(s, 1).Key(kVkReturn).Key(kVkEscape); }, "\\", "*.*", false,
+         "C:\\*.*"},
+        {"a double click on the first entry acts", "C:\\sub\\*.*",
+         [&](ScriptFrontEnd& s, InOut& t) { s.DoubleClickCell(t.Line(0)).Key(kVkEscape); }, "\\", "*.*", false,
+         "C:\\*.*"},
+        {"a double click on a folder", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut& t) { s.DoubleClickCell(t.Line(2)).Key(kVkEscape); }, "\\Data\\", "*.*", false,
+         "C:\\Data\\*.*"},
+        {"a single click does nothing", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut& t) { s.ClickCell(t.Line(3)).Key(kVkEscape); }, "\\", "*.*", false, "C:\\*.*"},
+        {"a file by Enter, then OK", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             downs(s, 5).Key(kVkReturn).Then([&t] { EXPECT_EQ(t.Shown(), "C:\\a.txt"); });
+             s.Click("Button1");
+         },
+         "\\", "a.txt", true, "C:\\a.txt"},
+        {"OK with an empty file name closes unconfirmed", "C:\\",
+         [&](ScriptFrontEnd& s, InOut&) { s.Click("Button1"); }, "\\", "", false, "C:\\"},
+        {"OK with a mask narrows the list and stays", "C:\\*.csv",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             s.Click("Button1").Then([&t] { EXPECT_EQ(t.List().Items(), (Lines{"z.csv"})); });
+             s.Key(kVkEscape);
+         },
+         "\\", "*.csv", false, "C:\\*.csv"},
+        {"a typed name confirmed by Enter", "C:\\",
+         [&](ScriptFrontEnd& s, InOut&) { s.Click("eSoub").Type("nový.txt"_cp).Key(kVkReturn); }, "\\",
+         "nový.txt"_cpv, true, "C:\\nový.txt"_cpv},
+        {"Enter on an empty name closes unconfirmed", "C:\\",
+         [&](ScriptFrontEnd& s, InOut&) { s.Click("eSoub").Key(kVkReturn); }, "\\", "", false, "C:\\"},
+        {"a typed mask and Enter narrow the list", "C:\\",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             s.Click("eSoub").Type("*.csv").Key(kVkReturn).Then([&t] {
+                 EXPECT_EQ(t.List().Items(), (Lines{"z.csv"}));
+             });
+             s.Key(kVkEscape);
+         },
+         "\\", "*.csv", false, "C:\\*.csv"},
+        {"leaving the name field narrows the list", "C:\\",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             s.Click("eSoub").Type("*.txt").Key(forms::kVkTab).Then([&t] {
+                 EXPECT_EQ(t.List().Items(), (Lines{"a.txt"}));
+             });
+             s.Key(kVkEscape);
+         },
+         "\\", "*.txt", false, "C:\\*.txt"},
+        {"leaving the folder field lists the folder", "C:\\*.*",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             s.Click("ePath").Then([] { fInOut().Find<forms::Edit>("ePath")->SetText("\\sub"); });
+             s.Key(forms::kVkTab).Then([&t] {
+                 EXPECT_EQ(t.List().Items(), (Lines{"\\.", "\\..", "\\deep", "x.txt"}));
+             });
+             s.Key(kVkEscape);
+         },
+         "\\sub\\", "*.*", false, "C:\\sub\\*.*"},
+        {"another drive from the drive box", "C:\\sub\\*.*",
+         [&](ScriptFrontEnd& s, InOut& t) {
+             s.Then([] { fInOut().Find<forms::ComboBox>("ComboBox1")->SetFocus(); }).Key(kVkDown).Then([&t] {
+                 EXPECT_EQ(t.List().Items(), (Lines{"\\.", "\\..", "d.txt"}));
+                 EXPECT_TRUE(t.List().Focused());
+             });
+             s.Key(kVkEscape);
+         },
+         "\\", "*.*", false, "D:\\*.*"},
+        {"passing through the drive box keeps the folder", "C:\\sub\\*.*",
+         [&](ScriptFrontEnd& s, InOut&) {
+             s.Then([] { fInOut().Find<forms::ComboBox>("ComboBox1")->SetFocus(); }).Key(forms::kVkTab);
+             s.Key(kVkEscape);
+         },
+         "\\sub\\", "*.*", false, "C:\\sub\\*.*"},
+        {"close box", "C:\\*.*", [&](ScriptFrontEnd& s, InOut&) { s.CloseWindow(); }, "\\", "*.*", false,
+         "C:\\*.*"},
+    };
+    for (const Case& c : cases) {
+        fInOut().Prepare("Urči, kam úsek zapsat (.TXT)"_cp, c.start);
+        c.script(rig_.script, *this);
+        fInOut().ShowModal();
+        EXPECT_EQ(fInOut().Folder(), c.folder) << c.what;
+        EXPECT_EQ(fInOut().FileName(), c.name) << c.what;
+        EXPECT_EQ(fInOut().Confirmed(), c.confirmed) << c.what;
+        EXPECT_EQ(fInOut().FullName(), c.full) << c.what;
+        EXPECT_TRUE(rig_.script.Finished()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace zido

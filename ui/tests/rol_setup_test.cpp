@@ -1,0 +1,258 @@
+// The set-up of a list window: its geometry, what it keeps in
+// "par\okna2.par", the look, the painting of the grid and status line, and
+// the picture of the current row.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/keys.h"
+#include "rol_list.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/cp.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+constexpr std::string_view kOkna2 = "par\\okna2.par";
+
+TEST_F(ListTest, GeometryFromTheCellsAndTheKeptKeys) {
+    struct Case {
+        std::string name;
+        int left, top, right, bottom;
+        std::vector<std::pair<std::string, std::string>> kept;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"cells only", 3, 2, 62, 11, {}, 16, 18, 480, 306},
+        {"never smaller than 200 x 180", 1, 1, 10, 2, {}, 0, 0, 200, 180},
+        {"never beyond the work area less 100", 200, 50, 230, 52, {}, 924, 656, 248, 180},
+        {"kept geometry", 3, 2, 62, 11, {{" Left", "0040"}, {" Top", "0030"}, {" Width", "0600"}, {" Height", "0400"}},
+         40, 30, 600, 400},
+        {"kept values not above 0 or not numbers", 3, 2, 62, 11, {{" Left", "0000"}, {" Top", "-5"}, {" Width", "abc"}},
+         16, 18, 480, 306},
+    };
+    for (const Case& c : cases) {
+        ResetKeyFiles();
+        for (const auto& [key, value] : c.kept) ParSet(kOkna2, "fTest" + key, value);
+        list.SetColumns({});
+        list.Setup(c.left, c.top, c.right, c.bottom, 5, 1, "T", "", 0xFFFFFF, 0);
+        EXPECT_EQ(list.Left(), c.x) << c.name;
+        EXPECT_EQ(list.Top(), c.y) << c.name;
+        EXPECT_EQ(list.Width(), c.width) << c.name;
+        EXPECT_EQ(list.Height(), c.height) << c.name;
+        EXPECT_EQ(list.VisibleRowsNow(), c.height / 19 - 7) << c.name;
+        list.Finish();
+    }
+}
+
+TEST(GridWidthsTest, KeptWidthsAreThreeDigitsPerColumn) {
+    struct Case {
+        std::string saved;
+        int columns;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"010080xyz200", 4, {10, 80, 200, 200}},
+        {"010080", 2, {10, 80}},
+        {"000999", 2, {200, 999}},
+        {"0101", 3, {10, 1, 200}},
+        {"", 2, {200, 200}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseGridWidths(c.saved, c.columns), c.widths) << c.saved;
+    EXPECT_EQ(FormatGridWidths({10, 80, 200}), "010080200");
+}
+
+TEST_F(ListTest, GridWidthsAndTheRowAreKeptBetweenUses) {
+    ParSet(kOkna2, "fTest Gridy", "010080xyz200");
+    list.SetColumns({"A", "B", "C"});
+    list.Open(25, 10);
+    list.SetColumns({"A", "B", "C"});
+    list.SetupGrid();
+    EXPECT_EQ(list.Grid().ColWidth(0), 10);
+    EXPECT_EQ(list.Grid().ColWidth(1), 80);
+    EXPECT_EQ(list.Grid().ColWidth(2), 200);
+    EXPECT_EQ(list.Grid().ColWidth(3), 200);
+    list.GoToRow(20, 2);
+    list.Finish();
+    EXPECT_EQ(ParGet(kOkna2, "fTest Index"), "000020");
+    EXPECT_EQ(ParGet(kOkna2, "fTest Gridy"), "010080200200");
+
+    // The next use opens at the kept row, shown at the bottom of the grid.
+    list.Open(25, 10);
+    EXPECT_EQ(list.GetCurrentRow(), 20);
+    EXPECT_EQ(list.GetTopOffset(), 15);
+    EXPECT_EQ(list.Grid().Row(), 5);
+    list.Finish();
+}
+
+TEST_F(ListTest, AWindowOfOneColumnKeepsNoWidths) {
+    list.Open(25, 10);
+    list.Finish();
+    EXPECT_EQ(ParGet(kOkna2, "fTest Gridy"), "");
+    EXPECT_EQ(ParGet(kOkna2, "fTest Index"), "000001");
+}
+
+TEST_F(ListTest, AnIndexOutsideTheListIsIgnored) {
+    for (const char* index : {"000000", "000026", "abc"}) {
+        ParSet(kOkna2, "fTest Index", index);
+        list.Open(25, 10);
+        list.GoToRow(1, 1);
+        list.Open(25, 10);
+        EXPECT_EQ(list.GetTopOffset(), 0) << index;
+        EXPECT_EQ(list.GetCurrentRow(), 1) << index;
+        ParSet(kOkna2, "fTest Index", index);
+    }
+}
+
+TEST_F(ListTest, TheWindowKeepsItsPlaceWhenItCloses) {
+    list.Open(25, 10);
+    rig.script.Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(ParGet(kOkna2, "fTest Left"), "0000");
+    EXPECT_EQ(ParGet(kOkna2, "fTest Top"), "0000");
+    EXPECT_EQ(ParGet(kOkna2, "fTest Width"), "0480");
+    const std::string height = std::to_string(list.Height());
+    EXPECT_EQ(ParGet(kOkna2, "fTest Height"), std::string(4 - height.size(), '0') + height);
+    list.Finish();
+}
+
+TEST(StatusLineTest, CountsWithTheirMasks) {
+    EXPECT_EQ(StatusLineText(1234, 56, 3), "   1234/     56  Vybráno:     3"_cp);
+    // Zero prints as blanks.
+    EXPECT_EQ(StatusLineText(0, 0, 0), "       /         Vybráno:      "_cp);
+}
+
+TEST_F(ListTest, AnEmptyListShowsTheTitlesOnly) {
+    list.Open(0, 10);
+    rig.script.Then([&] {
+        EXPECT_TRUE(rig.script.Shows("Text of the row"));
+        EXPECT_FALSE(rig.script.Shows("Row 1"));
+        EXPECT_EQ(list.StatusLine().Caption(), StatusLineText(0, 0, 0));
+    });
+    rig.script.Key(kVkDown).Key(kVkEnd).Key(kVkHome).Key(kVkInsert).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(list.Grid().RowCount(), 1);
+    EXPECT_EQ(list.GetMarkedCount(), 0);
+    list.Finish();
+}
+
+TEST_F(ListTest, LongRowTextsAreShownWhole) {
+    list.rows = {std::string(300, 'x') + "END"};
+    list.Open(1, 10);
+    EXPECT_EQ(list.Grid().Cells(1, 1).size(), 303u);
+    list.Finish();
+}
+
+TEST_F(ListTest, SemicolonsOfAOneColumnListAreShownAsBlanks) {
+    Write("master.job", std::string(3600, '\0'));
+    Write("sys.par", "stredniky : Ano\r\n");
+    StartSharedServices();
+    ASSERT_TRUE(Settings().Semicolons);
+    list.rows = {"a;b;c"};
+    list.Open(1, 10);
+    EXPECT_EQ(list.Grid().Cells(1, 1), "a b c");
+    list.SetColumns({"A", "B"});
+    list.SetupGrid();
+    EXPECT_EQ(list.Grid().Cells(1, 1), "a;b;c") << "two columns keep their semicolons";
+    list.Finish();
+}
+
+TEST_F(ListTest, TheCaptionGainsTheUserOnce) {
+    Write("master.job", std::string(3600, '\0'));
+    ResetJobStore();
+    JobSet("UZIVATEL", "07");
+    ResetJobStore();
+    StartSharedServices();
+    ASSERT_EQ(Settings().UserCode, "07");
+    list.SetCaption("Seznam");
+    list.Open(3, 10);
+    list.Finish();
+    list.Open(3, 10);
+    list.Finish();
+    const std::string caption = list.Caption();
+    EXPECT_EQ(caption.rfind("Seznam Uživatel:07 "_cp, 0), 0u) << caption;
+    EXPECT_EQ(caption.find("Uživatel:"_cp), caption.rfind("Uživatel:"_cp));
+}
+
+TEST_F(ListTest, TheLookComesFromTheGlobalFileOrTheWindowsKeys) {
+    struct Case {
+        std::string name;
+        std::string oknag, okna2;
+        int cell_height;
+        std::string font;
+        Colour paper;
+        bool global;
+    };
+    const Case cases[] = {
+        {"nothing kept", "", "", 18, "Ms Sans Serif", 0xFFFFFF, false},
+        {"the window's own keys", "", "fTest VyskaFontu : 20\r\nfTest FontName : Courier\r\nfTest FontPaper : 00000255\r\n",
+         20, "Courier", 255, false},
+        {"a key without prefix comes first", "", "VyskaFontu : 22\r\nfTest VyskaFontu : 20\r\n", 22, "Ms Sans Serif",
+         0xFFFFFF, false},
+        {"the global file", "VyskaFontu : 24\r\nFontName : Arial\r\n", "fTest VyskaFontu : 20\r\n", 24, "Arial",
+         0xFFFFFF, true},
+        {"a global file under 7 bytes does not count", "V:1\r\n", "fTest VyskaFontu : 20\r\n", 20, "Ms Sans Serif",
+         0xFFFFFF, false},
+        {"a cell height that is no number keeps the one in force", "", "VyskaFontu : x\r\n", 18, "Ms Sans Serif",
+         0xFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        ResetKeyFiles();
+        ResetListLook();
+        std::filesystem::remove_all(dir_ / "par");
+        if (!c.oknag.empty()) Write("par/oknag.par", c.oknag);
+        if (!c.okna2.empty()) Write("par/okna2.par", c.okna2);
+        Colour text = 0, paper = 0xFFFFFF;
+        LoadWindowLook("fTest", text, paper);
+        EXPECT_EQ(CellHeight(), c.cell_height) << c.name;
+        EXPECT_EQ(ListWindowLook().FontName, c.font) << c.name;
+        EXPECT_EQ(paper, c.paper) << c.name;
+        EXPECT_EQ(GlobalLook(), c.global) << c.name;
+    }
+}
+
+TEST_F(ListTest, ThePictureOfTheCurrentRow) {
+    list.Open(20, 10);
+    std::string path;
+    list.PicturePath(0, path);
+    EXPECT_EQ(path, "") << "no pictures unless switched on";
+    list.SetPicturesOn(true);
+    list.GoToRow(12, 1);
+    list.PicturePath(0, path);
+    EXPECT_EQ(path, DataPath("000012-00.jpg"));
+
+    struct Case {
+        std::string name;
+        std::string content;  // nothing written when empty
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a picture file", "JPEG", true},
+        {"a file of 2 bytes", "JP", false},
+        {"no file", "", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / "000012-00.jpg");
+        if (!c.content.empty()) Write("000012-00.jpg", c.content);
+        list.ShowPicture(0);
+        EXPECT_EQ(list.PicturePane().Visible(), c.shown) << c.name;
+    }
+    // Moving to another row shows that row's picture (none here).
+    Write("000012-00.jpg", "JPEG");
+    rig.script.Key(kVkDown);
+    rig.script.Then([&] { EXPECT_FALSE(list.PicturePane().Visible()); });
+    rig.script.Key(kVkUp);
+    rig.script.Then([&] { EXPECT_TRUE(list.PicturePane().Visible()); });
+    rig.script.Key(kVkEscape);
+    list.ShowModal();
+    list.Finish();
+}
+
+}  // namespace
+}  // namespace zido::testing
