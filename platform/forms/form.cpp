@@ -91,13 +91,14 @@ void Form::BoundsChanged(int, int) { Raise(on_resize_); }
 void Form::Paint(Canvas& canvas) const { canvas.Fill(TextStyle()); }
 
 void Form::FocusControl(Control* target, FocusCause cause) {
-    if (target == focused_) return;
     if (changing_focus_) {
-        // A handler of the control that is leaving moved the focus on.
+        // A handler of the control that is leaving moved the focus on, or
+        // kept it on itself (a field that failed its check takes it back).
         pending_focus_ = target;
         pending_cause_ = cause;
         return;
     }
+    if (target == focused_) return;
     changing_focus_ = true;
     pending_focus_ = target;
     pending_cause_ = cause;

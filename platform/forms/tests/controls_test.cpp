@@ -67,6 +67,25 @@ TEST(EditControl, TypingSelectionMaximumLength) {
     }
 }
 
+TEST(EditControl, AnExitHandlerCanKeepTheFocus) {
+    Rig rig;
+    Host host;
+    Edit& first = host.form.Add<Edit>("eFirst");
+    first.SetBounds(8, 8, 80, 18);
+    Edit& second = host.form.Add<Edit>("eSecond");
+    second.SetBounds(8, 36, 80, 18);
+    int refusals = 0;
+    first.OnExit([&] {
+        if (refusals++ == 0) first.SetFocus();  // the first try to leave is refused
+    });
+    std::vector<std::string> focus;
+    rig.script.Key(kVkTab).Then([&] { focus.push_back(host.form.ActiveControl()->Name()); });
+    rig.script.Key(kVkTab).Then([&] { focus.push_back(host.form.ActiveControl()->Name()); });
+    rig.script.Key(kVkEscape);
+    host.form.ShowModal();
+    EXPECT_EQ(focus, (std::vector<std::string>{"eFirst", "eSecond"}));
+}
+
 TEST(MemoControl, LinesEnterBackspaceAndText) {
     Rig rig;
     Host host;

@@ -1,0 +1,155 @@
+// A record-file list window over a file of 1,000,000 records of 28 bytes:
+// the open (set-up and finish), the End key, and a search with F3 for a text
+// in the last rows, which starts after the last row and so reads the whole
+// list once before it finds the row.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/forms/application.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/script_front_end.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/pstr.h"
+#include "ui/Soub.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecords = 1000000;
+
+#pragma pack(push, 1)
+struct tInsurer {
+    zido::PStr<2> code;
+    zido::PStr<20> name;
+    zido::PStr<3> abbr;
+};
+#pragma pack(pop)
+static_assert(sizeof(tInsurer) == 28);
+
+// A working folder with "data.adr" naming a data folder beside it, and the
+// data file "zdravpoj.dta" of numbered records.
+struct Folders {
+    fs::path root, old;
+    zido::ScopedSettings settings{Station()};
+    Folders() {
+        std::string tmpl = (fs::temp_directory_path() / "bench-listwindow-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+        root = tmpl;
+        fs::create_directories(root / "work");
+        fs::create_directories(root / "data");
+        std::string data = (root / "data").string() + "/";
+        for (char& c : data)
+            if (c == '/') c = '\\';
+        std::ofstream(root / "work" / "data.adr") << data << "\r\n";
+        old = fs::current_path();
+        fs::current_path(root / "work");
+        zido::ResetFolderCaches();
+        std::ofstream out(root / "data" / "zdravpoj.dta", std::ios::binary);
+        for (int i = 1; i <= kRecords; ++i) {
+            tInsurer r;
+            char code[3], name[21];
+            std::snprintf(code, sizeof code, "%02d", i % 100);
+            std::snprintf(name, sizeof name, "Pojistovna %-9d", i);
+            r.code = code;
+            r.name = name;
+            r.abbr = "ABC";
+            out.write(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+    }
+    ~Folders() {
+        fs::current_path(old);
+        zido::ResetKeyFiles();
+        zido::ResetFolderCaches();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    static zido::StationSettings Station() {
+        zido::StationSettings s;
+        s.UserCode = "01";
+        s.StationText = "1";
+        return s;
+    }
+};
+
+Folders& Data() {
+    static Folders folders;
+    return folders;
+}
+
+class TfBench : public zido::TfSoub {
+public:
+    TfBench() : TfSoub("fBench") {}
+    void Open() {
+        AllocateFields(3);
+        zido::DefineField(Fields[1], "Kod", 2, 2, "P", "  ", 0, 0, "");
+        zido::DefineField(Fields[2], "Nazev", 2, 3, "X", std::string(20, ' '), 0, 0, "");
+        zido::DefineField(Fields[3], "Zkratka", 2, 4, "X", "   ", 0, 0, "");
+        UseRecordBuffers(rec_, shown_);
+        Setup("zdravpoj.dta", " Pojistovny ", " Esc=konec", " Pojistovna ", " F2=zapis ", 17, 8, 62, 24, 0xD0FFD0, 0,
+              20, 16, 59, 22, 0xD0FFD0, 0, 1, sizeof(tInsurer), 3, zido::KeyOrderMode::Physical);
+    }
+
+private:
+    tInsurer rec_{}, shown_{};
+};
+
+void BM_OpenAndFinish(benchmark::State& state) {
+    Data();
+    zido::forms::ScriptFrontEnd script;
+    zido::forms::Application app(script);
+    TfBench w;
+    for (auto _ : state) {
+        w.Open();
+        benchmark::DoNotOptimize(w.GetRowCount());
+        w.Finish();
+        zido::ResetKeyFiles();
+    }
+}
+BENCHMARK(BM_OpenAndFinish)->Unit(benchmark::kMillisecond);
+
+void BM_EndKey(benchmark::State& state) {
+    Data();
+    zido::forms::ScriptFrontEnd script;
+    zido::forms::Application app(script);
+    TfBench w;
+    w.Open();
+    for (auto _ : state) {
+        script.Key(zido::forms::kVkEnd).Key(zido::forms::kVkHome).Key(zido::forms::kVkEscape);
+        w.ShowModal();
+    }
+    w.Finish();
+    zido::ResetKeyFiles();
+}
+BENCHMARK(BM_EndKey)->Unit(benchmark::kMillisecond);
+
+void BM_SearchInTheLastRows(benchmark::State& state) {
+    Data();
+    zido::forms::ScriptFrontEnd script;
+    zido::forms::Application app(script);
+    TfBench w;
+    w.Open();
+    for (auto _ : state) {
+        int found = 0;
+        script.Key(zido::forms::kVkEnd)
+            .Key(zido::forms::FunctionKey(3))
+            .Type("Pojistovna 999990")
+            .Key(zido::forms::FunctionKey(3))
+            .Then([&] { found = w.GetCurrentRow(); })
+            .Key(zido::forms::kVkEscape);
+        w.ShowModal();
+        if (found != 999990) state.SkipWithError("the search did not find row 999,990");
+    }
+    w.Finish();
+    zido::ResetKeyFiles();
+}
+BENCHMARK(BM_SearchInTheLastRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace

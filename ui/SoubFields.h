@@ -1,0 +1,138 @@
+// The fields of a record-file window and the packing of its records.
+//
+// A record-file window does not know its record type: it declares its
+// fields one by one with DefineField, in the order in which they lie in the
+// record, and everything else follows from these declarations: the byte
+// layout of the record (the fields in declaration order, without gaps), the
+// conversion of each field between its stored form and the text the user
+// sees and types, and the column texts of the list. The rule is shared by
+// every record file a list window shows, so the stored layouts of those
+// files follow from it.
+//
+// Stored forms by type:
+//   text kinds            length byte and `width` characters   width + 1 bytes
+//   Byte                  unsigned byte                         1
+//   Int32I, Int32L        signed 32-bit, little-endian          4
+//   Real6                 6-byte real                           6
+//   dates of 6, Time      length byte and 6 characters          7
+//   Word                  unsigned 16-bit                       2
+//   Double                8-byte IEEE double                    8
+//   Fixed4                signed 64-bit = amount x 10000        8
+//   dates of 8            length byte and 8 characters          9
+//
+// Nothing here reads or writes beyond the record given: a field that does
+// not fit wholly into it is neither packed nor unpacked.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zido {
+
+// The type code of a field, derived from the first character of its mask
+// (numeric masks from their last character). The numbers are the codes the
+// windows compare against.
+enum class FieldType : std::uint8_t {
+    TextLeft = 0,          // "X": text, left-aligned
+    TextRight = 1,         // "Y": text, right-aligned
+    ZerosRight = 2,        // "L": digits, zero-filled on the right
+    ZerosLeft = 3,         // "P": digits, zero-filled on the left
+    FreeText = 4,          // " ": free text, keeps its own length
+    Byte = 5,              // "#...B": unsigned byte
+    Int32I = 6,            // "#...I": signed 32-bit integer
+    Int32L = 7,            // "#...L": signed 32-bit integer
+    Real6 = 8,             // "#...R": 6-byte real
+    DateYymmdd = 9,        // "D": date stored 'YYMMDD'
+    DateDdmmyy = 10,       // "d": date stored 'DDMMYY'
+    Word = 11,             // "#...W": unsigned 16-bit integer
+    Double = 12,           // "#...D": 8-byte floating point
+    Time = 13,             // "T" or "t": time stored 'HHMMSS'
+    Fixed4 = 14,           // "#...C": 64-bit fixed point with four decimals
+    DateYyyymmdd = 15,     // "Q": date stored 'YYYYMMDD'
+    DateDdmmyyyy = 16,     // "q": date stored 'DDMMYYYY'
+    TextDigitEntry = 17,   // "K": text, left-aligned, with digit entry
+    TextLeftAlt = 20,      // "x": like "X"
+    RightOnEntry = 21,     // "y": right-aligned on entry, stored left-aligned
+    ZerosRightOnEntry = 22,// "l": zero-filled on the right on entry
+    ZerosLeftOnEntry = 23, // "p": zero-filled on the left on entry
+    FreePadded = 24,       // "m": free text, padded to the width
+    Undefined = 255,       // a mask the rule does not know: stored in no bytes
+};
+
+// One field of a record-file window (the descriptor the window allocates for
+// each field before declaring it). Texts are code page 1250 and kept within
+// the capacities of the descriptor: label 50, mask 30, help text 100, the
+// three values 255 characters.
+struct tSoubField {
+    std::string Label;          // caption in the edit window and in "Údaj ... je chybný"
+    std::uint8_t LabelColumn = 0;  // column (cells, from 0) of the label in the edit window
+    std::uint8_t EditRow = 0;      // row (from 1) of the field in the edit window
+    FieldType Type = FieldType::Undefined;
+    std::string Mask;           // as declared; numeric masks without their type letter
+    std::string HelpText;       // a remark beside the field when HelpColumn is not 0
+    std::uint8_t Width = 0;        // characters of the field: length of the initial value
+    std::string Value;          // the current text of the field
+    std::string KeptValue;      // the value as last kept; F12 in the edit window restores it
+    std::string StartValue;     // the value when the edit window opened
+    std::uint8_t HelpColumn = 0;
+    std::uint8_t HelpRow = 0;
+};
+
+inline constexpr std::size_t kFieldLabelCapacity = 50;
+inline constexpr std::size_t kFieldMaskCapacity = 30;
+inline constexpr std::size_t kFieldHelpCapacity = 100;
+inline constexpr std::size_t kFieldValueCapacity = 255;
+
+// The type of a mask: "X" text, "#####.##R" 6-byte real, ... (see FieldType).
+FieldType FieldTypeOfMask(std::string_view mask);
+// Whether the field is stored as a text of its width (the text kinds).
+bool IsTextType(FieldType type);
+// Whether the field is one of the date and time types shown with dots or
+// colons (types 9, 10 and 13), which the list gives one more character.
+bool IsShortDateOrTime(FieldType type);
+
+// Declares a field: stores the arguments (the initial value as value and as
+// kept value), takes the width from the initial value's length (a window
+// passes n blanks, or a default such as "00000", for width n) and the type
+// from the mask.
+void DefineField(tSoubField& field, std::string_view label, int labelColumn, int editRow, std::string_view mask,
+                 std::string_view initialValue, int helpColumn, int helpRow, std::string_view helpText);
+
+// Bytes the field takes in the record.
+int FieldStoredSize(const tSoubField& field);
+// Bytes of a record of these fields.
+int RecordSizeOfFields(std::span<const tSoubField> fields);
+
+// Field values -> record. The text kinds' values are normalised first (and
+// keep the normalised text): padded with blanks, right-aligned or
+// zero-filled by their type. Numbers are read tolerantly; dates and times
+// go through the date parsers (an unusable date is stored as the parsers'
+// blanks). A number that a 6-byte real cannot hold leaves that field's
+// stored bytes as they were.
+void PackFields(std::span<tSoubField> fields, std::span<char> record);
+// Record -> field values (numbers through the field's mask, dates with dots,
+// times with colons).
+void UnpackRecord(std::span<tSoubField> fields, std::span<const char> record);
+// Record -> the column texts of a list row, one per field, formatted as
+// UnpackRecord does; the field values are not touched.
+std::vector<std::string> FormatRecordColumns(std::span<const tSoubField> fields, std::span<const char> record);
+
+// A typed text normalised by the field's type, as the edit window does it on
+// Enter, on entering and on leaving a field: numbers through the mask (a
+// comma taken as the point), dates with dots, texts trimmed, aligned or
+// zero-filled. The digit entry of "K" fields is the edit window's.
+// Returns false, with the text unchanged, for a number too large for the
+// field's stored form.
+bool FormatFieldText(const tSoubField& field, std::string& text);
+// The value of an edit control as the edit window takes it back: the text
+// kinds, dates and times padded with blanks to the width and cut to it.
+std::string EditorValue(const tSoubField& field, std::string_view text);
+
+// Every value to its kept value, or to its start value.
+void KeepFieldValues(std::span<tSoubField> fields);
+void KeepStartValues(std::span<tSoubField> fields);
+
+}  // namespace zido

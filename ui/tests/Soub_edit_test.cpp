@@ -1,0 +1,260 @@
+// The record edit window through the script front end: moving between the
+// fields, the kept values, cancelling, refused values, Shift+F4 and the
+// saved field values of the ".F12" files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/forms/edit.h"
+#include "platform/forms/keys.h"
+#include "services/common/message.h"
+#include "soub_window.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+class SoubEdit : public SoubTest {
+public:
+    void SetUp() override {
+        SoubTest::SetUp();
+        WriteRecords(Numbered(3));
+    }
+    Edit* FieldEdit(int i) {
+        Form* f = w.EditForm();
+        return f ? f->Find<Edit>("Edit" + std::to_string(i)) : nullptr;
+    }
+    TfZdravPoj w;
+};
+
+TEST_F(SoubEdit, KeysMoveBetweenTheFieldsAndEndTheEdit) {
+    struct Case {
+        std::string name;
+        std::function<void(TfZdravPoj&)> prepare;
+        std::function<void(ScriptFrontEnd&, SoubEdit&)> keys;  // after Space, before the list's Esc
+        bool written;
+        std::string name_after;  // of record 1
+    };
+    const Case cases[] = {
+        {"Enter on the last field confirms", {},
+         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kVkReturn).Key(kVkReturn).Key(kVkReturn); }, true,
+         "Pojišťovna 1"_cp},
+        {"with WrapFields Enter on the last field goes to the first", [](TfZdravPoj& w) { w.SetWrap(true); },
+         [](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkReturn).Key(kVkReturn).Key(kVkReturn).Then([&t] { EXPECT_EQ(t.w.GetCurrentField(), 1); });
+             s.Key(kVkEscape);
+         },
+         false, "Pojišťovna 1"_cp},
+        {"a read-only field is shown disabled and skipped", [](TfZdravPoj& w) { w.SetState(2, 0); },
+         [](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Then([&t] {
+                  EXPECT_TRUE(t.FieldEdit(2)->Visible());
+                  EXPECT_FALSE(t.FieldEdit(2)->Enabled());
+              })
+                 .Key(kVkReturn)
+                 .Then([&t] { EXPECT_EQ(t.w.GetCurrentField(), 3); })
+                 .Key(kVkUp)
+                 .Then([&t] { EXPECT_EQ(t.w.GetCurrentField(), 1); })
+                 .Key(kVkTab)
+                 .Then([&t] { EXPECT_EQ(t.w.GetCurrentField(), 3); })
+                 .Key(kVkDown);
+         },
+         true, "Pojišťovna 1"_cp},
+        {"a hidden field has no edit shown", [](TfZdravPoj& w) { w.SetState(2, -1); },
+         [](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Then([&t] { EXPECT_FALSE(t.FieldEdit(2)->Visible()); }).Key(kVkDown).Key(kVkEscape);
+         },
+         false, "Pojišťovna 1"_cp},
+        {"F12 brings the kept value back and moves on", {},
+         [](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkDown).Wait(20).Type("Jiný"_cp).Key(FunctionKey(12)).Then([&t] {
+                 EXPECT_EQ(t.w.GetCurrentField(), 3);
+                 EXPECT_EQ(CutBlanksRight(t.FieldEdit(2)->Text()), "Kept");
+             });
+             s.Key(FunctionKey(2));
+         },
+         true, "Kept"},
+        {"Esc cancels", {},
+         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kVkDown).Wait(20).Type("Zmena").Key(kVkEscape); }, false,
+         "Pojišťovna 1"_cp},
+        {"the close box cancels", {},
+         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kVkDown).Wait(20).Type("Zmena").CloseWindow(); }, false,
+         "Pojišťovna 1"_cp},
+        {"a click on OK-F2 confirms", {},
+         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kVkDown).Wait(20).Type("Klik").Click("bOK"); }, true, "Klik"},
+        {"a click on a field moves there", {},
+         [](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Click("Edit3").Then([&t] { EXPECT_EQ(t.w.GetCurrentField(), 3); }).Key(kVkEscape);
+         },
+         false, "Pojišťovna 1"_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRecords(Numbered(3));
+        w.Open("zdravpoj.dta", KeyOrderMode::Physical, 1);
+        w.Field(2).KeptValue = "Kept";
+        if (c.prepare) c.prepare(w);
+        rig.script.Key(kVkSpace);
+        c.keys(rig.script, *this);
+        rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fZdravPoj"); }).Key(kVkEscape);
+        w.ShowModal();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(w.Cancelled(), !c.written);
+        EXPECT_EQ(w.ChangedData(), c.written);
+        EXPECT_EQ(Names()[0], c.name_after);
+        w.Finish();
+    }
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(SoubEdit, ARefusedValueKeepsTheFocusAndOkNamesTheField) {
+    w.refuse_zero_field = 1;
+    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 2);
+    rig.script.Key(kVkSpace)
+        .Wait(20)
+        .Type("0")
+        .Key(kVkDown)
+        .Then([&] {
+            EXPECT_EQ(w.GetCurrentField(), 1);
+            EXPECT_EQ(FieldEdit(1)->Text(), "00");
+        })
+        .Click("bOK")
+        .Then([&] {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Údaj Kód je chybný"_cp});
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt");
+        })
+        .Wait(20)
+        .Type("9")
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    w.ShowModal();
+    EXPECT_EQ(Records()[1].code.str(), "09");
+    w.Finish();
+}
+
+TEST_F(SoubEdit, ShiftF4WritesTheBufferAsNewOverTheCurrentRow) {
+    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 3);
+    w.rec = Insurer("77", "Vzor");
+    rig.script.Key(kShiftCode + FunctionKey(4))
+        .Then([&] { EXPECT_EQ(CutBlanksRight(FieldEdit(2)->Text()), "Vzor"); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    w.ShowModal();
+    EXPECT_EQ(Records()[2].code.str(), "77");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Pojišťovna 1"_cp, "Pojišťovna 2"_cp, "Vzor"}));
+    w.Finish();
+}
+
+TEST_F(SoubEdit, SavedValuesGoToTheF12FileAndComeBack) {
+    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 2);
+    // Ctrl+F12 in the list saves row 2; Shift+F12 on row 3 writes them over it.
+    rig.script.Key(kCtrlCode + FunctionKey(12))
+        .Key(kVkDown)
+        .Key(kShiftCode + FunctionKey(12))
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Skutečně přepsat tento řádek"_cp)); })
+        .Key('A')
+        .Key(kVkEscape);
+    w.ShowModal();
+    ParFlush();
+    EXPECT_EQ(Read("par/fZdravPo.F12"), "  1 : 02\r\n  2 : Pojišťovna 2        \r\n  3 : P2 \r\n"_cp);
+    EXPECT_EQ(Records()[2].code.str(), "02");
+    EXPECT_EQ(Names()[2], "Pojišťovna 2"_cp);
+
+    // In the edit window: Ctrl+F12 saves what the edits hold, Shift+F12
+    // loads it into the editable fields.
+    rig.script.Key(kVkSpace)
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("Uložená"_cp)
+        .Key(kCtrlCode + FunctionKey(12))
+        .Key(kVkEscape)
+        .Key(kVkUp)
+        .Key(kVkSpace)
+        .Key(kShiftCode + FunctionKey(12))
+        .Then([&] { EXPECT_EQ(CutBlanksRight(FieldEdit(2)->Text()), "Uložená"_cp); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    w.ShowModal();
+    EXPECT_EQ(Names()[1], "Uložená"_cp);
+    w.Finish();
+}
+
+TEST_F(SoubEdit, TheEditWindowStandsAtItsCellsUnlessItWasMoved) {
+    struct Case {
+        std::string kept_left;
+        int left;
+    };
+    const Case cases[] = {{"", 152}, {"0", 152}, {"0300", 300}};
+    for (const Case& c : cases) {
+        ParSet("par\\okna2.par", "fZdravPoj AktLeft", c.kept_left);
+        w.Open();
+        int left = -1;
+        rig.script.Key(kVkSpace).Then([&] { left = w.EditForm()->Left(); }).Key(kVkEscape).Key(kVkEscape);
+        w.ShowModal();
+        EXPECT_EQ(left, c.left) << "'" << c.kept_left << "'";
+        w.Finish();
+    }
+}
+
+TEST_F(SoubEdit, DigitEntryTakesTheCzechNumberRowAsDigits) {
+    // A window whose code field is a text with digit entry.
+    struct Reader : TfZdravPoj {
+        void OpenReader() {
+            AllocateFields(1);
+            DefineField(Fields[1], "Karta", 2, 2, "K", std::string(10, ' '), 0, 0, "");
+            Setup("karty.dta", "Karty", "", "Karta", "", 17, 8, 62, 24, 0xFFFFFF, 0, 20, 16, 59, 22, 0xFFFFFF, 0, 1, 11,
+                  1, KeyOrderMode::Physical);
+        }
+    } r;
+    r.OpenReader();
+    rig.script.Key(FunctionKey(4))
+        .Key(kCtrlCode + 'B')
+        .Type("+ěšč"_cp)
+        .Key(kVkReturn)  // ends the digit entry, and on the only field confirms
+        .Key(kVkEscape);
+    r.ShowModal();
+    EXPECT_EQ(Read("data/karty.dta"), "\x0A" "1234      ");
+    r.Finish();
+}
+
+TEST_F(SoubEdit, EditFontsComeFromTheGlobalLookOrTheWindowsKeys) {
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> okna2, oknag;
+        std::string font;
+        forms::Colour text, paper;
+        bool global;
+    };
+    const Case cases[] = {
+        {"nothing kept: the colours given", {}, {}, "Ms Sans Serif", 0x000001, 0xD0FFD0, false},
+        {"the key without prefix first",
+         {{"FontNameA", "Courier"}, {"fWin FontNameA", "Arial"}, {"fWin FontColorA", "255"}}, {}, "Courier", 255,
+         0xD0FFD0, false},
+        {"the global look", {{"FontNameA", "Courier"}},
+         {{"FontNameA", "Fixedsys"}, {"FontPaperA", "65535"}, {"VyskaFontuA", "020"}}, "Fixedsys", 0x000001,
+         65535, true},
+    };
+    for (const Case& c : cases) {
+        ResetKeyFiles();
+        std::filesystem::remove_all(dir_ / "par");
+        ResetListLook();
+        for (auto& [k, v] : c.okna2) ParSet("par\\okna2.par", k, v);
+        for (auto& [k, v] : c.oknag) ParSet("par\\oknag.par", k, v);
+        ParFlush();
+        forms::Colour text = 0x000001, paper = 0xD0FFD0;
+        LoadEditFonts("fWin", text, paper);
+        EXPECT_EQ(EntryWindowLook().FontName, c.font) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(paper, c.paper) << c.name;
+        EXPECT_EQ(GlobalLook(), c.global) << c.name;
+        if (c.global) {
+            EXPECT_EQ(EntryWindowLook().CellHeight, 20) << c.name;
+        }
+        ResetListLook();
+        SetGlobalLook(false);
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing

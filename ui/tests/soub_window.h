@@ -1,0 +1,219 @@
+// A record-file window of the tests over a real file of health insurers
+// ("zdravpoj.dta", 28-byte records: code, name, abbreviation), a data folder
+// of its own beside a working folder of its own, station 01, and a script
+// front end on a manual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/tests/rig.h"
+#include "platform/os/files.h"
+#include "services/common/Error.h"
+#include "services/common/keyfiles.h"
+#include "services/common/locks.h"
+#include "services/common/scramble.h"
+#include "services/common/startup.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/pstr.h"
+#include "services/record.h"
+#include "ui/Dotaz_.h"
+#include "ui/Soub.h"
+
+namespace zido::testing {
+
+#pragma pack(push, 1)
+struct tInsurer {
+    PStr<2> code;
+    PStr<20> name;
+    PStr<3> abbr;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tInsurer, 28);
+
+inline tInsurer Insurer(std::string code, std::string name, std::string abbr = "   ") {
+    name.resize(20, ' ');
+    abbr.resize(3, ' ');
+    tInsurer r;
+    r.code = code;
+    r.name = name;
+    r.abbr = abbr;
+    return r;
+}
+
+class TfZdravPoj : public TfSoub {
+public:
+    TfZdravPoj() : TfSoub("fZdravPoj") {}
+
+    tInsurer rec;
+    tInsurer shown;
+    // The field whose value "00" is refused by FieldExit (0: none).
+    int refuse_zero_field = 0;
+    bool scrambles = false;
+    int scramble_calls = 0;
+
+    void Open(std::string_view file = "zdravpoj.dta", KeyOrderMode mode = KeyOrderMode::Physical,
+              int startRow = 99999, int recordSize = 28) {
+        AllocateFields(3);
+        DefineField(Fields[1], "Kód"_cp, 2, 2, "P", "  ", 0, 0, "");
+        DefineField(Fields[2], "Název"_cp, 2, 3, "X", std::string(20, ' '), 30, 3, "plný název"_cp);
+        DefineField(Fields[3], "Zkratka", 2, 4, "X", "   ", 0, 0, "");
+        UseRecordBuffers(rec, shown);
+        Setup(file, " Zdravotní pojišťovny "_cp, " Enter=Výběr  F4=přidej  Mezera=oprav  F8=zruš  Esc=konec"_cp,
+              " Zdravotní pojišťovna "_cp, " F1=help  F2=zápis na disk  Esc=ven "_cp, 17, 8, 62, 24, 0xD0FFD0, 0, 20,
+              16, 59, 22, 0xD0FFD0, 0, startRow, recordSize, 3, mode);
+    }
+
+    // F8 asks first; the deleted record keeps its place with "xxx" as its
+    // abbreviation.
+    void DeleteRecord(int arg) override {
+        if (AskYesNo(0, 0, "Zrušit záznam?"_cp)) TfSoub::DeleteRecord(arg);
+    }
+    void PrepareDelete() override { rec.abbr = "xxx"; }
+    void RecordKey(int row, std::string& key) override {
+        ReadRecord(row);
+        key = rec.code.str();
+    }
+    void FieldExit(int field, std::string& text) override {
+        TfSoub::FieldExit(field, text);
+        if (field == refuse_zero_field) FieldInvalid[field] = text == "00" ? 1 : 0;
+    }
+    // The name is the personal field.
+    void ScrambleRecord() override { Transform(true); }
+    void UnscrambleRecord() override { Transform(false); }
+
+    // What the tests read and set of the protected state.
+    forms::StringGrid& Grid() { return *sgRol; }
+    int Rows() const { return RowCount; }
+    int Current() const { return CurrentRow; }
+    void SetCurrent(int row) { CurrentRow = row; }
+    void SetWrap(bool on) { WrapFields = on; }
+    void SetState(int field, int state) { FieldState[field] = state; }
+    tSoubField& Field(int i) { return Fields[i]; }
+    int Order() const { return ActiveOrder; }
+    int OrderEntries(int i) const { return OrderCount[i]; }
+    int Record(int row) { return RowToRecord(row); }
+    const std::string& Title(int column) const { return ColumnTitles[column]; }
+    void SetCounterRequest() { CounterRequest = kCounterRequest; }
+    forms::Colour BackgroundNow() const { return Background; }
+
+private:
+    void Transform(bool scramble) {
+        ++scramble_calls;
+        tInsurer& r = DisplayBufferFlag ? shown : rec;
+        const std::string& key = ScrambleKey();
+        r.name = scramble ? ScrambleText(r.name.view(), key) : UnscrambleText(r.name.view(), key);
+    }
+};
+
+// The working folder, the data folder "data" named by "data.adr", station
+// 01 and the window.
+class SoubTest : public WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        std::filesystem::create_directories(dir_ / "data");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        StationSettings s;
+        s.UserCode = "01";
+        s.UserNumber = 1;
+        s.WorkFolder = UpperCz(ProgramFolder());
+        settings_.emplace(s);
+        ResetListLook();
+        ForgetTypedDigitTime();
+    }
+    void TearDown() override {
+        ReleaseAllLocks();
+        ResetKeyFiles();
+        settings_.reset();
+        ResetListLook();
+        WorkFolderTest::TearDown();
+    }
+
+    // The data file as records.
+    void WriteRecords(const std::vector<tInsurer>& records, const std::string& name = "zdravpoj.dta") {
+        Write("data/" + name, std::string_view(reinterpret_cast<const char*>(records.data()),
+                                               records.size() * sizeof(tInsurer)));
+    }
+    std::vector<tInsurer> Records(const std::string& name = "zdravpoj.dta") const {
+        std::string bytes = Read("data/" + name);
+        std::vector<tInsurer> v(bytes.size() / sizeof(tInsurer));
+        std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tInsurer));
+        return v;
+    }
+    std::vector<std::string> Names(const std::string& name = "zdravpoj.dta") const {
+        std::vector<std::string> out;
+        for (const tInsurer& r : Records(name)) out.push_back(CutBlanksRight(r.name.view()));
+        return out;
+    }
+    // Records named "Pojišťovna 1" .. n with codes 01 .. n.
+    static std::vector<tInsurer> Numbered(int n) {
+        std::vector<tInsurer> v;
+        for (int i = 1; i <= n; ++i) {
+            std::string code = (i < 10 ? "0" : "") + std::to_string(i % 100);
+            v.push_back(Insurer(code, "Pojišťovna "_cp + std::to_string(i), "P" + std::to_string(i % 100)));
+        }
+        return v;
+    }
+
+    // Another station (user 02) in the lock table of the data folder: its
+    // entry, and its marker held open while it works.
+    void OtherStationHolds(const std::string& name, char mode) {
+        other_marker_.emplace();
+        ASSERT_EQ(other_marker_->Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
+        std::string table = Read("data/FOT.tab");
+        if (table.size() < 99 * sizeof(tLockEntry)) table.resize(99 * sizeof(tLockEntry), '\0');
+        for (std::size_t at = 0; at < table.size(); at += sizeof(tLockEntry)) {
+            tLockEntry e;
+            std::memcpy(&e, table.data() + at, sizeof e);
+            if (!e.name.empty() && e.name.view()[0] != ' ') continue;
+            std::string padded = UpperCz(name);
+            padded.resize(12, ' ');
+            e.name = padded;
+            e.owner = "02  ";
+            e.mode = std::string(1, mode);
+            std::memcpy(table.data() + at, &e, sizeof e);
+            break;
+        }
+        Write("data/FOT.tab", table);
+    }
+    // The other station lets go of everything.
+    void OtherStationEnds() {
+        std::string table = Read("data/FOT.tab");
+        for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
+            tLockEntry e;
+            std::memcpy(&e, table.data() + at, sizeof e);
+            if (e.owner.view() != "02  ") continue;
+            e.name = std::string(12, ' ');
+            e.owner = "    ";
+            e.mode = " ";
+            std::memcpy(table.data() + at, &e, sizeof e);
+        }
+        Write("data/FOT.tab", table);
+    }
+    // The used entries of the lock table as 'name|owner|mode'.
+    std::vector<std::string> Locks() const {
+        std::vector<std::string> out;
+        std::string table = Read("data/FOT.tab");
+        for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
+            tLockEntry e;
+            std::memcpy(&e, table.data() + at, sizeof e);
+            if (!e.name.empty() && e.name.view()[0] != ' ')
+                out.push_back(CutBlanksRight(e.name.view()) + "|" + e.owner.str() + "|" + e.mode.str());
+        }
+        return out;
+    }
+
+    std::optional<ScopedSettings> settings_;
+    std::optional<os::File> other_marker_;
+    forms::Rig rig;
+    ScopedWaitRecorder waits_;
+};
+
+}  // namespace zido::testing
