@@ -1,0 +1,133 @@
+// A program in a detached tmux session of a fixed size, for end-to-end
+// tests of the terminal front end: keys and mouse reports are sent to it,
+// the screen is read as tmux shows it (UTF-8), and the program's own log
+// file is compared line by line. Every wait is bounded; the tmux server of
+// the session, on a socket of its own, is killed when the session ends.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zido::tmux_testing {
+
+namespace fs = std::filesystem;
+
+inline std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+inline bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+template <class Condition>
+inline bool WaitFor(Condition done) {
+    for (int i = 0; i < 500; ++i) {  // at most ten seconds, for a loaded machine
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+class TmuxSession {
+public:
+    TmuxSession() : socket_("zido-term-test-" + std::to_string(getpid())) {
+        dir_ = fs::temp_directory_path() / socket_;
+        fs::create_directories(dir_);
+        log_ = (dir_ / "keys.log").string();
+    }
+    ~TmuxSession() {
+        Run(Tmux("kill-server") + " 2>/dev/null");
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Tmux(const std::string& args) const { return "tmux -u -L " + socket_ + " -f /dev/null " + args; }
+    // Starts the program with the log file as its argument, in the given
+    // working folder (the session's own folder when empty).
+    void Start(const std::string& program, const fs::path& workFolder = {}) {
+        const fs::path cwd = workFolder.empty() ? dir_ : workFolder;
+        Run(Tmux("new-session -d -s demo -x 100 -y 30 -c '" + cwd.string() + "' 'env LANG=C.UTF-8 " + program +
+                 " " + log_ + "'"));
+    }
+    const fs::path& Folder() const { return dir_; }
+    void Keys(const std::string& keys) { Run(Tmux("send-keys -t demo " + keys)); }
+    std::string Screen() const { return Run(Tmux("capture-pane -p -t demo") + " 2>/dev/null"); }
+    // The finished lines of the demo's log; a line still being written is left out.
+    std::vector<std::string> Log() const {
+        std::ifstream in(log_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            if (!in.eof()) lines.push_back(line);
+        return lines;
+    }
+    // Waits until the log holds as many lines as expected (or the demo has
+    // ended), then checks that it reads exactly those lines.
+    testing::AssertionResult LogReads(const std::vector<std::string>& expected) const {
+        std::vector<std::string> log;
+        auto ended = [&] { return !log.empty() && (log.back() == "end" || log.back().rfind("failed", 0) == 0); };
+        WaitFor([&] {
+            log = Log();
+            return log.size() >= expected.size() || ended();
+        });
+        if (log == expected) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the log reads " << Joined(log) << "\n    expected " << Joined(expected);
+    }
+
+private:
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& line : lines) out += (out.empty() ? "" : "|") + line;
+        return out;
+    }
+
+    std::string socket_;
+    fs::path dir_;
+    std::string log_;
+};
+
+// The cell (0-based column and row) where a text stands on a captured screen.
+inline bool FindOnScreen(const std::string& screen, const std::string& utf8, int& col, int& row) {
+    std::istringstream in(screen);
+    std::string line;
+    for (row = 0; std::getline(in, line); ++row) {
+        std::size_t at = line.find(utf8);
+        if (at == std::string::npos) continue;
+        col = 0;  // count characters, not bytes, before the text
+        for (std::size_t i = 0; i < at; ++i)
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++col;
+        return true;
+    }
+    return false;
+}
+
+
+// The keys that send a left click at a cell (0-based column and row) as the
+// terminal's SGR mouse report, for `Keys`.
+inline std::string ClickKeys(int col, int row) {
+    const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+    std::string hex = "-H ";
+    for (char c : "\x1b[<0;" + at + "M\x1b[<0;" + at + "m") {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%02x ", static_cast<unsigned char>(c));
+        hex += buf;
+    }
+    return hex;
+}
+
+}  // namespace zido::tmux_testing

@@ -1,0 +1,51 @@
+// The standard dialogs on a real terminal: a choice list answered by keys,
+// the same list answered by a double click of the mouse, and a value form
+// typed into and confirmed with F2, all drawn with their Czech texts.
+#include "platform/term/tests/tmux_session.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+namespace {
+
+using namespace tmux_testing;
+
+std::string Utf8(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+
+TEST(DialogsInTerminal, ChoiceListAndValueFormByKeysAndMouse) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    tmux.Start(ZIDO_DIALOGS_DEMO);
+    std::vector<std::string> expected{"ready"};
+    ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
+    const std::string march = Utf8("Březen"_cp);
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(march) != std::string::npos; })) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find(Utf8("Měsíc zpracování"_cp)), std::string::npos) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find(Utf8("Únor"_cp)), std::string::npos) << tmux.Screen();
+
+    // Keys: the list opens on its first item; Down and Enter take the second.
+    tmux.Keys("Down Enter");
+    expected.push_back("choice 2");
+    ASSERT_TRUE(tmux.LogReads(expected)) << "after Down Enter\n" << tmux.Screen();
+
+    // The mouse: a double click on "Duben" takes the fourth.
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux.Screen(), "Duben", col, row); })) << tmux.Screen();
+    tmux.Keys(ClickKeys(col, row) + ClickKeys(col, row).substr(3));
+    expected.push_back("choice 4");
+    ASSERT_TRUE(tmux.LogReads(expected)) << "after the double click\n" << tmux.Screen();
+
+    // The value form: Czech text typed into the first field, F2 confirms.
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Utf8("Příjmení:"_cp)) != std::string::npos; }))
+        << tmux.Screen();
+    tmux.Keys("-l '" + Utf8("Dvořák"_cp) + "'");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Utf8("Dvořák"_cp)) != std::string::npos; })) << tmux.Screen();
+    tmux.Keys("F2");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Log().size() >= 5; })) << tmux.Screen();
+    const std::vector<std::string> log = tmux.Log();
+    EXPECT_EQ(log[3].rfind("values yes [" + "Dvořák"_cp, 0), 0u) << Utf8(log[3]);  // the log is CP1250
+    EXPECT_EQ(log.back(), "end");
+}
+
+}  // namespace
+}  // namespace zido
