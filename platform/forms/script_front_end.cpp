@@ -138,8 +138,10 @@ std::optional<Input> ScriptFrontEnd::NextEvent(const WaitInfo& wait) {
         Item& item = items_.front();
         if (auto* pause = std::get_if<Pause>(&item.action)) {
             std::int64_t left = wait.deadline ? *wait.deadline - Now() : pause->ms;
-            if (left < pause->ms) {
-                // A timer falls due within the wait: time runs on to it first.
+            if (left < pause->ms || (left == pause->ms && left > 0)) {
+                // A timer falls due within the wait (or just as it ends):
+                // time runs on to it first, so the step after the wait sees
+                // what the timer did.
                 std::int64_t step = std::max<std::int64_t>(0, left);
                 Advance(step);
                 pause->ms -= step;

@@ -48,6 +48,20 @@ TEST(Timers, FireEveryIntervalWhileTheScriptWaits) {
     EXPECT_EQ(Now(), 1150);
 }
 
+TEST(Timers, AStepAfterAWaitSeesTheTimerThatFellDueAsItEnded) {
+    Rig rig;
+    Form form("fBlik");
+    Timer bar(form);
+    bar.SetInterval(300);
+    int fired = 0;
+    bar.OnTimer([&] { ++fired; });
+    bar.Start();
+    std::vector<int> seen;
+    rig.script.Wait(300).Then([&] { seen.push_back(fired); }).Wait(600).Then([&] { seen.push_back(fired); }).CloseWindow();
+    form.ShowModal();
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+}
+
 TEST(Timers, WindowWithItsOwnTimerEndsWithoutInput) {
     Rig rig;
     PauseWindow pause(300);
