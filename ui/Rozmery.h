@@ -1,0 +1,83 @@
+// The print calibration of a form printed over its scanned image: a left
+// and a top offset and, for each direction, the size of a test print
+// against the size of the blank paper form, all in millimetres, kept in a
+// key file named by the form module ("MZ5459_3.dta"). The dialog
+// `TfRozmery` ("Rozměry tisku grafiky") edits the six values; the module
+// gets the offsets and scale factors that it hands to PrintFormImage
+// (services/common/printhelpers.h).
+#pragma once
+
+#include <string_view>
+
+#include "platform/forms/button.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "services/real48.h"
+
+namespace zido {
+
+// The six values of a form's key file, in millimetres; 0 is "not set".
+struct FormDimensions {
+    long double offsetX = 0;         // OdsadX: shift to the right
+    long double offsetY = 0;         // OdsadY: shift downwards
+    long double printedWidth = 0;    // SirkaX
+    long double paperWidth = 0;      // SirkaXO
+    long double printedHeight = 0;   // VyskaY
+    long double paperHeight = 0;     // VyskaYO
+};
+
+// What PrintFormImage takes: offsets in printer dots and the two factors.
+struct PrintCalibration {
+    int x = 0;
+    int y = 0;
+    Real48 fx = 1.0L;
+    Real48 fy = 1.0L;
+};
+
+// The stored values; x and y (millimetres) stand for offsets the file does
+// not hold. A value that cannot be read, or that no 6-byte real can hold,
+// counts as not set.
+FormDimensions ReadDimensions(std::string_view file, int x, int y);
+// The offsets trunc(mm x 25.4) and the factors paper / printed size of
+// each direction when both sizes are above 10, else 1.
+PrintCalibration DeriveCalibration(const FormDimensions& d);
+
+class TfRozmery : public forms::Form {
+public:
+    TfRozmery();
+
+    // Writes the six values (offsets with "####.#-", sizes with "#####.#").
+    void SaveDimensions(std::string_view file, Real48 odsadX, Real48 odsadY, Real48 sirkaXO, Real48 sirkaX,
+                        Real48 vyskaYO, Real48 vyskaY);
+    // Shows the dialog over the stored values; OK stores what is shown.
+    // Returns the derived values, confirmed or not.
+    void EditDimensions(std::string_view file, int& x, int& y, Real48& fx, Real48& fy);
+    // The derived values without the dialog.
+    void LoadDimensions(std::string_view file, int& x, int& y, Real48& fx, Real48& fy);
+
+    forms::Label& Label1;  // "Odsazení zleva"
+    forms::Label& Label2;  // "Odsazení shora"
+    forms::Label& Label3;  // "Šířka vytištěná"
+    forms::Label& Label4;  // "Šířka orginálu"
+    forms::Label& Label5;  // "Výška vytištěná"
+    forms::Label& Label6;  // "Výškaka orginálu"
+    forms::Label& Label7;  // "Rozměry v mm"
+    forms::Edit& eX;
+    forms::Edit& eY;
+    forms::Edit& eS;
+    forms::Edit& eSO;
+    forms::Edit& eV;
+    forms::Edit& eVO;
+    forms::Button& Button1;
+
+    bool Confirmed() const { return confirmed_; }
+
+private:
+    bool confirmed_ = false;
+};
+
+// The one calibration dialog of the program.
+TfRozmery& fRozmery();
+
+}  // namespace zido
