@@ -43,7 +43,7 @@ TEST(DialogsInTerminal, ChoiceListAndValueFormByKeysAndMouse) {
     tmux.Keys("F2");
     ASSERT_TRUE(WaitFor([&] { return tmux.Log().size() >= 5; })) << tmux.Screen();
     const std::vector<std::string> log = tmux.Log();
-    EXPECT_EQ(log[3].rfind("values yes [" + "Dvořák"_cp, 0), 0u) << Utf8(log[3]);  // the log is CP1250
+    EXPECT_EQ(log[3].rfind("values yes [" + Utf8("Dvořák"_cp), 0), 0u) << log[3];
     EXPECT_EQ(log.back(), "end");
 }
 

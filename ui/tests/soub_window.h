@@ -144,7 +144,7 @@ protected:
     std::vector<tInsurer> Records(const std::string& name = "zdravpoj.dta") const {
         std::string bytes = Read("data/" + name);
         std::vector<tInsurer> v(bytes.size() / sizeof(tInsurer));
-        std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tInsurer));
+        if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tInsurer));
         return v;
     }
     std::vector<std::string> Names(const std::string& name = "zdravpoj.dta") const {

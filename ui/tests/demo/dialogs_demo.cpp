@@ -3,25 +3,21 @@
 // form. Each result goes into a log file, one line each, and "end" last.
 //
 // Usage: dialogs_demo <log file>   (run in the working folder of the test)
-#include <cstdio>
 #include <string>
 
 #include "platform/forms/application.h"
 #include "platform/term/term_front_end.h"
-#include "services/common/startup.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/Dotazy_.h"
 #include "ui/Vyber_.h"
+#include "ui/tests/demo/demo_log.h"
 
 namespace {
 
 using namespace zido;
 
-int Run(std::FILE* log) {
-    auto line = [&](const std::string& text) {
-        std::fprintf(log, "%s\n", text.c_str());
-        std::fflush(log);
-    };
+int Run(const demo::LogLine& line) {
     term::TermFrontEnd terminal;
     forms::Application app(terminal);
     const std::vector<std::string> months = {" Leden", " Únor"_cp, " Březen"_cp, " Duben"};
@@ -30,26 +26,12 @@ int Run(std::FILE* log) {
     line("choice " + std::to_string(ChooseFromList(2, 2, NoHelp, months, " Měsíc zpracování "_cp)));
     const std::vector<std::string> texts = {" Příjmení: "_cp, std::string(12, ' '), " Částka: "_cp, "0       "};
     bool confirmed = AskValues(2, 2, NoHelp, texts, " Údaje zaměstnance "_cp);
-    line(std::string("values ") + (confirmed ? "yes" : "no") + " [" + DialogResults(1) + "] [" + DialogResults(2) + "]");
+    line(Cp1250ToUtf8(std::string("values ") + (confirmed ? "yes" : "no") + " [" + DialogResults(1) + "] [" +
+                      DialogResults(2) + "]"));
     line("end");
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dialogs_demo <log file>\n");
-        return 2;
-    }
-    std::FILE* log = std::fopen(argv[1], "w");
-    if (!log) return 1;
-    int rc = 1;
-    try {
-        rc = Run(log);
-    } catch (const std::exception& e) {
-        std::fprintf(log, "failed: %s\n", e.what());
-    }
-    std::fclose(log);
-    return rc;
-}
+int main(int argc, char** argv) { return zido::demo::RunLogged(argc, argv, "dialogs_demo", Run); }

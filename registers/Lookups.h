@@ -1,0 +1,41 @@
+// Look-ups of accounts, cost centres and activities in the suite's shared
+// code lists: a typed value is checked against its list and, when it is
+// missing, the user picks one from the list's window; the same operations
+// serve the F2 "choose" keys of entry fields.
+//
+// They belong with the shared services, but they show the resident
+// code-list windows (TfCis10, TfCis30, TfCis36), so they live beside them.
+// Each opens its window as a resident look-up (a second call finds it
+// open), places it at the value or where the value would stand, shows it
+// modally, reads the chosen record and ends with the window's Finish, which
+// leaves the look-up open for the next call.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zido {
+
+// Shows the chart of accounts at the account; the account becomes the one
+// chosen. Accounts whose name begins with a blank cannot be chosen: the
+// list is shown again. Esc ends. Always false.
+bool PickAccount(std::string& account);
+// The same for cost centres; a heading or a centre whose name begins with a
+// blank cannot be chosen. Always false.
+bool PickCentre(std::string& centre);
+// The same for activities; a code that begins with a blank cannot be
+// chosen, and Esc shows the list again: an activity has to be chosen (when
+// the list has one that can be). Always false.
+bool PickActivity(std::string& code);
+
+// False when the account is "000000" or in the chart, or when the user
+// chose one from the chart (the account becomes it); true when the user
+// gave up with Esc (the account stays as it was).
+bool CheckAccount(std::string& account);
+// False when no centre is needed (an account outside classes 5 and 6 with
+// the centre "00000"), when the centre is a usable one, or when the user
+// chose a usable one (the centre becomes it); true after Esc, or when the
+// centre chosen has a name beginning with a blank.
+bool CheckCentre(std::string_view account, std::string& centre);
+
+}  // namespace zido

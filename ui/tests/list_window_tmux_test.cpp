@@ -1,0 +1,140 @@
+// The record-file window on a real terminal: a list over a file of 300
+// records, scrolled with Page Down and End, searched with F3 and typed text,
+// a record edited with Space, typed text and F2, and a row clicked with the
+// mouse and taken with Enter. The screen is checked after every step, the
+// demo's log and the file at the end.
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+#include "platform/term/tests/tmux_session.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/tests/demo/list_demo_record.h"
+
+namespace zido {
+namespace {
+
+using namespace tmux_testing;
+
+std::string Utf8(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
+
+std::string Code(int i) {
+    std::string s = std::to_string(i);
+    return std::string(4 - s.size(), '0') + s;
+}
+
+// Records 0001 .. 0300 named "Osoba 1" .. "Osoba 300", with "Dvořák Jan" at 123.
+std::vector<tDemoPerson> People() {
+    const char* towns[] = {"Praha", "Brno", "Ostrava", "Plzen"};
+    std::vector<tDemoPerson> v;
+    for (int i = 1; i <= 300; ++i) {
+        tDemoPerson p;
+        p.code = Code(i);
+        std::string name = i == 123 ? "Dvořák Jan"_cp : "Osoba " + std::to_string(i);
+        name.resize(30, ' ');
+        p.name = name;
+        std::string town = towns[i % 4];
+        town.resize(12, ' ');
+        p.town = town;
+        v.push_back(p);
+    }
+    return v;
+}
+
+std::string Bytes(const std::vector<tDemoPerson>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(tDemoPerson));
+}
+
+// The current row as the status line shows it ('    300/    123  Vybráno:'), or 0.
+int StatusRow(const std::string& screen) {
+    static const std::regex status("300/ *([0-9]+)  Vybr");
+    std::smatch m;
+    return std::regex_search(screen, m, status) ? std::stoi(m[1].str()) : 0;
+}
+
+TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    const std::vector<tDemoPerson> people = People();
+    const std::filesystem::path file = tmux.Folder() / std::string(kDemoFile);
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string bytes = Bytes(people);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    tmux.Start(ZIDO_LIST_DEMO);
+    std::vector<std::string> expected{"ready"};
+    ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
+    auto screen_shows = [&](const std::string& utf8) {
+        return WaitFor([&] { return tmux.Screen().find(utf8) != std::string::npos; });
+    };
+    auto status_is = [&](auto condition) { return WaitFor([&] { return condition(StatusRow(tmux.Screen())); }); };
+    ASSERT_TRUE(status_is([](int row) { return row == 1; })) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("Seznam osob"), std::string::npos) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("0001 Osoba 1 "), std::string::npos) << tmux.Screen();
+
+    // Page Down moves a page on: the first row is gone, the new current row shown.
+    tmux.Keys("NPage");
+    ASSERT_TRUE(status_is([](int row) { return row > 1; })) << tmux.Screen();
+    const int paged = StatusRow(tmux.Screen());
+    EXPECT_NE(tmux.Screen().find(Code(paged) + " Osoba " + std::to_string(paged) + " "), std::string::npos)
+        << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find("0001 Osoba 1 "), std::string::npos) << tmux.Screen();
+
+    // End: the last record.
+    tmux.Keys("End");
+    ASSERT_TRUE(status_is([](int row) { return row == 300; })) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("0300 Osoba 300"), std::string::npos) << tmux.Screen();
+
+    // F3 opens the search box, the text typed without diacritics and in
+    // lower case finds "Dvořák" after the search wrapped past the end.
+    tmux.Keys("F3");
+    tmux.Keys("-l dvorak");
+    ASSERT_TRUE(screen_shows("dvorak")) << tmux.Screen();
+    tmux.Keys("F3");
+    ASSERT_TRUE(status_is([](int row) { return row == 123; })) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("0123 " + Utf8("Dvořák Jan"_cp)), std::string::npos) << tmux.Screen();
+
+    // Space edits the record: Down to the name, the name typed over, F2
+    // writes it.
+    tmux.Keys("Space");
+    const std::string edit_caption = Utf8("Údaje osoby"_cp);
+    ASSERT_TRUE(screen_shows(edit_caption)) << tmux.Screen();
+    tmux.Keys("Down");
+    // The field's text is selected a moment after the field is entered, so
+    // that what is typed replaces it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tmux.Keys("-l '" + Utf8("Novák Petr"_cp) + "'");
+    ASSERT_TRUE(screen_shows(Utf8("Novák Petr"_cp))) << tmux.Screen();
+    tmux.Keys("F2");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(edit_caption) == std::string::npos; })) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("0123 " + Utf8("Novák Petr"_cp)), std::string::npos) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find(Utf8("Dvořák"_cp)), std::string::npos) << tmux.Screen();
+
+    // A click on the row of 0120 (an SGR mouse report) makes it current;
+    // Enter takes it (the status line follows keys, not clicks, so the
+    // pick tells).
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux.Screen(), "0120 Osoba 120", col, row); })) << tmux.Screen();
+    tmux.Keys(ClickKeys(col + 1, row));
+    tmux.Keys("Enter");
+    expected.push_back("pick 120 0120");
+    expected.push_back("end");
+    ASSERT_TRUE(tmux.LogReads(expected)) << tmux.Screen();
+
+    // The file: record 123 renamed, every other byte as it was.
+    std::vector<tDemoPerson> after = people;
+    std::string renamed = "Novák Petr"_cp;
+    renamed.resize(30, ' ');
+    after[122].name = renamed;
+    std::ifstream in(file, std::ios::binary);
+    const std::string stored{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(stored, Bytes(after));
+}
+
+}  // namespace
+}  // namespace zido
