@@ -158,6 +158,16 @@ public:
     void RowMarkToggled() override;
     std::string FieldLabel(int i) const override;
     int FieldColumnChars(int i) const override;
+    // Exports of the rows (ui/Soub_export.cpp) and record pictures under
+    // "doklady\" (ui/Soub_pictures.cpp).
+    void ExportToExcel() override;
+    void ExportToDbf() override;
+    void PicturePath(int k, std::string& path) override;
+    void KeyLetter(int code) override;
+    void KeyDelete() override;
+    void NextPicture() override;
+    // The number of the picture in the picture pane.
+    int ShownPictureNumber() const { return ShownPicture; }
 
     // ---- the record-file window's own operations, with their defaults ----
     virtual void FieldExit(int field, std::string& text);
@@ -280,6 +290,7 @@ protected:
     bool CancelledFlag = false;
     bool DisplayBufferFlag = false;  // UnscrambleRecord works on the display buffer
     std::string PictureFolder;
+    int ShownPicture = 0;         // the number of the picture in the picture pane
     forms::Colour ListColour = 0xFFFFFF;
     forms::Colour ListFontColour = 0;
 
@@ -293,6 +304,17 @@ protected:
     bool WrapFields = false;
     bool KeyLineOn = true;
     std::string FieldText;  // the text of the current field as taken at the last key
+
+    // ---- exports and record pictures ----
+    // The field values of the rows to export: the marked rows, or every row
+    // when none is marked.
+    std::vector<std::vector<std::string>> ExportRows();
+    // Removes every mark of the list.
+    void ClearMarks();
+    // The path of picture k of the current row (empty when pictures are off).
+    std::string RecordPicturePath(int k);
+    void AttachPicture();
+    void PrintShownPicture();
 
 private:
     // Descriptors 1 .. FieldCount.
