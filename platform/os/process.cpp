@@ -108,6 +108,25 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     return args;
 }
 
+int RunAndWait(std::string_view commandLine) {
+    std::vector<std::string> args = SplitCommandLine(commandLine);
+    if (args.empty()) return kNotStarted;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    SpawnSetup setup;
+    if (!setup.ok()) return kNotStarted;
+    pid_t program;
+    if (posix_spawnp(&program, argv[0], setup.actions(), setup.attr(), argv.data(), environ) != 0) return kNotStarted;
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0) {
+        if (errno != EINTR) return kNotStarted;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return kNotStarted;
+}
+
 void RunHidden(std::string_view commandLine) {
     std::vector<std::string> args = SplitCommandLine(commandLine);
     if (!args.empty()) StartDetached(args);

@@ -21,4 +21,14 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // program is left behind as a zombie of the caller.
 void RunHidden(std::string_view commandLine);
 
+// What RunAndWait reports when the program could not be started at all
+// (missing program, no process left).
+inline constexpr int kNotStarted = -1;
+
+// Starts the command line hidden as RunHidden does, waits for the program to
+// end and returns its exit status (0 to 255). A program ended by a signal
+// gives 128 plus the signal's number, as a shell reports it, so that a
+// killed archiver is never taken for a successful one.
+int RunAndWait(std::string_view commandLine);
+
 }  // namespace zido::os

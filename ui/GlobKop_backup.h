@@ -1,0 +1,43 @@
+// The backup of a set of data files into the rotating copy folders of a
+// drive, without any window: the backup window shows its progress and
+// messages, the main window's commands call it through that window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/GlobKop_sets.h"
+
+namespace zido {
+
+struct BackupRequest {
+    std::string set;      // "ZIDO"
+    char drive = 'C';     // target drive letter
+    Packing packing = Packing::Plain;
+    std::string series;   // four digits, written into the label
+};
+
+enum class BackupResult {
+    Done,
+    NoListFile,      // "2\<set>.bck" is missing
+    NoSpace,         // too little room on the drive; nothing copied
+    CopyFailed,      // a file could not be written to the copy folder
+    ArchiverFailed,  // the archiver did not end with status 0
+};
+
+struct BackupOutcome {
+    BackupResult result = BackupResult::NoListFile;
+    int copyNumber = 0;     // the copy folder used
+    std::string message;    // what the user is told (empty when nothing)
+    std::vector<std::string> files;  // the files copied, in order
+};
+
+// Copies the set into the next copy folder of its root on the drive. Each
+// file is copied under a read lock, so a file that another station is
+// writing is waited for (the red wait window) until it is free. The label and then "CISLO.TXT" are written only after
+// every file is in place, the protocol's "Kopie OK" after the copy, and an
+// empty "COPYOK" is stored in the data folder's "master.job" only on
+// success.
+BackupOutcome BackupSet(const BackupRequest& request);
+
+}  // namespace zido

@@ -1,0 +1,244 @@
+#include "ui/GlobKop_restore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "platform/os/exchange.h"
+#include "platform/os/files.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/GlobKop_archive.h"
+#include "ui/GlobKop_sets.h"
+
+namespace zido {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::function<void(int)>& StepHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// The folders of one restore, on this machine.
+struct Staging {
+    std::string data;     // the data folder, without a trailing '/'
+    std::string part;     // the staging folder while it is built
+    std::string staged;   // the complete staging folder
+    std::string old;      // the old data folder when the swap takes two steps
+    std::string marker;   // name of the mark of a complete staging folder
+};
+
+// The mark begins with a dot, so the file lists of the program never see it.
+constexpr const char* kMarkerName = ".zido-obnova";
+
+Staging StagingFolders() {
+    Staging s;
+    std::string data = DataPath("");
+    if (data.empty()) return s;
+    s.data = HostPath(data);
+    while (s.data.size() > 1 && s.data.back() == '/') s.data.pop_back();
+    s.part = s.data + ".obnova-cast";
+    s.staged = s.data + ".obnova";
+    s.old = s.data + ".obnova-puvodni";
+    s.marker = kMarkerName;
+    return s;
+}
+
+// The program path of the staging folder being built.
+std::string PartProgramFolder() {
+    std::string data = DataPath("");
+    if (!data.empty() && data.back() == '\\') data.pop_back();
+    return data + ".obnova-cast\\";
+}
+
+class Steps {
+public:
+    void Next() {
+        if (StepHook()) StepHook()(++count_);
+    }
+
+private:
+    int count_ = 0;
+};
+
+RestoreOutcome Fail(RestoreResult result, std::string message) {
+    RestoreOutcome out;
+    out.result = result;
+    out.message = std::move(message);
+    return out;
+}
+
+// The files of the data folder the delete list names: they do not go into
+// the restored folder.
+std::set<std::string> FilesToDrop(std::string_view set) {
+    std::set<std::string> drop;
+    bool found = false;
+    for (const std::string& mask : ReadMaskList(ProgPath("2\\" + std::string(set) + ".del"), found)) {
+        std::size_t cut = mask.find_last_of('\\');
+        std::string folder = cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
+        for (const std::string& name : ListFiles(DataPath(mask), 256, 100000))
+            drop.insert(HostPath(DataPath(folder + name)));
+    }
+    return drop;
+}
+
+// Carries the data folder's other files into the staging folder: a hard link
+// where the file system allows it (no copy, and the other stations' open
+// files stay the same files), otherwise a copy with the time stamp.
+bool CarryOver(const std::string& from, const std::string& to, const std::set<std::string>& drop) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& source = it->path();
+        fs::path target = fs::path(to) / fs::relative(source, from);
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (it->is_symlink(ec)) {
+            fs::copy_symlink(source, target, ec);
+        } else if (!drop.count(source.string()) && source.filename() != kMarkerName) {
+            fs::create_hard_link(source, target, ec);
+            if (ec) {
+                ec.clear();
+                fs::copy_file(source, target, ec);
+                if (!ec) fs::last_write_time(target, fs::last_write_time(source, ec), ec);
+            }
+        }
+        if (ec) return false;
+    }
+    return !ec;
+}
+
+void RemoveAll(const std::string& path) {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+}
+
+// The swap of a complete staging folder with the data folder. The working
+// folder of the process follows the data folder when they are one.
+int SwapIn(const Staging& s) {
+    std::error_code ec;
+    bool workHere = fs::equivalent(fs::current_path(ec), s.data, ec);
+    int rc = os::ExchangePaths(s.staged, s.data);
+    if (rc == os::kErrInvalidName) {
+        // A file system that cannot swap in one step: two renames, which
+        // FinishInterruptedRestore completes when they are cut off between.
+        rc = os::RenameFile(s.data, s.old);
+        if (!rc) rc = os::RenameFile(s.staged, s.data);
+    }
+    if (!rc && workHere) fs::current_path(s.data, ec);
+    return rc;
+}
+
+}  // namespace
+
+void SetRestoreStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
+
+void FinishInterruptedRestore() {
+    Staging s = StagingFolders();
+    if (s.data.empty()) return;
+    std::error_code ec;
+    RemoveAll(s.part);
+    if (!fs::is_directory(s.data, ec)) {
+        // Cut off between the two renames of a swap: put whichever whole
+        // folder there is back in place.
+        if (fs::is_directory(s.staged, ec))
+            os::RenameFile(s.staged, s.data);
+        else if (fs::is_directory(s.old, ec))
+            os::RenameFile(s.old, s.data);
+    }
+    // Whatever is left beside the data folder is either the old data after a
+    // swap (the mark is in the data folder) or a staging folder that was
+    // never swapped in: both go.
+    RemoveAll(s.staged);
+    RemoveAll(s.old);
+    os::RemoveFile(s.data + "/" + s.marker);
+}
+
+RestoreOutcome RestoreCopy(const RestoreRequest& request) {
+    FinishInterruptedRestore();
+    Steps steps;
+    Staging s = StagingFolders();
+    std::string folder = CopyFolder(request.setRoot, request.copyNumber);
+    std::string number = CopyNumberText(request.copyNumber);
+    std::vector<std::string> names = ListFiles(folder + "*.*", 256, kSetListMax);
+    if (names.empty() || s.data.empty()) return Fail(RestoreResult::Empty, "");
+
+    std::int64_t total = 0;
+    for (const std::string& name : names) total += std::max<std::int64_t>(FileSizeRetry(folder + name), 0);
+    // The space is checked before the data folder is touched at all.
+    std::int64_t free = DriveFreeSpace(DataPath(""));
+    if (total + kSpareBytes > free) {
+        std::int64_t missing = total + kSpareBytes - std::max<std::int64_t>(free, 0);
+        return Fail(RestoreResult::NoSpace, "Na vašem disku chybí "_cp +
+                                                FormatNum("### ### ###", Real48(static_cast<long double>(missing))) +
+                                                " byte");
+    }
+
+    std::string part = PartProgramFolder();
+    std::string failed = "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp;
+    std::error_code ec;
+    fs::create_directories(s.part, ec);
+    steps.Next();
+    if (ec || !CarryOver(s.data, s.part, FilesToDrop(request.set))) {
+        RemoveAll(s.part);
+        return Fail(RestoreResult::CopyFailed, failed);
+    }
+    steps.Next();
+
+    bool packed = IsPackedCopy(names);
+    std::string archive = UpperCz(kArchiveName);
+    for (const std::string& name : names) {
+        // A packed copy's archive is unpacked, not copied.
+        if (packed && UpperCz(name) == archive) continue;
+        if (CopyFileOver(folder + name, part + name)) {
+            RemoveAll(s.part);
+            return Fail(RestoreResult::CopyFailed, failed);
+        }
+        steps.Next();
+    }
+    if (packed) {
+        int status = UnpackArchive(HostPath(folder + std::string(kArchiveName)), s.part);
+        steps.Next();
+        if (status != 0) {
+            RemoveAll(s.part);
+            return Fail(RestoreResult::ArchiverFailed,
+                        "Kompresní program skončil s chybou "_cp + std::to_string(status));
+        }
+    }
+
+    // Complete: mark it, name it, swap it in.
+    if (os::WriteFileReplacing(s.part + "/" + s.marker, "") || os::RenameFile(s.part, s.staged)) {
+        RemoveAll(s.part);
+        return Fail(RestoreResult::CopyFailed, failed);
+    }
+    steps.Next();
+    if (SwapIn(s)) {
+        RemoveAll(s.staged);
+        return Fail(RestoreResult::SwapFailed, failed);
+    }
+    steps.Next();
+    os::RemoveFile(s.data + "/" + s.marker);
+    steps.Next();
+    RemoveAll(s.staged);
+    RemoveAll(s.old);
+    steps.Next();
+
+    JobSetIn(DataPath(""), "COPYOK", "");
+    JobSetIn(DataPath(""), "KOPW", "");
+    RestoreOutcome out;
+    out.result = RestoreResult::Done;
+    out.message = "Obnova dat z čísla kopie "_cp + number + " je OK";
+    WriteProtocol(out.message);
+    return out;
+}
+
+}  // namespace zido

@@ -1,0 +1,63 @@
+// The layout of a backup set on its drive, shared by the backup and the
+// restore of the data.
+//
+// A set goes into R = drive + ":\or3\" + relative data folder + set + "\":
+// "CISLO.TXT" holds the number of the last completed copy, and the 20
+// rotating copy folders "kopie.001" to "kopie.020" each hold the copied data
+// files (or only the archive "arch.arj") and the label "__ORBENA.001". Which
+// files a set holds is listed by masks in "2\<set>.bck" of the program
+// folder, which files a restore replaces in "2\<set>.del".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zido {
+
+inline constexpr int kCopyFolders = 20;
+inline constexpr int kSetListMax = 5000;
+// Names of listed files are cut to this many characters.
+inline constexpr int kSetNameWidth = 36;
+inline constexpr std::string_view kArchiveName = "arch.arj";
+inline constexpr std::string_view kCopyLabelName = "__ORBENA.001";
+inline constexpr std::string_view kCopyNumberFile = "CISLO.TXT";
+inline constexpr std::string_view kBackupNote = "PRUVODKA.ABC";
+// Room left over on the target beyond the files themselves.
+inline constexpr std::int64_t kSpareBytes = 10000;
+
+// Whether the data files are packed by the archiver before they are copied.
+enum class Packing { Plain, Archive };
+
+// The data folder with everything up to and including its first '\' removed
+// twice: 'C:\or3\mz8\' gives 'mz8\', 'F:\ZIDO\' an empty text.
+std::string RelativeDataFolder(std::string_view dataFolder);
+// R of the set on the drive, with its trailing '\'.
+std::string SetRoot(char drive, std::string_view relativeFolder, std::string_view set);
+// 'kopie.007\' below the set root.
+std::string CopyFolder(std::string_view setRoot, int number);
+// The number as the three digits the layout uses ('007').
+std::string CopyNumberText(int number);
+// The copy after the last completed one: "CISLO.TXT" plus 1, 1 after 20 or
+// when the file is missing or holds no number.
+int NextCopyNumber(std::string_view setRoot);
+
+// The label line: series, a blank, the mark ('P' or a blank), a blank, the
+// set padded or cut to 6, and " | " + note when a note is given.
+std::string CopyLabelLine(std::string_view series, char mark, std::string_view set, std::string_view note);
+// The accompanying note of a label line (from character 17), or empty.
+std::string NoteOfLabel(std::string_view labelLine);
+
+// The mask lines of a list file ("2\ZIDO.bck"); found tells whether the
+// file could be read. Blank lines are dropped.
+std::vector<std::string> ReadMaskList(std::string_view listFile, bool& found);
+// The data files the masks select, relative to the data folder, each once,
+// in the order found (names cut to 36 characters, at most 5,000).
+std::vector<std::string> ListSetFiles(const std::vector<std::string>& masks);
+
+// A copy is packed when it holds the archive "arch.arj": recognised by the
+// archive's name, never by the number of files.
+bool IsPackedCopy(const std::vector<std::string>& names);
+
+}  // namespace zido

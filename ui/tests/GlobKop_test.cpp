@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "platform/os/process.h"
+#include "services/common/Error.h"
+#include "services/common/jobstore.h"
+#include "services/common/locks.h"
+#include "services/common/startup.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+#include "ui/GlobKop.h"
+#include "ui/GlobKop_backup.h"
+#include "ui/GlobKop_restore.h"
+#include "ui/GlobKop_sets.h"
+
+namespace zido {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files of the data folder as name -> content, leaving out the station's
+// own bookkeeping (settings, protocol, lock table and markers), which every
+// operation writes to.
+using Snapshot = std::map<std::string, std::string>;
+
+bool Bookkeeping(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return upper == "MASTER.JOB" || upper == "PROTOKOL.PRT" || upper.rfind("FOT", 0) == 0;
+}
+
+bool ArchiverPresent() { return os::RunAndWait("sh -c \"command -v arj\"") == 0; }
+
+// A station (user 01) in its working folder; the data folder "data", the
+// program folder "prog" with the set lists, and drive D: mapped to "d".
+class GlobKop : public testing::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        fs::create_directories(dir_ / "data");
+        fs::create_directories(dir_ / "d");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+        Write("drives.map", "D: " + (dir_ / "d").string() + "\n");
+        Write("prog/2/ZIDO.bck", "*.DTA\r\nMZ.PAR\r\n");
+        Write("prog/2/ZIDO.del", "*.DTA\r\nMZ.PAR\r\n");
+        StationSettings s;
+        s.UserCode = "01";
+        s.UserNumber = 1;
+        s.WorkFolder = ProgramFolder();
+        settings_.emplace(s);
+        WriteData({{"ZAM.DTA", std::string("zam\0v1", 6)}, {"MZHM.DTA", "hm v1"}, {"MZ.PAR", "par : 1\r\n"},
+                   {"POZN.TXT", "not in the set"}});
+    }
+    void TearDown() override {
+        SetRestoreStepHook(nullptr);
+        ReleaseAllLocks();
+        settings_.reset();
+        WorkFolderTest::TearDown();
+    }
+
+    void WriteData(const Snapshot& files) {
+        for (const auto& [name, content] : files) Write(fs::path("data") / name, content);
+    }
+    Snapshot Data() const {
+        Snapshot s;
+        for (const auto& e : fs::directory_iterator(dir_ / "data"))
+            if (e.is_regular_file() && !Bookkeeping(e.path().filename().string()))
+                s[e.path().filename().string()] = Read(fs::path("data") / e.path().filename());
+        return s;
+    }
+    std::string SetRootD() const { return SetRoot('D', RelativeDataFolder(ProgramFolder("data")), "ZIDO"); }
+    fs::path RootOnDisk() const { return HostPath(SetRootD()); }
+
+    BackupOutcome Backup(Packing packing) { return BackupSet({"ZIDO", 'D', packing, "4711"}); }
+    RestoreOutcome Restore(int number) { return RestoreCopy({"ZIDO", SetRootD(), number}); }
+
+    std::optional<ScopedSettings> settings_;
+    os::ManualClock clock_{{2026, 5, 14, 10, 22, 33}};
+    os::ScopedClock scoped_clock_{clock_};
+    ScopedWaitRecorder waits_;
+};
+
+// A backup makes the numbered copy with its label and "CISLO.TXT"; a restore
+// of it gives the data folder back byte for byte, plain or packed.
+TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
+    for (Packing packing : {Packing::Plain, Packing::Archive}) {
+        SCOPED_TRACE(packing == Packing::Plain ? "plain" : "packed");
+        if (packing == Packing::Archive && !ArchiverPresent()) GTEST_SKIP() << "arj is not installed";
+        Write("data/PRUVODKA.ABC", ":001ZIDOCM 05/2026 - 14.05.26 10:22:33/P\r\n");
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        Snapshot before = Data();
+
+        BackupOutcome b = Backup(packing);
+        ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+        std::string number = CopyNumberText(b.copyNumber);
+        EXPECT_EQ(b.message, "Kopie \xe8\xedslo " + number + " je OK");
+        fs::path copy = RootOnDisk() / ("kopie." + number);
+        EXPECT_EQ(Read(fs::relative(RootOnDisk() / "CISLO.TXT", dir_)), number + "\r\n");
+        EXPECT_EQ(Read(fs::relative(copy / "__ORBENA.001", dir_)),
+                  "4711 P ZIDO   | :001ZIDOCM 05/2026 - 14.05.26 10:22:33/P\r\n");
+        EXPECT_FALSE(Exists("data/PRUVODKA.ABC"));  // carried into the label
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+        std::vector<std::string> inCopy;
+        for (const auto& e : fs::directory_iterator(copy)) inCopy.push_back(e.path().filename().string());
+        std::sort(inCopy.begin(), inCopy.end());
+        if (packing == Packing::Plain)
+            EXPECT_EQ(inCopy, (std::vector<std::string>{"MZ.PAR", "MZHM.DTA", "ZAM.DTA", "__ORBENA.001"}));
+        else
+            EXPECT_EQ(inCopy, (std::vector<std::string>{"__ORBENA.001", "arch.arj"}));
+        before.erase("PRUVODKA.ABC");
+
+        // The data change after the backup: a file rewritten, one added, one gone.
+        WriteData({{"ZAM.DTA", "zam v2, longer"}, {"NOVY.DTA", "new"}});
+        fs::remove(dir_ / "data" / "MZHM.DTA");
+        JobSetIn(DataPath(""), "COPYOK", "A");
+
+        RestoreOutcome r = Restore(b.copyNumber);
+        ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
+        EXPECT_EQ(r.message, "Obnova dat z \xe8\xedsla kopie " + number + " je OK");
+        Snapshot after = Data();
+        EXPECT_EQ(after.erase("__ORBENA.001"), 1u);  // the label comes with the copy
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+        EXPECT_FALSE(fs::exists(dir_ / "data.obnova"));
+        EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
+        fs::remove(dir_ / "data" / "__ORBENA.001");
+    }
+}
+
+// The pure rules of the set layout.
+TEST_F(GlobKop, LayoutRules) {
+    const std::pair<const char*, const char*> relative[] = {
+        {"C:\\or3\\mz8\\", "mz8\\"}, {"F:\\ZIDO\\", ""}, {"F:\\", ""}, {"", ""}};
+    for (auto [data, rel] : relative) EXPECT_EQ(RelativeDataFolder(data), rel) << data;
+    EXPECT_EQ(SetRoot('D', "mz8\\", "ZIDO"), "D:\\or3\\mz8\\ZIDO\\");
+
+    // The next copy number after "CISLO.TXT": 1 when missing or not a number, 1 after 20.
+    const std::pair<const char*, int> next[] = {{nullptr, 1}, {"007", 8}, {"019", 20}, {"020", 1}, {"abc", 1}, {"", 1}};
+    for (auto [cislo, n] : next) {
+        fs::remove_all(dir_ / "set");
+        fs::create_directories(dir_ / "set");
+        if (cislo) Write("set/CISLO.TXT", std::string(cislo) + "\r\n");
+        EXPECT_EQ(NextCopyNumber(ProgramFolder("set")), n) << (cislo ? cislo : "(missing)");
+    }
+
+    EXPECT_EQ(CopyLabelLine("4711", 'P', "ZIDO", ""), "4711 P ZIDO  ");
+    EXPECT_EQ(CopyLabelLine("0042", ' ', "DLOUHYSET", "note"), "0042   DLOUHY | note");
+    EXPECT_EQ(NoteOfLabel("4711 P ZIDO   | :001ZIDOCM"), ":001ZIDOCM");
+    EXPECT_EQ(NoteOfLabel("4711 P ZIDO  "), "");
+
+    // A packed copy is known by its archive, not by holding two files.
+    const std::pair<std::vector<std::string>, bool> packed[] = {
+        {{"__ORBENA.001", "arch.arj"}, true},
+        {{"ARCH.ARJ"}, true},
+        {{"ZAM.DTA", "__ORBENA.001"}, false},
+        {{}, false},
+    };
+    for (const auto& [names, isPacked] : packed) EXPECT_EQ(IsPackedCopy(names), isPacked) << names.size();
+}
+
+// What fails leaves the data folder and the outcome flag as they were.
+TEST_F(GlobKop, FailuresChangeNothing) {
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    fs::remove(dir_ / "prog" / "2" / "ZIDO.bck");
+    BackupOutcome missing = Backup(Packing::Plain);
+    EXPECT_EQ(missing.result, BackupResult::NoListFile);
+    EXPECT_EQ(missing.message, "Chyb\xed soubor ZIDO.bck");
+    EXPECT_FALSE(fs::exists(RootOnDisk()));
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+    Write("prog/2/ZIDO.bck", "*.DTA\r\n");
+
+    // Files listed twice are copied once; a copy folder without files restores nothing.
+    Write("prog/2/ZIDO.bck", "*.DTA\r\nZAM.DTA\r\n");
+    BackupOutcome b = Backup(Packing::Plain);
+    ASSERT_EQ(b.result, BackupResult::Done);
+    EXPECT_EQ(b.files, (std::vector<std::string>{"MZHM.DTA", "ZAM.DTA"}));
+    fs::create_directories(RootOnDisk() / "kopie.002");
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    Snapshot before = Data();
+    EXPECT_EQ(Restore(2).result, RestoreResult::Empty);
+
+    // An archive the archiver cannot read: its exit status decides, and the
+    // data stay untouched.
+    if (ArchiverPresent()) {
+        Write(fs::relative(RootOnDisk() / "kopie.003" / "arch.arj", dir_), "not an archive");
+        Write(fs::relative(RootOnDisk() / "kopie.003" / "__ORBENA.001", dir_), "4711 P ZIDO  \r\n");
+        RestoreOutcome r = Restore(3);
+        EXPECT_EQ(r.result, RestoreResult::ArchiverFailed);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+    }
+    EXPECT_EQ(Data(), before);
+    EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
+}
+
+// Another station (user 02, working now) holds a write lock on a file of the
+// set: the backup waits until it lets go, and copies the file afterwards.
+TEST_F(GlobKop, BackupWaitsForAFileAnotherStationWrites) {
+    os::File marker;
+    ASSERT_EQ(marker.Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
+    auto seed = [&](bool held) {
+        std::vector<tLockEntry> table(kLockEntries);
+        for (tLockEntry& e : table) {
+            e.name = std::string(12, ' ');
+            e.owner = "    ";
+            e.mode = " ";
+        }
+        if (held) {
+            table[0].name = "ZAM.DTA     ";
+            table[0].owner = "02  ";
+            table[0].mode = "W";
+        }
+        Write("data/FOT.tab", std::string_view(reinterpret_cast<const char*>(table.data()),
+                                               table.size() * sizeof(tLockEntry)));
+    };
+    seed(true);
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    ScopedWaitRecorder waits;
+    bool copiedEarly = false;
+    waits.OnWait([&] {
+        // While the other station writes, nothing of the copy is finished.
+        copiedEarly = copiedEarly || fs::exists(RootOnDisk() / "kopie.001" / "ZAM.DTA") ||
+                      fs::exists(RootOnDisk() / "CISLO.TXT");
+        Write("data/ZAM.DTA", "written by station 02");
+        seed(false);
+    });
+    BackupOutcome b = Backup(Packing::Plain);
+    ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+    ASSERT_EQ(waits.shown().size(), 1u);
+    EXPECT_EQ(waits.shown()[0].text.rfind("Soubor ZAM.DTA      W u", 0), 0u) << waits.shown()[0].text;
+    EXPECT_FALSE(copiedEarly);
+    EXPECT_EQ(Read(fs::relative(RootOnDisk() / "kopie.001" / "ZAM.DTA", dir_)), "written by station 02");
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+}
+
+// The operation as the main window calls it: protocol lines, drive, the list
+// of copies a restore is chosen from, and the deletion of a copy.
+TEST_F(GlobKop, OperationsOfTheCommands) {
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    Write("data/PRUVODKA.ABC", ":001ZIDOCM 05/2026 - 14.05.26 10:22:33/P\r\n");
+    ASSERT_EQ(GlobKopBackup("zido", "out", "d", Packing::Plain).result, BackupResult::Done);
+    ASSERT_EQ(GlobKopBackup("ZIDO", "out", "D", Packing::Plain).result, BackupResult::Done);
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Kopie \xe8\xedslo 001 je OK", "Kopie \xe8\xedslo 002 je OK"}));
+    std::string protocol = Read("data/PROTOKOL.PRT");
+    for (const char* line : {"KOPIE START zido out d", "Kopie OK", "KOPIE STOP "})
+        EXPECT_NE(protocol.find(line), std::string::npos) << line;
+    // "Kopie OK" is logged after the files were copied, not before.
+    EXPECT_LT(protocol.find("Celkem zkop"), protocol.find("Kopie OK"));
+
+    std::vector<std::string> lines = CopyListLines(SetRootD());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "   1 kopie.001 :001ZIDOCM 05/2026 - 14.05.26 10:22:33/P");
+    EXPECT_EQ(lines[1], "   2 kopie.002 ");
+    EXPECT_EQ(CopyNumberOfLine(lines[1]), 2);
+    EXPECT_EQ(PreselectedLine(SetRootD(), lines), 1);
+
+    // Deleting the last copy leaves "CISLO.TXT": the next backup takes 003.
+    EXPECT_EQ(DeleteCopy(SetRootD(), 2), "Kopie \xe8\xedslo 002 byla zru\x9a" "ena");
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "V");
+    EXPECT_EQ(CopyListLines(SetRootD()).size(), 1u);
+    EXPECT_EQ(GlobKopBackup("ZIDO", "out", "D", Packing::Plain).copyNumber, 3);
+
+    // The drive of a restore: a letter is taken and remembered, else the last one.
+    const std::pair<const char*, char> drives[] = {{"e", 'E'}, {"", 'E'}, {"1", 'E'}, {"D:\\", 'D'}};
+    for (auto [text, drive] : drives) EXPECT_EQ(RestoreDrive(text), drive) << text;
+}
+
+// A restore process killed at any step: after the station starts again the
+// data folder is either as it was or as the copy had it, never a mixture.
+TEST_F(GlobKop, ARestoreKilledAtAnyStepLeavesNoMixture) {
+    // A set of two files keeps the number of steps (and child processes) small.
+    Write("prog/2/ZIDO.bck", "ZAM.DTA\r\nMZ.PAR\r\n");
+    Write("prog/2/ZIDO.del", "ZAM.DTA\r\nMZ.PAR\r\nNOVY.DTA\r\n");
+    BackupOutcome b = Backup(Packing::Plain);
+    ASSERT_EQ(b.result, BackupResult::Done);
+    WriteData({{"ZAM.DTA", "zam v2"}, {"NOVY.DTA", "new"}, {"MZ.PAR", "par : 2\r\n"}});
+    const Snapshot current = Data();
+
+    std::optional<Snapshot> restored;
+    int killedBefore = 0, killedAfter = 0;  // kills that left the old data, the restored data
+    // The steps of this restore: 1 staging folder made, 2 other files carried
+    // over, 3 to 5 the copy's files, 6 staging complete, 7 swapped, 8 mark
+    // removed, 9 old data removed. 0 lets the restore run to its end.
+    for (int killAt : {1, 3, 6, 7, 8, 0}) {
+        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetRestoreStepHook([killAt](int step) {
+                if (step == killAt) raise(SIGKILL);
+            });
+            RestoreOutcome r = Restore(b.copyNumber);
+            _exit(r.result == RestoreResult::Done ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        // The next start of the station settles what was left.
+        FinishInterruptedRestore();
+        Snapshot now = Data();
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            restored = now;
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (now == current) ++killedBefore;
+        if (now != current) {
+            ++killedAfter;
+            // Not as before: then exactly as a whole restore leaves it.
+            Snapshot expected = current;
+            expected["ZAM.DTA"] = std::string("zam\0v1", 6);
+            expected["MZ.PAR"] = "par : 1\r\n";
+            expected.erase("NOVY.DTA");
+            expected["__ORBENA.001"] = now["__ORBENA.001"];
+            EXPECT_EQ(now, expected);
+            fs::remove(dir_ / "data" / "__ORBENA.001");
+            WriteData({{"ZAM.DTA", "zam v2"}, {"NOVY.DTA", "new"}, {"MZ.PAR", "par : 2\r\n"}});
+        }
+        for (const char* left : {"data.obnova", "data.obnova-cast", "data.obnova-puvodni"})
+            EXPECT_FALSE(fs::exists(dir_ / left)) << left;
+    }
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_GT(killedBefore, 0);
+    EXPECT_GT(killedAfter, 0);
+    EXPECT_EQ((*restored)["ZAM.DTA"], std::string("zam\0v1", 6));
+    EXPECT_EQ(restored->count("NOVY.DTA"), 0u);
+    EXPECT_EQ((*restored)["POZN.TXT"], "not in the set");
+}
+
+}  // namespace
+}  // namespace zido
