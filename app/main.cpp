@@ -1,7 +1,58 @@
-// The program entry of the payroll station.
+// The program entry of the payroll station: the program runs in the
+// terminal, in the current folder as its working folder.
 #include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "platform/term/term_front_end.h"
+#include "services/common/fatal.h"
+#include "services/common/message.h"
+#include "services/common/text.h"
+#include "ui/Help.h"
+#include "ui/Kalkul.h"
+#include "ui/MzKalk.h"
+#include "ui/Pozri_.h"
+#include "ui/Prog_entry.h"
+#include "ui/Spool.h"
+
+namespace {
+
+std::unique_ptr<zido::term::TermFrontEnd> g_terminal;
+
+// The modules plug into the main menu and into each other here: each built
+// unit adds the call of its registration function (see ui/Prog_handovers.h).
+void RegisterBuiltModules() {
+    zido::InstallReportViewer();
+    zido::InstallStoredReports();
+    zido::InstallHelp();
+    zido::InstallCalculator();
+    zido::InstallDateCalculator();
+}
+
+}  // namespace
 
 int main() {
-    std::puts("zido: the payroll program has no windows on this machine yet.");
-    return 0;
+    try {
+        g_terminal = std::make_unique<zido::term::TermFrontEnd>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zido: %s\n", e.what());
+        return 1;
+    }
+    // A fatal end gives the terminal back before the program stops; what
+    // it still reports goes to the error stream.
+    zido::AddFatalCleanup([] {
+        zido::SetMessageSink({});
+        g_terminal.reset();
+    });
+    RegisterBuiltModules();
+    int rc = 1;
+    try {
+        rc = zido::RunProgram(*g_terminal);
+    } catch (const std::exception& e) {
+        g_terminal.reset();
+        std::fprintf(stderr, "zido: %s\n", zido::Cp1250ToUtf8(e.what()).c_str());
+        return 1;
+    }
+    g_terminal.reset();
+    return rc;
 }

@@ -1,0 +1,153 @@
+// The viewer's commands that copy lines of the report into other files:
+// the document file (Alt+F9), the numbered print file (Alt+F10), a file the
+// user chooses (Ctrl+F6), and opening another report (Ctrl+F2).
+#include <algorithm>
+
+#include "platform/os/files.h"
+#include "services/common/Error.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/Dotazy_.h"
+#include "ui/InOut.h"
+#include "ui/Pozri_.h"
+#include "ui/Pozri_internal.h"
+#include "ui/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+// The document file takes at most this many lines past the current row.
+constexpr int kDocumentReach = 180;
+// Lines written into a chosen file have exactly this many characters.
+constexpr std::size_t kFileLineWidth = 250;
+// The numbered print files go round from 000 to 999.
+constexpr int kLastPrintNumber = 999;
+
+
+// Appends bytes to an open file at its end; a failure ends the command.
+void AppendTo(os::File& file, std::int64_t& at, std::string_view bytes, const std::string& name) {
+    if (int rc = file.WriteAt(at, bytes.data(), bytes.size()))
+        throw ActionFailed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + name, rc);
+    at += static_cast<std::int64_t>(bytes.size());
+}
+
+}  // namespace
+
+void TfPozri::KeyAltF9(int) {
+    std::string answer = "    1";
+    if (!AskText(10, 10, "Kolik řádků vytisknout"_cp, answer)) return;
+    int n = StrToIntLoose(answer);
+    if (n < 1 || n > CurrentRow + kDocumentReach || CurrentRow < 1) return;
+    n = std::min(n, RowCount - CurrentRow + 1);
+    tTxtD document;
+    TxtDOpen(document, "doklad.txt");
+    for (int k = 0; k < n; ++k) {
+        ReadRecord(CurrentRow + k);
+        TxtDWriteLine(document, k + 1, line_);
+    }
+    // The document is these lines alone, not the rest of an earlier, longer one.
+    if (document.file.IsOpen() && document.lineCount > n)
+        document.file.Truncate(static_cast<std::int64_t>(n) * (document.lineLength + 2));
+    TxtDClose(document);
+    ShowMessage("Doklad je vytvořen v tiscích"_cp);
+}
+
+void TfPozri::ShowNaturalOrder(int) {
+    if (RowCount < 1) return;
+    FlashScope flash("Probíhá tisk"_cp);
+    const bool block = BlockStart > 0 && BlockEnd >= BlockStart;
+    const int first = block ? BlockStart : CurrentRow;
+    const int last = block ? std::min(BlockEnd, RowCount) : RowCount;
+
+    int number = StrToIntLoose(JobGet("SPEEDPRN")) + 1;
+    if (number > kLastPrintNumber) number = 0;
+    const std::string digits = FormatNum("@@@", number);
+    JobSet("SPEEDPRN", digits);
+    const std::string name = "c:\\printer\\print" + digits + ".txt";
+    os::File out;
+    if (out.Open(HostPath(name), os::OpenMode::Create) != os::kErrNone) {
+        BeepMessage("Predešlý tisk není hotový"_cp);
+        return;
+    }
+    std::int64_t at = 0;
+    for (int row = std::max(first, 1); row <= last; ++row) {
+        ReadRecord(row);
+        AppendTo(out, at, Cp1250ToKamenicky(line_) + "\r\n", name);
+    }
+    if (int rc = out.Close()) throw ActionFailed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + name, rc);
+}
+
+void TfPozri::KeyCtrlF6(int) {
+    const int first = BlockStart > 0 ? BlockStart : CurrentRow;
+    const int last = BlockEnd > 0 ? BlockEnd : RowCount;
+    CopyLinesToFile(first, last);
+}
+
+void TfPozri::CopyLinesToFile(int first, int last) {
+    enum class Way { kCreate, kAppend };
+    Way way = Way::kCreate;
+    std::string name;
+    for (;;) {
+        std::string start = ParGet(kRegistryFile, kChosenFileKey);
+        if (start.empty()) start = DataPath("aaa");
+        TfInOut& chooser = fInOut();
+        chooser.Prepare("Urči, kam úsek zapsat (.TXT)"_cp, start);
+        chooser.ShowModal();
+        if (!chooser.Confirmed()) return;
+        name = UpperCz(chooser.FullName());
+        ParSet(kRegistryFile, kChosenFileKey, name);
+        if (std::size_t dot = name.find('.', 1); dot != std::string::npos) name.erase(dot);
+        name += ".TXT";
+        // The open report itself, by its name or as the same file.
+        std::string own = UpperCz(report_);
+        if (std::size_t colon = own.find(':'); colon != std::string::npos) own.erase(0, colon + 1);
+        if (name == own || os::SameFile(HostPath(name), HostPath(report_))) {
+            ShowMessage("Určete jiný soubor, nemůžu přepsat sám sebe"_cp);
+            continue;
+        }
+        way = Way::kCreate;
+        if (FileSizeRetry(name) >= 3) {
+            const int chosen = ChooseFromList(10, 10, NoHelp,
+                                              {"Přepsat"_cp + std::string(32, ' '), "Připojit"_cp, "Nová volba"_cp},
+                                              "Soubor "_cp + name + " již existuje"_cp);
+            if (chosen == 2) way = Way::kAppend;
+            else if (chosen != 1) continue;
+        }
+        break;
+    }
+
+    FlashScope flash("Čekejte - pracuji "_cp);
+    os::File out;
+    std::int64_t at = 0;
+    int rc = way == Way::kAppend ? out.Open(HostPath(name), os::OpenMode::ReadWrite)
+                                 : out.Open(HostPath(name), os::OpenMode::Create);
+    if (rc == 0 && way == Way::kAppend) rc = out.Size(at);
+    if (rc) throw ActionFailed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + name, rc);
+    for (int row = std::max(first, 1); row <= std::min(last, RowCount); ++row) {
+        ReadRecord(row);
+        std::string line = line_;
+        line.resize(kFileLineWidth, ' ');
+        if (ScrambleSwitch()) line = ScrambleText(line, ScrambleKey());
+        AppendTo(out, at, line + "\r\n", name);
+    }
+    if ((rc = out.Close())) throw ActionFailed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + name, rc);
+}
+
+void TfPozri::ShowSpool(int) {
+    TfInOut& chooser = fInOut();
+    chooser.Prepare("Vyber novou sestavu", "*.txt");
+    chooser.ShowModal();
+    if (!chooser.Confirmed() || chooser.FileName().empty()) return;
+    OpenOtherReport(chooser.Drive() + chooser.Folder() + chooser.FileName());
+}
+
+}  // namespace zido

@@ -1,0 +1,18 @@
+// The program entry: the shared services are started before the first
+// window, the main window is shown until it closes (Esc, its close box, or
+// a lock server that cannot be reached), and the services are ended.
+#pragma once
+
+#include "platform/forms/front_end.h"
+
+namespace zido {
+
+// Runs the program on a front end (the terminal, or a test's script) in the
+// current folder, which is the working folder; returns the exit code.
+int RunProgram(forms::FrontEnd& front);
+
+// The error box of the event loop: a failure that ends the current action
+// (a file or socket error) is shown and the program goes on.
+bool ShowEventError(const std::exception& error);
+
+}  // namespace zido

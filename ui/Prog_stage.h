@@ -1,0 +1,58 @@
+// The processing state of the payroll month: the single 12-byte record of
+// "MZRozpr.dta" in the data folder. The gross-wage set-up writes stage "HM",
+// the net-wage run "CM" with a step letter after each of its steps, the
+// month closing "NR" with the letters 'A' to 'P'; the main menu reads the
+// record to show the period and to decide whether a month step may begin.
+//
+// The main window reads it at every activation without a lock and without a
+// protocol line (the record is read in one piece; the writers hold a write
+// lock while they write). The menu's commands read and write it through the
+// record-file object under the lock of "mzrozpr.dta".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/pstr.h"
+#include "services/record.h"
+
+namespace zido {
+
+#pragma pack(push, 1)
+struct tProcessingStage {
+    PStr<2> stage;    // "HM", "CM" or "NR"
+    PStr<2> month;    // "01" to "12"
+    PStr<4> year;     // "2026"
+    char step = '0';  // '0', 'A' to 'I' in the net-wage run, 'A' to 'P' in the closing
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tProcessingStage, 12);
+
+inline constexpr std::string_view kStageFile = "MZRozpr.dta";
+
+// The record a missing or empty file stands for: stage "CM", month "01",
+// the year "20" followed by the two year digits of today, step '0'.
+tProcessingStage DefaultStage();
+// "Nastavené období : " + month + "/" + year.
+std::string PeriodLabelOf(const tProcessingStage& stage);
+
+// The main window's read: the record, or the default when the file is
+// missing or empty (a missing file is then created empty). A file that
+// cannot be read or created is reported in a message and the default is
+// taken, so that the caller's work goes on.
+tProcessingStage ReadStageForDisplay();
+
+// The gross-wage gate's read, under a read lock: the record when the file
+// holds one, nothing when the file is missing or empty. False (after the
+// record-file object's message) when the file cannot be used.
+bool ReadStageLocked(std::optional<tProcessingStage>& stage);
+// The month-closing gate's read, under a write lock: the record, or, when
+// the file is missing or empty, the default record written into it. False
+// (after the message) when the file cannot be used.
+bool ReadOrCreateStage(tProcessingStage& stage);
+// Writes the record as record 1 of the file under a write lock; false after
+// the message when the file cannot be used.
+bool WriteStage(const tProcessingStage& stage);
+
+}  // namespace zido

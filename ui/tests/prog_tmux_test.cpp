@@ -1,0 +1,49 @@
+// The program itself in a terminal: the real `zido` runs under tmux in an
+// empty temporary working folder, shows its menu, ends with Esc, and leaves
+// the start and end lines in its protocol. Every wait is bounded; the tmux
+// server of the test, on its own socket, is killed at the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/term/tests/tmux_session.h"
+#include "ui/tests/prog_fixture.h"
+
+namespace zido {
+namespace {
+
+using tmux_testing::TmuxSession;
+using tmux_testing::WaitFor;
+
+std::vector<std::string> ProtocolIn(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "PROTOKOL.PRT", std::ios::binary);
+    return testing::ProtocolMessages(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+TEST(ProgramInTerminal, ShowsTheMenuEndsWithEscAndLogsStartAndEnd) {
+#ifndef ZIDO_PROGRAM
+    GTEST_SKIP() << "the program is not built with the tests";
+#else
+    if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    const std::filesystem::path work = tmux.Folder() / "work";
+    std::filesystem::create_directories(work);
+    tmux.Start(ZIDO_PROGRAM, work);
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Nastaven\xC3\xA9 obdob\xC3\xAD : ") != std::string::npos; }))
+        << tmux.Screen();
+    std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("ORBENA "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Pracovnici"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\xC4\x8Cist\xC3\xA9 mzdy"), std::string::npos) << screen;
+    tmux.Keys("Escape");
+    // The program has ended when its session is gone.
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().empty(); })) << tmux.Screen();
+    EXPECT_EQ(ProtocolIn(work), (std::vector<std::string>{"* START - Zido", "* KONEC - Zido"}));
+#endif
+}
+
+}  // namespace
+}  // namespace zido
