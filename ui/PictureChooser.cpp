@@ -4,6 +4,7 @@
 #include "services/common/fileops.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/printhelpers.h"
 #include "services/cp.h"
 #include "ui/DirDialX.h"
 
@@ -255,6 +256,14 @@ void TfFotoDialog::FormKeyPress(char& key) {
 TfFotoDialog& fFotoDialog() {
     static TfFotoDialog dialog;
     return dialog;
+}
+
+int JpegToBmp(std::string_view jpegPath, std::string_view bmpPath) {
+    const std::int64_t size = FileSizeRetry(jpegPath);
+    if (size < 0) return static_cast<int>(-size);
+    const image::ImageResult picture = LoadPicture(jpegPath);
+    if (!picture.ok()) return os::kErrInvalidData;
+    return WriteWholeFile(bmpPath, image::EncodeBmp(picture.image));
 }
 
 }  // namespace zido

@@ -39,6 +39,12 @@ inline constexpr int kMaxListedPictures = 500;
 // under it, or the error code when the file cannot be read.
 int LoadPicture(forms::Image& image, std::string_view path);
 
+// Writes the picture of a JPEG (or BMP) file as a 24-bit bitmap file of the
+// same size (the list window shows "obrazek.bmp" made this way). Both are
+// program paths. Returns the Windows error code (0: written); a picture
+// that cannot be decoded writes nothing and gives kErrInvalidData.
+int JpegToBmp(std::string_view jpegPath, std::string_view bmpPath);
+
 // Where thumbnail i (from 1) stands in the chooser: five in a row, 160
 // pixels apart, rows 200 pixels apart from the top 250.
 struct ThumbnailPlace {

@@ -51,6 +51,10 @@ ImageResult DecodeImage(std::string_view bytes);
 ImageResult DecodeJpeg(std::string_view bytes);
 ImageResult DecodeBmp(std::string_view bytes);
 
+// The picture as the bytes of a 24-bit BMP file (rows from the bottom,
+// padded to four bytes); empty for an empty picture.
+std::string EncodeBmp(const RgbImage& picture);
+
 // A picture file larger than the largest picture could be, stored
 // uncompressed with 32 bits a pixel, is not read into memory.
 inline constexpr std::int64_t kMaxFileBytes = kMaxPixels * 4 + 65536;

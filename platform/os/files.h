@@ -24,6 +24,7 @@ inline constexpr int kErrAccessDenied = 5;
 inline constexpr int kErrInvalidHandle = 6;
 inline constexpr int kErrNotEnoughMemory = 8;
 inline constexpr int kErrNoMoreFiles = 18;
+inline constexpr int kErrInvalidData = 13;
 inline constexpr int kErrWriteFault = 29;
 inline constexpr int kErrReadFault = 30;
 inline constexpr int kErrSharingViolation = 32;

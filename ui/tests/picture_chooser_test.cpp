@@ -198,3 +198,33 @@ TEST_F(PictureChooser, APictureThatCannotBeReadShowsItsError) {
 
 }  // namespace
 }  // namespace zido
+
+#include "platform/image/tests/jpeg_maker.h"
+
+namespace zido {
+namespace {
+
+using JpegToBmpTest = testing::WorkFolderTest;
+
+TEST_F(JpegToBmpTest, WritesTheBitmapOfTheSameSizeOrAnError) {
+    const image::RgbImage picture = testing::MakePicture(5, 3, [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 50) << 16 | (y * 80) << 8 | 0x40);
+    });
+    const std::string jpeg = testing::EncodeJpeg(picture, 100);
+    Write("foto.jpg", jpeg);
+    Write("vadny.jpg", "\xFF\xD8\xFF not a picture");
+    ASSERT_EQ(JpegToBmp("foto.jpg", "obrazek.bmp"), 0);
+    const std::string bmp = Read("obrazek.bmp");
+    ASSERT_EQ(bmp.size(), 54u + 3 * 16);  // rows of 15 bytes padded to 16
+    const image::ImageResult back = image::DecodeBmp(bmp);
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(back.image.width, 5);
+    EXPECT_EQ(back.image.height, 3);
+    EXPECT_EQ(back.image.pixels, image::DecodeJpeg(jpeg).image.pixels);  // the decoded picture, pixel for pixel
+    EXPECT_EQ(JpegToBmp("chybi.jpg", "jiny.bmp"), 2);
+    EXPECT_EQ(JpegToBmp("vadny.jpg", "jiny.bmp"), 13);
+    EXPECT_FALSE(Exists("jiny.bmp"));
+}
+
+}  // namespace
+}  // namespace zido
