@@ -155,16 +155,16 @@ void TForm1::BuildPanel() {
     lobdobi.SetTop(38);
 
     int order = 0;
-    for (const ButtonSpec& spec : kPanel) {
-        forms::Button& b = Add<forms::Button>(std::string(spec.name));
-        b.SetCaption(std::string(spec.caption));
-        b.SetBounds(spec.left, spec.top, spec.width, spec.height);
+    for (const ButtonSpec& place : kPanel) {
+        forms::Button& b = Add<forms::Button>(std::string(place.name));
+        b.SetCaption(std::string(place.caption));
+        b.SetBounds(place.left, place.top, place.width, place.height);
         // Buttons keep their own face whatever the window's background.
         b.SetColor(forms::kButtonFace);
         b.SetTabOrder(order++);
-        b.SetVisible(spec.visible);
+        b.SetVisible(place.visible);
         forms::Font font;
-        switch (spec.look) {
+        switch (place.look) {
             case Look::kPlain:
                 break;
             case Look::kMonthStep:

@@ -11,6 +11,7 @@
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/Dotazy_.h"
+#include "ui/Spool.h"
 #include "ui/Vyber_.h"
 #include "ui/rol.h"
 #include "ui/rol_internal.h"
@@ -162,6 +163,6 @@ void TfRol::ShowManual(int) { fHint().ShowManual(ProgPath("\\NAVODY\\"), WindowN
 
 // The list of stored reports is a window of its own that does not exist
 // yet; until then Ctrl+F2 does nothing.
-void TfRol::ShowSpool(int) {}
+void TfRol::ShowSpool(int) { ShowStoredReports(); }
 
 }  // namespace zido

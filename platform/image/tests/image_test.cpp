@@ -103,7 +103,7 @@ constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kW
 TEST(Bmp, EveryKindOfPixelDecodes) {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpSpec layout;
         int width, height;
         std::vector<std::uint32_t> pixels;
     };
@@ -146,7 +146,7 @@ TEST(Bmp, EveryKindOfPixelDecodes) {
          2, 1, {kGreen, kGreen}},
     };
     for (const Case& c : cases) {
-        ImageResult r = DecodeImage(MakeBmp(c.spec));
+        ImageResult r = DecodeImage(MakeBmp(c.layout));
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
         EXPECT_EQ(r.image.width, c.width) << c.what;
         EXPECT_EQ(r.image.height, c.height) << c.what;
