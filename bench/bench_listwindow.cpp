@@ -16,6 +16,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
+#include "bench/bench_folders.h"
 #include "services/pstr.h"
 #include "ui/Soub.h"
 
@@ -34,24 +35,9 @@ struct tInsurer {
 #pragma pack(pop)
 static_assert(sizeof(tInsurer) == 28);
 
-// A working folder with "data.adr" naming a data folder beside it, and the
-// data file "zdravpoj.dta" of numbered records.
-struct Folders {
-    fs::path root, old;
-    zido::ScopedSettings settings{Station()};
-    Folders() {
-        std::string tmpl = (fs::temp_directory_path() / "bench-listwindow-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        root = tmpl;
-        fs::create_directories(root / "work");
-        fs::create_directories(root / "data");
-        std::string data = (root / "data").string() + "/";
-        for (char& c : data)
-            if (c == '/') c = '\\';
-        std::ofstream(root / "work" / "data.adr") << data << "\r\n";
-        old = fs::current_path();
-        fs::current_path(root / "work");
-        zido::ResetFolderCaches();
+// The benchmark folders with the data file "zdravpoj.dta" of numbered records.
+struct Folders : zido::bench::BenchFolders {
+    Folders() : BenchFolders("bench-listwindow") {
         std::ofstream out(root / "data" / "zdravpoj.dta", std::ios::binary);
         for (int i = 1; i <= kRecords; ++i) {
             tInsurer r;
@@ -63,19 +49,6 @@ struct Folders {
             r.abbr = "ABC";
             out.write(reinterpret_cast<const char*>(&r), sizeof r);
         }
-    }
-    ~Folders() {
-        fs::current_path(old);
-        zido::ResetKeyFiles();
-        zido::ResetFolderCaches();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    static zido::StationSettings Station() {
-        zido::StationSettings s;
-        s.UserCode = "01";
-        s.StationText = "1";
-        return s;
     }
 };
 

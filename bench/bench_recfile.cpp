@@ -13,6 +13,7 @@
 #include "services/common/paths.h"
 #include "services/common/recfile.h"
 #include "services/common/startup.h"
+#include "bench/bench_folders.h"
 
 namespace {
 
@@ -25,38 +26,11 @@ struct Rec {
     char bytes[kSize];
 };
 
-// A working folder with "data.adr" naming a data folder beside it; the
-// program's files go there, the previous current folder comes back at the end.
-struct Folders {
-    fs::path root, old;
+// The benchmark folders and the plain file the stdio runs use.
+struct Folders : zido::bench::BenchFolders {
     std::string plain;
-    zido::ScopedSettings settings{Station()};
-    Folders() {
-        std::string tmpl = (fs::temp_directory_path() / "bench-recfile-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        root = tmpl;
-        fs::create_directories(root / "work");
-        fs::create_directories(root / "data");
-        std::string data = (root / "data").string() + "/";
-        for (char& c : data)
-            if (c == '/') c = '\\';
-        std::ofstream(root / "work" / "data.adr") << data << "\r\n";
-        old = fs::current_path();
-        fs::current_path(root / "work");
-        zido::ResetFolderCaches();
+    Folders() : BenchFolders("bench-recfile") {
         plain = (root / "data" / "MLNAR.DTA").string();
-    }
-    ~Folders() {
-        fs::current_path(old);
-        zido::ResetFolderCaches();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    static zido::StationSettings Station() {
-        zido::StationSettings s;
-        s.UserCode = "01";
-        s.StationText = "1";
-        return s;
     }
 };
 

@@ -1,0 +1,56 @@
+// The folders of a benchmark: a temporary working folder made current, with
+// "data.adr" naming a data folder beside it, station 1 of user 01; the
+// previous current folder comes back and everything is removed at the end.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+
+namespace zido::bench {
+
+struct BenchFolders {
+    std::filesystem::path root, old;
+    ScopedSettings settings{Station()};
+
+    explicit BenchFolders(const char* name) {
+        namespace fs = std::filesystem;
+        std::string tmpl = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+        root = tmpl;
+        fs::create_directories(root / "work");
+        fs::create_directories(root / "data");
+        std::string data = (root / "data").string() + "/";
+        for (char& c : data)
+            if (c == '/') c = '\\';
+        std::ofstream(root / "work" / "data.adr") << data << "\r\n";
+        old = fs::current_path();
+        fs::current_path(root / "work");
+        ResetFolderCaches();
+    }
+    ~BenchFolders() {
+        std::filesystem::current_path(old);
+        ResetKeyFiles();
+        ResetFolderCaches();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    BenchFolders(const BenchFolders&) = delete;
+    BenchFolders& operator=(const BenchFolders&) = delete;
+
+    static StationSettings Station() {
+        StationSettings s;
+        s.UserCode = "01";
+        s.StationText = "1";
+        return s;
+    }
+};
+
+}  // namespace zido::bench
