@@ -95,6 +95,9 @@ public:
     int NextStepHint() const { return next_step_hint_; }
     // The window's copy of the stage record.
     const tProcessingStage& StageRecord() const { return stage_; }
+    // Commands that read the stage record under their own lock hand it to
+    // the window here.
+    void SetStageRecord(const tProcessingStage& stage) { stage_ = stage; }
 
 private:
     void BuildPanel();

@@ -119,6 +119,13 @@ inline constexpr Handover<Action> kBackupCommand{"TForm1.bZabDatClick"};
 inline constexpr Handover<Action> kRestoreCommand{"TForm1.bObnovaDatClick"};
 inline constexpr Handover<Action> kUnifiedBackupCommand{"TForm1.bobnovaJMHZClick"};
 
+// ---- Operations of the modules that the employee-data commands use ----
+
+// ---- Operations of the modules that the survey, unified-report and
+// labour-office commands use ----
+
+// ---- Operations of the modules that the sub-menus and period prompts use ----
+
 }  // namespace handover
 
 }  // namespace zido

@@ -133,4 +133,25 @@ void RunHidden(std::string_view commandLine) {
     CurrentClock().Sleep(kStartPauseMs);
 }
 
+namespace {
+BrowserOpener& Opener() {
+    static BrowserOpener opener;
+    return opener;
+}
+}  // namespace
+
+void OpenInBrowser(std::string_view address) {
+    if (Opener()) {
+        Opener()(address);
+        return;
+    }
+    StartDetached({"xdg-open", std::string(address)});
+}
+
+BrowserOpener SetBrowserOpener(BrowserOpener opener) {
+    BrowserOpener before = std::move(Opener());
+    Opener() = std::move(opener);
+    return before;
+}
+
 }  // namespace zido::os

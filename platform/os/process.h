@@ -2,6 +2,7 @@
 // window or terminal, without waiting for them to end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,15 @@ inline constexpr int kNotStarted = -1;
 // gives 128 plus the signal's number, as a shell reports it, so that a
 // killed archiver is never taken for a successful one.
 int RunAndWait(std::string_view commandLine);
+
+// Opens a web address (or a document) in the station's default browser, the
+// way a desktop shell opens it: "xdg-open" is started detached with the
+// address as its one argument. Nothing waits for the browser and nothing is
+// reported when there is none; the browser's own messages are its own.
+void OpenInBrowser(std::string_view address);
+// Puts another opener in place (tests record the addresses) and returns the
+// one before; an empty opener restores the desktop's.
+using BrowserOpener = std::function<void(std::string_view address)>;
+BrowserOpener SetBrowserOpener(BrowserOpener opener);
 
 }  // namespace zido::os
