@@ -6,6 +6,7 @@
 #include "platform/os/files.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
+#include "services/common/fileops.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
@@ -67,14 +68,8 @@ HelpPage MakeHelpPage(const std::vector<std::string>& fileLines, std::string_vie
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(std::string_view path) {
-    os::File file;
-    if (file.Open(HostPath(path), os::OpenMode::Read) != os::kErrNone) return std::nullopt;
-    std::int64_t size = 0;
-    if (file.Size(size) != os::kErrNone || size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    if (file.ReadAt(0, bytes.data(), bytes.size(), got) != os::kErrNone) return std::nullopt;
-    bytes.resize(got);
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) != 0) return std::nullopt;
 
     if (bytes.empty()) return std::vector<std::string>{};
     std::vector<std::string> lines = forms::SplitLines(bytes);

@@ -31,18 +31,6 @@ constexpr std::size_t kCounterKeyCut = 8;
 // Characters of a lock table entry's name.
 constexpr std::size_t kLockNameWidth = 12;
 
-// The file's whole content, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    os::File f;
-    if (f.Open(HostPath(path), os::OpenMode::Read) != os::kErrNone) return std::nullopt;
-    std::int64_t size = 0;
-    if (f.Size(size) != os::kErrNone || size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    if (f.ReadAt(0, bytes.data(), bytes.size(), got) != os::kErrNone || got != bytes.size()) return std::nullopt;
-    return bytes;
-}
-
 // Opens a data file for reading and writing; a file that is missing or
 // smaller than 2 bytes is made empty. A file whose size cannot be told is
 // opened as it is (never emptied), so a passing failure loses nothing.
@@ -210,8 +198,8 @@ void TfSoub::OpenDataFile() {
             if (KeyOrderModeValue == KeyOrderMode::Kept) {
                 IdxPath = DataPath(KeyOrderIndexName(FileName));
                 if (FileSizeRetry(IdxPath) > 2) {
-                    std::optional<std::string> bytes = ReadWholeFile(IdxPath);
-                    if (!bytes || !KeyOrder.Decode(*bytes, RowCount))
+                    std::string bytes;
+                    if (ReadWholeFile(IdxPath, bytes) != 0 || !KeyOrder.Decode(bytes, RowCount))
                         ShowMessage("Soubor "_cp + IdxPath + " neobsahuje pořadí vět, věty jsou v pořadí souboru."_cp);
                 }
             }

@@ -24,19 +24,6 @@ namespace {
 // The manual window's own geometry keys have no window prefix.
 constexpr std::string_view kHintKeys[4] = {" HintLeft", " HintTop", " HintWidth", " HintHeight"};
 
-// The whole content of a file; empty when it cannot be read.
-std::string ReadWhole(std::string_view path) {
-    os::File file;
-    if (file.Open(HostPath(path), os::OpenMode::Read) != 0) return {};
-    std::int64_t size = 0;
-    if (file.Size(size) != 0 || size <= 0) return {};
-    std::string content(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    if (file.ReadAt(0, content.data(), content.size(), got) != 0) return {};
-    content.resize(got);
-    return content;
-}
-
 }  // namespace
 
 std::string CleanManualName(std::string_view name) {
@@ -81,7 +68,11 @@ void TfHint::ShowManual(std::string_view folder, std::string_view name) {
     Memo1->Clear();
     file_ = folder_ + name_ + ".nav";
     found_ = FileSizeRetry(file_) >= 3;
-    if (found_) Memo1->SetLines(ManualLines(ReadWhole(file_)));
+    if (found_) {
+        std::string content;
+        if (ReadWholeFile(file_, content) != 0) content.clear();
+        Memo1->SetLines(ManualLines(content));
+    }
     else ForceFolders(file_);
     Memo1->SetBounds(0, 0, std::max(0, ClientWidth() - 25), std::max(0, ClientHeight() - 5));
     ShowModal();

@@ -338,4 +338,19 @@ int WriteWholeFile(std::string_view path, std::string_view content) {
     return os::WriteFileReplacing(HostPath(path), content);
 }
 
+int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limit) {
+    content.clear();
+    os::File file;
+    std::int64_t size = 0;
+    int rc = file.Open(HostPath(path), os::OpenMode::Read);
+    if (rc == os::kErrNone) rc = file.Size(size);
+    if (rc != os::kErrNone) return rc;
+    if (size > limit) return kFileTooLarge;
+    content.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+    std::size_t got = 0;
+    rc = file.ReadAt(0, content.data(), content.size(), got);
+    content.resize(got);
+    return rc;
+}
+
 }  // namespace zido

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -81,5 +82,14 @@ std::array<std::int16_t, 5> SplitTagDigits(std::int32_t n);
 // into a temporary file beside it, then put in its place in one step.
 // Returns the Windows error code (kErrPathNotFound when its folder is missing).
 int WriteWholeFile(std::string_view path, std::string_view content);
+
+// What ReadWholeFile answers for a file larger than its limit.
+inline constexpr int kFileTooLarge = -1;
+// Reads the whole content of a file of a program path into `content`.
+// Returns the Windows error code (0 when read); a file of more than `limit`
+// bytes is not read and gives kFileTooLarge. On an error `content` holds
+// what could be read, usually nothing.
+int ReadWholeFile(std::string_view path, std::string& content,
+                  std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
 }  // namespace zido

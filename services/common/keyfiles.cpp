@@ -52,20 +52,6 @@ void Append(tSetReg& reg, std::string key, std::string upper, std::string value)
     else reg.keys.back() = std::move(kv);
 }
 
-std::string ReadWhole(const std::string& path, bool& ok) {
-    ok = false;
-    os::File f;
-    if (f.Open(HostPath(path), os::OpenMode::Read)) return {};
-    std::int64_t size = 0;
-    if (f.Size(size)) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    if (f.ReadAt(0, text.data(), text.size(), got)) return {};
-    text.resize(got);
-    ok = true;
-    return text;
-}
-
 void Parse(tSetReg& reg, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -98,9 +84,8 @@ tSetReg& Load(std::string_view file, std::string name) {
     auto reg = std::make_unique<tSetReg>();
     reg->name = std::move(name);
     reg->path = std::string(file);
-    bool ok = false;
-    std::string text = ReadWhole(reg->path, ok);
-    if (ok) Parse(*reg, text);
+    std::string text;
+    if (ReadWholeFile(reg->path, text) == 0) Parse(*reg, text);
     g_cache.push_back(std::move(reg));
     return *g_cache.back();
 }

@@ -30,25 +30,6 @@ constexpr int kUnitsPerInch = 100;
 constexpr int kLowestDpi = 72;
 constexpr char kBel = 7;
 
-// ReadWholeFile's answer for a file over its limit.
-constexpr int kTooLarge = -1;
-
-// The whole content of a file of a program path: the Windows error code, or
-// kTooLarge (and nothing read) for a file of more than `limit` bytes.
-int ReadWholeFile(std::string_view path, std::int64_t limit, std::string& bytes) {
-    os::File file;
-    std::int64_t size = 0;
-    int rc = file.Open(HostPath(path), os::OpenMode::Read);
-    if (rc == 0) rc = file.Size(size);
-    if (rc != 0) return rc;
-    if (size > limit) return kTooLarge;
-    bytes.resize(static_cast<std::size_t>(size));
-    std::size_t got = 0;
-    rc = file.ReadAt(0, bytes.data(), bytes.size(), got);
-    bytes.resize(got);
-    return rc;
-}
-
 PrintScale& Scale() {
     static PrintScale scale = PrintScaleOf(print::kPrinterDpi, print::kPrinterDpi);
     return scale;
@@ -195,8 +176,8 @@ bool DrawBitmapStretched(print::PrintJob& job, int left, int top, int right, int
 image::ImageResult LoadPicture(std::string_view path) {
     image::ImageResult result;
     std::string bytes;
-    const int rc = ReadWholeFile(path, image::kMaxFileBytes, bytes);
-    if (rc == kTooLarge) result.error = "obrázek je příliš velký"_cp;
+    const int rc = ReadWholeFile(path, bytes, image::kMaxFileBytes);
+    if (rc == kFileTooLarge) result.error = "obrázek je příliš velký"_cp;
     else if (rc != 0) result.error = "soubor nelze přečíst, chyba "_cp + std::to_string(rc);
     else result = image::DecodeImage(bytes);
     if (!result.ok()) result.error = "Obrázek "_cp + std::string(path) + ": " + result.error;
@@ -205,7 +186,7 @@ image::ImageResult LoadPicture(std::string_view path) {
 
 std::string PortCodesFile(std::string_view name) {
     std::string bytes;
-    const int rc = ReadWholeFile(name, std::numeric_limits<std::int64_t>::max(), bytes);
+    const int rc = ReadWholeFile(name, bytes);
     if (rc == os::kErrFileNotFound) return {};
     if (rc != 0) throw ActionFailed("Chyba "_cp + std::to_string(rc) + " při čtení "_cp + std::string(name), rc);
     return bytes;
