@@ -28,16 +28,6 @@ constexpr int kOkWidth = 50;
 constexpr int kOkTop = 4;
 constexpr int kOkFromRight = 62;
 
-forms::Font FontOfEntryLook(const ListLook& look, Colour colour) {
-    forms::Font font;
-    font.name = look.FontName;
-    if (int size = StrToIntLoose(look.FontSize); size > 0) font.size = size;
-    font.bold = look.FontStyle == "Bold" || look.FontStyle == "BoldItalic";
-    font.italic = look.FontStyle == "Italic" || look.FontStyle == "BoldItalic";
-    font.colour = colour;
-    return font;
-}
-
 std::string StyleName(const forms::Font& font) {
     if (font.bold && font.italic) return "BoldItalic";
     if (font.bold) return "Bold";
@@ -165,7 +155,7 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     Title = std::move(title);
     KeyLine = std::move(keyLine);
     SetColor(Background);
-    SetFont(FontOfEntryLook(look, TextColour));
+    SetFont(FontOfLook(look, TextColour));
 
     // 6. A label, an edit and maybe a note label per field.
     const double s = DisplayScale();

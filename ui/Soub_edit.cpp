@@ -59,16 +59,6 @@ void ApplyEditLookValue(ListLook& look, std::string_view key, const std::string&
     }
 }
 
-Font FontOfLook(const ListLook& look, Colour colour) {
-    Font font;
-    font.name = look.FontName;
-    if (int size = StrToIntLoose(look.FontSize); size > 0) font.size = size;
-    font.bold = look.FontStyle == "Bold" || look.FontStyle == "BoldItalic";
-    font.italic = look.FontStyle == "Italic" || look.FontStyle == "BoldItalic";
-    font.colour = colour;
-    return font;
-}
-
 bool IsNavigationKey(int vk) {
     return vk == kVkEscape || vk == kVkDown || vk == FunctionKey(2) || vk == kVkTab || vk == kVkUp ||
            vk == kVkReturn;

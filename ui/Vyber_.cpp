@@ -85,10 +85,7 @@ DialogLook CurrentDialogLook() {
     look.cell_height = shared.CellHeight;
     look.scale = DisplayScale();
     look.global_look = GlobalLook();
-    look.font.name = shared.FontName;
-    look.font.size = StrToIntLoose(shared.FontSize);
-    look.font.bold = shared.FontStyle == "Bold" || shared.FontStyle == "BoldItalic";
-    look.font.italic = shared.FontStyle == "Italic" || shared.FontStyle == "BoldItalic";
+    look.font = FontOfLook(shared, shared.TextColour);
     return look;
 }
 

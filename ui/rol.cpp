@@ -69,6 +69,18 @@ void SetGlobalLook(bool on) { g_global_look = on; }
 double DisplayScale() { return g_display_scale; }
 void SetDisplayScale(double scale) { g_display_scale = scale > 0 ? scale : 1.0; }
 
+forms::Font FontOfLook(const ListLook& look, Colour colour, forms::Font base) {
+    forms::Font font = std::move(base);
+    font.name = look.FontName;
+    if (int size = StrToIntLoose(look.FontSize); size > 0) font.size = size;
+    if (look.FontStyle == "Bold") font.bold = true, font.italic = false;
+    else if (look.FontStyle == "Italic") font.bold = false, font.italic = true;
+    else if (look.FontStyle == "BoldItalic") font.bold = true, font.italic = true;
+    else if (look.FontStyle == "Normal") font.bold = false, font.italic = false;
+    font.colour = colour;
+    return font;
+}
+
 void ResetListLook() {
     g_list_look = ListLook{};
     g_entry_look = ListLook{};
@@ -243,15 +255,7 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
     // 4. The look.
     LoadWindowLook(WindowName, TextColour, Background);
     const ListLook& look = ListWindowLook();
-    forms::Font font = sgRol->GetFont();
-    font.name = look.FontName;
-    if (int size = StrToIntLoose(look.FontSize); size > 0) font.size = size;
-    if (look.FontStyle == "Bold") font.bold = true, font.italic = false;
-    else if (look.FontStyle == "Italic") font.bold = false, font.italic = true;
-    else if (look.FontStyle == "BoldItalic") font.bold = true, font.italic = true;
-    else if (look.FontStyle == "Normal") font.bold = false, font.italic = false;
-    font.colour = TextColour;
-    sgRol->SetFont(font);
+    sgRol->SetFont(FontOfLook(look, TextColour, sgRol->GetFont()));
     sgRol->SetColor(Background);
     WinCellWidth = look.CellWidth;
     WinCellHeight = look.CellHeight;

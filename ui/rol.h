@@ -77,6 +77,10 @@ inline int CellWidth() { return ListWindowLook().CellWidth; }
 inline int CellHeight() { return ListWindowLook().CellHeight; }
 // Puts every shared look value back to its initial value (for tests).
 void ResetListLook();
+// The font a look describes, laid over `base`: the look's font name, its
+// size when above 0, its style when it is one of the four names (else the
+// style of `base`), and the given colour.
+forms::Font FontOfLook(const ListLook& look, Colour colour, forms::Font base = {});
 
 // Loads the shared look from "par\oknag.par" (global mode, when it holds at
 // least 7 bytes) or "par\okna2.par" (per-window keys) and returns the shared
