@@ -11,8 +11,16 @@
 #include "ui/Help.h"
 #include "ui/Kalkul.h"
 #include "ui/MzKalk.h"
+#include "ui/ParamSys.h"
 #include "ui/Pozri_.h"
+#include "ui/Pozri_extras.h"
+#include "ui/Pozri_stamp.h"
+#include "ui/Prog_employees.h"
 #include "ui/Prog_entry.h"
+#include "ui/Prog_labour.h"
+#include "ui/Prog_outputs.h"
+#include "ui/Prog_params.h"
+#include "ui/Prog_submenus.h"
 #include "ui/Spool.h"
 
 namespace {
@@ -27,6 +35,14 @@ void RegisterBuiltModules() {
     zido::InstallHelp();
     zido::InstallCalculator();
     zido::InstallDateCalculator();
+    zido::InstallViewerExtras();
+    zido::InstallStampAndReceipt();
+    zido::InstallSystemParameters();
+    zido::InstallPayrollParametersCommand();
+    zido::InstallEmployeeCommands();
+    zido::InstallOutputCommands();
+    zido::InstallLabourOfficeCommand();
+    zido::InstallSubmenuCommands();
 }
 
 }  // namespace

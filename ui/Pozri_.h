@@ -129,6 +129,17 @@ public:
     forms::Colour ListBackground() const { return Background; }
     int GetBlockStart() const { return BlockStart; }
     int GetBlockEnd() const { return BlockEnd; }
+    // The rows a print takes, for the prints of the viewer's extras.
+    std::vector<int> LinesToPrint() { return RowsToPrint(); }
+    // What the viewer's extras work with: the progress bar, the row of the
+    // grid that shows the current line, the height of a list row, the
+    // horizontal offset (characters, from 1), and a colour of the list
+    // until it is next redrawn.
+    forms::ProgressBar& Progress() const { return *ProgressBar1; }
+    int ShownRowOfCurrent() const { return GridRow(); }
+    int ListRowHeight() const { return sgRol->DefaultRowHeight(); }
+    int HorizontalOffset() const { return CharOffset; }
+    void TintList(forms::Colour colour) { sgRol->SetColor(colour); }
 
     // ---- the viewer's operations of the list ----
     void RowText(int row, std::string& text) override;

@@ -119,6 +119,13 @@ TForm1& Form1() {
     return *g_form1;
 }
 
+TForm1* MainWindowIfAny() { return g_form1; }
+
+std::string MenuCaption(std::string_view button) {
+    if (g_form1) return g_form1->CaptionOf(button);
+    return std::string(button);
+}
+
 TForm1::TForm1() : forms::Form("Form1"), Label1(Add<forms::Label>("Label1")), lobdobi(Add<forms::Label>("lobdobi")) {
     SetCaption("ZIDO 2026");
     SetBounds(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 // commands and their patterns), Prog_gatecmds.cpp (the month-state gates).
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,14 @@ public:
     // What the print list reads: 0 none, 1 after the net-wage run, 2 after
     // the month closing.
     int NextStepHint() const { return next_step_hint_; }
+    // The caption of a menu button, as the not-available message names it.
+    std::string CaptionOf(std::string_view button) const;
+    // A record count as the protocol lines show it.
+    static std::string ProtocolCount(std::string_view mask, int count);
+    // Reopens the list's file and counts its records again, so that records
+    // another station appended meanwhile are counted.
+    static int Recount(TfRol& list);
+
     // The window's copy of the stage record.
     const tProcessingStage& StageRecord() const { return stage_; }
     // Commands that read the stage record under their own lock hand it to
@@ -106,8 +115,6 @@ private:
     void ApplyUserRights();
     // The window's colour, and label colours that read on it.
     void ApplyBackground(forms::Colour background);
-    // The caption of a button, as the not-available message names it.
-    std::string CaptionOf(std::string_view button) const;
     // The registered operation, or the not-available message and nothing.
     template <class Signature>
     const std::function<Signature>* Module(Handover<Signature> handover, std::string_view button) const {
@@ -125,11 +132,6 @@ private:
     // The month-closing backup of the wages; false when the user stopped
     // the closing after a failed backup.
     bool BackUpBeforeClosing(const tProcessingStage& stage);
-    // A record count as the protocol lines show it.
-    static std::string ProtocolCount(std::string_view mask, int count);
-    // Reopens the list's file and counts its records again.
-    static int Recount(TfRol& list);
-
     bool first_activation_ = true;
     bool starting_ = false;
     int next_step_hint_ = 0;
@@ -139,5 +141,30 @@ private:
 
 // The main window of the run (Form1); std::logic_error while there is none.
 TForm1& Form1();
+// The main window, or nothing while there is none (a command run by a test
+// or by another module without the menu).
+TForm1* MainWindowIfAny();
+
+// The caption of a menu button for the not-available message; the button's
+// name while there is no main window.
+std::string MenuCaption(std::string_view button);
+
+// True when every operation a command needs is registered; otherwise the
+// not-available message of the button, once. Commands ask before they take
+// a lock or write anything, so that none of them runs half.
+template <class... Signatures>
+bool OperationsAvailable(std::string_view button, Handover<Signatures>... handovers) {
+    if ((Modules().Find(handovers) && ...)) return true;
+    ShowNotAvailable(MenuCaption(button));
+    return false;
+}
+
+// An operation the command has found registered.
+template <class Signature>
+const std::function<Signature>& Operation(Handover<Signature> handover) {
+    const auto* operation = Modules().Find(handover);
+    if (!operation) throw std::logic_error("module " + std::string(handover.name) + " is gone");
+    return *operation;
+}
 
 }  // namespace zido

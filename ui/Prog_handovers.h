@@ -120,11 +120,88 @@ inline constexpr Handover<Action> kRestoreCommand{"TForm1.bObnovaDatClick"};
 inline constexpr Handover<Action> kUnifiedBackupCommand{"TForm1.bobnovaJMHZClick"};
 
 // ---- Operations of the modules that the employee-data commands use ----
+// Employees and standing payroll items.
+inline constexpr Handover<ListSetupOf> kEmployeeList{"TfPr.OpenList"};  // the employee list fPr over a file (a TfSoub)
+inline constexpr Handover<void(int)> kEmployeeListPicker{"fPr.Picker"};  // 0: the list edits, 1: it picks one employee
+inline constexpr Handover<Action> kSortEmployees{"SortEmployees"};  // sorts the current employee file
+inline constexpr Handover<Action> kEncryptEmployees{"TfPr.EncryptAll"};  // rewrites the open employee file scrambled
+inline constexpr Handover<ListSetupOf> kEmployeePickList{"Tfpr_rol.OpenList"};  // the pick list fpr_rol (a TfSoub)
+inline constexpr Handover<ListSetup> kPayoutAccounts{"TfMzKonta.OpenList"};  // the payout accounts "Mzkonta.dta"
+inline constexpr Handover<void(int)> kPayoutAccountsEmployeeForm{"fMzKonta.EmployeeForm"};  // 0: all accounts
+inline constexpr Handover<ListSetup> kStandingItems{"TfMzPS.OpenList"};  // the standing items "PS.dta"
+inline constexpr Handover<void(int)> kStandingItemsCaller{"fMzPS.CallerMode"};  // 0: opened from the menu
+inline constexpr Handover<ListSetup> kDeductionAccounts{"TfMZPsk.OpenList"};  // the deduction accounts "PSK.dta"
+inline constexpr Handover<Action> kMarkDeductionAccountsChanged{"fMZPsk.ChangedMark"};  // its finish then re-sorts
+// Sick leave and benefit claims.
+inline constexpr Handover<ListSetup> kSickSlips2009{"TfNl2009op.OpenSlips"};  // the slips of the 2009 rules
+inline constexpr Handover<Action> kScrambleSickSlips2009{"TfNl2009op.ScrambleAllRecords"};  // of the open file
+// Pension-insurance record sheets.
+inline constexpr Handover<ListSetupOf> kRecordSheetsOfYear{"TfMzEL9.OpenYear"};  // the record sheets "mzel<YYYY>.dta"
+inline constexpr Handover<Action> kScrambleRecordSheets{"TfMzEL9.ScrambleAllRecords"};  // of the open file
+inline constexpr Handover<void(std::string_view file)> kRecordSheetFile{"fMzEL9.RecordSheetFile"};  // its file name
+inline constexpr Handover<void(int)> kRecordSheetsSilent{"fMzEL9.Silent"};  // 1: no company-data check on opening
 
 // ---- Operations of the modules that the survey, unified-report and
 // labour-office commands use ----
+// Earnings survey: its company record "mi16.dta" (a TfSoub), the record's
+// copy into the survey module, and the survey output (its window closed).
+inline constexpr Handover<TfSoub*()> kSurveyCompanyData{"Tfiscpmi16.OpenCompanyData"};  // the 295-byte record
+inline constexpr Handover<void(std::string_view record)> kSurveyCompanyRecord{"fISCPMP09.CompanyRecord"};  // its copy
+inline constexpr Handover<Action> kSurveyOutput{"TfISCPMP09.FormActivate"};  // "mi.txt", "mp.txt" in the data folder
+// Unified monthly report.
+inline constexpr Handover<void(int)> kReportBuilderNotes{"fJHXML.Notes"};  // 1: the XML builder writes its notes
+inline constexpr Handover<void(std::string_view items, std::string_view output)> kBuildMonthlyReport{
+    "TfJHXML.BuildMonthlyReport"};  // the XML of an item file "JHVYK????.dta" into the output file
+inline constexpr Handover<ListSetupOf> kUnifiedItems{"TfJHvyk.OpenItems"};  // the item editor over "=" + a full path
+// Payroll reports and certificates: the labour-office page filled from "urprace.dta".
+inline constexpr Handover<WindowOf> kLabourOfficePage{"Tfpr_urpr.LoadValues"};  // the page fpr_urpr, to show modally
 
 // ---- Operations of the modules that the sub-menus and period prompts use ----
+// Social-security reporting: the premium-overview windows, each shown modally for OverviewPeriod.
+inline constexpr Handover<Action> kPremiumOverview2025{"fmzsp2025"};  // the overview of periods from 2025
+inline constexpr Handover<Action> kPremiumOverview2023{"fmzsp2023"};  // of 2023 and 2024
+inline constexpr Handover<Action> kPremiumOverview2021{"fmzsp2021"};  // from March 2021 to 2022
+inline constexpr Handover<Action> kPremiumOverview2020{"fmzsp2020"};  // of June to August 2020
+// Health-insurer reporting: an insurer's payment overview loaded, filled and shown modally.
+inline constexpr Handover<Action> kVzpOverviewPage{"fMZZPVZP"};      // VZP (LoadBackground, FillFromOverview)
+inline constexpr Handover<Action> kOborovaOverviewPage{"fMZZOBOR"};  // the branch insurers (the same)
+inline constexpr Handover<Action> kCpzpOverviewPage{"fMZZPCN"};      // the industrial insurer (the same)
+inline constexpr Handover<Action> kZpmvOverviewPage{"fMZPZPMV"};     // the interior ministry's (LoadSavedValues)
+// Attendance.
+inline constexpr Handover<ListSetupOf> kOpenAttendanceMonth{"Tfdo_akt.OpenMonth"};  // "DOCH<MMRR>.dch" in its grid
+inline constexpr Handover<Action> kCloseAttendanceMonth{"Tfdo_akt.CloseMonth"};  // after every OpenMonth
+// Gross wages.
+inline constexpr Handover<ListSetupOf> kJobOrderArchive{"TfMzOprHM.OpenList"};  // a month archive "mzhm<YYYY>.0<MM>"
+// Sick leave and benefit claims (the 2009 slips: kSickSlips2009 above).
+inline constexpr Handover<void(int)> kSickSlips2009Inside{"fNl2009op.InsideMark"};  // 0: opens the employees itself
+inline constexpr Handover<ListSetup> kSickSlips2008{"TfNl2008op.OpenSlips"};  // the slips of the 2008 rules
+inline constexpr Handover<void(int)> kSickSlips2008Inside{"fNl2008op.InsideMark"};  // 0: opens the employees itself
+inline constexpr Handover<ListSetup> kSickSlipsBefore2008{"TfMzOprNeml.OpenList"};  // the slips before 2008
+// Working-time account.
+inline constexpr Handover<TfRol*(int mode)> kWorkingTimeGross{"TfMzHM_KPD.OpenMonth"};  // mode 0: asks the period
+inline constexpr Handover<TfRol*(int caller)> kWorkingTimeRecords{"TFMZKPDNAR.OpenRecords"};  // 0: from the menu
+inline constexpr Handover<void(int)> kWorkingTimeRecordsSwitches{"fMZKPDNAR.DisplaySwitches"};  // its two switches
+inline constexpr Handover<Action> kWorkingTimeEvaluation{"fmzkpdvyh"};  // the evaluation window, modal
+inline constexpr Handover<Action> kWorkingTimeSettings{"fnastaveniKPD"};  // the initial-settings window, modal
+// The fixed-wage window fMZFIX_kpd, modal, its three fields filled first.
+inline constexpr Handover<void(std::string_view month, std::string_view year, std::string_view hours)> kFixedWage{
+    "fMZFIX_kpd"};
+// Accounting interface: each runs its whole action on the entries file.
+inline constexpr Handover<void(std::string_view file)> kEditUnattachedEntries{"EditUnattachedEntries"};
+inline constexpr Handover<void(std::string_view file)> kPrintUnattachedEntries{"PrintUnattachedEntries"};
+inline constexpr Handover<void(std::string_view file, std::string_view second)> kAttachEntriesToJournal{
+    "AttachEntriesToJournal"};
+// Bank files: the firm's bank header record (a TfSoub), its copy into the
+// bank-file module's header, and the build of the file (its window closed).
+inline constexpr Handover<TfSoub*()> kSavingsBankCompanyData{"TfMzcspuz.OpenCompanyData"};  // "Mzcspuz.dta", 79 B
+inline constexpr Handover<void(std::string_view record)> kSavingsBankHeader{"fMZCSP.Header"};  // the 79 bytes
+inline constexpr Handover<Action> kSavingsBankFile{"TfMZCSP.proved"};  // builds the file, closes fMZCSP
+inline constexpr Handover<TfSoub*()> kCsobCompanyData{"TfMzipuz.OpenCompanyData"};  // "Mzipuz.dta", 100 bytes
+inline constexpr Handover<void(std::string_view record)> kCsobHeader{"fMZIPB.Header"};  // the 100 bytes
+inline constexpr Handover<Action> kCsobFile{"TfMZIPB.proved"};  // builds the file, closes fMZIPB
+// Pension-insurance record sheets (the sheet file, silent flag and OpenYear: above).
+inline constexpr Handover<void(std::string_view file)> kRecordSheetEmployeeFile{"fMzEL9.EmployeeFile"};  // of the year
+inline constexpr Handover<void(std::string_view file)> kRecordSheetCumulativeFile{"fMzEL9.CumulativeFile"};  // of it
 
 }  // namespace handover
 

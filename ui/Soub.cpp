@@ -78,6 +78,17 @@ std::span<tSoubField> TfSoub::AllFields() {
     return n == 0 ? std::span<tSoubField>() : std::span<tSoubField>(Fields).subspan(1, n);
 }
 
+std::span<const tSoubField> TfSoub::AllFields() const { return const_cast<TfSoub*>(this)->AllFields(); }
+
+std::vector<std::string> TfSoub::RecordFieldTexts() const { return FormatRecordColumns(AllFields(), record_); }
+
+std::string TfSoub::RecordFieldText(std::string_view caption) const {
+    const std::span<const tSoubField> fields = AllFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].Label == caption) return RecordFieldTexts()[i];
+    return {};
+}
+
 void TfSoub::SetRecordBuffers(std::span<char> record, std::span<char> display) {
     given_record_ = record;
     given_display_ = display;

@@ -95,6 +95,12 @@ public:
         SetRecordBuffers({reinterpret_cast<char*>(&record), sizeof(T)}, {reinterpret_cast<char*>(&display), sizeof(T)});
     }
     std::span<char> RecordBuffer() const { return record_; }
+    // The texts of the record buffer's fields as the columns show them, in
+    // the order of the descriptors; the text of the field with that caption
+    // (empty when there is none). Callers that read a module's record by its
+    // captions use these.
+    std::vector<std::string> RecordFieldTexts() const;
+    std::string RecordFieldText(std::string_view caption) const;
     std::span<char> DisplayBuffer() const { return display_; }
     int RecordSize() const { return record_size_; }
 
@@ -319,6 +325,7 @@ protected:
 private:
     // Descriptors 1 .. FieldCount.
     std::span<tSoubField> AllFields();
+    std::span<const tSoubField> AllFields() const;
 
     int record_size_ = 0;
     std::span<char> record_, display_;

@@ -11,6 +11,8 @@
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/Dotazy_.h"
+#include "ui/ModuleRegistry.h"
+#include "ui/Pozri_.h"
 #include "ui/Spool.h"
 #include "ui/Vyber_.h"
 #include "ui/rol.h"
@@ -74,8 +76,8 @@ void TfRol::Appearance(int) {
     };
     switch (ChooseFromList(10, 10, NoHelp, items, "Úprava vizáže"_cp)) {
         case 1:
-            // The system parameters dialog is opened by the program's main
-            // window until it exists as a window of its own.
+            if (const auto* dialog = Modules().Find(handover::kSystemParameters)) (*dialog)();
+            else ShowNotAvailable("Parametry systému"_cp);
             break;
         case 2: {
             std::optional<Colour> colour = AskColour(Background);

@@ -43,13 +43,7 @@ void ReadUser(StationSettings& s) {
 
 void ReadVat(StationSettings& s) {
     const char* keys[3] = {"DAN3", "DAN1", "DAN2"};
-    for (int i = 0; i < 3; ++i) {
-        long double rate = StrToFloatLoose(JobGet(keys[i]));
-        s.VatRates[i] = Real48(rate);
-        s.VatRateTexts[i] = FormatNum("##", s.VatRates[i]);
-        long double coefficient = rate + 100 != 0 ? rate / (rate + 100) : 0;
-        s.VatCoefficients[i] = Real48(StrToFloatLoose(FormatNum("#.############", Real48(coefficient))));
-    }
+    for (int i = 0; i < 3; ++i) SetVatRate(s, i, StrToFloatLoose(JobGet(keys[i])));
 }
 
 // The working folder in the program's spelling: '\' between names, a '\' at
@@ -139,6 +133,17 @@ void EndSharedServices() {
     // changed after it would otherwise be lost when the program ends.
     ParFlush();
 }
+
+void SetVatRate(StationSettings& s, int index, long double rate) {
+    if (index < 0 || index >= static_cast<int>(s.VatRates.size())) return;
+    const auto i = static_cast<std::size_t>(index);
+    s.VatRates[i] = Real48(rate);
+    s.VatRateTexts[i] = FormatNum("##", s.VatRates[i]);
+    long double coefficient = rate + 100 != 0 ? rate / (rate + 100) : 0;
+    s.VatCoefficients[i] = Real48(StrToFloatLoose(FormatNum("#.############", Real48(coefficient))));
+}
+
+void UpdateSettings(const StationSettings& settings) { g_settings = settings; }
 
 void SetPrinterResolution(int dpiX, int dpiY) {
     g_settings.PrinterDpiX = dpiX;

@@ -70,6 +70,13 @@ bool DataFolderIsWorkFolder(std::string_view dataFolder, std::string_view workFo
 // The report printing stores the printer's resolution here.
 void SetPrinterResolution(int dpiX, int dpiY);
 
+// The system parameters dialog puts the settings it changes into force at
+// once: it takes a copy of Settings(), changes its own and hands it back.
+void UpdateSettings(const StationSettings& settings);
+// VAT rate `index` (0 "DAN3", 1 "DAN1", 2 "DAN2") with its text and
+// coefficient, made as the start-up makes them.
+void SetVatRate(StationSettings& settings, int index, long double rate);
+
 // States of the resident code-list look-up windows, by code-list number 1 to
 // 99: 0 not open, 1 open, -1 closing. Other numbers read as 0 and are not stored.
 int LookupState(int codeList);
