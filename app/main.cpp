@@ -12,9 +12,11 @@
 #include "ui/Kalkul.h"
 #include "ui/MzKalk.h"
 #include "ui/ParamSys.h"
+#include "ui/info_odkazy.h"
 #include "ui/Pozri_.h"
 #include "ui/Pozri_extras.h"
 #include "ui/Pozri_stamp.h"
+#include "ui/Prog_backup.h"
 #include "ui/Prog_employees.h"
 #include "ui/Prog_entry.h"
 #include "ui/Prog_labour.h"
@@ -43,6 +45,8 @@ void RegisterBuiltModules() {
     zido::InstallOutputCommands();
     zido::InstallLabourOfficeCommand();
     zido::InstallSubmenuCommands();
+    zido::InstallInfoWindows();
+    zido::InstallBackupCommands();
 }
 
 }  // namespace

@@ -8,4 +8,8 @@ work=${1:-$PWD}
 cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIDO_TESTS=OFF -DZIDO_BENCH=OFF >/dev/null
 cmake --build "$here/build/release" -j "$(nproc)" --target zido
 cd "$work"
+# The program folder holds what the program reads beside the data (the set
+# lists of the backup, \2\ZIDO.bck ...): the repository's resources/prog,
+# unless the working folder names another one in "prog.adr".
+[ -e prog.adr ] || printf '%s\r\n' "$here/resources/prog" > prog.adr
 exec "$here/build/release/app/zido"

@@ -47,6 +47,8 @@ BackupOutcome BackupSet(const BackupRequest& request) {
     std::vector<std::string> names = ListSetFiles(masks);
     std::int64_t total = 0;
     std::vector<std::string> copied;
+    std::vector<std::int64_t> sizes;
+    std::vector<int> places;
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::int64_t size = FileSizeRetry(DataPath(names[i]));
         if (size < 0) {
@@ -55,12 +57,21 @@ BackupOutcome BackupSet(const BackupRequest& request) {
         }
         total += size;
         copied.push_back(names[i]);
+        sizes.push_back(size);
+        places.push_back(static_cast<int>(i + 1));
     }
 
     // The space is checked before anything is written.
     std::string relative = RelativeDataFolder(DataPath(""));
     std::string root = SetRoot(request.drive, relative, request.set);
-    std::int64_t free = DriveFreeSpace(std::string(1, request.drive) + ":\\");
+    // A drive that is not there is never written: its letter would lead to
+    // this machine's root.
+    if (request.drive >= 'A' && request.drive <= 'Z' && !DrivePresent(request.drive))
+        return Fail(out, BackupResult::NoSpace,
+                    std::string("Disk ") + request.drive + ": není k dispozici, nic se nezapíše"_cp);
+    // A drive that is not a letter (an empty answer) has no room at all.
+    const bool letter = request.drive >= 'A' && request.drive <= 'Z';
+    std::int64_t free = letter ? DriveFreeSpace(std::string(1, request.drive) + ":\\") : 0;
     if (total + kSpareBytes > free) {
         std::int64_t missing = total + kSpareBytes - std::max<std::int64_t>(free, 0);
         return Fail(out, BackupResult::NoSpace,
@@ -77,7 +88,11 @@ BackupOutcome BackupSet(const BackupRequest& request) {
     std::string target = request.packing == Packing::Archive ? folder + "wrk\\" : folder;
     if (request.packing == Packing::Archive) ForceFolders(target);
 
-    for (const std::string& name : copied) {
+    std::int64_t done = 0;
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        const std::string& name = copied[i];
+        if (request.progress) request.progress({places[i], name, sizes[i], done, total, out.copyNumber});
+        done += sizes[i];
         // The read lock keeps the writers of other stations out while the
         // file is copied: a station that writes it is waited for in the red
         // wait window, so the copy never takes a file halfway through a

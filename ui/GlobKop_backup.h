@@ -3,6 +3,8 @@
 // messages, the main window's commands call it through that window.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,23 @@
 
 namespace zido {
 
+// One file about to be copied, for the window that shows the progress.
+struct CopyStep {
+    int index = 0;             // its place in the list of the set, from 1
+    std::string name;
+    std::int64_t size = 0;
+    std::int64_t done = 0;     // bytes copied before it
+    std::int64_t total = 0;    // bytes of the whole set
+    int copyNumber = 0;        // the copy folder being filled
+};
+
 struct BackupRequest {
     std::string set;      // "ZIDO"
     char drive = 'C';     // target drive letter
     Packing packing = Packing::Plain;
     std::string series;   // four digits, written into the label
+    // Told before each file is copied (may be empty).
+    std::function<void(const CopyStep&)> progress;
 };
 
 enum class BackupResult {

@@ -10,6 +10,7 @@
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
@@ -41,11 +42,18 @@ struct Staging {
 // The mark begins with a dot, so the file lists of the program never see it.
 constexpr const char* kMarkerName = ".zido-obnova";
 
+// The data folder as a program path: the working folder when the station
+// names no other one.
+std::string DataFolder() {
+    std::string data = DataPath("");
+    return data.empty() ? std::string(".\\") : data;
+}
+
 Staging StagingFolders() {
     Staging s;
-    std::string data = DataPath("");
-    if (data.empty()) return s;
-    s.data = HostPath(data);
+    std::error_code ec;
+    s.data = fs::absolute(HostPath(DataFolder()), ec).lexically_normal().string();
+    if (ec) return Staging{};
     while (s.data.size() > 1 && s.data.back() == '/') s.data.pop_back();
     s.part = s.data + ".obnova-cast";
     s.staged = s.data + ".obnova";
@@ -57,6 +65,8 @@ Staging StagingFolders() {
 // The program path of the staging folder being built.
 std::string PartProgramFolder() {
     std::string data = DataPath("");
+    // Beside the working folder, when that is the data folder.
+    if (data.empty()) return "..\\" + fs::current_path().filename().string() + ".obnova-cast\\";
     if (!data.empty() && data.back() == '\\') data.pop_back();
     return data + ".obnova-cast\\";
 }
@@ -138,13 +148,26 @@ int SwapIn(const Staging& s) {
     return rc;
 }
 
-}  // namespace
+// A restore holds this file beside the data folder open exclusively from
+// its start to its end. The tidying of a restore that was cut off leaves the
+// staging folders alone while another program (another station's, or
+// another run on this one) holds it: that restore is still running. The
+// system drops the hold of a process that was killed.
+class RestoreGuard {
+public:
+    explicit RestoreGuard(const Staging& s) {
+        held_ = !s.data.empty() && os::OpenExclusive(file_, s.data + ".obnova-zamek", os::OpenMode::Create) == 0;
+    }
+    bool Held() const { return held_; }
 
-void SetRestoreStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
+private:
+    os::File file_;
+    bool held_ = false;
+};
 
-void FinishInterruptedRestore() {
-    Staging s = StagingFolders();
-    if (s.data.empty()) return;
+// Settles what a restore that was cut off left beside the data folder;
+// the caller holds the restore guard.
+void TidyInterruptedRestore(const Staging& s) {
     std::error_code ec;
     RemoveAll(s.part);
     if (!fs::is_directory(s.data, ec)) {
@@ -163,10 +186,24 @@ void FinishInterruptedRestore() {
     os::RemoveFile(s.data + "/" + s.marker);
 }
 
-RestoreOutcome RestoreCopy(const RestoreRequest& request) {
-    FinishInterruptedRestore();
-    Steps steps;
+}  // namespace
+
+void SetRestoreStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
+
+void FinishInterruptedRestore() {
     Staging s = StagingFolders();
+    if (s.data.empty()) return;
+    RestoreGuard guard(s);
+    if (guard.Held()) TidyInterruptedRestore(s);
+}
+
+RestoreOutcome RestoreCopy(const RestoreRequest& request) {
+    Staging s = StagingFolders();
+    RestoreGuard guard(s);
+    if (!s.data.empty() && !guard.Held())
+        return Fail(RestoreResult::CopyFailed, "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp);
+    if (!s.data.empty()) TidyInterruptedRestore(s);
+    Steps steps;
     std::string folder = CopyFolder(request.setRoot, request.copyNumber);
     std::string number = CopyNumberText(request.copyNumber);
     std::vector<std::string> names = ListFiles(folder + "*.*", 256, kSetListMax);
@@ -175,13 +212,18 @@ RestoreOutcome RestoreCopy(const RestoreRequest& request) {
     std::int64_t total = 0;
     for (const std::string& name : names) total += std::max<std::int64_t>(FileSizeRetry(folder + name), 0);
     // The space is checked before the data folder is touched at all.
-    std::int64_t free = DriveFreeSpace(DataPath(""));
+    std::int64_t free = DriveFreeSpace(DataFolder());
     if (total + kSpareBytes > free) {
         std::int64_t missing = total + kSpareBytes - std::max<std::int64_t>(free, 0);
         return Fail(RestoreResult::NoSpace, "Na vašem disku chybí "_cp +
                                                 FormatNum("### ### ###", Real48(static_cast<long double>(missing))) +
                                                 " byte");
     }
+
+    // The key files in memory are written back now and read afresh after
+    // the swap, so that no cached copy of a replaced key file is written
+    // over the restored one later.
+    ParFlush();
 
     std::string part = PartProgramFolder();
     std::string failed = "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp;

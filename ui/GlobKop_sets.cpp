@@ -62,6 +62,8 @@ std::string NoteOfLabel(std::string_view labelLine) {
     return labelLine.size() > 16 ? std::string(labelLine.substr(16)) : std::string();
 }
 
+bool IsOwnNote(std::string_view note) { return note.size() >= 8 && note.substr(4, 4) == kNoteProgram; }
+
 std::vector<std::string> ReadMaskList(std::string_view listFile, bool& found) {
     std::vector<std::string> masks;
     os::File file;

@@ -24,6 +24,10 @@ inline constexpr std::string_view kArchiveName = "arch.arj";
 inline constexpr std::string_view kCopyLabelName = "__ORBENA.001";
 inline constexpr std::string_view kCopyNumberFile = "CISLO.TXT";
 inline constexpr std::string_view kBackupNote = "PRUVODKA.ABC";
+// The program text of the accompanying note (its characters 5 to 8): the
+// notes this program writes carry it, and a restore accepts only a series
+// whose note carries it, so writer and checker use this one constant.
+inline constexpr std::string_view kNoteProgram = "MZDY";
 // Room left over on the target beyond the files themselves.
 inline constexpr std::int64_t kSpareBytes = 10000;
 
@@ -48,6 +52,9 @@ int NextCopyNumber(std::string_view setRoot);
 std::string CopyLabelLine(std::string_view series, char mark, std::string_view set, std::string_view note);
 // The accompanying note of a label line (from character 17), or empty.
 std::string NoteOfLabel(std::string_view labelLine);
+
+// Whether an accompanying note is one of this program's notes.
+bool IsOwnNote(std::string_view note);
 
 // The mask lines of a list file ("2\ZIDO.bck"); found tells whether the
 // file could be read. Blank lines are dropped.

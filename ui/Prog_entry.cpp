@@ -9,6 +9,7 @@
 #include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "ui/ErrorWindow.h"
+#include "ui/GlobKop_restore.h"
 #include "ui/MessageRoute.h"
 #include "ui/Prog.h"
 
@@ -44,6 +45,9 @@ int RunProgram(forms::FrontEnd& front) {
     // Entries of the lock table that this user code left behind in an
     // earlier run would keep other stations waiting.
     ClearStaleLocks(DataPath(""));
+    // A restore of the data that was cut off is finished (or undone) before
+    // anything reads the data folder.
+    FinishInterruptedRestore();
     {
         TForm1 main;
         main.ShowModal();

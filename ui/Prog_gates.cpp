@@ -5,6 +5,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/GlobKop_sets.h"
 
 namespace zido {
 
@@ -59,11 +60,11 @@ Compression BackupCompression(std::string_view drive) {
 bool DisketteDrive(std::string_view drive) { return drive == "A" || drive == "B"; }
 
 std::string BackupNoteLine(const tProcessingStage& stage) {
-    return ":" + Station() + "MZDYNR  " + Period(stage) + " - " + TodayText() + " " + TimeNowText();
+    return ":" + Station() + std::string(kNoteProgram) + "NR  " + Period(stage) + " - " + TodayText() + " " + TimeNowText();
 }
 
 std::string DisketteLabelText(const tProcessingStage& stage) {
-    return "Na disketu(y) prosím N A P I Š T E : "_cp + Station() + " MZDYNR  " + Period(stage) + " - " + TodayText();
+    return "Na disketu(y) prosím N A P I Š T E : "_cp + Station() + " " + std::string(kNoteProgram) + "NR  " + Period(stage) + " - " + TodayText();
 }
 
 }  // namespace zido

@@ -140,11 +140,6 @@ ReportOutput ReportOutputOf(std::string_view driveAnswer, std::string_view folde
     return out;
 }
 
-bool DrivePresent(char letter) {
-    const std::string upper = UpperCz(std::string(1, letter));
-    return DriveLetters().find(upper) != std::string::npos;
-}
-
 std::vector<std::string> SurveyCompanyLines(const std::vector<std::string>& fieldTexts) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < kSurveyLabels.size(); ++i)

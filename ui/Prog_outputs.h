@@ -58,11 +58,6 @@ struct ReportOutput {
 // The output of the three answers of the report's form.
 ReportOutput ReportOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer);
 
-// Whether a drive letter is one of the drives present (DriveLetters): the
-// commands write nothing on a drive that is not there, which this machine
-// would otherwise take for its own root.
-bool DrivePresent(char letter);
-
 // The 21 lines of the listing "mi_o" of the survey's company record: each
 // label padded to 19 characters and the text of the field in the same place
 // (fields 1 to 21; a missing one is empty).

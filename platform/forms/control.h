@@ -134,6 +134,10 @@ protected:
     // click too; other controls only raise the double click.
     virtual bool DoubleClickClicks() const { return false; }
     virtual void FocusEntered(bool by_mouse);
+    // The mouse came over the control and went off it again (any mouse
+    // input tells where it is); the event router calls them in pairs.
+    virtual void MouseEntered() {}
+    virtual void MouseLeft() {}
     virtual void Paint(Canvas& canvas) const;
     // Where the text cursor stands while the control has the focus, in
     // cells of the control; nothing hides it.

@@ -167,12 +167,17 @@ void EventRouter::Mouse(const MouseInput& m) {
             form = forms[i];
             break;
         }
-    if (!form) return;
+    if (!form) {
+        Hover(nullptr);
+        return;
+    }
     FormPlacement place = app_.PlacementOf(*form);
     Control* target = place.Client().Contains(m.cell) ? HitControl(*form, place, m.cell, place.Client()) : nullptr;
     // A disabled control passes the mouse to the container around it.
     while (target && !target->Usable()) target = target->Parent();
     if (!target) target = form;
+    Hover(target);
+    if (m.action == MouseAction::kMove) return;
 
     if (m.action == MouseAction::kRelease) {
         Release(*target, m);
@@ -188,6 +193,15 @@ void EventRouter::Mouse(const MouseInput& m) {
     }
     if (!place.Client().Contains(m.cell)) return;
     Press(*form, *target, m);
+}
+
+void EventRouter::Hover(Control* target) {
+    Control* before = Alive(hovered_life_) ? hovered_ : nullptr;
+    if (target == before) return;
+    hovered_ = target;
+    hovered_life_ = target ? target->Life() : std::weak_ptr<void>();
+    if (before) before->MouseLeft();
+    if (target && Alive(hovered_life_)) target->MouseEntered();
 }
 
 void EventRouter::Press(Form& form, Control& target, const MouseInput& m) {

@@ -41,6 +41,10 @@ private:
     bool DialogKey(Form& form, int vk, ShiftState shift);
     void Accelerator(Form& form, char letter);
     void TypedChar(Form& form, Control* target, char ch);
+    // The mouse is over the control now (nothing: over no window that takes
+    // the mouse): the control it was over is told it left, the new one that
+    // the mouse entered.
+    void Hover(Control* target);
 
     Application& app_;
     // The control a left press went down on: its release clicks it.
@@ -52,6 +56,9 @@ private:
     // The control the right button went down on: its release opens a popup menu.
     Control* right_pressed_ = nullptr;
     std::weak_ptr<void> right_pressed_life_;
+    // The control the mouse is over, for its enter and leave.
+    Control* hovered_ = nullptr;
+    std::weak_ptr<void> hovered_life_;
 };
 
 }  // namespace zido::forms

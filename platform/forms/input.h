@@ -30,7 +30,9 @@ struct KeyInput {
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };
-enum class MouseAction { kPress, kRelease };
+// kMove: the mouse moved onto a cell with no button going down or up; it
+// only tells the controls that the mouse entered or left them.
+enum class MouseAction { kPress, kRelease, kMove };
 
 // A mouse button went down or up over a cell. double_click marks the
 // second press of a double click (the front end tells it by the time

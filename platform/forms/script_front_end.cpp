@@ -76,6 +76,20 @@ ScriptFrontEnd& ScriptFrontEnd::DoubleClickCell(Cell cell) {
     return *this;
 }
 
+ScriptFrontEnd& ScriptFrontEnd::MoveTo(std::string control) {
+    int step = NewStep();
+    std::string label = "move to " + control;
+    Push(step, std::move(label), NamedClick{std::move(control), MouseButton::kLeft, ShiftState::None(), 0});
+    return *this;
+}
+
+ScriptFrontEnd& ScriptFrontEnd::MoveToCell(Cell cell) {
+    int step = NewStep();
+    std::string label = "move to cell " + std::to_string(cell.col) + "," + std::to_string(cell.row);
+    Push(step, label, Input{MouseInput{MouseAction::kMove, MouseButton::kLeft, ShiftState::None(), cell, false}});
+    return *this;
+}
+
 ScriptFrontEnd& ScriptFrontEnd::CloseWindow() {
     Push(NewStep(), "close box", Input{CloseInput{}});
     return *this;
@@ -164,6 +178,7 @@ std::optional<Input> ScriptFrontEnd::NextEvent(const WaitInfo& wait) {
         if (auto* click = std::get_if<NamedClick>(&taken.action)) {
             std::optional<Cell> at = wait.locate ? wait.locate(click->control) : std::nullopt;
             if (!at) Fail(wait, "shows no control " + click->control + " to click at");
+            if (click->clicks == 0) return MouseInput{MouseAction::kMove, click->button, click->shift, *at, false};
             for (int n = 0; n < click->clicks; ++n) {
                 MouseInput m{MouseAction::kPress, click->button, click->shift, *at, n == 1};
                 pending_.push_back(m);

@@ -50,6 +50,10 @@ public:
                               ShiftState shift = ShiftState::None());
     // A double click with the left button on a cell (a line of a list).
     ScriptFrontEnd& DoubleClickCell(Cell cell);
+    // The mouse moves, with no button, over a control of the waiting window
+    // or onto a cell of the screen.
+    ScriptFrontEnd& MoveTo(std::string control);
+    ScriptFrontEnd& MoveToCell(Cell cell);
     // The close box of the waiting window.
     ScriptFrontEnd& CloseWindow();
     // The person waits: the clock moves on and the timers that fall due fire.
@@ -95,7 +99,7 @@ private:
         std::string control;
         MouseButton button;
         ShiftState shift;
-        int clicks;
+        int clicks;  // 0: the mouse only moves there
     };
     struct Pause {
         std::int64_t ms;

@@ -320,6 +320,11 @@ void CopyListedNewer(std::string_view sourceFolder, std::string_view targetFolde
 
 std::string DriveLetters() { return os::DriveLetters(StationPathMap()); }
 
+bool DrivePresent(char letter) {
+    const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+    return upper >= 'A' && upper <= 'Z' && DriveLetters().find(upper) != std::string::npos;
+}
+
 std::int64_t DriveFreeSpace(std::string_view path) {
     std::int64_t bytes = 0;
     int rc = os::FreeSpace(HostPath(path), bytes);

@@ -71,6 +71,9 @@ void CopyListedNewer(std::string_view sourceFolder, std::string_view targetFolde
 // The letters of the drives present, in alphabetical order ('C' is the root
 // of this machine; the others come from the working folder's "drives.map").
 std::string DriveLetters();
+// Whether the drive of that letter (either case) is present; a drive that
+// is not is never written (its letter would lead nowhere on this machine).
+bool DrivePresent(char letter);
 // Free bytes on the drive that holds the path, or minus the error code.
 std::int64_t DriveFreeSpace(std::string_view path);
 

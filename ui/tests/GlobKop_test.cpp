@@ -9,11 +9,15 @@
 #include <map>
 #include <optional>
 
+#include "platform/forms/application.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/script_front_end.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "services/common/Error.h"
 #include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
@@ -82,7 +86,7 @@ protected:
     std::string SetRootD() const { return SetRoot('D', RelativeDataFolder(ProgramFolder("data")), "ZIDO"); }
     fs::path RootOnDisk() const { return HostPath(SetRootD()); }
 
-    BackupOutcome Backup(Packing packing) { return BackupSet({"ZIDO", 'D', packing, "4711"}); }
+    BackupOutcome Backup(Packing packing) { return BackupSet({"ZIDO", 'D', packing, "4711", {}}); }
     RestoreOutcome Restore(int number) { return RestoreCopy({"ZIDO", SetRootD(), number}); }
 
     std::optional<ScopedSettings> settings_;
@@ -97,7 +101,7 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
     for (Packing packing : {Packing::Plain, Packing::Archive}) {
         SCOPED_TRACE(packing == Packing::Plain ? "plain" : "packed");
         if (packing == Packing::Archive && !ArchiverPresent()) GTEST_SKIP() << "arj is not installed";
-        Write("data/PRUVODKA.ABC", ":001ZIDOCM 05/2026 - 14.05.26 10:22:33/P\r\n");
+        Write("data/PRUVODKA.ABC", ":001MZDYCM 05/2026 - 14.05.26 10:22:33/P\r\n");
         JobSetIn(DataPath(""), "COPYOK", "A");
         Snapshot before = Data();
 
@@ -108,7 +112,7 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         fs::path copy = RootOnDisk() / ("kopie." + number);
         EXPECT_EQ(Read(fs::relative(RootOnDisk() / "CISLO.TXT", dir_)), number + "\r\n");
         EXPECT_EQ(Read(fs::relative(copy / "__ORBENA.001", dir_)),
-                  "4711 P ZIDO   | :001ZIDOCM 05/2026 - 14.05.26 10:22:33/P\r\n");
+                  "4711 P ZIDO   | :001MZDYCM 05/2026 - 14.05.26 10:22:33/P\r\n");
         EXPECT_FALSE(Exists("data/PRUVODKA.ABC"));  // carried into the label
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
         std::vector<std::string> inCopy;
@@ -124,6 +128,8 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         WriteData({{"ZAM.DTA", "zam v2, longer"}, {"NOVY.DTA", "new"}});
         fs::remove(dir_ / "data" / "MZHM.DTA");
         JobSetIn(DataPath(""), "COPYOK", "A");
+        // A key file changed in memory is not written over the restored one.
+        ParSet(DataPath("MZ.PAR"), "par", "2");
 
         RestoreOutcome r = Restore(b.copyNumber);
         ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
@@ -131,6 +137,9 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         Snapshot after = Data();
         EXPECT_EQ(after.erase("__ORBENA.001"), 1u);  // the label comes with the copy
         EXPECT_EQ(after, before);
+        EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "par"), "1");
+        ParFlush();
+        EXPECT_EQ(Read("data/MZ.PAR"), "par : 1\r\n");
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
         EXPECT_FALSE(fs::exists(dir_ / "data.obnova"));
         EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
@@ -201,6 +210,43 @@ TEST_F(GlobKop, FailuresChangeNothing) {
     }
     EXPECT_EQ(Data(), before);
     EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
+
+    // An empty answer to the drive question gives a blank drive: no room.
+    BackupOutcome blank = BackupSet({"ZIDO", ' ', Packing::Plain, "4711", {}});
+    EXPECT_EQ(blank.result, BackupResult::NoSpace);
+    EXPECT_EQ(blank.message.rfind("Na disku   chyb\xed ", 0), 0u) << blank.message;
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+}
+
+// A drive letter the station does not have is never written: it would
+// lead to this machine's root.
+TEST_F(GlobKop, ABackupToAnAbsentDriveWritesNothing) {
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    BackupOutcome b = BackupSet({"ZIDO", 'Q', Packing::Plain, "4711", {}});
+    EXPECT_EQ(b.result, BackupResult::NoSpace);
+    EXPECT_EQ(b.message, "Disk Q: nen\xed k dispozici, nic se nezap\xed\x9a" "e");
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+}
+
+// While another program is in the middle of a restore (it holds the guard
+// beside the data folder), its staging folder is left alone and a second
+// restore is refused; once it has ended, the leftovers are tidied.
+TEST_F(GlobKop, ARunningRestoreIsLeftAlone) {
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    Write("data.obnova-cast/ZAM.DTA", "half");
+    Snapshot before = Data();
+    {
+        os::File other;
+        ASSERT_EQ(os::OpenExclusive(other, (dir_ / "data.obnova-zamek").string(), os::OpenMode::Create), 0);
+        FinishInterruptedRestore();
+        EXPECT_TRUE(fs::exists(dir_ / "data.obnova-cast" / "ZAM.DTA"));
+        RestoreOutcome r = Restore(1);
+        EXPECT_EQ(r.result, RestoreResult::CopyFailed);
+        EXPECT_EQ(Data(), before);
+        EXPECT_TRUE(fs::exists(dir_ / "data.obnova-cast" / "ZAM.DTA"));
+    }
+    FinishInterruptedRestore();
+    EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
 }
 
 // Another station (user 02, working now) holds a write lock on a file of the
@@ -243,33 +289,64 @@ TEST_F(GlobKop, BackupWaitsForAFileAnotherStationWrites) {
     EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
 }
 
-// The operation as the main window calls it: protocol lines, drive, the list
-// of copies a restore is chosen from, and the deletion of a copy.
-TEST_F(GlobKop, OperationsOfTheCommands) {
+// The window as the main window's commands use it: protocol lines, the
+// files it shows, the list of copies, the deletion of a copy and the restore.
+TEST_F(GlobKop, TheWindowOfTheCommands) {
+    forms::ScriptFrontEnd script;
+    forms::Application app{script};
+    TfGlobKop& window = fGlobKop();
     JobSetIn(DataPath(""), "COPYOK", "A");
-    Write("data/PRUVODKA.ABC", ":001ZIDOCM 05/2026 - 14.05.26 10:22:33/P\r\n");
-    ASSERT_EQ(GlobKopBackup("zido", "out", "d", Packing::Plain).result, BackupResult::Done);
-    ASSERT_EQ(GlobKopBackup("ZIDO", "out", "D", Packing::Plain).result, BackupResult::Done);
+    Write("data/PRUVODKA.ABC", ":001MZDYCM 05/2026 - 14.05.26 10:22:33/P\r\n");
+    // A completed backup shows its timed message, which closes itself.
+    window.Backup("zido", "out", "d", Packing::Plain);
     EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
-    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Kopie \xe8\xedslo 001 je OK", "Kopie \xe8\xedslo 002 je OK"}));
+    EXPECT_EQ(window.ListBox1.Items(),
+              (std::vector<std::string>{"   1 MZHM.DTA                 5 ", "   2 ZAM.DTA                  6 ",
+                                        "   3 MZ.PAR                   9 "}));
+    EXPECT_TRUE(window.AutomaticMode());
+    window.Backup("ZIDO", "out", "D", Packing::Plain);
     std::string protocol = Read("data/PROTOKOL.PRT");
-    for (const char* line : {"KOPIE START zido out d", "Kopie OK", "KOPIE STOP "})
+    for (const char* line : {"KOPIE START zido out d", "Kopie OK", "Kopie \xe8\xedslo 002 je OK", "KOPIE STOP "})
         EXPECT_NE(protocol.find(line), std::string::npos) << line;
     // "Kopie OK" is logged after the files were copied, not before.
     EXPECT_LT(protocol.find("Celkem zkop"), protocol.find("Kopie OK"));
 
     std::vector<std::string> lines = CopyListLines(SetRootD());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "   1 kopie.001 :001ZIDOCM 05/2026 - 14.05.26 10:22:33/P");
+    EXPECT_EQ(lines[0], "   1 kopie.001 :001MZDYCM 05/2026 - 14.05.26 10:22:33/P");
     EXPECT_EQ(lines[1], "   2 kopie.002 ");
     EXPECT_EQ(CopyNumberOfLine(lines[1]), 2);
     EXPECT_EQ(PreselectedLine(SetRootD(), lines), 1);
 
-    // Deleting the last copy leaves "CISLO.TXT": the next backup takes 003.
-    EXPECT_EQ(DeleteCopy(SetRootD(), 2), "Kopie \xe8\xedslo 002 byla zru\x9a" "ena");
-    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "V");
-    EXPECT_EQ(CopyListLines(SetRootD()).size(), 1u);
-    EXPECT_EQ(GlobKopBackup("ZIDO", "out", "D", Packing::Plain).copyNumber, 3);
+    // In the list of copies: F8 deletes the last copy (yes, then the
+    // message), Enter restores the first one (yes, then the message).
+    WriteData({{"ZAM.DTA", "zam v2"}});
+    script.Then([&] { EXPECT_EQ(window.ListBox1.ItemIndex(), 1); })
+        .Key(forms::FunctionKey(8))
+        .Click("Button1")
+        .Then([&] { EXPECT_TRUE(script.Shows("Kopie \xe8\xedslo 002 byla zru\x9a" "ena")); })
+        .Key(forms::kVkReturn)
+        .Then([&] { EXPECT_EQ(window.ListBox1.Items(), std::vector<std::string>{lines[0]}); })
+        .Key(forms::kVkReturn)
+        .Click("Button1")
+        .Then([&] { EXPECT_TRUE(script.Shows("Obnova dat z \xe8\xedsla kopie 001 je OK")); })
+        .Key(forms::kVkReturn);
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    window.Restore("ZIDO", "d");
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+    EXPECT_EQ(Read("data/ZAM.DTA"), std::string("zam\0v1", 6));
+    // Deleting the last copy left "CISLO.TXT": the next backup takes 003.
+    EXPECT_EQ(NextCopyNumber(SetRootD()), 3);
+
+    // Esc leaves the list ("S") and leads to the copies of another folder;
+    // Esc there ends the restore.
+    script.Key(forms::kVkEscape).Then([&] { EXPECT_TRUE(script.Shows("Klikn\xecte na jednu slo\x9eku")); })
+        .Key(forms::kVkEscape);
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    window.Restore("ZIDO", "D");
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
 
     // The drive of a restore: a letter is taken and remembered, else the last one.
     const std::pair<const char*, char> drives[] = {{"e", 'E'}, {"", 'E'}, {"1", 'E'}, {"D:\\", 'D'}};
