@@ -45,5 +45,40 @@ TEST(ProgramInTerminal, ShowsTheMenuEndsWithEscAndLogsStartAndEnd) {
 #endif
 }
 
+// A command built into the program, tried as a user would: a click on
+// "Parametry" opens the payroll parameters, a typed answer is kept, Esc
+// stores the form and returns to the menu, Esc ends the program, and the
+// key file is on disk afterwards.
+TEST(ProgramInTerminal, TheParametersCommandStoresWhatWasTyped) {
+#ifndef ZIDO_PROGRAM
+    GTEST_SKIP() << "the program is not built with the tests";
+#else
+    if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    const std::filesystem::path work = tmux.Folder() / "work";
+    std::filesystem::create_directories(work);
+    tmux.Start(ZIDO_PROGRAM, work);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] { return tmux_testing::FindOnScreen(tmux.Screen(), "[Parametry", col, row); }))
+        << tmux.Screen();
+    tmux.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Nastaven\xC3\xAD parametr\xC5\xAF") != std::string::npos; }))
+        << tmux.Screen();
+    // The first field takes the highest banknote.
+    tmux.Keys("End BSpace BSpace BSpace BSpace");
+    tmux.Keys("-l 2000");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("2000") != std::string::npos; })) << tmux.Screen();
+    tmux.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find("Nastaven\xC3\xAD parametr\xC5\xAF") == std::string::npos; }))
+        << tmux.Screen();
+    tmux.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().empty(); })) << tmux.Screen();
+    std::ifstream in(work / "MZ.par", std::ios::binary);
+    const std::string parameters(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(parameters.find("MZCM72_A : 2000\r\n"), std::string::npos) << parameters;
+    EXPECT_NE(parameters.find("ZALDAN : A\r\n"), std::string::npos) << parameters;
+#endif
+}
+
 }  // namespace
 }  // namespace zido
