@@ -159,9 +159,16 @@ std::optional<KeyInput> Ss3Key(char c) {
 }
 
 std::optional<MouseInput> Mouse(int b, int x, int y, bool release) {
-    if (b & 32) return std::nullopt;  // motion
     if (b & 64) return std::nullopt;  // wheel
     MouseInput m;
+    if (b & 32) {
+        // Motion, with or without a button held: it only tells the window
+        // model where the mouse is (for the controls that change under it).
+        m.action = MouseAction::kMove;
+        m.shift = {(b & 4) != 0, (b & 16) != 0, (b & 8) != 0};
+        m.cell = Cell{x - 1, y - 1};
+        return m;
+    }
     int button = b & 3;
     m.button = button == 2 ? MouseButton::kRight : button == 1 ? MouseButton::kMiddle : MouseButton::kLeft;
     m.action = release || button == 3 ? MouseAction::kRelease : MouseAction::kPress;

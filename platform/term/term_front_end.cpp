@@ -21,8 +21,9 @@ namespace zido::term {
 namespace {
 
 // Mouse reports of every button press and release, in the SGR form.
-constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
-constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+// Every mouse event, movement included (1003), in the SGR form (1006).
+constexpr const char* kMouseOn = "\033[?1003h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1003l";
 
 void Emit(const char* s) {
     std::fputs(s, stdout);

@@ -20,6 +20,8 @@ std::string Describe(const Input& in) {
         return "key " + std::to_string(forms::CombinedKeyCode(k->vk, k->shift)) + " " +
                std::to_string(static_cast<unsigned char>(k->ch));
     if (const auto* m = std::get_if<MouseInput>(&in)) {
+        if (m->action == forms::MouseAction::kMove)
+            return "move " + std::to_string(m->cell.col) + "," + std::to_string(m->cell.row);
         std::string s = m->action == forms::MouseAction::kPress ? "press " : "release ";
         s += m->button == forms::MouseButton::kLeft ? "left " : m->button == forms::MouseButton::kRight ? "right " : "middle ";
         s += std::to_string(m->cell.col) + "," + std::to_string(m->cell.row);
@@ -116,7 +118,8 @@ TEST(TerminalInput, ByteStringsToKeysAndMouse) {
         {"\x1B[<2;1;1M", {"press right 0,0"}},
         {"\x1B[<18;3;4M", {"press right 2,3 ctrl"}},
         {"\x1B[<64;3;4M", {}},                        // wheel
-        {"\x1B[<32;3;4M", {}},                        // motion
+        {"\x1B[<35;3;4M", {"move 2,3"}},              // motion, no button
+        {"\x1B[<32;3;4M", {"move 2,3"}},              // motion with the left button held
         {"\x1B[M !!", {"press left 0,0"}},
         {"\x1B[M#*%", {"release left 9,4"}},
         // Unknown and broken sequences are dropped, the keys after them kept.
