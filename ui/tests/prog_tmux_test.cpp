@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/term/tests/tmux_session.h"
+#include "services/common/jobstore.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {
@@ -77,6 +78,45 @@ TEST(ProgramInTerminal, TheParametersCommandStoresWhatWasTyped) {
     const std::string parameters(std::istreambuf_iterator<char>(in), {});
     EXPECT_NE(parameters.find("MZCM72_A : 2000\r\n"), std::string::npos) << parameters;
     EXPECT_NE(parameters.find("ZALDAN : A\r\n"), std::string::npos) << parameters;
+#endif
+}
+
+// Two stations, users 01 and 02, each with its own working folder and one
+// shared data folder named by "data.adr": both reach the menu at once and
+// both log their start and end in the data folder's protocol.
+TEST(ProgramInTerminal, TwoStationsOnOneDataFolder) {
+#ifndef ZIDO_PROGRAM
+    GTEST_SKIP() << "the program is not built with the tests";
+#else
+    if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession first, second;
+    const std::filesystem::path data = first.Folder() / "data";
+    std::filesystem::create_directories(data);
+    TmuxSession* stations[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        const std::filesystem::path work = stations[i]->Folder() / "work";
+        std::filesystem::create_directories(work);
+        std::ofstream(work / "data.adr", std::ios::binary) << data.string() << "/\r\n";
+        JobSetIn(work.string() + "/", "UZIVATEL", i == 0 ? "01" : "02");
+    }
+    for (TmuxSession* station : stations) {
+        station->Start(ZIDO_PROGRAM, station->Folder() / "work");
+        ASSERT_TRUE(WaitFor([&] { return station->Screen().find("Nastaven\xC3\xA9 obdob\xC3\xAD : ") != std::string::npos; }))
+            << station->Screen();
+    }
+    EXPECT_NE(first.Screen().find("ORBENA 01"), std::string::npos) << first.Screen();
+    EXPECT_NE(second.Screen().find("ORBENA 02"), std::string::npos) << second.Screen();
+    for (TmuxSession* station : stations) {
+        station->Keys("Escape");
+        ASSERT_TRUE(WaitFor([&] { return station->Screen().empty(); })) << station->Screen();
+    }
+    std::vector<std::string> starts, ends;
+    for (const std::string& line : ProtocolIn(data)) {
+        if (line == "* START - Zido") starts.push_back(line);
+        if (line == "* KONEC - Zido") ends.push_back(line);
+    }
+    EXPECT_EQ(starts.size(), 2u);
+    EXPECT_EQ(ends.size(), 2u);
 #endif
 }
 

@@ -47,7 +47,9 @@ inline bool WaitFor(Condition done) {
 
 class TmuxSession {
 public:
-    TmuxSession() : socket_("zido-term-test-" + std::to_string(getpid())) {
+    // Each session of a test program has a server, socket and folder of its
+    // own, so that one test can run two programs side by side.
+    TmuxSession() : socket_("zido-term-test-" + std::to_string(getpid()) + "-" + std::to_string(NextNumber())) {
         dir_ = fs::temp_directory_path() / socket_;
         fs::create_directories(dir_);
         log_ = (dir_ / "keys.log").string();
@@ -94,6 +96,11 @@ private:
         std::string out;
         for (const std::string& line : lines) out += (out.empty() ? "" : "|") + line;
         return out;
+    }
+
+    static int NextNumber() {
+        static int next = 0;
+        return ++next;
     }
 
     std::string socket_;
