@@ -90,11 +90,11 @@ private:
 // ---------------------------------------------------------------------------
 // A chosen file of lines.
 
-std::optional<LinesFileChoice> ChooseLinesFile(std::string_view caption, std::string_view start,
+std::optional<LinesFileChoice> ChooseLinesFile(std::string_view caption, const std::function<std::string()>& start,
                                                std::string_view openReport) {
     for (;;) {
         TfInOut& chooser = fInOut();
-        chooser.Prepare(caption, start);
+        chooser.Prepare(caption, start());
         chooser.ShowModal();
         if (!chooser.Confirmed()) return std::nullopt;
         LinesFileChoice file;
@@ -237,7 +237,8 @@ void TranslateLinesToFile(TfPozri& viewer) {
         (*look).ShowModal();
     }
     const std::optional<LinesFileChoice> file =
-        ChooseLinesFile("Urči, kam preložený úsek zapsat (.TXT)"_cp, "aaa", viewer.ReportName());
+        ChooseLinesFile("Urči, kam preložený úsek zapsat (.TXT)"_cp, [] { return std::string("aaa"); },
+                        viewer.ReportName());
     if (!file) return;
 
     DictionaryUse use(dictionary);

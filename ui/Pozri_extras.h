@@ -33,7 +33,8 @@ struct LinesFileChoice {
 // open report itself is refused ("Určete jiný soubor, nemůžu přepsat sám
 // sebe"), and an existing file is rewritten, appended to or chosen anew.
 // Nothing when the user leaves the chooser.
-std::optional<LinesFileChoice> ChooseLinesFile(std::string_view caption, std::string_view start,
+// `start` gives the chooser's start value each time it opens.
+std::optional<LinesFileChoice> ChooseLinesFile(std::string_view caption, const std::function<std::string()>& start,
                                                std::string_view openReport);
 // Writes lines first .. last into the chosen file, each padded with blanks
 // and cut to 250 characters, scrambled while the scrambling switch is on,

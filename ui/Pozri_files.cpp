@@ -18,6 +18,7 @@
 #include "ui/Dotazy_.h"
 #include "ui/InOut.h"
 #include "ui/Pozri_.h"
+#include "ui/Pozri_extras.h"
 #include "ui/Pozri_internal.h"
 #include "ui/Vyber_.h"
 
@@ -93,53 +94,20 @@ void TfPozri::KeyCtrlF6(int) {
 }
 
 void TfPozri::CopyLinesToFile(int first, int last) {
-    enum class Way { kCreate, kAppend };
-    Way way = Way::kCreate;
-    std::string name;
-    for (;;) {
-        std::string start = ParGet(kRegistryFile, kChosenFileKey);
-        if (start.empty()) start = DataPath("aaa");
-        TfInOut& chooser = fInOut();
-        chooser.Prepare("Urči, kam úsek zapsat (.TXT)"_cp, start);
-        chooser.ShowModal();
-        if (!chooser.Confirmed()) return;
-        name = UpperCz(chooser.FullName());
-        ParSet(kRegistryFile, kChosenFileKey, name);
-        if (std::size_t dot = name.find('.', 1); dot != std::string::npos) name.erase(dot);
-        name += ".TXT";
-        // The open report itself, by its name or as the same file.
-        std::string own = UpperCz(report_);
-        if (std::size_t colon = own.find(':'); colon != std::string::npos) own.erase(0, colon + 1);
-        if (name == own || os::SameFile(HostPath(name), HostPath(report_))) {
-            ShowMessage("Určete jiný soubor, nemůžu přepsat sám sebe"_cp);
-            continue;
-        }
-        way = Way::kCreate;
-        if (FileSizeRetry(name) >= 3) {
-            const int chosen = ChooseFromList(10, 10, NoHelp,
-                                              {"Přepsat"_cp + std::string(32, ' '), "Připojit"_cp, "Nová volba"_cp},
-                                              "Soubor "_cp + name + " již existuje"_cp);
-            if (chosen == 2) way = Way::kAppend;
-            else if (chosen != 1) continue;
-        }
-        break;
-    }
-
+    const std::optional<LinesFileChoice> file = ChooseLinesFile(
+        "Urči, kam úsek zapsat (.TXT)"_cp,
+        [] {
+            // The file chosen last, else "aaa" in the data folder.
+            std::string start = ParGet(kRegistryFile, kChosenFileKey);
+            return start.empty() ? DataPath("aaa") : start;
+        },
+        report_);
+    if (!file) return;
     FlashScope flash("Čekejte - pracuji "_cp);
-    os::File out;
-    std::int64_t at = 0;
-    int rc = way == Way::kAppend ? out.Open(HostPath(name), os::OpenMode::ReadWrite)
-                                 : out.Open(HostPath(name), os::OpenMode::Create);
-    if (rc == 0 && way == Way::kAppend) rc = out.Size(at);
-    if (rc) throw ActionFailed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + name, rc);
-    for (int row = std::max(first, 1); row <= std::min(last, RowCount); ++row) {
+    WriteLinesFile(*file, std::max(first, 1), std::min(last, RowCount), [this](int row) {
         ReadRecord(row);
-        std::string line = line_;
-        line.resize(kFileLineWidth, ' ');
-        if (ScrambleSwitch()) line = ScrambleText(line, ScrambleKey());
-        AppendTo(out, at, line + "\r\n", name);
-    }
-    if ((rc = out.Close())) throw ActionFailed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + name, rc);
+        return line_;
+    });
 }
 
 void TfPozri::ShowSpool(int) {
