@@ -17,7 +17,6 @@ namespace zido {
 namespace {
 
 // The key under which the viewer keeps the row it opens "help.txt" at.
-constexpr std::string_view kWindowFile = "par\\okna2.par";
 constexpr std::string_view kViewerIndexKey = "fPozri Index";
 constexpr std::string_view kHelpReport = "help";
 
@@ -85,7 +84,7 @@ void ShowHelpTopic(std::string_view name, std::string_view topic) {
     OpenReport(kHelpReport, kHelpWidth);
     for (const std::string& line : page.lines) ReportLine(line);
     CloseReport();
-    ParSet(kWindowFile, kViewerIndexKey, FormatNum("######", page.topic_row + 1));
+    ParSet(kWindowKeyFile, kViewerIndexKey, FormatNum("######", page.topic_row + 1));
     ShowReport(kHelpReport);
 }
 

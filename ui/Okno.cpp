@@ -143,7 +143,7 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     // 4. The place, replaced by each kept value above 0.
     EntryDialogBounds b = EntryDialogPlace(left, top, right, bottom, cw, ch);
     auto kept = [this](std::string_view key, int& value) {
-        if (int v = StrToIntLoose(ParGet(kWindowFile, WindowName + std::string(key))); v > 0) value = v;
+        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + std::string(key))); v > 0) value = v;
     };
     kept(" OknoLeft", b.left);
     kept(" OknoTop", b.top);
@@ -272,7 +272,7 @@ void TfOkno::FormShow() {
 void TfOkno::FormClose() {
     TimerError->Stop();
     auto put = [this](std::string_view key, std::string value) {
-        ParSet(kWindowFile, WindowName + std::string(key), value);
+        ParSet(kWindowKeyFile, WindowName + std::string(key), value);
     };
     put(" OknoLeft", FormatNum("@@@@", Left()));
     put(" OknoTop", FormatNum("@@@@", Top()));

@@ -47,7 +47,6 @@ struct SystemField {
 };
 
 constexpr std::string_view kAccountingFile = "UCPARAM.DTA";
-constexpr std::string_view kWindowsFile = "par\\okna2.par";
 constexpr std::string_view kSystemFile = "sys.par";
 
 // The fields in their order (index 0 is field 1).
@@ -123,7 +122,7 @@ std::string Read(const SystemField& f) {
         case Source::kJob: return JobGet(f.key);
         case Source::kAccounting: return ParGet(kAccountingFile, f.key);
         case Source::kDataAccounting: return ParGet(DataPath(kAccountingFile), f.key);
-        case Source::kWindows: return ParGet(kWindowsFile, f.key);
+        case Source::kWindows: return ParGet(kWindowKeyFile, f.key);
         case Source::kNone: break;
     }
     return {};
@@ -134,7 +133,7 @@ void Write(const SystemField& f, std::string_view value) {
         case Source::kJob: JobSet(f.key, value); break;
         case Source::kAccounting: ParSet(kAccountingFile, f.key, value); break;
         case Source::kDataAccounting: ParSet(DataPath(kAccountingFile), f.key, value); break;
-        case Source::kWindows: ParSet(kWindowsFile, f.key, value); break;
+        case Source::kWindows: ParSet(kWindowKeyFile, f.key, value); break;
         case Source::kNone: break;
     }
 }

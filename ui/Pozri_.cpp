@@ -155,7 +155,7 @@ bool TfPozri::LoadReport(std::string_view name) {
     if (!OpenReportFile(name, length, count)) return false;
     // The help opens at its topic, which ShowHelpTopic stored as the row.
     int row = 1;
-    if (name == "help.txt") row = StrToIntLoose(ParGet(kViewerWindowFile, "fPozri Index"));
+    if (name == "help.txt") row = StrToIntLoose(ParGet(kWindowKeyFile, "fPozri Index"));
     if (row < 1 || row > RowCount) row = 1;
     GoToRow(row, static_cast<int>(RowPlacement::kTop));
     if (MenuItem* customer = PopupMenu1.Find("Zakaznik1")) {

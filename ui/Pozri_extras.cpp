@@ -186,9 +186,9 @@ void EditCurrentLine(TfPozri& viewer) {
     // The record edit window (Shift+F4) opens over the line too: its place
     // is kept under the window's name.
     const std::string prefix = viewer.GetWindowName();
-    ParSet(kViewerWindowFile, prefix + " AktTop", FormatNum("@@@@@", viewer.Top() + (shown_row + 1) * row_height + 5));
-    ParSet(kViewerWindowFile, prefix + " AktLeft", FormatNum("@@@@@", viewer.Left() + 2 * CellWidth() + 1));
-    ParSet(kViewerWindowFile, prefix + " AktHeight", FormatNum("@@@@@", row_height + 5));
+    ParSet(kWindowKeyFile, prefix + " AktTop", FormatNum("@@@@@", viewer.Top() + (shown_row + 1) * row_height + 5));
+    ParSet(kWindowKeyFile, prefix + " AktLeft", FormatNum("@@@@@", viewer.Left() + 2 * CellWidth() + 1));
+    ParSet(kWindowKeyFile, prefix + " AktHeight", FormatNum("@@@@@", row_height + 5));
 
     const int row = viewer.GetCurrentRow();
     if (row >= 1 && row <= viewer.GetRowCount()) {

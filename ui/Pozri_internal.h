@@ -9,7 +9,6 @@
 namespace zido {
 
 // The key file of the windows' places, where the viewer's row is kept.
-inline constexpr std::string_view kViewerWindowFile = "par\\okna2.par";
 // The station's print choices: density, copies, the last file chosen.
 inline constexpr std::string_view kRegistryFile = "REGISTRY.DTA";
 inline constexpr std::string_view kDensityKey = "Hustota";

@@ -38,7 +38,6 @@ constexpr std::string_view kTableExportFields = "\\dlib\\upz_dbf.pol";
 constexpr std::string_view kTableExportData = "mzuc_mrp.dta";
 
 // The key file of the windows' places; the sick-leave menu resets its own.
-constexpr std::string_view kWindowKeys = "par\\okna2.par";
 
 // The accounting entries of the payroll.
 constexpr std::string_view kEntries = "MZuc.dta";
@@ -226,8 +225,8 @@ void SickLeaveCommand() {
                    title);
     // The list is placed at its button every time, not where it was left.
     const std::string prefix = CaptionPrefix(title);
-    ParSet(kWindowKeys, prefix + " VyberLeft", "0");
-    ParSet(kWindowKeys, prefix + " VyberTop", "0");
+    ParSet(kWindowKeyFile, prefix + " VyberLeft", "0");
+    ParSet(kWindowKeyFile, prefix + " VyberTop", "0");
     switch (ChosenItem()) {
         case 1:
             RunSlips({kSickSlips2009, &kSickSlips2009Inside, "Oprava nemoc.lístků 2009, n="_cpv});

@@ -152,7 +152,7 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
     const int start = CurrentRow;
     TfRol::Setup(left, top, right, bottom, RowCount, CurrentRow, std::move(listCaption), std::move(listKeyLine),
                  listColour, listFontColour);
-    const int kept = StrToIntLoose(ParGet(kWindowFile, WindowName + " Index"));
+    const int kept = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + " Index"));
     if ((kept < 1 || kept > RowCount) && start >= 1 && start <= RowCount)
         GoToRow(start, static_cast<int>(RowPlacement::kBottom));
 

@@ -78,9 +78,9 @@ void LoadEditFonts(std::string_view windowName, Colour& textColour, Colour& back
         if (global) {
             value = ParGet(kGlobalLookFile, key);
         } else {
-            value = ParGet(kWindowFile, key);
+            value = ParGet(kWindowKeyFile, key);
             if (value.empty() && !windowName.empty())
-                value = ParGet(kWindowFile, std::string(windowName) + " " + std::string(key));
+                value = ParGet(kWindowKeyFile, std::string(windowName) + " " + std::string(key));
         }
         ApplyEditLookValue(look, key, value);
     }
@@ -116,13 +116,13 @@ void TfSoub::EditWindow() {
     int height = Trunc(s * (EditBottom - EditTop + 1) * (ch + 4));
     int width = (EditRight - EditLeft + 2) * (cw + 1);
     auto kept = [this](std::string_view key, int& value) {
-        if (int v = StrToIntLoose(ParGet(kWindowFile, WindowName + std::string(key))); v > 0) value = v;
+        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + std::string(key))); v > 0) value = v;
     };
     kept(" AktLeft", left);
     kept(" AktTop", top);
     kept(" AktWidth", width);
     kept(" AktHeight", height);
-    if (int v = StrToIntLoose(ParGet(kWindowFile, WindowName + " AktPaper")); v > 0) paper = static_cast<Colour>(v);
+    if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + " AktPaper")); v > 0) paper = static_cast<Colour>(v);
     const WorkArea area = WorkAreaSize();
     left = std::min(left, area.width - 100);
     top = std::min(top, area.height - 100);
@@ -236,12 +236,12 @@ void TfSoub::EditWindow() {
     form.ShowModal();
 
     EditorsToValues();
-    ParSet(kWindowFile, WindowName + " AktLeft", FormatNum("@@@@", form.Left()));
-    ParSet(kWindowFile, WindowName + " AktTop", FormatNum("@@@@", form.Top()));
-    ParSet(kWindowFile, WindowName + " AktWidth", FormatNum("@@@@", form.Width()));
-    ParSet(kWindowFile, WindowName + " AktHeight", FormatNum("@@@@", form.Height()));
-    ParSet(kWindowFile, WindowName + " AktPaper", FormatNum("-@@@@@@@@@@@", form.Color()));
-    ParSet(kWindowFile, WindowName + " AktColor", FormatNum("-@@@@@@@@@@@", form.GetFont().colour));
+    ParSet(kWindowKeyFile, WindowName + " AktLeft", FormatNum("@@@@", form.Left()));
+    ParSet(kWindowKeyFile, WindowName + " AktTop", FormatNum("@@@@", form.Top()));
+    ParSet(kWindowKeyFile, WindowName + " AktWidth", FormatNum("@@@@", form.Width()));
+    ParSet(kWindowKeyFile, WindowName + " AktHeight", FormatNum("@@@@", form.Height()));
+    ParSet(kWindowKeyFile, WindowName + " AktPaper", FormatNum("-@@@@@@@@@@@", form.Color()));
+    ParSet(kWindowKeyFile, WindowName + " AktColor", FormatNum("-@@@@@@@@@@@", form.GetFont().colour));
 }
 
 std::string TfSoub::FieldEditText(int field) const {
@@ -547,7 +547,7 @@ void TfSoub::EditAppearance() {
         return;
     const int height = std::clamp(StrToIntLoose(DialogResults(1)), kMinLetterHeight, kMaxLetterHeight);
     EntryWindowLook().CellHeight = height;
-    ParSet(kWindowFile, WindowName + " VyskaFontuA", FormatNum("###", height));
+    ParSet(kWindowKeyFile, WindowName + " VyskaFontuA", FormatNum("###", height));
     SetGlobalLook(false);
     EraseFiles(kGlobalLookFile);
 }

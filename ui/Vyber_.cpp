@@ -20,7 +20,6 @@ namespace zido {
 
 namespace {
 
-constexpr std::string_view kWindowKeys = "par\\okna2.par";
 constexpr std::string_view kIndexFile = "par\\VYBER.IDX";
 constexpr std::string_view kSwitchedOffFile = "par\\VYBER.PAR";
 // The caption of the options dialog that edits the switched-off items.
@@ -91,10 +90,10 @@ DialogLook CurrentDialogLook() {
 
 std::string CaptionPrefix(std::string_view caption) { return std::string(caption.substr(0, 15)); }
 
-int ReadPositionKey(std::string_view key) { return StrToIntLoose(ParGet(kWindowKeys, key)); }
+int ReadPositionKey(std::string_view key) { return StrToIntLoose(ParGet(kWindowKeyFile, key)); }
 
 void WritePositionKey(std::string_view key, int pixels) {
-    ParSet(kWindowKeys, key, FormatNum("@@@@@@", Real48(static_cast<long double>(pixels))));
+    ParSet(kWindowKeyFile, key, FormatNum("@@@@@@", Real48(static_cast<long double>(pixels))));
 }
 
 void LimitToWorkArea(int& left, int& top) {
@@ -489,7 +488,7 @@ void TfVyber::SaveKeys() {
     std::string prefix = CaptionPrefix(Caption());
     WritePositionKey(prefix + " VyberLeft", Left());
     WritePositionKey(prefix + " VyberTop", Top());
-    ParSet(kWindowKeys, prefix + " VyberIndex", FormatNum("@@@@@@-", Real48(static_cast<long double>(g_chosen_item))));
+    ParSet(kWindowKeyFile, prefix + " VyberIndex", FormatNum("@@@@@@-", Real48(static_cast<long double>(g_chosen_item))));
 }
 
 TfVyber& fVyber() {

@@ -102,9 +102,9 @@ void LoadWindowLook(std::string_view windowName, Colour& textColour, Colour& bac
         g_global_look = true;
     } else {
         for (std::string_view key : kLookKeys) {
-            std::string value = ParGet(kWindowFile, key);
+            std::string value = ParGet(kWindowKeyFile, key);
             if (value.empty() && !windowName.empty())
-                value = ParGet(kWindowFile, std::string(windowName) + " " + std::string(key));
+                value = ParGet(kWindowKeyFile, std::string(windowName) + " " + std::string(key));
             if (!value.empty()) ApplyLookValue(look, key, value);
         }
         g_global_look = false;
@@ -266,7 +266,7 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
     int px_width = (right - left + 1) * WinCellWidth;
     int px_height = (bottom - top + 8) * WinCellHeight;
     auto kept = [this](std::string_view key, int& value) {
-        if (int v = StrToIntLoose(ParGet(kWindowFile, KeyName(key))); v > 0) value = v;
+        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, KeyName(key))); v > 0) value = v;
     };
     kept(" Left", px_left);
     kept(" Top", px_top);
@@ -306,7 +306,7 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
     ScrollByChars = false;
 
     // 10. The row the window was left at.
-    int index = StrToIntLoose(ParGet(kWindowFile, KeyName(" Index")));
+    int index = StrToIntLoose(ParGet(kWindowKeyFile, KeyName(" Index")));
     if (index >= 1 && index <= RowCount) GoToRow(index, static_cast<int>(RowPlacement::kBottom));
 
     // 11. The panes where they were left.
@@ -337,19 +337,19 @@ void TfRol::Finish() {
         ActiveOrder = 0;
     }
     MarkBitmap.Release();
-    ParSet(kWindowFile, KeyName(" Index"), FormatNum("@@@@@@", GridRow() + TopOffset));
+    ParSet(kWindowKeyFile, KeyName(" Index"), FormatNum("@@@@@@", GridRow() + TopOffset));
     if (ColumnCount > 1) {
         std::vector<int> widths;
         for (int c = 0; c <= std::min(ColumnCount, 40); ++c) widths.push_back(sgRol->ColWidth(c));
-        ParSet(kWindowFile, KeyName(" Gridy"), FormatGridWidths(widths));
+        ParSet(kWindowKeyFile, KeyName(" Gridy"), FormatGridWidths(widths));
     }
 }
 
 void TfRol::FormClose() {
-    ParSet(kWindowFile, KeyName(" Left"), FormatNum("@@@@", Left()));
-    ParSet(kWindowFile, KeyName(" Top"), FormatNum("@@@@", Top()));
-    ParSet(kWindowFile, KeyName(" Width"), FormatNum("@@@@", Width()));
-    ParSet(kWindowFile, KeyName(" Height"), FormatNum("@@@@", Height()));
+    ParSet(kWindowKeyFile, KeyName(" Left"), FormatNum("@@@@", Left()));
+    ParSet(kWindowKeyFile, KeyName(" Top"), FormatNum("@@@@", Top()));
+    ParSet(kWindowKeyFile, KeyName(" Width"), FormatNum("@@@@", Width()));
+    ParSet(kWindowKeyFile, KeyName(" Height"), FormatNum("@@@@", Height()));
 }
 
 // ---------------------------------------------------------------------------

@@ -84,7 +84,7 @@ void TfRol::Appearance(int) {
             if (!colour) break;
             SetColor(*colour);
             Background = *colour;
-            ParSet(kWindowFile, KeyName(" FontPaper"), FormatNum("-@@@@@@@@@@@", static_cast<std::int32_t>(*colour)));
+            ParSet(kWindowKeyFile, KeyName(" FontPaper"), FormatNum("-@@@@@@@@@@@", static_cast<std::int32_t>(*colour)));
             EraseFiles(kGlobalLookFile);
             SetGlobalLook(false);
             Redraw();
@@ -95,13 +95,13 @@ void TfRol::Appearance(int) {
             if (font) {
                 sgRol->SetFont(*font);
                 TextColour = font->colour;
-                ParSet(kWindowFile, KeyName(" FontName"), font->name);
-                ParSet(kWindowFile, KeyName(" VyskaFontu"), FormatNum("###", WinCellHeight));
-                ParSet(kWindowFile, KeyName(" FontSize"), FormatNum("@@@@-", font->size));
-                ParSet(kWindowFile, KeyName(" FontStyle"), StyleText(*font));
-                ParSet(kWindowFile, KeyName(" FontColor"),
+                ParSet(kWindowKeyFile, KeyName(" FontName"), font->name);
+                ParSet(kWindowKeyFile, KeyName(" VyskaFontu"), FormatNum("###", WinCellHeight));
+                ParSet(kWindowKeyFile, KeyName(" FontSize"), FormatNum("@@@@-", font->size));
+                ParSet(kWindowKeyFile, KeyName(" FontStyle"), StyleText(*font));
+                ParSet(kWindowKeyFile, KeyName(" FontColor"),
                        FormatNum("-@@@@@@@@@@@", static_cast<std::int32_t>(font->colour)));
-                ParSet(kWindowFile, KeyName(" FontPaper"),
+                ParSet(kWindowKeyFile, KeyName(" FontPaper"),
                        FormatNum("-@@@@@@@@@@@", static_cast<std::int32_t>(sgRol->Color())));
                 EraseFiles(kGlobalLookFile);
                 SetGlobalLook(false);
@@ -110,8 +110,8 @@ void TfRol::Appearance(int) {
             if (AskLetterSize(height, width, kMaxCellWidthOne)) {
                 WinCellHeight = height;
                 WinCellWidth = width;
-                ParSet(kWindowFile, KeyName(" VyskaFontu"), FormatNum("###", height));
-                ParSet(kWindowFile, KeyName(" SirkaFontu"), FormatNum("###", width));
+                ParSet(kWindowKeyFile, KeyName(" VyskaFontu"), FormatNum("###", height));
+                ParSet(kWindowKeyFile, KeyName(" SirkaFontu"), FormatNum("###", width));
             }
             SetupGrid();
             break;
@@ -123,9 +123,9 @@ void TfRol::Appearance(int) {
                 TextColour = font->colour;
                 Background = sgRol->Color();
                 for (const char* suffix : {"", "A"}) {
-                    ParSet(kWindowFile, std::string("FontName") + suffix, font->name);
-                    ParSet(kWindowFile, std::string("FontSize") + suffix, FormatNum("@@@@-", font->size));
-                    ParSet(kWindowFile, std::string("FontStyle") + suffix, StyleText(*font));
+                    ParSet(kWindowKeyFile, std::string("FontName") + suffix, font->name);
+                    ParSet(kWindowKeyFile, std::string("FontSize") + suffix, FormatNum("@@@@-", font->size));
+                    ParSet(kWindowKeyFile, std::string("FontStyle") + suffix, StyleText(*font));
                 }
                 EraseFiles(kGlobalLookFile);
                 SetGlobalLook(false);
@@ -133,15 +133,15 @@ void TfRol::Appearance(int) {
             int height = WinCellHeight, width = WinCellWidth;
             if (AskLetterSize(height, width, kMaxCellWidthAll)) {
                 for (const char* suffix : {"", "A"}) {
-                    ParSet(kWindowFile, std::string("VyskaFontu") + suffix, FormatNum("###", height));
-                    ParSet(kWindowFile, std::string("SirkaFontu") + suffix, FormatNum("###", width));
+                    ParSet(kWindowKeyFile, std::string("VyskaFontu") + suffix, FormatNum("###", height));
+                    ParSet(kWindowKeyFile, std::string("SirkaFontu") + suffix, FormatNum("###", width));
                 }
             }
             LoadWindowLook(WindowName, TextColour, Background);
             break;
         }
         case 5:
-            EraseKeyFile(kWindowFile);
+            EraseKeyFile(kWindowKeyFile);
             EraseKeyFile(kGlobalLookFile);
             LoadWindowLook(WindowName, TextColour, Background);
             break;
@@ -150,7 +150,7 @@ void TfRol::Appearance(int) {
                 SetBounds(Left(), Top(), app->WorkAreaWidth(), app->WorkAreaHeight());
             break;
         case 7:
-            EraseKeyFile(kWindowFile);
+            EraseKeyFile(kWindowKeyFile);
             ForceFolders(kGlobalLookFile);
             AppendFileTo(ProgPath("2\\Oknag.par"), kGlobalLookFile);
             // The appended keys are read from the file at the next set-up.

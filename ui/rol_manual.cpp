@@ -59,7 +59,7 @@ TfHint::TfHint() : Form("fHint") {
 void TfHint::ShowManual(std::string_view folder, std::string_view name) {
     int bounds[4] = {Left(), Top(), Width(), Height()};
     for (int i = 0; i < 4; ++i)
-        if (int v = StrToIntLoose(ParGet(kWindowFile, kHintKeys[i])); v > 0) bounds[i] = v;
+        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, kHintKeys[i])); v > 0) bounds[i] = v;
     SetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
 
     folder_ = std::string(folder);
@@ -102,7 +102,7 @@ void TfHint::FormClose() {
             ShowMessage("Err " + FormatNum("#####", err) + " " + file_);
     }
     const int values[4] = {Left(), Top(), Width(), Height()};
-    for (int i = 0; i < 4; ++i) ParSet(kWindowFile, kHintKeys[i], FormatNum("@@@@", values[i]));
+    for (int i = 0; i < 4; ++i) ParSet(kWindowKeyFile, kHintKeys[i], FormatNum("@@@@", values[i]));
 }
 
 TfHint& fHint() {

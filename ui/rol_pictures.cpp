@@ -89,10 +89,10 @@ void TfRol::ImageMouseMove(ShiftState, int x, int y) {
 
 void TfRol::ImageMouseUp(MouseButton, ShiftState, int, int) {
     image_drag_ = Drag::kNone;
-    ParSet(kWindowFile, KeyName(" ImgTop"), FormatNum("@@@@@@", Panel->Top()));
-    ParSet(kWindowFile, KeyName(" ImgLeft"), FormatNum("@@@@@@", Panel->Left()));
-    ParSet(kWindowFile, KeyName(" ImgWidth"), FormatNum("@@@@@@", Panel->Width()));
-    ParSet(kWindowFile, KeyName(" ImgHeight"), FormatNum("@@@@@@", Panel->Height()));
+    ParSet(kWindowKeyFile, KeyName(" ImgTop"), FormatNum("@@@@@@", Panel->Top()));
+    ParSet(kWindowKeyFile, KeyName(" ImgLeft"), FormatNum("@@@@@@", Panel->Left()));
+    ParSet(kWindowKeyFile, KeyName(" ImgWidth"), FormatNum("@@@@@@", Panel->Width()));
+    ParSet(kWindowKeyFile, KeyName(" ImgHeight"), FormatNum("@@@@@@", Panel->Height()));
 }
 
 void TfRol::ImageDblClick() { NextPicture(); }
@@ -111,8 +111,8 @@ void TfRol::MemoTextMouseMove(ShiftState, int x, int y) {
 
 void TfRol::MemoTextMouseUp(MouseButton, ShiftState, int, int) {
     text_drag_ = Drag::kNone;
-    ParSet(kWindowFile, KeyName(" TextTop"), FormatNum("@@@@@@", MemoText->Top()));
-    ParSet(kWindowFile, KeyName(" TextLeft"), FormatNum("@@@@@@", MemoText->Left()));
+    ParSet(kWindowKeyFile, KeyName(" TextTop"), FormatNum("@@@@@@", MemoText->Top()));
+    ParSet(kWindowKeyFile, KeyName(" TextLeft"), FormatNum("@@@@@@", MemoText->Left()));
 }
 
 }  // namespace zido

@@ -15,6 +15,10 @@
 
 namespace zido {
 
+// The station's key file of window places, looks and print settings, in the
+// working folder.
+inline constexpr std::string_view kWindowKeyFile = "par\\okna2.par";
+
 inline constexpr int kMaxKeysPerFile = 4000;
 inline constexpr int kMaxCachedFiles = 100;
 // Characters of a value as read from a file.

@@ -113,7 +113,7 @@ void StartSharedServices() {
     s.VatByCompany = UpperCz(JobGet("FMA343")) == "A";
     s.NovyList = JobGet("NovyList") == "A";
     s.CashDrawerPort = StrToIntLoose(JobGet("OB_PORT"));
-    s.PrintWorkaround = ParGet("par\\okna2.par", "CencTisk") == "A";
+    s.PrintWorkaround = ParGet(kWindowKeyFile, "CencTisk") == "A";
     s.PrinterDpiX = s.PrinterDpiY = 300;
     s.PrinterCharMode = RemoveBlanks(JobGet("DIAKTISK")) == "N" ? 5 : 0;
     std::string ares = JobGet("ARES");
