@@ -179,23 +179,11 @@ TEST(PolConvertField, NumbersWidenAndNeverWrap) {
 // ---------------------------------------------------------------------------
 // Lists and files.
 
-class FieldLists : public testing::WorkFolderTest {
+class FieldLists : public testing::DataFolderTest {
 protected:
     void SetUp() override {
-        WorkFolderTest::SetUp();
-        std::filesystem::create_directories(dir_ / "data");
-        Write("data.adr", ProgramFolder("data") + "\r\n");
+        DataFolderTest::SetUp();
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
-        StationSettings s;
-        s.UserCode = "01";
-        s.StationText = "12";
-        s.WorkFolder = UpperCz(ProgramFolder());
-        settings_.emplace(s);
-    }
-    void TearDown() override {
-        ReleaseAllLocks();
-        settings_.reset();
-        WorkFolderTest::TearDown();
     }
 
     // Writes a field list into the program folder's "dlib" and gives its path.
@@ -206,7 +194,6 @@ protected:
     std::string Data(const std::string& name) const { return Read("data/" + name); }
     bool NoWorkFile() const { return !Exists("data/prac.wrk") && !Exists("data/PRAC.WRK"); }
 
-    std::optional<ScopedSettings> settings_;
     os::ManualClock clock_{{2026, 8, 27, 14, 5, 33}};
     os::ScopedClock scoped_clock_{clock_};
 };

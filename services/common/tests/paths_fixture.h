@@ -10,13 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
+#include "services/common/text.h"
 
 namespace zido::testing {
 
@@ -68,6 +71,30 @@ protected:
     std::filesystem::path dir_;
     std::filesystem::path old_;
     ScopedMessageCapture messages_;
+};
+
+// The same with a data folder "data" below the working folder, named by
+// "data.adr", and the station 12 of user 01 working there; every lock the
+// test took is given back at its end.
+class DataFolderTest : public WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        std::filesystem::create_directories(dir_ / "data");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        StationSettings s;
+        s.UserCode = "01";
+        s.StationText = "12";
+        s.WorkFolder = UpperCz(ProgramFolder());
+        settings_.emplace(s);
+    }
+    void TearDown() override {
+        ReleaseAllLocks();
+        settings_.reset();
+        WorkFolderTest::TearDown();
+    }
+
+    std::optional<ScopedSettings> settings_;
 };
 
 }  // namespace zido::testing

@@ -29,23 +29,8 @@ Rec Numbered(int n) {
 
 std::string Text(const Rec& r) { return std::string(r.bytes, kSize); }
 
-class RecFile : public testing::WorkFolderTest {
+class RecFile : public testing::DataFolderTest {
 protected:
-    void SetUp() override {
-        WorkFolderTest::SetUp();
-        std::filesystem::create_directories(dir_ / "data");
-        Write("data.adr", ProgramFolder("data") + "\r\n");
-        StationSettings s;
-        s.UserCode = "01";
-        s.StationText = "12";
-        s.WorkFolder = UpperCz(ProgramFolder());
-        settings_.emplace(s);
-    }
-    void TearDown() override {
-        ReleaseAllLocks();
-        settings_.reset();
-        WorkFolderTest::TearDown();
-    }
 
     // A data file of n numbered records (n < 0: none at all).
     void Records(const std::string& name, int n) {
@@ -78,7 +63,6 @@ protected:
         return out;
     }
 
-    std::optional<ScopedSettings> settings_;
     os::ManualClock clock_{{2026, 8, 27, 14, 5, 33}};
     os::ScopedClock scoped_clock_{clock_};
 };
