@@ -31,7 +31,6 @@ std::string Text(const Rec& r) { return std::string(r.bytes, kSize); }
 
 class RecFile : public testing::DataFolderTest {
 protected:
-
     // A data file of n numbered records (n < 0: none at all).
     void Records(const std::string& name, int n) {
         std::filesystem::remove(dir_ / "data" / name);
