@@ -159,8 +159,12 @@ void TfGlobKop::FormClose() { WriteProtocol("KOPIE STOP "); }
 std::string TfGlobKop::SetRootNow() const { return SetRoot(drive_, relative_, set_); }
 
 std::string TfGlobKop::Identification(std::string_view copyNumber) const {
-    return "Kopie dat ORBENA "_cp + Settings().StationText + " " + set_ + " Číslo kopie:"_cp +
-           std::string(copyNumber) + "  Období: "_cp + ShownPeriod();
+    std::string id = "Kopie dat ORBENA "_cp + Settings().StationText + " " + set_;
+    if (IsDisketteDrive(drive_))
+        id += " Serie: " + series_;
+    else
+        id += " Číslo kopie:"_cp + std::string(copyNumber);
+    return id + "  Období: "_cp + ShownPeriod();
 }
 
 void TfGlobKop::ShowCopyStep(const CopyStep& step) {
@@ -188,14 +192,15 @@ void TfGlobKop::Backup(std::string_view set, std::string_view direction, std::st
     Label3.SetCaption("");
     Label2.SetCaption("");
     ProgressBar1.SetPosition(0);
-    LabelID.SetCaption(Identification(""));
     Show();
-    FlashMessage("Hledám soubory ke kopírování"_cp);
+    series_ = NewSeries();
+    LabelID.SetCaption(Identification(""));
+    if (!IsDisketteDrive(drive_)) FlashMessage("Hledám soubory ke kopírování"_cp);
     BackupRequest request;
     request.set = set_;
     request.drive = drive_;
     request.packing = packing_;
-    request.series = NewSeries();
+    request.series = series_;
     request.progress = [this](const CopyStep& step) { ShowCopyStep(step); };
     BackupOutcome out = BackupSet(request);
     FlashClose();
@@ -210,6 +215,12 @@ void TfGlobKop::Restore(std::string_view set, std::string_view drive) {
     if (!set.empty()) set_ = UpperCz(set);
     drive_ = RestoreDrive(drive);
     relative_ = RelativeDataFolder(DataPath(""));
+    // Drive A or B without copy folders of the set holds a diskette series.
+    std::error_code ec;
+    if (IsDisketteDrive(drive_) && !std::filesystem::is_directory(HostPath(SetRootNow()), ec)) {
+        RestoreDiskettes();
+        return;
+    }
     for (;;) {
         std::vector<std::string> lines = CopyListLines(SetRootNow());
         if (lines.empty()) {
@@ -283,6 +294,34 @@ void TfGlobKop::RestoreChosenCopy() {
     RestoreOutcome out = RestoreCopy({set_, root, number});
     FlashClose();
     ProgressBar1.SetPosition(ProgressBar1.Max());
+    if (!out.message.empty()) BeepMessage(out.message);
+    Close();
+}
+
+void TfGlobKop::RestoreDiskettes() {
+    ListBox1.Clear();
+    ListBox1.SetEnabled(true);
+    Label2.SetCaption("");
+    ProgressBar1.SetPosition(0);
+    LabelID.SetCaption(Identification(""));
+    Show();
+    DisketteRestoreRequest request;
+    request.set = set_;
+    request.drive = drive_;
+    request.automatic = automatic_;
+    request.diskette = [this](int number) {
+        Label3.SetCaption("Kopie z diskety "_cp + CopyNumberText(number));
+        ListBox1.Clear();
+    };
+    request.file = [this](int number, const std::string& name, std::int64_t size) {
+        std::string line = FileLine(number, name, size);
+        Label2.SetCaption(line);
+        ListBox1.AddItem(line);
+        ListBox1.SetItemIndex(ListBox1.Count() - 1);
+        Repaint();
+    };
+    RestoreOutcome out = RestoreFromDiskettes(request);
+    if (out.result == RestoreResult::Done) Label3.SetCaption("Kopie z disket je OK");
     if (!out.message.empty()) BeepMessage(out.message);
     Close();
 }

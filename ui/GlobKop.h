@@ -7,7 +7,8 @@
 // the station's last drive "DISK2GO", the lines of the files being copied,
 // and the list of copies a restore is chosen from (Enter or a double click
 // restores the chosen copy, F8 deletes it, Esc leads to the copies of
-// another data folder).
+// another data folder). Drive A or B takes a series of diskettes instead;
+// a restore from A or B reads a series unless the drive holds copy folders.
 //
 // The outcome goes back to the callers only through "COPYOK" of the data
 // folder's "master.job": they store a non-empty value before an operation,
@@ -84,6 +85,8 @@ private:
     // Shows the list of copies of the set root modally.
     void ShowCopies(const std::vector<std::string>& lines);
     void RestoreChosenCopy();
+    // The restore from a series of diskettes in drive A or B.
+    void RestoreDiskettes();
     void DeleteChosenCopy();
     // The copies of another data folder: false when the user chose none.
     bool ChooseOtherFolder();
@@ -93,6 +96,7 @@ private:
     char drive_ = 'C';
     std::string set_ = "ZIDO";
     std::string relative_;
+    std::string series_;         // of the running backup onto diskettes
     bool automatic_ = false;
     Packing packing_ = Packing::Plain;
     int last_key_ = 0;

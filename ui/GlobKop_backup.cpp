@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+
+#include <unistd.h>
 
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
@@ -11,6 +14,8 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/cp.h"
+#include "ui/Blik.h"
+#include "ui/Dotaz_.h"
 #include "ui/GlobKop_archive.h"
 #include "ui/GlobKop_restore.h"
 
@@ -30,6 +35,203 @@ void FreshFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::remove_all(HostPath(folder), ec);
     ForceFolders(folder);
+}
+
+// Bytes copied at once onto a diskette.
+constexpr std::int64_t kDisketteBlock = 100000;
+
+// One file going onto the diskettes.
+struct DisketteItem {
+    std::string hostSource;
+    std::string name;
+    std::int64_t size = 0;
+    int place = 0;
+};
+
+// Writes a series of diskettes. Every diskette after the first is asked
+// for; the first is the one in the drive when the backup starts.
+class DisketteWriter {
+public:
+    DisketteWriter(char drive, std::string series, std::string set, std::string note)
+        : drive_(drive), root_(std::string(1, drive) + ":\\"), series_(std::move(series)), set_(std::move(set)),
+          note_(std::move(note)) {}
+
+    int Count() const { return count_; }
+    const std::string& Root() const { return root_; }
+
+    // Takes the next diskette: empties it, checks its room and writes its
+    // label. Returns 0 or the code of the failure the user gave up on.
+    int Start() {
+        ++count_;
+        const std::string number = CopyNumberText(count_);
+        for (;;) {
+            if (count_ != 1) BeepMessage("Vložte do mechaniky "_cp + drive_ + ":" + " disketu "_cp + number);
+            int rc = Erase();
+            if (!rc) {
+                if (std::max<std::int64_t>(DisketteFreeSpace()(root_), 0) < kDisketteMinFree) {
+                    if (AskYesNo(10, 10, "Tato disketa má malou kapacitu, vložit novou"_cp)) continue;
+                    return kDisketteRefused;
+                }
+                rc = WriteWholeFile(root_ + DisketteLabelName(count_),
+                                    CopyLabelLine(series_, ' ', set_, count_ == 1 ? note_ : "") + "\r\n");
+                if (!rc) return 0;
+                if (rc == os::kErrAccessDenied) rc = kDisketteWriteProtected;
+            }
+            if ((rc == kDisketteWriteProtected &&
+                 DisketteAskAgain("Disketa má zablokován zápis"_cp, "Odblokovali jste ji")) ||
+                (rc == kDisketteNotThere && DisketteAskAgain("V mechanice není disketa"_cp, "Chcete ji vložit"_cp)))
+                continue;
+            return rc;
+        }
+    }
+
+    // Copies one file, continuing it on as many diskettes as it needs; each
+    // part carries the source's time stamp.
+    int Copy(const DisketteItem& item) {
+        if (count_ == 0) {
+            if (int rc = Start()) return rc;
+        }
+        os::File in;
+        if (int rc = in.Open(item.hostSource, os::OpenMode::Read)) return rc;
+        std::int64_t stamp = 0;
+        in.ModTime(stamp);
+        const std::string target = HostPath(root_ + item.name);
+        os::File out;
+        if (int rc = out.Open(target, os::OpenMode::Create)) return rc;
+        std::string block;
+        std::int64_t position = 0, written = 0;
+        while (position < item.size) {
+            std::int64_t free = std::max<std::int64_t>(DisketteFreeSpace()(root_), 0) - kDisketteReserve;
+            if (free <= 0) {
+                out.Close();
+                // A part with nothing in it is not left on the full diskette.
+                if (written == 0) os::RemoveFile(target);
+                else os::SetModTime(target, stamp);
+                BeepMessage("Vyjměte z mechaniky "_cp + drive_ + ":" + " disketu serie " + series_ + " " +
+                            CopyNumberText(count_));
+                if (int rc = Start()) return rc;
+                if (int rc = out.Open(target, os::OpenMode::Create)) return rc;
+                written = 0;
+                continue;
+            }
+            const std::int64_t chunk = std::min({item.size - position, free, kDisketteBlock});
+            block.resize(static_cast<std::size_t>(chunk));
+            std::size_t got = 0;
+            if (int rc = in.ReadAt(position, block.data(), block.size(), got)) return rc;
+            if (got == 0) return os::kErrReadFault;  // the source became shorter
+            if (int rc = out.WriteAt(written, block.data(), got)) return rc;
+            position += static_cast<std::int64_t>(got);
+            written += static_cast<std::int64_t>(got);
+        }
+        if (int rc = out.Close()) return rc;
+        return os::SetModTime(target, stamp);
+    }
+
+    // Marks the last diskette's label 'P'; the note stays only on a series
+    // of one diskette (the first diskette of a longer series has it).
+    int Finish() {
+        const std::string label = root_ + DisketteLabelName(count_);
+        const std::string line = ReadFirstLine(label);
+        return WriteWholeFile(label, CopyLabelLine(line.substr(0, std::min<std::size_t>(line.size(), 4)), 'P', set_,
+                                                   count_ == 1 ? note_ : "") +
+                                         "\r\n");
+    }
+
+private:
+    // Erases every file of the diskette: 21 when there is none in the
+    // drive, 19 when it cannot be written.
+    int Erase() {
+        std::error_code ec;
+        const std::string host = HostPath(root_);
+        if (!DrivePresent(drive_) || !std::filesystem::is_directory(host, ec)) return kDisketteNotThere;
+        for (std::filesystem::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::filesystem::remove(it->path(), ec);
+            if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
+                ec == std::errc::operation_not_permitted)
+                return kDisketteWriteProtected;
+        }
+        return ec ? kDisketteNotThere : 0;
+    }
+
+    char drive_;
+    std::string root_;
+    std::string series_;
+    std::string set_;
+    std::string note_;
+    int count_ = 0;
+};
+
+// A work folder of this process for packing a diskette series, outside the
+// data folder and every other station's work folder.
+std::string PackingFolder() {
+    return (std::filesystem::temp_directory_path() / ("zido-zaloha-" + std::to_string(getpid()))).string();
+}
+
+BackupOutcome BackupToDiskettes(const BackupRequest& request, std::size_t listed,
+                                const std::vector<std::string>& copied, const std::vector<std::int64_t>& sizes,
+                                const std::vector<int>& places, std::int64_t total) {
+    BackupOutcome out;
+    std::vector<DisketteItem> items;
+    const std::string work = PackingFolder();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    if (request.packing == Packing::Archive) {
+        const std::string gathered = work + "/wrk";
+        std::filesystem::create_directories(gathered, ec);
+        for (const std::string& name : copied) {
+            ScopedDataLock lock(DataPath(name), "R");
+            std::filesystem::copy_file(HostPath(DataPath(name)), gathered + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) break;
+        }
+        int status = ec ? 1 : PackFolder(work + "/" + std::string(kArchiveName), gathered);
+        std::filesystem::remove_all(gathered, ec);
+        if (status != 0) {
+            std::filesystem::remove_all(work, ec);
+            return Fail(out, BackupResult::ArchiverFailed,
+                        "Kompresní program skončil s chybou "_cp + std::to_string(status));
+        }
+        DisketteItem archive{work + "/" + std::string(kArchiveName), std::string(kArchiveName), 0, 1};
+        os::FileSize(archive.hostSource, archive.size);
+        items.push_back(archive);
+        total = archive.size;
+    } else {
+        for (std::size_t i = 0; i < copied.size(); ++i)
+            items.push_back({HostPath(DataPath(copied[i])), copied[i], sizes[i], places[i]});
+    }
+
+    std::string note;
+    const std::string noteFile = DataPath(std::string(kBackupNote));
+    if (FileSizeRetry(noteFile) > 2) note = ReadFirstLine(noteFile);
+    DisketteWriter diskettes(request.drive, request.series, request.set, note);
+    std::int64_t done = 0;
+    int rc = 0;
+    for (const DisketteItem& item : items) {
+        if (request.progress)
+            request.progress({item.place, item.name, item.size, done, total, std::max(diskettes.Count(), 1)});
+        done += item.size;
+        std::optional<ScopedDataLock> lock;
+        if (request.packing == Packing::Plain) lock.emplace(DataPath(item.name), "R");
+        if ((rc = diskettes.Copy(item))) break;
+    }
+    // A set without files still leaves a labelled series.
+    if (!rc && diskettes.Count() == 0) rc = diskettes.Start();
+    std::filesystem::remove_all(work, ec);
+    if (!rc) rc = diskettes.Finish();
+    if (rc) return Fail(out, BackupResult::DisketteFailed, DisketteErrorText(rc));
+
+    out.copyNumber = diskettes.Count();
+    out.files = copied;
+    WriteProtocol("Celkem zkopírováno "_cp + FormatNum("######", Real48(static_cast<long double>(listed))) +
+                  " souborů"_cp);
+    WriteProtocol("Kopie OK");
+    if (!note.empty()) EraseFiles(noteFile);
+    JobSetIn(DataPath(""), "COPYOK", "");
+    out.result = BackupResult::Done;
+    out.message = "Kopie číslo "_cp + CopyNumberText(out.copyNumber) + " je OK";
+    WriteProtocol(out.message);
+    return out;
 }
 
 }  // namespace
@@ -60,6 +262,9 @@ BackupOutcome BackupSet(const BackupRequest& request) {
         sizes.push_back(size);
         places.push_back(static_cast<int>(i + 1));
     }
+
+    if (IsDisketteDrive(request.drive))
+        return BackupToDiskettes(request, names.size(), copied, sizes, places, total);
 
     // The space is checked before anything is written.
     std::string relative = RelativeDataFolder(DataPath(""));

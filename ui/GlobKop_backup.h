@@ -1,6 +1,7 @@
 // The backup of a set of data files into the rotating copy folders of a
-// drive, without any window: the backup window shows its progress and
-// messages, the main window's commands call it through that window.
+// drive or onto a series of diskettes, without any window: the backup
+// window shows its progress and messages, the main window's commands call
+// it through that window.
 #pragma once
 
 #include <cstdint>
@@ -37,16 +38,20 @@ enum class BackupResult {
     NoSpace,         // too little room on the drive; nothing copied
     CopyFailed,      // a file could not be written to the copy folder
     ArchiverFailed,  // the archiver did not end with status 0
+    DisketteFailed,  // the diskette series could not be written (the message names the code)
 };
 
 struct BackupOutcome {
     BackupResult result = BackupResult::NoListFile;
-    int copyNumber = 0;     // the copy folder used
+    int copyNumber = 0;     // the copy folder used, or the last diskette
     std::string message;    // what the user is told (empty when nothing)
     std::vector<std::string> files;  // the files copied, in order
 };
 
-// Copies the set into the next copy folder of its root on the drive. Each
+// Copies the set into the next copy folder of its root on the drive, or
+// onto a series of diskettes when the drive is A or B: the user is asked
+// for every diskette after the first, a file that does not fit continues on
+// the next one, and the label of the last diskette is marked 'P'. Each
 // file is copied under a read lock, so a file that another station is
 // writing is waited for (the red wait window) until it is free. The label and then "CISLO.TXT" are written only after
 // every file is in place, the protocol's "Kopie OK" after the copy, and an

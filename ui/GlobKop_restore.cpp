@@ -16,6 +16,7 @@
 #include "services/common/protocol.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/Blik.h"
 #include "ui/GlobKop_archive.h"
 #include "ui/GlobKop_sets.h"
 
@@ -36,6 +37,7 @@ struct Staging {
     std::string part;     // the staging folder while it is built
     std::string staged;   // the complete staging folder
     std::string old;      // the old data folder when the swap takes two steps
+    std::string join;     // where the parts read from diskettes are joined
     std::string marker;   // name of the mark of a complete staging folder
 };
 
@@ -58,18 +60,23 @@ Staging StagingFolders() {
     s.part = s.data + ".obnova-cast";
     s.staged = s.data + ".obnova";
     s.old = s.data + ".obnova-puvodni";
+    s.join = s.data + ".obnova-disk";
     s.marker = kMarkerName;
     return s;
 }
 
-// The program path of the staging folder being built.
-std::string PartProgramFolder() {
+// The program path of a folder beside the data folder, named by the data
+// folder and the suffix.
+std::string BesideDataFolder(std::string_view suffix) {
     std::string data = DataPath("");
     // Beside the working folder, when that is the data folder.
-    if (data.empty()) return "..\\" + fs::current_path().filename().string() + ".obnova-cast\\";
+    if (data.empty()) return "..\\" + fs::current_path().filename().string() + std::string(suffix) + "\\";
     if (!data.empty() && data.back() == '\\') data.pop_back();
-    return data + ".obnova-cast\\";
+    return data + std::string(suffix) + "\\";
 }
+
+// The program path of the staging folder being built.
+std::string PartProgramFolder() { return BesideDataFolder(".obnova-cast"); }
 
 class Steps {
 public:
@@ -170,6 +177,7 @@ private:
 void TidyInterruptedRestore(const Staging& s) {
     std::error_code ec;
     RemoveAll(s.part);
+    RemoveAll(s.join);
     if (!fs::is_directory(s.data, ec)) {
         // Cut off between the two renames of a swap: put whichever whole
         // folder there is back in place.
@@ -197,17 +205,15 @@ void FinishInterruptedRestore() {
     if (guard.Held()) TidyInterruptedRestore(s);
 }
 
-RestoreOutcome RestoreCopy(const RestoreRequest& request) {
-    Staging s = StagingFolders();
-    RestoreGuard guard(s);
-    if (!s.data.empty() && !guard.Held())
-        return Fail(RestoreResult::CopyFailed, "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp);
-    if (!s.data.empty()) TidyInterruptedRestore(s);
+namespace {
+
+// Puts the files of the folder (a copy folder, or the joined files of a
+// diskette series) into the data folder: space check, staging folder, the
+// archive unpacked when the files are a packed set, the swap. On failure
+// the data folder is as it was and the message is the failed text.
+RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vector<std::string>& names,
+                     std::string_view set, const std::string& failed) {
     Steps steps;
-    std::string folder = CopyFolder(request.setRoot, request.copyNumber);
-    std::string number = CopyNumberText(request.copyNumber);
-    std::vector<std::string> names = ListFiles(folder + "*.*", 256, kSetListMax);
-    if (names.empty() || s.data.empty()) return Fail(RestoreResult::Empty, "");
 
     std::int64_t total = 0;
     for (const std::string& name : names) total += std::max<std::int64_t>(FileSizeRetry(folder + name), 0);
@@ -226,11 +232,10 @@ RestoreOutcome RestoreCopy(const RestoreRequest& request) {
     ParFlush();
 
     std::string part = PartProgramFolder();
-    std::string failed = "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp;
     std::error_code ec;
     fs::create_directories(s.part, ec);
     steps.Next();
-    if (ec || !CarryOver(s.data, s.part, FilesToDrop(request.set))) {
+    if (ec || !CarryOver(s.data, s.part, FilesToDrop(set))) {
         RemoveAll(s.part);
         return Fail(RestoreResult::CopyFailed, failed);
     }
@@ -273,12 +278,174 @@ RestoreOutcome RestoreCopy(const RestoreRequest& request) {
     RemoveAll(s.staged);
     RemoveAll(s.old);
     steps.Next();
+    RestoreOutcome out;
+    out.result = RestoreResult::Done;
+    return out;
+}
+
+}  // namespace
+
+RestoreOutcome RestoreCopy(const RestoreRequest& request) {
+    Staging s = StagingFolders();
+    RestoreGuard guard(s);
+    if (!s.data.empty() && !guard.Held())
+        return Fail(RestoreResult::CopyFailed, "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp);
+    if (!s.data.empty()) TidyInterruptedRestore(s);
+    std::string folder = CopyFolder(request.setRoot, request.copyNumber);
+    std::string number = CopyNumberText(request.copyNumber);
+    std::vector<std::string> names = ListFiles(folder + "*.*", 256, kSetListMax);
+    if (names.empty() || s.data.empty()) return Fail(RestoreResult::Empty, "");
+    RestoreOutcome done = PutIn(s, folder, names, request.set,
+                                "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp);
+    if (done.result != RestoreResult::Done) return done;
 
     JobSetIn(DataPath(""), "COPYOK", "");
     JobSetIn(DataPath(""), "KOPW", "");
-    RestoreOutcome out;
-    out.result = RestoreResult::Done;
+    RestoreOutcome out = done;
     out.message = "Obnova dat z čísla kopie "_cp + number + " je OK";
+    WriteProtocol(out.message);
+    return out;
+}
+
+namespace {
+
+// Bounded retries of a label that opens with neither of the codes the user
+// is asked about (a drive that is slow to answer).
+constexpr int kLabelRetries = 3;
+
+// Takes the diskettes of a series one after the other and checks each label.
+class DisketteReader {
+public:
+    explicit DisketteReader(const DisketteRestoreRequest& request)
+        : request_(request), root_(std::string(1, request.drive) + ":\\") {}
+
+    const std::string& Root() const { return root_; }
+    int Count() const { return count_; }
+    bool Last() const { return last_; }
+
+    // The next diskette of the series: 0, or the code the user gave up on
+    // (2 not this diskette, 21 no diskette, 77 another set or series).
+    int Next() {
+        last_ = false;
+        ++count_;
+        const std::string number = CopyNumberText(count_);
+        if (request_.diskette) request_.diskette(count_);
+        std::string set = request_.set.substr(0, std::min<std::size_t>(request_.set.size(), 6));
+        set = WithoutBlanks(set);
+        for (int retries = 0;;) {
+            if (count_ != 1 || !request_.automatic)
+                BeepMessage("Vložte do mechaniky "_cp + request_.drive + ":" + " disketu číslo "_cp + number);
+            const std::string label = root_ + DisketteLabelName(count_);
+            int rc = OpenLabel(label);
+            if (rc == os::kErrFileNotFound) {
+                if (DisketteAskAgain("Toto není disketa "_cp + number, "Spletli jste se")) continue;
+                return rc;
+            }
+            if (rc == kDisketteNotThere) {
+                if (DisketteAskAgain("V mechanice není disketa"_cp, "Chcete ji vložit"_cp)) continue;
+                return rc;
+            }
+            if (rc) {
+                if (++retries < kLabelRetries) continue;
+                return rc;
+            }
+            const std::string line = ReadFirstLine(label);
+            const std::string seriesOn = line.substr(0, std::min<std::size_t>(line.size(), 4));
+            const std::string setOn = line.size() > 7 ? WithoutBlanks(line.substr(7, 6)) : std::string();
+            if (setOn != set) {
+                if (DisketteAskAgain("Toto je disketa z dávky "_cp + setOn, "Spletli jste se")) continue;
+                return kDisketteRefused;
+            }
+            if (count_ == 1) series_ = seriesOn;
+            if (seriesOn != series_) {
+                if (DisketteAskAgain("Toto je disketa serie "_cp + seriesOn, "Spletli jste se")) continue;
+                return kDisketteRefused;
+            }
+            last_ = line.size() > 5 && line[5] == 'P';
+            return 0;
+        }
+    }
+
+private:
+    static std::string WithoutBlanks(std::string_view text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ') out += c;
+        return out;
+    }
+
+    int OpenLabel(const std::string& label) const {
+        std::error_code ec;
+        if (!DrivePresent(request_.drive) || !fs::is_directory(HostPath(root_), ec)) return kDisketteNotThere;
+        os::File file;
+        int rc = file.Open(HostPath(label), os::OpenMode::Read);
+        return rc == os::kErrPathNotFound ? kDisketteNotThere : rc;
+    }
+
+    const DisketteRestoreRequest& request_;
+    std::string root_;
+    std::string series_;
+    int count_ = 0;
+    bool last_ = false;
+};
+
+bool IsLabelFile(std::string_view name) {
+    return UpperCz(name.substr(0, std::min<std::size_t>(name.size(), 8))) == "__ORBENA";
+}
+
+// Appends one file of the diskette to what the earlier diskettes gave of it,
+// with the time stamp of the diskette's part.
+int JoinPart(const std::string& source, const std::string& target) {
+    if (int rc = AppendFileTo(source, target)) return rc;
+    std::int64_t stamp = 0;
+    if (os::ModTime(HostPath(source), stamp) == 0) os::SetModTime(HostPath(target), stamp);
+    return 0;
+}
+
+}  // namespace
+
+RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
+    Staging s = StagingFolders();
+    RestoreGuard guard(s);
+    if (s.data.empty()) return Fail(RestoreResult::Empty, "");
+    if (!guard.Held())
+        return Fail(RestoreResult::CopyFailed, "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp);
+    TidyInterruptedRestore(s);
+    std::error_code ec;
+    fs::create_directories(s.join, ec);
+    const std::string join = BesideDataFolder(".obnova-disk");
+
+    // Every diskette is read before anything of the data folder changes.
+    DisketteReader diskettes(request);
+    do {
+        int rc = ec ? os::kErrWriteFault : diskettes.Next();
+        std::vector<std::string> kept;
+        if (!rc) {
+            for (const std::string& name : ListFiles(diskettes.Root() + "*.*", 256, kSetListMax))
+                if (!IsLabelFile(name)) kept.push_back(name);
+        }
+        for (std::size_t k = 0; !rc && k < kept.size(); ++k) {
+            if (request.file)
+                request.file(static_cast<int>(k + 1), kept[k], FileSizeRetry(diskettes.Root() + kept[k]));
+            rc = JoinPart(diskettes.Root() + kept[k], join + kept[k]);
+        }
+        if (rc) {
+            RemoveAll(s.join);
+            return Fail(RestoreResult::DisketteFailed, DisketteErrorText(rc));
+        }
+    } while (!diskettes.Last());
+
+    const std::string number = CopyNumberText(diskettes.Count());
+    std::vector<std::string> names = ListFiles(join + "*.*", 256, kSetListMax);
+    RestoreOutcome out =
+        names.empty() ? Fail(RestoreResult::Empty, "")
+                      : PutIn(s, join, names, request.set,
+                              "Obnova číslo "_cp + number + " se nezdařila, data zůstala beze změny"_cp);
+    RemoveAll(s.join);
+    if (out.result != RestoreResult::Done) return out;
+
+    JobSetIn(DataPath(""), "COPYOK", "");
+    out.message = "Obnova číslo "_cp + number + " je OK";
     WriteProtocol(out.message);
     return out;
 }

@@ -10,6 +10,7 @@
 // tidies the staging folders afterwards.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,7 @@ enum class RestoreResult {
     CopyFailed,      // the staging folder could not be built; nothing changed
     ArchiverFailed,  // the archiver did not end with status 0; nothing changed
     SwapFailed,      // the swap was refused; nothing changed
+    DisketteFailed,  // a diskette of the series was not read; nothing changed
 };
 
 struct RestoreOutcome {
@@ -38,6 +40,26 @@ struct RestoreOutcome {
 // Restores the copy. On success stores empty "COPYOK" and "KOPW" in the data
 // folder's "master.job" and writes the protocol line.
 RestoreOutcome RestoreCopy(const RestoreRequest& request);
+
+// A restore from a series of diskettes in drive A or B.
+struct DisketteRestoreRequest {
+    std::string set;        // "ZIDO"
+    char drive = 'A';
+    // Off before any backup of this run: then diskette 001 is asked for too.
+    bool automatic = false;
+    // Told when a diskette is taken (its number) and for each of its files.
+    std::function<void(int)> diskette;
+    std::function<void(int, const std::string&, std::int64_t)> file;
+};
+
+// Reads the series diskette by diskette, asking for each (a diskette of
+// another set or series, or none at all, is asked for again or given up),
+// joins the parts of every file in a work folder beside the data folder, and
+// only after the last diskette (its label marked 'P') puts the joined files
+// in as RestoreCopy puts a copy folder. On success stores an empty "COPYOK"
+// and writes the line of the restore, with the number of the last diskette,
+// to the protocol.
+RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request);
 
 // Settles a restore that ended in the middle: a staging folder still being
 // built is removed, a complete one not yet swapped is dropped, a swap that

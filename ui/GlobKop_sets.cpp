@@ -7,6 +7,9 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/Blik.h"
+#include "ui/Dotaz_.h"
 
 namespace zido {
 
@@ -41,6 +44,27 @@ std::string CopyFolder(std::string_view setRoot, int number) {
 int NextCopyNumber(std::string_view setRoot) {
     int n = StrToIntLoose(ReadFirstLine(std::string(setRoot) + std::string(kCopyNumberFile))) + 1;
     return n > kCopyFolders || n < 1 ? 1 : n;
+}
+
+bool IsDisketteDrive(char drive) { return drive == 'A' || drive == 'B'; }
+
+std::string DisketteLabelName(int number) { return "__ORBENA." + CopyNumberText(number); }
+
+std::string DisketteErrorText(int code) {
+    std::string digits;
+    for (char c : FormatNum("####", Real48(code)))
+        if (c != ' ') digits += c;
+    return "V disketové mechanice došlo k chybě #"_cp + digits;
+}
+
+bool DisketteAskAgain(std::string_view message, std::string_view question) {
+    BeepMessage(message);
+    return AskYesNo(10, 10, question);
+}
+
+FreeSpaceFunction& DisketteFreeSpace() {
+    static FreeSpaceFunction free = [](std::string_view root) { return DriveFreeSpace(root); };
+    return free;
 }
 
 std::string CopyLabelLine(std::string_view series, char mark, std::string_view set, std::string_view note) {

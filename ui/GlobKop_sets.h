@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,31 @@ inline constexpr std::string_view kBackupNote = "PRUVODKA.ABC";
 inline constexpr std::string_view kNoteProgram = "MZDY";
 // Room left over on the target beyond the files themselves.
 inline constexpr std::int64_t kSpareBytes = 10000;
+
+// Diskettes: drive A or B takes a series of diskettes instead of copy
+// folders. Each diskette holds the label "__ORBENA.<NNN>" in its root and
+// the files or parts of files written to it; a diskette with less room than
+// this is refused, and this much is left free on each.
+inline constexpr std::int64_t kDisketteMinFree = 10000;
+inline constexpr std::int64_t kDisketteReserve = 5000;
+// The error codes of a diskette operation, reported by DisketteErrorText.
+inline constexpr int kDisketteNotThere = 21;
+inline constexpr int kDisketteWriteProtected = 19;
+inline constexpr int kDisketteRefused = 77;
+
+// Whether the drive takes diskettes (A or B).
+bool IsDisketteDrive(char drive);
+// The label of diskette n: "__ORBENA." + three digits.
+std::string DisketteLabelName(int number);
+// "V disketové mechanice došlo k chybě #21".
+std::string DisketteErrorText(int code);
+// A diskette trouble told to the user with a beep, then the question
+// whether to try again (yes) or give up.
+bool DisketteAskAgain(std::string_view message, std::string_view question);
+// The free bytes of a diskette drive's root (a program path such as 'A:'),
+// DriveFreeSpace unless a test puts in its own capacity.
+using FreeSpaceFunction = std::function<std::int64_t(std::string_view)>;
+FreeSpaceFunction& DisketteFreeSpace();
 
 // Whether the data files are packed by the archiver before they are copied.
 enum class Packing { Plain, Archive };

@@ -58,8 +58,9 @@ bool StageForBackup(tProcessingStage& stage) {
     return ReadOrCreateStage(stage);
 }
 
-// The drive holds the copy folders of the set (this program writes them on
-// every drive, A and B included), so no diskette series is looked for.
+// The drive holds the copy folders of the set (copy folders carried onto a
+// drive A or B are restored as on any other drive), so no diskette series
+// is looked for.
 bool HoldsCopyFolders(std::string_view drive) {
     std::error_code ec;
     return std::filesystem::is_directory(

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "platform/forms/application.h"
 #include "platform/forms/keys.h"
@@ -46,16 +48,18 @@ bool Bookkeeping(const std::string& name) {
 bool ArchiverPresent() { return os::RunAndWait("sh -c \"command -v arj\"") == 0; }
 
 // A station (user 01) in its working folder; the data folder "data", the
-// program folder "prog" with the set lists, and drive D: mapped to "d".
+// program folder "prog" with the set lists, drive D: mapped to "d" and the
+// diskette drive A: to "a".
 class GlobKop : public testing::WorkFolderTest {
 protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
         fs::create_directories(dir_ / "data");
         fs::create_directories(dir_ / "d");
+        fs::create_directories(dir_ / "a");
         Write("data.adr", ProgramFolder("data") + "\r\n");
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
-        Write("drives.map", "D: " + (dir_ / "d").string() + "\n");
+        Write("drives.map", "D: " + (dir_ / "d").string() + "\nA: " + (dir_ / "a").string() + "\n");
         Write("prog/2/ZIDO.bck", "*.DTA\r\nMZ.PAR\r\n");
         Write("prog/2/ZIDO.del", "*.DTA\r\nMZ.PAR\r\n");
         StationSettings s;
@@ -413,6 +417,263 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepLeavesNoMixture) {
     EXPECT_EQ((*restored)["ZAM.DTA"], std::string("zam\0v1", 6));
     EXPECT_EQ(restored->count("NOVY.DTA"), 0u);
     EXPECT_EQ((*restored)["POZN.TXT"], "not in the set");
+}
+
+// Diskettes: the folder "a" is the diskette in drive A:, with room for
+// 12,000 bytes. A person changes diskettes in the answers to the messages:
+// the full one is put away into "disk<N>", the next one put into "a".
+class GlobKopDiskettes : public GlobKop {
+protected:
+    static constexpr std::int64_t kCapacity = 12000;
+    void SetUp() override {
+        GlobKop::SetUp();
+        saved_free_ = DisketteFreeSpace();
+        DisketteFreeSpace() = [this](std::string_view) {
+            std::int64_t used = 0;
+            for (const auto& e : fs::directory_iterator(dir_ / "a")) used += static_cast<std::int64_t>(e.file_size());
+            return capacity_ - used;
+        };
+    }
+    void TearDown() override {
+        DisketteFreeSpace() = saved_free_;
+        GlobKop::TearDown();
+    }
+    // The diskette in the drive is taken out and kept as "disk<n>".
+    void TakeOut(int n) {
+        fs::rename(dir_ / "a", dir_ / ("disk" + std::to_string(n)));
+        fs::create_directories(dir_ / "a");
+    }
+    // Kept diskette n goes into the drive.
+    void PutIn(int n) {
+        fs::remove_all(dir_ / "a");
+        fs::copy(dir_ / ("disk" + std::to_string(n)), dir_ / "a");
+    }
+    std::string OnDiskette(int n, const std::string& name) const {
+        return Read(fs::path("disk" + std::to_string(n)) / name);
+    }
+    // Bytes that no archiver makes smaller.
+    static std::string Big(std::size_t size) {
+        std::mt19937 bytes(42);
+        std::string big(size, '\0');
+        for (char& c : big) c = static_cast<char>(bytes() & 0xFF);
+        return big;
+    }
+
+    forms::ScriptFrontEnd script_;
+    forms::Application app_{script_};
+    FreeSpaceFunction saved_free_;
+    std::int64_t capacity_ = kCapacity;
+};
+
+// A backup onto diskettes: a file larger than one diskette continues on the
+// next ones, the labels carry a blank at character 6 except 'P' on the last,
+// the note stays on the first; the restore reads the whole series before
+// the data folder changes and gives it back byte for byte.
+TEST_F(GlobKopDiskettes, ASeriesIsWrittenAndRestored) {
+    const std::string note = ":001MZDYCM 05/2026 - 14.05.26 10:22:33/P";
+    struct Case {
+        const char* what;
+        std::size_t big;                  // size of BIG.DTA, 0: none
+        Packing packing;
+        std::vector<std::string> labels;  // of diskettes 001, 002, ...
+    };
+    const std::vector<std::string> three = {"4711   ZIDO   | " + note, "4711   ZIDO  ", "4711 P ZIDO  "};
+    const Case cases[] = {
+        {"one diskette: marked 'P', with the note", 0, Packing::Plain, {"4711 P ZIDO   | " + note}},
+        {"three diskettes", 15000, Packing::Plain, three},
+        {"packed: the archive goes over three diskettes", 15000, Packing::Archive, three},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.packing == Packing::Archive && !ArchiverPresent()) continue;
+        for (int n = 1; n <= 3; ++n) fs::remove_all(dir_ / ("disk" + std::to_string(n)));
+        fs::remove(dir_ / "data" / "BIG.DTA");
+        if (c.big) WriteData({{"BIG.DTA", Big(c.big)}});
+        Write("a/OLD.TXT", "left on the diskette");
+        Write("data/PRUVODKA.ABC", note + "\r\n");
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        Snapshot before = Data();
+        before.erase("PRUVODKA.ABC");
+        const int count = static_cast<int>(c.labels.size());
+        for (int n = 1; n < count; ++n) {
+            const std::string number = CopyNumberText(n), next = CopyNumberText(n + 1);
+            script_.Then([&, n, number] {
+                      EXPECT_TRUE(script_.Shows("Vyjm\xec" "te z mechaniky A: disketu serie 4711 " + number));
+                      TakeOut(n);
+                  })
+                .Key(forms::kVkReturn)
+                .Then([&, next] { EXPECT_TRUE(script_.Shows("Vlo\x9e" "te do mechaniky A: disketu " + next)); })
+                .Key(forms::kVkReturn);
+        }
+        BackupOutcome b = BackupSet({"ZIDO", 'A', c.packing, "4711", {}});
+        ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_EQ(b.message, "Kopie \xe8\xedslo " + CopyNumberText(count) + " je OK");
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+        TakeOut(count);
+        EXPECT_FALSE(fs::exists(dir_ / ("disk" + std::to_string(count)) / "OLD.TXT"));
+        const std::string split = c.packing == Packing::Plain ? "BIG.DTA" : "arch.arj";
+        std::string joined;
+        for (int n = 1; n <= count; ++n) {
+            EXPECT_EQ(OnDiskette(n, DisketteLabelName(n)), c.labels[n - 1] + "\r\n") << n;
+            if (fs::exists(dir_ / ("disk" + std::to_string(n)) / split)) joined += OnDiskette(n, split);
+            // A packed series holds only the archive.
+            if (c.packing == Packing::Archive) {
+                EXPECT_FALSE(fs::exists(dir_ / ("disk" + std::to_string(n)) / "ZAM.DTA")) << n;
+            }
+        }
+        if (c.big) {
+            EXPECT_LT(OnDiskette(1, split).size(), joined.size());
+        }
+        if (c.big && c.packing == Packing::Plain) {
+            EXPECT_EQ(joined, Big(c.big));
+        }
+
+        // The data change; the restore asks for every diskette (no backup of
+        // this run in the window), and nothing changes before the last one.
+        WriteData({{"ZAM.DTA", "zam v2, longer"}, {"NOVY.DTA", "new"}});
+        fs::remove(dir_ / "data" / "MZHM.DTA");
+        const Snapshot changed = Data();
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        for (int n = 1; n <= count; ++n)
+            script_.Then([&, n] {
+                       EXPECT_TRUE(script_.Shows("Vlo\x9e" "te do mechaniky A: disketu \xe8\xedslo " + CopyNumberText(n)));
+                       EXPECT_EQ(Data(), changed);
+                       PutIn(n);
+                   })
+                .Key(forms::kVkReturn);
+        RestoreOutcome r = RestoreFromDiskettes({"ZIDO", 'A', false, {}, {}});
+        ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_EQ(r.message, "Obnova \xe8\xedslo " + CopyNumberText(count) + " je OK");
+        EXPECT_EQ(Data(), before);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+        for (const char* left : {"data.obnova-disk", "data.obnova-cast", "data.obnova"})
+            EXPECT_FALSE(fs::exists(dir_ / left)) << left;
+    }
+}
+
+// A diskette the person gives up on: no diskette in the drive (code 21) or
+// one too small (77). The message names the code, "COPYOK" keeps the
+// caller's value and the data folder stays as it was.
+TEST_F(GlobKopDiskettes, AGivenUpDisketteChangesNothing) {
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    const Snapshot before = Data();
+    auto backup = [] { return BackupSet({"ZIDO", 'A', Packing::Plain, "4711", {}}).message; };
+    struct Case {
+        const char* what;
+        bool drive_empty;
+        std::int64_t capacity;
+        std::vector<std::string> shown;  // each closed with Enter, the last question answered no
+        std::function<std::string()> run;  // the message of the outcome
+        int code;
+    };
+    const Case cases[] = {
+        {"backup, no diskette", true, kCapacity, {"V mechanice nen\xed disketa", "Chcete ji vlo\x9eit"}, backup, 21},
+        {"restore, no diskette", true, kCapacity, {"V mechanice nen\xed disketa", "Chcete ji vlo\x9eit"},
+         [] { return RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}}).message; }, 21},
+        {"backup, a diskette too small", false, 9999, {"Tato disketa m\xe1 malou kapacitu, vlo\x9eit novou"}, backup,
+         77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "a");
+        if (!c.drive_empty) fs::create_directories(dir_ / "a");
+        capacity_ = c.capacity;
+        for (const std::string& text : c.shown) {
+            script_.Then([&] { EXPECT_TRUE(script_.Shows(text)) << text; });
+            if (&text == &c.shown.back())
+                script_.Click("Button2");
+            else
+                script_.Key(forms::kVkReturn);
+        }
+        EXPECT_EQ(c.run(), "V disketov\xe9 mechanice do\x9alo k chyb\xec #" + std::to_string(c.code));
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+        EXPECT_EQ(Data(), before);
+        EXPECT_FALSE(fs::exists(dir_ / "data.obnova-disk"));
+    }
+}
+
+// Each diskette of a series is checked before its files are taken; a wrong
+// one is asked for again or given up, and until the whole series is read
+// (or when the archiver refuses it) the data folder stays as it was.
+TEST_F(GlobKopDiskettes, TheRestoreTakesOnlyTheWholeSeries) {
+    // Diskette 001 is in the drive; the file ZAM.DTA continues on 002.
+    auto series = [&](const char* label2) {
+        for (const char* d : {"a", "disk2", "wrong"}) fs::remove_all(dir_ / d);
+        Write("a/__ORBENA.001", "4711   ZIDO   | :001MZDYCM 05/2026\r\n");
+        Write("a/ZAM.DTA", std::string("zam\0", 4));
+        Write("disk2/ZAM.DTA", "v2");
+        Write("disk2/MZHM.DTA", "hm v2");
+        if (label2) Write("disk2/__ORBENA.002", label2);
+    };
+    auto asked = [&](const std::string& text) {
+        script_.Then([&, text] { EXPECT_TRUE(script_.Shows(text)) << text; });
+    };
+    const std::string insert2 = "Vlo\x9e" "te do mechaniky A: disketu \xe8\xedslo 002";
+    struct Case {
+        const char* what;
+        const char* label2;  // nullptr: diskette 002 has no label
+        std::vector<std::string> refusal;  // the message and the question about diskette 002
+        bool retry;  // answer yes, then put in the right diskette
+        RestoreResult result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no label", nullptr, {"Toto nen\xed disketa 002", "Spletli jste se"}, false, RestoreResult::DisketteFailed,
+         "V disketov\xe9 mechanice do\x9alo k chyb\xec #2"},
+        {"another series", "4712 P ZIDO  \r\n", {"Toto je disketa serie 4712", "Spletli jste se"}, false,
+         RestoreResult::DisketteFailed, "V disketov\xe9 mechanice do\x9alo k chyb\xec #77"},
+        {"another set", "4711 P MZDY  \r\n", {"Toto je disketa z d\xe1vky MZDY", "Spletli jste se"}, false,
+         RestoreResult::DisketteFailed, "V disketov\xe9 mechanice do\x9alo k chyb\xec #77"},
+        {"another series, then the right diskette", "4712 P ZIDO  \r\n",
+         {"Toto je disketa serie 4712", "Spletli jste se"}, true, RestoreResult::Done, "Obnova \xe8\xedslo 002 je OK"},
+    };
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    const Snapshot before = Data();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        series(c.label2);
+        asked(insert2);
+        script_.Then([&] { PutIn(2); }).Key(forms::kVkReturn);
+        asked(c.refusal[0]);
+        script_.Key(forms::kVkReturn);
+        asked(c.refusal[1]);
+        if (c.retry) {
+            script_.Click("Button1");
+            asked(insert2);
+            script_.Then([&] { Write("a/__ORBENA.002", "4711 P ZIDO  \r\n"); }).Key(forms::kVkReturn);
+        } else {
+            script_.Click("Button2");
+        }
+        RestoreOutcome r = RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}});
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.message, c.message);
+        Snapshot expected = before;
+        if (c.result == RestoreResult::Done) {
+            expected["ZAM.DTA"] = std::string("zam\0v2", 6);
+            expected["MZHM.DTA"] = "hm v2";
+            expected.erase("MZ.PAR");  // named by the delete list, not in the series
+        }
+        EXPECT_EQ(Data(), expected);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), c.result == RestoreResult::Done ? "" : "A");
+        EXPECT_FALSE(fs::exists(dir_ / "data.obnova-disk"));
+        WriteData(before);
+        JobSetIn(DataPath(""), "COPYOK", "A");
+    }
+
+    // A packed series that the archiver cannot read: its exit status decides.
+    if (ArchiverPresent()) {
+        fs::remove_all(dir_ / "a");
+        Write("a/__ORBENA.001", "4711 P ZIDO  \r\n");
+        Write("a/arch.arj", "not an archive");
+        RestoreOutcome r = RestoreFromDiskettes({"ZIDO", 'A', true, {}, {}});
+        EXPECT_EQ(r.result, RestoreResult::ArchiverFailed);
+        EXPECT_EQ(Data(), before);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+    }
 }
 
 }  // namespace

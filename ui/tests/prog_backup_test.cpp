@@ -75,12 +75,16 @@ protected:
     }
     // Makes copy 001 of the set on D: from the data as they are, with the
     // stage record of March, and then changes the data.
-    void BackUpMarch(const char* drive = "D") {
+    // "A" makes a diskette series in drive A:, "A:copies" copy folders
+    // on A: (a backup to D: carried over by hand).
+    void BackUpMarch(std::string drive = "D") {
         Write("MZRozpr.dta", Bytes(Stage("CM", "03", "2026", '0')));
         Write("pruvodka.abc", BackupCommandNote(Stage("CM", "03", "2026", '0')) + "\r\n");
         SetMark("COPYOK", "A");
-        fGlobKop().Backup("ZIDO", "out", drive, Packing::Plain);
+        const bool copiesOnA = drive == "A:copies";
+        fGlobKop().Backup("ZIDO", "out", copiesOnA ? "D" : drive, Packing::Plain);
         ASSERT_EQ(Mark("COPYOK"), "");
+        if (copiesOnA) fs::rename(dir_ / "d" / "or3", dir_ / "a" / "or3");
         // The employee data change afterwards (an hour later).
         WriteFiles({{"ZAM.DTA", "zam changed"}});
         fs::last_write_time(dir_ / "ZAM.DTA", fs::last_write_time(dir_ / "ZAM.DTA") + std::chrono::hours(1));
@@ -241,8 +245,17 @@ TEST_F(BackupCommands, TheRestoreCommand) {
     const Case cases[] = {
         {"a completed restore clears the mark and shows the restored period", "D", "", false, choose(0), true,
          {"Obnova dat z čísla kopie 001 je OK"_cp, "KOPIE STOP "}, ""},
-        {"drive A holding copy folders: no diskette is asked for", "A", "", false, choose(0, "A"), true,
+        {"drive A holding copy folders: no diskette is asked for", "A:copies", "", false, choose(0, "A"), true,
          {"Obnova dat z čísla kopie 001 je OK"_cp, "KOPIE STOP "}, ""},
+        {"a diskette series in drive A: the first diskette is checked, then the series read", "A", "", false,
+         [](ScriptFrontEnd& s) {
+             s.Type("A").Key(kVkReturn);
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Do mech. \"A\" vložte první datovou disketu ZIDO..."_cp)); })
+                 .Key(kVkReturn);
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Disketa obsahuje : :000MZDYCM 03/2026")); }).Click("Button1");
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Obnova číslo 001 je OK"_cp)); }).Key(kVkReturn);
+         },
+         true, {"Obnova číslo 001 je OK"_cp, "KOPIE STOP "}, ""},
         {"the list left with Esc restores nothing and puts the mark back", "D", "", false, leave, false,
          {"KOPIE STOP "}, ""},
         {"left after a failed backup: the backup's mark stays", "D", "V", false, leave, false, {"KOPIE STOP "},
