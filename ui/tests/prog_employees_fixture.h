@@ -16,7 +16,7 @@
 namespace zido::testing {
 
 // An employee record: every byte the import must leave alone is 'z'.
-struct EmployeeSpec {
+struct TestEmployee {
     std::string personalNumber;
     bool female = false;
     std::string dateOfBirth;  // 'DDMMYYYY'
@@ -27,20 +27,20 @@ inline void PutText(std::string& record, std::size_t offset, std::string_view te
     record[offset] = static_cast<char>(text.size());
     std::memcpy(record.data() + offset + 1, text.data(), text.size());
 }
-inline std::string EmployeeRecord(const EmployeeSpec& spec) {
+inline std::string EmployeeRecord(const TestEmployee& employee) {
     std::string r(kEmployeeRecordSize, 'z');
-    PutText(r, 0, spec.personalNumber);
-    r[37] = spec.female ? 1 : 0;
-    PutText(r, 38, spec.dateOfBirth);
-    PutText(r, 47, spec.suffix);
-    PutText(r, 223, spec.kind);
+    PutText(r, 0, employee.personalNumber);
+    r[37] = employee.female ? 1 : 0;
+    PutText(r, 38, employee.dateOfBirth);
+    PutText(r, 47, employee.suffix);
+    PutText(r, 223, employee.kind);
     PutText(r, 1545, "");
     PutText(r, 1638, "");
     return r;
 }
-inline std::string Records(const std::vector<EmployeeSpec>& specs) {
+inline std::string Records(const std::vector<TestEmployee>& employees) {
     std::string bytes;
-    for (const EmployeeSpec& s : specs) bytes += EmployeeRecord(s);
+    for (const TestEmployee& s : employees) bytes += EmployeeRecord(s);
     return bytes;
 }
 

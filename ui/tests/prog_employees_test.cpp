@@ -29,7 +29,7 @@ using forms::MouseButton;
 using forms::ScriptFrontEnd;
 using forms::ShiftState;
 using testing::EmployeeRecord;
-using testing::EmployeeSpec;
+using testing::TestEmployee;
 using testing::Records;
 using testing::StandIns;
 const auto Stage = testing::StageOf;
@@ -296,7 +296,7 @@ TEST_F(EmployeeCommands, StandingItemsAndPayoutAccounts) {
 }
 
 TEST_F(EmployeeCommands, OicImportTakesTheFirstMatchingEmployeeOfEachLine) {
-    const std::vector<EmployeeSpec> specs = {
+    const std::vector<TestEmployee> employees = {
         {"00001", false, "05031980", "1234", "1    "},  // 8003051234, code 1
         {"00002", true, "05031980", "1234", "11x2 "},   // 8053051234, code 2
         {"00003", true, "05031980", "1234", "11x2 "},   // the same: the line goes to 00002
@@ -304,7 +304,7 @@ TEST_F(EmployeeCommands, OicImportTakesTheFirstMatchingEmployeeOfEachLine) {
         {"00005", false, "01012001", "0007", "11   "},  // 0101010007, code T
         {"00006", false, "02021960", "9999", "1    "},  // no line
     };
-    Write("pr2000.dta", Records(specs));
+    Write("pr2000.dta", Records(employees));
     Write("oic.csv",
           // The heading would match 00001: it is skipped.
           "8003051234;a;b;c;d;1;e;f;HEADING;999\r\n"
@@ -333,19 +333,19 @@ TEST_F(EmployeeCommands, OicImportTakesTheFirstMatchingEmployeeOfEachLine) {
     EXPECT_EQ(s.trail, Lines{"open pr2000.dta"});
     EXPECT_EQ(s.employees.trail, (Lines{"show 6", "finish"}));
     const std::string after = Read("pr2000.dta");
-    ASSERT_EQ(after.size(), specs.size() * kEmployeeRecordSize);
+    ASSERT_EQ(after.size(), employees.size() * kEmployeeRecordSize);
     const std::pair<std::string, std::string> stored[] = {
         {"   7654321", "HPP"}, {"   1234567", "Prac. poměr 1"_cp}, {"", ""},
         {"        12", "DPP"}, {"        55", "Dohoda"},           {"", ""},
     };
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < employees.size(); ++i) {
         std::string record = after.substr(i * kEmployeeRecordSize, kEmployeeRecordSize);
         EmployeeFields e(record);
         EXPECT_EQ(e.Oic(), stored[i].first) << i;
         const std::string& id = stored[i].second;
         EXPECT_EQ(e.EmploymentId(), id.empty() ? id : id + std::string(70 - id.size(), ' ')) << i;
         // Nothing else of the record moved.
-        std::string expected = EmployeeRecord(specs[i]);
+        std::string expected = EmployeeRecord(employees[i]);
         EmployeeFields(expected).SetOic(e.Oic());
         EmployeeFields(expected).SetEmploymentId(e.EmploymentId());
         EXPECT_EQ(record, expected) << i;
