@@ -8,29 +8,29 @@
 #include "services/common/fatal.h"
 #include "services/common/message.h"
 #include "services/common/text.h"
-#include "ui/Help.h"
-#include "ui/Kalkul.h"
-#include "ui/MzKalk.h"
-#include "ui/ParamSys.h"
-#include "ui/info_odkazy.h"
-#include "ui/Pozri_.h"
-#include "ui/Pozri_extras.h"
-#include "ui/Pozri_stamp.h"
-#include "ui/Prog_backup.h"
-#include "ui/Prog_employees.h"
-#include "ui/Prog_entry.h"
-#include "ui/Prog_labour.h"
-#include "ui/Prog_outputs.h"
-#include "ui/Prog_params.h"
-#include "ui/Prog_submenus.h"
-#include "ui/Spool.h"
+#include "ui/dialogs/Help.h"
+#include "ui/dialogs/Kalkul.h"
+#include "ui/dialogs/MzKalk.h"
+#include "ui/shell/ParamSys.h"
+#include "ui/shell/info_odkazy.h"
+#include "ui/pozri/Pozri_.h"
+#include "ui/pozri/Pozri_extras.h"
+#include "ui/pozri/Pozri_stamp.h"
+#include "ui/shell/Prog_backup.h"
+#include "ui/shell/Prog_employees.h"
+#include "ui/shell/Prog_entry.h"
+#include "ui/shell/Prog_labour.h"
+#include "ui/shell/Prog_outputs.h"
+#include "ui/shell/Prog_params.h"
+#include "ui/shell/Prog_submenus.h"
+#include "ui/spool/Spool.h"
 
 namespace {
 
 std::unique_ptr<zido::term::TermFrontEnd> g_terminal;
 
 // The modules plug into the main menu and into each other here: each built
-// unit adds the call of its registration function (see ui/Prog_handovers.h).
+// unit adds the call of its registration function (see services/common/Handovers.h).
 void RegisterBuiltModules() {
     zido::InstallReportViewer();
     zido::InstallStoredReports();

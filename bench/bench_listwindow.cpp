@@ -18,7 +18,7 @@
 #include "services/common/startup.h"
 #include "bench/bench_folders.h"
 #include "services/pstr.h"
-#include "ui/Soub.h"
+#include "ui/soub/Soub.h"
 
 namespace {
 

@@ -1,11 +1,17 @@
-# zido_library(<name> [DEPS <libs>...] [TEST_DEPS <libs>...])
+# zido_library(<name> [UNITS <folders>...] [DEPS <libs>...] [TEST_DEPS <libs>...])
 #
 # One static library per source folder: every .cpp file of the folder (not of
-# its sub-folders) goes into it. The folder's tests/*.cpp become the test
-# program <name>_tests, whose cases are registered with CTest one by one.
+# its sub-folders) goes into it, and so do the .cpp files of the unit folders
+# named in UNITS (a window unit of several files is a folder of its own, but
+# it belongs to its layer's library). The folder's tests/*.cpp become the
+# test program <name>_tests, whose cases are registered with CTest one by one.
 function(zido_library name)
-  cmake_parse_arguments(ZL "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ZL "" "" "UNITS;DEPS;TEST_DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_unit ${ZL_UNITS})
+    file(GLOB _unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_unit}/*.cpp)
+    list(APPEND _sources ${_unit_sources})
+  endforeach()
   if(_sources)
     add_library(${name} STATIC ${_sources})
     target_link_libraries(${name} PUBLIC ${ZL_DEPS})

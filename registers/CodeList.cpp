@@ -10,7 +10,7 @@
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
-#include "ui/Blik.h"
+#include "ui/dialogs/Blik.h"
 
 namespace zido {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Soub.h"
+#include "ui/soub/Soub.h"
 
 namespace zido {
 

@@ -9,7 +9,7 @@
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
 #include "registers/Cis36.h"
-#include "ui/rol.h"
+#include "ui/rol/rol.h"
 
 namespace zido {
 

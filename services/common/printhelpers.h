@@ -6,7 +6,7 @@
 // that window as one page: the picture stretched to its place, every text
 // at its control's position scaled from window units (100 to the inch) to
 // printer dots and corrected by the station's calibration of the form
-// (ui/Rozmery.h). A control's Tag chooses how its text is printed: plain,
+// (ui/dialogs/Rozmery.h). A control's Tag chooses how its text is printed: plain,
 // or one letter per box for the forms that have a box for each character.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The flash window and the beeping message, through the script front end.
-#include "ui/Blik.h"
+#include "ui/dialogs/Blik.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The short wait window lets its time pass on the program's clock.
-#include "ui/Cekej.h"
+#include "ui/dialogs/Cekej.h"
 
 #include <gtest/gtest.h>
 

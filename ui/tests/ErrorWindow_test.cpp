@@ -1,7 +1,7 @@
 // The red wait window of the locks, driven through the script front end:
 // a station that cannot get its lock waits in it and tries again every
 // second on the program's clock.
-#include "ui/ErrorWindow.h"
+#include "ui/dialogs/ErrorWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/FormHelpers.h"
+#include "ui/base/FormHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/forms/panel.h"
 #include "platform/forms/tests/rig.h"
 #include "services/cp.h"
-#include "ui/rol.h"
+#include "ui/rol/rol.h"
 
 namespace zido {
 namespace {

@@ -24,10 +24,10 @@
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
-#include "ui/GlobKop.h"
-#include "ui/GlobKop_backup.h"
-#include "ui/GlobKop_restore.h"
-#include "ui/GlobKop_sets.h"
+#include "ui/backup/GlobKop.h"
+#include "ui/backup/GlobKop_backup.h"
+#include "ui/backup/GlobKop_restore.h"
+#include "ui/backup/GlobKop_sets.h"
 
 namespace zido {
 namespace {

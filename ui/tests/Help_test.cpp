@@ -5,9 +5,9 @@
 #include "services/common/keyfiles.h"
 #include "services/cp.h"
 #include "shell_fixture.h"
-#include "ui/Help.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/Prog_handovers.h"
+#include "ui/dialogs/Help.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/Handovers.h"
 
 namespace zido::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include "services/common/keyfiles.h"
 #include "services/cp.h"
 #include "shell_fixture.h"
-#include "ui/Dotazy_.h"
-#include "ui/Kalkul.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Kalkul.h"
 
 namespace zido::testing {
 namespace {

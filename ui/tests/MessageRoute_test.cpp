@@ -1,5 +1,5 @@
 // The messages of the shared services reach the program's message box.
-#include "ui/MessageRoute.h"
+#include "ui/base/MessageRoute.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "platform/forms/keys.h"
 #include "services/cp.h"
 #include "shell_fixture.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/MzKalk.h"
-#include "ui/Prog_handovers.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/dialogs/MzKalk.h"
+#include "services/common/Handovers.h"
 
 namespace zido::testing {
 namespace {

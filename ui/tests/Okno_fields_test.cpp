@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/cp.h"
-#include "ui/Okno.h"
+#include "ui/okno/Okno.h"
 
 namespace zido {
 namespace {

@@ -2,7 +2,7 @@
 // tests over a record of every field type: set-up, moves between fields,
 // invalid fields, cancelling, the mouse, the re-selection timer on the
 // virtual clock, the operations of the function keys and the packed record.
-#include "ui/Okno.h"
+#include "ui/okno/Okno.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "services/pstr.h"
 #include "services/real48.h"
 #include "services/record.h"
-#include "ui/rol.h"
+#include "ui/rol/rol.h"
 #include "ui/tests/dialog_fixture.h"
 
 namespace zido {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/print_job.h"
-#include "ui/Pozri_device.h"
+#include "services/common/PrintDevice.h"
 
 namespace zido::testing {
 namespace {

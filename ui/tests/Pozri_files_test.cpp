@@ -5,7 +5,7 @@
 #include "platform/forms/keys.h"
 #include "pozri_fixture.h"
 #include "services/common/jobstore.h"
-#include "ui/InOut.h"
+#include "ui/dialogs/InOut.h"
 
 namespace zido::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/print/print_job.h"
 #include "pozri_fixture.h"
 #include "services/common/keyfiles.h"
-#include "ui/Pozri_device.h"
-#include "ui/Pozri_print.h"
+#include "services/common/PrintDevice.h"
+#include "ui/pozri/Pozri_print.h"
 
 namespace zido::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/message.h"
 #include "services/common/reports.h"
-#include "ui/ModuleRegistry.h"
+#include "services/common/ModuleRegistry.h"
 
 namespace zido::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The print calibration of scanned forms: the values derived from the key
 // file, and the dialog through the script front end.
-#include "ui/Rozmery.h"
+#include "ui/dialogs/Rozmery.h"
 
 #include <gtest/gtest.h>
 

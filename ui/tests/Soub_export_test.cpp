@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "dbf_reader.h"
+#include "services/records/tests/dbf_reader.h"
 #include "platform/forms/keys.h"
 #include "platform/image/tests/jpeg_maker.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
-#include "ui/PictureChooser.h"
+#include "ui/dialogs/PictureChooser.h"
 #include "soub_window.h"
 
 namespace zido::testing {

@@ -14,9 +14,9 @@
 #include "services/common/scramble.h"
 #include "services/cp.h"
 #include "shell_fixture.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/Prog_handovers.h"
-#include "ui/Spool.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/Handovers.h"
+#include "ui/spool/Spool.h"
 
 namespace zido::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The print-font window through the script front end.
-#include "ui/UprFontu.h"
+#include "ui/dialogs/UprFontu.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/tests/rig.h"
-#include "ui/ColorButton.h"
+#include "ui/base/ColorButton.h"
 
 namespace zido::testing {
 namespace {

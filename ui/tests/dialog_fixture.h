@@ -12,8 +12,8 @@
 #include "platform/forms/tests/rig.h"
 #include "services/common/keyfiles.h"
 #include "services/common/tests/paths_fixture.h"
-#include "ui/Vyber_.h"
-#include "ui/rol.h"
+#include "ui/dialogs/Vyber_.h"
+#include "ui/rol/rol.h"
 
 namespace zido::testing {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "services/cp.h"
-#include "ui/Dotaz_.h"
-#include "ui/Dotazy_.h"
-#include "ui/Volby.h"
-#include "ui/Vyber_.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Volby.h"
+#include "ui/dialogs/Vyber_.h"
 #include "ui/tests/dialog_fixture.h"
 
 namespace zido {

@@ -11,8 +11,8 @@
 #include "platform/forms/combo_box.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
-#include "ui/DirDial.h"
-#include "ui/DirDialX.h"
+#include "ui/dialogs/DirDial.h"
+#include "ui/dialogs/DirDialX.h"
 
 namespace zido {
 namespace {

@@ -1,5 +1,5 @@
 // The yes/no question through the script front end.
-#include "ui/Dotaz_.h"
+#include "ui/dialogs/Dotaz_.h"
 
 #include <gtest/gtest.h>
 

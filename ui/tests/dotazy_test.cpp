@@ -1,6 +1,6 @@
 // The value form: its layout as numbers, and the window through the script
 // front end.
-#include "ui/Dotazy_.h"
+#include "ui/dialogs/Dotazy_.h"
 
 #include <gtest/gtest.h>
 

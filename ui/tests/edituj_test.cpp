@@ -9,7 +9,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/tests/rig.h"
 #include "services/cp.h"
-#include "ui/edituj.h"
+#include "ui/pozri/edituj.h"
 
 namespace zido::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pozri_fixture.h"
-#include "ui/Slov.h"
+#include "ui/pozri/Slov.h"
 
 namespace zido::testing {
 

@@ -10,12 +10,12 @@
 #include "platform/os/process.h"
 #include "services/cp.h"
 #include "shell_fixture.h"
-#include "ui/ColorButton.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/Prog_handovers.h"
-#include "ui/info_odkazy.h"
-#include "ui/mzinfo2026.h"
-#include "ui/mzinfoJMHZ.h"
+#include "ui/base/ColorButton.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/Handovers.h"
+#include "ui/shell/info_odkazy.h"
+#include "ui/shell/mzinfo2026.h"
+#include "ui/shell/mzinfoJMHZ.h"
 
 namespace zido::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/forms/edit.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
-#include "ui/InOut.h"
+#include "ui/dialogs/InOut.h"
 
 namespace zido {
 namespace {

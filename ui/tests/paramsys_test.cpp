@@ -2,7 +2,7 @@
 // store (after F2 and after Esc), the settings put into force at once, the
 // caption of the euro rate, the print fonts, the printer types, the help,
 // and its place in the appearance menu of the list windows.
-#include "ui/ParamSys.h"
+#include "ui/shell/ParamSys.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@
 #include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "services/cp.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/Pozri_.h"
-#include "ui/Prog_handovers.h"
-#include "ui/UprFontu.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/pozri/Pozri_.h"
+#include "services/common/Handovers.h"
+#include "ui/dialogs/UprFontu.h"
 #include "ui/tests/dialog_fixture.h"
 #include "ui/tests/rol_list.h"
 

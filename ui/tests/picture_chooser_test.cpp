@@ -9,7 +9,7 @@
 #include "platform/forms/combo_box.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
-#include "ui/PictureChooser.h"
+#include "ui/dialogs/PictureChooser.h"
 
 namespace zido {
 namespace {

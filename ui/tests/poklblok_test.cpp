@@ -6,9 +6,9 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/string_grid.h"
 #include "pozri_fixture.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/PoklBlok.h"
-#include "ui/Pozri_stamp.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/pozri/PoklBlok.h"
+#include "ui/pozri/Pozri_stamp.h"
 
 namespace zido::testing {
 namespace {

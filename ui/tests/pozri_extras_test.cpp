@@ -5,10 +5,10 @@
 
 #include "extras_fixture.h"
 #include "platform/forms/keys.h"
-#include "ui/InOut.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/Pozri_extras.h"
-#include "ui/edituj.h"
+#include "ui/dialogs/InOut.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/pozri/Pozri_extras.h"
+#include "ui/pozri/edituj.h"
 
 namespace zido::testing {
 namespace {

@@ -21,9 +21,9 @@
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
-#include "ui/Pozri_.h"
-#include "ui/Vyber_.h"
-#include "ui/rol.h"
+#include "ui/pozri/Pozri_.h"
+#include "ui/dialogs/Vyber_.h"
+#include "ui/rol/rol.h"
 
 namespace zido::testing {
 

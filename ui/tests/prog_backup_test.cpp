@@ -2,7 +2,7 @@
 // menu's buttons with the real backup window: drive D: and the diskette
 // drive A: are folders of the test (drives.map), the working folder is the
 // data folder, the program folder holds the set lists.
-#include "ui/Prog_backup.h"
+#include "ui/shell/Prog_backup.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
-#include "ui/GlobKop.h"
-#include "ui/Prog_gates.h"
-#include "ui/Prog_handovers.h"
+#include "ui/backup/GlobKop.h"
+#include "ui/shell/Prog_gates.h"
+#include "services/common/Handovers.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Prog_employees.h"
-#include "ui/Prog_handovers.h"
-#include "ui/Soub.h"
+#include "ui/shell/Prog_employees.h"
+#include "services/common/Handovers.h"
+#include "ui/soub/Soub.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido::testing {

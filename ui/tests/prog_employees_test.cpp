@@ -16,7 +16,7 @@
 #include "services/common/Error.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
-#include "ui/InOut.h"
+#include "ui/dialogs/InOut.h"
 #include "ui/tests/prog_employees_fixture.h"
 
 namespace zido {

@@ -16,10 +16,10 @@
 #include "services/common/protocol.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/Prog.h"
-#include "ui/Prog_stage.h"
-#include "ui/rol.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/shell/Prog.h"
+#include "services/common/ProcessingStage.h"
+#include "ui/rol/rol.h"
 #include "ui/tests/rol_list.h"
 
 namespace zido::testing {

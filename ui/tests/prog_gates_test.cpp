@@ -1,7 +1,7 @@
 // The month-state gates of the main menu: the rules alone, then the three
 // buttons driven through the script with stand-ins for the gross-wage list,
 // the net-wage run, the closing window and the backup.
-#include "ui/Prog_gates.h"
+#include "ui/shell/Prog_gates.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
-#include "ui/Prog_handovers.h"
+#include "services/common/Handovers.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {

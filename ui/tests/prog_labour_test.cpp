@@ -1,7 +1,7 @@
 // The labour-office confirmation: the keys an employee and the firm give,
 // then the command driven through the script over real employee and
 // company files, with a stand-in for the confirmation page.
-#include "ui/Prog_labour.h"
+#include "ui/shell/Prog_labour.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
-#include "ui/Prog_handovers.h"
-#include "ui/Soub.h"
+#include "services/common/Handovers.h"
+#include "ui/soub/Soub.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {

@@ -13,8 +13,8 @@
 #include "services/common/text.h"
 #include "services/common/uClient.h"
 #include "tools/lockserver/server.h"
-#include "ui/Prog_entry.h"
-#include "ui/Prog_handovers.h"
+#include "ui/shell/Prog_entry.h"
+#include "services/common/Handovers.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {

@@ -15,8 +15,8 @@
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
-#include "ui/Prog_handovers.h"
-#include "ui/Prog_rules.h"
+#include "services/common/Handovers.h"
+#include "ui/shell/Prog_rules.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {

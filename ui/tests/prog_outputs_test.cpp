@@ -1,7 +1,7 @@
 // The earnings survey, the unified monthly report and its items: the rules
 // of the output places alone, then the commands driven through the script
 // with stand-ins for the survey and report modules.
-#include "ui/Prog_outputs.h"
+#include "ui/shell/Prog_outputs.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
-#include "ui/InOut.h"
-#include "ui/Vyber_.h"
-#include "ui/Prog_handovers.h"
-#include "ui/Soub.h"
+#include "ui/dialogs/InOut.h"
+#include "ui/dialogs/Vyber_.h"
+#include "services/common/Handovers.h"
+#include "ui/soub/Soub.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {

@@ -1,7 +1,7 @@
 // The payroll parameters command: the values the form shows, the answers it
 // insists on, what it stores in "MZ.PAR", the recalculation of the holiday
 // averages and the advance-tax button, with a stand-in for the averages.
-#include "ui/Prog_params.h"
+#include "ui/shell/Prog_params.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
-#include "ui/Dotazy_.h"
-#include "ui/Prog.h"
-#include "ui/Prog_handovers.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/shell/Prog.h"
+#include "services/common/Handovers.h"
 #include "ui/tests/prog_fixture.h"
 
 namespace zido {

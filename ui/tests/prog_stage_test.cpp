@@ -1,7 +1,7 @@
 // The processing-state record of "MZRozpr.dta": its bytes, the default a
 // missing file stands for, the period label, and the reads and writes of
 // the main window and the gates, damaged files included.
-#include "ui/Prog_stage.h"
+#include "services/common/ProcessingStage.h"
 
 #include <gtest/gtest.h>
 

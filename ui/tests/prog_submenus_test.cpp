@@ -1,7 +1,7 @@
 // The main menu's sub-menus and period prompts: the names and periods they
 // build, then each command driven through the menu with stand-ins for the
 // modules it hands over to.
-#include "ui/Prog_submenus.h"
+#include "ui/shell/Prog_submenus.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
-#include "ui/Dotazy_.h"
-#include "ui/Prog_handovers.h"
-#include "ui/Volby.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "services/common/Handovers.h"
+#include "ui/dialogs/Volby.h"
 #include "ui/tests/prog_fixture.h"
 #include "ui/tests/soub_window.h"
 

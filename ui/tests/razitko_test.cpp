@@ -9,9 +9,9 @@
 #include "platform/forms/label.h"
 #include "platform/image/image.h"
 #include "pozri_fixture.h"
-#include "ui/ModuleRegistry.h"
-#include "ui/Pozri_stamp.h"
-#include "ui/Razitko.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/pozri/Pozri_stamp.h"
+#include "ui/pozri/Razitko.h"
 
 namespace zido::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/rol.h"
+#include "ui/rol/rol.h"
 
 namespace zido {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/forms/tests/rig.h"
 #include "services/common/keyfiles.h"
 #include "services/common/tests/paths_fixture.h"
-#include "ui/rol.h"
+#include "ui/rol/rol.h"
 
 namespace zido::testing {
 

@@ -18,7 +18,7 @@
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "soub_window.h"
-#include "ui/Vyber_.h"
+#include "ui/dialogs/Vyber_.h"
 
 namespace zido::testing {
 

@@ -23,8 +23,8 @@
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
-#include "ui/Dotaz_.h"
-#include "ui/Soub.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/soub/Soub.h"
 
 namespace zido::testing {
 

@@ -1,6 +1,6 @@
 // The information board: its layout as numbers, and the window through the
 // script front end.
-#include "ui/Tabule.h"
+#include "ui/dialogs/Tabule.h"
 
 #include <gtest/gtest.h>
 

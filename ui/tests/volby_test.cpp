@@ -1,6 +1,6 @@
 // The options dialog: its rules as plain functions, and the window through
 // the script front end.
-#include "ui/Volby.h"
+#include "ui/dialogs/Volby.h"
 
 #include <gtest/gtest.h>
 

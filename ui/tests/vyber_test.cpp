@@ -1,6 +1,6 @@
 // The choice list: its rules as plain functions, and the window through the
 // script front end.
-#include "ui/Vyber_.h"
+#include "ui/dialogs/Vyber_.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/forms/radio_button.h"
 #include "platform/forms/scroll_bar.h"
 #include "services/cp.h"
-#include "ui/Volby.h"
+#include "ui/dialogs/Volby.h"
 #include "ui/tests/dialog_fixture.h"
 
 namespace zido {

@@ -9,8 +9,8 @@
 #include "platform/term/term_front_end.h"
 #include "services/common/text.h"
 #include "services/cp.h"
-#include "ui/Dotazy_.h"
-#include "ui/Vyber_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
 #include "ui/tests/demo/demo_log.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "services/common/message.h"
 #include "services/common/text.h"
 #include "services/cp.h"
-#include "ui/Soub.h"
+#include "ui/soub/Soub.h"
 #include "ui/tests/demo/demo_log.h"
 #include "ui/tests/demo/list_demo_record.h"
 

@@ -1,0 +1,106 @@
+#include "services/common/ProcessingStage.h"
+
+#include <cstdint>
+
+#include "platform/os/files.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/recfile.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::int32_t kRecordSize = sizeof(tProcessingStage);
+// The mode of the record-file object that reads and writes in place (and
+// locks for writing).
+constexpr char kUpdateMode = 'U';
+
+void ReportFailure(int code, std::string_view doing, const std::string& path) {
+    ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + std::string(doing) + path);
+}
+
+}  // namespace
+
+tProcessingStage DefaultStage() {
+    tProcessingStage s;
+    s.stage = "CM";
+    s.month = "01";
+    s.year = "20" + TodayText().substr(6, 2);
+    s.step = '0';
+    return s;
+}
+
+std::string PeriodLabelOf(const tProcessingStage& stage) {
+    return "Nastavené období : "_cp + stage.month.str() + "/" + stage.year.str();
+}
+
+tProcessingStage ReadStageForDisplay() {
+    const std::string path = DataPath(kStageFile);
+    const std::int64_t size = FileSizeRetry(path);
+    if (size == 0) return DefaultStage();
+    if (size < 0) {
+        // Only a missing file is created; any other failure was either
+        // reported already (a file held too long) or is reported here, and
+        // the file, which may well exist, is left alone.
+        if (size == -os::kErrFileNotFound) {
+            os::File created;
+            int rc = created.Open(HostPath(path), os::OpenMode::CreateNew);
+            if (rc != os::kErrNone && rc != os::kErrFileExists) ReportFailure(rc, " při zakládání "_cp, path);
+        } else if (size != -os::kErrSharingViolation) {
+            ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
+        }
+        return DefaultStage();
+    }
+    os::File file;
+    int rc = file.Open(HostPath(path), os::OpenMode::Read);
+    tProcessingStage stage;
+    if (rc == os::kErrNone) rc = file.ReadRecord(0, &stage, kRecordSize);
+    if (rc != os::kErrNone) {
+        ReportFailure(rc, " při čtení "_cp, path);
+        return DefaultStage();
+    }
+    return stage;
+}
+
+bool ReadStageLocked(std::optional<tProcessingStage>& stage) {
+    stage.reset();
+    if (FileSizeRetry(DataPath(kStageFile)) <= 0) return true;
+    tRecFile file;
+    if (!RecFileOpen(file, kStageFile, 'I', kRecordSize)) return false;
+    if (!RecFileEof(file)) {
+        tProcessingStage read;
+        RecFileRead(file, &read);
+        stage = read;
+    }
+    RecFileClose(file);
+    return true;
+}
+
+bool ReadOrCreateStage(tProcessingStage& stage) {
+    tRecFile file;
+    if (!RecFileOpen(file, kStageFile, kUpdateMode, kRecordSize)) return false;
+    if (file.count() < 1) {
+        stage = DefaultStage();
+        RecFileWrite(file, &stage);
+    } else {
+        RecFileRead(file, &stage);
+    }
+    RecFileClose(file);
+    return true;
+}
+
+bool WriteStage(const tProcessingStage& stage) {
+    tRecFile file;
+    if (!RecFileOpen(file, kStageFile, kUpdateMode, kRecordSize)) return false;
+    RecFileSeek(file, 1);
+    RecFileWrite(file, &stage);
+    RecFileClose(file);
+    return true;
+}
+
+}  // namespace zido

@@ -1,0 +1,361 @@
+#include "services/records/SoubFields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "services/common/dates.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/real48.h"
+
+namespace zido {
+
+namespace {
+
+std::string Cut(std::string_view text, std::size_t capacity) { return std::string(text.substr(0, capacity)); }
+
+std::uint8_t ToByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+std::string FillRight(std::string text, std::size_t width, char fill) {
+    if (text.size() < width) text.append(width - text.size(), fill);
+    return text;
+}
+
+std::string FillLeft(std::string text, std::size_t width, char fill) {
+    if (text.size() < width) text.insert(0, width - text.size(), fill);
+    return text;
+}
+
+// Digits of a code field: every blank within the width becomes '0'.
+std::string BlanksToZeros(std::string text, std::size_t width) {
+    for (std::size_t i = 0; i < text.size() && i < width; ++i)
+        if (text[i] == ' ') text[i] = '0';
+    return text;
+}
+
+std::string ZeroFillRight(std::string_view text, std::size_t width) {
+    return BlanksToZeros(FillRight(CutBlanksLeft(text), width, '0'), width);
+}
+
+std::string ZeroFillLeft(std::string_view text, std::size_t width) {
+    return BlanksToZeros(FillLeft(CutBlanksRight(text), width, '0'), width);
+}
+
+// Bytes of the stored text of the short dates and times, and of the long dates.
+constexpr int kShortDateChars = 6;
+constexpr int kLongDateChars = 8;
+
+// The length-prefixed text stored at p with the given capacity; a length
+// byte beyond the capacity (a damaged record) is taken as the capacity.
+std::string ReadText(const char* p, std::size_t capacity) {
+    std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(p[0]), capacity);
+    return std::string(p + 1, n);
+}
+
+// Stores the text cut at the capacity; the unused bytes are zeroed, as in
+// every other record of the program, so that equal texts give equal records.
+void WriteText(char* p, std::string_view text, std::size_t capacity) {
+    std::size_t n = std::min(text.size(), capacity);
+    p[0] = static_cast<char>(n);
+    std::memcpy(p + 1, text.data(), n);
+    std::memset(p + 1 + n, 0, capacity - n);
+}
+
+template <class T>
+T ReadNumber(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T>
+void WriteNumber(char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// A number in the field's picture mask; a value that no 6-byte real can
+// hold (a damaged 8-byte double) shows as stars over the mask's width.
+std::string MaskText(const tSoubField& f, long double v) {
+    std::optional<Real48> r = Real48::TryFrom(v);
+    if (!r) return std::string(f.Mask.size(), '*');
+    return FormatMask(f.Mask, *r);
+}
+
+// The shown text of one stored field (unpacking and list columns alike).
+std::string ShownText(const tSoubField& f, const char* p) {
+    switch (f.Type) {
+        case FieldType::Byte: return MaskText(f, ReadNumber<std::uint8_t>(p));
+        case FieldType::Int32I:
+        case FieldType::Int32L: return MaskText(f, ReadNumber<std::int32_t>(p));
+        case FieldType::Word: return MaskText(f, ReadNumber<std::uint16_t>(p));
+        case FieldType::Real6: {
+            Real48 r;
+            std::memcpy(r.b, p, sizeof r.b);
+            return FormatMask(f.Mask, r);
+        }
+        case FieldType::Double: return MaskText(f, ReadNumber<double>(p));
+        // The amount is formatted from the fixed-point value itself, which
+        // keeps all its digits (a 6-byte real holds about twelve).
+        case FieldType::Fixed4: return FormatCurrMask(f.Mask, Curr::FromRaw(ReadNumber<std::int64_t>(p)));
+        case FieldType::DateYymmdd: return DateWithDots(SwapDate6(ReadText(p, kShortDateChars)));
+        case FieldType::DateDdmmyy: return DateWithDots(ReadText(p, kShortDateChars));
+        case FieldType::Time: return TimeWithColons(ReadText(p, kShortDateChars));
+        case FieldType::DateYyyymmdd: return YyyymmddToDotted(ReadText(p, kLongDateChars));
+        case FieldType::DateDdmmyyyy: return YyyymmddToDotted(DdmmyyyyToYyyymmdd(ReadText(p, kLongDateChars)));
+        case FieldType::Undefined: return f.Value;
+        default: return ReadText(p, f.Width);
+    }
+}
+
+// The value of a text kind as packed: padded, aligned or zero-filled.
+std::string PackedText(const tSoubField& f) {
+    switch (f.Type) {
+        case FieldType::TextRight: return FillLeft(f.Value, f.Width, ' ');
+        case FieldType::ZerosRight: return ZeroFillRight(f.Value, f.Width);
+        case FieldType::ZerosLeft: return ZeroFillLeft(f.Value, f.Width);
+        case FieldType::FreeText: return f.Value;
+        default: return FillRight(f.Value, f.Width, ' ');
+    }
+}
+
+// Writes one field at p. The text kinds' values keep their packed form.
+void PackField(tSoubField& f, char* p) {
+    if (IsTextType(f.Type)) {
+        f.Value = Cut(PackedText(f), kFieldValueCapacity);
+        WriteText(p, f.Value, f.Width);
+        return;
+    }
+    switch (f.Type) {
+        case FieldType::Byte: WriteNumber(p, static_cast<std::uint8_t>(StrToIntLoose(f.Value))); break;
+        case FieldType::Int32I:
+        case FieldType::Int32L: WriteNumber(p, StrToIntLoose(f.Value)); break;
+        case FieldType::Word: WriteNumber(p, static_cast<std::uint16_t>(StrToIntLoose(f.Value))); break;
+        case FieldType::Real6:
+            if (std::optional<Real48> r = Real48::TryFrom(StrToFloatLoose(f.Value))) std::memcpy(p, r->b, sizeof r->b);
+            break;
+        case FieldType::Double: WriteNumber(p, StrToFloatLoose(f.Value)); break;
+        case FieldType::Fixed4: WriteNumber(p, StrToCurrLoose(f.Value).raw); break;
+        case FieldType::DateYymmdd: WriteText(p, SwapDate6(ParseDate6(f.Value)), kShortDateChars); break;
+        case FieldType::DateDdmmyy: WriteText(p, ParseDate6(f.Value), kShortDateChars); break;
+        case FieldType::Time: WriteText(p, ParseTime6(f.Value), kShortDateChars); break;
+        case FieldType::DateYyyymmdd:
+            WriteText(p, DdmmyyyyToYyyymmdd(ParseDate8(f.Value)), kLongDateChars);
+            break;
+        case FieldType::DateDdmmyyyy: WriteText(p, ParseDate8(f.Value), kLongDateChars); break;
+        default: break;
+    }
+}
+
+bool IsNumberType(FieldType t) {
+    switch (t) {
+        case FieldType::Byte:
+        case FieldType::Int32I:
+        case FieldType::Int32L:
+        case FieldType::Real6:
+        case FieldType::Word:
+        case FieldType::Double:
+        case FieldType::Fixed4: return true;
+        default: return false;
+    }
+}
+
+// Types 5 to 12 and 14 to 16 take a typed comma as the decimal point.
+bool TakesCommaAsPoint(FieldType t) {
+    const int c = static_cast<int>(t);
+    return (c >= 5 && c <= 12) || (c >= 14 && c <= 16);
+}
+
+}  // namespace
+
+FieldType FieldTypeOfMask(std::string_view mask) {
+    if (mask.empty()) return FieldType::Undefined;
+    const char first = mask.front();
+    if (first == '#' || first == '@') {
+        if (mask.size() < 2) return FieldType::Undefined;
+        switch (mask.back()) {
+            case 'B': return FieldType::Byte;
+            case 'I': return FieldType::Int32I;
+            case 'L': return FieldType::Int32L;
+            case 'R': return FieldType::Real6;
+            case 'W': return FieldType::Word;
+            case 'D': return FieldType::Double;
+            case 'C': return FieldType::Fixed4;
+            default: return FieldType::Undefined;
+        }
+    }
+    switch (first) {
+        case 'X': return FieldType::TextLeft;
+        case 'Y': return FieldType::TextRight;
+        case 'L': return FieldType::ZerosRight;
+        case 'P': return FieldType::ZerosLeft;
+        case ' ': return FieldType::FreeText;
+        case 'D': return FieldType::DateYymmdd;
+        case 'd': return FieldType::DateDdmmyy;
+        case 'T':
+        case 't': return FieldType::Time;
+        case 'Q': return FieldType::DateYyyymmdd;
+        case 'q': return FieldType::DateDdmmyyyy;
+        case 'K': return FieldType::TextDigitEntry;
+        case 'x': return FieldType::TextLeftAlt;
+        case 'y': return FieldType::RightOnEntry;
+        case 'l': return FieldType::ZerosRightOnEntry;
+        case 'p': return FieldType::ZerosLeftOnEntry;
+        case 'm': return FieldType::FreePadded;
+        default: return FieldType::Undefined;
+    }
+}
+
+bool IsTextType(FieldType t) {
+    const int c = static_cast<int>(t);
+    return c <= 4 || c == 17 || (c >= 20 && c <= 24);
+}
+
+bool IsShortDateOrTime(FieldType t) {
+    return t == FieldType::DateYymmdd || t == FieldType::DateDdmmyy || t == FieldType::Time;
+}
+
+void DefineField(tSoubField& f, std::string_view label, int labelColumn, int editRow, std::string_view mask,
+                 std::string_view initialValue, int helpColumn, int helpRow, std::string_view helpText) {
+    f.Label = Cut(label, kFieldLabelCapacity);
+    f.LabelColumn = ToByte(labelColumn);
+    f.EditRow = ToByte(editRow);
+    f.Type = FieldTypeOfMask(mask);
+    // A numeric mask is kept without its type letter: the rest is the
+    // picture of the number.
+    std::string_view picture = mask;
+    if (IsNumberType(f.Type)) picture.remove_suffix(1);
+    f.Mask = Cut(picture, kFieldMaskCapacity);
+    f.Value = Cut(initialValue, kFieldValueCapacity);
+    f.KeptValue = f.Value;
+    f.StartValue.clear();
+    f.Width = ToByte(static_cast<int>(f.Value.size()));
+    f.HelpColumn = ToByte(helpColumn);
+    f.HelpRow = ToByte(helpRow);
+    f.HelpText = Cut(helpText, kFieldHelpCapacity);
+}
+
+int FieldStoredSize(const tSoubField& f) {
+    if (IsTextType(f.Type)) return f.Width + 1;
+    switch (f.Type) {
+        case FieldType::Byte: return 1;
+        case FieldType::Int32I:
+        case FieldType::Int32L: return 4;
+        case FieldType::Real6: return 6;
+        case FieldType::DateYymmdd:
+        case FieldType::DateDdmmyy:
+        case FieldType::Time: return kShortDateChars + 1;
+        case FieldType::Word: return 2;
+        case FieldType::Double:
+        case FieldType::Fixed4: return 8;
+        case FieldType::DateYyyymmdd:
+        case FieldType::DateDdmmyyyy: return kLongDateChars + 1;
+        default: return 0;
+    }
+}
+
+int RecordSizeOfFields(std::span<const tSoubField> fields) {
+    int size = 0;
+    for (const tSoubField& f : fields) size += FieldStoredSize(f);
+    return size;
+}
+
+void PackFields(std::span<tSoubField> fields, std::span<char> record) {
+    std::size_t offset = 0;
+    for (tSoubField& f : fields) {
+        const std::size_t size = static_cast<std::size_t>(FieldStoredSize(f));
+        if (offset + size > record.size()) return;
+        PackField(f, record.data() + offset);
+        offset += size;
+    }
+}
+
+void UnpackRecord(std::span<tSoubField> fields, std::span<const char> record) {
+    std::size_t offset = 0;
+    for (tSoubField& f : fields) {
+        const std::size_t size = static_cast<std::size_t>(FieldStoredSize(f));
+        if (offset + size > record.size()) return;
+        f.Value = Cut(ShownText(f, record.data() + offset), kFieldValueCapacity);
+        offset += size;
+    }
+}
+
+std::vector<std::string> FormatRecordColumns(std::span<const tSoubField> fields, std::span<const char> record) {
+    std::vector<std::string> texts;
+    texts.reserve(fields.size());
+    std::size_t offset = 0;
+    bool beyond = false;
+    for (const tSoubField& f : fields) {
+        const std::size_t size = static_cast<std::size_t>(FieldStoredSize(f));
+        // The fields after one that does not fit lie beyond the record too.
+        beyond = beyond || offset + size > record.size();
+        texts.push_back(beyond ? std::string() : ShownText(f, record.data() + offset));
+        offset += size;
+    }
+    return texts;
+}
+
+bool FormatFieldText(const tSoubField& f, std::string& text) {
+    std::string t = text;
+    if (TakesCommaAsPoint(f.Type)) std::replace(t.begin(), t.end(), ',', '.');
+    switch (f.Type) {
+        case FieldType::TextLeft:
+        case FieldType::TextDigitEntry:
+        case FieldType::TextLeftAlt: t = CutBlanks(t); break;
+        case FieldType::TextRight:
+        case FieldType::RightOnEntry: t = FillLeft(CutBlanksRight(t), f.Width, ' '); break;
+        case FieldType::ZerosRight:
+        case FieldType::ZerosRightOnEntry: t = ZeroFillRight(t, f.Width); break;
+        case FieldType::ZerosLeft:
+        case FieldType::ZerosLeftOnEntry: t = ZeroFillLeft(t, f.Width); break;
+        case FieldType::FreeText:
+        case FieldType::FreePadded: t = FillRight(t, f.Width, ' ').substr(0, f.Width); break;
+        case FieldType::Byte:
+        case FieldType::Int32I:
+        case FieldType::Int32L:
+        case FieldType::Real6:
+        case FieldType::Word:
+        case FieldType::Double: {
+            std::optional<Real48> r = Real48::TryFrom(StrToFloatLoose(t));
+            if (!r) return false;
+            t = FormatMask(f.Mask, *r);
+            break;
+        }
+        case FieldType::Fixed4: t = FormatCurrMask(f.Mask, StrToCurrLoose(t)); break;
+        case FieldType::DateYymmdd:
+        case FieldType::DateDdmmyy: {
+            std::string d = ParseDate6(t);
+            DateInvalid(d);  // sets the shared date-error flag for the window's hooks
+            t = DateWithDots(d);
+            break;
+        }
+        case FieldType::Time: {
+            std::string time = ParseTime6(t);
+            TimeInvalid(time);
+            t = TimeWithColons(time);
+            break;
+        }
+        case FieldType::DateYyyymmdd:
+        case FieldType::DateDdmmyyyy: t = YyyymmddToDotted(DdmmyyyyToYyyymmdd(ParseDate8(t))); break;
+        default: break;
+    }
+    text = Cut(t, kFieldValueCapacity);
+    return true;
+}
+
+std::string EditorValue(const tSoubField& f, std::string_view text) {
+    const int c = static_cast<int>(f.Type);
+    const bool padded = c <= 4 || c == 9 || c == 10 || c == 13 || (c >= 15 && c <= 17) || (c >= 20 && c <= 24);
+    if (!padded) return Cut(text, kFieldValueCapacity);
+    return FillRight(std::string(text), f.Width, ' ').substr(0, f.Width);
+}
+
+void KeepFieldValues(std::span<tSoubField> fields) {
+    for (tSoubField& f : fields) f.KeptValue = f.Value;
+}
+
+void KeepStartValues(std::span<tSoubField> fields) {
+    for (tSoubField& f : fields) f.StartValue = f.Value;
+}
+
+}  // namespace zido

@@ -1,0 +1,62 @@
+// The backup of a set of data files into the rotating copy folders of a
+// drive or onto a series of diskettes, without any window: the backup
+// window shows its progress and messages, the main window's commands call
+// it through that window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/backup/GlobKop_sets.h"
+
+namespace zido {
+
+// One file about to be copied, for the window that shows the progress.
+struct CopyStep {
+    int index = 0;             // its place in the list of the set, from 1
+    std::string name;
+    std::int64_t size = 0;
+    std::int64_t done = 0;     // bytes copied before it
+    std::int64_t total = 0;    // bytes of the whole set
+    int copyNumber = 0;        // the copy folder being filled
+};
+
+struct BackupRequest {
+    std::string set;      // "ZIDO"
+    char drive = 'C';     // target drive letter
+    Packing packing = Packing::Plain;
+    std::string series;   // four digits, written into the label
+    // Told before each file is copied (may be empty).
+    std::function<void(const CopyStep&)> progress;
+};
+
+enum class BackupResult {
+    Done,
+    NoListFile,      // "2\<set>.bck" is missing
+    NoSpace,         // too little room on the drive; nothing copied
+    CopyFailed,      // a file could not be written to the copy folder
+    ArchiverFailed,  // the archiver did not end with status 0
+    DisketteFailed,  // the diskette series could not be written (the message names the code)
+};
+
+struct BackupOutcome {
+    BackupResult result = BackupResult::NoListFile;
+    int copyNumber = 0;     // the copy folder used, or the last diskette
+    std::string message;    // what the user is told (empty when nothing)
+    std::vector<std::string> files;  // the files copied, in order
+};
+
+// Copies the set into the next copy folder of its root on the drive, or
+// onto a series of diskettes when the drive is A or B: the user is asked
+// for every diskette after the first, a file that does not fit continues on
+// the next one, and the label of the last diskette is marked 'P'. Each
+// file is copied under a read lock, so a file that another station is
+// writing is waited for (the red wait window) until it is free. The label and then "CISLO.TXT" are written only after
+// every file is in place, the protocol's "Kopie OK" after the copy, and an
+// empty "COPYOK" is stored in the data folder's "master.job" only on
+// success.
+BackupOutcome BackupSet(const BackupRequest& request);
+
+}  // namespace zido

@@ -1,0 +1,290 @@
+#include "ui/dialogs/Dotazy_.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/forms/button.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/label.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/InOut.h"
+
+namespace zido {
+
+namespace {
+
+constexpr forms::Colour kDialogColour = 0xEFEFFF;
+// The value form lays its texts out at a fixed width per character,
+// whatever the list windows' cell width: six pixels of the platform's small
+// font there, one character cell of the window model here, so that prompts
+// and fields never overlap.
+constexpr int kCharWidth = forms::kCellWidth;
+// The left edge of the prompts of column 1, in pixels before scaling.
+constexpr int kPromptMargin = 6;
+
+bool g_values_confirmed = false;
+
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+int Length(const std::string& s) { return static_cast<int>(s.size()); }
+
+}  // namespace
+
+bool ValuesConfirmed() { return g_values_confirmed; }
+
+ValueLayout LayOutValues(const std::array<std::string, kValueTexts>& texts, int caption_length,
+                         const DialogLook& look) {
+    const double s = look.scale;
+    int p1 = 0, v1 = 0, p2 = 0, v2 = 0;
+    for (int i = 1; i <= kDialogPlaces; ++i) {
+        int prompt = Length(texts[2 * i - 2]), value = Length(texts[2 * i - 1]);
+        if (i <= 30) {
+            p1 = std::max(p1, prompt);
+            v1 = std::max(v1, value);
+        } else {
+            p2 = std::max(p2, prompt);
+            v2 = std::max(v2, value);
+        }
+    }
+    int t = std::max(p1 + v1 + p2 + v2 + 5, caption_length);
+    ValueLayout layout;
+    layout.width = Trunc(s * (t + 8) * kCharWidth);
+    layout.height = 80;
+    int pitch = look.cell_height + 4;
+    int field_left_1 = Trunc(s * (p1 + 1) * kCharWidth);
+    for (int i = 1; i <= kDialogPlaces; ++i) {
+        const std::string& prompt = texts[2 * i - 2];
+        const std::string& value = texts[2 * i - 1];
+        if (prompt.empty()) continue;
+        ValuePlace place;
+        place.pair = i;
+        place.label_height = Trunc(s * look.cell_height);
+        if (i <= 30) {
+            place.label_top = Trunc(s * (i + 1) * pitch);
+            place.label_left = Trunc(s * kPromptMargin);
+            place.field_left = field_left_1;
+        } else {
+            place.label_top = Trunc(s * (i - 29) * pitch);
+            place.label_left = field_left_1 + Trunc(s * (v1 + 5) * kCharWidth);
+            place.field_left = place.label_left + Trunc(s * p2 * kCharWidth);
+        }
+        place.field_width = Trunc(s * (Length(value) + 3) * kCharWidth);
+        place.has_field = !value.empty();
+        // The lowest prompt of either column sets the height, so that a form
+        // whose first column has empty places still shows its second one.
+        layout.height = std::max(layout.height, place.label_top + 4 * place.label_height);
+        layout.places.push_back(place);
+    }
+    return layout;
+}
+
+std::optional<std::string> CalculatorResultText(long double value) {
+    try {
+        return RemoveBlanks(RealStr(Real48(value), 0, 2));
+    } catch (const Real48RangeError&) {
+        return std::nullopt;
+    }
+}
+
+TfDotazy::TfDotazy() : Form("fDotazy") {
+    SetCaption("fDotazy");
+    SetKeyPreview(false);
+    help_ = NoHelp;
+    f2_ = &AddOkButton(*this, 8);
+    f2_->OnClick([this] {
+        g_values_confirmed = true;
+        SetModalResult(forms::ModalResult::kOk);
+    });
+    f2_->OnKeyDown([this](int& key, forms::ShiftState shift) {
+        int code = forms::CombinedKeyCode(key, shift);
+        if (code == forms::FunctionKey(2)) {
+            g_values_confirmed = true;
+            SetModalResult(forms::ModalResult::kOk);
+            key = 0;
+        } else if (code == forms::kVkEscape) {
+            SetModalResult(forms::ModalResult::kCancel);
+            key = 0;
+        }
+    });
+    OnActivate([this] {
+        if (forms::Edit* first = Field(first_field_)) first->SetFocus();
+    });
+    OnClose([this](forms::CloseAction&) { Closed(); });
+}
+
+TfDotazy::~TfDotazy() = default;
+
+forms::Edit* TfDotazy::Field(int pair) const { return ControlAt(fields_, pair); }
+
+forms::Label* TfDotazy::Prompt(int pair) const { return ControlAt(prompts_, pair); }
+
+void TfDotazy::FreeFields() {
+    FreeControls(*this, fields_);
+    FreeControls(*this, prompts_);
+}
+
+bool TfDotazy::AskValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
+                         std::string_view caption) {
+    g_values_confirmed = false;
+    count_ = 0;
+    first_field_ = -1;
+    help_ = help ? help : DialogHelp(NoHelp);
+    if (texts.size() > static_cast<std::size_t>(kValueTexts)) {
+        RefuseTooManyItems(caption);
+        return false;
+    }
+    FreeFields();
+    std::array<std::string, kValueTexts> work{};
+    for (std::size_t i = 0; i < texts.size(); ++i) work[i] = texts[i];
+    SetCaption(std::string(caption));
+
+    DialogLook look = CurrentDialogLook();
+    std::string prefix = CaptionPrefix(caption);
+    // The value form places its column at a fixed 8 pixels per column.
+    DialogPlace place = PlaceDialog((column - 1) * 8, (row - 1) * look.cell_height, prefix + " DotazyLeft",
+                                    prefix + " DotazyTop");
+    remembered_left_ = place.kept_left;
+    remembered_top_ = place.kept_top;
+
+    ValueLayout layout = LayOutValues(work, Length(std::string(caption)), look);
+    SetColor(kDialogColour);
+    SetBounds(place.left, place.top, layout.width, layout.height);
+    last_pair_ = 0;
+    for (const ValuePlace& p : layout.places) {
+        ++count_;
+        std::size_t at = static_cast<std::size_t>(p.pair - 1);
+        auto& label = Add<forms::Label>("lDotazy" + std::to_string(p.pair));
+        label.SetCaption(work[2 * at]);
+        label.SetBounds(p.label_left, p.label_top, label.Width(), p.label_height);
+        auto& field = Add<forms::Edit>("eDotazy" + std::to_string(p.pair));
+        field.SetText(work[2 * at + 1]);
+        field.SetBounds(p.field_left, p.label_top, p.field_width, p.label_height);
+        field.SetTag(p.pair);
+        field.SetTabOrder(p.pair - 1);
+        int pair = p.pair;
+        field.OnKeyDown([this, pair](int& key, forms::ShiftState shift) { FieldKeyDown(pair, key, shift); });
+        if (!p.has_field) {
+            field.SetEnabled(false);
+            field.Hide();
+        } else if (first_field_ < 0) {
+            first_field_ = p.pair;
+        }
+        fields_[at] = &field;
+        prompts_[at] = &label;
+        last_pair_ = p.pair;
+    }
+    current_ = std::max(first_field_, 0);
+    f2_->SetTabOrder(kDialogPlaces);
+
+    ShowModal();
+    FreeFields();
+    return g_values_confirmed;
+}
+
+void TfDotazy::Closed() {
+    for (int i = 1; i <= last_pair_; ++i) {
+        forms::Edit* field = Field(i);
+        SetDialogResults(i, field ? field->Text() : std::string());
+    }
+    FreeFields();
+    std::string prefix = CaptionPrefix(Caption());
+    WritePositionKey(prefix + " DotazyLeft", Left());
+    WritePositionKey(prefix + " DotazyTop", Top());
+}
+
+void TfDotazy::FieldKeyDown(int pair, int& key, forms::ShiftState shift) {
+    current_ = pair;
+    forms::Edit* field = Field(pair);
+    switch (forms::CombinedKeyCode(key, shift)) {
+        case forms::kVkEscape:
+            SetModalResult(forms::ModalResult::kCancel);
+            break;
+        case forms::FunctionKey(2):
+        case forms::FunctionKey(4):
+        case forms::kVkReturn:
+            g_values_confirmed = true;
+            SetModalResult(forms::ModalResult::kOk);
+            break;
+        case forms::FunctionKey(9):
+            if (field) Calculate(*field);
+            break;
+        case forms::FunctionKey(10):
+            if (field) ChooseFile(*field);
+            break;
+        case forms::kVkDown:
+            StepField(Step::kNext);
+            break;
+        case forms::kVkUp:
+            StepField(Step::kPrevious);
+            break;
+        case forms::kCtrlCode + forms::FunctionKey(1):
+            if (forms::Label* prompt = Prompt(current_)) ShowDialogManual(Caption() + prompt->Caption());
+            break;
+        case forms::FunctionKey(1): {
+            std::string text = field ? field->Text() : std::string();
+            help_(current_, text);
+            break;
+        }
+        default:
+            return;
+    }
+    key = 0;
+}
+
+void TfDotazy::StepField(Step step) {
+    int pair = current_;
+    for (int k = 0; k < kDialogPlaces; ++k) {
+        pair = step == Step::kNext ? pair % kDialogPlaces + 1 : (pair + kDialogPlaces - 2) % kDialogPlaces + 1;
+        if (pair == current_) return;
+        if (forms::Edit* f = Field(pair); f && f->Enabled()) {
+            current_ = pair;
+            f->SetFocus();
+            return;
+        }
+    }
+}
+
+void TfDotazy::Calculate(forms::Edit& field) {
+    const DialogSupport& support = CurrentDialogSupport();
+    if (!support.calculator) return;
+    auto life = field.Life();
+    std::optional<long double> result = support.calculator(StrToFloatLoose(field.Text()));
+    if (!result || life.expired()) return;
+    if (std::optional<std::string> text = CalculatorResultText(*result)) field.SetText(*text);
+}
+
+void TfDotazy::ChooseFile(forms::Edit& field) {
+    // The chooser may move about the folders; the program's current folder
+    // is the same afterwards as before.
+    std::error_code ec;
+    std::filesystem::path before = std::filesystem::current_path(ec);
+    auto life = field.Life();
+    TfInOut& chooser = fInOut();
+    chooser.Prepare("Otevřít"_cp, "*.*");
+    chooser.ShowModal();
+    if (!before.empty()) std::filesystem::current_path(before, ec);
+    if (!chooser.Confirmed() || life.expired()) return;
+    field.SetText(RemoveBlanks(chooser.FullName()));
+}
+
+TfDotazy& fDotazy() {
+    static TfDotazy window;
+    return window;
+}
+
+bool AskValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
+               std::string_view caption) {
+    return fDotazy().AskValues(column, row, help, texts, caption);
+}
+
+bool AskText(int column, int row, std::string_view prompt, std::string& text) {
+    if (!AskValues(column, row, NoHelp, {std::string(prompt), text}, "")) return false;
+    text = DialogResults(1);
+    return true;
+}
+
+}  // namespace zido

@@ -1,0 +1,252 @@
+// The keys of an entry dialog: the key table of the field edits, the moves
+// between the fields, entering and leaving a field, the confirmation and
+// the re-selection of the text of the field that got the focus.
+#include <optional>
+
+#include "platform/forms/keys.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/okno/Okno.h"
+#include "ui/dialogs/Vyber_.h"
+#include "ui/rol/rol.h"
+
+namespace zido {
+
+using forms::FunctionKey;
+using forms::kAltCode;
+using forms::kCtrlCode;
+using forms::kShiftCode;
+using forms::kVkDown;
+using forms::kVkEscape;
+using forms::kVkReturn;
+using forms::kVkTab;
+using forms::kVkUp;
+
+namespace {
+
+// Counts the focus moves the dialog makes itself for as long as it lives.
+class OwnMove {
+public:
+    explicit OwnMove(int& count) : count_(count) { ++count_; }
+    ~OwnMove() { --count_; }
+    OwnMove(const OwnMove&) = delete;
+    OwnMove& operator=(const OwnMove&) = delete;
+
+private:
+    int& count_;
+};
+
+bool InRange(int code, int first, int last) { return code >= first && code <= last; }
+
+}  // namespace
+
+void TfOkno::FocusField(int i) {
+    if (forms::Edit* edit = FieldEdit(i)) edit->SetFocus();
+}
+
+void TfOkno::OwnFocus(int i) {
+    OwnMove move(own_moves_);
+    FocusField(i);
+}
+
+void TfOkno::FieldKeyDown(int field, int& key, forms::ShiftState shift) {
+    OwnMove move(own_moves_);
+    KeyCode = forms::CombinedKeyCode(key, shift);
+    FieldText = EditText(field);
+    CurrentField = field;
+    const int code = KeyCode;
+
+    if (code == kCtrlCode + FunctionKey(1)) {
+        ShowManual(field);
+    } else if (code == kCtrlCode + FunctionKey(2)) {
+        ShowSpool(field);
+    } else if (InRange(code, kCtrlCode + FunctionKey(3), kCtrlCode + FunctionKey(8))) {
+        void (TfOkno::*hooks[])(int) = {&TfOkno::FieldCtrlF3, &TfOkno::FieldCtrlF4, &TfOkno::FieldCtrlF5,
+                                        &TfOkno::FieldCtrlF6, &TfOkno::FieldCtrlF7, &TfOkno::FieldCtrlF8};
+        (this->*hooks[code - kCtrlCode - FunctionKey(3)])(field);
+    } else if (code == kCtrlCode + FunctionKey(9)) {
+        // The calculator starts from the field's number; its result comes
+        // back with two decimals.
+        if (const auto& calculator = CurrentDialogSupport().calculator)
+            if (std::optional<long double> result = calculator(StrToFloatLoose(EditText(field))))
+                if (std::optional<std::string> text = CalculatorResultText(*result)) SetEditText(field, *text);
+    } else if (InRange(code, kAltCode + FunctionKey(1), kAltCode + FunctionKey(10))) {
+        void (TfOkno::*hooks[])(int) = {&TfOkno::FieldAltF1, &TfOkno::FieldAltF2, &TfOkno::FieldAltF3,
+                                        &TfOkno::FieldAltF4, &TfOkno::FieldAltF5, &TfOkno::FieldAltF6,
+                                        &TfOkno::FieldAltF7, &TfOkno::FieldAltF8, &TfOkno::FieldAltF9,
+                                        &TfOkno::FieldAltF10};
+        (this->*hooks[code - kAltCode - FunctionKey(1)])(field);
+        // The operation is the descendant's: Alt+F4 does not close the dialog as well.
+        key = 0;
+    } else if (code == kCtrlCode + FunctionKey(12)) {
+        KeyCtrlF12(field);
+    } else if (code == kShiftCode + FunctionKey(12)) {
+        KeyShiftF12(field);
+    } else if (code == FunctionKey(1)) {
+        Help(field);
+    } else if (code == FunctionKey(3)) {
+        FieldF3(field);
+    } else if (code == FunctionKey(4)) {
+        FieldF4(field);
+    } else if (code == FunctionKey(12)) {
+        SetEditText(field, Fields[static_cast<std::size_t>(field)].StartValue);
+        KeyCode = kVkDown;
+    } else if (InRange(code, FunctionKey(5), FunctionKey(10))) {
+        void (TfOkno::*hooks[])(int) = {&TfOkno::FieldF5, &TfOkno::FieldF6, &TfOkno::FieldF7,
+                                        &TfOkno::FieldF8, &TfOkno::FieldF9, &TfOkno::FieldF10};
+        (this->*hooks[code - FunctionKey(5)])(field);
+    } else if (code == FunctionKey(11)) {
+        Appearance(field);
+    } else if (code == kCtrlCode + 'B') {
+        DigitMode = true;
+    } else if (code == kVkReturn && DigitMode) {
+        DigitMode = false;
+        SetEditText(field, CzechDigits(EditText(field)));
+    }
+
+    if (code == kVkTab) {
+        // The dialog moves to the next field itself.
+        key = 0;
+    } else if (code == kShiftCode + kVkTab) {
+        // Back to the previous control as the platform does, as a move of
+        // this key (the left field is formatted, not handled as Tab).
+        key = 0;
+        SelectNext(false);
+        return;
+    }
+    if (GetModalResult() != forms::ModalResult::kNone) return;
+    NavigateFields();
+}
+
+void TfOkno::NavigateFields() {
+    const int field = CurrentField;
+    if (!ValidField(field)) return;
+    std::string text = EditText(field);
+    const int code = KeyCode;
+    enum class Way { kNext, kPrevious };
+    Way way = Way::kNext;
+
+    if (code == kVkEscape) {
+        CancelledFlag = true;
+        TimerError->Stop();
+        Close();
+        return;
+    }
+    if (code == kVkDown || code == FunctionKey(2) || code == kVkTab || code == kVkUp) {
+        FieldExit(field, text);
+        SetEditText(field, text);
+        if (code == kVkUp) way = Way::kPrevious;
+    } else if (code == kVkReturn) {
+        FormatField(field, text);
+        FieldAccepted(field, text);
+        SetEditText(field, text);
+    } else {
+        return;
+    }
+    // A hook may have ended the dialog.
+    if (GetModalResult() != forms::ModalResult::kNone) return;
+
+    OwnMove move(own_moves_);
+    if (Invalid(field)) {
+        CurrentField = field;
+        TimerError->Start();
+        FocusField(field);
+        KeyCode = 0;
+        return;
+    }
+    if (code == FunctionKey(2)) {
+        FieldF2(field);
+        return;
+    }
+    if (CurrentField != field && ValidField(CurrentField)) {
+        // A hook chose the next field itself.
+        FocusField(CurrentField);
+        TimerError->Start();
+        KeyCode = 0;
+        return;
+    }
+    const int to = way == Way::kNext ? NextEntryField(FieldState, field) : PreviousEntryField(FieldState, field);
+    if (to == 0) {
+        // Past the last field: there is no wrap to the first.
+        Confirm();
+        return;
+    }
+    CurrentField = to;
+    FocusField(to);
+    TimerError->Start();
+    KeyCode = 0;
+}
+
+void TfOkno::FormatField(int field, std::string& text) {
+    if (!ValidField(field)) return;
+    const bool ok =
+        FormatEntryText(Fields[static_cast<std::size_t>(field)], text, DigitMode ? DigitEntry::kOn : DigitEntry::kOff);
+    // A number that no stored form holds cannot be saved: the field is
+    // flagged, so that the cursor stays and the confirmation names it,
+    // until it is typed again.
+    if (!ok) {
+        FieldInvalid[static_cast<std::size_t>(field)] = 1;
+        range_invalid_.insert(field);
+    } else if (range_invalid_.erase(field) > 0) {
+        FieldInvalid[static_cast<std::size_t>(field)] = 0;
+    }
+    SetEditText(field, text);
+}
+
+void TfOkno::FieldEnter(int field) {
+    // A field flagged invalid keeps the cursor, also against a click.
+    if (field != CurrentField && Invalid(CurrentField)) {
+        forms::Edit* edit = FieldEdit(CurrentField);
+        if (edit && edit->CanFocus()) {
+            OwnFocus(CurrentField);
+            return;
+        }
+    }
+    if (!Invalid(CurrentField) || !ValidField(CurrentField)) CurrentField = field;
+    std::string text = EditText(CurrentField);
+    FormatField(CurrentField, text);
+    ShowDerived(CurrentField, text);
+    SetEditText(CurrentField, CutBlanksRight(text));
+    TimerError->Start();
+}
+
+void TfOkno::FieldLeave(int field) {
+    if (ValidField(CurrentField)) {
+        std::string text = EditText(CurrentField);
+        FormatField(CurrentField, text);
+        ShowDerived(CurrentField, text);
+        SetEditText(CurrentField, text);
+    }
+    if (own_moves_ > 0) return;
+    // No key of the dialog moved the focus (a click elsewhere): as Tab.
+    KeyCode = kVkTab;
+    CurrentField = field;
+    NavigateFields();
+    KeyCode = 0;
+}
+
+void TfOkno::TimerErrorTimer() {
+    TimerError->Stop();
+    if (!Active()) return;
+    if (forms::Edit* edit = FieldEdit(CurrentField)) edit->SelectAll();
+}
+
+void TfOkno::Confirm() {
+    for (int i = 1; ValidField(i); ++i) {
+        if (FieldState[static_cast<std::size_t>(i)] > 0 && Invalid(i)) {
+            ShowMessage(InvalidFieldMessage(Fields[static_cast<std::size_t>(i)].Label));
+            return;
+        }
+    }
+    CancelledFlag = false;
+    TimerError->Stop();
+    SetModalResult(forms::ModalResult::kOk);
+}
+
+void TfOkno::OkButtonKeyDown() { Confirm(); }
+void TfOkno::OkButtonClick() { Confirm(); }
+void TfOkno::FieldF2(int) { Confirm(); }
+
+}  // namespace zido

@@ -1,0 +1,111 @@
+// The viewer's prints: the open report on the station's printer (F10, the
+// menu's "Tisk") and to its printer port (F9), the single control bytes for
+// the port (Alt+F5, Ctrl+F5) and the cash drawer (F12).
+#include "platform/print/output.h"
+#include "platform/print/port.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
+#include "services/common/printhelpers.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/pozri/Pozri_.h"
+#include "ui/pozri/Pozri_internal.h"
+
+namespace zido {
+
+namespace {
+
+// The name of the report's file without its folder and extension: the name
+// of its print.
+std::string PrintName(std::string_view report) {
+    const std::size_t slash = report.find_last_of("\\/");
+    std::string_view name = slash == std::string_view::npos ? report : report.substr(slash + 1);
+    if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    return std::string(name);
+}
+
+int RegistryNumber(std::string_view key) { return StrToIntLoose(ParGet(kRegistryFile, key)); }
+
+
+}  // namespace
+
+std::vector<int> TfPozri::RowsToPrint() {
+    std::vector<int> rows;
+    if (MarkedCount > 0) {
+        for (int row = 1; row <= RowCount; ++row)
+            if (IsRowMarked(row)) rows.push_back(row);
+    } else {
+        for (int row = std::max(CurrentRow, 1); row <= RowCount; ++row) rows.push_back(row);
+    }
+    return rows;
+}
+
+void TfPozri::PrintToPrinter() {
+    if (RowCount < 1) return;
+    FlashScope flash("Probíhá tisk"_cp);
+    print::PrintJob job(PrintName(report_));
+    SetPrinterResolution(job.DpiX(), job.DpiY());
+
+    PrinterPrintSettings settings;
+    settings.tab = Settings().Tab;
+    settings.topLines = StrToIntLoose(JobGet("TOPLIST"));
+    settings.plainLetters = Settings().PrinterCharMode == 5 || RemoveBlanks(JobGet("DIAKTISK")) == "N";
+    settings.semicolons = SemicolonSwitch();
+    settings.copies = RegistryNumber(kCopiesKey);
+
+    TextDevice device(job);
+    PagePrinter printer(device, settings, pitch_,
+                        [&job](int pitch) { return LoadPrintFont(pitch, job.DpiX(), job.DpiY()); });
+    printer.Begin(RegistryNumber(kDensityKey));
+    for (int row : RowsToPrint()) {
+        ReadRecord(row);
+        printer.Line(line_);
+    }
+    printer.End();
+    print::PrintOut(job, job.Title());
+}
+
+void TfPozri::PrintToPort() {
+    print::PrinterPort port;
+    port.Open(StationPrinterPort());
+    const std::string init = LoadPrinterControl(JobGet("TISKARNA"), sequences_);
+
+    PortPrintSettings settings;
+    settings.tab = Settings().Tab;
+    settings.topLines = StrToIntLoose(JobGet("TOPLIST"));
+    settings.mode = PortCodeModeOf(JobGet("DIAKTISK"));
+    settings.semicolons = SemicolonSwitch();
+    settings.copies = RegistryNumber(kCopiesKey);
+    settings.finalFormFeed = !JobGet("F10FF").empty();
+    settings.drawer = DrawerOpeningBytes();
+    settings.cut = PortCodesFile("smik.txt");
+
+    PortPrinter printer(settings, sequences_, pitch_, [&port](std::string_view bytes) { port.Write(bytes); });
+    const int density = RegistryNumber(kDensityKey);
+    printer.Begin(init, density == 0 ? 1 : density);
+    for (int row : RowsToPrint()) {
+        ReadRecord(row);
+        printer.Line(line_);
+        UnmarkRow(row);
+    }
+    MarkedCount = 0;
+    printer.End();
+    port.Close();
+}
+
+void TfPozri::SendToPort(std::string_view bytes) {
+    print::PrinterPort port;
+    port.Open(StationPrinterPort());
+    port.Write(bytes);
+    port.Close();
+}
+
+void TfPozri::KeyAltF5(int) { SendToPort("\r\n"); }
+
+void TfPozri::KeyCtrlF5(int) { SendToPort("\f"); }
+
+void TfPozri::KeyF12(int) { OpenCashDrawer(); }
+
+}  // namespace zido

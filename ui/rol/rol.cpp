@@ -1,0 +1,375 @@
+// The base list window: its components, the set-up of one use, the end of a
+// use, and the shared look that all list windows take from the key files.
+#include "ui/rol/rol.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/application.h"
+#include "services/common/fileops.h"
+#include "services/common/text.h"
+#include "services/common/keyfiles.h"
+#include "services/common/locks.h"
+#include "services/common/numbers.h"
+#include "services/common/scramble.h"
+#include "services/common/startup.h"
+#include "services/cp.h"
+#include "ui/rol/rol_internal.h"
+
+namespace zido {
+
+namespace {
+
+ListLook g_list_look;
+ListLook g_entry_look;
+bool g_global_look = false;
+double g_display_scale = 1.0;
+
+// Keys of the look, in the order the key files give them.
+constexpr std::string_view kLookKeys[] = {"VyskaFontu", "SirkaFontu", "FontName", "FontStyle",
+                                          "FontSize",   "FontColor",  "FontPaper"};
+
+// Puts one value of the look in force; a cell size that is not a positive
+// number (a damaged key file) keeps the size in force, so that no geometry
+// ever divides by zero.
+void ApplyLookValue(ListLook& look, std::string_view key, const std::string& value) {
+    if (key == "VyskaFontu") {
+        if (int v = StrToIntLoose(value); v > 0) look.CellHeight = v;
+    } else if (key == "SirkaFontu") {
+        if (int v = StrToIntLoose(value); v > 0) look.CellWidth = v;
+    } else if (key == "FontName") {
+        look.FontName = value;
+    } else if (key == "FontStyle") {
+        look.FontStyle = value;
+    } else if (key == "FontSize") {
+        look.FontSize = value;
+    } else if (key == "FontColor") {
+        look.TextColour = static_cast<Colour>(StrToIntLoose(value));
+    } else if (key == "FontPaper") {
+        look.Background = static_cast<Colour>(StrToIntLoose(value));
+    }
+}
+
+int WorkAreaWidth() {
+    forms::Application* app = forms::CurrentApplication();
+    return app ? app->WorkAreaWidth() : 1024;
+}
+
+int WorkAreaHeight() {
+    forms::Application* app = forms::CurrentApplication();
+    return app ? app->WorkAreaHeight() : 756;
+}
+
+}  // namespace
+
+ListLook& ListWindowLook() { return g_list_look; }
+ListLook& EntryWindowLook() { return g_entry_look; }
+bool GlobalLook() { return g_global_look; }
+void SetGlobalLook(bool on) { g_global_look = on; }
+double DisplayScale() { return g_display_scale; }
+void SetDisplayScale(double scale) { g_display_scale = scale > 0 ? scale : 1.0; }
+
+forms::Font FontOfLook(const ListLook& look, Colour colour, forms::Font base) {
+    forms::Font font = std::move(base);
+    font.name = look.FontName;
+    if (int size = StrToIntLoose(look.FontSize); size > 0) font.size = size;
+    if (look.FontStyle == "Bold") font.bold = true, font.italic = false;
+    else if (look.FontStyle == "Italic") font.bold = false, font.italic = true;
+    else if (look.FontStyle == "BoldItalic") font.bold = true, font.italic = true;
+    else if (look.FontStyle == "Normal") font.bold = false, font.italic = false;
+    font.colour = colour;
+    return font;
+}
+
+void ResetListLook() {
+    g_list_look = ListLook{};
+    g_entry_look = ListLook{};
+    g_global_look = false;
+    g_display_scale = 1.0;
+}
+
+int ScaledCell(int pixels) { return static_cast<int>(std::trunc(DisplayScale() * pixels)); }
+
+void LoadWindowLook(std::string_view windowName, Colour& textColour, Colour& background) {
+    ListLook& look = g_list_look;
+    look.TextColour = textColour;
+    look.Background = background;
+    if (FileSizeRetry(kGlobalLookFile) >= 7) {
+        for (std::string_view key : kLookKeys) {
+            std::string value = ParGet(kGlobalLookFile, key);
+            if (!value.empty()) ApplyLookValue(look, key, value);
+        }
+        g_global_look = true;
+    } else {
+        for (std::string_view key : kLookKeys) {
+            std::string value = ParGet(kWindowKeyFile, key);
+            if (value.empty() && !windowName.empty())
+                value = ParGet(kWindowKeyFile, std::string(windowName) + " " + std::string(key));
+            if (!value.empty()) ApplyLookValue(look, key, value);
+        }
+        g_global_look = false;
+    }
+    textColour = look.TextColour;
+    background = look.Background;
+}
+
+void DrawTextAt(forms::Form& form, int column, int row, Colour background, Colour textColour,
+                std::string_view fontName, std::string_view text) {
+    // The form has no canvas that keeps what is written on it; a label at
+    // the place holds the text instead, one per position.
+    int x = static_cast<int>(std::trunc(DisplayScale() * column * CellWidth()));
+    int y = static_cast<int>(std::trunc(DisplayScale() * (row - 1) * (CellHeight() + 4)));
+    std::string name = "DrawText_" + std::to_string(column) + "_" + std::to_string(row);
+    auto* label = form.Find<forms::Label>(name);
+    if (!label) label = &form.Add<forms::Label>(name);
+    forms::Font font = form.GetFont();
+    std::string face = RemoveBlanks(fontName);
+    if (!face.empty()) font.name = face;
+    font.colour = textColour;
+    label->SetFont(font);
+    label->SetColor(background);
+    label->SetText(std::string(text));
+    label->SetBounds(x, y, label->Width(), label->Height());
+}
+
+std::string StatusLineText(int rowCount, int currentRow, int markedCount) {
+    return FormatNum("#######", rowCount) + "/" + FormatNum("#######", currentRow) + "  Vybráno:"_cp +
+           FormatNum("######", markedCount);
+}
+
+std::vector<int> ParseGridWidths(std::string_view saved, int columns) {
+    std::vector<int> widths;
+    for (int c = 0; c < columns; ++c) {
+        std::size_t at = static_cast<std::size_t>(c) * 3;
+        std::string_view part = at < saved.size() ? saved.substr(at, 3) : std::string_view();
+        int w = StrToIntLoose(part);
+        widths.push_back(w < 1 || w > 999 ? 200 : w);
+    }
+    return widths;
+}
+
+std::string FormatGridWidths(const std::vector<int>& widths) {
+    std::string out;
+    for (int w : widths) out += FormatNum("@@@", w);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+
+TfRol::TfRol(std::string name) : forms::Form(std::move(name)) {
+    SetKeyPreview(true);
+    ColumnTitles.assign(281, std::string());
+    ColumnTexts.assign(528, std::string());
+
+    sgRol = &Add<forms::StringGrid>("sgRol");
+    sgRol->SetRowSelect(true);
+    sgRol->SetFixedCols(1);
+    sgRol->SetFixedRows(1);
+    lhled = &Add<forms::Label>("lhled");
+    lhled->SetCaption("Najdi [F3]");
+    eHled = &Add<forms::Edit>("eHled");
+    eHled->SetEnabled(false);
+    eHled->SetTabStop(false);
+    lKolik = &Add<forms::Label>("lKolik");
+    lHelp = &Add<forms::Edit>("lHelp");
+    lHelp->SetReadOnly(true);
+    lHelp->SetTabStop(false);
+    ScrollBar1 = &Add<forms::ScrollBar>("ScrollBar1");
+    ScrollBar1->SetTabStop(false);
+    static constexpr const char* kItemNames[11] = {"A1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "i1", "j1", "k1"};
+    for (int i = 0; i < 11; ++i) {
+        PopupItems[i] = &PopupMenu1.Add(kItemNames[i], std::string(1, static_cast<char>('a' + i)));
+        PopupItems[i]->SetVisible(false);
+    }
+    Panel = &Add<forms::Panel>("Panel");
+    Panel->SetVisible(false);
+    Image = &Panel->Add<forms::Image>("Image");
+    Image->SetStretch(true);
+    MemoText = &Panel->Add<forms::Memo>("MemoText");
+    MemoText->SetVisible(false);
+    Panel1 = &Add<forms::Panel>("Panel1");
+    Panel1->SetVisible(false);
+    LabSrt = &Panel1->Add<forms::Label>("LabSrt");
+    BarSrt = &Panel1->Add<forms::ProgressBar>("BarSrt");
+    TimerError = std::make_unique<forms::Timer>(*this);
+    TimerSerPera = std::make_unique<forms::Timer>(*this);
+
+    sgRol->OnKeyDown([this](int& key, forms::ShiftState shift) { sgRolKeyDown(key, shift); });
+    sgRol->OnKeyPress([this](char& ch) { sgRolKeyPress(ch); });
+    sgRol->OnMouseDown([this](forms::MouseButton b, forms::ShiftState s, int x, int y) { sgRolMouseDown(b, s, x, y); });
+    sgRol->OnClick([this] { sgRolClick(); });
+    sgRol->OnDblClick([this] { sgRolDblClick(); });
+    ScrollBar1->OnChange([this] { ScrollBar1Change(); });
+    ScrollBar1->OnKeyDown([this](int& key, forms::ShiftState shift) { ScrollBar1KeyDown(key, shift); });
+    lHelp->OnEnter([this] { lHelpEnter(); });
+    eHled->OnKeyDown([this](int& key, forms::ShiftState shift) { eHledKeyDown(key, shift); });
+    Image->OnMouseDown([this](forms::MouseButton b, forms::ShiftState s, int x, int y) { ImageMouseDown(b, s, x, y); });
+    Image->OnDblClick([this] { ImageDblClick(); });
+    MemoText->OnMouseDown(
+        [this](forms::MouseButton b, forms::ShiftState s, int x, int y) { MemoTextMouseDown(b, s, x, y); });
+    OnResize([this] { FormResize(); });
+    OnClose([this](forms::CloseAction&) { FormClose(); });
+}
+
+TfRol::~TfRol() = default;
+
+void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int currentRow, std::string title,
+                  std::string helpText, Colour background, Colour textColour) {
+    setting_up_ = true;
+    // 1. The grid at the corner, the window's name, the reserved lines.
+    sgRol->SetBounds(0, 0, sgRol->Width(), sgRol->Height());
+    WindowName = Name();
+    if (ExtraLines < 0 || ExtraLines > 30) ExtraLines = 0;
+    Title = std::move(title);
+
+    // 2. The user part of the caption, once per window object.
+    const std::string kUserPart = " Uživatel:"_cp;
+    if (!Settings().UserCode.empty() && Caption().find(kUserPart) == std::string::npos)
+        SetCaption(Caption() + kUserPart + Settings().UserCode + " " + UserNameOf(Settings().UserCode));
+
+    // 3. The state of the use.
+    TopOffset = 0;
+    CurrentRow = currentRow;
+    RowCount = std::max(0, rowCount);
+    FirstColumn = 1;
+    CharOffset = 1;
+    ScrollBar1->SetMax(std::max(RowCount, ScrollBar1->Min()));
+    Background = background;
+    TextColour = textColour;
+    CellLeft = left;
+    CellTop = top;
+    CellRight = right;
+    CellBottom = bottom;
+    HelpText = std::move(helpText);
+    VisibleRows = bottom - top + 1;
+    ShownRows = std::min(VisibleRows, RowCount);
+    BlockStart = 0;
+    BlockEnd = 0;
+    MarkedCount = 0;
+    EditMode = false;
+    DigitMode = false;
+    NoWrapSearch = false;
+    JumpDigits.clear();
+    MarkBitmap.Allocate();
+
+    // 4. The look.
+    LoadWindowLook(WindowName, TextColour, Background);
+    const ListLook& look = ListWindowLook();
+    sgRol->SetFont(FontOfLook(look, TextColour, sgRol->GetFont()));
+    sgRol->SetColor(Background);
+    WinCellWidth = look.CellWidth;
+    WinCellHeight = look.CellHeight;
+
+    // 5. The default geometry, the kept one, the least size, the work area.
+    int px_left = (left - 1) * WinCellWidth;
+    int px_top = (top - 1) * WinCellHeight;
+    int px_width = (right - left + 1) * WinCellWidth;
+    int px_height = (bottom - top + 8) * WinCellHeight;
+    auto kept = [this](std::string_view key, int& value) {
+        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, KeyName(key))); v > 0) value = v;
+    };
+    kept(" Left", px_left);
+    kept(" Top", px_top);
+    kept(" Width", px_width);
+    kept(" Height", px_height);
+    px_height = std::max(px_height, kMinWindowHeight);
+    px_width = std::max(px_width, kMinWindowWidth);
+    if (WorkAreaWidth() - 100 < px_left) px_left = WorkAreaWidth() - 100;
+    if (WorkAreaHeight() - 100 < px_top) px_top = WorkAreaHeight() - 100;
+    SetBounds(px_left, px_top, px_width, px_height);
+
+    // 6. What fits the window.
+    VisibleRows = Height() / (ScaledCell(WinCellHeight) + 1) - 7 - ExtraLines;
+    VisibleColumns = Width() / std::max(1, ScaledCell(WinCellWidth));
+
+    // 8. The search box, the status line and their colours (the saved
+    // column widths of step 7 are applied by SetupGrid below).
+    int search_top = static_cast<int>(std::trunc(DisplayScale() * (VisibleRows + 2.3) * WinCellHeight));
+    PlaceSearchLine(search_top);
+    forms::Font form_font = GetFont();
+    eHled->SetFont(form_font);
+    lhled->SetFont(form_font);
+    ScrollBar1->SetTop(lhled->Top());
+    forms::Font status_font = form_font;
+    status_font.colour = ScrambleSwitch() ? forms::kRed : TextColour;
+    lKolik->SetFont(status_font);
+    forms::Font label_font = form_font;
+    label_font.colour = TextColour;
+    lhled->SetFont(label_font);
+    SetColor(Background);
+
+    // 9. The grid, and nothing of the panes.
+    setting_up_ = false;
+    SetupGrid();
+    PicturesOn = false;
+    Panel->SetVisible(false);
+    ScrollByChars = false;
+
+    // 10. The row the window was left at.
+    int index = StrToIntLoose(ParGet(kWindowKeyFile, KeyName(" Index")));
+    if (index >= 1 && index <= RowCount) GoToRow(index, static_cast<int>(RowPlacement::kBottom));
+
+    // 11. The panes where they were left.
+    int il = Panel->Left(), it = Panel->Top(), iw = Panel->Width(), ih = Panel->Height();
+    kept(" ImgLeft", il);
+    kept(" ImgTop", it);
+    kept(" ImgWidth", iw);
+    kept(" ImgHeight", ih);
+    Panel->SetBounds(il, it, iw, ih);
+    int tl = MemoText->Left(), tt = MemoText->Top();
+    kept(" TextLeft", tl);
+    kept(" TextTop", tt);
+    MemoText->SetBounds(tl, tt, MemoText->Width(), MemoText->Height());
+    MemoText->SetVisible(false);
+}
+
+void TfRol::PlaceSearchLine(int top) {
+    lhled->SetBounds(0, top, lhled->Width(), lhled->Height());
+    eHled->SetBounds(lhled->Width() + kCellPixels, top - 2, 12 * kCellPixels, eHled->Height());
+    lKolik->SetBounds(eHled->Left() + eHled->Width() + kCellPixels, top, lKolik->Width(), lKolik->Height());
+}
+
+void TfRol::Finish() {
+    if (ActiveOrder > 0) {
+        // The order's colour belongs to this use only.
+        Background = NaturalBackground;
+        sgRol->SetColor(Background);
+        ActiveOrder = 0;
+    }
+    MarkBitmap.Release();
+    ParSet(kWindowKeyFile, KeyName(" Index"), FormatNum("@@@@@@", GridRow() + TopOffset));
+    if (ColumnCount > 1) {
+        std::vector<int> widths;
+        for (int c = 0; c <= std::min(ColumnCount, 40); ++c) widths.push_back(sgRol->ColWidth(c));
+        ParSet(kWindowKeyFile, KeyName(" Gridy"), FormatGridWidths(widths));
+    }
+}
+
+void TfRol::FormClose() {
+    ParSet(kWindowKeyFile, KeyName(" Left"), FormatNum("@@@@", Left()));
+    ParSet(kWindowKeyFile, KeyName(" Top"), FormatNum("@@@@", Top()));
+    ParSet(kWindowKeyFile, KeyName(" Width"), FormatNum("@@@@", Width()));
+    ParSet(kWindowKeyFile, KeyName(" Height"), FormatNum("@@@@", Height()));
+}
+
+// ---------------------------------------------------------------------------
+
+void MarkSet::Allocate() { bits_.assign(kCapacity / 8 + 1, 0); }
+void MarkSet::Release() { std::vector<std::uint8_t>().swap(bits_); }
+
+void MarkSet::Set(int n) {
+    if (n < 0 || n > kCapacity || bits_.empty()) return;
+    bits_[n / 8] = static_cast<std::uint8_t>(bits_[n / 8] | (1u << (n % 8)));
+}
+
+void MarkSet::Clear(int n) {
+    if (n < 0 || n > kCapacity || bits_.empty()) return;
+    bits_[n / 8] = static_cast<std::uint8_t>(bits_[n / 8] & ~(1u << (n % 8)));
+}
+
+bool MarkSet::Test(int n) const {
+    if (n < 0 || n > kCapacity || bits_.empty()) return false;
+    return (bits_[n / 8] >> (n % 8)) & 1u;
+}
+
+}  // namespace zido

@@ -1,0 +1,58 @@
+// The backup and restore commands of the main menu: "Zabezpečení dat",
+// "Obnova dat" and "Zabezpečení aktuálních dat a Obnova dat jen pro účely
+// JMHZ" (the current data backed up, an older backup restored with the
+// current employee data kept, for the unified monthly report of a past
+// period).
+//
+// The commands mark what they do in the data folder's "master.job", where
+// every station sees it: "MZCOPYOK" is "V" from the start of a backup until
+// it has completed, and "D" from the start of a restore until one has
+// completed; a backup and the month closing refuse to start while it is
+// "D". "COPYOK" is the outcome word of the backup window (GlobKop.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/common/ProcessingStage.h"
+
+namespace zido {
+
+// The accompanying note of a backup, rewritten by the backup command and
+// carried into the label of the copy.
+inline constexpr std::string_view kBackupNoteFile = "pruvodka.abc";
+// The current employee data that the restore for the unified monthly report
+// keeps: masks of the program folder's list, the files kept in "KOPIE" of
+// the data folder.
+inline constexpr std::string_view kKeptDataList = "2\\MZJH.bck";
+inline constexpr std::string_view kKeptDataFolder = "KOPIE";
+
+// The record the backup command writes into a missing or empty
+// "MZRozpr.dta": stage "CM", month "01", the current year, step 'P'.
+tProcessingStage BackupCommandStage();
+// The note of the backup command: ':' + station '@@@' + the note's program
+// text + stage + ' ' + month/year + " - " + today + ' ' + time + "/P".
+std::string BackupCommandNote(const tProcessingStage& stage);
+
+// How a restore ended, from the "COPYOK" the backup window left.
+enum class RestoreEnd {
+    kDone,    // the copy is in the data folder
+    kLeft,    // the user refused or left; nothing was restored
+    kFailed,  // the restore was tried and did not complete
+};
+RestoreEnd RestoreEndOf(std::string_view copyOk);
+// "MZCOPYOK" after a restore command: cleared after a completed restore,
+// back to its value before the command when nothing was restored, and "D"
+// (the month closing and the backup stay refused) after a failure.
+std::string RestoreMarkAfter(RestoreEnd end, std::string_view markBefore);
+
+// The commands; the backup command answers whether the backup completed.
+bool bZabDatClick();
+void bObnovaDatClick();
+void bobnovaJMHZClick();
+
+// Registers the three commands and the backup hand-over of the month
+// closing (handover::kBackup).
+void InstallBackupCommands();
+
+}  // namespace zido

@@ -1,0 +1,107 @@
+// The employee-data commands of the main menu: the employee list of the
+// current or of an archive year with the yearly copy of the employee file,
+// the standing items and the payout accounts, the import of the employees'
+// OIČ numbers, the clearing of deduction accounts whose item is gone, and
+// the one-off scrambling of the personal data in the archives.
+//
+// Two logical locks keep the employees and the standing items from being
+// edited at once on two stations: "glob_pr", a read lock held while the
+// current employee list is open (several stations may edit the employees
+// together), and "glob_ps", a write lock held while the standing items are
+// open. Each command refuses while another station holds the other's lock.
+//
+// The lists themselves belong to the employee module; the commands reach
+// them through the hand-overs of Prog_handovers.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "services/common/ProcessingStage.h"
+
+namespace zido {
+
+// ---- the rules of the commands ----
+
+// The file of the employees and its record size.
+inline constexpr std::string_view kEmployeeFile = "pr2000.dta";
+inline constexpr int kEmployeeRecordSize = 1812;
+
+// The fields of an employee record that the OIČ import reads and writes, at
+// their offsets in the 1812-byte record. Texts are length-prefixed; a
+// length byte beyond the field's capacity is taken as the capacity.
+class EmployeeFields {
+public:
+    // The record must hold at least kEmployeeRecordSize bytes.
+    explicit EmployeeFields(std::span<char> record) : record_(record) {}
+
+    std::string PersonalNumber() const { return Text(0, 5); }
+    bool Female() const { return static_cast<unsigned char>(record_[37]) == 1; }
+    std::string DateOfBirth() const { return Text(38, 8); }  // 'DDMMYYYY'
+    std::string BirthNumberSuffix() const { return Text(47, 4); }
+    std::string KindOfActivity() const { return Text(223, 5); }
+    std::string EmploymentId() const { return Text(1545, 70); }  // "Údaje pro docházku"
+    std::string Oic() const { return Text(1638, 10); }
+    void SetEmploymentId(std::string_view text) { SetText(1545, 70, text); }
+    void SetOic(std::string_view text) { SetText(1638, 10, text); }
+
+private:
+    std::string Text(std::size_t offset, std::size_t capacity) const;
+    void SetText(std::size_t offset, std::size_t capacity, std::string_view text);
+
+    std::span<char> record_;
+};
+
+// The code of the employment relationship that the import file compares
+// with an employee's kind of activity: its first character; for a kind
+// beginning with "11" its fourth character ("T" when blank); for a kind
+// whose first two characters read as a number of 90 or more, that number
+// minus 80 formatted "##".
+std::string RelationCode(std::string_view kindOfActivity);
+// The birth number as the import file writes it: the year, the month (raised
+// by 50 for women), the day of the date of birth 'DDMMYYYY' and the suffix
+// without surrounding blanks.
+std::string BirthNumberOf(const EmployeeFields& employee);
+// The OIČ and the identification of the employment as they are stored:
+// right-aligned in 10 characters, left-aligned in 70.
+std::string StoredOic(std::string_view field);
+std::string StoredEmploymentId(std::string_view field);
+
+// Whether the current employees are copied into the archive of the stored
+// year. Not while the stage is "NR" for month "12": the December closing has
+// archived the year already and then clears the histories of the current
+// file, so a copy would overwrite the year-end archive.
+bool YearlyCopyAllowed(const tProcessingStage& stage);
+// The archive of the year: "Mzpr" + year + ".dta".
+std::string YearlyArchiveName(const tProcessingStage& stage);
+// The archive file of a year as the user answered it: "mzpr" + the number
+// formatted "@@@@" + ".dta"; empty when the answer is no year of four digits
+// at most.
+std::string ArchiveFileOfAnswer(std::string_view answer);
+
+// The key of a standing item or of a deduction account: the personal number
+// upper-cased, the payroll-sheet key formatted "@@@" and the sequence "@@".
+std::string DeductionKey(std::string_view personalNumber, std::uint16_t key, std::uint8_t sequence);
+
+// The record of the files the archive scrambling has converted: a key file
+// of the data folder with a key per converted file (its name upper-cased).
+inline constexpr std::string_view kScrambledFilesKeyFile = "GDPR.PAR";
+bool AlreadyScrambled(std::string_view file);
+// Written at once, when the file's conversion has finished.
+void MarkScrambled(std::string_view file);
+
+// ---- the commands ----
+
+void EmployeesCommand();
+void StandingItemsCommand();
+void PayoutAccountsCommand();
+void OicImportCommand();
+void ClearDeductionAccountsCommand();
+void ScrambleArchivesCommand();
+
+// Registers the six commands under their hand-overs.
+void InstallEmployeeCommands();
+
+}  // namespace zido

@@ -1,0 +1,348 @@
+// The list window over one record file (TfSoub): a TfRol list whose rows
+// are the records of one fixed-length data file, with the generic record
+// edit window built from the field declarations.
+//
+// One use of a window derived from it:
+//
+//     AllocateFields(3);                              // descriptors 1..3
+//     DefineField(Fields[1], "Kód"_cp, 2, 2, "P", "  ", 0, 0, "");
+//     ...                                             // FieldState[i]: 1 editable
+//     UseRecordBuffers(record_, shown_);              // or the window's own
+//     Setup("zdravpoj.dta", " Zdravotní pojišťovny "_cp, keyLine, ...);
+//     PackFields();                                   // an empty record
+//     ShowModal();
+//     Finish();
+//
+// Setup resolves the file's path, takes a read lock on the file for the
+// whole use and opens it; other stations may read and write the same file
+// meanwhile under their own read locks. What protects them from each other:
+// - an edit is written only when the record, read again after the edit
+//   window closed, is byte for byte the record the edit began with ("Vaše
+//   opravy neplatí, větu změnil jiný uživatel" otherwise), and that second
+//   read and the write happen under the file's update lock: a short write
+//   lock on a name beside the file's ("ZDRAVPOJ.DT+"), which every station
+//   takes for its edits and appends;
+// - a new record is appended under the same update lock, at the end of the
+//   file as it is at that moment, so two stations never append to the same
+//   record number.
+//
+// While the station's scrambling switch is on, ScrambleRecord and
+// UnscrambleRecord (empty here) let a window scramble its personal fields:
+// a record is unscrambled after every read, and a scrambled copy is what is
+// written, so the record buffer keeps the plain record.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/forms/button.h"
+#include "platform/os/files.h"
+#include "services/records/SoubFields.h"
+#include "services/records/SoubOrder.h"
+#include "ui/rol/rol.h"
+
+namespace zido {
+
+// How a window orders its rows.
+enum class KeyOrderMode : std::int32_t {
+    Physical = -1,  // the order of the file
+    InMemory = 0,   // the key order, kept while the window is in use
+    Kept = 1,       // the key order, remembered in "<base>.idx" between uses
+};
+
+// The edit-window look ("A" keys) of a window: reads "par\oknag.par" when
+// it holds the global look, else "par\okna2.par" (each key without prefix
+// first, then windowName + blank + key), into EntryWindowLook(); the
+// colours given are the defaults and come back possibly replaced.
+void LoadEditFonts(std::string_view windowName, forms::Colour& textColour, forms::Colour& background);
+
+class TfSoub : public TfRol {
+public:
+    explicit TfSoub(std::string name);
+    ~TfSoub() override;
+
+    // The value of the counter request that asks Setup to keep an
+    // appended-record counter in the data folder's "master.job".
+    static constexpr std::int32_t kCounterRequest = 13579;
+    // Added to the record size when the file has order files 1 to 4.
+    static constexpr int kOrderFilesFlag = 10000;
+
+    // Set-up of one use (cells 1-based). A file name of '=' and a full path
+    // opens exactly that path; a plain name is a file of the data folder.
+    // An empty name gives a window without a file.
+    void Setup(std::string_view fileName, std::string listCaption, std::string listKeyLine, std::string editCaption,
+               std::string editKeyLine, int left, int top, int right, int bottom, forms::Colour listColour,
+               forms::Colour listFontColour, int editLeft, int editTop, int editRight, int editBottom,
+               forms::Colour editColour, forms::Colour editFontColour, int startRow, int recordSize,
+               int fieldCount, KeyOrderMode keyOrderMode);
+
+    // The field descriptors 1..count (index 0 unused), with FieldState and
+    // FieldInvalid for each; a window calls it before declaring its fields.
+    void AllocateFields(int count);
+
+    // The record buffer and the display buffer: areas of the window's own
+    // (each at least one record), or, when a window sets none, buffers of
+    // the window object.
+    void SetRecordBuffers(std::span<char> record, std::span<char> display);
+    template <class T>
+    void UseRecordBuffers(T& record, T& display) {
+        static_assert(std::is_trivially_copyable_v<T>, "a record buffer is a plain record");
+        SetRecordBuffers({reinterpret_cast<char*>(&record), sizeof(T)}, {reinterpret_cast<char*>(&display), sizeof(T)});
+    }
+    std::span<char> RecordBuffer() const { return record_; }
+    // The texts of the record buffer's fields as the columns show them, in
+    // the order of the descriptors; the text of the field with that caption
+    // (empty when there is none). Callers that read a module's record by its
+    // captions use these.
+    std::vector<std::string> RecordFieldTexts() const;
+    std::string RecordFieldText(std::string_view caption) const;
+    std::span<char> DisplayBuffer() const { return display_; }
+    int RecordSize() const { return record_size_; }
+
+    // Field values <-> record buffer, and the kept and start values.
+    void PackFields();
+    void UnpackRecord();
+    void KeepFieldValues();
+    void KeepStartValues();
+    // A typed text normalised by the field's type (a "K" field's digit entry
+    // included); shown in the field's edit while the edit window is open.
+    void FormatFieldText(int field, std::string& text);
+
+    // Record operations on rows 1 .. RowCount; each does nothing outside.
+    virtual void ReadRecordRaw(int n);
+    virtual void WriteRecordRaw(int n);
+    virtual void AppendRecord(int n);
+    // Closes and reopens the data file and recounts the rows (records
+    // appended by other stations are counted).
+    void ReopenFile();
+    // Order files 1 to 4 beside the data file.
+    void OpenOrderFiles();
+    void CloseOrderFiles();
+
+    // The key order (modes InMemory and Kept).
+    int FindKey(std::string_view key);
+    int FindKeyPrefix(std::string_view key);
+    void AddToKeyOrder();
+    int MoveIntoKeyOrder(int row);
+    // Runs the edit window over the current field values; Cancelled()
+    // tells how it ended.
+    void EditWindow();
+
+    // What the owner and the tests read.
+    const std::string& FilePath() const { return FullPath; }
+    bool Cancelled() const { return CancelledFlag; }
+    bool ChangedData() const { return ChangedFlag; }
+    int GetCurrentField() const { return CurrentField; }
+    forms::Form* EditForm() const { return edit_form_; }
+    int GetSortedRows() const { return SortedRows; }
+    std::int32_t GetCounterValue() const { return CounterValue; }
+
+    // ---- TfRol's operations that the record-file window fills ----
+    void Finish() override;
+    void AfterRefresh() override;
+    int RowToRecord(int row) override;
+    int OrderToRecord(int row) override;
+    void SetupGrid() override;
+    void ReadRecord(int n) override;
+    void ReadRow(int n) override;
+    void WriteRecord(int n) override;
+    void FormatRow() override;
+    void EditRecord() override;
+    void NewRecord(int code) override;
+    void DeleteRecord(int arg) override;
+    void KeyShiftF4(int arg) override;
+    void KeyShiftF10(int arg) override;
+    void ApplySavedValues(int arg) override;
+    void SaveRowValues(int arg) override;
+    void ReaderToField(int field) override;
+    void SortByColumn(int column) override;
+    void RowMarkToggled() override;
+    std::string FieldLabel(int i) const override;
+    int FieldColumnChars(int i) const override;
+    // Exports of the rows (ui/soub/Soub_export.cpp) and record pictures under
+    // "doklady\" (ui/soub/Soub_pictures.cpp).
+    void ExportToExcel() override;
+    void ExportToDbf() override;
+    void PicturePath(int k, std::string& path) override;
+    void KeyLetter(int code) override;
+    void KeyDelete() override;
+    void NextPicture() override;
+    // The number of the picture in the picture pane.
+    int ShownPictureNumber() const { return ShownPicture; }
+
+    // ---- the record-file window's own operations, with their defaults ----
+    virtual void FieldExit(int field, std::string& text);
+    virtual void FieldAccepted(int field, std::string& text);
+    virtual void ShowDerived(int field, std::string& text);
+    virtual void EditCancelled();
+    virtual void PrepareEditWindow();
+    virtual void KlapkaF2();
+    virtual void PrepareDelete();
+    virtual void RecordKey(int row, std::string& key);
+    virtual int RecordToRow(int number);
+    virtual void EditWindowActivated();
+    virtual void EditHelp();
+    virtual void FieldF2(int field);
+    virtual void FieldF3(int field);
+    virtual void FieldF4(int field);
+    virtual void FieldF5(int field);
+    virtual void FieldF6(int field);
+    virtual void FieldF7(int field);
+    virtual void FieldF8(int field);
+    virtual void FieldF9(int field);
+    virtual void PrintEditWindow();
+    virtual void EditAppearance();
+    virtual void FieldManual(int field);
+    virtual void EditShowSpool();
+    virtual void FieldCtrlF3(int field);
+    virtual void FieldCtrlF4(int field);
+    virtual void FieldCtrlF5(int field);
+    virtual void FieldCtrlF6(int field);
+    virtual void FieldCtrlF7(int field);
+    virtual void FieldCtrlF8(int field);
+    virtual void FieldCtrlF9(int field);
+    virtual void FieldCtrlF10(int field);
+    virtual void FieldAltF1(int field);
+    virtual void FieldAltF2(int field);
+    virtual void FieldAltF3(int field);
+    virtual void FieldAltF4(int field);
+    virtual void FieldAltF5(int field);
+    virtual void FieldAltF6(int field);
+    virtual void FieldAltF7(int field);
+    virtual void FieldAltF8(int field);
+    virtual void FieldAltF9(int field);
+    virtual void FieldAltF10(int field);
+    virtual void SaveEditValues();
+    virtual void LoadEditValues();
+    virtual void ScrambleRecord();
+    virtual void UnscrambleRecord();
+
+    // The buttons run the list's operations and give the focus back to the grid.
+    void KlF4Click();
+    void KlMezClick();
+    void KlF8Click();
+    void KlNajdiClick();
+    // Nothing: the buttons stay hidden in every window.
+    void ShowButtons();
+
+protected:
+    // ---- edit window ----
+    void FieldKeyDown(int field, int& key, forms::ShiftState shift);
+    void FieldKeyPress(int field, char& ch);
+    void FieldEnter(int field);
+    void FieldLeave(int field);
+    void FieldMouseDown(int field, forms::MouseButton button);
+    void KeepFocusOnRefusedField();
+    void TimerErrorTimer();
+    // Moves between the fields after a key in a field.
+    void Navigate(int key, forms::ShiftState shift, int field, std::string text);
+    void FocusField(int field);
+    void SetFieldEditText(int field, const std::string& text);
+    std::string FieldEditText(int field) const;
+    void ValuesToEditors();
+    void EditorsToValues();
+    // "par\" + the first 8 characters of WindowName + ".F12".
+    std::string SavedValuesFile() const;
+    void StoreSavedValues();
+
+    // ---- data file ----
+    void OpenDataFile();
+    void CloseDataFile();
+    // The file position of record r (from 1) through the key order.
+    std::int64_t SeekRecord(int r) const;
+    // Reads record r (after the order translations) into a buffer; a
+    // Windows error code.
+    int ReadBlock(int r, std::span<char> buffer);
+    // The update lock of the data file: a short write lock that the
+    // stations take around edits and appends.
+    bool LockForUpdate();
+    void UnlockForUpdate();
+    std::string FileError(std::string_view doing, std::string_view file, int code) const;
+    std::int32_t RecordsInFile() const;
+
+    // ---- components ----
+    forms::Button* KlF4 = nullptr;
+    forms::Button* KlMez = nullptr;
+    forms::Button* KlF8 = nullptr;
+    forms::Button* KlNajdi = nullptr;
+
+    // ---- state of a use ----
+    std::string FileName;         // as given, at most 100 characters
+    std::string FullPath;
+    bool OrderFilesOn = false;
+    os::File DataFile;
+    KeyOrderMode KeyOrderModeValue = KeyOrderMode::Physical;
+    tKeyOrder KeyOrder;
+    std::string IdxPath;          // "<base>.idx" in the data folder
+    bool EditExisting = true;     // an existing record is edited or deleted (not a new one)
+    std::string CounterKey;       // empty: no appended-record counter
+    std::int32_t CounterValue = 0;
+    std::int32_t SortedRows = 0;  // rows at the start of the key order that are in key order
+    std::int32_t CounterRequest = 0;
+    std::string EditCaption;
+    std::string EditKeyLine;
+    forms::Colour EditColour = 0xFFFFFF;
+    forms::Colour EditFontColour = 0;
+    int EditLeft = 0, EditTop = 0, EditRight = 0, EditBottom = 0;
+    bool EditAllowed = true;
+    bool NewAllowed = true;
+    bool DeleteAllowed = true;
+    bool ChangedFlag = false;
+    bool CancelledFlag = false;
+    bool DisplayBufferFlag = false;  // UnscrambleRecord works on the display buffer
+    std::string PictureFolder;
+    int ShownPicture = 0;         // the number of the picture in the picture pane
+    forms::Colour ListColour = 0xFFFFFF;
+    forms::Colour ListFontColour = 0;
+
+    // Field descriptors and their states, indexed 1 .. FieldCount.
+    std::vector<tSoubField> Fields;
+    std::vector<int> FieldState;    // -1 hidden, 0 shown read-only, 1 editable
+    std::vector<int> FieldInvalid;  // 1: the field's value is wrong
+
+    // ---- edit window state ----
+    int CurrentField = -1;
+    bool WrapFields = false;
+    bool KeyLineOn = true;
+    std::string FieldText;  // the text of the current field as taken at the last key
+
+    // ---- exports and record pictures ----
+    // The field values of the rows to export: the marked rows, or every row
+    // when none is marked.
+    std::vector<std::vector<std::string>> ExportRows();
+    // Removes every mark of the list.
+    void ClearMarks();
+    // The path of picture k of the current row (empty when pictures are off).
+    std::string RecordPicturePath(int k);
+    void AttachPicture();
+    void PrintShownPicture();
+
+private:
+    // Descriptors 1 .. FieldCount.
+    std::span<tSoubField> AllFields();
+    std::span<const tSoubField> AllFields() const;
+
+    int record_size_ = 0;
+    std::span<char> record_, display_;
+    std::span<char> given_record_, given_display_;
+    std::vector<char> own_record_, own_display_;
+    std::vector<char> scratch_;  // a record as read, before it is whole
+    bool read_failed_ = false;   // the last read of the record buffer failed
+    std::set<int> range_invalid_;  // fields flagged for a number too large to store
+    bool locked_ = false;
+    bool update_locked_ = false;
+    std::string update_lock_name_;
+
+    forms::Form* edit_form_ = nullptr;
+    std::vector<forms::Label*> edit_labels_;
+    std::vector<forms::Edit*> edit_fields_;
+    std::vector<forms::Label*> help_labels_;
+    forms::Edit* key_line_ = nullptr;
+};
+
+}  // namespace zido

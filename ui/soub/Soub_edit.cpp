@@ -1,0 +1,687 @@
+// The record edit window of the record-file window: built at run time from
+// the field descriptors (a label and an edit per field, "OK-F2" and a key
+// line), the keys that move between the fields and call the window's hooks,
+// the three edits of the list (Space, F4, Shift+F4) with the check that an
+// edited record was not changed meanwhile by another station, the refusal
+// of new records listed in "par\zakakt.par" and the saved field values of
+// the ".F12" files.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/keys.h"
+#include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/base/FormHelpers.h"
+#include "ui/soub/Soub.h"
+#include "ui/dialogs/Vyber_.h"
+#include "ui/rol/rol_internal.h"
+
+namespace zido {
+
+using namespace forms;
+
+namespace {
+
+// Data-file names whose windows take no new records.
+constexpr std::string_view kRefusalFile = "par\\zakakt.par";
+constexpr std::size_t kDigitBufferCut = 20;
+constexpr std::size_t kSavedFileNameCut = 8;
+constexpr int kMinLetterHeight = 10;
+constexpr int kMaxLetterHeight = 30;
+
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+void ApplyEditLookValue(ListLook& look, std::string_view key, const std::string& value) {
+    if (value.empty()) return;
+    const int number = StrToIntLoose(value);
+    if (key == "VyskaFontuA") {
+        if (number > 0) look.CellHeight = number;
+    } else if (key == "SirkaFontuA") {
+        if (number > 0) look.CellWidth = number;
+    } else if (key == "FontNameA") {
+        look.FontName = CutBlanks(value);
+    } else if (key == "FontStyleA") {
+        look.FontStyle = CutBlanks(value);
+    } else if (key == "FontSizeA") {
+        look.FontSize = CutBlanks(value);
+    } else if (key == "FontColorA") {
+        look.TextColour = static_cast<Colour>(number);
+    } else if (key == "FontPaperA") {
+        look.Background = static_cast<Colour>(number);
+    }
+}
+
+bool IsNavigationKey(int vk) {
+    return vk == kVkEscape || vk == kVkDown || vk == FunctionKey(2) || vk == kVkTab || vk == kVkUp ||
+           vk == kVkReturn;
+}
+
+}  // namespace
+
+void LoadEditFonts(std::string_view windowName, Colour& textColour, Colour& background) {
+    static constexpr std::string_view kKeys[] = {"VyskaFontuA", "SirkaFontuA", "FontNameA", "FontStyleA",
+                                                 "FontSizeA",   "FontColorA",  "FontPaperA"};
+    ListLook& look = EntryWindowLook();
+    look.TextColour = textColour;
+    look.Background = background;
+    const bool global = FileSizeRetry(kGlobalLookFile) >= 7;
+    for (std::string_view key : kKeys) {
+        std::string value;
+        if (global) {
+            value = ParGet(kGlobalLookFile, key);
+        } else {
+            value = ParGet(kWindowKeyFile, key);
+            if (value.empty() && !windowName.empty())
+                value = ParGet(kWindowKeyFile, std::string(windowName) + " " + std::string(key));
+        }
+        ApplyEditLookValue(look, key, value);
+    }
+    SetGlobalLook(global);
+    if (!global) EraseFiles(kGlobalLookFile);
+    textColour = look.TextColour;
+    background = look.Background;
+}
+
+// ---------------------------------------------------------------------------
+// Building the edit window.
+
+void TfSoub::EditWindow() {
+    CancelledFlag = true;
+    Form form("fAkt");
+    std::string caption = EditCaption;
+    if (!Settings().UserCode.empty()) caption += " Uživatel:"_cp + Settings().UserCode;
+    form.SetCaption(caption);
+
+    // The look.
+    Colour font_colour = EditFontColour;
+    Colour paper = EditColour;
+    LoadEditFonts(WindowName, font_colour, paper);
+    const Font font = FontOfLook(EntryWindowLook(), font_colour);
+    form.SetFont(font);
+
+    // The place: the edit cells, or where the window was left.
+    const double s = DisplayScale();
+    const int cw = CellWidth();
+    const int ch = CellHeight();
+    int left = (EditLeft - 1) * cw;
+    int top = (EditTop - 1) * ch;
+    int height = Trunc(s * (EditBottom - EditTop + 1) * (ch + 4));
+    int width = (EditRight - EditLeft + 2) * (cw + 1);
+    auto kept = [this](std::string_view key, int& value) {
+        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + std::string(key))); v > 0) value = v;
+    };
+    kept(" AktLeft", left);
+    kept(" AktTop", top);
+    kept(" AktWidth", width);
+    kept(" AktHeight", height);
+    if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + " AktPaper")); v > 0) paper = static_cast<Colour>(v);
+    const WorkArea area = WorkAreaSize();
+    left = std::min(left, area.width - 100);
+    top = std::min(top, area.height - 100);
+    form.SetBounds(left, top, width, height);
+    form.SetColor(paper);
+
+    // A label and an edit per field, and the help texts.
+    const auto n = static_cast<std::size_t>(FieldCount) + 1;
+    edit_labels_.assign(n, nullptr);
+    edit_fields_.assign(n, nullptr);
+    help_labels_.assign(n, nullptr);
+    CurrentField = -1;
+    auto text_width = [&](std::size_t length) {
+        int w = Trunc(s * static_cast<double>(length) * cw);
+        return w <= Trunc(s * cw) ? 2 * cw : w;
+    };
+    for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
+        const tSoubField& f = Fields[i];
+        const int state = FieldState[i];
+        Label& label = form.Add<Label>("Label" + std::to_string(i));
+        label.SetAutoSize(false);
+        label.SetCaption(f.Label);
+        const int label_top = Trunc(s * (f.EditRow - 1) * (ch + 4)) + 6;
+        const int label_left = Trunc(s * f.LabelColumn * cw);
+        const int label_width = text_width(f.Label.size());
+        label.SetBounds(label_left, label_top, label_width, ch);
+        label.SetVisible(state != -1);
+        edit_labels_[i] = &label;
+
+        Edit& edit = form.Add<Edit>("Edit" + std::to_string(i));
+        edit.SetFont(font);
+        edit.SetColor(paper);
+        edit.SetText(f.Value);
+        const int extra = IsShortDateOrTime(f.Type) ? 2 : 0;
+        edit.SetBounds(label_left + label_width, label_top - 2, Trunc(s * (f.Width + 2 + extra) * cw),
+                       Trunc(s * (ch + 2)));
+        edit.SetMaxLength(f.Width);
+        edit.SetTabOrder(i - 1);
+        edit.SetVisible(state != -1);
+        edit.SetEnabled(state == 1);
+        edit.OnKeyDown([this, i](int& key, ShiftState shift) { FieldKeyDown(i, key, shift); });
+        edit.OnKeyPress([this, i](char& c) { FieldKeyPress(i, c); });
+        edit.OnEnter([this, i] { FieldEnter(i); });
+        edit.OnExit([this, i] { FieldLeave(i); });
+        edit.OnMouseDown([this, i](MouseButton b, ShiftState, int, int) { FieldMouseDown(i, b); });
+        edit_fields_[i] = &edit;
+        if (CurrentField < 0 && state != -1) CurrentField = i;
+
+        if (f.HelpColumn > 0 && state != -1) {
+            Label& help = form.Add<Label>("Help" + std::to_string(i));
+            help.SetAutoSize(false);
+            help.SetCaption(f.HelpText);
+            help.SetBounds(Trunc(s * f.HelpColumn * cw), Trunc(s * (f.HelpRow - 1) * (ch + 4)) + 6,
+                           text_width(f.HelpText.size()), ch);
+            help_labels_[i] = &help;
+        }
+    }
+
+    // "OK-F2": a press of a mouse button on it, or any key while it has the
+    // focus, confirms.
+    Button& ok = form.Add<Button>("bOK");
+    ok.SetCaption("OK-F2");
+    ok.SetBounds(width - 4 * cw - 7 * cw, 4, 7 * cw, ch);
+    ok.SetTabOrder(FieldCount);
+    ok.OnMouseDown([this](MouseButton, ShiftState, int, int) { KlapkaF2(); });
+    ok.OnKeyDown([this](int& key, ShiftState) {
+        key = 0;
+        KlapkaF2();
+    });
+    ok.OnEnter([this] { KeepFocusOnRefusedField(); });
+
+    // The key line at the bottom.
+    Edit& keys = form.Add<Edit>("eKeys");
+    const int key_height = ch;
+    keys.SetBounds(0, std::max(0, height - 3 * key_height + 6), std::max(0, width - cw), key_height);
+    keys.SetText(EditKeyLine.substr(0, static_cast<std::size_t>(width / 6 + 1)));
+    keys.SetColor(kNavy);
+    Font key_font = font;
+    key_font.colour = 0xF0F0F0;
+    key_font.bold = false;
+    key_font.italic = false;
+    keys.SetFont(key_font);
+    keys.SetReadOnly(true);
+    keys.SetTabStop(false);
+    keys.SetVisible(KeyLineOn);
+    keys.OnEnter([this] { KeepFocusOnRefusedField(); });
+    key_line_ = &keys;
+    form.OnMouseDown([this](MouseButton b, ShiftState, int, int) {
+        if (b == MouseButton::kRight && key_line_) key_line_->SetVisible(false);
+    });
+
+    form.OnActivate([this] { EditWindowActivated(); });
+    form.OnShow([this] { FocusField(CurrentField); });
+    edit_form_ = &form;
+
+    // The window's state goes with the form, also when showing it fails.
+    struct Teardown {
+        TfSoub& w;
+        ~Teardown() {
+            w.TimerError->Stop();
+            w.edit_form_ = nullptr;
+            w.key_line_ = nullptr;
+            w.edit_labels_.clear();
+            w.edit_fields_.clear();
+            w.help_labels_.clear();
+            w.CurrentField = -1;
+        }
+    } teardown{*this};
+
+    PrepareEditWindow();
+    form.ShowModal();
+
+    EditorsToValues();
+    ParSet(kWindowKeyFile, WindowName + " AktLeft", FormatNum("@@@@", form.Left()));
+    ParSet(kWindowKeyFile, WindowName + " AktTop", FormatNum("@@@@", form.Top()));
+    ParSet(kWindowKeyFile, WindowName + " AktWidth", FormatNum("@@@@", form.Width()));
+    ParSet(kWindowKeyFile, WindowName + " AktHeight", FormatNum("@@@@", form.Height()));
+    ParSet(kWindowKeyFile, WindowName + " AktPaper", FormatNum("-@@@@@@@@@@@", form.Color()));
+    ParSet(kWindowKeyFile, WindowName + " AktColor", FormatNum("-@@@@@@@@@@@", form.GetFont().colour));
+}
+
+std::string TfSoub::FieldEditText(int field) const {
+    if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return {};
+    return edit_fields_[field]->Text();
+}
+
+void TfSoub::SetFieldEditText(int field, const std::string& text) {
+    if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return;
+    if (edit_fields_[field]->Text() != text) edit_fields_[field]->SetText(text);
+}
+
+void TfSoub::FocusField(int field) {
+    if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return;
+    edit_fields_[field]->SetFocus();
+}
+
+void TfSoub::ValuesToEditors() {
+    for (int i = 1; i < static_cast<int>(edit_fields_.size()) && i < static_cast<int>(Fields.size()); ++i)
+        SetFieldEditText(i, Fields[i].Value);
+}
+
+void TfSoub::EditorsToValues() {
+    for (int i = 1; i < static_cast<int>(edit_fields_.size()) && i < static_cast<int>(Fields.size()); ++i)
+        if (edit_fields_[i]) Fields[i].Value = EditorValue(Fields[i], edit_fields_[i]->Text());
+}
+
+void TfSoub::FormatFieldText(int field, std::string& text) {
+    if (field < 1 || field >= static_cast<int>(Fields.size())) return;
+    if (DigitMode) {
+        text = CzechDigits(DigitBuffer).substr(0, kDigitBufferCut);
+        SetFieldEditText(field, text);
+    }
+    // A number too large for the field's stored form cannot be saved: the
+    // field is flagged, so that F2 names it, until it is typed again.
+    if (!zido::FormatFieldText(Fields[field], text)) {
+        FieldInvalid[field] = 1;
+        range_invalid_.insert(field);
+    } else if (range_invalid_.erase(field) > 0) {
+        FieldInvalid[field] = 0;
+    }
+    SetFieldEditText(field, text);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and the mouse in the fields.
+
+void TfSoub::FieldKeyDown(int field, int& key, ShiftState shift) {
+    const int vk = key;
+    if (Fields[field].Type == FieldType::TextDigitEntry &&
+        ((vk == 'B' && (LastRawKey == kVkShift || LastRawKey == kVkEnd)) || vk == kVkCapital)) {
+        DigitMode = true;
+        DigitBuffer.clear();
+    }
+    LastRawKey = static_cast<std::int16_t>(vk);
+    KeyCode = static_cast<std::int16_t>(CombinedKeyCode(vk, shift));
+    FieldText = FieldEditText(field);
+    CurrentField = field;
+
+    const int code = KeyCode;
+    int nav = vk;
+    bool consumed = true;
+    if (code == FunctionKey(1)) {
+        EditHelp();
+    } else if (code >= FunctionKey(3) && code <= FunctionKey(9)) {
+        void (TfSoub::*hooks[])(int) = {&TfSoub::FieldF3, &TfSoub::FieldF4, &TfSoub::FieldF5, &TfSoub::FieldF6,
+                                        &TfSoub::FieldF7, &TfSoub::FieldF8, &TfSoub::FieldF9};
+        (this->*hooks[code - FunctionKey(3)])(field);
+    } else if (code == FunctionKey(10)) {
+        PrintEditWindow();
+    } else if (code == FunctionKey(11)) {
+        EditAppearance();
+    } else if (code == FunctionKey(12)) {
+        SetFieldEditText(field, Fields[field].KeptValue);
+        nav = kVkDown;
+    } else if (code == kCtrlCode + FunctionKey(1)) {
+        FieldManual(field);
+    } else if (code == kCtrlCode + FunctionKey(2)) {
+        EditShowSpool();
+    } else if (code >= kCtrlCode + FunctionKey(3) && code <= kCtrlCode + FunctionKey(8)) {
+        void (TfSoub::*hooks[])(int) = {&TfSoub::FieldCtrlF3, &TfSoub::FieldCtrlF4, &TfSoub::FieldCtrlF5,
+                                        &TfSoub::FieldCtrlF6, &TfSoub::FieldCtrlF7, &TfSoub::FieldCtrlF8};
+        (this->*hooks[code - kCtrlCode - FunctionKey(3)])(field);
+    } else if (code == kCtrlCode + FunctionKey(12)) {
+        SaveEditValues();
+    } else if (code == kShiftCode + FunctionKey(12)) {
+        LoadEditValues();
+    } else if (code >= kAltCode + FunctionKey(1) && code <= kAltCode + FunctionKey(10)) {
+        void (TfSoub::*hooks[])(int) = {&TfSoub::FieldAltF1, &TfSoub::FieldAltF2, &TfSoub::FieldAltF3,
+                                        &TfSoub::FieldAltF4, &TfSoub::FieldAltF5, &TfSoub::FieldAltF6,
+                                        &TfSoub::FieldAltF7, &TfSoub::FieldAltF8, &TfSoub::FieldAltF9,
+                                        &TfSoub::FieldAltF10};
+        (this->*hooks[code - kAltCode - FunctionKey(1)])(field);
+    } else if (code == kCtrlCode + 'B') {
+        DigitMode = true;
+        DigitBuffer.clear();
+    } else if (vk == kVkReturn && DigitMode) {
+        DigitMode = false;
+        SetFieldEditText(field, CzechDigits(DigitBuffer).substr(0, kDigitBufferCut));
+    } else {
+        consumed = IsNavigationKey(vk) && !shift.alt && !shift.ctrl;
+    }
+    if (consumed) key = 0;
+    if (!edit_form_ || edit_form_->GetModalResult() != ModalResult::kNone) return;
+    if (shift.alt || shift.ctrl) nav = 0;
+    Navigate(nav, shift, field, FieldEditText(field));
+}
+
+void TfSoub::FieldKeyPress(int, char& ch) {
+    if (!DigitMode || static_cast<unsigned char>(ch) < ' ') return;
+    if (DigitBuffer.size() < kDigitBufferCut) DigitBuffer += ch;
+}
+
+void TfSoub::Navigate(int vk, ShiftState, int field, std::string text) {
+    if (vk == kVkEscape) {
+        TimerError->Stop();
+        CancelledFlag = true;
+        EditCancelled();
+        if (edit_form_) edit_form_->SetModalResult(ModalResult::kCancel);
+        return;
+    }
+    if (vk == kVkDown || vk == FunctionKey(2) || vk == kVkTab || vk == kVkUp) {
+        FieldExit(field, text);
+        SetFieldEditText(field, text);
+    } else if (vk == kVkReturn) {
+        FormatFieldText(field, text);
+        FieldAccepted(field, text);
+        SetFieldEditText(field, text);
+    } else {
+        KeyCode = 0;
+        return;
+    }
+    if (!edit_form_ || edit_form_->GetModalResult() != ModalResult::kNone) return;
+    if (FieldInvalid[field] == 1) {
+        CurrentField = field;
+        TimerError->Start();
+        FocusField(field);
+        KeyCode = 0;
+        return;
+    }
+    if (vk == FunctionKey(2)) {
+        FieldF2(field);
+        return;
+    }
+    if (CurrentField != field) {
+        // A hook chose the next field itself.
+        FocusField(CurrentField);
+        KeyCode = 0;
+        return;
+    }
+    auto editable = [this](int i) { return i >= 1 && i < static_cast<int>(FieldState.size()) && FieldState[i] >= 1; };
+    const bool advance = vk == kVkDown || vk == kVkReturn || (vk == kVkTab && FieldInvalid[CurrentField] == 0);
+    if (advance) {
+        int next = CurrentField;
+        for (int step = 0;; ++step) {
+            ++next;
+            if (next > FieldCount) {
+                if (!WrapFields || step > FieldCount) {
+                    TimerError->Stop();
+                    KlapkaF2();
+                    return;
+                }
+                next = 1;
+            }
+            if (editable(next)) break;
+        }
+        CurrentField = next;
+    } else if (vk == kVkUp && FieldInvalid[CurrentField] == 0) {
+        int prev = CurrentField;
+        for (int step = 0; step <= FieldCount; ++step) {
+            prev = prev <= 1 ? FieldCount : prev - 1;
+            if (editable(prev)) break;
+        }
+        if (editable(prev)) CurrentField = prev;
+    }
+    FocusField(CurrentField);
+    TimerError->Start();
+    KeyCode = 0;
+}
+
+void TfSoub::TimerErrorTimer() {
+    TimerError->Stop();
+    if (!edit_form_ || !edit_form_->Active()) return;
+    if (CurrentField >= 1 && CurrentField < static_cast<int>(edit_fields_.size()) && edit_fields_[CurrentField])
+        edit_fields_[CurrentField]->SelectAll();
+}
+
+void TfSoub::FieldEnter(int field) {
+    if (CurrentField < 1 || CurrentField >= static_cast<int>(FieldInvalid.size()) || FieldInvalid[CurrentField] == 0)
+        CurrentField = field;
+    std::string text = FieldEditText(CurrentField);
+    FormatFieldText(CurrentField, text);
+    ShowDerived(CurrentField, text);
+    SetFieldEditText(CurrentField, CutBlanksRight(text));
+    TimerError->Start();
+}
+
+void TfSoub::FieldLeave(int) {
+    if (CurrentField < 1 || CurrentField >= static_cast<int>(Fields.size())) return;
+    std::string text = FieldEditText(CurrentField);
+    FormatFieldText(CurrentField, text);
+    ShowDerived(CurrentField, text);
+    SetFieldEditText(CurrentField, text);
+    // The focus left without a key (a click on the button): as Tab.
+    if (KeyCode == 0) Navigate(kVkTab, ShiftState::None(), CurrentField, text);
+    KeyCode = 0;
+}
+
+// A field whose value was refused keeps the focus also when the user
+// clicks beside the fields: the model does not let the leaving field take
+// the focus back from its exit handler, so it is taken back here.
+void TfSoub::KeepFocusOnRefusedField() {
+    if (CurrentField >= 1 && CurrentField < static_cast<int>(FieldInvalid.size()) && FieldInvalid[CurrentField] == 1)
+        FocusField(CurrentField);
+}
+
+void TfSoub::FieldMouseDown(int field, MouseButton button) {
+    if (button == MouseButton::kRight) {
+        if (key_line_) key_line_->SetVisible(false);
+        return;
+    }
+    if (CurrentField >= 1 && CurrentField < static_cast<int>(Fields.size())) {
+        std::string text = FieldEditText(CurrentField);
+        FieldExit(CurrentField, text);
+        SetFieldEditText(CurrentField, text);
+        if (FieldInvalid[CurrentField] == 1) {
+            FocusField(CurrentField);
+            TimerError->Start();
+            return;
+        }
+    }
+    CurrentField = field;
+    KeyCode = 1;
+    FocusField(field);
+}
+
+// ---------------------------------------------------------------------------
+// The hooks' defaults.
+
+void TfSoub::FieldExit(int field, std::string& text) {
+    for (int i = 1; i < static_cast<int>(edit_fields_.size()); ++i) {
+        const int state = FieldState[i];
+        if (edit_labels_[i]) edit_labels_[i]->SetVisible(state != -1);
+        if (edit_fields_[i]) {
+            edit_fields_[i]->SetVisible(state != -1);
+            edit_fields_[i]->SetEnabled(state == 1);
+        }
+    }
+    FormatFieldText(field, text);
+    ShowDerived(field, text);
+}
+
+void TfSoub::FieldAccepted(int, std::string&) {}
+void TfSoub::ShowDerived(int, std::string&) {}
+void TfSoub::EditCancelled() {}
+void TfSoub::PrepareEditWindow() {}
+void TfSoub::EditWindowActivated() {}
+void TfSoub::EditHelp() { Help(0); }
+void TfSoub::FieldF2(int) { KlapkaF2(); }
+void TfSoub::FieldF3(int) {}
+void TfSoub::FieldF4(int) {}
+void TfSoub::FieldF5(int) {}
+void TfSoub::FieldF6(int) {}
+void TfSoub::FieldF7(int) {}
+void TfSoub::FieldF8(int) {}
+void TfSoub::FieldF9(int) {}
+void TfSoub::FieldCtrlF3(int) {}
+void TfSoub::FieldCtrlF4(int) {}
+void TfSoub::FieldCtrlF5(int) {}
+void TfSoub::FieldCtrlF6(int) {}
+void TfSoub::FieldCtrlF7(int) {}
+void TfSoub::FieldCtrlF8(int) {}
+void TfSoub::FieldCtrlF9(int) {}
+void TfSoub::FieldCtrlF10(int) {}
+void TfSoub::FieldAltF1(int) {}
+void TfSoub::FieldAltF2(int) {}
+void TfSoub::FieldAltF3(int) {}
+void TfSoub::FieldAltF4(int) {}
+void TfSoub::FieldAltF5(int) {}
+void TfSoub::FieldAltF6(int) {}
+void TfSoub::FieldAltF7(int) {}
+void TfSoub::FieldAltF8(int) {}
+void TfSoub::FieldAltF9(int) {}
+void TfSoub::FieldAltF10(int) {}
+
+// The window model has no print dialog and no printing of a form yet.
+void TfSoub::PrintEditWindow() {}
+
+void TfSoub::FieldManual(int) {
+    fHint().ShowManual(ProgPath("\\NAVODY\\"), WindowName + FormatNum("@@", CurrentField));
+}
+
+void TfSoub::EditShowSpool() { ShowSpool(0); }
+
+void TfSoub::EditAppearance() {
+    const int item = ChooseFromList(10, 10, NoHelp, {"Změna barvy pozadí"_cp, "Změna písma a jeho barvy"_cp},
+                                    "Úprava vizáže"_cp);
+    // The window model has no colour or font dialog: both count as not
+    // confirmed, and the letter height is asked as after a cancelled font
+    // dialog.
+    if (item != 2) return;
+    if (!AskValues(10, 10, NoHelp, {"Výška písmen"_cp, FormatNum("####", WinCellHeight)}, "Výška písmen"_cp))
+        return;
+    const int height = std::clamp(StrToIntLoose(DialogResults(1)), kMinLetterHeight, kMaxLetterHeight);
+    EntryWindowLook().CellHeight = height;
+    ParSet(kWindowKeyFile, WindowName + " VyskaFontuA", FormatNum("###", height));
+    SetGlobalLook(false);
+    EraseFiles(kGlobalLookFile);
+}
+
+void TfSoub::KlapkaF2() {
+    for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
+        if (FieldState[i] > 0 && FieldInvalid[i] > 0) {
+            ShowMessage("Údaj "_cp + Fields[i].Label + " je chybný"_cp);
+            return;
+        }
+    }
+    CancelledFlag = false;
+    TimerError->Stop();
+    if (edit_form_) edit_form_->SetModalResult(ModalResult::kOk);
+}
+
+void TfSoub::ReaderToField(int field) {
+    SetFieldEditText(field, DigitBuffer);
+    Navigate(StrokeOfCode(KeyCode).vk, StrokeOfCode(KeyCode).shift, field, FieldEditText(field));
+}
+
+// ---------------------------------------------------------------------------
+// The edits of the list.
+
+void TfSoub::EditRecord() {
+    if (RowCount < 1 || !EditAllowed) return;
+    EditExisting = true;
+    ReopenFile();
+    if (CurrentRow >= 1 && CurrentRow <= RowCount) {
+        ReadRecord(CurrentRow);
+        const std::vector<char> before(record_.begin(), record_.end());
+        UnpackRecord();
+        KeepStartValues();
+        EditWindow();
+        if (!CancelledFlag) {
+            // The record is read again and written under the update lock,
+            // so that no other station's edit slips in between.
+            LockForUpdate();
+            read_failed_ = false;
+            ReadRecord(CurrentRow);
+            if (!read_failed_ && std::equal(before.begin(), before.end(), record_.begin(), record_.end())) {
+                PackFields();
+                KeepFieldValues();
+                ChangedFlag = true;
+                WriteRecord(CurrentRow);
+                UnlockForUpdate();
+                Redraw();
+            } else {
+                UnlockForUpdate();
+                if (!read_failed_) ShowMessage("Vaše opravy neplatí, větu změnil jiný uživatel"_cp);
+            }
+        }
+    }
+    ReopenFile();
+}
+
+void TfSoub::NewRecord(int code) {
+    if (!FileName.empty() && !ParGet(kRefusalFile, FileName).empty()) NewAllowed = false;
+    if (!NewAllowed) return;
+    EditExisting = false;
+    UnpackRecord();
+    EditWindow();
+    if (!CancelledFlag) {
+        PackFields();
+        KeepStartValues();
+        KeepFieldValues();
+        ReopenFile();
+        AppendRecord(0);
+        // The new record's row at the bottom of the list (in a key order it
+        // stands at its key's place).
+        GoToRow(CurrentRow, static_cast<int>(RowPlacement::kBottom));
+        ChangedFlag = true;
+        TfRol::NewRecord(code);
+    }
+    EditExisting = true;
+}
+
+void TfSoub::KeyShiftF4(int) {
+    EditExisting = false;
+    UnpackRecord();
+    EditWindow();
+    if (!CancelledFlag) {
+        PackFields();
+        KeepFieldValues();
+        WriteRecord(CurrentRow);
+        ChangedFlag = true;
+    }
+    EditExisting = true;
+}
+
+// ---------------------------------------------------------------------------
+// Saved field values.
+
+std::string TfSoub::SavedValuesFile() const {
+    return "par\\" + WindowName.substr(0, kSavedFileNameCut) + ".F12";
+}
+
+void TfSoub::StoreSavedValues() {
+    const std::string file = SavedValuesFile();
+    for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i)
+        ParSet(file, FormatNum("###", i), Fields[i].Value);
+}
+
+void TfSoub::SaveEditValues() {
+    EditorsToValues();
+    StoreSavedValues();
+}
+
+void TfSoub::SaveRowValues(int) {
+    ReadRecord(CurrentRow);
+    UnpackRecord();
+    StoreSavedValues();
+}
+
+void TfSoub::LoadEditValues() {
+    const std::string file = SavedValuesFile();
+    for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
+        if (FieldState[i] <= 0) continue;
+        std::string value = ParGet(file, FormatNum("###", i));
+        FormatFieldText(i, value);
+        Fields[i].Value = value;
+    }
+    ValuesToEditors();
+}
+
+void TfSoub::ApplySavedValues(int) {
+    if (!AskYesNo(10, 10, "Skutečně přepsat tento řádek"_cp)) return;
+    ReadRecord(CurrentRow);
+    UnpackRecord();
+    const std::string file = SavedValuesFile();
+    for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i)
+        if (FieldState[i] > 0) Fields[i].Value = ParGet(file, FormatNum("###", i));
+    PackFields();
+    WriteRecord(CurrentRow);
+}
+
+}  // namespace zido

@@ -1,0 +1,138 @@
+// The orders of the record-file window: rows through the active order file
+// and the key order, the order files beside the data file, the key search,
+// the sorted insert of a new record and the sort by a clicked column title.
+#include "services/common/fileops.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/Blik.h"
+#include "ui/soub/Soub.h"
+#include "ui/rol/rol_internal.h"
+
+namespace zido {
+
+int TfSoub::RowToRecord(int row) {
+    if (ActiveOrder >= 1 && ActiveOrder <= 4 && OrderCount[ActiveOrder] >= row) {
+        if (int record = OrderRecord(ActiveOrder, row); record != 0) return record;
+    }
+    return row;
+}
+
+int TfSoub::RecordToRow(int number) {
+    if (ActiveOrder < 1 || ActiveOrder > 4 || number < 1 || number > RowCount) return number;
+    int row = OrderRow(ActiveOrder, number);
+    return row != 0 ? row : number;
+}
+
+int TfSoub::OrderToRecord(int row) {
+    if (KeyOrderModeValue == KeyOrderMode::Physical || row < 1 || row > RowCount) return row;
+    return KeyOrder.RecordOf(row);
+}
+
+void TfSoub::OpenOrderFiles() {
+    for (int i = 1; i <= 4; ++i) {
+        OrderFiles[i].Close();
+        OrderCount[i] = 0;
+        const std::string path = OrderFilePath(FullPath, i);
+        if (FileSizeRetry(path) <= 2) continue;
+        if (int rc = OrderFiles[i].Open(path)) {
+            ShowMessage(FileError(" Soub: ", FullPath, rc));
+            continue;
+        }
+        OrderCount[i] = OrderFiles[i].Count();
+    }
+}
+
+void TfSoub::CloseOrderFiles() {
+    for (int i = 1; i <= 4; ++i) {
+        OrderFiles[i].Close();
+        OrderCount[i] = 0;
+    }
+}
+
+void TfSoub::RecordKey(int, std::string&) {}
+
+int TfSoub::FindKey(std::string_view key) {
+    return zido::FindKey(key, SortedRows, RowCount, [this](std::int32_t row) {
+        std::string k;
+        RecordKey(row, k);
+        return k;
+    });
+}
+
+int TfSoub::FindKeyPrefix(std::string_view key) {
+    return zido::FindKeyPrefix(key, SortedRows, [this](std::int32_t row) {
+        std::string k;
+        RecordKey(row, k);
+        return k;
+    });
+}
+
+void TfSoub::AddToKeyOrder() { KeyOrder.Grow(RowCount); }
+
+int TfSoub::MoveIntoKeyOrder(int row) {
+    if (KeyOrderModeValue == KeyOrderMode::Physical || RowCount <= 1) return row;
+    return KeyOrder.MoveIntoPlace(row, [this](std::int32_t r) {
+        std::string k;
+        RecordKey(r, k);
+        return k;
+    });
+}
+
+void TfSoub::SortByColumn(int column) {
+    if (FullPath.empty()) return;
+    if (!WhoHoldsFile(FullPath).empty()) {
+        ShowMessage("Se souborem se pracuje");
+        return;
+    }
+    // The field whose label is the clicked title. Without one, or with
+    // fewer than two rows, nothing changes (the orders stay as they were).
+    int field = 0;
+    if (column >= 1 && column <= ColumnCount && column < static_cast<int>(ColumnTitles.size())) {
+        const std::string title = CutBlanksRight(ColumnTitles[column]);
+        for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()) && field == 0; ++i)
+            if (CutBlanksRight(Fields[i].Label) == title) field = i;
+    }
+    if (RowCount < 2 || field == 0) return;
+
+    const int r0 = RowToRecord(CurrentRow);
+    CloseOrderFiles();
+    if (ActiveOrder > 0) Background = NaturalBackground;
+    ActiveOrder = 0;
+
+    FlashMessage("Moment, třídím"_cp);
+    tSoubField& f = Fields[field];
+    SortResult sorted = WriteColumnOrder(
+        RowCount,
+        [&](std::int32_t row) {
+            ReadRecord(row);
+            UnpackRecord();
+            return ColumnSortKey(f, f.Value, row, RowCount);
+        },
+        OrderFilePath(FullPath, 1));
+    if (!sorted.ok()) {
+        FlashClose();
+        ShowMessage(sorted.message);
+        OpenOrderFiles();
+        Redraw();
+        return;
+    }
+
+    NaturalBackground = Background;
+    ActiveOrder = 1;
+    Background = kOrderColours[1];
+    OpenOrderFiles();
+    ReopenFile();
+    // The record that was current stays current.
+    for (int row = 1; row <= OrderCount[1]; ++row) {
+        if (OrderRecord(1, row) == r0) {
+            GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
+            break;
+        }
+    }
+    FlashClose();
+    Redraw();
+}
+
+}  // namespace zido
