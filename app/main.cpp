@@ -11,18 +11,18 @@
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Kalkul.h"
 #include "ui/dialogs/MzKalk.h"
-#include "ui/shell/ParamSys.h"
-#include "ui/shell/info_odkazy.h"
+#include "app/shell/ParamSys.h"
+#include "app/shell/info_odkazy.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/pozri/Pozri_extras.h"
 #include "ui/pozri/Pozri_stamp.h"
-#include "ui/shell/Prog_backup.h"
-#include "ui/shell/Prog_employees.h"
-#include "ui/shell/Prog_entry.h"
-#include "ui/shell/Prog_labour.h"
-#include "ui/shell/Prog_outputs.h"
-#include "ui/shell/Prog_params.h"
-#include "ui/shell/Prog_submenus.h"
+#include "app/shell/Prog_backup.h"
+#include "app/shell/Prog_employees.h"
+#include "app/shell/Prog_entry.h"
+#include "app/shell/Prog_labour.h"
+#include "app/shell/Prog_outputs.h"
+#include "app/shell/Prog_params.h"
+#include "app/shell/Prog_submenus.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -30,7 +30,7 @@ namespace {
 std::unique_ptr<zido::term::TermFrontEnd> g_terminal;
 
 // The modules plug into the main menu and into each other here: each built
-// unit adds the call of its registration function (see services/common/Handovers.h).
+// unit adds the call of its registration function (see ui/base/Handovers.h).
 void RegisterBuiltModules() {
     zido::InstallReportViewer();
     zido::InstallStoredReports();

@@ -103,4 +103,18 @@ bool WriteStage(const tProcessingStage& stage) {
     return true;
 }
 
+namespace {
+std::string g_period_year;
+std::string g_period_label;
+}  // namespace
+
+const std::string& PeriodYear() { return g_period_year; }
+void SetPeriodYear(std::string_view year) { g_period_year = std::string(year.substr(0, 4)); }
+
+const std::string& PeriodLabel() { return g_period_label; }
+void SetPeriodLabel(std::string_view text) {
+    g_period_label = std::string(text);
+    if (const auto* show = Modules().Find(handover::kShowPeriodLabel)) (*show)(g_period_label);
+}
+
 }  // namespace zido

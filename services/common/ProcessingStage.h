@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/pstr.h"
 #include "services/record.h"
 
@@ -54,5 +55,20 @@ bool ReadOrCreateStage(tProcessingStage& stage);
 // Writes the record as record 1 of the file under a write lock; false after
 // the message when the file cannot be used.
 bool WriteStage(const tProcessingStage& stage);
+
+// The year of the processing period ('YYYY'): set from the stage record at
+// every repaint of the main window and by the modules that move the period.
+const std::string& PeriodYear();
+void SetPeriodYear(std::string_view year);
+// The period label of the main window, "Nastavené období : MM/YYYY": the
+// month in characters 20 and 21, the year in characters 23 to 26. Modules
+// that move the period set it; the main window, which registers the
+// hand-over below while it exists, shows it at once.
+const std::string& PeriodLabel();
+void SetPeriodLabel(std::string_view text);
+
+namespace handover {
+inline constexpr Handover<void(const std::string& label)> kShowPeriodLabel{"TForm1.lobdobi"};
+}
 
 }  // namespace zido

@@ -6,6 +6,7 @@
 #include "platform/forms/keys.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
@@ -15,7 +16,6 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/DirDialX.h"
 #include "ui/dialogs/Dotaz_.h"
-#include "ui/shell/Prog.h"
 
 namespace zido {
 

@@ -10,7 +10,7 @@
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
-#include "services/common/Handovers.h"
+#include "ui/base/Handovers.h"
 
 namespace zido {
 

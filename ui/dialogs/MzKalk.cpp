@@ -11,7 +11,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Kalkul.h"
-#include "services/common/Handovers.h"
+#include "ui/base/Handovers.h"
 
 namespace zido {
 

@@ -20,7 +20,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Help.h"
 #include "ui/okno/Okno.h"
-#include "services/common/Handovers.h"
+#include "ui/base/Handovers.h"
 #include "ui/spool/Spool_internal.h"
 
 namespace zido {

@@ -7,7 +7,7 @@
 #include "shell_fixture.h"
 #include "ui/dialogs/Help.h"
 #include "services/common/ModuleRegistry.h"
-#include "services/common/Handovers.h"
+#include "ui/base/Handovers.h"
 
 namespace zido::testing {
 namespace {

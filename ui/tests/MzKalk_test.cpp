@@ -10,7 +10,7 @@
 #include "shell_fixture.h"
 #include "services/common/ModuleRegistry.h"
 #include "ui/dialogs/MzKalk.h"
-#include "services/common/Handovers.h"
+#include "ui/base/Handovers.h"
 
 namespace zido::testing {
 namespace {

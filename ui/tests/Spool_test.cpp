@@ -15,7 +15,7 @@
 #include "services/cp.h"
 #include "shell_fixture.h"
 #include "services/common/ModuleRegistry.h"
-#include "services/common/Handovers.h"
+#include "ui/base/Handovers.h"
 #include "ui/spool/Spool.h"
 
 namespace zido::testing {

@@ -1,0 +1,60 @@
+#include "app/shell/Prog_entry.h"
+
+#include <exception>
+
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "services/common/Error.h"
+#include "services/common/locks.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "ui/dialogs/ErrorWindow.h"
+#include "ui/backup/GlobKop_restore.h"
+#include "ui/base/MessageRoute.h"
+#include "app/shell/Prog.h"
+
+namespace zido {
+
+namespace {
+
+// The wait window belongs to the application of the run: the shared
+// services wait headless again once it is gone.
+class WaitWindowScope {
+public:
+    WaitWindowScope() { InstallWaitWindow(); }
+    ~WaitWindowScope() { SetWaitWindow(nullptr); }
+    WaitWindowScope(const WaitWindowScope&) = delete;
+    WaitWindowScope& operator=(const WaitWindowScope&) = delete;
+};
+
+}  // namespace
+
+bool ShowEventError(const std::exception& error) {
+    forms::MessageDlg(error.what(), forms::MessageKind::kError, forms::MessageButtons::kOk);
+    return true;
+}
+
+int RunProgram(forms::FrontEnd& front) {
+    // Messages of the start-up already go where the windows will show them
+    // (to the error stream while no window can).
+    RouteMessagesToMessageBox();
+    StartSharedServices();
+    forms::Application app(front);
+    app.OnEventError(ShowEventError);
+    WaitWindowScope wait_window;
+    // Entries of the lock table that this user code left behind in an
+    // earlier run would keep other stations waiting.
+    ClearStaleLocks(DataPath(""));
+    // A restore of the data that was cut off is finished (or undone) before
+    // anything reads the data folder.
+    FinishInterruptedRestore();
+    {
+        TForm1 main;
+        main.ShowModal();
+    }
+    // Anything changed after the main window's close is written back too.
+    EndSharedServices();
+    return 0;
+}
+
+}  // namespace zido

@@ -1,0 +1,119 @@
+// The three gates of the monthly run on the main menu: gross wages, net
+// wages and the month closing with its backup of the wages.
+#include <optional>
+
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/cp.h"
+#include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "app/shell/Prog.h"
+#include "app/shell/Prog_gates.h"
+#include "ui/rol/rol.h"
+
+namespace zido {
+
+namespace {
+
+// A protocol line of the closing gate's own steps.
+void LogStep(std::string_view text) { WriteProtocol(std::string(kStepIndent) + std::string(text)); }
+
+}  // namespace
+
+void TForm1::BHMClick() {
+    const auto* open = Module(handover::kOpenGrossWages, "BHM");
+    if (!open) return;
+    std::optional<tProcessingStage> stored;
+    if (!ReadStageLocked(stored)) return;
+    if (stored) stage_ = *stored;
+    if (std::string refusal = GrossWagesRefusal(stage_); !refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
+    TfRol* wages = (*open)();
+    if (!wages) return;
+    const std::string name = "Hrubé mzdy, n="_cp;
+    WriteProtocol("  START - " + name + ProtocolCount("#######", wages->GetRowCount()));
+    if (int rows = Recount(*wages); rows > 0) wages->GoToRow(rows, static_cast<int>(RowPlacement::kBottom));
+    wages->ShowModal();
+    WriteProtocol("  KONEC - " + name + ProtocolCount("#######", Recount(*wages)));
+    wages->Finish();
+    FocusButton("bSleva");
+}
+
+void TForm1::BCMClick() {
+    const auto* run = Module(handover::kNetWageRun, "BCM");
+    if (!run) return;
+    // The net-wage run makes its own checks of the month's state.
+    WriteProtocol("  START - Čisté mzdy"_cp);
+    (*run)();
+    WriteProtocol("  KONEC - Čisté mzdy"_cp);
+    next_step_hint_ = 1;
+    FocusButton("bTisky");
+}
+
+void TForm1::BNRClick() {
+    const auto* closing = Module(handover::kMonthClosing, "BNR");
+    if (!closing) return;
+    WriteProtocol("  START - Přenos mezd do nárustu"_cp);
+    tProcessingStage stage;
+    if (!ReadOrCreateStage(stage)) return;
+    ClosingCheck check = CheckMonthClosing(stage, JobGetIn(DataPath(""), "MZCOPYOK"));
+    for (const std::string& message : check.messages) {
+        ShowMessage(message);
+        LogStep(message);
+    }
+    if (check.gate == ClosingGate::kRefused) return;
+    if (check.gate == ClosingGate::kBegin) {
+        if (!BackUpBeforeClosing(stage)) return;
+        stage.stage = "NR";
+        stage.step = 'A';
+        if (!WriteStage(stage)) return;
+    }
+    (*closing)(stage);
+    WriteProtocol("  KONEC - Přenos mezd do nárustu"_cp);
+    next_step_hint_ = 2;
+    FocusButton("bTisky");
+}
+
+bool TForm1::BackUpBeforeClosing(const tProcessingStage& stage) {
+    // Esc keeps the offered drive: the answer counts either way.
+    std::string answer = "A";
+    AskText(30, 10, " Vyberte mechaniku pro zabezpečení mezd "_cp + DriveLetters(), answer);
+    const std::string drive = BackupDrive(answer);
+
+    const std::string data = DataPath("");
+    const std::string note = DataPath("pruvodka.abc");
+    if (int rc = WriteWholeFile(note, BackupNoteLine(stage) + "\r\n"))
+        ShowMessage("Chyba "_cp + IntToStrWidth(rc, 3) + " při zápisu "_cp + note);
+    JobSetIn(data, "MZCOPYOK", "V");
+    JobSetIn(data, "COPYOK", "A");
+    WriteProtocol(std::string(kBackupIndent) + "START - Zabezpečení mezd"_cp);
+    if (const auto* backup = Modules().Find(handover::kBackup))
+        (*backup)("ZIDO", "out", drive, BackupCompression(drive));
+
+    const bool done = JobGetIn(data, "COPYOK").empty();
+    if (!done) {
+        const std::string failure = "Při zabezpečení dat došlo k chybě ERR="_cp +
+                                    FormatNum("##", Real48(static_cast<long double>(kBackupErrorNumber)));
+        LogStep(failure);
+        if (!AskYesNo(10, 20, failure + ".Pokračovat ve zpracování?"_cp)) {
+            LogStep("Zastaveno uživatelem"_cp);
+            return false;
+        }
+        LogStep("Pokračovat bez vytvořené kopie"_cp);
+    } else if (DisketteDrive(drive)) {
+        BeepMessage("Vyjměte disketu z mechaniky \""_cp + drive + "\"");
+        BeepMessage(DisketteLabelText(stage));
+    }
+    JobSetIn(data, "MZCOPYOK", "");
+    if (done) WriteProtocol(std::string(kBackupIndent) + "KONEC - Zabezpečení dat na "_cp + drive);
+    return true;
+}
+
+}  // namespace zido

@@ -1,0 +1,186 @@
+// The main window's life: the start-up work of its first activation, the
+// period shown at every activation, the shut-down, its keys and mouse, and
+// the help of the menu buttons.
+#include <functional>
+
+#include "services/common/Error.h"
+#include "services/common/fieldlists.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/common/startup.h"
+#include "services/common/uClient.h"
+#include "services/cp.h"
+#include "app/shell/Prog.h"
+#include "app/shell/Prog_rules.h"
+#include "ui/rol/rol.h"
+
+namespace zido {
+
+namespace {
+
+// The keep-alive timer looks at the lock-server client this often; the
+// client itself sends every 10 seconds.
+constexpr int kKeepAliveLookMs = 1000;
+
+// Light text on a dark background, dark text on a light one.
+bool Dark(forms::Colour c) {
+    return forms::RedOf(c) * 299 + forms::GreenOf(c) * 587 + forms::BlueOf(c) * 114 < 128 * 1000;
+}
+
+void ShowHelp(std::string_view file, std::string_view topic) {
+    if (const auto* show = Modules().Find(handover::kShowHelpTopic)) {
+        (*show)(file, topic);
+        return;
+    }
+    // Without the help window a help file that exists cannot be shown yet;
+    // a missing one shows nothing, as the help window itself would do.
+    if (FileSizeRetry(ProgPath(std::string(file) + ".hlp")) > 0) ShowNotAvailable("Nápověda"_cp);
+}
+
+}  // namespace
+
+void TForm1::FormActivate() {
+    // An activation is not an event of the loop, whose error box would show
+    // a failure that ends an action: it is shown here and the menu stays.
+    try {
+        if (first_activation_) {
+            first_activation_ = false;
+            // The windows the start-up shows (the lock server's messages,
+            // the rights message) activate the main window again when they
+            // close; the start-up itself decides what follows.
+            starting_ = true;
+            FirstActivation();
+            starting_ = false;
+            return;
+        }
+        if (starting_) return;
+        FormPaint();
+    } catch (const ActionFailed& failure) {
+        starting_ = false;
+        ShowMessage(failure.what());
+    }
+}
+
+void TForm1::FirstActivation() {
+    const StationSettings& settings = Settings();
+    if (!settings.LockServerAddress.empty()) {
+        if (fClient().Connect() != 0) {
+            // The client has said why; the program ends here.
+            Close();
+            return;
+        }
+        KeepAlive.SetInterval(kKeepAliveLookMs);
+        KeepAlive.OnTimer([] { fClient().Tick(); });
+        KeepAlive.Start();
+    }
+    // A step that fails shows why and the next one still runs: above all
+    // the user's rights must be applied whatever happened before them.
+    const std::function<void()> steps[] = {
+        [this, &settings] { SetCaption(MainCaption(settings.UserCode)); },
+        [this] { ApplyBackground(static_cast<forms::Colour>(StrToIntLoose(ParGet("par\\sys.par", "Pozadi8")))); },
+        [] { WriteProtocol("* START - Zido"); },
+        // Window geometry that an installation may carry in its program folder.
+        [] { EraseFiles(ProgPath("\\mz8\\par\\okna2.par")); },
+        [this] {
+            next_step_hint_ = 0;
+            FormPaint();
+        },
+        [this] { MenuButton("bzaldan").SetEnabled(ParGet(DataPath("MZ.par"), "ZALDAN") == "A"); },
+        [this] { ApplyUserRights(); },
+        [this] { MenuButton("duc25").SetVisible(!AccountingButtonHidden(JobGet("FJ"))); },
+        // The health insurers' code list in its current layout.
+        [] {
+            if (FileSizeRetry(DataPath("zdravpoj.dta")) > 0)
+                ConvertByPol("zdravpoj.dta", "", ProgPath("\\dlib\\zdravpoj.pol"), ProgPath("\\dlib\\zdrp.pol"));
+        },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const ActionFailed& failure) {
+            ShowMessage(failure.what());
+        }
+    }
+}
+
+void TForm1::ApplyBackground(forms::Colour background) {
+    SetColor(background);
+    forms::Font title = Label1.GetFont();
+    title.colour = Dark(background) ? forms::MakeColour(0, 255, 255) : forms::kBlue;
+    Label1.SetFont(title);
+    forms::Font period = lobdobi.GetFont();
+    period.colour = Dark(background) ? forms::kWhite : forms::kBlack;
+    lobdobi.SetFont(period);
+}
+
+void TForm1::ApplyUserRights() {
+    UserRights rights = RightsOf(JobGet("CTENI"), JobGet("ZIDO"));
+    if (rights == UserRights::kFull) return;
+    for (std::string_view name : RestrictedButtons()) MenuButton(name).SetEnabled(false);
+    if (rights == UserRights::kBlocked)
+        for (std::string_view name : BlockedExtraButtons()) MenuButton(name).SetEnabled(false);
+    ShowMessage(NoRightsText());
+}
+
+void TForm1::FormPaint() {
+    stage_ = ReadStageForDisplay();
+    SetPeriodLabel(PeriodLabelOf(stage_));
+    SetPeriodYear(stage_.year.str());
+}
+
+void TForm1::FormClose() {
+    KeepAlive.Stop();
+    CloseLookupsAndFlush();
+    WriteProtocol("* KONEC - Zido");
+    fClient().Close();
+}
+
+void TForm1::FormKeyDown(int& key, forms::ShiftState shift) {
+    forms::Control* focused = ActiveControl();
+    const bool onButton = focused && dynamic_cast<forms::Button*>(focused);
+    if (key == forms::kVkF1) {
+        // F1 with any Shift, Ctrl or Alt state.
+        if (onButton && HelpOfButton(focused->Name())) {
+            key = 0;
+            ShowButtonHelp(focused->Name());
+        }
+        return;
+    }
+    // The arrow keys move along the panel as on the platform's windows.
+    if (shift.Any() || !onButton) return;
+    if (key == forms::kVkDown || key == forms::kVkRight || key == forms::kVkUp || key == forms::kVkLeft) {
+        SelectNext(key == forms::kVkDown || key == forms::kVkRight);
+        key = 0;
+    }
+}
+
+void TForm1::FormKeyPress(char& ch) {
+    if (ch != forms::kVkEscape) return;
+    ch = 0;
+    Close();
+}
+
+void TForm1::FormMouseDown(forms::MouseButton button, forms::ShiftState shift) {
+    if (button == forms::MouseButton::kRight && shift == forms::ShiftState::Ctrl()) MenuButton("bGDPR").Show();
+}
+
+void TForm1::ShowButtonHelp(std::string_view button) {
+    if (const ButtonHelp* help = HelpOfButton(button)) ShowHelp(help->file, help->topic);
+}
+
+void TForm1::bhelpClick() {
+    ShowHelp("\\mz8\\mz", "Zido");
+    FocusButton("Button2");
+}
+
+void TForm1::bpruvodceClick() {
+    fHint().ShowManual(ProgPath("\\NAVODY\\"), "MZ");
+    FocusButton("Button2");
+}
+
+}  // namespace zido

@@ -1,0 +1,281 @@
+#include "app/shell/Prog_outputs.h"
+
+#include <array>
+#include <optional>
+#include <span>
+
+#include "platform/os/files.h"
+#include "platform/os/process.h"
+#include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/common/reports.h"
+#include "services/common/text.h"
+#include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/InOut.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/base/Handovers.h"
+#include "ui/soub/Soub.h"
+#include "ui/dialogs/Vyber_.h"
+#include "ui/rol/rol.h"
+
+namespace zido {
+
+namespace {
+
+// The captions of the buttons, as the not-available message names them.
+constexpr std::string_view kSurveyCaption = "ISCP ver.1.8.2025 ";
+constexpr std::string_view kReportCaption = "JMHZ - vytvoření"_cpv;
+constexpr std::string_view kItemsCaption = "Úprava dat pro JMHZ"_cpv;
+
+// The labels of the listing "mi_o", one per field of the survey's company
+// record, in the order of the fields.
+constexpr std::array<std::string_view, 21> kSurveyLabels = {
+    "IČO"_cpv,
+    "NÁZEV"_cpv,
+    "ULICE A Č.P."_cpv,
+    "MÍSTO"_cpv,
+    "PSČ"_cpv,
+    "ÚZEM.PODLE LAU1"_cpv,
+    "HRUBÉ ZIDO -Q"_cpv,
+    "NEPR.ODM.,PRÉMIE -Q"_cpv,
+    "ODPRAC.HOD. -Q",
+    "PŘESČAS.HOD. -Q"_cpv,
+    "HOD.ABSENCE -Q",
+    "HOD.ABS.PLACENÉ -Q"_cpv,
+    "PRŮM.FYZ.POČ.ZAM.-Q"_cpv,
+    "PR.PŘEP.POČ.ZAM. -Q"_cpv,
+    "OST.OS.NÁKL. -Q"_cpv,
+    "ODM.ZA PRAC.ČIN. -Q"_cpv,
+    "HOD.PRAC.ČIN. -Q"_cpv,
+    "ODM.DOH.PROV.PR.-Q",
+    "HOD.DOH.PROV.PR.-Q",
+    "ODM.ČL.STAT.ORG.-Q"_cpv,
+    "ODSTUPNÉ,ODCHOD.-Q"_cpv,
+};
+constexpr int kSurveyLabelWidth = 19;
+
+// The drive letters present, joined by ",".
+std::string JoinedDriveLetters() {
+    std::string joined;
+    for (char letter : DriveLetters()) {
+        if (!joined.empty()) joined += ',';
+        joined += letter;
+    }
+    return joined;
+}
+
+void ShowDriveMissing(std::string_view drive) {
+    BeepMessage("Disk "_cp + std::string(drive) + " není k dispozici, nic se nezapíše"_cp);
+}
+
+// Creates the one folder (an existing folder is fine; missing parents are
+// not made: what cannot be written then fails at the copy or the build).
+void MakeOutputFolder(std::string_view path) { os::MakeFolder(HostPath(path)); }
+
+// Erases the target and copies the source into it: 0 when done (a missing
+// source copies nothing), the error code of the copy, or kTargetHeld when
+// the old target could not be erased (EraseFiles has said so: appending to
+// it would mix the old file with the new one).
+constexpr int kTargetHeld = -1;
+int CopySurveyFile(const std::string& source, const std::string& target) {
+    EraseFiles(target);
+    if (FileSizeRetry(target) >= 0) return kTargetHeld;
+    return AppendFileTo(source, target);
+}
+
+// The help of the sending choice (F1).
+void SendingHelp(int item, std::string&) {
+    switch (item) {
+        case 1:
+            ShowMessage("Přihlaste se do datové schránky zaměstnavatele a vytvořený soubor odešlete do schránky "_cp +
+                        std::string(kSocialSecurityDataBox) + " (ČSSZ)."_cp);
+            break;
+        case 2: ShowMessage("Přihlaste se na e-portál ČSSZ a vytvořený soubor na něm načtěte."_cp); break;
+        case 3: ShowMessage("Soubor zůstane uložen, odeslat jej můžete později."_cp); break;
+        default: break;
+    }
+}
+
+// The file chooser over the report's item files: the chosen path, or
+// nothing.
+std::optional<std::string> ChooseItemFile() {
+    TfInOut& chooser = fInOut();
+    chooser.Prepare("Urči výkaz JHvyk.dta"_cp, DataPath("JHVYK????.dta"));
+    chooser.ShowModal();
+    if (!chooser.Confirmed() || chooser.FileName().empty()) return std::nullopt;
+    return chooser.Drive() + chooser.Folder() + chooser.FileName();
+}
+
+}  // namespace
+
+std::string OutputFolder(std::string_view answer) {
+    std::string folder = UpperCz(RemoveBlanks(answer));
+    if (folder.empty()) return folder;
+    if (folder.front() == '\\') folder.erase(0, 1);
+    // A lone '\' is the root of the drive: no folder.
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+SurveyDestination SurveyDestinationOf(std::string_view driveAnswer, std::string_view folderAnswer) {
+    std::string letter = RemoveBlanks(driveAnswer).substr(0, 1);
+    if (letter.empty()) letter = "a";
+    return {UpperCz(letter) + ":", OutputFolder(folderAnswer)};
+}
+
+ReportOutput ReportOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer) {
+    ReportOutput out;
+    out.typed_drive = CutBlanksRight(driveAnswer);
+    out.folder = OutputFolder(folderAnswer);
+    out.typed_name = CutBlanksRight(nameAnswer);
+    out.name = RemoveBlanks(out.typed_name).empty() ? std::string("HL_JMHZ") : out.typed_name;
+    std::string letter = RemoveBlanks(out.typed_drive).substr(0, 1);
+    if (letter.empty()) letter = "c";
+    out.file = letter + ":\\" + out.folder + RemoveBlanks(out.name) + ".xml";
+    return out;
+}
+
+std::vector<std::string> SurveyCompanyLines(const std::vector<std::string>& fieldTexts) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kSurveyLabels.size(); ++i)
+        lines.push_back(PadText(kSurveyLabels[i], 'L', ' ', kSurveyLabelWidth) +
+                        (i < fieldTexts.size() ? fieldTexts[i] : std::string()));
+    return lines;
+}
+
+void EarningsSurveyCommand() {
+    const auto* open = Modules().Find(handover::kSurveyCompanyData);
+    const auto* hand = Modules().Find(handover::kSurveyCompanyRecord);
+    const auto* output = Modules().Find(handover::kSurveyOutput);
+    if (!open || !hand || !output) {
+        ShowNotAvailable(kSurveyCaption);
+        return;
+    }
+
+    // The firm's data of the survey, checked by the user in the record
+    // editor, go to the survey module as they then stand.
+    TfSoub* company = (*open)();
+    if (!company) return;
+    if (company->GetRowCount() >= 1 &&
+        (company->GetCurrentRow() < 1 || company->GetCurrentRow() > company->GetRowCount()))
+        company->SetCurrentRowValue(1);
+    company->EditRecord();
+    const std::span<const char> record = company->RecordBuffer();
+    (*hand)(std::string_view(record.data(), record.size()));
+    const std::vector<std::string> texts = company->RecordFieldTexts();
+    company->Finish();
+
+    (*output)();
+
+    OpenReport("mi_o", 90);
+    for (const std::string& line : SurveyCompanyLines(texts)) ReportLine(line);
+    CloseReport();
+
+    const std::string stored_drive = ParGet(kSurveyKeyFile, "DISK");
+    const std::string stored_folder = ParGet(kSurveyKeyFile, "ADR");
+    AskValues(10, 10, NoHelp,
+              {"Označení disku ("_cp + JoinedDriveLetters() + "): ", stored_drive + std::string(10, ' '),
+               "Adresář "_cp, stored_folder + std::string(70, ' ')},
+              "UMÍSTĚNÍ VÝSTUPNÍCH SOUBORŮ MI.TXT a MP.TXT"_cp);
+    const SurveyDestination to = SurveyDestinationOf(DialogResults(1), DialogResults(2));
+    ParSet(kSurveyKeyFile, "DISK", to.drive.substr(0, 1));
+    ParSet(kSurveyKeyFile, "ADR", to.folder);
+    if (!DrivePresent(to.drive[0])) {
+        ShowDriveMissing(to.drive);
+        return;
+    }
+
+    const std::string place = to.drive + "\\" + to.folder;
+    if (!to.folder.empty()) MakeOutputFolder(place);
+    const bool diskette = to.drive == "A:" || to.drive == "B:";
+    if (diskette) BeepMessage("Vložte disketu do mechaniky "_cp + to.drive);
+
+    FlashMessage("Kopíruji soubory mi.txt a mp.txt"_cp);
+    int rc = 0;
+    std::string target;
+    for (const char* file : {"mi.txt", "mp.txt"}) {
+        target = place + file;
+        if ((rc = CopySurveyFile(DataPath(file), target))) break;
+    }
+    FlashClose();
+    if (rc > 0) ShowMessage("Err" + FormatNum("##### ", Real48(static_cast<long double>(rc))) + target);
+    if (rc) return;
+
+    if (diskette)
+        BeepMessage("Vyjměte disketu z mechaniky \""_cp + to.drive + "\"");
+    else
+        BeepMessage("Soubory mi.txt a mp.txt jsou překopírovávy do "_cp + place);
+    WriteProtocol("  KONEC - Výstup ISCP na "_cp + to.drive + to.folder);
+}
+
+void UnifiedReportCommand() {
+    const auto* notes = Modules().Find(handover::kReportBuilderNotes);
+    const auto* build = Modules().Find(handover::kBuildMonthlyReport);
+    if (!notes || !build) {
+        ShowNotAvailable(kReportCaption);
+        return;
+    }
+    const std::optional<std::string> items = ChooseItemFile();
+    if (!items) return;
+
+    const std::string file = DataPath("MZ.PAR");
+    std::string name = ParGet(file, "HLJMHZ_nazev");
+    if (RemoveBlanks(name).empty()) name = "prsocp_JMHZ";
+    std::string drive = ParGet(file, "HLJMHZ_disk");
+    if (RemoveBlanks(drive).empty()) drive = "c";
+    const std::string folder = ParGet(file, "HLJMHZ_adres");
+    AskValues(10, 10, NoHelp,
+              {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
+               folder + std::string(70, ' '), "Název souboru : "_cp, (name + std::string(70, ' ')).substr(0, 70)},
+              "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU XML - JMHZ)"_cp);
+    const ReportOutput out = ReportOutputOf(DialogResults(1), DialogResults(2), DialogResults(3));
+    ParSet(file, "HLJMHZ_nazev", out.typed_name);
+    ParSet(file, "HLJMHZ_disk", out.typed_drive);
+    ParSet(file, "HLJMHZ_adres", out.folder);
+    if (!DrivePresent(out.file[0])) {
+        ShowDriveMissing(out.file.substr(0, 2));
+        return;
+    }
+    if (!out.folder.empty()) MakeOutputFolder(out.file.substr(0, 3) + out.folder);
+
+    (*notes)(1);
+    (*build)(*items, out.file);
+
+    const int chosen = ChooseFromList(
+        10, 10, SendingHelp,
+        {"Odeslat přes datové schránky do schránka "_cp + std::string(kSocialSecurityDataBox),
+         "Načíst přes e-portál ČSSZ "_cp, "Zatím neodesílat"_cp},
+        "Vytvořen soubor "_cp + out.file + " - " + out.name);
+    if (chosen == 1)
+        os::OpenInBrowser(kDataBoxLoginAddress);
+    else if (chosen == 2)
+        os::OpenInBrowser(kSocialSecurityPortalAddress);
+}
+
+void UnifiedItemsCommand() {
+    const auto* open = Modules().Find(handover::kUnifiedItems);
+    if (!open) {
+        ShowNotAvailable(kItemsCaption);
+        return;
+    }
+    const std::optional<std::string> items = ChooseItemFile();
+    if (!items) return;
+    // '=' makes the path the module's file exactly as chosen.
+    if (TfRol* editor = (*open)("=" + *items)) {
+        editor->ShowModal();
+        editor->Finish();
+    }
+}
+
+void InstallOutputCommands() {
+    Modules().Register(handover::kEarningsSurveyCommand, [] { EarningsSurveyCommand(); });
+    Modules().Register(handover::kUnifiedReportCommand, [] { UnifiedReportCommand(); });
+    Modules().Register(handover::kUnifiedItemsCommand, [] { UnifiedItemsCommand(); });
+}
+
+}  // namespace zido

@@ -1,0 +1,381 @@
+// The backup and restore commands of the main menu, driven through the
+// menu's buttons with the real backup window: drive D: and the diskette
+// drive A: are folders of the test (drives.map), the working folder is the
+// data folder, the program folder holds the set lists.
+#include "app/shell/Prog_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/common/jobstore.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "ui/backup/GlobKop.h"
+#include "app/shell/Prog_gates.h"
+#include "ui/base/Handovers.h"
+#include "app/shell/tests/prog_fixture.h"
+
+namespace zido {
+namespace {
+
+namespace fs = std::filesystem;
+using forms::kVkEscape;
+using forms::kVkReturn;
+using forms::ScriptFrontEnd;
+const auto Stage = testing::StageOf;
+const auto Bytes = testing::BytesOf;
+
+// The data files of the set and what they hold.
+using Files = std::map<std::string, std::string>;
+const Files kCurrent = {{"ZAM.DTA", "zam now"}, {"MZHM.DTA", "hm now"}, {"MZ.PAR", "par : now\r\n"}};
+// How long the backup window's timed messages stay up.
+constexpr int kTimedMs = 3000;
+
+class BackupCommands : public testing::ProgTest {
+protected:
+    void SetUp() override {
+        ProgTest::SetUp();
+        Prepare();
+    }
+    // The station, the program folder, the drives and the current data.
+    void Prepare() {
+        Write("prog.adr", "prog\r\n");
+        Write("prog/2/ZIDO.bck", "*.DTA\r\nMZ.PAR\r\n");
+        Write("prog/2/ZIDO.del", "*.DTA\r\nMZ.PAR\r\n");
+        Write("prog/2/MZJH.bck", "ZAM.DTA\r\n");
+        fs::create_directories(dir_ / "d");
+        fs::create_directories(dir_ / "a");
+        Write("drives.map", "D: " + (dir_ / "d").string() + "\nA: " + (dir_ / "a").string() + "\n");
+        WriteFiles(kCurrent);
+    }
+    void WriteFiles(const Files& files) {
+        for (const auto& [name, content] : files) Write(name, content);
+    }
+    Files DataFiles() const {
+        Files files;
+        for (const auto& [name, content] : kCurrent)
+            if (Exists(name)) files[name] = Read(name);
+        return files;
+    }
+    std::string Mark(const char* key) const { return JobGetIn(DataPath(""), key); }
+    void SetMark(const char* key, const char* value) { JobSetIn(DataPath(""), key, value); }
+    fs::path CopyOnD(int number) const { return fs::path("d/or3/ZIDO") / ("kopie." + CopyNumberText(number)); }
+    // The protocol's lines of the commands, without the program's own.
+    std::vector<std::string> CommandLines() const {
+        std::vector<std::string> lines;
+        for (std::string& line : Protocol())
+            if (line.rfind("* ", 0) != 0) lines.push_back(std::move(line));
+        return lines;
+    }
+    // Makes copy 001 of the set on D: from the data as they are, with the
+    // stage record of March, and then changes the data.
+    // "A" makes a diskette series in drive A:, "A:copies" copy folders
+    // on A: (a backup to D: carried over by hand).
+    void BackUpMarch(std::string drive = "D") {
+        Write("MZRozpr.dta", Bytes(Stage("CM", "03", "2026", '0')));
+        Write("pruvodka.abc", BackupCommandNote(Stage("CM", "03", "2026", '0')) + "\r\n");
+        SetMark("COPYOK", "A");
+        const bool copiesOnA = drive == "A:copies";
+        fGlobKop().Backup("ZIDO", "out", copiesOnA ? "D" : drive, Packing::Plain);
+        ASSERT_EQ(Mark("COPYOK"), "");
+        if (copiesOnA) fs::rename(dir_ / "d" / "or3", dir_ / "a" / "or3");
+        // The employee data change afterwards (an hour later).
+        WriteFiles({{"ZAM.DTA", "zam changed"}});
+        fs::last_write_time(dir_ / "ZAM.DTA", fs::last_write_time(dir_ / "ZAM.DTA") + std::chrono::hours(1));
+        Write("MZRozpr.dta", Bytes(Stage("CM", "04", "2026", '0')));
+        fs::remove(dir_ / "PROTOKOL.PRT");
+    }
+};
+
+TEST(BackupNotes, OneProgramTextForWriterAndChecker) {
+    ScopedSettings settings([] {
+        StationSettings s;
+        s.StationNumber = 12;
+        return s;
+    }());
+    os::ManualClock clock{{2026, 5, 14, 10, 22, 33, 0}};
+    os::ScopedClock use{clock};
+    const tProcessingStage may = Stage("CM", "05", "2026", '0');
+    EXPECT_EQ(BackupCommandNote(may), ":012MZDYCM 05/2026 - 14.05.26 10:22:33/P");
+    EXPECT_EQ(Bytes(BackupCommandStage()), Bytes(Stage("CM", "01", "2026", 'P')));
+    const std::pair<std::string, bool> notes[] = {
+        {BackupCommandNote(may), true},
+        // The month closing's note is accepted by the same check.
+        {BackupNoteLine(Stage("CM", "05", "2026", '0')), true},
+        {":012ZIDOCM 05/2026 - 14.05.26 10:22:33/P", false},
+        {":012", false},
+        {"", false},
+    };
+    for (const auto& [note, own] : notes) EXPECT_EQ(IsOwnNote(note), own) << note;
+}
+
+TEST(BackupNotes, TheMarkAfterARestore) {
+    struct Case {
+        const char* copy_ok;
+        const char* before;
+        RestoreEnd end;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "", RestoreEnd::kDone, ""},
+        {"", "V", RestoreEnd::kDone, ""},
+        {"S", "", RestoreEnd::kLeft, ""},
+        {"S", "V", RestoreEnd::kLeft, "V"},
+        {"V", "", RestoreEnd::kLeft, ""},
+        {"A", "", RestoreEnd::kFailed, "D"},
+        {"A", "V", RestoreEnd::kFailed, "D"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RestoreEndOf(c.copy_ok), c.end) << c.copy_ok;
+        EXPECT_EQ(RestoreMarkAfter(c.end, c.before), c.after) << c.copy_ok << "/" << c.before;
+    }
+}
+
+TEST_F(BackupCommands, TheBackupCommand) {
+    struct Case {
+        const char* what;
+        std::optional<tProcessingStage> stage;
+        const char* mark;
+        bool list_file;
+        std::function<void(ScriptFrontEnd&)> person;
+        std::vector<std::string> messages;
+        std::vector<std::string> protocol;
+        tProcessingStage stage_after;
+        std::string note_in_label;  // empty: no copy made
+        const char* mark_after;
+        const char* copy_ok_after;
+    };
+    const std::string start = "  START - Zabezpečení mezd "_cp;
+    const std::vector<std::string> copied = {"KOPIE START ZIDO out D", "Celkem zkopírováno      4 souborů"_cp,
+                                             "Kopie OK", "Kopie číslo 001 je OK"_cp, "KOPIE STOP "};
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto drive_d_plain = [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn).Click("Button2").Wait(kTimedMs); };
+    const Case cases[] = {
+        {"a missing stage file is created as finished with this year, and the note says so",
+         std::nullopt, "", true, drive_d_plain, {},
+         with(with({start}, copied), {"  KONEC - Zabezpečení mezd na D"_cp}),
+         Stage("CM", "01", "2026", 'P'), ":000MZDYCM 01/2026 - 02.03.26 ", "", ""},
+        {"the note carries the stage read", Stage("HM", "03", "2026", '0'), "", true, drive_d_plain, {},
+         with(with({start}, copied), {"  KONEC - Zabezpečení mezd na D"_cp}),
+         Stage("HM", "03", "2026", '0'), ":000MZDYHM 03/2026 - 02.03.26 ", "", ""},
+        {"an unfinished restore refuses the backup", Stage("CM", "03", "2026", '0'), "D", true,
+         [](ScriptFrontEnd&) {}, {"Není dokončena obnova mezd z kopie"_cp}, {}, Stage("CM", "03", "2026", '0'), "",
+         "D", ""},
+        {"a failed backup keeps the marks", Stage("CM", "03", "2026", '0'), "", false,
+         [](ScriptFrontEnd& s) {
+             s.Type("D").Key(kVkReturn).Click("Button2");
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Chybí soubor ZIDO.bck"_cp)); }).Key(kVkReturn).Wait(kTimedMs);
+         },
+         {}, {start, "KOPIE START ZIDO out D", "KOPIE STOP ", "        !!! Chyba při zabezpečení !!!"_cp},
+         Stage("CM", "03", "2026", '0'), "", "V", "A"},
+        {"drive A: the diskette messages follow", Stage("CM", "03", "2026", '0'), "", true,
+         [](ScriptFrontEnd& s) {
+             s.Key(kVkReturn).Click("Button2").Wait(kTimedMs);
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Vyjměte disketu z mechaniky \"A\""_cp)); }).Key(kVkReturn);
+             s.Then([&s] {
+                  EXPECT_TRUE(s.Shows(
+                      "Na disketu(y) prosím N A P I Š T E : 000 MZDYCM 03/2026 - 02.03.26 "_cp));
+              }).Key(kVkReturn);
+         },
+         {},
+         {start, "KOPIE START ZIDO out A", "Celkem zkopírováno      4 souborů"_cp, "Kopie OK",
+          "Kopie číslo 001 je OK"_cp, "KOPIE STOP ", "  KONEC - Zabezpečení mezd na A"_cp},
+         Stage("CM", "03", "2026", '0'), "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        Prepare();
+        if (c.stage) Write("MZRozpr.dta", Bytes(*c.stage));
+        if (*c.mark) SetMark("MZCOPYOK", c.mark);
+        if (!c.list_file) fs::remove(dir_ / "prog/2/ZIDO.bck");
+        Start();
+        InstallBackupCommands();
+        rig_.script.Click("bZabDat");
+        c.person(rig_.script);
+        rig_.script.Key(kVkEscape);
+        RunMenu();
+
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(CommandLines(), c.protocol);
+        EXPECT_EQ(Bytes(ReadStageForDisplay()), Bytes(c.stage_after));
+        EXPECT_EQ(Mark("MZCOPYOK"), c.mark_after);
+        EXPECT_EQ(Mark("COPYOK"), c.copy_ok_after);
+        if (!c.note_in_label.empty()) {
+            // The time of day in the note moves with the clock of the table.
+            std::string label = Read(CopyOnD(1) / "__ORBENA.001");
+            EXPECT_EQ(label.substr(4, 12 + c.note_in_label.size()), " P ZIDO   | " + c.note_in_label) << label;
+            EXPECT_EQ(label.substr(label.size() - 4), "/P\r\n");
+            EXPECT_EQ(Read(CopyOnD(1) / "ZAM.DTA"), "zam now");
+            EXPECT_FALSE(Exists("pruvodka.abc"));  // carried into the label
+        }
+        EXPECT_TRUE(rig_.script.Finished());
+    }
+}
+
+TEST_F(BackupCommands, TheRestoreCommand) {
+    struct Case {
+        const char* what;
+        const char* drive;  // where the copy is
+        const char* mark;
+        // A copy folder whose archive the archiver cannot read.
+        bool broken_copy;
+        std::function<void(ScriptFrontEnd&)> person;
+        bool restored;
+        std::vector<std::string> protocol;
+        const char* mark_after;
+    };
+    const auto choose = [](int line, const char* drive = "D") {
+        return [line, drive](ScriptFrontEnd& s) {
+            s.Type(drive).Key(kVkReturn);
+            for (int i = 0; i < line; ++i) s.Key(forms::kVkDown);
+            s.Key(kVkReturn).Click("Button1").Key(kVkReturn);
+        };
+    };
+    const auto leave = [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn).Key(kVkEscape).Key(kVkEscape); };
+    const Case cases[] = {
+        {"a completed restore clears the mark and shows the restored period", "D", "", false, choose(0), true,
+         {"Obnova dat z čísla kopie 001 je OK"_cp, "KOPIE STOP "}, ""},
+        {"drive A holding copy folders: no diskette is asked for", "A:copies", "", false, choose(0, "A"), true,
+         {"Obnova dat z čísla kopie 001 je OK"_cp, "KOPIE STOP "}, ""},
+        {"a diskette series in drive A: the first diskette is checked, then the series read", "A", "", false,
+         [](ScriptFrontEnd& s) {
+             s.Type("A").Key(kVkReturn);
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Do mech. \"A\" vložte první datovou disketu ZIDO..."_cp)); })
+                 .Key(kVkReturn);
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Disketa obsahuje : :000MZDYCM 03/2026")); }).Click("Button1");
+             s.Then([&s] { EXPECT_TRUE(s.Shows("Obnova číslo 001 je OK"_cp)); }).Key(kVkReturn);
+         },
+         true, {"Obnova číslo 001 je OK"_cp, "KOPIE STOP "}, ""},
+        {"the list left with Esc restores nothing and puts the mark back", "D", "", false, leave, false,
+         {"KOPIE STOP "}, ""},
+        {"left after a failed backup: the backup's mark stays", "D", "V", false, leave, false, {"KOPIE STOP "},
+         "V"},
+        {"a failed restore keeps the mark", "D", "", true, choose(1), false, {"KOPIE STOP "}, "D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        Prepare();
+        Start();
+        InstallBackupCommands();
+        BackUpMarch(c.drive);
+        if (c.broken_copy) {
+            Write(CopyOnD(2) / "arch.arj", "not an archive");
+            Write(CopyOnD(2) / "__ORBENA.001", "4711 P ZIDO  \r\n");
+        }
+        if (*c.mark) SetMark("MZCOPYOK", c.mark);
+        const Files before = DataFiles();
+        rig_.script.Click("bObnovaDat");
+        c.person(rig_.script);
+        rig_.script.Then([&] {
+            EXPECT_EQ(PeriodLabel(), c.restored ? "Nastavené období : 03/2026"_cp : "Nastavené období : 04/2026"_cp);
+            EXPECT_EQ(Main().StageRecord().month.str(), c.restored ? "03" : "04");
+        });
+        // After a failed restore the month closing stays refused.
+        if (c.broken_copy) rig_.script.Click("BNR");
+        rig_.script.Key(kVkEscape);
+        Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) { ADD_FAILURE() << "closing ran"; });
+        RunMenu();
+
+        std::vector<std::string> protocol = {"  START - OBNOVA MEZD "_cp + Settings().UserCode};
+        protocol.insert(protocol.end(), c.protocol.begin(), c.protocol.end());
+        protocol.push_back("  KONEC - OBNOVA MEZD "_cp + Settings().UserCode);
+        if (c.broken_copy) {
+            // The month closing refuses: the restore has not been done.
+            protocol.push_back("  START - Přenos mezd do nárustu"_cp);
+            protocol.push_back("            Není dokončena obnova mezd z kopie"_cp);
+        }
+        EXPECT_EQ(CommandLines(), protocol);
+        Files expected = c.restored ? kCurrent : before;
+        EXPECT_EQ(DataFiles(), expected);
+        EXPECT_EQ(Mark("MZCOPYOK"), c.mark_after);
+        EXPECT_TRUE(rig_.script.Finished());
+    }
+}
+
+TEST_F(BackupCommands, TheFirstDisketteIsCheckedBeforeAnything) {
+    struct Case {
+        const char* what;
+        const char* label;  // nullptr: no label on the diskette
+        std::vector<std::string> shown;
+    };
+    const std::string insert = "Do mech. \"A\" vložte první datovou disketu ZIDO..."_cp;
+    const Case cases[] = {
+        {"an empty drive", nullptr, {insert, "Toto není první disketa ZIDO..."_cp}},
+        {"a diskette of another program", "4711 P ZIDO   | :000ZIDOCM 03/2026 - 02.03.26 08:00:00/P\r\n",
+         {insert, "Toto není disketa ZIDO..."_cp}},
+        {"a diskette of this program, not restored", "4711 P ZIDO   | :000MZDYNR  03/2026 - 02.03.26 08:00:00\r\n",
+         {insert, "Disketa obsahuje : :000MZDYNR  03/2026 - 02.03.26 08:00:0.  OBNOVIT"_cp}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        Prepare();
+        if (c.label) Write("a/__ORBENA.001", c.label);
+        Start();
+        InstallBackupCommands();
+        rig_.script.Click("bObnovaDat").Key(kVkReturn);
+        for (const std::string& text : c.shown) {
+            rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(text)) << text; });
+            if (&text == &c.shown.back() && c.label && std::string(c.label).find("MZDY") != std::string::npos)
+                rig_.script.Click("Button2");
+            else
+                rig_.script.Key(kVkReturn);
+        }
+        rig_.script.Key(kVkEscape);
+        RunMenu();
+        EXPECT_TRUE(CommandLines().empty());
+        EXPECT_EQ(Mark("MZCOPYOK"), "");
+        EXPECT_EQ(DataFiles(), kCurrent);
+        EXPECT_TRUE(rig_.script.Finished());
+    }
+}
+
+// The month closing's backup goes through the backup window.
+TEST_F(BackupCommands, TheMonthClosingBacksUpThroughTheWindow) {
+    Write("MZRozpr.dta", Bytes(Stage("CM", "03", "2026", '0')));
+    Start();
+    InstallBackupCommands();
+    std::optional<tProcessingStage> ran;
+    Modules().Register(handover::kMonthClosing, [&](const tProcessingStage& s) { ran = s; });
+    rig_.script.Click("BNR").Type("D").Key(kVkReturn).Wait(kTimedMs).Key(kVkEscape);
+    RunMenu();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Bytes(*ran), Bytes(Stage("NR", "03", "2026", 'A')));
+    EXPECT_EQ(Read(CopyOnD(1) / "__ORBENA.001").substr(4), " P ZIDO   | :000MZDYNR  03/2026 - 02.03.26 08:00:00\r\n");
+    EXPECT_EQ(Mark("COPYOK"), "");
+    EXPECT_EQ(Mark("MZCOPYOK"), "");
+}
+
+// The restore for the unified monthly report keeps the current employee
+// data; without a backup of the current data it restores nothing.
+TEST_F(BackupCommands, TheRestoreForTheUnifiedReport) {
+    Start();
+    InstallBackupCommands();
+    BackUpMarch();
+    // Copy 002: the current data, then copy 001 restored with ZAM.DTA kept.
+    rig_.script.Click("bobnovaJMHZ")
+        .Type("D").Key(kVkReturn).Click("Button2").Wait(kTimedMs)
+        .Type("D").Key(kVkReturn)
+        .Key(forms::kVkUp).Key(kVkReturn).Click("Button1").Key(kVkReturn)
+        .Key(kVkEscape);
+    RunMenu();
+    EXPECT_EQ(Read(CopyOnD(2) / "ZAM.DTA"), "zam changed");
+    EXPECT_EQ(DataFiles(), (Files{{"ZAM.DTA", "zam changed"}, {"MZHM.DTA", "hm now"}, {"MZ.PAR", "par : now\r\n"}}));
+    EXPECT_EQ(Read("KOPIE/ZAM.DTA"), "zam changed");
+    EXPECT_EQ(Messages().size(), 3u);
+    EXPECT_EQ(Mark("MZCOPYOK"), "");
+}
+
+}  // namespace
+}  // namespace zido

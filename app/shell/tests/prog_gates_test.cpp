@@ -1,0 +1,433 @@
+// The month-state gates of the main menu: the rules alone, then the three
+// buttons driven through the script with stand-ins for the gross-wage list,
+// the net-wage run, the closing window and the backup.
+#include "app/shell/Prog_gates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/common/jobstore.h"
+#include "services/common/paths.h"
+#include "ui/base/Handovers.h"
+#include "app/shell/tests/prog_fixture.h"
+
+namespace zido {
+namespace {
+
+using forms::kVkEscape;
+using forms::kVkReturn;
+using forms::ScriptFrontEnd;
+using testing::FakeList;
+const auto Stage = testing::StageOf;
+const auto Bytes = testing::BytesOf;
+
+const std::string kStep = "            ";  // 12 blanks
+const std::string kBackup = "          ";  // 10 blanks
+
+TEST(MonthStateRules, EachStageAndStepAgainstTheThreeGates) {
+    struct Case {
+        tProcessingStage stage;
+        const char* restore_mark;
+        bool gross_refused;
+        ClosingGate closing;
+        std::vector<std::string> messages;
+    };
+    const std::string not_net = "Nemáte provedeny čisté mzdy !"_cp;
+    const std::string restore = "Není dokončena obnova mezd z kopie"_cp;
+    const Case cases[] = {
+        {DefaultStage(), "", false, ClosingGate::kBegin, {}},
+        {Stage("HM", "03", "2026", '0'),
+         "",
+         false,
+         ClosingGate::kRefused,
+         {not_net, " Máte rozpracovány mzdy za měsíc 03"_cp}},
+        {Stage("CM", "03", "2026", 'D'),
+         "",
+         false,
+         ClosingGate::kRefused,
+         {"Čisté mzdy nejsou dokončeny. Nejprve je dokončete."_cp}},
+        {Stage("CM", "03", "2026", '0'), "", false, ClosingGate::kBegin, {}},
+        {Stage("NR", "03", "2026", 'A'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
+        {Stage("NR", "03", "2026", 'F'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
+        {Stage("NR", "03", "2026", 'O'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
+        {Stage("NR", "03", "2026", 'P'),
+         "",
+         false,
+         ClosingGate::kRefused,
+         {not_net, " Poslední přenos do nárustu byl proveden za měsíc 03"_cp}},
+        {Stage("NR", "03", "2026", 'F'), "D", true, ClosingGate::kRefused, {restore}},
+        {Stage("CM", "03", "2026", '0'), "D", false, ClosingGate::kRefused, {restore}},
+        {Stage("HM", "04", "2026", '0'),
+         "D",
+         false,
+         ClosingGate::kRefused,
+         {restore, not_net, " Máte rozpracovány mzdy za měsíc 04"_cp}},
+        {Stage("NR", "03", "2026", 'P'),
+         "D",
+         false,
+         ClosingGate::kRefused,
+         {restore, not_net, " Poslední přenos do nárustu byl proveden za měsíc 03"_cp}},
+        // Only "D" marks an unfinished restore; "V" is a backup under way.
+        {Stage("CM", "03", "2026", '0'), "V", false, ClosingGate::kBegin, {}},
+        // A stage nobody writes refuses the closing like a missing net-wage run.
+        {Stage("XX", "03", "2026", '0'), "", false, ClosingGate::kRefused, {not_net}},
+    };
+    for (const Case& c : cases) {
+        std::string what = c.stage.stage.str() + "/" + c.stage.step + " mark " + c.restore_mark;
+        EXPECT_EQ(!GrossWagesRefusal(c.stage).empty(), c.gross_refused) << what;
+        ClosingCheck check = CheckMonthClosing(c.stage, c.restore_mark);
+        EXPECT_EQ(check.gate, c.closing) << what;
+        EXPECT_EQ(check.messages, c.messages) << what;
+    }
+    EXPECT_EQ(GrossWagesRefusal(Stage("NR", "03", "2026", 'F')), "Nemáte dokončen přenos mezd do nárustu."_cp);
+}
+
+TEST(MonthStateRules, BackupDriveCompressionAndDisketteMessages) {
+    struct Case {
+        std::string answer;
+        std::string drive;
+        Compression compression;
+        bool diskette;
+    };
+    const Case cases[] = {
+        {"A", "A", Compression::kOn, true},
+        {"a", "a", Compression::kOn, false},
+        {"B", "B", Compression::kOff, true},
+        {"b", "b", Compression::kOff, false},
+        {"D:\\ZALOHA", "D", Compression::kOff, false},
+        {"", "A", Compression::kOn, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BackupDrive(c.answer), c.drive) << c.answer;
+        EXPECT_EQ(BackupCompression(c.drive), c.compression) << c.answer;
+        EXPECT_EQ(DisketteDrive(c.drive), c.diskette) << c.answer;
+    }
+}
+
+class Gates : public testing::ProgTest {
+protected:
+    void WriteStageFile(const std::optional<tProcessingStage>& stage) {
+        if (stage) Write("MZRozpr.dta", Bytes(*stage));
+    }
+    std::optional<tProcessingStage> StageFile() const {
+        std::string bytes = Read("MZRozpr.dta");
+        if (bytes.size() < sizeof(tProcessingStage)) return std::nullopt;
+        tProcessingStage s;
+        std::memcpy(&s, bytes.data(), sizeof s);
+        return s;
+    }
+    // Lines as the protocol keeps them: cut to 79 characters with their prefix.
+    static std::vector<std::string> AsLogged(std::vector<std::string> lines) {
+        for (std::string& line : lines) line = line.substr(0, 79 - LogPrefix().size());
+        return lines;
+    }
+    // The menu lines of the protocol after the start line, up to the end line of the program.
+    std::vector<std::string> CommandLines() const {
+        std::vector<std::string> lines = Protocol();
+        if (!lines.empty() && lines.front() == "* START - Zido") lines.erase(lines.begin());
+        if (!lines.empty() && lines.back() == "* KONEC - Zido") lines.pop_back();
+        return lines;
+    }
+};
+
+TEST_F(Gates, MonthClosingGate) {
+    enum class Backup { kNotCalled, kSucceeds, kFails };
+    struct Case {
+        const char* what;
+        std::optional<tProcessingStage> stage;
+        const char* restore_mark;
+        Backup backup;
+        // What the person does after the click, in the windows that come up.
+        std::function<void(ScriptFrontEnd&)> person;
+        std::vector<std::string> messages;
+        std::vector<std::string> protocol;
+        std::optional<tProcessingStage> closing_ran_with;
+        std::string backed_up_to;  // drive and 'C' for compression
+        tProcessingStage file_after;
+        std::string mark_after;
+    };
+    const std::string start = "  START - Přenos mezd do nárustu"_cp;
+    const std::string end = "  KONEC - Přenos mezd do nárustu"_cp;
+    const std::string backup_start = kBackup + "START - Zabezpečení mezd"_cp;
+    const std::string failure = "Při zabezpečení dat došlo k chybě ERR= 1"_cp;
+    const tProcessingStage done = Stage("CM", "03", "2026", '0');
+    const tProcessingStage closing = Stage("NR", "03", "2026", 'A');
+    const auto nothing = [](ScriptFrontEnd&) {};
+    const auto esc_then_diskettes = [](std::string month) {
+        return [month](ScriptFrontEnd& s) {
+            s.Key(kVkEscape).Then([&s] { EXPECT_TRUE(s.Shows("Vyjměte disketu z mechaniky \"A\""_cp)); });
+            s.Key(kVkReturn).Then([&s, month] {
+                EXPECT_TRUE(
+                    s.Shows("Na disketu(y) prosím N A P I Š T E : 000 MZDYNR  "_cp + month + "/2026 - 02.03.26"));
+            });
+            s.Key(kVkReturn);
+        };
+    };
+    const Case cases[] = {
+        {"an interrupted closing resumes at its letter without a backup",
+         Stage("NR", "03", "2026", 'F'),
+         "",
+         Backup::kNotCalled,
+         nothing,
+         {"Přenos mezd do nárustu - pokračování"_cp},
+         {start, kStep + "Přenos mezd do nárustu - pokračování"_cp, end},
+         Stage("NR", "03", "2026", 'F'),
+         "",
+         Stage("NR", "03", "2026", 'F'),
+         ""},
+        {"an unfinished restore stops everything",
+         Stage("NR", "03", "2026", 'F'),
+         "D",
+         Backup::kNotCalled,
+         nothing,
+         {"Není dokončena obnova mezd z kopie"_cp},
+         {start, kStep + "Není dokončena obnova mezd z kopie"_cp},
+         std::nullopt,
+         "",
+         Stage("NR", "03", "2026", 'F'),
+         "D"},
+        {"gross wages under way",
+         Stage("HM", "03", "2026", '0'),
+         "",
+         Backup::kNotCalled,
+         nothing,
+         {"Nemáte provedeny čisté mzdy !"_cp, " Máte rozpracovány mzdy za měsíc 03"_cp},
+         {start, kStep + "Nemáte provedeny čisté mzdy !"_cp, kStep + " Máte rozpracovány mzdy za měsíc 03"_cp},
+         std::nullopt,
+         "",
+         Stage("HM", "03", "2026", '0'),
+         ""},
+        {"net wages not finished",
+         Stage("CM", "03", "2026", 'D'),
+         "",
+         Backup::kNotCalled,
+         nothing,
+         {"Čisté mzdy nejsou dokončeny. Nejprve je dokončete."_cp},
+         {start, kStep + "Čisté mzdy nejsou dokončeny. Nejprve je dokončete."_cp},
+         std::nullopt,
+         "",
+         Stage("CM", "03", "2026", 'D'),
+         ""},
+        {"the last closing is finished",
+         Stage("NR", "02", "2026", 'P'),
+         "",
+         Backup::kNotCalled,
+         nothing,
+         {"Nemáte provedeny čisté mzdy !"_cp, " Poslední přenos do nárustu byl proveden za měsíc 02"_cp},
+         {start, kStep + "Nemáte provedeny čisté mzdy !"_cp,
+          kStep + " Poslední přenos do nárustu byl proveden za měsíc 02"_cp},
+         std::nullopt,
+         "",
+         Stage("NR", "02", "2026", 'P'),
+         ""},
+        {"Esc in the drive question backs up to drive A, compressed",
+         done,
+         "",
+         Backup::kSucceeds,
+         esc_then_diskettes("03"),
+         {},
+         {start, backup_start, kBackup + "KONEC - Zabezpečení dat na A"_cp, end},
+         closing,
+         "AC",
+         closing,
+         ""},
+        {"drive a in lower case: compressed, no diskette messages",
+         done,
+         "",
+         Backup::kSucceeds,
+         [](ScriptFrontEnd& s) { s.Type("a").Key(kVkReturn); },
+         {},
+         {start, backup_start, kBackup + "KONEC - Zabezpečení dat na a"_cp, end},
+         closing,
+         "aC",
+         closing,
+         ""},
+        {"drive D: not compressed, no diskette messages",
+         done,
+         "",
+         Backup::kSucceeds,
+         [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn); },
+         {},
+         {start, backup_start, kBackup + "KONEC - Zabezpečení dat na D"_cp, end},
+         closing,
+         "D",
+         closing,
+         ""},
+        {"a failed backup answered yes: the closing starts at A without a copy",
+         done,
+         "",
+         Backup::kFails,
+         [](ScriptFrontEnd& s) {
+             s.Key(kVkEscape).Then(
+                 [&s] { EXPECT_TRUE(s.Shows("Při zabezpečení dat došlo k chybě ERR= 1.Pokračovat"_cp)); });
+             s.Click("Button1");
+         },
+         {},
+         {start, backup_start, kStep + failure, kStep + "Pokračovat bez vytvořené kopie"_cp, end},
+         closing,
+         "AC",
+         closing,
+         ""},
+        {"a failed backup answered no: nothing changes, no end line",
+         done,
+         "",
+         Backup::kFails,
+         [](ScriptFrontEnd& s) { s.Key(kVkEscape).Click("Button2"); },
+         {},
+         {start, backup_start, kStep + failure, kStep + "Zastaveno uživatelem"_cp},
+         std::nullopt,
+         "AC",
+         done,
+         "V"},
+        {"a missing file is created as finished net wages and the backup is offered at once",
+         std::nullopt,
+         "",
+         Backup::kSucceeds,
+         esc_then_diskettes("01"),
+         {},
+         {start, backup_start, kBackup + "KONEC - Zabezpečení dat na A"_cp, end},
+         Stage("NR", "01", "2026", 'A'),
+         "AC",
+         Stage("NR", "01", "2026", 'A'),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        WriteStageFile(c.stage);
+        if (*c.restore_mark) JobSetIn(DataPath(""), "MZCOPYOK", c.restore_mark);
+        Start();
+
+        std::optional<tProcessingStage> ran_with;
+        std::string backed_up_to;
+        Modules().Register(handover::kMonthClosing, [&](const tProcessingStage& s) { ran_with = s; });
+        if (c.backup != Backup::kNotCalled)
+            Modules().Register(handover::kBackup, [&](std::string_view set, std::string_view direction,
+                                                      std::string_view drive, Compression compression) {
+                EXPECT_EQ(set, "ZIDO");
+                EXPECT_EQ(direction, "out");
+                EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "V");
+                backed_up_to = std::string(drive) + (compression == Compression::kOn ? "C" : "");
+                if (c.backup == Backup::kSucceeds) JobSetIn(DataPath(""), "COPYOK", "");
+            });
+        rig_.script.Click("BNR");
+        c.person(rig_.script);
+        rig_.script.Key(kVkEscape);
+        RunMenu();
+
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(CommandLines(), AsLogged(c.protocol));
+        EXPECT_EQ(ran_with.has_value(), c.closing_ran_with.has_value());
+        if (ran_with && c.closing_ran_with) {
+            EXPECT_EQ(Bytes(*ran_with), Bytes(*c.closing_ran_with));
+        }
+        EXPECT_EQ(backed_up_to, c.backed_up_to);
+        ASSERT_TRUE(StageFile());
+        EXPECT_EQ(Bytes(*StageFile()), Bytes(c.file_after));
+        EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), c.mark_after);
+        if (c.backup != Backup::kNotCalled) {
+            EXPECT_EQ(Read("pruvodka.abc"),
+                      ":000MZDYNR  " + c.file_after.month.str() + "/2026 - 02.03.26 08:00:00\r\n");
+        }
+        EXPECT_TRUE(rig_.script.Finished());
+    }
+}
+
+TEST_F(Gates, AfterTheClosingTheFocusIsOnThePrintListAndThenOnTheUnifiedReport) {
+    Write("MZRozpr.dta", Bytes(Stage("NR", "03", "2026", 'F')));
+    Start();
+    Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) {});
+    FakeList reports(3);
+    Modules().Register(handover::kStoredReports, [&]() -> TfRol* { return &reports; });
+    rig_.script.Click("BNR")
+        .Then([&] {
+            EXPECT_TRUE(Main().MenuButton("bTisky").Focused());
+            EXPECT_EQ(Main().NextStepHint(), 2);
+        })
+        .Key(kVkReturn)  // the print list
+        .Key(kVkEscape)
+        .Then([&] {
+            EXPECT_TRUE(Main().MenuButton("bjmhz").Focused());
+            EXPECT_EQ(Main().NextStepHint(), 0);
+        })
+        .Key(kVkEscape);
+    RunMenu();
+    EXPECT_EQ(reports.trail, (std::vector<std::string>{"show 1", "finish"}));
+}
+
+TEST_F(Gates, GrossWageGate) {
+    struct Case {
+        const char* what;
+        std::optional<tProcessingStage> stage;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"an unfinished closing refuses", Stage("NR", "03", "2026", 'F'), false},
+        {"after a finished closing the next month opens", Stage("NR", "03", "2026", 'P'), true},
+        {"a missing file opens", std::nullopt, true},
+        {"gross wages under way open", Stage("HM", "03", "2026", '0'), true},
+        {"net wages under way open", Stage("CM", "03", "2026", 'D'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearFolder();
+        WriteStageFile(c.stage);
+        Start();
+        FakeList wages(12);
+        Modules().Register(handover::kOpenGrossWages, [&]() -> TfRol* { return &wages; });
+        rig_.script.Click("BHM");
+        if (c.opens) {
+            rig_.script.Then([&] { EXPECT_EQ(wages.GetCurrentRow(), 12); }).Key(kVkEscape);
+            rig_.script.Then([&] { EXPECT_TRUE(Main().MenuButton("bSleva").Focused()); });
+        }
+        rig_.script.Key(kVkEscape);
+        RunMenu();
+        if (c.opens) {
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_EQ(CommandLines(), (std::vector<std::string>{"  START - Hrubé mzdy, n=     12"_cp,
+                                                                "  KONEC - Hrubé mzdy, n=     12"_cp}));
+            EXPECT_EQ(wages.trail, (std::vector<std::string>{"show 12", "finish"}));
+        } else {
+            EXPECT_EQ(Messages(), (std::vector<std::string>{"Nemáte dokončen přenos mezd do nárustu."_cp}));
+            EXPECT_TRUE(CommandLines().empty());
+            EXPECT_TRUE(wages.trail.empty());
+        }
+        // The gate writes nothing into the stage file.
+        if (c.stage) {
+            EXPECT_EQ(Bytes(*StageFile()), Bytes(*c.stage));
+        }
+    }
+}
+
+TEST_F(Gates, NetWageGateLogsTheRunAndPointsAtThePrintList) {
+    Write("MZRozpr.dta", Bytes(Stage("NR", "03", "2026", 'F')));
+    Start();
+    int runs = 0;
+    Modules().Register(handover::kNetWageRun, [&] { ++runs; });
+    FakeList reports(2);
+    Modules().Register(handover::kStoredReports, [&]() -> TfRol* { return &reports; });
+    rig_.script.Click("BCM")
+        .Then([&] {
+            EXPECT_TRUE(Main().MenuButton("bTisky").Focused());
+            EXPECT_EQ(Main().NextStepHint(), 1);
+        })
+        .Key(kVkReturn)
+        .Key(kVkEscape)
+        .Then([&] { EXPECT_TRUE(Main().MenuButton("BNR").Focused()); })
+        // A second use of the print list leaves the focus where it is.
+        .Click("bMzOpisy")  // not there yet: one message, and the focus stays on it
+        .Click("bTisky")
+        .Key(kVkEscape)
+        .Then([&] { EXPECT_TRUE(Main().MenuButton("bTisky").Focused()); })
+        .Key(kVkEscape);
+    RunMenu();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(CommandLines(), (std::vector<std::string>{"  START - Čisté mzdy"_cp, "  KONEC - Čisté mzdy"_cp}));
+}
+
+}  // namespace
+}  // namespace zido

@@ -1,0 +1,177 @@
+// The program entry through the script front end: the start on an empty
+// working folder, the end by Esc and by the close box with the protocol
+// lines and the key files written back, and a station whose "master.job"
+// names a lock server, once not running and once running.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/os/socket.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/common/uClient.h"
+#include "tools/lockserver/server.h"
+#include "app/shell/Prog_entry.h"
+#include "ui/base/Handovers.h"
+#include "app/shell/tests/prog_fixture.h"
+
+namespace zido {
+namespace {
+
+using forms::kVkEscape;
+using forms::kVkReturn;
+
+class Program : public testing::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        Modules().Clear();
+    }
+    void TearDown() override {
+        fClient().Close();
+        fClient().SetPort(TfClient::kPort);
+        WorkFolderTest::TearDown();
+    }
+    std::vector<std::string> Protocol(const std::string& rel = "PROTOKOL.PRT") const {
+        return testing::ProtocolMessages(Read(rel));
+    }
+    // A station of its own working folder with a data folder "data" beside
+    // its files; the data folder's "master.job" names the lock server.
+    void StationWithServer(std::uint16_t port) {
+        // The station's own copy first: without it the station would use the data folder's.
+        JobSet("UZIVATEL", "01");
+        std::filesystem::create_directories(dir_ / "data");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        Forget();
+        // A value of "master.job" holds 8 characters: the address goes on in "SERVER2".
+        JobSetIn(ProgramFolder("data"), "SERVER1", "127.0.0.");
+        JobSetIn(ProgramFolder("data"), "SERVER2", "1");
+        // Those settings were written under the lock table; the run must not use it.
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+            if (entry.path().extension() == ".tab") std::filesystem::remove(entry.path());
+        Forget();
+        fClient().SetPort(port);
+    }
+
+    ScopedModules modules_;
+    testing::ProgScript rig_;
+};
+
+TEST_F(Program, EmptyWorkingFolderStartsShowsTheMenuAndEndsWithEsc) {
+    rig_.script
+        .Then([&] {
+            EXPECT_TRUE(rig_.script.Shows("ORBENA "));
+            EXPECT_TRUE(rig_.script.Shows("Nastavené období : 01/2026"_cp));
+            EXPECT_TRUE(rig_.script.Shows("[Hrubé mzdy a náhrad"_cp));
+            EXPECT_TRUE(rig_.script.Shows("[Pracovnici]"));
+        })
+        .Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_EQ(Protocol(), (std::vector<std::string>{"* START - Zido", "* KONEC - Zido"}));
+    EXPECT_TRUE(Exists("MZRozpr.dta"));
+    EXPECT_EQ(Read("MZRozpr.dta"), "");
+}
+
+TEST_F(Program, ChangedKeyFilesAreWrittenBackAtTheEnd) {
+    // A command changes a key file; the close box ends the program.
+    Modules().Register(handover::kPayrollParametersCommand, [] { ParSet("MZ.PAR", "ZALDAN", "A"); });
+    rig_.script.Click("bMZPar").CloseWindow();
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_EQ(Read("MZ.par"), "ZALDAN : A\r\n");
+    EXPECT_EQ(Protocol(), (std::vector<std::string>{"* START - Zido", "* KONEC - Zido"}));
+}
+
+TEST_F(Program, LockServerNotRunningEndsTheProgram) {
+    // A port nobody listens on.
+    std::uint16_t port = 0;
+    {
+        os::TcpListener listener;
+        ASSERT_EQ(listener.Listen("127.0.0.1", 0), 0);
+        port = listener.Port();
+    }
+    StationWithServer(port);
+    rig_.script
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("Err 10061")); })  // connection refused
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("Server ORBENA není spuštěn, obraťte se na správce sítě."_cp)); })
+        .Key(kVkReturn);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_TRUE(rig_.script.Saw("Server ORBENA není spuštěn, obraťte se na správce sítě."_cp));
+    EXPECT_EQ(Protocol("data/PROTOKOL.PRT"), (std::vector<std::string>{"* KONEC - Zido"}));
+}
+
+// The lock server of tools/lockserver, serving on a free loopback port
+// while it lives.
+class RunningServer {
+public:
+    RunningServer() {
+        lockserver::ServerOptions options;
+        options.port = 0;
+        started_ = server_.Start(options) == 0;
+        if (started_) serving_ = std::thread([this] { server_.Run(20); });
+    }
+    ~RunningServer() {
+        lockserver::LockServer::Stop();
+        if (serving_.joinable()) serving_.join();
+    }
+    bool Started() const { return started_; }
+    std::uint16_t Port() const { return server_.Port(); }
+    // Read only once the server has stopped.
+    std::size_t LocksAfterStop() {
+        lockserver::LockServer::Stop();
+        if (serving_.joinable()) serving_.join();
+        return server_.book().Count();
+    }
+
+private:
+    lockserver::LockServer server_;
+    std::thread serving_;
+    bool started_ = false;
+};
+
+TEST_F(Program, WorksThroughTheLockServer) {
+    RunningServer server;
+    ASSERT_TRUE(server.Started());
+    StationWithServer(server.Port());
+
+    // Another station holds the stage file for writing.
+    os::TcpStream other;
+    ASSERT_EQ(other.Connect("127.0.0.1", server.Port(), 2000), 0);
+    const std::string folder = UpperCz(ProgramFolder("data"));
+    auto ask = [&](const std::string& request) {
+        std::string reply;
+        EXPECT_EQ(other.Send(request), 0);
+        EXPECT_EQ(other.Receive(reply, 2000), 0);
+        return reply;
+    };
+    Write("data/MZRozpr.dta", testing::BytesOf(testing::StageOf("NR", "03", "2026", 'F')));
+    ASSERT_EQ(ask("Zamkni<" + folder + ">MZROZPR.DTA #W$02  ").substr(0, 2), "OK");
+
+    Modules().Register(handover::kOpenGrossWages, []() -> TfRol* { return nullptr; });
+    rig_.script.Click("BHM")
+        .Then([&] {
+            // The gate waits in the red window for the other station.
+            EXPECT_TRUE(rig_.script.Shows("Soubor je stále obsazený W 02"_cp));
+            EXPECT_EQ(ask("Odemkni<" + folder + ">MZROZPR.DTA #p$02  ").substr(0, 2), "OK");
+        })
+        .Wait(3000)
+        .Key(kVkReturn)  // the gate's refusal: the closing of March is not finished
+        .Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Saw("Nemáte dokončen přenos mezd do nárustu."_cp));
+    EXPECT_TRUE(rig_.script.Finished());
+    // Nothing went through the lock table of the data folder.
+    EXPECT_FALSE(Exists("data/FOT.tab"));
+    EXPECT_EQ(Protocol("data/PROTOKOL.PRT").front(), "* START - Zido");
+    EXPECT_EQ(Protocol("data/PROTOKOL.PRT").back(), "* KONEC - Zido");
+
+    other.Close();
+    EXPECT_EQ(server.LocksAfterStop(), 0u);
+}
+
+}  // namespace
+}  // namespace zido

@@ -1,0 +1,458 @@
+// The earnings survey, the unified monthly report and its items: the rules
+// of the output places alone, then the commands driven through the script
+// with stand-ins for the survey and report modules.
+#include "app/shell/Prog_outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms/edit.h"
+#include "platform/forms/keys.h"
+#include "platform/os/process.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/InOut.h"
+#include "ui/dialogs/Vyber_.h"
+#include "ui/base/Handovers.h"
+#include "ui/soub/Soub.h"
+#include "app/shell/tests/prog_fixture.h"
+
+namespace zido {
+namespace {
+
+namespace fs = std::filesystem;
+using forms::FunctionKey;
+using forms::kVkDown;
+using forms::kVkEscape;
+using forms::kVkReturn;
+using forms::ScriptFrontEnd;
+using testing::FakeList;
+using Lines = std::vector<std::string>;
+
+TEST(OutputRules, SurveyDestinationFromTheAnswers) {
+    struct Case {
+        std::string_view drive, folder;
+        SurveyDestination expected;
+    };
+    const Case cases[] = {
+        {"          ", "\\iscp\\2025", {"A:", "ISCP\\2025\\"}},
+        {"d", "vystup", {"D:", "VYSTUP\\"}},
+        {" d  ", " vý stup\\ "_cpv, {"D:", "VÝSTUP\\"_cp}},
+        {"d:", "", {"D:", ""}},  // the letter alone: "D::" would name no drive
+        {"b", "\\", {"B:", ""}},  // a lone backslash is the root
+        {"c", "\\\\x", {"C:", "\\X\\"}},  // only one leading backslash goes
+    };
+    for (const Case& c : cases) EXPECT_EQ(SurveyDestinationOf(c.drive, c.folder), c.expected) << c.drive << c.folder;
+}
+
+TEST(OutputRules, ReportOutputFromTheAnswers) {
+    struct Case {
+        std::string drive, folder, name;
+        ReportOutput expected;
+    };
+    const std::string blanks(70, ' ');
+    const Case cases[] = {
+        {"c", blanks, "prsocp_JMHZ" + std::string(59, ' '),
+         {"c", "", "prsocp_JMHZ", "prsocp_JMHZ", "c:\\prsocp_JMHZ.xml"}},
+        {"c", "", "   ", {"c", "", "", "HL_JMHZ", "c:\\HL_JMHZ.xml"}},
+        {"  ", "\\jmhz\\2026", " výkaz 03"_cp,
+         {"", "JMHZ\\2026\\", " výkaz 03"_cp, " výkaz 03"_cp, "c:\\JMHZ\\2026\\výkaz03.xml"_cp}},
+        {" D ", "out", "x", {" D", "OUT\\", "x", "x", "D:\\OUT\\x.xml"}},
+        {"d:", "", "x", {"d:", "", "x", "x", "d:\\x.xml"}},  // the letter alone names the drive
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReportOutputOf(c.drive, c.folder, c.name), c.expected) << c.name;
+}
+
+TEST(OutputRules, CompanyListingLines) {
+    const Lines lines = SurveyCompanyLines({"12345678", "Firma", "", "Praha"});
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "IČO                12345678"_cp);
+    EXPECT_EQ(lines[1], "NÁZEV              Firma"_cp);
+    EXPECT_EQ(lines[2], "ULICE A Č.P.       "_cp);
+    EXPECT_EQ(lines[3], "MÍSTO              Praha"_cp);
+    EXPECT_EQ(lines[12], "PRŮM.FYZ.POČ.ZAM.-Q"_cp);  // a label of 19 fills its place
+    EXPECT_EQ(lines[20], "ODSTUPNÉ,ODCHOD.-Q "_cp);
+}
+
+// The survey's company record "mi16.dta" in a record-file window: 21 text
+// fields of 12 characters.
+class TfSurveyFirm : public TfSoub {
+public:
+    static constexpr int kFields = 21;
+    TfSurveyFirm() : TfSoub("fiscpmi16") {}
+    void Open() {
+        AllocateFields(kFields);
+        for (int i = 1; i <= kFields; ++i)
+            DefineField(Fields[i], "Pole " + std::to_string(i), 2, i, "X", std::string(12, ' '), 0, 0, "");
+        UseRecordBuffers(rec_, shown_);
+        Setup("mi16.dta", " ISCP ", " Mezera=oprav ", " ISCP ", " F2=zápis "_cp, 1, 1, 60, 20, 0xFFFFFF, 0, 1, 1, 60,
+              30, 0xFFFFFF, 0, 1, 295, kFields, KeyOrderMode::Physical);
+    }
+
+private:
+    std::array<char, 295> rec_{};
+    std::array<char, 295> shown_{};
+};
+
+// A record of the survey's company with these field texts, each as the
+// window packs it (padded to its 12 characters); the rest are blank.
+std::string SurveyRecord(const Lines& values) {
+    std::string record(295, '\0');
+    for (std::size_t i = 0; i < TfSurveyFirm::kFields; ++i) {
+        std::string value = i < values.size() ? values[i] : std::string();
+        value.resize(12, ' ');
+        record[i * 13] = 12;
+        std::memcpy(record.data() + i * 13 + 1, value.data(), value.size());
+    }
+    return record;
+}
+
+class Outputs : public testing::ProgTest {
+protected:
+    void SetUp() override {
+        ProgTest::SetUp();
+        // No test reaches the machine's root: C is a folder of the test too.
+        for (char drive : {'A', 'C', 'D'}) MapDrive(drive);
+        Start();
+        InstallOutputCommands();
+        previous_opener_ = os::SetBrowserOpener([this](std::string_view address) { opened_.emplace_back(address); });
+    }
+    void TearDown() override {
+        os::SetBrowserOpener(previous_opener_);
+        ProgTest::TearDown();
+    }
+
+    void MapDrive(char letter) {
+        const std::string folder(1, static_cast<char>(letter - 'A' + 'a'));
+        fs::create_directories(dir_ / folder);
+        map_ += std::string(1, letter) + ":  " + (dir_ / folder).string() + "\n";
+        Write("drives.map", map_);
+        ResetFolderCaches();
+    }
+    // Every file on the drives with its content.
+    std::map<std::string, std::string> DriveFiles() const {
+        std::map<std::string, std::string> files;
+        for (const char* drive : {"a", "c", "d"})
+            for (const auto& entry : fs::recursive_directory_iterator(dir_ / drive))
+                if (entry.is_regular_file()) {
+                    const fs::path rel = fs::relative(entry.path(), dir_);
+                    files[rel.string()] = Read(rel);
+                }
+        return files;
+    }
+    // Closes the message box showing the text.
+    static void Box(ScriptFrontEnd& s, const std::string& text) {
+        s.Then([&s, text] { EXPECT_TRUE(s.Shows(text)) << text; }).Key(kVkReturn);
+    }
+
+    std::string map_;
+    std::vector<std::string> opened_;
+    os::BrowserOpener previous_opener_;
+};
+
+TEST_F(Outputs, EachCommandWithoutItsModulesSaysSoOnTheMenuAndWritesNothing) {
+    for (const char* button : {"bIscp", "bjmhz", "BitBtn1"}) {
+        SCOPED_TRACE(button);
+        messages_.clear();
+        std::string expected;
+        rig_.script.Click(button)
+            .Then([&] { expected = NotAvailableText(forms::StripAccelerator(Main().MenuButton(button).Caption())); })
+            .Key(kVkEscape);
+        RunMenu();
+        EXPECT_EQ(Messages(), Lines{expected});
+    }
+    EXPECT_FALSE(Exists("mi_o.TXT"));
+    EXPECT_FALSE(Exists("MZ.PAR"));
+}
+
+TEST_F(Outputs, EarningsSurveyListsTheFirmAndCopiesItsFilesToTheNamedPlace) {
+    struct Case {
+        const char* what;
+        Lines folders;                                   // made on the drives before
+        Lines sources;                                   // survey files the module leaves in the data folder
+        std::function<void(ScriptFrontEnd&)> answers;    // in the destination form
+        Lines boxes;                                     // message boxes after the form, closed in turn
+        Lines messages;                                  // messages of the services
+        std::map<std::string, std::string> files;  // what the drives then hold
+        std::string disk, adr;                           // "ISCP" afterwards
+        Lines protocol;
+    };
+    const std::string copy = "  KONEC - Výstup ISCP na "_cp;
+    const Case cases[] = {
+        {"a blank drive is the diskette A, the folder upper-cased without its leading backslash",
+         {"a/ISCP"},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) { s.Type(" ").Key(kVkDown).Type("\\iscp\\2025").Key(kVkReturn); },
+         {"Vložte disketu do mechaniky A:"_cp, "Vyjměte disketu z mechaniky \"A:\""_cp},
+         {},
+         {{"a/ISCP/2025/mi.txt", "MI"}, {"a/ISCP/2025/mp.txt", "MP"}, {"d/vystup/mp.txt", "OLD"}},
+         "A",
+         "ISCP\\2025\\",
+         {copy + "A:ISCP\\2025\\"}},
+        {"the folder is not made when its parent is missing: the copy fails there",
+         {},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) { s.Type(" ").Key(kVkDown).Type("\\iscp\\2025").Key(kVkReturn); },
+         {"Vložte disketu do mechaniky A:"_cp},
+         {"Err    3 A:\\ISCP\\2025\\mi.txt"},
+         {{"d/vystup/mp.txt", "OLD"}},
+         "A",
+         "ISCP\\2025\\",
+         {}},
+        {"drive d and folder vystup: the message has a backslash after the drive, the protocol none",
+         {"d/vystup"},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) { s.Type("d").Key(kVkDown).Type("vystup").Key(kVkReturn); },
+         {"Soubory mi.txt a mp.txt jsou překopírovávy do D:\\VYSTUP\\"_cp},
+         {},
+         {{"d/vystup/mi.txt", "MI"}, {"d/vystup/mp.txt", "MP"}},
+         "D",
+         "VYSTUP\\",
+         {copy + "D:VYSTUP\\"}},
+        {"a missing source copies nothing for it; the old copy is gone, the rest goes on",
+         {"d/vystup"},
+         {"mi.txt"},
+         [](ScriptFrontEnd& s) { s.Type("d").Key(kVkDown).Type("vystup").Key(kVkEscape); },
+         {"Soubory mi.txt a mp.txt jsou překopírovávy do D:\\VYSTUP\\"_cp},
+         {},
+         {{"d/vystup/mi.txt", "MI"}},
+         "D",
+         "VYSTUP\\",
+         {copy + "D:VYSTUP\\"}},
+        {"the root of a drive",
+         {},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) { s.Type("c").Key(kVkDown).Type(" ").Key(kVkReturn); },
+         {"Soubory mi.txt a mp.txt jsou překopírovávy do C:\\"_cp},
+         {},
+         {{"c/mi.txt", "MI"}, {"c/mp.txt", "MP"}, {"d/vystup/mp.txt", "OLD"}},
+         "C",
+         "",
+         {copy + "C:"}},
+        {"a drive that is not there: the answers are kept, nothing is written",
+         {},
+         {"mi.txt", "mp.txt"},
+         [](ScriptFrontEnd& s) { s.Type("q").Key(kVkDown).Type("x").Key(kVkReturn); },
+         {"Disk Q: není k dispozici, nic se nezapíše"_cp},
+         {},
+         {{"d/vystup/mp.txt", "OLD"}},
+         "Q",
+         "X\\",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* drive : {"a", "c", "d"}) {
+            fs::remove_all(dir_ / drive);
+            fs::create_directories(dir_ / drive);
+        }
+        for (const std::string& folder : c.folders) fs::create_directories(dir_ / folder);
+        Write("d/vystup/mp.txt", "OLD");  // an earlier copy
+        ResetKeyFiles();
+        Write("ISCP", "DISK : D\r\nADR : STARE\\\r\n");
+        Write("mi16.dta", SurveyRecord({"12345678", "Firma s.r.o."}));
+        fs::remove("mi.txt");
+        fs::remove("mp.txt");
+        fs::remove("PROTOKOL.PRT");
+        messages_.clear();
+
+        TfSurveyFirm firm;
+        std::string handed;
+        std::vector<std::string> trail;
+        Modules().Register(handover::kSurveyCompanyData, [&] {
+            firm.Open();
+            return static_cast<TfSoub*>(&firm);
+        });
+        Modules().Register(handover::kSurveyCompanyRecord, [&](std::string_view record) {
+            handed = record;
+            trail.push_back("record");
+        });
+        Modules().Register(handover::kSurveyOutput, [&] {
+            trail.push_back("output");
+            for (const std::string& source : c.sources) Write(source, source == "mi.txt" ? "MI" : "MP");
+        });
+
+        // The record editor, confirmed with the firm's name changed.
+        rig_.script.Wait(20).Key(kVkDown).Wait(20).Type("Nová firma"_cp).Key(FunctionKey(2));
+        rig_.script.Then([&] {
+            EXPECT_TRUE(rig_.script.Shows("UMÍSTĚNÍ VÝSTUPNÍCH SOUBORŮ MI.TXT a MP.TXT"_cp));
+            EXPECT_TRUE(rig_.script.Shows("Označení disku (A,C,D): "_cp));
+        });
+        c.answers(rig_.script);
+        for (const std::string& box : c.boxes) Box(rig_.script, box);
+        EarningsSurveyCommand();
+
+        EXPECT_TRUE(rig_.script.Finished());
+        EXPECT_EQ(trail, (Lines{"record", "output"}));
+        EXPECT_EQ(handed, SurveyRecord({"12345678", "Nová firma"_cp}));
+        const std::string listing = Read("mi_o.TXT");
+        EXPECT_EQ(listing.size(), 21u * 92);
+        EXPECT_EQ(listing.substr(0, 92), PadText("IČO                12345678"_cp, 'L', ' ', 90) + "\r\n");
+        EXPECT_EQ(listing.substr(92, 92), PadText("NÁZEV              Nová firma"_cp, 'L', ' ', 90) + "\r\n");
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(DriveFiles(), c.files);
+        EXPECT_EQ(ParGet("ISCP", "DISK"), c.disk);
+        EXPECT_EQ(ParGet("ISCP", "ADR"), c.adr);
+        EXPECT_EQ(Protocol(), c.protocol);
+    }
+}
+
+TEST_F(Outputs, EarningsSurveyOffersTheStoredDestination) {
+    Write("ISCP", "DISK : D\r\nADR : VYSTUP\\\r\n");
+    Write("mi16.dta", SurveyRecord({"1"}));
+    TfSurveyFirm firm;
+    Modules().Register(handover::kSurveyCompanyData, [&] {
+        firm.Open();
+        return static_cast<TfSoub*>(&firm);
+    });
+    Modules().Register(handover::kSurveyCompanyRecord, [](std::string_view) {});
+    Modules().Register(handover::kSurveyOutput, [] {});
+    rig_.script.Key(kVkEscape).Key(kVkEscape);  // the editor, then the form as offered
+    Box(rig_.script, "Soubory mi.txt a mp.txt jsou překopírovávy do D:\\VYSTUP\\"_cp);
+    EarningsSurveyCommand();
+    EXPECT_EQ(DialogResults(1), "D" + std::string(10, ' '));
+    EXPECT_EQ(DialogResults(2), "VYSTUP\\" + std::string(70, ' '));
+    EXPECT_TRUE(fs::is_directory(dir_ / "d" / "VYSTUP"));
+    EXPECT_EQ(Protocol(), Lines{"  KONEC - Výstup ISCP na D:VYSTUP\\"_cp});
+}
+
+class UnifiedReport : public Outputs {
+protected:
+    void SetUp() override {
+        Outputs::SetUp();
+        Write("JHVYK0326.dta", "items");
+        Modules().Register(handover::kReportBuilderNotes, [this](int on) { trail_.push_back("notes " + std::to_string(on)); });
+        Modules().Register(handover::kBuildMonthlyReport, [this](std::string_view items, std::string_view output) {
+            trail_.push_back("build " + std::string(items) + " " + std::string(output));
+        });
+    }
+    // Picks the item file in the chooser by its name.
+    static void PickItems(ScriptFrontEnd& s) {
+        s.Then([] {
+             forms::Edit* name = fInOut().Find<forms::Edit>("eSoub");
+             name->SetText("JHVYK0326.dta");
+             name->SetFocus();
+         }).Key(kVkReturn);
+    }
+    std::vector<std::string> trail_;
+};
+
+TEST_F(UnifiedReport, BuildsTheXmlIntoTheNamedFileAndOffersTheWaysOfSending) {
+    struct Case {
+        const char* what;
+        const char* stored;  // MZ.PAR before
+        std::function<void(ScriptFrontEnd&)> answers;
+        int sending;  // 0: Esc in the sending choice
+        std::string file;
+        std::string name;
+        Lines opened;
+        std::string mz_par;  // "HLJMHZ_nazev|HLJMHZ_disk|HLJMHZ_adres" afterwards
+        bool folder_made;
+    };
+    const Case cases[] = {
+        {"the defaults untouched: prsocp_JMHZ.xml in the root of c", "",
+         [](ScriptFrontEnd& s) { s.Key(forms::FunctionKey(2)); }, 3, "c:\\prsocp_JMHZ.xml", "prsocp_JMHZ", {},
+         "prsocp_JMHZ|c|", false},
+        {"a blank name gives HL_JMHZ; the data box is opened", "",
+         [](ScriptFrontEnd& s) { s.Key(kVkDown).Key(kVkDown).Type(" ").Key(kVkReturn); }, 1, "c:\\HL_JMHZ.xml",
+         "HL_JMHZ", {std::string(kDataBoxLoginAddress)}, "|c|", false},  // the blank name is kept: the default comes back
+        {"the stored place; a new folder is made; the e-portal is opened",
+         "HLJMHZ_nazev : vykaz\r\nHLJMHZ_disk : d\r\n",
+         [](ScriptFrontEnd& s) { s.Key(kVkDown).Type("\\jmhz").Key(kVkEscape); }, 2, "d:\\JMHZ\\vykaz.xml", "vykaz",
+         {std::string(kSocialSecurityPortalAddress)}, "vykaz|d|JMHZ\\", true},
+        {"Esc in the sending choice leaves the file and opens nothing", "", [](ScriptFrontEnd& s) { s.Key(kVkReturn); },
+         0, "c:\\prsocp_JMHZ.xml", "prsocp_JMHZ", {}, "prsocp_JMHZ|c|", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetKeyFiles();
+        Write("MZ.PAR", c.stored);
+        fs::remove_all(dir_ / "d" / "JMHZ");
+        trail_.clear();
+        opened_.clear();
+
+        PickItems(rig_.script);
+        rig_.script.Then([&] {
+            EXPECT_TRUE(rig_.script.Shows("UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU XML - JMHZ)"_cp));
+            EXPECT_TRUE(rig_.script.Shows("Název souboru : "_cp));
+        });
+        c.answers(rig_.script);
+        rig_.script.Then([&] {
+            EXPECT_EQ(trail_, (Lines{"notes 1", "build " + ProgramCurrentFolder() + "JHVYK0326.dta " + c.file}));
+            EXPECT_TRUE(rig_.script.Shows("Vytvořen soubor "_cp + c.file + " - " + c.name));
+            EXPECT_TRUE(rig_.script.Shows("Odeslat přes datové schránky do schránka 5ffu6xk"_cp));
+        });
+        if (c.sending == 0)
+            rig_.script.Key(kVkEscape);
+        else {
+            for (int i = 1; i < c.sending; ++i) rig_.script.Key(kVkDown);
+            rig_.script.Key(kVkReturn);
+        }
+        UnifiedReportCommand();
+
+        EXPECT_TRUE(rig_.script.Finished());
+        EXPECT_EQ(opened_, c.opened);
+        const std::string mz = DataPath("MZ.PAR");
+        EXPECT_EQ(ParGet(mz, "HLJMHZ_nazev") + "|" + ParGet(mz, "HLJMHZ_disk") + "|" + ParGet(mz, "HLJMHZ_adres"),
+                  c.mz_par);
+        EXPECT_EQ(fs::is_directory(dir_ / "d" / "JMHZ"), c.folder_made);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(UnifiedReport, ADriveThatIsNotThereGetsNoFile) {
+    PickItems(rig_.script);
+    rig_.script.Type("q").Key(kVkReturn);
+    Box(rig_.script, "Disk q: není k dispozici, nic se nezapíše"_cp);
+    UnifiedReportCommand();
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_TRUE(trail_.empty());
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "HLJMHZ_disk"), "q");
+}
+
+TEST_F(UnifiedReport, NothingChosenEndsTheCommands) {
+    FakeList items(3);
+    Modules().Register(handover::kUnifiedItems, [&](std::string_view) { return &items; });
+    rig_.script.Key(kVkEscape);
+    UnifiedReportCommand();
+    rig_.script.Key(kVkEscape);
+    UnifiedItemsCommand();
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_TRUE(trail_.empty());
+    EXPECT_TRUE(items.trail.empty());
+    EXPECT_FALSE(Exists("MZ.PAR"));
+}
+
+TEST_F(UnifiedReport, TheSendingChoiceExplainsItsItemsOnF1) {
+    PickItems(rig_.script);
+    rig_.script.Key(FunctionKey(2)).Key(FunctionKey(1)).Key(kVkEscape);
+    UnifiedReportCommand();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("5ffu6xk"), std::string::npos);
+}
+
+TEST_F(UnifiedReport, ItemsAreEditedInTheChosenFileByItsFullPath) {
+    FakeList items(3);
+    std::string opened;
+    Modules().Register(handover::kUnifiedItems, [&](std::string_view file) {
+        opened = file;
+        return &items;
+    });
+    PickItems(rig_.script);
+    rig_.script.Key(kVkEscape);  // the item editor
+    UnifiedItemsCommand();
+    EXPECT_EQ(opened, "=" + ProgramCurrentFolder() + "JHVYK0326.dta");
+    EXPECT_EQ(items.trail, (Lines{"show 1", "finish"}));
+}
+
+}  // namespace
+}  // namespace zido
