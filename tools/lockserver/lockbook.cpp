@@ -6,38 +6,72 @@ namespace zido::lockserver {
 
 namespace {
 
-constexpr std::size_t kNameWidth = 12;
-
 std::string TrimRight(std::string_view s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
     return std::string(s.substr(0, n));
 }
 
+// The places of a request's separators, each looked for only as far as the
+// part before it may reach.
+struct Marks {
+    Frame::State state = Frame::Incomplete;
+    std::size_t lt = 0, gt = 0, hash = 0, dollar = 0;
+};
+
+// Looks for `mark` in text[from, from + bound]: its place, or npos with
+// state set to Bad (the part is too long) or Incomplete (it may still end).
+std::size_t FindWithin(std::string_view text, std::size_t from, std::size_t bound, char mark,
+                       Frame::State& state) {
+    std::size_t at = text.substr(from, bound + 1).find(mark);
+    if (at != std::string_view::npos) return from + at;
+    state = text.size() - from > bound ? Frame::Bad : Frame::Incomplete;
+    return std::string_view::npos;
+}
+
+Marks FindMarks(std::string_view text) {
+    Marks m;
+    constexpr auto npos = std::string_view::npos;
+    if ((m.lt = FindWithin(text, 0, kMaxCommand, '<', m.state)) == npos) return m;
+    if ((m.gt = FindWithin(text, m.lt + 1, kMaxFolder, '>', m.state)) == npos) return m;
+    // The client pads the name to 12 characters, so a '#' or '$' inside a
+    // file name is still found by its place; a shorter name ends at '#'.
+    const std::size_t name = m.gt + 1;
+    if (text.size() > name + kNameWidth && text[name + kNameWidth] == '#') {
+        m.hash = name + kNameWidth;
+    } else if ((m.hash = FindWithin(text, name, kNameWidth, '#', m.state)) == npos) {
+        return m;
+    }
+    if ((m.dollar = FindWithin(text, m.hash + 1, kMaxMode, '$', m.state)) == npos) return m;
+    m.state = Frame::Complete;
+    return m;
+}
+
 }  // namespace
 
 Request ParseRequest(std::string_view text) {
     Request r;
-    std::size_t lt = text.find('<');
-    if (lt == std::string_view::npos) return r;
-    std::size_t gt = text.find('>', lt + 1);
-    if (gt == std::string_view::npos) return r;
-    r.command = std::string(text.substr(0, lt));
-    r.folder = std::string(text.substr(lt + 1, gt - lt - 1));
-
-    // The client pads the name to 12 characters, so a '#' or '$' inside a
-    // file name is still found by its place; a shorter name ends at '#'.
-    std::string_view rest = text.substr(gt + 1);
-    std::size_t hash = rest.size() > kNameWidth && rest[kNameWidth] == '#' ? kNameWidth : rest.find('#');
-    if (hash == std::string_view::npos) return r;
-    r.name = std::string(rest.substr(0, hash));
-    rest = rest.substr(hash + 1);
-    std::size_t dollar = rest.find('$');
-    if (dollar == std::string_view::npos) return r;
-    r.mode = std::string(rest.substr(0, dollar));
-    r.owner = std::string(rest.substr(dollar + 1));
+    Marks m = FindMarks(text);
+    if (m.state != Frame::Complete || text.size() - m.dollar - 1 > kOwnerWidth) return r;
+    r.command = std::string(text.substr(0, m.lt));
+    r.folder = std::string(text.substr(m.lt + 1, m.gt - m.lt - 1));
+    r.name = std::string(text.substr(m.gt + 1, m.hash - m.gt - 1));
+    r.mode = std::string(text.substr(m.hash + 1, m.dollar - m.hash - 1));
+    r.owner = std::string(text.substr(m.dollar + 1));
     r.ok = true;
     return r;
+}
+
+Frame FrameRequest(std::string_view received) {
+    Marks m = FindMarks(received);
+    if (m.state != Frame::Complete) return {m.state, 0};
+    std::string_view command = received.substr(0, m.lt);
+    std::size_t owner = 0;
+    if (command == "Zamkni" || command == "Odemkni" || command == "IfVolny") owner = kOwnerWidth;
+    else if (command != "Client") return {Frame::Bad, 0};
+    const std::size_t end = m.dollar + 1 + owner;
+    if (received.size() < end) return {Frame::Incomplete, 0};
+    return {Frame::Complete, end};
 }
 
 std::string LockBook::Key(const Request& r) { return r.folder + '>' + r.name; }
@@ -114,6 +148,11 @@ std::size_t LockBook::Count() const {
     std::size_t n = 0;
     for (const auto& [key, v] : locks_) n += v.size();
     return n;
+}
+
+std::size_t LockBook::HeldBy(ConnectionId connection) const {
+    auto it = held_.find(connection);
+    return it == held_.end() ? 0 : it->second;
 }
 
 }  // namespace zido::lockserver

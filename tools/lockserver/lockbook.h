@@ -13,6 +13,13 @@
 // Stations are told apart by their connection, not by their user code: two
 // stations under one user code do not share their locks, and a station never
 // waits for a lock it holds itself. When a connection ends, its locks go.
+//
+// Every part of a request is bounded by what the client can send: the client
+// cuts a path to 80 characters before it splits off the folder, pads or cuts
+// the name to 12, sends a mode of one character at most ("R", "W", "" or
+// "p") and an owner of exactly 4 (a two-digit user code and two blanks; none
+// for the keep-alive). A text beyond these bounds is no request, so a lock
+// costs a bounded amount of memory.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +33,15 @@ namespace zido::lockserver {
 
 using ConnectionId = std::uint64_t;
 
-// A request split into its parts; ok is false for a text that is not one.
+// The bounds of a request's parts.
+inline constexpr std::size_t kMaxCommand = 7;   // "Zamkni", "Odemkni", "IfVolny", "Client"
+inline constexpr std::size_t kMaxFolder = 80;
+inline constexpr std::size_t kNameWidth = 12;
+inline constexpr std::size_t kMaxMode = 1;
+inline constexpr std::size_t kOwnerWidth = 4;
+
+// A request split into its parts; ok is false for a text that is not one
+// (or whose parts exceed their bounds).
 struct Request {
     bool ok = false;
     std::string command;  // "Zamkni", "Odemkni", "IfVolny", "Client"
@@ -37,10 +52,24 @@ struct Request {
 };
 Request ParseRequest(std::string_view text);
 
+// Where the first request of a stream of received bytes ends. Requests carry
+// no end mark: a request ends with its owner, whose width its command gives
+// (4 characters, none for the keep-alive). Complete gives the request's
+// length; Incomplete asks for more bytes; Bad means the bytes cannot begin a
+// request (an unknown command, a part beyond its bound), after which the
+// stream cannot be followed any more.
+struct Frame {
+    enum State { Incomplete, Complete, Bad } state = Incomplete;
+    std::size_t length = 0;
+};
+Frame FrameRequest(std::string_view received);
+
 class LockBook {
 public:
-    // Most locks one connection may hold; a client beyond it is misbehaving.
-    static constexpr std::size_t kMaxLocksPerConnection = 10000;
+    // Most locks one connection may hold: well above what a station takes
+    // (the lock table of the stations without a server holds 99 entries for
+    // all of them together); a lock beyond it is answered "ERR too many locks".
+    static constexpr std::size_t kMaxLocksPerConnection = 256;
 
     // Answers one request of a connection and updates the book.
     std::string Handle(ConnectionId connection, std::string_view request);
@@ -49,6 +78,8 @@ public:
 
     // Number of locks held (all connections).
     std::size_t Count() const;
+    // Number of locks one connection holds.
+    std::size_t HeldBy(ConnectionId connection) const;
 
 private:
     struct Entry {

@@ -1,10 +1,28 @@
 // The lock server's network side: it listens on a loopback port, serves many
 // stations at once in one thread, answers each request from the lock book,
 // and drops a station's locks when its connection ends.
+//
+// No client can hold the server up or lock other stations out:
+// - Requests are framed by the bounds of their parts (see FrameRequest): a
+//   connection that sends bytes that cannot be a request is closed.
+// - A connection that completes no request for idle_limit_ms is closed and
+//   its locks go. A working station sends a keep-alive every 10 seconds
+//   while it is idle, so the default of 60 seconds lets it miss a few (a
+//   long computation that holds up its event loop) and still drops a station
+//   that has hung or vanished without closing its connection.
+// - At most max_connections connections are served. A new connection beyond
+//   them takes the place of a connection that holds no lock: one that has
+//   never sent a request before one that has, the longest silent first. When
+//   every connection holds a lock, the new one is closed at once: locks held
+//   are never lost to a newcomer.
+// - Replies are written without waiting: what a client does not read stays
+//   in its own output buffer, and a client whose buffer grows beyond
+//   kMaxOutput is closed. Other stations are served meanwhile.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/os/socket.h"
 #include "tools/lockserver/lockbook.h"
@@ -14,14 +32,15 @@ namespace zido::lockserver {
 struct ServerOptions {
     std::uint16_t port = 5050;        // 0: a free port (see LockServer::Port)
     bool until_stdin_closes = false;  // stop when standard input ends
+    int idle_limit_ms = 60000;        // a connection silent this long is closed
+    std::size_t max_connections = 1000;
 };
 
 class LockServer {
 public:
-    // Most stations served at once; further connections are closed at once.
-    static constexpr std::size_t kMaxConnections = 1000;
-    // Longest request taken; a longer one ends its connection.
-    static constexpr std::size_t kMaxRequest = 4096;
+    // Replies waiting for a client that does not read them; a correct client
+    // has one short reply outstanding at most.
+    static constexpr std::size_t kMaxOutput = 4096;
 
     // Opens the listening socket. Returns 0 or a socket error code.
     int Start(const ServerOptions& options);
@@ -39,12 +58,22 @@ private:
     struct Connection {
         ConnectionId id;
         os::TcpStream stream;
-        std::string pending;
+        std::string in;             // received bytes not yet a whole request
+        std::string out;            // replies not yet taken by the client
+        std::int64_t last_request_ms;  // or the time it was accepted
+        bool talked = false;        // has sent a request
+        bool closing = false;
     };
-    void AcceptWaiting();
-    // Reads what a connection sent and answers a whole request; false when
-    // the connection has ended.
-    bool Serve(Connection& c);
+    void AcceptWaiting(std::int64_t now);
+    // Makes room for one more connection; false when every one holds a lock.
+    bool MakeRoom();
+    // Reads what a connection sent and answers its whole requests.
+    void Receive(Connection& c, std::int64_t now);
+    // Writes what the client can take now.
+    void Flush(Connection& c);
+    // The milliseconds until the first connection falls silent too long.
+    int MsUntilIdleLimit(std::int64_t now, int wake_ms) const;
+    void CloseEnded(std::int64_t now);
 
     ServerOptions options_;
     os::TcpListener listener_;
