@@ -56,14 +56,16 @@ int LockServer::Start(const ServerOptions& options) {
 }
 
 bool LockServer::MakeRoom() {
-    // A connection without locks gives way: first one that has never sent a
-    // request, then the one silent longest.
+    // Only a connection without locks gives way: the newest of those that
+    // have not sent a request yet, else the one silent longest.
+    auto gives_way_before = [](const Connection& a, const Connection& b) {
+        if (a.talked != b.talked) return !a.talked;
+        return a.talked ? a.last_request_ms < b.last_request_ms : a.id > b.id;
+    };
     auto victim = connections_.end();
     for (auto it = connections_.begin(); it != connections_.end(); ++it) {
         if (it->closing || book_.HeldBy(it->id) != 0) continue;
-        if (victim == connections_.end() || std::pair(it->talked, it->last_request_ms) <
-                                                std::pair(victim->talked, victim->last_request_ms))
-            victim = it;
+        if (victim == connections_.end() || gives_way_before(*it, *victim)) victim = it;
     }
     if (victim == connections_.end()) return false;
     connections_.erase(victim);  // closes its stream

@@ -11,10 +11,11 @@
 //   long computation that holds up its event loop) and still drops a station
 //   that has hung or vanished without closing its connection.
 // - At most max_connections connections are served. A new connection beyond
-//   them takes the place of a connection that holds no lock: one that has
-//   never sent a request before one that has, the longest silent first. When
-//   every connection holds a lock, the new one is closed at once: locks held
-//   are never lost to a newcomer.
+//   them takes the place of a connection that holds no lock: the newest of
+//   those that have not sent a request yet (so a flood of silent connections
+//   churns among itself and never pushes out the stations that came before
+//   it), else the one silent longest. When every connection holds a lock,
+//   the new one is closed at once: locks held never give way to a newcomer.
 // - Replies are written without waiting: what a client does not read stays
 //   in its own output buffer, and a client whose buffer grows beyond
 //   kMaxOutput is closed. Other stations are served meanwhile.

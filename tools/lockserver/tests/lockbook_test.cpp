@@ -27,6 +27,11 @@ TEST(LockServerRequest, SplitsTheFourRequests) {
         {"Zamkni F:\\ZIDO\\", false, "", "", "", "", ""},
         {"Zamkni<F:\\ZIDO\\>PR2000.DTA  W$01", false, "", "", "", "", ""},
         {"Zamkni<F:\\ZIDO\\>PR2000.DTA  #W01", false, "", "", "", "", ""},
+        // Parts beyond what the client sends.
+        {"Zamkni<F:\\ZIDO\\>PR2000.DTA  #W$01   ", false, "", "", "", "", ""},
+        {"Zamkni<F:\\ZIDO\\>PR2000.DTA  #WW$01  ", false, "", "", "", "", ""},
+        {"Zamkni<F:\\ZIDO\\>PR2000.DTA   #W$01  ", false, "", "", "", "", ""},
+        {"Zamknout<F:\\ZIDO\\>PR2000.DTA  #W$01  ", false, "", "", "", "", ""},
         {"", false, "", "", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -39,6 +44,60 @@ TEST(LockServerRequest, SplitsTheFourRequests) {
         EXPECT_EQ(r.mode, c.mode) << c.text;
         EXPECT_EQ(r.owner, c.owner) << c.text;
     }
+}
+
+// A folder as long as the client sends (80 characters) and one longer.
+TEST(LockServerRequest, FoldersUpToTheClientsCut) {
+    const std::string fits(kMaxFolder, 'F'), too_long(kMaxFolder + 1, 'F');
+    EXPECT_TRUE(ParseRequest("Zamkni<" + fits + ">PR2000.DTA  #W$01  ").ok);
+    EXPECT_FALSE(ParseRequest("Zamkni<" + too_long + ">PR2000.DTA  #W$01  ").ok);
+    EXPECT_EQ(FrameRequest("Zamkni<" + too_long).state, Frame::Bad);
+}
+
+// Requests follow one another in a stream: each ends with its owner.
+TEST(LockServerRequest, FramesRequestsInAStream) {
+    struct Case {
+        std::string received;
+        Frame::State state;
+        std::size_t length;
+    };
+    const std::string lock = kLockW;
+    const Case cases[] = {
+        {lock, Frame::Complete, lock.size()},
+        {lock + "Client<Vata>#$", Frame::Complete, lock.size()},
+        {"Client<Vata>#$" + lock, Frame::Complete, 14},
+        {"Client<Vata>#$", Frame::Complete, 14},
+        // Not all there yet.
+        {"", Frame::Incomplete, 0},
+        {"Zamk", Frame::Incomplete, 0},
+        {"Zamkni<F:\\ZI", Frame::Incomplete, 0},
+        {"Zamkni<F:\\ZIDO\\>PR2000", Frame::Incomplete, 0},
+        {lock.substr(0, lock.size() - 1), Frame::Incomplete, 0},
+        // No request begins so.
+        {"Hallo<x>#$", Frame::Bad, 0},
+        {"ZamkniZamkni", Frame::Bad, 0},
+        {"Zamkni<F:\\ZIDO\\>PR2000.DTA   X#W$01  ", Frame::Bad, 0},
+        {"Zamkni<F:\\ZIDO\\>PR2000.DTA  #RW$01  ", Frame::Bad, 0},
+    };
+    for (const Case& c : cases) {
+        Frame f = FrameRequest(c.received);
+        EXPECT_EQ(f.state, c.state) << c.received;
+        EXPECT_EQ(f.length, c.length) << c.received;
+    }
+}
+
+TEST(LockServerBook, OneConnectionHoldsABoundedNumberOfLocks) {
+    LockBook book;
+    auto lock = [](std::size_t i) {
+        std::string name = "F" + std::to_string(i) + ".DTA";
+        name.resize(kNameWidth, ' ');
+        return "Zamkni<F:\\ZIDO\\>" + name + "#R$01  ";
+    };
+    for (std::size_t i = 0; i < LockBook::kMaxLocksPerConnection; ++i) ASSERT_EQ(book.Handle(1, lock(i)), "OK");
+    EXPECT_EQ(book.Handle(1, lock(LockBook::kMaxLocksPerConnection)), "ERR too many locks");
+    EXPECT_EQ(book.Handle(2, lock(LockBook::kMaxLocksPerConnection)), "OK");  // others are not limited by it
+    EXPECT_EQ(book.Handle(1, "Odemkni<F:\\ZIDO\\>F0.DTA      #p$01  "), "OK");
+    EXPECT_EQ(book.Handle(1, lock(LockBook::kMaxLocksPerConnection)), "OK");
 }
 
 TEST(LockServerBook, ReadersShareAndWritersWaitForEveryOtherStation) {

@@ -3,6 +3,7 @@
 // folder (through the lock table or the lock server).
 //
 //     lockstation --work DIR --user UU [--server PORT] [--max-wait-ms N]
+//                 [--keepalive-ms N]
 //
 // Commands (one a line):    Answers:
 //     L <mode> <path>           LOCKED Granted | NotNeeded | GaveUp  ("-" = empty mode)
@@ -12,13 +13,18 @@
 //     Q                         (ends)
 // Every showing of the wait window is written as "WAIT <text>", every message
 // as "MSG <text>"; with --max-wait-ms a wait lasts at most N milliseconds,
-// so that tests of waiting stations stay short. The station ends when its
-// standard input ends.
+// so that tests of waiting stations stay short. With --keepalive-ms the
+// station sends the client's keep-alive after every N milliseconds without a
+// command, as the program's timer does every 10 seconds, so that tests may
+// run the server with a short idle limit. The station ends when its standard
+// input ends.
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "platform/os/clock.h"
@@ -47,6 +53,31 @@ public:
     void Pause(std::string_view, int ms) override { zido::os::CurrentClock().Sleep(ms); }
 };
 
+// The next line of standard input; between lines, every keepalive_ms (when
+// above 0) the client's keep-alive. False once the input has ended.
+bool NextLine(std::string& line, int keepalive_ms) {
+    static std::string buffer;
+    for (;;) {
+        std::size_t nl = buffer.find('\n');
+        if (nl != std::string::npos) {
+            line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            return true;
+        }
+        pollfd p{0, POLLIN, 0};
+        int n = ::poll(&p, 1, keepalive_ms > 0 ? keepalive_ms : -1);
+        if (n == 0) {
+            zido::fClient().Timer1Timer();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        char buf[512];
+        ssize_t got = n > 0 ? ::read(0, buf, sizeof buf) : 0;
+        if (got <= 0) return false;
+        buffer.append(buf, static_cast<std::size_t>(got));
+    }
+}
+
 const char* ResultName(zido::LockResult r) {
     switch (r) {
         case zido::LockResult::Granted: return "Granted";
@@ -58,12 +89,13 @@ const char* ResultName(zido::LockResult r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string work, user, port, max_wait;
+    std::string work, user, port, max_wait, keepalive;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--work") == 0) work = argv[i + 1];
         else if (std::strcmp(argv[i], "--user") == 0) user = argv[i + 1];
         else if (std::strcmp(argv[i], "--server") == 0) port = argv[i + 1];
         else if (std::strcmp(argv[i], "--max-wait-ms") == 0) max_wait = argv[i + 1];
+        else if (std::strcmp(argv[i], "--keepalive-ms") == 0) keepalive = argv[i + 1];
     }
     if (work.empty() || user.empty() || ::chdir(work.c_str()) != 0) {
         std::fprintf(stderr, "usage: lockstation --work DIR --user UU [--server PORT]\n");
@@ -92,7 +124,8 @@ int main(int argc, char** argv) {
     Say("READY");
 
     std::string line;
-    while (std::getline(std::cin, line)) {
+    const int keepalive_ms = std::atoi(keepalive.c_str());
+    while (NextLine(line, keepalive_ms)) {
         if (line.size() < 1) continue;
         std::string arg = line.size() > 2 ? line.substr(2) : std::string();
         switch (line[0]) {
