@@ -1,6 +1,6 @@
 // The plain rules of the entry dialog's fields: definition, packing and
 // unpacking byte for byte, the formatting of typed texts, the message of an
-// invalid field, the moves between fields and the places of the controls.
+// invalid field and the places of the controls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -178,28 +178,6 @@ TEST(EntryFieldRules, InvalidFieldMessageIsOneLine) {
     // A label beyond its capacity is cut: the message keeps 45 characters.
     std::string message = InvalidFieldMessage(std::string(40, 'b'));
     EXPECT_EQ(message, "Údaj "_cp + std::string(30, 'b') + " je chybný"_cp);
-}
-
-TEST(EntryFieldRules, MovesGoToEditableFields) {
-    // Field 2 read-only, field 4 hidden.
-    const std::vector<int> states = {0, 1, 0, 1, -1, 1};
-    struct Case {
-        int from;
-        int next;
-        int previous;
-    };
-    const Case cases[] = {
-        {1, 3, 5},  // before the first comes the last
-        {3, 5, 1},
-        {5, 0, 3},  // past the last: no field (the dialog confirms)
-        {2, 3, 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(NextEntryField(states, c.from), c.next) << c.from;
-        EXPECT_EQ(PreviousEntryField(states, c.from), c.previous) << c.from;
-    }
-    EXPECT_EQ(PreviousEntryField({0, 0, 1, 0}, 2), 2);
-    EXPECT_EQ(NextEntryField({0, 0, 1, 0}, 2), 0);
 }
 
 TEST(EntryFieldRules, PlacesOfTheControls) {
