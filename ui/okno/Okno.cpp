@@ -141,7 +141,7 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     const int ch = WinCellHeight;
 
     // 4. The place, replaced by each kept value above 0.
-    EntryDialogBounds b = EntryDialogPlace(left, top, right, bottom, cw, ch);
+    FormPlace b = EntryDialogPlace(left, top, right, bottom, cw, ch);
     ApplyKeptPlace(WindowName, kPlaceKey, b);
     SetBounds(b.left, b.top, b.width, b.height);
 

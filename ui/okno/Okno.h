@@ -119,13 +119,13 @@ std::string InvalidFieldMessage(std::string_view label);
 // The moves between the fields are the entry form's (NextEntryField without
 // wrapping: past the last field the dialog confirms); its lines are laid
 // out by kEntryDialogLayout.
-// The field as the entry form shows it.
+
+// The field as the entry form shows it (dates take two more cells for their dots).
 EntryFormField AsFormField(const tEntryField& field, bool shown = true, bool enabled = true);
 // Where the controls of a field stand, in pixels of the dialog.
 EntryFieldPlace PlaceEntryField(const tEntryField& field, int cellWidth, int cellHeight, double scale);
 // The dialog's place from its cell rectangle (before the kept values).
-using EntryDialogBounds = FormPlace;
-EntryDialogBounds EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight);
+FormPlace EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight);
 
 // ---------------------------------------------------------------------------
 // The list of stored reports comes with a unit of its own, which installs

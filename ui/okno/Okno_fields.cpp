@@ -98,7 +98,6 @@ EntryFormField AsFormField(const tEntryField& f, bool shown, bool enabled) {
     e.row = f.LabelRow;
     e.value = f.Value;
     e.width = f.Width;
-    // Dates take two more cells for their dots.
     e.extra_cells = f.Type == FieldType::DateYymmdd || f.Type == FieldType::DateDdmmyy ? 2 : 0;
     e.note = f.NoteText;
     e.note_column = f.NoteColumn;
@@ -112,8 +111,8 @@ EntryFieldPlace PlaceEntryField(const tEntryField& f, int cellWidth, int cellHei
     return PlaceEntryField(AsFormField(f), {cellWidth, cellHeight, scale}, kEntryDialogLayout);
 }
 
-EntryDialogBounds EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight) {
-    EntryDialogBounds b;
+FormPlace EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight) {
+    FormPlace b;
     b.top = (top - 1) * cellHeight;
     b.left = (left - 1) * cellWidth;
     b.height = (bottom - top + 1) * (cellHeight + 4) + 4;

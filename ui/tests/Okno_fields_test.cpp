@@ -212,7 +212,7 @@ TEST(EntryFieldRules, PlacesOfTheControls) {
                                     w.edit_width, w.edit_height, w.note_left, w.note_top, w.note_width, w.note_height}));
     }
 
-    EntryDialogBounds b = EntryDialogPlace(10, 5, 60, 15, 8, 18);
+    FormPlace b = EntryDialogPlace(10, 5, 60, 15, 8, 18);
     EXPECT_EQ((std::vector<int>{b.left, b.top, b.width, b.height}), (std::vector<int>{72, 72, 416, 246}));
 }
 
