@@ -101,6 +101,14 @@ std::string EntryCaption(std::string title) {
     return title;
 }
 
+std::string InvalidFieldMessage(std::string_view label, MessageFit fit) {
+    if (fit == MessageFit::kWhole) return "Údaj "_cp + std::string(label) + " je chybný"_cp;
+    // A dialog's label within its capacity always fits; a longer one is cut
+    // so that the message stays one line.
+    std::string message = ("Údaj "_cp + std::string(label)).substr(0, 35) + " je chybný"_cp;
+    return message.substr(0, 45);
+}
+
 namespace {
 
 constexpr std::string_view kPlaceKeys[] = {"Left", "Top", "Width", "Height"};

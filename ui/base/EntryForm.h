@@ -142,6 +142,12 @@ void ApplyKeptPlace(std::string_view window, std::string_view part, FormPlace& p
 // Keeps the control's place under those keys.
 void KeepPlace(std::string_view window, std::string_view part, const forms::Control& control);
 
+// The message of a field flagged invalid: "Údaj " + label + " je chybný".
+// kOneLine keeps it to one line of at most 45 characters (a longer label is
+// cut); kWhole takes the whole label.
+enum class MessageFit { kOneLine, kWhole };
+std::string InvalidFieldMessage(std::string_view label, MessageFit fit);
+
 // ---------------------------------------------------------------------------
 // Moves between the fields. states[i] is the state of field i (index 0
 // unused); a field with a state of 1 or more takes the cursor.

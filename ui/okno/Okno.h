@@ -112,11 +112,8 @@ enum class DigitEntry { kOff, kOn };
 // when the number is too large for any stored form.
 bool FormatEntryText(const tEntryField& field, std::string& text, DigitEntry digits);
 
-// The message of a field flagged invalid: "Údaj " + label + " je chybný",
-// one line of at most 45 characters.
-std::string InvalidFieldMessage(std::string_view label);
-
-// The moves between the fields are the entry form's (NextEntryField without
+// The message of a field flagged invalid is the entry form's
+// InvalidFieldMessage, kept to one line. The moves between the fields are the entry form's (NextEntryField without
 // wrapping: past the last field the dialog confirms); its lines are laid
 // out by kEntryDialogLayout.
 

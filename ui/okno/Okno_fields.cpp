@@ -84,13 +84,6 @@ bool FormatEntryText(const tEntryField& f, std::string& text, DigitEntry digits)
     return ok;
 }
 
-std::string InvalidFieldMessage(std::string_view label) {
-    // A label within its capacity always fits; a longer one is cut so that
-    // the message stays one line.
-    std::string message = Cut("Údaj "_cp + std::string(label), 35) + " je chybný"_cp;
-    return Cut(message, 45);
-}
-
 EntryFormField AsFormField(const tEntryField& f, bool shown, bool enabled) {
     EntryFormField e;
     e.label = f.Label;

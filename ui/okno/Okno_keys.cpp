@@ -239,7 +239,7 @@ void TfOkno::TimerErrorTimer() {
 void TfOkno::Confirm() {
     for (int i = 1; ValidField(i); ++i) {
         if (FieldState[static_cast<std::size_t>(i)] > 0 && Invalid(i)) {
-            ShowMessage(InvalidFieldMessage(Fields[static_cast<std::size_t>(i)].Label));
+            ShowMessage(InvalidFieldMessage(Fields[static_cast<std::size_t>(i)].Label, MessageFit::kOneLine));
             return;
         }
     }

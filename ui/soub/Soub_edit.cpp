@@ -537,7 +537,7 @@ void TfSoub::EditAppearance() {
 void TfSoub::KlapkaF2() {
     for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
         if (FieldState[i] > 0 && FieldInvalid[i] > 0) {
-            ShowMessage("Údaj "_cp + Fields[i].Label + " je chybný"_cp);
+            ShowMessage(InvalidFieldMessage(Fields[i].Label, MessageFit::kWhole));
             return;
         }
     }

@@ -173,11 +173,15 @@ TEST(EntryFieldRules, TypedTextIsFormattedByTypeAndWidth) {
 }
 
 TEST(EntryFieldRules, InvalidFieldMessageIsOneLine) {
-    EXPECT_EQ(InvalidFieldMessage("Kód"_cp), "Údaj Kód je chybný"_cp);
-    EXPECT_EQ(InvalidFieldMessage(std::string(30, 'a')), "Údaj "_cp + std::string(30, 'a') + " je chybný"_cp);
+    EXPECT_EQ(InvalidFieldMessage("Kód"_cp, MessageFit::kOneLine), "Údaj Kód je chybný"_cp);
+    EXPECT_EQ(InvalidFieldMessage(std::string(30, 'a'), MessageFit::kOneLine),
+              "Údaj "_cp + std::string(30, 'a') + " je chybný"_cp);
     // A label beyond its capacity is cut: the message keeps 45 characters.
-    std::string message = InvalidFieldMessage(std::string(40, 'b'));
+    std::string message = InvalidFieldMessage(std::string(40, 'b'), MessageFit::kOneLine);
     EXPECT_EQ(message, "Údaj "_cp + std::string(30, 'b') + " je chybný"_cp);
+    // The record edit window names its longer labels whole.
+    EXPECT_EQ(InvalidFieldMessage(std::string(40, 'b'), MessageFit::kWhole),
+              "Údaj "_cp + std::string(40, 'b') + " je chybný"_cp);
 }
 
 TEST(EntryFieldRules, PlacesOfTheControls) {
