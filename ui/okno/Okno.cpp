@@ -20,6 +20,8 @@ using forms::Colour;
 
 namespace {
 
+// The dialog's place is kept under "<name> OknoLeft", ...
+constexpr std::string_view kPlaceKey = " Okno";
 // The key line's colours.
 constexpr Colour kKeyLinePaper = forms::kNavy;
 constexpr Colour kKeyLineText = 0xF0F0F0;
@@ -72,15 +74,15 @@ void TfOkno::UnpackRecord() { UnpackEntryFields(AllFields(), record_); }
 void TfOkno::PackRecord() { PackEntryFields(AllFields(), record_); }
 
 forms::Edit* TfOkno::FieldEdit(int i) const {
-    return i >= 1 && i < static_cast<int>(edits_.size()) ? edits_[static_cast<std::size_t>(i)] : nullptr;
+    return i >= 1 && i < static_cast<int>(form_.edits.size()) ? form_.edits[static_cast<std::size_t>(i)] : nullptr;
 }
 
 forms::Label* TfOkno::FieldLabel(int i) const {
-    return i >= 1 && i < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(i)] : nullptr;
+    return i >= 1 && i < static_cast<int>(form_.labels.size()) ? form_.labels[static_cast<std::size_t>(i)] : nullptr;
 }
 
 forms::Label* TfOkno::NoteLabel(int i) const {
-    return i >= 1 && i < static_cast<int>(notes_.size()) ? notes_[static_cast<std::size_t>(i)] : nullptr;
+    return i >= 1 && i < static_cast<int>(form_.notes.size()) ? form_.notes[static_cast<std::size_t>(i)] : nullptr;
 }
 
 std::string TfOkno::EditText(int i) const {
@@ -100,9 +102,9 @@ void TfOkno::FreeControls() {
             if (c) Remove(*c);
         controls.clear();
     };
-    free(labels_);
-    free(edits_);
-    free(notes_);
+    free(form_.labels);
+    free(form_.edits);
+    free(form_.notes);
     if (bOK) Remove(*bOK);
     if (eKeys) Remove(*eKeys);
     bOK = nullptr;
@@ -119,9 +121,7 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     DigitMode = false;
 
     // 1. The caption. (The window model's forms do not scroll.)
-    std::string caption = title;
-    if (!Settings().UserCode.empty()) caption += " Uživatel:"_cp + Settings().UserCode;
-    SetCaption(caption);
+    SetCaption(EntryCaption(title));
 
     // 2. Name, cells and colours.
     WindowName = Name();
@@ -141,14 +141,8 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     const int ch = WinCellHeight;
 
     // 4. The place, replaced by each kept value above 0.
-    EntryDialogBounds b = EntryDialogPlace(left, top, right, bottom, cw, ch);
-    auto kept = [this](std::string_view key, int& value) {
-        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + std::string(key))); v > 0) value = v;
-    };
-    kept(" OknoLeft", b.left);
-    kept(" OknoTop", b.top);
-    kept(" OknoWidth", b.width);
-    kept(" OknoHeight", b.height);
+    FormPlace b = EntryDialogPlace(left, top, right, bottom, cw, ch);
+    ApplyKeptPlace(WindowName, kPlaceKey, b);
     SetBounds(b.left, b.top, b.width, b.height);
 
     // 5. Texts and colours of the form.
@@ -157,44 +151,19 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     SetColor(Background);
     SetFont(FontOfLook(look, TextColour));
 
-    // 6. A label, an edit and maybe a note label per field.
-    const double s = DisplayScale();
-    const auto n = static_cast<std::size_t>(FieldCount) + 1;
-    labels_.assign(n, nullptr);
-    edits_.assign(n, nullptr);
-    notes_.assign(n, nullptr);
+    // 6. A label, an edit and maybe a note label per field: hidden fields
+    // (state below 0) are not shown, read-only ones (0) take no cursor.
+    std::vector<EntryFormField> form_fields;
     for (int i = 1; ValidField(i); ++i) {
-        const tEntryField& f = Fields[static_cast<std::size_t>(i)];
         const int state = FieldState[static_cast<std::size_t>(i)];
-        const EntryFieldPlace p = PlaceEntryField(f, cw, ch, s);
-
-        forms::Label& label = Add<forms::Label>("Label" + std::to_string(i));
-        label.SetAutoSize(false);
-        label.SetCaption(f.Label);
-        label.SetBounds(p.label_left, p.label_top, p.label_width, p.label_height);
-        label.SetVisible(state >= 0);
-        labels_[static_cast<std::size_t>(i)] = &label;
-
-        forms::Edit& edit = Add<forms::Edit>("Edit" + std::to_string(i));
-        edit.SetText(f.Value);
-        edit.SetBounds(p.edit_left, p.edit_top, p.edit_width, p.edit_height);
-        edit.SetMaxLength(f.Width);
-        edit.SetTag(i);
-        edit.SetTabOrder(i - 1);
-        edit.SetVisible(state >= 0);
-        edit.SetEnabled(state >= 1);
+        form_fields.push_back(AsFormField(Fields[static_cast<std::size_t>(i)], state >= 0, state >= 1));
+    }
+    form_ = BuildEntryForm(*this, form_fields, {cw, ch, DisplayScale()}, kEntryDialogLayout);
+    for (int i = 1; ValidField(i); ++i) {
+        forms::Edit& edit = *form_.edits[static_cast<std::size_t>(i)];
         edit.OnKeyDown([this, i](int& key, forms::ShiftState shift) { FieldKeyDown(i, key, shift); });
         edit.OnEnter([this, i] { FieldEnter(i); });
         edit.OnExit([this, i] { FieldLeave(i); });
-        edits_[static_cast<std::size_t>(i)] = &edit;
-
-        if (state >= 0 && f.NoteColumn != 0) {
-            forms::Label& note = Add<forms::Label>("Note" + std::to_string(i));
-            note.SetAutoSize(false);
-            note.SetCaption(f.NoteText);
-            note.SetBounds(p.note_left, p.note_top, p.note_width, p.note_height);
-            notes_[static_cast<std::size_t>(i)] = &note;
-        }
     }
 
     // 7. The derived values of the fields with a note.
@@ -274,10 +243,7 @@ void TfOkno::FormClose() {
     auto put = [this](std::string_view key, std::string value) {
         ParSet(kWindowKeyFile, WindowName + std::string(key), value);
     };
-    put(" OknoLeft", FormatNum("@@@@", Left()));
-    put(" OknoTop", FormatNum("@@@@", Top()));
-    put(" OknoWidth", FormatNum("@@@@", Width()));
-    put(" OknoHeight", FormatNum("@@@@", Height()));
+    KeepPlace(WindowName, kPlaceKey, *this);
     put(" FontPaperA", FormatNum("-@@@@@@@@@@", static_cast<std::int32_t>(Background)));
     put(" FontColorA", FormatNum("-@@@@@@@@@@", static_cast<std::int32_t>(TextColour)));
     const forms::Font font = GetFont();

@@ -48,6 +48,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/timer.h"
 #include "services/records/SoubFields.h"
+#include "ui/base/EntryForm.h"
 
 namespace zido {
 
@@ -70,6 +71,10 @@ struct tEntryField {
     std::uint8_t NoteRow = 0;
 };
 
+// The dialog's own capacities, smaller than those of the list windows'
+// record fields (the packing is theirs); the dialog also differs from the
+// record edit window in taking an edit's text unpadded and in reading
+// digits typed on the number row from the edit's text on Enter.
 inline constexpr std::size_t kEntryLabelCapacity = 30;
 inline constexpr std::size_t kEntryMaskCapacity = 30;
 inline constexpr std::size_t kEntryNoteCapacity = 30;
@@ -107,29 +112,17 @@ enum class DigitEntry { kOff, kOn };
 // when the number is too large for any stored form.
 bool FormatEntryText(const tEntryField& field, std::string& text, DigitEntry digits);
 
-// The message of a field flagged invalid: "Údaj " + label + " je chybný",
-// one line of at most 45 characters.
-std::string InvalidFieldMessage(std::string_view label);
+// The message of a field flagged invalid is the entry form's
+// InvalidFieldMessage, kept to one line. The moves between the fields are the entry form's (NextEntryField without
+// wrapping: past the last field the dialog confirms); its lines are laid
+// out by kEntryDialogLayout.
 
-// The field a move goes to. states[i] is the FieldState of field i (index 0
-// unused). The next field with a state of 1 or more after `from`, 0 past
-// the last; the previous one before `from`, wrapping round from the first
-// to the last, `from` itself when no other is editable.
-int NextEntryField(const std::vector<int>& states, int from);
-int PreviousEntryField(const std::vector<int>& states, int from);
-
+// The field as the entry form shows it (dates take two more cells for their dots).
+EntryFormField AsFormField(const tEntryField& field, bool shown = true, bool enabled = true);
 // Where the controls of a field stand, in pixels of the dialog.
-struct EntryFieldPlace {
-    int label_left = 0, label_top = 0, label_width = 0, label_height = 0;
-    int edit_left = 0, edit_top = 0, edit_width = 0, edit_height = 0;
-    int note_left = 0, note_top = 0, note_width = 0, note_height = 0;
-};
 EntryFieldPlace PlaceEntryField(const tEntryField& field, int cellWidth, int cellHeight, double scale);
 // The dialog's place from its cell rectangle (before the kept values).
-struct EntryDialogBounds {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-EntryDialogBounds EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight);
+FormPlace EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight);
 
 // ---------------------------------------------------------------------------
 // The list of stored reports comes with a unit of its own, which installs
@@ -286,9 +279,8 @@ private:
     void OwnFocus(int i);
 
     std::span<char> record_;
-    std::vector<forms::Label*> labels_;
-    std::vector<forms::Edit*> edits_;
-    std::vector<forms::Label*> notes_;
+    // The controls of the fields while the dialog is set up.
+    EntryFormControls form_;
     // Fields the dialog flagged itself for a number no stored form holds.
     std::set<int> range_invalid_;
     // Above 0 while a key in a field or the dialog itself moves the focus:

@@ -15,8 +15,6 @@
 namespace zido {
 
 using forms::FunctionKey;
-using forms::kAltCode;
-using forms::kCtrlCode;
 using forms::kShiftCode;
 using forms::kVkDown;
 using forms::kVkEscape;
@@ -38,8 +36,6 @@ private:
     int& count_;
 };
 
-bool InRange(int code, int first, int last) { return code >= first && code <= last; }
-
 }  // namespace
 
 void TfOkno::FocusField(int i) {
@@ -58,48 +54,55 @@ void TfOkno::FieldKeyDown(int field, int& key, forms::ShiftState shift) {
     CurrentField = field;
     const int code = KeyCode;
 
-    if (code == kCtrlCode + FunctionKey(1)) {
-        ShowManual(field);
-    } else if (code == kCtrlCode + FunctionKey(2)) {
-        ShowSpool(field);
-    } else if (InRange(code, kCtrlCode + FunctionKey(3), kCtrlCode + FunctionKey(8))) {
-        void (TfOkno::*hooks[])(int) = {&TfOkno::FieldCtrlF3, &TfOkno::FieldCtrlF4, &TfOkno::FieldCtrlF5,
-                                        &TfOkno::FieldCtrlF6, &TfOkno::FieldCtrlF7, &TfOkno::FieldCtrlF8};
-        (this->*hooks[code - kCtrlCode - FunctionKey(3)])(field);
-    } else if (code == kCtrlCode + FunctionKey(9)) {
+    // The dialog's operation per field key (the keys are the entry form's).
+    static constexpr FieldKeyHooks<TfOkno> kHooks{{
+        {FieldKey::kHelp, &TfOkno::Help},
+        {FieldKey::kF3, &TfOkno::FieldF3},
+        {FieldKey::kF4, &TfOkno::FieldF4},
+        {FieldKey::kF5, &TfOkno::FieldF5},
+        {FieldKey::kF6, &TfOkno::FieldF6},
+        {FieldKey::kF7, &TfOkno::FieldF7},
+        {FieldKey::kF8, &TfOkno::FieldF8},
+        {FieldKey::kF9, &TfOkno::FieldF9},
+        {FieldKey::kF10, &TfOkno::FieldF10},
+        {FieldKey::kAppearance, &TfOkno::Appearance},
+        {FieldKey::kManual, &TfOkno::ShowManual},
+        {FieldKey::kSpool, &TfOkno::ShowSpool},
+        {FieldKey::kCtrlF3, &TfOkno::FieldCtrlF3},
+        {FieldKey::kCtrlF4, &TfOkno::FieldCtrlF4},
+        {FieldKey::kCtrlF5, &TfOkno::FieldCtrlF5},
+        {FieldKey::kCtrlF6, &TfOkno::FieldCtrlF6},
+        {FieldKey::kCtrlF7, &TfOkno::FieldCtrlF7},
+        {FieldKey::kCtrlF8, &TfOkno::FieldCtrlF8},
+        {FieldKey::kSaveValues, &TfOkno::KeyCtrlF12},
+        {FieldKey::kLoadValues, &TfOkno::KeyShiftF12},
+        {FieldKey::kAltF1, &TfOkno::FieldAltF1},
+        {FieldKey::kAltF2, &TfOkno::FieldAltF2},
+        {FieldKey::kAltF3, &TfOkno::FieldAltF3},
+        {FieldKey::kAltF4, &TfOkno::FieldAltF4},
+        {FieldKey::kAltF5, &TfOkno::FieldAltF5},
+        {FieldKey::kAltF6, &TfOkno::FieldAltF6},
+        {FieldKey::kAltF7, &TfOkno::FieldAltF7},
+        {FieldKey::kAltF8, &TfOkno::FieldAltF8},
+        {FieldKey::kAltF9, &TfOkno::FieldAltF9},
+        {FieldKey::kAltF10, &TfOkno::FieldAltF10},
+    }};
+
+    const FieldKey op = FieldKeyOf(code);
+    if (const auto hook = kHooks[op]) {
+        (this->*hook)(field);
+        // The Alt operations are the descendant's: Alt+F4 does not close the dialog as well.
+        if (op >= FieldKey::kAltF1 && op <= FieldKey::kAltF10) key = 0;
+    } else if (op == FieldKey::kCtrlF9) {
         // The calculator starts from the field's number; its result comes
         // back with two decimals.
         if (const auto& calculator = CurrentDialogSupport().calculator)
             if (std::optional<long double> result = calculator(StrToFloatLoose(EditText(field))))
                 if (std::optional<std::string> text = CalculatorResultText(*result)) SetEditText(field, *text);
-    } else if (InRange(code, kAltCode + FunctionKey(1), kAltCode + FunctionKey(10))) {
-        void (TfOkno::*hooks[])(int) = {&TfOkno::FieldAltF1, &TfOkno::FieldAltF2, &TfOkno::FieldAltF3,
-                                        &TfOkno::FieldAltF4, &TfOkno::FieldAltF5, &TfOkno::FieldAltF6,
-                                        &TfOkno::FieldAltF7, &TfOkno::FieldAltF8, &TfOkno::FieldAltF9,
-                                        &TfOkno::FieldAltF10};
-        (this->*hooks[code - kAltCode - FunctionKey(1)])(field);
-        // The operation is the descendant's: Alt+F4 does not close the dialog as well.
-        key = 0;
-    } else if (code == kCtrlCode + FunctionKey(12)) {
-        KeyCtrlF12(field);
-    } else if (code == kShiftCode + FunctionKey(12)) {
-        KeyShiftF12(field);
-    } else if (code == FunctionKey(1)) {
-        Help(field);
-    } else if (code == FunctionKey(3)) {
-        FieldF3(field);
-    } else if (code == FunctionKey(4)) {
-        FieldF4(field);
-    } else if (code == FunctionKey(12)) {
+    } else if (op == FieldKey::kRestoreValue) {
         SetEditText(field, Fields[static_cast<std::size_t>(field)].StartValue);
         KeyCode = kVkDown;
-    } else if (InRange(code, FunctionKey(5), FunctionKey(10))) {
-        void (TfOkno::*hooks[])(int) = {&TfOkno::FieldF5, &TfOkno::FieldF6, &TfOkno::FieldF7,
-                                        &TfOkno::FieldF8, &TfOkno::FieldF9, &TfOkno::FieldF10};
-        (this->*hooks[code - FunctionKey(5)])(field);
-    } else if (code == FunctionKey(11)) {
-        Appearance(field);
-    } else if (code == kCtrlCode + 'B') {
+    } else if (op == FieldKey::kDigitEntry) {
         DigitMode = true;
     } else if (code == kVkReturn && DigitMode) {
         DigitMode = false;
@@ -236,7 +239,7 @@ void TfOkno::TimerErrorTimer() {
 void TfOkno::Confirm() {
     for (int i = 1; ValidField(i); ++i) {
         if (FieldState[static_cast<std::size_t>(i)] > 0 && Invalid(i)) {
-            ShowMessage(InvalidFieldMessage(Fields[static_cast<std::size_t>(i)].Label));
+            ShowMessage(InvalidFieldMessage(Fields[static_cast<std::size_t>(i)].Label, MessageFit::kOneLine));
             return;
         }
     }

@@ -19,6 +19,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/base/EntryForm.h"
 #include "ui/base/FormHelpers.h"
 #include "ui/soub/Soub.h"
 #include "ui/dialogs/Vyber_.h"
@@ -32,6 +33,8 @@ namespace {
 
 // Data-file names whose windows take no new records.
 constexpr std::string_view kRefusalFile = "par\\zakakt.par";
+// The edit window's place is kept under "<name> AktLeft", ...
+constexpr std::string_view kPlaceKey = " Akt";
 constexpr std::size_t kDigitBufferCut = 20;
 constexpr std::size_t kSavedFileNameCut = 8;
 constexpr int kMinLetterHeight = 10;
@@ -96,9 +99,7 @@ void LoadEditFonts(std::string_view windowName, Colour& textColour, Colour& back
 void TfSoub::EditWindow() {
     CancelledFlag = true;
     Form form("fAkt");
-    std::string caption = EditCaption;
-    if (!Settings().UserCode.empty()) caption += " Uživatel:"_cp + Settings().UserCode;
-    form.SetCaption(caption);
+    form.SetCaption(EntryCaption(EditCaption));
 
     // The look.
     Colour font_colour = EditFontColour;
@@ -111,74 +112,52 @@ void TfSoub::EditWindow() {
     const double s = DisplayScale();
     const int cw = CellWidth();
     const int ch = CellHeight();
-    int left = (EditLeft - 1) * cw;
-    int top = (EditTop - 1) * ch;
-    int height = Trunc(s * (EditBottom - EditTop + 1) * (ch + 4));
-    int width = (EditRight - EditLeft + 2) * (cw + 1);
-    auto kept = [this](std::string_view key, int& value) {
-        if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + std::string(key))); v > 0) value = v;
-    };
-    kept(" AktLeft", left);
-    kept(" AktTop", top);
-    kept(" AktWidth", width);
-    kept(" AktHeight", height);
+    FormPlace place{.left = (EditLeft - 1) * cw,
+                    .top = (EditTop - 1) * ch,
+                    .width = (EditRight - EditLeft + 2) * (cw + 1),
+                    .height = Trunc(s * (EditBottom - EditTop + 1) * (ch + 4))};
+    ApplyKeptPlace(WindowName, kPlaceKey, place);
+    const int width = place.width;
+    const int height = place.height;
     if (int v = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + " AktPaper")); v > 0) paper = static_cast<Colour>(v);
     const WorkArea area = WorkAreaSize();
-    left = std::min(left, area.width - 100);
-    top = std::min(top, area.height - 100);
+    const int left = std::min(place.left, area.width - 100);
+    const int top = std::min(place.top, area.height - 100);
     form.SetBounds(left, top, width, height);
     form.SetColor(paper);
 
-    // A label and an edit per field, and the help texts.
-    const auto n = static_cast<std::size_t>(FieldCount) + 1;
-    edit_labels_.assign(n, nullptr);
-    edit_fields_.assign(n, nullptr);
-    help_labels_.assign(n, nullptr);
+    // A label and an edit per field, and the help texts: a field of state
+    // -1 is hidden, only one of state 1 takes the cursor.
+    std::vector<EntryFormField> form_fields;
     CurrentField = -1;
-    auto text_width = [&](std::size_t length) {
-        int w = Trunc(s * static_cast<double>(length) * cw);
-        return w <= Trunc(s * cw) ? 2 * cw : w;
-    };
     for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
         const tSoubField& f = Fields[i];
         const int state = FieldState[i];
-        Label& label = form.Add<Label>("Label" + std::to_string(i));
-        label.SetAutoSize(false);
-        label.SetCaption(f.Label);
-        const int label_top = Trunc(s * (f.EditRow - 1) * (ch + 4)) + 6;
-        const int label_left = Trunc(s * f.LabelColumn * cw);
-        const int label_width = text_width(f.Label.size());
-        label.SetBounds(label_left, label_top, label_width, ch);
-        label.SetVisible(state != -1);
-        edit_labels_[i] = &label;
-
-        Edit& edit = form.Add<Edit>("Edit" + std::to_string(i));
-        edit.SetFont(font);
-        edit.SetColor(paper);
-        edit.SetText(f.Value);
-        const int extra = IsShortDateOrTime(f.Type) ? 2 : 0;
-        edit.SetBounds(label_left + label_width, label_top - 2, Trunc(s * (f.Width + 2 + extra) * cw),
-                       Trunc(s * (ch + 2)));
-        edit.SetMaxLength(f.Width);
-        edit.SetTabOrder(i - 1);
-        edit.SetVisible(state != -1);
-        edit.SetEnabled(state == 1);
+        form_fields.push_back({.label = f.Label,
+                               .label_column = f.LabelColumn,
+                               .row = f.EditRow,
+                               .value = f.Value,
+                               .width = f.Width,
+                               .extra_cells = IsShortDateOrTime(f.Type) ? 2 : 0,
+                               .note = f.HelpText,
+                               .note_column = f.HelpColumn,
+                               .note_row = f.HelpRow,
+                               .shown = state != -1,
+                               .enabled = state == 1});
+        if (CurrentField < 0 && state != -1) CurrentField = i;
+    }
+    EntryFormControls controls =
+        BuildEntryForm(form, form_fields, {cw, ch, s}, kEditWindowLayout, {.font = font, .paper = paper});
+    edit_labels_ = std::move(controls.labels);
+    edit_fields_ = std::move(controls.edits);
+    help_labels_ = std::move(controls.notes);
+    for (int i = 1; i <= static_cast<int>(form_fields.size()); ++i) {
+        Edit& edit = *edit_fields_[i];
         edit.OnKeyDown([this, i](int& key, ShiftState shift) { FieldKeyDown(i, key, shift); });
         edit.OnKeyPress([this, i](char& c) { FieldKeyPress(i, c); });
         edit.OnEnter([this, i] { FieldEnter(i); });
         edit.OnExit([this, i] { FieldLeave(i); });
         edit.OnMouseDown([this, i](MouseButton b, ShiftState, int, int) { FieldMouseDown(i, b); });
-        edit_fields_[i] = &edit;
-        if (CurrentField < 0 && state != -1) CurrentField = i;
-
-        if (f.HelpColumn > 0 && state != -1) {
-            Label& help = form.Add<Label>("Help" + std::to_string(i));
-            help.SetAutoSize(false);
-            help.SetCaption(f.HelpText);
-            help.SetBounds(Trunc(s * f.HelpColumn * cw), Trunc(s * (f.HelpRow - 1) * (ch + 4)) + 6,
-                           text_width(f.HelpText.size()), ch);
-            help_labels_[i] = &help;
-        }
     }
 
     // "OK-F2": a press of a mouse button on it, or any key while it has the
@@ -236,10 +215,7 @@ void TfSoub::EditWindow() {
     form.ShowModal();
 
     EditorsToValues();
-    ParSet(kWindowKeyFile, WindowName + " AktLeft", FormatNum("@@@@", form.Left()));
-    ParSet(kWindowKeyFile, WindowName + " AktTop", FormatNum("@@@@", form.Top()));
-    ParSet(kWindowKeyFile, WindowName + " AktWidth", FormatNum("@@@@", form.Width()));
-    ParSet(kWindowKeyFile, WindowName + " AktHeight", FormatNum("@@@@", form.Height()));
+    KeepPlace(WindowName, kPlaceKey, form);
     ParSet(kWindowKeyFile, WindowName + " AktPaper", FormatNum("-@@@@@@@@@@@", form.Color()));
     ParSet(kWindowKeyFile, WindowName + " AktColor", FormatNum("-@@@@@@@@@@@", form.GetFont().colour));
 }
@@ -304,38 +280,54 @@ void TfSoub::FieldKeyDown(int field, int& key, ShiftState shift) {
     const int code = KeyCode;
     int nav = vk;
     bool consumed = true;
-    if (code == FunctionKey(1)) {
+    // The window's operation per field key (the keys are the entry form's);
+    // Ctrl+F9 and Ctrl+F10 call nothing here.
+    static constexpr FieldKeyHooks<TfSoub> kHooks{{
+        {FieldKey::kF3, &TfSoub::FieldF3},
+        {FieldKey::kF4, &TfSoub::FieldF4},
+        {FieldKey::kF5, &TfSoub::FieldF5},
+        {FieldKey::kF6, &TfSoub::FieldF6},
+        {FieldKey::kF7, &TfSoub::FieldF7},
+        {FieldKey::kF8, &TfSoub::FieldF8},
+        {FieldKey::kF9, &TfSoub::FieldF9},
+        {FieldKey::kManual, &TfSoub::FieldManual},
+        {FieldKey::kCtrlF3, &TfSoub::FieldCtrlF3},
+        {FieldKey::kCtrlF4, &TfSoub::FieldCtrlF4},
+        {FieldKey::kCtrlF5, &TfSoub::FieldCtrlF5},
+        {FieldKey::kCtrlF6, &TfSoub::FieldCtrlF6},
+        {FieldKey::kCtrlF7, &TfSoub::FieldCtrlF7},
+        {FieldKey::kCtrlF8, &TfSoub::FieldCtrlF8},
+        {FieldKey::kAltF1, &TfSoub::FieldAltF1},
+        {FieldKey::kAltF2, &TfSoub::FieldAltF2},
+        {FieldKey::kAltF3, &TfSoub::FieldAltF3},
+        {FieldKey::kAltF4, &TfSoub::FieldAltF4},
+        {FieldKey::kAltF5, &TfSoub::FieldAltF5},
+        {FieldKey::kAltF6, &TfSoub::FieldAltF6},
+        {FieldKey::kAltF7, &TfSoub::FieldAltF7},
+        {FieldKey::kAltF8, &TfSoub::FieldAltF8},
+        {FieldKey::kAltF9, &TfSoub::FieldAltF9},
+        {FieldKey::kAltF10, &TfSoub::FieldAltF10},
+    }};
+
+    const FieldKey op = FieldKeyOf(code);
+    if (const auto hook = kHooks[op]) {
+        (this->*hook)(field);
+    } else if (op == FieldKey::kHelp) {
         EditHelp();
-    } else if (code >= FunctionKey(3) && code <= FunctionKey(9)) {
-        void (TfSoub::*hooks[])(int) = {&TfSoub::FieldF3, &TfSoub::FieldF4, &TfSoub::FieldF5, &TfSoub::FieldF6,
-                                        &TfSoub::FieldF7, &TfSoub::FieldF8, &TfSoub::FieldF9};
-        (this->*hooks[code - FunctionKey(3)])(field);
-    } else if (code == FunctionKey(10)) {
+    } else if (op == FieldKey::kF10) {
         PrintEditWindow();
-    } else if (code == FunctionKey(11)) {
+    } else if (op == FieldKey::kAppearance) {
         EditAppearance();
-    } else if (code == FunctionKey(12)) {
+    } else if (op == FieldKey::kRestoreValue) {
         SetFieldEditText(field, Fields[field].KeptValue);
         nav = kVkDown;
-    } else if (code == kCtrlCode + FunctionKey(1)) {
-        FieldManual(field);
-    } else if (code == kCtrlCode + FunctionKey(2)) {
+    } else if (op == FieldKey::kSpool) {
         EditShowSpool();
-    } else if (code >= kCtrlCode + FunctionKey(3) && code <= kCtrlCode + FunctionKey(8)) {
-        void (TfSoub::*hooks[])(int) = {&TfSoub::FieldCtrlF3, &TfSoub::FieldCtrlF4, &TfSoub::FieldCtrlF5,
-                                        &TfSoub::FieldCtrlF6, &TfSoub::FieldCtrlF7, &TfSoub::FieldCtrlF8};
-        (this->*hooks[code - kCtrlCode - FunctionKey(3)])(field);
-    } else if (code == kCtrlCode + FunctionKey(12)) {
+    } else if (op == FieldKey::kSaveValues) {
         SaveEditValues();
-    } else if (code == kShiftCode + FunctionKey(12)) {
+    } else if (op == FieldKey::kLoadValues) {
         LoadEditValues();
-    } else if (code >= kAltCode + FunctionKey(1) && code <= kAltCode + FunctionKey(10)) {
-        void (TfSoub::*hooks[])(int) = {&TfSoub::FieldAltF1, &TfSoub::FieldAltF2, &TfSoub::FieldAltF3,
-                                        &TfSoub::FieldAltF4, &TfSoub::FieldAltF5, &TfSoub::FieldAltF6,
-                                        &TfSoub::FieldAltF7, &TfSoub::FieldAltF8, &TfSoub::FieldAltF9,
-                                        &TfSoub::FieldAltF10};
-        (this->*hooks[code - kAltCode - FunctionKey(1)])(field);
-    } else if (code == kCtrlCode + 'B') {
+    } else if (op == FieldKey::kDigitEntry) {
         DigitMode = true;
         DigitBuffer.clear();
     } else if (vk == kVkReturn && DigitMode) {
@@ -392,30 +384,20 @@ void TfSoub::Navigate(int vk, ShiftState, int field, std::string text) {
         KeyCode = 0;
         return;
     }
-    auto editable = [this](int i) { return i >= 1 && i < static_cast<int>(FieldState.size()) && FieldState[i] >= 1; };
+    // The moves see the declared fields only.
+    std::vector<int> states(FieldState.begin(),
+                            FieldState.begin() + std::min<std::ptrdiff_t>(FieldCount + 1, std::ssize(FieldState)));
     const bool advance = vk == kVkDown || vk == kVkReturn || (vk == kVkTab && FieldInvalid[CurrentField] == 0);
     if (advance) {
-        int next = CurrentField;
-        for (int step = 0;; ++step) {
-            ++next;
-            if (next > FieldCount) {
-                if (!WrapFields || step > FieldCount) {
-                    TimerError->Stop();
-                    KlapkaF2();
-                    return;
-                }
-                next = 1;
-            }
-            if (editable(next)) break;
+        const int next = NextEntryField(states, CurrentField, WrapFields ? EntryWrap::kYes : EntryWrap::kNo);
+        if (next == 0) {
+            TimerError->Stop();
+            KlapkaF2();
+            return;
         }
         CurrentField = next;
     } else if (vk == kVkUp && FieldInvalid[CurrentField] == 0) {
-        int prev = CurrentField;
-        for (int step = 0; step <= FieldCount; ++step) {
-            prev = prev <= 1 ? FieldCount : prev - 1;
-            if (editable(prev)) break;
-        }
-        if (editable(prev)) CurrentField = prev;
+        CurrentField = PreviousEntryField(states, CurrentField);
     }
     FocusField(CurrentField);
     TimerError->Start();
@@ -555,7 +537,7 @@ void TfSoub::EditAppearance() {
 void TfSoub::KlapkaF2() {
     for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
         if (FieldState[i] > 0 && FieldInvalid[i] > 0) {
-            ShowMessage("Údaj "_cp + Fields[i].Label + " je chybný"_cp);
+            ShowMessage(InvalidFieldMessage(Fields[i].Label, MessageFit::kWhole));
             return;
         }
     }

@@ -1,6 +1,6 @@
 // The plain rules of the entry dialog's fields: definition, packing and
 // unpacking byte for byte, the formatting of typed texts, the message of an
-// invalid field, the moves between fields and the places of the controls.
+// invalid field and the places of the controls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,33 +173,15 @@ TEST(EntryFieldRules, TypedTextIsFormattedByTypeAndWidth) {
 }
 
 TEST(EntryFieldRules, InvalidFieldMessageIsOneLine) {
-    EXPECT_EQ(InvalidFieldMessage("Kód"_cp), "Údaj Kód je chybný"_cp);
-    EXPECT_EQ(InvalidFieldMessage(std::string(30, 'a')), "Údaj "_cp + std::string(30, 'a') + " je chybný"_cp);
+    EXPECT_EQ(InvalidFieldMessage("Kód"_cp, MessageFit::kOneLine), "Údaj Kód je chybný"_cp);
+    EXPECT_EQ(InvalidFieldMessage(std::string(30, 'a'), MessageFit::kOneLine),
+              "Údaj "_cp + std::string(30, 'a') + " je chybný"_cp);
     // A label beyond its capacity is cut: the message keeps 45 characters.
-    std::string message = InvalidFieldMessage(std::string(40, 'b'));
+    std::string message = InvalidFieldMessage(std::string(40, 'b'), MessageFit::kOneLine);
     EXPECT_EQ(message, "Údaj "_cp + std::string(30, 'b') + " je chybný"_cp);
-}
-
-TEST(EntryFieldRules, MovesGoToEditableFields) {
-    // Field 2 read-only, field 4 hidden.
-    const std::vector<int> states = {0, 1, 0, 1, -1, 1};
-    struct Case {
-        int from;
-        int next;
-        int previous;
-    };
-    const Case cases[] = {
-        {1, 3, 5},  // before the first comes the last
-        {3, 5, 1},
-        {5, 0, 3},  // past the last: no field (the dialog confirms)
-        {2, 3, 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(NextEntryField(states, c.from), c.next) << c.from;
-        EXPECT_EQ(PreviousEntryField(states, c.from), c.previous) << c.from;
-    }
-    EXPECT_EQ(PreviousEntryField({0, 0, 1, 0}, 2), 2);
-    EXPECT_EQ(NextEntryField({0, 0, 1, 0}, 2), 0);
+    // The record edit window names its longer labels whole.
+    EXPECT_EQ(InvalidFieldMessage(std::string(40, 'b'), MessageFit::kWhole),
+              "Údaj "_cp + std::string(40, 'b') + " je chybný"_cp);
 }
 
 TEST(EntryFieldRules, PlacesOfTheControls) {
@@ -234,7 +216,7 @@ TEST(EntryFieldRules, PlacesOfTheControls) {
                                     w.edit_width, w.edit_height, w.note_left, w.note_top, w.note_width, w.note_height}));
     }
 
-    EntryDialogBounds b = EntryDialogPlace(10, 5, 60, 15, 8, 18);
+    FormPlace b = EntryDialogPlace(10, 5, 60, 15, 8, 18);
     EXPECT_EQ((std::vector<int>{b.left, b.top, b.width, b.height}), (std::vector<int>{72, 72, 416, 246}));
 }
 
