@@ -14,7 +14,8 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/base/FormHelpers.h"
 #include "ui/dialogs/Volby.h"
-#include "ui/rol/rol.h"
+#include "ui/base/Look.h"
+#include "ui/base/Manual.h"
 
 namespace zido {
 

@@ -132,12 +132,6 @@ struct EntryDialogBounds {
 EntryDialogBounds EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight);
 
 // ---------------------------------------------------------------------------
-// The list of stored reports comes with a unit of its own, which installs
-// at start-up how it is shown (set up, shown modally, finished). While none
-// is installed Ctrl+F2 in a dialog does nothing.
-void SetStoredReportsWindow(std::function<void()> show);
-
-// ---------------------------------------------------------------------------
 // The base entry dialog.
 
 class TfOkno : public forms::Form {

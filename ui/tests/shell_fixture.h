@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
@@ -45,10 +46,10 @@ protected:
         SetScrambleKey(BuildScrambleKey());
         SetScrambleSwitch(false);
         ShownReports().clear();
-        SetReportViewer(&StandInViewer);
+        Modules().Register(handover::kReportViewer, StandInViewer);
     }
     void TearDown() override {
-        SetReportViewer(nullptr);
+        Modules().Register(handover::kReportViewer, {});
         ShownReports().clear();
         SetScrambleSwitch(false);
         SetDialogSupport({});
