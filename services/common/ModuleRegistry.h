@@ -9,7 +9,8 @@
 // the operation it calls ("TfMZOdv.OpenList", "fMZCM"). A subsystem plugs its
 // module in by registering the operation when the program starts; the
 // menu's code does not change for it. The names and the shapes of the
-// operations are fixed once, as Handover constants, in Prog_handovers.h.
+// operations are fixed once, as Handover constants, in ui/base/Handovers.h
+// (the menu's) or beside the code that calls them.
 //
 // A button whose module is not registered says so in one message and
 // changes nothing.

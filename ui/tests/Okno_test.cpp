@@ -459,7 +459,7 @@ TEST_F(EntryDialog, FunctionKeysCallTheOperationsOfTheField) {
         calculated.push_back(start);
         return 99.5L;
     };
-    SetDialogSupport(support);
+    UseDialogSupport(support);
     Write("NAVODY/fProbe.nav", "Návod okna\r\n"_cp);
 
     struct Case {

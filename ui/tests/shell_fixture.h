@@ -20,6 +20,7 @@
 #include "services/common/text.h"
 #include "soub_window.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/tests/dialog_support.h"
 
 namespace zido::testing {
 
@@ -42,7 +43,7 @@ protected:
         SoubTest::SetUp();
         std::filesystem::create_directories(dir_ / "prog");
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
-        SetDialogSupport({});
+        UseDialogSupport({});
         SetScrambleKey(BuildScrambleKey());
         SetScrambleSwitch(false);
         ShownReports().clear();
@@ -52,7 +53,7 @@ protected:
         Modules().Register(handover::kReportViewer, {});
         ShownReports().clear();
         SetScrambleSwitch(false);
-        SetDialogSupport({});
+        UseDialogSupport({});
         SoubTest::TearDown();
     }
 
