@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/term/term_front_end.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/fatal.h"
 #include "services/common/message.h"
 #include "services/common/text.h"
@@ -60,8 +61,8 @@ int main() {
     }
     // A fatal end gives the terminal back before the program stops; what
     // it still reports goes to the error stream.
-    zido::AddFatalCleanup([] {
-        zido::SetMessageSink({});
+    zido::Modules().Register(zido::handover::kFatalCleanup, [] {
+        zido::Modules().Register(zido::handover::kMessageSink, {});
         g_terminal.reset();
     });
     RegisterBuiltModules();

@@ -20,6 +20,7 @@
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
+#include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/InOut.h"
@@ -251,24 +252,6 @@ std::vector<std::string> ArchiveYears(std::string_view prefix) {
     return years;
 }
 
-// Keeps the flash window up for a scope.
-class FlashClosing {
-public:
-    FlashClosing() = default;
-    ~FlashClosing() { FlashClose(); }
-    FlashClosing(const FlashClosing&) = delete;
-    FlashClosing& operator=(const FlashClosing&) = delete;
-};
-
-// Sets the record sheets' silent flag for a scope.
-class SilentRecordSheets {
-public:
-    SilentRecordSheets() { Operation(handover::kRecordSheetsSilent)(1); }
-    ~SilentRecordSheets() { Operation(handover::kRecordSheetsSilent)(0); }
-    SilentRecordSheets(const SilentRecordSheets&) = delete;
-    SilentRecordSheets& operator=(const SilentRecordSheets&) = delete;
-};
-
 // The employee file in the employee list, every record rewritten scrambled.
 bool ScrambleEmployeeFile(const std::string& file) {
     TfRol* list = Operation(handover::kEmployeeList)(file);
@@ -423,7 +406,7 @@ void ScrambleArchivesCommand() {
                    kRecordSheetsOfYear, kScrambleRecordSheets, kSickSlips2009, kScrambleSickSlips2009))
         return;
     {
-        FlashClosing flash;
+        ScopeExit closeFlash([] { FlashClose(); });
         const std::string employees = "Převádím Pracovníky"_cp;
         ScrambleOnce(kEmployeeFile, [&] {
             FlashMessage(employees);
@@ -437,7 +420,9 @@ void ScrambleArchivesCommand() {
             });
         }
         {
-            SilentRecordSheets silent;
+            // The record sheets open without their company-data check meanwhile.
+            Operation(kRecordSheetsSilent)(1);
+            ScopeExit loud([] { Operation(kRecordSheetsSilent)(0); });
             for (const std::string& year : ArchiveYears("MZEL")) {
                 const std::string file = "mzel" + year + ".dta";
                 ScrambleOnce(file, [&] {

@@ -5,8 +5,10 @@
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
+#include "services/scope_exit.h"
 #include "services/common/startup.h"
 #include "ui/dialogs/ErrorWindow.h"
 #include "ui/backup/GlobKop_restore.h"
@@ -16,16 +18,6 @@
 namespace zido {
 
 namespace {
-
-// The wait window belongs to the application of the run: the shared
-// services wait headless again once it is gone.
-class WaitWindowScope {
-public:
-    WaitWindowScope() { InstallWaitWindow(); }
-    ~WaitWindowScope() { SetWaitWindow(nullptr); }
-    WaitWindowScope(const WaitWindowScope&) = delete;
-    WaitWindowScope& operator=(const WaitWindowScope&) = delete;
-};
 
 }  // namespace
 
@@ -41,7 +33,10 @@ int RunProgram(forms::FrontEnd& front) {
     StartSharedServices();
     forms::Application app(front);
     app.OnEventError(ShowEventError);
-    WaitWindowScope wait_window;
+    // The wait window belongs to the application of the run: the shared
+    // services wait headless again once it is gone.
+    InstallWaitWindow();
+    ScopeExit headless_waits([] { Modules().Register(handover::kWaitWindow, {}); });
     // Entries of the lock table that this user code left behind in an
     // earlier run would keep other stations waiting.
     ClearStaleLocks(DataPath(""));

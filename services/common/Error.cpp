@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/os/clock.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/text.h"
 
 namespace zido {
@@ -25,14 +26,14 @@ public:
 };
 
 HeadlessWaitWindow g_headless;
-WaitWindow* g_window = nullptr;
 bool g_cancelled = false;
 
-WaitWindow& Window() { return g_window ? *g_window : g_headless; }
+WaitWindow& Window() {
+    const auto* window = Modules().Find(handover::kWaitWindow);
+    return window ? (*window)() : g_headless;
+}
 
 }  // namespace
-
-void SetWaitWindow(WaitWindow* window) { g_window = window; }
 
 void WaitMessage(std::string_view text, int ms) {
     // Showing the window clears the flag; only its answer may set it again.
@@ -44,9 +45,12 @@ void ModalPause(std::string_view text, int ms) { Window().Pause(text, ms); }
 
 bool LockWaitCancelled() { return g_cancelled; }
 
-ScopedWaitRecorder::ScopedWaitRecorder() : previous_(g_window) { SetWaitWindow(this); }
+ScopedWaitRecorder::ScopedWaitRecorder() {
+    if (const auto* window = Modules().Find(handover::kWaitWindow)) previous_ = *window;
+    Modules().Register(handover::kWaitWindow, [this]() -> WaitWindow& { return *this; });
+}
 
-ScopedWaitRecorder::~ScopedWaitRecorder() { SetWaitWindow(previous_); }
+ScopedWaitRecorder::~ScopedWaitRecorder() { Modules().Register(handover::kWaitWindow, std::move(previous_)); }
 
 WaitEnd ScopedWaitRecorder::Wait(std::string_view text, int ms) {
     shown_.push_back({std::string(text), ms});

@@ -11,7 +11,8 @@
 //
 // The window itself belongs to the window model. Until it exists the wait is
 // headless: the text goes to the standard error stream and the time passes
-// on the program's clock. The window model replaces it through SetWaitWindow.
+// on the program's clock. The window model registers its own under
+// handover::kWaitWindow.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "services/common/Handover.h"
 
 namespace zido {
 
@@ -51,8 +54,11 @@ public:
     virtual void Pause(std::string_view text, int ms) = 0;
 };
 
-// Installs the wait window (nullptr: the headless one). The caller keeps ownership.
-void SetWaitWindow(WaitWindow* window);
+// The wait window in force; while none is registered the waits are headless.
+// The registrant keeps ownership of the window.
+namespace handover {
+inline constexpr Handover<WaitWindow&()> kWaitWindow{"WaitMessage.Window"};
+}
 
 // Shows the text in the wait window for ms milliseconds (code page 1250).
 void WaitMessage(std::string_view text, int ms);
@@ -91,7 +97,7 @@ private:
     std::vector<Shown> shown_;
     std::string cancel_prefix_;
     std::function<void()> hook_;
-    WaitWindow* previous_;
+    std::function<WaitWindow&()> previous_;
 };
 
 }  // namespace zido

@@ -1,4 +1,7 @@
-// The hand-overs from the main menu to the modules of the other subsystems.
+// The one registry of late binding: the hand-overs from the main menu to the
+// modules of the other subsystems, and what a lower layer calls of a higher
+// one (the message box, the wait window, the report viewer, the fatal end's
+// clean-up ...), each under a Handover constant beside the code that calls it.
 //
 // The menu starts many modules that other subsystems build (the levy
 // accounts, the net-wage run, the month closing, the tax dialogs ...). It
@@ -6,7 +9,8 @@
 // the operation it calls ("TfMZOdv.OpenList", "fMZCM"). A subsystem plugs its
 // module in by registering the operation when the program starts; the
 // menu's code does not change for it. The names and the shapes of the
-// operations are fixed once, as Handover constants, in Prog_handovers.h.
+// operations are fixed once, as Handover constants, in ui/base/Handovers.h
+// (the menu's) or beside the code that calls them.
 //
 // A button whose module is not registered says so in one message and
 // changes nothing.
@@ -21,13 +25,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace zido {
+#include "services/common/Handover.h"
 
-// The name of a hand-over and, in its type, the shape of its operation.
-template <class Signature>
-struct Handover {
-    std::string_view name;
-};
+namespace zido {
 
 class ModuleRegistry {
 public:

@@ -1,33 +1,29 @@
 #include "services/common/fatal.h"
 
 #include <cstdlib>
-#include <utility>
-#include <vector>
+#include <functional>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 
 namespace zido {
 
-namespace {
-
-std::vector<std::function<void()>>& Cleanups() {
-    static std::vector<std::function<void()>> actions;
-    return actions;
-}
-
-}  // namespace
-
-void AddFatalCleanup(std::function<void()> action) { Cleanups().push_back(std::move(action)); }
-
 [[noreturn]] void FatalExit(std::string_view message) {
+    static bool releasing_locks = false;
     if (!message.empty()) ShowMessage(message);
-    // Taken out of the list first, so that a clean-up that ends fatally itself
-    // does not run the same actions again.
-    auto actions = std::move(Cleanups());
-    Cleanups().clear();
-    for (auto& action : actions)
-        if (action) action();
+    // Taken out of the registry first, so that a clean-up that ends fatally
+    // itself does not run again.
+    if (const auto* registered = Modules().Find(handover::kFatalCleanup)) {
+        std::function<void()> cleanup = *registered;
+        Modules().Register(handover::kFatalCleanup, {});
+        cleanup();
+    }
+    if (!releasing_locks) {
+        releasing_locks = true;
+        ReleaseAllLocks();
+    }
     ParFlush();
     std::exit(kFatalExitCode);
 }

@@ -4,21 +4,24 @@
 // and ends the program with exit code 77.
 #pragma once
 
-#include <functional>
 #include <string_view>
+
+#include "services/common/Handover.h"
 
 namespace zido {
 
 inline constexpr int kFatalExitCode = 77;
 
-// Clean-up actions run by FatalExit, in the order they were added, before the
-// key files are written back. The locking module adds the release of every
-// lock the station holds.
-void AddFatalCleanup(std::function<void()> action);
+// The program's own clean-up before a fatal end (the program entry gives
+// the terminal back there); FatalExit runs it before it releases the locks.
+namespace handover {
+inline constexpr Handover<void()> kFatalCleanup{"FatalExit.Cleanup"};
+}
 
-// Shows the message (when not empty) through ShowMessage, runs the clean-up
-// actions (each at most once, even when one of them ends fatally itself),
-// writes back the key files and ends the program with 77.
+// Shows the message (when not empty) through ShowMessage, runs the
+// program's clean-up, releases every lock the station holds (each step at
+// most once, even when one of them ends fatally itself), writes back the key
+// files and ends the program with 77.
 [[noreturn]] void FatalExit(std::string_view message = {});
 
 }  // namespace zido

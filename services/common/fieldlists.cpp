@@ -18,6 +18,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/real48.h"
+#include "services/scope_exit.h"
 
 namespace zido {
 
@@ -298,22 +299,6 @@ std::string FolderPart(const std::string& path) {
 
 std::string Bytes(std::int64_t n) { return std::to_string(n) + " B"; }
 
-// The work file is erased unless it took the output's place.
-class WorkFileGuard {
-public:
-    explicit WorkFileGuard(std::string host) : host_(std::move(host)) {}
-    ~WorkFileGuard() {
-        if (!kept_) os::RemoveFile(host_);
-    }
-    WorkFileGuard(const WorkFileGuard&) = delete;
-    WorkFileGuard& operator=(const WorkFileGuard&) = delete;
-    void Keep() { kept_ = true; }
-
-private:
-    std::string host_;
-    bool kept_ = false;
-};
-
 enum class Layout { Input, Other, Damaged };
 
 // Whether the length bytes of the key fields, read where the second record of
@@ -372,7 +357,8 @@ bool Rewrite(std::string_view input, const std::string& outputPath, const toPol&
     // name: the lock keeps it to one of them from its creation to the swap.
     ScopedDataLock workLock(workPath, "W");
     const std::string workHost = HostPath(workPath);
-    WorkFileGuard guard(workHost);
+    // The work file is erased unless it took the output's place.
+    ScopeExit eraseWork([&workHost] { os::RemoveFile(workHost); });
     tRecFile source;
     if (!RecFileOpen(source, input, 'I', in.recordLength)) return false;
     tRecFile target;
@@ -410,7 +396,7 @@ bool Rewrite(std::string_view input, const std::string& outputPath, const toPol&
         ShowMessage("Err. "_cp + std::to_string(rc) + " při přejmenování na souboru "_cp + outputPath);
         return false;
     }
-    guard.Keep();
+    eraseWork.Release();
     return true;
 }
 

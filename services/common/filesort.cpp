@@ -12,6 +12,7 @@
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "services/real48.h"
+#include "services/scope_exit.h"
 
 namespace zido {
 
@@ -382,27 +383,23 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
     const std::string host = HostPath(target);
     const std::string temp = os::TempPathBeside(host);
     // The temporary file goes whenever it did not take the target's place.
-    struct TempGuard {
-        explicit TempGuard(const std::string& p) : path(p) {}
-        const std::string& path;
-        os::File file;
-        bool made = false;
-        ~TempGuard() {
-            if (file.IsOpen()) file.Close();
-            if (made) os::RemoveFile(path);
-        }
-    } out{temp};
+    os::File out;
+    bool made = false;
+    ScopeExit removeTemp([&] {
+        if (out.IsOpen()) out.Close();
+        if (made) os::RemoveFile(temp);
+    });
 
     int rc = 0;
     SortResult r = SortRecords(params, produce, less, [&](tSrtRecord& sort) {
-        rc = out.file.Open(temp, os::OpenMode::Create);
+        rc = out.Open(temp, os::OpenMode::Create);
         if (rc != 0) return;
-        out.made = true;
+        made = true;
         std::vector<char> record(static_cast<std::size_t>(params.recordSize));
         std::string piece;
         std::int64_t at = 0;
         auto flush = [&] {
-            rc = out.file.WriteAt(at, piece.data(), piece.size());
+            rc = out.WriteAt(at, piece.data(), piece.size());
             at += static_cast<std::int64_t>(piece.size());
             piece.clear();
         };
@@ -416,11 +413,11 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
         if (rc == 0 && !piece.empty()) flush();
     });
     if (!r.ok()) return r;
-    if (rc == 0) rc = out.file.Sync();
-    if (rc == 0) rc = out.file.Close();
+    if (rc == 0) rc = out.Sync();
+    if (rc == 0) rc = out.Close();
     if (rc == 0) rc = os::ReplaceFile(temp, host);
     if (rc == 0) {
-        out.made = false;
+        made = false;
         return r;
     }
     r.status = rc;

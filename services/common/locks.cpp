@@ -9,7 +9,6 @@
 
 #include "platform/os/files.h"
 #include "services/common/Error.h"
-#include "services/common/fatal.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -57,11 +56,6 @@ int LatestHeld(const std::string& folder, const std::string& name) {
 }
 
 void NoteHeld(const std::string& folder, const std::string& name, char mode) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        AddFatalCleanup([] { ReleaseAllLocks(); });
-    }
     g_held.push_back({folder, name, mode});
 }
 

@@ -3,34 +3,27 @@
 #include <cstdio>
 #include <utility>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/common/text.h"
 
 namespace zido {
 
-namespace {
-
-MessageSink& Sink() {
-    static MessageSink sink;
-    return sink;
-}
-
-}  // namespace
-
 void ShowMessage(std::string_view text) {
-    if (Sink()) {
-        Sink()(text);
+    if (const auto* sink = Modules().Find(handover::kMessageSink)) {
+        // A copy: the receiver may change the registry while it shows the text.
+        MessageSink show = *sink;
+        show(text);
         return;
     }
     std::string utf8 = Cp1250ToUtf8(text);
     std::fprintf(stderr, "%s\n", utf8.c_str());
 }
 
-void SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
-
 ScopedMessageCapture::ScopedMessageCapture() {
-    SetMessageSink([this](std::string_view text) { messages_.emplace_back(text); });
+    if (const auto* sink = Modules().Find(handover::kMessageSink)) previous_ = *sink;
+    Modules().Register(handover::kMessageSink, [this](std::string_view text) { messages_.emplace_back(text); });
 }
 
-ScopedMessageCapture::~ScopedMessageCapture() { SetMessageSink({}); }
+ScopedMessageCapture::~ScopedMessageCapture() { Modules().Register(handover::kMessageSink, std::move(previous_)); }
 
 }  // namespace zido

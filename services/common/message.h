@@ -1,8 +1,9 @@
 // The program's message box, headless until the window model exists.
 //
 // Every message the shared services show goes through ShowMessage. By
-// default the text is written to the standard error stream in UTF-8; a test
-// installs a capture to read what a person would have seen.
+// default the text is written to the standard error stream in UTF-8; the
+// window model registers its message box under handover::kMessageSink, and a
+// test registers a capture to read what a person would have seen.
 #pragma once
 
 #include <functional>
@@ -10,16 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/Handover.h"
+
 namespace zido {
 
 // Shows a message (code page 1250 text) and returns when it has been seen.
 void ShowMessage(std::string_view text);
 
-// The receiver of the messages; an empty function restores the default.
+// The receiver of the messages; while none is registered they go to the
+// standard error stream.
 using MessageSink = std::function<void(std::string_view)>;
-void SetMessageSink(MessageSink sink);
+namespace handover {
+inline constexpr Handover<void(std::string_view text)> kMessageSink{"ShowMessage.Sink"};
+}
 
-// Collects every message shown while it lives (tests).
+// Collects every message shown while it lives (tests); the receiver in
+// force before comes back when it ends.
 class ScopedMessageCapture {
 public:
     ScopedMessageCapture();
@@ -31,6 +38,7 @@ public:
 
 private:
     std::vector<std::string> messages_;
+    MessageSink previous_;
 };
 
 }  // namespace zido

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
@@ -129,11 +130,6 @@ Report& State() {
     return report;
 }
 
-ReportViewer& Viewer() {
-    static ReportViewer viewer = nullptr;
-    return viewer;
-}
-
 // A failed write drops the report: nothing of it replaces the earlier files.
 [[noreturn]] void Fail(Report& r, int code, const std::string& file) {
     r.txt.Discard();
@@ -251,10 +247,12 @@ void ReportPageHeader(int page, HeaderDate form) {
     ReportLine(ReportTitleLine(page, form));
 }
 
-void SetReportViewer(ReportViewer viewer) { Viewer() = viewer; }
-
 void ShowReport(std::string_view name) {
-    if (ReportViewer viewer = Viewer()) viewer(name);
+    if (const auto* viewer = Modules().Find(handover::kReportViewer)) {
+        // A copy: a report shown from inside the viewer changes the registry.
+        auto show = *viewer;
+        show(name);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "platform/os/files.h"
+#include "services/common/Handover.h"
 
 namespace zido {
 
@@ -76,10 +77,11 @@ std::string ReportTitleLine(int page, HeaderDate form = HeaderDate::kNoBlank);
 void ReportPageHeader(int page, HeaderDate form = HeaderDate::kNoBlank);
 
 // The report viewer shows and prints a report by its name without the
-// extension. It is installed by the viewer window; until then ShowReport
-// shows nothing and the report stays in the working folder.
-using ReportViewer = void (*)(std::string_view name);
-void SetReportViewer(ReportViewer viewer);
+// extension. The viewer window registers it; until then ShowReport shows
+// nothing and the report stays in the working folder.
+namespace handover {
+inline constexpr Handover<void(std::string_view name)> kReportViewer{"ShowReport.Viewer"};
+}
 void ShowReport(std::string_view name);
 
 // A fixed-line text file: every line is the line length in characters

@@ -8,6 +8,7 @@
 
 #include "platform/os/exchange.h"
 #include "platform/os/files.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -25,11 +26,6 @@ namespace zido {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::function<void(int)>& StepHook() {
-    static std::function<void(int)> hook;
-    return hook;
-}
 
 // The folders of one restore, on this machine.
 struct Staging {
@@ -81,7 +77,7 @@ std::string PartProgramFolder() { return BesideDataFolder(".obnova-cast"); }
 class Steps {
 public:
     void Next() {
-        if (StepHook()) StepHook()(++count_);
+        if (const auto* step = Modules().Find(handover::kRestoreStep)) (*step)(++count_);
     }
 
 private:
@@ -196,7 +192,6 @@ void TidyInterruptedRestore(const Staging& s) {
 
 }  // namespace
 
-void SetRestoreStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
 
 void FinishInterruptedRestore() {
     Staging s = StagingFolders();

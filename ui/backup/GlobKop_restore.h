@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "services/common/Handover.h"
+
 namespace zido {
 
 struct RestoreRequest {
@@ -69,6 +71,8 @@ void FinishInterruptedRestore();
 
 // For tests: called at each step of a restore with the step's number, from
 // 1 on (a test process may end itself there).
-void SetRestoreStepHook(std::function<void(int)> hook);
+namespace handover {
+inline constexpr Handover<void(int step)> kRestoreStep{"Restore.Step"};
+}
 
 }  // namespace zido

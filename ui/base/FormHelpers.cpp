@@ -4,7 +4,7 @@
 
 #include "platform/forms/application.h"
 #include "services/common/text.h"
-#include "ui/rol/rol.h"
+#include "ui/base/Look.h"
 
 namespace zido {
 

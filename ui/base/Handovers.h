@@ -80,6 +80,11 @@ inline constexpr Handover<ListSetup> kEmployeeAddenda{"TfPrDod.OpenAddenda"};
 
 // Windows of the program's shell that are built later.
 inline constexpr Handover<ListSetup> kStoredReports{"TfSpool.LoadList"};
+// The list of stored reports set up, shown modally and finished (Ctrl+F2 in
+// a list window or an entry dialog); without it the key does nothing.
+inline constexpr Handover<Action> kShowStoredReports{"ShowStoredReports"};
+// The system-parameters dialog: prepared, shown modally and finished.
+inline constexpr Handover<Action> kSystemParameters{"TfParamSys.delej"};
 inline constexpr Handover<void(std::string_view file, std::string_view topic)> kShowHelpTopic{"ShowHelpTopic"};
 inline constexpr Handover<Action> kPayrollCalculator{"fMzKalk"};
 inline constexpr Handover<WindowOf> kInfo2026{"fmzinfo2026"};
@@ -204,5 +209,14 @@ inline constexpr Handover<void(std::string_view file)> kRecordSheetEmployeeFile{
 inline constexpr Handover<void(std::string_view file)> kRecordSheetCumulativeFile{"fMzEL9.CumulativeFile"};  // of it
 
 }  // namespace handover
+
+// Shows the list of stored reports when its window is registered.
+inline void ShowStoredReportsWindow() {
+    if (const auto* show = Modules().Find(handover::kShowStoredReports)) {
+        // A copy: the list may change the registry while it is shown.
+        auto run = *show;
+        run();
+    }
+}
 
 }  // namespace zido

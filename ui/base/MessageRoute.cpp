@@ -6,13 +6,14 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/text.h"
 
 namespace zido {
 
 void RouteMessagesToMessageBox() {
-    SetMessageSink([](std::string_view text) {
+    Modules().Register(handover::kMessageSink, [](std::string_view text) {
         if (forms::CurrentApplication()) {
             forms::ShowMessage(text);
             return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
 
@@ -85,6 +86,8 @@ TfErr& fErr() {
     return window;
 }
 
-void InstallWaitWindow() { SetWaitWindow(&fErr()); }
+void InstallWaitWindow() {
+    Modules().Register(handover::kWaitWindow, []() -> WaitWindow& { return fErr(); });
+}
 
 }  // namespace zido

@@ -6,6 +6,7 @@
 
 #include "platform/forms/keys.h"
 #include "platform/forms/message_box.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
@@ -236,10 +237,6 @@ std::optional<long double> AskCalculator(long double start) { return fKalk().Run
 
 long double ShowCalculator(long double start) { return AskCalculator(start).value_or(0.0L); }
 
-void InstallCalculator() {
-    DialogSupport support = CurrentDialogSupport();
-    support.calculator = AskCalculator;
-    SetDialogSupport(std::move(support));
-}
+void InstallCalculator() { Modules().Register(handover::kDialogCalculator, AskCalculator); }
 
 }  // namespace zido

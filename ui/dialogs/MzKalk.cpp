@@ -19,8 +19,6 @@ using namespace forms;
 
 namespace {
 
-HolidayCalendar g_calendar;
-
 // The years whose four digits the day numbers hold.
 constexpr int kFirstYear = 1901;
 constexpr int kLastYear = 2099;
@@ -43,10 +41,6 @@ std::optional<std::string> DottedOrNothing(long days) {
 }
 
 }  // namespace
-
-void SetHolidayCalendar(HolidayCalendar calendar) { g_calendar = std::move(calendar); }
-
-const HolidayCalendar& CurrentHolidayCalendar() { return g_calendar; }
 
 std::optional<std::string> TypedDate8(std::string_view typed) {
     const std::string short_form = ParseDate6(typed);
@@ -202,10 +196,11 @@ void TfMzKalk::FieldKeyDown(Field field, int& key, ShiftState shift) {
 }
 
 void TfMzKalk::PickDate(Edit& field) {
-    if (!g_calendar.pick_date) return;
+    const auto* pick_date = Modules().Find(handover::kCalendarPickDate);
+    if (!pick_date) return;
     // A date that cannot be read opens the calendar without a date.
     const std::string date = ParseDate6(field.Text());
-    const std::string chosen = g_calendar.pick_date(Blank(date) ? std::string_view() : std::string_view(date));
+    const std::string chosen = (*pick_date)(Blank(date) ? std::string_view() : std::string_view(date));
     if (!chosen.empty()) field.SetText(chosen);
 }
 
@@ -253,15 +248,16 @@ void TfMzKalk::FieldExit(Field field) {
 void TfMzKalk::RefreshLabels() {
     const std::optional<std::string> from = TypedDate8(odedne.Text());
     const std::optional<std::string> to = TypedDate8(doDne.Text());
-    auto name = [](const std::optional<std::string>& date) {
-        return date && g_calendar.day_name ? g_calendar.day_name(*date) : std::string();
+    const auto* day_name = Modules().Find(handover::kCalendarDayName);
+    const auto* count_days = Modules().Find(handover::kCalendarCountDays);
+    auto name = [day_name](const std::optional<std::string>& date) {
+        return date && day_name ? (*day_name)(*date) : std::string();
     };
     lOd.SetCaption(name(from));
     lDo.SetCaption(name(to));
     // Counts of another range than the one shown would mislead: without two
     // dates the line is empty.
-    lPocKD.SetCaption(from && to && g_calendar.count_days ? DayCountText(g_calendar.count_days(*from, *to))
-                                                          : std::string());
+    lPocKD.SetCaption(from && to && count_days ? DayCountText((*count_days)(*from, *to)) : std::string());
 }
 
 TfMzKalk& fMzKalk() {

@@ -28,13 +28,15 @@
 #include "platform/forms/label.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/panel.h"
+#include "services/common/Handover.h"
 
 namespace zido {
 
 // ---------------------------------------------------------------------------
 // What the date calculator takes from the holiday calendar, a window of the
-// company-data subsystem. That subsystem installs it; until then the
-// calendar opens nothing, and no weekday names and day counts are shown.
+// company-data subsystem. That subsystem registers its hand-overs; until
+// then the calendar opens nothing, and no weekday names and day counts are
+// shown.
 
 struct DayCounts {
     int days_off = 0;              // weekend days and holidays
@@ -42,17 +44,16 @@ struct DayCounts {
     int holidays_on_weekdays = 0;  // holidays that are neither Saturday nor Sunday
 };
 
-struct HolidayCalendar {
-    // The calendar window shown modally at a date ('DDMMYY', empty: none);
-    // the day the user confirmed as "day.month.year", empty when none.
-    std::function<std::string(std::string_view ddmmyy)> pick_date;
-    // The Czech weekday name of a date 'DDMMYYYY'.
-    std::function<std::string(std::string_view ddmmyyyy)> day_name;
-    // The days of the range from..to ('DDMMYYYY', both ends included).
-    std::function<DayCounts(std::string_view from, std::string_view to)> count_days;
-};
-void SetHolidayCalendar(HolidayCalendar calendar);
-const HolidayCalendar& CurrentHolidayCalendar();
+namespace handover {
+// The calendar window shown modally at a date ('DDMMYY', empty: none); the
+// day the user confirmed as "day.month.year", empty when none.
+inline constexpr Handover<std::string(std::string_view ddmmyy)> kCalendarPickDate{"TfKalendar.PickDate"};
+// The Czech weekday name of a date 'DDMMYYYY'.
+inline constexpr Handover<std::string(std::string_view ddmmyyyy)> kCalendarDayName{"TfKalendar.DayName"};
+// The days of the range from..to ('DDMMYYYY', both ends included).
+inline constexpr Handover<DayCounts(std::string_view from, std::string_view to)> kCalendarCountDays{
+    "TfKalendar.CountDays"};
+}  // namespace handover
 
 // ---------------------------------------------------------------------------
 // The computations, on the texts of the three fields.

@@ -7,6 +7,7 @@
 #include "platform/forms/panel.h"
 #include "platform/forms/radio_button.h"
 #include "platform/forms/scroll_bar.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -14,7 +15,8 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/base/FormHelpers.h"
 #include "ui/dialogs/Volby.h"
-#include "ui/rol/rol.h"
+#include "ui/base/Look.h"
+#include "ui/base/Manual.h"
 
 namespace zido {
 
@@ -30,7 +32,6 @@ constexpr forms::Colour kDialogColour = 0xEFEFFF;
 
 int g_chosen_item = 0;
 std::array<std::string, kDialogPlaces> g_results;
-DialogSupport g_support;
 
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -73,9 +74,12 @@ void SetDialogResults(int entry, std::string text) {
     g_results[entry - 1] = std::move(text);
 }
 
-void SetDialogSupport(DialogSupport support) { g_support = std::move(support); }
-
-const DialogSupport& CurrentDialogSupport() { return g_support; }
+DialogSupport CurrentDialogSupport() {
+    DialogSupport support;
+    if (const auto* calculator = Modules().Find(handover::kDialogCalculator)) support.calculator = *calculator;
+    if (const auto* print = Modules().Find(handover::kPrintWindow)) support.print_window = *print;
+    return support;
+}
 
 DialogLook CurrentDialogLook() {
     const ListLook& shared = ListWindowLook();

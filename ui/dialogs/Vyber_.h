@@ -22,6 +22,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/look.h"
+#include "services/common/Handover.h"
 
 namespace zido {
 
@@ -64,17 +65,21 @@ struct DialogLook {
 DialogLook CurrentDialogLook();
 
 // What the dialogs open in windows that come with other units: the
-// calculator and the printing of a window. Each unit installs its part at
-// start-up; a key whose support is missing does nothing.
+// calculator and the printing of a window. Each unit registers its
+// hand-over at start-up; a key whose support is missing does nothing.
+namespace handover {
+// The calculator opened with a value: its result when it was closed with
+// one, nothing when it was left.
+inline constexpr Handover<std::optional<long double>(long double start)> kDialogCalculator{"TfKalk.Run"};
+// The print dialog; when it is confirmed, the window printed as shown.
+inline constexpr Handover<void(forms::Form& window)> kPrintWindow{"PrintWindow"};
+}  // namespace handover
+// Both as they are registered now (an empty function where none is).
 struct DialogSupport {
-    // The calculator opened with a value: its result when it was closed
-    // with one, nothing when it was left.
     std::function<std::optional<long double>(long double start)> calculator;
-    // The print dialog; when it is confirmed, the window printed as shown.
     std::function<void(forms::Form& window)> print_window;
 };
-void SetDialogSupport(DialogSupport support);
-const DialogSupport& CurrentDialogSupport();
+DialogSupport CurrentDialogSupport();
 
 // The first 15 characters of a window's caption, which begin every key the
 // window keeps per caption.

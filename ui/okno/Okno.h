@@ -125,12 +125,6 @@ EntryFieldPlace PlaceEntryField(const tEntryField& field, int cellWidth, int cel
 FormPlace EntryDialogPlace(int left, int top, int right, int bottom, int cellWidth, int cellHeight);
 
 // ---------------------------------------------------------------------------
-// The list of stored reports comes with a unit of its own, which installs
-// at start-up how it is shown (set up, shown modally, finished). While none
-// is installed Ctrl+F2 in a dialog does nothing.
-void SetStoredReportsWindow(std::function<void()> show);
-
-// ---------------------------------------------------------------------------
 // The base entry dialog.
 
 class TfOkno : public forms::Form {

@@ -7,6 +7,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
+#include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/okno/Okno.h"
 #include "ui/dialogs/Vyber_.h"
@@ -16,32 +17,23 @@ namespace zido {
 
 namespace {
 
-std::function<void()> g_stored_reports;
-
 // The limits of the letter size the appearance menu accepts.
 constexpr int kMinCellHeight = 10, kMaxCellHeight = 30;
 constexpr int kMinCellWidth = 5, kMaxCellWidth = 30;
 
-// The platform's colour and font dialogs are installed in the list
-// window's unit (SetLookDialogs), which does not give them out yet: until
-// it does, both count as not confirmed here.
+// The platform's colour and font dialogs are registered for the list
+// window (handover::kColourDialog, kFontDialog); this dialog does not ask
+// them yet: until it does, both count as not confirmed here.
 std::optional<Colour> AskLookColour(Colour) { return std::nullopt; }
 std::optional<forms::Font> AskLookFont(const forms::Font&) { return std::nullopt; }
 
 }  // namespace
 
-void SetStoredReportsWindow(std::function<void()> show) { g_stored_reports = std::move(show); }
-
 void TfOkno::Help(int field) { ShowMessage("Help SOUB" + FormatMask("####", field)); }
 
 void TfOkno::ShowManual(int) { fHint().ShowManual(ProgPath("\\NAVODY\\"), WindowName); }
 
-void TfOkno::ShowSpool(int) {
-    if (g_stored_reports) {
-        auto show = g_stored_reports;
-        show();
-    }
-}
+void TfOkno::ShowSpool(int) { ShowStoredReportsWindow(); }
 
 void TfOkno::Appearance(int) {
     const int item = ChooseFromList(10, 10, NoHelp, {"Změna barvy pozadí"_cp, "Změna písma a jeho barvy"_cp},

@@ -16,6 +16,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 
 namespace zido {
 
@@ -325,14 +326,11 @@ void TfPoklBlok::PrintCopies(int copies) {
     }
     // The window prints as the receipt alone: no frame, no button. It gets
     // them back also when the print fails.
-    struct Restore {
-        TfPoklBlok& w;
-        ~Restore() {
-            w.bTisk->Show();
-            w.SetFramed(true);
-            w.Close();
-        }
-    } restore{*this};
+    ScopeExit restore([this] {
+        bTisk->Show();
+        SetFramed(true);
+        Close();
+    });
     Show();
     bTisk->Hide();
     SetFramed(false);

@@ -19,6 +19,7 @@
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/Handovers.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/pozri/Pozri_internal.h"
 #include "services/records/SoubFields.h"
@@ -374,6 +375,6 @@ void ShowReportInViewer(std::string_view name) {
 
 void ShowReportModal(std::string_view name) { ShowReportInViewer(name); }
 
-void InstallReportViewer() { SetReportViewer(&ShowReportInViewer); }
+void InstallReportViewer() { Modules().Register(handover::kReportViewer, ShowReportInViewer); }
 
 }  // namespace zido

@@ -17,6 +17,7 @@
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/pozri/Pozri_internal.h"
@@ -55,35 +56,6 @@ void WriteFileOrFail(std::string_view name, std::string_view content) {
 std::string Columns(std::string_view line, std::size_t from, std::size_t to) {
     return std::string(line.substr(from - 1, to - from + 1));
 }
-
-// Finishes the dictionary window when a command ends, also by a failure.
-class DictionaryUse {
-public:
-    explicit DictionaryUse(std::string_view file) : window_(fSlov()) { window_.OpenDictionary(file); }
-    ~DictionaryUse() { window_.Finish(); }
-    DictionaryUse(const DictionaryUse&) = delete;
-    DictionaryUse& operator=(const DictionaryUse&) = delete;
-    TfSlov& operator*() const { return window_; }
-
-private:
-    TfSlov& window_;
-};
-
-// The viewer's progress bar shown over a command, hidden when it ends.
-class ProgressScope {
-public:
-    ProgressScope(ProgressBar& bar, int maximum) : bar_(bar) {
-        bar_.SetMax(std::max(maximum, 1));
-        bar_.SetPosition(0);
-        bar_.SetVisible(true);
-    }
-    ~ProgressScope() { bar_.SetVisible(false); }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-
-private:
-    ProgressBar& bar_;
-};
 
 }  // namespace
 
@@ -231,24 +203,34 @@ void TranslateLinesToFile(TfPozri& viewer) {
     const int last = std::min(viewer.GetBlockEnd() > 0 ? viewer.GetBlockEnd() : viewer.GetRowCount(),
                               viewer.GetRowCount());
     const std::string dictionary = DictionaryFileName();
+    // The dictionary window is finished when a command ends, also by a failure.
+    TfSlov& words = fSlov();
     {
         // The user may look at the dictionary and mend it first.
-        DictionaryUse look(dictionary);
-        (*look).ShowModal();
+        words.OpenDictionary(dictionary);
+        ScopeExit finishLook([&words] { words.Finish(); });
+        words.ShowModal();
     }
     const std::optional<LinesFileChoice> file =
         ChooseLinesFile("Urči, kam preložený úsek zapsat (.TXT)"_cp, [] { return std::string("aaa"); },
                         viewer.ReportName());
     if (!file) return;
 
-    DictionaryUse use(dictionary);
-    FlashScope flash("Čekejte - překládám "_cp);
-    ProgressScope progress(viewer.Progress(), viewer.GetRowCount());
+    words.OpenDictionary(dictionary);
+    ScopeExit finishUse([&words] { words.Finish(); });
+    FlashMessage("Čekejte - překládám "_cp);
+    ScopeExit closeFlash([] { FlashClose(); });
+    // The viewer's progress bar is shown over the translation.
+    ProgressBar& progress = viewer.Progress();
+    progress.SetMax(std::max(viewer.GetRowCount(), 1));
+    progress.SetPosition(0);
+    progress.SetVisible(true);
+    ScopeExit hideProgress([&progress] { progress.SetVisible(false); });
     WriteLinesFile(
         *file, first, last,
         [&](int row) {
             viewer.ReadRecord(row);
-            return (*use).TranslateLine(viewer.Line());
+            return words.TranslateLine(viewer.Line());
         },
         [&](int row) { viewer.Progress().SetPosition(row); });
 }

@@ -15,6 +15,7 @@
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/pozri/Pozri_.h"
@@ -64,7 +65,8 @@ void TfPozri::KeyAltF9(int) {
 
 void TfPozri::ShowNaturalOrder(int) {
     if (RowCount < 1) return;
-    FlashScope flash("Probíhá tisk"_cp);
+    FlashMessage("Probíhá tisk"_cp);
+    ScopeExit closeFlash([] { FlashClose(); });
     const bool block = BlockStart > 0 && BlockEnd >= BlockStart;
     const int first = block ? BlockStart : CurrentRow;
     const int last = block ? std::min(BlockEnd, RowCount) : RowCount;
@@ -103,7 +105,8 @@ void TfPozri::CopyLinesToFile(int first, int last) {
         },
         report_);
     if (!file) return;
-    FlashScope flash("Čekejte - pracuji "_cp);
+    FlashMessage("Čekejte - pracuji "_cp);
+    ScopeExit closeFlash([] { FlashClose(); });
     WriteLinesFile(*file, std::max(first, 1), std::min(last, RowCount), [this](int row) {
         ReadRecord(row);
         return line_;

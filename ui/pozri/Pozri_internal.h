@@ -20,14 +20,4 @@ inline constexpr std::string_view kChosenFileKey = "Vstupni soubor";
 inline constexpr std::string_view kViewerKeyLine = " F1-Help F2-Znaky ^F2-Nová_sestava F3-Najdi F4-Najdi_list F10,F9-Tisk MEZERA-Edit F5-Počet_opakování ~F9-Tisk_z_velkého_archivu ^F5-Nový_list ~F5-Řádek ^F6-Do_souboru ~F6-Překlad F7-Vlož_řádek F8-Zruš_radek ^F7-Vlož_text"_cpv;
 // clang-format on
 
-// The flash window over a command, taken down when the command ends, also
-// by a failure.
-class FlashScope {
-public:
-    explicit FlashScope(std::string_view text) { FlashMessage(text); }
-    ~FlashScope() { FlashClose(); }
-    FlashScope(const FlashScope&) = delete;
-    FlashScope& operator=(const FlashScope&) = delete;
-};
-
 }  // namespace zido

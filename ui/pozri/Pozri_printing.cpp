@@ -10,6 +10,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/pozri/Pozri_internal.h"
 
@@ -44,7 +45,8 @@ std::vector<int> TfPozri::RowsToPrint() {
 
 void TfPozri::PrintToPrinter() {
     if (RowCount < 1) return;
-    FlashScope flash("Probíhá tisk"_cp);
+    FlashMessage("Probíhá tisk"_cp);
+    ScopeExit closeFlash([] { FlashClose(); });
     print::PrintJob job(PrintName(report_));
     SetPrinterResolution(job.DpiX(), job.DpiY());
 

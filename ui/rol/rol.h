@@ -42,59 +42,22 @@
 #include "platform/forms/string_grid.h"
 #include "platform/forms/timer.h"
 #include "platform/os/files.h"
+#include "services/common/Handover.h"
 #include "services/real48.h"
+#include "ui/base/Look.h"
+#include "ui/base/Manual.h"
 
 namespace zido {
 
 using forms::Colour;
 
-// ---------------------------------------------------------------------------
-// Shared look of the list windows (module-level values used by every list
-// window and by the standard dialogs of the same module).
-
-struct ListLook {
-    int CellWidth = 8;     // pixels of one character cell
-    int CellHeight = 18;
-    std::string FontName = "Ms Sans Serif";
-    std::string FontStyle = "Normal";  // "Normal", "Bold", "Italic" or "BoldItalic"
-    std::string FontSize = "8";
-    Colour TextColour = 0x000000;
-    Colour Background = 0xFFFFFF;
-};
-
-// The look of the list windows, and the second set (keys ending in "A") of
-// the entry dialogs and edit windows.
-ListLook& ListWindowLook();
-ListLook& EntryWindowLook();
-// True when the look of all windows comes from "par\oknag.par".
-bool GlobalLook();
-void SetGlobalLook(bool on);
-// 1.25 on screens of 120 dots per inch, else 1; set once at start-up.
-double DisplayScale();
-void SetDisplayScale(double scale);
-// Shortcuts for the shared cell size of the list windows.
-inline int CellWidth() { return ListWindowLook().CellWidth; }
-inline int CellHeight() { return ListWindowLook().CellHeight; }
-// Puts every shared look value back to its initial value (for tests).
-void ResetListLook();
-// The font a look describes, laid over `base`: the look's font name, its
-// size when above 0, its style when it is one of the four names (else the
-// style of `base`), and the given colour.
-forms::Font FontOfLook(const ListLook& look, Colour colour, forms::Font base = {});
-
-// Loads the shared look from "par\oknag.par" (global mode, when it holds at
-// least 7 bytes) or "par\okna2.par" (per-window keys) and returns the shared
-// colours. Values found nowhere keep the value in force.
-void LoadWindowLook(std::string_view windowName, Colour& textColour, Colour& background);
-
 // The platform's colour and font dialogs, which the window model does not
-// have: the appearance menu asks through them when they are installed; a
+// have: the appearance menu asks through them when they are registered; a
 // dialog that is missing counts as not confirmed.
-struct LookDialogs {
-    std::function<std::optional<Colour>(Colour start)> colour;
-    std::function<std::optional<forms::Font>(const forms::Font& start)> font;
-};
-void SetLookDialogs(LookDialogs dialogs);
+namespace handover {
+inline constexpr Handover<std::optional<Colour>(Colour start)> kColourDialog{"ColorDialog"};
+inline constexpr Handover<std::optional<forms::Font>(const forms::Font& start)> kFontDialog{"FontDialog"};
+}  // namespace handover
 
 // Writes a text on a form at a character column and row (row from 1) with
 // the given colours; a font name of blanks only leaves the form's font.
@@ -464,34 +427,5 @@ private:
     bool image_auto_size_ = false;
 };
 
-// ---------------------------------------------------------------------------
-// The manual window: a text per window in the program folder's "\NAVODY\".
-
-// The manual's name cleaned for a file name: blanks and diacritics removed,
-// '"', '.', ':', '\', '/', '?', '*' become '_'.
-std::string CleanManualName(std::string_view name);
-// The lines of a manual file as shown: lines beginning with "&" removed.
-std::vector<std::string> ManualLines(std::string_view content);
-
-class TfHint : public forms::Form {
-public:
-    TfHint();
-    void ShowManual(std::string_view folder, std::string_view name);
-    const std::string& ManualFile() const { return file_; }
-    bool Found() const { return found_; }
-
-protected:
-    void FormKeyDown(int& key, forms::ShiftState shift);
-    void Memo1KeyDown(int& key, forms::ShiftState shift);
-    void FormClose();
-
-private:
-    forms::Memo* Memo1 = nullptr;
-    std::string folder_, name_, file_;
-    bool found_ = false;
-    bool editable_ = false;
-};
-
-TfHint& fHint();
 
 }  // namespace zido

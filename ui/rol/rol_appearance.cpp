@@ -10,10 +10,8 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
+#include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
-#include "services/common/ModuleRegistry.h"
-#include "ui/pozri/Pozri_.h"
-#include "ui/spool/Spool.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/rol/rol.h"
 #include "ui/rol/rol_internal.h"
@@ -21,8 +19,6 @@
 namespace zido {
 
 namespace {
-
-LookDialogs g_look_dialogs;
 
 // The limits of the letter size that the menu accepts.
 constexpr int kMinCellHeight = 10, kMaxCellHeight = 30;
@@ -36,11 +32,13 @@ std::string StyleText(const forms::Font& font) {
 }
 
 std::optional<Colour> AskColour(Colour start) {
-    return g_look_dialogs.colour ? g_look_dialogs.colour(start) : std::nullopt;
+    const auto* dialog = Modules().Find(handover::kColourDialog);
+    return dialog ? (*dialog)(start) : std::nullopt;
 }
 
 std::optional<forms::Font> AskFont(const forms::Font& start) {
-    return g_look_dialogs.font ? g_look_dialogs.font(start) : std::nullopt;
+    const auto* dialog = Modules().Find(handover::kFontDialog);
+    return dialog ? (*dialog)(start) : std::nullopt;
 }
 
 // Asks for the letter height and width, prefilled; nothing when left.
@@ -61,8 +59,6 @@ void EraseKeyFile(std::string_view file) {
 }
 
 }  // namespace
-
-void SetLookDialogs(LookDialogs dialogs) { g_look_dialogs = std::move(dialogs); }
 
 void TfRol::Appearance(int) {
     const std::vector<std::string> items = {
@@ -163,8 +159,8 @@ void TfRol::Appearance(int) {
 
 void TfRol::ShowManual(int) { fHint().ShowManual(ProgPath("\\NAVODY\\"), WindowName); }
 
-// The list of stored reports is a window of its own that does not exist
-// yet; until then Ctrl+F2 does nothing.
-void TfRol::ShowSpool(int) { ShowStoredReports(); }
+// The list of stored reports is a window above this one; it is reached
+// through its hand-over, and Ctrl+F2 does nothing while none is registered.
+void TfRol::ShowSpool(int) { ShowStoredReportsWindow(); }
 
 }  // namespace zido

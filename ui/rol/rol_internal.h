@@ -5,8 +5,6 @@
 
 namespace zido {
 
-// The key file of window geometry and look, and the one of the global look.
-inline constexpr std::string_view kGlobalLookFile = "par\\oknag.par";
 // The least size of a list window in pixels.
 inline constexpr int kMinWindowWidth = 200;
 inline constexpr int kMinWindowHeight = 180;

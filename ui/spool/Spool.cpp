@@ -67,8 +67,6 @@ std::vector<ReportFolder> ReportFolders() {
     return {{std::string(kReportMask), work}};
 }
 
-std::function<void(std::string_view)> g_partner_scrambling;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -151,12 +149,8 @@ SortResult SortSpoolEntries(std::vector<tSpoolEntry>& entries, int column, SortD
     return result;
 }
 
-void SetPartnerScrambling(std::function<void(std::string_view file)> scramble) {
-    g_partner_scrambling = std::move(scramble);
-}
-
 void ScramblePartners(std::string_view file) {
-    if (g_partner_scrambling) g_partner_scrambling(file);
+    if (const auto* scramble = Modules().Find(handover::kPartnerScrambling)) (*scramble)(file);
 }
 
 void ShowFileError(int code, std::string_view path) {
@@ -355,7 +349,7 @@ void ShowStoredReports() {
 }
 
 void InstallStoredReports() {
-    SetStoredReportsWindow(ShowStoredReports);
+    Modules().Register(handover::kShowStoredReports, ShowStoredReports);
     Modules().Register(handover::kStoredReports, []() -> TfRol* {
         TfSpool& list = fSpool();
         if (list.Modal() || !list.LoadList()) return nullptr;

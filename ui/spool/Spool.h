@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/Handover.h"
 #include "services/common/filesort.h"
 #include "services/pstr.h"
 #include "services/record.h"
@@ -110,9 +111,11 @@ std::string SplitBase(std::string_view path);
 // What the list takes from the business-partner list of the company-data
 // subsystem: the scrambling of the marked partners of a partner file of the
 // data folder (the list opened over the file, its marked records scrambled,
-// the list finished). That subsystem installs it; until then the command
+// the list finished). That subsystem registers it; until then the command
 // "Zašifruj  ORG a DOKLADY" leaves the partners as they are.
-void SetPartnerScrambling(std::function<void(std::string_view file)> scramble);
+namespace handover {
+inline constexpr Handover<void(std::string_view file)> kPartnerScrambling{"TfOrg.ScrambleMarked"};
+}
 
 // ---------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 
 #include "platform/forms/tests/rig.h"
 #include "platform/os/files.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/locks.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
@@ -49,7 +50,7 @@ protected:
         Seed({});
     }
     void TearDown() override {
-        SetWaitWindow(nullptr);
+        Modules().Register(handover::kWaitWindow, {});
         ReleaseAllLocks();
         settings_.reset();
         WorkFolderTest::TearDown();

@@ -18,6 +18,7 @@
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -71,7 +72,7 @@ protected:
                    {"POZN.TXT", "not in the set"}});
     }
     void TearDown() override {
-        SetRestoreStepHook(nullptr);
+        Modules().Register(handover::kRestoreStep, {});
         ReleaseAllLocks();
         settings_.reset();
         WorkFolderTest::TearDown();
@@ -378,7 +379,7 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepLeavesNoMixture) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SetRestoreStepHook([killAt](int step) {
+            Modules().Register(handover::kRestoreStep, [killAt](int step) {
                 if (step == killAt) raise(SIGKILL);
             });
             RestoreOutcome r = Restore(b.copyNumber);

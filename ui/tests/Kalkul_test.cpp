@@ -122,7 +122,7 @@ TEST_F(Calculator, F9InADialogOpensTheCalculator) {
     bool printed = false;
     DialogSupport support;
     support.print_window = [&](Form&) { printed = true; };
-    SetDialogSupport(support);
+    UseDialogSupport(support);
     InstallCalculator();
     ASSERT_TRUE(CurrentDialogSupport().print_window);
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/forms/tests/rig.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/cp.h"
 
@@ -13,6 +14,7 @@ namespace zido {
 namespace {
 
 TEST(MessageRoute, ServiceMessagesAreShownInTheMessageBox) {
+    ScopedModules modules;
     RouteMessagesToMessageBox();
     {
         forms::Rig rig;
@@ -31,7 +33,6 @@ TEST(MessageRoute, ServiceMessagesAreShownInTheMessageBox) {
     ::testing::internal::CaptureStderr();
     ShowMessage("Údaj je chybný"_cp);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\xC3\x9A" "daj je chybn\xC3\xBD\n");
-    SetMessageSink({});
 }
 
 }  // namespace

@@ -55,20 +55,20 @@ class DateCalculator : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        HolidayCalendar calendar;
-        calendar.pick_date = [this](std::string_view date) {
+        Modules().Register(handover::kCalendarPickDate, [this](std::string_view date) {
             asked_.emplace_back(date);
             return picked_;
-        };
-        calendar.day_name = [](std::string_view date) { return "den " + std::string(date); };
-        calendar.count_days = [this](std::string_view from, std::string_view to) {
+        });
+        Modules().Register(handover::kCalendarDayName, [](std::string_view date) { return "den " + std::string(date); });
+        Modules().Register(handover::kCalendarCountDays, [this](std::string_view from, std::string_view to) {
             counted_.push_back(std::string(from) + "-" + std::string(to));
             return DayCounts{8, 23, 1};
-        };
-        SetHolidayCalendar(calendar);
+        });
     }
     void TearDown() override {
-        SetHolidayCalendar({});
+        Modules().Register(handover::kCalendarPickDate, {});
+        Modules().Register(handover::kCalendarDayName, {});
+        Modules().Register(handover::kCalendarCountDays, {});
         ShellTest::TearDown();
     }
     static void Fields(std::string start, std::string count, std::string end) {

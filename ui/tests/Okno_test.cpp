@@ -21,6 +21,7 @@
 #include "services/pstr.h"
 #include "services/real48.h"
 #include "services/record.h"
+#include "ui/base/Handovers.h"
 #include "ui/rol/rol.h"
 #include "ui/tests/dialog_fixture.h"
 
@@ -168,7 +169,7 @@ private:
 class EntryDialog : public testing::DialogTest {
 protected:
     void TearDown() override {
-        SetStoredReportsWindow({});
+        Modules().Register(handover::kShowStoredReports, {});
         settings_.reset();
         testing::DialogTest::TearDown();
     }
@@ -451,14 +452,14 @@ TEST_F(EntryDialog, TheFieldThatGotTheFocusIsSelectedAfter100Ms) {
 
 TEST_F(EntryDialog, FunctionKeysCallTheOperationsOfTheField) {
     int stored_reports = 0;
-    SetStoredReportsWindow([&] { ++stored_reports; });
+    Modules().Register(handover::kShowStoredReports, [&] { ++stored_reports; });
     std::vector<long double> calculated;
     DialogSupport support;
     support.calculator = [&](long double start) -> std::optional<long double> {
         calculated.push_back(start);
         return 99.5L;
     };
-    SetDialogSupport(support);
+    UseDialogSupport(support);
     Write("NAVODY/fProbe.nav", "Návod okna\r\n"_cp);
 
     struct Case {

@@ -65,7 +65,7 @@ TEST_F(Viewer, ShowReportOpensTheViewerOrSaysTheReportIsEmpty) {
                                                 : std::vector<std::string>{"Prázdná tisková sestava"_cp})
             << c.what;
     }
-    SetReportViewer(nullptr);
+    Modules().Register(handover::kReportViewer, {});
 }
 
 TEST_F(Viewer, EscLeavesWithoutARowAndEnterPicksTheRow) {

@@ -480,7 +480,7 @@ TEST_F(StoredReports, ScramblingTheScannedDocuments) {
     Report("A.TXT", "a");
     Titles({});
     std::vector<std::string> partners;
-    SetPartnerScrambling([&](std::string_view file) { partners.emplace_back(file); });
+    Modules().Register(handover::kPartnerScrambling, [&](std::string_view file) { partners.emplace_back(file); });
     TfSpool list;
     ASSERT_TRUE(list.LoadList());
     list.GridCtrlRightClick();
@@ -498,7 +498,7 @@ TEST_F(StoredReports, ScramblingTheScannedDocuments) {
     rig.script.Key(kVkEscape);
     list.ShowModal();
     list.Finish();
-    SetPartnerScrambling({});
+    Modules().Register(handover::kPartnerScrambling, {});
     EXPECT_EQ(Read("data/doklady/OF2025/F17.txt"), text);
     EXPECT_EQ(Read("data/doklady/OF2025/F17.jpg"), image);
     EXPECT_EQ(Read("data/doklady/PO2025/P1.txt"), text);
@@ -519,7 +519,7 @@ TEST_F(StoredReports, TheWindowsAndTheMainMenuOpenTheList) {
     list->Finish();
 
     rig.script.Then([] { EXPECT_EQ(App().ActiveForm(), &fSpool()); }).Key(kVkEscape);
-    ShowStoredReports();
+    ShowStoredReportsWindow();
     EXPECT_TRUE(fSpool().Entries().empty());
     EXPECT_TRUE(rig.script.Finished());
 }

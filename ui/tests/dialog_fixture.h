@@ -13,6 +13,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/tests/paths_fixture.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/tests/dialog_support.h"
 #include "ui/rol/rol.h"
 
 namespace zido::testing {
@@ -22,10 +23,10 @@ protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
         ResetListLook();
-        SetDialogSupport({});
+        UseDialogSupport({});
     }
     void TearDown() override {
-        SetDialogSupport({});
+        UseDialogSupport({});
         ResetListLook();
         WorkFolderTest::TearDown();
     }

@@ -188,7 +188,7 @@ TEST_F(ValueForm, CalculatorOpensWithTheFieldsNumber) {
         started.push_back(start);
         return answer;
     };
-    SetDialogSupport(support);
+    UseDialogSupport(support);
     rig_.script.Key(FunctionKey(9)).Key(FunctionKey(2));
     EXPECT_TRUE(AskValues(1, 1, NoHelp, {"Částka"_cp, "1 234,5"}, ""));
     EXPECT_EQ(started, (std::vector<long double>{1234.5L}));

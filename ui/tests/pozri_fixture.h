@@ -23,6 +23,7 @@
 #include "services/cp.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/tests/dialog_support.h"
 #include "ui/rol/rol.h"
 
 namespace zido::testing {
@@ -40,7 +41,7 @@ protected:
         UseSettings(s);
         ResetListLook();
         ForgetTypedDigitTime();
-        SetDialogSupport({});
+        UseDialogSupport({});
         // Drive C is a folder of the test: nothing reaches the machine's root.
         std::filesystem::create_directories(dir_ / "c");
         Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");

@@ -8,6 +8,7 @@
 
 #include "platform/forms/keys.h"
 #include "rol_list.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
 
@@ -18,10 +19,6 @@ using namespace forms;
 
 class AppearanceTest : public ListTest {
 protected:
-    void TearDown() override {
-        SetLookDialogs({});
-        ListTest::TearDown();
-    }
     // F11, the item, then what the item asks.
     void Choose(int item, const std::function<void(ScriptFrontEnd&)>& then) {
         list.Open(20, 10);
@@ -36,10 +33,12 @@ protected:
     static void Letters(ScriptFrontEnd& s, const std::string& height, const std::string& width) {
         s.Type(height).Key(kVkDown).Type(width).Key(FunctionKey(2));
     }
+
+    ScopedModules modules_;
 };
 
 TEST_F(AppearanceTest, TheBackgroundOfOneWindow) {
-    SetLookDialogs({[](Colour) { return std::optional<Colour>(0x00FF00); }, {}});
+    Modules().Register(handover::kColourDialog, [](Colour) { return std::optional<Colour>(0x00FF00); });
     Write("par/oknag.par", "FontName : Arial\r\n");
     Choose(2, [](ScriptFrontEnd&) {});
     EXPECT_EQ(list.BackgroundNow(), 0x00FF00u);
@@ -77,9 +76,9 @@ TEST_F(AppearanceTest, TheLettersOfOneWindow) {
         chosen.size = 10;
         chosen.bold = true;
         chosen.colour = 0x0000FF;
-        SetLookDialogs({{}, [&](const forms::Font&) {
-                            return c.font_confirmed ? std::optional<forms::Font>(chosen) : std::nullopt;
-                        }});
+        Modules().Register(handover::kFontDialog, [&](const forms::Font&) {
+            return c.font_confirmed ? std::optional<forms::Font>(chosen) : std::nullopt;
+        });
         Choose(3, [&](ScriptFrontEnd& s) { Letters(s, c.height, c.width); });
         EXPECT_EQ(KeptNumber("fTest VyskaFontu"), c.kept_height) << c.name;
         EXPECT_EQ(KeptNumber("fTest SirkaFontu"), c.kept_width) << c.name;
@@ -101,7 +100,7 @@ TEST_F(AppearanceTest, TheLettersOfAllWindows) {
     chosen.name = "Arial";
     chosen.size = 9;
     chosen.italic = true;
-    SetLookDialogs({{}, [&](const forms::Font&) { return std::optional<forms::Font>(chosen); }});
+    Modules().Register(handover::kFontDialog, [&](const forms::Font&) { return std::optional<forms::Font>(chosen); });
     Choose(4, [](ScriptFrontEnd& s) { Letters(s, "20", "25"); });
     for (const char* suffix : {"", "A"}) {
         EXPECT_EQ(Kept(std::string("FontName") + suffix), "Arial");

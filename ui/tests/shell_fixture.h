@@ -13,12 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "soub_window.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/tests/dialog_support.h"
 
 namespace zido::testing {
 
@@ -41,17 +43,17 @@ protected:
         SoubTest::SetUp();
         std::filesystem::create_directories(dir_ / "prog");
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
-        SetDialogSupport({});
+        UseDialogSupport({});
         SetScrambleKey(BuildScrambleKey());
         SetScrambleSwitch(false);
         ShownReports().clear();
-        SetReportViewer(&StandInViewer);
+        Modules().Register(handover::kReportViewer, StandInViewer);
     }
     void TearDown() override {
-        SetReportViewer(nullptr);
+        Modules().Register(handover::kReportViewer, {});
         ShownReports().clear();
         SetScrambleSwitch(false);
-        SetDialogSupport({});
+        UseDialogSupport({});
         SoubTest::TearDown();
     }
 

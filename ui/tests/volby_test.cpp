@@ -206,7 +206,7 @@ TEST_F(Options, HelpCalculatorManualAndPrintingKeys) {
         return std::nullopt;
     };
     support.print_window = [&](forms::Form&) { ++printed; };
-    SetDialogSupport(support);
+    UseDialogSupport(support);
     DialogHelp help = [&](int item, std::string& text) { helped.push_back({item, text}); };
     // F1 works on the current option, which Enter moves to the focused one.
     rig_.script.Key(FunctionKey(1))

@@ -1,6 +1,7 @@
 // The choice list: its rules as plain functions, and the window through the
 // script front end.
 #include "ui/dialogs/Vyber_.h"
+#include "ui/tests/dialog_support.h"
 
 #include <gtest/gtest.h>
 
@@ -412,7 +413,7 @@ TEST_F(ChoiceList, HelpCalculatorManualAndPrintingKeys) {
         return 5;
     };
     support.print_window = [&](forms::Form& window) { printed.push_back(window.Name()); };
-    SetDialogSupport(support);
+    UseDialogSupport(support);
     DialogHelp help = [&](int item, std::string& text) { helped.push_back({item, text}); };
     rig_.script.Key(kVkDown)
         .Key(FunctionKey(1))

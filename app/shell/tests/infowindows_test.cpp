@@ -142,7 +142,7 @@ TEST_F(InfoWindows, PrintGivesTheMemoLinesAsAReportOf132) {
 
 TEST_F(InfoWindows, TheMenuReachesTheWindowsThroughItsHandOvers) {
     ScopedModules keep;
-    Modules().Clear();
+    ClearModules();
     InstallInfoWindows();
     const struct Case {
         Handover<handover::WindowOf> handover;

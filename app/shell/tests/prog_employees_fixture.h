@@ -106,7 +106,7 @@ protected:
     // Empties the folder and the registry for the next case of a table.
     void NextCase() {
         ClearFolder();
-        Modules().Clear();
+        ClearModules();
         InstallEmployeeCommands();
     }
     // The protocol lines between the program's start and end lines.

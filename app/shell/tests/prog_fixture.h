@@ -83,7 +83,7 @@ protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
         ResetListLook();
-        Modules().Clear();
+        ClearModules();
     }
 
     // Empties the working folder for the next case of a table.

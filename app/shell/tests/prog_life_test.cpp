@@ -27,7 +27,7 @@ class Program : public testing::WorkFolderTest {
 protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
-        Modules().Clear();
+        testing::ClearModules();
     }
     void TearDown() override {
         fClient().Close();

@@ -235,7 +235,7 @@ TEST_F(Menu, CommandPatternsProtocolLinesAndTheFocusAfterwards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ClearFolder();
-        Modules().Clear();
+        testing::ClearModules();
         Start();
         Fakes fakes;
         c.plug(fakes);

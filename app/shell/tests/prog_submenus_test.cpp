@@ -129,7 +129,7 @@ protected:
     // A fresh folder and registry for the next case of a table.
     void Fresh() {
         ClearFolder();
-        Modules().Clear();
+        testing::ClearModules();
         InstallSubmenuCommands();
     }
     std::map<std::string, std::string> Files() const {

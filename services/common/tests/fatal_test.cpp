@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -19,9 +20,9 @@ using Fatal = zido::testing::WorkFolderTest;
 TEST_F(Fatal, ShowsTheMessageCleansUpFlushesAndEndsWith77) {
     EXPECT_EXIT(
         {
-            SetMessageSink({});
+            Modules().Register(handover::kMessageSink, {});
             // The clean-up sees the key files as they were before the flush.
-            AddFatalCleanup([] {
+            Modules().Register(handover::kFatalCleanup, [] {
                 std::ofstream("cleanup.txt") << (std::ifstream("sys.par").good() ? "flushed" : "not yet");
             });
             ParSet("sys.par", "stredniky", "Ano");

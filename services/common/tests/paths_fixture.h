@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -22,6 +24,19 @@
 #include "services/common/text.h"
 
 namespace zido::testing {
+
+// Empties the module registry of every module, but keeps the receiver of
+// the messages and the wait window in force: the fixture's capture and a
+// test's wait recorder outlive a registry emptied for the next case.
+inline void ClearModules() {
+    const auto* sink = Modules().Find(handover::kMessageSink);
+    const auto* wait = Modules().Find(handover::kWaitWindow);
+    std::function<void(std::string_view)> kept_sink = sink ? *sink : nullptr;
+    std::function<WaitWindow&()> kept_wait = wait ? *wait : nullptr;
+    Modules().Clear();
+    Modules().Register(handover::kMessageSink, std::move(kept_sink));
+    Modules().Register(handover::kWaitWindow, std::move(kept_wait));
+}
 
 class WorkFolderTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 
 #include "platform/os/clock.h"
 #include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/scramble.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
@@ -251,9 +252,9 @@ void RecordViewed(std::string_view name) { g_viewed.emplace_back(name); }
 TEST_F(Reports, ShowReportGoesToTheInstalledViewer) {
     g_viewed.clear();
     ShowReport("MZ38");  // no viewer yet: nothing happens
-    SetReportViewer(&RecordViewed);
+    Modules().Register(handover::kReportViewer, RecordViewed);
     ShowReport("MZ38");
-    SetReportViewer(nullptr);
+    Modules().Register(handover::kReportViewer, {});
     ShowReport("MZ39");
     EXPECT_EQ(g_viewed, (std::vector<std::string>{"MZ38"}));
 }

@@ -11,9 +11,11 @@
 
 #include "platform/forms/application.h"
 #include "platform/term/term_front_end.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/soub/Soub.h"
 #include "ui/tests/demo/demo_log.h"
 #include "ui/tests/demo/list_demo_record.h"
@@ -42,10 +44,8 @@ public:
 };
 
 int Run(const demo::LogLine& line) {
-    SetMessageSink([&](std::string_view text) { line("message " + Cp1250ToUtf8(text)); });
-    struct SinkBack {
-        ~SinkBack() { SetMessageSink({}); }
-    } sink_back;
+    Modules().Register(handover::kMessageSink, [&](std::string_view text) { line("message " + Cp1250ToUtf8(text)); });
+    ScopeExit sink_back([] { Modules().Register(handover::kMessageSink, {}); });
     term::TermFrontEnd terminal;
     forms::Application app(terminal);
     TfSeznam list;

@@ -29,6 +29,7 @@
 
 #include "platform/os/clock.h"
 #include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/startup.h"
@@ -118,8 +119,9 @@ int main(int argc, char** argv) {
     zido::ScopedSettings settings(s);
     PrintingWaitWindow window;
     window.max_ms = std::atoi(max_wait.c_str());
-    zido::SetWaitWindow(&window);
-    zido::SetMessageSink([](std::string_view text) { Say("MSG " + std::string(text)); });
+    zido::Modules().Register(zido::handover::kWaitWindow, [&window]() -> zido::WaitWindow& { return window; });
+    zido::Modules().Register(zido::handover::kMessageSink,
+                             [](std::string_view text) { Say("MSG " + std::string(text)); });
     if (zido::fClient().Connect() != 0) return 1;
     Say("READY");
 
@@ -149,6 +151,6 @@ int main(int argc, char** argv) {
             default: Say("ERR " + line);
         }
     }
-    zido::SetWaitWindow(nullptr);
+    zido::Modules().Register(zido::handover::kWaitWindow, {});
     return 0;
 }

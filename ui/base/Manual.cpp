@@ -1,10 +1,13 @@
 // The manual window: a text per window, kept as "<name>.nav" in the
 // program folder's "\NAVODY\" folder, shown read-only; F2 lets the user
 // write it, and the text is saved when the window closes.
+#include "ui/base/Manual.h"
+
 #include <algorithm>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/label.h"
+#include "platform/forms/memo.h"
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
@@ -12,8 +15,6 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
-#include "ui/rol/rol.h"
-#include "ui/rol/rol_internal.h"
 
 namespace zido {
 
