@@ -54,7 +54,7 @@ void TfCodeList::Finish() {
     if (LookupState(code_list_) != -1) return;
     if (RowCount > 0) {
         ReadRecord(1);
-        if (IsBlankKey(BufferKey()) && WhoHoldsFile(FullPath).empty()) SortFile();
+        if (IsBlankKey(BufferKey()) && WhoHoldsFile(FilePath()).empty()) SortFile();
     }
     TfSoub::Finish();
 }
@@ -62,7 +62,7 @@ void TfCodeList::Finish() {
 void TfCodeList::SortFile() {
     // The file is rewritten: no other station may open it meanwhile. The
     // station's own read lock does not stand in the way.
-    const LockResult lock = LockDataFile(FullPath, "W");
+    const LockResult lock = LockDataFile(FilePath(), "W");
     if (lock == LockResult::GaveUp) return;
     // Records that other stations appended since the list was opened are
     // counted, so that the sorted file keeps them.
@@ -77,7 +77,7 @@ void TfCodeList::SortFile() {
             if (flashed) FlashClose();
             if (locked) UnlockDataFile(path);
         }
-    } done{FullPath, lock == LockResult::Granted, !message.empty()};
+    } done{FilePath(), lock == LockResult::Granted, !message.empty()};
     SortParams params;
     params.recordSize = RecordSize();
     const std::span<char> buffer = RecordBuffer();
@@ -95,7 +95,7 @@ void TfCodeList::SortFile() {
                     if (!IsBlankKey(BufferKey())) sort.Add(buffer.data());
                 }
             },
-            LessByText(0, key_width_), FullPath,
+            LessByText(0, key_width_), FilePath(),
             [&](const char* record, std::string& out) {
                 std::string r(record, buffer.size());
                 SortedRecord(r);

@@ -43,23 +43,27 @@ tProcessingStage ReadStageForDisplay() {
     const std::string path = DataPath(kStageFile);
     const std::int64_t size = FileSizeRetry(path);
     if (size == 0) return DefaultStage();
-    if (size < 0) {
-        // Only a missing file is created; any other failure was either
-        // reported already (a file held too long) or is reported here, and
-        // the file, which may well exist, is left alone.
-        if (size == -os::kErrFileNotFound) {
-            os::File created;
-            int rc = created.Open(HostPath(path), os::OpenMode::CreateNew);
-            if (rc != os::kErrNone && rc != os::kErrFileExists) ReportFailure(rc, " při zakládání "_cp, path);
-        } else if (size != -os::kErrSharingViolation) {
-            ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
-        }
+    // Only a missing file is created; any other failure was either reported
+    // already (a file held too long) or is reported here, and the file, which
+    // may well exist, is left alone.
+    const bool missing = size == -os::kErrFileNotFound;
+    if (size < 0 && !missing) {
+        if (size != -os::kErrSharingViolation) ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
         return DefaultStage();
     }
-    os::File file;
-    int rc = file.Open(HostPath(path), os::OpenMode::Read);
+    // A glance: no lock and no protocol line.
+    tRecFile file;
+    int rc = RecFileOpenShared(file, path, kRecordSize,
+                               {.lock = RecFileShare::Lock::None,
+                                .create = RecFileShare::Create::WhenMissing,
+                                .write = false,
+                                .protocol = false});
+    if (missing) {
+        if (rc != os::kErrNone) ReportFailure(rc, " při zakládání "_cp, path);
+        return DefaultStage();
+    }
     tProcessingStage stage;
-    if (rc == os::kErrNone) rc = file.ReadRecord(0, &stage, kRecordSize);
+    if (rc == os::kErrNone) rc = RecFileReadAt(file, 1, &stage);
     if (rc != os::kErrNone) {
         ReportFailure(rc, " při čtení "_cp, path);
         return DefaultStage();

@@ -5,9 +5,10 @@
 // record to show the period and to decide whether a month step may begin.
 //
 // The main window reads it at every activation without a lock and without a
-// protocol line (the record is read in one piece; the writers hold a write
-// lock while they write). The menu's commands read and write it through the
-// record-file object under the lock of "mzrozpr.dta".
+// protocol line (a glance of the record-file object's shared use: the record
+// is read in one piece; the writers hold a write lock while they write). The
+// menu's commands read and write it through the record-file object under the
+// lock of "mzrozpr.dta".
 #pragma once
 
 #include <optional>

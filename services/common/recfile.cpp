@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 #include "services/common/Error.h"
+#include "services/common/fileops.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -37,7 +39,7 @@ void OpenFailure(int code, const std::string& path) {
 }  // namespace
 
 tRecFile::~tRecFile() {
-    if (!IsOpen()) return;
+    if (!IsOpen() && !shared_) return;
     try {
         RecFileClose(*this);
     } catch (...) {
@@ -66,7 +68,7 @@ void tRecFile::Flush() {
 }
 
 bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t recordSize) {
-    if (f.IsOpen()) RecFileClose(f);
+    if (f.IsOpen() || f.shared_) RecFileClose(f);
     f.name_ = std::string(name.substr(0, kNameCut));
     f.path_ = DataPath(f.name_).substr(0, kPathCut);
     f.record_size_ = recordSize;
@@ -130,7 +132,8 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
 }
 
 void RecFileSeek(tRecFile& f, std::int32_t n) {
-    if (!f.IsOpen()) f.Fail(os::kErrInvalidHandle, " při práci se souborem "_cp);
+    // The shared use reads and writes at once, never through the buffer.
+    if (!f.IsOpen() || f.shared_) f.Fail(os::kErrInvalidHandle, " při práci se souborem "_cp);
     if (n < 1) f.Fail(os::kErrHandleEof, " při hledání věty v souboru "_cp);
     f.current_ = n;
 }
@@ -175,8 +178,8 @@ void RecFileWrite(tRecFile& f, const void* record) {
 
 bool RecFileEof(const tRecFile& f) { return f.count_ < f.current_; }
 
-void RecFileClose(tRecFile& f) {
-    if (!f.IsOpen()) return;
+int RecFileClose(tRecFile& f) {
+    if (!f.IsOpen() && !f.shared_) return os::kErrNone;
     // The file is closed and unlocked whatever happens to its last records;
     // a failed write still ends the action afterwards.
     int failure = 0;
@@ -185,18 +188,126 @@ void RecFileClose(tRecFile& f) {
     } catch (const ActionFailed& e) {
         failure = e.code();
     }
-    if (f.mode_ == 'I') {
+    if (f.mode_ == 'I' || f.shared_) {
         std::int64_t records = 0;
-        f.file_.RecordCount(static_cast<std::size_t>(f.record_size_), records);
+        if (f.IsOpen() && f.record_size_ > 0) f.file_.RecordCount(static_cast<std::size_t>(f.record_size_), records);
         f.count_ = static_cast<std::int32_t>(records);
     } else {
         f.count_ = f.current_ - 1;
     }
-    f.file_.Close();
+    const int closed = f.IsOpen() ? f.file_.Close() : os::kErrNone;
     f.buffer_records_ = 0;
     f.ReleaseLock();
-    WriteProtocol("Close " + LogName(f.name_) + Count6(f.count_));
+    const bool protocol = !f.shared_ || f.share_.protocol;
+    f.shared_ = false;
+    if (protocol) WriteProtocol("Close " + LogName(f.name_) + Count6(f.count_));
     if (failure != 0) f.Fail(failure, " při zápisu "_cp);
+    return closed;
+}
+
+// ---------------------------------------------------------------------------
+// The shared use.
+
+int tRecFile::OpenSharedHandle() {
+    created_ = false;
+    const std::string host = HostPath(path_);
+    const os::OpenMode existing = share_.write ? os::OpenMode::ReadWrite : os::OpenMode::Read;
+    switch (share_.create) {
+        case RecFileShare::Create::WhenShort: {
+            // A file whose size cannot be told is opened as it is (never
+            // emptied), so that a passing failure loses nothing.
+            const std::int64_t size = FileSizeRetry(path_);
+            created_ = size == -os::kErrFileNotFound || (size >= 0 && size < 2);
+            return file_.Open(host, created_ ? os::OpenMode::Create : existing);
+        }
+        case RecFileShare::Create::WhenMissing: {
+            int rc = file_.Open(host, existing);
+            if (rc != os::kErrFileNotFound) return rc;
+            rc = file_.Open(host, os::OpenMode::CreateNew);
+            created_ = rc == os::kErrNone;
+            // Made meanwhile by another opener: that file is the file.
+            return rc == os::kErrFileExists ? file_.Open(host, existing) : rc;
+        }
+        case RecFileShare::Create::Never: break;
+    }
+    return file_.Open(host, existing);
+}
+
+int RecFileOpenShared(tRecFile& f, std::string_view path, std::int32_t recordSize, const RecFileShare& share) {
+    if (f.IsOpen() || f.shared_) RecFileClose(f);
+    f.path_ = std::string(path);
+    const std::size_t cut = f.path_.find_last_of("\\/");
+    f.name_ = cut == std::string::npos ? f.path_ : f.path_.substr(cut + 1);
+    f.record_size_ = std::max<std::int32_t>(recordSize, 0);
+    f.mode_ = 'S';
+    f.current_ = 1;
+    f.count_ = 0;
+    f.buffer_.clear();
+    f.buffer_records_ = 0;
+    f.dirty_ = false;
+    f.share_ = share;
+    f.shared_ = true;
+    f.locked_ = share.lock == RecFileShare::Lock::Read && LockDataFile(f.path_, "R") == LockResult::Granted;
+    const int rc = f.OpenSharedHandle();
+    if (rc == os::kErrNone) RecFileRecount(f);
+    if (share.protocol) WriteProtocol("OpenS " + LogName(f.name_) + Count6(f.count_));
+    return rc;
+}
+
+RecFileReopened RecFileReopen(tRecFile& f) {
+    RecFileReopened r;
+    if (!f.shared_) {
+        r.opened = os::kErrInvalidHandle;
+        return r;
+    }
+    if (f.IsOpen()) r.closed = f.file_.Close();
+    r.opened = f.OpenSharedHandle();
+    f.count_ = 0;
+    if (r.opened == os::kErrNone) RecFileRecount(f);
+    return r;
+}
+
+int RecFileCloseHandle(tRecFile& f) {
+    if (!f.shared_) return os::kErrInvalidHandle;
+    return f.IsOpen() ? f.file_.Close() : os::kErrNone;
+}
+
+int RecFileRecount(tRecFile& f) {
+    if (!f.shared_ || !f.IsOpen()) return os::kErrInvalidHandle;
+    std::int64_t records = 0;
+    if (f.record_size_ > 0) {
+        if (int rc = f.file_.RecordCount(static_cast<std::size_t>(f.record_size_), records)) return rc;
+    }
+    f.count_ = static_cast<std::int32_t>(std::min<std::int64_t>(records, std::numeric_limits<std::int32_t>::max() - 1));
+    return os::kErrNone;
+}
+
+int RecFileReadAt(tRecFile& f, std::int32_t n, void* record) {
+    if (!f.shared_ || !f.IsOpen() || f.record_size_ < 1) return os::kErrInvalidHandle;
+    if (n < 1) return os::kErrHandleEof;
+    // Read into the buffer (which the shared use has free) first, so that a
+    // record that is not whole leaves the caller's as it was.
+    const auto size = static_cast<std::size_t>(f.record_size_);
+    f.buffer_.resize(size);
+    if (int rc = f.file_.ReadRecord(std::int64_t{n} - 1, f.buffer_.data(), size)) return rc;
+    std::memcpy(record, f.buffer_.data(), size);
+    return os::kErrNone;
+}
+
+int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record) {
+    if (!f.shared_ || !f.IsOpen() || f.record_size_ < 1) return os::kErrInvalidHandle;
+    if (n < 1) return os::kErrHandleEof;
+    return f.file_.WriteRecord(std::int64_t{n} - 1, record, static_cast<std::size_t>(f.record_size_));
+}
+
+int RecFileAppend(tRecFile& f, const void* record, std::int32_t& n) {
+    n = 0;
+    if (int rc = RecFileRecount(f)) return rc;
+    const std::int32_t at = f.count_ + 1;
+    if (int rc = RecFileWriteAt(f, at, record)) return rc;
+    n = at;
+    f.count_ = at;
+    return os::kErrNone;
 }
 
 }  // namespace zido

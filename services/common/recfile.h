@@ -20,6 +20,28 @@
 // Records are numbered from 1. Read and write failures end the current action
 // (ActionFailed). Records are read and written through a buffer of about
 // 64 KB, which the lock makes safe: nobody else writes the file meanwhile.
+//
+// The shared use (RecFileOpenShared) is the other way of holding a file: a
+// list or a look-up holds it for a long time while other stations read,
+// write and append the same file under their own read locks.
+//
+//     tRecFile f;
+//     if (int rc = RecFileOpenShared(f, path, sizeof(tInsurer), {.protocol = false})) ...
+//     RecFileReadAt(f, 3, &insurer);       // record 3, straight from the file
+//     RecFileAppend(f, &insurer, n);       // after the records there now
+//     RecFileClose(f);
+//
+// It differs from the modes above:
+// - the path is taken as given (a full program path, not cut);
+// - the lock is a read lock held for the whole use (or none at all), also
+//   while the file cannot be opened, until RecFileClose;
+// - records are read and written at once, one by one, without the buffer,
+//   since other stations change the file meanwhile, and counted anew on
+//   request (RecFileRecount);
+// - a last record that is not whole is not counted, and the file is used;
+// - failures come back as Windows error codes: nothing is shown and no
+//   action ends;
+// - the protocol lines ('OpenS ...', 'Close ...') are written only when asked.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +52,30 @@
 #include "platform/os/files.h"
 
 namespace zido {
+
+// How a shared use holds its file (RecFileOpenShared below).
+struct RecFileShare {
+    enum class Lock { Read, None };
+    enum class Create {
+        WhenShort,    // a file missing or shorter than 2 bytes is made empty
+        WhenMissing,  // a missing file is made; an existing one is never emptied
+        Never,        // a missing file is a failure (kErrFileNotFound)
+    };
+    // Read: a read lock on the path for the whole use. None: a glance that
+    // takes no lock (the record is read in one piece).
+    Lock lock = Lock::Read;
+    Create create = Create::WhenShort;
+    // Read and write, else read only.
+    bool write = true;
+    // The lines 'OpenS <name> <count>' and 'Close <name> <count>'.
+    bool protocol = true;
+};
+
+// What a reopen of the shared use met (RecFileReopen below).
+struct RecFileReopened {
+    int closed = 0;  // the code of closing the old handle
+    int opened = 0;  // the code of the new open
+};
 
 class tRecFile {
 public:
@@ -46,30 +92,49 @@ public:
     std::int32_t recordSize() const { return record_size_; }
     // The number of the next record to read or write, from 1.
     std::int32_t current() const { return current_; }
-    // Records in the file at the open; after the close of a written file,
-    // the records written.
+    // Records in the file at the open (in the shared use: at the last
+    // count); after the close of a written file, the records written.
     std::int32_t count() const { return count_; }
+    // The shared use is begun and not yet closed (the file itself may have
+    // failed to open).
+    bool shared() const { return shared_; }
+    // The last open or reopen of the shared use made the file anew (empty).
+    bool created() const { return created_; }
+    // The lock of the use is held.
+    bool locked() const { return locked_; }
 
 private:
     friend bool RecFileOpen(tRecFile&, std::string_view, char, std::int32_t);
+    friend int RecFileOpenShared(tRecFile&, std::string_view, std::int32_t, const RecFileShare&);
+    friend RecFileReopened RecFileReopen(tRecFile&);
+    friend int RecFileCloseHandle(tRecFile&);
+    friend int RecFileRecount(tRecFile&);
+    friend int RecFileReadAt(tRecFile&, std::int32_t, void*);
+    friend int RecFileWriteAt(tRecFile&, std::int32_t, const void*);
+    friend int RecFileAppend(tRecFile&, const void*, std::int32_t&);
     friend void RecFileSeek(tRecFile&, std::int32_t);
     friend void RecFileRead(tRecFile&, void*);
     friend void RecFileWrite(tRecFile&, const void*);
     friend bool RecFileEof(const tRecFile&);
-    friend void RecFileClose(tRecFile&);
+    friend int RecFileClose(tRecFile&);
 
     void Fail(int code, std::string_view doing);
     void Flush();
     void ReleaseLock();
+    int OpenSharedHandle();
 
     os::File file_;
     char mode_ = 0;
-    std::string path_;   // DataPath of the name, cut to 80
-    std::string name_;   // as given, cut to 30
+    std::string path_;   // DataPath of the name, cut to 80 (shared: the path as given)
+    std::string name_;   // as given, cut to 30 (shared: the path's last part)
     std::int32_t record_size_ = 0;
     std::int32_t current_ = 0;
     std::int32_t count_ = 0;
     bool locked_ = false;
+    // The shared use: begun, its options, the file made anew at the last open.
+    bool shared_ = false;
+    RecFileShare share_;
+    bool created_ = false;
 
     // Records [buffer_first_, buffer_first_ + buffer_records_) (from 0); when
     // dirty they are newer than the file and are written at the next flush.
@@ -82,7 +147,8 @@ private:
 // Locks and opens the file; false (after a message) when it cannot be
 // opened, and then no lock is kept.
 bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t recordSize);
-// Goes to record n (from 1).
+// Goes to record n (from 1). This and the three below are for the modes
+// above; in the shared use they end the action.
 void RecFileSeek(tRecFile& f, std::int32_t n);
 // Reads the current record into the buffer (recordSize bytes) and moves on.
 void RecFileRead(tRecFile& f, void* record);
@@ -90,7 +156,39 @@ void RecFileRead(tRecFile& f, void* record);
 void RecFileWrite(tRecFile& f, const void* record);
 // True when no record is left to read (count < current).
 bool RecFileEof(const tRecFile& f);
-// Closes and unlocks the file and writes the protocol line.
-void RecFileClose(tRecFile& f);
+// Closes and unlocks the file and writes the protocol line. Returns the
+// code of closing the file's handle (0 when it closed cleanly).
+int RecFileClose(tRecFile& f);
+
+// ---- The shared use ----
+
+// Begins the shared use of the file at the program path: the lock, then the
+// open. Returns the code of the open (0: open); the use is begun even when
+// the file cannot be opened, and a later RecFileReopen tries again. A record
+// size below 1 counts no records.
+int RecFileOpenShared(tRecFile& f, std::string_view path, std::int32_t recordSize, const RecFileShare& share = {});
+// Closes the file's handle and opens the path again, keeping the lock: a
+// file replaced meanwhile is then the new file, and one that went missing is
+// made as at the open. Counts the records anew.
+RecFileReopened RecFileReopen(tRecFile& f);
+// Closes the file's handle only, keeping the use and its lock, so that the
+// file can be replaced meanwhile; RecFileReopen opens it again.
+int RecFileCloseHandle(tRecFile& f);
+// The calls below work in the shared use only (kErrInvalidHandle otherwise).
+//
+// Counts the whole records in the file now (records other stations appended
+// included) into count(); the code of asking the file's size.
+int RecFileRecount(tRecFile& f);
+// Reads record n (from 1) straight from the file into record (recordSize
+// bytes); a record that is not whole in the file gives kErrHandleEof and
+// leaves the buffer as it was.
+int RecFileReadAt(tRecFile& f, std::int32_t n, void* record);
+// Writes record n (from 1) straight into the file.
+int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record);
+// Writes the record after the records in the file now (also those other
+// stations appended since the last count): n gets its number and count()
+// includes it. The caller holds what keeps two stations from appending at
+// once (a list's update lock).
+int RecFileAppend(tRecFile& f, const void* record, std::int32_t& n);
 
 }  // namespace zido

@@ -124,39 +124,16 @@ bool tKeyOrder::Decode(std::string_view bytes, std::int32_t rowCount) {
 // Key search.
 
 std::int32_t FindKey(std::string_view key, std::int32_t sortedCount, std::int32_t rowCount, const ItemText& keyOf) {
-    std::int32_t position = 0;
-    std::string last;
-    bool fetched = false;
-    auto fetch = [&](std::int32_t row) {
-        last = keyOf(row);
-        fetched = true;
-        return last;
-    };
-    const std::int32_t hi = sortedCount;
-    if (hi > 0) {
-        const std::string first = fetch(1);
-        if (key <= std::string_view(first)) {
-            position = 1;
-        } else if (key >= std::string_view(fetch(hi))) {
-            position = hi;
-        } else {
-            std::int32_t a = 1, b = hi, m = 1;
-            do {
-                m = a + (b - a) / 2;
-                if (key < std::string_view(fetch(m))) b = m;
-                else a = m;
-            } while (key != last && b - a > 1);
-            position = m;
-        }
-    }
-    const bool found = fetched && key == last;
-    if (!found && rowCount > sortedCount) {
-        for (std::int32_t i = std::max(sortedCount, 0) + 1; i <= rowCount; ++i)
-            if (key == keyOf(i)) return i;
-        position = rowCount + 1;
-    }
-    if (found) return position;
-    return position > 0 ? -position : -1;
+    const std::int32_t sorted = std::max(sortedCount, 0);
+    const std::int32_t tail = std::max(rowCount - sorted, 0);
+    const std::int32_t found = BinarySearchCb(key, 1, sorted, keyOf, tail);
+    if (found > 0) return found;
+    // Not found: after a scan of the tail the key would stand after every row.
+    if (tail > 0) return -(rowCount + 1);
+    // The binary search gives -1 also above the last sorted key, which
+    // stands next to the last sorted row.
+    if (found == -1 && sorted > 1 && key > std::string_view(keyOf(sorted))) return -sorted;
+    return found;
 }
 
 std::int32_t FindKeyPrefix(std::string_view key, std::int32_t sortedCount, const ItemText& keyOf) {

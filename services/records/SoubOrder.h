@@ -1,7 +1,8 @@
-// The orders of a record-file window: the key order that keeps records at
-// their key position (optionally remembered in "<base>.idx" between uses),
-// the key search over its sorted rows with the unsorted tail, the sorted
-// insert of a new record, and the column sort that writes order file 1.
+// The orders of a record table and its window: the key order that keeps
+// records at their key position (optionally remembered in "<base>.idx"
+// between uses), the key search over its sorted rows with the unsorted tail,
+// the sorted insert of a new record, and the column sort that writes order
+// file 1.
 //
 // A list row becomes a record in two steps: through the active order file
 // (1 to 4, written beside the data file by a column sort or another
@@ -76,9 +77,11 @@ private:
     std::vector<std::int32_t> entries_;
 };
 
-// The key search over the rows of a window: rows 1 .. sortedCount are in key
-// order, rows after them up to rowCount were appended and are scanned one
-// by one. keyOf(r) is the key of row r; keys compare as texts byte by byte.
+// The key search over the rows of a record table: rows 1 .. sortedCount are
+// in key order and searched by the sort services' binary search
+// (BinarySearchCb), rows after them up to rowCount were appended and are
+// scanned one by one. keyOf(r) is the key of row r; keys compare as texts
+// byte by byte (cut to kSearchTextWidth).
 // Returns the row when found, else minus the position next to which the key
 // would stand (-1 below every key; above every key minus the sorted-row
 // count, or -(rowCount + 1) after an unsuccessful scan of the tail). With no

@@ -285,10 +285,7 @@ void TfPozri::WriteStored(int n, std::string_view stored) {
     std::string bytes(stored.substr(0, static_cast<std::size_t>(line_length_)));
     bytes.resize(static_cast<std::size_t>(line_length_), ' ');
     bytes += "\r\n";
-    const std::int64_t index = SeekRecord(r);
-    int rc = os::kErrInvalidHandle;
-    if (DataFile.IsOpen()) rc = index < 0 ? os::kErrHandleEof : DataFile.WriteRecord(index, bytes.data(), bytes.size());
-    if (rc) ShowMessage(FileError(" pise soubor: ", FileName, rc));
+    if (const Status s = Table().Write(r, bytes); !s) ShowMessage(s.error());
 }
 
 void TfPozri::ScrambleRecord() {

@@ -38,8 +38,8 @@ constexpr int kMemoRows = 6;
 // Rewriting the report.
 
 void TfPozri::RewriteReport(const std::function<void(const std::function<void(std::string_view stored)>& put)>& fill) {
-    if (!DataFile.IsOpen() || line_length_ < 1) return;
-    const std::string host = HostPath(FullPath);
+    if (!Table().IsOpen() || line_length_ < 1) return;
+    const std::string host = HostPath(FilePath());
     const std::string temp = os::TempPathBeside(host);
     auto fail = [&](int rc) -> ActionFailed { return ActionFailed(FileError(" pise soubor: ", FileName, rc), rc); };
 
@@ -65,7 +65,7 @@ void TfPozri::RewriteReport(const std::function<void(const std::function<void(st
         throw;
     }
     ProgressBar1->SetVisible(false);
-    DataFile.Close();
+    Table().Detach();
     const int rc = os::ReplaceFile(temp, host);
     if (rc) os::RemoveFile(temp);
     // The report is open again whatever became of it, with its lines counted anew.

@@ -4,22 +4,16 @@
 #include "ui/soub/Soub.h"
 
 #include <algorithm>
-#include <limits>
-#include <optional>
 #include <stdexcept>
 
 #include "services/common/Error.h"
-#include "services/common/fileops.h"
-#include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
-#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
-#include "services/common/paths.h"
 #include "services/common/scramble.h"
-#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/rol/rol_internal.h"
 
 namespace zido {
@@ -27,18 +21,6 @@ namespace zido {
 namespace {
 
 constexpr std::size_t kFileNameCut = 100;
-constexpr std::size_t kCounterKeyCut = 8;
-// Characters of a lock table entry's name.
-constexpr std::size_t kLockNameWidth = 12;
-
-// Opens a data file for reading and writing; a file that is missing or
-// smaller than 2 bytes is made empty. A file whose size cannot be told is
-// opened as it is (never emptied), so a passing failure loses nothing.
-int OpenOrCreate(os::File& file, const std::string& path) {
-    const std::int64_t size = FileSizeRetry(path);
-    const bool missing = size == -os::kErrFileNotFound || (size >= 0 && size < 2);
-    return file.Open(HostPath(path), missing ? os::OpenMode::Create : os::OpenMode::ReadWrite);
-}
 
 }  // namespace
 
@@ -100,7 +82,7 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
                    int editBottom, forms::Colour editColour, forms::Colour editFontColour, int startRow,
                    int recordSize, int fieldCount, KeyOrderMode keyOrderMode) {
     // A window set up again without Finish lets go of its file first.
-    if (DataFile.IsOpen() || locked_) CloseDataFile();
+    if (table_.InUse()) CloseDataFile();
     // 1. What the use keeps.
     EditCaption = std::move(editCaption);
     EditKeyLine = std::move(editKeyLine);
@@ -114,9 +96,6 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
     FieldInvalid.assign(Fields.size(), 0);
     KeyOrderModeValue = keyOrderMode;
     EditExisting = true;
-    CounterKey.clear();
-    CounterValue = 0;
-    SortedRows = 0;
     CancelledFlag = false;
     DisplayBufferFlag = false;
     WrapFields = false;
@@ -168,108 +147,39 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
 }
 
 std::string TfSoub::FileError(std::string_view doing, std::string_view file, int code) const {
-    return "Uz: " + Settings().UserCode + std::string(doing) + std::string(file) + " err " +
-           FormatNum("######", code);
+    return RecordFileError(doing, file, code);
 }
 
-std::int32_t TfSoub::RecordsInFile() const {
-    if (!DataFile.IsOpen() || record_size_ <= 0) return 0;
-    std::int64_t records = 0;
-    if (DataFile.RecordCount(static_cast<std::size_t>(record_size_), records) != os::kErrNone) return 0;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(records, std::numeric_limits<std::int32_t>::max() - 1));
+void TfSoub::ShowFailures(const std::vector<Status>& failures) {
+    for (const Status& s : failures) ShowMessage(s.error());
 }
 
 void TfSoub::OpenDataFile() {
     for (int i = 1; i <= 4; ++i) OrderCount[i] = 0;
     ActiveOrder = 0;
-    RowCount = 0;
-    FullPath.clear();
-    IdxPath.clear();
-    std::string counter_key;
-    if (CounterRequest == kCounterRequest) {
-        std::size_t dot = FileName.find('.');
-        if (dot != std::string::npos) counter_key = UpperCz(FileName.substr(0, dot)).substr(0, kCounterKeyCut);
-    }
-    const std::string data_folder = DataPath("");
-
-    if (!FileName.empty()) {
-        FullPath = FileName.front() == '=' ? FileName.substr(1) : DataPath(FileName);
-        // The read lock is held until Finish.
-        locked_ = LockDataFile(FullPath, "R") == LockResult::Granted;
-        if (OrderFilesOn) OpenOrderFiles();
-        const std::int64_t size = FileSizeRetry(FullPath);
-        if (int rc = OpenOrCreate(DataFile, FullPath)) {
-            ShowMessage(FileError(" otvira soubor: ", FileName, rc));
-        } else if ((size == -os::kErrFileNotFound || (size >= 0 && size < 2)) && !counter_key.empty()) {
-            JobSetIn(data_folder, counter_key, "");
-        }
-        RowCount = RecordsInFile();
-        if (KeyOrderModeValue != KeyOrderMode::Physical) {
-            KeyOrder.Reset(RowCount);
-            if (KeyOrderModeValue == KeyOrderMode::Kept) {
-                IdxPath = DataPath(KeyOrderIndexName(FileName));
-                if (FileSizeRetry(IdxPath) > 2) {
-                    std::string bytes;
-                    if (ReadWholeFile(IdxPath, bytes) != 0 || !KeyOrder.Decode(bytes, RowCount))
-                        ShowMessage("Soubor "_cp + IdxPath + " neobsahuje pořadí vět, věty jsou v pořadí souboru."_cp);
-                }
-            }
-        }
-    }
-    SortedRows = RowCount;
-    CounterKey.clear();
-    if (CounterRequest == kCounterRequest) {
-        CounterKey = counter_key;
-        if (!CounterKey.empty()) {
-            CounterValue = StrToIntLoose(JobGetIn(data_folder, CounterKey));
-            if (CounterValue > 0) SortedRows = std::max(0, RowCount - CounterValue);
-        }
-        CounterRequest = 0;
-    }
+    const bool counter = CounterRequest == kCounterRequest;
+    if (counter) CounterRequest = 0;
+    // The read lock is held until Finish.
+    ShowFailures(
+        table_.Open(FileName, {.recordSize = record_size_, .keyOrder = KeyOrderModeValue, .counter = counter}));
+    if (!FileName.empty() && OrderFilesOn) OpenOrderFiles();
+    RowCount = table_.Count();
     if (RowCount < CurrentRow) CurrentRow = RowCount;
 }
 
 void TfSoub::CloseDataFile() {
-    if (KeyOrderModeValue == KeyOrderMode::Kept && !IdxPath.empty()) {
-        if (int rc = WriteWholeFile(IdxPath, KeyOrder.Encode())) ShowMessage(FileError(" Soub: ", FullPath, rc));
-    }
-    if (DataFile.IsOpen()) {
-        if (int rc = DataFile.Close()) ShowMessage(FileError(" Soub: ", FullPath, rc));
-    }
+    ShowFailures(table_.Close());
     CloseOrderFiles();
-    if (locked_) UnlockDataFile(FullPath);
-    locked_ = false;
-    KeyOrder.Reset(0);
-    IdxPath.clear();
 }
 
 void TfSoub::ReopenFile() {
-    if (FileName.empty()) return;
-    if (DataFile.IsOpen()) {
-        if (int rc = DataFile.Close()) ShowMessage(FileError(" Soub: ", FullPath, rc));
-    }
-    if (int rc = OpenOrCreate(DataFile, FullPath)) ShowMessage(FileError(" Soub: ", FullPath, rc));
-    RowCount = RecordsInFile();
-    if (KeyOrderModeValue != KeyOrderMode::Physical) KeyOrder.Grow(RowCount);
+    if (!table_.InUse()) return;
+    ShowFailures(table_.Reopen());
+    RowCount = table_.Count();
     if (TopOffset > RowCount - ShownRows) TopOffset = std::max(0, RowCount - ShownRows);
-    if (!CounterKey.empty()) CounterValue = StrToIntLoose(JobGetIn(DataPath(""), CounterKey));
 }
 
-std::int64_t TfSoub::SeekRecord(int r) const {
-    if (KeyOrderModeValue == KeyOrderMode::Physical) return static_cast<std::int64_t>(r) - 1;
-    return static_cast<std::int64_t>(KeyOrder.RecordOf(r)) - 1;
-}
-
-int TfSoub::ReadBlock(int r, std::span<char> buffer) {
-    if (!DataFile.IsOpen()) return os::kErrInvalidHandle;
-    const std::int64_t index = SeekRecord(r);
-    if (index < 0) return os::kErrHandleEof;
-    // A record that is not whole in the file leaves the buffer as it was.
-    scratch_.resize(buffer.size());
-    if (int rc = DataFile.ReadRecord(index, scratch_.data(), scratch_.size())) return rc;
-    std::copy(scratch_.begin(), scratch_.end(), buffer.begin());
-    return os::kErrNone;
-}
+int TfSoub::ReadBlock(int r, std::span<char> buffer) { return table_.Read(r, buffer).code(); }
 
 void TfSoub::ReadRecord(int n) { ReadRecordRaw(n); }
 
@@ -277,9 +187,9 @@ void TfSoub::ReadRecordRaw(int n) {
     if (n < 1 || n > RowCount) return;
     const int r = RowToRecord(n);
     LastRecordRead = r;
-    if (int rc = ReadBlock(r, record_)) {
+    if (const Status s = table_.Read(r, record_); !s) {
         read_failed_ = true;
-        ShowMessage(FileError(" cte soubor: ", FileName, rc));
+        ShowMessage(s.error());
     }
     if (ScrambleSwitch()) UnscrambleRecord();
 }
@@ -288,7 +198,7 @@ void TfSoub::ReadRow(int n) {
     if (n < 1 || n > RowCount) return;
     const int r = RowToRecord(n);
     LastRecordRead = r;
-    if (int rc = ReadBlock(r, display_)) throw ActionFailed(FileError(" cte soubor: ", FileName, rc), rc);
+    if (const Status s = table_.Read(r, display_); !s) throw ActionFailed(s.error(), s.code());
     if (!ScrambleSwitch()) return;
     DisplayBufferFlag = true;
     try {
@@ -314,59 +224,26 @@ void TfSoub::WriteRecordRaw(int n) {
     }
     const int r = RowToRecord(n);
     LastRecordRead = r;
-    const std::int64_t index = SeekRecord(r);
-    int rc = os::kErrInvalidHandle;
-    if (DataFile.IsOpen()) {
-        rc = index < 0 ? os::kErrHandleEof
-                       : DataFile.WriteRecord(index, record_.data(), static_cast<std::size_t>(record_size_));
-    }
+    const Status s = table_.Write(r, record_);
     if (scramble) std::copy(plain.begin(), plain.end(), record_.begin());
-    if (rc) ShowMessage(FileError(" pise soubor: ", FileName, rc));
-}
-
-bool TfSoub::LockForUpdate() {
-    if (FullPath.empty()) return false;
-    // A logical name beside the data file's: the file's own name is held for
-    // reading by every station that shows it, so a write lock on it would
-    // wait for all of them.
-    const std::size_t cut = FullPath.rfind('\\');
-    const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
-    update_lock_name_ = FullPath.substr(0, start) + FullPath.substr(start, kLockNameWidth - 1) + "+";
-    update_locked_ = LockDataFile(update_lock_name_, "W") == LockResult::Granted;
-    return update_locked_;
-}
-
-void TfSoub::UnlockForUpdate() {
-    if (update_locked_) UnlockDataFile(update_lock_name_);
-    update_locked_ = false;
+    if (!s) ShowMessage(s.error());
 }
 
 void TfSoub::AppendRecord(int) {
-    LockForUpdate();
-    // The new record goes to the end of the file as it is now: another
-    // station may have appended since the rows were counted.
-    const int before = DataFile.IsOpen() ? RecordsInFile() : RowCount;
-    RowCount = before + 1;
-    if (KeyOrderModeValue != KeyOrderMode::Physical) KeyOrder.Grow(before);
-    // The new row lies beyond every order, so it is written as itself.
-    const int shown_order = ActiveOrder;
-    ActiveOrder = 0;
-    WriteRecord(RowCount);
-    ActiveOrder = shown_order;
+    // The table appends under its update lock, at the end of the file as it
+    // is now (another station may have appended since the rows were
+    // counted); the window writes the record there.
+    table_.Append([this](std::int32_t row) {
+        RowCount = row;
+        // The new row lies beyond every order, so it is written as itself.
+        const int shown_order = ActiveOrder;
+        ActiveOrder = 0;
+        ScopeExit restore([&] { ActiveOrder = shown_order; });
+        WriteRecord(RowCount);
+    });
     if (ShownRows < VisibleRows) ++ShownRows;
     ShownRows = std::min(ShownRows, RowCount);
-    if (!CounterKey.empty()) {
-        const std::string folder = DataPath("");
-        CounterValue = StrToIntLoose(JobGetIn(folder, CounterKey)) + 1;
-        JobSetIn(folder, CounterKey, FormatMask("#####", CounterValue));
-    }
-    UnlockForUpdate();
-    if (KeyOrderModeValue != KeyOrderMode::Physical) {
-        AddToKeyOrder();
-        CurrentRow = MoveIntoKeyOrder(RowCount);
-    } else {
-        CurrentRow = RowCount;
-    }
+    CurrentRow = table_.Mode() != KeyOrderMode::Physical ? MoveIntoKeyOrder(RowCount) : RowCount;
     // The grid is set up anew for the new row count; the new record's row
     // stays the current row for the caller to show.
     const int row = CurrentRow;

@@ -13,9 +13,12 @@
 //     ShowModal();
 //     Finish();
 //
-// Setup resolves the file's path, takes a read lock on the file for the
-// whole use and opens it; other stations may read and write the same file
-// meanwhile under their own read locks. What protects them from each other:
+// The window is the view of a record table (services/records/RecordTable.h),
+// which holds the data side of the use: Setup begins the table's use of the
+// file (a read lock for the whole use, other stations reading and writing
+// the same file meanwhile), the rows are the table's rows, and the record
+// operations below go to the table. What protects the stations from each
+// other is the table's:
 // - an edit is written only when the record, read again after the edit
 //   window closed, is byte for byte the record the edit began with ("Vaše
 //   opravy neplatí, větu změnil jiný uživatel" otherwise), and that second
@@ -41,19 +44,12 @@
 #include <vector>
 
 #include "platform/forms/button.h"
-#include "platform/os/files.h"
+#include "services/records/RecordTable.h"
 #include "services/records/SoubFields.h"
 #include "services/records/SoubOrder.h"
 #include "ui/rol/rol.h"
 
 namespace zido {
-
-// How a window orders its rows.
-enum class KeyOrderMode : std::int32_t {
-    Physical = -1,  // the order of the file
-    InMemory = 0,   // the key order, kept while the window is in use
-    Kept = 1,       // the key order, remembered in "<base>.idx" between uses
-};
 
 // The edit-window look ("A" keys) of a window: reads "par\oknag.par" when
 // it holds the global look, else "par\okna2.par" (each key without prefix
@@ -134,13 +130,13 @@ public:
     void EditWindow();
 
     // What the owner and the tests read.
-    const std::string& FilePath() const { return FullPath; }
+    const std::string& FilePath() const { return table_.FullPath(); }
     bool Cancelled() const { return CancelledFlag; }
     bool ChangedData() const { return ChangedFlag; }
     int GetCurrentField() const { return CurrentField; }
     forms::Form* EditForm() const { return edit_form_; }
-    int GetSortedRows() const { return SortedRows; }
-    std::int32_t GetCounterValue() const { return CounterValue; }
+    int GetSortedRows() const { return table_.SortedRows(); }
+    std::int32_t GetCounterValue() const { return table_.CounterValue(); }
 
     // ---- TfRol's operations that the record-file window fills ----
     void Finish() override;
@@ -250,20 +246,22 @@ protected:
     std::string SavedValuesFile() const;
     void StoreSavedValues();
 
-    // ---- data file ----
+    // ---- data file (the record table) ----
+    // Begins the table's use of FileName as Setup asked (KeyOrderModeValue,
+    // CounterRequest) and takes its rows; ends it.
     void OpenDataFile();
     void CloseDataFile();
-    // The file position of record r (from 1) through the key order.
-    std::int64_t SeekRecord(int r) const;
-    // Reads record r (after the order translations) into a buffer; a
-    // Windows error code.
+    // Reads row r of the table (after the order-file translation) into a
+    // buffer of a record; a Windows error code.
     int ReadBlock(int r, std::span<char> buffer);
-    // The update lock of the data file: a short write lock that the
-    // stations take around edits and appends.
-    bool LockForUpdate();
-    void UnlockForUpdate();
     std::string FileError(std::string_view doing, std::string_view file, int code) const;
-    std::int32_t RecordsInFile() const;
+    // The record table of the window, for the windows built on it.
+    tRecordTable& Table() { return table_; }
+    const tRecordTable& Table() const { return table_; }
+    // Shows each failure of a table operation.
+    static void ShowFailures(const std::vector<Status>& failures);
+    // The keys of the rows as RecordKey gives them.
+    ItemText RowKeys();
 
     // ---- components ----
     forms::Button* KlF4 = nullptr;
@@ -272,18 +270,14 @@ protected:
     forms::Button* KlNajdi = nullptr;
 
     // ---- state of a use ----
-    std::string FileName;         // as given, at most 100 characters
-    std::string FullPath;
-    bool OrderFilesOn = false;
-    os::File DataFile;
+    // What Setup asks of the table: the file as given (at most 100
+    // characters), its key order, and (kCounterRequest) the appended-record
+    // counter. The table holds what the use has.
+    std::string FileName;
     KeyOrderMode KeyOrderModeValue = KeyOrderMode::Physical;
-    tKeyOrder KeyOrder;
-    std::string IdxPath;          // "<base>.idx" in the data folder
-    bool EditExisting = true;     // an existing record is edited or deleted (not a new one)
-    std::string CounterKey;       // empty: no appended-record counter
-    std::int32_t CounterValue = 0;
-    std::int32_t SortedRows = 0;  // rows at the start of the key order that are in key order
     std::int32_t CounterRequest = 0;
+    bool OrderFilesOn = false;
+    bool EditExisting = true;     // an existing record is edited or deleted (not a new one)
     std::string EditCaption;
     std::string EditKeyLine;
     forms::Colour EditColour = 0xFFFFFF;
@@ -331,12 +325,9 @@ private:
     std::span<char> record_, display_;
     std::span<char> given_record_, given_display_;
     std::vector<char> own_record_, own_display_;
-    std::vector<char> scratch_;  // a record as read, before it is whole
     bool read_failed_ = false;   // the last read of the record buffer failed
     std::set<int> range_invalid_;  // fields flagged for a number too large to store
-    bool locked_ = false;
-    bool update_locked_ = false;
-    std::string update_lock_name_;
+    tRecordTable table_;
 
     forms::Form* edit_form_ = nullptr;
     std::vector<forms::Label*> edit_labels_;

@@ -565,22 +565,26 @@ void TfSoub::EditRecord() {
         KeepStartValues();
         EditWindow();
         if (!CancelledFlag) {
-            // The record is read again and written under the update lock,
-            // so that no other station's edit slips in between.
-            LockForUpdate();
-            read_failed_ = false;
-            ReadRecord(CurrentRow);
-            if (!read_failed_ && std::equal(before.begin(), before.end(), record_.begin(), record_.end())) {
-                PackFields();
-                KeepFieldValues();
-                ChangedFlag = true;
-                WriteRecord(CurrentRow);
-                UnlockForUpdate();
-                Redraw();
-            } else {
-                UnlockForUpdate();
-                if (!read_failed_) ShowMessage("Vaše opravy neplatí, větu změnil jiný uživatel"_cp);
-            }
+            // The record is read again and written under the table's update
+            // lock, so that no other station's edit slips in between.
+            const Status written = table_.WriteIfUnchanged(
+                before,
+                [this]() -> Result<std::span<const char>> {
+                    read_failed_ = false;
+                    ReadRecord(CurrentRow);
+                    // A failed read has shown its message.
+                    if (read_failed_) return Status::Failed({});
+                    return std::span<const char>(record_);
+                },
+                [this] {
+                    PackFields();
+                    KeepFieldValues();
+                    ChangedFlag = true;
+                    WriteRecord(CurrentRow);
+                    return Status();
+                });
+            if (written) Redraw();
+            else if (!read_failed_) ShowMessage(written.error());
         }
     }
     ReopenFile();

@@ -52,7 +52,7 @@ void TfSoub::ClearMarks() {
 }
 
 void TfSoub::ExportToExcel() {
-    const std::string name = CsvExportName(FullPath);
+    const std::string name = CsvExportName(FilePath());
     ReopenFile();
     if (RowCount <= 0) return;
     FlashMessage("Vytvoření souboru "_cp + name + " pro EXCEL,WORD");
@@ -66,7 +66,7 @@ void TfSoub::ExportToExcel() {
 void TfSoub::ExportToDbf() {
     if (RowCount <= 0) return;
     const std::string name = DbfExportName(FileName);
-    FlashMessage("Vytvoření souboru "_cp + FullPath + " do DBF");
+    FlashMessage("Vytvoření souboru "_cp + FilePath() + " do DBF");
     const std::string bytes = DbfExportBytes(AllFields(), ExportRows());
     // The labels keep the names the table gave the fields until the next
     // set-up of the window.

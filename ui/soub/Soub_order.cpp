@@ -26,18 +26,18 @@ int TfSoub::RecordToRow(int number) {
 }
 
 int TfSoub::OrderToRecord(int row) {
-    if (KeyOrderModeValue == KeyOrderMode::Physical || row < 1 || row > RowCount) return row;
-    return KeyOrder.RecordOf(row);
+    if (row < 1 || row > RowCount) return row;
+    return table_.RecordOf(row);
 }
 
 void TfSoub::OpenOrderFiles() {
     for (int i = 1; i <= 4; ++i) {
         OrderFiles[i].Close();
         OrderCount[i] = 0;
-        const std::string path = OrderFilePath(FullPath, i);
+        const std::string path = OrderFilePath(FilePath(), i);
         if (FileSizeRetry(path) <= 2) continue;
         if (int rc = OrderFiles[i].Open(path)) {
-            ShowMessage(FileError(" Soub: ", FullPath, rc));
+            ShowMessage(FileError(" Soub: ", FilePath(), rc));
             continue;
         }
         OrderCount[i] = OrderFiles[i].Count();
@@ -53,36 +53,26 @@ void TfSoub::CloseOrderFiles() {
 
 void TfSoub::RecordKey(int, std::string&) {}
 
-int TfSoub::FindKey(std::string_view key) {
-    return zido::FindKey(key, SortedRows, RowCount, [this](std::int32_t row) {
+ItemText TfSoub::RowKeys() {
+    return [this](std::int32_t row) {
         std::string k;
         RecordKey(row, k);
         return k;
-    });
+    };
 }
 
-int TfSoub::FindKeyPrefix(std::string_view key) {
-    return zido::FindKeyPrefix(key, SortedRows, [this](std::int32_t row) {
-        std::string k;
-        RecordKey(row, k);
-        return k;
-    });
-}
+int TfSoub::FindKey(std::string_view key) { return table_.FindKey(key, RowKeys()); }
 
-void TfSoub::AddToKeyOrder() { KeyOrder.Grow(RowCount); }
+int TfSoub::FindKeyPrefix(std::string_view key) { return table_.FindKeyPrefix(key, RowKeys()); }
 
-int TfSoub::MoveIntoKeyOrder(int row) {
-    if (KeyOrderModeValue == KeyOrderMode::Physical || RowCount <= 1) return row;
-    return KeyOrder.MoveIntoPlace(row, [this](std::int32_t r) {
-        std::string k;
-        RecordKey(r, k);
-        return k;
-    });
-}
+void TfSoub::AddToKeyOrder() { table_.AddToKeyOrder(); }
+
+int TfSoub::MoveIntoKeyOrder(int row) { return table_.MoveIntoKeyOrder(row, RowKeys()); }
 
 void TfSoub::SortByColumn(int column) {
-    if (FullPath.empty()) return;
-    if (!WhoHoldsFile(FullPath).empty()) {
+    const std::string& path = FilePath();
+    if (path.empty()) return;
+    if (!WhoHoldsFile(path).empty()) {
         ShowMessage("Se souborem se pracuje");
         return;
     }
@@ -110,7 +100,7 @@ void TfSoub::SortByColumn(int column) {
             UnpackRecord();
             return ColumnSortKey(f, f.Value, row, RowCount);
         },
-        OrderFilePath(FullPath, 1));
+        OrderFilePath(path, 1));
     if (!sorted.ok()) {
         FlashClose();
         ShowMessage(sorted.message);

@@ -64,7 +64,7 @@ public:
         TfSoub::Finish();
     }
     void SetChanged() { ChangedFlag = true; }
-    void SetAppended(int n) { CounterValue = n; }
+    void SetAppended(int n) { Table().SetCounterValue(n); }
 
     std::vector<std::string> trail;
 

@@ -233,5 +233,120 @@ TEST_F(RecFile, ReadingPastTheEndEndsTheAction) {
     EXPECT_TRUE(Locks().empty());
 }
 
+// The shared use: the lock and the protocol lines as asked, the file as the
+// open rule leaves it, and reads, writes and appends straight at the file,
+// where another holder of the same file sees them at once.
+TEST_F(RecFile, TheSharedUseLocksLogsAndMakesTheFileAsAsked) {
+    const std::string two = Text(Numbered(1)) + Text(Numbered(2));
+    struct Case {
+        const char* what;
+        std::string content;  // "-": no file
+        RecFileShare share;
+        int code;
+        std::int32_t count;
+        bool created;
+        std::string content_after;  // "-": no file
+        std::vector<std::string> locks_meanwhile;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"a list's use", two, {.protocol = false}, 0, 2, false, two, {"SDILENY.DTA |R"}, {}},
+        {"with protocol lines", two, {}, 0, 2, false, two, {"SDILENY.DTA |R"},
+         {"OpenS SDILENY.DTA                   2", "Close SDILENY.DTA                   2"}},
+        {"a missing file is made", "-", {.protocol = false}, 0, 0, true, "", {"SDILENY.DTA |R"}, {}},
+        {"a 1-byte file is made empty", "z", {.protocol = false}, 0, 0, true, "", {"SDILENY.DTA |R"}, {}},
+        {"a glance takes no lock and never empties", "z",
+         {.lock = RecFileShare::Lock::None, .create = RecFileShare::Create::WhenMissing, .write = false,
+          .protocol = false},
+         0, 0, false, "z", {}, {}},
+        {"a glance makes a missing file", "-",
+         {.lock = RecFileShare::Lock::None, .create = RecFileShare::Create::WhenMissing, .protocol = false}, 0, 0,
+         true, "", {}, {}},
+        {"never made: a missing file fails and the lock stays for the use", "-",
+         {.create = RecFileShare::Create::Never, .protocol = false}, os::kErrFileNotFound, 0, false, "-",
+         {"SDILENY.DTA |R"}, {}},
+        {"a last record that is not whole is not counted", two + "abc", {.protocol = false}, 0, 2, false,
+         two + "abc", {"SDILENY.DTA |R"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "data" / "PROTOKOL.PRT");
+        std::filesystem::remove(dir_ / "data" / "SDILENY.DTA");
+        if (c.content != "-") Write("data/SDILENY.DTA", c.content);
+        tRecFile f;
+        EXPECT_EQ(RecFileOpenShared(f, ProgramFolder("data") + "SDILENY.DTA", kSize, c.share), c.code);
+        EXPECT_TRUE(f.shared());
+        EXPECT_EQ(f.count(), c.count);
+        EXPECT_EQ(f.created(), c.created);
+        EXPECT_EQ(Locks(), c.locks_meanwhile);
+        if (c.content_after == "-") {
+            EXPECT_FALSE(Exists("data/SDILENY.DTA"));
+        } else {
+            EXPECT_EQ(Read("data/SDILENY.DTA"), c.content_after);
+        }
+        EXPECT_EQ(RecFileClose(f), 0);
+        EXPECT_FALSE(f.shared());
+        EXPECT_TRUE(Locks().empty());
+        EXPECT_EQ(HeldLockCount(), 0);
+        EXPECT_EQ(Log(), c.log);
+    }
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(RecFile, TwoSharedUsesOfOneFileSeeEachOthersRecords) {
+    Records("SDILENY.DTA", 2);
+    const std::string path = ProgramFolder("data") + "SDILENY.DTA";
+    tRecFile a, b;
+    ASSERT_EQ(RecFileOpenShared(a, path, kSize, {.protocol = false}), 0);
+    ASSERT_EQ(RecFileOpenShared(b, path, kSize, {.protocol = false}), 0);
+    EXPECT_EQ(Locks(), (std::vector<std::string>{"SDILENY.DTA |R", "SDILENY.DTA |R"}));
+
+    Rec r = Numbered(-2);
+    ASSERT_EQ(RecFileWriteAt(b, 2, &r), 0);
+    Rec seen = Numbered(0);
+    ASSERT_EQ(RecFileReadAt(a, 2, &seen), 0);
+    EXPECT_EQ(Text(seen), Text(Numbered(-2)));
+
+    // Appends land after the records there now, whoever counted what.
+    std::int32_t n = 0;
+    r = Numbered(3);
+    ASSERT_EQ(RecFileAppend(b, &r, n), 0);
+    EXPECT_EQ(n, 3);
+    r = Numbered(4);
+    ASSERT_EQ(RecFileAppend(a, &r, n), 0);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(a.count(), 4);
+    EXPECT_EQ(b.count(), 3);
+    ASSERT_EQ(RecFileRecount(b), 0);
+    EXPECT_EQ(b.count(), 4);
+
+    // Past the end: the buffer stays as it was.
+    seen = Numbered(0);
+    EXPECT_EQ(RecFileReadAt(a, 5, &seen), os::kErrHandleEof);
+    EXPECT_EQ(RecFileReadAt(a, 0, &seen), os::kErrHandleEof);
+    EXPECT_EQ(Text(seen), Text(Numbered(0)));
+
+    // A file replaced meanwhile is the new one after a reopen; the lock stays.
+    ASSERT_EQ(RecFileCloseHandle(a), 0);
+    EXPECT_FALSE(a.IsOpen());
+    Records("SDILENY.DTA", 1);
+    const RecFileReopened reopened = RecFileReopen(a);
+    EXPECT_EQ(reopened.closed, 0);
+    EXPECT_EQ(reopened.opened, 0);
+    EXPECT_EQ(a.count(), 1);
+    EXPECT_EQ(Locks(), (std::vector<std::string>{"SDILENY.DTA |R", "SDILENY.DTA |R"}));
+
+    // The buffered calls are not for the shared use.
+    EXPECT_THROW(RecFileRead(a, &seen), ActionFailed);
+    RecFileClose(a);
+    RecFileClose(b);
+    EXPECT_TRUE(Locks().empty());
+    // Nor the straight calls for the modes.
+    tRecFile in;
+    ASSERT_TRUE(RecFileOpen(in, "SDILENY.DTA", 'I', kSize));
+    EXPECT_EQ(RecFileReadAt(in, 1, &seen), os::kErrInvalidHandle);
+    RecFileClose(in);
+}
+
 }  // namespace
 }  // namespace zido

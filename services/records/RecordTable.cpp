@@ -1,0 +1,276 @@
+#include "services/records/RecordTable.h"
+
+#include <algorithm>
+
+#include "platform/os/files.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/locks.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/scope_exit.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::size_t kFileNameCut = 100;
+constexpr std::size_t kCounterKeyCut = 8;
+// Characters of a lock table entry's name.
+constexpr std::size_t kLockNameWidth = 12;
+constexpr int kErrInvalidParameter = 87;
+
+// The list's use of its file: a read lock for the whole use, the file made
+// empty when missing or shorter than 2 bytes, no protocol lines.
+constexpr RecFileShare kListUse{.lock = RecFileShare::Lock::Read,
+                                .create = RecFileShare::Create::WhenShort,
+                                .write = true,
+                                .protocol = false};
+
+}  // namespace
+
+std::string RecordFileError(std::string_view doing, std::string_view file, int code) {
+    return "Uz: " + Settings().UserCode + std::string(doing) + std::string(file) + " err " + FormatNum("######", code);
+}
+
+// ---------------------------------------------------------------------------
+// The use.
+
+std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& setup) {
+    std::vector<Status> failures;
+    if (InUse()) failures = Close();
+    file_name_ = std::string(fileName.substr(0, kFileNameCut));
+    full_path_.clear();
+    idx_path_.clear();
+    record_size_ = std::max<std::int32_t>(setup.recordSize, 0);
+    mode_ = setup.keyOrder;
+    count_ = 0;
+    key_order_.Reset(0);
+    counter_key_.clear();
+    counter_value_ = 0;
+    std::string counter_key;
+    if (setup.counter) {
+        const std::size_t dot = file_name_.find('.');
+        if (dot != std::string::npos) counter_key = UpperCz(file_name_.substr(0, dot)).substr(0, kCounterKeyCut);
+    }
+    const std::string data_folder = DataPath("");
+
+    if (!file_name_.empty()) {
+        full_path_ = file_name_.front() == '=' ? file_name_.substr(1) : DataPath(file_name_);
+        if (int rc = RecFileOpenShared(file_, full_path_, record_size_, kListUse)) {
+            failures.push_back(Status::Failed(FileError(" otvira soubor: ", file_name_, rc), rc));
+        } else if (file_.created() && !counter_key.empty()) {
+            JobSetIn(data_folder, counter_key, "");
+        }
+        count_ = file_.IsOpen() ? file_.count() : 0;
+        if (mode_ != KeyOrderMode::Physical) {
+            key_order_.Reset(count_);
+            if (mode_ == KeyOrderMode::Kept) {
+                idx_path_ = DataPath(KeyOrderIndexName(file_name_));
+                if (FileSizeRetry(idx_path_) > 2) {
+                    std::string bytes;
+                    if (ReadWholeFile(idx_path_, bytes) != 0 || !key_order_.Decode(bytes, count_))
+                        failures.push_back(Status::Failed("Soubor "_cp + idx_path_ +
+                                                          " neobsahuje pořadí vět, věty jsou v pořadí souboru."_cp));
+                }
+            }
+        }
+    }
+    sorted_rows_ = count_;
+    if (setup.counter) {
+        counter_key_ = counter_key;
+        if (!counter_key_.empty()) {
+            counter_value_ = StrToIntLoose(JobGetIn(data_folder, counter_key_));
+            if (counter_value_ > 0) sorted_rows_ = std::max(0, count_ - counter_value_);
+        }
+    }
+    return failures;
+}
+
+std::vector<Status> tRecordTable::Close() {
+    std::vector<Status> failures;
+    if (update_locked_) UnlockForUpdate();
+    if (mode_ == KeyOrderMode::Kept && !idx_path_.empty()) {
+        if (int rc = WriteWholeFile(idx_path_, key_order_.Encode()))
+            failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, rc), rc));
+    }
+    if (InUse()) {
+        if (int rc = RecFileClose(file_)) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, rc), rc));
+    }
+    key_order_.Reset(0);
+    idx_path_.clear();
+    return failures;
+}
+
+std::vector<Status> tRecordTable::Reopen() {
+    std::vector<Status> failures;
+    if (!InUse()) return failures;
+    const RecFileReopened r = RecFileReopen(file_);
+    if (r.closed) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.closed), r.closed));
+    if (r.opened) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.opened), r.opened));
+    count_ = IsOpen() ? file_.count() : 0;
+    if (mode_ != KeyOrderMode::Physical) key_order_.Grow(count_);
+    if (!counter_key_.empty()) counter_value_ = StrToIntLoose(JobGetIn(DataPath(""), counter_key_));
+    return failures;
+}
+
+Status tRecordTable::Detach() {
+    if (!IsOpen()) return {};
+    if (int rc = RecFileCloseHandle(file_)) return Status::Failed(FileError(" Soub: ", full_path_, rc), rc);
+    return {};
+}
+
+std::int32_t tRecordTable::RecordsNow() {
+    if (IsOpen() && RecFileRecount(file_) == os::kErrNone) return file_.count();
+    return IsOpen() ? 0 : count_;
+}
+
+// ---------------------------------------------------------------------------
+// Rows and records.
+
+std::int32_t tRecordTable::RecordOf(std::int32_t row) const {
+    return mode_ == KeyOrderMode::Physical ? row : key_order_.RecordOf(row);
+}
+
+Status tRecordTable::Read(std::int32_t row, std::span<char> buffer) {
+    // A record that is not whole in the file leaves the buffer as it was.
+    const int rc = buffer.size() < static_cast<std::size_t>(record_size_)
+                       ? kErrInvalidParameter
+                       : RecFileReadAt(file_, RecordOf(row), buffer.data());
+    if (rc) return Status::Failed(FileError(" cte soubor: ", file_name_, rc), rc);
+    return {};
+}
+
+Status tRecordTable::Write(std::int32_t row, std::span<const char> record) {
+    const int rc = record.size() < static_cast<std::size_t>(record_size_)
+                       ? kErrInvalidParameter
+                       : RecFileWriteAt(file_, RecordOf(row), record.data());
+    if (rc) return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The update lock.
+
+bool tRecordTable::LockForUpdate() {
+    if (full_path_.empty()) return false;
+    if (update_locked_) return true;
+    // A logical name beside the data file's: the file's own name is held for
+    // reading by every station that shows it, so a write lock on it would
+    // wait for all of them.
+    const std::size_t cut = full_path_.rfind('\\');
+    const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+    update_lock_name_ = full_path_.substr(0, start) + full_path_.substr(start, kLockNameWidth - 1) + "+";
+    update_locked_ = LockDataFile(update_lock_name_, "W") == LockResult::Granted;
+    return update_locked_;
+}
+
+void tRecordTable::UnlockForUpdate() {
+    if (update_locked_) UnlockDataFile(update_lock_name_);
+    update_locked_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Appends and edits.
+
+void tRecordTable::BumpCounter() {
+    if (counter_key_.empty()) return;
+    const std::string folder = DataPath("");
+    counter_value_ = StrToIntLoose(JobGetIn(folder, counter_key_)) + 1;
+    JobSetIn(folder, counter_key_, FormatMask("#####", counter_value_));
+}
+
+std::int32_t tRecordTable::Append(const std::function<void(std::int32_t row)>& write) {
+    if (!InUse()) return 0;
+    {
+        const bool took = !update_locked_ && LockForUpdate();
+        ScopeExit unlock([&] {
+            if (took) UnlockForUpdate();
+        });
+        // The new record goes to the end of the file as it is now: another
+        // station may have appended since the rows were counted.
+        const std::int32_t before = RecordsNow();
+        count_ = before + 1;
+        if (mode_ != KeyOrderMode::Physical) key_order_.Grow(before);
+        write(count_);
+        BumpCounter();
+    }
+    if (mode_ != KeyOrderMode::Physical) AddToKeyOrder();
+    return count_;
+}
+
+Result<std::int32_t> tRecordTable::Append(std::span<const char> record) {
+    if (!InUse())
+        return Status::Failed(FileError(" pise soubor: ", file_name_, os::kErrInvalidHandle), os::kErrInvalidHandle);
+    if (record.size() < static_cast<std::size_t>(record_size_))
+        return Status::Failed(FileError(" pise soubor: ", file_name_, kErrInvalidParameter), kErrInvalidParameter);
+    std::int32_t n = 0;
+    {
+        const bool took = !update_locked_ && LockForUpdate();
+        ScopeExit unlock([&] {
+            if (took) UnlockForUpdate();
+        });
+        if (int rc = RecFileAppend(file_, record.data(), n))
+            return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
+        count_ = n;
+        BumpCounter();
+    }
+    // The new record stands in the key order as the last row.
+    if (mode_ != KeyOrderMode::Physical) AddToKeyOrder();
+    return n;
+}
+
+Status tRecordTable::WriteIfUnchanged(std::span<const char> before, const Reread& reread,
+                                      const std::function<Status()>& write) {
+    const bool took = !update_locked_ && LockForUpdate();
+    ScopeExit unlock([&] {
+        if (took) UnlockForUpdate();
+    });
+    const Result<std::span<const char>> now = reread();
+    if (!now) return now.status();
+    const std::span<const char> bytes = *now;
+    if (!std::equal(before.begin(), before.end(), bytes.begin(), bytes.end()))
+        return Status::Failed(std::string(kChangedByAnotherUser));
+    return write();
+}
+
+Status tRecordTable::WriteIfUnchanged(std::int32_t row, std::span<const char> before, std::span<const char> record) {
+    std::vector<char> now(static_cast<std::size_t>(record_size_));
+    return WriteIfUnchanged(
+        before,
+        [&]() -> Result<std::span<const char>> {
+            if (Status s = Read(row, now); !s) return s;
+            return std::span<const char>(now);
+        },
+        [&] { return Write(row, record); });
+}
+
+// ---------------------------------------------------------------------------
+// The key order.
+
+std::int32_t tRecordTable::FindKey(std::string_view key, const ItemText& keyOfRow) const {
+    return zido::FindKey(key, sorted_rows_, count_, keyOfRow);
+}
+
+std::int32_t tRecordTable::FindKeyPrefix(std::string_view key, const ItemText& keyOfRow) const {
+    return zido::FindKeyPrefix(key, sorted_rows_, keyOfRow);
+}
+
+void tRecordTable::AddToKeyOrder() { key_order_.Grow(count_); }
+
+std::int32_t tRecordTable::MoveIntoKeyOrder(std::int32_t row, const ItemText& keyOfRow) {
+    if (mode_ == KeyOrderMode::Physical || count_ <= 1) return row;
+    return key_order_.MoveIntoPlace(row, keyOfRow);
+}
+
+ItemText tRecordTable::KeysOfRows(RecordKeyOf keyOf) {
+    return [this, keyOf = std::move(keyOf)](std::int32_t row) {
+        std::vector<char> record(static_cast<std::size_t>(record_size_));
+        if (!Read(row, record)) return std::string();
+        return keyOf(record);
+    };
+}
+
+}  // namespace zido

@@ -1,0 +1,216 @@
+// The record table: one data file of fixed records held for a use, as a
+// list window shows it (TfSoub is its view) and as reports, runs and
+// look-ups use it without any window.
+//
+//     tRecordTable table;
+//     for (const Status& s : table.Open("zdravpoj.dta", {.recordSize = 28})) ShowMessage(s.error());
+//     tInsurer r;
+//     if (Status s = table.Read(2, RecordBytes(r)); !s) ...   // row 2
+//     table.Append(RecordBytes(r));                           // after every record there now
+//     table.Close();
+//
+// What a use holds:
+// - the data file through the record-file object's shared use
+//   (services/common/recfile.h): a read lock on the file for the whole use,
+//   while other stations read, write and append the same file under their
+//   own read locks; a file missing or shorter than 2 bytes is made empty; no
+//   protocol lines;
+// - the update lock: a short write lock on a name beside the file's
+//   ("ZDRAVPOJ.DT+" for "ZDRAVPOJ.DTA"), which every station takes around
+//   its edits and appends. An append goes to the end of the file as it is at
+//   that moment, so two stations never append to the same record number; an
+//   edit is written only when the record, read again under the update lock,
+//   is byte for byte the record the edit began with (WriteIfUnchanged);
+// - the row count, counted anew by Reopen (records other stations appended);
+// - the key order (KeyOrderMode InMemory and Kept, services/records/SoubOrder.h):
+//   row k shows record RecordOf(k); the first SortedRows() rows are in key
+//   order, the rows after them were appended since and are searched one by
+//   one. Kept remembers the order in "<base>.idx" in the data folder;
+// - the appended-record counter (asked for by Setup.counter): the records
+//   appended since the file was last sorted, kept under the file's name
+//   (before its '.', upper case, 8 characters) in the data folder's
+//   "master.job". A file made anew at the open empties it.
+//
+// Rows are numbered from 1. Failures come back as a Status holding the text
+// the window shows ("Uz: 01 cte soubor: zdravpoj.dta err     38"); the
+// operations that go on past a failure (open, close, reopen) return every
+// failure in order. The locks show their own waits and messages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "services/common/Result.h"
+#include "services/common/recfile.h"
+#include "services/common/sort.h"
+#include "services/cp.h"
+#include "services/records/SoubOrder.h"
+
+namespace zido {
+
+// How a table orders its rows.
+enum class KeyOrderMode : std::int32_t {
+    Physical = -1,  // the order of the file
+    InMemory = 0,   // the key order, kept while the table is in use
+    Kept = 1,       // the key order, remembered in "<base>.idx" between uses
+};
+
+// What an edit is told when another station changed its record meanwhile.
+inline constexpr std::string_view kChangedByAnotherUser = "Vaše opravy neplatí, větu změnil jiný uživatel"_cpv;
+
+// The text of a failure with the data file: "Uz: " + the user code + doing
+// + the file + " err " + the code right-aligned in six places.
+std::string RecordFileError(std::string_view doing, std::string_view file, int code);
+
+// The bytes of a plain record, for Read, Write and Append.
+template <class T>
+auto RecordBytes(T& record) {
+    static_assert(std::is_trivially_copyable_v<T>, "a record is a plain record");
+    using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
+    return std::span<Byte>(reinterpret_cast<Byte*>(&record), sizeof(T));
+}
+
+// The key of a record from its bytes (for look-ups without a window).
+using RecordKeyOf = std::function<std::string(std::span<const char> record)>;
+
+class tRecordTable {
+public:
+    struct Setup {
+        std::int32_t recordSize = 0;
+        KeyOrderMode keyOrder = KeyOrderMode::Physical;
+        // Keep the appended-record counter in the data folder's "master.job".
+        bool counter = false;
+    };
+
+    tRecordTable() = default;
+    tRecordTable(const tRecordTable&) = delete;
+    tRecordTable& operator=(const tRecordTable&) = delete;
+    // A table still in use lets go of its file and locks; the kept key order
+    // is written only by Close.
+    ~tRecordTable() = default;
+
+    // Begins a use of the file: a name of '=' and a full path opens exactly
+    // that path, a plain name is a file of the data folder (at most 100
+    // characters are kept). An empty name begins no use: the table has no
+    // rows. A table in use is closed first. The use begins also when the
+    // file cannot be opened (the failure is returned): Reopen tries again.
+    std::vector<Status> Open(std::string_view fileName, const Setup& setup);
+    // Writes the kept key order, closes the file and lets go of its lock.
+    std::vector<Status> Close();
+    // Closes the file's handle and opens it again (a file replaced meanwhile
+    // is then the new one), keeping the use and its lock; counts the rows
+    // anew, the key order grown by the records appended meanwhile, and reads
+    // the appended-record counter again. Nothing without a use.
+    std::vector<Status> Reopen();
+    // Closes the file's handle only, keeping the use and its lock, so that
+    // the file can be replaced; Reopen opens it again.
+    Status Detach();
+
+    bool InUse() const { return file_.shared(); }
+    bool IsOpen() const { return file_.IsOpen(); }
+    // The lock of the use is held.
+    bool ReadLocked() const { return file_.locked(); }
+    const std::string& FileName() const { return file_name_; }
+    const std::string& FullPath() const { return full_path_; }
+    std::int32_t RecordSize() const { return record_size_; }
+    std::int32_t Count() const { return count_; }
+    KeyOrderMode Mode() const { return mode_; }
+
+    // ---- rows and records ----
+    // The record shown in a row: through the key order, else the row itself.
+    std::int32_t RecordOf(std::int32_t row) const;
+    // Reads the record of a row into the first RecordSize() bytes of the
+    // buffer; a record that is not whole in the file leaves the buffer as it
+    // was. Rows beyond Count() are read too, when the file holds them.
+    Status Read(std::int32_t row, std::span<char> buffer);
+    // Writes the first RecordSize() bytes as the record of a row.
+    Status Write(std::int32_t row, std::span<const char> record);
+
+    // ---- the update lock ----
+    // Taken around edits and appends by every station; true when granted.
+    bool LockForUpdate();
+    void UnlockForUpdate();
+    bool UpdateLocked() const { return update_locked_; }
+
+    // ---- appends ----
+    // The append of a view: under the update lock the records are counted
+    // anew, the key order grown to them, and write(row) writes the new record
+    // as the row after them (a row outside the key order, so its record
+    // number is the row); then the counter counts it and the key order takes
+    // the row in as the last. Returns the new row. Nothing without a use.
+    std::int32_t Append(const std::function<void(std::int32_t row)>& write);
+    // The append of a record: the same, the record written by the table. The
+    // row and its counting stay out when the write fails.
+    Result<std::int32_t> Append(std::span<const char> record);
+
+    // ---- edits ----
+    // The edit rule, under the update lock: reread() reads the record of the
+    // edit again and gives its bytes now; when they are byte for byte
+    // `before` (the record as the edit began), write() writes the edit.
+    // Otherwise nothing is written: the failure of the reread, or
+    // kChangedByAnotherUser.
+    using Reread = std::function<Result<std::span<const char>>()>;
+    Status WriteIfUnchanged(std::span<const char> before, const Reread& reread, const std::function<Status()>& write);
+    // The same for a row and its new record bytes.
+    Status WriteIfUnchanged(std::int32_t row, std::span<const char> before, std::span<const char> record);
+
+    // ---- the key order ----
+    const tKeyOrder& KeyOrder() const { return key_order_; }
+    const std::string& IdxPath() const { return idx_path_; }
+    // Rows 1 .. SortedRows() are in key order.
+    std::int32_t SortedRows() const { return sorted_rows_; }
+    // keyOfRow(r) is the key of row r (a view's RecordKey, or KeysOfRows).
+    // The row of the key, else a negative position (see FindKey of
+    // SoubOrder.h); the sorted rows by the sort services' binary search, the
+    // appended rows one by one.
+    std::int32_t FindKey(std::string_view key, const ItemText& keyOfRow) const;
+    // The first sorted row whose key begins with the text (FindKeyPrefix of
+    // SoubOrder.h); the appended rows are not searched.
+    std::int32_t FindKeyPrefix(std::string_view key, const ItemText& keyOfRow) const;
+    // Rows up to Count() in the key order (records appended show as the
+    // last rows).
+    void AddToKeyOrder();
+    // Moves the row (the record just appended) to its key's place; its new
+    // row. The row itself in the file's order or with fewer than two rows.
+    std::int32_t MoveIntoKeyOrder(std::int32_t row, const ItemText& keyOfRow);
+    // The keys of the rows read by the table: keyOf of each row's record (a
+    // row that cannot be read has the empty key).
+    ItemText KeysOfRows(RecordKeyOf keyOf);
+
+    // ---- the appended-record counter ----
+    const std::string& CounterKey() const { return counter_key_; }
+    std::int32_t CounterValue() const { return counter_value_; }
+    // Sets the value held (not "master.job"): a caller that knows of appends
+    // the table did not see.
+    void SetCounterValue(std::int32_t value) { counter_value_ = value; }
+
+private:
+    std::string FileError(std::string_view doing, std::string_view file, int code) const {
+        return RecordFileError(doing, file, code);
+    }
+    // Counts the whole records in the file now; the count held when the
+    // file is not open.
+    std::int32_t RecordsNow();
+    void BumpCounter();
+
+    tRecFile file_;
+    std::string file_name_;  // as given, at most 100 characters
+    std::string full_path_;
+    std::int32_t record_size_ = 0;
+    std::int32_t count_ = 0;
+    KeyOrderMode mode_ = KeyOrderMode::Physical;
+    tKeyOrder key_order_;
+    std::string idx_path_;           // "<base>.idx" in the data folder (Kept)
+    std::int32_t sorted_rows_ = 0;   // rows at the start of the key order that are in key order
+    std::string counter_key_;        // empty: no appended-record counter
+    std::int32_t counter_value_ = 0;
+    bool update_locked_ = false;
+    std::string update_lock_name_;
+};
+
+}  // namespace zido

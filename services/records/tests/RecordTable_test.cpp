@@ -1,0 +1,461 @@
+// The record table without any window: its use of one data file (open,
+// count, read, write), appends of two stations on one file, the refusal of
+// an edit whose record another user changed, and the key order with its
+// appended tail, the appended-record counter and the key search.
+#include "services/records/RecordTable.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "services/common/Error.h"
+#include "services/common/jobstore.h"
+#include "services/common/locks.h"
+#include "services/common/startup.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/pstr.h"
+#include "services/record.h"
+
+namespace zido {
+namespace {
+
+#pragma pack(push, 1)
+struct tInsurer {
+    PStr<2> code;
+    PStr<20> name;
+    PStr<3> abbr;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tInsurer, 28);
+
+tInsurer Insurer(std::string code, std::string name) {
+    name.resize(20, ' ');
+    tInsurer r;
+    r.code = code;
+    r.name = name;
+    r.abbr = "   ";
+    return r;
+}
+
+std::string Bytes(const std::vector<tInsurer>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(tInsurer));
+}
+
+// Codes "01" .. n.
+std::vector<tInsurer> Numbered(int n) {
+    std::vector<tInsurer> v;
+    for (int i = 1; i <= n; ++i)
+        v.push_back(Insurer((i < 10 ? "0" : "") + std::to_string(i), "Pojišťovna "_cp + std::to_string(i)));
+    return v;
+}
+
+// The key of an insurer: its code.
+const RecordKeyOf kCode = [](std::span<const char> record) {
+    tInsurer r;
+    std::memcpy(&r, record.data(), sizeof r);
+    return r.code.str();
+};
+
+class RecordTable : public testing::DataFolderTest {
+protected:
+    void WriteRecords(const std::vector<tInsurer>& records) { Write("data/zdravpoj.dta", Bytes(records)); }
+    std::vector<std::string> Codes() const {
+        const std::string bytes = Read("data/zdravpoj.dta");
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at + sizeof(tInsurer) <= bytes.size(); at += sizeof(tInsurer)) {
+            tInsurer r;
+            std::memcpy(&r, bytes.data() + at, sizeof r);
+            out.push_back(r.code.str());
+        }
+        return out;
+    }
+    // The codes of the table's rows 1.. in its order.
+    static std::vector<std::string> RowCodes(tRecordTable& table) {
+        std::vector<std::string> out;
+        const ItemText key = table.KeysOfRows(kCode);
+        for (int row = 1; row <= table.Count(); ++row) out.push_back(key(row));
+        return out;
+    }
+    // The used entries of the lock table as 'name|owner|mode'.
+    std::vector<std::string> Locks() const {
+        std::vector<std::string> out;
+        const std::string table = Read("data/FOT.tab");
+        for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
+            tLockEntry e;
+            std::memcpy(&e, table.data() + at, sizeof e);
+            if (!e.name.empty() && e.name.view()[0] != ' ')
+                out.push_back(CutBlanksRight(e.name.view()) + "|" + e.owner.str() + "|" + e.mode.str());
+        }
+        return out;
+    }
+    // Another station (user 02) holds a lock on the name in the lock table;
+    // Ends() lets go of it.
+    void OtherStationHolds(const std::string& name, char mode) {
+        other_marker_.emplace();
+        ASSERT_EQ(other_marker_->Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
+        std::string table = Read("data/FOT.tab");
+        table.resize(std::max<std::size_t>(table.size(), kLockEntries * sizeof(tLockEntry)), '\0');
+        for (std::size_t at = 0; at < table.size(); at += sizeof(tLockEntry)) {
+            tLockEntry e;
+            std::memcpy(&e, table.data() + at, sizeof e);
+            if (!e.name.empty() && e.name.view()[0] != ' ') continue;
+            std::string padded = UpperCz(name);
+            padded.resize(12, ' ');
+            e.name = padded;
+            e.owner = "02  ";
+            e.mode = std::string(1, mode);
+            std::memcpy(table.data() + at, &e, sizeof e);
+            break;
+        }
+        Write("data/FOT.tab", table);
+    }
+    void OtherStationEnds() {
+        std::string table = Read("data/FOT.tab");
+        for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
+            tLockEntry e;
+            std::memcpy(&e, table.data() + at, sizeof e);
+            if (e.owner.view() != "02  ") continue;
+            e.name = std::string(12, ' ');
+            e.owner = "    ";
+            e.mode = " ";
+            std::memcpy(table.data() + at, &e, sizeof e);
+        }
+        Write("data/FOT.tab", table);
+    }
+
+    std::optional<os::File> other_marker_;
+    ScopedWaitRecorder waits_;
+};
+
+std::vector<std::string> Texts(const std::vector<Status>& failures) {
+    std::vector<std::string> out;
+    for (const Status& s : failures) out.push_back(s.error());
+    return out;
+}
+
+TEST_F(RecordTable, OpensCountsReadsAndWritesTheFileUnderItsReadLock) {
+    const std::string three = Bytes(Numbered(3));
+    struct Case {
+        const char* what;
+        std::string content;  // "-": no file
+        std::string name;     // as given
+        int count;
+        std::string content_after;
+    };
+    const Case cases[] = {
+        {"three records", three, "zdravpoj.dta", 3, three},
+        {"the name in any case", three, "ZDRAVPOJ.DTA", 3, three},
+        {"'=' and a full path", three, "=" + ProgramFolder("data") + "zdravpoj.dta", 3, three},
+        {"a last record that is not whole is not counted", three + "xyz", "zdravpoj.dta", 3, three + "xyz"},
+        {"a missing file is made empty", "-", "zdravpoj.dta", 0, ""},
+        {"a 1-byte file is made empty", "x", "zdravpoj.dta", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "data" / "zdravpoj.dta");
+        if (c.content != "-") Write("data/zdravpoj.dta", c.content);
+        tRecordTable table;
+        EXPECT_TRUE(table.Open(c.name, {.recordSize = 28}).empty());
+        EXPECT_TRUE(table.InUse());
+        EXPECT_EQ(table.Count(), c.count);
+        EXPECT_EQ(table.SortedRows(), c.count);
+        EXPECT_EQ(Read("data/zdravpoj.dta"), c.content_after);
+        EXPECT_EQ(Locks(), std::vector<std::string>{"ZDRAVPOJ.DTA|01  |R"});
+        EXPECT_TRUE(table.Close().empty());
+        EXPECT_TRUE(Locks().empty());
+    }
+    // The list's use writes no protocol lines.
+    EXPECT_FALSE(Exists("data/PROTOKOL.PRT"));
+    EXPECT_TRUE(messages_.messages().empty());
+
+    // Reads and writes of rows.
+    WriteRecords(Numbered(3));
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    tInsurer r = Insurer("", "");
+    EXPECT_TRUE(table.Read(2, RecordBytes(r)));
+    EXPECT_EQ(r.code.str(), "02");
+    const struct {
+        int row;
+        std::string failure;
+    } misses[] = {
+        {0, "Uz: 01 cte soubor: zdravpoj.dta err     38"},
+        {4, "Uz: 01 cte soubor: zdravpoj.dta err     38"},
+    };
+    for (const auto& m : misses) {
+        const Status s = table.Read(m.row, RecordBytes(r));
+        EXPECT_EQ(s.error(), m.failure) << m.row;
+        EXPECT_EQ(s.code(), 38) << m.row;
+        EXPECT_EQ(r.code.str(), "02") << "the buffer stays as it was";
+    }
+    const tInsurer changed = Insurer("22", "Nahrazena");
+    EXPECT_TRUE(table.Write(2, RecordBytes(changed)));
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"01", "22", "03"}));
+    EXPECT_EQ(table.Write(0, RecordBytes(changed)).error(), "Uz: 01 pise soubor: zdravpoj.dta err     38");
+    // A buffer shorter than a record is refused.
+    char few[10] = {};
+    EXPECT_EQ(table.Read(1, few).code(), 87);
+    table.Close();
+    // Without a use nothing is read.
+    EXPECT_EQ(table.Read(1, RecordBytes(r)).code(), 6);
+}
+
+TEST_F(RecordTable, AFileThatCannotBeOpenedIsReportedAndReopenTriesAgain) {
+    tRecordTable table;
+    const std::string name = "=" + ProgramFolder("nikde") + "zdravpoj.dta";
+    EXPECT_EQ(Texts(table.Open(name, {.recordSize = 28})),
+              std::vector<std::string>{"Uz: 01 otvira soubor: " + name + " err      3"});
+    EXPECT_TRUE(table.InUse());
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(table.Count(), 0);
+    std::filesystem::create_directories(dir_ / "nikde");
+    EXPECT_TRUE(table.Reopen().empty());
+    EXPECT_TRUE(table.IsOpen());
+    table.Close();
+}
+
+// Two tables on one file are two stations: each appends after the records
+// there at that moment, also those the other appended since it counted.
+TEST_F(RecordTable, TwoStationsAppendToOneFileWithoutOverwritingEachOther) {
+    WriteRecords(Numbered(2));
+    tRecordTable a, b;
+    ASSERT_TRUE(a.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    ASSERT_TRUE(b.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    // A view appends through its own write of the row it is given.
+    const struct {
+        tRecordTable* station;
+        const char* code;
+        bool view;
+        int row;
+    } appends[] = {{&b, "03", false, 3}, {&a, "04", false, 4}, {&a, "05", true, 5}, {&b, "06", true, 6}};
+    for (const auto& s : appends) {
+        const tInsurer r = Insurer(s.code, "Nová"_cp);
+        if (s.view) {
+            const std::int32_t row = s.station->Append([&](std::int32_t n) {
+                EXPECT_TRUE(s.station->UpdateLocked());
+                EXPECT_TRUE(s.station->Write(n, RecordBytes(r)));
+            });
+            EXPECT_EQ(row, s.row) << s.code;
+        } else {
+            const Result<std::int32_t> row = s.station->Append(RecordBytes(r));
+            ASSERT_TRUE(row) << row.error();
+            EXPECT_EQ(*row, s.row) << s.code;
+        }
+        EXPECT_FALSE(s.station->UpdateLocked());
+        EXPECT_EQ(s.station->Count(), s.row) << s.code;
+        // The update lock is let go at once; both read locks stay.
+        EXPECT_EQ(Locks(), (std::vector<std::string>{"ZDRAVPOJ.DTA|01  |R", "ZDRAVPOJ.DTA|01  |R"}));
+    }
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"01", "02", "03", "04", "05", "06"}));
+    // A reopen counts what the other station appended.
+    EXPECT_EQ(a.Count(), 5);
+    EXPECT_TRUE(a.Reopen().empty());
+    EXPECT_EQ(a.Count(), 6);
+    a.Close();
+    b.Close();
+}
+
+// The same with station B a process of its own (user 02), and the update
+// lock of another station waited for.
+TEST_F(RecordTable, AnAppendWaitsForTheUpdateLockOfAnotherStationProcess) {
+    WriteRecords(Numbered(1));
+    tRecordTable a;
+    ASSERT_TRUE(a.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        StationSettings s = Settings();
+        s.UserCode = "02";
+        s.UserNumber = 2;
+        ScopedSettings station_b(s);
+        tRecordTable b;
+        bool ok = b.Open("zdravpoj.dta", {.recordSize = 28}).empty();
+        const tInsurer r = Insurer("02", "Od stanice B");
+        const Result<std::int32_t> row = b.Append(RecordBytes(r));
+        ok = ok && row && *row == 2 &&
+             Locks() == std::vector<std::string>{"ZDRAVPOJ.DTA|01  |R", "ZDRAVPOJ.DTA|02  |R"};
+        b.Close();
+        ::_exit(ok ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    OtherStationHolds("ZDRAVPOJ.DT+", 'W');
+    std::vector<std::string> seen;
+    waits_.OnWait([&] {
+        seen = Locks();
+        OtherStationEnds();
+    });
+    const tInsurer r = Insurer("03", "Od stanice A");
+    const Result<std::int32_t> row = a.Append(RecordBytes(r));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row, 3);
+    ASSERT_EQ(waits_.shown().size(), 1u);
+    EXPECT_EQ(waits_.shown()[0].text.substr(0, 30), "Soubor ZDRAVPOJ.DT+ W užívá 02"_cp);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ZDRAVPOJ.DTA|01  |R", "ZDRAVPOJ.DT+|02  |W"}));
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"01", "02", "03"}));
+    EXPECT_EQ(Locks(), std::vector<std::string>{"ZDRAVPOJ.DTA|01  |R"});
+    a.Close();
+}
+
+// Station A began an edit of row 2 with the record as `before`; station B
+// wrote the row meanwhile (or not). A's edit is written only over the very
+// bytes it began with.
+TEST_F(RecordTable, AnEditOfARecordAnotherUserChangedIsRefused) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> b_writes;  // the name B gives row 2
+        bool written;
+    };
+    const Case cases[] = {
+        {"nobody changed it", std::nullopt, true},
+        {"B wrote the same bytes", "Pojišťovan 2"_cp, true},
+        {"B gave another name", "Zdravotní pojišťovna"_cp, false},
+        // Two characters exchanged keep the byte sum of the record.
+        {"B exchanged two characters", "Pojišťovna 2"_cp, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tInsurer> records = Numbered(3);
+        records[1] = Insurer("02", "Pojišťovan 2"_cp);
+        WriteRecords(records);
+        tRecordTable a, b;
+        ASSERT_TRUE(a.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+        ASSERT_TRUE(b.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+        tInsurer before{};
+        ASSERT_TRUE(a.Read(2, RecordBytes(before)));
+        if (c.b_writes) {
+            const tInsurer theirs = Insurer("02", *c.b_writes);
+            ASSERT_TRUE(b.Write(2, RecordBytes(theirs)));
+        }
+        const tInsurer mine = Insurer("02", "Moje oprava");
+        const Status s = a.WriteIfUnchanged(2, RecordBytes(before), RecordBytes(mine));
+        EXPECT_EQ(s.ok(), c.written);
+        tInsurer now{};
+        ASSERT_TRUE(b.Read(2, RecordBytes(now)));
+        if (c.written) {
+            EXPECT_EQ(CutBlanksRight(now.name.view()), "Moje oprava");
+        } else {
+            EXPECT_EQ(s.error(), std::string(kChangedByAnotherUser));
+            EXPECT_EQ(CutBlanksRight(now.name.view()), *c.b_writes);
+        }
+        // The update lock was held only meanwhile.
+        EXPECT_FALSE(a.UpdateLocked());
+        EXPECT_EQ(Locks(), (std::vector<std::string>{"ZDRAVPOJ.DTA|01  |R", "ZDRAVPOJ.DTA|01  |R"}));
+        a.Close();
+        b.Close();
+    }
+    // A reread that fails writes nothing and says why.
+    WriteRecords(Numbered(1));
+    tRecordTable a;
+    ASSERT_TRUE(a.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    const tInsurer mine = Insurer("09", "Mimo");
+    const Status s = a.WriteIfUnchanged(5, RecordBytes(mine), RecordBytes(mine));
+    EXPECT_EQ(s.error(), "Uz: 01 cte soubor: zdravpoj.dta err     38");
+    EXPECT_EQ(Codes(), std::vector<std::string>{"01"});
+    a.Close();
+}
+
+// Rows 1-3 were sorted when the file was last sorted; rows 4-5 were appended
+// since, as the counter in the data folder's "master.job" says.
+TEST_F(RecordTable, TheKeySearchCoversTheSortedRowsAndTheAppendedTail) {
+    WriteRecords({Insurer("01", "A"), Insurer("03", "C"), Insurer("05", "E"), Insurer("04", "D"), Insurer("00", "0")});
+    JobSetIn(ProgramFolder("data"), "ZDRAVPOJ", "2");
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28, .keyOrder = KeyOrderMode::InMemory, .counter = true})
+                    .empty());
+    EXPECT_EQ(table.CounterKey(), "ZDRAVPOJ");
+    EXPECT_EQ(table.CounterValue(), 2);
+    EXPECT_EQ(table.SortedRows(), 3);
+    const ItemText keys = table.KeysOfRows(kCode);
+    const struct {
+        const char* key;
+        int found;
+    } finds[] = {
+        {"01", 1}, {"03", 2}, {"05", 3},  // the sorted rows
+        {"04", 4}, {"00", 5},             // the tail, scanned
+        {"02", -6}, {"99", -6},           // nowhere: after the last row
+    };
+    for (const auto& f : finds) EXPECT_EQ(table.FindKey(f.key, keys), f.found) << f.key;
+    const struct {
+        const char* prefix;
+        int found;
+    } prefixes[] = {{"0", 1}, {"05", 3}, {"1", -3}, {"04", -2}};  // the tail is not searched
+    for (const auto& p : prefixes) EXPECT_EQ(table.FindKeyPrefix(p.prefix, keys), p.found) << p.prefix;
+    table.Close();
+
+    // Without the appended records the sorted rows are searched alone.
+    WriteRecords({Insurer("01", "A"), Insurer("03", "C"), Insurer("05", "E")});
+    JobSetIn(ProgramFolder("data"), "ZDRAVPOJ", "");
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28, .keyOrder = KeyOrderMode::InMemory}).empty());
+    const struct {
+        const char* key;
+        int found;
+    } sorted[] = {{"00", -1}, {"02", -2}, {"04", -2}, {"09", -3}, {"05", 3}};
+    for (const auto& f : sorted) EXPECT_EQ(table.FindKey(f.key, table.KeysOfRows(kCode)), f.found) << f.key;
+    table.Close();
+}
+
+TEST_F(RecordTable, AnAppendedRecordTakesItsKeyPlaceAndTheKeptOrderComesBack) {
+    WriteRecords({Insurer("01", "A"), Insurer("03", "C"), Insurer("05", "E")});
+    {
+        tRecordTable table;
+        ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28, .keyOrder = KeyOrderMode::Kept, .counter = true})
+                        .empty());
+        for (const char* code : {"04", "00"}) {
+            const tInsurer r = Insurer(code, "N");
+            const Result<std::int32_t> row = table.Append(RecordBytes(r));
+            ASSERT_TRUE(row);
+            EXPECT_EQ(table.MoveIntoKeyOrder(*row, table.KeysOfRows(kCode)), std::string(code) == "04" ? 3 : 1);
+        }
+        EXPECT_EQ(RowCodes(table), (std::vector<std::string>{"00", "01", "03", "04", "05"}));
+        EXPECT_EQ(table.RecordOf(1), 5);
+        // The file itself only grew at its end; the counter counts both.
+        EXPECT_EQ(Codes(), (std::vector<std::string>{"01", "03", "05", "04", "00"}));
+        EXPECT_EQ(JobGetIn(ProgramFolder("data"), "ZDRAVPOJ"), "    2");
+        EXPECT_EQ(table.CounterValue(), 2);
+        EXPECT_TRUE(table.Close().empty());
+    }
+    ASSERT_EQ(Read("data/zdravpoj.idx").size(), 10000u);
+
+    // The next use shows the rows in the kept order, and a record another
+    // station appended meanwhile as the last row.
+    {
+        tRecordTable other;
+        ASSERT_TRUE(other.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+        const tInsurer r = Insurer("02", "B");
+        ASSERT_TRUE(other.Append(RecordBytes(r)));
+        other.Close();
+    }
+    tRecordTable again;
+    ASSERT_TRUE(again.Open("zdravpoj.dta", {.recordSize = 28, .keyOrder = KeyOrderMode::Kept}).empty());
+    EXPECT_EQ(RowCodes(again), (std::vector<std::string>{"00", "01", "03", "04", "05", "02"}));
+    again.Close();
+
+    // An index that is no index is reported; the rows are in the file's order.
+    Write("data/zdravpoj.idx", "nesmysl");
+    EXPECT_EQ(Texts(again.Open("zdravpoj.dta", {.recordSize = 28, .keyOrder = KeyOrderMode::Kept})),
+              std::vector<std::string>{"Soubor "_cp + ProgramFolder("data") + "zdravpoj.idx" +
+                                       " neobsahuje pořadí vět, věty jsou v pořadí souboru."_cp});
+    EXPECT_EQ(RowCodes(again), (std::vector<std::string>{"01", "03", "05", "04", "00", "02"}));
+    again.Close();
+}
+
+TEST_F(RecordTable, AFileMadeAnewEmptiesTheCounter) {
+    JobSetIn(ProgramFolder("data"), "ZDRAVPOJ", "7");
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28, .counter = true}).empty());
+    EXPECT_EQ(JobGetIn(ProgramFolder("data"), "ZDRAVPOJ"), "");
+    EXPECT_EQ(table.CounterValue(), 0);
+    table.Close();
+}
+
+}  // namespace
+}  // namespace zido
