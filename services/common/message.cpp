@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "services/common/text.h"
+#include "services/codepage.h"
 
 namespace zido {
 

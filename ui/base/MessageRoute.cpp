@@ -6,8 +6,8 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
+#include "services/codepage.h"
 #include "services/common/message.h"
-#include "services/common/text.h"
 
 namespace zido {
 

@@ -11,8 +11,8 @@
 
 #include "platform/forms/application.h"
 #include "platform/term/term_front_end.h"
+#include "services/codepage.h"
 #include "services/common/message.h"
-#include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/soub/Soub.h"
 #include "ui/tests/demo/demo_log.h"
