@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "platform/term/term_front_end.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fatal.h"
 #include "services/common/message.h"
-#include "services/common/text.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Kalkul.h"
 #include "ui/dialogs/MzKalk.h"

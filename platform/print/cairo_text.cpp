@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "services/common/text.h"
+#include "services/codepage.h"
 
 namespace zido::print {
 

@@ -1,10 +1,9 @@
-// Where a finished print job goes: a PDF in the working folder, handed to
-// the system's print spooler (lp) when the station names a printer.
+// Where a finished print job goes: a PDF in a folder, handed to the system's
+// print spooler (lp) when a printer is named.
 //
-// The station setting is the key "TiskovaFronta" of "par\okna2.par" in the
-// working folder: the name of a printer (a print queue) of this machine.
-// Without it the PDF stays in the working folder for the user to open or
-// print; with it the PDF is handed to that printer and also stays.
+// Which folder and which printer is the caller's to say: the station's
+// settings are read by the shared services (services/common/printing.h),
+// and the failures come back from here as error codes, never as exceptions.
 #pragma once
 
 #include <string>
@@ -14,23 +13,29 @@
 
 namespace zido::print {
 
-inline constexpr std::string_view kPrintSettingsFile = "par\\okna2.par";
-inline constexpr std::string_view kPrintQueueKey = "TiskovaFronta";
+// The path on this machine of a file name of the folder the PDFs go to (a
+// program path, code page 1250).
+using HostPathOf = std::string (*)(std::string_view name);
 
-// The printer the station prints on; empty when it names none.
-std::string StationPrintQueue();
-
-struct PrintOutcome {
-    std::string pdf;    // the PDF's name in the working folder (code page 1250)
-    std::string queue;  // the printer it was handed to; empty: it was only saved
+struct SavedPdf {
+    std::string name;      // the PDF's name in the folder (code page 1250)
+    std::string hostPath;  // the same as a path of this machine
+    int error = 0;         // the Windows error code of the writing; 0 when written
 };
 
-// Writes the job as "<name>.pdf" in the working folder; when a file of that
-// name is there already, as "<name>_2.pdf", "<name>_3.pdf", ... so that an
-// earlier print is never overwritten. Then hands it to the station's
-// printer, when one is named. A PDF that cannot be written, or a printer
-// that does not take it, ends the action (ActionFailed) with a message that
-// says where the print stayed.
-PrintOutcome PrintOut(const PrintJob& job, std::string_view name);
+// Writes the job as "<name>.pdf"; when a file of that name is there already,
+// as "<name>_2.pdf", "<name>_3.pdf", ... so that an earlier print is never
+// overwritten. Characters a file name cannot hold become '_'; a name of
+// blanks only gives "tisk".
+SavedPdf SavePdf(const PrintJob& job, std::string_view name, HostPathOf hostPath);
+
+// SpoolPdf's answer when lp could not be started.
+inline constexpr int kSpoolerNotStarted = -1;
+
+// Hands the PDF (a path of this machine) to the printer (a print queue of
+// this machine) with the title as the job's name; both code page 1250.
+// Waits for lp and returns its exit code (0: the printer took the job), or
+// kSpoolerNotStarted.
+int SpoolPdf(std::string_view queue, std::string_view title, const std::string& hostPath);
 
 }  // namespace zido::print

@@ -1,12 +1,11 @@
-// The printer ports "LPT1" to "LPT4": raw bytes to a printer, exactly as
-// given, for receipt printers, dot-matrix printers with their own control
-// codes and the cash drawer.
+// A printer port: raw bytes to a printer, exactly as given, for receipt
+// printers, dot-matrix printers with their own control codes and the cash
+// drawer.
 //
-// The station setting "LPT1" ... "LPT4" of "par\okna2.par" in the working
-// folder names the device or file that stands for each port (for example
-// "/dev/usb/lp0"); a port the station does not name writes to the file
-// "LPT<n>.PRN" in the working folder. Output is added at the end of a file,
-// as paper comes out of a printer one print after the other.
+// The port is a device or a file of this machine (for example
+// "/dev/usb/lp0"); which one stands for the station's ports "LPT1" to "LPT4"
+// is the caller's to say (services/common/printing.h). Output is added at the
+// end of a file, as paper comes out of a printer one print after the other.
 #pragma once
 
 #include <string>
@@ -14,35 +13,28 @@
 
 namespace zido::print {
 
-inline constexpr int kFirstPort = 1;
-inline constexpr int kLastPort = 4;
-
-// The device or file of port n (a path of this machine).
-std::string PortDevice(int port);
-
-// One open port. Failures end the action (ActionFailed) with a message that
-// names the port and its device.
-class PrinterPort {
+// One open port. Each call returns the Windows error code, 0 when done.
+class RawPort {
 public:
-    PrinterPort() = default;
-    ~PrinterPort();
-    PrinterPort(const PrinterPort&) = delete;
-    PrinterPort& operator=(const PrinterPort&) = delete;
+    RawPort() = default;
+    ~RawPort();
+    RawPort(const RawPort&) = delete;
+    RawPort& operator=(const RawPort&) = delete;
 
-    // Opens port n (1 to 4) for writing; an open port is closed first.
-    void Open(int port);
+    // Opens the device or file (a path of this machine) for writing, created
+    // when missing. An open port is closed first; when that fails, its error
+    // is returned and nothing is opened.
+    int Open(const std::string& device);
     bool IsOpen() const { return fd_ >= 0; }
-    // "LPT" + n of the port opened last.
-    const std::string& Name() const { return name_; }
-    void Write(std::string_view bytes);
-    void Close();
+    // All the bytes; a port that is not open gives kErrInvalidHandle. A
+    // failed write leaves the port open.
+    int Write(std::string_view bytes);
+    // The port is closed afterwards even when closing reports an error;
+    // closing a port that is not open does nothing.
+    int Close();
 
 private:
-    [[noreturn]] void Fail(std::string_view doing, int code);
-
     int fd_ = -1;
-    std::string name_;
-    std::string device_;
 };
 
 }  // namespace zido::print

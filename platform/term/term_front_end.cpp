@@ -14,7 +14,7 @@
 #include "platform/os/clock.h"
 #include "platform/term/colour_map.h"
 #include "platform/term/key_parser.h"
-#include "services/common/text.h"
+#include "services/codepage.h"
 
 namespace zido::term {
 

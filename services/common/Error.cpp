@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/os/clock.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/text.h"
 

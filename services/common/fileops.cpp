@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/text.h"
 

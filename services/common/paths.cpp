@@ -4,6 +4,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "services/codepage.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"

@@ -1,13 +1,10 @@
-// Printing windows over the scanned images of paper forms, and the small
-// printing helpers around it.
+// The small printing helpers of the form prints and the printer ports: the
+// scale from window units to printer dots, how a control's Tag prints its
+// text, letter-spaced texts, pictures, and the printer codes of the port.
 //
-// Official forms are filled in a window that shows the blank form's scanned
-// image with edit fields and labels placed over it; PrintFormImage prints
-// that window as one page: the picture stretched to its place, every text
-// at its control's position scaled from window units (100 to the inch) to
-// printer dots and corrected by the station's calibration of the form
-// (ui/dialogs/Rozmery.h). A control's Tag chooses how its text is printed: plain,
-// or one letter per box for the forms that have a box for each character.
+// The printing of the windows themselves (the official forms filled over
+// their scanned images) is ui/base/FormPrint.h; it lays the controls out
+// with these helpers.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/forms/form.h"
 #include "platform/image/image.h"
-#include "platform/print/output.h"
 #include "platform/print/print_job.h"
-#include "services/real48.h"
 
 namespace zido {
 
@@ -40,6 +34,14 @@ const PrintScale& SetPrintScale();
 // The scale set last (the scale of the station's printer before any).
 const PrintScale& CurrentPrintScale();
 
+// trunc(v) in dots. A calibration gone wild (a factor of 1e30 from a typed
+// paper size) is held far off the page instead of overflowing.
+int PrintDots(long double v);
+// Window units (100 to the inch) in dots of a printer of dpi at the
+// calibration factor f: trunc(f x dpi / 100 x units), the product of the
+// two whole numbers first, so that an uncalibrated print (f = 1) is exact.
+int ScaledDots(long double f, int dpi, std::int64_t units);
+
 // How a control's Tag prints its text: the tens digit. 0 plain text;
 // 1 one letter per box with the control's own pitch; 2 with box pitch A;
 // 3 with box pitch B; other digits print plain. A negative Tag gives 0.
@@ -56,18 +58,6 @@ int TagPitch(std::int32_t tag);
 // letters "iíIÍjltf" are moved a third of the pitch to the right, so that
 // they stand in the middle of their box.
 void PrintSpaced(print::PrintJob& job, int x, int y, int pitch, std::string_view text, const print::PrintFont& font);
-
-// The window's controls laid out on the job's current page. The offsets are
-// printer dots, fx and fy the calibration factors (0, 0, 1, 1 uncalibrated).
-// Only the window's direct children that are visible are printed, in their
-// order: pictures (stretched to their scaled rectangle; one that cannot be
-// read is left out and the rest is printed), edit fields (at most 250
-// characters), labels, and memos (line k at Top + 20 x k).
-void DrawFormImage(print::PrintJob& job, const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy);
-// Prints the window as one page (a PDF named after the window, handed to the
-// station's printer when it names one) with the current print scale set
-// anew from the printer. Failures end the action (ActionFailed).
-print::PrintOutcome PrintFormImage(const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy);
 
 // Draws the picture stretched into the rectangle; false, and nothing drawn,
 // when the picture is missing or empty.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/customer.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"

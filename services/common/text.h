@@ -1,9 +1,9 @@
-// Small text routines used by every module, the conversions between code
-// page 1250 (the program's own text) and the other encodings it meets, and
-// the Czech sort key.
+// Small text routines used by every module, and the Czech sort key. The
+// conversions between code page 1250 (the program's own text) and the other
+// encodings it meets are services/codepage.h.
 //
-// Every routine takes and returns code page 1250 bytes unless an encoding is
-// named; only OverwriteAt changes its argument.
+// Every routine takes and returns code page 1250 bytes; only OverwriteAt
+// changes its argument.
 #pragma once
 
 #include <string>
@@ -49,21 +49,6 @@ void OverwriteAt(std::string& target, std::string_view text, int p);
 std::string UpperCz(std::string_view text);
 // Letters with diacritics replaced by the plain letters.
 std::string StripDiacritics(std::string_view text);
-
-// UTF-8 -> code page 1250. A character the code page lacks, a malformed byte
-// and a cut-off sequence each become one blank.
-std::string Utf8ToCp1250(std::string_view utf8);
-// Code page 1250 -> UTF-8; every byte has a character.
-std::string Cp1250ToUtf8(std::string_view text);
-
-// Code page 852 (DOS printers, old data). Characters code page 852 lacks
-// become blanks; towards code page 1250 bytes without a common character stay.
-std::string Cp1250ToCp852(std::string_view text);
-std::string Cp852ToCp1250(std::string_view cp852);
-
-// Kamenický (old DOS data and printers).
-std::string KamenickyToCp1250(std::string_view kamenicky);
-std::string Cp1250ToKamenicky(std::string_view text);
 
 // A key of the text's length; keys compared bytewise sort by the Czech
 // alphabet (CH after H, upper case directly before lower case).

@@ -6,9 +6,9 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
-#include "services/common/text.h"
 
 namespace zido {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/fileops.h"
 #include "services/common/text.h"
 #include "services/cp.h"

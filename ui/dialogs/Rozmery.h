@@ -4,7 +4,7 @@
 // key file named by the form module ("MZ5459_3.dta"). The dialog
 // `TfRozmery` ("Rozměry tisku grafiky") edits the six values; the module
 // gets the offsets and scale factors that it hands to PrintFormImage
-// (services/common/printhelpers.h).
+// (ui/base/FormPrint.h).
 #pragma once
 
 #include <string_view>

@@ -7,6 +7,7 @@
 
 #include "platform/forms/keys.h"
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"

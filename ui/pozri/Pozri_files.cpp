@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -13,7 +14,6 @@
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
-#include "services/common/text.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotazy_.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"

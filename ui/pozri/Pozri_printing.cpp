@@ -1,12 +1,11 @@
 // The viewer's prints: the open report on the station's printer (F10, the
 // menu's "Tisk") and to its printer port (F9), the single control bytes for
 // the port (Alt+F5, Ctrl+F5) and the cash drawer (F12).
-#include "platform/print/output.h"
-#include "platform/print/port.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/printhelpers.h"
+#include "services/common/printing.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -66,11 +65,11 @@ void TfPozri::PrintToPrinter() {
         printer.Line(line_);
     }
     printer.End();
-    print::PrintOut(job, job.Title());
+    PrintOut(job, job.Title());
 }
 
 void TfPozri::PrintToPort() {
-    print::PrinterPort port;
+    PrinterPort port;
     port.Open(StationPrinterPort());
     const std::string init = LoadPrinterControl(JobGet("TISKARNA"), sequences_);
 
@@ -98,7 +97,7 @@ void TfPozri::PrintToPort() {
 }
 
 void TfPozri::SendToPort(std::string_view bytes) {
-    print::PrinterPort port;
+    PrinterPort port;
     port.Open(StationPrinterPort());
     port.Write(bytes);
     port.Close();

@@ -8,6 +8,7 @@
 #include "services/common/numbers.h"
 #include "services/common/printhelpers.h"
 #include "services/common/reports.h"
+#include "ui/base/FormPrint.h"
 #include "ui/pozri/Pozri_internal.h"
 
 namespace zido {
@@ -53,9 +54,9 @@ print::PrintJob& FormPages::AddPage(const forms::Form& window, int ox, int oy) {
     return job_;
 }
 
-std::optional<print::PrintOutcome> FormPages::Print() const {
+std::optional<PrintOutcome> FormPages::Print() const {
     if (count_ == 0) return std::nullopt;
-    return print::PrintOut(job_, job_.Title());
+    return PrintOut(job_, job_.Title());
 }
 
 // ---------------------------------------------------------------------------
@@ -152,7 +153,7 @@ void TfRazitko::StampPage() {
     top_ = 0;
 }
 
-std::optional<print::PrintOutcome> TfRazitko::StampEnd() { return pages_.Print(); }
+std::optional<PrintOutcome> TfRazitko::StampEnd() { return pages_.Print(); }
 
 const print::PrintJob& TfRazitko::Printed() const { return pages_.Job(); }
 

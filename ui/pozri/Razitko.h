@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/forms/form.h"
-#include "platform/print/output.h"
 #include "platform/print/print_job.h"
+#include "services/common/printing.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -40,7 +40,7 @@ public:
     int Count() const { return count_; }
     const print::PrintJob& Job() const { return job_; }
     // Hands the pages to the station's printer; nothing when there is none.
-    std::optional<print::PrintOutcome> Print() const;
+    std::optional<PrintOutcome> Print() const;
 
 private:
     print::PrintJob job_;
@@ -72,7 +72,7 @@ public:
     void StampPage();
     // Hands the pages printed since StampBegin to the printer; nothing when
     // no page was printed.
-    std::optional<print::PrintOutcome> StampEnd();
+    std::optional<PrintOutcome> StampEnd();
 
     // The pages printed since StampBegin.
     const print::PrintJob& Printed() const;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/print/output.h"
 #include "platform/print/print_job.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
@@ -15,6 +14,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/printhelpers.h"
+#include "services/common/printing.h"
 #include "services/common/scramble.h"
 #include "services/cp.h"
 #include "ui/dialogs/PictureChooser.h"
@@ -133,7 +133,7 @@ void TfSoub::PrintShownPicture() {
     auto picture = std::make_shared<const image::RgbImage>(std::move(loaded.image));
     std::string name = path.substr(path.find_last_of('\\') + 1);
     name = name.substr(0, name.rfind('.'));
-    print::PrintOut(PicturePrintJob(name, picture, scale, margins), name);
+    PrintOut(PicturePrintJob(name, picture, scale, margins), name);
 }
 
 void TfSoub::KeyDelete() {

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"

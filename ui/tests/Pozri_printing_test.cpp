@@ -6,6 +6,7 @@
 
 #include "platform/forms/keys.h"
 #include "pozri_fixture.h"
+#include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/jobstore.h"
 

@@ -2,7 +2,7 @@
 // the same list answered by a double click of the mouse, and a value form
 // typed into and confirmed with F2, all drawn with their Czech texts.
 #include "platform/term/tests/tmux_session.h"
-#include "services/common/text.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 
 namespace zido {

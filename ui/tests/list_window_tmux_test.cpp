@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/term/tests/tmux_session.h"
-#include "services/common/text.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 #include "ui/tests/demo/list_demo_record.h"
 

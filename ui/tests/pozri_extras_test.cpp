@@ -5,6 +5,7 @@
 
 #include "extras_fixture.h"
 #include "platform/forms/keys.h"
+#include "services/codepage.h"
 #include "ui/dialogs/InOut.h"
 #include "services/common/ModuleRegistry.h"
 #include "ui/pozri/Pozri_extras.h"

@@ -1,5 +1,6 @@
-// Where prints go: PDFs in the working folder, the station's printer
-// through lp, and the raw printer ports.
+// Where prints go: PDFs under free names, the printer through lp, and the
+// raw printer ports. The station's settings and the messages of failures
+// are the shared services' (services/common/tests/printing_test.cpp).
 #include "platform/print/output.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +11,26 @@
 
 #include "platform/os/files.h"
 #include "platform/print/port.h"
-#include "services/common/Error.h"
-#include "services/common/tests/paths_fixture.h"
-#include "services/common/text.h"
+#include "platform/print/tests/temp_folder.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 
 namespace zido::print {
 namespace {
 
-class Output : public testing::WorkFolderTest {
+// Names of the current folder as they are on disk.
+std::string InFolder(std::string_view name) { return Cp1250ToUtf8(name); }
+
+class Output : public testing::TempFolderTest {
 protected:
     void SetUp() override {
-        WorkFolderTest::SetUp();
+        TempFolderTest::SetUp();
         old_path_ = ::getenv("PATH") ? ::getenv("PATH") : "";
     }
     void TearDown() override {
         ::setenv("PATH", old_path_.c_str(), 1);
         ::unsetenv("ZIDO_LP_EXIT");
-        WorkFolderTest::TearDown();
+        TempFolderTest::TearDown();
     }
     // An lp of our own first on the path: it writes its arguments, one a
     // line, to "lp.args" and ends with the exit code asked for.
@@ -39,111 +42,85 @@ protected:
     std::string old_path_;
 };
 
-TEST_F(Output, WithoutAPrinterThePdfStaysAndNothingIsOverwritten) {
+TEST_F(Output, APdfNeverOverwritesAnEarlierOne) {
     PrintJob job("Mzdový list"_cp);
     const std::string names[] = {"Mzdový list.pdf"_cp, "Mzdový list_2.pdf"_cp, "Mzdový list_3.pdf"_cp};
     for (const std::string& name : names) {
-        PrintOutcome out = PrintOut(job, "Mzdový list"_cp);
-        EXPECT_EQ(out.pdf, name);
-        EXPECT_EQ(out.queue, "");
+        const SavedPdf saved = SavePdf(job, "Mzdový list"_cp, InFolder);
+        EXPECT_EQ(saved.error, 0);
+        EXPECT_EQ(saved.name, name);
+        EXPECT_EQ(saved.hostPath, Cp1250ToUtf8(name));
         EXPECT_EQ(Read(Cp1250ToUtf8(name)).substr(0, 5), "%PDF-");
     }
     // Characters a file name cannot hold become underscores; no name gives "tisk".
-    EXPECT_EQ(PrintOut(job, "a\\b:c").pdf, "a_b_c.pdf");
-    EXPECT_EQ(PrintOut(job, "  ").pdf, "tisk.pdf");
+    EXPECT_EQ(SavePdf(job, "a\\b:c", InFolder).name, "a_b_c.pdf");
+    EXPECT_EQ(SavePdf(job, "  ", InFolder).name, "tisk.pdf");
+    EXPECT_EQ(SavePdf(job, " x ", InFolder).name, "x.pdf");
 }
 
-TEST_F(Output, TheStationsPrinterGetsThePdf) {
+TEST_F(Output, APdfThatCannotBeWrittenSaysWhy) {
+    const SavedPdf saved = SavePdf(PrintJob("x"), "x", [](std::string_view name) {
+        return "chybi/" + std::string(name);
+    });
+    EXPECT_EQ(saved.error, os::kErrPathNotFound);
+}
+
+TEST_F(Output, ThePrinterGetsThePdf) {
     FakeSpooler();
-    Write("par/okna2.par", "TiskovaFronta : Kancelář\r\n"_cp);
-    PrintOutcome out = PrintOut(PrintJob("Výplatnice"_cp), "fMzdy");
-    EXPECT_EQ(out.pdf, "fMzdy.pdf");
-    EXPECT_EQ(out.queue, "Kancelář"_cp);
+    const SavedPdf saved = SavePdf(PrintJob("Výplatnice"_cp), "fMzdy", InFolder);
+    ASSERT_EQ(saved.error, 0);
+    EXPECT_EQ(SpoolPdf("Kancelář"_cp, "Výplatnice"_cp, saved.hostPath), 0);
     EXPECT_EQ(Read("lp.args"), "-d\nKancel\xC3\xA1\xC5\x99\n-t\nV\xC3\xBDplatnice\n./fMzdy.pdf\n");
     EXPECT_TRUE(Exists("fMzdy.pdf"));
+    // A path from the root is handed over as it is.
+    EXPECT_EQ(SpoolPdf("HP", "x", (dir_ / "fMzdy.pdf").string()), 0);
+    EXPECT_EQ(Read("lp.args"), "-d\nHP\n-t\nx\n" + (dir_ / "fMzdy.pdf").string() + "\n");
 }
 
-TEST_F(Output, APrinterThatRefusesEndsTheAction) {
-    Write("par/okna2.par", "TiskovaFronta : HP\r\n");
-    struct Case {
-        const char* what;
-        bool spooler;
-        const char* exit;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"lp refuses", true, "1", "Tiskárna HP tisk nepřijala (lp: 1). Tisk zůstal v souboru x.pdf"_cp},
-        {"no lp at all", false, "0",
-         "Tiskárnu HP nelze použít, program lp nelze spustit. Tisk zůstal v souboru x_2.pdf"_cp},
-    };
-    for (const Case& c : cases) {
-        if (c.spooler) FakeSpooler();
-        else ::setenv("PATH", (dir_ / "nothing").c_str(), 1);
-        ::setenv("ZIDO_LP_EXIT", c.exit, 1);
-        try {
-            PrintOut(PrintJob("x"), "x");
-            ADD_FAILURE() << c.what;
-        } catch (const ActionFailed& e) {
-            EXPECT_EQ(e.what(), c.message) << c.what;
-        }
-    }
-    EXPECT_TRUE(Exists("x.pdf"));
-    EXPECT_TRUE(Exists("x_2.pdf"));
+TEST_F(Output, TheSpoolersAnswerComesBack) {
+    FakeSpooler();
+    ::setenv("ZIDO_LP_EXIT", "1", 1);
+    EXPECT_EQ(SpoolPdf("HP", "x", "x.pdf"), 1);
+    ::setenv("PATH", (dir_ / "nothing").c_str(), 1);
+    EXPECT_EQ(SpoolPdf("HP", "x", "x.pdf"), kSpoolerNotStarted);
 }
 
-class Port : public testing::WorkFolderTest {};
+class Port : public testing::TempFolderTest {};
 
 TEST_F(Port, BytesGoOutExactlyAndAddUp) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    PrinterPort lpt;
-    lpt.Open(1);
-    EXPECT_EQ(lpt.Name(), "LPT1");
-    lpt.Write(all);
-    lpt.Close();
+    RawPort lpt;
+    ASSERT_EQ(lpt.Open("LPT1.PRN"), 0);
+    EXPECT_TRUE(lpt.IsOpen());
+    EXPECT_EQ(lpt.Write(all), 0);
+    EXPECT_EQ(lpt.Close(), 0);
+    EXPECT_FALSE(lpt.IsOpen());
     EXPECT_EQ(Read("LPT1.PRN"), all);
-    lpt.Open(1);
-    lpt.Write("\x1B@");
-    lpt.Close();
+    ASSERT_EQ(lpt.Open("LPT1.PRN"), 0);
+    EXPECT_EQ(lpt.Write("\x1B@"), 0);
+    EXPECT_EQ(lpt.Close(), 0);
     EXPECT_EQ(Read("LPT1.PRN"), all + "\x1B@");
 }
 
-TEST_F(Port, TheStationNamesTheDevice) {
+TEST_F(Port, AnOpenPortIsClosedBeforeTheNextOne) {
     std::filesystem::create_directories(dir_ / "dev");
-    Write("par/okna2.par", "LPT2 : dev\\tiskarna\r\nLPT3 : /chybi/lp0\r\n");
-    EXPECT_EQ(PortDevice(2), "dev/tiskarna");
-    EXPECT_EQ(PortDevice(4), "LPT4.PRN");
-    PrinterPort lpt;
-    lpt.Open(2);
-    lpt.Write("ABC\r\n");
-    lpt.Close();
+    RawPort lpt;
+    ASSERT_EQ(lpt.Open("LPT1.PRN"), 0);
+    ASSERT_EQ(lpt.Open("dev/tiskarna"), 0);
+    EXPECT_EQ(lpt.Write("ABC\r\n"), 0);
+    EXPECT_EQ(lpt.Close(), 0);
     EXPECT_EQ(Read("dev/tiskarna"), "ABC\r\n");
-    EXPECT_FALSE(Exists("LPT2.PRN"));
+    EXPECT_EQ(Read("LPT1.PRN"), "");
 }
 
-TEST_F(Port, APortThatCannotBeOpenedEndsTheAction) {
-    Write("par/okna2.par", "LPT3 : /chybi/lp0\r\n");
-    struct Case {
-        int port;
-        int code;
-        std::string message;
-    };
-    const Case cases[] = {
-        {3, os::kErrFileNotFound, "Chyba 2 při otevření tiskárny LPT3 (/chybi/lp0)"_cp},
-        {0, os::kErrFileNotFound, "Chyba 2 při otevření tiskárny LPT0 ()"_cp},
-        {5, os::kErrFileNotFound, "Chyba 2 při otevření tiskárny LPT5 ()"_cp},
-    };
-    for (const Case& c : cases) {
-        PrinterPort lpt;
-        try {
-            lpt.Open(c.port);
-            ADD_FAILURE() << c.port;
-        } catch (const ActionFailed& e) {
-            EXPECT_EQ(e.code(), c.code) << c.port;
-            EXPECT_EQ(e.what(), c.message) << c.port;
-        }
-        EXPECT_FALSE(lpt.IsOpen());
-    }
+TEST_F(Port, FailuresComeBackAsErrorCodes) {
+    RawPort lpt;
+    EXPECT_EQ(lpt.Open("/chybi/lp0"), os::kErrFileNotFound);
+    EXPECT_FALSE(lpt.IsOpen());
+    EXPECT_EQ(lpt.Write("x"), os::kErrInvalidHandle);
+    EXPECT_EQ(lpt.Close(), 0);  // nothing to close
+    EXPECT_FALSE(Exists("LPT1.PRN"));
 }
 
 }  // namespace

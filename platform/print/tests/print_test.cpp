@@ -10,8 +10,8 @@
 
 #include "platform/os/files.h"
 #include "platform/print/pdf.h"
-#include "services/common/tests/paths_fixture.h"
-#include "services/common/text.h"
+#include "platform/print/tests/temp_folder.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 
 namespace zido::print {
@@ -29,8 +29,9 @@ std::vector<std::vector<std::string>> PdfPages(const std::string& file) {
     std::vector<std::vector<std::string>> pages(1);
     std::string line;
     auto end_line = [&] {
-        std::string t = CutBlanks(Utf8ToCp1250(line));
-        if (!t.empty()) pages.back().push_back(t);
+        const std::string t = Utf8ToCp1250(line);
+        const std::size_t first = t.find_first_not_of(' ');
+        if (first != std::string::npos) pages.back().push_back(t.substr(first, t.find_last_not_of(' ') - first + 1));
         line.clear();
     };
     for (char c : out) {
@@ -113,7 +114,7 @@ TEST(PrintJob, AWidthGivesThePitch) {
     EXPECT_GT(m.ascent, m.descent);
 }
 
-class Pdf : public testing::WorkFolderTest {};
+class Pdf : public testing::TempFolderTest {};
 
 TEST_F(Pdf, TextComesBackPageByPage) {
     PrintJob job("Rekapitulace"_cp);

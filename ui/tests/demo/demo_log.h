@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "services/common/text.h"
+#include "services/codepage.h"
 
 namespace zido::demo {
 

@@ -7,7 +7,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/term/term_front_end.h"
-#include "services/common/text.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"

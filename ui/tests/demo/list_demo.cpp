@@ -11,9 +11,9 @@
 
 #include "platform/forms/application.h"
 #include "platform/term/term_front_end.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
-#include "services/common/text.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
 #include "ui/soub/Soub.h"

@@ -1,0 +1,69 @@
+// The station's printing: print jobs as PDFs in the working folder, handed
+// to the station's printer, and the printer ports "LPT1" to "LPT4".
+//
+// The settings are keys of "par\okna2.par" in the working folder:
+// "TiskovaFronta" names a printer (a print queue) of this machine; without
+// it a PDF stays in the working folder for the user to open or print, with
+// it the PDF is handed to that printer and also stays. "LPT1" ... "LPT4"
+// name the device or file that stands for each port (for example
+// "/dev/usb/lp0"); a port the station does not name writes to the file
+// "LPT<n>.PRN" in the working folder.
+//
+// The platform (platform/print) does the writing; here its error codes
+// become the messages that end the action (ActionFailed).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/print/port.h"
+#include "platform/print/print_job.h"
+
+namespace zido {
+
+inline constexpr std::string_view kPrintSettingsFile = "par\\okna2.par";
+inline constexpr std::string_view kPrintQueueKey = "TiskovaFronta";
+
+// The printer the station prints on; empty when it names none.
+std::string StationPrintQueue();
+
+struct PrintOutcome {
+    std::string pdf;    // the PDF's name in the working folder (code page 1250)
+    std::string queue;  // the printer it was handed to; empty: it was only saved
+};
+
+// Writes the job as "<name>.pdf" in the working folder; when a file of that
+// name is there already, as "<name>_2.pdf", "<name>_3.pdf", ... so that an
+// earlier print is never overwritten. Then hands it to the station's
+// printer, when one is named. A PDF that cannot be written, or a printer
+// that does not take it, ends the action (ActionFailed) with a message that
+// says where the print stayed.
+PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name);
+
+inline constexpr int kFirstPort = 1;
+inline constexpr int kLastPort = 4;
+
+// The device or file of port n (a path of this machine).
+std::string PortDevice(int port);
+
+// One open port of the station. Failures end the action (ActionFailed) with
+// a message that names the port and its device.
+class PrinterPort {
+public:
+    // Opens port n (1 to 4) for writing; an open port is closed first.
+    void Open(int port);
+    bool IsOpen() const { return port_.IsOpen(); }
+    // "LPT" + n of the port opened last.
+    const std::string& Name() const { return name_; }
+    void Write(std::string_view bytes);
+    void Close();
+
+private:
+    [[noreturn]] void Fail(std::string_view doing, int code);
+
+    print::RawPort port_;
+    std::string name_;
+    std::string device_;
+};
+
+}  // namespace zido

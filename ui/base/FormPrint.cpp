@@ -1,0 +1,113 @@
+#include "ui/base/FormPrint.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/edit.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/memo.h"
+#include "platform/os/files.h"
+#include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/common/printhelpers.h"
+
+namespace zido {
+
+namespace {
+
+// The longest text of an edit field that is printed.
+constexpr std::size_t kFieldTextCut = 250;
+// Memo lines stand this many window units apart.
+constexpr int kMemoLineStep = 20;
+
+print::PrintFont PrintFontOf(const forms::Font& font, int dpiY) {
+    print::PrintFont p;
+    if (!font.name.empty()) p.face = font.name;
+    p.height = print::PointsToDots(std::abs(font.size), dpiY);
+    p.bold = font.bold;
+    p.italic = font.italic;
+    p.underline = font.underline;
+    p.colour = font.colour;
+    return p;
+}
+
+// Where the window's calibration puts window units, and how a Tag prints.
+struct Layout {
+    const PrintScale& scale;
+    int ox, oy;
+    long double fx, fy;
+
+    int X(std::int64_t left) const { return PrintDots(static_cast<long double>(ScaledDots(fx, scale.dpiX, left)) + ox); }
+    int Y(std::int64_t top) const { return PrintDots(static_cast<long double>(ScaledDots(fy, scale.dpiY, top)) + oy); }
+
+    void Text(print::PrintJob& job, const forms::Control& c, std::string_view text) const {
+        const forms::Font font = c.GetFont();
+        const print::PrintFont pf = PrintFontOf(font, scale.dpiY);
+        const int x = X(c.Left()), y = Y(c.Top());
+        switch (TagPrintMode(c.Tag())) {
+            case kPrintOwnPitch: {
+                const int units = TagPitch(c.Tag()) != 0 ? TagPitch(c.Tag()) : font.size;
+                PrintSpaced(job, x, y, ScaledDots(fx, scale.dpiX, units), text, pf);
+                break;
+            }
+            case kPrintPitchA: PrintSpaced(job, x, y, PrintDots(fx * scale.pitchA), text, pf); break;
+            case kPrintPitchB: PrintSpaced(job, x, y, PrintDots(fx * scale.pitchB), text, pf); break;
+            default: job.Text(x, y, text, pf); break;
+        }
+    }
+
+    void Picture(print::PrintJob& job, const forms::Image& image) const {
+        if (image.Picture().empty()) return;
+        // A form whose scanned image is not installed prints on blank paper.
+        std::int64_t size = 0;
+        if (os::FileSize(HostPath(image.Picture()), size) == os::kErrFileNotFound) return;
+        image::ImageResult loaded = LoadPicture(image.Picture());
+        if (!loaded.ok()) {
+            ShowMessage(loaded.error);
+            return;
+        }
+        auto picture = std::make_shared<const image::RgbImage>(std::move(loaded.image));
+        DrawBitmapStretched(job, X(image.Left()), Y(image.Top()), X(std::int64_t{image.Left()} + picture->width),
+                            Y(std::int64_t{image.Top()} + picture->height), picture);
+    }
+};
+
+}  // namespace
+
+void DrawFormImage(print::PrintJob& job, const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy) {
+    const Layout layout{CurrentPrintScale(), ox, oy, fx.value(), fy.value()};
+    for (const forms::Control* c : window.Children()) {
+        if (!c->Visible()) continue;
+        if (const auto* image = dynamic_cast<const forms::Image*>(c)) {
+            layout.Picture(job, *image);
+        } else if (dynamic_cast<const forms::Edit*>(c)) {
+            const std::string text = c->Text();
+            layout.Text(job, *c, std::string_view(text).substr(0, kFieldTextCut));
+        } else if (dynamic_cast<const forms::Label*>(c)) {
+            layout.Text(job, *c, c->Text());
+        } else if (const auto* memo = dynamic_cast<const forms::Memo*>(c)) {
+            const print::PrintFont font = PrintFontOf(memo->GetFont(), layout.scale.dpiY);
+            const std::vector<std::string>& lines = memo->Lines();
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                job.Text(layout.X(memo->Left()),
+                         layout.Y(std::int64_t{memo->Top()} + kMemoLineStep * static_cast<std::int64_t>(k)), lines[k],
+                         font);
+        }
+    }
+}
+
+PrintOutcome PrintFormImage(const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy) {
+    // The platform needed its default printer chosen twice over (the station
+    // switch "CencTisk") before its settings took; a PDF needs nothing of it.
+    const PrintScale& scale = SetPrintScale();
+    print::PrintJob job(window.Name(), print::PageSetup{scale.dpiX, scale.dpiY, print::Orientation::Portrait});
+    DrawFormImage(job, window, ox, oy, fx, fy);
+    return PrintOut(job, window.Name());
+}
+
+}  // namespace zido
