@@ -77,7 +77,7 @@ struct Utf8Lit {
 
 template <Utf8Lit S>
 struct CpHolder {
-    static consteval std::size_t Count() {
+    static constexpr std::size_t Count() {
         std::size_t n = 0;
         for (std::size_t i = 0; i + 1 < sizeof(S.text);) {
             DecodeUtf8(S.text, sizeof(S.text) - 1, i);
@@ -86,7 +86,7 @@ struct CpHolder {
         return n;
     }
     struct Buf { char data[Count() + 1]{}; };
-    static consteval Buf Make() {
+    static constexpr Buf Make() {
         Buf out{};
         std::size_t o = 0;
         for (std::size_t i = 0; i + 1 < sizeof(S.text);) {
@@ -104,6 +104,34 @@ struct CpHolder {
 
 }  // namespace detail
 
+#if defined(__clang__)
+// Clang (up to 14 at least) crashes while printing a note about a literal
+// whose operator template takes a class-type argument, which happens whenever
+// a _cp literal sits in a braced list of strings. Under clang the literal
+// therefore arrives as a character pack (the GNU form that both compilers
+// understand) and is turned into the same class-type argument here.
+namespace detail {
+template <typename C, C... Cs>
+inline constexpr char kPackText[sizeof...(Cs) + 1] = {static_cast<char>(Cs)..., '\0'};
+template <typename C, C... Cs>
+inline constexpr Utf8Lit<sizeof...(Cs) + 1> kPackLit{kPackText<C, Cs...>};
+}  // namespace detail
+
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+template <typename C, C... Cs>
+inline std::string operator""_cp() {
+    using H = detail::CpHolder<detail::kPackLit<C, Cs...>>;
+    return std::string(H::value.data, H::size);
+}
+
+template <typename C, C... Cs>
+constexpr std::string_view operator""_cpv() {
+    using H = detail::CpHolder<detail::kPackLit<C, Cs...>>;
+    return std::string_view(H::value.data, H::size);
+}
+#pragma clang diagnostic pop
+#else
 // "text"_cp: the literal as CP1250 bytes.
 template <detail::Utf8Lit S>
 inline std::string operator""_cp() {
@@ -117,6 +145,7 @@ constexpr std::string_view operator""_cpv() {
     using H = detail::CpHolder<S>;
     return std::string_view(H::value.data, H::size);
 }
+#endif
 
 // u'č'_cpc: one character as its CP1250 byte.
 consteval char operator""_cpc(char16_t c) {
