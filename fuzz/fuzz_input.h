@@ -18,6 +18,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
@@ -108,7 +109,7 @@ private:
         std::filesystem::create_directories(dir_ / "data");
         data_ = Windows(dir_ / "data");
         Write("data.adr", data_ + "\r\n");
-        SetMessageSink([](std::string_view) {});
+        Modules().Register(handover::kMessageSink, [](std::string_view) {});
         StationSettings s;
         s.UserCode = "01";
         s.UserNumber = 1;

@@ -35,7 +35,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zido;
     static CancellingWait wait;
-    SetWaitWindow(&wait);
+    Modules().Register(handover::kWaitWindow, []() -> WaitWindow& { return wait; });
     wait.Reset();
     fuzz::Folder& folder = fuzz::Folder::Get();
     folder.Fresh();
