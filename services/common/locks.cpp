@@ -23,7 +23,6 @@ namespace zido {
 
 namespace {
 
-constexpr std::size_t kPathCut = 80;
 constexpr std::size_t kNameWidth = 12;
 constexpr int kEntrySize = sizeof(tLockEntry);
 constexpr int kTableBytes = kLockEntries * kEntrySize;
@@ -128,7 +127,7 @@ std::string TablePath(FolderState& s, const std::string& folder) {
 // when locking is off, without a folder, or in the working folder.
 std::optional<Target> Prepare(std::string_view path) {
     if (Settings().NoLocking) return std::nullopt;
-    std::string up = UpperCz(path.substr(0, kPathCut));
+    std::string up = UpperCz(path);
     std::size_t cut = up.rfind('\\');
     if (cut == std::string::npos) return std::nullopt;
     Target t{up.substr(0, cut + 1), up.substr(cut + 1)};
@@ -543,7 +542,7 @@ int HeldLockCount() { return static_cast<int>(g_held.size()); }
 
 void ClearStaleLocks(std::string_view folder) {
     if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
-    Target t{UpperCz(folder.substr(0, kPathCut)), std::string(kNameWidth, ' ')};
+    Target t{UpperCz(folder), std::string(kNameWidth, ' ')};
     if (t.folder.empty() || t.folder.back() != '\\' || StateOf(t.folder).is_work_folder) return;
     LockTable table;
     int read_code = 0;
