@@ -1,5 +1,6 @@
 #include "services/common/locks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -151,6 +152,18 @@ tLockEntry FreeEntry() {
 
 char ModeOf(const tLockEntry& e) { return e.mode.view() == "W" ? 'W' : 'R'; }
 
+// An entry as LockDataFile writes it: a name of 12 printable characters, an
+// owner of two digits and two blanks, and the mode 'R' or 'W'. Anything else
+// in a used entry (a damaged table, stray bytes) is no lock of anybody's.
+bool WellFormed(const tLockEntry& e) {
+    std::string_view name = e.name.view(), owner = e.owner.view(), mode = e.mode.view();
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return name.size() == kNameWidth &&
+           std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; }) &&
+           owner.size() == 4 && digit(owner[0]) && digit(owner[1]) && owner.substr(2) == "  " &&
+           (mode == "R" || mode == "W");
+}
+
 // "FOT.tab" held open exclusively, with its entries in memory.
 struct LockTable {
     std::array<tLockEntry, kLockEntries> entries;
@@ -159,7 +172,9 @@ struct LockTable {
     LockTable() { entries.fill(FreeEntry()); }
 
     // Reads the whole table; a short (older) table is completed with free
-    // entries and gives kLockTableShortRead.
+    // entries and gives kLockTableShortRead. A used entry that is no lock
+    // (see WellFormed) reads as free, so that a damaged table never looks
+    // full for ever; the next write stores it free.
     int Read() {
         std::array<char, kTableBytes> buf{};
         std::size_t got = 0;
@@ -167,7 +182,7 @@ struct LockTable {
         std::size_t whole = got / kEntrySize;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i < whole) std::memcpy(&entries[i], buf.data() + i * kEntrySize, kEntrySize);
-            else entries[i] = FreeEntry();
+            if (i >= whole || (!IsFree(entries[i]) && !WellFormed(entries[i]))) entries[i] = FreeEntry();
         }
         return got < buf.size() ? kLockTableShortRead : 0;
     }
@@ -359,6 +374,21 @@ int FirstFree(const LockTable& table) {
     return -1;
 }
 
+// A full table: the entries of every user code none of whose stations works
+// here any more are cleared. Returns whether anything changed.
+bool ClearEndedStations(FolderState& s, const std::string& folder, LockTable& table) {
+    std::vector<std::string> owners;
+    for (const tLockEntry& e : table.entries)
+        if (!IsFree(e) && std::find(owners.begin(), owners.end(), e.owner.str()) == owners.end())
+            owners.push_back(e.owner.str());
+    bool changed = false;
+    for (const std::string& owner : owners)
+        if (StationsOf(s, folder, owner) == Stations::NoneWorking && FreeEntriesOf(table, folder, owner))
+            changed = true;
+    if (changed) WriteCleared(table);
+    return changed;
+}
+
 // ---------------------------------------------------------------------------
 // The three operations on the table.
 
@@ -390,9 +420,12 @@ LockResult LockInTable(const Target& t, char mode) {
         }
 
         int free = FirstFree(table);
+        if (free < 0 && ClearEndedStations(s, t.folder, table)) free = FirstFree(table);
         if (free < 0) {
+            // Waited out like a held table: the user may give the wait up.
             table.Close(mode == 'R' ? "zamkni R " : "Zamkni W ");
             WaitMessage("Tabulka sdílení souborů je plná, čekám na uvolnění"_cp, kRetryMs);
+            if (LockWaitCancelled()) return LockResult::GaveUp;
             continue;
         }
         tLockEntry& e = table.entries[free];
