@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace zido::os {
@@ -283,14 +284,31 @@ std::string TempPathBeside(const std::string& path) {
 }
 
 int WriteFileReplacing(const std::string& path, std::string_view content) {
-    std::string temp = TempPathBeside(path);
+    // A link is followed, so that the link stays and its target gets the new
+    // content; the file put in place keeps the owner and the mode of the one
+    // it replaces (a file shared by several users stays theirs).
+    std::string target = path;
+    struct stat old{};
+    bool existed = ::lstat(path.c_str(), &old) == 0;
+    if (existed && S_ISLNK(old.st_mode)) {
+        std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
+        existed = real && ::stat(real.get(), &old) == 0;
+        if (real) target = real.get();
+    }
+    std::string temp = TempPathBeside(target);
     File f;
     int rc = f.Open(temp, OpenMode::Create);
     if (rc) return rc;
     rc = f.WriteAt(0, content.data(), content.size());
+    if (!rc && existed && S_ISREG(old.st_mode)) {
+        // The owner can only be given back by a privileged process; the mode
+        // always can.
+        if (::chown(temp.c_str(), old.st_uid, old.st_gid) != 0 && errno != EPERM) rc = ErrorFromErrno(errno);
+        if (!rc && ::chmod(temp.c_str(), old.st_mode & 07777) != 0) rc = ErrorFromErrno(errno);
+    }
     int closed = f.Close();
     if (!rc) rc = closed;
-    if (!rc) rc = ReplaceFile(temp, path);
+    if (!rc) rc = ReplaceFile(temp, target);
     if (rc) ::unlink(temp.c_str());
     return rc;
 }

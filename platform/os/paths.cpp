@@ -143,13 +143,26 @@ std::string MapPath(std::string_view path, const NameRules& rules, const PathMap
     }
 
     bool matching = Exists(host);
+    // Where each name below the anchor's folder begins in `host`: a ".."
+    // takes the last one back. A path with an anchor never climbs above the
+    // folder its drive or root prefix stands for, as 'F:\..' is 'F:\' on the
+    // platform; a relative path may go up from the current folder.
+    std::vector<std::size_t> starts;
     for (std::size_t k = first; k < wp.names.size(); ++k) {
         const std::string& name = wp.names[k];
         std::string disk = rules.to_disk(name);
-        if (name == "." || name == "..") {
-            host = Join(host, name);
+        if (name == ".") continue;
+        if (name == "..") {
+            if (!starts.empty()) {
+                host.resize(starts.back());
+                starts.pop_back();
+                matching = Exists(host);
+            } else if (wp.anchor.empty()) {
+                host = Join(host, name);
+            }
             continue;
         }
+        starts.push_back(host.size());
         if (matching) {
             std::string exact = Join(host, disk);
             if (Exists(exact)) {

@@ -32,8 +32,14 @@ struct tSetReg {
     bool dirty = false;
     std::vector<KeyValue> keys;
     // A last line cut off without a line end and without its separators: kept
-    // as it was and written back unchanged.
+    // as it was and written back unchanged, again without a line end, so that
+    // every later read finds it the same way.
     std::string brokenTail;
+    // The Windows code of a read that failed for another reason than a
+    // missing file; 0 when the file was read or is missing. Such a file is
+    // never written over: what ParSet stores waits in `keys` until the file
+    // can be read again and is then put on top of what the file holds.
+    int readError = 0;
 };
 
 std::vector<std::unique_ptr<tSetReg>> g_cache;
@@ -80,14 +86,48 @@ void Parse(tSetReg& reg, std::string_view text) {
     }
 }
 
+// Reads the file into the entry. Only a missing file (or folder) reads as
+// empty; any other failure is kept in readError.
+void ReadInto(tSetReg& reg) {
+    std::string text;
+    int rc = ReadWholeFile(reg.path, text);
+    if (rc == os::kErrFileNotFound || rc == os::kErrPathNotFound) rc = 0;
+    else if (rc == 0) Parse(reg, text);
+    reg.readError = rc;
+}
+
+std::string ReadErrorText(const tSetReg& reg) {
+    return "Soubor "_cp + reg.path + " nelze přečíst (chyba "_cp + std::to_string(reg.readError) + ")";
+}
+
 tSetReg& Load(std::string_view file, std::string name) {
     auto reg = std::make_unique<tSetReg>();
     reg->name = std::move(name);
     reg->path = std::string(file);
-    std::string text;
-    if (ReadWholeFile(reg->path, text) == 0) Parse(*reg, text);
+    ReadInto(*reg);
+    if (reg->readError)
+        ShowMessage(ReadErrorText(*reg) + "; jeho nastavení se nepoužijí a soubor se nepřepíše."_cp);
     g_cache.push_back(std::move(reg));
     return *g_cache.back();
+}
+
+// An entry whose file could not be read: the file is read again and, when it
+// can be now, the keys set meanwhile are put on top of it. Returns the read
+// error that still stands.
+int Reread(tSetReg& reg) {
+    tSetReg fresh;
+    fresh.name = reg.name;
+    fresh.path = reg.path;
+    ReadInto(fresh);
+    if (fresh.readError) return reg.readError = fresh.readError;
+    for (KeyValue& kv : reg.keys) {
+        int i = Find(fresh, kv.upper);
+        if (i >= 0) fresh.keys[static_cast<std::size_t>(i)].value = std::move(kv.value);
+        else Append(fresh, std::move(kv.key), std::move(kv.upper), std::move(kv.value));
+    }
+    fresh.dirty = reg.dirty;
+    reg = std::move(fresh);
+    return 0;
 }
 
 tSetReg& Entry(std::string_view file) {
@@ -104,7 +144,7 @@ std::string Content(const tSetReg& reg) {
     std::string out;
     for (const KeyValue& kv : reg.keys)
         if (!kv.value.empty()) out += kv.key + " : " + kv.value + "\r\n";
-    if (!reg.brokenTail.empty()) out += reg.brokenTail + "\r\n";
+    if (!reg.brokenTail.empty()) out += reg.brokenTail;
     return out;
 }
 
@@ -143,6 +183,11 @@ bool ParFlush() {
     std::vector<std::unique_ptr<tSetReg>> kept;
     for (auto& reg : g_cache) {
         if (!reg->dirty) continue;
+        if (reg->readError && Reread(*reg)) {
+            ShowMessage(ReadErrorText(*reg) + "; změny nastavení se do něj nezapsaly."_cp);
+            kept.push_back(std::move(reg));
+            continue;
+        }
         if (int rc = Write(*reg)) {
             ShowMessage("Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
                         FormatNum("######", Real48(rc)));

@@ -29,8 +29,11 @@ std::string ParGet(std::string_view file, std::string_view key);
 // Sets or adds the key in the cached copy and marks the file changed; an
 // empty value deletes the key at the next write-back. The value is kept whole.
 void ParSet(std::string_view file, std::string_view key, std::string_view value);
-// Loads the file into the cache (nothing when it is cached already). A file
-// that cannot be read counts as empty.
+// Loads the file into the cache (nothing when it is cached already). A
+// missing file counts as empty. A file that exists but cannot be read (held
+// by another program, no right to it) is reported and never written over:
+// the keys set for it are put on top of its content at a flush that finds it
+// readable again, and wait in the cache until then.
 void ParLoad(std::string_view file);
 // Writes every changed file back and empties the cache. A file that cannot be
 // written does not stop the others: each failure is reported ('Uz: 01 Soub:

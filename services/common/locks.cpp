@@ -1,5 +1,6 @@
 #include "services/common/locks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -22,7 +23,6 @@ namespace zido {
 
 namespace {
 
-constexpr std::size_t kPathCut = 80;
 constexpr std::size_t kNameWidth = 12;
 constexpr int kEntrySize = sizeof(tLockEntry);
 constexpr int kTableBytes = kLockEntries * kEntrySize;
@@ -122,7 +122,7 @@ std::string TablePath(FolderState& s, const std::string& folder) {
 // when locking is off, without a folder, or in the working folder.
 std::optional<Target> Prepare(std::string_view path) {
     if (Settings().NoLocking) return std::nullopt;
-    std::string up = UpperCz(path.substr(0, kPathCut));
+    std::string up = UpperCz(path);
     std::size_t cut = up.rfind('\\');
     if (cut == std::string::npos) return std::nullopt;
     Target t{up.substr(0, cut + 1), up.substr(cut + 1)};
@@ -146,6 +146,18 @@ tLockEntry FreeEntry() {
 
 char ModeOf(const tLockEntry& e) { return e.mode.view() == "W" ? 'W' : 'R'; }
 
+// An entry as LockDataFile writes it: a name of 12 printable characters, an
+// owner of two digits and two blanks, and the mode 'R' or 'W'. Anything else
+// in a used entry (a damaged table, stray bytes) is no lock of anybody's.
+bool WellFormed(const tLockEntry& e) {
+    std::string_view name = e.name.view(), owner = e.owner.view(), mode = e.mode.view();
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return name.size() == kNameWidth &&
+           std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; }) &&
+           owner.size() == 4 && digit(owner[0]) && digit(owner[1]) && owner.substr(2) == "  " &&
+           (mode == "R" || mode == "W");
+}
+
 // "FOT.tab" held open exclusively, with its entries in memory.
 struct LockTable {
     std::array<tLockEntry, kLockEntries> entries;
@@ -154,7 +166,9 @@ struct LockTable {
     LockTable() { entries.fill(FreeEntry()); }
 
     // Reads the whole table; a short (older) table is completed with free
-    // entries and gives kLockTableShortRead.
+    // entries and gives kLockTableShortRead. A used entry that is no lock
+    // (see WellFormed) reads as free, so that a damaged table never looks
+    // full for ever; the next write stores it free.
     int Read() {
         std::array<char, kTableBytes> buf{};
         std::size_t got = 0;
@@ -162,7 +176,7 @@ struct LockTable {
         std::size_t whole = got / kEntrySize;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i < whole) std::memcpy(&entries[i], buf.data() + i * kEntrySize, kEntrySize);
-            else entries[i] = FreeEntry();
+            if (i >= whole || (!IsFree(entries[i]) && !WellFormed(entries[i]))) entries[i] = FreeEntry();
         }
         return got < buf.size() ? kLockTableShortRead : 0;
     }
@@ -354,6 +368,21 @@ int FirstFree(const LockTable& table) {
     return -1;
 }
 
+// A full table: the entries of every user code none of whose stations works
+// here any more are cleared. Returns whether anything changed.
+bool ClearEndedStations(FolderState& s, const std::string& folder, LockTable& table) {
+    std::vector<std::string> owners;
+    for (const tLockEntry& e : table.entries)
+        if (!IsFree(e) && std::find(owners.begin(), owners.end(), e.owner.str()) == owners.end())
+            owners.push_back(e.owner.str());
+    bool changed = false;
+    for (const std::string& owner : owners)
+        if (StationsOf(s, folder, owner) == Stations::NoneWorking && FreeEntriesOf(table, folder, owner))
+            changed = true;
+    if (changed) WriteCleared(table);
+    return changed;
+}
+
 // ---------------------------------------------------------------------------
 // The three operations on the table.
 
@@ -385,9 +414,12 @@ LockResult LockInTable(const Target& t, char mode) {
         }
 
         int free = FirstFree(table);
+        if (free < 0 && ClearEndedStations(s, t.folder, table)) free = FirstFree(table);
         if (free < 0) {
+            // Waited out like a held table: the user may give the wait up.
             table.Close(mode == 'R' ? "zamkni R " : "Zamkni W ");
             WaitMessage("Tabulka sdílení souborů je plná, čekám na uvolnění"_cp, kRetryMs);
+            if (LockWaitCancelled()) return LockResult::GaveUp;
             continue;
         }
         tLockEntry& e = table.entries[free];
@@ -537,7 +569,7 @@ int HeldLockCount() { return static_cast<int>(g_held.size()); }
 
 void ClearStaleLocks(std::string_view folder) {
     if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
-    Target t{UpperCz(folder.substr(0, kPathCut)), std::string(kNameWidth, ' ')};
+    Target t{UpperCz(folder), std::string(kNameWidth, ' ')};
     if (t.folder.empty() || t.folder.back() != '\\' || StateOf(t.folder).is_work_folder) return;
     LockTable table;
     int read_code = 0;

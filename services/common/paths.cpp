@@ -1,31 +1,59 @@
 #include "services/common/paths.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "services/codepage.h"
+#include "services/common/fatal.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 
 namespace zido {
 
 namespace {
-
-constexpr std::size_t kAddressLine = 80;
 
 // The folders read once per run; empty optional = not read yet.
 std::optional<std::string> g_dataFolder;
 std::optional<std::string> g_progFolder;
 std::optional<os::PathMap> g_pathMap;
 
-// The first line of an address file as a folder: cut to 80 characters and
-// ending in '\' unless empty.
-std::string FolderFrom(std::string_view addressFile) {
-    std::string line = ReadFirstLine(addressFile).substr(0, kAddressLine);
+// A folder is used whole, however long: a folder cut short would name
+// another folder, and names put after it would become other names.
+std::string AsFolder(std::string line) {
     if (!line.empty() && line.back() != '\\') line += '\\';
     return line;
+}
+
+// The first line of an address file as a folder, ending in '\' unless empty.
+std::string FolderFrom(std::string_view addressFile) { return AsFolder(ReadFirstLine(addressFile)); }
+
+// Reads the first line; the Windows error code of the open or the read,
+// 0 when read.
+int FirstLine(std::string_view file, std::string& line);
+
+bool HasControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The data folder from "data.adr". Only a missing file means the working
+// folder: a file that cannot be read, or whose line is no folder (control
+// characters of a damaged file), ends the program, since every file it
+// created or locked would then be in another folder than the other
+// stations' ones.
+std::string DataFolderFromAddress() {
+    std::string line;
+    int rc = FirstLine("data.adr", line);
+    if (rc == os::kErrFileNotFound) return {};
+    if (rc)
+        FatalExit("Soubor data.adr nelze přečíst (chyba "_cp + std::to_string(rc) +
+                  "), datová složka není známa. Program končí."_cp);
+    if (HasControlCharacters(line))
+        FatalExit("Soubor data.adr neobsahuje použitelnou datovou složku ('"_cp + line + "'). Program končí."_cp);
+    return AsFolder(std::move(line));
 }
 
 // Steps shared by DataPath and DataPathN: the leading '\', the literal '='
@@ -35,7 +63,7 @@ std::optional<std::string> Redirected(std::string_view& name) {
     if (name.front() == '\\') name.remove_prefix(1);
     if (!name.empty() && name.front() == '=') return std::string(name.substr(1));
     if (name.empty()) return std::nullopt;
-    std::string target = ReadFirstLine("^" + std::string(name)).substr(0, kAddressLine);
+    std::string target = ReadFirstLine("^" + std::string(name));
     if (!target.empty()) return target + std::string(name);
     return std::nullopt;
 }
@@ -49,7 +77,7 @@ void ReportSharing(int code, std::string_view file) {
 
 std::string DataPath(std::string_view name) {
     if (auto r = Redirected(name)) return *r;
-    if (!g_dataFolder) g_dataFolder = FolderFrom("data.adr");
+    if (!g_dataFolder) g_dataFolder = DataFolderFromAddress();
     return *g_dataFolder + std::string(name);
 }
 
@@ -64,20 +92,19 @@ std::string ProgPath(std::string_view name) {
     return *g_progFolder + std::string(name);
 }
 
-std::string ReadFirstLine(std::string_view file) {
+namespace {
+
+int FirstLine(std::string_view file, std::string& line) {
+    line.clear();
     os::File f;
-    if (int rc = f.Open(HostPath(file), os::OpenMode::Read)) {
-        ReportSharing(rc, file);
-        return {};
-    }
-    std::string line;
+    if (int rc = f.Open(HostPath(file), os::OpenMode::Read)) return rc;
     char chunk[512];
     std::int64_t offset = 0;
     for (;;) {
         std::size_t got = 0;
         if (int rc = f.ReadAt(offset, chunk, sizeof chunk, got)) {
-            ReportSharing(rc, file);
-            return {};
+            line.clear();
+            return rc;
         }
         std::string_view part(chunk, got);
         std::size_t end = part.find_first_of("\r\n");
@@ -86,10 +113,46 @@ std::string ReadFirstLine(std::string_view file) {
         offset += static_cast<std::int64_t>(got);
     }
     if (int rc = f.Close()) {
+        line.clear();
+        return rc;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ReadFirstLine(std::string_view file) {
+    std::string line;
+    if (int rc = FirstLine(file, line)) {
         ReportSharing(rc, file);
         return {};
     }
     return line;
+}
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.front() == '=') return false;
+    return name.find_first_of("\\/:") == std::string_view::npos && !HasControlCharacters(name);
+}
+
+Result<std::string> CheckedDataPath(std::string_view name) {
+    std::string_view rest = name;
+    if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
+    bool fits = !rest.empty() && rest.front() != '=' && rest.front() != '\\' && rest.front() != '/' &&
+                rest.find(':') == std::string_view::npos && !HasControlCharacters(rest);
+    // Every name of a path below the data folder must be a name of its own:
+    // '.' and '..' lead elsewhere.
+    for (std::size_t pos = 0; fits && pos <= rest.size();) {
+        std::size_t end = rest.find_first_of("\\/", pos);
+        if (end == std::string_view::npos) end = rest.size();
+        std::string_view part = rest.substr(pos, end - pos);
+        fits = part != "." && part != "..";
+        pos = end + 1;
+    }
+    if (!fits)
+        return Status::Failed("Název souboru '"_cp + std::string(name) +
+                              "' nelze použít, vede mimo datovou složku"_cp, os::kErrInvalidName);
+    return DataPath(name);
 }
 
 const os::NameRules& ProgramNameRules() {

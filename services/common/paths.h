@@ -15,14 +15,27 @@
 #include <string_view>
 
 #include "platform/os/paths.h"
+#include "services/common/Result.h"
 
 namespace zido {
 
 // Full path of a data file. A leading '\' is dropped; '=' before a path makes
 // it literal; a redirection file '^' + name sends the file elsewhere;
 // otherwise the data folder (read once per run) is put in front. DataPath("")
-// is the data folder itself with its trailing '\', or an empty text.
+// is the data folder itself with its trailing '\', or an empty text when
+// there is no "data.adr" (the working folder). A "data.adr" that exists but
+// cannot be read, or holds no usable folder, ends the program (FatalExit).
+// For names that do not come from the program itself use CheckedDataPath.
 std::string DataPath(std::string_view name);
+// DataPath of a name that comes from outside the program's own code (a
+// record, a copy folder, typed text): refused, with the text of the refusal,
+// when it could lead out of the data folder ('=' before a full path, a drive,
+// a root path, a '.' or '..' among its names) or is empty. Names of
+// sub-folders of the data folder pass ('XLS\X.CSV').
+Result<std::string> CheckedDataPath(std::string_view name);
+// Whether the name is one plain file name: no folder, no drive, not '.' or
+// '..', no '=' before it (a name found in a folder listing).
+bool IsPlainFileName(std::string_view name);
 // Full path of a data file of book n, from "data" + n + ".adr" (read on every call).
 std::string DataPathN(std::string_view book, std::string_view name);
 // Full path of a program file (folder from "prog.adr", read once per run).

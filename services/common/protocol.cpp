@@ -16,7 +16,6 @@ namespace zido {
 
 namespace {
 
-constexpr std::size_t kPathCut = 79;
 constexpr std::size_t kStationWidth = 4;
 constexpr std::int64_t kRecord = sizeof(tProtocolRecord);
 
@@ -63,7 +62,7 @@ std::string LogPrefix() {
 }
 
 void WriteProtocol(std::string_view message) {
-    const std::string path = DataPath("PROTOKOL.PRT").substr(0, kPathCut);
+    const std::string path = DataPath("PROTOKOL.PRT");
     const std::string prefix = LogPrefix();
     os::File f;
     if (int rc = OpenForAppend(f, HostPath(path))) {

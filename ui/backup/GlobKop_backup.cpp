@@ -303,8 +303,12 @@ BackupOutcome BackupSet(const BackupRequest& request) {
         // wait window, so the copy never takes a file halfway through a
         // rewrite.
         ScopedDataLock lock(DataPath(name), "R");
-        if (CopyFileOver(DataPath(name), target + name)) {
+        if (int rc = CopyFileOver(DataPath(name), target + name)) {
             FreshFolder(folder);
+            if (rc == os::kErrDiskFull)
+                return Fail(out, BackupResult::NoSpace,
+                            std::string("Na disku ") + request.drive + " došlo místo při kopírování souboru "_cp +
+                                name + ", kopie se nezdařila"_cp);
             return Fail(out, BackupResult::CopyFailed, "Chyba při kopírování souboru "_cp + name);
         }
     }

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/os/exchange.h"
 #include "platform/os/files.h"
 #include "services/common/ModuleRegistry.h"
@@ -159,14 +161,40 @@ int SwapIn(const Staging& s) {
 class RestoreGuard {
 public:
     explicit RestoreGuard(const Staging& s) {
-        held_ = !s.data.empty() && os::OpenExclusive(file_, s.data + ".obnova-zamek", os::OpenMode::Create) == 0;
+        code_ = s.data.empty() ? os::kErrPathNotFound
+                               : os::OpenExclusive(file_, s.data + ".obnova-zamek", os::OpenMode::Create);
     }
-    bool Held() const { return held_; }
+    bool Held() const { return code_ == 0; }
+    // Why the guard is not held: a sharing violation means another restore
+    // holds it; anything else means the folder beside the data folder
+    // cannot be written.
+    int Code() const { return code_; }
 
 private:
     os::File file_;
-    bool held_ = false;
+    int code_ = os::kErrPathNotFound;
 };
+
+// The message of a guard that could not be taken.
+std::string GuardRefusal(const RestoreGuard& guard) {
+    if (guard.Code() == os::kErrSharingViolation)
+        return "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp;
+    return "Vedle datové složky "_cp + DataFolder() + " nelze zapisovat (chyba "_cp + std::to_string(guard.Code()) +
+           "), obnova tam staví obnovenou složku; data zůstala beze změny"_cp;
+}
+
+// A data folder that is the mount point of a file system cannot be swapped
+// with the restored folder beside it (the system refuses to move it).
+bool IsMountPoint(const std::string& host) {
+    struct stat self{}, parent{};
+    if (::stat(host.c_str(), &self) != 0 || ::stat((host + "/..").c_str(), &parent) != 0) return false;
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+std::string MountPointRefusal() {
+    return "Datová složka "_cp + DataFolder() +
+           " je přípojným bodem disku a obnova ji nemůže vyměnit za obnovenou; data zůstala beze změny"_cp;
+}
 
 // Settles what a restore that was cut off left beside the data folder;
 // the caller holds the restore guard.
@@ -206,9 +234,14 @@ namespace {
 // diskette series) into the data folder: space check, staging folder, the
 // archive unpacked when the files are a packed set, the swap. On failure
 // the data folder is as it was and the message is the failed text.
-RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vector<std::string>& names,
-                     std::string_view set, const std::string& failed) {
+RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vector<std::string>& found,
+                     std::string_view set, const std::string& failed, std::vector<std::string>& skipped) {
     Steps steps;
+    // A name that is not one plain file name (it would lead out of the data
+    // folder) is left out and told.
+    std::vector<std::string> names;
+    for (const std::string& name : found) (IsPlainFileName(name) ? names : skipped).push_back(name);
+    if (names.empty()) return Fail(RestoreResult::Empty, "");
 
     std::int64_t total = 0;
     for (const std::string& name : names) total += std::max<std::int64_t>(FileSizeRetry(folder + name), 0);
@@ -241,8 +274,10 @@ RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vec
     for (const std::string& name : names) {
         // A packed copy's archive is unpacked, not copied.
         if (packed && UpperCz(name) == archive) continue;
-        if (CopyFileOver(folder + name, part + name)) {
+        if (int rc = CopyFileOver(folder + name, part + name)) {
             RemoveAll(s.part);
+            if (rc == os::kErrDiskFull)
+                return Fail(RestoreResult::NoSpace, "Na disku datové složky došlo místo, "_cp + failed);
             return Fail(RestoreResult::CopyFailed, failed);
         }
         steps.Next();
@@ -265,7 +300,7 @@ RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vec
     steps.Next();
     if (SwapIn(s)) {
         RemoveAll(s.staged);
-        return Fail(RestoreResult::SwapFailed, failed);
+        return Fail(RestoreResult::SwapFailed, IsMountPoint(s.data) ? MountPointRefusal() : failed);
     }
     steps.Next();
     os::RemoveFile(s.data + "/" + s.marker);
@@ -278,26 +313,38 @@ RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vec
     return out;
 }
 
+// The outcome's message when files were left out: the restore is not OK.
+std::string SkippedText(const std::string& what, const std::vector<std::string>& skipped) {
+    std::string list;
+    for (const std::string& name : skipped) list += (list.empty() ? "" : ", ") + name;
+    return what + " proběhla, ale soubory s nepřípustným názvem nebyly obnoveny: "_cp + list;
+}
+
 }  // namespace
 
 RestoreOutcome RestoreCopy(const RestoreRequest& request) {
     Staging s = StagingFolders();
+    if (!s.data.empty() && IsMountPoint(s.data)) return Fail(RestoreResult::SwapFailed, MountPointRefusal());
     RestoreGuard guard(s);
-    if (!s.data.empty() && !guard.Held())
-        return Fail(RestoreResult::CopyFailed, "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp);
+    if (!s.data.empty() && !guard.Held()) return Fail(RestoreResult::CopyFailed, GuardRefusal(guard));
     if (!s.data.empty()) TidyInterruptedRestore(s);
     std::string folder = CopyFolder(request.setRoot, request.copyNumber);
     std::string number = CopyNumberText(request.copyNumber);
     std::vector<std::string> names = ListFiles(folder + "*.*", 256, kSetListMax);
     if (names.empty() || s.data.empty()) return Fail(RestoreResult::Empty, "");
+    std::vector<std::string> skipped;
     RestoreOutcome done = PutIn(s, folder, names, request.set,
-                                "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp);
+                                "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp,
+                                skipped);
+    if (done.result == RestoreResult::Empty && !skipped.empty())
+        return Fail(RestoreResult::Empty, SkippedText("Obnova dat z čísla kopie "_cp + number, skipped));
     if (done.result != RestoreResult::Done) return done;
 
     JobSetIn(DataPath(""), "COPYOK", "");
     JobSetIn(DataPath(""), "KOPW", "");
     RestoreOutcome out = done;
-    out.message = "Obnova dat z čísla kopie "_cp + number + " je OK";
+    out.message = skipped.empty() ? "Obnova dat z čísla kopie "_cp + number + " je OK"
+                                  : SkippedText("Obnova dat z čísla kopie "_cp + number, skipped);
     WriteProtocol(out.message);
     return out;
 }
@@ -401,10 +448,10 @@ int JoinPart(const std::string& source, const std::string& target) {
 
 RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
     Staging s = StagingFolders();
-    RestoreGuard guard(s);
     if (s.data.empty()) return Fail(RestoreResult::Empty, "");
-    if (!guard.Held())
-        return Fail(RestoreResult::CopyFailed, "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp);
+    if (IsMountPoint(s.data)) return Fail(RestoreResult::SwapFailed, MountPointRefusal());
+    RestoreGuard guard(s);
+    if (!guard.Held()) return Fail(RestoreResult::CopyFailed, GuardRefusal(guard));
     TidyInterruptedRestore(s);
     std::error_code ec;
     fs::create_directories(s.join, ec);
@@ -432,15 +479,19 @@ RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
 
     const std::string number = CopyNumberText(diskettes.Count());
     std::vector<std::string> names = ListFiles(join + "*.*", 256, kSetListMax);
+    std::vector<std::string> skipped;
     RestoreOutcome out =
         names.empty() ? Fail(RestoreResult::Empty, "")
                       : PutIn(s, join, names, request.set,
-                              "Obnova číslo "_cp + number + " se nezdařila, data zůstala beze změny"_cp);
+                              "Obnova číslo "_cp + number + " se nezdařila, data zůstala beze změny"_cp, skipped);
     RemoveAll(s.join);
+    if (out.result == RestoreResult::Empty && !skipped.empty())
+        return Fail(RestoreResult::Empty, SkippedText("Obnova číslo "_cp + number, skipped));
     if (out.result != RestoreResult::Done) return out;
 
     JobSetIn(DataPath(""), "COPYOK", "");
-    out.message = "Obnova číslo "_cp + number + " je OK";
+    out.message = skipped.empty() ? "Obnova číslo "_cp + number + " je OK"
+                                  : SkippedText("Obnova číslo "_cp + number, skipped);
     WriteProtocol(out.message);
     return out;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,6 +254,71 @@ TEST_F(GlobKop, ARunningRestoreIsLeftAlone) {
     }
     FinishInterruptedRestore();
     EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
+}
+
+// Each refusal of a restore or a backup names its true reason, and the
+// data folder stays as it was.
+TEST_F(GlobKop, RefusalsSayTheirTrueReason) {
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    Snapshot before = Data();
+
+    // The folder beside the data folder cannot be written: here the guard's
+    // place is taken by a folder.
+    fs::remove(dir_ / "data.obnova-zamek");
+    fs::create_directories(dir_ / "data.obnova-zamek" / "x");
+    RestoreOutcome refused = Restore(1);
+    EXPECT_EQ(refused.result, RestoreResult::CopyFailed);
+    EXPECT_EQ(refused.message.rfind("Vedle datové složky "_cp + ProgramFolder("data") + " nelze zapisovat"_cp, 0), 0u)
+        << refused.message;
+    fs::remove_all(dir_ / "data.obnova-zamek");
+
+    // A copy folder holding a name that leads elsewhere: that file is left
+    // out and said, the rest restored, and the restore is not "OK".
+    Write(fs::relative(RootOnDisk() / "kopie.001" / "..\\..\\..\\UNIK.DTA", dir_), "escape");
+    WriteData({{"ZAM.DTA", "changed"}});
+    RestoreOutcome partial = Restore(1);
+    EXPECT_EQ(partial.result, RestoreResult::Done);
+    EXPECT_EQ(partial.message.find("je OK"), std::string::npos) << partial.message;
+    EXPECT_NE(partial.message.find("nepřípustným názvem nebyly obnoveny: ..\\..\\..\\UNIK.DTA"_cp),
+              std::string::npos)
+        << partial.message;
+    Snapshot restored = Data();
+    restored.erase("__ORBENA.001");  // the copy's label comes along
+    EXPECT_EQ(restored, before);
+    for (const fs::path& place : {dir_, dir_.parent_path(), dir_.parent_path().parent_path(), dir_ / "data"})
+        EXPECT_FALSE(fs::exists(place / "UNIK.DTA")) << place;
+    fs::remove(RootOnDisk() / "kopie.001" / "..\\..\\..\\UNIK.DTA");
+
+    // The disk of the copy fills up while a file is copied (a file size
+    // limit stands in for the full disk here).
+    WriteData({{"MZHM.DTA", std::string(10000, 'h')}});
+    JobSetIn(DataPath(""), "COPYOK", "A");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    auto* oldSignal = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    BackupOutcome full = Backup(Packing::Plain);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(full.result, BackupResult::NoSpace);
+    EXPECT_EQ(full.message, "Na disku D došlo místo při kopírování souboru MZHM.DTA, kopie se nezdařila"_cp);
+    EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
+
+    // A data folder that is the mount point of a file system cannot be
+    // swapped; nothing is touched.
+    struct stat proc{}, root{};
+    if (stat("/proc", &proc) == 0 && stat("/", &root) == 0 && proc.st_dev != root.st_dev) {
+        Write("data.adr", "\\proc\r\n");
+        ResetFolderCaches();
+        RestoreOutcome mounted = Restore(1);
+        EXPECT_EQ(mounted.result, RestoreResult::SwapFailed);
+        EXPECT_EQ(mounted.message.rfind("Datová složka \\proc\\ je přípojným bodem disku"_cp, 0), 0u)
+            << mounted.message;
+        EXPECT_FALSE(fs::exists("/proc.obnova-zamek"));
+    }
 }
 
 // Another station (user 02, working now) holds a write lock on a file of the

@@ -65,7 +65,12 @@ TEST_F(OsPaths, WindowsPathsMapToNamesOnDisk) {
         // Without a map entry a drive or a root path starts at '/'.
         {"Q:" + WinRoot() + "\\DATA\\MZROZPR.DTA", r + "/Data/MZRozpr.dta"},
         {WinRoot() + "\\data\\", r + "/Data/"},
-        {"F:\\Data\\..\\Wrk", r + "/Data/../Wrk"},
+        // '..' goes up, but never above the folder a drive stands for.
+        {"F:\\Data\\..\\Wrk", r + "/Wrk"},
+        {"F:\\Data\\.\\mzrozpr.dta", r + "/Data/MZRozpr.dta"},
+        {"F:\\Data\\..\\..\\..\\etc\\passwd", r + "/etc/passwd"},
+        {"\\wrk\\..\\..\\x", r + "/Wrk/x"},
+        {"\\..\\..\\etc\\passwd", "/etc/passwd"},
     };
     for (const auto& c : cases) EXPECT_EQ(MapPath(c.path, kRules, map), c.want) << c.path;
 }
@@ -76,6 +81,8 @@ TEST_F(OsPaths, RelativePathsStayRelativeToTheCurrentFolder) {
     EXPECT_EQ(MapPath("data\\mzrozpr.dta", kRules, {}), "Data/MZRozpr.dta");
     EXPECT_EQ(MapPath("par\\okna2.par", kRules, {}), "par/okna2.par");
     EXPECT_EQ(MapPath("sys.par", kRules, {}), "sys.par");
+    EXPECT_EQ(MapPath("..\\x.dta", kRules, {}), "../x.dta");
+    EXPECT_EQ(MapPath("data\\..\\..\\x.dta", kRules, {}), "../x.dta");
     fs::current_path(old);
 }
 

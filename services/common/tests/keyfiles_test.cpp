@@ -1,6 +1,13 @@
 #include "services/common/keyfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+
+#include "platform/os/files.h"
 
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
@@ -96,37 +103,104 @@ TEST_F(KeyFiles, AHundredFilesAreCachedAndTheNextFlushesThem) {
 }
 
 TEST_F(KeyFiles, AFileThatCannotBeWrittenDoesNotStopTheOthers) {
-    std::filesystem::create_directories(dir_ / "blocked.par");  // a folder where the file should be
+    Write("sub", "a file where the folder should be");
     ParSet("first.par", "A", "1");
-    ParSet("blocked.par", "B", "2");
+    ParSet("sub\\blocked.par", "B", "2");
     ParSet("last.par", "C", "3");
     EXPECT_FALSE(ParFlush());
     EXPECT_EQ(Read("first.par"), "A : 1\r\n");
     EXPECT_EQ(Read("last.par"), "C : 3\r\n");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_EQ(messages_.messages()[0], "Uz:  Soub: blocked.par err      5");
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages().back(), "Uz:  Soub: sub\\blocked.par err      3");
     // The unwritten change stays, and goes to disk once the file can be written.
     EXPECT_EQ(CachedKeyFiles(), 1);
-    EXPECT_EQ(ParGet("blocked.par", "B"), "2");
-    std::filesystem::remove(dir_ / "blocked.par");
+    EXPECT_EQ(ParGet("sub\\blocked.par", "B"), "2");
+    std::filesystem::remove(dir_ / "sub");
     EXPECT_TRUE(ParFlush());
-    EXPECT_EQ(Read("blocked.par"), "B : 2\r\n");
+    EXPECT_EQ(Read("sub/blocked.par"), "B : 2\r\n");
 }
 
-TEST_F(KeyFiles, ACutOffLastLineIsSaidAndKept) {
+// A key file that exists but cannot be read is said, is never written over,
+// and gets the keys set meanwhile once it can be read again.
+TEST_F(KeyFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string company = "Firma : ACME\r\nIco : 123\r\n";
+    std::optional<os::File> held;
+    const struct {
+        const char* what;
+        std::function<void()> block, release;
+    } cases[] = {
+        {"held by another program",
+         [&] {
+             held.emplace();
+             ASSERT_EQ(os::OpenExclusive(*held, (dir_ / "FIRMA.PAR").string(), os::OpenMode::ReadWrite), 0);
+         },
+         [&] { held.reset(); }},
+        {"a folder in its place",
+         [&] {
+             std::filesystem::rename(dir_ / "FIRMA.PAR", dir_ / "saved");
+             std::filesystem::create_directories(dir_ / "FIRMA.PAR" / "x");
+         },
+         [&] {
+             std::filesystem::remove_all(dir_ / "FIRMA.PAR");
+             std::filesystem::rename(dir_ / "saved", dir_ / "FIRMA.PAR");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetKeyFiles();
+        messages_.clear();
+        Write("FIRMA.PAR", company);
+        c.block();
+        EXPECT_EQ(ParGet("FIRMA.PAR", "Firma"), "");
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_NE(messages_.messages()[0].find("FIRMA.PAR nelze přečíst"_cp), std::string::npos);
+        ParSet("FIRMA.PAR", "Novy", "1");
+        ParSet("FIRMA.PAR", "Ico", "456");
+        EXPECT_FALSE(ParFlush());
+        EXPECT_EQ(messages_.messages().size(), 2u);
+        EXPECT_EQ(CachedKeyFiles(), 1);
+        c.release();
+        EXPECT_EQ(Read("FIRMA.PAR"), company);
+        EXPECT_TRUE(ParFlush());
+        EXPECT_EQ(Read("FIRMA.PAR"), "Firma : ACME\r\nIco : 456\r\nNovy : 1\r\n");
+    }
+}
+
+TEST_F(KeyFiles, ARewriteKeepsTheOwnerAndTheMode) {
+    Write("MZ.PAR", "A : 1\r\n");
+    const std::string path = (dir_ / "MZ.PAR").string();
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ParSet("MZ.PAR", "B", "2");
+    ASSERT_TRUE(ParFlush());
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(Read("MZ.PAR"), "A : 1\r\nB : 2\r\n");
+}
+
+TEST_F(KeyFiles, ACutOffLastLineIsSaidAndKeptAtEveryWrite) {
     Write("cut.par", "Jedna : 1\r\nDruha : 2\r\nTret");
     EXPECT_EQ(ParGet("cut.par", "Druha"), "2");
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_NE(messages_.messages()[0].find("cut.par"), std::string::npos);
     EXPECT_NE(messages_.messages()[0].find("Tret"), std::string::npos);
-    ParSet("cut.par", "Jedna", "I");
-    ParFlush();
-    EXPECT_EQ(Read("cut.par"), "Jedna : I\r\nDruha : 2\r\nTret\r\n");
+    for (const char* value : {"I", "II", "III"}) {
+        ParSet("cut.par", "Jedna", value);
+        ParFlush();
+        EXPECT_EQ(Read("cut.par"), "Jedna : " + std::string(value) + "\r\nDruha : 2\r\nTret");
+    }
 
     // A whole last line without its line end is an ordinary key.
+    messages_.clear();
     Write("end.par", "Jedna : 1");
     EXPECT_EQ(ParGet("end.par", "Jedna"), "1");
-    EXPECT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(KeyFiles, ValuesSetAreOnDiskAtShutDown) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -256,6 +259,71 @@ TEST_F(Locks, AFullTableWaitsForAFreeEntry) {
     ASSERT_EQ(waits_.shown().size(), 1u);
     EXPECT_EQ(waits_.shown()[0].text, "Tabulka sdílení souborů je plná, čekám na uvolnění"_cp);
     EXPECT_EQ(Used()[50], "PR2000.DTA  |01  |R");
+}
+
+// A table can only look full while its entries are locks of working
+// stations: stray bytes and the entries of ended stations are cleared, and
+// the wait for a really full table can be given up.
+TEST_F(Locks, ADamagedOrAbandonedFullTableDoesNotWaitForEver) {
+    std::mt19937 bytes(2026);
+    std::string noise(kLockEntries * sizeof(tLockEntry), '\0');
+    for (char& c : noise) c = static_cast<char>(bytes() & 0xFF);
+    std::vector<tLockEntry> ended, working;
+    for (int i = 0; i < kLockEntries; ++i) {
+        ended.push_back(Entry("E" + std::to_string(i) + ".DTA", "03  ", "W"));
+        working.push_back(Entry("F" + std::to_string(i) + ".DTA", "02  ", "R"));
+    }
+    os::File other;
+    const struct {
+        const char* what;
+        std::function<void()> seed;
+        LockResult result;
+        std::vector<std::string> used;
+    } cases[] = {
+        {"random bytes", [&] { Write("data/FOT.tab", noise); }, LockResult::Granted, {"PR2000.DTA  |01  |R"}},
+        {"an ended station's entries",
+         [&] {
+             Ended("03");
+             Seed(ended);
+         },
+         LockResult::Granted,
+         {"PR2000.DTA  |01  |R"}},
+        {"a working station's entries, wait given up",
+         [&] {
+             other = Working("02");
+             Seed(working);
+         },
+         LockResult::GaveUp,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWaitRecorder waits;
+        waits.CancelWaitsBeginningWith("Tabulka sdílení souborů je plná"_cp);
+        c.seed();
+        EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), c.result);
+        if (c.result == LockResult::Granted) {
+            EXPECT_TRUE(waits.shown().empty());
+            EXPECT_EQ(Used(), c.used);
+        } else {
+            ASSERT_EQ(waits.shown().size(), 1u);
+            EXPECT_EQ(Used().size(), static_cast<std::size_t>(kLockEntries));
+        }
+        ReleaseAllLocks();
+    }
+}
+
+// Paths are never cut: two files whose names differ only beyond the 80th
+// character of the path are two locks, in the table of their own folder.
+TEST_F(Locks, ALongPathIsLockedWhole) {
+    const std::string deep = "data\\" + std::string(90, 'D') + "\\";
+    std::filesystem::create_directories(dir_ / "data" / std::string(90, 'D'));
+    EXPECT_EQ(LockDataFile(ProgramFolder() + deep + "MZUC0126.DTA", "W"), LockResult::Granted);
+    EXPECT_EQ(LockDataFile(ProgramFolder() + deep + "MZUC0226.DTA", "W"), LockResult::Granted);
+    EXPECT_TRUE(waits_.shown().empty());
+    EXPECT_TRUE(Exists("data/" + std::string(90, 'D') + "/FOT.tab"));
+    EXPECT_FALSE(Exists("data/FOT.tab"));
+    ReleaseAllLocks();
 }
 
 TEST_F(Locks, AnOlderShortTableIsCompletedTo99Entries) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
 #include "platform/os/files.h"
+#include "services/common/fatal.h"
+#include "services/common/message.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 
@@ -70,16 +77,95 @@ TEST_F(Paths, ProgramFilesComeFromProgAdr) {
     EXPECT_EQ(ProgPath(""), "C:\\ZIDO\\PROG\\");
 }
 
-TEST_F(Paths, ALongFolderIsKeptWholeUpTo80Characters) {
-    const std::string folder70 = "F:\\" + std::string(66, 'A');  // 69 characters and the '\'
+// A folder cut short would name another folder, or turn two file names
+// into one ('MZUC0126.DTA' and 'MZUC0226.DTA' both 'MZUC').
+TEST_F(Paths, AFolderIsUsedWholeHoweverLong) {
+    const std::string folder76 = "F:\\" + std::string(72, 'A') + "\\";
     const std::string line90 = "F:\\" + std::string(87, 'B');
-    Write("data.adr", folder70 + "\r\n");
+    Write("data.adr", folder76 + "\r\n");
     Write("prog.adr", line90 + "\r\n");
-    // The call that reads the file and every later one agree.
-    EXPECT_EQ(DataPath("X"), folder70 + "\\X");
-    EXPECT_EQ(DataPath("X"), folder70 + "\\X");
-    EXPECT_EQ(ProgPath("Y"), line90.substr(0, 80) + "\\Y");
-    EXPECT_EQ(ProgPath("Y"), line90.substr(0, 80) + "\\Y");
+    Write("data2.adr", line90 + "\r\n");
+    Write("^MZHM.DTA", line90 + "\\\r\n");
+    EXPECT_EQ(DataPath("MZUC0126.DTA"), folder76 + "MZUC0126.DTA");
+    EXPECT_EQ(DataPath("MZUC0226.DTA"), folder76 + "MZUC0226.DTA");
+    EXPECT_EQ(DataPath(""), folder76);
+    EXPECT_EQ(DataPathN("2", "X"), line90 + "\\X");
+    EXPECT_EQ(DataPath("MZHM.DTA"), line90 + "\\MZHM.DTA");
+    EXPECT_EQ(ProgPath("Y"), line90 + "\\Y");
+    EXPECT_EQ(ProgPath("Y"), line90 + "\\Y");
+}
+
+// Only a missing "data.adr" means the working folder; one that cannot be
+// read, or holds no folder, ends the program before anything is created or
+// locked in the wrong folder.
+TEST_F(Paths, AnUnusableDataAdrEndsTheProgram) {
+    std::optional<os::File> held;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"held by another program",
+         [&] {
+             Write("data.adr", "F:\\ZIDO\r\n");
+             held.emplace();
+             ASSERT_EQ(os::OpenExclusive(*held, (dir_ / "data.adr").string(), os::OpenMode::Read), 0);
+         },
+         "data.adr nelze"},
+        {"a folder in its place", [&] { std::filesystem::create_directories(dir_ / "data.adr" / "x"); },
+         "data.adr nelze"},
+        {"a damaged line", [&] { Write("data.adr", std::string("F:\\ZI\0\x01DO\r\n", 11)); },
+         "data.adr neobsahuje"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_ / "data.adr");
+        ResetFolderCaches();
+        c.make();
+        EXPECT_EXIT(
+            {
+                SetMessageSink([](std::string_view text) { fprintf(stderr, "%s\n", std::string(text).c_str()); });
+                DataPath("MZ.PAR");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(kFatalExitCode), c.says);
+        held.reset();
+    }
+}
+
+// Names that come from records, copy folders or typed text stay below the
+// data folder; the program's own '=' paths keep working through DataPath.
+TEST_F(Paths, CheckedNamesNeverLeaveTheDataFolder) {
+    Write("data.adr", "F:\\ZIDO\r\n");
+    const struct {
+        std::string name;
+        bool passes;
+    } cases[] = {
+        {"MZ.PAR", true},
+        {"\\MZ.PAR", true},
+        {"XLS\\MZ.CSV", true},
+        {"..\\..\\..\\etc\\passwd", false},
+        {"XLS\\..\\..\\MZ.PAR", false},
+        {"../MZ.PAR", false},
+        {"XLS\\.\\MZ.CSV", false},
+        {"=C:\\TEMP\\X.DTA", false},
+        {"\\=C:\\TEMP\\X.DTA", false},
+        {"C:\\X.DTA", false},
+        {"\\\\etc\\passwd", false},
+        {"/etc/passwd", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        Result<std::string> r = CheckedDataPath(c.name);
+        EXPECT_EQ(r.ok(), c.passes) << c.name;
+        if (r.ok()) EXPECT_EQ(*r, DataPath(c.name)) << c.name;
+        else EXPECT_NE(r.error().find("mimo datovou složku"_cp), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(DataPath("=C:\\TEMP\\X.DTA"), "C:\\TEMP\\X.DTA");
+    EXPECT_TRUE(IsPlainFileName("MZ.PAR"));
+    EXPECT_TRUE(IsPlainFileName("Účet.dta"_cp));
+    for (std::string_view name : {"", ".", "..", "a\\b", "a/b", "C:X", "=X", "..\\x"})
+        EXPECT_FALSE(IsPlainFileName(name)) << name;
 }
 
 TEST_F(Paths, ReadFirstLineGivesTheFirstLineOrNothing) {
