@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/os/files.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/fatal.h"
 #include "services/common/message.h"
 #include "services/common/tests/paths_fixture.h"
@@ -124,7 +125,7 @@ TEST_F(Paths, AnUnusableDataAdrEndsTheProgram) {
         c.make();
         EXPECT_EXIT(
             {
-                SetMessageSink([](std::string_view text) { fprintf(stderr, "%s\n", std::string(text).c_str()); });
+                Modules().Register(handover::kMessageSink, [](std::string_view text) { fprintf(stderr, "%s\n", std::string(text).c_str()); });
                 DataPath("MZ.PAR");
                 std::exit(0);
             },
