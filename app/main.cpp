@@ -23,6 +23,7 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "registers/Lookups.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -47,6 +48,7 @@ void RegisterBuiltModules() {
     zido::InstallSubmenuCommands();
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
+    zido::InstallLookups();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 
 #include "services/common/Error.h"
 #include "services/common/fileops.h"
@@ -72,6 +71,21 @@ void TfSoub::AllocateFields(int count) {
     FieldInvalid.assign(static_cast<std::size_t>(count) + 1, 0);
 }
 
+void TfSoub::DeclareFields(std::span<const RecordField> fields) {
+    AllocateFields(static_cast<int>(fields.size()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        Fields[i + 1] = MakeSoubField(fields[i]);
+        FieldState[i + 1] = static_cast<int>(fields[i].access);
+    }
+}
+
+void TfSoub::SetFieldInitial(int field, std::string_view value) {
+    if (field < 1 || field > FieldCount || field >= static_cast<int>(Fields.size())) return;
+    tSoubField& f = Fields[static_cast<std::size_t>(field)];
+    f.Value = std::string(value.substr(0, kFieldValueCapacity));
+    f.KeptValue = f.Value;
+}
+
 std::span<tSoubField> TfSoub::AllFields() {
     const std::size_t n = std::min(static_cast<std::size_t>(std::max(FieldCount, 0)),
                                    Fields.empty() ? 0 : Fields.size() - 1);
@@ -94,25 +108,23 @@ void TfSoub::SetRecordBuffers(std::span<char> record, std::span<char> display) {
     given_display_ = display;
 }
 
-void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::string listKeyLine,
-                   std::string editCaption, std::string editKeyLine, int left, int top, int right, int bottom,
-                   forms::Colour listColour, forms::Colour listFontColour, int editLeft, int editTop, int editRight,
-                   int editBottom, forms::Colour editColour, forms::Colour editFontColour, int startRow,
-                   int recordSize, int fieldCount, KeyOrderMode keyOrderMode) {
+void TfSoub::Setup(SoubSetup setup) {
     // A window set up again without Finish lets go of its file first.
     if (DataFile.IsOpen() || locked_) CloseDataFile();
     // 1. What the use keeps.
-    EditCaption = std::move(editCaption);
-    EditKeyLine = std::move(editKeyLine);
-    OrderFilesOn = recordSize > kOrderFilesFlag;
-    if (OrderFilesOn) recordSize -= kOrderFilesFlag;
-    record_size_ = std::max(0, recordSize);
-    CurrentRow = startRow;
-    FieldCount = std::max(0, fieldCount);
+    EditCaption = std::move(setup.editCaption);
+    EditKeyLine = std::move(setup.editKeyLine);
+    OrderFilesOn = setup.orderFiles == OrderFileMode::Kept;
+    CounterRequest = setup.counter;
+    // The record: the window's own buffers when it gives them, else its fields.
+    const bool buffers_given = !given_record_.empty() || !given_display_.empty();
+    record_size_ = buffers_given ? static_cast<int>(std::min(given_record_.size(), given_display_.size()))
+                                 : RecordSizeOfFields(AllFields());
+    CurrentRow = setup.startRow;
     if (Fields.size() < static_cast<std::size_t>(FieldCount) + 1) Fields.resize(FieldCount + 1);
     if (FieldState.size() < Fields.size()) FieldState.resize(Fields.size(), 1);
     FieldInvalid.assign(Fields.size(), 0);
-    KeyOrderModeValue = keyOrderMode;
+    KeyOrderModeValue = setup.keyOrder;
     EditExisting = true;
     CounterKey.clear();
     CounterValue = 0;
@@ -122,9 +134,9 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
     WrapFields = false;
     KeyLineOn = true;
     CurrentField = -1;
-    FileName = std::string(fileName.substr(0, kFileNameCut));
-    EditColour = editColour;
-    EditFontColour = editFontColour;
+    FileName = setup.file.substr(0, kFileNameCut);
+    EditColour = setup.editColour;
+    EditFontColour = setup.editFontColour;
     EditAllowed = true;
     DeleteAllowed = true;
     NewAllowed = true;
@@ -132,9 +144,7 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
 
     // The buffers: the window's own areas when they hold a record.
     const auto size = static_cast<std::size_t>(record_size_);
-    if (!given_record_.empty() || !given_display_.empty()) {
-        if (given_record_.size() < size || given_display_.size() < size)
-            throw std::logic_error("the record buffers of " + Name() + " are smaller than its records");
+    if (buffers_given) {
         record_ = given_record_.first(size);
         display_ = given_display_.first(size);
     } else {
@@ -150,20 +160,21 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
     // 3. The list. It opens where it was left (" Index"), else on the start
     // row (99999: the last record).
     const int start = CurrentRow;
-    TfRol::Setup(left, top, right, bottom, RowCount, CurrentRow, std::move(listCaption), std::move(listKeyLine),
-                 listColour, listFontColour);
+    const CellBounds& list = setup.list;
+    TfRol::Setup(list.left, list.top, list.right, list.bottom, RowCount, CurrentRow, std::move(setup.listCaption),
+                 std::move(setup.listKeyLine), setup.listColour, setup.listFontColour);
     const int kept = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + " Index"));
     if ((kept < 1 || kept > RowCount) && start >= 1 && start <= RowCount)
         GoToRow(start, static_cast<int>(RowPlacement::kBottom));
 
     // 4. The edit window's place, the pictures, the list's own colours.
-    EditLeft = editLeft;
-    EditTop = editTop;
-    EditRight = editRight;
-    EditBottom = editBottom;
+    EditLeft = setup.edit.left;
+    EditTop = setup.edit.top;
+    EditRight = setup.edit.right;
+    EditBottom = setup.edit.bottom;
     PictureFolder.clear();
-    ListColour = listColour;
-    ListFontColour = listFontColour;
+    ListColour = setup.listColour;
+    ListFontColour = setup.listFontColour;
     std::fill(FieldInvalid.begin(), FieldInvalid.end(), 0);
 }
 
@@ -186,7 +197,7 @@ void TfSoub::OpenDataFile() {
     FullPath.clear();
     IdxPath.clear();
     std::string counter_key;
-    if (CounterRequest == kCounterRequest) {
+    if (CounterRequest == AppendCounter::Kept) {
         std::size_t dot = FileName.find('.');
         if (dot != std::string::npos) counter_key = UpperCz(FileName.substr(0, dot)).substr(0, kCounterKeyCut);
     }
@@ -218,13 +229,13 @@ void TfSoub::OpenDataFile() {
     }
     SortedRows = RowCount;
     CounterKey.clear();
-    if (CounterRequest == kCounterRequest) {
+    if (CounterRequest == AppendCounter::Kept) {
         CounterKey = counter_key;
         if (!CounterKey.empty()) {
             CounterValue = StrToIntLoose(JobGetIn(data_folder, CounterKey));
             if (CounterValue > 0) SortedRows = std::max(0, RowCount - CounterValue);
         }
-        CounterRequest = 0;
+        CounterRequest = AppendCounter::None;
     }
     if (RowCount < CurrentRow) CurrentRow = RowCount;
 }
