@@ -24,6 +24,7 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "registers/Lookups.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -48,6 +49,7 @@ void RegisterBuiltModules() {
     zido::InstallSubmenuCommands();
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
+    zido::InstallLookups();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "services/common/startup.h"
 #include "bench/bench_folders.h"
 #include "services/pstr.h"
+#include "services/records/RecordFields.h"
 #include "ui/soub/Soub.h"
 
 namespace {
@@ -34,6 +36,13 @@ struct tInsurer {
 };
 #pragma pack(pop)
 static_assert(sizeof(tInsurer) == 28);
+
+constexpr zido::RecordField kInsurerFields[] = {
+    {.offset = offsetof(tInsurer, code), .caption = "Kod", .mask = "P", .width = 2, .row = 2},
+    {.offset = offsetof(tInsurer, name), .caption = "Nazev", .mask = "X", .width = 20, .row = 3},
+    {.offset = offsetof(tInsurer, abbr), .caption = "Zkratka", .mask = "X", .width = 3, .row = 4},
+};
+ZIDO_RECORD_FIELDS(tInsurer, kInsurerFields);
 
 // The benchmark folders with the data file "zdravpoj.dta" of numbered records.
 struct Folders : zido::bench::BenchFolders {
@@ -61,13 +70,17 @@ class TfBench : public zido::TfSoub {
 public:
     TfBench() : TfSoub("fBench") {}
     void Open() {
-        AllocateFields(3);
-        zido::DefineField(Fields[1], "Kod", 2, 2, "P", "  ", 0, 0, "");
-        zido::DefineField(Fields[2], "Nazev", 2, 3, "X", std::string(20, ' '), 0, 0, "");
-        zido::DefineField(Fields[3], "Zkratka", 2, 4, "X", "   ", 0, 0, "");
+        DeclareFields(kInsurerFields);
         UseRecordBuffers(rec_, shown_);
-        Setup("zdravpoj.dta", " Pojistovny ", " Esc=konec", " Pojistovna ", " F2=zapis ", 17, 8, 62, 24, 0xD0FFD0, 0,
-              20, 16, 59, 22, 0xD0FFD0, 0, 1, sizeof(tInsurer), 3, zido::KeyOrderMode::Physical);
+        Setup({.file = "zdravpoj.dta",
+               .listCaption = " Pojistovny ",
+               .listKeyLine = " Esc=konec",
+               .editCaption = " Pojistovna ",
+               .editKeyLine = " F2=zapis ",
+               .list = {17, 8, 62, 24},
+               .edit = {20, 16, 59, 22},
+               .listColour = 0xD0FFD0,
+               .editColour = 0xD0FFD0});
     }
 
 private:

@@ -1,8 +1,12 @@
 // The chart of accounts (code list 10 of the suite, "CI10.DTA"): one record
-// per account, kept in ascending order of the account number.
+// per account, kept in ascending order of the account number. A resident
+// look-up, for looking up and picking only.
 #pragma once
 
+#include <cstddef>
+
 #include "registers/CodeList.h"
+#include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
 
@@ -30,26 +34,44 @@ ZIDO_RECORD_SIZE(tAccount, 79);
 // The account that stands for no account.
 inline constexpr std::string_view kNoAccount = "000000";
 
-class TfCis10 : public TfCodeList {
-public:
-    static constexpr int kCodeList = 10;
+inline constexpr RecordField kAccountFields[] = {
+    {.offset = offsetof(tAccount, account), .caption = "Účet"_cpv, .mask = "L", .initial = kNoAccount, .row = 1},
+    {.offset = offsetof(tAccount, name), .caption = "Název"_cpv, .mask = " ", .width = 30, .row = 2},
+    {.offset = offsetof(tAccount, balanceDebitLine), .caption = "Rozvaha MD", .mask = "Y", .width = 3, .row = 3},
+    {.offset = offsetof(tAccount, balanceCreditLine), .caption = "Rozvaha Dal", .mask = "Y", .width = 3, .row = 4},
+    {.offset = offsetof(tAccount, result21Line), .caption = "21Výsl"_cpv, .mask = "Y", .width = 3, .row = 5},
+    {.offset = offsetof(tAccount, result22Line), .caption = "22Výsl"_cpv, .mask = "Y", .width = 3, .row = 6},
+    {.offset = offsetof(tAccount, result24Line), .caption = "24Výsl"_cpv, .mask = "Y", .width = 3, .row = 7},
+    {.offset = offsetof(tAccount, result25Line), .caption = "25Výsl"_cpv, .mask = "Y", .width = 3, .row = 8},
+    {.offset = offsetof(tAccount, taxResultMark), .caption = "DaňVýsl"_cpv, .mask = "X", .width = 1, .row = 9},
+    {.offset = offsetof(tAccount, extraLine), .caption = "", .mask = "Y", .width = 3, .row = 10,
+     .access = FieldAccess::Hidden},
+    {.offset = offsetof(tAccount, correctionMark), .caption = "Korekce", .mask = "X", .width = 1, .row = 11},
+    {.offset = offsetof(tAccount, openItemsMark), .caption = "Saldo", .mask = "X", .width = 1, .row = 12},
+    {.offset = offsetof(tAccount, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 13},
+};
+ZIDO_RECORD_FIELDS(tAccount, kAccountFields);
 
-    TfCis10();
+inline constexpr CodeListDeclaration kAccountList{
+    .number = 10,
+    .windowName = "fCis10",
+    .windowCaption = " Účetní osnova "_cpv,
+    .file = "CI10.DTA",
+    .fields = kAccountFields,
+    .captionWidth = 12,
+    .listCaption = " Účetní osnova "_cpv,
+    .listKeyLine = " F1-Help F10=Opis F4-Nová "_cpv,
+    .editCaption = " CI10 ",
+    .editKeyLine = " F2=zápis Esc=nic "_cpv,
+    .edit = {12, 4, 66, 19},
+    .changeDateField = 13,
+};
 
-    // Opens the chart in the window as a resident look-up; returns at once
-    // while it is open. The rows are found with TfSoub::FindKey.
-    void OpenList();
-
-    // The record buffer (what ReadRecord read last).
-    const tAccount& Record() const { return rec_; }
-
+// The rows are found with TfSoub::FindKey.
+class TfCis10 : public TfCodeListOf<tAccount, kAccountList> {
 protected:
-    std::string BufferKey() const override { return rec_.account.str(); }
     // The chart's keys are read as stored.
     void ReadForKey(int row) override { ReadRecordRaw(row); }
-
-    tAccount rec_{};
-    tAccount shown_{};
 };
 
 // The one chart-of-accounts window of the program.

@@ -1,10 +1,13 @@
 // The cost centres (code list 30 of the suite, "CI30.DTA"): one record per
 // centre, kept in ascending order of the centre. A centre whose "Jen
 // nadpis" is not a single blank is a heading of the centre tree and may not
-// be assigned.
+// be assigned. A resident look-up, for looking up and picking only.
 #pragma once
 
+#include <cstddef>
+
 #include "registers/CodeList.h"
+#include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
 
@@ -29,32 +32,46 @@ ZIDO_RECORD_SIZE(tCostCentre, 104);
 // The centre that stands for no centre.
 inline constexpr std::string_view kNoCentre = "00000";
 
+inline constexpr RecordField kCostCentreFields[] = {
+    {.offset = offsetof(tCostCentre, centre), .caption = "Středisko"_cpv, .mask = "P", .initial = kNoCentre, .row = 1},
+    {.offset = offsetof(tCostCentre, name), .caption = "Název"_cpv, .mask = " ", .width = 30, .row = 2},
+    {.offset = offsetof(tCostCentre, name2), .caption = "Název 2"_cpv, .mask = " ", .width = 30, .row = 3},
+    {.offset = offsetof(tCostCentre, headingOnly), .caption = "Jen nadpis", .mask = " ", .width = 1, .row = 4},
+    {.offset = offsetof(tCostCentre, centreType), .caption = "Typ", .mask = " ", .width = 1, .row = 5},
+    {.offset = offsetof(tCostCentre, stockAccount), .caption = "Účet skladu"_cpv, .mask = " ", .width = 6, .row = 6},
+    {.offset = offsetof(tCostCentre, activity), .caption = "Činnost"_cpv, .mask = "Y", .width = 3, .row = 7},
+    {.offset = offsetof(tCostCentre, stockItemFrom), .caption = "Skl.pol. od", .mask = "Y", .width = 6, .row = 8},
+    {.offset = offsetof(tCostCentre, stockItemTo), .caption = "Skl.pol. do", .mask = "Y", .width = 6, .row = 9},
+    {.offset = offsetof(tCostCentre, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 10},
+};
+ZIDO_RECORD_FIELDS(tCostCentre, kCostCentreFields);
+
+inline constexpr CodeListDeclaration kCostCentreList{
+    .number = 30,
+    .windowName = "fCis30",
+    .windowCaption = " Střediska "_cpv,
+    .file = "CI30.DTA",
+    .fields = kCostCentreFields,
+    .captionWidth = 12,
+    .listCaption = " Střediska "_cpv,
+    .listKeyLine = " F1-Help  F10=Opis  F4-Nová  "_cpv,
+    .editCaption = " CI30 ",
+    .editKeyLine = " F2=zápis  Esc=nic "_cpv,
+    .edit = {12, 5, 66, 17},
+    .changeDateField = 10,
+    .sortMessage = "Třídím osnovu výsledovky"_cpv,
+};
+
 // Whether a centre record is a heading ("Jen nadpis" other than one blank).
 bool IsHeadingCentre(const tCostCentre& centre);
 
-class TfCis30 : public TfCodeList {
+class TfCis30 : public TfCodeListOf<tCostCentre, kCostCentreList> {
 public:
-    static constexpr int kCodeList = 30;
-
-    TfCis30();
-
-    // Opens the cost centres in the window as a resident look-up; returns at
-    // once while it is open.
-    void OpenList();
     // The record number of the centre, found by binary search; negative
     // when the centre is missing (minus the record next to which it would
     // stand) or is a heading (minus its record number). The result is kept
     // as FoundRow, for positioning the list.
     int FindCentre(std::string_view centre);
-
-    const tCostCentre& Record() const { return rec_; }
-
-protected:
-    std::string BufferKey() const override { return rec_.centre.str(); }
-    std::string SortMessage() const override;
-
-    tCostCentre rec_{};
-    tCostCentre shown_{};
 };
 
 // The one cost-centre window of the program.

@@ -1,9 +1,12 @@
 // The job orders (code list 36 of the suite, "CI36.DTA", the list titled
 // "Činnosti"): one record per order or activity, kept in ascending order of
-// the code.
+// the code. A resident look-up, for looking up and picking only.
 #pragma once
 
+#include <cstddef>
+
 #include "registers/CodeList.h"
+#include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
 
@@ -19,30 +22,40 @@ struct tJobOrder {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tJobOrder, 130);
 
-class TfCis36 : public TfCodeList {
+inline constexpr RecordField kJobOrderFields[] = {
+    {.offset = offsetof(tJobOrder, job), .caption = "Zakázka"_cpv, .mask = " ", .width = 20, .row = 1},
+    {.offset = offsetof(tJobOrder, name), .caption = "Název 1"_cpv, .mask = " ", .width = 50, .row = 2},
+    {.offset = offsetof(tJobOrder, name2), .caption = "Název 2"_cpv, .mask = " ", .width = 50, .row = 3},
+    {.offset = offsetof(tJobOrder, changeDate), .caption = "Datum změny"_cpv, .mask = " ", .width = 6, .row = 4},
+};
+ZIDO_RECORD_FIELDS(tJobOrder, kJobOrderFields);
+
+inline constexpr CodeListDeclaration kJobOrderList{
+    .number = 36,
+    .windowName = "fCis36",
+    .windowCaption = " Činnosti "_cpv,
+    .file = "CI36.DTA",
+    .fields = kJobOrderFields,
+    .captionWidth = 12,
+    .listCaption = " Činnosti "_cpv,
+    .listKeyLine = " F1-Help  F10=Opis  F4-Nová "_cpv,
+    .editCaption = " CI36 ",
+    .editKeyLine = " F2=zápis  Esc=nic "_cpv,
+    .edit = {6, 8, 76, 14},
+    .changeDateField = 4,
+    .sortMessage = "Třídím zakázky"_cpv,
+};
+
+class TfCis36 : public TfCodeListOf<tJobOrder, kJobOrderList> {
 public:
-    static constexpr int kCodeList = 36;
-
-    TfCis36();
-
-    // Opens the job orders in the window as a resident look-up; returns at
-    // once while it is open.
-    void OpenList();
     // The record number of the code, found by binary search; negative when
     // absent (minus the record next to which it would stand). Kept as
     // FoundRow.
-    int FindJob(std::string_view code);
-
-    const tJobOrder& Record() const { return rec_; }
+    int FindJob(std::string_view code) { return SearchKey(code); }
 
 protected:
-    std::string BufferKey() const override { return rec_.job.str(); }
-    std::string SortMessage() const override;
     // Every record that the closing sort writes back gets today's date.
     void SortedRecord(std::string& record) const override;
-
-    tJobOrder rec_{};
-    tJobOrder shown_{};
 };
 
 // The one job-order window of the program.

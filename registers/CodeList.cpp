@@ -1,6 +1,9 @@
-// The resident code-list windows: opening once, the key search, and the
-// closing with its maintenance sort.
+// The code-list windows: opening from the declaration, the key search, the
+// maintenance and the closing with its sort.
 #include "registers/CodeList.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "services/common/dates.h"
 #include "services/common/filesort.h"
@@ -10,30 +13,63 @@
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
+#include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
 
 namespace zido {
 
 std::string ChangeDateToday() { return SwapDate6(DateWithoutDots(TodayText())); }
 
-std::string TfCodeList::FieldCaption(std::string_view text) { return PadText(text, 'L', ' ', 12); }
+TfCodeList::TfCodeList(const CodeListDeclaration& declaration)
+    : TfSoub(std::string(declaration.windowName)),
+      decl_(declaration),
+      key_width_(declaration.fields.empty() ? 0 : static_cast<std::size_t>(declaration.fields[0].Width())) {
+    SetCaption(std::string(decl_.windowCaption));
+}
 
-TfCodeList::TfCodeList(std::string name, int codeList, std::size_t keyWidth)
-    : TfSoub(std::move(name)), code_list_(codeList), key_width_(keyWidth) {}
-
-bool TfCodeList::BeginOpen() {
-    if (LookupState(code_list_) == 1) return false;
-    SetLookupState(code_list_, 1);
-    SetLookupWindowFinish(code_list_, [this] { Finish(); });
+void TfCodeList::OpenList() {
+    if (Resident()) {
+        if (LookupState(decl_.number) == 1) return;
+        SetLookupState(decl_.number, 1);
+        RegisterLookup(decl_.number, [this] { Finish(); });
+    }
     found_row_ = -1;
-    return true;
+    DeclareFields(decl_.fields);
+    if (decl_.captionWidth > 0)
+        for (int i = 1; i <= FieldCount; ++i) Fields[i].Label = PadText(Fields[i].Label, 'L', ' ', decl_.captionWidth);
+    if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
+    Setup({.file = std::string(decl_.file),
+           .listCaption = std::string(decl_.listCaption),
+           .listKeyLine = std::string(decl_.listKeyLine),
+           .editCaption = std::string(decl_.editCaption),
+           .editKeyLine = std::string(decl_.editKeyLine),
+           .list = decl_.list,
+           .edit = decl_.edit,
+           .listColour = decl_.listColour,
+           .listFontColour = decl_.listFontColour,
+           .editColour = decl_.editColour,
+           .editFontColour = decl_.editFontColour,
+           .startRow = decl_.startRow});
+    if (Maintained()) {
+        // The template of new and deleted records: the initial values packed.
+        PackFields();
+        const std::span<char> record = RecordBuffer();
+        template_.assign(record.begin(), record.end());
+    } else {
+        EditAllowed = false;
+        NewAllowed = false;
+        DeleteAllowed = false;
+    }
 }
 
-void TfCodeList::EndOpen() {
-    EditAllowed = false;
-    NewAllowed = false;
-    DeleteAllowed = false;
+std::string TfCodeList::KeyOf(std::span<const char> record) const {
+    if (record.empty() || key_width_ == 0) return {};
+    const std::size_t n = std::min<std::size_t>({static_cast<unsigned char>(record[0]), key_width_, record.size() - 1});
+    return std::string(record.data() + 1, n);
 }
+
+std::string TfCodeList::BufferKey() const { return KeyOf(RecordBuffer()); }
 
 void TfCodeList::RecordKey(int row, std::string& key) {
     if (row < 1 || row > RowCount) return;
@@ -51,7 +87,7 @@ int TfCodeList::SearchKey(std::string_view key) {
 }
 
 void TfCodeList::Finish() {
-    if (LookupState(code_list_) != -1) return;
+    if (Resident() && LookupState(decl_.number) != -1) return;
     if (RowCount > 0) {
         ReadRecord(1);
         if (IsBlankKey(BufferKey()) && WhoHoldsFile(FilePath()).empty()) SortFile();
@@ -67,17 +103,14 @@ void TfCodeList::SortFile() {
     // Records that other stations appended since the list was opened are
     // counted, so that the sorted file keeps them.
     ReopenFile();
-    const std::string message = SortMessage();
+    const std::string message(decl_.sortMessage);
     if (!message.empty()) FlashMessage(message);
     // The flash window and the lock go however the sort ends.
-    struct Done {
-        const std::string& path;
-        bool locked, flashed;
-        ~Done() {
-            if (flashed) FlashClose();
-            if (locked) UnlockDataFile(path);
-        }
-    } done{FilePath(), lock == LockResult::Granted, !message.empty()};
+    const std::string path = FilePath();
+    ScopeExit done([&path, locked = lock == LockResult::Granted, flashed = !message.empty()] {
+        if (flashed) FlashClose();
+        if (locked) UnlockDataFile(path);
+    });
     SortParams params;
     params.recordSize = RecordSize();
     const std::span<char> buffer = RecordBuffer();
@@ -107,6 +140,141 @@ void TfCodeList::SortFile() {
     } catch (const ReadFailed& failed) {
         ShowMessage(FileError(" cte soubor: ", FileName, failed.code));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Maintenance.
+
+void TfCodeList::StampChangeDate(std::span<char> record) const {
+    if (decl_.changeDateField < 1) return;
+    const std::size_t at = FieldOffset(decl_.fields, static_cast<std::size_t>(decl_.changeDateField - 1));
+    const std::string today = ChangeDateToday();
+    if (at + 1 + today.size() > record.size()) return;
+    record[at] = static_cast<char>(today.size());
+    std::memcpy(record.data() + at + 1, today.data(), today.size());
+}
+
+void TfCodeList::WriteRecord(int n) {
+    if (!Maintained()) {
+        TfSoub::WriteRecord(n);
+        return;
+    }
+    // A record written from the edit window carries the date of the change;
+    // the flag goes with the write, so records only moved keep theirs.
+    if (ChangedFlag) StampChangeDate(RecordBuffer());
+    TfSoub::WriteRecord(n);
+    ChangedFlag = false;
+}
+
+void TfCodeList::PrepareDelete() {
+    if (!Maintained() || template_.size() != RecordBuffer().size()) return;
+    const std::span<char> record = RecordBuffer();
+    std::copy(template_.begin(), template_.end(), record.begin());
+    // The key of blanks: length byte and blanks.
+    if (key_width_ + 1 > record.size()) return;
+    record[0] = static_cast<char>(key_width_);
+    std::fill_n(record.begin() + 1, key_width_, ' ');
+}
+
+void TfCodeList::EditRecord() {
+    if (!Maintained() || RowCount < 1) {
+        TfSoub::EditRecord();
+        return;
+    }
+    ChangedFlag = false;
+    CancelledFlag = true;
+    TfSoub::EditRecord();
+    if (CancelledFlag) return;
+    int row = CurrentRow;
+    if (row == 1) row = MoveDownSorted(row);
+    else if (row == RowCount) row = InsertSorted(row);
+    // The record against the next one.
+    if (row >= 1 && row < RowCount) {
+        ReadRecord(row);
+        const std::string key = BufferKey();
+        ReadRecord(row + 1);
+        row = key < BufferKey() ? InsertSorted(row) : MoveDownSorted(row);
+    }
+    GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
+    Redraw();
+}
+
+void TfCodeList::NewRecord(int code) {
+    if (!Maintained()) {
+        TfSoub::NewRecord(code);
+        return;
+    }
+    const std::span<char> record = RecordBuffer();
+    if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
+    const int before = RowCount;
+    TfSoub::NewRecord(code);
+    if (RowCount <= before) return;
+    // The new record carries today's date from the template; moving it into
+    // place changes no other record's date.
+    ChangedFlag = false;
+    const int row = InsertSorted(RowCount);
+    ReopenFile();
+    ChangedFlag = true;
+    GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
+    Redraw();
+}
+
+void TfCodeList::DeleteRecord(int arg) {
+    if (!Maintained() || RowCount < 1) {
+        TfSoub::DeleteRecord(arg);
+        return;
+    }
+    const int row = CurrentRow;
+    if (row < 1 || row > RowCount) return;
+    // The record becomes the template with a blank key (PrepareDelete) and
+    // moves to the front, where the closing drops it.
+    TfSoub::DeleteRecord(arg);
+    ChangedFlag = false;
+    InsertSorted(row);
+    ChangedFlag = true;
+    // The list stays on the row number.
+    CurrentRow = row;
+    Redraw();
+}
+
+int TfCodeList::InsertSorted(int n) {
+    if (n < 2 || n > RowCount) return n;
+    FlashMessage("Zatřizuji větu"_cp);
+    ScopeExit close([] { FlashClose(); });
+    const std::span<char> record = RecordBuffer();
+    ReadRecord(n);
+    const std::vector<char> kept(record.begin(), record.end());
+    const std::string key = KeyOf(kept);
+    int m = n;
+    for (; m >= 2; --m) {
+        ReadRecord(m - 1);
+        if (!(key < BufferKey())) break;
+        WriteRecord(m);
+    }
+    std::copy(kept.begin(), kept.end(), record.begin());
+    if (m < n) WriteRecord(m);
+    CurrentRow = m;
+    return m;
+}
+
+int TfCodeList::MoveDownSorted(int n) {
+    if (n < 1 || n >= RowCount) return n;
+    FlashMessage("Zatřizuji větu"_cp);
+    ScopeExit close([] { FlashClose(); });
+    const std::span<char> record = RecordBuffer();
+    ReadRecord(n);
+    const std::vector<char> kept(record.begin(), record.end());
+    const std::string key = KeyOf(kept);
+    int m = n;
+    for (; m < RowCount; ++m) {
+        ReadRecord(m + 1);
+        if (!(key > BufferKey())) break;
+        WriteRecord(m);
+    }
+    std::copy(kept.begin(), kept.end(), record.begin());
+    if (m > n) WriteRecord(m);
+    CurrentRow = m;
+    return m;
 }
 
 }  // namespace zido

@@ -1,59 +1,135 @@
-// What the suite's shared accounting code lists have in common: the chart
-// of accounts (TfCis10), the cost centres (TfCis30) and the job orders
-// (TfCis36). Each is a record-file window over a file kept in ascending
-// order of the key at the start of its records, so that every look-up is a
-// binary search over the file itself.
+// A code list of the suite is a declaration: a record-file window over one
+// file kept in ascending order of the key at the start of its records, so
+// that every look-up is a binary search over the file itself. What a list
+// declares (CodeListDeclaration): its number, file, record (struct and field
+// table, field 1 the key), captions and places, the sort message, the field
+// of its change date, how long it stays open and whether it keeps itself.
+// The list of a Part is a short file that gives this declaration and only
+// what differs (a look-up of its own, a hook of the sort).
 //
-// The windows are resident look-ups: the first OpenList opens the file
-// (with its read lock) and sets the code list's look-up state to 1; later
-// OpenList calls and every Finish leave the window as it is, with its file,
-// current row and marks. Only CloseLookupsAndFlush, which sets the state to
-// -1 and calls the registered Finish, closes it. A deleted record is kept in
-// the file with a blank key until then; when one has reached the front and
-// no other station holds the file, the closing sorts the file and drops
-// those records.
+// How long a list stays open:
+// - A resident look-up (lists 10, 30, 36): the first OpenList opens the file
+//   (with its read lock), sets the code list's look-up state to 1 and
+//   registers the list's closing by its number (RegisterLookup); later
+//   OpenList calls and every Finish leave the window as it is, with its
+//   file, current row and marks. Only CloseLookupsAndFlush, which sets the
+//   state to -1 and runs the registered closing, closes it.
+// - A list of each use: every OpenList opens it, every Finish closes it.
+// Either way the closing keeps the file: a deleted record keeps its place
+// with a blank key until then; when one has reached the front and no other
+// station holds the file, the closing sorts the file and drops those
+// records.
 //
-// Adding, editing and deleting records are not offered here: the records
-// must stay in key order for the searches, which only the code lists' own
-// maintenance does. Until a list brings it, its window is for looking up
-// and picking.
+// Maintenance (a list that declares it): adding a record (F4: the template
+// record, the edit window, appended and moved up into place), editing
+// (moved up or down into place), deleting (F8, no question: the record
+// becomes the template with a blank key and moves to the front). Records
+// written from the edit window carry today's date in the change-date field;
+// records only moved keep theirs. Without it the window is for looking up
+// and picking only: the records must stay in key order for the searches.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/soub/Soub.h"
 
 namespace zido {
 
+enum class CodeListLife : std::uint8_t {
+    ResidentLookup,  // open from the first OpenList to CloseLookupsAndFlush
+    EachUse,         // OpenList opens, Finish closes
+};
+
+enum class CodeListEdits : std::uint8_t {
+    LookUpOnly,  // no new records, edits or deletions
+    Maintained,  // add, edit, delete by a blank key, records kept in key order
+};
+
+struct CodeListDeclaration {
+    int number = 0;                       // the code list's number (look-up state, registration)
+    std::string_view windowName = {};     // "fCis10"
+    std::string_view windowCaption = {};
+    std::string_view file = {};           // of the data folder
+    // The record's fields (RecordFields.h); field 1 is the key, a text at
+    // the start of the record. The window's record buffers give the size.
+    std::span<const RecordField> fields = {};
+    int captionWidth = 0;                 // captions padded with blanks to it (0: as declared)
+    std::string_view listCaption = {}, listKeyLine = {}, editCaption = {}, editKeyLine = {};
+    CellBounds list = {3, 3, 78, 23};
+    CellBounds edit = {};
+    forms::Colour listColour = 0xD0FFD0, listFontColour = 0x000000;
+    forms::Colour editColour = 0xE0FFE0, editFontColour = 0x000000;
+    int startRow = 99999;                 // the last record
+    int changeDateField = 0;              // the field of the change date 'YYMMDD' (from 1; 0: none)
+    std::string_view sortMessage = {};    // the flash text while the file is sorted (none: no flash)
+    CodeListLife life = CodeListLife::ResidentLookup;
+    CodeListEdits edits = CodeListEdits::LookUpOnly;
+};
+
+namespace record_check {
+void code_list_key_is_not_a_text_at_the_start_of_the_record();
+void code_list_change_date_is_not_a_text_of_six_characters(int field);
+}  // namespace record_check
+
+// The declaration is one the code-list window can keep: its key is a text
+// field at offset 0, its change date a text of six characters.
+consteval bool CodeListDeclares(const CodeListDeclaration& d) {
+    if (d.fields.empty() || !IsTextType(d.fields[0].Type()) ||
+        (d.fields[0].offset != kUncheckedOffset && d.fields[0].offset != 0))
+        record_check::code_list_key_is_not_a_text_at_the_start_of_the_record();
+    if (d.changeDateField != 0) {
+        if (d.changeDateField < 1 || d.changeDateField > static_cast<int>(d.fields.size()))
+            record_check::code_list_change_date_is_not_a_text_of_six_characters(d.changeDateField);
+        const RecordField& f = d.fields[static_cast<std::size_t>(d.changeDateField - 1)];
+        if (!IsTextType(f.Type()) || f.Width() != 6)
+            record_check::code_list_change_date_is_not_a_text_of_six_characters(d.changeDateField);
+    }
+    return true;
+}
+
 class TfCodeList : public TfSoub {
 public:
+    const CodeListDeclaration& Declaration() const { return decl_; }
     // The code list's number in the look-up state table.
-    int CodeList() const { return code_list_; }
-    // The result of the last FindCentre or FindJob: the record found, or
-    // minus the record next to which the key would stand (-1 when the file
-    // is empty or the key lies outside it).
+    int CodeList() const { return decl_.number; }
+    // The result of the last key search: the record found, or minus the
+    // record next to which the key would stand (-1 when the file is empty or
+    // the key lies outside it).
     int FoundRow() const { return found_row_; }
 
-    // Closes the list only while its look-up state is -1 (closing); with
-    // state 0 or 1 it does nothing, so that callers may call it after every
-    // use.
+    // Opens the list in the window (a resident look-up only when it is not
+    // open already).
+    void OpenList();
+    // A resident look-up closes only while its look-up state is -1
+    // (closing): with state 0 or 1 it does nothing, so that callers may call
+    // it after every use. A list of each use closes. The closing sorts the
+    // file when record 1 has the blank key and no other station holds it.
     void Finish() override;
     // The key of the record of a row (read into the record buffer).
     void RecordKey(int row, std::string& key) override;
 
+    // The maintenance (nothing without it).
+    void EditRecord() override;
+    void NewRecord(int code) override;
+    void DeleteRecord(int arg) override;
+    void WriteRecord(int n) override;
+    void PrepareDelete() override;
+    // Moves record n towards the start while its key is smaller than the
+    // key before it; towards the end while it is greater than the key after
+    // it. Both make the record's new place the current row and return it.
+    int InsertSorted(int n);
+    int MoveDownSorted(int n);
+
 protected:
-    TfCodeList(std::string name, int codeList, std::size_t keyWidth);
+    explicit TfCodeList(const CodeListDeclaration& declaration);
 
-    // Starts an OpenList: false when the list is open already (nothing to
-    // do); otherwise the look-up state becomes 1, the closing is registered
-    // and the caller sets the window up.
-    bool BeginOpen();
-    // After the set-up: only looking up and picking.
-    void EndOpen();
-
-    // The key of the record in the record buffer.
-    virtual std::string BufferKey() const = 0;
+    // The key of the record in the record buffer: field 1, as stored.
+    std::string BufferKey() const;
     // Reads the record of a row for the key search. The chart of accounts
     // reads the plain record; the other lists read through ReadRecord.
     virtual void ReadForKey(int row) { ReadRecord(row); }
@@ -65,22 +141,45 @@ protected:
     // The closing maintenance: the records without a blank key, sorted by
     // their key, replace the file. A failed sort leaves the file as it was.
     virtual void SortFile();
-    // The flash text while the file is sorted (none: no flash window).
-    virtual std::string SortMessage() const { return {}; }
     // What becomes of a record when the sort writes it back.
     virtual void SortedRecord(std::string&) const {}
 
-    // A field caption as the code lists declare it: with blanks up to 12
-    // characters.
-    static std::string FieldCaption(std::string_view text);
-
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
+    bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
+    // Today's date in the change-date field of a record.
+    void StampChangeDate(std::span<char> record) const;
 
 private:
-    int code_list_;
+    bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
+    // The key of a record's bytes.
+    std::string KeyOf(std::span<const char> record) const;
+
+    CodeListDeclaration decl_;
     std::size_t key_width_;
     int found_row_ = -1;
+    std::vector<char> template_;  // the packed initial values: new and deleted records
+};
+
+// The code-list window of a declaration over its record struct R: the
+// record buffers are records of R, and the declaration is checked at
+// compile time (its key and change date, its fields against R).
+template <class R, const CodeListDeclaration& D>
+class TfCodeListOf : public TfCodeList {
+    static_assert(CodeListDeclares(D));
+    static_assert(StoredSizeOfFields(D.fields) == sizeof(R), "the fields of the declaration are not its record");
+
+public:
+    static constexpr int kCodeList = D.number;
+
+    TfCodeListOf() : TfCodeList(D) { UseRecordBuffers(rec_, shown_); }
+
+    // The record buffer (what ReadRecord read last).
+    const R& Record() const { return rec_; }
+
+protected:
+    R rec_{};
+    R shown_{};
 };
 
 // Today as 'YYMMDD', the change date of the code lists' records.

@@ -9,6 +9,7 @@
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
 #include "registers/Cis36.h"
+#include "services/common/keyfiles.h"
 #include "ui/rol/rol.h"
 
 namespace zido {
@@ -127,6 +128,12 @@ bool CheckCentre(std::string_view account, std::string& centre) {
     }
     list.Finish();
     return unusable;
+}
+
+void InstallLookups() {
+    RegisterLookup(TfCis10::kCodeList, [] { fCis10().Finish(); });
+    RegisterLookup(TfCis30::kCodeList, [] { fCis30().Finish(); });
+    RegisterLookup(TfCis36::kCodeList, [] { fCis36().Finish(); });
 }
 
 }  // namespace zido

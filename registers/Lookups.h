@@ -38,4 +38,9 @@ bool CheckAccount(std::string& account);
 // centre chosen has a name beginning with a blank.
 bool CheckCentre(std::string_view account, std::string& centre);
 
+// Registers the closing of the resident code-list look-ups (lists 10, 30 and
+// 36) by their numbers, so that CloseLookupsAndFlush closes them; each list
+// registers itself again when it opens.
+void InstallLookups();
+
 }  // namespace zido

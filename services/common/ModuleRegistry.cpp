@@ -10,6 +10,13 @@ void ModuleRegistry::Remove(std::string_view name) {
     if (it != operations_.end()) operations_.erase(it);
 }
 
+std::vector<std::string> ModuleRegistry::NamesWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> names;
+    for (auto it = operations_.lower_bound(prefix); it != operations_.end() && it->first.starts_with(prefix); ++it)
+        names.push_back(it->first);
+    return names;
+}
+
 ModuleRegistry& Modules() {
     static ModuleRegistry registry;
     return registry;

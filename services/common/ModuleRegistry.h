@@ -24,6 +24,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "services/common/Handover.h"
 
@@ -54,6 +55,8 @@ public:
     }
 
     bool Has(std::string_view name) const { return operations_.find(name) != operations_.end(); }
+    // The names registered that begin with the prefix, in name order.
+    std::vector<std::string> NamesWithPrefix(std::string_view prefix) const;
     void Remove(std::string_view name);
     void Clear() { operations_.clear(); }
 

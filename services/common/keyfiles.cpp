@@ -8,6 +8,7 @@
 
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -43,7 +44,6 @@ struct tSetReg {
 };
 
 std::vector<std::unique_ptr<tSetReg>> g_cache;
-std::map<int, std::function<void()>> g_lookupFinish;
 
 int Find(const tSetReg& reg, const std::string& upperKey) {
     for (std::size_t i = 0; i < reg.keys.size(); ++i)
@@ -198,19 +198,31 @@ bool ParFlush() {
     return g_cache.empty();
 }
 
+namespace {
+
+constexpr std::string_view kLookupPrefix = "Lookup.";
+
+}  // namespace
+
+std::string LookupHandoverName(int codeList) {
+    return std::string(kLookupPrefix) + (codeList >= 0 && codeList < 10 ? "0" : "") + std::to_string(codeList);
+}
+
+void RegisterLookup(int codeList, std::function<void()> close) {
+    if (codeList < 1 || codeList > 99) return;
+    const std::string name = LookupHandoverName(codeList);
+    Modules().Register(Handover<void()>{name}, std::move(close));
+}
+
 void CloseLookupsAndFlush() {
-    for (int codeList : {10, 30, 36}) {
+    for (const std::string& name : Modules().NamesWithPrefix(kLookupPrefix)) {
+        const int codeList = StrToIntLoose(name.substr(kLookupPrefix.size()));
         if (LookupState(codeList) != 1) continue;
         SetLookupState(codeList, -1);
-        auto it = g_lookupFinish.find(codeList);
-        if (it != g_lookupFinish.end() && it->second) it->second();
+        if (const auto* close = Modules().Find(Handover<void()>{name})) (*close)();
         SetLookupState(codeList, 0);
     }
     ParFlush();
-}
-
-void SetLookupWindowFinish(int codeList, std::function<void()> finish) {
-    g_lookupFinish[codeList] = std::move(finish);
 }
 
 int CachedKeyFiles() { return static_cast<int>(g_cache.size()); }

@@ -42,12 +42,16 @@ void ParLoad(std::string_view file);
 // changed file was written.
 bool ParFlush();
 
-// The resident look-up windows of code lists 10, 30 and 36 are closed (when
-// open) and the key files written back.
+// The resident look-up windows that are registered and open (look-up state
+// 1, startup.h) are closed in the order of their code-list numbers, each
+// under state -1 and left with state 0, and the key files written back.
 void CloseLookupsAndFlush();
-// The closing operation of a resident look-up window, installed by the window
-// of that code list.
-void SetLookupWindowFinish(int codeList, std::function<void()> finish);
+// Registers the closing of the resident look-up window of a code list (1 to
+// 99) in the module registry (ModuleRegistry.h), under the hand-over
+// LookupHandoverName(codeList); an empty operation removes it.
+void RegisterLookup(int codeList, std::function<void()> close);
+// "Lookup.<nn>", the code-list number in two digits.
+std::string LookupHandoverName(int codeList);
 
 // Number of files in the cache (tests).
 int CachedKeyFiles();

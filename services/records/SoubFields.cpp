@@ -42,10 +42,6 @@ std::string ZeroFillLeft(std::string_view text, std::size_t width) {
     return BlanksToZeros(FillLeft(CutBlanksRight(text), width, '0'), width);
 }
 
-// Bytes of the stored text of the short dates and times, and of the long dates.
-constexpr int kShortDateChars = 6;
-constexpr int kLongDateChars = 8;
-
 // The length-prefixed text stored at p with the given capacity; a length
 // byte beyond the capacity (a damaged record) is taken as the capacity.
 std::string ReadText(const char* p, std::size_t capacity) {
@@ -168,49 +164,6 @@ bool TakesCommaAsPoint(FieldType t) {
 
 }  // namespace
 
-FieldType FieldTypeOfMask(std::string_view mask) {
-    if (mask.empty()) return FieldType::Undefined;
-    const char first = mask.front();
-    if (first == '#' || first == '@') {
-        if (mask.size() < 2) return FieldType::Undefined;
-        switch (mask.back()) {
-            case 'B': return FieldType::Byte;
-            case 'I': return FieldType::Int32I;
-            case 'L': return FieldType::Int32L;
-            case 'R': return FieldType::Real6;
-            case 'W': return FieldType::Word;
-            case 'D': return FieldType::Double;
-            case 'C': return FieldType::Fixed4;
-            default: return FieldType::Undefined;
-        }
-    }
-    switch (first) {
-        case 'X': return FieldType::TextLeft;
-        case 'Y': return FieldType::TextRight;
-        case 'L': return FieldType::ZerosRight;
-        case 'P': return FieldType::ZerosLeft;
-        case ' ': return FieldType::FreeText;
-        case 'D': return FieldType::DateYymmdd;
-        case 'd': return FieldType::DateDdmmyy;
-        case 'T':
-        case 't': return FieldType::Time;
-        case 'Q': return FieldType::DateYyyymmdd;
-        case 'q': return FieldType::DateDdmmyyyy;
-        case 'K': return FieldType::TextDigitEntry;
-        case 'x': return FieldType::TextLeftAlt;
-        case 'y': return FieldType::RightOnEntry;
-        case 'l': return FieldType::ZerosRightOnEntry;
-        case 'p': return FieldType::ZerosLeftOnEntry;
-        case 'm': return FieldType::FreePadded;
-        default: return FieldType::Undefined;
-    }
-}
-
-bool IsTextType(FieldType t) {
-    const int c = static_cast<int>(t);
-    return c <= 4 || c == 17 || (c >= 20 && c <= 24);
-}
-
 bool IsShortDateOrTime(FieldType t) {
     return t == FieldType::DateYymmdd || t == FieldType::DateDdmmyy || t == FieldType::Time;
 }
@@ -235,24 +188,7 @@ void DefineField(tSoubField& f, std::string_view label, int labelColumn, int edi
     f.HelpText = Cut(helpText, kFieldHelpCapacity);
 }
 
-int FieldStoredSize(const tSoubField& f) {
-    if (IsTextType(f.Type)) return f.Width + 1;
-    switch (f.Type) {
-        case FieldType::Byte: return 1;
-        case FieldType::Int32I:
-        case FieldType::Int32L: return 4;
-        case FieldType::Real6: return 6;
-        case FieldType::DateYymmdd:
-        case FieldType::DateDdmmyy:
-        case FieldType::Time: return kShortDateChars + 1;
-        case FieldType::Word: return 2;
-        case FieldType::Double:
-        case FieldType::Fixed4: return 8;
-        case FieldType::DateYyyymmdd:
-        case FieldType::DateDdmmyyyy: return kLongDateChars + 1;
-        default: return 0;
-    }
-}
+int FieldStoredSize(const tSoubField& f) { return StoredSizeOf(f.Type, f.Width); }
 
 int RecordSizeOfFields(std::span<const tSoubField> fields) {
     int size = 0;

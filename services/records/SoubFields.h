@@ -1,8 +1,9 @@
 // The fields of a record-file window and the packing of its records.
 //
-// A record-file window does not know its record type: it declares its
-// fields one by one with DefineField, in the order in which they lie in the
-// record, and everything else follows from these declarations: the byte
+// A record-file window knows its record through its fields: one descriptor
+// per field (made by DefineField, from the record's field table of
+// RecordFields.h), in the order in which they lie in the record, and
+// everything else follows from these descriptors: the byte
 // layout of the record (the fields in declaration order, without gaps), the
 // conversion of each field between its stored form and the text the user
 // sees and types, and the column texts of the list. The rule is shared by
@@ -87,9 +88,75 @@ inline constexpr std::size_t kFieldHelpCapacity = 100;
 inline constexpr std::size_t kFieldValueCapacity = 255;
 
 // The type of a mask: "X" text, "#####.##R" 6-byte real, ... (see FieldType).
-FieldType FieldTypeOfMask(std::string_view mask);
+constexpr FieldType FieldTypeOfMask(std::string_view mask) {
+    if (mask.empty()) return FieldType::Undefined;
+    const char first = mask.front();
+    if (first == '#' || first == '@') {
+        if (mask.size() < 2) return FieldType::Undefined;
+        switch (mask.back()) {
+            case 'B': return FieldType::Byte;
+            case 'I': return FieldType::Int32I;
+            case 'L': return FieldType::Int32L;
+            case 'R': return FieldType::Real6;
+            case 'W': return FieldType::Word;
+            case 'D': return FieldType::Double;
+            case 'C': return FieldType::Fixed4;
+            default: return FieldType::Undefined;
+        }
+    }
+    switch (first) {
+        case 'X': return FieldType::TextLeft;
+        case 'Y': return FieldType::TextRight;
+        case 'L': return FieldType::ZerosRight;
+        case 'P': return FieldType::ZerosLeft;
+        case ' ': return FieldType::FreeText;
+        case 'D': return FieldType::DateYymmdd;
+        case 'd': return FieldType::DateDdmmyy;
+        case 'T':
+        case 't': return FieldType::Time;
+        case 'Q': return FieldType::DateYyyymmdd;
+        case 'q': return FieldType::DateDdmmyyyy;
+        case 'K': return FieldType::TextDigitEntry;
+        case 'x': return FieldType::TextLeftAlt;
+        case 'y': return FieldType::RightOnEntry;
+        case 'l': return FieldType::ZerosRightOnEntry;
+        case 'p': return FieldType::ZerosLeftOnEntry;
+        case 'm': return FieldType::FreePadded;
+        default: return FieldType::Undefined;
+    }
+}
+
 // Whether the field is stored as a text of its width (the text kinds).
-bool IsTextType(FieldType type);
+constexpr bool IsTextType(FieldType type) {
+    const int c = static_cast<int>(type);
+    return c <= 4 || c == 17 || (c >= 20 && c <= 24);
+}
+
+// Characters of the stored text of the short dates and times, and of the
+// long dates.
+inline constexpr int kShortDateChars = 6;
+inline constexpr int kLongDateChars = 8;
+
+// Bytes a field of this type and width (characters) takes in the record:
+// the packing rule of the table above. 0 for a type the rule does not know.
+constexpr int StoredSizeOf(FieldType type, int width) {
+    if (IsTextType(type)) return width + 1;
+    switch (type) {
+        case FieldType::Byte: return 1;
+        case FieldType::Int32I:
+        case FieldType::Int32L: return 4;
+        case FieldType::Real6: return 6;
+        case FieldType::DateYymmdd:
+        case FieldType::DateDdmmyy:
+        case FieldType::Time: return kShortDateChars + 1;
+        case FieldType::Word: return 2;
+        case FieldType::Double:
+        case FieldType::Fixed4: return 8;
+        case FieldType::DateYyyymmdd:
+        case FieldType::DateDdmmyyyy: return kLongDateChars + 1;
+        default: return 0;
+    }
+}
 // Whether the field is one of the date and time types shown with dots or
 // colons (types 9, 10 and 13), which the list gives one more character.
 bool IsShortDateOrTime(FieldType type);

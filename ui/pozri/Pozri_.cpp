@@ -195,11 +195,22 @@ bool TfPozri::OpenReportFile(std::string_view name, int length, int count) {
 
     const std::string path =
         report_.find('\\') == std::string::npos ? ProgramCurrentFolder() + report_ : report_;
-    AllocateFields(1);
-    DefineField(Fields[1], " Soubor: " + path, 0, 1, "X", Spaces(std::min(line_length_, kFieldWidthCut)), 0, 0, "");
-    Setup("=" + report_, std::string(), std::string(kViewerKeyLine), std::string(), std::string(), 1, 1, 120, 33,
-          kReportBackground, kReportText, 1, 1, 120, 33, kReportBackground, kReportText, count, line_length_ + 2, 1,
-          KeyOrderMode::Physical);
+    // A record is a line of the report with its line end: no struct, one
+    // field as wide as the line, declared when the report's lines are known.
+    const std::string caption = " Soubor: " + path;
+    const RecordField lineField[] = {
+        {.caption = caption, .mask = "X", .width = std::min(line_length_, kFieldWidthCut), .column = 0, .row = 1},
+    };
+    DeclareFields(lineField);
+    Setup({.file = "=" + report_,
+           .listKeyLine = std::string(kViewerKeyLine),
+           .list = {1, 1, 120, 33},
+           .edit = {1, 1, 120, 33},
+           .listColour = kReportBackground,
+           .listFontColour = kReportText,
+           .editColour = kReportBackground,
+           .editFontColour = kReportText,
+           .startRow = count});
     PackLine();
 
     // Lines in a fixed pitch, scrolled sideways by characters.

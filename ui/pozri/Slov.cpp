@@ -17,9 +17,6 @@ namespace {
 
 constexpr forms::Colour kDictionaryColour = 0x80CCE8;
 constexpr forms::Colour kDictionaryText = forms::kBlack;
-// Characters of a phrase and of its length text.
-constexpr int kPhraseWidth = 50;
-constexpr int kLengthWidth = 2;
 
 // The first n characters of a phrase, padded with blanks to n.
 std::string PhrasePart(std::string_view phrase, std::size_t n) {
@@ -84,15 +81,19 @@ TfSlov::TfSlov() : TfSoub("fSlov") {
 }
 
 void TfSlov::OpenDictionary(std::string_view fileName) {
-    AllocateFields(4);
-    DefineField(Fields[1], "Česky"_cp, 2, 2, "X", Spaces(kPhraseWidth), 0, 0, "");
-    DefineField(Fields[2], "znaků"_cp, 2, 3, "X", Spaces(kLengthWidth), 0, 0, "");
-    DefineField(Fields[3], "Překlad"_cp, 2, 4, "X", Spaces(kPhraseWidth), 0, 0, "");
-    DefineField(Fields[4], "znaků"_cp, 2, 5, "X", Spaces(kLengthWidth), 0, 0, "");
+    DeclareFields(kSlovoFields);
     UseRecordBuffers(rec_, shown_);
-    Setup(fileName, "     česky                            překlad"_cp, " Enter,F1,F4,Mezera ", " Slovník "_cp,
-          " F2=zápis Esc=ven "_cp, 1, 1, 105, 25, kDictionaryColour, kDictionaryText, 1, 1, 105, 8,
-          kDictionaryColour, kDictionaryText, 1, static_cast<int>(sizeof(tSlovo)), 4, KeyOrderMode::Physical);
+    Setup({.file = std::string(fileName),
+           .listCaption = "     česky                            překlad"_cp,
+           .listKeyLine = " Enter,F1,F4,Mezera ",
+           .editCaption = " Slovník "_cp,
+           .editKeyLine = " F2=zápis Esc=ven "_cp,
+           .list = {1, 1, 105, 25},
+           .edit = {1, 1, 105, 8},
+           .listColour = kDictionaryColour,
+           .listFontColour = kDictionaryText,
+           .editColour = kDictionaryColour,
+           .editFontColour = kDictionaryText});
     PackFields();
     tables_ = {};
     built_ = false;

@@ -18,10 +18,12 @@
 // words do swap them).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
 #include "ui/soub/Soub.h"
@@ -38,6 +40,14 @@ struct tSlovo {
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSlovo, 108);
+
+inline constexpr RecordField kSlovoFields[] = {
+    {.offset = offsetof(tSlovo, cesky), .caption = "Česky"_cpv, .mask = "X", .width = 50, .row = 2},
+    {.offset = offsetof(tSlovo, znaku), .caption = "znaků"_cpv, .mask = "X", .width = 2, .row = 3},
+    {.offset = offsetof(tSlovo, preklad), .caption = "Překlad"_cpv, .mask = "X", .width = 50, .row = 4},
+    {.offset = offsetof(tSlovo, znakuPrekladu), .caption = "znaků"_cpv, .mask = "X", .width = 2, .row = 5},
+};
+ZIDO_RECORD_FIELDS(tSlovo, kSlovoFields);
 
 // The pairs of a dictionary as the translation uses them.
 struct tDictionaryTables {

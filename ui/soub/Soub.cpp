@@ -4,6 +4,8 @@
 #include "ui/soub/Soub.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "services/common/Error.h"
@@ -54,6 +56,21 @@ void TfSoub::AllocateFields(int count) {
     FieldInvalid.assign(static_cast<std::size_t>(count) + 1, 0);
 }
 
+void TfSoub::DeclareFields(std::span<const RecordField> fields) {
+    AllocateFields(static_cast<int>(fields.size()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        Fields[i + 1] = MakeSoubField(fields[i]);
+        FieldState[i + 1] = static_cast<int>(fields[i].access);
+    }
+}
+
+void TfSoub::SetFieldInitial(int field, std::string_view value) {
+    if (field < 1 || field > FieldCount || field >= static_cast<int>(Fields.size())) return;
+    tSoubField& f = Fields[static_cast<std::size_t>(field)];
+    f.Value = std::string(value.substr(0, kFieldValueCapacity));
+    f.KeptValue = f.Value;
+}
+
 std::span<tSoubField> TfSoub::AllFields() {
     const std::size_t n = std::min(static_cast<std::size_t>(std::max(FieldCount, 0)),
                                    Fields.empty() ? 0 : Fields.size() - 1);
@@ -76,34 +93,32 @@ void TfSoub::SetRecordBuffers(std::span<char> record, std::span<char> display) {
     given_display_ = display;
 }
 
-void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::string listKeyLine,
-                   std::string editCaption, std::string editKeyLine, int left, int top, int right, int bottom,
-                   forms::Colour listColour, forms::Colour listFontColour, int editLeft, int editTop, int editRight,
-                   int editBottom, forms::Colour editColour, forms::Colour editFontColour, int startRow,
-                   int recordSize, int fieldCount, KeyOrderMode keyOrderMode) {
+void TfSoub::Setup(SoubSetup setup) {
     // A window set up again without Finish lets go of its file first.
     if (table_.InUse()) CloseDataFile();
     // 1. What the use keeps.
-    EditCaption = std::move(editCaption);
-    EditKeyLine = std::move(editKeyLine);
-    OrderFilesOn = recordSize > kOrderFilesFlag;
-    if (OrderFilesOn) recordSize -= kOrderFilesFlag;
-    record_size_ = std::max(0, recordSize);
-    CurrentRow = startRow;
-    FieldCount = std::max(0, fieldCount);
+    EditCaption = std::move(setup.editCaption);
+    EditKeyLine = std::move(setup.editKeyLine);
+    OrderFilesOn = setup.orderFiles == OrderFileMode::Kept;
+    CounterRequest = setup.counter;
+    // The record: the window's own buffers when it gives them, else its fields.
+    const bool buffers_given = !given_record_.empty() || !given_display_.empty();
+    record_size_ = buffers_given ? static_cast<int>(std::min(given_record_.size(), given_display_.size()))
+                                 : RecordSizeOfFields(AllFields());
+    CurrentRow = setup.startRow;
     if (Fields.size() < static_cast<std::size_t>(FieldCount) + 1) Fields.resize(FieldCount + 1);
     if (FieldState.size() < Fields.size()) FieldState.resize(Fields.size(), 1);
     FieldInvalid.assign(Fields.size(), 0);
-    KeyOrderModeValue = keyOrderMode;
+    KeyOrderModeValue = setup.keyOrder;
     EditExisting = true;
     CancelledFlag = false;
     DisplayBufferFlag = false;
     WrapFields = false;
     KeyLineOn = true;
     CurrentField = -1;
-    FileName = std::string(fileName.substr(0, kFileNameCut));
-    EditColour = editColour;
-    EditFontColour = editFontColour;
+    FileName = setup.file.substr(0, kFileNameCut);
+    EditColour = setup.editColour;
+    EditFontColour = setup.editFontColour;
     EditAllowed = true;
     DeleteAllowed = true;
     NewAllowed = true;
@@ -111,9 +126,7 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
 
     // The buffers: the window's own areas when they hold a record.
     const auto size = static_cast<std::size_t>(record_size_);
-    if (!given_record_.empty() || !given_display_.empty()) {
-        if (given_record_.size() < size || given_display_.size() < size)
-            throw std::logic_error("the record buffers of " + Name() + " are smaller than its records");
+    if (buffers_given) {
         record_ = given_record_.first(size);
         display_ = given_display_.first(size);
     } else {
@@ -129,20 +142,21 @@ void TfSoub::Setup(std::string_view fileName, std::string listCaption, std::stri
     // 3. The list. It opens where it was left (" Index"), else on the start
     // row (99999: the last record).
     const int start = CurrentRow;
-    TfRol::Setup(left, top, right, bottom, RowCount, CurrentRow, std::move(listCaption), std::move(listKeyLine),
-                 listColour, listFontColour);
+    const CellBounds& list = setup.list;
+    TfRol::Setup(list.left, list.top, list.right, list.bottom, RowCount, CurrentRow, std::move(setup.listCaption),
+                 std::move(setup.listKeyLine), setup.listColour, setup.listFontColour);
     const int kept = StrToIntLoose(ParGet(kWindowKeyFile, WindowName + " Index"));
     if ((kept < 1 || kept > RowCount) && start >= 1 && start <= RowCount)
         GoToRow(start, static_cast<int>(RowPlacement::kBottom));
 
     // 4. The edit window's place, the pictures, the list's own colours.
-    EditLeft = editLeft;
-    EditTop = editTop;
-    EditRight = editRight;
-    EditBottom = editBottom;
+    EditLeft = setup.edit.left;
+    EditTop = setup.edit.top;
+    EditRight = setup.edit.right;
+    EditBottom = setup.edit.bottom;
     PictureFolder.clear();
-    ListColour = listColour;
-    ListFontColour = listFontColour;
+    ListColour = setup.listColour;
+    ListFontColour = setup.listFontColour;
     std::fill(FieldInvalid.begin(), FieldInvalid.end(), 0);
 }
 
@@ -157,8 +171,8 @@ void TfSoub::ShowFailures(const std::vector<Status>& failures) {
 void TfSoub::OpenDataFile() {
     for (int i = 1; i <= 4; ++i) OrderCount[i] = 0;
     ActiveOrder = 0;
-    const bool counter = CounterRequest == kCounterRequest;
-    if (counter) CounterRequest = 0;
+    const bool counter = CounterRequest == AppendCounter::Kept;
+    if (counter) CounterRequest = AppendCounter::None;
     // The read lock is held until Finish.
     ShowFailures(
         table_.Open(FileName, {.recordSize = record_size_, .keyOrder = KeyOrderModeValue, .counter = counter}));

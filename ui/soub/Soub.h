@@ -2,13 +2,14 @@
 // are the records of one fixed-length data file, with the generic record
 // edit window built from the field declarations.
 //
-// One use of a window derived from it:
+// One use of a window derived from it (the record and its field table
+// declared once, services/records/RecordFields.h):
 //
-//     AllocateFields(3);                              // descriptors 1..3
-//     DefineField(Fields[1], "Kód"_cp, 2, 2, "P", "  ", 0, 0, "");
-//     ...                                             // FieldState[i]: 1 editable
+//     DeclareFields(kInsurerFields);                  // descriptors 1..3 and their access
 //     UseRecordBuffers(record_, shown_);              // or the window's own
-//     Setup("zdravpoj.dta", " Zdravotní pojišťovny "_cp, keyLine, ...);
+//     Setup({.file = "zdravpoj.dta",
+//            .listCaption = " Zdravotní pojišťovny "_cp, .listKeyLine = keyLine, ...
+//            .list = {17, 8, 62, 24}, .edit = {20, 16, 59, 22}});
 //     PackFields();                                   // an empty record
 //     ShowModal();
 //     Finish();
@@ -44,12 +45,52 @@
 #include <vector>
 
 #include "platform/forms/button.h"
+#include "platform/os/files.h"
+#include "services/records/RecordFields.h"
 #include "services/records/RecordTable.h"
 #include "services/records/SoubFields.h"
 #include "services/records/SoubOrder.h"
 #include "ui/rol/rol.h"
 
 namespace zido {
+
+// A rectangle of character cells, 1-based, edges included.
+struct CellBounds {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Whether the data file has the order files 1 to 4 beside it.
+enum class OrderFileMode : std::uint8_t {
+    None,
+    Kept,
+};
+
+// Whether the window keeps a counter of appended records in the data
+// folder's "master.job" (under the first 8 characters of the file's name),
+// from which the rows at the end that are not in key order are told.
+enum class AppendCounter : std::uint8_t {
+    None,
+    Kept,
+};
+
+// The set-up of one use of a record-file window. The record size is the
+// size of the record buffers the window gives (UseRecordBuffers), else the
+// size of its declared fields.
+struct SoubSetup {
+    // A name of '=' and a full path opens exactly that path; a plain name is
+    // a file of the data folder; an empty name gives a window without a file.
+    std::string file = {};
+    std::string listCaption = {}, listKeyLine = {}, editCaption = {}, editKeyLine = {};
+    CellBounds list = {}, edit = {};
+    forms::Colour listColour = 0xFFFFFF, listFontColour = 0x000000;
+    forms::Colour editColour = 0xFFFFFF, editFontColour = 0x000000;
+    // The row the list opens on when it was not left elsewhere (99999: the
+    // last record).
+    int startRow = 1;
+    OrderFileMode orderFiles = OrderFileMode::None;
+    AppendCounter counter = AppendCounter::None;
+    KeyOrderMode keyOrder = KeyOrderMode::Physical;
+};
 
 // The edit-window look ("A" keys) of a window: reads "par\oknag.par" when
 // it holds the global look, else "par\okna2.par" (each key without prefix
@@ -62,28 +103,21 @@ public:
     explicit TfSoub(std::string name);
     ~TfSoub() override;
 
-    // The value of the counter request that asks Setup to keep an
-    // appended-record counter in the data folder's "master.job".
-    static constexpr std::int32_t kCounterRequest = 13579;
-    // Added to the record size when the file has order files 1 to 4.
-    static constexpr int kOrderFilesFlag = 10000;
+    // Set-up of one use: opens the file and the list (the fields are
+    // declared before).
+    void Setup(SoubSetup setup);
 
-    // Set-up of one use (cells 1-based). A file name of '=' and a full path
-    // opens exactly that path; a plain name is a file of the data folder.
-    // An empty name gives a window without a file.
-    void Setup(std::string_view fileName, std::string listCaption, std::string listKeyLine, std::string editCaption,
-               std::string editKeyLine, int left, int top, int right, int bottom, forms::Colour listColour,
-               forms::Colour listFontColour, int editLeft, int editTop, int editRight, int editBottom,
-               forms::Colour editColour, forms::Colour editFontColour, int startRow, int recordSize,
-               int fieldCount, KeyOrderMode keyOrderMode);
+    // The fields of the window's record from its declaration: descriptors
+    // 1..N (index 0 unused) made from the table, FieldState from each
+    // field's access, FieldInvalid cleared. A window calls it before Setup.
+    void DeclareFields(std::span<const RecordField> fields);
+    // A field's initial value known only at run time (today's date ...): it
+    // becomes the field's value and kept value; the width stays declared.
+    void SetFieldInitial(int field, std::string_view value);
 
-    // The field descriptors 1..count (index 0 unused), with FieldState and
-    // FieldInvalid for each; a window calls it before declaring its fields.
-    void AllocateFields(int count);
-
-    // The record buffer and the display buffer: areas of the window's own
-    // (each at least one record), or, when a window sets none, buffers of
-    // the window object.
+    // The record buffer and the display buffer: areas of the window's own,
+    // whose size (the smaller of the two) is the record size, or, when a
+    // window sets none, buffers of the window object as large as its fields.
     void SetRecordBuffers(std::span<char> record, std::span<char> display);
     template <class T>
     void UseRecordBuffers(T& record, T& display) {
@@ -275,7 +309,7 @@ protected:
     // counter. The table holds what the use has.
     std::string FileName;
     KeyOrderMode KeyOrderModeValue = KeyOrderMode::Physical;
-    std::int32_t CounterRequest = 0;
+    AppendCounter CounterRequest = AppendCounter::None;  // asked by Setup, taken by OpenDataFile
     bool OrderFilesOn = false;
     bool EditExisting = true;     // an existing record is edited or deleted (not a new one)
     std::string EditCaption;
@@ -317,6 +351,9 @@ protected:
     void PrintShownPicture();
 
 private:
+    // The field descriptors 1..count (index 0 unused), with FieldState and
+    // FieldInvalid for each.
+    void AllocateFields(int count);
     // Descriptors 1 .. FieldCount.
     std::span<tSoubField> AllFields();
     std::span<const tSoubField> AllFields() const;

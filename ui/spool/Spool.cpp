@@ -32,8 +32,6 @@ constexpr std::string_view kKeyFolders = "_sestavy.kde";
 constexpr std::string_view kReportMask = "*.txt";
 // Characters of a name a folder listing keeps.
 constexpr int kNameWidth = 256;
-// The widths of the five columns, as the field declarations give them.
-constexpr int kColumnWidths[] = {30, 9, 8, 45, 50};
 
 std::string TwoDigits(int n) { return FormatNum("@@", n); }
 
@@ -217,24 +215,23 @@ bool TfSpool::LoadList() {
 }
 
 void TfSpool::SetUpWindow() {
-    AllocateFields(5);
-    DefineField(Fields[1], "Soubor", 2, 2, "X", Spaces(kColumnWidths[0]), 0, 0, "");
-    DefineField(Fields[2], " Velikost ", 2, 3, "#########I", Spaces(kColumnWidths[1]), 0, 0, "");
-    DefineField(Fields[3], "DD.MM.RR  ", 2, 4, "d", Spaces(kColumnWidths[2]), 0, 0, "");
-    DefineField(Fields[4], "Název sestavy"_cp, 2, 5, "X", Spaces(kColumnWidths[3]), 0, 0, "");
-    DefineField(Fields[5], "Kde leží"_cp, 2, 6, "X", Spaces(kColumnWidths[4]), 0, 0, "");
+    DeclareFields(kSpoolEntryFields);
     UseRecordBuffers(rec_, shown_);
     // The column-title line: each caption padded and cut to its width + 1.
     std::string titles = Spaces(5);
-    for (int i = 1; i <= 5; ++i) {
-        const int width = kColumnWidths[i - 1] + 1;
-        std::string caption = Fields[i].Label;
-        caption.resize(static_cast<std::size_t>(width), ' ');
+    for (const RecordField& field : kSpoolEntryFields) {
+        std::string caption(field.caption);
+        caption.resize(static_cast<std::size_t>(field.Width() + 1), ' ');
         titles += caption;
     }
     const int count = static_cast<int>(entries_.size());
-    Setup("", titles, " Enter,Mezera-Rožni  F8-Zruš "_cp, "", "", 2, 2, 90, 21, 0xD0FFFF, 0x000000, 18, 8, 88, 14,
-          0xA0FFFF, 0x000000, count, static_cast<int>(sizeof(tSpoolEntry)), 5, KeyOrderMode::Physical);
+    Setup({.listCaption = std::move(titles),
+           .listKeyLine = " Enter,Mezera-Rožni  F8-Zruš "_cp,
+           .list = {2, 2, 90, 21},
+           .edit = {18, 8, 88, 14},
+           .listColour = 0xD0FFFF,
+           .editColour = 0xA0FFFF,
+           .startRow = count});
     // A window without a file counts no rows of its own: the rows are the
     // table's.
     RowCount = count;

@@ -18,6 +18,7 @@
 // freed by Finish.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@
 
 #include "services/common/Handover.h"
 #include "services/common/filesort.h"
+#include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
 #include "ui/soub/Soub.h"
@@ -49,6 +51,16 @@ struct tSpoolSortRecord {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSpoolEntry, 139);
 ZIDO_RECORD_SIZE(tSpoolSortRecord, 190);
+
+// The fields of a row; the widths are those of the list's columns.
+inline constexpr RecordField kSpoolEntryFields[] = {
+    {.offset = offsetof(tSpoolEntry, name), .caption = "Soubor", .mask = "X", .width = 30, .row = 2},
+    {.offset = offsetof(tSpoolEntry, size), .caption = " Velikost ", .mask = "#########I", .width = 9, .row = 3},
+    {.offset = offsetof(tSpoolEntry, date), .caption = "DD.MM.RR  ", .mask = "d", .width = 8, .row = 4},
+    {.offset = offsetof(tSpoolEntry, title), .caption = "Název sestavy"_cpv, .mask = "X", .width = 45, .row = 5},
+    {.offset = offsetof(tSpoolEntry, folder), .caption = "Kde leží"_cpv, .mask = "X", .width = 50, .row = 6},
+};
+ZIDO_RECORD_FIELDS(tSpoolEntry, kSpoolEntryFields);
 
 // Entries the table holds; the 1001st and later reports all land in the last.
 inline constexpr int kSpoolCapacity = 1000;

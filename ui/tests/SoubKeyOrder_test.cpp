@@ -110,7 +110,7 @@ TEST_F(SoubTest, RecordSizeWithOrderFilesOpensTheOrdersBesideTheFile) {
     }
     Write("data/zdravpoj.dt2", order);
     TfZdravPoj w;
-    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 1, 10028);
+    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 1, OrderFileMode::Kept);
     EXPECT_EQ(w.RecordSize(), 28);
     EXPECT_EQ(w.OrderEntries(1), 0);
     EXPECT_EQ(w.OrderEntries(2), 3);

@@ -197,15 +197,31 @@ TEST_F(SoubEdit, TheEditWindowStandsAtItsCellsUnlessItWasMoved) {
     }
 }
 
+// The record of the digit-entry window: a card number.
+#pragma pack(push, 1)
+struct tCard {
+    PStr<10> card;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tCard, 11);
+inline constexpr RecordField kCardFields[] = {
+    {.offset = offsetof(tCard, card), .caption = "Karta", .mask = "K", .width = 10, .row = 2},
+};
+ZIDO_RECORD_FIELDS(tCard, kCardFields);
+
 TEST_F(SoubEdit, DigitEntryTakesTheCzechNumberRowAsDigits) {
     // A window whose code field is a text with digit entry.
     struct Reader : TfZdravPoj {
         void OpenReader() {
-            AllocateFields(1);
-            DefineField(Fields[1], "Karta", 2, 2, "K", std::string(10, ' '), 0, 0, "");
-            Setup("karty.dta", "Karty", "", "Karta", "", 17, 8, 62, 24, 0xFFFFFF, 0, 20, 16, 59, 22, 0xFFFFFF, 0, 1, 11,
-                  1, KeyOrderMode::Physical);
+            DeclareFields(kCardFields);
+            UseRecordBuffers(card, shownCard);
+            Setup({.file = "karty.dta",
+                   .listCaption = "Karty",
+                   .editCaption = "Karta",
+                   .list = {17, 8, 62, 24},
+                   .edit = {20, 16, 59, 22}});
         }
+        tCard card{}, shownCard{};
     } r;
     r.OpenReader();
     rig.script.Key(FunctionKey(4))

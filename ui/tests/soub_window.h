@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -37,6 +38,14 @@ struct tInsurer {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tInsurer, 28);
 
+inline constexpr RecordField kInsurerFields[] = {
+    {.offset = offsetof(tInsurer, code), .caption = "Kód"_cpv, .mask = "P", .width = 2, .row = 2},
+    {.offset = offsetof(tInsurer, name), .caption = "Název"_cpv, .mask = "X", .width = 20, .row = 3, .helpColumn = 30,
+     .helpRow = 3, .helpText = "plný název"_cpv},
+    {.offset = offsetof(tInsurer, abbr), .caption = "Zkratka", .mask = "X", .width = 3, .row = 4},
+};
+ZIDO_RECORD_FIELDS(tInsurer, kInsurerFields);
+
 inline tInsurer Insurer(std::string code, std::string name, std::string abbr = "   ") {
     name.resize(20, ' ');
     abbr.resize(3, ' ');
@@ -59,15 +68,22 @@ public:
     int scramble_calls = 0;
 
     void Open(std::string_view file = "zdravpoj.dta", KeyOrderMode mode = KeyOrderMode::Physical,
-              int startRow = 99999, int recordSize = 28) {
-        AllocateFields(3);
-        DefineField(Fields[1], "Kód"_cp, 2, 2, "P", "  ", 0, 0, "");
-        DefineField(Fields[2], "Název"_cp, 2, 3, "X", std::string(20, ' '), 30, 3, "plný název"_cp);
-        DefineField(Fields[3], "Zkratka", 2, 4, "X", "   ", 0, 0, "");
+              int startRow = 99999, OrderFileMode orderFiles = OrderFileMode::None) {
+        DeclareFields(kInsurerFields);
         UseRecordBuffers(rec, shown);
-        Setup(file, " Zdravotní pojišťovny "_cp, " Enter=Výběr  F4=přidej  Mezera=oprav  F8=zruš  Esc=konec"_cp,
-              " Zdravotní pojišťovna "_cp, " F1=help  F2=zápis na disk  Esc=ven "_cp, 17, 8, 62, 24, 0xD0FFD0, 0, 20,
-              16, 59, 22, 0xD0FFD0, 0, startRow, recordSize, 3, mode);
+        Setup({.file = std::string(file),
+               .listCaption = " Zdravotní pojišťovny "_cp,
+               .listKeyLine = " Enter=Výběr  F4=přidej  Mezera=oprav  F8=zruš  Esc=konec"_cp,
+               .editCaption = " Zdravotní pojišťovna "_cp,
+               .editKeyLine = " F1=help  F2=zápis na disk  Esc=ven "_cp,
+               .list = {17, 8, 62, 24},
+               .edit = {20, 16, 59, 22},
+               .listColour = 0xD0FFD0,
+               .editColour = 0xD0FFD0,
+               .startRow = startRow,
+               .orderFiles = orderFiles,
+               .counter = counter_,
+               .keyOrder = mode});
     }
 
     // F8 asks first; the deleted record keeps its place with "xxx" as its
@@ -100,10 +116,13 @@ public:
     int OrderEntries(int i) const { return OrderCount[i]; }
     int Record(int row) { return RowToRecord(row); }
     const std::string& Title(int column) const { return ColumnTitles[column]; }
-    void SetCounterRequest() { CounterRequest = kCounterRequest; }
+    // The next Open keeps the appended-record counter.
+    void SetCounterRequest() { counter_ = AppendCounter::Kept; }
     forms::Colour BackgroundNow() const { return Background; }
 
 private:
+    AppendCounter counter_ = AppendCounter::None;
+
     void Transform(bool scramble) {
         ++scramble_calls;
         tInsurer& r = DisplayBufferFlag ? shown : rec;

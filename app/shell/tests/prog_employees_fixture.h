@@ -3,12 +3,16 @@
 // and stand-ins for the employee module's lists.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/shell/Prog_employees.h"
+#include "services/cp.h"
+#include "services/pstr.h"
+#include "services/record.h"
 #include "ui/base/Handovers.h"
 #include "ui/soub/Soub.h"
 #include "app/shell/tests/prog_fixture.h"
@@ -44,6 +48,20 @@ inline std::string Records(const std::vector<TestEmployee>& employees) {
     return bytes;
 }
 
+// The employee record as the stand-in shows it: the personal number, and
+// the rest that the stand-in leaves alone.
+#pragma pack(push, 1)
+struct tEmployeeStandIn {
+    PStr<5> personalNumber;
+    char rest[kEmployeeRecordSize - 6];
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tEmployeeStandIn, kEmployeeRecordSize);
+inline constexpr RecordField kEmployeeStandInFields[] = {
+    {.offset = offsetof(tEmployeeStandIn, personalNumber), .caption = "Os.č."_cpv, .mask = "X", .width = 5, .row = 2},
+};
+ZIDO_RECORD_FRONT_FIELDS(tEmployeeStandIn, kEmployeeStandInFields, offsetof(tEmployeeStandIn, rest));
+
 // The employee list standing in for the employee module's: a record-file
 // window over a file of 1812-byte records that writes down how it was
 // shown and finished.
@@ -53,11 +71,18 @@ public:
         OnShow([this] { trail.push_back("show " + std::to_string(GetCurrentRow())); });
     }
     void Open(std::string_view file) {
-        AllocateFields(1);
-        DefineField(Fields[1], "Os.č."_cp, 2, 2, "X", "     ", 0, 0, "");
-        SetRecordBuffers(record_, shown_);
-        Setup(file, " Pracovníci "_cp, " Esc=konec", " Pracovník "_cp, " Esc=ven ", 17, 8, 62, 24, 0xD0FFD0, 0, 20, 16,
-              59, 22, 0xD0FFD0, 0, 99999, kEmployeeRecordSize, 1, KeyOrderMode::Physical);
+        DeclareFields(kEmployeeStandInFields);
+        UseRecordBuffers(record_, shown_);
+        Setup({.file = std::string(file),
+               .listCaption = " Pracovníci "_cp,
+               .listKeyLine = " Esc=konec",
+               .editCaption = " Pracovník "_cp,
+               .editKeyLine = " Esc=ven ",
+               .list = {17, 8, 62, 24},
+               .edit = {20, 16, 59, 22},
+               .listColour = 0xD0FFD0,
+               .editColour = 0xD0FFD0,
+               .startRow = 99999});
     }
     void Finish() override {
         trail.push_back("finish");
@@ -69,8 +94,8 @@ public:
     std::vector<std::string> trail;
 
 private:
-    std::vector<char> record_ = std::vector<char>(kEmployeeRecordSize);
-    std::vector<char> shown_ = std::vector<char>(kEmployeeRecordSize);
+    tEmployeeStandIn record_{};
+    tEmployeeStandIn shown_{};
 };
 
 // What a test's stand-ins did, in order.

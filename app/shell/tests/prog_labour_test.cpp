@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -18,6 +19,8 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
+#include "services/pstr.h"
+#include "services/record.h"
 #include "ui/base/Handovers.h"
 #include "ui/soub/Soub.h"
 #include "app/shell/tests/prog_fixture.h"
@@ -69,22 +72,59 @@ TEST(LabourOfficeRules, DatesAsTheConfirmationShowsThem) {
     for (const auto& [date, shown] : cases) EXPECT_EQ(ConfirmationDate(date), shown) << date;
 }
 
+// The employee record as the list shows it: the personal number and the
+// name at its front.
+#pragma pack(push, 1)
+struct tEmployeeFront {
+    PStr<5> personalNumber;
+    PStr<30> name;
+    char rest[1812 - 37];
+};
+// The company record "firma.dta" (451 bytes): seven texts at its front.
+struct tFirmFront {
+    PStr<30> id, name, street, town, postcode, phone, accountant;
+    char rest[451 - 7 * 31];
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tEmployeeFront, 1812);
+ZIDO_RECORD_SIZE(tFirmFront, 451);
+
+constexpr RecordField kEmployeeFrontFields[] = {
+    {.offset = offsetof(tEmployeeFront, personalNumber), .caption = "Os.č."_cpv, .mask = "P", .width = 5, .row = 1},
+    {.offset = offsetof(tEmployeeFront, name), .caption = "Příjmení a jméno"_cpv, .mask = "X", .width = 30, .row = 2},
+};
+ZIDO_RECORD_FRONT_FIELDS(tEmployeeFront, kEmployeeFrontFields, offsetof(tEmployeeFront, rest));
+
+constexpr RecordField kFirmFrontFields[] = {
+    {.offset = offsetof(tFirmFront, id), .caption = "I Č O  firmy"_cpv, .mask = "X", .width = 30, .row = 1},
+    {.offset = offsetof(tFirmFront, name), .caption = "Adr1 - název"_cpv, .mask = "X", .width = 30, .row = 2},
+    {.offset = offsetof(tFirmFront, street), .caption = "Adr3 - ulice", .mask = "X", .width = 30, .row = 3},
+    {.offset = offsetof(tFirmFront, town), .caption = "Adr4 - město"_cpv, .mask = "X", .width = 30, .row = 4},
+    {.offset = offsetof(tFirmFront, postcode), .caption = "P S Č"_cpv, .mask = "X", .width = 30, .row = 5},
+    {.offset = offsetof(tFirmFront, phone), .caption = "Telefon", .mask = "X", .width = 30, .row = 6},
+    {.offset = offsetof(tFirmFront, accountant), .caption = "Ekonom-účetní"_cpv, .mask = "X", .width = 30, .row = 7},
+};
+ZIDO_RECORD_FRONT_FIELDS(tFirmFront, kFirmFrontFields, offsetof(tFirmFront, rest));
+
 // The employee list over "pr2000.dta" (1812-byte records).
 class TfEmployees : public TfSoub {
 public:
     TfEmployees() : TfSoub("fPr") {}
     void Open(std::string_view file) {
-        AllocateFields(2);
-        DefineField(Fields[1], "Os.č."_cp, 2, 1, "P", "     ", 0, 0, "");
-        DefineField(Fields[2], "Příjmení a jméno"_cp, 2, 2, "X", std::string(30, ' '), 0, 0, "");
+        DeclareFields(kEmployeeFrontFields);
         UseRecordBuffers(rec_, shown_);
-        Setup(file, " Pracovníci "_cp, " Enter=výběr "_cp, " Pracovník "_cp, " F2 ", 1, 1, 60, 20, 0xFFFFFF, 0, 1, 1, 60,
-              20, 0xFFFFFF, 0, 1, 1812, 2, KeyOrderMode::Physical);
+        Setup({.file = std::string(file),
+               .listCaption = " Pracovníci "_cp,
+               .listKeyLine = " Enter=výběr "_cp,
+               .editCaption = " Pracovník "_cp,
+               .editKeyLine = " F2 ",
+               .list = {1, 1, 60, 20},
+               .edit = {1, 1, 60, 20}});
     }
 
 private:
-    std::array<char, 1812> rec_{};
-    std::array<char, 1812> shown_{};
+    tEmployeeFront rec_{};
+    tEmployeeFront shown_{};
 };
 
 // The company window over "firma.dta" (451 bytes), its fields found by
@@ -93,19 +133,21 @@ class TfFirm : public TfSoub {
 public:
     TfFirm() : TfSoub("fMzFma") {}
     void Load() {
-        AllocateFields(7);
-        const std::string captions[] = {"I Č O  firmy"_cp, "Adr1 - název"_cp, "Adr3 - ulice", "Adr4 - město"_cp,
-                                        "P S Č"_cp,        "Telefon",          "Ekonom-účetní"_cp};
-        for (int i = 1; i <= 7; ++i) DefineField(Fields[i], captions[i - 1], 2, i, "X", std::string(30, ' '), 0, 0, "");
+        DeclareFields(kFirmFrontFields);
         UseRecordBuffers(rec_, shown_);
-        Setup("firma.dta", " Firma ", " ", " Firma ", " ", 1, 1, 60, 20, 0xFFFFFF, 0, 1, 1, 60, 20, 0xFFFFFF, 0, 1,
-              451, 7, KeyOrderMode::Physical);
+        Setup({.file = "firma.dta",
+               .listCaption = " Firma ",
+               .listKeyLine = " ",
+               .editCaption = " Firma ",
+               .editKeyLine = " ",
+               .list = {1, 1, 60, 20},
+               .edit = {1, 1, 60, 20}});
         ReadRecord(1);
     }
 
 private:
-    std::array<char, 451> rec_{};
-    std::array<char, 451> shown_{};
+    tFirmFront rec_{};
+    tFirmFront shown_{};
 };
 
 std::string FirmRecord() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/pstr.h"
+#include "services/record.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/base/Handovers.h"
@@ -83,24 +86,53 @@ TEST(OutputRules, CompanyListingLines) {
     EXPECT_EQ(lines[20], "ODSTUPNÉ,ODCHOD.-Q "_cp);
 }
 
-// The survey's company record "mi16.dta" in a record-file window: 21 text
-// fields of 12 characters.
+// The survey's company record "mi16.dta" (295 bytes): 21 texts of 12
+// characters at its front.
+#pragma pack(push, 1)
+struct tSurveyFirm {
+    PStr<12> fields[21];
+    char rest[295 - 21 * 13];
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tSurveyFirm, 295);
+
+// The fields "Pole 1" to "Pole 21", row i.
+constexpr std::string_view kSurveyCaptions[] = {
+    "Pole 1",  "Pole 2",  "Pole 3",  "Pole 4",  "Pole 5",  "Pole 6",  "Pole 7",  "Pole 8",  "Pole 9",  "Pole 10", "Pole 11",
+    "Pole 12", "Pole 13", "Pole 14", "Pole 15", "Pole 16", "Pole 17", "Pole 18", "Pole 19", "Pole 20", "Pole 21",
+};
+constexpr auto kSurveyFirmFields = [] {
+    std::array<RecordField, 21> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = {.offset = offsetof(tSurveyFirm, fields) + i * sizeof(PStr<12>),
+                     .caption = kSurveyCaptions[i],
+                     .mask = "X",
+                     .width = 12,
+                     .row = static_cast<int>(i) + 1};
+    return fields;
+}();
+ZIDO_RECORD_FRONT_FIELDS(tSurveyFirm, kSurveyFirmFields, offsetof(tSurveyFirm, rest));
+
+// The survey's company record in a record-file window.
 class TfSurveyFirm : public TfSoub {
 public:
     static constexpr int kFields = 21;
     TfSurveyFirm() : TfSoub("fiscpmi16") {}
     void Open() {
-        AllocateFields(kFields);
-        for (int i = 1; i <= kFields; ++i)
-            DefineField(Fields[i], "Pole " + std::to_string(i), 2, i, "X", std::string(12, ' '), 0, 0, "");
+        DeclareFields(kSurveyFirmFields);
         UseRecordBuffers(rec_, shown_);
-        Setup("mi16.dta", " ISCP ", " Mezera=oprav ", " ISCP ", " F2=zápis "_cp, 1, 1, 60, 20, 0xFFFFFF, 0, 1, 1, 60,
-              30, 0xFFFFFF, 0, 1, 295, kFields, KeyOrderMode::Physical);
+        Setup({.file = "mi16.dta",
+               .listCaption = " ISCP ",
+               .listKeyLine = " Mezera=oprav ",
+               .editCaption = " ISCP ",
+               .editKeyLine = " F2=zápis "_cp,
+               .list = {1, 1, 60, 20},
+               .edit = {1, 1, 60, 30}});
     }
 
 private:
-    std::array<char, 295> rec_{};
-    std::array<char, 295> shown_{};
+    tSurveyFirm rec_{};
+    tSurveyFirm shown_{};
 };
 
 // A record of the survey's company with these field texts, each as the

@@ -9,6 +9,7 @@
 
 #include "platform/os/files.h"
 
+#include "services/common/ModuleRegistry.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 
@@ -211,7 +212,7 @@ TEST_F(KeyFiles, ValuesSetAreOnDiskAtShutDown) {
 
 TEST_F(KeyFiles, ResidentLookupsAreClosedBeforeTheFlush) {
     std::vector<int> finished;
-    for (int n : {10, 30, 36}) SetLookupWindowFinish(n, [&finished, n] {
+    for (int n : {10, 30, 36}) RegisterLookup(n, [&finished, n] {
         EXPECT_EQ(LookupState(n), -1);
         finished.push_back(n);
     });
@@ -223,7 +224,30 @@ TEST_F(KeyFiles, ResidentLookupsAreClosedBeforeTheFlush) {
     EXPECT_EQ(LookupState(10), 0);
     EXPECT_EQ(LookupState(36), 0);
     EXPECT_EQ(Read("MZ.PAR"), "MZPRD : 1\r\n");
-    for (int n : {10, 30, 36}) SetLookupWindowFinish(n, {});
+    for (int n : {10, 30, 36}) RegisterLookup(n, {});
+}
+
+TEST_F(KeyFiles, WhateverLookupIsRegisteredIsClosedInTheOrderOfTheNumbers) {
+    ScopedModules keep;  // the registrations go with the test
+    std::vector<int> finished;
+    for (int n : {62, 5, 30, 99}) RegisterLookup(n, [&finished, n] { finished.push_back(n); });
+    EXPECT_TRUE(Modules().Has("Lookup.05"));
+    EXPECT_TRUE(Modules().Has("Lookup.62"));
+    // A list open without a registered closing is left as it is.
+    for (int n : {5, 30, 44, 62, 99}) SetLookupState(n, 1);
+    CloseLookupsAndFlush();
+    EXPECT_EQ(finished, (std::vector<int>{5, 30, 62, 99}));
+    EXPECT_EQ(LookupState(62), 0);
+    EXPECT_EQ(LookupState(44), 1);
+    SetLookupState(44, 0);
+    // A closing removed is not run again; numbers outside 1 .. 99 are not registered.
+    RegisterLookup(30, {});
+    RegisterLookup(100, [&finished] { finished.push_back(100); });
+    SetLookupState(30, 1);
+    CloseLookupsAndFlush();
+    EXPECT_EQ(finished.size(), 4u);
+    EXPECT_EQ(LookupState(30), 1);
+    SetLookupState(30, 0);
 }
 
 }  // namespace

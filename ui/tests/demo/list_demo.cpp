@@ -29,14 +29,17 @@ public:
     TfSeznam() : TfSoub("fSeznam") { SetCaption(" Seznam osob "); }
 
     void Open() {
-        AllocateFields(3);
-        DefineField(Fields[1], "Kód"_cp, 2, 1, "P", "0000", 0, 0, "");
-        DefineField(Fields[2], "Jméno"_cp, 2, 2, "X", std::string(30, ' '), 0, 0, "");
-        DefineField(Fields[3], "Město"_cp, 2, 3, "X", std::string(12, ' '), 0, 0, "");
+        DeclareFields(kDemoPersonFields);
         UseRecordBuffers(rec, shown);
-        Setup(kDemoFile, " Seznam osob ", " Enter=Výběr  Mezera=oprav  F3=hledej  Esc=konec"_cp, " Údaje osoby "_cp,
-              " F2=zápis na disk  Esc=ven "_cp, 2, 2, 64, 22, 0xD0FFD0, 0x000000, 10, 8, 60, 13, 0xE0FFE0, 0x000000, 1,
-              sizeof(tDemoPerson), 3, KeyOrderMode::Physical);
+        Setup({.file = std::string(kDemoFile),
+               .listCaption = " Seznam osob ",
+               .listKeyLine = " Enter=Výběr  Mezera=oprav  F3=hledej  Esc=konec"_cp,
+               .editCaption = " Údaje osoby "_cp,
+               .editKeyLine = " F2=zápis na disk  Esc=ven "_cp,
+               .list = {2, 2, 64, 22},
+               .edit = {10, 8, 60, 13},
+               .listColour = 0xD0FFD0,
+               .editColour = 0xE0FFE0});
     }
 
     tDemoPerson rec{};

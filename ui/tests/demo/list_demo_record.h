@@ -2,10 +2,13 @@
 // by the demo and its end-to-end test.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
+#include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
+#include "services/records/RecordFields.h"
 
 namespace zido {
 
@@ -17,6 +20,13 @@ struct tDemoPerson {
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tDemoPerson, 49);
+
+inline constexpr RecordField kDemoPersonFields[] = {
+    {.offset = offsetof(tDemoPerson, code), .caption = "Kód"_cpv, .mask = "P", .initial = "0000", .row = 1},
+    {.offset = offsetof(tDemoPerson, name), .caption = "Jméno"_cpv, .mask = "X", .width = 30, .row = 2},
+    {.offset = offsetof(tDemoPerson, town), .caption = "Město"_cpv, .mask = "X", .width = 12, .row = 3},
+};
+ZIDO_RECORD_FIELDS(tDemoPerson, kDemoPersonFields);
 
 inline constexpr std::string_view kDemoFile = "seznam.dta";
 
