@@ -24,10 +24,7 @@ function(zido_library name)
     if(_tests)
       add_executable(${name}_tests ${_tests})
       target_link_libraries(${name}_tests PRIVATE ${name} ${ZL_TEST_DEPS} GTest::gmock GTest::gtest_main)
-      gtest_discover_tests(${name}_tests
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120)
+      zido_test_groups(${name}_tests)
     endif()
   endif()
 endfunction()
@@ -37,4 +34,30 @@ endfunction()
 function(zido_bench name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# zido_test_groups(<test program>): registers the program's test suites with
+# CTest, one CTest test per suite, after each link of the program (see
+# cmake/ZidoTestGroups.cmake). Until the program is built the include file
+# registers a test that says so.
+set(ZIDO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+function(zido_test_groups target)
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+      -D TEST_NAME=${target}
+      -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+      -D CTEST_FILE=${ctest_file}
+      -P ${ZIDO_CMAKE_DIR}/ZidoTestGroups.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n"
+    "  include([==[${ctest_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
