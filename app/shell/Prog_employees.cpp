@@ -108,13 +108,20 @@ void CopyEmployeesToYearlyArchive() {
     if (!YearlyCopyAllowed(*stage)) return;
 
     const std::string archive = YearlyArchiveName(*stage);
+    // The year comes from the stage record: the archive stays in the data
+    // folder whatever the record holds.
+    const Result<std::string> archivePath = CheckedDataPath(archive);
+    if (!archivePath) {
+        ShowMessage(archivePath.status().error());
+        return;
+    }
     int rc = 0;
     {
         const std::string employees = DataPath(kEmployeeFile);
         ScopedDataLock employeesLock(employees, "W");
         // The copy goes into a new file beside the archive and replaces it
         // only when complete: the archive is never missing or half-written.
-        rc = CopyFileOver(employees, DataPath(archive));
+        rc = CopyFileOver(employees, archivePath.value());
     }
     if (rc) {
         ShowMessage("Chyba "_cp + IntToStrWidth(rc, 3) + " při kopírování "_cp + std::string(kEmployeeFile) + " na " +

@@ -177,6 +177,8 @@ int File::WriteAt(std::int64_t offset, const void* data, std::size_t n) {
             if (errno == EINTR) continue;
             return errno == EIO ? kErrWriteFault : ErrorFromErrno(errno);
         }
+        // A write that takes nothing would never finish: reported.
+        if (w == 0) return kErrWriteFault;
         done += static_cast<std::size_t>(w);
     }
     return kErrNone;

@@ -71,7 +71,8 @@ public:
     int Size(std::int64_t& size) const;
     // Reads up to n bytes at the offset; got tells how many (fewer at the end).
     int ReadAt(std::int64_t offset, void* data, std::size_t n, std::size_t& got) const;
-    // Writes all n bytes at the offset.
+    // Writes all n bytes at the offset in one write, a short write continued
+    // until all is written or a failure is reported.
     int WriteAt(std::int64_t offset, const void* data, std::size_t n);
     int Truncate(std::int64_t size);
     // Makes what was written durable before, for example, a rename over the original.

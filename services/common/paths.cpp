@@ -28,9 +28,6 @@ std::string AsFolder(std::string line) {
     return line;
 }
 
-// The first line of an address file as a folder, ending in '\' unless empty.
-std::string FolderFrom(std::string_view addressFile) { return AsFolder(ReadFirstLine(addressFile)); }
-
 // Reads the first line; the Windows error code of the open or the read,
 // 0 when read.
 int FirstLine(std::string_view file, std::string& line);
@@ -39,20 +36,23 @@ bool HasControlCharacters(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
-// The data folder from "data.adr". Only a missing file means the working
-// folder: a file that cannot be read, or whose line is no folder (control
+// The folder named by an address file ("data.adr", "data" + n + ".adr",
+// "prog.adr"), ending in '\'. Only a missing file means none (the working
+// folder): a file that cannot be read, or whose line is no folder (control
 // characters of a damaged file), ends the program, since every file it
 // created or locked would then be in another folder than the other
-// stations' ones.
-std::string DataFolderFromAddress() {
+// stations' ones. The message names the folder as `unknown` ('datová složka')
+// and `usable` ('datovou složku') say.
+std::string FolderFromAddress(const std::string& addressFile, std::string_view unknown, std::string_view usable) {
     std::string line;
-    int rc = FirstLine("data.adr", line);
+    int rc = FirstLine(addressFile, line);
     if (rc == os::kErrFileNotFound) return {};
     if (rc)
-        FatalExit("Soubor data.adr nelze přečíst (chyba "_cp + std::to_string(rc) +
-                  "), datová složka není známa. Program končí."_cp);
+        FatalExit("Soubor "_cp + addressFile + " nelze přečíst (chyba "_cp + std::to_string(rc) + "), "_cp +
+                  std::string(unknown) + " není známa. Program končí."_cp);
     if (HasControlCharacters(line))
-        FatalExit("Soubor data.adr neobsahuje použitelnou datovou složku ('"_cp + line + "'). Program končí."_cp);
+        FatalExit("Soubor "_cp + addressFile + " neobsahuje použitelnou "_cp + std::string(usable) + " ('"_cp + line +
+                  "'). Program končí."_cp);
     return AsFolder(std::move(line));
 }
 
@@ -77,18 +77,18 @@ void ReportSharing(int code, std::string_view file) {
 
 std::string DataPath(std::string_view name) {
     if (auto r = Redirected(name)) return *r;
-    if (!g_dataFolder) g_dataFolder = DataFolderFromAddress();
+    if (!g_dataFolder) g_dataFolder = FolderFromAddress("data.adr", "datová složka"_cp, "datovou složku"_cp);
     return *g_dataFolder + std::string(name);
 }
 
 std::string DataPathN(std::string_view book, std::string_view name) {
     if (auto r = Redirected(name)) return *r;
-    return FolderFrom("data" + std::string(book) + ".adr") + std::string(name);
+    return FolderFromAddress("data" + std::string(book) + ".adr", "datová složka"_cp, "datovou složku"_cp) + std::string(name);
 }
 
 std::string ProgPath(std::string_view name) {
     if (!name.empty() && name.front() == '\\') name.remove_prefix(1);
-    if (!g_progFolder) g_progFolder = FolderFrom("prog.adr");
+    if (!g_progFolder) g_progFolder = FolderFromAddress("prog.adr", "programová složka"_cp, "programovou složku"_cp);
     return *g_progFolder + std::string(name);
 }
 

@@ -36,9 +36,12 @@ Result<std::string> CheckedDataPath(std::string_view name);
 // Whether the name is one plain file name: no folder, no drive, not '.' or
 // '..', no '=' before it (a name found in a folder listing).
 bool IsPlainFileName(std::string_view name);
-// Full path of a data file of book n, from "data" + n + ".adr" (read on every call).
+// Full path of a data file of book n, from "data" + n + ".adr" (read on every
+// call); the address file is treated as "data.adr" is by DataPath.
 std::string DataPathN(std::string_view book, std::string_view name);
 // Full path of a program file (folder from "prog.adr", read once per run).
+// Only a missing "prog.adr" means the working folder; one that exists but
+// cannot be read, or holds no usable folder, ends the program (FatalExit).
 std::string ProgPath(std::string_view name);
 // The first line of a text file, or an empty text when the file cannot be
 // read. Only a sharing violation is reported ('Err   32 data.adr').

@@ -19,7 +19,6 @@ namespace zido {
 namespace {
 
 constexpr std::size_t kNameCut = 30;
-constexpr std::size_t kPathCut = 80;
 constexpr std::size_t kLogName = 25;
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr int kErrInvalidParameter = 87;
@@ -34,6 +33,16 @@ std::string Count6(std::int32_t n) { return RealStr(Real48(static_cast<long doub
 
 void OpenFailure(int code, const std::string& path) {
     ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + " při otevírání "_cp + path);
+}
+
+// Cuts the file at the host path to `whole` bytes through a handle of its
+// own (the caller's may be open for reading only).
+int CutTo(const std::string& host, std::int64_t whole) {
+    os::File file;
+    if (int rc = file.Open(host, os::OpenMode::ReadWrite)) return rc;
+    const int rc = file.Truncate(whole);
+    const int closed = file.Close();
+    return rc ? rc : closed;
 }
 
 }  // namespace
@@ -70,7 +79,8 @@ void tRecFile::Flush() {
 bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t recordSize) {
     if (f.IsOpen() || f.shared_) RecFileClose(f);
     f.name_ = std::string(name.substr(0, kNameCut));
-    f.path_ = DataPath(f.name_).substr(0, kPathCut);
+    // The path is used whole: a path cut short would name another file.
+    f.path_ = DataPath(f.name_);
     f.record_size_ = recordSize;
     f.mode_ = static_cast<char>(std::toupper(static_cast<unsigned char>(mode)));
     f.current_ = 1;
@@ -82,7 +92,8 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
         return false;
     }
 
-    f.locked_ = LockDataFile(f.path_, f.mode_ == 'I' ? "R" : "W") == LockResult::Granted;
+    const LockResult lock = LockDataFile(f.path_, f.mode_ == 'I' ? "R" : "W");
+    f.locked_ = lock == LockResult::Granted;
     const std::string host = HostPath(f.path_);
     bool create = f.mode_ == 'O';
     if (!create) {
@@ -97,8 +108,22 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
         } else {
             std::int64_t size = 0;
             rc = f.file_.Size(size);
-            // A file that is not whole records was written with another
-            // layout or cut short: reading or appending would misplace every
+            // A part of a record after the last whole one is what a station
+            // that ended in the middle of an append left behind (records are
+            // written whole, so nothing else leaves one). When nobody else
+            // holds the file, no append is under way: the part is cut off
+            // and the file used.
+            const std::int64_t part = rc == os::kErrNone ? size % recordSize : 0;
+            if (part != 0 && lock != LockResult::GaveUp && WhoHoldsFile(f.path_).empty()) {
+                rc = CutTo(host, size - part);
+                if (rc == os::kErrNone) {
+                    WriteProtocol("Zkrácen "_cp + f.name_ + " o "_cp + std::to_string(part) + " B");
+                    size -= part;
+                }
+            }
+            // A file that is not whole records while another station holds
+            // it may be in the middle of its append, or was written with
+            // another layout: reading or appending would misplace every
             // record, so it is left as it is.
             if (rc == os::kErrNone && size % recordSize != 0) {
                 ShowMessage("Soubor "_cp + f.path_ + " má délku "_cp + std::to_string(size) +

@@ -10,7 +10,15 @@
 // reading in mode 'I', else for writing) and writes the protocol line
 // 'OpenI MZUC.DTA ...   120'; the close unlocks it and writes the line
 // 'Close MZUC.DTA ...   120'. The lock lives exactly as long as the open file,
-// also when the open fails or the object ends without a close.
+// also when the open fails or the object ends without a close. The path is
+// used whole, however long the data folder's name.
+//
+// A file never holds a record half written: records are written whole, a
+// flush of the buffer in one write of whole records, and a part of a record
+// that a station ended in the middle of an append left at the end is cut off
+// at the open when nobody else holds the file (protocol line
+// 'Zkrácen MZUC.DTA o 7 B'). While another station holds it, such a file is
+// refused with a message, as a file of another record layout is.
 //
 // Modes: 'I' input, 'O' output (the file is made empty), 'A' append (writing
 // starts after the last record), any other letter: an existing file read and
@@ -32,7 +40,7 @@
 //     RecFileClose(f);
 //
 // It differs from the modes above:
-// - the path is taken as given (a full program path, not cut);
+// - the path is taken as given (a full program path);
 // - the lock is a read lock held for the whole use (or none at all), also
 //   while the file cannot be opened, until RecFileClose;
 // - records are read and written at once, one by one, without the buffer,
@@ -125,7 +133,7 @@ private:
 
     os::File file_;
     char mode_ = 0;
-    std::string path_;   // DataPath of the name, cut to 80 (shared: the path as given)
+    std::string path_;   // DataPath of the name (shared: the path as given)
     std::string name_;   // as given, cut to 30 (shared: the path's last part)
     std::int32_t record_size_ = 0;
     std::int32_t current_ = 0;

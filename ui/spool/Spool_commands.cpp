@@ -206,8 +206,16 @@ void TfSpool::JoinArchives(JoinOrder order) {
         ReadRecord(row);
         const std::string partner = ArchivePartner(rec_.name.view());
         if (partner.empty()) continue;
-        const std::string own = DataPath(CutBlanksRight(rec_.name.view()) + ".txt");
-        const std::string other = DataPath(partner + ".txt");
+        // The archives' names come from the list's records: they stay in
+        // the data folder.
+        const Result<std::string> own_path = CheckedDataPath(CutBlanksRight(rec_.name.view()) + ".txt");
+        const Result<std::string> other_path = CheckedDataPath(partner + ".txt");
+        if (!own_path || !other_path) {
+            ShowMessage((own_path ? other_path : own_path).status().error());
+            return;
+        }
+        const std::string& own = own_path.value();
+        const std::string& other = other_path.value();
         // 1 + l: the "AR1" archive's lines, then the 'l' archive's, under
         // the 'l' name; l + 1: the 'l' archive's, then the "AR1" archive's,
         // under the "AR1" name.

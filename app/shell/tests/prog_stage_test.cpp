@@ -92,15 +92,15 @@ TEST_F(Stage, GateReadsAndWritesUnderTheLock) {
     ASSERT_TRUE(ReadOrCreateStage(stage));
     EXPECT_EQ(Bytes(stage), Bytes(closing));
 
-    // A file that is not whole records is refused and stays as it was.
-    const std::string damaged = Bytes(closing) + "x";
-    Write("MZRozpr.dta", damaged);
+    // A part of a record after the whole one (a write cut off by a
+    // station's end) is cut off when nobody else holds the file.
+    Write("MZRozpr.dta", Bytes(closing) + "x");
     messages_.clear();
-    EXPECT_FALSE(ReadStageLocked(read));
-    EXPECT_FALSE(ReadOrCreateStage(stage));
-    EXPECT_FALSE(WriteStage(closing));
-    EXPECT_EQ(messages_.messages().size(), 3u);
-    EXPECT_EQ(Read("MZRozpr.dta"), damaged);
+    ASSERT_TRUE(ReadStageLocked(read));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Bytes(*read), Bytes(closing));
+    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_EQ(Read("MZRozpr.dta"), Bytes(closing));
 }
 
 }  // namespace

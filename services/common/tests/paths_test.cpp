@@ -96,41 +96,54 @@ TEST_F(Paths, AFolderIsUsedWholeHoweverLong) {
     EXPECT_EQ(ProgPath("Y"), line90 + "\\Y");
 }
 
-// Only a missing "data.adr" means the working folder; one that cannot be
+// Only a missing address file means the working folder; one that cannot be
 // read, or holds no folder, ends the program before anything is created or
-// locked in the wrong folder.
-TEST_F(Paths, AnUnusableDataAdrEndsTheProgram) {
+// locked in the wrong folder: "data.adr", a book's "data2.adr" and
+// "prog.adr" alike.
+TEST_F(Paths, AnUnusableAddressFileEndsTheProgram) {
+    const struct {
+        const char* file;
+        std::string (*resolve)();
+    } files[] = {
+        {"data.adr", [] { return DataPath("MZ.PAR"); }},
+        {"data2.adr", [] { return DataPathN("2", "MZ.PAR"); }},
+        {"prog.adr", [] { return ProgPath("JMENA.tab"); }},
+    };
     std::optional<os::File> held;
     const struct {
         const char* what;
-        std::function<void()> make;
+        std::function<void(const std::string&)> make;
         const char* says;
     } cases[] = {
         {"held by another program",
-         [&] {
-             Write("data.adr", "F:\\ZIDO\r\n");
+         [&](const std::string& file) {
+             Write(file, "F:\\ZIDO\r\n");
              held.emplace();
-             ASSERT_EQ(os::OpenExclusive(*held, (dir_ / "data.adr").string(), os::OpenMode::Read), 0);
+             ASSERT_EQ(os::OpenExclusive(*held, (dir_ / file).string(), os::OpenMode::Read), 0);
          },
-         "data.adr nelze"},
-        {"a folder in its place", [&] { std::filesystem::create_directories(dir_ / "data.adr" / "x"); },
-         "data.adr nelze"},
-        {"a damaged line", [&] { Write("data.adr", std::string("F:\\ZI\0\x01DO\r\n", 11)); },
-         "data.adr neobsahuje"},
+         " nelze"},
+        {"a folder in its place", [&](const std::string& file) { std::filesystem::create_directories(dir_ / file / "x"); },
+         " nelze"},
+        {"a damaged line", [&](const std::string& file) { Write(file, std::string("F:\\ZI\0\x01DO\r\n", 11)); },
+         " neobsahuje"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(dir_ / "data.adr");
-        ResetFolderCaches();
-        c.make();
-        EXPECT_EXIT(
-            {
-                Modules().Register(handover::kMessageSink, [](std::string_view text) { fprintf(stderr, "%s\n", std::string(text).c_str()); });
-                DataPath("MZ.PAR");
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(kFatalExitCode), c.says);
-        held.reset();
+    for (const auto& f : files) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.file) + ": " + c.what);
+            std::filesystem::remove_all(dir_ / f.file);
+            ResetFolderCaches();
+            c.make(f.file);
+            EXPECT_EXIT(
+                {
+                    Modules().Register(handover::kMessageSink,
+                                       [](std::string_view text) { fprintf(stderr, "%s\n", std::string(text).c_str()); });
+                    f.resolve();
+                    std::exit(0);
+                },
+                ::testing::ExitedWithCode(kFatalExitCode), std::string(f.file) + c.says);
+            held.reset();
+            std::filesystem::remove_all(dir_ / f.file);
+        }
     }
 }
 

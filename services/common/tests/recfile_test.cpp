@@ -1,6 +1,11 @@
 #include "services/common/recfile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "platform/os/clock.h"
 #include "services/common/Error.h"
@@ -148,30 +153,56 @@ TEST_F(RecFile, TheLockLivesExactlyAsLongAsTheOpenFile) {
     EXPECT_EQ(HeldLockCount(), 0);
 }
 
-// A file that is not whole records is left as it is, with a message, and
-// keeps no lock; so does a file that cannot be opened.
-TEST_F(RecFile, AFailedOpenKeepsNoLockAndChangesNothing) {
-    const std::string odd(50, 'z');
+// A part of a record at the end (an append cut off by a station's end) is
+// cut off at the open when nobody else holds the file, with a protocol line;
+// while another working station holds it the file is left as it is, with a
+// message, and no lock is kept; so is a file that cannot be opened.
+TEST_F(RecFile, APartialLastRecordIsCutOffOnlyWhenNobodyElseHoldsTheFile) {
+    const std::string odd = Text(Numbered(1)) + Text(Numbered(2)) + std::string(8, 'z');
     for (char mode : {'I', 'A', 'X'}) {
         SCOPED_TRACE(mode);
         Write("data/ODD.DTA", odd);
-        messages_.clear();
+        std::filesystem::remove(dir_ / "data" / "PROTOKOL.PRT");
         tRecFile f;
-        EXPECT_FALSE(RecFileOpen(f, "ODD.DTA", mode, kSize));
-        EXPECT_FALSE(f.IsOpen());
-        EXPECT_EQ(messages_.messages(),
-                  (std::vector<std::string>{"Soubor "_cp + ProgramFolder("data") +
-                                            "ODD.DTA má délku 50 B, která není násobkem délky věty 21 B; soubor nebyl otevřen."_cp}));
-        EXPECT_EQ(Read("data/ODD.DTA"), odd);
-        EXPECT_TRUE(Locks().empty());
+        ASSERT_TRUE(RecFileOpen(f, "ODD.DTA", mode, kSize));
+        EXPECT_EQ(f.count(), 2);
+        RecFileClose(f);
+        EXPECT_EQ(Read("data/ODD.DTA"), odd.substr(0, 2 * kSize));
+        EXPECT_EQ(Log().front(), "Zkrácen ODD.DTA o 8 B"_cp);
+        EXPECT_TRUE(messages_.messages().empty());
     }
+
+    // Station 02 is working and holds the file: its append may be under way.
+    os::File marker;
+    ASSERT_EQ(marker.Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
+    std::vector<tLockEntry> table(kLockEntries);
+    for (tLockEntry& e : table) {
+        e.name = std::string(12, ' ');
+        e.owner = std::string(4, ' ');
+        e.mode = " ";
+    }
+    table[0].name = "ODD.DTA     ";
+    table[0].owner = "02  ";
+    table[0].mode = "R";
+    Write("data/FOT.tab", std::string_view(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(tLockEntry)));
+    Write("data/ODD.DTA", odd);
+    tRecFile f;
+    EXPECT_FALSE(RecFileOpen(f, "ODD.DTA", 'I', kSize));
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Soubor "_cp + ProgramFolder("data") +
+                                        "ODD.DTA má délku 50 B, která není násobkem délky věty 21 B; soubor nebyl otevřen."_cp}));
+    EXPECT_EQ(Read("data/ODD.DTA"), odd);
+    EXPECT_EQ(Locks(), (std::vector<std::string>{"ODD.DTA     |R"}));
+    EXPECT_EQ(HeldLockCount(), 0);
+
     std::filesystem::create_directories(dir_ / "data" / "SLOZKA.DTA");
     messages_.clear();
-    tRecFile f;
-    EXPECT_FALSE(RecFileOpen(f, "SLOZKA.DTA", 'I', kSize));
+    tRecFile folder;
+    EXPECT_FALSE(RecFileOpen(folder, "SLOZKA.DTA", 'I', kSize));
     EXPECT_EQ(messages_.messages(),
               (std::vector<std::string>{"Chyba   5 při otevírání "_cp + ProgramFolder("data") + "SLOZKA.DTA"}));
-    EXPECT_TRUE(Locks().empty());
+    EXPECT_EQ(Locks(), (std::vector<std::string>{"ODD.DTA     |R"}));
     EXPECT_EQ(HeldLockCount(), 0);
 }
 
@@ -346,6 +377,104 @@ TEST_F(RecFile, TwoSharedUsesOfOneFileSeeEachOthersRecords) {
     ASSERT_TRUE(RecFileOpen(in, "SDILENY.DTA", 'I', kSize));
     EXPECT_EQ(RecFileReadAt(in, 1, &seen), os::kErrInvalidHandle);
     RecFileClose(in);
+}
+
+// However long the data folder's name, every name opens its own file: the
+// months of one year never meet in one file.
+TEST_F(RecFile, ALongDataFolderKeepsEveryFileApart) {
+    const std::string folder = "data/" + std::string(90 - ProgramFolder().size(), 'd');
+    std::filesystem::create_directories(dir_ / folder);
+    Write("data.adr", ProgramFolder(folder) + "\r\n");
+    ResetFolderCaches();
+    ASSERT_GT(DataPath("MZUC0126.DTA").size(), 80u);
+    for (int month : {1, 2}) {
+        tRecFile f;
+        ASSERT_TRUE(RecFileOpen(f, "MZUC0" + std::to_string(month) + "26.DTA", 'O', kSize));
+        Rec r = Numbered(month);
+        RecFileWrite(f, &r);
+        RecFileClose(f);
+    }
+    EXPECT_EQ(Read(folder + "/MZUC0126.DTA"), Text(Numbered(1)));
+    EXPECT_EQ(Read(folder + "/MZUC0226.DTA"), Text(Numbered(2)));
+}
+
+// A station killed while it rewrites records in place and appends new ones
+// never leaves a file that other stations refuse, nor a record half new and
+// half old. Each record holds its number and one generation letter in every
+// other byte; the rewritten records lie in the file's first block of the
+// disk, the appended ones cross block after block.
+TEST_F(RecFile, AKilledWriterLeavesOnlyWholeRecords) {
+    constexpr int kRewritten = 60;
+    constexpr int kAppended = 10;
+    auto Make = [](std::int32_t n, char generation) {
+        Rec r;
+        std::memset(r.bytes, generation, kSize);
+        std::memcpy(r.bytes, &n, sizeof n);
+        return r;
+    };
+    {
+        tRecFile f;
+        ASSERT_TRUE(RecFileOpen(f, "KILL.DTA", 'O', kSize));
+        for (int i = 1; i <= kRewritten; ++i) {
+            Rec r = Make(i, 'a');
+            RecFileWrite(f, &r);
+        }
+        RecFileClose(f);
+    }
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (int g = 0;; ++g) {
+                    const char generation = static_cast<char>('a' + (round * 7 + g) % 26);
+                    tRecFile f;
+                    if (!RecFileOpen(f, "KILL.DTA", 'X', kSize)) ::_exit(2);
+                    for (int i = 1; i <= kRewritten; ++i) {
+                        Rec r = Make(i, generation);
+                        RecFileWrite(f, &r);
+                    }
+                    RecFileClose(f);
+                    if (!RecFileOpen(f, "KILL.DTA", 'A', kSize)) ::_exit(2);
+                    for (int i = 0; i < kAppended; ++i) {
+                        Rec r = Make(f.current(), generation);
+                        RecFileWrite(f, &r);
+                    }
+                    RecFileClose(f);
+                }
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + round * 1700));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << WEXITSTATUS(status);
+
+        messages_.clear();
+        tRecFile in;
+        ASSERT_TRUE(RecFileOpen(in, "KILL.DTA", 'I', kSize)) << ::testing::PrintToString(messages_.messages());
+        ASSERT_GE(in.count(), kRewritten);
+        for (std::int32_t n = 1; !RecFileEof(in); ++n) {
+            Rec r;
+            RecFileRead(in, &r);
+            std::int32_t number = 0;
+            std::memcpy(&number, r.bytes, sizeof number);
+            ASSERT_EQ(number, n);
+            const char generation = r.bytes[sizeof number];
+            ASSERT_EQ(std::string(r.bytes + sizeof number, kSize - sizeof number),
+                      std::string(kSize - sizeof number, generation))
+                << "record " << n;
+        }
+        RecFileClose(in);
+        tRecFile list;
+        ASSERT_EQ(RecFileOpenShared(list, ProgramFolder("data") + "KILL.DTA", kSize), 0);
+        EXPECT_EQ(list.count(), in.count());
+        RecFileClose(list);
+        EXPECT_EQ(std::filesystem::file_size(dir_ / "data" / "KILL.DTA") % kSize, 0u);
+    }
 }
 
 }  // namespace
