@@ -32,18 +32,41 @@ void BM_FormatMaskAmounts(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatMaskAmounts)->Unit(benchmark::kMillisecond);
 
-// One iteration rounds 1,000,000 fixed-point amounts to hundredths.
-void BM_RoundCurr2(benchmark::State& state) {
-    std::vector<zido::Curr> amounts;
-    amounts.reserve(kAmounts);
-    std::mt19937_64 gen(11);
-    std::uniform_int_distribution<long long> raw(-1000000000, 100000000000);
-    for (int i = 0; i < kAmounts; ++i) amounts.push_back(zido::Curr{raw(gen)});
+// Fixed-point amounts as payroll rounds them: a few crowns up to a hundred
+// million, both signs.
+const std::vector<zido::Curr>& CurrAmounts() {
+    static const std::vector<zido::Curr> amounts = [] {
+        std::vector<zido::Curr> v;
+        v.reserve(kAmounts);
+        std::mt19937_64 gen(11);
+        std::uniform_int_distribution<long long> raw(-1000000000, 100000000000);
+        for (int i = 0; i < kAmounts; ++i) v.push_back(zido::Curr{raw(gen)});
+        return v;
+    }();
+    return amounts;
+}
+
+// One iteration rounds 1,000,000 fixed-point amounts.
+template <zido::Curr (*Round)(zido::Curr)>
+void BM_RoundCurr(benchmark::State& state) {
+    const auto& amounts = CurrAmounts();
     for (auto _ : state) {
-        for (zido::Curr a : amounts) benchmark::DoNotOptimize(zido::RoundCurr2(a));
+        for (zido::Curr a : amounts) benchmark::DoNotOptimize(Round(a));
     }
     state.SetItemsProcessed(state.iterations() * kAmounts);
 }
-BENCHMARK(BM_RoundCurr2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundCurr<zido::RoundCurr2>)->Name("BM_RoundCurr2")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundCurr<zido::RoundCurr1>)->Name("BM_RoundCurr1")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundCurr<zido::RoundCurr0>)->Name("BM_RoundCurr0")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundCurr<zido::RoundCurrHalf>)->Name("BM_RoundCurrHalf")->Unit(benchmark::kMillisecond);
+
+// The yardstick: half away from zero to 0.01 on the fixed-point integer
+// alone, inline, without the twelve-place cut of the helpers.
+zido::Curr RoundIntegerBaseline(zido::Curr a) {
+    const std::int64_t m = a.raw < 0 ? -a.raw : a.raw;
+    const std::int64_t r = (m + 50) / 100 * 100;
+    return zido::Curr{a.raw < 0 ? -r : r};
+}
+BENCHMARK(BM_RoundCurr<RoundIntegerBaseline>)->Name("BM_RoundIntegerBaseline")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -201,8 +201,46 @@ std::int64_t AddSaturated(std::int64_t a, std::int64_t add) {
     return a > kCurrMax - add ? kCurrMax : a + add;
 }
 
-Curr RoundThroughMask(Curr a, std::string_view mask) {
-    return StrToCurrLoose(FormatCurrMask(mask, a));
+// Rounding half away from zero to a unit of 100, 1000 or 10000 (0.01, 0.1
+// and 1), giving what the formatter prints with the masks
+// "############.##-", "############.#-" and "############-" and the parser
+// reads back, computed on the integer.
+//
+// The formatter takes the first 18 significant digits of raw / 10000 in the
+// 80-bit real. Below 10^14 those are the exact amount (the quotient is off
+// by less than a twentieth of the 18th digit), so plain integer rounding
+// gives the same. From 10^14 up the 18th digit is the thousandth, rounded
+// to nearest with ties to even on the quotient, and the amount is rounded
+// again from that digit string: 100000000000000.0046 goes to .01. Both
+// steps are kept there. The masks hold twelve integer places, so only the
+// last twelve integer digits of the result remain; the sign place keeps the
+// sign (a result of zero has none). Below 0.001 the formatter prints blanks,
+// which read back as 0, as the rounding gives anyway.
+constexpr std::uint64_t kWideFrom = 1000000000000000000ull;  // 10^14 as raw
+constexpr std::uint64_t kTwelvePlaces = 10000000000000000ull;  // 10^12 as raw
+
+// The rounded magnitude of an amount of 10^14 or more, through the
+// formatter's digits: the 80-bit quotient (at least 2^46, so its fraction
+// and that fraction times 1000 are exact) to whole thousandths, ties to even,
+// then half away from zero to the unit.
+[[gnu::noinline]] std::uint64_t RoundWideMagnitude(std::uint64_t m, std::uint64_t unit) {
+    const long double x = static_cast<long double>(m) / Curr::kScale;
+    const long double whole = std::floor(x);
+    const auto thousandths = static_cast<std::uint64_t>(whole) * 1000 +
+                             static_cast<std::uint64_t>(std::nearbyint((x - whole) * 1000));
+    const std::uint64_t step = unit / 10;  // the unit in thousandths
+    return (thousandths + step / 2) / step * unit;
+}
+
+template <std::uint64_t kUnit>
+Curr RoundHalfAway(Curr a) {
+    const bool negative = a.raw < 0;
+    // The magnitude as unsigned, so that the most negative amount has one.
+    const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(a.raw) : static_cast<std::uint64_t>(a.raw);
+    std::uint64_t r = m < kWideFrom ? (m + kUnit / 2) / kUnit * kUnit : RoundWideMagnitude(m, kUnit);
+    if (r >= kTwelvePlaces) r %= kTwelvePlaces;
+    const auto s = static_cast<std::int64_t>(r);
+    return Curr{negative ? -s : s};
 }
 
 }  // namespace
@@ -328,9 +366,9 @@ Curr StrToCurrLoose(std::string_view text) {
 
 bool IsNonZero(Real48 x) { return std::fabs(x.value()) >= 0.00009L; }
 
-Curr RoundCurr2(Curr a) { return RoundThroughMask(a, "############.##-"); }
-Curr RoundCurr1(Curr a) { return RoundThroughMask(a, "############.#-"); }
-Curr RoundCurr0(Curr a) { return RoundThroughMask(a, "############-"); }
+Curr RoundCurr2(Curr a) { return RoundHalfAway<100>(a); }
+Curr RoundCurr1(Curr a) { return RoundHalfAway<1000>(a); }
+Curr RoundCurr0(Curr a) { return RoundHalfAway<10000>(a); }
 
 Curr RoundCurrHalf(Curr a) {
     const bool negative = a.raw < 0;

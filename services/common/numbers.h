@@ -3,9 +3,10 @@
 // Every amount, count and rate the program shows, prints or writes into a
 // fixed-width file goes through the picture-mask formatter `FormatMask`;
 // every number a user types is read back by the tolerant parsers, which take
-// a comma for the point, a minus sign anywhere and stray characters. Amounts
-// are rounded by formatting them and reading the text back, so the rounding
-// helpers agree character for character with what is printed.
+// a comma for the point, a minus sign anywhere and stray characters. An
+// amount rounds to what formatting it with the wanted decimals and reading
+// the text back gives, so the rounding helpers agree with what is printed;
+// they work it out on the fixed-point integer.
 //
 // Mask characters:
 //   '#'        digit place; unfilled places on the left become blanks
@@ -77,7 +78,9 @@ Curr StrToCurrLoose(std::string_view text);
 // True when |x| is at least 0.00009.
 bool IsNonZero(Real48 x);
 
-// Rounding half away from zero to 0.01, 0.1 and 1.
+// Rounding half away from zero to 0.01, 0.1 and 1, as a mask of twelve
+// integer places prints it: only the last twelve integer digits remain, and
+// from 10^14 up the amount is first rounded to thousandths (see the .cpp).
 Curr RoundCurr2(Curr a);
 Curr RoundCurr1(Curr a);
 Curr RoundCurr0(Curr a);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace zido {
 namespace {
@@ -298,6 +299,71 @@ TEST(Numbers, RoundCurrHalfTable) {
     for (const Row& r : rows) EXPECT_EQ(RoundCurrHalf(C(r.value)), C(r.expected)) << double(r.value);
     // The most negative amount has no positive counterpart; it must not overflow.
     (void)RoundCurrHalf(Curr{std::numeric_limits<std::int64_t>::min()});
+}
+
+// The rule the rounding helpers followed before they worked on the integer:
+// the amount printed with a mask of twelve integer places and the wanted
+// decimals, and the text read back. They must give the same on every amount.
+Curr RoundThroughMask(Curr a, std::string_view mask) { return StrToCurrLoose(FormatCurrMask(mask, a)); }
+
+void ExpectSameAsThroughMask(Curr a) {
+    ASSERT_EQ(RoundCurr2(a).raw, RoundThroughMask(a, "############.##-").raw) << "raw " << a.raw << " to 0.01";
+    ASSERT_EQ(RoundCurr1(a).raw, RoundThroughMask(a, "############.#-").raw) << "raw " << a.raw << " to 0.1";
+    ASSERT_EQ(RoundCurr0(a).raw, RoundThroughMask(a, "############-").raw) << "raw " << a.raw << " to 1";
+}
+
+TEST(Numbers, RoundCurrEdgesAsThroughMask) {
+    constexpr std::int64_t kMinRaw = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kE14 = 1000000000000000000;  // 10^14 crowns
+    const std::int64_t raws[] = {
+        0, 1, 9, 10, 49, 50, 51, 99, 100, 499, 500, 501, 4999, 5000, 5001, 9999, 10000,
+        1250, 26750, 10050, 10049, 22500, 25000, 35000, 9950, 9995,  // 0.125, 2.675, 1.005, ...
+        // The twelve integer places and the carry out of them.
+        9999999999994999, 9999999999995000, 9999999999999499, 9999999999999500, 9999999999999949,
+        9999999999999950, 9999999999999999, 10000000000000000, 10000000000000050, 12345678901234567,
+        // Where the formatter's 18 digits stop being the exact amount.
+        kE14 - 1, kE14 - 50, kE14 - 5000, kE14, kE14 + 5, kE14 + 44, kE14 + 45, kE14 + 46, kE14 + 49,
+        kE14 + 50, kE14 + 449, kE14 + 450, kE14 + 4449, kE14 + 4450, kE14 + 625, kE14 + 4375,
+        kE14 + 1875, kE14 + 9995, kE14 + 9999, 4611686018427387904 + 5, 4611686018427387904 + 45,
+        5000000000000004545, 9223372036854775000, 9223372036854775045, kMaxRaw - 1, kMaxRaw,
+    };
+    for (std::int64_t raw : raws) {
+        ExpectSameAsThroughMask(Curr{raw});
+        ExpectSameAsThroughMask(Curr{-raw});
+    }
+    ExpectSameAsThroughMask(Curr{kMinRaw});
+    ExpectSameAsThroughMask(Curr{kMinRaw + 1});
+    // From 10^14 crowns the printed thousandth is itself rounded first, so
+    // 0.0046 goes up to 0.01; only the last twelve integer digits remain.
+    EXPECT_EQ(RoundCurr2(Curr{kE14 + 46}).raw, 100);
+    EXPECT_EQ(RoundCurr2(Curr{-(kE14 + 44)}).raw, 0);
+    EXPECT_EQ(RoundCurr0(Curr{kMinRaw}).raw, -3372036854780000);
+}
+
+// A fixed random set of amounts of every size and both signs, many of them
+// on or next to a half of the unit, against the formatting rule.
+TEST(Numbers, RoundCurrRandomAsThroughMask) {
+    constexpr int kAmounts = 250000;  // about 2 s under AddressSanitizer
+    std::mt19937_64 gen(20240612);
+    std::int64_t power[20] = {1};
+    for (int i = 1; i < 19; ++i) power[i] = power[i - 1] * 10;
+    std::uniform_int_distribution<int> digits(1, 19);
+    std::uniform_int_distribution<int> kind(0, 7);
+    // Last four digits (the decimals) on and around the halves of 0.01, 0.1 and 1.
+    const std::int64_t kTails[] = {50,   49,   51,   45,   46,   44,   500,  499,  501,  450,  449, 451,
+                                   5000, 4999, 5001, 4500, 4499, 4950, 4949, 9950, 9995, 9999, 0,   5};
+    std::uniform_int_distribution<std::size_t> tail(0, std::size(kTails) - 1);
+    for (int i = 0; i < kAmounts; ++i) {
+        const int n = digits(gen);
+        const auto below = static_cast<std::uint64_t>(n == 19 ? kMaxRaw : power[n]);
+        auto raw = static_cast<std::int64_t>(gen() % below);
+        const int k = kind(gen);
+        if (k < 4) raw = raw / 10000 * 10000 + kTails[tail(gen)];
+        if (k == 4) raw = raw % 10000 + 9999999999990000;  // next to the twelve places' end
+        if (raw > kMaxRaw - 10000) raw = kMaxRaw - static_cast<std::int64_t>(gen() % 10000);
+        if (gen() & 1) raw = -raw;
+        ExpectSameAsThroughMask(Curr{raw});
+    }
 }
 
 TEST(Numbers, CurrConversion) {
