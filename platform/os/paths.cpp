@@ -2,11 +2,19 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zido::os {
 
@@ -56,29 +64,145 @@ bool Exists(const std::string& hostPath) {
     return ::lstat(hostPath.empty() ? "." : hostPath.c_str(), &st) == 0;
 }
 
-// ASCII upper case; the program's rules fold ASCII letters the same way.
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+// The names of one folder, as read at one moment, with what the folder's
+// status said then. A folder is asked at almost every call for a name that
+// is not there (a redirection file, a new file, a name given in another
+// case), so its listing is read once and kept while the folder stays as it
+// was: a question then costs one status of the folder, whatever the number
+// of its files.
+//
+// A name created, removed or renamed in a folder, by this or any other
+// process, sets the folder's modification and change times, so a folder
+// whose status is unchanged still holds the names read. One case escapes
+// that: times are kept in ticks of the file system's clock, and a change
+// within the same tick as the last one before the listing leaves the times
+// as they were. A listing is therefore kept only when the folder's
+// modification time lay further back than a tick when it was read; an
+// unsettled listing is read again at the next question, as the folder may
+// have changed since without a trace in its status. The ticks of a local
+// file system's clock are a few milliseconds; a shared folder carries the
+// time of another machine, whose clock may go its own way, so it is given
+// seconds.
+struct FolderNames {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{}, ctime{};
+    off_t size = 0;
+    bool settled = false;
+    std::int64_t settleTime = 0;  // ns, see SettleTime
+    std::string (*from_disk)(std::string_view) = nullptr;  // the rules the keys were made with
+    std::string (*fold)(std::string_view) = nullptr;
+    std::unordered_set<std::string> names;                // as on disk
+    std::unordered_map<std::string, std::string> byKey;  // comparison key -> first name in byte order
+};
 
-// The name in the folder whose comparison key equals the wanted one; when
-// several do, the first in byte order, so that the choice never changes.
-// Names whose first character already differs are passed over without
-// converting them: a folder is searched at every call for a name that is
-// not there yet (a redirection file, a new file).
-std::string FindFolded(const std::string& folder, std::string_view wanted, const NameRules& rules) {
+// How many folders are kept at most; beyond it all are forgotten at once,
+// which only costs one listing each when they are asked again.
+constexpr std::size_t kKeptFolders = 256;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool Unchanged(const FolderNames& f, const struct stat& st) {
+    return f.dev == st.st_dev && f.ino == st.st_ino && SameTime(f.mtime, st.st_mtim) &&
+           SameTime(f.ctime, st.st_ctim) && f.size == st.st_size;
+}
+
+constexpr std::int64_t kLocalTick = 50'000'000;      // ns, above the coarse clock's tick of a local file system
+constexpr std::int64_t kSharedTick = 3'000'000'000;  // ns, other machines' clocks and 2-second file times
+
+// How long after its last change a folder's listing may still miss a change
+// made within the same tick of the file system's clock.
+std::int64_t SettleTime(int dirFd) {
+    struct statfs fs{};
+    if (::fstatfs(dirFd, &fs) != 0) return kSharedTick;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0x01021994:  // tmpfs
+        case 0x858458F6:  // ramfs
+        case 0xF2F52010:  // f2fs
+        case 0x794C7630:  // overlay
+        case 0x2FC12FC1:  // zfs
+            return kLocalTick;
+        default:
+            return kSharedTick;
+    }
+}
+
+std::int64_t Nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+// Reads the folder's names into f; false when it cannot be listed. The
+// status is taken from the open folder before its names, so that a change
+// made while they are read shows at the next question.
+bool ListNames(const std::string& folder, const NameRules& rules, FolderNames& f) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!dir || wanted.empty()) return {};
-    std::string key = rules.fold(wanted);
-    char first = wanted[0];
-    std::string best;
+    struct stat st{};
+    if (!dir || ::fstat(::dirfd(dir.get()), &st) != 0) return false;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.mtime = st.st_mtim;
+    f.ctime = st.st_ctim;
+    f.size = st.st_size;
+    f.settleTime = SettleTime(::dirfd(dir.get()));
+    f.settled = Nanoseconds(now) - Nanoseconds(st.st_mtim) > f.settleTime;
+    f.from_disk = rules.from_disk;
+    f.fold = rules.fold;
+    f.names.clear();
+    f.byKey.clear();
     while (dirent* e = ::readdir(dir.get())) {
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (IsAscii(first) && IsAscii(name[0]) && AsciiUpper(first) != AsciiUpper(name[0])) continue;
-        if (rules.fold(rules.from_disk(name)) != key) continue;
-        if (best.empty() || name < best) best = name;
+        f.names.emplace(name);
+        auto [it, added] = f.byKey.try_emplace(rules.fold(rules.from_disk(name)), name);
+        if (!added && name < it->second) it->second = name;
     }
-    return best;
+    return true;
+}
+
+// The exact name when the folder holds it, else the name whose comparison
+// key equals the wanted one's (the first in byte order, so that the choice
+// never changes), else empty.
+std::string Pick(const FolderNames& f, std::string_view wanted, const std::string& disk, const NameRules& rules) {
+    if (f.names.count(disk)) return disk;
+    auto found = f.byKey.find(rules.fold(wanted));
+    return found == f.byKey.end() ? std::string() : found->second;
+}
+
+std::mutex g_foldersMutex;
+std::unordered_map<std::string, FolderNames> g_folders;
+
+// The name on disk in the folder of the wanted name (program spelling; disk
+// is its disk spelling): see Pick. Empty when there is none or the folder
+// cannot be read.
+std::string FindName(const std::string& folder, std::string_view wanted, const std::string& disk,
+                     const NameRules& rules) {
+    struct stat st{};
+    if (wanted.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    std::lock_guard<std::mutex> hold(g_foldersMutex);
+    auto it = g_folders.find(folder);
+    const bool known =
+        it != g_folders.end() && it->second.from_disk == rules.from_disk && it->second.fold == rules.fold;
+    if (known && it->second.settled && Unchanged(it->second, st)) return Pick(it->second, wanted, disk, rules);
+    // A folder changed within its settling time would give a listing that
+    // cannot be kept: the exact name is asked for alone, and the listing read
+    // only when it is not there.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool quiet = !known || Nanoseconds(now) - Nanoseconds(st.st_mtim) > it->second.settleTime;
+    if (!quiet && Exists(Join(folder, disk))) return disk;
+    if (it == g_folders.end()) {
+        if (g_folders.size() >= kKeptFolders) g_folders.clear();
+        it = g_folders.try_emplace(folder).first;
+    }
+    if (!ListNames(folder, rules, it->second)) {
+        g_folders.erase(it);
+        return {};
+    }
+    return Pick(it->second, wanted, disk, rules);
 }
 
 // How many names of the path a map entry covers, or -1 when it does not match.
@@ -123,7 +247,10 @@ PathMap LoadPathMap(const std::string& hostFile, const NameRules& rules) {
     return ParsePathMap(text.str(), rules);
 }
 
-std::string MapPath(std::string_view path, const NameRules& rules, const PathMap& map) {
+namespace {
+
+// MapPath; found tells whether every name of the path was found on disk.
+std::string Map(std::string_view path, const NameRules& rules, const PathMap& map, bool& found) {
     WinPath wp = Split(path);
 
     // The folder on this machine that the anchor and the first names stand for.
@@ -141,14 +268,44 @@ std::string MapPath(std::string_view path, const NameRules& rules, const PathMap
         if (best < 0) host = "/";
         else first = static_cast<std::size_t>(best);
     }
+    auto finish = [&wp](std::string h) {
+        if (wp.trailing && !h.empty() && h.back() != '/') h += '/';
+        if (h.empty() && wp.trailing) h = "./";
+        return h;
+    };
 
-    bool matching = Exists(host);
+    // A path of several names that exists as spelled is itself: every folder
+    // on the way holds its name exactly, and an exact name always wins. So
+    // is the folder of its last name, which is then looked for alone (a new
+    // file, a name in another case).
+    std::size_t from = first;
+    if (wp.names.size() > first + 1 &&
+        std::none_of(wp.names.begin() + static_cast<std::ptrdiff_t>(first), wp.names.end(),
+                     [](const std::string& n) { return n == "." || n == ".."; })) {
+        std::string exact = host;
+        for (std::size_t k = first; k + 1 < wp.names.size(); ++k) exact = Join(exact, rules.to_disk(wp.names[k]));
+        std::string whole = Join(exact, rules.to_disk(wp.names.back()));
+        if (Exists(whole)) {
+            found = true;
+            return finish(std::move(whole));
+        }
+        if (Exists(exact)) {
+            host = std::move(exact);
+            from = wp.names.size() - 1;
+        }
+    }
+
+    // A missing folder is found out at its first name: neither that name nor
+    // any spelling of it can be found in it.
+    bool matching = std::any_of(wp.names.begin() + static_cast<std::ptrdiff_t>(first), wp.names.end(),
+                                [](const std::string& n) { return n != "." && n != ".."; }) ||
+                    Exists(host);
     // Where each name below the anchor's folder begins in `host`: a ".."
     // takes the last one back. A path with an anchor never climbs above the
     // folder its drive or root prefix stands for, as 'F:\..' is 'F:\' on the
     // platform; a relative path may go up from the current folder.
     std::vector<std::size_t> starts;
-    for (std::size_t k = first; k < wp.names.size(); ++k) {
+    for (std::size_t k = from; k < wp.names.size(); ++k) {
         const std::string& name = wp.names[k];
         std::string disk = rules.to_disk(name);
         if (name == ".") continue;
@@ -164,14 +321,9 @@ std::string MapPath(std::string_view path, const NameRules& rules, const PathMap
         }
         starts.push_back(host.size());
         if (matching) {
-            std::string exact = Join(host, disk);
-            if (Exists(exact)) {
-                host = std::move(exact);
-                continue;
-            }
-            std::string found = FindFolded(host, name, rules);
-            if (!found.empty()) {
-                host = Join(host, found);
+            std::string onDisk = FindName(host, name, disk, rules);
+            if (!onDisk.empty()) {
+                host = Join(host, onDisk);
                 continue;
             }
             // Nothing below a missing name can exist: keep the spelling given.
@@ -179,8 +331,21 @@ std::string MapPath(std::string_view path, const NameRules& rules, const PathMap
         }
         host = Join(host, disk);
     }
-    if (wp.trailing && !host.empty() && host.back() != '/') host += '/';
-    if (host.empty() && wp.trailing) host = "./";
+    found = matching;
+    return finish(std::move(host));
+}
+
+}  // namespace
+
+std::string MapPath(std::string_view path, const NameRules& rules, const PathMap& map) {
+    bool found = false;
+    return Map(path, rules, map, found);
+}
+
+std::optional<std::string> ExistingPath(std::string_view path, const NameRules& rules, const PathMap& map) {
+    bool found = false;
+    std::string host = Map(path, rules, map, found);
+    if (!found) return std::nullopt;
     return host;
 }
 

@@ -16,6 +16,7 @@
 // - names are converted to the spelling on disk (UTF-8).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,13 @@ PathMap ParsePathMap(std::string_view text, const NameRules& rules);
 // Reads a path-map file; a missing file gives an empty map.
 PathMap LoadPathMap(const std::string& hostFile, const NameRules& rules);
 
+// Each folder's names are read once and kept while the folder's status
+// (device, inode, modification and change times, size) stays the same, so
+// that a look-up costs one status of each folder asked whatever the number of
+// its files; a name created meanwhile by any process, in any case, is found.
 std::string MapPath(std::string_view path, const NameRules& rules, const PathMap& map);
+// MapPath of a path that exists on this machine; nothing when it does not.
+std::optional<std::string> ExistingPath(std::string_view path, const NameRules& rules, const PathMap& map);
 
 // The drive letters present: 'C' (the root of this machine) and every letter
 // the map names whose folder exists, in alphabetical order.

@@ -63,7 +63,10 @@ std::optional<std::string> Redirected(std::string_view& name) {
     if (name.front() == '\\') name.remove_prefix(1);
     if (!name.empty() && name.front() == '=') return std::string(name.substr(1));
     if (name.empty()) return std::nullopt;
-    std::string target = ReadFirstLine("^" + std::string(name));
+    // Asked at every call: the file's absence costs no opening.
+    const std::string redirection = "^" + std::string(name);
+    if (!os::ExistingPath(redirection, ProgramNameRules(), StationPathMap())) return std::nullopt;
+    std::string target = ReadFirstLine(redirection);
     if (!target.empty()) return target + std::string(name);
     return std::nullopt;
 }

@@ -4,9 +4,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace zido::os;
 namespace fs = std::filesystem;
@@ -96,6 +100,78 @@ TEST_F(OsPaths, AnExactNameWinsOverOneOfAnotherCase) {
     EXPECT_EQ(MapPath("F:\\Data\\A.DTA", kRules, map), (root_ / "Data" / "A.DTA").string());
     // Neither spelling given: the first in byte order, every time.
     EXPECT_EQ(MapPath("F:\\Data\\b.Dta", kRules, map), (root_ / "Data" / "B.dta").string());
+}
+
+// Names created or removed by anyone between two look-ups of one process are
+// seen at the second: in a folder that has not changed for an hour (whose
+// listing is kept) and in one that has just changed (read again).
+TEST_F(OsPaths, NamesMadeOrRemovedBetweenTwoLookUpsAreSeen) {
+    enum class Folder { Settled, JustChanged };
+    const struct {
+        Folder folder;
+        std::vector<std::string> before;  // names in Data/Sub at the first look-up
+        std::string asked;
+        std::vector<std::string> make, remove;
+        std::string first, second;  // names found (the spelling asked when none)
+    } cases[] = {
+        {Folder::Settled, {}, "mzhm.dta", {"MZHM.DTA"}, {}, "mzhm.dta", "MZHM.DTA"},
+        {Folder::JustChanged, {}, "mzhm.dta", {"MZHM.DTA"}, {}, "mzhm.dta", "MZHM.DTA"},
+        {Folder::Settled, {}, "^ML.DTA", {"^ml.dta"}, {}, "^ML.DTA", "^ml.dta"},
+        {Folder::Settled, {"b.DTA"}, "B.dta", {"B.DTA"}, {}, "b.DTA", "B.DTA"},
+        {Folder::JustChanged, {"b.DTA"}, "B.dta", {"B.DTA"}, {}, "b.DTA", "B.DTA"},
+        {Folder::Settled, {"b.DTA"}, "B.dta", {"B.dta"}, {}, "b.DTA", "B.dta"},
+        {Folder::Settled, {"b.DTA", "B.DTA"}, "B.dta", {}, {"B.DTA"}, "B.DTA", "b.DTA"},
+        {Folder::Settled, {"X.DTA"}, "x.dta", {}, {"X.DTA"}, "X.DTA", "x.dta"},
+        {Folder::JustChanged, {"X.DTA"}, "x.dta", {}, {"X.DTA"}, "X.DTA", "x.dta"},
+    };
+    const fs::path sub = root_ / "Data" / "Sub";
+    PathMap map = ParsePathMap("F: " + root_.string(), kRules);
+    for (const auto& c : cases) {
+        fs::remove_all(sub);
+        fs::create_directories(sub);
+        for (const std::string& n : c.before) std::ofstream(sub / n) << "x";
+        if (c.folder == Folder::Settled)
+            fs::last_write_time(sub, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const std::string path = "F:\\DATA\\SUB\\" + c.asked;
+        EXPECT_EQ(MapPath(path, kRules, map), (sub / c.first).string()) << c.asked;
+        for (const std::string& n : c.make) std::ofstream(sub / n) << "x";
+        for (const std::string& n : c.remove) fs::remove(sub / n);
+        EXPECT_EQ(MapPath(path, kRules, map), (sub / c.second).string()) << c.asked;
+        EXPECT_EQ(ExistingPath(path, kRules, map).has_value(), !c.make.empty() || c.before.size() > 1) << c.asked;
+    }
+}
+
+// A folder that takes the place of another under the same name is read
+// anew, however alike the two folders' times.
+TEST_F(OsPaths, AFolderPutInThePlaceOfAnotherIsReadAnew) {
+    PathMap map = ParsePathMap("F: " + root_.string(), kRules);
+    fs::create_directories(root_ / "Other");
+    std::ofstream(root_ / "Other" / "Ml.dta") << "x";
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(root_ / "Data", hourAgo);
+    fs::last_write_time(root_ / "Other", hourAgo);
+    EXPECT_EQ(MapPath("F:\\DATA\\ml.DTA", kRules, map), root_.string() + "/Data/ml.DTA");
+    fs::rename(root_ / "Data", root_ / "Old");
+    fs::rename(root_ / "Other", root_ / "Data");
+    EXPECT_EQ(MapPath("F:\\DATA\\ml.DTA", kRules, map), root_.string() + "/Data/Ml.dta");
+}
+
+TEST_F(OsPaths, ExistingPathsAreThoseFoundOnDisk) {
+    PathMap map = ParsePathMap("F: " + root_.string(), kRules);
+    const struct {
+        std::string path;
+        std::optional<std::string> want;
+    } cases[] = {
+        {"F:\\data\\MZROZPR.DTA", root_.string() + "/Data/MZRozpr.dta"},
+        {"F:\\Data\\MZRozpr.dta", root_.string() + "/Data/MZRozpr.dta"},
+        {"F:\\DATA\\SUB\\", root_.string() + "/Data/Sub/"},
+        {"F:\\DATA\\NEW.DTA", std::nullopt},
+        {"F:\\NOPE\\MZROZPR.DTA", std::nullopt},
+        {"F:\\Data\\Sub\\..\\mzrozpr.dta", root_.string() + "/Data/MZRozpr.dta"},
+        {"F:", root_.string()},
+        {"Q:\\NOPE\\", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExistingPath(c.path, kRules, map), c.want) << c.path;
 }
 
 TEST_F(OsPaths, ThePathMapFileIsReadLineByLine) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -46,6 +48,32 @@ TEST_F(Paths, DataPathFollowsTheAddressAndRedirectionFiles) {
         std::filesystem::remove(dir_ / "data.adr");
         if (c.dataAdr != "-") Write("data.adr", c.dataAdr + "\r\n");
         EXPECT_EQ(DataPath(c.name), c.want) << c.dataAdr << " + " << c.name;
+    }
+}
+
+// Another station or the user may make or remove a redirection file at any
+// time, in any case: the next look-up of this process follows it, whether
+// the working folder had been still for an hour or had just changed.
+TEST_F(Paths, ARedirectionFileMadeDuringTheRunIsFollowedAtOnce) {
+    enum class Folder { Settled, JustChanged };
+    const struct {
+        Folder folder;
+        std::string file;  // the redirection file as made
+    } cases[] = {
+        {Folder::Settled, "^MZHM.DTA"},
+        {Folder::Settled, "^mzhm.dta"},
+        {Folder::JustChanged, "^MzHm.Dta"},
+    };
+    Write("data.adr", "F:\\ZIDO\r\n");
+    for (const auto& c : cases) {
+        if (c.folder == Folder::Settled)
+            std::filesystem::last_write_time(dir_, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::hours(1));
+        EXPECT_EQ(DataPath("MZHM.DTA"), "F:\\ZIDO\\MZHM.DTA") << c.file;
+        Write(c.file, "G:\\OLD\\\r\n");
+        EXPECT_EQ(DataPath("MZHM.DTA"), "G:\\OLD\\MZHM.DTA") << c.file;
+        std::filesystem::remove(dir_ / c.file);
+        EXPECT_EQ(DataPath("MZHM.DTA"), "F:\\ZIDO\\MZHM.DTA") << c.file;
     }
 }
 
