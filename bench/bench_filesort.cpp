@@ -1,9 +1,12 @@
 // The file sort of 1,000,000 records of 21 bytes in the usual budget of
 // 32,000,000 bytes (runs of 250,000 records spilled to the work file and
-// merged), beside the same sort done wholly in memory (one run).
+// merged), beside the same sort done wholly in memory (one run), and beside
+// the floor both are held against: sorting (8-byte key prefix, record number)
+// pairs in memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +86,24 @@ void BM_FileSort_32MB(benchmark::State& state) { RunSort(state, zido::kSortRunLi
 // One run of all the records, never touching the disk.
 void BM_FileSort_InMemory(benchmark::State& state) { RunSort(state, kRecords); }
 
+// The floor: the first 8 key characters of every record as a big-endian
+// number beside the record's number, sorted as pairs.
+void BM_PrefixSort(benchmark::State& state) {
+    const std::vector<Rec>& recs = Records();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs(recs.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < recs.size(); ++i) {
+            std::uint64_t prefix = 0;
+            for (int k = 1; k <= 8; ++k) prefix = prefix << 8 | static_cast<unsigned char>(recs[i].bytes[k]);
+            pairs[i] = {prefix, static_cast<std::uint32_t>(i)};
+        }
+        std::sort(pairs.begin(), pairs.end());
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+BENCHMARK(BM_PrefixSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileSort_32MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileSort_InMemory)->Unit(benchmark::kMillisecond);
 

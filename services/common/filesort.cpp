@@ -1,6 +1,7 @@
 #include "services/common/filesort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -25,6 +26,11 @@ struct SortAborted {};
 
 // Spilled runs are written in pieces of this size.
 constexpr std::size_t kSpillBytes = 1 << 20;
+// The records of a run are held in blocks of about this size.
+constexpr std::size_t kBlockBytes = 1 << 20;
+// Records taken out of a run in order are fetched into the cache this many
+// records ahead.
+constexpr std::size_t kPrefetchAhead = 16;
 // The output of SortIntoFile is written in pieces of this size.
 constexpr std::size_t kOutputBytes = 1 << 20;
 // A merge reads each run in blocks of at least this many bytes, so that the
@@ -63,11 +69,15 @@ std::string Failure(int status) { return "Třízení skončilo chybou "_cp + Int
 // heap.
 class tSrtRecord::Merge {
     // x comes after y: the heap keeps the record that comes first on top.
+    // Unequal key prefixes decide alone.
     struct After {
         const Merge* m;
         bool operator()(std::size_t x, std::size_t y) const {
+            const Cursor& cx = m->cursors_[x];
+            const Cursor& cy = m->cursors_[y];
+            if (cx.prefix != cy.prefix) return cx.prefix > cy.prefix;
             const std::size_t size = m->sort_.size_;
-            return m->sort_.Before(m->cursors_[y].Record(size), y, m->cursors_[x].Record(size), x);
+            return m->sort_.Before(cy.Record(size), y, cx.Record(size), x);
         }
     };
 
@@ -85,7 +95,9 @@ public:
     bool Start() {
         for (std::size_t i = 0; i < cursors_.size(); ++i) {
             if (!Refill(cursors_[i])) return false;
-            if (cursors_[i].have > 0) heap_.push_back(i);
+            if (cursors_[i].have == 0) continue;
+            cursors_[i].prefix = sort_.less_.Prefix(cursors_[i].Record(sort_.size_));
+            heap_.push_back(i);
         }
         std::make_heap(heap_.begin(), heap_.end(), After{this});
         return true;
@@ -99,10 +111,12 @@ public:
         Cursor& c = cursors_[heap_.back()];
         std::memcpy(out, c.Record(sort_.size_), sort_.size_);
         if (++c.pos == c.have && !Refill(c)) return false;
-        if (c.pos < c.have)
+        if (c.pos < c.have) {
+            c.prefix = sort_.less_.Prefix(c.Record(sort_.size_));
             std::push_heap(heap_.begin(), heap_.end(), After{this});
-        else
+        } else {
             heap_.pop_back();
+        }
         return true;
     }
 
@@ -112,6 +126,7 @@ private:
         std::int64_t left = 0;  // records of the run not read yet
         std::vector<char> block;
         std::size_t pos = 0, have = 0;
+        std::uint64_t prefix = 0;  // the key prefix of the record at pos
         const char* Record(std::size_t size) const { return block.data() + pos * size; }
     };
 
@@ -146,13 +161,19 @@ tSrtRecord::tSrtRecord(const SortParams& params, const SortLess& less)
     const std::int64_t byBudget = params.memoryBudget / params.recordSize;
     capacity_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min<std::int64_t>(byBudget, params.runLimit), 1,
                                                                    std::numeric_limits<std::int32_t>::max()));
+    // Blocks of a power of two records, as many as fit in kBlockBytes (at
+    // least one), and no more than a whole run needs.
+    while (block_shift_ < 31 && (std::size_t{2} << block_shift_) * size_ <= kBlockBytes &&
+           (std::int64_t{1} << block_shift_) < capacity_)
+        ++block_shift_;
+    block_mask_ = static_cast<std::uint32_t>((std::uint64_t{1} << block_shift_) - 1);
+    index_bits_ = static_cast<unsigned>(std::bit_width(static_cast<std::uint32_t>(capacity_ - 1)));
 }
 
 tSrtRecord::~tSrtRecord() { EraseWorkFile(); }
 
 bool tSrtRecord::Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const {
-    if (less_(a, b)) return true;
-    if (less_(b, a)) return false;
+    if (const int c = less_.Compare(a, b)) return c < 0;
     return params_.equalKeys == EqualKeys::LastAddedFirst ? runA > runB : runA < runB;
 }
 
@@ -179,28 +200,32 @@ void tSrtRecord::Add(const void* record) {
         SpillRun();
         if (Failed()) return;
     }
-    // The buffer grows with the records, up to one run, so that a small sort
-    // never takes the whole budget.
-    const std::size_t need = buffer_.size() + size_;
-    if (need > buffer_.capacity()) {
-        const std::size_t full = static_cast<std::size_t>(capacity_) * size_;
-        buffer_.reserve(std::min(full, std::max({need, buffer_.capacity() * 2, std::size_t{64 * 1024}})));
-    }
-    const char* p = static_cast<const char*>(record);
-    buffer_.insert(buffer_.end(), p, p + size_);
+    if ((in_run_ >> block_shift_) == blocks_.size())
+        blocks_.push_back(std::unique_ptr<char[]>(new char[(static_cast<std::size_t>(block_mask_) + 1) * size_]));
+    std::memcpy(RecordAt(in_run_), record, size_);
     ++in_run_;
     ++count_;
 }
 
 // Orders the current run through the index; the records stay where they are.
-// Equal records keep the order of the index as filled, so filling it backwards
-// gives the program's order of equal keys.
+// Unequal leading bits of the key prefixes decide alone, since their order
+// agrees with the comparison; equal keys leave in the chosen order of their
+// addition, as a stable sort of the index filled in that order would give
+// them.
 void tSrtRecord::SortRun() {
-    index_.resize(in_run_);
-    for (std::uint32_t i = 0; i < in_run_; ++i)
-        index_[i] = params_.equalKeys == EqualKeys::LastAddedFirst ? in_run_ - 1 - i : i;
-    std::stable_sort(index_.begin(), index_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return less_(RecordAt(a), RecordAt(b)); });
+    const unsigned bits = index_bits_;
+    order_.resize(in_run_);
+    for (std::uint32_t i = 0; i < in_run_; ++i) {
+        const std::uint64_t prefix = less_.Prefix(RecordAt(i));
+        order_[i] = (bits == 0 ? prefix : prefix >> bits << bits) | i;
+    }
+    const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
+    std::sort(order_.begin(), order_.end(), [this, bits, lastFirst](std::uint64_t a, std::uint64_t b) {
+        if ((a ^ b) >> bits) return a < b;
+        const std::uint32_t ia = IndexOf(a), ib = IndexOf(b);
+        if (const int c = less_.Compare(RecordAt(ia), RecordAt(ib))) return c < 0;
+        return lastFirst ? ia > ib : ia < ib;
+    });
 }
 
 bool tSrtRecord::OpenWorkFile() {
@@ -227,7 +252,8 @@ void tSrtRecord::SpillRun() {
     piece.reserve(std::min(kSpillBytes, static_cast<std::size_t>(in_run_) * size_));
     std::int64_t at = spilled_ * static_cast<std::int64_t>(size_);
     for (std::uint32_t k = 0; k < in_run_; ++k) {
-        const char* r = RecordAt(index_[k]);
+        if (k + kPrefetchAhead < in_run_) __builtin_prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
+        const char* r = RecordAt(IndexOf(order_[k]));
         piece.insert(piece.end(), r, r + size_);
         if (piece.size() + size_ > kSpillBytes || k + 1 == in_run_) {
             if (int rc = work_.WriteAt(at, piece.data(), piece.size())) {
@@ -241,7 +267,6 @@ void tSrtRecord::SpillRun() {
     runs_.push_back(Run{spilled_, in_run_});
     spilled_ += in_run_;
     in_run_ = 0;
-    buffer_.clear();
 }
 
 // How many runs one merge takes at once: as many as the budget gives each a
@@ -304,8 +329,8 @@ void tSrtRecord::EndInput() {
     SpillRun();
     if (Failed()) return;
     // The records are all in the work file now; the budget goes to the merge.
-    std::vector<char>().swap(buffer_);
-    std::vector<std::uint32_t>().swap(index_);
+    blocks_.clear();
+    std::vector<std::uint64_t>().swap(order_);
     const std::size_t fan = RunsPerMerge();
     // The work file holds two areas of all the records, which take turns as
     // the source and the target of a merge pass.
@@ -324,7 +349,9 @@ bool tSrtRecord::Next(void* record) {
     if (Failed()) return false;
     if (phase_ == Phase::MemoryOutput) {
         if (returned_ >= in_run_) return false;
-        std::memcpy(record, RecordAt(index_[static_cast<std::size_t>(returned_)]), size_);
+        const std::size_t k = static_cast<std::size_t>(returned_);
+        if (k + kPrefetchAhead < in_run_) __builtin_prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
+        std::memcpy(record, RecordAt(IndexOf(order_[k])), size_);
         ++returned_;
         return true;
     }
@@ -427,13 +454,11 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
 }
 
 SortLess LessByText(std::size_t offset, std::size_t capacity) {
-    return [offset, capacity](const char* a, const char* b) {
-        auto text = [&](const char* r) {
-            std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(r[offset]), capacity);
-            return std::string_view(r + offset + 1, n);
-        };
-        return text(a) < text(b);
-    };
+    SortLess less;
+    less.text_ = true;
+    less.offset_ = offset;
+    less.capacity_ = capacity;
+    return less;
 }
 
 }  // namespace zido

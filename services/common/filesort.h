@@ -33,12 +33,15 @@
 // succeeded.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/os/files.h"
@@ -86,9 +89,55 @@ struct SortResult {
     bool ok() const { return status == kSortOk; }
 };
 
-// less(a, b): record a must come strictly before record b (equal keys give
-// false). Each points at recordSize bytes.
-using SortLess = std::function<bool(const char* a, const char* b)>;
+// The comparison of a sort: less(a, b) is true when record a must come
+// strictly before record b (equal keys give false); each points at
+// recordSize bytes. Any such function makes one. LessByText makes one that
+// also gives the sort the first 8 bytes of every record's key as a number
+// whose order agrees with the comparison, so that the sort orders most
+// records by those numbers alone and compares whole keys only where they
+// tie; the order is the same either way.
+class SortLess {
+public:
+    SortLess() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, SortLess> &&
+                 std::is_invocable_r_v<bool, const F&, const char*, const char*>)
+    SortLess(F less) : less_(std::move(less)) {}
+
+    bool operator()(const char* a, const char* b) const { return text_ ? TextLess(a, b) : less_(a, b); }
+
+    // Below 0 when a comes before b, above 0 when b comes before a, 0 for
+    // equal keys.
+    int Compare(const char* a, const char* b) const {
+        if (text_) return Text(a).compare(Text(b));
+        return less_(a, b) ? -1 : less_(b, a) ? 1 : 0;
+    }
+
+    // The first 8 bytes of the record's key, big-endian, zeros after a short
+    // key; 0 for every record when the comparison has no key of its own.
+    // prefix(a) < prefix(b) means less(a, b); equal prefixes decide nothing.
+    std::uint64_t Prefix(const char* record) const {
+        if (!text_) return 0;
+        const std::string_view t = Text(record);
+        unsigned char bytes[8] = {};
+        std::memcpy(bytes, t.data(), std::min<std::size_t>(t.size(), 8));
+        std::uint64_t v = 0;
+        for (unsigned char b : bytes) v = v << 8 | b;
+        return v;
+    }
+
+private:
+    friend SortLess LessByText(std::size_t offset, std::size_t capacity);
+
+    std::string_view Text(const char* r) const {
+        return {r + offset_ + 1, std::min<std::size_t>(static_cast<unsigned char>(r[offset_]), capacity_)};
+    }
+    bool TextLess(const char* a, const char* b) const { return Text(a) < Text(b); }
+
+    std::function<bool(const char*, const char*)> less_;
+    bool text_ = false;  // the length-prefixed text at offset_ is the key
+    std::size_t offset_ = 0, capacity_ = 0;
+};
 
 class tSrtRecord;
 using SortProducer = std::function<void(tSrtRecord&)>;
@@ -142,7 +191,9 @@ private:
     void EraseWorkFile();
     std::size_t RunsPerMerge() const;
     std::size_t MergeBlockRecords(std::size_t runs) const;
-    char* RecordAt(std::uint32_t i) { return buffer_.data() + static_cast<std::size_t>(i) * size_; }
+    char* RecordAt(std::uint32_t i) const {
+        return blocks_[i >> block_shift_].get() + static_cast<std::size_t>(i & block_mask_) * size_;
+    }
 
     enum class Phase { Input, MemoryOutput, MergeOutput, Finished };
 
@@ -155,9 +206,22 @@ private:
 
     std::int64_t count_ = 0;     // records counted
     std::int64_t returned_ = 0;  // records handed out
-    std::vector<char> buffer_;   // the records of the current run, in the order added
+    // The records of the current run, in the order added, in blocks of
+    // block_mask_ + 1 records: the buffer grows with the records without
+    // moving them, so that a small sort never takes the whole budget, and
+    // the next run reuses the blocks.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    unsigned block_shift_ = 0;
+    std::uint32_t block_mask_ = 0;
     std::uint32_t in_run_ = 0;
-    std::vector<std::uint32_t> index_;  // the order of the current run
+    // The order of the current run, one word per record: the leading bits
+    // of its key prefix above its place in the buffer (the low index_bits_
+    // bits).
+    std::vector<std::uint64_t> order_;
+    unsigned index_bits_ = 0;
+    std::uint32_t IndexOf(std::uint64_t entry) const {
+        return static_cast<std::uint32_t>(entry & ((std::uint64_t{1} << index_bits_) - 1));
+    }
 
     std::string work_name_;  // program path of the work file
     std::string work_host_;

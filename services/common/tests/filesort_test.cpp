@@ -404,6 +404,68 @@ TEST_F(FileSort, WritesWhatTheOutputMakesOfEachRecord) {
     EXPECT_EQ(Read("ORDER.WRK"), std::string(reinterpret_cast<const char*>(want), sizeof want));
 }
 
+// The order every sort had before key prefixes: one run of all the records,
+// the index filled backwards for the program's order of equal keys, then
+// stably sorted by the comparison alone.
+std::vector<std::int32_t> ReferenceOrder(const std::vector<Rec>& in, const SortLess& less, EqualKeys equal) {
+    std::vector<std::uint32_t> index(in.size());
+    for (std::uint32_t i = 0; i < index.size(); ++i)
+        index[i] = equal == EqualKeys::LastAddedFirst ? static_cast<std::uint32_t>(index.size()) - 1 - i : i;
+    auto at = [&](std::uint32_t i) { return reinterpret_cast<const char*>(&in[i]); };
+    std::stable_sort(index.begin(), index.end(), [&](std::uint32_t a, std::uint32_t b) { return less(at(a), at(b)); });
+    std::vector<std::int32_t> seqs;
+    for (std::uint32_t i : index) seqs.push_back(std::int32_t{in[i].seq});
+    return seqs;
+}
+
+// Keys that share their first 8 bytes and more, hold zero and high bytes, and
+// carry length bytes beyond the capacity: most comparisons fall past the prefix.
+std::vector<Rec> TiedPrefixRecs(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    const std::string stems[] = {"", "ABCDEFG", "ABCDEFGH", std::string("ABC\0\0\0\0\0", 8)};
+    std::vector<Rec> v;
+    for (int i = 0; i < n; ++i) {
+        std::string key = stems[rng() % 4];
+        for (int k = static_cast<int>(rng() % 4); k > 0; --k) key += "A\0\xFF\x8A"[rng() % 4];
+        key.resize(std::min<std::size_t>(key.size(), 10));
+        Rec r = MakeRec(key, i);
+        if (rng() % 8 == 0) reinterpret_cast<unsigned char*>(&r)[0] = static_cast<unsigned char>(11 + rng() % 200);
+        v.push_back(r);
+    }
+    return v;
+}
+
+TEST_F(FileSort, KeepsTheOrderOfTheIndexSortForTiedKeyPrefixes) {
+    const std::vector<Rec> in = TiedPrefixRecs(3000, 7);
+    const SortLess text = LessByText(0, 10);
+    const struct {
+        const char* what;
+        SortLess less;
+    } comparisons[] = {
+        {"text key", text},
+        {"text key cut at 5", LessByText(0, 5)},
+        {"text key cut at 8", LessByText(0, 8)},
+        {"text key cut at 9", LessByText(0, 9)},
+        {"a function", SortLess([text](const char* a, const char* b) { return text(a, b); })},
+        {"descending", SortLess([text](const char* a, const char* b) { return text(b, a); })},
+    };
+    // Wholly in memory, many runs merged at once, several merge passes.
+    const SortParams layouts[] = {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97),
+                                  Params(64 * 1024, 50)};
+    for (const auto& c : comparisons) {
+        for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst}) {
+            const std::vector<std::int32_t> want = ReferenceOrder(in, c.less, equal);
+            for (SortParams p : layouts) {
+                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
+                p.equalKeys = equal;
+                Outcome o = Sort(in, p, c.less);
+                ASSERT_TRUE(o.result.ok()) << o.result.message;
+                EXPECT_EQ(o.seqs, want);
+            }
+        }
+    }
+}
+
 TEST(FileSortRules, TextsCompareByteByByteShorterFirst) {
     const struct {
         std::string a, b;
@@ -414,6 +476,8 @@ TEST(FileSortRules, TextsCompareByteByByteShorterFirst) {
         {"AB", "A", 10, false},      {"", "A", 10, true},            {"AB", "AB", 10, false},
         {"Z", "\x8A", 10, true},     {"a", "B", 10, false},          {"ABCX", "ABCD", 3, false},
         {"ABC", "ABCD", 3, false},   {"Žluť"_cp, "Zlut", 10, false},
+        {"ABCDEFGHI", "ABCDEFGHJ", 10, true}, {"ABCDEFGH", std::string("ABCDEFGH\0", 9), 10, true},
+        {std::string("AB\0", 3), "AB", 10, false}, {"ABCDEFGHI", "ABCDEFGHJ", 8, false},
     };
     for (const auto& c : cases) {
         // Two bytes before the text, then the length byte and the characters;
@@ -426,7 +490,16 @@ TEST(FileSortRules, TextsCompareByteByByteShorterFirst) {
             return r;
         };
         const SortLess cut = LessByText(2, c.capacity);
-        EXPECT_EQ(cut(record(c.a).data(), record(c.b).data()), c.less) << c.a << " < " << c.b;
+        const std::string a = record(c.a), b = record(c.b);
+        EXPECT_EQ(cut(a.data(), b.data()), c.less) << c.a << " < " << c.b;
+        EXPECT_EQ(cut.Compare(a.data(), b.data()) < 0, c.less) << c.a << " < " << c.b;
+        // The key prefixes never order two records against the comparison.
+        if (cut.Prefix(a.data()) < cut.Prefix(b.data())) {
+            EXPECT_TRUE(c.less) << c.a << " < " << c.b;
+        }
+        if (cut.Prefix(a.data()) > cut.Prefix(b.data())) {
+            EXPECT_FALSE(c.less) << c.a << " < " << c.b;
+        }
     }
 }
 
