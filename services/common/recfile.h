@@ -45,6 +45,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,7 @@ private:
     friend int RecFileCloseHandle(tRecFile&);
     friend int RecFileRecount(tRecFile&);
     friend int RecFileReadAt(tRecFile&, std::int32_t, void*);
+    friend int RecFileReadRun(tRecFile&, std::int32_t, std::span<char>, std::int32_t&);
     friend int RecFileWriteAt(tRecFile&, std::int32_t, const void*);
     friend int RecFileAppend(tRecFile&, const void*, std::int32_t&);
     friend void RecFileSeek(tRecFile&, std::int32_t);
@@ -120,6 +122,8 @@ private:
 
     void Fail(int code, std::string_view doing);
     void Flush();
+    // Fills the buffer from the current record on (RecFileRead).
+    void FillBuffer();
     void ReleaseLock();
     int OpenSharedHandle();
 
@@ -155,7 +159,7 @@ void RecFileRead(tRecFile& f, void* record);
 // Writes the buffer as the current record and moves on.
 void RecFileWrite(tRecFile& f, const void* record);
 // True when no record is left to read (count < current).
-bool RecFileEof(const tRecFile& f);
+inline bool RecFileEof(const tRecFile& f) { return f.count_ < f.current_; }
 // Closes and unlocks the file and writes the protocol line. Returns the
 // code of closing the file's handle (0 when it closed cleanly).
 int RecFileClose(tRecFile& f);
@@ -183,6 +187,10 @@ int RecFileRecount(tRecFile& f);
 // bytes); a record that is not whole in the file gives kErrHandleEof and
 // leaves the buffer as it was.
 int RecFileReadAt(tRecFile& f, std::int32_t n, void* record);
+// Reads the records from n (from 1) on straight from the file, as many
+// whole records as the buffer takes and the file holds, in one read:
+// records gets their number (0 at the end of the file).
+int RecFileReadRun(tRecFile& f, std::int32_t n, std::span<char> buffer, std::int32_t& records);
 // Writes record n (from 1) straight into the file.
 int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record);
 // Writes the record after the records in the file now (also those other
