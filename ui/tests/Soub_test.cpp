@@ -425,27 +425,30 @@ TEST_F(SoubTest, F3FindsTheNextRowThatHoldsTheText) {
 }
 
 // A record another station changes between two searches is seen by the
-// second, although the first read it ahead: the second search for the same
-// text finds the changed record.
+// second, although the first read it ahead: rows 2500 and 4000 hold the
+// text, the first search finds row 2500, station b writes the text into row
+// 2600, and the second search for the same text finds row 2600, not 4000.
 TEST_F(SoubTest, ASearchSeesARecordAnotherStationChangedAfterTheLastSearch) {
-    WriteRecords(Numbered(5000));
+    std::vector<tInsurer> records = Numbered(5000);
+    records[3999] = Insurer("00", "Pojišťovna 2500"_cp);
+    WriteRecords(records);
     TfZdravPoj a, b;
     a.Open("zdravpoj.dta", KeyOrderMode::Physical, 1);
     b.Open("zdravpoj.dta", KeyOrderMode::Physical, 1);
     rig.script.Key(FunctionKey(3))
-        .Type("ovna 3000")
+        .Type("ovna 2500")
         .Key(FunctionKey(3))
         .Then([&] {
-            EXPECT_EQ(a.Current(), 3000);
-            b.ReadRecord(3200);
-            b.rec.name = Insurer("", "Pojišťovna 3000"_cp).name;
-            b.WriteRecord(3200);
+            EXPECT_EQ(a.Current(), 2500);
+            b.ReadRecord(2600);
+            b.rec.name = Insurer("", "Pojišťovna 2500"_cp).name;
+            b.WriteRecord(2600);
         })
         .Key(FunctionKey(3))
         .Key(FunctionKey(3))
         .Key(kVkReturn);
     a.ShowModal();
-    EXPECT_EQ(a.GetCurrentRow(), 3200);
+    EXPECT_EQ(a.GetCurrentRow(), 2600);
     a.Finish();
     b.Finish();
 }

@@ -412,21 +412,23 @@ TEST_F(RecordTable, AScanNeverHidesAChangeFromTheNextScanOrFromAnEdit) {
         ASSERT_TRUE(a.Read(2, RecordBytes(before)));
         const tInsurer theirs = Insurer("02", "Od stanice B");
         ASSERT_TRUE(b.Write(2, RecordBytes(theirs)));
-        ASSERT_TRUE(b.Write(7, RecordBytes(theirs)));
         const tInsurer mine = Insurer("02", "Moje oprava");
         EXPECT_EQ(a.WriteIfUnchanged(2, RecordBytes(before), RecordBytes(mine)).error(),
                   std::string(kChangedByAnotherUser));
         ASSERT_TRUE(a.Write(5, RecordBytes(mine)));
         EXPECT_EQ(name_read(4), "Pojišťovna 4"_cp);
         EXPECT_EQ(name_read(5), "Moje oprava");
+        ASSERT_TRUE(b.Write(6, RecordBytes(theirs)));
     }
     tInsurer in_file{};
     ASSERT_TRUE(b.Read(2, RecordBytes(in_file)));
     EXPECT_EQ(CutBlanksRight(in_file.name.view()), "Od stanice B");
+    // The next scan goes on after the last row read, in the window the
+    // scan before read ahead.
     const tRecordTable::ReadAhead next = a.ReadInSequence();
-    for (int row = 1; row <= 7; ++row) name_read(row);
+    EXPECT_EQ(name_read(6), "Od stanice B");
+    EXPECT_EQ(name_read(7), "Pojišťovna 7"_cp);
     EXPECT_EQ(name_read(2), "Od stanice B");
-    EXPECT_EQ(name_read(7), "Od stanice B");
     a.Close();
     b.Close();
 }
