@@ -30,11 +30,19 @@ std::string LogName(const std::string& name) {
     return n;
 }
 
-// Copies one record out of the buffer. Most records are short, and for them
-// the call of the library's copy costs more than the copy itself: records of
-// 16 to 64 bytes are copied here in pieces of 16 bytes (the last piece
-// overlapping), the others by the library.
-void CopyRecord(void* to, const char* from, std::size_t n) {
+std::string Count6(std::int32_t n) { return RealStr(Real48(static_cast<long double>(n)), 6, 0); }
+
+void OpenFailure(int code, const std::string& path) {
+    ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + " při otevírání "_cp + path);
+}
+
+}  // namespace
+
+// Most records are short, and for them the call of the library's copy
+// costs more than the copy itself: records of 16 to 64 bytes are copied here
+// in pieces of 16 bytes (the last piece overlapping), the others by the
+// library.
+void recfile_detail::CopyRecord(void* to, const char* from, std::size_t n) {
     if (n < 16 || n > 64) {
         std::memcpy(to, from, n);
         return;
@@ -43,14 +51,6 @@ void CopyRecord(void* to, const char* from, std::size_t n) {
     for (std::size_t at = 0; at + 16 < n; at += 16) std::memcpy(out + at, from + at, 16);
     std::memcpy(out + n - 16, from + n - 16, 16);
 }
-
-std::string Count6(std::int32_t n) { return RealStr(Real48(static_cast<long double>(n)), 6, 0); }
-
-void OpenFailure(int code, const std::string& path) {
-    ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + " při otevírání "_cp + path);
-}
-
-}  // namespace
 
 tRecFile::~tRecFile() {
     if (!IsOpen() && !shared_) return;
@@ -165,18 +165,6 @@ void tRecFile::FillBuffer() {
         buffer_records_ = 0;
         Fail(rc, " při čtení "_cp);
     }
-}
-
-void RecFileRead(tRecFile& f, void* record) {
-    // A record in the buffer is a plain copy, so reading in order costs one
-    // read of the file per buffer.
-    std::int64_t k = std::int64_t{f.current_} - 1 - f.buffer_first_;
-    if (k < 0 || k >= f.buffer_records_) [[unlikely]] {
-        f.FillBuffer();
-        k = 0;
-    }
-    CopyRecord(record, f.buffer_.data() + k * f.record_size_, static_cast<std::size_t>(f.record_size_));
-    ++f.current_;
 }
 
 void RecFileWrite(tRecFile& f, const void* record) {

@@ -154,8 +154,23 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
 // Goes to record n (from 1). This and the three below are for the modes
 // above; in the shared use they end the action.
 void RecFileSeek(tRecFile& f, std::int32_t n);
+namespace recfile_detail {
+// Copies one record (n bytes) out of the file's buffer.
+void CopyRecord(void* to, const char* from, std::size_t n);
+}  // namespace recfile_detail
+
 // Reads the current record into the buffer (recordSize bytes) and moves on.
-void RecFileRead(tRecFile& f, void* record);
+// A record in the file's buffer is a plain copy, so reading in order costs
+// one read of the file per buffer.
+inline void RecFileRead(tRecFile& f, void* record) {
+    std::int64_t k = std::int64_t{f.current_} - 1 - f.buffer_first_;
+    if (k < 0 || k >= f.buffer_records_) [[unlikely]] {
+        f.FillBuffer();
+        k = 0;
+    }
+    recfile_detail::CopyRecord(record, f.buffer_.data() + k * f.record_size_, static_cast<std::size_t>(f.record_size_));
+    ++f.current_;
+}
 // Writes the buffer as the current record and moves on.
 void RecFileWrite(tRecFile& f, const void* record);
 // True when no record is left to read (count < current).
