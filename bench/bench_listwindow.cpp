@@ -1,15 +1,20 @@
 // A record-file list window over a file of 1,000,000 records of 28 bytes:
 // the open (set-up and finish), the End key, and a search with F3 for a text
 // in the last rows, which starts after the last row and so reads the whole
-// list once before it finds the row.
+// list once before it finds the row; beside it the same text work for every
+// row over reads of the file in pieces of about 64 KB, the floor of the
+// search.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/forms/keys.h"
@@ -17,9 +22,11 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
+#include "services/common/text.h"
 #include "bench/bench_folders.h"
 #include "services/pstr.h"
 #include "services/records/RecordFields.h"
+#include "services/records/SoubFields.h"
 #include "ui/soub/Soub.h"
 
 namespace {
@@ -137,5 +144,50 @@ void BM_SearchInTheLastRows(benchmark::State& state) {
     zido::ResetKeyFiles();
 }
 BENCHMARK(BM_SearchInTheLastRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The search's floor: rows 1 .. 999,990 read in pieces of whole records of
+// about 64 KB, each row's text made as the search makes it (the columns as
+// the list shows them, each followed by a blank, without diacritics in upper
+// case) and searched for the same text.
+void BM_SearchOverBlockReads(benchmark::State& state) {
+    Folders& folders = Data();
+    std::vector<zido::tSoubField> fields;
+    for (const zido::RecordField& f : kInsurerFields) fields.push_back(zido::MakeSoubField(f));
+    const std::string wanted = zido::UpperCz(zido::StripDiacritics("Pojistovna 999990"));
+    const std::string path = (folders.root / "data" / "zdravpoj.dta").string();
+    std::vector<char> piece(64 * 1024 / sizeof(tInsurer) * sizeof(tInsurer));
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) std::abort();
+        int found = 0, row = 0;
+        std::string text;
+        off_t at = 0;
+        ssize_t got = 0;
+        while (found == 0 && (got = ::pread(fd, piece.data(), piece.size(), at)) > 0) {
+            at += got;
+            for (ssize_t r = 0; r + static_cast<ssize_t>(sizeof(tInsurer)) <= got; r += sizeof(tInsurer)) {
+                ++row;
+                text.clear();
+                for (const std::string& column :
+                     zido::FormatRecordColumns(fields, {piece.data() + r, sizeof(tInsurer)})) {
+                    text += column;
+                    text += ' ';
+                }
+                text = zido::UpperCz(zido::StripDiacritics(text));
+                if (text.find(wanted) != std::string::npos) {
+                    found = row;
+                    break;
+                }
+            }
+        }
+        ::close(fd);
+        if (found != 999990) state.SkipWithError("the search did not find row 999,990");
+    }
+}
+BENCHMARK(BM_SearchOverBlockReads)->Unit(benchmark::kMillisecond);
 
 }  // namespace

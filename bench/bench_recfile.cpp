@@ -1,6 +1,9 @@
 // 1,000,000 records of 21 bytes written and read through tRecFile, beside a
-// plain sequential write and read of the same file with buffered stdio.
+// plain sequential write and read of the same file with buffered stdio, and
+// the sequential read beside read() in pieces of about 64 KB doing the same
+// copy of each record.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "services/common/paths.h"
 #include "services/common/recfile.h"
@@ -100,5 +104,32 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+// The floor of a sequential read: read() in pieces of whole records of about
+// 64 KB, each record copied out of the piece as RecFileRead copies it.
+void BM_ReadInPieces(benchmark::State& state) {
+    Folders folders;
+    WriteThroughRecFile(folders);
+    std::vector<char> piece(64 * 1024 / kSize * kSize);
+    for (auto _ : state) {
+        const int fd = ::open(folders.plain.c_str(), O_RDONLY);
+        if (fd < 0) std::abort();
+        Rec r;
+        long sum = 0;
+        ssize_t got = 0;
+        while ((got = ::read(fd, piece.data(), piece.size())) > 0) {
+            for (ssize_t at = 0; at + kSize <= got; at += kSize) {
+                std::memcpy(&r, piece.data() + at, kSize);
+                // The copy is made, as the caller's record is filled.
+                benchmark::DoNotOptimize(r);
+                sum += r.bytes[0];
+            }
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ReadInPieces)->Unit(benchmark::kMillisecond);
 
 }  // namespace

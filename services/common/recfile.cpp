@@ -47,6 +47,20 @@ int CutTo(const std::string& host, std::int64_t whole) {
 
 }  // namespace
 
+// Most records are short, and for them the call of the library's copy
+// costs more than the copy itself: records of 16 to 64 bytes are copied here
+// in pieces of 16 bytes (the last piece overlapping), the others by the
+// library.
+void recfile_detail::CopyRecord(void* to, const char* from, std::size_t n) {
+    if (n < 16 || n > 64) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    auto* out = static_cast<char*>(to);
+    for (std::size_t at = 0; at + 16 < n; at += 16) std::memcpy(out + at, from + at, 16);
+    std::memcpy(out + n - 16, from + n - 16, 16);
+}
+
 tRecFile::~tRecFile() {
     if (!IsOpen() && !shared_) return;
     try {
@@ -163,24 +177,19 @@ void RecFileSeek(tRecFile& f, std::int32_t n) {
     f.current_ = n;
 }
 
-void RecFileRead(tRecFile& f, void* record) {
-    RecFileSeek(f, f.current_);
-    const std::int64_t i = f.current_ - 1;
-    const std::size_t size = static_cast<std::size_t>(f.record_size_);
-    if (i < f.buffer_first_ || i >= f.buffer_first_ + f.buffer_records_) {
-        f.Flush();
-        std::size_t got = 0;
-        int rc = f.file_.ReadAt(i * f.record_size_, f.buffer_.data(), f.buffer_.size(), got);
-        f.buffer_first_ = i;
-        f.buffer_records_ = static_cast<std::int64_t>(got / size);
-        if (rc == os::kErrNone && f.buffer_records_ == 0) rc = os::kErrHandleEof;
-        if (rc != os::kErrNone) {
-            f.buffer_records_ = 0;
-            f.Fail(rc, " při čtení "_cp);
-        }
+void tRecFile::FillBuffer() {
+    RecFileSeek(*this, current_);
+    const std::int64_t i = current_ - 1;
+    Flush();
+    std::size_t got = 0;
+    int rc = file_.ReadAt(i * record_size_, buffer_.data(), buffer_.size(), got);
+    buffer_first_ = i;
+    buffer_records_ = static_cast<std::int64_t>(got / static_cast<std::size_t>(record_size_));
+    if (rc == os::kErrNone && buffer_records_ == 0) rc = os::kErrHandleEof;
+    if (rc != os::kErrNone) {
+        buffer_records_ = 0;
+        Fail(rc, " při čtení "_cp);
     }
-    std::memcpy(record, f.buffer_.data() + (i - f.buffer_first_) * size, size);
-    ++f.current_;
 }
 
 void RecFileWrite(tRecFile& f, const void* record) {
@@ -200,8 +209,6 @@ void RecFileWrite(tRecFile& f, const void* record) {
     f.dirty_ = true;
     ++f.current_;
 }
-
-bool RecFileEof(const tRecFile& f) { return f.count_ < f.current_; }
 
 int RecFileClose(tRecFile& f) {
     if (!f.IsOpen() && !f.shared_) return os::kErrNone;
@@ -316,6 +323,18 @@ int RecFileReadAt(tRecFile& f, std::int32_t n, void* record) {
     f.buffer_.resize(size);
     if (int rc = f.file_.ReadRecord(std::int64_t{n} - 1, f.buffer_.data(), size)) return rc;
     std::memcpy(record, f.buffer_.data(), size);
+    return os::kErrNone;
+}
+
+int RecFileReadRun(tRecFile& f, std::int32_t n, std::span<char> buffer, std::int32_t& records) {
+    records = 0;
+    if (!f.shared_ || !f.IsOpen() || f.record_size_ < 1) return os::kErrInvalidHandle;
+    if (n < 1) return os::kErrHandleEof;
+    const auto size = static_cast<std::size_t>(f.record_size_);
+    std::size_t got = 0;
+    const std::size_t want = buffer.size() / size * size;
+    if (int rc = f.file_.ReadAt((std::int64_t{n} - 1) * f.record_size_, buffer.data(), want, got)) return rc;
+    records = static_cast<std::int32_t>(got / size);
     return os::kErrNone;
 }
 

@@ -53,6 +53,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,7 @@ private:
     friend int RecFileCloseHandle(tRecFile&);
     friend int RecFileRecount(tRecFile&);
     friend int RecFileReadAt(tRecFile&, std::int32_t, void*);
+    friend int RecFileReadRun(tRecFile&, std::int32_t, std::span<char>, std::int32_t&);
     friend int RecFileWriteAt(tRecFile&, std::int32_t, const void*);
     friend int RecFileAppend(tRecFile&, const void*, std::int32_t&);
     friend void RecFileSeek(tRecFile&, std::int32_t);
@@ -128,6 +130,8 @@ private:
 
     void Fail(int code, std::string_view doing);
     void Flush();
+    // Fills the buffer from the current record on (RecFileRead).
+    void FillBuffer();
     void ReleaseLock();
     int OpenSharedHandle();
 
@@ -158,12 +162,27 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
 // Goes to record n (from 1). This and the three below are for the modes
 // above; in the shared use they end the action.
 void RecFileSeek(tRecFile& f, std::int32_t n);
+namespace recfile_detail {
+// Copies one record (n bytes) out of the file's buffer.
+void CopyRecord(void* to, const char* from, std::size_t n);
+}  // namespace recfile_detail
+
 // Reads the current record into the buffer (recordSize bytes) and moves on.
-void RecFileRead(tRecFile& f, void* record);
+// A record in the file's buffer is a plain copy, so reading in order costs
+// one read of the file per buffer.
+inline void RecFileRead(tRecFile& f, void* record) {
+    std::int64_t k = std::int64_t{f.current_} - 1 - f.buffer_first_;
+    if (k < 0 || k >= f.buffer_records_) [[unlikely]] {
+        f.FillBuffer();
+        k = 0;
+    }
+    recfile_detail::CopyRecord(record, f.buffer_.data() + k * f.record_size_, static_cast<std::size_t>(f.record_size_));
+    ++f.current_;
+}
 // Writes the buffer as the current record and moves on.
 void RecFileWrite(tRecFile& f, const void* record);
 // True when no record is left to read (count < current).
-bool RecFileEof(const tRecFile& f);
+inline bool RecFileEof(const tRecFile& f) { return f.count_ < f.current_; }
 // Closes and unlocks the file and writes the protocol line. Returns the
 // code of closing the file's handle (0 when it closed cleanly).
 int RecFileClose(tRecFile& f);
@@ -191,6 +210,10 @@ int RecFileRecount(tRecFile& f);
 // bytes); a record that is not whole in the file gives kErrHandleEof and
 // leaves the buffer as it was.
 int RecFileReadAt(tRecFile& f, std::int32_t n, void* record);
+// Reads the records from n (from 1) on straight from the file, as many
+// whole records as the buffer takes and the file holds, in one read:
+// records gets their number (0 at the end of the file).
+int RecFileReadRun(tRecFile& f, std::int32_t n, std::span<char> buffer, std::int32_t& records);
 // Writes record n (from 1) straight into the file.
 int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record);
 // Writes the record after the records in the file now (also those other

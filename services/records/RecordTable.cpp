@@ -21,6 +21,8 @@ constexpr std::size_t kCounterKeyCut = 8;
 // Characters of a lock table entry's name.
 constexpr std::size_t kLockNameWidth = 12;
 constexpr int kErrInvalidParameter = 87;
+// The read-ahead window's size: one read of the file for a scan's next rows.
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
 // The list's use of its file: a read lock for the whole use, the file made
 // empty when missing or shorter than 2 bytes, no protocol lines.
@@ -41,6 +43,7 @@ std::string RecordFileError(std::string_view doing, std::string_view file, int c
 std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& setup) {
     std::vector<Status> failures;
     if (InUse()) failures = Close();
+    DropReadAhead();
     file_name_ = std::string(fileName.substr(0, kFileNameCut));
     full_path_.clear();
     idx_path_.clear();
@@ -91,6 +94,7 @@ std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& s
 
 std::vector<Status> tRecordTable::Close() {
     std::vector<Status> failures;
+    DropReadAhead();
     if (update_locked_) UnlockForUpdate();
     if (mode_ == KeyOrderMode::Kept && !idx_path_.empty()) {
         if (int rc = WriteWholeFile(idx_path_, key_order_.Encode()))
@@ -107,6 +111,7 @@ std::vector<Status> tRecordTable::Close() {
 std::vector<Status> tRecordTable::Reopen() {
     std::vector<Status> failures;
     if (!InUse()) return failures;
+    DropReadAhead();
     const RecFileReopened r = RecFileReopen(file_);
     if (r.closed) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.closed), r.closed));
     if (r.opened) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.opened), r.opened));
@@ -117,12 +122,14 @@ std::vector<Status> tRecordTable::Reopen() {
 }
 
 Status tRecordTable::Detach() {
+    DropReadAhead();
     if (!IsOpen()) return {};
     if (int rc = RecFileCloseHandle(file_)) return Status::Failed(FileError(" Soub: ", full_path_, rc), rc);
     return {};
 }
 
 std::int32_t tRecordTable::RecordsNow() {
+    DropReadAhead();
     if (IsOpen() && RecFileRecount(file_) == os::kErrNone) return file_.count();
     return IsOpen() ? 0 : count_;
 }
@@ -138,12 +145,37 @@ Status tRecordTable::Read(std::int32_t row, std::span<char> buffer) {
     // A record that is not whole in the file leaves the buffer as it was.
     const int rc = buffer.size() < static_cast<std::size_t>(record_size_)
                        ? kErrInvalidParameter
-                       : RecFileReadAt(file_, RecordOf(row), buffer.data());
+                       : ReadRecord(RecordOf(row), buffer.data());
     if (rc) return Status::Failed(FileError(" cte soubor: ", file_name_, rc), rc);
     return {};
 }
 
+int tRecordTable::ReadRecord(std::int32_t n, char* out) {
+    if (read_ahead_depth_ > 0 && record_size_ > 0) {
+        const auto size = static_cast<std::size_t>(record_size_);
+        // The next record of a run fills the window from itself on; a record
+        // read out of order is read alone and leaves the window as it is.
+        if (n == last_read_ + 1 && !(n > ahead_first_ && n <= ahead_first_ + ahead_records_)) {
+            ahead_.resize(std::max<std::size_t>(1, kReadAheadBytes / size) * size);
+            ahead_first_ = n - 1;
+            if (RecFileReadRun(file_, n, ahead_, ahead_records_) != os::kErrNone) ahead_records_ = 0;
+        }
+        last_read_ = n;
+        if (n > ahead_first_ && n <= ahead_first_ + ahead_records_) {
+            std::copy_n(ahead_.data() + static_cast<std::size_t>(n - 1 - ahead_first_) * size, size, out);
+            return os::kErrNone;
+        }
+    }
+    return RecFileReadAt(file_, n, out);
+}
+
+void tRecordTable::DropReadAhead() {
+    ahead_records_ = 0;
+    last_read_ = -1;
+}
+
 Status tRecordTable::Write(std::int32_t row, std::span<const char> record) {
+    DropReadAhead();
     const int rc = record.size() < static_cast<std::size_t>(record_size_)
                        ? kErrInvalidParameter
                        : RecFileWriteAt(file_, RecordOf(row), record.data());
@@ -212,6 +244,7 @@ Result<std::int32_t> tRecordTable::Append(std::span<const char> record) {
         ScopeExit unlock([&] {
             if (took) UnlockForUpdate();
         });
+        DropReadAhead();
         if (int rc = RecFileAppend(file_, record.data(), n))
             return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
         count_ = n;
@@ -228,6 +261,9 @@ Status tRecordTable::WriteIfUnchanged(std::span<const char> before, const Reread
     ScopeExit unlock([&] {
         if (took) UnlockForUpdate();
     });
+    // The reread goes to the file: the edit is compared with the record as
+    // it is there now, never with a record held by a scan.
+    DropReadAhead();
     const Result<std::span<const char>> now = reread();
     if (!now) return now.status();
     const std::span<const char> bytes = *now;

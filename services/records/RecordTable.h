@@ -131,6 +131,29 @@ public:
     // Writes the first RecordSize() bytes as the record of a row.
     Status Write(std::int32_t row, std::span<const char> record);
 
+    // ---- rows read in sequence ----
+    // A scan of rows (a search, an export) holds a ReadAhead while it reads:
+    // meanwhile Read takes records read one after another from a window of
+    // records read from the file at once (one read of about 64 KB) instead
+    // of one read each. Other reads go to the file as always. The window is
+    // dropped when the outermost ReadAhead ends and by the table's own
+    // writes, appends, open, reopen and close, and never serves the reread of
+    // an edit: outside a scan every read is fresh, so a record another
+    // station changed is seen by the next scan as by any read.
+    class [[nodiscard]] ReadAhead {
+    public:
+        explicit ReadAhead(tRecordTable& table) : table_(table) { ++table_.read_ahead_depth_; }
+        ~ReadAhead() {
+            if (--table_.read_ahead_depth_ == 0) table_.DropReadAhead();
+        }
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+    private:
+        tRecordTable& table_;
+    };
+    ReadAhead ReadInSequence() { return ReadAhead(*this); }
+
     // ---- the update lock ----
     // Taken around edits and appends by every station; true when granted.
     bool LockForUpdate();
@@ -197,6 +220,10 @@ private:
     // file is not open.
     std::int32_t RecordsNow();
     void BumpCounter();
+    // Record n into out: from the read-ahead window in a scan, else (and
+    // whenever the window cannot give it whole) straight from the file.
+    int ReadRecord(std::int32_t n, char* out);
+    void DropReadAhead();
 
     tRecFile file_;
     std::string file_name_;  // as given, at most 100 characters
@@ -211,6 +238,14 @@ private:
     std::int32_t counter_value_ = 0;
     bool update_locked_ = false;
     std::string update_lock_name_;
+    // The read-ahead: ReadAheads alive, the window of records
+    // ahead_first_ + 1 .. ahead_first_ + ahead_records_, and the record read
+    // last in the scan (a read of the next one fills the window from there).
+    int read_ahead_depth_ = 0;
+    std::vector<char> ahead_;
+    std::int32_t ahead_first_ = 0;
+    std::int32_t ahead_records_ = 0;
+    std::int32_t last_read_ = -1;
 };
 
 }  // namespace zido

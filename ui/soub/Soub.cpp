@@ -195,6 +195,13 @@ void TfSoub::ReopenFile() {
 
 int TfSoub::ReadBlock(int r, std::span<char> buffer) { return table_.Read(r, buffer).code(); }
 
+int TfSoub::FindNext(const std::string& text) {
+    // The search reads the rows one after another: the table reads them
+    // ahead in blocks for as long as the search runs.
+    const tRecordTable::ReadAhead scan = table_.ReadInSequence();
+    return TfRol::FindNext(text);
+}
+
 void TfSoub::ReadRecord(int n) { ReadRecordRaw(n); }
 
 void TfSoub::ReadRecordRaw(int n) {

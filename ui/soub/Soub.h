@@ -178,6 +178,7 @@ public:
     int RowToRecord(int row) override;
     int OrderToRecord(int row) override;
     void SetupGrid() override;
+    int FindNext(const std::string& text) override;
     void ReadRecord(int n) override;
     void ReadRow(int n) override;
     void WriteRecord(int n) override;

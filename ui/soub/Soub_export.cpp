@@ -31,6 +31,7 @@ void WriteExport(const std::string& name, const std::string& content) {
 
 std::vector<std::vector<std::string>> TfSoub::ExportRows() {
     std::vector<std::vector<std::string>> rows;
+    const tRecordTable::ReadAhead scan = table_.ReadInSequence();
     for (int n = 1; n <= RowCount; ++n) {
         if (MarkedCount > 0 && !IsRowMarked(n)) continue;
         // ReadRecord unscrambles, so personal fields are exported plain.

@@ -393,5 +393,65 @@ TEST_F(SoubTest, F3SearchesTheRecordsAndEndShowsTheLastPage) {
     w.Finish();
 }
 
+// The search reads the rows ahead in blocks of about 64 KB (2,340 rows of 28
+// bytes): the rows found are those read one by one, across a block's end too.
+TEST_F(SoubTest, F3FindsTheNextRowThatHoldsTheText) {
+    struct Case {
+        std::string name;
+        int start;  // the current row when F3 is pressed
+        std::string text;
+        int found;  // the current row after the search
+    };
+    const Case cases[] = {
+        {"the first row, after the last", 5000, "ovna 1", 1},
+        {"a middle row, in the second block", 1, "ovna 2500", 2500},
+        {"the last row", 1, "ovna 5000", 5000},
+        {"not found: the row stays", 1200, "ovna 6000", 1200},
+        {"past the last row to the first rows", 4000, "ovna 3999", 3999},
+        {"the text without blanks", 1, "POJISTOVNA2345", 2345},
+    };
+    WriteRecords(Numbered(5000));
+    for (const Case& c : cases) {
+        TfZdravPoj w;
+        // The window opens on the start row, not where the last case left it.
+        ParSet(kWindowKeyFile, "fZdravPoj Index", "");
+        w.Open("zdravpoj.dta", KeyOrderMode::Physical, c.start);
+        ASSERT_EQ(w.Current(), c.start) << c.name;
+        rig.script.Key(FunctionKey(3)).Type(c.text).Key(FunctionKey(3)).Key(kVkReturn);
+        w.ShowModal();
+        EXPECT_EQ(w.GetCurrentRow(), c.found) << c.name;
+        w.Finish();
+    }
+}
+
+// A record another station changes between two searches is seen by the
+// second, although the first read it ahead: rows 2500 and 4000 hold the
+// text, the first search finds row 2500, station b writes the text into row
+// 2600, and the second search for the same text finds row 2600, not 4000.
+TEST_F(SoubTest, ASearchSeesARecordAnotherStationChangedAfterTheLastSearch) {
+    std::vector<tInsurer> records = Numbered(5000);
+    records[3999] = Insurer("00", "Pojišťovna 2500"_cp);
+    WriteRecords(records);
+    TfZdravPoj a, b;
+    a.Open("zdravpoj.dta", KeyOrderMode::Physical, 1);
+    b.Open("zdravpoj.dta", KeyOrderMode::Physical, 1);
+    rig.script.Key(FunctionKey(3))
+        .Type("ovna 2500")
+        .Key(FunctionKey(3))
+        .Then([&] {
+            EXPECT_EQ(a.Current(), 2500);
+            b.ReadRecord(2600);
+            b.rec.name = Insurer("", "Pojišťovna 2500"_cp).name;
+            b.WriteRecord(2600);
+        })
+        .Key(FunctionKey(3))
+        .Key(FunctionKey(3))
+        .Key(kVkReturn);
+    a.ShowModal();
+    EXPECT_EQ(a.GetCurrentRow(), 2600);
+    a.Finish();
+    b.Finish();
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -363,6 +363,76 @@ TEST_F(RecordTable, AnEditOfARecordAnotherUserChangedIsRefused) {
     a.Close();
 }
 
+// A scan reads the rows ahead in blocks of about 64 KB (2,340 records of 28
+// bytes); what it reads is what reading each row alone gives: in order,
+// across a block's end, out of order, and at a last record that is not whole
+// (which leaves the buffer as it was).
+TEST_F(RecordTable, AScanReadsWhatEachRowReadAloneGives) {
+    const std::vector<tInsurer> records = Numbered(5000);
+    Write("data/zdravpoj.dta", Bytes(records) + std::string(10, 'x'));
+    std::vector<int> all(5000);
+    for (int row = 1; row <= 5000; ++row) all[row - 1] = row;
+    const std::vector<std::vector<int>> scans = {all, {4000, 10, 11, 12, 2341, 2342, 2343, 1}, {4998, 4999, 5000, 5001}};
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    for (const std::vector<int>& rows : scans) {
+        const tRecordTable::ReadAhead scan = table.ReadInSequence();
+        for (int row : rows) {
+            tInsurer got = Insurer("??", "unread");
+            const Status s = table.Read(row, RecordBytes(got));
+            if (row <= 5000) {
+                ASSERT_TRUE(s) << row;
+                EXPECT_EQ(Bytes({got}), Bytes({records[row - 1]})) << row;
+            } else {
+                EXPECT_EQ(s.code(), 38) << row;
+                EXPECT_EQ(CutBlanksRight(got.name.view()), "unread");
+            }
+        }
+    }
+    table.Close();
+}
+
+// Another station (table b) changes records while table a scans: the next
+// scan sees the change, a's own write is seen at once, and the reread of an
+// edit goes to the file, never to the records the scan read ahead.
+TEST_F(RecordTable, AScanNeverHidesAChangeFromTheNextScanOrFromAnEdit) {
+    WriteRecords(Numbered(3000));
+    tRecordTable a, b;
+    ASSERT_TRUE(a.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    ASSERT_TRUE(b.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    const auto name_read = [&](int row) {
+        tInsurer r{};
+        EXPECT_TRUE(a.Read(row, RecordBytes(r))) << row;
+        return CutBlanksRight(r.name.view());
+    };
+    tInsurer before{};
+    {
+        const tRecordTable::ReadAhead scan = a.ReadInSequence();
+        ASSERT_TRUE(a.Read(1, RecordBytes(before)));
+        ASSERT_TRUE(a.Read(2, RecordBytes(before)));
+        const tInsurer theirs = Insurer("02", "Od stanice B");
+        ASSERT_TRUE(b.Write(2, RecordBytes(theirs)));
+        const tInsurer mine = Insurer("02", "Moje oprava");
+        EXPECT_EQ(a.WriteIfUnchanged(2, RecordBytes(before), RecordBytes(mine)).error(),
+                  std::string(kChangedByAnotherUser));
+        ASSERT_TRUE(a.Write(5, RecordBytes(mine)));
+        EXPECT_EQ(name_read(4), "Pojišťovna 4"_cp);
+        EXPECT_EQ(name_read(5), "Moje oprava");
+        ASSERT_TRUE(b.Write(6, RecordBytes(theirs)));
+    }
+    tInsurer in_file{};
+    ASSERT_TRUE(b.Read(2, RecordBytes(in_file)));
+    EXPECT_EQ(CutBlanksRight(in_file.name.view()), "Od stanice B");
+    // The next scan goes on after the last row read, in the window the
+    // scan before read ahead.
+    const tRecordTable::ReadAhead next = a.ReadInSequence();
+    EXPECT_EQ(name_read(6), "Od stanice B");
+    EXPECT_EQ(name_read(7), "Pojišťovna 7"_cp);
+    EXPECT_EQ(name_read(2), "Od stanice B");
+    a.Close();
+    b.Close();
+}
+
 // Rows 1-3 were sorted when the file was last sorted; rows 4-5 were appended
 // since, as the counter in the data folder's "master.job" says.
 TEST_F(RecordTable, TheKeySearchCoversTheSortedRowsAndTheAppendedTail) {
