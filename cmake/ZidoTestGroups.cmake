@@ -1,7 +1,8 @@
-# Registers the cases of a GoogleTest program with CTest one test suite at a
-# time: each suite runs in one start of the program (--gtest_filter=Suite.*),
-# so that a program starts once per suite instead of once per case. A failing
-# run lists its failing cases by name ("[  FAILED  ] Suite.Case").
+# Registers the cases of a GoogleTest program with CTest a group of test
+# suites at a time: each group runs in one start of the program
+# (--gtest_filter=A.*:B.*:...), so that a program starts once per group
+# instead of once per case. A failing run lists its failing cases by name
+# ("[  FAILED  ] Suite.Case").
 #
 # Run by CMake after each link of the program:
 #   cmake -D TEST_EXECUTABLE=... -D TEST_NAME=... -D WORKING_DIR=...
@@ -22,18 +23,46 @@ endif()
 # case lines are indented.
 string(REPLACE ";" "" listing "${listing}")
 string(REGEX MATCHALL "(^|\n)[^ \n][^.\n]*\\." suites "${listing}")
+# Suites are run a few at a time (one program start for each group of
+# that many suites): a sanitizer-built program takes about half a
+# second to start, which outweighs most suites' own work.
+set(suites_per_group 6)
 set(script "")
 set(seen "")
 foreach(suite IN LISTS suites)
   string(REGEX REPLACE "^\n" "" suite "${suite}")
   string(REGEX REPLACE "\\.$" "" suite "${suite}")
-  if(suite IN_LIST seen)
-    continue()
+  if(NOT suite IN_LIST seen)
+    list(APPEND seen "${suite}")
   endif()
-  list(APPEND seen "${suite}")
-  set(name "${TEST_NAME}:${suite}")
-  string(APPEND script
-    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300)\n")
+endforeach()
+
+set(group "")
+set(filter "")
+list(LENGTH seen total)
+set(index 0)
+foreach(suite IN LISTS seen)
+  math(EXPR index "${index} + 1")
+  list(APPEND group "${suite}")
+  if(filter STREQUAL "")
+    set(filter "${suite}.*")
+  else()
+    string(APPEND filter ":${suite}.*")
+  endif()
+  list(LENGTH group size)
+  if(size EQUAL suites_per_group OR index EQUAL total)
+    list(GET group 0 first)
+    list(GET group -1 last)
+    if(size EQUAL 1)
+      set(name "${TEST_NAME}:${first}")
+    else()
+      set(name "${TEST_NAME}:${first}..${last}")
+    endif()
+    string(APPEND script
+      "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] --gtest_brief=1)\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300)\n")
+    set(group "")
+    set(filter "")
+  endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")
