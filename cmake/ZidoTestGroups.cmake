@@ -20,9 +20,9 @@ if(NOT result EQUAL 0)
 endif()
 
 # Suite lines start in the first column ("Suite." or "Prefix/Suite.  # ...");
-# case lines are indented.
+# case lines are indented; the line gtest_main prints first is neither.
 string(REPLACE ";" "" listing "${listing}")
-string(REGEX MATCHALL "(^|\n)[^ \n][^.\n]*\\." suites "${listing}")
+string(REGEX MATCHALL "(^|\n)[A-Za-z_][A-Za-z0-9_/]*\\.[ \n]" suites "${listing}")
 # Suites are run a few at a time (one program start for each group of
 # that many suites): a sanitizer-built program takes about half a
 # second to start, which outweighs most suites' own work.
@@ -31,7 +31,7 @@ set(script "")
 set(seen "")
 foreach(suite IN LISTS suites)
   string(REGEX REPLACE "^\n" "" suite "${suite}")
-  string(REGEX REPLACE "\\.$" "" suite "${suite}")
+  string(REGEX REPLACE "\\.[ \n]$" "" suite "${suite}")
   if(NOT suite IN_LIST seen)
     list(APPEND seen "${suite}")
   endif()
