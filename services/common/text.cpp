@@ -5,35 +5,14 @@
 #include <cstdint>
 #include <utility>
 
+#include "services/bytemap.h"
 #include "services/cp.h"
 
 namespace zido {
 
 namespace {
 
-using ByteMap = std::array<unsigned char, 256>;
-
-constexpr unsigned char U8(char c) { return static_cast<unsigned char>(c); }
-
-constexpr ByteMap IdentityMap() {
-    ByteMap m{};
-    for (int b = 0; b < 256; ++b) m[b] = static_cast<unsigned char>(b);
-    return m;
-}
-
-// An identity map with the listed bytes replaced.
-template <std::size_t N>
-constexpr ByteMap MapOf(const std::pair<char, char> (&rows)[N]) {
-    ByteMap m = IdentityMap();
-    for (const auto& [from, to] : rows) m[U8(from)] = U8(to);
-    return m;
-}
-
-std::string Apply(std::string_view text, const ByteMap& map) {
-    std::string out(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(map[U8(text[i])]);
-    return out;
-}
+using namespace bytemap;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
