@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/common/message.h"
+#include "services/common/message_capture.h"
 #include "services/common/startup.h"
 
 namespace zido::testing {

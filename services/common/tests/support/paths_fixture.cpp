@@ -13,6 +13,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 
