@@ -4,7 +4,8 @@
 # its sub-folders) goes into it, and so do the .cpp files of the unit folders
 # named in UNITS (a window unit of several files is a folder of its own, but
 # it belongs to its layer's library). The folder's tests/*.cpp become the
-# test program <name>_tests, whose cases are registered with CTest one by one.
+# test program <name>_tests, whose cases are registered with CTest one by one;
+# it links the shared test fixtures (common_testing) once they are defined.
 function(zido_library name)
   cmake_parse_arguments(ZL "" "" "UNITS;DEPS;TEST_DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -24,6 +25,9 @@ function(zido_library name)
     if(_tests)
       add_executable(${name}_tests ${_tests})
       target_link_libraries(${name}_tests PRIVATE ${name} ${ZL_TEST_DEPS} GTest::gmock GTest::gtest_main)
+      if(TARGET common_testing)
+        target_link_libraries(${name}_tests PRIVATE common_testing)
+      endif()
       zido_test_groups(${name}_tests)
     endif()
   endif()

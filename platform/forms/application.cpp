@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/forms/event_router.h"
+#include "platform/forms/form.h"
 #include "platform/forms/script_front_end.h"
 #include "platform/forms/screen_painter.h"
 #include "platform/forms/timer.h"

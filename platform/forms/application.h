@@ -12,15 +12,19 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/forms/form.h"
+#include "platform/forms/form_layout.h"
 #include "platform/forms/front_end.h"
+#include "platform/forms/modal_result.h"
 
 namespace zido::forms {
 
 class EventRouter;
+class Form;
 
 class Application {
 public:

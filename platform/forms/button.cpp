@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/canvas.h"
+#include "platform/forms/form.h"
 
 namespace zido::forms {
 

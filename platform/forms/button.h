@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/forms/button_control.h"
-#include "platform/forms/form.h"
+#include "platform/forms/modal_result.h"
 
 namespace zido::forms {
 

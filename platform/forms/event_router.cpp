@@ -2,6 +2,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
+#include "platform/forms/form.h"
 #include "platform/forms/popup_menu.h"
 
 namespace zido::forms {

@@ -13,11 +13,10 @@
 
 #include "platform/forms/container.h"
 #include "platform/forms/form_layout.h"
+#include "platform/forms/modal_result.h"
 
 namespace zido::forms {
 
-// The end code of a modal form; kNone while it runs.
-enum class ModalResult { kNone = 0, kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 // What closing does with a form: hide it, or keep it open (kNone).
 enum class CloseAction { kNone, kHide };
 // How a control came to the focus.

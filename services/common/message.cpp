@@ -5,6 +5,7 @@
 
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/message_capture.h"
 #include "services/common/text.h"
 
 namespace zido {

@@ -3,13 +3,13 @@
 // Every message the shared services show goes through ShowMessage. By
 // default the text is written to the standard error stream in UTF-8; the
 // window model registers its message box under handover::kMessageSink, and a
-// test registers a capture to read what a person would have seen.
+// test registers a capture (message_capture.h) to read what a person would
+// have seen.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "services/common/Handover.h"
 
@@ -24,21 +24,5 @@ using MessageSink = std::function<void(std::string_view)>;
 namespace handover {
 inline constexpr Handover<void(std::string_view text)> kMessageSink{"ShowMessage.Sink"};
 }
-
-// Collects every message shown while it lives (tests); the receiver in
-// force before comes back when it ends.
-class ScopedMessageCapture {
-public:
-    ScopedMessageCapture();
-    ~ScopedMessageCapture();
-    ScopedMessageCapture(const ScopedMessageCapture&) = delete;
-    ScopedMessageCapture& operator=(const ScopedMessageCapture&) = delete;
-    const std::vector<std::string>& messages() const { return messages_; }
-    void clear() { messages_.clear(); }
-
-private:
-    std::vector<std::string> messages_;
-    MessageSink previous_;
-};
 
 }  // namespace zido

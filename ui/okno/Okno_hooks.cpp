@@ -8,6 +8,7 @@
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
+#include "ui/base/Manual.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/okno/Okno.h"
 #include "ui/dialogs/Vyber_.h"

@@ -45,7 +45,6 @@
 #include "services/common/Handover.h"
 #include "services/real48.h"
 #include "ui/base/Look.h"
-#include "ui/base/Manual.h"
 
 namespace zido {
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/forms/form.h"
 #include "platform/forms/tests/rig.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"

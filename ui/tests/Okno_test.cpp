@@ -22,6 +22,7 @@
 #include "services/real48.h"
 #include "services/record.h"
 #include "ui/base/Handovers.h"
+#include "ui/base/Manual.h"
 #include "ui/rol/rol.h"
 #include "ui/tests/dialog_fixture.h"
 

@@ -8,6 +8,7 @@
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/tests/rig.h"
 #include "ui/base/ColorButton.h"
 

@@ -9,6 +9,7 @@
 
 #include "services/common/numbers.h"
 #include "services/cp.h"
+#include "ui/base/Manual.h"
 #include "ui/tests/dialog_fixture.h"
 
 namespace zido {

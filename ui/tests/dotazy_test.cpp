@@ -12,6 +12,7 @@
 #include "platform/forms/edit.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
+#include "ui/base/Manual.h"
 #include "ui/tests/dialog_fixture.h"
 
 namespace zido {

@@ -9,6 +9,7 @@
 #include "platform/forms/keys.h"
 #include "rol_list.h"
 #include "services/cp.h"
+#include "ui/base/Manual.h"
 
 namespace zido::testing {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/forms/check_box.h"
 #include "services/cp.h"
+#include "ui/base/Manual.h"
 #include "ui/tests/dialog_fixture.h"
 
 namespace zido {

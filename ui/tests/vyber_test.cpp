@@ -1,6 +1,7 @@
 // The choice list: its rules as plain functions, and the window through the
 // script front end.
 #include "ui/dialogs/Vyber_.h"
+#include "ui/base/Manual.h"
 #include "ui/tests/dialog_support.h"
 
 #include <gtest/gtest.h>

@@ -18,6 +18,7 @@
 #include "ui/base/Handovers.h"
 #include "app/shell/Prog_rules.h"
 #include "app/shell/tests/prog_fixture.h"
+#include "ui/base/Manual.h"
 
 namespace zido {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/forms/check_box.h"
 #include "platform/forms/combo_box.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/memo.h"
 #include "platform/forms/progress_bar.h"
 #include "platform/forms/radio_button.h"

@@ -7,6 +7,7 @@
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/string_grid.h"
 #include "rig.h"

@@ -5,6 +5,7 @@
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/label.h"
 #include "platform/forms/progress_bar.h"
 #include "platform/forms/string_grid.h"

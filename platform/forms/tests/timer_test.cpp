@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/timer.h"
+#include "platform/forms/form.h"
 #include "rig.h"
 
 namespace zido::forms {

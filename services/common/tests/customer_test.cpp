@@ -1,5 +1,6 @@
 #include "services/common/customer.h"
 
+#include "services/common/jobstore.h"
 #include "services/common/tests/paths_fixture.h"
 
 namespace zido {

@@ -15,6 +15,7 @@
 
 #include "platform/os/files.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 #include "services/pstr.h"

@@ -4,6 +4,7 @@
 
 #include "platform/os/clock.h"
 #include "services/common/jobstore.h"
+#include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"

@@ -10,6 +10,7 @@
 #include "platform/os/clock.h"
 #include "services/common/Error.h"
 #include "services/common/locks.h"
+#include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"

@@ -3,7 +3,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
-#include "services/common/message.h"
+#include "services/common/message_capture.h"
 
 #include <gtest/gtest.h>
 

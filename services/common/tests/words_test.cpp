@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "services/common/jobstore.h"
 #include "services/cp.h"
 
 namespace zido {
