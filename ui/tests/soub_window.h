@@ -19,6 +19,7 @@
 #include "services/common/locks.h"
 #include "services/common/scramble.h"
 #include "services/common/startup.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -183,39 +184,8 @@ protected:
 
     // Another station (user 02) in the lock table of the data folder: its
     // entry, and its marker held open while it works.
-    void OtherStationHolds(const std::string& name, char mode) {
-        other_marker_.emplace();
-        ASSERT_EQ(other_marker_->Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
-        std::string table = Read("data/FOT.tab");
-        if (table.size() < 99 * sizeof(tLockEntry)) table.resize(99 * sizeof(tLockEntry), '\0');
-        for (std::size_t at = 0; at < table.size(); at += sizeof(tLockEntry)) {
-            tLockEntry e;
-            std::memcpy(&e, table.data() + at, sizeof e);
-            if (!e.name.empty() && e.name.view()[0] != ' ') continue;
-            std::string padded = UpperCz(name);
-            padded.resize(12, ' ');
-            e.name = padded;
-            e.owner = "02  ";
-            e.mode = std::string(1, mode);
-            std::memcpy(table.data() + at, &e, sizeof e);
-            break;
-        }
-        Write("data/FOT.tab", table);
-    }
-    // The other station lets go of everything.
-    void OtherStationEnds() {
-        std::string table = Read("data/FOT.tab");
-        for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
-            tLockEntry e;
-            std::memcpy(&e, table.data() + at, sizeof e);
-            if (e.owner.view() != "02  ") continue;
-            e.name = std::string(12, ' ');
-            e.owner = "    ";
-            e.mode = " ";
-            std::memcpy(table.data() + at, &e, sizeof e);
-        }
-        Write("data/FOT.tab", table);
-    }
+    void OtherStationHolds(const std::string& name, char mode) { other_.Holds(dir_ / "data", name, mode); }
+    void OtherStationEnds() { other_.Ends(dir_ / "data"); }
     // The used entries of the lock table as 'name|owner|mode'.
     std::vector<std::string> Locks() const {
         std::vector<std::string> out;
@@ -230,7 +200,7 @@ protected:
     }
 
     std::optional<ScopedSettings> settings_;
-    std::optional<os::File> other_marker_;
+    testing::OtherStation other_;
     forms::Rig rig;
     ScopedWaitRecorder waits_;
 };

@@ -16,6 +16,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/locks.h"
 #include "services/common/startup.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -96,40 +97,10 @@ protected:
     }
     // Another station (user 02) holds a lock on the name in the lock table;
     // Ends() lets go of it.
-    void OtherStationHolds(const std::string& name, char mode) {
-        other_marker_.emplace();
-        ASSERT_EQ(other_marker_->Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
-        std::string table = Read("data/FOT.tab");
-        table.resize(std::max<std::size_t>(table.size(), kLockEntries * sizeof(tLockEntry)), '\0');
-        for (std::size_t at = 0; at < table.size(); at += sizeof(tLockEntry)) {
-            tLockEntry e;
-            std::memcpy(&e, table.data() + at, sizeof e);
-            if (!e.name.empty() && e.name.view()[0] != ' ') continue;
-            std::string padded = UpperCz(name);
-            padded.resize(12, ' ');
-            e.name = padded;
-            e.owner = "02  ";
-            e.mode = std::string(1, mode);
-            std::memcpy(table.data() + at, &e, sizeof e);
-            break;
-        }
-        Write("data/FOT.tab", table);
-    }
-    void OtherStationEnds() {
-        std::string table = Read("data/FOT.tab");
-        for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
-            tLockEntry e;
-            std::memcpy(&e, table.data() + at, sizeof e);
-            if (e.owner.view() != "02  ") continue;
-            e.name = std::string(12, ' ');
-            e.owner = "    ";
-            e.mode = " ";
-            std::memcpy(table.data() + at, &e, sizeof e);
-        }
-        Write("data/FOT.tab", table);
-    }
+    void OtherStationHolds(const std::string& name, char mode) { other_.Holds(dir_ / "data", name, mode); }
+    void OtherStationEnds() { other_.Ends(dir_ / "data"); }
 
-    std::optional<os::File> other_marker_;
+    testing::OtherStation other_;
     ScopedWaitRecorder waits_;
 };
 

@@ -1,0 +1,59 @@
+#include "services/common/tests/other_station.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/os/files.h"
+#include "services/common/fileops.h"
+#include "services/common/locks.h"
+#include "services/common/text.h"
+
+namespace zido::testing {
+
+namespace {
+
+std::string ReadTable(const std::filesystem::path& file) {
+    std::string bytes;
+    if (std::filesystem::exists(file)) ReadWholeFile(file.string(), bytes);
+    return bytes;
+}
+
+}  // namespace
+
+void OtherStation::Holds(const std::filesystem::path& dataFolder, const std::string& name, char mode) {
+    marker_.emplace();
+    ASSERT_EQ(marker_->Open((dataFolder / "FOT02.tab").string(), os::OpenMode::Create), 0);
+    std::string table = ReadTable(dataFolder / "FOT.tab");
+    table.resize(std::max<std::size_t>(table.size(), kLockEntries * sizeof(tLockEntry)), '\0');
+    for (std::size_t at = 0; at < table.size(); at += sizeof(tLockEntry)) {
+        tLockEntry e;
+        std::memcpy(&e, table.data() + at, sizeof e);
+        if (!e.name.empty() && e.name.view()[0] != ' ') continue;
+        std::string padded = UpperCz(name);
+        padded.resize(12, ' ');
+        e.name = padded;
+        e.owner = "02  ";
+        e.mode = std::string(1, mode);
+        std::memcpy(table.data() + at, &e, sizeof e);
+        break;
+    }
+    ASSERT_EQ(WriteWholeFile((dataFolder / "FOT.tab").string(), table), 0);
+}
+
+void OtherStation::Ends(const std::filesystem::path& dataFolder) {
+    std::string table = ReadTable(dataFolder / "FOT.tab");
+    for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
+        tLockEntry e;
+        std::memcpy(&e, table.data() + at, sizeof e);
+        if (e.owner.view() != "02  ") continue;
+        e.name = std::string(12, ' ');
+        e.owner = "    ";
+        e.mode = " ";
+        std::memcpy(table.data() + at, &e, sizeof e);
+    }
+    ASSERT_EQ(WriteWholeFile((dataFolder / "FOT.tab").string(), table), 0);
+}
+
+}  // namespace zido::testing
