@@ -100,15 +100,24 @@ TEST_F(SoubTest, TheKeyOrderHoldsMoreThanFiveThousandRecords) {
     again.Finish();
 }
 
-TEST_F(SoubTest, RecordSizeWithOrderFilesOpensTheOrdersBesideTheFile) {
-    WriteRecords({Insurer("01", "C"), Insurer("02", "A"), Insurer("03", "B")});
-    // Order 2 shows records 2, 3, 1; record 1 stands at its row 3.
-    std::string order;
-    for (auto [record, row] : {std::pair{2, 3}, {3, 1}, {1, 2}}) {
-        order.append(reinterpret_cast<const char*>(&record), 4);
-        order.append(reinterpret_cast<const char*>(&row), 4);
+class SoubOrderTest : public SoubTest {
+protected:
+    // Three insurers, and order 2 beside them: it shows records 2, 3, 1, and
+    // record 1 stands at its row 3. Returns the order file's bytes.
+    std::string WriteThreeInOrderTwo() {
+        WriteRecords({Insurer("01", "C"), Insurer("02", "A"), Insurer("03", "B")});
+        std::string order;
+        for (auto [record, row] : {std::pair{2, 3}, {3, 1}, {1, 2}}) {
+            order.append(reinterpret_cast<const char*>(&record), 4);
+            order.append(reinterpret_cast<const char*>(&row), 4);
+        }
+        Write("data/zdravpoj.dt2", order);
+        return order;
     }
-    Write("data/zdravpoj.dt2", order);
+};
+
+TEST_F(SoubOrderTest, RecordSizeWithOrderFilesOpensTheOrdersBesideTheFile) {
+    WriteThreeInOrderTwo();
     TfZdravPoj w;
     w.Open("zdravpoj.dta", KeyOrderMode::Physical, 1, OrderFileMode::Kept);
     EXPECT_EQ(w.RecordSize(), 28);
@@ -184,15 +193,8 @@ TEST_F(SoubTest, AClickOnAColumnTitleSortsIntoOrderFileOne) {
     w.Finish();
 }
 
-TEST_F(SoubTest, ATitleWithoutAFieldClosesTheOrdersAndKeepsTheRecord) {
-    WriteRecords({Insurer("01", "C"), Insurer("02", "A"), Insurer("03", "B")});
-    // Order 2 shows records 2, 3, 1; record 1 stands at its row 3.
-    std::string order;
-    for (auto [record, row] : {std::pair{2, 3}, {3, 1}, {1, 2}}) {
-        order.append(reinterpret_cast<const char*>(&record), 4);
-        order.append(reinterpret_cast<const char*>(&row), 4);
-    }
-    Write("data/zdravpoj.dt2", order);
+TEST_F(SoubOrderTest, ATitleWithoutAFieldClosesTheOrdersAndKeepsTheRecord) {
+    const std::string order = WriteThreeInOrderTwo();
     TfZdravPoj w;
     w.Open("zdravpoj.dta", KeyOrderMode::Physical, 1, OrderFileMode::Kept);
     const forms::Colour natural = w.BackgroundNow();
