@@ -39,6 +39,8 @@ constexpr std::array<NamedColour, kTerminalColourCount> kPalette = {{
 
 // Rows of a dialog's lists, so that the dialogs fit a terminal of 24 rows.
 constexpr int kListRows = 8;
+// The buttons come after every field in the order of the Tab key.
+constexpr int kButtonsTabOrder = 50;
 
 int Cells(int n) { return n * kCellWidth; }
 int Rows(int n) { return n * kCellHeight; }
@@ -56,11 +58,13 @@ void AddButtons(Form& dialog, int top) {
     ok.SetBounds(Cells(2), top, Cells(7), kCellHeight);
     ok.SetModalResult(ModalResult::kOk);
     ok.SetDefault(true);
+    ok.SetTabOrder(kButtonsTabOrder);
     Button& cancel = dialog.Add<Button>("bStorno");
     cancel.SetCaption("Storno");
     cancel.SetBounds(Cells(11), top, Cells(8), kCellHeight);
     cancel.SetModalResult(ModalResult::kCancel);
     cancel.SetCancel(true);
+    cancel.SetTabOrder(kButtonsTabOrder + 1);
     dialog.SetKeyPreview(true);
     dialog.OnKeyDown([&dialog](int& key, ShiftState shift) {
         if (key == FunctionKey(2) && !shift.Any()) {

@@ -158,8 +158,8 @@ void SaveFormSnapshot(forms::Form& window, std::string_view name, int mode) {
         if (c->Visible()) content = std::max(content, c->Top() + c->Height());
     const int visible = window.ClientHeight();
     // 3. The visible part.
-    SaveClientBitmap(window, "a.bmp");
-    image::RgbImage picture;
+    image::RgbImage picture = ClientImage(window);
+    WritePicture("a.bmp", image::EncodeBmp(picture));
     if (content > kTallContent) {
         // 4. The whole content: the window drawn as high as its controls
         // reach (what scrolling would show), the bottom view kept as b.bmp.
@@ -168,13 +168,11 @@ void SaveFormSnapshot(forms::Form& window, std::string_view name, int mode) {
         window.SetHeight(height + std::max(0, content - visible));
         const image::RgbImage whole = ClientImage(window);
         window.SetHeight(height);
-        const int shown = std::min(visible, whole.height);
+        const int shown = std::min(picture.height, whole.height);
         WritePicture("b.bmp", image::EncodeBmp(Part(whole, whole.height - shown, whole.width, shown)));
         picture = Part(whole, 0, kSnapshotWidth, whole.height);
-    } else {
-        // 5. The visible part is the whole picture.
-        picture = ClientImage(window);
     }
+    // 5. Otherwise the visible part is the whole picture.
     WritePicture(name, image::EncodeJpeg(picture));
     if (content <= kTallContent) ShowMessage("Snímek je hotov"_cp);
     // 6. Scrambled like every file of personal data.
