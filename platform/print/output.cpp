@@ -101,11 +101,14 @@ std::vector<std::string> PrintQueues() {
             // A machine with thousands of queues lists more than the dialog shows.
             if (out.size() > 1 << 20) break;
         }
+    }
+    // Closed before the wait: a spooler still writing ends on the closed pipe.
+    close(fds[0]);
+    if (rc == 0) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    close(fds[0]);
     std::size_t from = 0;
     while (from < out.size()) {
         std::size_t end = out.find('\n', from);
