@@ -300,6 +300,18 @@ TEST_F(WindowPictures, F10OfTheChoiceListPrintsItAfterThePrintDialog) {
     EXPECT_TRUE(Exists("fVyber.pdf"));
 }
 
+TEST_F(WindowPictures, ThePrintDialogMakesTheChosenPrinterTheStations) {
+    InstallStandardDialogs();
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(std::string(kPdfOnlyPrinter))); })
+        .Key(kVkEnd)
+        .Key(kVkReturn);
+    EXPECT_EQ(AskPrinter(), std::optional<std::string>("LPT4"));
+    EXPECT_EQ(StationPrintQueue(), "LPT4");
+    rig_.script.Key(kVkHome).Key(kVkEscape);
+    EXPECT_EQ(AskPrinter(), std::nullopt);
+    EXPECT_EQ(StationPrintQueue(), "LPT4");
+}
+
 TEST_F(WindowPictures, SnapshotsAreImageFilesOfTheWindow) {
     Form window("fOkno");
     window.SetBounds(40, 200, 40 * kCellWidth, 10 * kCellHeight);
