@@ -175,8 +175,15 @@ void SaveFormSnapshot(forms::Form& window, std::string_view name, int mode) {
     // 5. Otherwise the visible part is the whole picture.
     WritePicture(name, image::EncodeJpeg(picture));
     if (content <= kTallContent) ShowMessage("Snímek je hotov"_cp);
-    // 6. Scrambled like every file of personal data.
-    if (ScrambleSwitch()) ScrambleFile(name);
+    // 6. Scrambled like every file of personal data; a picture that could
+    // not be scrambled is not left plain.
+    if (!ScrambleSwitch()) return;
+    if (int rc = ScrambleFile(name)) {
+        EraseFiles(name);
+        throw ActionFailed("Obrázek "_cp + std::string(name) + " nelze zašifrovat, chyba "_cp + std::to_string(rc) +
+                               "; soubor je smazán"_cp,
+                           rc);
+    }
 }
 
 }  // namespace zido
