@@ -9,6 +9,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fatal.h"
 #include "services/common/message.h"
+#include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Kalkul.h"
 #include "ui/dialogs/MzKalk.h"
@@ -50,6 +51,7 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallStandardDialogs();
 }
 
 }  // namespace
