@@ -51,6 +51,30 @@ bool Bookkeeping(const std::string& name) {
 
 bool ArchiverPresent() { return os::RunAndWait("sh -c \"command -v arj\"") == 0; }
 
+// The question after the archiver, answered with the button given.
+void ConfirmPacking(forms::ScriptFrontEnd& script, const char* button) {
+    script.Then([&script] { EXPECT_TRUE(script.Shows("Skon\xe8il ji\x9e kompresni program")); }).Click(button);
+}
+
+// An archiver that always fails stands first in the search path while the
+// object lives.
+class FailingArchiver {
+public:
+    explicit FailingArchiver(const std::filesystem::path& folder) : saved_(getenv("PATH") ? getenv("PATH") : "") {
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path program = folder / "arj";
+        FILE* f = fopen(program.c_str(), "w");
+        fputs("#!/bin/sh\nexit 3\n", f);
+        fclose(f);
+        chmod(program.c_str(), 0755);
+        setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
+    }
+    ~FailingArchiver() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
 // A station (user 01) in its working folder; the data folder "data", the
 // program folder "prog" with the set lists, drive D: mapped to "d" and the
 // diskette drive A: to "a".
@@ -106,6 +130,8 @@ protected:
 // A backup makes the numbered copy with its label and "CISLO.TXT"; a restore
 // of it gives the data folder back byte for byte, plain or packed.
 TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
+    forms::ScriptFrontEnd script;
+    forms::Application app{script};
     for (Packing packing : {Packing::Plain, Packing::Archive}) {
         SCOPED_TRACE(packing == Packing::Plain ? "plain" : "packed");
         if (packing == Packing::Archive && !ArchiverPresent()) GTEST_SKIP() << "arj is not installed";
@@ -113,8 +139,10 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         JobSetIn(DataPath(""), "COPYOK", "A");
         Snapshot before = Data();
 
+        if (packing == Packing::Archive) ConfirmPacking(script, "Button1");
         BackupOutcome b = Backup(packing);
         ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+        EXPECT_TRUE(script.Finished());
         std::string number = CopyNumberText(b.copyNumber);
         EXPECT_EQ(b.message, "Kopie \xe8\xedslo " + number + " je OK");
         fs::path copy = RootOnDisk() / ("kopie." + number);
@@ -564,6 +592,7 @@ TEST_F(GlobKopDiskettes, ASeriesIsWrittenAndRestored) {
         Snapshot before = Data();
         before.erase("PRUVODKA.ABC");
         const int count = static_cast<int>(c.labels.size());
+        if (c.packing == Packing::Archive) ConfirmPacking(script_, "Button1");
         for (int n = 1; n < count; ++n) {
             const std::string number = CopyNumberText(n), next = CopyNumberText(n + 1);
             script_.Then([&, n, number] {
@@ -619,6 +648,44 @@ TEST_F(GlobKopDiskettes, ASeriesIsWrittenAndRestored) {
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
         for (const char* left : {"data.obnova-disk", "data.obnova-cast", "data.obnova"})
             EXPECT_FALSE(fs::exists(dir_ / left)) << left;
+    }
+}
+
+// A packing that fails, or whose end the person does not confirm, leaves
+// the files copied unpacked, into the copy folder and onto diskettes alike;
+// the archive is not kept.
+TEST_F(GlobKopDiskettes, WithoutAConfirmedArchiveTheFilesAreCopiedUnpacked) {
+    FailingArchiver failing(dir_ / "bin");
+    struct Case {
+        const char* what;
+        char drive;
+        const char* answer;
+        bool toldFailure;
+    };
+    const Case cases[] = {
+        {"failed, confirmed", 'D', "Button1", true},
+        {"failed, not confirmed", 'D', "Button2", false},
+        {"failed, onto a diskette", 'A', "Button1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        ConfirmPacking(script_, c.answer);
+        if (c.toldFailure)
+            script_.Then([&] {
+                       EXPECT_TRUE(script_.Shows("Kompresn\xed program skon\xe8il s chybou 3, soubory se zkop\xedruj\xed nezhu\x9at\xecn\xe9"));
+                   })
+                .Key(forms::kVkReturn);
+        BackupOutcome b = BackupSet({"ZIDO", c.drive, Packing::Archive, "4711", {}});
+        ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+        const fs::path copy = c.drive == 'A' ? dir_ / "a" : RootOnDisk() / ("kopie." + CopyNumberText(b.copyNumber));
+        std::vector<std::string> inCopy;
+        for (const auto& e : fs::directory_iterator(copy)) inCopy.push_back(e.path().filename().string());
+        std::sort(inCopy.begin(), inCopy.end());
+        EXPECT_EQ(inCopy, (std::vector<std::string>{"MZ.PAR", "MZHM.DTA", "ZAM.DTA", "__ORBENA.001"}));
+        EXPECT_EQ(Read(fs::relative(copy / "ZAM.DTA", dir_)), std::string("zam\0v1", 6));
     }
 }
 
