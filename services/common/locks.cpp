@@ -596,12 +596,12 @@ std::string StationDigits(int station) {
     return digits;
 }
 
-// "FOT<user code>S<station>.tab" of this station, upper case.
+// "FOT<user code>S<station>.tab" of this station.
 std::string OwnStationMarker() {
     std::string code = UserCodeOf(Owner());
     for (char& c : code)
         if (c == ' ') c = '_';
-    return "FOT" + code + "S" + StationDigits(Settings().StationNumber) + ".TAB";
+    return "FOT" + code + "S" + StationDigits(Settings().StationNumber) + ".tab";
 }
 
 // The user code and station of a station's marker name, or false.
@@ -642,7 +642,7 @@ std::vector<std::string> OtherStationsIn(std::string_view folder) {
     const std::string host = AbsoluteHost(FolderOrWorking(folder));
     std::vector<os::FolderEntry> entries;
     if (os::ListFolder(host, entries)) return stations;
-    const std::string own = OwnStationMarker();
+    const std::string own = UpperCz(OwnStationMarker());
     for (const os::FolderEntry& e : entries) {
         std::string code, station;
         const std::string upper = UpperCz(Utf8ToCp1250(e.name));
