@@ -40,6 +40,9 @@ int RunProgram(forms::FrontEnd& front) {
     // Entries of the lock table that this user code left behind in an
     // earlier run would keep other stations waiting.
     ClearStaleLocks(DataPath(""));
+    // Other stations see this one working in the data folder (a restore
+    // waits for them to end).
+    AnnounceStation(DataPath(""));
     // A restore of the data that was cut off is finished (or undone) before
     // anything reads the data folder.
     FinishInterruptedRestore();

@@ -17,6 +17,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/common/uClient.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -580,6 +581,89 @@ void ClearStaleLocks(std::string_view folder) {
     ClearOwnLeftovers(s, t.folder, table);
     Announce(s, t.folder);
     table.Close("odemkni ");
+}
+
+// ---------------------------------------------------------------------------
+// The stations working in a folder.
+
+namespace {
+
+std::string FolderOrWorking(std::string_view folder) { return folder.empty() ? std::string(".\\") : std::string(folder); }
+
+std::string StationDigits(int station) {
+    std::string digits = std::to_string(std::max(0, station));
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits;
+}
+
+// "FOT<user code>S<station>.tab" of this station.
+std::string OwnStationMarker() {
+    std::string code = UserCodeOf(Owner());
+    for (char& c : code)
+        if (c == ' ') c = '_';
+    return "FOT" + code + "S" + StationDigits(Settings().StationNumber) + ".tab";
+}
+
+// The user code and station of a station's marker name, or false.
+bool ParseStationMarker(const std::string& upperName, std::string& code, std::string& station) {
+    constexpr std::string_view kEnd = ".TAB";
+    if (upperName.size() < 3 + 2 + 1 + 1 + kEnd.size() || upperName.compare(0, 3, "FOT") != 0 ||
+        upperName[5] != 'S' || upperName.compare(upperName.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+        return false;
+    code = upperName.substr(3, 2);
+    station = upperName.substr(6, upperName.size() - 6 - kEnd.size());
+    return std::all_of(station.begin(), station.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// This station's open markers, by their path on this machine.
+std::map<std::string, os::File> g_station_markers;
+
+std::string AbsoluteHost(const std::string& programPath) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(HostPath(programPath), ec);
+    return ec ? HostPath(programPath) : p.lexically_normal().string();
+}
+
+}  // namespace
+
+void AnnounceStation(std::string_view folder) {
+    const std::string path = AbsoluteHost(FolderOrWorking(folder) + OwnStationMarker());
+    os::File& marker = g_station_markers[path];
+    if (marker.IsOpen()) return;
+    int rc = marker.Open(path, os::OpenMode::Read);
+    if (rc == os::kErrFileNotFound) {
+        rc = marker.Open(path, os::OpenMode::CreateNew);
+        if (rc == os::kErrFileExists) marker.Open(path, os::OpenMode::Read);
+    }
+}
+
+std::vector<std::string> OtherStationsIn(std::string_view folder) {
+    std::vector<std::string> stations;
+    const std::string host = AbsoluteHost(FolderOrWorking(folder));
+    std::vector<os::FolderEntry> entries;
+    if (os::ListFolder(host, entries)) return stations;
+    const std::string own = UpperCz(OwnStationMarker());
+    for (const os::FolderEntry& e : entries) {
+        std::string code, station;
+        const std::string upper = UpperCz(Utf8ToCp1250(e.name));
+        if (e.folder || !ParseStationMarker(upper, code, station)) continue;
+        const std::string path = (std::filesystem::path(host) / e.name).string();
+        // A station that works holds its marker, so it cannot be opened
+        // exclusively; our own is let go for the probe.
+        auto mine = upper == own ? g_station_markers.find(path) : g_station_markers.end();
+        const bool held = mine != g_station_markers.end() && mine->second.IsOpen();
+        if (held) mine->second.Close();
+        os::File probe;
+        const int rc = os::OpenExclusive(probe, path, os::OpenMode::Read);
+        probe.Close();
+        if (held) mine->second.Open(path, os::OpenMode::Read);
+        if (rc != os::kErrSharingViolation) continue;
+        std::string text = "stanice "_cp + station + " uživatel "_cp + code;
+        const std::string name = CutBlanks(UserNameOf(code));
+        if (!name.empty()) text += " " + name;
+        stations.push_back(std::move(text));
+    }
+    return stations;
 }
 
 }  // namespace zido
