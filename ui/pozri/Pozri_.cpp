@@ -20,6 +20,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
+#include "ui/dialogs/Help.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/pozri/Pozri_internal.h"
 #include "services/records/SoubFields.h"
@@ -328,7 +329,10 @@ void TfPozri::SearchText(int row, std::string& text) {
 
 void TfPozri::Help(int) {
     const std::string current = report_;
-    if (!OpenOtherReport(ProgPath("\\2\\spool.hhh"))) return;
+    if (!OpenOtherReport(ProgPath(kViewerHelpFile))) {
+        ShowMessage(NoHelpText(""));
+        return;
+    }
     // Help over help keeps the way back to the report.
     if (remembered_.empty()) remembered_ = current;
     Background = kHelpBackground;

@@ -287,7 +287,7 @@ void TfSpool::EditRecord() {
     KeyCode = 10;
 }
 
-void TfSpool::Help(int) { ShowHelpTopic("\\2\\spool", "Seznam"); }
+void TfSpool::Help(int) { ShowHelpTopic(kStoredReportsHelp); }
 
 void TfSpool::KeyF5(int) {}
 
