@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "pozri_fixture.h"
+#include "services/common/tests/readonly_folder.h"
 #include "services/common/reports.h"
 
 namespace zido::testing {
@@ -38,7 +39,8 @@ class DeliveredFonts : public ViewerTest {};
 TEST_F(DeliveredFonts, TheThreePitchesPrintInThreeWidths) {
     // The program folder of the repository, and no font files of the station
     // yet: the print copies the delivered ones.
-    Write("prog.adr", std::string(ZIDO_DELIVERED_PROGRAM_FOLDER) + "\r\n");
+    CopyReadOnly(ZIDO_DELIVERED_PROGRAM_FOLDER, dir_ / "delivered");
+    Write("prog.adr", ProgramFolder("delivered") + "\r\n");
     ResetFolderCaches();
     ASSERT_FALSE(Exists("norm.fnt"));
     const std::string line80(80, 'N'), line100(100, 'E'), line130(130, 'C');
@@ -66,6 +68,7 @@ TEST_F(DeliveredFonts, TheThreePitchesPrintInThreeWidths) {
     EXPECT_LT(words[0].right, 595);
     EXPECT_LT(words[1].right, 595);
     EXPECT_LT(words[2].right, 595);
+    MakeWritable(dir_ / "delivered");
 }
 
 }  // namespace

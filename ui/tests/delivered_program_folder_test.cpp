@@ -1,9 +1,10 @@
-// The program folder as the repository delivers it: the titles of the
-// stored reports and the report viewer's own help.
+// The program folder as the repository delivers it, read-only to the
+// program: the titles of the stored reports and the report viewer's own help.
 #include <gtest/gtest.h>
 
 #include "platform/forms/keys.h"
 #include "pozri_fixture.h"
+#include "services/common/tests/readonly_folder.h"
 #include "ui/dialogs/Help.h"
 #include "ui/spool/Spool.h"
 
@@ -14,9 +15,17 @@ class DeliveredProgramFolder : public ViewerTest {
 protected:
     void SetUp() override {
         ViewerTest::SetUp();
-        Write("prog.adr", std::string(ZIDO_DELIVERED_PROGRAM_FOLDER) + "\r\n");
+        CopyReadOnly(ZIDO_DELIVERED_PROGRAM_FOLDER, dir_ / "delivered");
+        before_ = FolderListing(dir_ / "delivered");
+        Write("prog.adr", ProgramFolder("delivered") + "\r\n");
         ResetFolderCaches();
     }
+    void TearDown() override {
+        EXPECT_EQ(FolderListing(dir_ / "delivered"), before_) << "the program folder is only read";
+        MakeWritable(dir_ / "delivered");
+        ViewerTest::TearDown();
+    }
+    std::vector<std::string> before_;
 };
 
 TEST_F(DeliveredProgramFolder, TheStoredReportsListOpensWithTheTitlesOfTheProgramsReports) {
