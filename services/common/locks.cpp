@@ -135,13 +135,15 @@ std::string TablePath(FolderState& s, const std::string& folder) {
     return s.table.empty() ? HostPath(folder + "FOT.tab") : s.table;
 }
 
-// Common steps: the upper-cased path split at its last '\'. Nothing is locked
+// Common steps: the upper-cased path split at its last '\' or '/'. Nothing is locked
 // when locking is off, without a folder, in the working folder or in the
 // program folder.
 std::optional<Target> Prepare(std::string_view path) {
     if (Settings().NoLocking) return std::nullopt;
     std::string up = UpperCz(path);
-    std::size_t cut = up.rfind('\\');
+    // A folder written the way of this machine ('/srv/zido/') is a folder
+    // too: its files are locked like those of 'F:\ZIDO\'.
+    std::size_t cut = up.find_last_of("\\/");
     if (cut == std::string::npos) return std::nullopt;
     Target t{up.substr(0, cut + 1), up.substr(cut + 1)};
     t.name.resize(kNameWidth, ' ');
