@@ -591,7 +591,8 @@ int HeldLockCount() { return static_cast<int>(g_held.size()); }
 void ClearStaleLocks(std::string_view folder) {
     if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
     Target t{UpperCz(folder), std::string(kNameWidth, ' ')};
-    if (t.folder.empty() || t.folder.back() != '\\' || StateOf(t.folder).is_work_folder) return;
+    if (t.folder.empty() || (t.folder.back() != '\\' && t.folder.back() != '/') || StateOf(t.folder).is_work_folder)
+        return;
     LockTable table;
     int read_code = 0;
     if (OpenTable(t, Op::Clear, table, read_code) == Opened::GaveUp) return;
