@@ -194,8 +194,10 @@ bool TfPozri::OpenReportFile(std::string_view name, int length, int count) {
     shown_bytes_.assign(record_size, '\0');
     SetRecordBuffers(record_bytes_, shown_bytes_);
 
+    // A report of another folder, also one written the way of this machine
+    // ('/srv/zido/MZ38.TXT'), is shown with its own path.
     const std::string path =
-        report_.find('\\') == std::string::npos ? ProgramCurrentFolder() + report_ : report_;
+        report_.find_first_of("\\/") == std::string::npos ? ProgramCurrentFolder() + report_ : report_;
     // A record is a line of the report with its line end: no struct, one
     // field as wide as the line, declared when the report's lines are known.
     const std::string caption = " Soubor: " + path;
