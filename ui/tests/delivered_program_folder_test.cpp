@@ -5,7 +5,9 @@
 #include "platform/forms/keys.h"
 #include "pozri_fixture.h"
 #include "services/common/tests/readonly_folder.h"
+#include "ui/base/Manual.h"
 #include "ui/dialogs/Help.h"
+#include "ui/pozri/Pozri_print.h"
 #include "ui/spool/Spool.h"
 
 namespace zido::testing {
@@ -50,6 +52,34 @@ TEST_F(DeliveredProgramFolder, F1InTheViewerShowsItsHelp) {
     v.ShowModal();
     v.Finish();
     EXPECT_TRUE(rig.script.Finished());
+}
+
+TEST_F(DeliveredProgramFolder, TheGuideOfTheMainWindowHasAText) {
+    rig.script.Then([&] {
+        EXPECT_TRUE(fHint().Found());
+        EXPECT_TRUE(rig.script.Shows("Průvodce měsícem mezd"_cp));
+    });
+    rig.script.Key(forms::kVkEscape);
+    fHint().ShowManual(ProgPath("\\NAVODY\\"), "MZ");
+    EXPECT_TRUE(rig.script.Finished());
+}
+
+// The printer types offered in the system parameters send what their
+// printers understand.
+TEST_F(DeliveredProgramFolder, ThePrinterControlFilesGiveTheirSequences) {
+    const struct {
+        const char* type;
+        std::string init;
+        PortSequences sequences;
+    } cases[] = {
+        {"EPSON", "\x1B@", {"\x1BP\x12", "\x1BM", "\x1BP\x0F"}},
+        {"PCL", "\x1B" "E", {"\x1B(s10H", "\x1B(s12H", "\x1B(s16.67H"}},
+    };
+    for (const auto& c : cases) {
+        PortSequences sequences;
+        EXPECT_EQ(LoadPrinterControl(c.type, sequences), c.init) << c.type;
+        EXPECT_EQ(sequences, c.sequences) << c.type;
+    }
 }
 
 }  // namespace
