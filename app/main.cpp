@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/os/end_request.h"
 #include "platform/term/term_front_end.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
@@ -63,6 +64,12 @@ int main() {
         std::fprintf(stderr, "zido: %s\n", e.what());
         return 1;
     }
+    // SIGTERM, SIGHUP (a closed terminal) and SIGINT end the program as the
+    // user would end it: every window closes, the key files are written
+    // back, the end is logged and the locks are released. Caught after the
+    // terminal is set up, whose library would otherwise end the program at
+    // once on them.
+    zido::os::CatchEndSignals();
     // A fatal end gives the terminal back before the program stops; what
     // it still reports goes to the error stream.
     zido::Modules().Register(zido::handover::kFatalCleanup, [] {

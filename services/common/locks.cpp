@@ -90,10 +90,26 @@ struct FolderState {
     std::string table;            // "FOT.tab" on this machine
     std::string work_folder;      // the working folder the check below was made against
     bool is_work_folder = false;
+    bool in_program_folder = false;  // the program folder or a folder in it
     bool first_use_done = false;
     os::File presence;            // our marker, open while the station runs
 };
 std::map<std::string, FolderState> g_folders;
+
+// Whether a folder is the program folder or lies in it. The program only
+// reads there (help texts, the viewer's help, printer files), and the folder
+// may be read-only to it: no lock table is ever made there.
+bool InProgramFolder(const std::string& folder) {
+    const std::string program = ProgPath("");
+    if (program.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(HostPath(program), ec);
+    if (ec) return false;
+    const std::filesystem::path inner = std::filesystem::weakly_canonical(HostPath(folder), ec);
+    if (ec) return false;
+    const auto mismatch = std::mismatch(root.begin(), root.end(), inner.begin(), inner.end());
+    return mismatch.first == root.end() || (std::next(mismatch.first) == root.end() && mismatch.first->empty());
+}
 
 bool SameFolder(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -107,6 +123,7 @@ FolderState& StateOf(const std::string& folder) {
         s.work_folder = work;
         std::string upper_work = UpperCz(work);
         s.is_work_folder = !work.empty() && (folder == upper_work || SameFolder(folder, work));
+        s.in_program_folder = InProgramFolder(folder);
         // Looked up again until the folder exists, so that a table made later
         // is found by its spelling on disk.
         std::string table = HostPath(folder + "FOT.tab");
@@ -119,16 +136,20 @@ std::string TablePath(FolderState& s, const std::string& folder) {
     return s.table.empty() ? HostPath(folder + "FOT.tab") : s.table;
 }
 
-// Common steps: the upper-cased path split at its last '\'. Nothing is locked
-// when locking is off, without a folder, or in the working folder.
+// Common steps: the upper-cased path split at its last '\' or '/'. Nothing is locked
+// when locking is off, without a folder, in the working folder or in the
+// program folder.
 std::optional<Target> Prepare(std::string_view path) {
     if (Settings().NoLocking) return std::nullopt;
     std::string up = UpperCz(path);
-    std::size_t cut = up.rfind('\\');
+    // A folder written the way of this machine ('/srv/zido/') is a folder
+    // too: its files are locked like those of 'F:\ZIDO\'.
+    std::size_t cut = up.find_last_of("\\/");
     if (cut == std::string::npos) return std::nullopt;
     Target t{up.substr(0, cut + 1), up.substr(cut + 1)};
     t.name.resize(kNameWidth, ' ');
-    if (StateOf(t.folder).is_work_folder) return std::nullopt;
+    const FolderState& state = StateOf(t.folder);
+    if (state.is_work_folder || state.in_program_folder) return std::nullopt;
     return t;
 }
 
@@ -571,7 +592,8 @@ int HeldLockCount() { return static_cast<int>(g_held.size()); }
 void ClearStaleLocks(std::string_view folder) {
     if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
     Target t{UpperCz(folder), std::string(kNameWidth, ' ')};
-    if (t.folder.empty() || t.folder.back() != '\\' || StateOf(t.folder).is_work_folder) return;
+    if (t.folder.empty() || (t.folder.back() != '\\' && t.folder.back() != '/') || StateOf(t.folder).is_work_folder)
+        return;
     LockTable table;
     int read_code = 0;
     if (OpenTable(t, Op::Clear, table, read_code) == Opened::GaveUp) return;
