@@ -24,6 +24,7 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "employees/Install.h"
 #include "registers/Lookups.h"
 #include "ui/spool/Spool.h"
 
@@ -50,6 +51,7 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallEmployees();
 }
 
 }  // namespace

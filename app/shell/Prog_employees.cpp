@@ -15,6 +15,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/recfile.h"
+#include "services/common/scramble.h"
 #include "services/common/sort.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -318,15 +319,6 @@ std::string ArchiveFileOfAnswer(std::string_view answer) {
 
 std::string DeductionKey(std::string_view personalNumber, std::uint16_t key, std::uint8_t sequence) {
     return UpperCz(personalNumber) + FormatNum("@@@", key) + FormatNum("@@", sequence);
-}
-
-bool AlreadyScrambled(std::string_view file) {
-    return !ParGet(DataPath(kScrambledFilesKeyFile), UpperCz(file)).empty();
-}
-
-void MarkScrambled(std::string_view file) {
-    ParSet(DataPath(kScrambledFilesKeyFile), UpperCz(file), "A");
-    ParFlush();
 }
 
 // ---- commands ----

@@ -85,12 +85,6 @@ std::string ArchiveFileOfAnswer(std::string_view answer);
 // upper-cased, the payroll-sheet key formatted "@@@" and the sequence "@@".
 std::string DeductionKey(std::string_view personalNumber, std::uint16_t key, std::uint8_t sequence);
 
-// The record of the files the archive scrambling has converted: a key file
-// of the data folder with a key per converted file (its name upper-cased).
-inline constexpr std::string_view kScrambledFilesKeyFile = "GDPR.PAR";
-bool AlreadyScrambled(std::string_view file);
-// Written at once, when the file's conversion has finished.
-void MarkScrambled(std::string_view file);
 
 // ---- the commands ----
 
