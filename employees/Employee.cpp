@@ -48,12 +48,16 @@ bool HasAssignedBirthNo(const tEmployee& e) {
     return !suffix.empty() && (suffix.front() == 'X' || suffix.front() == 'x');
 }
 
-std::string BirthNumberDigits(const tEmployee& e) {
-    if (HasAssignedBirthNo(e)) return std::string(e.assignedBirthNo.view().substr(0, 10));
+std::string BirthDatePart(const tEmployee& e) {
     const std::string date = Padded(e.birthDate.view(), 8);
     std::string month = date.substr(2, 2);
     if (e.sex == 1) month = FormatNum("@@", StrToIntLoose(month) + 50);
-    return date.substr(6, 2) + month + date.substr(0, 2) + Padded(e.birthNoSuffix.view(), 4);
+    return date.substr(6, 2) + month + date.substr(0, 2);
+}
+
+std::string BirthNumberDigits(const tEmployee& e) {
+    if (HasAssignedBirthNo(e)) return std::string(e.assignedBirthNo.view().substr(0, 10));
+    return BirthDatePart(e) + Padded(e.birthNoSuffix.view(), 4);
 }
 
 std::string BirthNumberShown(const tEmployee& e) {

@@ -370,6 +370,9 @@ inline std::string EmployeeKey(const tEmployee& e) { return e.personalNo.str(); 
 std::string BirthNumberShown(const tEmployee& e);
 // The same without the slash, 10 characters (the identifier of reports).
 std::string BirthNumberDigits(const tEmployee& e);
+// The date part of the birth number, 'YYMMDD' with a woman's month raised
+// by 50 (a short date gives blanks in the places it lacks).
+std::string BirthDatePart(const tEmployee& e);
 // Whether the person has no Czech birth number (the suffix begins with X).
 bool HasAssignedBirthNo(const tEmployee& e);
 
