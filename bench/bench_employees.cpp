@@ -65,14 +65,19 @@ Folders& Data() {
     return folders;
 }
 
+// The unsorted file written anew and opened in the table, outside the time.
+void FreshFile(benchmark::State& state, const Folders& f, zido::tRecordTable& table) {
+    state.PauseTiming();
+    f.WriteFile(f.employees);
+    table.Open("pr2000.dta", {.recordSize = sizeof(zido::tEmployee), .counter = true});
+    state.ResumeTiming();
+}
+
 void BM_SortEmployees(benchmark::State& state) {
     Folders& f = Data();
     for (auto _ : state) {
-        state.PauseTiming();
-        f.WriteFile(f.employees);
         zido::tRecordTable table;
-        table.Open("pr2000.dta", {.recordSize = sizeof(zido::tEmployee), .counter = true});
-        state.ResumeTiming();
+        FreshFile(state, f, table);
         const zido::EmployeeSortOutcome outcome = zido::SortEmployeeFile(table);
         if (!outcome.result.ok() || table.Count() != kEmployees / 10 * 9) state.SkipWithError("the sort failed");
         table.Close();
@@ -85,11 +90,8 @@ BENCHMARK(BM_SortEmployees)->Unit(benchmark::kMillisecond);
 void BM_ReadAndWriteOnce(benchmark::State& state) {
     Folders& f = Data();
     for (auto _ : state) {
-        state.PauseTiming();
-        f.WriteFile(f.employees);
         zido::tRecordTable table;
-        table.Open("pr2000.dta", {.recordSize = sizeof(zido::tEmployee), .counter = true});
-        state.ResumeTiming();
+        FreshFile(state, f, table);
         const std::string temp = zido::os::TempPathBeside(f.File());
         zido::os::File out;
         if (out.Open(temp, zido::os::OpenMode::Create) != 0) std::abort();
