@@ -70,6 +70,7 @@ void TfPr::OpenList(std::string_view file) {
            .startRow = 99999,
            .counter = AppendCounter::Kept,
            .keyOrder = KeyOrderMode::Physical});
+    SetCaption("Pracovníci"_cp);
     lhled->SetCaption("Hledej jméno"_cp);
     // A record is saved with F2 only: the last field leads back to the first.
     WrapFields = true;
