@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "employees/EmployeeScramble.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -16,6 +17,7 @@
 #include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
+#include "ui/base/Handovers.h"
 #include "ui/dialogs/Help.h"
 
 namespace zido {
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kLeaveAverageField = 16;
 constexpr int kPersonalNoField = 1;
+constexpr int kChipField = 108;
 
 const std::string kListKeyLine =
     "F1,Ctrl+F1,Alt+F1=help F4,F5=nový Mezera=opr. F8=zruš F10=menu  F6=PS,odpočty F7=konta prac. "_cp +
@@ -246,6 +249,25 @@ void TfPr::DeleteRecord(int) {
 }
 
 void TfPr::Help(int) { ShowHelpTopic("\\mz8\\pr", "Aktualizace pracovniku"); }
+
+void TfPr::ShowOrder1(int) {
+    ShowHelpTopic("\\mz8\\mz_ovl", "FUNKČNÍ KLÁVESY V ROLOVACÍM REŽIMU - Pracovníci"_cp);
+}
+
+void TfPr::FieldAltF1(int) {
+    ShowHelpTopic("\\mz8\\mz_ovl", "FUNKČNÍ KLÁVESY V AKTUALIZAČNÍM REŽIMU - Pracovníci"_cp);
+}
+
+void TfPr::FieldF3(int) {
+    const auto* read = Modules().Find(handover::kReadChipCode);
+    if (!read || !*read) {
+        ShowNotAvailable("Čip"_cp);
+        return;
+    }
+    SetFieldEditText(kChipField, (*read)());
+}
+
+void TfPr::FieldF9(int) { SetFieldEditText(kChipField, ParGet("par\\sys.par", "KodCipu")); }
 
 void TfPr::ScrambleRecord() { ScrambleEmployee(DisplayBufferFlag ? shown_ : rec_); }
 void TfPr::UnscrambleRecord() { UnscrambleEmployee(DisplayBufferFlag ? shown_ : rec_); }

@@ -86,6 +86,13 @@ public:
     void DeleteRecord(int arg) override;
     void KeyF9(int arg) override;
     void Help(int arg) override;
+    void ShowOrder1(int arg) override;
+    void FieldAltF1(int field) override;
+    // The attendance chip into its field: read from the attendance terminal
+    // (F3), or the code a chip reader of the station left in "par\sys.par"
+    // (F9).
+    void FieldF3(int field) override;
+    void FieldF9(int field) override;
     void ScrambleRecord() override;
     void UnscrambleRecord() override;
 

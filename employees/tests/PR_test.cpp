@@ -11,6 +11,7 @@
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "services/common/scramble.h"
+#include "ui/base/Handovers.h"
 
 namespace zido::testing {
 namespace {
@@ -166,6 +167,42 @@ TEST_F(EmployeeList, ScrambledEmployeesReadBackAsWrittenAndAreConvertedOnce) {
     list.EncryptAll();
     EXPECT_EQ(0, std::memcmp(Employees().data(), stored.data(), 3 * sizeof(tEmployee)));
     EXPECT_EQ(messages_.messages().size(), 1u);
+}
+
+TEST_F(EmployeeList, TheChipComesFromTheStationsReaderOrFromTheTerminal) {
+    Write("par/sys.par", "KodCipu : 00A1B2C3D4E5F607\r\n");
+    struct Case {
+        std::string name;
+        int key;
+        bool terminal;
+        std::string chip;
+        int messages;
+    } cases[] = {
+        {"F9: the code the station's reader left", FunctionKey(9), false, "00A1B2C3D4E5F607", 0},
+        {"F3 without an attendance module", FunctionKey(3), false, "", 1},
+        {"F3: the terminal's code", FunctionKey(3), true, "1122334455667788", 0},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        Modules().Register(handover::kReadChipCode, {});
+        if (c.terminal) Modules().Register(handover::kReadChipCode, [] { return std::string("1122334455667788"); });
+        TfPr& list = Open(3);
+        rig.script.Key(kVkSpace).Wait(20).Key(c.key).Key(FunctionKey(2)).Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_EQ(CutBlanksRight(Employees()[2].chip.view()), c.chip) << c.name;
+        EXPECT_EQ(static_cast<int>(messages_.messages().size()), c.messages) << c.name;
+        list.Finish();
+    }
+    Modules().Register(handover::kReadChipCode, {});
+}
+
+// More than a thousand employees are shown in name order too.
+TEST_F(EmployeeList, ANameOrderOfMoreThanAThousandEmployees) {
+    TfPr& list = Open(1001);
+    rig.script.Key(FunctionKey(9)).Key(kVkEnd).Key(kVkReturn);
+    list.ShowModal();
+    EXPECT_TRUE(list.NameOrderOn());
+    EXPECT_EQ(list.PickedRecord(), 1);
 }
 
 // Station 02 is a process of its own: while this station adds an employee
