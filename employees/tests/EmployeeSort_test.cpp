@@ -202,6 +202,9 @@ TEST_F(EmployeeSort, AccountsOfADeletedEmployeeGo) {
     std::vector<std::string> left;
     for (const tPayoutAccount& a : ReadFile<tPayoutAccount>("MZKONTA.dta")) left.push_back(a.personalNo.str());
     EXPECT_EQ(left, (std::vector<std::string>{"00001", "00003"}));
+    // The last employee's accounts gone: the file is empty.
+    EXPECT_EQ(DropEmployeeItems(EmployeeSortJob::DeductionAccounts, "00001"), 1);
+    EXPECT_EQ(Read("data/PSK.dta"), "");
 }
 
 }  // namespace
