@@ -267,6 +267,14 @@ void TfPr::FieldF3(int) {
     SetFieldEditText(kChipField, (*read)());
 }
 
+void TfPr::KlapkaF2() {
+    if (FieldEditText(kPersonalNoField) == kBlankPersonalNo) {
+        ShowMessage("Nepoužívejte osobní číslo 00000."_cp);
+        return;
+    }
+    TfSoub::KlapkaF2();
+}
+
 void TfPr::FieldF9(int) { SetFieldEditText(kChipField, ParGet("par\\sys.par", "KodCipu")); }
 
 void TfPr::ScrambleRecord() { ScrambleEmployee(DisplayBufferFlag ? shown_ : rec_); }

@@ -93,6 +93,9 @@ public:
     // (F9).
     void FieldF3(int field) override;
     void FieldF9(int field) override;
+    // Saving (F2) refuses the personal number "00000", the key of deleted
+    // records.
+    void KlapkaF2() override;
     void ScrambleRecord() override;
     void UnscrambleRecord() override;
 

@@ -120,6 +120,20 @@ TEST_F(EmployeeList, F4AddsAnEmployeeUnderTheAddLock) {
     for (const std::string& l : Locks()) EXPECT_NE(l.substr(0, 3), "PR|") << l;
 }
 
+TEST_F(EmployeeList, F2RefusesThePersonalNumberOfDeletedRecords) {
+    TfPr& list = Open(2);
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Key(kVkReturn)
+        .Type("Nula Josef")
+        .Key(FunctionKey(2))
+        .Then([&] { EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nepoužívejte osobní číslo 00000."_cp}); })
+        .Key(kVkEscape)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(Employees().size(), 2u);
+}
+
 TEST_F(EmployeeList, SpaceEditsTheEmployeeAndF2SavesIt) {
     TfPr& list = Open(5);
     rig.script.Key(kVkHome)
