@@ -26,6 +26,7 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "employees/Install.h"
 #include "registers/Lookups.h"
 #include "ui/spool/Spool.h"
 
@@ -53,6 +54,7 @@ void RegisterBuiltModules() {
     zido::InstallBackupCommands();
     zido::InstallLookups();
     zido::InstallStandardDialogs();
+    zido::InstallEmployees();
 }
 
 }  // namespace
