@@ -44,6 +44,33 @@ TEST(Screen, WindowControlsAndCursorStandInTheirCells) {
     form.ShowModal();
 }
 
+// A caption a few pixels below its field, where a row of cells ends
+// between the two: with its field as companion the caption stands on the
+// field's row; without one it falls on the next row.
+TEST(Screen, ALabelStandsOnTheRowOfItsField) {
+    Rig rig;
+    Form form("fOkno");
+    form.SetBounds(0, 0, 400, 300);
+    Label& caption = form.Add<Label>("lDelka");
+    caption.SetCaption("Délka"_cp);
+    caption.SetBounds(8, 136, 48, 18);
+    Edit& edit = form.Add<Edit>("eDelka");
+    edit.SetBounds(64, 134, 40, 18);
+    edit.SetText("64");
+    Label& loose = form.Add<Label>("lVolny");
+    loose.SetCaption("Volny");
+    loose.SetBounds(120, 136, 48, 18);
+    caption.SetCompanion(&edit);
+    rig.script.Then([&] {
+        const FormPlacement place = rig.app.PlacementOf(form);
+        EXPECT_EQ(place.CellsOf(caption).row, place.CellsOf(edit).row);
+        EXPECT_EQ(place.CellsOf(loose).row, place.CellsOf(edit).row + 1);
+        EXPECT_EQ(rig.script.Row(place.CellsOf(edit).row).substr(1, 13), " Délka  64   "_cp);
+    });
+    rig.script.CloseWindow();
+    form.ShowModal();
+}
+
 TEST(Screen, WindowLargerThanTheScreenIsCompressed) {
     os::ManualClock clock;
     os::ScopedClock use(clock);
