@@ -51,15 +51,17 @@ TEST(Screen, ALabelStandsOnTheRowOfItsField) {
     Rig rig;
     Form form("fOkno");
     form.SetBounds(0, 0, 400, 300);
-    Label& caption = form.Add<Label>("lDelka");
-    caption.SetCaption("Délka"_cp);
-    caption.SetBounds(8, 136, 48, 18);
     Edit& edit = form.Add<Edit>("eDelka");
     edit.SetBounds(64, 134, 40, 18);
     edit.SetText("64");
-    Label& loose = form.Add<Label>("lVolny");
-    loose.SetCaption("Volny");
-    loose.SetBounds(120, 136, 48, 18);
+    auto label = [&form](const char* name, std::string caption, int left) -> Label& {
+        Label& l = form.Add<Label>(name);
+        l.SetCaption(std::move(caption));
+        l.SetBounds(left, 136, 48, 18);
+        return l;
+    };
+    Label& caption = label("lDelka", "Délka"_cp, 8);
+    Label& loose = label("lVolny", "Volny", 120);
     caption.SetCompanion(&edit);
     rig.script.Then([&] {
         const FormPlacement place = rig.app.PlacementOf(form);
