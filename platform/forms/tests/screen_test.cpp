@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
@@ -68,6 +69,39 @@ TEST(Screen, ALabelStandsOnTheRowOfItsField) {
         EXPECT_EQ(place.CellsOf(caption).row, place.CellsOf(edit).row);
         EXPECT_EQ(place.CellsOf(loose).row, place.CellsOf(edit).row + 1);
         EXPECT_EQ(rig.script.Row(place.CellsOf(edit).row).substr(1, 13), " Délka  64   "_cp);
+    });
+    rig.script.CloseWindow();
+    form.ShowModal();
+}
+
+// A button two rows high or more shows a caption wider than it on lines
+// broken at blanks; a one-row button keeps one line, cut at its edge.
+TEST(Screen, AHighButtonShowsALongCaptionOnItsRows) {
+    const struct {
+        const char* caption;
+        int cols;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Tisky", 20, {"[Tisky]"}},
+        {"Obnova dat jen pro JMHZ", 14, {"[Obnova dat", "jen pro JMHZ]"}},
+        {"Obnova  dat", 8, {"[Obnova", "dat]"}},
+        {"Nadpisovatelnost", 8, {"[Nadpiso", "vatelnos", "t]"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ButtonFace(c.caption, c.cols), c.lines) << c.caption;
+
+    Rig rig;
+    Form form("fTlacitka");
+    form.SetBounds(0, 0, 200, 150);
+    Button& high = form.Add<Button>("bVysoke");
+    high.SetCaption("Obnova dat jen pro JMHZ");
+    high.SetBounds(0, 0, 14 * kCellWidth, 2 * kCellHeight);
+    Button& low = form.Add<Button>("bNizke");
+    low.SetCaption("Obnova dat jen pro JMHZ");
+    low.SetBounds(0, 3 * kCellHeight, 14 * kCellWidth, kCellHeight);
+    rig.script.Then([&] {
+        EXPECT_EQ(rig.script.Row(1).substr(1, 14), " [Obnova dat  ");
+        EXPECT_EQ(rig.script.Row(2).substr(1, 14), "jen pro JMHZ] ");
+        EXPECT_EQ(rig.script.Row(4).substr(1, 14), "[Obnova dat je");
     });
     rig.script.CloseWindow();
     form.ShowModal();
