@@ -78,7 +78,9 @@ MenuLayout LayOutMenu(forms::ScreenSize screen, std::span<const MenuItem> items,
     // The window fills the screen; its frame takes a cell on every side and
     // its caption the top row.
     layout.client = {std::max(1, screen.cols - 2), std::max(1, screen.rows - 2)};
-    layout.band_top = std::min(kMenuHeaderRows, std::max(0, layout.client.rows - 1));
+    // The title and the period keep their rows on any screen; the blank row
+    // below them goes first when the screen is very low.
+    layout.band_top = layout.client.rows > kMenuHeaderRows ? kMenuHeaderRows : kMenuHeaderRows - 1;
     layout.band_rows = std::max(1, layout.client.rows - layout.band_top);
 
     std::array<std::vector<std::size_t>, kColumns> columns;
