@@ -4,11 +4,13 @@
 #include <exception>
 #include <memory>
 
+#include "platform/os/end_request.h"
 #include "platform/term/term_front_end.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fatal.h"
 #include "services/common/message.h"
+#include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Kalkul.h"
 #include "ui/dialogs/MzKalk.h"
@@ -24,6 +26,7 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "employees/Install.h"
 #include "registers/Lookups.h"
 #include "ui/spool/Spool.h"
 
@@ -50,6 +53,8 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallStandardDialogs();
+    zido::InstallEmployees();
 }
 
 }  // namespace
@@ -61,6 +66,12 @@ int main() {
         std::fprintf(stderr, "zido: %s\n", e.what());
         return 1;
     }
+    // SIGTERM, SIGHUP (a closed terminal) and SIGINT end the program as the
+    // user would end it: every window closes, the key files are written
+    // back, the end is logged and the locks are released. Caught after the
+    // terminal is set up, whose library would otherwise end the program at
+    // once on them.
+    zido::os::CatchEndSignals();
     // A fatal end gives the terminal back before the program stops; what
     // it still reports goes to the error stream.
     zido::Modules().Register(zido::handover::kFatalCleanup, [] {

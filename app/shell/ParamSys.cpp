@@ -19,6 +19,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/base/Handovers.h"
+#include "ui/dialogs/Help.h"
 #include "ui/dialogs/UprFontu.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/rol/rol.h"
@@ -300,7 +301,7 @@ void TfParSys::ShowRateCaption(int field, const std::string& text) {
 }
 
 void TfParSys::Help(int) {
-    if (const auto* show = Modules().Find(handover::kShowHelpTopic)) (*show)("\\2\\serv", "Parametry");
+    if (const auto* show = Modules().Find(handover::kShowHelpTopic)) (*show)(kSystemParametersHelp.file, kSystemParametersHelp.topic);
     else ShowNotAvailable("Nápověda"_cp);
 }
 

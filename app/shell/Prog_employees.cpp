@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "employees/EmployeeItems.h"
+#include "employees/EmployeeSort.h"
 #include "services/common/csv.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
@@ -15,6 +17,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/recfile.h"
+#include "services/common/scramble.h"
 #include "services/common/sort.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -32,31 +35,8 @@ namespace zido {
 
 namespace {
 
-// The standing item ("ps.dta") and the deduction account ("psk.dta") as far
-// as the clearing reads them: both begin with the personal number, the
-// payroll-sheet key and the sequence; the account's bank account follows
-// its amount.
-#pragma pack(push, 1)
-struct tItemHead {
-    PStr<5> personalNumber;
-    std::uint16_t key = 0;
-    std::uint8_t sequence = 0;
-    char rest[12] = {};
-};
-struct tAccountHead {
-    PStr<5> personalNumber;
-    std::uint16_t key = 0;
-    std::uint8_t sequence = 0;
-    char amount[6] = {};
-    PStr<20> bankAccount;
-    char rest[211] = {};
-};
-#pragma pack(pop)
-ZIDO_RECORD_SIZE(tItemHead, 21);
-ZIDO_RECORD_SIZE(tAccountHead, 247);
-
 // The bank account of an account whose item is gone.
-const std::string kClearedAccount(20, '.');
+const std::string kClearedAccount(kDeletedAccount);
 
 constexpr std::string_view kEmployeesLock = "glob_pr";
 constexpr std::string_view kItemsLock = "glob_ps";
@@ -172,10 +152,11 @@ void ImportOic(tFormSoub& reader, TfSoub& employees) {
     };
     std::vector<Keys> keys;
     const int rows = employees.GetRowCount();
+    tEmployee e;
     for (int i = 1; i <= rows; ++i) {
         employees.ReadRecordRaw(i);
-        EmployeeFields e(employees.RecordBuffer());
-        keys.push_back({BirthNumberOf(e), RelationCode(e.KindOfActivity())});
+        std::memcpy(&e, employees.RecordBuffer().data(), sizeof e);
+        keys.push_back({BirthNumberOf(e), RelationCode(e.activityKind.view())});
     }
 
     while (!reader.endOfFile) {
@@ -188,9 +169,10 @@ void ImportOic(tFormSoub& reader, TfSoub& employees) {
             const Keys& k = keys[static_cast<std::size_t>(i - 1)];
             if (k.birthNumber != birthNumber || k.relation != relation) continue;
             employees.ReadRecordRaw(i);
-            EmployeeFields e(employees.RecordBuffer());
-            e.SetOic(StoredOic(reader.Field(10)));
-            e.SetEmploymentId(StoredEmploymentId(reader.Field(9)));
+            std::memcpy(&e, employees.RecordBuffer().data(), sizeof e);
+            e.oic = StoredOic(reader.Field(10));
+            e.ppvId = StoredEmploymentId(reader.Field(9));
+            std::memcpy(employees.RecordBuffer().data(), &e, sizeof e);
             employees.WriteRecordRaw(i);
             break;
         }
@@ -202,11 +184,11 @@ void ImportOic(tFormSoub& reader, TfSoub& employees) {
 std::vector<std::string> StandingItemKeys() {
     std::vector<std::string> keys;
     tRecFile items;
-    if (!RecFileOpen(items, "ps.dta", 'I', sizeof(tItemHead))) return keys;
+    if (!RecFileOpen(items, "ps.dta", 'I', sizeof(tStandingItem))) return keys;
     while (!RecFileEof(items)) {
-        tItemHead item;
+        tStandingItem item;
         RecFileRead(items, &item);
-        keys.push_back(DeductionKey(item.personalNumber.view(), item.key, item.sequence));
+        keys.push_back(DeductionKey(item.personalNo.view(), item.key, item.sequence));
     }
     RecFileClose(items);
     auto at = [&keys](std::int32_t i) -> std::string& { return keys[static_cast<std::size_t>(i - 1)]; };
@@ -223,11 +205,11 @@ void MarkAccountsWithoutItem() {
     const auto count = static_cast<std::int32_t>(keys.size());
     auto fetch = [&keys](std::int32_t i) { return keys[static_cast<std::size_t>(i - 1)]; };
     tRecFile accounts;
-    if (!RecFileOpen(accounts, "psk.dta", 'U', sizeof(tAccountHead))) return;
+    if (!RecFileOpen(accounts, "psk.dta", 'U', sizeof(tDeductionAccount))) return;
     for (std::int32_t n = 1; !RecFileEof(accounts); ++n) {
-        tAccountHead account;
+        tDeductionAccount account;
         RecFileRead(accounts, &account);
-        const std::string key = DeductionKey(account.personalNumber.view(), account.key, account.sequence);
+        const std::string key = DeductionKey(account.personalNo.view(), account.key, account.sequence);
         if (BinarySearchCb(key, 1, count, fetch, 0) > 0 || account.bankAccount.view() == kClearedAccount) continue;
         account.bankAccount = kClearedAccount;
         RecFileSeek(accounts, n);
@@ -272,17 +254,6 @@ bool ScrambleEmployeeFile(const std::string& file) {
 
 // ---- rules ----
 
-std::string EmployeeFields::Text(std::size_t offset, std::size_t capacity) const {
-    const std::size_t len = std::min<std::size_t>(static_cast<unsigned char>(record_[offset]), capacity);
-    return std::string(record_.data() + offset + 1, len);
-}
-
-void EmployeeFields::SetText(std::size_t offset, std::size_t capacity, std::string_view text) {
-    const std::size_t len = std::min(text.size(), capacity);
-    record_[offset] = static_cast<char>(len);
-    std::memcpy(record_.data() + offset + 1, text.data(), len);
-}
-
 std::string RelationCode(std::string_view kindOfActivity) {
     std::string code(kindOfActivity.substr(0, 1));
     if (kindOfActivity.substr(0, 2) == "11") {
@@ -293,12 +264,8 @@ std::string RelationCode(std::string_view kindOfActivity) {
     return code;
 }
 
-std::string BirthNumberOf(const EmployeeFields& employee) {
-    std::string date = employee.DateOfBirth();
-    date.resize(8, ' ');
-    std::string month = date.substr(2, 2);
-    if (employee.Female()) month = FormatNum("@@", StrToIntLoose(month) + 50);
-    return date.substr(6, 2) + month + date.substr(0, 2) + CutBlanks(employee.BirthNumberSuffix());
+std::string BirthNumberOf(const tEmployee& employee) {
+    return BirthDatePart(employee) + CutBlanks(employee.birthNoSuffix.view());
 }
 
 std::string StoredOic(std::string_view field) { return PadText(field, 'P', ' ', 10); }
@@ -317,16 +284,7 @@ std::string ArchiveFileOfAnswer(std::string_view answer) {
 }
 
 std::string DeductionKey(std::string_view personalNumber, std::uint16_t key, std::uint8_t sequence) {
-    return UpperCz(personalNumber) + FormatNum("@@@", key) + FormatNum("@@", sequence);
-}
-
-bool AlreadyScrambled(std::string_view file) {
-    return !ParGet(DataPath(kScrambledFilesKeyFile), UpperCz(file)).empty();
-}
-
-void MarkScrambled(std::string_view file) {
-    ParSet(DataPath(kScrambledFilesKeyFile), UpperCz(file), "A");
-    ParFlush();
+    return ItemSortKey(personalNumber, key, sequence);
 }
 
 // ---- commands ----

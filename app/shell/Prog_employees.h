@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "employees/Employee.h"
 #include "services/common/ProcessingStage.h"
 
 namespace zido {
@@ -26,33 +27,8 @@ namespace zido {
 // ---- the rules of the commands ----
 
 // The file of the employees and its record size.
-inline constexpr std::string_view kEmployeeFile = "pr2000.dta";
-inline constexpr int kEmployeeRecordSize = 1812;
-
-// The fields of an employee record that the OIČ import reads and writes, at
-// their offsets in the 1812-byte record. Texts are length-prefixed; a
-// length byte beyond the field's capacity is taken as the capacity.
-class EmployeeFields {
-public:
-    // The record must hold at least kEmployeeRecordSize bytes.
-    explicit EmployeeFields(std::span<char> record) : record_(record) {}
-
-    std::string PersonalNumber() const { return Text(0, 5); }
-    bool Female() const { return static_cast<unsigned char>(record_[37]) == 1; }
-    std::string DateOfBirth() const { return Text(38, 8); }  // 'DDMMYYYY'
-    std::string BirthNumberSuffix() const { return Text(47, 4); }
-    std::string KindOfActivity() const { return Text(223, 5); }
-    std::string EmploymentId() const { return Text(1545, 70); }  // "Údaje pro docházku"
-    std::string Oic() const { return Text(1638, 10); }
-    void SetEmploymentId(std::string_view text) { SetText(1545, 70, text); }
-    void SetOic(std::string_view text) { SetText(1638, 10, text); }
-
-private:
-    std::string Text(std::size_t offset, std::size_t capacity) const;
-    void SetText(std::size_t offset, std::size_t capacity, std::string_view text);
-
-    std::span<char> record_;
-};
+inline constexpr std::string_view kEmployeeFile = kCurrentEmployeeFile;
+inline constexpr int kEmployeeRecordSize = static_cast<int>(sizeof(tEmployee));
 
 // The code of the employment relationship that the import file compares
 // with an employee's kind of activity: its first character; for a kind
@@ -63,7 +39,7 @@ std::string RelationCode(std::string_view kindOfActivity);
 // The birth number as the import file writes it: the year, the month (raised
 // by 50 for women), the day of the date of birth 'DDMMYYYY' and the suffix
 // without surrounding blanks.
-std::string BirthNumberOf(const EmployeeFields& employee);
+std::string BirthNumberOf(const tEmployee& employee);
 // The OIČ and the identification of the employment as they are stored:
 // right-aligned in 10 characters, left-aligned in 70.
 std::string StoredOic(std::string_view field);
@@ -85,12 +61,6 @@ std::string ArchiveFileOfAnswer(std::string_view answer);
 // upper-cased, the payroll-sheet key formatted "@@@" and the sequence "@@".
 std::string DeductionKey(std::string_view personalNumber, std::uint16_t key, std::uint8_t sequence);
 
-// The record of the files the archive scrambling has converted: a key file
-// of the data folder with a key per converted file (its name upper-cased).
-inline constexpr std::string_view kScrambledFilesKeyFile = "GDPR.PAR";
-bool AlreadyScrambled(std::string_view file);
-// Written at once, when the file's conversion has finished.
-void MarkScrambled(std::string_view file);
 
 // ---- the commands ----
 

@@ -14,6 +14,7 @@
 #include "ui/backup/GlobKop_restore.h"
 #include "ui/base/MessageRoute.h"
 #include "app/shell/Prog.h"
+#include "app/shell/Prog_station.h"
 
 namespace zido {
 
@@ -30,6 +31,12 @@ int RunProgram(forms::FrontEnd& front) {
     // Messages of the start-up already go where the windows will show them
     // (to the error stream while no window can).
     RouteMessagesToMessageBox();
+    // A new station of a shared data folder names itself first, so that the
+    // shared services read its number and user code.
+    {
+        forms::Application first_start(front);
+        AskStationOnFirstStart();
+    }
     StartSharedServices();
     forms::Application app(front);
     app.OnEventError(ShowEventError);
@@ -40,6 +47,9 @@ int RunProgram(forms::FrontEnd& front) {
     // Entries of the lock table that this user code left behind in an
     // earlier run would keep other stations waiting.
     ClearStaleLocks(DataPath(""));
+    // Other stations see this one working in the data folder (a restore
+    // waits for them to end).
+    AnnounceStation(DataPath(""));
     // A restore of the data that was cut off is finished (or undone) before
     // anything reads the data folder.
     FinishInterruptedRestore();

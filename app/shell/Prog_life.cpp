@@ -180,7 +180,7 @@ void TForm1::ShowButtonHelp(std::string_view button) {
 }
 
 void TForm1::bhelpClick() {
-    ShowHelp("\\mz8\\mz", "Zido");
+    ShowHelp(kMainWindowHelp.file, kMainWindowHelp.topic);
     FocusButton("Button2");
 }
 

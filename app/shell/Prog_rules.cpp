@@ -68,6 +68,8 @@ std::string NoRightsText() { return "Na nepřístupné akce nemáte zajištěna 
 
 bool AccountingButtonHidden(std::string_view fj) { return UpperCz(std::string(fj) + "   ").front() == 'A'; }
 
+std::span<const ButtonHelp> MenuButtonHelp() { return kHelp; }
+
 const ButtonHelp* HelpOfButton(std::string_view button) {
     for (const ButtonHelp& help : kHelp)
         if (help.button == button) return &help;

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "services/cp.h"
+#include "ui/dialogs/Help.h"
+
 namespace zido {
 
 // "ORBENA " followed by the user code, the whole cut to 9 characters.
@@ -39,5 +42,11 @@ struct ButtonHelp {
 };
 // The help of a menu button; nothing for the buttons without help.
 const ButtonHelp* HelpOfButton(std::string_view button);
+// The help of every menu button that has one.
+std::span<const ButtonHelp> MenuButtonHelp();
+
+// The main window's help button and the working-time account's menu.
+inline constexpr HelpTopic kMainWindowHelp{"\\mz8\\mz", "Zido"};
+inline constexpr HelpTopic kWorkingTimeHelp{"\\mz8\\mz", "KONTO PRACOVNÍ DOBY"_cpv};
 
 }  // namespace zido

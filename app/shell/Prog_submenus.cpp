@@ -21,6 +21,7 @@
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "app/shell/Prog.h"
+#include "app/shell/Prog_rules.h"
 #include "ui/base/Handovers.h"
 #include "services/common/ProcessingStage.h"
 #include "ui/soub/Soub.h"
@@ -253,7 +254,7 @@ void WorkingTimeMenuCommand() {
         return;
     // F1 shows the account's topic of the payroll's help, whatever the item.
     const DialogHelp help = [](int, std::string&) {
-        if (const auto* show = Modules().Find(kShowHelpTopic)) (*show)("\\mz8\\mz", "KONTO PRACOVNÍ DOBY"_cp);
+        if (const auto* show = Modules().Find(kShowHelpTopic)) (*show)(kWorkingTimeHelp.file, kWorkingTimeHelp.topic);
     };
     const std::vector<std::string> items = {
         "Hrubé mzdy-vykazování"_cp,

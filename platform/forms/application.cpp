@@ -8,6 +8,7 @@
 #include "platform/forms/script_front_end.h"
 #include "platform/forms/screen_painter.h"
 #include "platform/forms/timer.h"
+#include "platform/os/end_request.h"
 
 namespace zido::forms {
 
@@ -80,6 +81,14 @@ ModalResult Application::RunModal(Form& form) {
 }
 
 void Application::Turn(Form& waiting) {
+    // An end requested from outside (a signal, a terminal that is gone)
+    // closes the window waited on, as its close box would; the code that
+    // showed it goes on, and so every window closes in turn down to the
+    // main window, whose close ends the program the normal way.
+    if (os::EndRequested()) {
+        waiting.Close();
+        return;
+    }
     Repaint();
     WaitInfo wait;
     wait.deadline = Timer::NextDue();

@@ -21,7 +21,7 @@ public:
     }
     int Current() const { return current_; }
     int Count() const { return static_cast<int>(items_->size()); }
-    bool Usable(int i) const { return i >= 0 && i < Count() && (*items_)[i].enabled; }
+    bool Usable(int i) const { return i >= 0 && i < Count() && (*items_)[i].enabled && !(*items_)[i].separator; }
     // The next usable item from the current one, round the list.
     void Step(int direction) {
         for (int k = 1; k <= Count(); ++k) {
@@ -36,13 +36,20 @@ public:
 protected:
     bool TakesFocus() const override { return true; }
     void MouseAction(MouseButton, ShiftState, Cell at) override {
-        if (at.row >= 0 && at.row < Count()) current_ = at.row;
+        if (at.row >= 0 && at.row < Count() && !(*items_)[at.row].separator) current_ = at.row;
     }
     void Paint(Canvas& canvas) const override {
         CellStyle style = TextStyle();
         canvas.Fill(style);
         for (int r = 0; r < Count() && r < canvas.Rows(); ++r) {
             const DropItem& item = (*items_)[r];
+            int cols = canvas.Cols();
+            if (item.separator) {
+                CellStyle line = style;
+                line.foreground = kGray;
+                canvas.Text(0, r, std::string(static_cast<std::size_t>(std::max(cols, 0)), '-'), line);
+                continue;
+            }
             CellStyle s = style;
             if (!item.enabled) s.foreground = kGray;
             if (r == current_) {
@@ -50,7 +57,6 @@ protected:
                 if (item.enabled) s.foreground = kWhite;
             }
             std::string line = " " + StripAccelerator(item.text);
-            int cols = canvas.Cols();
             line.resize(std::max<std::size_t>(line.size(), cols), ' ');
             if (!item.note.empty() && cols > static_cast<int>(item.note.size()) + 1)
                 line.replace(cols - item.note.size() - 1, item.note.size(), item.note);
@@ -127,7 +133,9 @@ int DropDown(const std::vector<DropItem>& items, int current, int screen_x, int 
     DropListForm form(items, current);
     std::size_t widest = 0;
     for (const DropItem& item : items)
-        widest = std::max(widest, StripAccelerator(item.text).size() + (item.note.empty() ? 0 : item.note.size() + 2));
+        if (!item.separator)
+            widest =
+                std::max(widest, StripAccelerator(item.text).size() + (item.note.empty() ? 0 : item.note.size() + 2));
     int width = std::max(min_width, static_cast<int>(widest + 2) * kCellWidth);
     int height = static_cast<int>(items.size()) * kCellHeight;
     Application& app = App();

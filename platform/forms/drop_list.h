@@ -14,6 +14,8 @@ struct DropItem {
     // Shown at the right end (a menu item's shortcut).
     std::string note;
     bool enabled = true;
+    // A line between groups of items; never chosen.
+    bool separator = false;
 };
 
 // Shows the items with their top left corner at a point of the screen (in

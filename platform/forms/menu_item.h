@@ -18,6 +18,9 @@ public:
     // The combined key code that runs the item, 0 for none.
     int ShortCut() const { return shortcut_; }
     void SetShortCut(int code) { shortcut_ = code; }
+    // An item captioned "-" is a separator: a line between groups of items
+    // that cannot be chosen.
+    bool IsSeparator() const { return caption_ == "-"; }
     bool Visible() const { return visible_; }
     void SetVisible(bool on) { visible_ = on; }
     bool Enabled() const { return enabled_; }

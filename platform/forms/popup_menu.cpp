@@ -28,7 +28,8 @@ bool PopupMenu::Popup(int screen_x, int screen_y) {
     for (const auto& i : items_) {
         if (!i->Visible()) continue;
         shown.push_back(i.get());
-        rows.push_back({i->Caption(), i->ShortCut() ? KeyCodeName(i->ShortCut()) : std::string(), i->Enabled()});
+        if (i->IsSeparator()) rows.push_back({.text = {}, .note = {}, .enabled = false, .separator = true});
+        else rows.push_back({i->Caption(), i->ShortCut() ? KeyCodeName(i->ShortCut()) : std::string(), i->Enabled()});
     }
     int chosen = DropDown(rows, 0, screen_x, screen_y, 0);
     if (chosen < 0) return false;
@@ -39,7 +40,7 @@ bool PopupMenu::Popup(int screen_x, int screen_y) {
 bool PopupMenu::RunShortCut(int code) {
     if (code == 0) return false;
     for (const auto& i : items_) {
-        if (i->ShortCut() == code && i->Enabled()) {
+        if (i->ShortCut() == code && i->Enabled() && !i->IsSeparator()) {
             i->Click();
             return true;
         }

@@ -15,7 +15,36 @@ constexpr CellStyle kActiveTitle{kWhite, kNavy, true, false, false};
 constexpr CellStyle kInactiveTitle{kWhite, kGray, false, false, false};
 constexpr CellStyle kFrame{kBlack, kSilver, false, false, false};
 
+// A front end that only draws, into a screen of cells in memory.
+class BufferFront : public FrontEnd {
+public:
+    explicit BufferFront(ScreenSize size) : screen_(size) {}
+    std::optional<Input> NextEvent(const WaitInfo&) override { return std::nullopt; }
+    ScreenSize Size() const override { return screen_.Size(); }
+    void DrawText(Cell at, const CellStyle& style, std::string_view text) override { screen_.Draw(at, style, text); }
+    void PlaceCursor(std::optional<Cell>) override {}
+    void Flush() override {}
+    void Beep() override {}
+    ScreenBuffer& Screen() { return screen_; }
+
+private:
+    ScreenBuffer screen_;
+};
+
+int CellsFor(int pixels, int cell) { return (std::max(pixels, 0) + cell - 1) / cell; }
+
 }  // namespace
+
+ScreenBuffer PaintWindowPicture(const Form& form) {
+    // A screen just as large as the window: the window stands in its top
+    // left corner, never compressed.
+    const int least = form.Framed() ? 3 : 1;
+    BufferFront front({std::max(least, CellsFor(form.Width(), kCellWidth)),
+                       std::max(least, CellsFor(form.Height(), kCellHeight))});
+    ScreenPainter painter(front);
+    painter.PaintAlone(form);
+    return std::move(front.Screen());
+}
 
 void ScreenPainter::Paint(const std::vector<Form*>& forms) {
     ScreenSize size = front_.Size();

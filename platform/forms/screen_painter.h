@@ -8,6 +8,7 @@
 
 #include "platform/forms/form_layout.h"
 #include "platform/forms/front_end.h"
+#include "platform/forms/screen_buffer.h"
 
 namespace zido::forms {
 
@@ -18,6 +19,8 @@ class ScreenPainter {
 public:
     explicit ScreenPainter(FrontEnd& front) : front_(front) {}
     void Paint(const std::vector<Form*>& forms);
+    // One window alone, as the active one, without the text cursor.
+    void PaintAlone(const Form& form) { PaintForm(form, true); }
 
 private:
     void PaintForm(const Form& form, bool active);
@@ -25,5 +28,14 @@ private:
 
     FrontEnd& front_;
 };
+
+}  // namespace zido::forms
+
+namespace zido::forms {
+
+// The picture of one window alone, as a screen of cells of its own size:
+// its caption row, frame, client area and controls as the screen shows
+// them, wherever the window stands and whatever covers it.
+ScreenBuffer PaintWindowPicture(const Form& form);
 
 }  // namespace zido::forms

@@ -138,6 +138,11 @@ void StringGrid::MouseAction(MouseButton button, ShiftState, Cell at) {
     SetCol(c);
 }
 
+bool StringGrid::RowMarked(int row) const {
+    if (mark_col_ < 0 || mark_col_ >= cols_ || row < 0 || row >= rows_) return false;
+    return cells_[row][mark_col_].find(kRowMarkChar) != std::string::npos;
+}
+
 void StringGrid::Paint(Canvas& canvas) const {
     CellStyle style = TextStyle();
     canvas.Fill(style);
@@ -147,6 +152,16 @@ void StringGrid::Paint(Canvas& canvas) const {
     CellStyle selected = style;
     selected.background = kHighlight;
     selected.foreground = kWhite;
+    // Marked rows: their letters in the marked colour, bold, so that they
+    // stand out also on a terminal without colours.
+    auto marked_style = [](CellStyle s, Colour text) {
+        s.foreground = text;
+        s.bold = true;
+        return s;
+    };
+    const CellStyle marked_fixed = marked_style(fixed, kMarkedText);
+    const CellStyle marked = marked_style(style, kMarkedText);
+    const CellStyle marked_selected = marked_style(selected, kMarkedSelectedText);
 
     // Grid rows take whole rows of cells: as many as their height needs.
     int per_row = std::max(1, static_cast<int>(std::lround((canvas.RowOfY(row_height_ * 10) - canvas.RowOfY(0)) / 10.0)));
@@ -171,8 +186,13 @@ void StringGrid::Paint(Canvas& canvas) const {
             int end = i + 1 < col_spans.size() ? col_spans[i + 1].second : canvas.ColOfX(x);
             bool is_fixed = r < fixed_rows_ || c < fixed_cols_;
             bool is_selected = !is_fixed && r == row_ && (row_select_ || c == col_);
-            const CellStyle& s = is_fixed ? fixed : is_selected ? selected : style;
+            bool is_marked = r >= fixed_rows_ && RowMarked(r);
+            const CellStyle& s = is_marked ? (is_fixed ? marked_fixed : is_selected ? marked_selected : marked)
+                                 : is_fixed  ? fixed
+                                 : is_selected ? selected
+                                               : style;
             std::string text = cells_[r][c];
+            if (is_marked && c == mark_col_) std::replace(text.begin(), text.end(), kRowMarkChar, kRowMarkSign);
             text.resize(std::max(0, end - first), ' ');
             canvas.Text(first, line, text, s);
         }

@@ -13,6 +13,15 @@
 
 namespace zido::forms {
 
+// The mark of a row in a list: a cell of the grid's mark column that holds
+// the mark character (code 17) makes its row a marked row. The character
+// itself is a control code that no screen shows, so the grid draws the
+// visible sign in its place and the whole row in the marked colours.
+inline constexpr char kRowMarkChar = '\x11';
+inline constexpr char kRowMarkSign = '\xBB';  // a right-pointing double angle
+inline constexpr Colour kMarkedText = kRed;
+inline constexpr Colour kMarkedSelectedText = kYellow;
+
 struct GridCoord {
     int col = -1;
     int row = -1;
@@ -54,6 +63,10 @@ public:
     void SetLeftCol(int col);
     bool RowSelect() const { return row_select_; }
     void SetRowSelect(bool on) { row_select_ = on; }
+    // The column that carries the marks of the rows (-1: none, the default).
+    int MarkColumn() const { return mark_col_; }
+    void SetMarkColumn(int col) { mark_col_ = col; }
+    bool RowMarked(int row) const;
     // Data rows that fit the grid's height.
     int VisibleRowCount() const;
     // The cell under a point of the grid in pixels; -1 parts outside the cells.
@@ -78,6 +91,7 @@ private:
     int row_height_ = 18;
     int col_ = 1, row_ = 1, top_row_ = 1, left_col_ = 1;
     bool row_select_ = false;
+    int mark_col_ = -1;
 };
 
 }  // namespace zido::forms

@@ -54,6 +54,9 @@ ImageResult DecodeBmp(std::string_view bytes);
 // The picture as the bytes of a 24-bit BMP file (rows from the bottom,
 // padded to four bytes); empty for an empty picture.
 std::string EncodeBmp(const RgbImage& picture);
+// The picture as the bytes of a JPEG file of that quality (1 to 100);
+// empty for an empty picture.
+std::string EncodeJpeg(const RgbImage& picture, int quality = 95);
 
 // A picture file larger than the largest picture could be, stored
 // uncompressed with 32 bits a pixel, is not read into memory.

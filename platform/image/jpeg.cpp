@@ -1,4 +1,4 @@
-// JPEG decoding through libjpeg-turbo.
+// JPEG decoding and encoding through libjpeg-turbo.
 //
 // The library ends a decode that meets an error by calling error_exit,
 // which by default ends the program. Here it jumps back to the decode
@@ -10,6 +10,7 @@
 // error too, so that a cut-off scan is never printed as if it were whole.
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -105,6 +106,56 @@ ImageResult DecodeJpeg(std::string_view bytes) {
     }
     result.image = RgbImage{};
     return result;
+}
+
+// ---------------------------------------------------------------------------
+// Encoding: the library writes into a buffer it allocates (jpeg_mem_dest),
+// freed here whatever happens.
+
+namespace {
+
+// The C part of the encode, as for the decode: no C++ object with a
+// destructor is created after the setjmp.
+bool Encode(const RgbImage& picture, int quality, unsigned char** buffer, unsigned long* size) {
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = JumpBack;
+    errors.base.emit_message = NoteMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = static_cast<JDIMENSION>(picture.width);
+    info.image_height = static_cast<JDIMENSION>(picture.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.At(0, static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+std::string EncodeJpeg(const RgbImage& picture, int quality) {
+    if (picture.Empty() || picture.pixels.size() < static_cast<std::size_t>(picture.width) * picture.height * 3)
+        return {};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool done = Encode(picture, quality, &buffer, &size);
+    std::string bytes;
+    if (done && buffer) bytes.assign(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
 }
 
 }  // namespace zido::image

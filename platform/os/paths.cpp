@@ -37,7 +37,9 @@ WinPath Split(std::string_view path) {
         out.anchor = {static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))), ':'};
         i = 2;
     } else if (!path.empty() && IsSep(path[0])) {
-        out.anchor = "\\";
+        // One character put in place: g++ 12 takes an assignment of a
+        // literal here for an overlapping copy (-Wrestrict).
+        out.anchor.push_back('\\');
     }
     std::string name;
     for (; i < path.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -72,6 +73,52 @@ int SpoolPdf(std::string_view queue, std::string_view title, const std::string& 
         if (errno != EINTR) return kSpoolerNotStarted;
     if (!WIFEXITED(status)) return kSpoolerNotStarted;
     return WEXITSTATUS(status);
+}
+
+std::vector<std::string> PrintQueues() {
+    std::vector<std::string> queues;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return queues;
+    char arg0[] = "lpstat", arg1[] = "-e";
+    char* argv[] = {arg0, arg1, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "lpstat", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    if (rc == 0) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR) break;
+            // A machine with thousands of queues lists more than the dialog shows.
+            if (out.size() > 1 << 20) break;
+        }
+    }
+    // Closed before the wait: a spooler still writing ends on the closed pipe.
+    close(fds[0]);
+    if (rc == 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    std::size_t from = 0;
+    while (from < out.size()) {
+        std::size_t end = out.find('\n', from);
+        if (end == std::string::npos) end = out.size();
+        std::string line = out.substr(from, end - from);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty()) queues.push_back(Utf8ToCp1250(line));
+        from = end + 1;
+    }
+    return queues;
 }
 
 }  // namespace zido::print

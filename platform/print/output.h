@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/print/print_job.h"
 
@@ -37,5 +38,9 @@ inline constexpr int kSpoolerNotStarted = -1;
 // Waits for lp and returns its exit code (0: the printer took the job), or
 // kSpoolerNotStarted.
 int SpoolPdf(std::string_view queue, std::string_view title, const std::string& hostPath);
+
+// The printers (print queues) of this machine, as the spooler lists them
+// (lpstat -e), in code page 1250; none when there is no spooler.
+std::vector<std::string> PrintQueues();
 
 }  // namespace zido::print

@@ -65,8 +65,12 @@ void Draw(cairo_t* cr, const LineItem& l) {
 
 void Draw(cairo_t* cr, const RectangleItem& r) {
     UseColour(cr, r.colour);
-    cairo_set_line_width(cr, std::max(1, r.width));
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (r.fill == RectangleFill::kSolid) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_line_width(cr, std::max(1, r.width));
     cairo_stroke(cr);
 }
 
@@ -108,6 +112,10 @@ int ErrorOfStatus(cairo_status_t status) {
     }
 }
 
+void DrawPage(cairo_t* cr, const Page& page) {
+    for (const PageItem& item : page.items) std::visit([cr](const auto& i) { Draw(cr, i); }, item);
+}
+
 }  // namespace
 
 int WritePdf(const PrintJob& job, const std::string& hostPath) {
@@ -123,7 +131,7 @@ int WritePdf(const PrintJob& job, const std::string& hostPath) {
     for (const Page& page : job.Pages()) {
         cairo_save(cr);
         cairo_scale(cr, points_x, points_y);
-        for (const PageItem& item : page.items) std::visit([cr](const auto& i) { Draw(cr, i); }, item);
+        DrawPage(cr, page);
         cairo_restore(cr);
         cairo_show_page(cr);
     }
@@ -139,6 +147,39 @@ int WritePdf(const PrintJob& job, const std::string& hostPath) {
     if (rc == 0) rc = os::ReplaceFile(temp, hostPath);
     if (rc != 0) os::RemoveFile(temp);
     return rc;
+}
+
+
+image::RgbImage RenderPicture(const Page& page, int width, int height) {
+    image::RgbImage picture;
+    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > image::kMaxPixels) return picture;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return picture;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    DrawPage(cr, page);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    std::uint8_t* out = picture.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            *out++ = static_cast<std::uint8_t>(row[x] >> 16);
+            *out++ = static_cast<std::uint8_t>(row[x] >> 8);
+            *out++ = static_cast<std::uint8_t>(row[x]);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return picture;
 }
 
 }  // namespace zido::print

@@ -43,6 +43,10 @@ void PrintJob::Rectangle(int left, int top, int right, int bottom, int width, Co
     pages_.back().items.emplace_back(RectangleItem{left, top, right, bottom, width, colour});
 }
 
+void PrintJob::FilledRectangle(int left, int top, int right, int bottom, Colour colour) {
+    pages_.back().items.emplace_back(RectangleItem{left, top, right, bottom, 1, colour, RectangleFill::kSolid});
+}
+
 void PrintJob::Picture(int left, int top, int right, int bottom, std::shared_ptr<const image::RgbImage> picture) {
     if (!picture || picture->Empty()) return;
     pages_.back().items.emplace_back(ImageItem{left, top, right, bottom, std::move(picture)});

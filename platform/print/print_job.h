@@ -66,10 +66,12 @@ struct LineItem {
     int width = 1;  // dots
     Colour colour = 0;
 };
+enum class RectangleFill { kOutline, kSolid };
 struct RectangleItem {
-    int left = 0, top = 0, right = 0, bottom = 0;  // the outline only
-    int width = 1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width = 1;  // of the outline
     Colour colour = 0;
+    RectangleFill fill = RectangleFill::kOutline;
 };
 struct ImageItem {
     int left = 0, top = 0, right = 0, bottom = 0;  // the picture is stretched to fill it
@@ -111,6 +113,8 @@ public:
     void Text(int x, int y, std::string_view text, const PrintFont& font);
     void Line(int x1, int y1, int x2, int y2, int width = 1, Colour colour = 0);
     void Rectangle(int left, int top, int right, int bottom, int width = 1, Colour colour = 0);
+    // A rectangle filled with the colour (a background behind texts).
+    void FilledRectangle(int left, int top, int right, int bottom, Colour colour);
     // A picture stretched into the rectangle; an empty picture is left out.
     void Picture(int left, int top, int right, int bottom, std::shared_ptr<const image::RgbImage> picture);
 

@@ -2,8 +2,11 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <term.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <clocale>
@@ -12,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/os/clock.h"
+#include "platform/os/end_request.h"
 #include "platform/term/colour_map.h"
 #include "platform/term/key_parser.h"
 #include "services/codepage.h"
@@ -90,9 +94,52 @@ void TermFrontEnd::Queue(const forms::Input& input) {
     inputs_.push_back(input);
 }
 
+bool TermFrontEnd::WaitForTerminal(std::int64_t until) {
+    // A terminal that reports readable input which never comes is gone.
+    constexpr int kEmptyReadsOfAGoneTerminal = 100;
+    for (int empty_reads = 0; empty_reads < kEmptyReadsOfAGoneTerminal;) {
+        if (os::EndRequested()) return false;
+        int left = -1;
+        if (until >= 0) {
+            left = static_cast<int>(std::clamp<std::int64_t>(until - Now(), 0, 1 << 30));
+            if (left == 0) return false;
+        }
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {os::EndWakeDescriptor(), POLLIN, 0}};
+        const int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, left);
+        if (n < 0 && errno == EINTR) {
+            // A changed window size: ncurses turns it into a key.
+            wtimeout(stdscr, 0);
+            if (int c = wgetch(stdscr); c != ERR) {
+                ungetch(c);
+                return true;
+            }
+            continue;
+        }
+        if (n < 0) break;
+        if (n == 0) return false;
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+        if (!(fds[0].revents & POLLIN)) continue;
+        wtimeout(stdscr, 0);
+        if (int c = wgetch(stdscr); c != ERR) {
+            ungetch(c);
+            return true;
+        }
+        ++empty_reads;
+    }
+    // The terminal was closed: the program ends as if the user ended it.
+    os::RequestEnd();
+    return false;
+}
+
 bool TermFrontEnd::Read(int timeout_ms) {
-    wtimeout(stdscr, timeout_ms);
+    // What ncurses holds already comes first; then a wait that also wakes
+    // up when the end of the program is requested.
+    wtimeout(stdscr, 0);
     int c = wgetch(stdscr);
+    if (c == ERR && timeout_ms != 0) {
+        if (!WaitForTerminal(timeout_ms < 0 ? -1 : Now() + timeout_ms)) return false;
+        c = wgetch(stdscr);
+    }
     if (c == ERR) return false;
     auto take = [&](int ch) {
         if (ch == KEY_RESIZE) {
@@ -135,10 +182,10 @@ std::optional<forms::Input> TermFrontEnd::NextEvent(const forms::WaitInfo& wait)
         if (wait.poll) timeout = 0;
         else if (wait.deadline)
             timeout = static_cast<int>(std::clamp<std::int64_t>(*wait.deadline - Now(), 0, 1 << 30));
+        // The end of the program was asked for: the model closes its windows.
+        if (os::EndRequested()) return std::nullopt;
         if (!Read(timeout) && inputs_.empty()) {
-            if (timeout >= 0) return std::nullopt;
-            // A read that waits for ever came back empty: the terminal is gone.
-            throw std::runtime_error("the terminal is gone");
+            if (timeout >= 0 || os::EndRequested()) return std::nullopt;
         }
     }
 }

@@ -42,8 +42,13 @@ public:
 
 private:
     // Reads what the terminal sent within the time (ms; -1 waits for ever)
-    // and queues the inputs; false when nothing came.
+    // and queues the inputs; false when nothing came. The wait ends early
+    // when the end of the program is requested; a terminal that is gone
+    // requests it.
     bool Read(int timeout_ms);
+    // Waits until the terminal has sent something (true), the time is up,
+    // the end is requested or the terminal is gone (false).
+    bool WaitForTerminal(std::int64_t until);
     void Queue(const forms::Input& input);
     int Pair(const forms::CellStyle& style);
 

@@ -20,8 +20,7 @@
 //
 // The modules differ only in the parameters: the record size, the memory
 // budget and the records of one run (32,000,000 bytes and 250,000 records
-// almost everywhere; the employee file sort works in about 64 KB and takes at
-// most 32,768 records), the record limit, the comparison, the order of equal
+// almost everywhere), the record limit, the comparison, the order of equal
 // keys and the folder of the work file.
 //
 // A sort that fails never hands out a single record: the consumer is not

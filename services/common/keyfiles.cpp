@@ -24,6 +24,8 @@ struct KeyValue {
     std::string key;    // as read or as first given to ParSet
     std::string upper;  // UpperCz of the key, compared at every look-up
     std::string value;  // empty: the key is deleted at the next write-back
+    std::string loaded; // the value the file held when it was read (empty: none)
+    bool set = false;   // changed by ParSet since the file was read
 };
 
 // One cached key file.
@@ -53,12 +55,16 @@ int Find(const tSetReg& reg, const std::string& upperKey) {
 
 // Adds a key at the last place, or over key 4000 when the file is full.
 void Append(tSetReg& reg, std::string key, std::string upper, std::string value) {
-    KeyValue kv{std::move(key), std::move(upper), std::move(value)};
+    KeyValue kv{std::move(key), std::move(upper), std::move(value), {}, false};
     if (static_cast<int>(reg.keys.size()) < kMaxKeysPerFile) reg.keys.push_back(std::move(kv));
     else reg.keys.back() = std::move(kv);
 }
 
-void Parse(tSetReg& reg, std::string_view text) {
+// Whether a read tells the user about a cut-off last line: the first read
+// of a file does, the read again at the write-back does not repeat it.
+enum class Report { Tell, Quiet };
+
+void Parse(tSetReg& reg, std::string_view text, Report report) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -74,7 +80,8 @@ void Parse(tSetReg& reg, std::string_view text) {
         bool whole = colon != std::string_view::npos && colon >= 1 && colon + 1 < line.size();
         if (!ended && !whole && !line.empty()) {
             reg.brokenTail = std::string(line);
-            ShowMessage("Soubor "_cp + reg.path + " má neúplný poslední řádek '"_cp + reg.brokenTail +
+            if (report == Report::Tell)
+                ShowMessage("Soubor "_cp + reg.path + " má neúplný poslední řádek '"_cp + reg.brokenTail +
                         "'; řádek zůstává v souboru beze změny."_cp);
             continue;
         }
@@ -82,17 +89,19 @@ void Parse(tSetReg& reg, std::string_view text) {
         std::string key(line.substr(0, colon >= 1 ? colon - 1 : 0));
         std::string value = colon + 2 <= line.size() ? std::string(line.substr(colon + 2, kKeyValueWidth)) : "";
         std::string upper = UpperCz(key);
-        Append(reg, std::move(key), std::move(upper), std::move(value));
+        Append(reg, std::move(key), std::move(upper), value);
+        // Key 4001 and later take the place of the last key.
+        reg.keys.back().loaded = std::move(value);
     }
 }
 
 // Reads the file into the entry. Only a missing file (or folder) reads as
 // empty; any other failure is kept in readError.
-void ReadInto(tSetReg& reg) {
+void ReadInto(tSetReg& reg, Report report) {
     std::string text;
     int rc = ReadWholeFile(reg.path, text);
     if (rc == os::kErrFileNotFound || rc == os::kErrPathNotFound) rc = 0;
-    else if (rc == 0) Parse(reg, text);
+    else if (rc == 0) Parse(reg, text, report);
     reg.readError = rc;
 }
 
@@ -104,29 +113,37 @@ tSetReg& Load(std::string_view file, std::string name) {
     auto reg = std::make_unique<tSetReg>();
     reg->name = std::move(name);
     reg->path = std::string(file);
-    ReadInto(*reg);
+    ReadInto(*reg, Report::Tell);
     if (reg->readError)
         ShowMessage(ReadErrorText(*reg) + "; jeho nastavení se nepoužijí a soubor se nepřepíše."_cp);
     g_cache.push_back(std::move(reg));
     return *g_cache.back();
 }
 
-// An entry whose file could not be read: the file is read again and, when it
-// can be now, the keys set meanwhile are put on top of it. Returns the read
-// error that still stands.
-int Reread(tSetReg& reg) {
-    tSetReg fresh;
-    fresh.name = reg.name;
-    fresh.path = reg.path;
-    ReadInto(fresh);
-    if (fresh.readError) return reg.readError = fresh.readError;
-    for (KeyValue& kv : reg.keys) {
-        int i = Find(fresh, kv.upper);
-        if (i >= 0) fresh.keys[static_cast<std::size_t>(i)].value = std::move(kv.value);
-        else Append(fresh, std::move(kv.key), std::move(kv.upper), std::move(kv.value));
+// What the write-back of a changed entry puts on disk: the file as it is
+// now (another station or program may have written it since it was read),
+// with this process's changes on top by one rule. A key this process did not
+// set keeps the disk's value. A key it set gets its value only where the
+// disk still holds what was read at load; where the disk's value changed
+// meanwhile, the other writer's value stays. Of a file that could not be
+// read at load nothing was seen, so every key set goes on top. Returns the
+// read error of the file (0 when it was read or is missing); `changed` tells
+// whether the merged content differs from the disk's.
+int Merge(const tSetReg& reg, tSetReg& merged, bool& changed) {
+    merged.name = reg.name;
+    merged.path = reg.path;
+    ReadInto(merged, Report::Quiet);
+    changed = false;
+    if (merged.readError) return merged.readError;
+    for (const KeyValue& kv : reg.keys) {
+        if (!kv.set) continue;
+        const int i = Find(merged, kv.upper);
+        const std::string disk = i < 0 ? std::string() : merged.keys[static_cast<std::size_t>(i)].value;
+        if ((reg.readError == 0 && disk != kv.loaded) || disk == kv.value) continue;
+        if (i >= 0) merged.keys[static_cast<std::size_t>(i)].value = kv.value;
+        else Append(merged, kv.key, kv.upper, kv.value);
+        changed = true;
     }
-    fresh.dirty = reg.dirty;
-    reg = std::move(fresh);
     return 0;
 }
 
@@ -174,6 +191,7 @@ void ParSet(std::string_view file, std::string_view key, std::string_view value)
     int i = Find(reg, upper);
     if (i >= 0) reg.keys[static_cast<std::size_t>(i)].value = std::string(value);
     else Append(reg, std::string(key), std::move(upper), std::string(value));
+    reg.keys[static_cast<std::size_t>(i >= 0 ? i : static_cast<int>(reg.keys.size()) - 1)].set = true;
     reg.dirty = true;
 }
 
@@ -183,12 +201,15 @@ bool ParFlush() {
     std::vector<std::unique_ptr<tSetReg>> kept;
     for (auto& reg : g_cache) {
         if (!reg->dirty) continue;
-        if (reg->readError && Reread(*reg)) {
-            ShowMessage(ReadErrorText(*reg) + "; změny nastavení se do něj nezapsaly."_cp);
+        tSetReg merged;
+        bool changed = false;
+        if (Merge(*reg, merged, changed)) {
+            ShowMessage(ReadErrorText(merged) + "; změny nastavení se do něj nezapsaly."_cp);
             kept.push_back(std::move(reg));
             continue;
         }
-        if (int rc = Write(*reg)) {
+        if (!changed) continue;
+        if (int rc = Write(merged)) {
             ShowMessage("Uz: " + Settings().UserCode + " Soub: " + reg->path + " err " +
                         FormatNum("######", Real48(rc)));
             kept.push_back(std::move(reg));

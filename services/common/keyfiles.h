@@ -35,7 +35,13 @@ void ParSet(std::string_view file, std::string_view key, std::string_view value)
 // the keys set for it are put on top of its content at a flush that finds it
 // readable again, and wait in the cache until then.
 void ParLoad(std::string_view file);
-// Writes every changed file back and empties the cache. A file that cannot be
+// Writes every changed file back and empties the cache. Each file is read
+// again first, and another writer's changes made since this process read it
+// are kept: a key this process did not set keeps the disk's value, and a
+// key it set keeps the disk's value too when that is no longer the value
+// read at load (the other writer changed it meanwhile); only the keys this
+// process changed over an unchanged disk value are written. A file whose
+// merged content is what the disk holds is not rewritten. A file that cannot be
 // written does not stop the others: each failure is reported ('Uz: 01 Soub:
 // <file> err <code>') and the file stays cached and changed, so that nothing
 // set is lost and a later flush tries it again. Returns true when every

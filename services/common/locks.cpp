@@ -17,6 +17,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/common/uClient.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -89,10 +90,26 @@ struct FolderState {
     std::string table;            // "FOT.tab" on this machine
     std::string work_folder;      // the working folder the check below was made against
     bool is_work_folder = false;
+    bool in_program_folder = false;  // the program folder or a folder in it
     bool first_use_done = false;
     os::File presence;            // our marker, open while the station runs
 };
 std::map<std::string, FolderState> g_folders;
+
+// Whether a folder is the program folder or lies in it. The program only
+// reads there (help texts, the viewer's help, printer files), and the folder
+// may be read-only to it: no lock table is ever made there.
+bool InProgramFolder(const std::string& folder) {
+    const std::string program = ProgPath("");
+    if (program.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(HostPath(program), ec);
+    if (ec) return false;
+    const std::filesystem::path inner = std::filesystem::weakly_canonical(HostPath(folder), ec);
+    if (ec) return false;
+    const auto mismatch = std::mismatch(root.begin(), root.end(), inner.begin(), inner.end());
+    return mismatch.first == root.end() || (std::next(mismatch.first) == root.end() && mismatch.first->empty());
+}
 
 bool SameFolder(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -106,6 +123,7 @@ FolderState& StateOf(const std::string& folder) {
         s.work_folder = work;
         std::string upper_work = UpperCz(work);
         s.is_work_folder = !work.empty() && (folder == upper_work || SameFolder(folder, work));
+        s.in_program_folder = InProgramFolder(folder);
         // Looked up again until the folder exists, so that a table made later
         // is found by its spelling on disk.
         std::string table = HostPath(folder + "FOT.tab");
@@ -118,16 +136,20 @@ std::string TablePath(FolderState& s, const std::string& folder) {
     return s.table.empty() ? HostPath(folder + "FOT.tab") : s.table;
 }
 
-// Common steps: the upper-cased path split at its last '\'. Nothing is locked
-// when locking is off, without a folder, or in the working folder.
+// Common steps: the upper-cased path split at its last '\' or '/'. Nothing is locked
+// when locking is off, without a folder, in the working folder or in the
+// program folder.
 std::optional<Target> Prepare(std::string_view path) {
     if (Settings().NoLocking) return std::nullopt;
     std::string up = UpperCz(path);
-    std::size_t cut = up.rfind('\\');
+    // A folder written the way of this machine ('/srv/zido/') is a folder
+    // too: its files are locked like those of 'F:\ZIDO\'.
+    std::size_t cut = up.find_last_of("\\/");
     if (cut == std::string::npos) return std::nullopt;
     Target t{up.substr(0, cut + 1), up.substr(cut + 1)};
     t.name.resize(kNameWidth, ' ');
-    if (StateOf(t.folder).is_work_folder) return std::nullopt;
+    const FolderState& state = StateOf(t.folder);
+    if (state.is_work_folder || state.in_program_folder) return std::nullopt;
     return t;
 }
 
@@ -570,7 +592,8 @@ int HeldLockCount() { return static_cast<int>(g_held.size()); }
 void ClearStaleLocks(std::string_view folder) {
     if (Settings().NoLocking || !CutBlanks(Settings().LockServerAddress).empty()) return;
     Target t{UpperCz(folder), std::string(kNameWidth, ' ')};
-    if (t.folder.empty() || t.folder.back() != '\\' || StateOf(t.folder).is_work_folder) return;
+    if (t.folder.empty() || (t.folder.back() != '\\' && t.folder.back() != '/') || StateOf(t.folder).is_work_folder)
+        return;
     LockTable table;
     int read_code = 0;
     if (OpenTable(t, Op::Clear, table, read_code) == Opened::GaveUp) return;
@@ -580,6 +603,89 @@ void ClearStaleLocks(std::string_view folder) {
     ClearOwnLeftovers(s, t.folder, table);
     Announce(s, t.folder);
     table.Close("odemkni ");
+}
+
+// ---------------------------------------------------------------------------
+// The stations working in a folder.
+
+namespace {
+
+std::string FolderOrWorking(std::string_view folder) { return folder.empty() ? std::string(".\\") : std::string(folder); }
+
+std::string StationDigits(int station) {
+    std::string digits = std::to_string(std::max(0, station));
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits;
+}
+
+// "FOT<user code>S<station>.tab" of this station.
+std::string OwnStationMarker() {
+    std::string code = UserCodeOf(Owner());
+    for (char& c : code)
+        if (c == ' ') c = '_';
+    return "FOT" + code + "S" + StationDigits(Settings().StationNumber) + ".tab";
+}
+
+// The user code and station of a station's marker name, or false.
+bool ParseStationMarker(const std::string& upperName, std::string& code, std::string& station) {
+    constexpr std::string_view kEnd = ".TAB";
+    if (upperName.size() < 3 + 2 + 1 + 1 + kEnd.size() || upperName.compare(0, 3, "FOT") != 0 ||
+        upperName[5] != 'S' || upperName.compare(upperName.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+        return false;
+    code = upperName.substr(3, 2);
+    station = upperName.substr(6, upperName.size() - 6 - kEnd.size());
+    return std::all_of(station.begin(), station.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// This station's open markers, by their path on this machine.
+std::map<std::string, os::File> g_station_markers;
+
+std::string AbsoluteHost(const std::string& programPath) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(HostPath(programPath), ec);
+    return ec ? HostPath(programPath) : p.lexically_normal().string();
+}
+
+}  // namespace
+
+void AnnounceStation(std::string_view folder) {
+    const std::string path = AbsoluteHost(FolderOrWorking(folder) + OwnStationMarker());
+    os::File& marker = g_station_markers[path];
+    if (marker.IsOpen()) return;
+    int rc = marker.Open(path, os::OpenMode::Read);
+    if (rc == os::kErrFileNotFound) {
+        rc = marker.Open(path, os::OpenMode::CreateNew);
+        if (rc == os::kErrFileExists) marker.Open(path, os::OpenMode::Read);
+    }
+}
+
+std::vector<std::string> OtherStationsIn(std::string_view folder) {
+    std::vector<std::string> stations;
+    const std::string host = AbsoluteHost(FolderOrWorking(folder));
+    std::vector<os::FolderEntry> entries;
+    if (os::ListFolder(host, entries)) return stations;
+    const std::string own = UpperCz(OwnStationMarker());
+    for (const os::FolderEntry& e : entries) {
+        std::string code, station;
+        const std::string upper = UpperCz(Utf8ToCp1250(e.name));
+        if (e.folder || !ParseStationMarker(upper, code, station)) continue;
+        const std::string path = (std::filesystem::path(host) / e.name).string();
+        // A station that works holds its marker, so it cannot be opened
+        // exclusively; our own is let go for the probe.
+        auto mine = upper == own ? g_station_markers.find(path) : g_station_markers.end();
+        const bool held = mine != g_station_markers.end() && mine->second.IsOpen();
+        if (held) mine->second.Close();
+        os::File probe;
+        const int rc = os::OpenExclusive(probe, path, os::OpenMode::Read);
+        probe.Close();
+        if (held) mine->second.Open(path, os::OpenMode::Read);
+        if (rc != os::kErrSharingViolation) continue;
+        std::string text = "stanice "_cp + station + " uživatel "_cp + code;
+        const std::string name = CutBlanks(UserNameOf(code));
+        if (!name.empty()) text += " " + name;
+        stations.push_back(std::move(text));
+    }
+    return stations;
 }
 
 }  // namespace zido

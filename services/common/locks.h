@@ -27,6 +27,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/pstr.h"
 #include "services/record.h"
@@ -98,5 +99,17 @@ int HeldLockCount();
 // station of the same user code is working there. The first lock in a folder
 // does it by itself; the main window calls it for the data folder at start.
 void ClearStaleLocks(std::string_view folder);
+
+// Every station announces itself in the data folder for as long as it runs
+// by keeping its marker "FOT<user code>S<station>.tab" open ('FOT03S012.tab'
+// for station 012 of user 03), whether it locks files there or not (the
+// working folder may be the data folder, a lock server may keep the locks).
+// The folder has its trailing '\'; an empty folder is the working folder.
+// Announcing twice does nothing.
+void AnnounceStation(std::string_view folder);
+// The other stations working in the folder (a second run of this station
+// included), each as 'stanice 012 uživatel 03 ÚČTÁRNA' (the user's name
+// from "JMENA.tab", left out when blank).
+std::vector<std::string> OtherStationsIn(std::string_view folder);
 
 }  // namespace zido

@@ -4,6 +4,7 @@
 #include "platform/print/output.h"
 #include "services/codepage.h"
 #include "services/common/Error.h"
+#include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
@@ -12,6 +13,42 @@
 namespace zido {
 
 std::string StationPrintQueue() { return CutBlanks(ParGet(kPrintSettingsFile, kPrintQueueKey)); }
+
+namespace {
+
+// The port a printer name stands for ("LPT1" .. "LPT4"), 0 for none.
+int PortOfPrinter(std::string_view name) {
+    if (name.size() != 4 || UpperCz(name.substr(0, 3)) != "LPT") return 0;
+    const int port = name[3] - '0';
+    return port >= kFirstPort && port <= kLastPort ? port : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> StationPrinters() {
+    std::vector<std::string> printers = {std::string(kPdfOnlyPrinter)};
+    for (std::string& queue : print::PrintQueues())
+        if (PortOfPrinter(queue) == 0) printers.push_back(std::move(queue));
+    for (int port = kFirstPort; port <= kLastPort; ++port) printers.push_back("LPT" + std::to_string(port));
+    return printers;
+}
+
+int CurrentPrinter(const std::vector<std::string>& printers) {
+    const std::string queue = StationPrintQueue();
+    if (queue.empty()) return 0;
+    for (std::size_t i = 1; i < printers.size(); ++i)
+        if (printers[i] == queue || (PortOfPrinter(queue) != 0 && PortOfPrinter(queue) == PortOfPrinter(printers[i])))
+            return static_cast<int>(i);
+    return 0;
+}
+
+bool SetDefaultPrinter(const std::vector<std::string>& printers, int n) {
+    if (n < 0 || n >= static_cast<int>(printers.size())) return false;
+    ParSet(kPrintSettingsFile, kPrintQueueKey, n == 0 ? std::string() : printers[static_cast<std::size_t>(n)]);
+    return true;
+}
+
+bool SetDefaultPrinter(int n) { return SetDefaultPrinter(StationPrinters(), n); }
 
 PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name) {
     const print::SavedPdf saved = print::SavePdf(job, name, &HostPath);
@@ -22,6 +59,18 @@ PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name) {
 
     const std::string queue = StationPrintQueue();
     if (queue.empty()) return outcome;
+    if (const int port = PortOfPrinter(queue)) {
+        // A printer on a port takes the PDF as it is.
+        std::string bytes;
+        if (int rc = ReadWholeFile(outcome.pdf, bytes))
+            throw ActionFailed("Tisk nelze přečíst ze souboru "_cp + outcome.pdf + ", chyba "_cp + std::to_string(rc), rc);
+        PrinterPort printer;
+        printer.Open(port);
+        printer.Write(bytes);
+        printer.Close();
+        outcome.queue = printer.Name();
+        return outcome;
+    }
     const int exit = print::SpoolPdf(queue, job.Title(), saved.hostPath);
     if (exit == print::kSpoolerNotStarted)
         throw ActionFailed(

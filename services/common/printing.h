@@ -15,9 +15,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/print/port.h"
 #include "platform/print/print_job.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -26,6 +28,21 @@ inline constexpr std::string_view kPrintQueueKey = "TiskovaFronta";
 
 // The printer the station prints on; empty when it names none.
 std::string StationPrintQueue();
+
+// The printers a station chooses from: first the PDF file alone (the print
+// stays in the working folder), then the printers of this machine, then
+// the ports "LPT1" .. "LPT4" (a PDF sent to a port goes to its device as
+// it is). "TiskovaFronta" holds the chosen printer's name, empty for the
+// PDF file.
+inline constexpr std::string_view kPdfOnlyPrinter = "Soubor PDF v pracovní složce"_cpv;
+std::vector<std::string> StationPrinters();
+// The place of the station's printer among the printers (0, the PDF file,
+// when it names one that is not there).
+int CurrentPrinter(const std::vector<std::string>& printers);
+// Makes printer n (from 0) of the list the station's printer: every print
+// goes there from now on. False, and nothing changed, for n out of range.
+bool SetDefaultPrinter(const std::vector<std::string>& printers, int n);
+bool SetDefaultPrinter(int n);
 
 struct PrintOutcome {
     std::string pdf;    // the PDF's name in the working folder (code page 1250)

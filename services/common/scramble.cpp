@@ -6,7 +6,9 @@
 
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -125,6 +127,15 @@ int ScrambleFile(std::string_view name) {
 
 int UnscrambleFile(std::string_view name) {
     return TransformFile(name, Direction::kUnscramble);
+}
+
+bool AlreadyScrambled(std::string_view file) {
+    return !ParGet(DataPath(kScrambledFilesKeyFile), UpperCz(file)).empty();
+}
+
+void MarkScrambled(std::string_view file) {
+    ParSet(DataPath(kScrambledFilesKeyFile), UpperCz(file), "A");
+    ParFlush();
 }
 
 }  // namespace zido

@@ -37,4 +37,12 @@ std::string UnscrambleText(std::string_view text, std::string_view key);
 int ScrambleFile(std::string_view name);
 int UnscrambleFile(std::string_view name);
 
+// The record of the data files converted to scrambled storage, so that no
+// file is converted twice: a key file of the data folder with a key per
+// converted file (its name upper-cased).
+inline constexpr std::string_view kScrambledFilesKeyFile = "GDPR.PAR";
+bool AlreadyScrambled(std::string_view file);
+// Written at once, when the file's conversion has finished.
+void MarkScrambled(std::string_view file);
+
 }  // namespace zido

@@ -114,8 +114,9 @@ std::string ColumnSortKey(const tSoubField& field, std::string_view value, std::
 
 // Sorts rows 1 .. rowCount by keyOfRow(i) into the order file at orderPath
 // (a program path): entry k holds the row shown at position k, then the
-// position at which row k stands. The file is replaced only when the sort
-// and the writing succeeded.
+// position at which row k stands (the list finds the row of its current
+// record through it when an order is shown). The file is replaced only when
+// the sort and the writing succeeded.
 SortResult WriteColumnOrder(std::int32_t rowCount, const ItemText& keyOfRow, std::string_view orderPath,
                             const SortParams& params = {});
 

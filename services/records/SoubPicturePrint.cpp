@@ -4,7 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
+
 namespace zido {
+
+PictureMargins ReadPictureMargins() {
+    return {StrToIntLoose(ParGet("OF.PAR", "Horni okraj")), StrToIntLoose(ParGet("OF.PAR", "Levy okraj"))};
+}
 
 print::PrintJob PicturePrintJob(std::string title, const std::shared_ptr<const image::RgbImage>& picture,
                                 const PrintScale& scale, PictureMargins margins) {

@@ -10,12 +10,17 @@
 
 namespace zido {
 
-// The station's margins of a picture print, in printer dots: "Levy okraj"
-// and "Horni okraj" of the key file "OF.PAR".
+// The station's margins of a picture print, in printer dots, from the key
+// file "OF.PAR".
 struct PictureMargins {
     int left = 0;
     int top = 0;
 };
+
+// The margins as the picture print has always read them: the left one from
+// "Horni okraj", the top one from "Levy okraj" (the stations' "OF.PAR" files
+// were set up for this reading). A missing or unreadable value is 0.
+PictureMargins ReadPictureMargins();
 
 // One page with the picture stretched from the left and top margins to its
 // width and height in window units (100 to the inch) scaled to printer

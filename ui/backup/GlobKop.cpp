@@ -212,6 +212,12 @@ void TfGlobKop::Backup(std::string_view set, std::string_view direction, std::st
 }
 
 void TfGlobKop::Restore(std::string_view set, std::string_view drive) {
+    // Refused before any copy is chosen or diskette asked for.
+    if (std::string why = WhyNoRestore(); !why.empty()) {
+        BeepMessage(why);
+        StoreOutcome("S");
+        return;
+    }
     if (!set.empty()) set_ = UpperCz(set);
     drive_ = RestoreDrive(drive);
     relative_ = RelativeDataFolder(DataPath(""));

@@ -162,6 +162,18 @@ private:
     int count_ = 0;
 };
 
+// The archiver has ended when the packing returns; the user still confirms
+// its end, as the backup always asked. Only a confirmed archive that the
+// archiver made without an error takes the place of the files: otherwise
+// the files are copied unpacked.
+bool PackingConfirmed(int status) {
+    const bool yes = AskYesNo(1, 1, "Skončil již kompresni program"_cp);
+    if (yes && status != 0)
+        BeepMessage("Kompresní program skončil s chybou "_cp + std::to_string(status) +
+                    ", soubory se zkopírují nezhuštěné"_cp);
+    return yes && status == 0;
+}
+
 // A work folder of this process for packing a diskette series, outside the
 // data folder and every other station's work folder.
 std::string PackingFolder() {
@@ -187,16 +199,15 @@ BackupOutcome BackupToDiskettes(const BackupRequest& request, std::size_t listed
         }
         int status = ec ? 1 : PackFolder(work + "/" + std::string(kArchiveName), gathered);
         std::filesystem::remove_all(gathered, ec);
-        if (status != 0) {
-            std::filesystem::remove_all(work, ec);
-            return Fail(out, BackupResult::ArchiverFailed,
-                        "Kompresní program skončil s chybou "_cp + std::to_string(status));
+        if (PackingConfirmed(status)) {
+            DisketteItem archive{work + "/" + std::string(kArchiveName), std::string(kArchiveName), 0, 1};
+            os::FileSize(archive.hostSource, archive.size);
+            items.push_back(archive);
+            total = archive.size;
         }
-        DisketteItem archive{work + "/" + std::string(kArchiveName), std::string(kArchiveName), 0, 1};
-        os::FileSize(archive.hostSource, archive.size);
-        items.push_back(archive);
-        total = archive.size;
-    } else {
+    }
+    const bool packed = !items.empty();
+    if (!packed) {
         for (std::size_t i = 0; i < copied.size(); ++i)
             items.push_back({HostPath(DataPath(copied[i])), copied[i], sizes[i], places[i]});
     }
@@ -212,7 +223,7 @@ BackupOutcome BackupToDiskettes(const BackupRequest& request, std::size_t listed
             request.progress({item.place, item.name, item.size, done, total, std::max(diskettes.Count(), 1)});
         done += item.size;
         std::optional<ScopedDataLock> lock;
-        if (request.packing == Packing::Plain) lock.emplace(DataPath(item.name), "R");
+        if (!packed) lock.emplace(DataPath(item.name), "R");
         if ((rc = diskettes.Copy(item))) break;
     }
     // A set without files still leaves a labelled series.
@@ -314,15 +325,20 @@ BackupOutcome BackupSet(const BackupRequest& request) {
     }
 
     if (request.packing == Packing::Archive) {
-        std::string archive = HostPath(folder + std::string(kArchiveName));
-        int status = PackFolder(archive, HostPath(target));
+        const std::string archive = HostPath(folder + std::string(kArchiveName));
+        const std::string gathered = HostPath(target);
         std::error_code ec;
-        std::filesystem::remove_all(HostPath(target), ec);
-        if (status != 0) {
-            FreshFolder(folder);
-            return Fail(out, BackupResult::ArchiverFailed,
-                        "Kompresní program skončil s chybou "_cp + std::to_string(status));
+        if (!PackingConfirmed(PackFolder(archive, gathered))) {
+            // The files already gathered become the unpacked copy.
+            std::filesystem::remove(archive, ec);
+            for (const std::string& name : copied) {
+                if (os::RenameFile(HostPath(target + name), HostPath(folder + name))) {
+                    FreshFolder(folder);
+                    return Fail(out, BackupResult::CopyFailed, "Chyba při kopírování souboru "_cp + name);
+                }
+            }
         }
+        std::filesystem::remove_all(gathered, ec);
     }
     out.files = copied;
 

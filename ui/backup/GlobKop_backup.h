@@ -37,7 +37,6 @@ enum class BackupResult {
     NoListFile,      // "2\<set>.bck" is missing
     NoSpace,         // too little room on the drive; nothing copied
     CopyFailed,      // a file could not be written to the copy folder
-    ArchiverFailed,  // the archiver did not end with status 0
     DisketteFailed,  // the diskette series could not be written (the message names the code)
 };
 
@@ -56,7 +55,9 @@ struct BackupOutcome {
 // writing is waited for (the red wait window) until it is free. The label and then "CISLO.TXT" are written only after
 // every file is in place, the protocol's "Kopie OK" after the copy, and an
 // empty "COPYOK" is stored in the data folder's "master.job" only on
-// success.
+// success. A packed backup asks "Skončil již kompresni program" after the
+// archiver; an archive that is not confirmed or that the archiver did not
+// make without an error is dropped, and the files are copied unpacked.
 BackupOutcome BackupSet(const BackupRequest& request);
 
 }  // namespace zido

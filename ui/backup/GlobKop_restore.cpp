@@ -8,16 +8,18 @@
 
 #include <sys/stat.h>
 
-#include "platform/os/exchange.h"
 #include "platform/os/files.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/text.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 #include "ui/dialogs/Blik.h"
 #include "services/common/Archive.h"
@@ -29,18 +31,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folders of one restore, on this machine.
-struct Staging {
-    std::string data;     // the data folder, without a trailing '/'
-    std::string part;     // the staging folder while it is built
-    std::string staged;   // the complete staging folder
-    std::string old;      // the old data folder when the swap takes two steps
-    std::string join;     // where the parts read from diskettes are joined
-    std::string marker;   // name of the mark of a complete staging folder
-};
-
-// The mark begins with a dot, so the file lists of the program never see it.
-constexpr const char* kMarkerName = ".zido-obnova";
+// The folders and files of a restore, inside the data folder. Their names
+// begin with a dot, so the program's file lists and masks never take them
+// for data files.
+constexpr std::string_view kWorkName = ".zido-obnova";       // the built files and the journal
+constexpr std::string_view kJoinName = ".zido-obnova-disk";  // the parts read from diskettes
+constexpr std::string_view kGuardName = ".zido-obnova-zamek";
+constexpr std::string_view kJournalName = "denik";
+constexpr std::string_view kJournalDraft = "denik.novy";
 
 // The data folder as a program path: the working folder when the station
 // names no other one.
@@ -49,32 +47,30 @@ std::string DataFolder() {
     return data.empty() ? std::string(".\\") : data;
 }
 
-Staging StagingFolders() {
-    Staging s;
+// The program path of a folder inside the data folder, with its '\'.
+std::string InsideDataFolder(std::string_view name) { return DataFolder() + std::string(name) + "\\"; }
+
+// The same places on this machine.
+struct Places {
+    std::string data;     // the data folder, without a trailing '/'
+    std::string work;
+    std::string join;
+    std::string guard;
+    std::string journal;
+};
+
+Places RestorePlaces() {
+    Places p;
     std::error_code ec;
-    s.data = fs::absolute(HostPath(DataFolder()), ec).lexically_normal().string();
-    if (ec) return Staging{};
-    while (s.data.size() > 1 && s.data.back() == '/') s.data.pop_back();
-    s.part = s.data + ".obnova-cast";
-    s.staged = s.data + ".obnova";
-    s.old = s.data + ".obnova-puvodni";
-    s.join = s.data + ".obnova-disk";
-    s.marker = kMarkerName;
-    return s;
+    p.data = fs::absolute(HostPath(DataFolder()), ec).lexically_normal().string();
+    if (ec) return Places{};
+    while (p.data.size() > 1 && p.data.back() == '/') p.data.pop_back();
+    p.work = p.data + "/" + std::string(kWorkName);
+    p.join = p.data + "/" + std::string(kJoinName);
+    p.guard = p.data + "/" + std::string(kGuardName);
+    p.journal = p.work + "/" + std::string(kJournalName);
+    return p;
 }
-
-// The program path of a folder beside the data folder, named by the data
-// folder and the suffix.
-std::string BesideDataFolder(std::string_view suffix) {
-    std::string data = DataPath("");
-    // Beside the working folder, when that is the data folder.
-    if (data.empty()) return "..\\" + fs::current_path().filename().string() + std::string(suffix) + "\\";
-    if (!data.empty() && data.back() == '\\') data.pop_back();
-    return data + std::string(suffix) + "\\";
-}
-
-// The program path of the staging folder being built.
-std::string PartProgramFolder() { return BesideDataFolder(".obnova-cast"); }
 
 class Steps {
 public:
@@ -93,81 +89,145 @@ RestoreOutcome Fail(RestoreResult result, std::string message) {
     return out;
 }
 
-// The files of the data folder the delete list names: they do not go into
-// the restored folder.
-std::set<std::string> FilesToDrop(std::string_view set) {
-    std::set<std::string> drop;
-    bool found = false;
-    for (const std::string& mask : ReadMaskList(ProgPath("2\\" + std::string(set) + ".del"), found)) {
-        std::size_t cut = mask.find_last_of('\\');
-        std::string folder = cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
-        for (const std::string& name : ListFiles(DataPath(mask), 256, 100000))
-            drop.insert(HostPath(DataPath(folder + name)));
-    }
-    return drop;
-}
-
-// Carries the data folder's other files into the staging folder: a hard link
-// where the file system allows it (no copy, and the other stations' open
-// files stay the same files), otherwise a copy with the time stamp.
-bool CarryOver(const std::string& from, const std::string& to, const std::set<std::string>& drop) {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& source = it->path();
-        fs::path target = fs::path(to) / fs::relative(source, from);
-        if (it->is_directory(ec)) {
-            fs::create_directories(target, ec);
-        } else if (it->is_symlink(ec)) {
-            fs::copy_symlink(source, target, ec);
-        } else if (!drop.count(source.string()) && source.filename() != kMarkerName) {
-            fs::create_hard_link(source, target, ec);
-            if (ec) {
-                ec.clear();
-                fs::copy_file(source, target, ec);
-                if (!ec) fs::last_write_time(target, fs::last_write_time(source, ec), ec);
-            }
-        }
-        if (ec) return false;
-    }
-    return !ec;
-}
-
 void RemoveAll(const std::string& path) {
     std::error_code ec;
     if (!path.empty()) fs::remove_all(path, ec);
 }
 
-// The swap of a complete staging folder with the data folder. The working
-// folder of the process follows the data folder when they are one.
-int SwapIn(const Staging& s) {
-    std::error_code ec;
-    bool workHere = fs::equivalent(fs::current_path(ec), s.data, ec);
-    int rc = os::ExchangePaths(s.staged, s.data);
-    if (rc == os::kErrInvalidName) {
-        // A file system that cannot swap in one step: two renames, which
-        // FinishInterruptedRestore completes when they are cut off between.
-        rc = os::RenameFile(s.data, s.old);
-        if (!rc) rc = os::RenameFile(s.staged, s.data);
+// One change of the journal, with names of this machine relative to the
+// data folder: a data file that goes ('D'), or a built file of the work
+// folder that takes the place of a data file ('P').
+struct Change {
+    char kind = 'D';
+    std::string built;   // 'P': its name in the work folder
+    std::string target;  // the data file
+};
+
+// One line a change: "D<tab>target" or "P<tab>built<tab>target".
+std::string JournalText(const std::vector<Change>& changes) {
+    std::string text;
+    for (const Change& c : changes) {
+        text += c.kind;
+        if (c.kind == 'P') text += "\t" + c.built;
+        text += "\t" + c.target + "\n";
     }
-    if (!rc && workHere) fs::current_path(s.data, ec);
-    return rc;
+    return text;
 }
 
-// A restore holds this file beside the data folder open exclusively from
-// its start to its end. The tidying of a restore that was cut off leaves the
-// staging folders alone while another program (another station's, or
-// another run on this one) holds it: that restore is still running. The
-// system drops the hold of a process that was killed.
+std::vector<Change> ParseJournal(std::string_view text) {
+    std::vector<Change> changes;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::vector<std::string> parts;
+        for (std::size_t at = 0;;) {
+            std::size_t tab = line.find('\t', at);
+            parts.emplace_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+            if (tab == std::string_view::npos) break;
+            at = tab + 1;
+        }
+        if (parts.size() == 2 && parts[0] == "D") changes.push_back({'D', {}, parts[1]});
+        if (parts.size() == 3 && parts[0] == "P") changes.push_back({'P', parts[1], parts[2]});
+    }
+    return changes;
+}
+
+// Whether a name of the journal stays inside the data folder: no folder
+// above it, no place of the restore's own.
+bool InsideData(const std::string& relative) {
+    fs::path p(relative);
+    return !relative.empty() && !p.is_absolute() && *p.begin() != ".." && p.string()[0] != '.';
+}
+
+// Carries out the journal. Every change can be made twice (a file already
+// gone stays gone, a built file already moved is not there any more), so a
+// journal cut off anywhere is carried out again from its start. Returns
+// whether every change is made.
+bool CarryOut(const Places& p, const std::vector<Change>& changes, Steps& steps) {
+    bool whole = true;
+    for (const Change& c : changes) {
+        std::error_code ec;
+        if (!InsideData(c.target) || (c.kind == 'P' && !InsideData(c.built))) continue;
+        const std::string target = p.data + "/" + c.target;
+        if (c.kind == 'D') {
+            fs::remove(target, ec);
+            if (ec) whole = false;
+        } else {
+            const std::string built = p.work + "/" + c.built;
+            struct stat old{};
+            if (::lstat(built.c_str(), &old) == 0) {
+                // The restored file keeps the mode of the one it replaces.
+                if (::stat(target.c_str(), &old) == 0) ::chmod(built.c_str(), old.st_mode & 07777);
+                if (os::ReplaceFile(built, target)) whole = false;
+            }
+        }
+        steps.Next();
+    }
+    return whole;
+}
+
+// The outcome of a completed restore, stored before its journal goes: a
+// restore cut off after its journal was carried out is as complete as one
+// that returned, and the restore commands' mark "MZCOPYOK" must not keep
+// the backup refused as after a restore that never completed.
+void StoreCompleted() {
+    JobSetIn(DataPath(""), "COPYOK", "");
+    JobSetIn(DataPath(""), "KOPW", "");
+    JobSetIn(DataPath(""), "MZCOPYOK", "");
+}
+
+// How the settling of an earlier restore ended.
+enum class Settled {
+    Nothing,     // no journal: whatever was built is dropped, nothing changed
+    Completed,   // a journal put in place was carried out to its end
+    Unfinished,  // the journal could not be carried out whole: it stays
+};
+
+// Carries out the journal in the work folder when there is one, then removes
+// the restore's places.
+Settled Settle(const Places& p, Steps& steps) {
+    RemoveAll(p.join);
+    Settled settled = Settled::Nothing;
+    if (os::Exists(p.journal)) {
+        std::string text;
+        if (ReadWholeFile(p.journal, text) || !CarryOut(p, ParseJournal(text), steps)) return Settled::Unfinished;
+        StoreCompleted();
+        os::RemoveFile(p.journal);
+        steps.Next();
+        settled = Settled::Completed;
+    }
+    RemoveAll(p.work);
+    steps.Next();
+    return settled;
+}
+
+// Settles an earlier restore under the guard; false when it stays unfinished.
+bool SettleEarlier(const Places& p) {
+    Steps none;
+    Settled settled = Settle(p, none);
+    if (settled == Settled::Completed) WriteProtocol("Přerušená obnova dat byla dokončena"_cp);
+    return settled != Settled::Unfinished;
+}
+
+std::string UnfinishedText() {
+    return "Přerušenou obnovu dat se v datové složce "_cp + DataFolder() +
+           " nepodařilo dokončit; dokončí se při příštím spuštění programu"_cp;
+}
+
+// A restore holds this file of the data folder open exclusively from its
+// start to its end. The settling of a restore that was cut off leaves the
+// work folder alone while another program (another station's, or another
+// run on this one) holds it: that restore is still running. The system
+// drops the hold of a process that was killed.
 class RestoreGuard {
 public:
-    explicit RestoreGuard(const Staging& s) {
-        code_ = s.data.empty() ? os::kErrPathNotFound
-                               : os::OpenExclusive(file_, s.data + ".obnova-zamek", os::OpenMode::Create);
+    explicit RestoreGuard(const Places& p) {
+        code_ = p.data.empty() ? os::kErrPathNotFound : os::OpenExclusive(file_, p.guard, os::OpenMode::Create);
     }
     bool Held() const { return code_ == 0; }
-    // Why the guard is not held: a sharing violation means another restore
-    // holds it; anything else means the folder beside the data folder
-    // cannot be written.
     int Code() const { return code_; }
 
 private:
@@ -179,68 +239,78 @@ private:
 std::string GuardRefusal(const RestoreGuard& guard) {
     if (guard.Code() == os::kErrSharingViolation)
         return "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp;
-    return "Vedle datové složky "_cp + DataFolder() + " nelze zapisovat (chyba "_cp + std::to_string(guard.Code()) +
-           "), obnova tam staví obnovenou složku; data zůstala beze změny"_cp;
+    return "Do datové složky "_cp + DataFolder() + " nelze zapisovat (chyba "_cp + std::to_string(guard.Code()) +
+           "); data zůstala beze změny"_cp;
 }
 
-// A data folder that is the mount point of a file system cannot be swapped
-// with the restored folder beside it (the system refuses to move it).
-bool IsMountPoint(const std::string& host) {
-    struct stat self{}, parent{};
-    if (::stat(host.c_str(), &self) != 0 || ::stat((host + "/..").c_str(), &parent) != 0) return false;
-    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+// Why a restore may not start now, or empty: another restore runs, the data
+// folder cannot be written, another station works in the data folder (its
+// cached data and key files would be written over the restored ones), or a
+// restore cut off earlier cannot be completed.
+std::string Refusal(const Places& p, const RestoreGuard& guard) {
+    if (!guard.Held()) return GuardRefusal(guard);
+    std::string others;
+    for (const std::string& station : OtherStationsIn(DataFolder())) others += (others.empty() ? "" : ", ") + station;
+    if (!others.empty())
+        return "Obnovu dat nelze provést, v datové složce pracuje "_cp + others +
+               ". Ukončete program na ostatních stanicích a opakujte"_cp;
+    if (!SettleEarlier(p)) return UnfinishedText();
+    return {};
 }
 
-std::string MountPointRefusal() {
-    return "Datová složka "_cp + DataFolder() +
-           " je přípojným bodem disku a obnova ji nemůže vyměnit za obnovenou; data zůstala beze změny"_cp;
+// A refused restore: "COPYOK" tells the callers that the user got no restore.
+RestoreOutcome Refused(std::string message) {
+    JobSetIn(DataPath(""), "COPYOK", "S");
+    return Fail(RestoreResult::Refused, std::move(message));
 }
 
-// Settles what a restore that was cut off left beside the data folder;
-// the caller holds the restore guard.
-void TidyInterruptedRestore(const Staging& s) {
-    std::error_code ec;
-    RemoveAll(s.part);
-    RemoveAll(s.join);
-    if (!fs::is_directory(s.data, ec)) {
-        // Cut off between the two renames of a swap: put whichever whole
-        // folder there is back in place.
-        if (fs::is_directory(s.staged, ec))
-            os::RenameFile(s.staged, s.data);
-        else if (fs::is_directory(s.old, ec))
-            os::RenameFile(s.old, s.data);
+// The files of the data folder the delete list names, relative to it.
+std::set<std::string> FilesToDrop(const Places& p, std::string_view set) {
+    std::set<std::string> drop;
+    bool found = false;
+    for (const std::string& mask : ReadMaskList(ProgPath("2\\" + std::string(set) + ".del"), found)) {
+        std::size_t cut = mask.find_last_of('\\');
+        std::string folder = cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
+        for (const std::string& name : ListFiles(DataPath(mask), 256, 100000)) {
+            std::error_code ec;
+            fs::path host = fs::absolute(HostPath(DataPath(folder + name)), ec).lexically_normal();
+            std::string relative = host.lexically_relative(p.data).string();
+            if (!ec && InsideData(relative)) drop.insert(relative);
+        }
     }
-    // Whatever is left beside the data folder is either the old data after a
-    // swap (the mark is in the data folder) or a staging folder that was
-    // never swapped in: both go.
-    RemoveAll(s.staged);
-    RemoveAll(s.old);
-    os::RemoveFile(s.data + "/" + s.marker);
+    return drop;
 }
 
 }  // namespace
 
-
 void FinishInterruptedRestore() {
-    Staging s = StagingFolders();
-    if (s.data.empty()) return;
-    RestoreGuard guard(s);
-    if (guard.Held()) TidyInterruptedRestore(s);
+    Places p = RestorePlaces();
+    if (p.data.empty() || !os::IsFolder(p.data)) return;
+    RestoreGuard guard(p);
+    if (guard.Held() && !SettleEarlier(p)) ShowMessage(UnfinishedText());
+}
+
+std::string WhyNoRestore() {
+    Places p = RestorePlaces();
+    if (p.data.empty()) return {};
+    RestoreGuard guard(p);
+    return Refusal(p, guard);
 }
 
 namespace {
 
 // Puts the files of the folder (a copy folder, or the joined files of a
-// diskette series) into the data folder: space check, staging folder, the
-// archive unpacked when the files are a packed set, the swap. On failure
-// the data folder is as it was and the message is the failed text.
-RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vector<std::string>& found,
+// diskette series) into the data folder: the space check, the files built
+// in the work folder (a packed set unpacked there), the journal, and the
+// journal carried out. Until the journal is in place a failure leaves the
+// data folder as it was and the message is the failed text.
+RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vector<std::string>& found,
                      std::string_view set, const std::string& failed, std::vector<std::string>& skipped) {
     Steps steps;
     // A name that is not one plain file name (it would lead out of the data
-    // folder) is left out and told.
+    // folder), or that is one of the restore's own places, is left out and told.
     std::vector<std::string> names;
-    for (const std::string& name : found) (IsPlainFileName(name) ? names : skipped).push_back(name);
+    for (const std::string& name : found) (IsPlainFileName(name) && name[0] != '.' ? names : skipped).push_back(name);
     if (names.empty()) return Fail(RestoreResult::Empty, "");
 
     std::int64_t total = 0;
@@ -255,58 +325,82 @@ RestoreOutcome PutIn(const Staging& s, const std::string& folder, const std::vec
     }
 
     // The key files in memory are written back now and read afresh after
-    // the swap, so that no cached copy of a replaced key file is written
+    // the restore, so that no cached copy of a replaced key file is written
     // over the restored one later.
     ParFlush();
 
-    std::string part = PartProgramFolder();
+    const std::string work = InsideDataFolder(kWorkName);
+    RemoveAll(p.work);
     std::error_code ec;
-    fs::create_directories(s.part, ec);
+    fs::create_directories(p.work, ec);
     steps.Next();
-    if (ec || !CarryOver(s.data, s.part, FilesToDrop(set))) {
-        RemoveAll(s.part);
-        return Fail(RestoreResult::CopyFailed, failed);
-    }
-    steps.Next();
+    auto abandon = [&](RestoreResult result, std::string message) {
+        RemoveAll(p.work);
+        return Fail(result, std::move(message));
+    };
+    if (ec) return abandon(RestoreResult::CopyFailed, failed);
 
     bool packed = IsPackedCopy(names);
     std::string archive = UpperCz(kArchiveName);
     for (const std::string& name : names) {
         // A packed copy's archive is unpacked, not copied.
         if (packed && UpperCz(name) == archive) continue;
-        if (int rc = CopyFileOver(folder + name, part + name)) {
-            RemoveAll(s.part);
+        if (int rc = CopyFileOver(folder + name, work + name)) {
             if (rc == os::kErrDiskFull)
-                return Fail(RestoreResult::NoSpace, "Na disku datové složky došlo místo, "_cp + failed);
-            return Fail(RestoreResult::CopyFailed, failed);
+                return abandon(RestoreResult::NoSpace, "Na disku datové složky došlo místo, "_cp + failed);
+            return abandon(RestoreResult::CopyFailed, failed);
         }
         steps.Next();
     }
     if (packed) {
-        int status = UnpackArchive(HostPath(folder + std::string(kArchiveName)), s.part);
+        int status = UnpackArchive(HostPath(folder + std::string(kArchiveName)), p.work);
         steps.Next();
-        if (status != 0) {
-            RemoveAll(s.part);
-            return Fail(RestoreResult::ArchiverFailed,
-                        "Kompresní program skončil s chybou "_cp + std::to_string(status));
-        }
+        if (status != 0)
+            return abandon(RestoreResult::ArchiverFailed,
+                           "Kompresní program skončil s chybou "_cp + std::to_string(status));
     }
 
-    // Complete: mark it, name it, swap it in.
-    if (os::WriteFileReplacing(s.part + "/" + s.marker, "") || os::RenameFile(s.part, s.staged)) {
-        RemoveAll(s.part);
-        return Fail(RestoreResult::CopyFailed, failed);
+    // The journal: the data files of the delete list that no built file
+    // replaces go first, then every built file takes its place, under the
+    // spelling the data folder already has for it.
+    std::vector<os::FolderEntry> built;
+    if (os::ListFolder(p.work, built)) return abandon(RestoreResult::CopyFailed, failed);
+    std::vector<Change> puts;
+    std::set<std::string> targets;
+    for (const os::FolderEntry& entry : built) {
+        if (entry.folder || entry.name.empty() || entry.name[0] == '.') continue;
+        std::string target = fs::path(HostPath(DataFolder() + Utf8ToCp1250(entry.name))).filename().string();
+        // Made lasting before the journal names it.
+        os::File file;
+        if (file.Open(p.work + "/" + entry.name, os::OpenMode::Read) || file.Sync())
+            return abandon(RestoreResult::CopyFailed, failed);
+        targets.insert(target);
+        puts.push_back({'P', entry.name, std::move(target)});
+    }
+    std::vector<Change> changes;
+    for (const std::string& drop : FilesToDrop(p, set))
+        if (!targets.count(drop)) changes.push_back({'D', {}, drop});
+    changes.insert(changes.end(), puts.begin(), puts.end());
+    {
+        // Written whole and lasting under another name, then put in place in
+        // one step: from then on the restore is carried out to its end.
+        const std::string draft = p.work + "/" + std::string(kJournalDraft);
+        const std::string text = JournalText(changes);
+        os::File file;
+        int rc = file.Open(draft, os::OpenMode::Create);
+        if (!rc) rc = file.WriteAt(0, text.data(), text.size());
+        if (!rc) rc = file.Sync();
+        if (int closed = file.Close(); !rc) rc = closed;
+        if (!rc) rc = os::ReplaceFile(draft, p.journal);
+        if (rc) return abandon(RestoreResult::CopyFailed, failed);
     }
     steps.Next();
-    if (SwapIn(s)) {
-        RemoveAll(s.staged);
-        return Fail(RestoreResult::SwapFailed, IsMountPoint(s.data) ? MountPointRefusal() : failed);
-    }
+
+    if (!CarryOut(p, changes, steps)) return Fail(RestoreResult::Unfinished, UnfinishedText());
+    StoreCompleted();
+    os::RemoveFile(p.journal);
     steps.Next();
-    os::RemoveFile(s.data + "/" + s.marker);
-    steps.Next();
-    RemoveAll(s.staged);
-    RemoveAll(s.old);
+    RemoveAll(p.work);
     steps.Next();
     RestoreOutcome out;
     out.result = RestoreResult::Done;
@@ -323,25 +417,22 @@ std::string SkippedText(const std::string& what, const std::vector<std::string>&
 }  // namespace
 
 RestoreOutcome RestoreCopy(const RestoreRequest& request) {
-    Staging s = StagingFolders();
-    if (!s.data.empty() && IsMountPoint(s.data)) return Fail(RestoreResult::SwapFailed, MountPointRefusal());
-    RestoreGuard guard(s);
-    if (!s.data.empty() && !guard.Held()) return Fail(RestoreResult::CopyFailed, GuardRefusal(guard));
-    if (!s.data.empty()) TidyInterruptedRestore(s);
+    Places p = RestorePlaces();
+    if (p.data.empty()) return Fail(RestoreResult::Empty, "");
+    RestoreGuard guard(p);
+    if (std::string refusal = Refusal(p, guard); !refusal.empty()) return Refused(refusal);
     std::string folder = CopyFolder(request.setRoot, request.copyNumber);
     std::string number = CopyNumberText(request.copyNumber);
     std::vector<std::string> names = ListFiles(folder + "*.*", 256, kSetListMax);
-    if (names.empty() || s.data.empty()) return Fail(RestoreResult::Empty, "");
+    if (names.empty()) return Fail(RestoreResult::Empty, "");
     std::vector<std::string> skipped;
-    RestoreOutcome done = PutIn(s, folder, names, request.set,
+    RestoreOutcome done = PutIn(p, folder, names, request.set,
                                 "Obnova dat z čísla kopie "_cp + number + " se nezdařila, data zůstala beze změny"_cp,
                                 skipped);
     if (done.result == RestoreResult::Empty && !skipped.empty())
         return Fail(RestoreResult::Empty, SkippedText("Obnova dat z čísla kopie "_cp + number, skipped));
     if (done.result != RestoreResult::Done) return done;
 
-    JobSetIn(DataPath(""), "COPYOK", "");
-    JobSetIn(DataPath(""), "KOPW", "");
     RestoreOutcome out = done;
     out.message = skipped.empty() ? "Obnova dat z čísla kopie "_cp + number + " je OK"
                                   : SkippedText("Obnova dat z čísla kopie "_cp + number, skipped);
@@ -447,15 +538,13 @@ int JoinPart(const std::string& source, const std::string& target) {
 }  // namespace
 
 RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
-    Staging s = StagingFolders();
-    if (s.data.empty()) return Fail(RestoreResult::Empty, "");
-    if (IsMountPoint(s.data)) return Fail(RestoreResult::SwapFailed, MountPointRefusal());
-    RestoreGuard guard(s);
-    if (!guard.Held()) return Fail(RestoreResult::CopyFailed, GuardRefusal(guard));
-    TidyInterruptedRestore(s);
+    Places p = RestorePlaces();
+    if (p.data.empty()) return Fail(RestoreResult::Empty, "");
+    RestoreGuard guard(p);
+    if (std::string refusal = Refusal(p, guard); !refusal.empty()) return Refused(refusal);
     std::error_code ec;
-    fs::create_directories(s.join, ec);
-    const std::string join = BesideDataFolder(".obnova-disk");
+    fs::create_directories(p.join, ec);
+    const std::string join = InsideDataFolder(kJoinName);
 
     // Every diskette is read before anything of the data folder changes.
     DisketteReader diskettes(request);
@@ -472,7 +561,7 @@ RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
             rc = JoinPart(diskettes.Root() + kept[k], join + kept[k]);
         }
         if (rc) {
-            RemoveAll(s.join);
+            RemoveAll(p.join);
             return Fail(RestoreResult::DisketteFailed, DisketteErrorText(rc));
         }
     } while (!diskettes.Last());
@@ -482,14 +571,13 @@ RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request) {
     std::vector<std::string> skipped;
     RestoreOutcome out =
         names.empty() ? Fail(RestoreResult::Empty, "")
-                      : PutIn(s, join, names, request.set,
+                      : PutIn(p, join, names, request.set,
                               "Obnova číslo "_cp + number + " se nezdařila, data zůstala beze změny"_cp, skipped);
-    RemoveAll(s.join);
+    RemoveAll(p.join);
     if (out.result == RestoreResult::Empty && !skipped.empty())
         return Fail(RestoreResult::Empty, SkippedText("Obnova číslo "_cp + number, skipped));
     if (out.result != RestoreResult::Done) return out;
 
-    JobSetIn(DataPath(""), "COPYOK", "");
     out.message = skipped.empty() ? "Obnova číslo "_cp + number + " je OK"
                                   : SkippedText("Obnova číslo "_cp + number, skipped);
     WriteProtocol(out.message);

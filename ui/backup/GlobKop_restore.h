@@ -1,13 +1,22 @@
 // The restore of a copy folder into the data folder, without any window.
 //
-// The data folder is never half restored: the restored folder is built whole
-// in a staging folder beside the data folder ('<data>.obnova-cast'), the
-// files the set's delete list does not name are carried over by hard links
-// (copies where links are impossible), the copy goes in on top, and only a
-// complete staging folder (renamed to '<data>.obnova' and marked) is swapped
-// with the data folder in one step. A restore ended at any moment leaves the
-// data folder as it was or as the copy had it; FinishInterruptedRestore
-// tidies the staging folders afterwards.
+// The data folder's own directory stays: a station or a shell working in it
+// stays where it is, nothing is written beside it, and a data folder whose
+// parent cannot be written is restored all the same. A restore builds the
+// files of the copy in the work folder ".zido-obnova" inside the data folder
+// and writes there the journal of the changes: the data files the set's
+// delete list names go, the built files take the places of theirs. The
+// journal is put in place in one step once everything is built. Before that
+// a restore that is cut off has changed nothing, and its work folder is
+// dropped; after it the journal is carried out to its end, by the restore
+// itself or, when it was cut off, by FinishInterruptedRestore at the next
+// start (each change of the journal can be made twice), which then stores
+// the outcome of a completed restore and writes "Přerušená obnova dat byla
+// dokončena" to the protocol.
+//
+// A restore refuses while another station works in the data folder: that
+// station's files and key files in memory would be written over the
+// restored ones.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +36,14 @@ struct RestoreRequest {
 enum class RestoreResult {
     Done,
     Empty,           // the copy folder holds no files: nothing to do
-    NoSpace,         // too little room beside the data folder; nothing changed
-    CopyFailed,      // the staging folder could not be built; nothing changed
+    NoSpace,         // too little room in the data folder; nothing changed
+    CopyFailed,      // the files could not be built; nothing changed
     ArchiverFailed,  // the archiver did not end with status 0; nothing changed
-    SwapFailed,      // the swap was refused; nothing changed
     DisketteFailed,  // a diskette of the series was not read; nothing changed
+    Refused,         // another station or restore works in the data folder, or it
+                     // cannot be written; nothing changed
+    Unfinished,      // the journal could not be carried out whole: it stays, and
+                     // the next start carries it out
 };
 
 struct RestoreOutcome {
@@ -39,8 +51,10 @@ struct RestoreOutcome {
     std::string message;
 };
 
-// Restores the copy. On success stores empty "COPYOK" and "KOPW" in the data
-// folder's "master.job" and writes the protocol line.
+// Restores the copy. Once every file is in place stores empty "COPYOK",
+// "KOPW" and "MZCOPYOK" in the data folder's "master.job" (a completed
+// restore, also when it is cut off after that), then writes the protocol
+// line.
 RestoreOutcome RestoreCopy(const RestoreRequest& request);
 
 // A restore from a series of diskettes in drive A or B.
@@ -56,21 +70,29 @@ struct DisketteRestoreRequest {
 
 // Reads the series diskette by diskette, asking for each (a diskette of
 // another set or series, or none at all, is asked for again or given up),
-// joins the parts of every file in a work folder beside the data folder, and
+// joins the parts of every file in a work folder inside the data folder, and
 // only after the last diskette (its label marked 'P') puts the joined files
-// in as RestoreCopy puts a copy folder. On success stores an empty "COPYOK"
-// and writes the line of the restore, with the number of the last diskette,
-// to the protocol.
+// in as RestoreCopy puts a copy folder, with the same outcome stored, and
+// writes the line of the restore, with the number of the last diskette, to
+// the protocol.
 RestoreOutcome RestoreFromDiskettes(const DisketteRestoreRequest& request);
 
-// Settles a restore that ended in the middle: a staging folder still being
-// built is removed, a complete one not yet swapped is dropped, a swap that
-// happened is finished. Called before every backup and restore; the program
-// start calls it for the data folder as well.
+// Settles a restore that ended in the middle: files still being built are
+// dropped, a journal put in place is carried out to its end. Called before
+// every backup and restore; the program start calls it for the data folder
+// as well.
 void FinishInterruptedRestore();
 
+// Why a restore may not start now, or empty: another restore runs, the data
+// folder cannot be written, another station works in it (the message names
+// each one: station and user), or a restore cut off earlier cannot be
+// completed. A refused restore stores "S" under "COPYOK".
+std::string WhyNoRestore();
+
 // For tests: called at each step of a restore with the step's number, from
-// 1 on (a test process may end itself there).
+// 1 on (a test process may end itself there): the work folder made, each
+// file built (and the archive unpacked), the journal in place, each change
+// made, the journal removed, the work folder removed.
 namespace handover {
 inline constexpr Handover<void(int step)> kRestoreStep{"Restore.Step"};
 }

@@ -1,6 +1,7 @@
 // The manual window: a text per window, kept as "<name>.nav" in the
 // program folder's "\NAVODY\" folder, shown read-only; F2 lets the user
-// write it, and the text is saved when the window closes.
+// write it, and the text is saved when the window closes, into the data
+// folder's "NAVODY\" (the program folder is never written).
 #include "ui/base/Manual.h"
 
 #include <algorithm>
@@ -24,6 +25,10 @@ namespace {
 
 // The manual window's own geometry keys have no window prefix.
 constexpr std::string_view kHintKeys[4] = {" HintLeft", " HintTop", " HintWidth", " HintHeight"};
+// The folder of the manuals the users write, in the data folder.
+constexpr std::string_view kOwnManuals = "NAVODY\\";
+// A manual file shorter than this counts as missing.
+constexpr std::int64_t kManualMinBytes = 3;
 
 }  // namespace
 
@@ -67,14 +72,14 @@ void TfHint::ShowManual(std::string_view folder, std::string_view name) {
     name_ = CleanManualName(name);
     SetCaption(folder_ + " : " + name_);
     Memo1->Clear();
-    file_ = folder_ + name_ + ".nav";
-    found_ = FileSizeRetry(file_) >= 3;
+    own_file_ = DataPath(std::string(kOwnManuals) + name_ + ".nav");
+    file_ = FileSizeRetry(own_file_) >= kManualMinBytes ? own_file_ : folder_ + name_ + ".nav";
+    found_ = FileSizeRetry(file_) >= kManualMinBytes;
     if (found_) {
         std::string content;
         if (ReadWholeFile(file_, content) != 0) content.clear();
         Memo1->SetLines(ManualLines(content));
     }
-    else ForceFolders(file_);
     Memo1->SetBounds(0, 0, std::max(0, ClientWidth() - 25), std::max(0, ClientHeight() - 5));
     ShowModal();
 }
@@ -95,12 +100,13 @@ void TfHint::Memo1KeyDown(int& key, ShiftState shift) {
 }
 
 void TfHint::FormClose() {
-    if (editable_ && !file_.empty()) {
-        Memo1->AddLine("&" + file_);
+    if (editable_ && !own_file_.empty()) {
+        Memo1->AddLine("&" + own_file_);
         std::string content;
         for (const std::string& line : Memo1->Lines()) content += line + "\r\n";
-        if (int err = WriteWholeFile(file_, content); err != 0)
-            ShowMessage("Err " + FormatNum("#####", err) + " " + file_);
+        ForceFolders(own_file_);
+        if (int err = WriteWholeFile(own_file_, content); err != 0)
+            ShowMessage("Err " + FormatNum("#####", err) + " " + own_file_);
     }
     const int values[4] = {Left(), Top(), Width(), Height()};
     for (int i = 0; i < 4; ++i) ParSet(kWindowKeyFile, kHintKeys[i], FormatNum("@@@@", values[i]));

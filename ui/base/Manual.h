@@ -1,5 +1,8 @@
 // The manual window: a text per window in the program folder's "\NAVODY\",
 // opened from every list window, entry dialog and standard dialog (Ctrl+F1).
+// The program folder is only read: a manual the user writes (F2) is kept in
+// the data folder's "NAVODY\", shared by the stations of that data folder,
+// and shown from there in place of the delivered one.
 #pragma once
 
 #include <string>
@@ -24,7 +27,10 @@ class TfHint : public forms::Form {
 public:
     TfHint();
     void ShowManual(std::string_view folder, std::string_view name);
+    // The file shown (the user's own manual when there is one), and the
+    // file the user's text is saved to.
     const std::string& ManualFile() const { return file_; }
+    const std::string& OwnManualFile() const { return own_file_; }
     bool Found() const { return found_; }
 
 protected:
@@ -34,7 +40,7 @@ protected:
 
 private:
     forms::Memo* Memo1 = nullptr;
-    std::string folder_, name_, file_;
+    std::string folder_, name_, file_, own_file_;
     bool found_ = false;
     bool editable_ = false;
 };

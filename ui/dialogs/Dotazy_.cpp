@@ -8,6 +8,8 @@
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/label.h"
+#include "services/common/dates.h"
+#include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -248,13 +250,18 @@ void TfDotazy::StepField(Step step) {
     }
 }
 
-void TfDotazy::Calculate(forms::Edit& field) {
+std::optional<std::string> CalculateFromText(std::string_view text) {
     const DialogSupport& support = CurrentDialogSupport();
-    if (!support.calculator) return;
+    if (!support.calculator) return std::nullopt;
+    std::optional<long double> result = support.calculator(StrToFloatLoose(text));
+    if (!result) return std::nullopt;
+    return CalculatorResultText(*result);
+}
+
+void TfDotazy::Calculate(forms::Edit& field) {
     auto life = field.Life();
-    std::optional<long double> result = support.calculator(StrToFloatLoose(field.Text()));
-    if (!result || life.expired()) return;
-    if (std::optional<std::string> text = CalculatorResultText(*result)) field.SetText(*text);
+    std::optional<std::string> text = CalculateFromText(field.Text());
+    if (text && !life.expired()) field.SetText(*text);
 }
 
 void TfDotazy::ChooseFile(forms::Edit& field) {
@@ -284,6 +291,24 @@ bool AskValues(int column, int row, const DialogHelp& help, const std::vector<st
 bool AskText(int column, int row, std::string_view prompt, std::string& text) {
     if (!AskValues(column, row, NoHelp, {std::string(prompt), text}, "")) return false;
     text = DialogResults(1);
+    return true;
+}
+
+bool AskDateRange(std::string_view file, std::string_view prefix, std::string& from, std::string& to) {
+    const std::string from_key = std::string(prefix) + "_Od";
+    const std::string to_key = std::string(prefix) + "_Do";
+    auto shown = [&](const std::string& key) {
+        std::string kept = ParGet(file, key);
+        if (kept.size() < 10) kept.append(10 - kept.size(), ' ');
+        return DateWithDots(SwapDate6(kept));
+    };
+    from = shown(from_key);
+    to = shown(to_key);
+    if (!AskValues(10, 10, NoHelp, {" Datum od: ", from, " Datum do: ", to}, prefix)) return false;
+    from = SwapDate6(ParseDate6(DialogResults(1)));
+    to = SwapDate6(ParseDate6(DialogResults(2)));
+    ParSet(file, from_key, from);
+    ParSet(file, to_key, to);
     return true;
 }
 

@@ -48,6 +48,10 @@ ValueLayout LayOutValues(const std::array<std::string, kValueTexts>& texts, int 
 // The text a field takes from the calculator: two decimals, no blanks
 // (1234.5 becomes "1234.50"); nothing when the number has no such text.
 std::optional<std::string> CalculatorResultText(long double value);
+// The calculator (Ctrl+F9 in a field) started from the number of a field's
+// text: the text the field takes, nothing when the calculator was left
+// without its result or is not there.
+std::optional<std::string> CalculateFromText(std::string_view text);
 
 // The value form window.
 class TfDotazy : public forms::Form {
@@ -99,5 +103,13 @@ bool AskValues(int column, int row, const DialogHelp& help, const std::vector<st
 // One prompt and its field: when confirmed, text becomes the field's text
 // and the result is true; otherwise text stays and the result is false.
 bool AskText(int column, int row, std::string_view prompt, std::string& text);
+
+// A range of dates kept in a key file under prefix + "_Od" and prefix +
+// "_Do" as 'YYMMDD', asked in the value form captioned with the prefix
+// (" Datum od: ", " Datum do: ", shown 'DD.MM.YY'). When confirmed, the
+// typed dates are kept and returned as 'YYMMDD' (a date that is none is
+// kept as blanks); otherwise from and to are the kept dates as shown and
+// nothing is kept. True when confirmed.
+bool AskDateRange(std::string_view file, std::string_view prefix, std::string& from, std::string& to);
 
 }  // namespace zido

@@ -5,11 +5,13 @@
 #include "platform/forms/label.h"
 #include "platform/os/files.h"
 #include "services/common/keyfiles.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 #include "ui/base/Handovers.h"
 
 namespace zido {
@@ -58,6 +60,7 @@ HelpPage MakeHelpPage(const std::vector<std::string>& fileLines, std::string_vie
             line.erase(0, 1);
             if (!found && Comparable(std::string_view(line).substr(0, wanted.size())) == wanted) {
                 found = true;
+                page.found = true;
                 page.topic_row = static_cast<int>(i);
             }
         }
@@ -77,10 +80,20 @@ std::optional<std::vector<std::string>> ReadTextLines(std::string_view path) {
     return lines;
 }
 
+std::string NoHelpText(std::string_view topic) {
+    if (topic.empty()) return "Nápověda zde není k dispozici."_cp;
+    return "Nápověda k tématu \""_cp + std::string(topic) + "\" není k dispozici."_cp;
+}
+
 void ShowHelpTopic(std::string_view name, std::string_view topic) {
     const std::optional<std::vector<std::string>> fileLines = ReadTextLines(ProgPath(std::string(name) + ".hlp"));
-    if (!fileLines) return;
+    // F1 that shows nothing would look like a key that does not work.
+    if (!fileLines) {
+        ShowMessage(NoHelpText(topic));
+        return;
+    }
     const HelpPage page = MakeHelpPage(*fileLines, topic);
+    if (!page.found) ShowMessage(NoHelpText(topic));
     OpenReport(kHelpReport, kHelpWidth);
     for (const std::string& line : page.lines) ReportLine(line);
     CloseReport();

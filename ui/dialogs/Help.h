@@ -29,6 +29,7 @@ inline constexpr int kHelpWidth = 80;
 struct HelpPage {
     std::vector<std::string> lines;
     int topic_row = 0;
+    bool found = false;  // a heading matched
 };
 
 // The lines of a help file turned into the help report's lines, with the
@@ -46,9 +47,31 @@ std::string EmphasiseBrackets(std::string_view line);
 std::optional<std::vector<std::string>> ReadTextLines(std::string_view path);
 
 // Shows the help file "<name>.hlp" of the program folder (name without the
-// extension, for example "\2\spool") at the topic. A missing or unreadable
-// help file shows nothing.
+// extension, for example "\2\spool") at the topic. When the help file is
+// missing or unreadable, or no heading begins with the topic, the user is
+// told that the topic has no help text (NoHelpText); a file without the
+// topic still opens at its first line, where the user can page through the
+// topics it has.
 void ShowHelpTopic(std::string_view name, std::string_view topic);
+
+// The message of a topic without a help text.
+std::string NoHelpText(std::string_view topic);
+
+// A help file and a topic in it, as the windows ask for them.
+struct HelpTopic {
+    std::string_view file;
+    std::string_view topic;
+};
+inline void ShowHelpTopic(const HelpTopic& help) { ShowHelpTopic(help.file, help.topic); }
+
+// The topics the framework windows ask for; the program folder delivers a
+// text for each (the main window keeps the topics of its buttons).
+inline constexpr HelpTopic kStoredReportsHelp{"\\2\\spool", "Seznam"};
+inline constexpr HelpTopic kSystemParametersHelp{"\\2\\serv", "Parametry"};
+inline constexpr HelpTopic kCalculatorHelp{"2\\kalk", ""};
+inline constexpr HelpTopic kFrameworkHelpTopics[] = {kStoredReportsHelp, kSystemParametersHelp, kCalculatorHelp};
+// The viewer's own help: a report file of the program folder.
+inline constexpr std::string_view kViewerHelpFile = "\\2\\spool.hhh";
 
 // Offers ShowHelpTopic to the main window (its help buttons and F1).
 void InstallHelp();

@@ -23,7 +23,6 @@ namespace {
 
 std::string g_calculator_result;
 
-constexpr std::string_view kHelpFile = "2\\kalk";
 // The report the tape is printed through, and its width.
 constexpr std::string_view kTapeReport = "Paragon";
 constexpr int kTapeWidth = 20;
@@ -133,7 +132,7 @@ std::optional<long double> TfKalk::Run(long double start) {
 void TfKalk::FormKeyDown(int& key, ShiftState shift) {
     if (shift.Any()) return;
     switch (key) {
-        case FunctionKey(1): ShowHelpTopic(kHelpFile, ""); break;
+        case FunctionKey(1): ShowHelpTopic(kCalculatorHelp); break;
         case kVkEscape:
             confirmed_ = false;
             SetModalResult(ModalResult::kCancel);
@@ -165,7 +164,7 @@ void TfKalk::FormKeyPress(char& ch) {
             return;
         case 'p':
             // The letter is still typed after the help.
-            ShowHelpTopic(kHelpFile, "");
+            ShowHelpTopic(kCalculatorHelp);
             return;
         default: break;
     }

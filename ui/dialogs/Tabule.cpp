@@ -21,17 +21,17 @@ constexpr int kCharWidth = 9;
 
 BoardLayout LayOutBoard(const std::array<std::string, kBoardLines>& lines) {
     BoardLayout layout;
-    int height = 5, longest = 0, last = 0;
+    // Each shown line adds 20 pixels to the board and takes the next place
+    // under the lines before it, so that every line lies within the board.
+    int height = 5, longest = 0, count = 0;
     for (int i = 1; i <= kBoardLines; ++i) {
         const std::string& text = lines[static_cast<std::size_t>(i - 1)];
         if (text.empty()) continue;
-        layout.lines.push_back({i, (i - 1) * kLinePitch + 5});
+        layout.lines.push_back({i, count * kLinePitch + 5});
+        ++count;
+        height += 20;
         longest = std::max(longest, static_cast<int>(text.size()));
-        last = i;
     }
-    // The height reaches the last line's place, so that a line after empty
-    // places is not cut off below the board's edge.
-    height += 20 * last;
     layout.client_width = kCharWidth * longest;
     layout.client_height = height;
     return layout;

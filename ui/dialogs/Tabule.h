@@ -18,8 +18,9 @@ class Label;
 
 inline constexpr int kBoardLines = 20;
 
-// Where the lines of a board stand: each non-empty line keeps the place of
-// its number, and the board's client area reaches the last of them.
+// Where the lines of a board stand: the non-empty lines one under another
+// in the order of their numbers (an empty line has no label), the board's
+// client area 5 pixels and 20 more for each of them.
 struct BoardLine {
     int line = 0;
     int top = 0;

@@ -9,6 +9,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/StandardDialogs.h"
 
 namespace zido {
 
@@ -145,10 +146,10 @@ void TfFontyTisky::ShowFile(std::size_t density) {
 }
 
 void TfFontyTisky::ChooseFont() {
-    if (!FontDialog1) return;
+    // The font dialog of the program (handover::kFontDialog).
     forms::Font start = Edit3.GetFont();
     if (!Edit3.Text().empty()) start.name = Edit3.Text();
-    if (std::optional<forms::Font> chosen = FontDialog1(start)) Edit3.SetText(chosen->name);
+    if (std::optional<forms::Font> chosen = AskFont(start)) Edit3.SetText(chosen->name);
 }
 
 TfFontyTisky& fFontyTisky() {

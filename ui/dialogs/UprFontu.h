@@ -35,10 +35,6 @@ std::string CheckedFontSize(std::string_view text);
 
 class TfFontyTisky : public forms::Form {
 public:
-    // The platform's font dialog: the font chosen, or nothing when the user
-    // cancels. The program entry installs it; without one nothing is chosen.
-    using FontDialog = std::function<std::optional<forms::Font>(const forms::Font& start)>;
-
     TfFontyTisky();
 
     forms::Label& Label1;  // "Počet znaků na řádek"
@@ -49,7 +45,6 @@ public:
     forms::Edit& Edit3;  // FaceName
     forms::Edit& Edit1;  // Height
     forms::Edit& Edit2;  // Width
-    FontDialog FontDialog1;
 
     void FormActivate();
     void ComboBox1Change();

@@ -23,6 +23,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/look.h"
 #include "services/common/Handover.h"
+#include "ui/base/StandardDialogs.h"
 
 namespace zido {
 
@@ -71,8 +72,6 @@ namespace handover {
 // The calculator opened with a value: its result when it was closed with
 // one, nothing when it was left.
 inline constexpr Handover<std::optional<long double>(long double start)> kDialogCalculator{"TfKalk.Run"};
-// The print dialog; when it is confirmed, the window printed as shown.
-inline constexpr Handover<void(forms::Form& window)> kPrintWindow{"PrintWindow"};
 }  // namespace handover
 // Both as they are registered now (an empty function where none is).
 struct DialogSupport {

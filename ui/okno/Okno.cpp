@@ -10,6 +10,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/StandardDialogs.h"
 #include "ui/soub/Soub.h"
 #include "ui/rol/rol.h"
 #include "ui/rol/rol_internal.h"
@@ -29,13 +30,6 @@ constexpr Colour kKeyLineText = 0xF0F0F0;
 constexpr int kOkWidth = 50;
 constexpr int kOkTop = 4;
 constexpr int kOkFromRight = 62;
-
-std::string StyleName(const forms::Font& font) {
-    if (font.bold && font.italic) return "BoldItalic";
-    if (font.bold) return "Bold";
-    if (font.italic) return "Italic";
-    return "Normal";
-}
 
 }  // namespace
 
@@ -251,7 +245,7 @@ void TfOkno::FormClose() {
     put(" VyskaFontuA", FormatNum("###", WinCellHeight));
     put(" SirkaFontuA", FormatNum("###", WinCellWidth));
     put(" FontSizeA", FormatNum("@@@@-", font.size));
-    put(" FontStyleA", StyleName(font));
+    put(" FontStyleA", FontStyleName(font));
 }
 
 }  // namespace zido

@@ -9,6 +9,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/base/Manual.h"
+#include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/okno/Okno.h"
 #include "ui/dialogs/Vyber_.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int kMinCellHeight = 10, kMaxCellHeight = 30;
 constexpr int kMinCellWidth = 5, kMaxCellWidth = 30;
 
-// The platform's colour and font dialogs are registered for the list
-// window (handover::kColourDialog, kFontDialog); this dialog does not ask
-// them yet: until it does, both count as not confirmed here.
-std::optional<Colour> AskLookColour(Colour) { return std::nullopt; }
-std::optional<forms::Font> AskLookFont(const forms::Font&) { return std::nullopt; }
-
 }  // namespace
 
 void TfOkno::Help(int field) { ShowMessage("Help SOUB" + FormatMask("####", field)); }
@@ -40,12 +35,12 @@ void TfOkno::Appearance(int) {
     const int item = ChooseFromList(10, 10, NoHelp, {"Změna barvy pozadí"_cp, "Změna písma a jeho barvy"_cp},
                                     "Úprava vizáže"_cp);
     if (item == 1) {
-        if (std::optional<Colour> colour = AskLookColour(Background)) {
+        if (std::optional<Colour> colour = AskColour(Background)) {
             SetColor(*colour);
             Background = *colour;
         }
     } else if (item == 2) {
-        if (std::optional<forms::Font> font = AskLookFont(GetFont())) {
+        if (std::optional<forms::Font> font = AskFont(GetFont())) {
             forms::Font now = GetFont();
             now.colour = font->colour;
             now.size = font->size;

@@ -96,9 +96,7 @@ void TfOkno::FieldKeyDown(int field, int& key, forms::ShiftState shift) {
     } else if (op == FieldKey::kCtrlF9) {
         // The calculator starts from the field's number; its result comes
         // back with two decimals.
-        if (const auto& calculator = CurrentDialogSupport().calculator)
-            if (std::optional<long double> result = calculator(StrToFloatLoose(EditText(field))))
-                if (std::optional<std::string> text = CalculatorResultText(*result)) SetEditText(field, *text);
+        if (std::optional<std::string> text = CalculateFromText(EditText(field))) SetEditText(field, *text);
     } else if (op == FieldKey::kRestoreValue) {
         SetEditText(field, Fields[static_cast<std::size_t>(field)].StartValue);
         KeyCode = kVkDown;

@@ -20,6 +20,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
+#include "ui/dialogs/Help.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/pozri/Pozri_internal.h"
 #include "services/records/SoubFields.h"
@@ -193,8 +194,10 @@ bool TfPozri::OpenReportFile(std::string_view name, int length, int count) {
     shown_bytes_.assign(record_size, '\0');
     SetRecordBuffers(record_bytes_, shown_bytes_);
 
+    // A report of another folder, also one written the way of this machine
+    // ('/srv/zido/MZ38.TXT'), is shown with its own path.
     const std::string path =
-        report_.find('\\') == std::string::npos ? ProgramCurrentFolder() + report_ : report_;
+        report_.find_first_of("\\/") == std::string::npos ? ProgramCurrentFolder() + report_ : report_;
     // A record is a line of the report with its line end: no struct, one
     // field as wide as the line, declared when the report's lines are known.
     const std::string caption = " Soubor: " + path;
@@ -328,7 +331,10 @@ void TfPozri::SearchText(int row, std::string& text) {
 
 void TfPozri::Help(int) {
     const std::string current = report_;
-    if (!OpenOtherReport(ProgPath("\\2\\spool.hhh"))) return;
+    if (!OpenOtherReport(ProgPath(kViewerHelpFile))) {
+        ShowMessage(NoHelpText(""));
+        return;
+    }
     // Help over help keeps the way back to the report.
     if (remembered_.empty()) remembered_ = current;
     Background = kHelpBackground;

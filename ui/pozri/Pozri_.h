@@ -50,9 +50,6 @@ inline constexpr Handover<ViewerAction> kRecodeToDos{"TfPozri.PrekodujDoDos"};
 inline constexpr Handover<ViewerAction> kCashReceipt{"TfPozri.GrafickyPoklDoklad"};
 inline constexpr Handover<ViewerAction> kPaymentOrderFile{"TfPozri.VyrobZnovaPP"};
 inline constexpr Handover<ViewerAction> kSplitIntoPages{"TfPozri.RozdelUpom"};
-// The printer dialog: the device name of the printer chosen, nothing when
-// it was not confirmed.
-inline constexpr Handover<std::optional<std::string>()> kPrinterDialog{"PrinterDialog"};
 
 }  // namespace handover
 

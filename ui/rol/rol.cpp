@@ -86,6 +86,7 @@ TfRol::TfRol(std::string name) : forms::Form(std::move(name)) {
     sgRol->SetRowSelect(true);
     sgRol->SetFixedCols(1);
     sgRol->SetFixedRows(1);
+    sgRol->SetMarkColumn(0);
     lhled = &Add<forms::Label>("lhled");
     lhled->SetCaption("Najdi [F3]");
     eHled = &Add<forms::Edit>("eHled");

@@ -45,18 +45,11 @@
 #include "services/common/Handover.h"
 #include "services/real48.h"
 #include "ui/base/Look.h"
+#include "ui/base/StandardDialogs.h"
 
 namespace zido {
 
 using forms::Colour;
-
-// The platform's colour and font dialogs, which the window model does not
-// have: the appearance menu asks through them when they are registered; a
-// dialog that is missing counts as not confirmed.
-namespace handover {
-inline constexpr Handover<std::optional<Colour>(Colour start)> kColourDialog{"ColorDialog"};
-inline constexpr Handover<std::optional<forms::Font>(const forms::Font& start)> kFontDialog{"FontDialog"};
-}  // namespace handover
 
 // Writes a text on a form at a character column and row (row from 1) with
 // the given colours; a font name of blanks only leaves the form's font.

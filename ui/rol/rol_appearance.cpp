@@ -12,6 +12,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/base/Manual.h"
+#include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/rol/rol.h"
@@ -24,23 +25,6 @@ namespace {
 // The limits of the letter size that the menu accepts.
 constexpr int kMinCellHeight = 10, kMaxCellHeight = 30;
 constexpr int kMinCellWidth = 5, kMaxCellWidthOne = 20, kMaxCellWidthAll = 30;
-
-std::string StyleText(const forms::Font& font) {
-    if (font.bold && font.italic) return "BoldItalic";
-    if (font.bold) return "Bold";
-    if (font.italic) return "Italic";
-    return "Normal";
-}
-
-std::optional<Colour> AskColour(Colour start) {
-    const auto* dialog = Modules().Find(handover::kColourDialog);
-    return dialog ? (*dialog)(start) : std::nullopt;
-}
-
-std::optional<forms::Font> AskFont(const forms::Font& start) {
-    const auto* dialog = Modules().Find(handover::kFontDialog);
-    return dialog ? (*dialog)(start) : std::nullopt;
-}
 
 // Asks for the letter height and width, prefilled; nothing when left.
 bool AskLetterSize(int& height, int& width, int maxWidth) {
@@ -95,7 +79,7 @@ void TfRol::Appearance(int) {
                 ParSet(kWindowKeyFile, KeyName(" FontName"), font->name);
                 ParSet(kWindowKeyFile, KeyName(" VyskaFontu"), FormatNum("###", WinCellHeight));
                 ParSet(kWindowKeyFile, KeyName(" FontSize"), FormatNum("@@@@-", font->size));
-                ParSet(kWindowKeyFile, KeyName(" FontStyle"), StyleText(*font));
+                ParSet(kWindowKeyFile, KeyName(" FontStyle"), FontStyleName(*font));
                 ParSet(kWindowKeyFile, KeyName(" FontColor"),
                        FormatNum("-@@@@@@@@@@@", static_cast<std::int32_t>(font->colour)));
                 ParSet(kWindowKeyFile, KeyName(" FontPaper"),
@@ -122,7 +106,7 @@ void TfRol::Appearance(int) {
                 for (const char* suffix : {"", "A"}) {
                     ParSet(kWindowKeyFile, std::string("FontName") + suffix, font->name);
                     ParSet(kWindowKeyFile, std::string("FontSize") + suffix, FormatNum("@@@@-", font->size));
-                    ParSet(kWindowKeyFile, std::string("FontStyle") + suffix, StyleText(*font));
+                    ParSet(kWindowKeyFile, std::string("FontStyle") + suffix, FontStyleName(*font));
                 }
                 EraseFiles(kGlobalLookFile);
                 SetGlobalLook(false);

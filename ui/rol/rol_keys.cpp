@@ -278,8 +278,8 @@ void TfRol::sgRolClick() {
 }
 
 void TfRol::sgRolDblClick() {
-    // A double click on an empty list picks nothing, as Enter does not.
-    if (RowCount < 1) return;
+    // Unlike Enter, a double click on an empty list closes it too: the
+    // owner finds no row picked (the current row is 0).
     CurrentRow = std::min(GridRow() + TopOffset, RowCount);
     if (EditMode) {
         if (CurrentRow > 0) EditRecord();

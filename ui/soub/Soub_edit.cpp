@@ -18,6 +18,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/base/Manual.h"
+#include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/base/EntryForm.h"
@@ -282,7 +283,7 @@ void TfSoub::FieldKeyDown(int field, int& key, ShiftState shift) {
     int nav = vk;
     bool consumed = true;
     // The window's operation per field key (the keys are the entry form's);
-    // Ctrl+F9 and Ctrl+F10 call nothing here.
+    // Ctrl+F10 calls nothing here.
     static constexpr FieldKeyHooks<TfSoub> kHooks{{
         {FieldKey::kF3, &TfSoub::FieldF3},
         {FieldKey::kF4, &TfSoub::FieldF4},
@@ -317,6 +318,10 @@ void TfSoub::FieldKeyDown(int field, int& key, ShiftState shift) {
         EditHelp();
     } else if (op == FieldKey::kF10) {
         PrintEditWindow();
+    } else if (op == FieldKey::kCtrlF9) {
+        // The calculator starts from the field's number; its result comes
+        // back with two decimals.
+        if (std::optional<std::string> text = CalculateFromText(FieldEditText(field))) SetFieldEditText(field, *text);
     } else if (op == FieldKey::kAppearance) {
         EditAppearance();
     } else if (op == FieldKey::kRestoreValue) {
@@ -510,8 +515,10 @@ void TfSoub::FieldAltF8(int) {}
 void TfSoub::FieldAltF9(int) {}
 void TfSoub::FieldAltF10(int) {}
 
-// The window model has no print dialog and no printing of a form yet.
-void TfSoub::PrintEditWindow() {}
+// The print dialog, then the edit window printed as it is shown.
+void TfSoub::PrintEditWindow() {
+    if (edit_form_) PrintWindowAsShown(*edit_form_);
+}
 
 void TfSoub::FieldManual(int) {
     fHint().ShowManual(ProgPath("\\NAVODY\\"), WindowName + FormatNum("@@", CurrentField));
@@ -522,10 +529,38 @@ void TfSoub::EditShowSpool() { ShowSpool(0); }
 void TfSoub::EditAppearance() {
     const int item = ChooseFromList(10, 10, NoHelp, {"Změna barvy pozadí"_cp, "Změna písma a jeho barvy"_cp},
                                     "Úprava vizáže"_cp);
-    // The window model has no colour or font dialog: both count as not
-    // confirmed, and the letter height is asked as after a cancelled font
-    // dialog.
+    if (!edit_form_) return;
+    if (item == 1) {
+        const std::optional<Colour> colour = AskColour(edit_form_->Color());
+        if (!colour) return;
+        ParSet(kWindowKeyFile, WindowName + " FontPaperA", FormatNum("-@@@@@@@@@@@", *colour));
+        EditColour = *colour;
+        edit_form_->SetColor(*colour);
+        for (Edit* edit : edit_fields_)
+            if (edit) edit->SetColor(*colour);
+        SetGlobalLook(false);
+        EraseFiles(kGlobalLookFile);
+        return;
+    }
     if (item != 2) return;
+    if (const std::optional<Font> font = AskFont(edit_form_->GetFont())) {
+        Font now = edit_form_->GetFont();
+        now.colour = font->colour;
+        now.size = font->size;
+        now.name = font->name;
+        now.bold = font->bold;
+        now.italic = font->italic;
+        edit_form_->SetFont(now);
+        for (Label* label : edit_labels_)
+            if (label) label->SetFont(now);
+        for (Edit* edit : edit_fields_)
+            if (edit) edit->SetFont(now);
+        ParSet(kWindowKeyFile, WindowName + " FontColorA", FormatNum("-@@@@@@@@@@@", now.colour));
+        ParSet(kWindowKeyFile, WindowName + " FontSizeA", FormatNum("@@@@-", now.size));
+        ParSet(kWindowKeyFile, WindowName + " FontStyleA", FontStyleName(now));
+        ParSet(kWindowKeyFile, WindowName + " FontNameA", now.name);
+    }
+    // The letter height is asked also after a cancelled font dialog.
     if (!AskValues(10, 10, NoHelp, {"Výška písmen"_cp, FormatNum("####", WinCellHeight)}, "Výška písmen"_cp))
         return;
     const int height = std::clamp(StrToIntLoose(DialogResults(1)), kMinLetterHeight, kMaxLetterHeight);

@@ -76,20 +76,28 @@ void TfSoub::SortByColumn(int column) {
         ShowMessage("Se souborem se pracuje");
         return;
     }
+    // Every click on a title starts from the natural order: the order
+    // files are closed (until a sort opens them again) and no order is shown.
+    const int r0 = RowToRecord(CurrentRow);
+    const bool order_shown = ActiveOrder > 0;
+    CloseOrderFiles();
+    if (order_shown) Background = NaturalBackground;
+    ActiveOrder = 0;
+
     // The field whose label is the clicked title. Without one, or with
-    // fewer than two rows, nothing changes (the orders stay as they were).
+    // fewer than two rows, nothing is sorted; a record that an order showed
+    // as current stays current in the natural order.
     int field = 0;
     if (column >= 1 && column <= ColumnCount && column < static_cast<int>(ColumnTitles.size())) {
         const std::string title = CutBlanksRight(ColumnTitles[column]);
         for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()) && field == 0; ++i)
             if (CutBlanksRight(Fields[i].Label) == title) field = i;
     }
-    if (RowCount < 2 || field == 0) return;
-
-    const int r0 = RowToRecord(CurrentRow);
-    CloseOrderFiles();
-    if (ActiveOrder > 0) Background = NaturalBackground;
-    ActiveOrder = 0;
+    if (RowCount < 2 || field == 0) {
+        if (order_shown) GoToRow(r0, static_cast<int>(RowPlacement::kKeepGridRow));
+        Redraw();
+        return;
+    }
 
     FlashMessage("Moment, třídím"_cp);
     tSoubField& f = Fields[field];

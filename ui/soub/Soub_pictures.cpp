@@ -128,8 +128,7 @@ void TfSoub::PrintShownPicture() {
         return;
     }
     const PrintScale& scale = SetPrintScale();
-    const PictureMargins margins{StrToIntLoose(ParGet("OF.PAR", "Levy okraj")),
-                                 StrToIntLoose(ParGet("OF.PAR", "Horni okraj"))};
+    const PictureMargins margins = ReadPictureMargins();
     auto picture = std::make_shared<const image::RgbImage>(std::move(loaded.image));
     std::string name = path.substr(path.find_last_of('\\') + 1);
     name = name.substr(0, name.rfind('.'));

@@ -193,13 +193,16 @@ bool TfSpool::LoadEntries() {
         }
     }
     if (!entries_.empty()) {
-        const std::string titles = ProgPath("listw.tab");
-        const std::optional<std::vector<std::string>> lines = ReadTextLines(titles);
+        const std::string titles = DeliveredTitlesPath();
+        std::optional<std::vector<std::string>> lines = ReadTextLines(titles);
         if (!lines) {
             ShowFileError(ReadFailure(titles), titles);
             entries_.clear();
             return false;
         }
+        // The data folder's titles after the delivered ones: a later line wins.
+        if (const std::optional<std::vector<std::string>> own = ReadTextLines(OwnTitlesPath()))
+            lines->insert(lines->end(), own->begin(), own->end());
         ApplySpoolTitles(entries_, *lines);
     }
     std::stable_sort(entries_.begin(), entries_.end(),
@@ -287,7 +290,7 @@ void TfSpool::EditRecord() {
     KeyCode = 10;
 }
 
-void TfSpool::Help(int) { ShowHelpTopic("\\2\\spool", "Seznam"); }
+void TfSpool::Help(int) { ShowHelpTopic(kStoredReportsHelp); }
 
 void TfSpool::KeyF5(int) {}
 

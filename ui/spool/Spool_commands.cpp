@@ -22,7 +22,6 @@ namespace zido {
 
 namespace {
 
-constexpr std::string_view kTitleFile = "listw.tab";
 constexpr int kNameWidth = 256;
 // Folders of scanned documents most listed, documents of one folder.
 constexpr int kMaxDocumentFolders = 1000;
@@ -55,6 +54,13 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
     return lines;
 }
 
+// The titles a command changes: the data folder's own once it has them,
+// else the delivered ones.
+std::optional<std::vector<std::string>> TitlesToChange() {
+    const std::string own = OwnTitlesPath();
+    return ReadLines(FileSizeRetry(own) > 0 ? own : DeliveredTitlesPath());
+}
+
 bool IsDocumentFolder(std::string_view folder) {
     const std::string kind = UpperCz(folder.substr(0, 2));
     for (std::string_view k : {"OF", "ZF", "PO", "PZ", "DF", "DZ"})
@@ -85,6 +91,9 @@ void ReportLayer(const std::string& path, TfSpool::Layer layer) {
 }
 
 }  // namespace
+
+std::string DeliveredTitlesPath() { return ProgPath(kTitleFile); }
+std::string OwnTitlesPath() { return DataPath(kTitleFile); }
 
 std::string ArchivePartner(std::string_view name) {
     std::string partner = CutBlanksRight(name);
@@ -191,14 +200,13 @@ void TfSpool::FixLineLength() {
 }
 
 void TfSpool::TakeOverArchiveNames(std::string_view codeFile, std::string_view prefix, std::string_view group) {
-    const std::string titles = ProgPath(kTitleFile);
-    const std::optional<std::vector<std::string>> lines = ReadLines(titles);
+    const std::optional<std::vector<std::string>> lines = TitlesToChange();
     if (!lines) return;
     if (std::none_of(lines->begin(), lines->end(), [](const std::string& l) { return !l.empty(); })) return;
     const std::string codes_path = DataPath(codeFile);
     const std::optional<std::vector<std::string>> codes = ReadLines(codes_path);
     if (!codes) return;
-    WriteLines(titles, zido::TransferArchiveNames(*lines, *codes, prefix, group));
+    WriteLines(OwnTitlesPath(), zido::TransferArchiveNames(*lines, *codes, prefix, group));
 }
 
 void TfSpool::JoinArchives(JoinOrder order) {
@@ -233,9 +241,8 @@ void TfSpool::JoinArchives(JoinOrder order) {
         Redraw();
     }
     if (order == JoinOrder::kOneThenL) {
-        const std::string titles = ProgPath(kTitleFile);
-        const std::optional<std::vector<std::string>> lines = ReadLines(titles);
-        if (!lines || !WriteLines(titles, MarkJoinedArchives(*lines))) return;
+        const std::optional<std::vector<std::string>> lines = TitlesToChange();
+        if (!lines || !WriteLines(OwnTitlesPath(), MarkJoinedArchives(*lines))) return;
     }
     ShowMessage("OK");
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
+#include <iostream>
 
 #include "platform/forms/application.h"
 #include "platform/forms/keys.h"
@@ -39,17 +44,43 @@ namespace {
 namespace fs = std::filesystem;
 
 // Files of the data folder as name -> content, leaving out the station's
-// own bookkeeping (settings, protocol, lock table and markers), which every
+// own bookkeeping (settings, protocol, lock table, markers, the restore's
+// guard), which every
 // operation writes to.
 using Snapshot = std::map<std::string, std::string>;
 
 bool Bookkeeping(const std::string& name) {
+    if (name[0] == '.') return true;  // the restore's own places
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return upper == "MASTER.JOB" || upper == "PROTOKOL.PRT" || upper.rfind("FOT", 0) == 0;
 }
 
 bool ArchiverPresent() { return os::RunAndWait("sh -c \"command -v arj\"") == 0; }
+
+// The question after the archiver, answered with the button given.
+void ConfirmPacking(forms::ScriptFrontEnd& script, const char* button) {
+    script.Then([&script] { EXPECT_TRUE(script.Shows("Skon\xe8il ji\x9e kompresni program")); }).Click(button);
+}
+
+// An archiver that always fails stands first in the search path while the
+// object lives.
+class FailingArchiver {
+public:
+    explicit FailingArchiver(const std::filesystem::path& folder) : saved_(getenv("PATH") ? getenv("PATH") : "") {
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path program = folder / "arj";
+        FILE* f = fopen(program.c_str(), "w");
+        fputs("#!/bin/sh\nexit 3\n", f);
+        fclose(f);
+        chmod(program.c_str(), 0755);
+        setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
+    }
+    ~FailingArchiver() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
 
 // A station (user 01) in its working folder; the data folder "data", the
 // program folder "prog" with the set lists, drive D: mapped to "d" and the
@@ -106,6 +137,8 @@ protected:
 // A backup makes the numbered copy with its label and "CISLO.TXT"; a restore
 // of it gives the data folder back byte for byte, plain or packed.
 TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
+    forms::ScriptFrontEnd script;
+    forms::Application app{script};
     for (Packing packing : {Packing::Plain, Packing::Archive}) {
         SCOPED_TRACE(packing == Packing::Plain ? "plain" : "packed");
         if (packing == Packing::Archive && !ArchiverPresent()) GTEST_SKIP() << "arj is not installed";
@@ -113,8 +146,10 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         JobSetIn(DataPath(""), "COPYOK", "A");
         Snapshot before = Data();
 
+        if (packing == Packing::Archive) ConfirmPacking(script, "Button1");
         BackupOutcome b = Backup(packing);
         ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+        EXPECT_TRUE(script.Finished());
         std::string number = CopyNumberText(b.copyNumber);
         EXPECT_EQ(b.message, "Kopie \xe8\xedslo " + number + " je OK");
         fs::path copy = RootOnDisk() / ("kopie." + number);
@@ -149,8 +184,7 @@ TEST_F(GlobKop, BackupAndRestoreGiveTheDataBack) {
         ParFlush();
         EXPECT_EQ(Read("data/MZ.PAR"), "par : 1\r\n");
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
-        EXPECT_FALSE(fs::exists(dir_ / "data.obnova"));
-        EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
+        EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
         fs::remove(dir_ / "data" / "__ORBENA.001");
     }
 }
@@ -217,7 +251,7 @@ TEST_F(GlobKop, FailuresChangeNothing) {
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
     }
     EXPECT_EQ(Data(), before);
-    EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
 
     // An empty answer to the drive question gives a blank drive: no room.
     BackupOutcome blank = BackupSet({"ZIDO", ' ', Packing::Plain, "4711", {}});
@@ -237,24 +271,28 @@ TEST_F(GlobKop, ABackupToAnAbsentDriveWritesNothing) {
 }
 
 // While another program is in the middle of a restore (it holds the guard
-// beside the data folder), its staging folder is left alone and a second
-// restore is refused; once it has ended, the leftovers are tidied.
+// in the data folder), its work folder is left alone and a second restore
+// is refused; once it has ended, what it built without a journal goes.
 TEST_F(GlobKop, ARunningRestoreIsLeftAlone) {
     ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
-    Write("data.obnova-cast/ZAM.DTA", "half");
+    Write("data/.zido-obnova/ZAM.DTA", "half");
     Snapshot before = Data();
     {
         os::File other;
-        ASSERT_EQ(os::OpenExclusive(other, (dir_ / "data.obnova-zamek").string(), os::OpenMode::Create), 0);
+        ASSERT_EQ(os::OpenExclusive(other, (dir_ / "data" / ".zido-obnova-zamek").string(), os::OpenMode::Create), 0);
         FinishInterruptedRestore();
-        EXPECT_TRUE(fs::exists(dir_ / "data.obnova-cast" / "ZAM.DTA"));
+        EXPECT_TRUE(fs::exists(dir_ / "data" / ".zido-obnova" / "ZAM.DTA"));
+        JobSetIn(DataPath(""), "COPYOK", "A");
         RestoreOutcome r = Restore(1);
-        EXPECT_EQ(r.result, RestoreResult::CopyFailed);
+        EXPECT_EQ(r.result, RestoreResult::Refused);
+        EXPECT_EQ(r.message, "Obnova dat právě probíhá z jiného programu, zkuste ji později"_cp);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
         EXPECT_EQ(Data(), before);
-        EXPECT_TRUE(fs::exists(dir_ / "data.obnova-cast" / "ZAM.DTA"));
+        EXPECT_TRUE(fs::exists(dir_ / "data" / ".zido-obnova" / "ZAM.DTA"));
     }
     FinishInterruptedRestore();
-    EXPECT_FALSE(fs::exists(dir_ / "data.obnova-cast"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
+    EXPECT_EQ(Data(), before);
 }
 
 // Each refusal of a restore or a backup names its true reason, and the
@@ -264,15 +302,15 @@ TEST_F(GlobKop, RefusalsSayTheirTrueReason) {
     JobSetIn(DataPath(""), "COPYOK", "A");
     Snapshot before = Data();
 
-    // The folder beside the data folder cannot be written: here the guard's
-    // place is taken by a folder.
-    fs::remove(dir_ / "data.obnova-zamek");
-    fs::create_directories(dir_ / "data.obnova-zamek" / "x");
+    // The data folder cannot be written: here the guard's place is taken by
+    // a folder.
+    fs::remove(dir_ / "data" / ".zido-obnova-zamek");
+    fs::create_directories(dir_ / "data" / ".zido-obnova-zamek" / "x");
     RestoreOutcome refused = Restore(1);
-    EXPECT_EQ(refused.result, RestoreResult::CopyFailed);
-    EXPECT_EQ(refused.message.rfind("Vedle datové složky "_cp + ProgramFolder("data") + " nelze zapisovat"_cp, 0), 0u)
+    EXPECT_EQ(refused.result, RestoreResult::Refused);
+    EXPECT_EQ(refused.message.rfind("Do datové složky "_cp + ProgramFolder("data") + " nelze zapisovat"_cp, 0), 0u)
         << refused.message;
-    fs::remove_all(dir_ / "data.obnova-zamek");
+    fs::remove_all(dir_ / "data" / ".zido-obnova-zamek");
 
     // A copy folder holding a name that leads elsewhere: that file is left
     // out and said, the rest restored, and the restore is not "OK".
@@ -308,18 +346,140 @@ TEST_F(GlobKop, RefusalsSayTheirTrueReason) {
     EXPECT_EQ(full.message, "Na disku D došlo místo při kopírování souboru MZHM.DTA, kopie se nezdařila"_cp);
     EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
 
-    // A data folder that is the mount point of a file system cannot be
-    // swapped; nothing is touched.
-    struct stat proc{}, root{};
-    if (stat("/proc", &proc) == 0 && stat("/", &root) == 0 && proc.st_dev != root.st_dev) {
-        Write("data.adr", "\\proc\r\n");
-        ResetFolderCaches();
-        RestoreOutcome mounted = Restore(1);
-        EXPECT_EQ(mounted.result, RestoreResult::SwapFailed);
-        EXPECT_EQ(mounted.message.rfind("Datová složka \\proc\\ je přípojným bodem disku"_cp, 0), 0u)
-            << mounted.message;
-        EXPECT_FALSE(fs::exists("/proc.obnova-zamek"));
+}
+
+// A folder that nobody may add to while the object lives: immutable where
+// the file system allows it (root ignores the mode bits), else read-only.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const fs::path& folder) : folder_(folder) {
+        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (!immutable_) chmod(folder.c_str(), 0555);
     }
+    ~UnwritableFolder() {
+        int flags = 0;
+        if (immutable_ && ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        chmod(folder_.c_str(), 0755);
+        if (fd_ >= 0) close(fd_);
+    }
+    // Whether even this process (perhaps root) cannot add to it.
+    bool Holds() const { return immutable_ || geteuid() != 0; }
+
+private:
+    fs::path folder_;
+    int fd_ = -1;
+    bool immutable_ = false;
+};
+
+// The data folder stays the same directory: a shell or a station working in
+// it sees the restored files, nothing is written beside it, and a data folder
+// whose parent cannot be written is restored all the same.
+TEST_F(GlobKop, TheDataFolderStaysItselfAndItsParentIsNotWritten) {
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    WriteData({{"ZAM.DTA", "zam v2"}, {"NOVY.DTA", "new"}});
+    struct stat before{};
+    ASSERT_EQ(stat((dir_ / "data").c_str(), &before), 0);
+    const int inside = open((dir_ / "data").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(inside, 0);
+    auto beside = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> parent = beside();
+    int steps = 0;
+    Modules().Register(handover::kRestoreStep, [&](int) {
+        ++steps;
+        EXPECT_EQ(beside(), parent);
+    });
+    RestoreOutcome r;
+    {
+        UnwritableFolder unwritable(dir_);
+        if (!unwritable.Holds()) std::cerr << "the parent could not be made unwritable; only watched\n";
+        r = Restore(1);
+    }
+    ASSERT_EQ(r.result, RestoreResult::Done) << r.message;
+    EXPECT_GT(steps, 5);
+    EXPECT_EQ(beside(), parent);
+    struct stat after{};
+    ASSERT_EQ(stat((dir_ / "data").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    // Read through the folder as it was opened before the restore.
+    const int file = openat(inside, "ZAM.DTA", O_RDONLY);
+    ASSERT_GE(file, 0);
+    char bytes[16] = {};
+    EXPECT_EQ(read(file, bytes, sizeof bytes), 6);
+    EXPECT_EQ(std::string(bytes, 6), std::string("zam\0v1", 6));
+    close(file);
+    close(inside);
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "NOVY.DTA"));
+}
+
+// Another station working in the data folder (a process of its own that has
+// announced itself there) keeps a restore out; the refusal names it. A
+// second run of this very station counts as another station too.
+TEST_F(GlobKop, ARestoreWaitsUntilTheOtherStationsHaveEnded) {
+    ASSERT_EQ(Backup(Packing::Plain).result, BackupResult::Done);
+    WriteData({{"ZAM.DTA", "zam v2"}});
+    const Snapshot changed = Data();
+    const std::pair<const char*, int> others[] = {{"01", 0}, {"02", 7}};
+    for (auto [code, station] : others) {
+        SCOPED_TRACE(code);
+        int ready[2], done[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(done), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A station of its own: nothing this process holds open is held
+            // by it.
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != ready[1] && fd != done[0]) close(fd);
+            StationSettings s = Settings();
+            s.UserCode = code;
+            s.StationNumber = static_cast<std::int16_t>(station);
+            ScopedSettings other(s);
+            AnnounceStation(DataPath(""));
+            char c = 'r';
+            if (write(ready[1], &c, 1) != 1) _exit(1);
+            close(done[1]);
+            while (read(done[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(done[0]);
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        AnnounceStation(DataPath(""));  // this station, user 01, station 000
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        RestoreOutcome r = Restore(1);
+        EXPECT_EQ(r.result, RestoreResult::Refused);
+        char number[4];
+        snprintf(number, sizeof number, "%03d", station);
+        EXPECT_EQ(r.message, "Obnovu dat nelze provést, v datové složce pracuje stanice "_cp + number +
+                                 " uživatel "_cp + code + ". Ukončete program na ostatních stanicích a opakujte"_cp);
+        EXPECT_EQ(WhyNoRestore(), r.message);
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "S");
+        EXPECT_EQ(Data(), changed);
+        close(done[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(ready[0]);
+    }
+    // Alone again (this station's own announcement does not count).
+    EXPECT_EQ(WhyNoRestore(), "");
+    RestoreOutcome r = Restore(1);
+    EXPECT_EQ(r.result, RestoreResult::Done) << r.message;
+    EXPECT_EQ(Read("data/ZAM.DTA"), std::string("zam\0v1", 6));
 }
 
 // Another station (user 02, working now) holds a write lock on a file of the
@@ -427,23 +587,32 @@ TEST_F(GlobKop, TheWindowOfTheCommands) {
 }
 
 // A restore process killed at any step: after the station starts again the
-// data folder is either as it was or as the copy had it, never a mixture.
-TEST_F(GlobKop, ARestoreKilledAtAnyStepLeavesNoMixture) {
+// data folder is either as it was (killed before the journal was in place)
+// or exactly as the copy had it (the next start completes the journal), and
+// never a mixture; the data folder stays the same directory throughout.
+TEST_F(GlobKop, ARestoreKilledAtAnyStepIsSettledAtTheNextStart) {
     // A set of two files keeps the number of steps (and child processes) small.
     Write("prog/2/ZIDO.bck", "ZAM.DTA\r\nMZ.PAR\r\n");
     Write("prog/2/ZIDO.del", "ZAM.DTA\r\nMZ.PAR\r\nNOVY.DTA\r\n");
     BackupOutcome b = Backup(Packing::Plain);
     ASSERT_EQ(b.result, BackupResult::Done);
-    WriteData({{"ZAM.DTA", "zam v2"}, {"NOVY.DTA", "new"}, {"MZ.PAR", "par : 2\r\n"}});
+    const Snapshot changed = {{"ZAM.DTA", "zam v2"}, {"NOVY.DTA", "new"}, {"MZ.PAR", "par : 2\r\n"}};
+    WriteData(changed);
     const Snapshot current = Data();
+    Snapshot restored = current;
+    restored["ZAM.DTA"] = std::string("zam\0v1", 6);
+    restored["MZ.PAR"] = "par : 1\r\n";
+    restored.erase("NOVY.DTA");
+    restored["__ORBENA.001"] = "4711 P ZIDO  \r\n";
+    struct stat folder{};
+    ASSERT_EQ(stat((dir_ / "data").c_str(), &folder), 0);
 
-    std::optional<Snapshot> restored;
-    int killedBefore = 0, killedAfter = 0;  // kills that left the old data, the restored data
-    // The steps of this restore: 1 staging folder made, 2 other files carried
-    // over, 3 to 5 the copy's files, 6 staging complete, 7 swapped, 8 mark
-    // removed, 9 old data removed. 0 lets the restore run to its end.
-    for (int killAt : {1, 3, 6, 7, 8, 0}) {
+    int killedBefore = 0, completedLater = 0;
+    bool ranThrough = false;
+    for (int killAt = 1; killAt < 30 && !ranThrough; ++killAt) {
         SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        JobSetIn(DataPath(""), "MZCOPYOK", "D");
+        JobSetIn(DataPath(""), "COPYOK", "A");
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -455,37 +624,39 @@ TEST_F(GlobKop, ARestoreKilledAtAnyStepLeavesNoMixture) {
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ranThrough = WIFEXITED(status);
+        if (ranThrough) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
         // The next start of the station settles what was left.
         FinishInterruptedRestore();
         Snapshot now = Data();
-        if (WIFEXITED(status)) {
-            ASSERT_EQ(WEXITSTATUS(status), 0);
-            restored = now;
-            break;
-        }
-        ASSERT_TRUE(WIFSIGNALED(status));
-        if (now == current) ++killedBefore;
-        if (now != current) {
-            ++killedAfter;
-            // Not as before: then exactly as a whole restore leaves it.
-            Snapshot expected = current;
-            expected["ZAM.DTA"] = std::string("zam\0v1", 6);
-            expected["MZ.PAR"] = "par : 1\r\n";
-            expected.erase("NOVY.DTA");
-            expected["__ORBENA.001"] = now["__ORBENA.001"];
-            EXPECT_EQ(now, expected);
+        if (now == current) {
+            ++killedBefore;
+            EXPECT_FALSE(ranThrough);
+            EXPECT_EQ(completedLater, 0) << "a kill after the journal left the old data";
+            EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "D");
+        } else {
+            EXPECT_EQ(now, restored);
+            if (!ranThrough) ++completedLater;
+            // A restore completed at the start counts as completed.
+            EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+            if (!ranThrough) {
+                EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "");
+            }
             fs::remove(dir_ / "data" / "__ORBENA.001");
-            WriteData({{"ZAM.DTA", "zam v2"}, {"NOVY.DTA", "new"}, {"MZ.PAR", "par : 2\r\n"}});
+            WriteData(changed);
         }
-        for (const char* left : {"data.obnova", "data.obnova-cast", "data.obnova-puvodni"})
-            EXPECT_FALSE(fs::exists(dir_ / left)) << left;
+        EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova"));
+        struct stat after{};
+        ASSERT_EQ(stat((dir_ / "data").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, folder.st_ino);
+        EXPECT_EQ(Data().at("POZN.TXT"), "not in the set");
     }
-    ASSERT_TRUE(restored.has_value());
+    EXPECT_TRUE(ranThrough);
     EXPECT_GT(killedBefore, 0);
-    EXPECT_GT(killedAfter, 0);
-    EXPECT_EQ((*restored)["ZAM.DTA"], std::string("zam\0v1", 6));
-    EXPECT_EQ(restored->count("NOVY.DTA"), 0u);
-    EXPECT_EQ((*restored)["POZN.TXT"], "not in the set");
+    EXPECT_GT(completedLater, 0);
+    EXPECT_NE(Read("data/PROTOKOL.PRT").find("Přerušená obnova dat byla dokončena"_cp), std::string::npos);
 }
 
 // Diskettes: the folder "a" is the diskette in drive A:, with room for
@@ -564,6 +735,7 @@ TEST_F(GlobKopDiskettes, ASeriesIsWrittenAndRestored) {
         Snapshot before = Data();
         before.erase("PRUVODKA.ABC");
         const int count = static_cast<int>(c.labels.size());
+        if (c.packing == Packing::Archive) ConfirmPacking(script_, "Button1");
         for (int n = 1; n < count; ++n) {
             const std::string number = CopyNumberText(n), next = CopyNumberText(n + 1);
             script_.Then([&, n, number] {
@@ -617,8 +789,46 @@ TEST_F(GlobKopDiskettes, ASeriesIsWrittenAndRestored) {
         EXPECT_EQ(r.message, "Obnova \xe8\xedslo " + CopyNumberText(count) + " je OK");
         EXPECT_EQ(Data(), before);
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
-        for (const char* left : {"data.obnova-disk", "data.obnova-cast", "data.obnova"})
-            EXPECT_FALSE(fs::exists(dir_ / left)) << left;
+        for (const char* left : {".zido-obnova-disk", ".zido-obnova"})
+            EXPECT_FALSE(fs::exists(dir_ / "data" / left)) << left;
+    }
+}
+
+// A packing that fails, or whose end the person does not confirm, leaves
+// the files copied unpacked, into the copy folder and onto diskettes alike;
+// the archive is not kept.
+TEST_F(GlobKopDiskettes, WithoutAConfirmedArchiveTheFilesAreCopiedUnpacked) {
+    FailingArchiver failing(dir_ / "bin");
+    struct Case {
+        const char* what;
+        char drive;
+        const char* answer;
+        bool toldFailure;
+    };
+    const Case cases[] = {
+        {"failed, confirmed", 'D', "Button1", true},
+        {"failed, not confirmed", 'D', "Button2", false},
+        {"failed, onto a diskette", 'A', "Button1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobSetIn(DataPath(""), "COPYOK", "A");
+        ConfirmPacking(script_, c.answer);
+        if (c.toldFailure)
+            script_.Then([&] {
+                       EXPECT_TRUE(script_.Shows("Kompresn\xed program skon\xe8il s chybou 3, soubory se zkop\xedruj\xed nezhu\x9at\xecn\xe9"));
+                   })
+                .Key(forms::kVkReturn);
+        BackupOutcome b = BackupSet({"ZIDO", c.drive, Packing::Archive, "4711", {}});
+        ASSERT_EQ(b.result, BackupResult::Done) << b.message;
+        EXPECT_TRUE(script_.Finished());
+        EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "");
+        const fs::path copy = c.drive == 'A' ? dir_ / "a" : RootOnDisk() / ("kopie." + CopyNumberText(b.copyNumber));
+        std::vector<std::string> inCopy;
+        for (const auto& e : fs::directory_iterator(copy)) inCopy.push_back(e.path().filename().string());
+        std::sort(inCopy.begin(), inCopy.end());
+        EXPECT_EQ(inCopy, (std::vector<std::string>{"MZ.PAR", "MZHM.DTA", "ZAM.DTA", "__ORBENA.001"}));
+        EXPECT_EQ(Read(fs::relative(copy / "ZAM.DTA", dir_)), std::string("zam\0v1", 6));
     }
 }
 
@@ -660,7 +870,7 @@ TEST_F(GlobKopDiskettes, AGivenUpDisketteChangesNothing) {
         EXPECT_TRUE(script_.Finished());
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), "A");
         EXPECT_EQ(Data(), before);
-        EXPECT_FALSE(fs::exists(dir_ / "data.obnova-disk"));
+        EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova-disk"));
     }
 }
 
@@ -728,7 +938,7 @@ TEST_F(GlobKopDiskettes, TheRestoreTakesOnlyTheWholeSeries) {
         }
         EXPECT_EQ(Data(), expected);
         EXPECT_EQ(JobGetIn(DataPath(""), "COPYOK"), c.result == RestoreResult::Done ? "" : "A");
-        EXPECT_FALSE(fs::exists(dir_ / "data.obnova-disk"));
+        EXPECT_FALSE(fs::exists(dir_ / "data" / ".zido-obnova-disk"));
         WriteData(before);
         JobSetIn(DataPath(""), "COPYOK", "A");
     }

@@ -83,11 +83,23 @@ TEST_F(Help, TheHelpOpensInTheViewerAtTheTopic) {
     EXPECT_TRUE(messages_.messages().empty());
 }
 
-TEST_F(Help, AMissingHelpFileShowsNothing) {
+// F1 on a topic without a text says so instead of doing nothing; a help
+// file without the topic still opens at its first line.
+TEST_F(Help, ATopicWithoutTextSaysSo) {
     ShowHelpTopic("\\2\\nikde", "Parametry");
     EXPECT_TRUE(ShownReports().empty());
-    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nápověda k tématu \"Parametry\" není k dispozici."_cp});
     EXPECT_FALSE(Exists("help.TXT"));
+
+    Write("prog/2/kalk.hlp", Lines({"Jen text bez nadpisu"}));
+    ShowHelpTopic("2\\kalk", "");
+    EXPECT_EQ(messages_.messages().back(), "Nápověda zde není k dispozici."_cp);
+
+    Write("prog/2/serv.hlp", Lines({"$Jiné téma"_cp, "text"}));
+    ShowHelpTopic("\\2\\serv", "Parametry");
+    EXPECT_EQ(messages_.messages().size(), 3u);
+    EXPECT_EQ(ShownNames(), (std::vector<std::string>{"help", "help"}));
+    EXPECT_EQ(ParGet("par\\okna2.par", "fPozri Index"), "     1");
 }
 
 TEST_F(Help, TheMainWindowFindsTheHelp) {

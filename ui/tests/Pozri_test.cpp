@@ -98,6 +98,20 @@ TEST_F(Viewer, ShowsTheLinesWithTheReportsPathAndStartsOnRowOne) {
     v.Finish();
 }
 
+TEST_F(Viewer, AReportOfAFolderOfThisMachineShowsItsOwnPath) {
+    WriteReport("data/MZ39.txt", {"a"}, 120);
+    const std::string path = (dir_ / "data" / "MZ39.txt").string();
+    TfPozri v;
+    v.LoadReport(path);
+    Run(v, [&](ScriptFrontEnd& s) {
+        s.Then([&] {
+            const std::string title = v.Find<StringGrid>("sgRol")->Cells(1, 0);
+            EXPECT_EQ(title.substr(0, 9 + path.size()), " Soubor: " + path);
+        });
+    });
+    v.Finish();
+}
+
 TEST_F(Viewer, TheHelpReportOpensAtItsTopic) {
     const std::vector<std::string> lines(100, "radek");
     WriteReport("help.txt", lines, 10);

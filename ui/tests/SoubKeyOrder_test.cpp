@@ -100,15 +100,24 @@ TEST_F(SoubTest, TheKeyOrderHoldsMoreThanFiveThousandRecords) {
     again.Finish();
 }
 
-TEST_F(SoubTest, RecordSizeWithOrderFilesOpensTheOrdersBesideTheFile) {
-    WriteRecords({Insurer("01", "C"), Insurer("02", "A"), Insurer("03", "B")});
-    // Order 2 shows records 2, 3, 1; record 1 stands at its row 3.
-    std::string order;
-    for (auto [record, row] : {std::pair{2, 3}, {3, 1}, {1, 2}}) {
-        order.append(reinterpret_cast<const char*>(&record), 4);
-        order.append(reinterpret_cast<const char*>(&row), 4);
+class SoubOrderTest : public SoubTest {
+protected:
+    // Three insurers, and order 2 beside them: it shows records 2, 3, 1, and
+    // record 1 stands at its row 3. Returns the order file's bytes.
+    std::string WriteThreeInOrderTwo() {
+        WriteRecords({Insurer("01", "C"), Insurer("02", "A"), Insurer("03", "B")});
+        std::string order;
+        for (auto [record, row] : {std::pair{2, 3}, {3, 1}, {1, 2}}) {
+            order.append(reinterpret_cast<const char*>(&record), 4);
+            order.append(reinterpret_cast<const char*>(&row), 4);
+        }
+        Write("data/zdravpoj.dt2", order);
+        return order;
     }
-    Write("data/zdravpoj.dt2", order);
+};
+
+TEST_F(SoubOrderTest, RecordSizeWithOrderFilesOpensTheOrdersBesideTheFile) {
+    WriteThreeInOrderTwo();
     TfZdravPoj w;
     w.Open("zdravpoj.dta", KeyOrderMode::Physical, 1, OrderFileMode::Kept);
     EXPECT_EQ(w.RecordSize(), 28);
@@ -154,7 +163,18 @@ TEST_F(SoubTest, AClickOnAColumnTitleSortsIntoOrderFileOne) {
             EXPECT_EQ(w.GetCurrentRow(), 4);
         })
         .Key(kAltCode + FunctionKey(10))
-        .Then([&] { EXPECT_EQ(w.Order(), 0); })
+        .Then([&] {
+            EXPECT_EQ(w.Order(), 0);
+            EXPECT_EQ(w.Grid().Row() + w.GetTopOffset(), 4);
+        })
+        // Alt+F1 from the natural order finds the row of the current record
+        // through the second number of its entry: record 4 at row 2.
+        .Key(kAltCode + FunctionKey(1))
+        .Then([&] {
+            EXPECT_EQ(w.Order(), 1);
+            EXPECT_EQ(w.Grid().Row() + w.GetTopOffset(), 2);
+            EXPECT_EQ(w.Record(2), 4);
+        })
         .Key(kVkEscape);
     w.ShowModal();
     std::string order = Read("data/zdravpoj.dt1");
@@ -170,6 +190,32 @@ TEST_F(SoubTest, AClickOnAColumnTitleSortsIntoOrderFileOne) {
     }
     EXPECT_EQ(records, (std::vector<std::int32_t>{2, 4, 1, 5, 3}));
     EXPECT_EQ(rows, (std::vector<std::int32_t>{3, 1, 5, 2, 4}));
+    w.Finish();
+}
+
+TEST_F(SoubOrderTest, ATitleWithoutAFieldClosesTheOrdersAndKeepsTheRecord) {
+    const std::string order = WriteThreeInOrderTwo();
+    TfZdravPoj w;
+    w.Open("zdravpoj.dta", KeyOrderMode::Physical, 1, OrderFileMode::Kept);
+    const forms::Colour natural = w.BackgroundNow();
+    rig.script.Key(kAltCode + FunctionKey(2))
+        .Key(kVkUp)  // from record 1 at row 3 to row 2: record 3
+        .Then([&] {
+            EXPECT_EQ(w.Order(), 2);
+            w.SortByColumn(0);
+            // The natural order, in its own colour, on record 3; the order
+            // files stay closed, so Alt+F2 shows nothing now.
+            EXPECT_EQ(w.Order(), 0);
+            EXPECT_EQ(w.OrderEntries(2), 0);
+            EXPECT_EQ(w.BackgroundNow(), natural);
+            EXPECT_EQ(w.Grid().Row() + w.GetTopOffset(), 3);
+        })
+        .Key(kAltCode + FunctionKey(2))
+        .Then([&] { EXPECT_EQ(w.Order(), 0); })
+        .Key(kVkEscape);
+    w.ShowModal();
+    EXPECT_EQ(Read("data/zdravpoj.dt2"), order);
+    EXPECT_FALSE(Exists("data/zdravpoj.dt1"));
     w.Finish();
 }
 

@@ -388,10 +388,10 @@ TEST_F(StoredReports, JoiningArchives) {
     const struct {
         const char* item;
         std::vector<std::string> files;  // of the data folder afterwards: name = content
-        std::string titles;
+        std::string titles;  // of the data folder's "listw.tab"
     } cases[] = {
         {"mSpoj1", {"MZARl.txt=a1\r\nl1\r\n"}, Lines({"MZARl***|MZ      |Archiv", "MZCM70**|Mzdy"})},
-        {"mSpojL", {"MZAR1.txt=l1\r\na1\r\n"}, Lines({"MZAR1***|MZ      |Archiv", "MZCM70**|Mzdy"})},
+        {"mSpojL", {"MZAR1.txt=l1\r\na1\r\n"}, ""},  // the titles are not changed
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir_ / "data");
@@ -413,7 +413,10 @@ TEST_F(StoredReports, JoiningArchives) {
             if (name.rfind("MZAR", 0) == 0) files.push_back(name + "=" + Read("data/" + name));
         }
         EXPECT_EQ(files, c.files) << c.item;
-        EXPECT_EQ(Read("prog/listw.tab"), c.titles) << c.item;
+        // The program folder is only read: the changed titles are the data folder's.
+        EXPECT_EQ(Read("data/listw.tab"), c.titles) << c.item;
+        EXPECT_EQ(Read("prog/listw.tab"), Lines({"MZAR1***|MZ      |Archiv", "MZCM70**|Mzdy"})) << c.item;
+        std::filesystem::remove(dir_ / "data/listw.tab");
         EXPECT_EQ(messages_.messages(), std::vector<std::string>{"OK"}) << c.item;
     }
 }
@@ -431,10 +434,19 @@ TEST_F(StoredReports, TakingOverTheNamesOfInvoiceArchives) {
     rig.script.Key(kVkEscape);
     list.ShowModal();
     list.Finish();
-    EXPECT_EQ(Read("prog/listw.tab"),
+    EXPECT_EQ(Read("data/listw.tab"),
               Lines({"OFAR1001|OF      |Faktury vydané 2025"_cp, "ZFAR2001|ZF      |Faktury došlé"_cp,
                      "OFAR1002|OF      |Nový archiv"_cp}));
+    EXPECT_EQ(Read("prog/listw.tab"), Lines({"OFAR1001|OF      |Starý název"_cp, "", "ZFAR2001|ZF      |Došlé"_cp}));
     EXPECT_TRUE(messages_.messages().empty());
+
+    // The data folder's titles win over the delivered ones.
+    Report("OFAR1001.TXT", "f");
+    TfSpool again;
+    ASSERT_TRUE(again.LoadList());
+    ASSERT_EQ(again.Entries().size(), 2u);
+    EXPECT_EQ(CutBlanksRight(again.Entries()[1].title.view()), "Faktury vydané 2025"_cp);
+    again.Finish();
 }
 
 TEST_F(StoredReports, ScramblingTheReports) {

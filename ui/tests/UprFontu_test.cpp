@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/cp.h"
 #include "ui/tests/dialog_fixture.h"
@@ -42,7 +43,6 @@ protected:
         Write("prog/2/norm.fnt", FontFile(50, 25, "Courier New"));
         Write("prog/2/12zn.fnt", FontFile(42, 20, "Courier New"));
         Write("prog/2/cond.fnt", FontFile(33, 15, "Lucida Console"));
-        fFontyTisky().FontDialog1 = nullptr;
     }
     // What the window shows: height, width, face.
     std::string Shown() const {
@@ -118,10 +118,11 @@ TEST_F(PrintFonts, ChangingTheDensityStoresTheEditsOfTheOneShown) {
 TEST_F(PrintFonts, TheFaceComesFromTheFontDialog) {
     std::vector<std::string> asked;
     std::optional<forms::Font> answer = forms::Font{"Consolas", 10};
-    fFontyTisky().FontDialog1 = [&](const forms::Font& start) {
+    ScopedModules modules;
+    Modules().Register(handover::kFontDialog, [&](const forms::Font& start) {
         asked.push_back(start.name);
         return answer;
-    };
+    });
     rig_.script.Then([] { fFontyTisky().ComboBox1.SetFocus(); })
         .Key(kVkTab)
         .Key(kVkReturn)
@@ -135,7 +136,7 @@ TEST_F(PrintFonts, TheFaceComesFromTheFontDialog) {
     answer.reset();
     rig_.script.Click("Edit3").Key(kVkEscape);
     fFontyTisky().ShowModal();
-    fFontyTisky().FontDialog1 = nullptr;
+    Modules().Remove(handover::kFontDialog.name);
     rig_.script.Click("Edit3").Key(kVkEscape);
     fFontyTisky().ShowModal();
     EXPECT_EQ(asked.size(), 2u);

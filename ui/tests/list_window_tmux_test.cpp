@@ -77,6 +77,13 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     EXPECT_NE(tmux.Screen().find("Seznam osob"), std::string::npos) << tmux.Screen();
     EXPECT_NE(tmux.Screen().find("0001 Osoba 1 "), std::string::npos) << tmux.Screen();
 
+    // Insert marks the first record: the terminal shows the mark's sign in
+    // the mark column (not the blank its control code would become).
+    tmux.Keys("IC");
+    ASSERT_TRUE(status_is([](int row) { return row == 2; })) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find(Utf8("\xBB") + "0001 Osoba 1 "), std::string::npos) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find(Utf8("\xBB") + "0002 "), std::string::npos) << tmux.Screen();
+
     // Page Down moves a page on: the first row is gone, the new current row shown.
     tmux.Keys("NPage");
     ASSERT_TRUE(status_is([](int row) { return row > 1; })) << tmux.Screen();

@@ -101,6 +101,26 @@ TEST_F(ListTest, DoubleClickPicksAndEditModeEdits) {
     EXPECT_NE(clicked.find("Row " + list.calls[0].substr(12) + " "), std::string::npos) << clicked;
     list.Finish();
 
+    // A double click on an empty list closes it with no row picked; in
+    // edit mode there is nothing to edit and the list stays open.
+    list.calls.clear();
+    list.Open(0, 10);
+    rig.script.DoubleClick("sgRol");
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(list.GetKeyCode(), 13);
+    EXPECT_EQ(list.GetCurrentRow(), 0);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"BeforeClose 0"}));
+    list.Finish();
+    list.calls.clear();
+    list.Open(0, 10);
+    list.SetEditMode(true);
+    rig.script.DoubleClick("sgRol").Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"BeforeClose -1"}));
+    list.SetEditMode(false);
+    list.Finish();
+
     // In edit mode Enter and Space edit the row and the list stays open.
     list.calls.clear();
     list.Open(30, 10);

@@ -73,6 +73,37 @@ TEST_F(ListTest, InsertAndBlocksMarkRecords) {
     }
 }
 
+TEST_F(ListTest, MarkedRowsShowTheSignAndTheMarkedColour) {
+    list.Open(40, 10);
+    list.GoToRow(5, 1);
+    // Rows 5 and 7 marked; the cursor ends on row 8.
+    rig.script.Key(kVkInsert).Key(kVkDown).Key(kVkInsert).Then([&] {
+        for (const std::string row : {"Row 5", "Row 6", "Row 7", "Row 8"}) {
+            std::optional<Cell> at = rig.script.Find(row + " ");
+            ASSERT_TRUE(at.has_value()) << row << "\n" << rig.script.ScreenText();
+            const bool marked = row == "Row 5" || row == "Row 7";
+            // The sign stands in the mark column just before the row's text.
+            const std::string line = rig.script.Row(at->row);
+            const std::string before = line.substr(0, static_cast<std::size_t>(at->col));
+            EXPECT_EQ(before.find('\xBB') != std::string::npos, marked) << row << ": " << line;
+            EXPECT_EQ(before.find('\x11'), std::string::npos) << row << ": the control code never reaches the screen";
+            const CellStyle style = rig.script.StyleAt(*at);
+            EXPECT_EQ(style.foreground, marked ? kMarkedText : row == "Row 8" ? kWhite : kBlack) << row;
+            EXPECT_EQ(style.bold, marked) << row;
+        }
+    });
+    // On the current row the mark keeps a colour of its own against the highlight.
+    rig.script.Key(kVkUp).Then([&] {
+        std::optional<Cell> at = rig.script.Find("Row 7 ");
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(rig.script.StyleAt(*at).foreground, kMarkedSelectedText);
+        EXPECT_EQ(rig.script.StyleAt(*at).background, kHighlight);
+    });
+    rig.script.Key(kVkEscape);
+    list.ShowModal();
+    list.Finish();
+}
+
 TEST_F(ListTest, InsertCallsTheHookBeforeMovingDown) {
     list.Open(40, 10);
     rig.script.Key(kVkInsert).Key(kVkEscape);

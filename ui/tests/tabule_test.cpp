@@ -16,17 +16,18 @@ namespace {
 
 using testing::DialogTest;
 
-TEST(BoardLayout, EmptyLinesKeepTheirPlaces) {
+TEST(BoardLayout, FivePixelsAndTwentyForEachShownLine) {
     struct Case {
         std::array<std::string, kBoardLines> lines;
         std::vector<int> shown;
         int width, height;
     };
     const Case cases[] = {
-        // Lines 1, 2 and 5: the places of 3 and 4 stay empty, and the board
-        // reaches line 5 (5 + 20 x 5) rather than ending below line 2.
-        {{"F1 - nápověda"_cp, "F2 - zapiš"_cp, "", "", "Esc - konec"}, {1, 2, 5}, 9 * 13, 105},
+        // Lines 1, 2 and 5: no labels for 3 and 4, and the board is 65
+        // pixels high (5 + 20 x 3) with line 5 under line 2.
+        {{"F1 - nápověda"_cp, "F2 - zapiš"_cp, "", "", "Esc - konec"}, {1, 2, 5}, 9 * 13, 65},
         {{"jen jeden"}, {1}, 9 * 9, 25},
+        {{"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "poslední"_cp}, {20}, 9 * 8, 25},
         {{}, {}, 0, 5},
     };
     for (const Case& c : cases) {
@@ -36,6 +37,8 @@ TEST(BoardLayout, EmptyLinesKeepTheirPlaces) {
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(layout.client_width, c.width);
         EXPECT_EQ(layout.client_height, c.height);
+        // Every line lies within the board.
+        for (const BoardLine& l : layout.lines) EXPECT_LE(l.top + 15, layout.client_height) << l.line;
     }
     std::array<std::string, kBoardLines> full;
     full.fill("x");
@@ -62,7 +65,7 @@ TEST_F(Board, ShowsItsLinesUntilEsc) {
             std::optional<forms::Cell> fifth = rig_.script.Find("Esc        - konec");
             ASSERT_TRUE(first && second && fifth);
             EXPECT_EQ(second->row, first->row + 1);
-            EXPECT_EQ(fifth->row, first->row + 4);
+            EXPECT_EQ(fifth->row, first->row + 2);
             EXPECT_EQ(fTabule().LineCount(), 3);
             EXPECT_EQ(fTabule().LineLabel(3), nullptr);
             EXPECT_EQ(fTabule().LineLabel(5)->GetFont().name, "Fixedsys");

@@ -61,8 +61,10 @@ TEST(EmployeeRules, BirthNumberAsTheImportFileWritesIt) {
         {false, "", "", "      "},
     };
     for (const Case& c : cases) {
-        std::string record = EmployeeRecord({"00001", c.female, c.date, c.suffix, "1"});
-        EXPECT_EQ(BirthNumberOf(EmployeeFields(record)), c.expected) << c.date << "/" << c.suffix;
+        const std::string record = EmployeeRecord({"00001", c.female, c.date, c.suffix, "1"});
+        tEmployee e;
+        std::memcpy(&e, record.data(), sizeof e);
+        EXPECT_EQ(BirthNumberOf(e), c.expected) << c.date << "/" << c.suffix;
     }
 }
 
@@ -340,15 +342,20 @@ TEST_F(EmployeeCommands, OicImportTakesTheFirstMatchingEmployeeOfEachLine) {
     };
     for (std::size_t i = 0; i < employees.size(); ++i) {
         std::string record = after.substr(i * kEmployeeRecordSize, kEmployeeRecordSize);
-        EmployeeFields e(record);
-        EXPECT_EQ(e.Oic(), stored[i].first) << i;
+        tEmployee e;
+        std::memcpy(&e, record.data(), sizeof e);
+        EXPECT_EQ(e.oic.str(), stored[i].first) << i;
         const std::string& id = stored[i].second;
-        EXPECT_EQ(e.EmploymentId(), id.empty() ? id : id + std::string(70 - id.size(), ' ')) << i;
+        EXPECT_EQ(e.ppvId.str(), id.empty() ? id : id + std::string(70 - id.size(), ' ')) << i;
         // Nothing else of the record moved.
-        std::string expected = EmployeeRecord(employees[i]);
-        EmployeeFields(expected).SetOic(e.Oic());
-        EmployeeFields(expected).SetEmploymentId(e.EmploymentId());
-        EXPECT_EQ(record, expected) << i;
+        const std::string original = EmployeeRecord(employees[i]);
+        tEmployee expected;
+        std::memcpy(&expected, original.data(), sizeof expected);
+        if (!id.empty()) {
+            expected.oic = e.oic.view();
+            expected.ppvId = e.ppvId.view();
+        }
+        EXPECT_EQ(0, std::memcmp(&e, &expected, sizeof e)) << i;
     }
     EXPECT_TRUE(Messages().empty());
 }

@@ -246,5 +246,47 @@ TEST(MouseDispatch, RightClickOpensThePopupMenuAndRunsTheChosenItem) {
     EXPECT_EQ(ran, "exporttisk");
 }
 
+TEST(MouseDispatch, APopupMenuSeparatorIsALineNoneCanChoose) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        bool click_line;
+        std::string ran;
+    };
+    const Case cases[] = {
+        {"Down steps over the line", {kVkDown, kVkReturn}, false, "export"},
+        {"Up steps back over it", {kVkDown, kVkUp, kVkReturn}, false, "tisk"},
+        {"End, then Up", {kVkEnd, kVkUp, kVkReturn}, false, "tisk"},
+        // The middle of the three rows is the line: the click neither
+        // chooses it nor moves onto it.
+        {"a click on the line", {kVkReturn}, true, "tisk"},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        Window w;
+        PopupMenu menu("PopupMenu1");
+        std::string ran;
+        menu.Add("a1", "&Tisk").OnClick([&] { ran += "tisk"; });
+        menu.Add("mOddel", "-").OnClick([&] { ran += "line"; });
+        menu.Add("c1", "&Export").OnClick([&] { ran += "export"; });
+        w.first.SetPopupMenu(&menu);
+        rig.script.Click("eFirst", MouseButton::kRight).Then([&] {
+            std::optional<Cell> tisk = rig.script.Find(" Tisk"), exp = rig.script.Find(" Export");
+            ASSERT_TRUE(tisk && exp) << rig.script.ScreenText();
+            // The line between them runs across the menu in grey, with no text.
+            ASSERT_EQ(exp->row, tisk->row + 2);
+            const std::string row = rig.script.Row(tisk->row + 1);
+            EXPECT_NE(row.find("--------"), std::string::npos) << row;
+            EXPECT_EQ(rig.script.StyleAt({tisk->col + 2, tisk->row + 1}).foreground, kGray);
+        });
+        if (c.click_line) rig.script.Click("Items");
+        for (int k : c.keys) rig.script.Key(k);
+        rig.script.Key(kVkEscape);
+        w.form.ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << c.what;
+        EXPECT_EQ(ran, c.ran) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace zido::forms

@@ -10,6 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/string_grid.h"
+#include "platform/os/end_request.h"
 #include "rig.h"
 #include "services/cp.h"
 
@@ -106,6 +107,22 @@ TEST(ModalLoop, NestsFourDeepAndEachLevelReturnsToItsCaller) {
     EXPECT_EQ(trail, (std::vector<std::string>{"count 3", "chosen Beta x3", "edited Beta x3"}));
     EXPECT_EQ(grid->Cells(1, 2), "Beta x3");
     EXPECT_EQ(grid->Cells(1, 1), "row 1");
+    EXPECT_TRUE(rig.app.Forms().empty());
+    EXPECT_TRUE(rig.script.Finished());
+}
+
+// An end requested from outside (a signal) closes every window in turn,
+// the innermost first, each returning to its caller as Esc would.
+TEST(ModalLoop, AnEndRequestClosesEveryLevelDownToTheFirst) {
+    Rig rig;
+    std::vector<std::string> trail;
+    rig.script.Key(kVkDown).Key(kVkReturn).Key(FunctionKey(4)).Then([] { os::RequestEnd(); });
+    Form list("fRol");
+    StringGrid* grid = nullptr;
+    EXPECT_EQ(RunList(grid, trail, list), ModalResult::kCancel);
+    os::ForgetEndRequest();
+    EXPECT_EQ(trail, (std::vector<std::string>{"chosen ", "edited "}));
+    EXPECT_EQ(grid->Cells(1, 2), "row 2");
     EXPECT_TRUE(rig.app.Forms().empty());
     EXPECT_TRUE(rig.script.Finished());
 }

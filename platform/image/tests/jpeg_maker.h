@@ -1,10 +1,7 @@
-// Small pictures made by the tests: JPEG through libjpeg, BMP by hand.
+// Small pictures made by the tests, and written as JPEG files.
 #pragma once
 
-#include <jpeglib.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "platform/image/image.h"
@@ -30,31 +27,6 @@ image::RgbImage MakePicture(int width, int height, F colour) {
 }
 
 // The picture as a JPEG file's bytes.
-inline std::string EncodeJpeg(const image::RgbImage& img, int quality = 95) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(img.width);
-    info.image_height = static_cast<JDIMENSION>(img.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<std::uint8_t*>(img.pixels.data()) +
-                       static_cast<std::size_t>(info.next_scanline) * static_cast<std::size_t>(img.width) * 3;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
+using image::EncodeJpeg;
 
 }  // namespace zido::testing

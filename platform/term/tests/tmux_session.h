@@ -68,6 +68,10 @@ public:
                  " " + log_ + "'"));
     }
     const fs::path& Folder() const { return dir_; }
+    // The process of the program (tmux starts it without a shell between).
+    int Pid() const { return std::atoi(Run(Tmux("display -p -t demo '#{pane_pid}'") + " 2>/dev/null").c_str()); }
+    // Closes the session's terminal, as a user closes a terminal window.
+    void CloseTerminal() { Run(Tmux("kill-session -t demo") + " 2>/dev/null"); }
     void Keys(const std::string& keys) { Run(Tmux("send-keys -t demo " + keys)); }
     std::string Screen() const { return Run(Tmux("capture-pane -p -t demo") + " 2>/dev/null"); }
     // The finished lines of the demo's log; a line still being written is left out.

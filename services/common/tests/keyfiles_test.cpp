@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -172,7 +173,9 @@ TEST_F(KeyFiles, ARewriteKeepsTheOwnerAndTheMode) {
     const std::string path = (dir_ / "MZ.PAR").string();
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
     ParSet("MZ.PAR", "B", "2");
     ASSERT_TRUE(ParFlush());
     struct stat st{};
@@ -202,6 +205,42 @@ TEST_F(KeyFiles, ACutOffLastLineIsSaidAndKeptAtEveryWrite) {
     Write("end.par", "Jedna : 1");
     EXPECT_EQ(ParGet("end.par", "Jedna"), "1");
     EXPECT_TRUE(messages_.messages().empty());
+}
+
+// Two stations cache one key file. The other one (a process of its own)
+// writes the file while this one has it cached; this one's write-back then
+// keeps every value the other changed and adds only its own changes.
+TEST_F(KeyFiles, AWriteBackKeepsWhatAnotherStationChangedMeanwhile) {
+    Write("MZ.PAR", "Jen : 1\r\nOba : 1\r\nMoje : 1\r\nSmazany : 1\r\n");
+    ASSERT_EQ(ParGet("MZ.PAR", "Jen"), "1");  // this station has read the file
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ResetKeyFiles();  // a cache of its own
+        ParSet("MZ.PAR", "Jen", "2");
+        ParSet("MZ.PAR", "Oba", "2");
+        ParSet("MZ.PAR", "Smazany", "");
+        ParSet("MZ.PAR", "Cizi", "2");
+        _exit(ParFlush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    ParSet("MZ.PAR", "Oba", "3");      // changed by the other meanwhile: the other's stays
+    ParSet("MZ.PAR", "Moje", "3");     // unchanged on disk: this station's goes in
+    ParSet("MZ.PAR", "Smazany", "3");  // deleted by the other meanwhile: stays deleted
+    ParSet("MZ.PAR", "Nova", "3");     // new here: added
+    EXPECT_TRUE(ParFlush());
+    EXPECT_EQ(Read("MZ.PAR"), "Jen : 2\r\nOba : 2\r\nMoje : 3\r\nCizi : 2\r\nNova : 3\r\n");
+
+    // A station that changed nothing the disk does not already hold leaves
+    // the file as the other wrote it (a restored key file stays restored).
+    EXPECT_EQ(ParGet("MZ.PAR", "Moje"), "3");
+    ParSet("MZ.PAR", "Moje", "4");
+    Write("MZ.PAR", "Moje : 1\r\n; restored\r\n");
+    EXPECT_TRUE(ParFlush());
+    EXPECT_EQ(Read("MZ.PAR"), "Moje : 1\r\n; restored\r\n");
 }
 
 TEST_F(KeyFiles, ValuesSetAreOnDiskAtShutDown) {

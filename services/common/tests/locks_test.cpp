@@ -12,6 +12,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
+#include "services/common/paths.h"
 #include "services/common/fatal.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
@@ -146,6 +147,25 @@ TEST_F(Locks, NothingIsLockedWithoutFolderInTheWorkingFolderOrWhenLockingIsOff) 
     EXPECT_FALSE(Exists("data/FOT.tab"));
     EXPECT_FALSE(Exists("FOT.tab"));
     EXPECT_EQ(HeldLockCount(), 0);
+}
+
+// A data folder written the way of this machine ('/srv/zido/') is locked
+// like any other; the program folder, which the program only reads, never.
+TEST_F(Locks, FoldersOfThisMachineAreLockedTheProgramFolderNever) {
+    const std::string host = (dir_ / "data").string() + "/";
+    EXPECT_EQ(LockDataFile(host + "pr2000.dta", "W"), LockResult::Granted);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |W"}));
+    UnlockDataFile(host + "pr2000.dta");
+    EXPECT_TRUE(Used().empty());
+
+    std::filesystem::create_directories(dir_ / "prog" / "2");
+    Write("prog.adr", ProgramFolder("prog") + "\r\n");
+    ResetFolderCaches();
+    EXPECT_EQ(LockDataFile(ProgPath("\\2\\spool.hhh"), "R"), LockResult::NotNeeded);
+    EXPECT_EQ(LockDataFile(ProgPath("listw.tab"), "W"), LockResult::NotNeeded);
+    EXPECT_FALSE(Exists("prog/FOT.tab"));
+    EXPECT_FALSE(Exists("prog/2/FOT.tab"));
+    ResetFolderCaches();
 }
 
 // Another working station (user 02) holds the file: who waits, with what

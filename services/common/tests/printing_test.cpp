@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/os/files.h"
 #include "services/codepage.h"
@@ -88,6 +89,36 @@ TEST_F(StationPrinting, APrinterThatRefusesEndsTheAction) {
     }
     EXPECT_TRUE(Exists("x.pdf"));
     EXPECT_TRUE(Exists("x_2.pdf"));
+}
+
+TEST_F(StationPrinting, TheStationChoosesAmongThePdfFileThePrintersAndThePorts) {
+    // The spooler lists the printers of this machine.
+    Write("bin/lpstat", "#!/bin/sh\nprintf 'Kancel\xC3\xA1\xC5\x99\\nLPT2\\nSklad\\n'\n");
+    std::filesystem::permissions(dir_ / "bin/lpstat", std::filesystem::perms::owner_all);
+    ::setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
+    const std::vector<std::string> printers = StationPrinters();
+    EXPECT_EQ(printers, (std::vector<std::string>{std::string(kPdfOnlyPrinter), "Kancelář"_cp, "Sklad", "LPT1",
+                                                  "LPT2", "LPT3", "LPT4"}));
+    EXPECT_EQ(CurrentPrinter(printers), 0);
+    ASSERT_TRUE(SetDefaultPrinter(printers, 1));
+    EXPECT_EQ(StationPrintQueue(), "Kancelář"_cp);
+    EXPECT_EQ(CurrentPrinter(printers), 1);
+    EXPECT_FALSE(SetDefaultPrinter(printers, 7));
+    EXPECT_EQ(StationPrintQueue(), "Kancelář"_cp);
+
+    // A port takes the PDF as it is; the PDF file alone again.
+    ASSERT_TRUE(SetDefaultPrinter(printers, 4));
+    EXPECT_EQ(CurrentPrinter(printers), 4);
+    PrintOutcome out = PrintOut(print::PrintJob("x"), "x");
+    EXPECT_EQ(out.queue, "LPT2");
+    EXPECT_EQ(Read("LPT2.PRN"), Read("x.pdf"));
+    ASSERT_TRUE(SetDefaultPrinter(printers, 0));
+    EXPECT_EQ(StationPrintQueue(), "");
+    EXPECT_EQ(PrintOut(print::PrintJob("x"), "x").queue, "");
+
+    // Without a spooler: the PDF file and the ports.
+    ::setenv("PATH", (dir_ / "nothing").c_str(), 1);
+    EXPECT_EQ(StationPrinters().size(), 5u);
 }
 
 class StationPort : public testing::WorkFolderTest {};

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dbf_reader.h"
+#include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 #include "services/records/SoubExport.h"
 #include "services/records/SoubPicturePrint.h"
@@ -157,6 +158,30 @@ TEST(SoubPicturePrint, TheMarginsStandWhereTheyBelong) {
         EXPECT_EQ(item->bottom, c.bottom) << c.dpi;
         EXPECT_EQ(item->picture, picture);
         EXPECT_EQ(job.DpiX(), c.dpi);
+    }
+}
+
+class PictureMarginKeys : public WorkFolderTest {};
+
+TEST_F(PictureMarginKeys, LeftFromHorniOkrajTopFromLevyOkraj) {
+    struct Case {
+        const char* what;
+        std::string file;  // "OF.PAR"; empty for none
+        int left, top;
+    };
+    const Case cases[] = {
+        {"both keys", "Levy okraj : 25\r\nHorni okraj : 40\r\n", 40, 25},
+        {"only the left key of the file", "Levy okraj : 25\r\n", 0, 25},
+        {"unreadable values", "Levy okraj : abc\r\nHorni okraj : \r\n", 0, 0},
+        {"no file", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / "OF.PAR");
+        if (!c.file.empty()) Write("OF.PAR", c.file);
+        Forget();  // the key files are read afresh
+        const PictureMargins m = ReadPictureMargins();
+        EXPECT_EQ(m.left, c.left) << c.what;
+        EXPECT_EQ(m.top, c.top) << c.what;
     }
 }
 

@@ -1,0 +1,35 @@
+// The first start of a station on a shared data folder: before the shared
+// services read the station's settings, a working folder without its own
+// "master.job" asks for the station's number and the user's code and keeps
+// them there ("POCITAC", "UZIVATEL"), so that its locks and every line it
+// writes to the protocol name it. (The suite's launcher wrote them; this
+// program has none.) A station whose working folder is its data folder
+// shares nothing and is not asked.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zido {
+
+struct StationIdentity {
+    std::string station;  // 1 to 9999, as "POCITAC" holds it
+    std::string user;     // 01 to 99, as "UZIVATEL" holds it
+};
+
+// The typed answers checked: blanks removed, a station of 1 to 4 digits
+// from 1 to 9999 and a user code of 1 or 2 digits from 1 to 99 (written with
+// two digits); nothing when either is wrong.
+std::optional<StationIdentity> CheckedStationIdentity(std::string_view station, std::string_view user);
+
+// Whether the working folder is a new station of a shared data folder: no
+// "master.job" of its own, and "data.adr" names another folder.
+bool IsNewStationOfSharedData();
+
+// Asks a new station for its number and user code (again after a wrong
+// answer) and writes them into the working folder's "master.job". Esc
+// leaves the station unnamed; it is asked at its next start.
+void AskStationOnFirstStart();
+
+}  // namespace zido

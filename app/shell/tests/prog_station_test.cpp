@@ -1,0 +1,107 @@
+// The first start of a station on a shared data folder: the station's
+// number and user code asked for, checked, kept in the working folder's
+// "master.job" and shown in every protocol line of the station.
+#include <gtest/gtest.h>
+
+#include "services/common/jobstore.h"
+#include "services/common/paths.h"
+#include "app/shell/Prog_entry.h"
+#include "app/shell/Prog_station.h"
+#include "app/shell/tests/prog_fixture.h"
+
+namespace zido {
+namespace {
+
+using forms::kVkDown;
+using forms::kVkEscape;
+using forms::kVkReturn;
+
+TEST(StationIdentity, TheAnswersAreChecked) {
+    const struct {
+        const char* station;
+        const char* user;
+        std::optional<StationIdentity> identity;
+    } cases[] = {
+        {"1", "01", StationIdentity{"1", "01"}},
+        {" 12 ", "7", StationIdentity{"12", "07"}},
+        {"9999", "99", StationIdentity{"9999", "99"}},
+        {"0", "01", std::nullopt},
+        {"10000", "01", std::nullopt},
+        {"A1", "01", std::nullopt},
+        {"1", "00", std::nullopt},
+        {"1", "100", std::nullopt},
+        {"1", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<StationIdentity> got = CheckedStationIdentity(c.station, c.user);
+        ASSERT_EQ(got.has_value(), c.identity.has_value()) << c.station << "/" << c.user;
+        if (got) {
+            EXPECT_EQ(got->station, c.identity->station);
+            EXPECT_EQ(got->user, c.identity->user);
+        }
+    }
+}
+
+class FirstStart : public testing::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        testing::ClearModules();
+        std::filesystem::create_directories(dir_ / "data");
+        Write("data.adr", ProgramFolder("data") + "\r\n");
+        Forget();
+    }
+    // The raw lines of the data folder's protocol, without the empty-protocol line.
+    std::vector<std::string> ProtocolLines() const {
+        const std::string content = Read("data/PROTOKOL.PRT");
+        std::vector<std::string> lines;
+        for (std::size_t at = 80; at + 80 <= content.size(); at += 80)
+            lines.push_back(content.substr(at + 1, static_cast<unsigned char>(content[at])));
+        return lines;
+    }
+
+    ScopedModules modules_;
+    testing::ProgScript rig_;
+};
+
+TEST_F(FirstStart, ANewStationGivesItsNumberAndUserCode) {
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows("NOVÁ STANICE NA SPOLEČNÝCH DATECH"_cp)); })
+        .Type("2")
+        .Key(kVkDown)
+        .Type("0")  // no user 00: asked again, with the answers kept
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("Údaj Kód uživatele je chybný"_cp)); })
+        .Key(kVkReturn)
+        .Key(kVkDown)
+        .Type("02")
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("ORBENA 02")); })
+        .Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished());
+    // Kept in the station's own copy, not in the data folder's.
+    EXPECT_EQ(JobGetIn(ProgramFolder() + "/", "POCITAC"), "2");
+    EXPECT_EQ(JobGetIn(ProgramFolder() + "/", "UZIVATEL"), "02");
+    EXPECT_FALSE(Exists("data/master.job"));
+    const std::vector<std::string> lines = ProtocolLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(" 2 02 * START - Zido")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(" 2 02 * KONEC - Zido")) << lines[1];
+
+    // The next start asks nothing.
+    Forget();
+    rig_.script.Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished());
+}
+
+TEST_F(FirstStart, EscLeavesTheStationUnnamedUntilItsNextStart) {
+    rig_.script.Key(kVkEscape).Then([&] { EXPECT_TRUE(rig_.script.Shows("ORBENA ")); }).Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_FALSE(Exists("master.job"));
+    EXPECT_TRUE(IsNewStationOfSharedData());
+}
+
+}  // namespace
+}  // namespace zido

@@ -1,0 +1,75 @@
+// The rules of the employee record.
+#include "employees/Employee.h"
+
+#include <algorithm>
+
+#include "services/common/csv.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/records/SoubFields.h"
+
+namespace zido {
+
+namespace {
+
+tEmployee MakeBlank() {
+    std::vector<tSoubField> fields;
+    fields.reserve(std::size(kEmployeeFields));
+    for (const RecordField& f : kEmployeeFields) fields.push_back(MakeSoubField(f));
+    tEmployee e{};
+    PackFields(fields, std::span<char>(reinterpret_cast<char*>(&e), sizeof e));
+    return e;
+}
+
+// A stored text cut or padded to its width.
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string t(text.substr(0, std::min(text.size(), width)));
+    t.resize(width, ' ');
+    return t;
+}
+
+}  // namespace
+
+const tEmployee& BlankEmployee() {
+    static const tEmployee blank = MakeBlank();
+    return blank;
+}
+
+bool IsDeletedEmployee(const tEmployee& e) { return e.name.view() == kDeletedEmployeeName; }
+
+tEmployee DeletedEmployee() {
+    tEmployee e = BlankEmployee();
+    e.name = kDeletedEmployeeName;
+    return e;
+}
+
+bool HasAssignedBirthNo(const tEmployee& e) {
+    const std::string_view suffix = e.birthNoSuffix.view();
+    return !suffix.empty() && (suffix.front() == 'X' || suffix.front() == 'x');
+}
+
+std::string BirthDatePart(const tEmployee& e) {
+    const std::string date = Padded(e.birthDate.view(), 8);
+    std::string month = date.substr(2, 2);
+    if (e.sex == 1) month = FormatNum("@@", StrToIntLoose(month) + 50);
+    return date.substr(6, 2) + month + date.substr(0, 2);
+}
+
+std::string BirthNumberDigits(const tEmployee& e) {
+    if (HasAssignedBirthNo(e)) return std::string(e.assignedBirthNo.view().substr(0, 10));
+    return BirthDatePart(e) + Padded(e.birthNoSuffix.view(), 4);
+}
+
+std::string BirthNumberShown(const tEmployee& e) {
+    if (HasAssignedBirthNo(e)) return BirthNumberDigits(e);
+    const std::string digits = BirthNumberDigits(e);
+    return digits.substr(0, 6) + "/" + digits.substr(6);
+}
+
+std::string WorkPlaceValue(const tEmployee& e, std::string_view key) {
+    return ListValue(key, e.workPlaceText.view(), ";");
+}
+std::string LinkValue(const tEmployee& e, std::string_view key) { return ListValue(key, e.linkText.view(), ";"); }
+std::string PpvValue(const tEmployee& e, std::string_view key) { return ListValue(key, e.ppvId.view(), ";"); }
+
+}  // namespace zido

@@ -1,0 +1,79 @@
+// The sorts of the employee unit, all run by the program's one file-backed
+// sort (services/common/filesort.h) with the parameters of a job:
+//
+//   job 0  the employee file (pr2000.dta or an archive): every record that
+//          is not deleted, by the personal number as stored;
+//   job 3  the standing items "PS.dta": every item not marked deleted
+//          (cost centre "-----"), by personal number, key and sequence;
+//   job 4  the deduction accounts "PSK.dta": every account whose bank
+//          account is not 20 full stops, by the same key;
+//   job 5  the payout accounts "MZKONTA.dta": every account whose account
+//          is not 20 full stops, by personal number.
+//
+// A job writes the kept records in order into a new file that takes the
+// old one's place only when the whole sort succeeded; a failed job leaves
+// the file as it was. A file whose every record is deleted becomes empty.
+// Records with equal keys keep the order they had in the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "employees/Employee.h"
+#include "employees/EmployeeItems.h"
+#include "services/common/filesort.h"
+#include "services/records/RecordTable.h"
+
+namespace zido {
+
+enum class EmployeeSortJob : std::uint8_t {
+    Employees = 0,
+    StandingItems = 3,
+    DeductionAccounts = 4,
+    PayoutAccounts = 5,
+};
+
+// The engine's limits for the jobs: the usual ones unless a caller (a test
+// of a file larger than memory) asks for less.
+struct EmployeeSortOptions {
+    std::int64_t memoryBudget = kSortMemoryBudget;
+    std::int32_t recordLimit = kSortRecordLimit;
+};
+
+// The parameters of a job for the sort engine: record size, comparison,
+// the order of equal keys and the budget.
+SortParams EmployeeSortParams(EmployeeSortJob job, const EmployeeSortOptions& options = {});
+SortLess EmployeeSortLess(EmployeeSortJob job);
+// The key of jobs 3 and 4: UpperCz(personal number) + the payroll-sheet
+// key in three digits (its last three) + the sequence in two.
+std::string ItemSortKey(std::string_view personalNo, std::uint16_t key, std::uint8_t sequence);
+// The data file of jobs 3 to 5.
+std::string_view EmployeeItemFile(EmployeeSortJob job);
+
+// How the employee sort went.
+struct EmployeeSortOutcome {
+    bool ran = false;  // false: another station held the file, nothing was done
+    SortResult result;
+};
+
+// Job 0 over the employee file that the table uses (with its appended-record
+// counter): nothing at all while another station holds the file; otherwise,
+// between the protocol lines "START - Třízení pracovníků, n=" and "KONEC -
+// ...", under a write lock that goes however the sort ends, the file is
+// rewritten without its deleted records and the file's own counter of
+// appended records is cleared. The table is reopened on the new file.
+EmployeeSortOutcome SortEmployeeFile(tRecordTable& table, const EmployeeSortOptions& options = {});
+
+// Jobs 3 to 5: rewrites the file of the data folder without its deleted
+// records, between its protocol lines. The caller holds the file's write
+// lock.
+SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& options = {});
+
+// What the deletion of an employee does to each of the three files: under
+// the file's write lock, the records of the personal number are marked
+// deleted (a standing item also gets the amount 0) and, when one was
+// marked, the file's job drops them. The number of records marked.
+int DropEmployeeItems(EmployeeSortJob job, std::string_view personalNo, const EmployeeSortOptions& options = {});
+
+}  // namespace zido

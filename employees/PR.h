@@ -1,0 +1,127 @@
+// The employee list "Pracovníci" (TfPr): the list window over an employee
+// file (the current "pr2000.dta" or a yearly archive) with the edit window
+// of one employee, and the employee picker of every module:
+//
+//     TfPr& list = fPr();
+//     list.OpenList("pr2000.dta");
+//     list.ShowModal();
+//     const int n = list.PickedRecord();        // -1 after Esc
+//     if (n > 0) { list.ReadEmployee(n); use(list.Record()); }
+//     if (list.FileChanged()) list.SortEmployees();
+//     list.Finish();
+//
+// The name order (F9) shows the rows by the employees' names; the file
+// itself stays in personal-number order. New employees (F4) are added under
+// the write lock of the logical name "pr" of the data folder, so that two
+// stations never add at once; a deleted employee (F8) keeps his place with
+// a name of 30 full stops until the next sort.
+//
+// While the scrambling switch is on, the personal fields are stored
+// scrambled (EmployeeScramble.h); EncryptAll converts a plain file once.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "employees/EmployeeSort.h"
+#include "employees/Splitters.h"
+#include "ui/soub/Soub.h"
+
+namespace zido {
+
+// The logical lock of adding employees.
+inline constexpr std::string_view kAddEmployeeLock = "pr";
+
+class TfPr : public TfSoub {
+public:
+    TfPr();
+
+    // Prepares the window over the employee file (not shown): the fields,
+    // the columns, the set-up; the name order is off.
+    void OpenList(std::string_view file);
+
+    // ---- what the picker's callers use ----
+    // The record number of the row chosen (through the name order while it
+    // is on); -1 after Esc or without rows.
+    int PickedRecord() const;
+    // Reads the employee of a record number (not a row) into Record().
+    void ReadEmployee(int recordNumber);
+    const tEmployee& Record() const { return rec_; }
+    // The file has changed or holds records appended since its last sort.
+    bool FileChanged() const { return ChangedData() || GetCounterValue() > 0; }
+    // The employee sort (job 0) of the file the list has open: not while
+    // another station holds the file; "Chyba pri sortu" when it fails.
+    // Whether the file was sorted.
+    bool SortEmployees(const EmployeeSortOptions& options = {});
+    // Converts every record of the open file from plain to scrambled
+    // storage, once: a file recorded as converted is refused.
+    void EncryptAll();
+    const std::string& EmployeeFileName() const { return employee_file_; }
+    // Set while a window picks an employee for a flow of its own (the
+    // payout accounts, the standing items ...): F7 then does nothing.
+    void SetPicking(bool on) { picking_ = on; }
+    bool Picking() const { return picking_; }
+
+    // ---- the name order ----
+    bool NameOrderOn() const { return name_order_on_; }
+    // The record shown in a row.
+    int RecordOfRow(int row) const;
+    // The row that shows a record.
+    int RowOfRecord(int record) const;
+
+    // ---- the splitters over the record buffer ----
+    SplitNameParts SplitName() const { return zido::SplitName(rec_.name.view()); }
+    SplitStreetParts SplitStreet() const { return zido::SplitStreet(rec_.street.view()); }
+    static SplitNameParts SplitChildName(std::string_view text) { return zido::SplitChildName(text); }
+
+    // ---- operations of the list ----
+    void RowText(int row, std::string& text) override;
+    void SearchText(int row, std::string& text) override;
+    void RecordKey(int row, std::string& key) override;
+    void PicturePath(int k, std::string& path) override;
+    void EditRecord() override;
+    void NewRecord(int code) override;
+    void DeleteRecord(int arg) override;
+    void KeyF9(int arg) override;
+    void Help(int arg) override;
+    void ShowOrder1(int arg) override;
+    void FieldAltF1(int field) override;
+    // The attendance chip into its field: read from the attendance terminal
+    // (F3), or the code a chip reader of the station left in "par\sys.par"
+    // (F9).
+    void FieldF3(int field) override;
+    void FieldF9(int field) override;
+    // Saving (F2) refuses the personal number "00000", the key of deleted
+    // records.
+    void KlapkaF2() override;
+    void ScrambleRecord() override;
+    void UnscrambleRecord() override;
+
+private:
+    struct NameEntry {
+        std::string key;  // CzechSortKey of the name, cut to 30
+        int record = 0;
+    };
+    void BuildNameOrder();
+    // Runs an operation of the framework on the current row's record.
+    template <class F>
+    void OnCurrentRecord(F f);
+
+    tEmployee rec_{};
+    tEmployee shown_{};
+    tEmployee template_{};
+    std::string employee_file_;
+    bool leave_average_per_hour_ = false;
+    bool name_order_on_ = false;
+    bool picking_ = false;
+    std::vector<NameEntry> name_order_;
+    std::string saved_activity_kind_;
+    long double saved_daily_hours_ = 0;
+};
+
+// The one employee list of the program.
+TfPr& fPr();
+
+}  // namespace zido

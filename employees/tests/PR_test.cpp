@@ -1,0 +1,260 @@
+// The employee list over a file of a few hundred employees, through the
+// script front end: the picker, the name order, the search, new, edit and
+// delete, the lock of adding employees between two station processes, and
+// the scrambled storage with its one-off conversion.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "employee_fixture.h"
+#include "employees/EmployeeScramble.h"
+#include "employees/PR.h"
+#include "platform/forms/keys.h"
+#include "services/common/scramble.h"
+#include "ui/base/Handovers.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+// Personal numbers 00001 .. n in file order; the names run the other way,
+// so that the name order is the file order reversed.
+std::vector<tEmployee> Staff(int n) {
+    std::vector<tEmployee> v;
+    for (int i = 1; i <= n; ++i) {
+        std::string pno = std::to_string(i);
+        pno.insert(0, 5 - pno.size(), '0');
+        std::string rank = std::to_string(1000 - i);
+        v.push_back(EmployeeRecord(pno, "Čermák"_cp + rank + " Jan"));
+    }
+    return v;
+}
+
+class EmployeeList : public EmployeeTest {
+protected:
+    void TearDown() override {
+        fPr().Finish();
+        SetScrambleSwitch(false);
+        EmployeeTest::TearDown();
+    }
+    TfPr& Open(int staff = 300) {
+        WriteEmployees(Staff(staff));
+        fPr().OpenList("pr2000.dta");
+        return fPr();
+    }
+};
+
+TEST_F(EmployeeList, OpensOnTheLastEmployeeAndEscPicksNothing) {
+    TfPr& list = Open();
+    EXPECT_EQ(list.GetRowCount(), 300);
+    EXPECT_EQ(list.GetCurrentRow(), 300);
+    EXPECT_EQ(list.RecordSize(), 1812);
+    EXPECT_EQ(list.FieldLabel(16), "Prům.dov/den"_cp);
+    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Os.č."_cp)) << rig.script.ScreenText(); }).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(list.PickedRecord(), -1);
+}
+
+TEST_F(EmployeeList, PicksTheRecordOfTheChosenNameInNameOrder) {
+    TfPr& list = Open();
+    rig.script.Key(FunctionKey(9)).Key(kVkHome).Key(kVkDown).Key(kVkReturn);
+    list.ShowModal();
+    // Row 2 in name order is the employee with the second smallest name:
+    // record 299.
+    ASSERT_EQ(list.PickedRecord(), 299);
+    list.ReadEmployee(list.PickedRecord());
+    EXPECT_EQ(list.Record().personalNo.str(), "00299");
+}
+
+TEST_F(EmployeeList, SwitchingTheNameOrderKeepsTheEmployeeCurrent) {
+    TfPr& list = Open();
+    int inNameOrder = 0;
+    rig.script.Key(kVkHome)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(FunctionKey(9))
+        .Then([&] {
+            inNameOrder = list.GetCurrentRow();
+            EXPECT_TRUE(list.NameOrderOn());
+        })
+        .Key(FunctionKey(9))
+        .Key(kVkReturn);
+    list.ShowModal();
+    EXPECT_EQ(inNameOrder, 298);
+    EXPECT_FALSE(list.NameOrderOn());
+    EXPECT_EQ(list.PickedRecord(), 3);
+}
+
+TEST_F(EmployeeList, TheSearchFindsANameWithoutItsAccents) {
+    TfPr& list = Open();
+    rig.script.Key(kVkHome).Key(FunctionKey(3)).Type("cermak950").Key(FunctionKey(3)).Key(kVkReturn);
+    list.ShowModal();
+    EXPECT_EQ(list.PickedRecord(), 50);
+}
+
+TEST_F(EmployeeList, F4AddsAnEmployeeUnderTheAddLock) {
+    TfPr& list = Open(5);
+    std::vector<std::string> locksMeanwhile;
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("00777")
+        .Key(kVkReturn)
+        .Type("Nový Petr"_cp)
+        .Then([&] { locksMeanwhile = Locks(); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_NE(std::find(locksMeanwhile.begin(), locksMeanwhile.end(), "PR|01  |W"), locksMeanwhile.end());
+    const std::vector<tEmployee> file = Employees();
+    ASSERT_EQ(file.size(), 6u);
+    EXPECT_EQ(file[5].personalNo.str(), "00777");
+    EXPECT_EQ(CutBlanksRight(file[5].name.view()), "Nový Petr"_cp);
+    EXPECT_EQ(file[5].activityKind.str(), "1    ");
+    EXPECT_EQ(Counter("PR2000"), "    1");
+    EXPECT_TRUE(list.FileChanged());
+    // The sort at the end of the use puts the new employee in place.
+    list.SortEmployees();
+    EXPECT_EQ(Keys().back(), "00777");
+    EXPECT_EQ(Counter("PR2000"), "");
+    for (const std::string& l : Locks()) EXPECT_NE(l.substr(0, 3), "PR|") << l;
+}
+
+TEST_F(EmployeeList, F2RefusesThePersonalNumberOfDeletedRecords) {
+    TfPr& list = Open(2);
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Key(kVkReturn)
+        .Type("Nula Josef")
+        .Key(FunctionKey(2))
+        .Then([&] { EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nepoužívejte osobní číslo 00000."_cp}); })
+        .Key(kVkEscape)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(Employees().size(), 2u);
+}
+
+TEST_F(EmployeeList, SpaceEditsTheEmployeeAndF2SavesIt) {
+    TfPr& list = Open(5);
+    rig.script.Key(kVkHome)
+        .Key(kVkDown)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Then([&] { EXPECT_EQ(list.GetCurrentField(), 2) << "the personal number is not edited"; })
+        .Type("Svoboda Karel")
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(CutBlanksRight(Employees()[1].name.view()), "Svoboda Karel");
+    EXPECT_EQ(Employees()[1].personalNo.str(), "00002");
+}
+
+TEST_F(EmployeeList, F8DeletesTheEmployeeAndTheSortDropsHim) {
+    TfPr& list = Open(5);
+    WriteFile<tStandingItem>("PS.dta", {});
+    rig.script.Key(FunctionKey(9)).Key(kVkHome).Key(FunctionKey(8)).Key('A').Key('N').Key(kVkEscape);
+    list.ShowModal();
+    // In name order row 1 is the last employee.
+    EXPECT_TRUE(IsDeletedEmployee(Employees()[4]));
+    EXPECT_EQ(Employees()[4].personalNo.str(), "00000");
+    list.SortEmployees();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"00001", "00002", "00003", "00004"}));
+}
+
+TEST_F(EmployeeList, ScrambledEmployeesReadBackAsWrittenAndAreConvertedOnce) {
+    SetScrambleKey(BuildScrambleKey());
+    const std::vector<tEmployee> plain = Staff(3);
+    TfPr& list = Open(3);
+    list.EncryptAll();
+    const std::vector<tEmployee> stored = Employees();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_NE(stored[0].name.view(), plain[0].name.view());
+    EXPECT_NE(stored[0].street.view(), plain[0].street.view());
+    EXPECT_EQ(stored[0].personalNo.view(), plain[0].personalNo.view());
+    EXPECT_EQ(stored[0].hireDate.view(), plain[0].hireDate.view());
+    SetScrambleSwitch(true);
+    for (int n = 1; n <= 3; ++n) {
+        list.ReadEmployee(n);
+        EXPECT_EQ(0, std::memcmp(&list.Record(), &plain[static_cast<std::size_t>(n - 1)], sizeof(tEmployee)));
+    }
+    // A second conversion would scramble the stored text again.
+    list.EncryptAll();
+    EXPECT_EQ(0, std::memcmp(Employees().data(), stored.data(), 3 * sizeof(tEmployee)));
+    EXPECT_EQ(messages_.messages().size(), 1u);
+}
+
+TEST_F(EmployeeList, TheChipComesFromTheStationsReaderOrFromTheTerminal) {
+    Write("par/sys.par", "KodCipu : 00A1B2C3D4E5F607\r\n");
+    struct Case {
+        std::string name;
+        int key;
+        bool terminal;
+        std::string chip;
+        int messages;
+    } cases[] = {
+        {"F9: the code the station's reader left", FunctionKey(9), false, "00A1B2C3D4E5F607", 0},
+        {"F3 without an attendance module", FunctionKey(3), false, "", 1},
+        {"F3: the terminal's code", FunctionKey(3), true, "1122334455667788", 0},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        Modules().Register(handover::kReadChipCode, {});
+        if (c.terminal) Modules().Register(handover::kReadChipCode, [] { return std::string("1122334455667788"); });
+        TfPr& list = Open(3);
+        rig.script.Key(kVkSpace).Wait(20).Key(c.key).Key(FunctionKey(2)).Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_EQ(CutBlanksRight(Employees()[2].chip.view()), c.chip) << c.name;
+        EXPECT_EQ(static_cast<int>(messages_.messages().size()), c.messages) << c.name;
+        list.Finish();
+    }
+    Modules().Register(handover::kReadChipCode, {});
+}
+
+// More than a thousand employees are shown in name order too.
+TEST_F(EmployeeList, ANameOrderOfMoreThanAThousandEmployees) {
+    TfPr& list = Open(1001);
+    rig.script.Key(FunctionKey(9)).Key(kVkEnd).Key(kVkReturn);
+    list.ShowModal();
+    EXPECT_TRUE(list.NameOrderOn());
+    EXPECT_EQ(list.PickedRecord(), 1);
+}
+
+// Station 02 is a process of its own: while this station adds an employee
+// (holding "pr"), its F4 is refused with the name of the station that adds,
+// and its sort leaves the file this station holds alone.
+TEST_F(EmployeeList, AnotherStationCannotAddWhileOneAdds) {
+    TfPr& list = Open(5);
+    int childStatus = -1;
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Then([&] {
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                StationSettings s = Settings();
+                s.UserCode = "02";
+                s.UserNumber = 2;
+                ScopedSettings stationB(s);
+                TfPr b;
+                b.OpenList("pr2000.dta");
+                b.NewRecord(0);
+                const bool told = messages_.messages().size() == 1 &&
+                                  messages_.messages()[0].find(" 02 ") == std::string::npos &&
+                                  messages_.messages()[0].find("01") != std::string::npos;
+                const int rows = b.GetRowCount();
+                // Nor does it sort the file this station holds.
+                const bool sorted = b.SortEmployees();
+                b.Finish();
+                ::_exit(told && rows == 5 && !sorted ? 0 : 1);
+            }
+            ASSERT_GT(pid, 0);
+            ::waitpid(pid, &childStatus, 0);
+        })
+        .Key(kVkEscape)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << childStatus;
+    EXPECT_EQ(Employees().size(), 5u);
+}
+
+}  // namespace
+}  // namespace zido::testing

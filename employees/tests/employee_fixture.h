@@ -1,0 +1,63 @@
+// Employee files of the tests: records made from a personal number and a
+// name, written into and read back from the data folder of the record-file
+// window's fixture.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "employees/EmployeeItems.h"
+#include "services/common/jobstore.h"
+#include "services/common/paths.h"
+#include "ui/tests/soub_window.h"
+
+namespace zido::testing {
+
+inline tEmployee EmployeeRecord(const std::string& personalNo, std::string name) {
+    tEmployee e = BlankEmployee();
+    e.personalNo = personalNo;
+    name.resize(30, ' ');
+    e.name = name;
+    e.birthDate = "05031985";
+    e.street = "Dlouhá 12                "_cp;
+    return e;
+}
+
+class EmployeeTest : public SoubTest {
+protected:
+    template <class T>
+    void WriteFile(const std::string& name, const std::vector<T>& records) {
+        Write("data/" + name,
+              std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T)));
+    }
+    template <class T>
+    std::vector<T> ReadFile(const std::string& name) const {
+        const std::string bytes = Read("data/" + name);
+        std::vector<T> v(bytes.size() / sizeof(T));
+        if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(T));
+        return v;
+    }
+    void WriteEmployees(const std::vector<tEmployee>& v, const std::string& name = "pr2000.dta") { WriteFile(name, v); }
+    std::vector<tEmployee> Employees(const std::string& name = "pr2000.dta") const {
+        return ReadFile<tEmployee>(name);
+    }
+    // The personal numbers of the file, in file order.
+    std::vector<std::string> Keys(const std::string& name = "pr2000.dta") const {
+        std::vector<std::string> out;
+        for (const tEmployee& e : Employees(name)) out.push_back(e.personalNo.str());
+        return out;
+    }
+    std::string Counter(const std::string& key) const { return JobGetIn(DataPath(""), key); }
+    void SetCounter(const std::string& key, const std::string& value) { JobSetIn(DataPath(""), key, value); }
+    // The work files of the sort left in the working folder.
+    int WorkFilesLeft() const {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().extension() == ".WRK") ++n;
+        return n;
+    }
+};
+
+}  // namespace zido::testing
