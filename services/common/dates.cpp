@@ -54,10 +54,9 @@ std::string Century(std::string_view yy) {
 bool IsLeap(long year) { return year % 4 == 0; }
 
 int MonthLength(long month, bool leap) {
-    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
     if (month == 2 && leap) return 29;
-    return kLengths[month - 1];
+    return kMonthLengths[static_cast<std::size_t>(month - 1)];
 }
 
 long DaysOf(long day, long month, long year) {
@@ -144,6 +143,20 @@ bool TimePart(std::string_view part, std::string& out) {
 }
 
 }  // namespace
+
+int tMonthDays::operator[](int month) const {
+    if (month < 1 || month > 12) return 0;
+    return days_[static_cast<std::size_t>(month - 1)];
+}
+
+void tMonthDays::SetFebruary(int days) { days_[1] = static_cast<std::uint8_t>(std::clamp(days, 28, 29)); }
+
+void tMonthDays::SetFebruaryFor(long year) { SetFebruary(IsLeap(year) ? 29 : 28); }
+
+tMonthDays& MonthDays() {
+    static tMonthDays table;
+    return table;
+}
 
 std::string TimeText24(std::string_view systemTime) {
     std::string s(systemTime);

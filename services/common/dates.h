@@ -15,10 +15,39 @@
 // leap year.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zido {
+
+// The lengths of the months January to December in a common year.
+inline constexpr std::array<std::uint8_t, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The program-wide table of month lengths (MonthDays): the modules read the
+// days of a month from it and set its February for the year they work in
+// (the calendar window for the year it shows, the gross-wage set-ups for the
+// processing year, the month closing, the reports of a year). It starts as
+// kMonthLengths. The date routines below count February by the year of each
+// date themselves and never change the table, so a module's February stays
+// as the module set it.
+class tMonthDays {
+public:
+    // The days of month 1 to 12; 0 for any other month.
+    int operator[](int month) const;
+    // February: 29 or 28 days (any other number is held to 28 .. 29).
+    void SetFebruary(int days);
+    // February for a year: 29 days when the year (two or four digits) is
+    // divisible by 4, otherwise 28, as for every year from 1901 to 2099.
+    void SetFebruaryFor(long year);
+
+private:
+    std::array<std::uint8_t, 12> days_ = kMonthLengths;
+};
+
+// The one table of the program.
+tMonthDays& MonthDays();
 
 // Today as 'DD.MM.YY' from the program's clock.
 std::string TodayText();
