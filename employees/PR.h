@@ -20,6 +20,7 @@
 // scrambled (EmployeeScramble.h); EncryptAll converts a plain file once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     void PicturePath(int k, std::string& path) override;
     void EditRecord() override;
     void NewRecord(int code) override;
+    // F5: a new employee with the next free personal number of a series
+    // (refused while another station holds the employee file).
+    void KeyF5(int code) override;
     void DeleteRecord(int arg) override;
     void KeyF9(int arg) override;
     void Help(int arg) override;
@@ -93,13 +97,26 @@ public:
     // (F9).
     void FieldF3(int field) override;
     void FieldF9(int field) override;
+    // F5 in the personal number of a new employee: the next free number.
+    void FieldF5(int field) override;
     // Saving (F2) refuses the personal number "00000", the key of deleted
     // records.
     void KlapkaF2() override;
     void ScrambleRecord() override;
     void UnscrambleRecord() override;
 
+    // Asks for the series' prefix and proposes its next free number from
+    // the file as it is now ("Plná řada" and the question again when the
+    // series is full). Called under the lock of adding.
+    std::string AssignPersonalNumber();
+
 private:
+    enum class Proposal : std::uint8_t { Typed, Assigned };
+    void AddEmployee(int code, Proposal proposal);
+    // The personal numbers of the records of the file that are not deleted,
+    // read afresh.
+    std::vector<std::string> FileKeys();
+    bool PersonalNoExists(std::string_view personalNo);
     struct NameEntry {
         std::string key;  // CzechSortKey of the name, cut to 30
         int record = 0;
