@@ -3,8 +3,6 @@
 // delete, the lock of adding employees between two station processes, and
 // the scrambled storage with its one-off conversion.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "employee_fixture.h"
 #include "employees/EmployeeScramble.h"
@@ -228,12 +226,7 @@ TEST_F(EmployeeList, AnotherStationCannotAddWhileOneAdds) {
     rig.script.Key(FunctionKey(4))
         .Wait(20)
         .Then([&] {
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                StationSettings s = Settings();
-                s.UserCode = "02";
-                s.UserNumber = 2;
-                ScopedSettings stationB(s);
+            childStatus = AsStationTwo([&] {
                 TfPr b;
                 b.OpenList("pr2000.dta");
                 b.NewRecord(0);
@@ -244,10 +237,8 @@ TEST_F(EmployeeList, AnotherStationCannotAddWhileOneAdds) {
                 // Nor does it sort the file this station holds.
                 const bool sorted = b.SortEmployees();
                 b.Finish();
-                ::_exit(told && rows == 5 && !sorted ? 0 : 1);
-            }
-            ASSERT_GT(pid, 0);
-            ::waitpid(pid, &childStatus, 0);
+                return told && rows == 5 && !sorted;
+            });
         })
         .Key(kVkEscape)
         .Key(kVkEscape);
@@ -337,12 +328,7 @@ TEST_F(EmployeeList, TwoStationsAddingAtOnceNeverGetOneNumber) {
         .Key(FunctionKey(2))
         .Wait(20)
         .Then([&] {
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                StationSettings s = Settings();
-                s.UserCode = "02";
-                s.UserNumber = 2;
-                ScopedSettings stationB(s);
+            childStatus = AsStationTwo([&] {
                 TfPr b;
                 b.OpenList("pr2000.dta");
                 messages_.clear();
@@ -355,10 +341,8 @@ TEST_F(EmployeeList, TwoStationsAddingAtOnceNeverGetOneNumber) {
                                     messages_.messages()[0].find("01") != std::string::npos;
                 const int rows = b.GetRowCount();
                 b.Finish();
-                ::_exit(f5Refused && f4Told && rows == 5 ? 0 : 1);
-            }
-            ASSERT_GT(pid, 0);
-            ::waitpid(pid, &childStatus, 0);
+                return f5Refused && f4Told && rows == 5;
+            });
         })
         .Key(kVkReturn)
         .Type("Šestý Jan"_cp)
