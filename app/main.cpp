@@ -27,6 +27,7 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
+#include "registers/CodeListLookup.h"
 #include "registers/Lookups.h"
 #include "ui/spool/Spool.h"
 
@@ -53,6 +54,7 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallCodeListLookups();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
 }
