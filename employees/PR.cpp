@@ -56,6 +56,16 @@ void TfPr::OpenList(std::string_view file) {
     leave_average_per_hour_ = perHour == "A";
 
     DeclareFields(kEmployeeFields);
+    // The header line above the fields and the names beside the codes.
+    Fields[kPersonalNoField].HelpColumn = 1;
+    Fields[kPersonalNoField].HelpRow = 1;
+    Fields[kPersonalNoField].HelpText = " ";
+    for (const auto& [field, width] : {std::pair{9, 18}, std::pair{10, 20}, std::pair{11, 24}, std::pair{34, 20}}) {
+        tSoubField& f = Fields[static_cast<std::size_t>(field)];
+        f.HelpColumn = static_cast<std::uint8_t>(f.LabelColumn + f.Label.size() + f.Width + 2);
+        f.HelpRow = f.EditRow;
+        f.HelpText = std::string(static_cast<std::size_t>(width), ' ');
+    }
     Fields[kLeaveAverageField].Label = leave_average_per_hour_ ? "Prům.dov/hod"_cp : "Prům.dov/den"_cp;
     UseRecordBuffers(rec_, shown_);
     // The grid shows fields 1 to 80 under titles of their own.
@@ -322,23 +332,6 @@ void TfPr::FieldF3(int) {
         return;
     }
     SetFieldEditText(kChipField, (*read)());
-}
-
-void TfPr::KlapkaF2() {
-    const std::string personalNo = FieldEditText(kPersonalNoField);
-    if (personalNo == kBlankPersonalNo) {
-        ShowMessage("Nepoužívejte osobní číslo 00000."_cp);
-        return;
-    }
-    // A new employee's number is checked once more against the file as it
-    // is when he is saved.
-    if (!EditExisting && PersonalNoExists(personalNo)) {
-        ShowMessage(" Os.číslo "_cp + personalNo + " již existuje ! "_cp);
-        FieldInvalid[kPersonalNoField] = 1;
-        FocusField(kPersonalNoField);
-        return;
-    }
-    TfSoub::KlapkaF2();
 }
 
 void TfPr::FieldF9(int) { SetFieldEditText(kChipField, ParGet("par\\sys.par", "KodCipu")); }

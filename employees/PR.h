@@ -100,8 +100,25 @@ public:
     // F5 in the personal number of a new employee: the next free number.
     void FieldF5(int field) override;
     // Saving (F2) refuses the personal number "00000", the key of deleted
-    // records.
+    // records, and a new employee's number that the file has meanwhile;
+    // a changed activity kind asks whether the working conditions changed
+    // and records the change in its history.
     void KlapkaF2() override;
+    // The rules of the fields (PR_fields.cpp): the check on leaving, the
+    // choice or look-up on Enter, the texts beside the fields.
+    void FieldExit(int field, std::string& text) override;
+    void FieldAccepted(int field, std::string& text) override;
+    void ShowDerived(int field, std::string& text) override;
+    void PrepareEditWindow() override;
+    // F4 in a field: the further data of the employee.
+    void FieldF4(int field) override;
+    void OpenFurtherData();
+    // Alt+F6: the estimate of the holiday entitlement of the processing
+    // year, from the stored record.
+    void KeyAltF6(int arg) override;
+    void FieldAltF6(int field) override;
+    // The birth number the header line shows ('YYMMDD/SSSS').
+    const std::string& BirthNumberKept() const { return birth_number_; }
     void ScrambleRecord() override;
     void UnscrambleRecord() override;
 
@@ -112,6 +129,32 @@ public:
 
 private:
     enum class Proposal : std::uint8_t { Typed, Assigned };
+    enum class CodeRule : std::uint8_t { Leaving, Enter };
+    enum class KindStep : std::uint8_t { Stored, Ended };
+    enum class Reduction : std::uint8_t { None, ByHolidayTaken };
+    // A code checked against (Leaving) or chosen from (Enter) a code list
+    // registered under its window's name.
+    void CheckCode(int field, std::string_view list, std::string& text, CodeRule rule);
+    // The code list of the payroll-sheet keys of the open file's year.
+    std::string PayrollKeyList() const;
+    void PayMethodChoice(int field, std::string& text);
+    void GrossMethodChoice(int field, std::string& text, bool onEnter);
+    void TaxMethodChoice(std::string& text, int current);
+    void UnionDuesChoice(std::string& text, int current);
+    void EducationChoice(std::string& text, int current);
+    bool ReducedCapacityChoice(std::string& text, int current);
+    void MaritalChoice(std::string& text, int current);
+    void PrimaryRelationQuestion(std::string& text);
+    bool FundChoice(int field, std::string& text, bool onEnter);
+    void PensionRule(std::string& text);
+    void MealAllowanceRule(int field, std::string& text);
+    KindStep ActivityKindDialog(std::string& text, bool onEnter);
+    void AgreementWorkerRule();
+    void DailyHoursRule(const std::string& text, bool up);
+    void RecomputeEntitlement(Reduction reduction);
+    void HolidayEstimate();
+    void ConditionsChange(const std::string& kind);
+    void ShowHeader(const std::string& oic);
     void AddEmployee(int code, Proposal proposal);
     // The personal numbers of the records of the file that are not deleted,
     // read afresh.
@@ -136,6 +179,7 @@ private:
     std::vector<NameEntry> name_order_;
     std::string saved_activity_kind_;
     long double saved_daily_hours_ = 0;
+    std::string birth_number_;
 };
 
 // The one employee list of the program.

@@ -22,7 +22,7 @@ std::string ForeignInsuranceRule(std::string text, bool always) {
     text = UpperCz(text);
     const std::string kind = CutBlanks(text);
     if (!always && (kind.empty() || kind == "P" || kind == "S" || kind == "N")) return text;
-    const int item = ChooseFromList(10, 10, NoHelp, {"S-současné"_cp, "P-poslední", "N-není"_cp, "ponech prázdné"_cp},
+    const int item = ChooseFromList(10, 10, NoHelp, {"S-současné"_cp, "P-poslední"_cp, "N-není"_cp, "ponech prázdné"_cp},
                                     " Cizozemské pojištění"_cp);
     static constexpr std::string_view kCodes[] = {"S", "P", "N", " "};
     if (item >= 1 && item <= 4) return std::string(kCodes[item - 1]);

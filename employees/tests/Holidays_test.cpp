@@ -54,8 +54,8 @@ TEST(Holidays, EntitlementOfAgreementWorkersAndThePartYearEstimate) {
         EXPECT_EQ(EstimateDays(c.months), c.days) << c.what;
     }
     EXPECT_EQ(EstimateMessage(5, 6, 2026),
-              "Nárok na dovolenou by měl být ** 5.0 dní **  pokud zaměstnanec splnil podmínky stanovené ZP a pokud "
-              "bude mít ukončen prac.poměr od 15. do konce 6. měsíce 2026."_cp);
+              "Nárok na dovolenou by měl být ** 5.0 dní **  pokud zaměstnanec splnil podmínky stanovené ZP a pokud "_cp +
+                  "bude mít ukončen prac.poměr od 15. do konce 6. měsíce 2026."_cp);
 }
 
 TEST(Holidays, AgreementWorkersByTheirActivityKind) {

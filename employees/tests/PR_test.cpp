@@ -118,14 +118,22 @@ TEST_F(EmployeeList, F4AddsAnEmployeeUnderTheAddLock) {
     for (const std::string& l : Locks()) EXPECT_NE(l.substr(0, 3), "PR|") << l;
 }
 
-TEST_F(EmployeeList, F2RefusesThePersonalNumberOfDeletedRecords) {
+TEST_F(EmployeeList, ThePersonalNumberOfDeletedRecordsIsRefused) {
     TfPr& list = Open(2);
+    const std::string leaving = "Nepoužívejte os.číslo 00000."_cp;
     rig.script.Key(FunctionKey(4))
         .Wait(20)
         .Key(kVkReturn)
-        .Type("Nula Josef")
+        .Then([&] {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{leaving});
+            EXPECT_EQ(list.GetCurrentField(), 1) << "the cursor stays in the field";
+        })
         .Key(FunctionKey(2))
-        .Then([&] { EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nepoužívejte osobní číslo 00000."_cp}); })
+        .Then([&] { EXPECT_EQ(messages_.messages(), (std::vector<std::string>{leaving, leaving})); })
+        // The button saves without leaving the field.
+        .Type("00000")
+        .Click("bOK")
+        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Nepoužívejte osobní číslo 00000."_cp); })
         .Key(kVkEscape)
         .Key(kVkEscape);
     list.ShowModal();

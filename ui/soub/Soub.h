@@ -275,6 +275,9 @@ protected:
     void FocusField(int field);
     void SetFieldEditText(int field, const std::string& text);
     std::string FieldEditText(int field) const;
+    // The note label beside a field (a field declared with a help column),
+    // while the edit window is open; nothing otherwise.
+    forms::Label* FieldNote(int field) const;
     void ValuesToEditors();
     void EditorsToValues();
     // "par\" + the first 8 characters of WindowName + ".F12".

@@ -227,6 +227,11 @@ std::string TfSoub::FieldEditText(int field) const {
     return edit_fields_[field]->Text();
 }
 
+forms::Label* TfSoub::FieldNote(int field) const {
+    if (field < 1 || field >= static_cast<int>(help_labels_.size())) return nullptr;
+    return help_labels_[field];
+}
+
 void TfSoub::SetFieldEditText(int field, const std::string& text) {
     if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return;
     if (edit_fields_[field]->Text() != text) edit_fields_[field]->SetText(text);
