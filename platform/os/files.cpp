@@ -285,6 +285,11 @@ int KeptFile::OpenAnew(const std::string& path, OpenMode mode, Sharing sharing) 
         file_.Close();
         return ErrorFromErrno(err);
     }
+    // A kept file is read and written over and over: its access time is
+    // left alone where the system lets the owner do so, so that a read
+    // right after a write does not write the file's status again.
+    const int flags = ::fcntl(file_.fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(file_.fd_, F_SETFL, flags | O_NOATIME);
     path_ = path;
     writable_ = mode != OpenMode::Read;
     device_ = st.st_dev;
