@@ -7,9 +7,9 @@
 
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
-#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/Look.h"
 #include "ui/soub/Soub.h"
 #include "ui/rol/rol.h"
 #include "ui/rol/rol_internal.h"

@@ -21,6 +21,7 @@
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/Look.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/tests/dialog_support.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/memo.h"
 #include "rol_list.h"
 #include "services/cp.h"
 #include "ui/base/Manual.h"
