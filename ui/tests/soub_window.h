@@ -14,7 +14,6 @@
 
 #include "platform/forms/string_grid.h"
 #include "platform/forms/tests/rig.h"
-#include "platform/os/files.h"
 #include "services/common/Error.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
