@@ -18,7 +18,6 @@
 #include "app/shell/Prog.h"
 #include "app/shell/Prog_rules.h"
 #include "ui/base/Manual.h"
-#include "ui/rol/rol.h"
 
 namespace zido {
 

@@ -183,17 +183,19 @@ std::string TimeText24(std::string_view systemTime) {
     return r.substr(0, 8);
 }
 
-std::string TodayText() {
+std::string TodayText() { return TodayText(os::CurrentClock().Now()); }
+
+std::string TodayText(const os::DateTime& now) {
     // The system's short date form, day and month without leading zeros.
-    os::DateTime now = os::CurrentClock().Now();
     std::string shortDate =
         std::to_string(now.day) + "." + std::to_string(now.month) + "." + std::to_string(now.year);
     return DateWithDots(ParseDate6(shortDate));
 }
 
-std::string TimeNowText() {
+std::string TimeNowText() { return TimeNowText(os::CurrentClock().Now()); }
+
+std::string TimeNowText(const os::DateTime& now) {
     // The system's long time form: the hour without a leading zero.
-    os::DateTime now = os::CurrentClock().Now();
     return TimeText24(std::to_string(now.hour) + ":" + Mask("@@", now.minute) + ":" + Mask("@@", now.second));
 }
 

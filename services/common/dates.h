@@ -22,6 +22,10 @@
 
 namespace zido {
 
+namespace os {
+struct DateTime;
+}
+
 // The lengths of the months January to December in a common year.
 inline constexpr std::array<std::uint8_t, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -49,10 +53,13 @@ private:
 // The one table of the program.
 tMonthDays& MonthDays();
 
-// Today as 'DD.MM.YY' from the program's clock.
+// Today as 'DD.MM.YY' from the program's clock, or of the moment given.
 std::string TodayText();
-// The time of day as 'HH:MM:SS' on the 24-hour clock from the program's clock.
+std::string TodayText(const os::DateTime& now);
+// The time of day as 'HH:MM:SS' on the 24-hour clock from the program's
+// clock, or of the moment given.
 std::string TimeNowText();
+std::string TimeNowText(const os::DateTime& now);
 // The 24-hour 'HH:MM:SS' of a system time text such as '9:05:00',
 // '12:05:00 AM' or '1:05:07 PM': an AM/PM marker and the character before it
 // are cut off and the hour is turned into the 24-hour clock.
