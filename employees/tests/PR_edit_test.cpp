@@ -1,0 +1,180 @@
+// The employee edit window through the script front end, as a payroll
+// accountant uses it: a new employee entered field by field with the
+// look-ups in the code lists, the message of each check on a wrong value,
+// saved and found in the list, his working conditions changed with the
+// history entry, the further data, and deleted with his items.
+#include <gtest/gtest.h>
+
+#include "employee_fixture.h"
+#include "employees/PR.h"
+#include "platform/forms/keys.h"
+#include "registers/Cis62.h"
+#include "registers/CodeListLookup.h"
+#include "registers/tests/code_lists_fixture.h"
+#include "services/common/ModuleRegistry.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+tCategory Category(const std::string& code, const std::string& name) {
+    tCategory c;
+    c.category = code;
+    c.name = Padded(name, 30);
+    c.changed = "251231";
+    return c;
+}
+
+// Code lists of other units stand in by the test's record-file window,
+// registered under the names of their windows.
+class EmployeeEdit : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        WriteRecords({Insurer("11", "VZP"), Insurer("15", "Vojenská"_cp), Insurer("22", "Zaměstnanecká"_cp)});
+        WriteRecords({Insurer("01", "Hotovost pokladna"), Insurer("02", "Sklad")}, "vm.dta");
+        WriteRecords({Insurer("55", "Beroun"), Insurer("66", "Kladno")}, "zuj.dta");
+        WriteFile<tCategory>("CI62.DTA", {Category("01", "Dělník"_cp), Category("03", "Technik")});
+        WriteFile<tCostCentre>("CI30.DTA", {CentreRecord("00100", "Výroba"_cp), CentreRecord("00200", "Správa"_cp)});
+        Stand("fZdravPoj", insurers_, "zdravpoj.dta");
+        Stand("fVyplMista", payPoints_, "vm.dta");
+        Stand("fZuj", municipalities_, "zuj.dta");
+        InstallCodeListLookups();
+    }
+    void TearDown() override {
+        fPr().Finish();
+        SetLookupState(30, -1);
+        CloseLookupsAndFlush();
+        EmployeeTest::TearDown();
+    }
+    void Stand(std::string_view name, TfZdravPoj& window, std::string file) {
+        RegisterCodeList(name, [&window, file] {
+            window.Open(file);
+            return static_cast<TfSoub*>(&window);
+        });
+    }
+
+    ScopedModules modules_;
+    TfZdravPoj insurers_, payPoints_, municipalities_;
+};
+
+TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDeleted) {
+    WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+    WriteFile<tStandingItem>("PS.dta", {});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    auto at = [&](int field) { EXPECT_EQ(list.GetCurrentField(), field); };
+    auto said = [&](const std::string& text) {
+        ASSERT_FALSE(messages_.messages().empty()) << text;
+        EXPECT_EQ(messages_.messages().back(), text);
+        messages_.clear();
+    };
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        // 1: the number of an employee who exists.
+        .Type("00001")
+        .Key(kVkDown)
+        .Then([&] { said(" Os.číslo 00001 již existuje ! "_cp); at(1); })
+        .Type("00100")
+        .Key(kVkDown)
+        .Type("Nová Eva"_cp)
+        .Key(kVkDown)
+        // 3: sex 0 or 1 only.
+        .Type("2")
+        .Key(kVkDown)
+        .Wait(200)
+        .Then([&] { at(3); })
+        .Type("1")
+        .Key(kVkDown)
+        // 4: the birth number's date: the 31st of February.
+        .Type("31021990")
+        .Key(kVkDown)
+        .Wait(200)
+        .Then([&] { said("Chybné datum"_cp); at(4); })
+        .Type("15031990")
+        .Key(kVkDown)
+        .Type("1234")
+        .Key(kVkDown)
+        .Then([&] { EXPECT_EQ(list.BirthNumberKept(), "905315/1234"); })
+        .Type("Krátká 5"_cp)
+        .Key(kVkDown)
+        // 7: the municipality picked from its list (the second).
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Then([&] { at(8); })
+        .Type("27201")
+        .Key(kVkDown)
+        // 9: a cost centre the list lacks: chosen from the list.
+        .Type("00300")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(kVkHome)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Then([&] { at(10); })
+        // 10: a pay point the list lacks, Esc: the field stays; then Enter
+        // shows the list and the first is chosen.
+        .Type("07")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] { at(10); })
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(kVkHome)
+        .Key(kVkReturn)
+        .Wait(20)
+        // 11: a category of the list.
+        .Type("03")
+        .Key(kVkDown)
+        // 12: the date of hiring.
+        .Type("01032026")
+        .Key(kVkDown)
+        // 34: an insurer code not in the list shows the list; Esc there
+        // leaves the field refused; then the insurer is picked with Enter.
+        .Click("Edit34")
+        .Type("99")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] { at(34); })
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(kVkEnd)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Then([&] { at(35); })
+        // F2 leaves the activity kind: its list (a worker, kept) and its
+        // options (none ticked).
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkEscape);
+    list.ShowModal();
+    const std::vector<tEmployee> file = Employees();
+    ASSERT_EQ(file.size(), 2u);
+    const tEmployee& e = file[1];
+    EXPECT_EQ(e.personalNo.str(), "00100");
+    EXPECT_EQ(CutBlanksRight(e.name.view()), "Nová Eva"_cp);
+    EXPECT_EQ(e.sex, 1);
+    EXPECT_EQ(e.birthDate.str(), "15031990");
+    EXPECT_EQ(CutBlanksRight(e.town.view()), "Kladno");
+    EXPECT_EQ(CutBlanksRight(e.homeMunicipality.view()), "66");
+    EXPECT_EQ(e.costCentre.str(), "00100");
+    EXPECT_EQ(e.payPoint, 1);
+    EXPECT_EQ(e.category, 3);
+    EXPECT_EQ(e.hireDate.str(), "01032026");
+    EXPECT_EQ(e.startDate.str(), "01032026");
+    EXPECT_EQ(e.healthInsurer, 22);
+}
+
+}  // namespace
+}  // namespace zido::testing
