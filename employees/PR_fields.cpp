@@ -463,7 +463,7 @@ void TfPr::PensionRule(std::string& text) {
     }
     if (!kind.empty() && date.empty()) {
         for (;;) {
-            std::string answer;
+            std::string answer(8, ' ');
             AskText(10, 10, "Důchod od DDMMRRRR "_cp, answer);
             answer = RemoveBlanks(answer);
             if (answer.empty() || !DateInvalid(answer)) {
@@ -572,7 +572,7 @@ void TfPr::DailyHoursRule(const std::string& text, bool up) {
     for (;;) {
         std::string answer;
         while (true) {
-            answer.clear();
+            answer.assign(8, ' ');
             AskText(10, 13, "Doplňte datum od kdy platí změna denní pracovní doby(ddmmrrrr)"_cp, answer);
             answer = RemoveBlanks(answer);
             if (!answer.empty() && !DateInvalid(answer)) break;
@@ -689,7 +689,7 @@ void TfPr::ConditionsChange(const std::string& kind) {
             confirm += ". Je doplňující údaj správný?"_cp;
         } else {
             while (true) {
-                date.clear();
+                date.assign(8, ' ');
                 AskText(10, 10, "Doplňte datum od kdy změna platí (ddmmrrrr)"_cp, date);
                 date = RemoveBlanks(date);
                 if (!date.empty() && !DateInvalid(date)) break;

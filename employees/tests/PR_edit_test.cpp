@@ -8,6 +8,7 @@
 #include "employee_fixture.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
+#include "ui/dialogs/Vyber_.h"
 #include "registers/Cis62.h"
 #include "registers/CodeListLookup.h"
 #include "registers/tests/code_lists_fixture.h"
@@ -174,6 +175,119 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
     EXPECT_EQ(e.hireDate.str(), "01032026");
     EXPECT_EQ(e.startDate.str(), "01032026");
     EXPECT_EQ(e.healthInsurer, 22);
+}
+
+
+TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithItems) {
+    tEmployee worker = EmployeeRecord("00001", "Dělná Jana"_cp);
+    worker.dailyHours = 8;
+    const std::string entry = "14032026:1            ,";
+    worker.conditionsChange = entry + entry;
+    WriteEmployees({worker, EmployeeRecord("00002", "Druhý Petr"_cp)});
+    auto item = [](const std::string& pno, std::uint16_t key) {
+        tStandingItem i{};
+        i.personalNo = pno;
+        i.key = key;
+        i.amount = 100;
+        i.costCentre = "00100";
+        return i;
+    };
+    WriteFile<tStandingItem>("PS.dta", {item("00001", 57), item("00001", 66), item("00002", 57)});
+    tPayoutAccount account{};
+    account.personalNo = "00001";
+    account.account = "19-2000145399";
+    WriteFile<tPayoutAccount>("MZKONTA.dta", {account});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkHome)
+        // The working conditions: the activity kind from 1 to 3, from the 15th.
+        .Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit36")
+        .Wait(200)
+        .Key(kVkUp)
+        .Wait(200)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkHome)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        .Type("15042026")
+        .Key(kVkReturn)
+        .Wait(20)
+        .Type("3")
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        // The daily working time from the 1st of September.
+        .Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit38")
+        .Wait(200)
+        .Type("7.5")
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("01092026")
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // The further data: the weekly working time typed with a comma.
+        .Key(kVkSpace)
+        .Wait(20)
+        .Key(FunctionKey(4))
+        .Wait(20)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Wait(200)
+        .Type("38,75")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] {
+            const tEmployee saved = Employees()[0];
+            EXPECT_EQ(saved.activityKind.str(), "3    ");
+            // The third entry fits (69 characters): the day before the
+            // change, the kind before it and the excluded days.
+            EXPECT_EQ(CutBlanksRight(saved.conditionsChange.view()), entry + entry + "14042026:1     3      ,");
+            EXPECT_EQ(CutBlanksRight(saved.avgDailyHours.view()), "31082026  8.000;");
+            EXPECT_EQ(saved.dailyHours.value(), 7.5L);
+            EXPECT_EQ(CutBlanksRight(saved.weeklyHours.view()), "38.75");
+            EXPECT_TRUE(messages_.messages().empty());
+        })
+        // Deleted with his items.
+        .Key(kVkHome)
+        .Key(FunctionKey(8))
+        .Key('A')
+        .Key('A')
+        .Key(kVkEscape);
+    list.ShowModal();
+    const std::vector<tEmployee> file = Employees();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_TRUE(IsDeletedEmployee(file[0]));
+    EXPECT_EQ(file[1].personalNo.str(), "00002");
+    const std::vector<tStandingItem> items = ReadFile<tStandingItem>("PS.dta");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].personalNo.str(), "00002");
+    EXPECT_TRUE(ReadFile<tPayoutAccount>("MZKONTA.dta").empty());
 }
 
 }  // namespace
