@@ -290,5 +290,47 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
     EXPECT_TRUE(ReadFile<tPayoutAccount>("MZKONTA.dta").empty());
 }
 
+
+// The meal allowance (key 220) is at most 129.50 a day; amounts are
+// compared as numbers, so that 50.00 is offered the maximum too.
+TEST_F(EmployeeEdit, TheMealAllowanceAndTheGrossMethodChoice) {
+    const std::string above =
+        "maximální výše stravenkového paušálu je od 1.1.2026 129.50 Kč/den do 31.12.2025 to bylo 123,90 Kč."_cp;
+    struct Case {
+        std::string what, key, amount;
+        std::vector<std::string> answers;  // to the overwrite question
+        long double stored;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"above the maximum", "220", "150", {}, 129.5L, {above}},
+        {"below, overwritten", "220", "50", {"A"}, 129.5L, {}},
+        {"below, kept", "220", "100", {"N"}, 100, {}},
+        {"another key", "57", "150", {}, 150, {}},
+    };
+    for (const Case& c : cases) {
+        WriteEmployees({EmployeeRecord("00001", "Stravná Jana"_cp)});
+        messages_.clear();
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkSpace).Wait(20).Click("Edit23").Wait(200).Type(c.key).Key(kVkDown).Wait(200).Type(c.amount).Key(
+            kVkDown);
+        for (const std::string& a : c.answers) rig.script.Wait(20).Key(a[0]);
+        rig.script.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_EQ(Employees()[0].supplement1.value(), c.stored) << c.what;
+        EXPECT_EQ(messages_.messages(), c.messages) << c.what;
+        list.Finish();
+    }
+    // "11 - fix z docházky" in the gross-method choice stores 11.
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkSpace).Wait(20).Click("Edit32").Wait(200).Key(kVkDown).Key(kVkReturn).Wait(20);
+    for (int i = 0; i < 7; ++i) rig.script.Key(kVkDown);
+    // Leaving the insurer without one shows the insurers' list: one is picked.
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkReturn).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(Employees()[0].grossMethod, 11);
+}
+
 }  // namespace
 }  // namespace zido::testing
