@@ -27,6 +27,7 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
+#include "registers/Kalendar.h"
 #include "registers/Lookups.h"
 #include "ui/spool/Spool.h"
 
@@ -42,6 +43,7 @@ void RegisterBuiltModules() {
     zido::InstallHelp();
     zido::InstallCalculator();
     zido::InstallDateCalculator();
+    zido::InstallCalendar();
     zido::InstallViewerExtras();
     zido::InstallStampAndReceipt();
     zido::InstallSystemParameters();

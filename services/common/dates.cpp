@@ -145,6 +145,8 @@ bool TimePart(std::string_view part, std::string& out) {
 
 }  // namespace
 
+int DaysOfMonth(long month, long year) { return MonthLength(month, IsLeap(year)); }
+
 std::string TimeText24(std::string_view systemTime) {
     std::string s(systemTime);
     bool am = false, pm = false;

@@ -75,6 +75,9 @@ long DateToDays(std::string_view date);
 // century window reads back the same, and 'DDMMYYYY' for every other year.
 // A number outside 1 .. 73050 (31 December 2099) gives 8 blanks.
 std::string DaysToDate(long days);
+// The days of a month (1..12; 0 for any other) of a year; February has 29
+// days in every year divisible by four, as the day numbers count them.
+int DaysOfMonth(long month, long year);
 
 // True when the date ('DDMMYY' or 'DDMMYYYY', blanks ignored) is invalid;
 // blank, empty, '000000' and '00000000' are valid: there is no date.
