@@ -29,6 +29,7 @@
 #include "employees/Install.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
+#include "registers/MzFma.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -44,6 +45,7 @@ void RegisterBuiltModules() {
     zido::InstallCalculator();
     zido::InstallDateCalculator();
     zido::InstallCalendar();
+    zido::InstallCompany();
     zido::InstallViewerExtras();
     zido::InstallStampAndReceipt();
     zido::InstallSystemParameters();
