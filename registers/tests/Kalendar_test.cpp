@@ -248,6 +248,14 @@ TEST_F(CalendarWindow, TheMonthDrawnAndTheMovesBetweenMonths) {
     EXPECT_TRUE(rig.script.Finished());
 }
 
+TEST_F(CalendarWindow, AYearOfTheLastCenturyIsShownAsSuch) {
+    std::string result;
+    rig.script.Then([] { EXPECT_EQ(fKalendar().CB3.Text(), "1998"); }).Key(kVkReturn);
+    fKalendar().DejDatum("150698", result);
+    EXPECT_EQ(result, "15.06.98");
+    EXPECT_EQ(fKalendar().chosenDateLong, "15.06.1998");
+}
+
 TEST_F(CalendarWindow, AnImpossibleDayInTheBoxesGivesBlanks) {
     std::string result;
     rig.script.Then([] { fKalendar().CB1.SetText("31"); }).Key(kVkReturn);
