@@ -21,7 +21,6 @@
 #include "platform/forms/script_front_end.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
-#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "bench/bench_folders.h"
 #include "services/pstr.h"

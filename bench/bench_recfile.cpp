@@ -16,7 +16,6 @@
 
 #include "services/common/paths.h"
 #include "services/common/recfile.h"
-#include "services/common/startup.h"
 #include "bench/bench_folders.h"
 
 namespace {

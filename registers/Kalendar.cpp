@@ -42,6 +42,13 @@ std::string Two(int n) { return FormatMask("@@", n); }
 
 long DaysOf(int day, int month, int year) { return DateToDays(Two(day) + Two(month) + FormatMask("@@@@", year)); }
 
+// The days of a month in the program's month table, its February set for
+// the year shown.
+int DaysIn(int month, int year) {
+    MonthDays().SetFebruaryFor(year);
+    return MonthDays()[month];
+}
+
 // The weekday of an index (0 Monday .. 6 Sunday), also before the base.
 int WeekdayOfIndex(long i) { return static_cast<int>(((i % 7) + 7) % 7); }
 
@@ -375,7 +382,7 @@ void TfKalendar::Vykresli() {
     tHolidayCalendar& calendar = Calendar();
     const long first = DaysOf(1, month, year);
     const int f = static_cast<int>((first + 5) % 7);
-    const int length = DaysOfMonth(month, year);
+    const int length = DaysIn(month, year);
     Edit* current = nullptr;
     for (int k = 1; k <= length; ++k) {
         Edit& cell = Cell((k - 1 + f) % 7, (k - 1 + f) / 7 + 1);
@@ -396,7 +403,7 @@ void TfKalendar::Vykresli() {
 
 void TfKalendar::FillDayItems(int month, int year) {
     std::vector<std::string> days;
-    for (int d = 1; d <= DaysOfMonth(month, year); ++d) days.push_back(Two(d));
+    for (int d = 1; d <= DaysIn(month, year); ++d) days.push_back(Two(d));
     const std::string shown = CB1.Text();
     CB1.SetItems(std::move(days));
     CB1.SetText(shown);
@@ -415,7 +422,7 @@ void TfKalendar::CellKeyDown(int tag, int& key, ShiftState shift) {
     switch (code) {
         case kVkF1 + 4: {  // F5
             const int day = DayOfCell(tag);
-            if (day < 1 || day > DaysOfMonth(ShownMonth(), ShownYear())) break;
+            if (day < 1 || day > DaysIn(ShownMonth(), ShownYear())) break;
             currentDate = Two(day) + Two(ShownMonth()) + std::to_string(ShownYear());
             Calendar().Toggle(DaysOf(day, ShownMonth(), ShownYear()));
             changed_ = true;
@@ -459,7 +466,7 @@ void TfKalendar::ChangeMonth(bool forward) {
         if (year < kFirstYear) return;
         if (--month < 1) month = 12, --year;
         // A day the shorter month does not have: nothing is drawn.
-        if (day > DaysOfMonth(month, year)) return;
+        if (day > DaysIn(month, year)) return;
     }
     currentDate = Two(day) + Two(month) + FormatMask("@@@@", year);
     Vykresli();
@@ -501,13 +508,13 @@ void TfKalendar::CB2Change() {
         month = 1;
         CB2.SetText("01");
     }
-    if (DaysOfMonth(month, ShownYear()) < ShownDay()) CB1.SetText("01");
+    if (DaysIn(month, ShownYear()) < ShownDay()) CB1.SetText("01");
     FillDayItems(month, ShownYear());
     CB1Change();
 }
 
 void TfKalendar::CB3Change() {
-    if (ShownMonth() == 2 && ShownDay() == 29 && DaysOfMonth(2, ShownYear()) == 28) CB1.SetText("28");
+    if (ShownMonth() == 2 && ShownDay() == 29 && DaysIn(2, ShownYear()) == 28) CB1.SetText("28");
     FillDayItems(ShownMonth(), ShownYear());
     CB1Change();
 }

@@ -35,7 +35,9 @@ bool CheckAccount(std::string& account);
 // False when no centre is needed (an account outside classes 5 and 6 with
 // the centre "00000"), when the centre is a usable one, or when the user
 // chose a usable one (the centre becomes it); true after Esc, or when the
-// centre chosen has a name beginning with a blank.
+// centre chosen has a name beginning with a blank. Some later modules write
+// the arguments the other way round, CheckCentre(centre, account): it is
+// this routine, account first.
 bool CheckCentre(std::string_view account, std::string& centre);
 
 // Registers the closing of the resident code-list look-ups (lists 10, 30 and

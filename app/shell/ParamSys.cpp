@@ -17,6 +17,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/common/ModuleRegistry.h"
+#include "ui/base/Look.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Help.h"

@@ -1,6 +1,10 @@
 #include "app/shell/Prog.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/forms/application.h"
 
 #include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
@@ -17,6 +21,11 @@ constexpr int kButtonWidth = 161;
 constexpr int kWideButtonWidth = 171;
 constexpr int kButtonHeight = 25;
 constexpr int kColumn1 = 24, kColumn2 = 200, kColumn3 = 388, kColumn4 = 570;
+// The screen the menu is laid out to while no application shows it: the
+// panel's own window in character cells.
+constexpr forms::ScreenSize kPanelScreen = {142, 31};
+// "Nastavené období : MM/YYYY"
+constexpr int kPeriodLabelLength = 26;
 
 enum class Look {
     kPlain,
@@ -124,6 +133,9 @@ TForm1::TForm1() : forms::Form("Form1"), Label1(Add<forms::Label>("Label1")), lo
     SetKeyPreview(true);
     BuildPanel();
     WireCommands();
+    LayOut();
+    OnShow([this] { LayOut(); });
+    OnScreenResize([this] { LayOut(); });
     OnActivate([this] { FormActivate(); });
     OnClose([this](forms::CloseAction&) { FormClose(); });
     OnKeyDown([this](int& key, forms::ShiftState shift) { FormKeyDown(key, shift); });
@@ -184,6 +196,68 @@ void TForm1::BuildPanel() {
                 break;
         }
         b.SetFont(font);
+        // A button reached by the keys scrolls into view.
+        b.OnEnter([this, name = place.name] { ScrollToButton(name); });
+    }
+    scroll_bar_ = &Add<forms::ScrollBar>("sbMenu");
+    scroll_bar_->SetTabStop(false);
+    scroll_bar_->SetVisible(false);
+    scroll_bar_->OnChange([this] {
+        if (placing_) return;
+        scroll_ = std::clamp(scroll_bar_->Position(), 0, layout_.MaxScroll());
+        PlaceButtons();
+    });
+}
+
+void TForm1::LayOut() {
+    const forms::Application* app = forms::CurrentApplication();
+    const forms::ScreenSize screen = app ? app->Screen() : kPanelScreen;
+    std::vector<MenuItem> items;
+    items.reserve(std::size(kPanel));
+    for (const ButtonSpec& place : kPanel) {
+        const forms::Button& b = MenuButton(place.name);
+        items.push_back({place.left, place.top, forms::StripAccelerator(b.Caption()), b.Visible()});
+    }
+    const int period = std::max(kPeriodLabelLength, static_cast<int>(lobdobi.Caption().size()));
+    layout_ = LayOutMenu(screen, items, static_cast<int>(Label1.Caption().size()), period);
+    SetBounds(0, 0, screen.cols * forms::kCellWidth, screen.rows * forms::kCellHeight);
+    Label1.SetLeft(layout_.title_col * forms::kCellWidth);
+    Label1.SetTop(0);
+    lobdobi.SetLeft(layout_.period_col * forms::kCellWidth);
+    lobdobi.SetTop(forms::kCellHeight);
+    scroll_ = std::clamp(scroll_, 0, layout_.MaxScroll());
+    if (forms::Control* focused = ActiveControl()) {
+        for (std::size_t i = 0; i < std::size(kPanel); ++i)
+            if (kPanel[i].name == focused->Name()) scroll_ = layout_.ScrollToShow(layout_.places[i], scroll_);
+    }
+    PlaceButtons();
+}
+
+void TForm1::PlaceButtons() {
+    placing_ = true;
+    const int cw = forms::kCellWidth, ch = forms::kCellHeight;
+    for (std::size_t i = 0; i < std::size(kPanel); ++i) {
+        const forms::CellRect& place = layout_.places[i];
+        if (place.Empty()) continue;
+        const int row = layout_.InView(place, scroll_) ? layout_.band_top + place.row - scroll_ : layout_.client.rows;
+        MenuButton(kPanel[i].name).SetBounds(place.col * cw, row * ch, place.cols * cw, place.rows * ch);
+    }
+    scroll_bar_->SetVisible(layout_.scrolls);
+    scroll_bar_->SetBounds((layout_.client.cols - 1) * cw, layout_.band_top * ch, cw, layout_.band_rows * ch);
+    scroll_bar_->SetMax(layout_.MaxScroll());
+    scroll_bar_->SetLargeChange(std::max(1, layout_.band_rows - 1));
+    scroll_bar_->SetPosition(scroll_);
+    placing_ = false;
+}
+
+void TForm1::ScrollToButton(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kPanel); ++i) {
+        if (kPanel[i].name != name || layout_.places[i].Empty()) continue;
+        const int scroll = layout_.ScrollToShow(layout_.places[i], scroll_);
+        if (scroll == scroll_) return;
+        scroll_ = scroll;
+        PlaceButtons();
+        return;
     }
 }
 

@@ -22,9 +22,11 @@
 #include "platform/forms/button.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
+#include "platform/forms/scroll_bar.h"
 #include "platform/forms/timer.h"
 #include "ui/base/Handovers.h"
 #include "services/common/ProcessingStage.h"
+#include "app/shell/Prog_layout.h"
 
 namespace zido {
 
@@ -47,6 +49,14 @@ public:
 
     // The menu button of that name; std::logic_error when there is none.
     forms::Button& MenuButton(std::string_view name) const;
+
+    // Lays the menu out to the screen (Prog_layout.h): at the show, at
+    // every activation, when the screen changes its size and when a button
+    // is shown or hidden. The focused button stays in view.
+    void LayOut();
+    const MenuLayout& Layout() const { return layout_; }
+    // The first row of the buttons shown when they scroll.
+    int ScrollRow() const { return scroll_; }
 
     // ---- life cycle (Prog_life.cpp) ----
     // Every activation: the start-up work once, then the repaint.
@@ -101,6 +111,11 @@ public:
 
 private:
     void BuildPanel();
+    // Puts the buttons on their cells for the scroll; those out of view
+    // stand below the window, where nothing shows or takes them.
+    void PlaceButtons();
+    // Scrolls the buttons so that this one stands whole in view.
+    void ScrollToButton(std::string_view name);
     void WireCommands();
     void FirstActivation();
     void ApplyUserRights();
@@ -128,6 +143,10 @@ private:
     int next_step_hint_ = 0;
     tProcessingStage stage_;
     forms::Form* info2026_ = nullptr;
+    forms::ScrollBar* scroll_bar_ = nullptr;
+    MenuLayout layout_;
+    int scroll_ = 0;
+    bool placing_ = false;
 };
 
 // The main window of the run (Form1); std::logic_error while there is none.

@@ -18,7 +18,6 @@
 #include "app/shell/Prog.h"
 #include "app/shell/Prog_rules.h"
 #include "ui/base/Manual.h"
-#include "ui/rol/rol.h"
 
 namespace zido {
 
@@ -93,7 +92,10 @@ void TForm1::FirstActivation() {
         },
         [this] { MenuButton("bzaldan").SetEnabled(ParGet(DataPath("MZ.par"), "ZALDAN") == "A"); },
         [this] { ApplyUserRights(); },
-        [this] { MenuButton("duc25").SetVisible(!AccountingButtonHidden(JobGet("FJ"))); },
+        [this] {
+            MenuButton("duc25").SetVisible(!AccountingButtonHidden(JobGet("FJ")));
+            LayOut();
+        },
         // The health insurers' code list in its current layout.
         [] {
             if (FileSizeRetry(DataPath("zdravpoj.dta")) > 0)
@@ -167,7 +169,9 @@ void TForm1::FormKeyPress(char& ch) {
 }
 
 void TForm1::FormMouseDown(forms::MouseButton button, forms::ShiftState shift) {
-    if (button == forms::MouseButton::kRight && shift == forms::ShiftState::Ctrl()) MenuButton("bGDPR").Show();
+    if (button != forms::MouseButton::kRight || shift != forms::ShiftState::Ctrl()) return;
+    MenuButton("bGDPR").Show();
+    LayOut();
 }
 
 void TForm1::ShowButtonHelp(std::string_view button) {

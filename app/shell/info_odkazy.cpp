@@ -78,6 +78,7 @@ std::span<const InfoLink> InfoLinks() { return kLinks; }
 Tfinfo_odkazy::Tfinfo_odkazy() : Form("finfo_odkazy") {
     SetCaption("ODKAZY NA UŽITEČNÉ INFORMACE"_cp);
     SetBounds(330, 40, 362, 672);
+    CloseOnEscape(*this);
     int top = kButtonTop;
     for (const InfoLink& link : kLinks) {
         Button& b = MakeButton(*this, link);

@@ -41,6 +41,15 @@ constexpr std::string_view kText2026[] = {
 
 }  // namespace
 
+void CloseOnEscape(forms::Form& window) {
+    window.SetKeyPreview(true);
+    window.OnKeyDown([&window](int& key, forms::ShiftState shift) {
+        if (key != forms::kVkEscape || shift.Any()) return;
+        key = 0;
+        window.Close();
+    });
+}
+
 void PrintInfoText(std::string_view report, const std::vector<std::string>& lines) {
     OpenReport(report, kInfoReportWidth);
     for (const std::string& line : lines) ReportLine(line);
@@ -61,6 +70,7 @@ InfoTextWindow::InfoTextWindow(std::string name, std::string caption, std::strin
     print_.SetCaption("Tisk");
     print_.SetBounds(8, ClientHeight() - 38, 100, 25);
     print_.OnClick([this] { Print(); });
+    CloseOnEscape(*this);
 }
 
 void InfoTextWindow::Print() { PrintInfoText(report_, Memo2.Lines()); }

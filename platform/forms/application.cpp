@@ -96,8 +96,16 @@ void Application::Turn(Form& waiting) {
     wait.window = Describe(waiting);
     wait.locate = [this, &waiting](std::string_view name) { return CellOfControl(waiting, name); };
     std::optional<Input> input = front_.NextEvent(wait);
+    // Input that is waiting goes first and timers fire only when none is
+    // left, as a desktop's timer messages do: a field that selects its text
+    // a moment after it gets the focus must not select it in the middle of
+    // keys typed (or pasted) faster than that moment, or the next key would
+    // replace what was typed.
+    if (input) {
+        Dispatch(*input);
+        return;
+    }
     FireTimers();
-    if (input) Dispatch(*input);
 }
 
 template <class F>

@@ -5,11 +5,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/forms/button_control.h"
 #include "platform/forms/modal_result.h"
 
 namespace zido::forms {
+
+// The face of a button, the caption between brackets, broken at blanks into
+// lines of at most `cols` cells (a word longer than a line is cut). A button
+// higher than one row shows a face too wide for it on these lines from its
+// first row; a button of one row shows it on one line, cut at its edge.
+std::vector<std::string> ButtonFace(std::string_view caption, int cols);
 
 class Button : public ButtonControl {
 public:
@@ -24,6 +32,9 @@ public:
 
 protected:
     bool KeyAction(int vk, ShiftState shift) override;
+    // One row, unless the button is two rows of cells high or more and its
+    // face is wider than it: then it takes its rows for the lines of the face.
+    bool OneRow() const override;
     void ClickAction() override;
     void Paint(Canvas& canvas) const override;
     std::optional<Cell> CursorCell(const Canvas& canvas) const override;

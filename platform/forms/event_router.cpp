@@ -1,5 +1,8 @@
 #include "platform/forms/event_router.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/form.h"
@@ -45,8 +48,14 @@ void EventRouter::Dispatch(const Input& input) {
     else if (const auto* mouse = std::get_if<MouseInput>(&input)) Mouse(*mouse);
     else if (std::holds_alternative<CloseInput>(input)) {
         if (Form* form = app_.ActiveForm()) CloseRequest(*form);
+    } else if (std::holds_alternative<ResizeInput>(input)) {
+        // The shown windows that lay themselves out to the screen do it
+        // again; the rest needs nothing but the next painting.
+        std::vector<std::pair<Form*, std::weak_ptr<void>>> shown;
+        for (Form* form : app_.Forms()) shown.emplace_back(form, form->Life());
+        for (const auto& [form, life] : shown)
+            if (Alive(life)) Raise(form->on_screen_resize_);
     }
-    // A new screen size needs nothing but the next painting.
 }
 
 void EventRouter::Key(const KeyInput& in) {

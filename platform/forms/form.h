@@ -76,6 +76,9 @@ public:
     void OnClose(CloseHandler h) { on_close_ = std::move(h); }
     void OnCloseQuery(CloseQueryHandler h) { on_close_query_ = std::move(h); }
     void OnResize(Notify h) { on_resize_ = std::move(h); }
+    // The screen changed its size while the form is shown (a window that
+    // lays itself out to the screen does it again here).
+    void OnScreenResize(Notify h) { on_screen_resize_ = std::move(h); }
 
 protected:
     void BoundsChanged(int old_width, int old_height) override;
@@ -106,7 +109,7 @@ private:
     bool framed_ = true;
     bool modal_ = false;
     ModalResult modal_result_ = ModalResult::kNone;
-    Notify on_show_, on_activate_, on_resize_;
+    Notify on_show_, on_activate_, on_resize_, on_screen_resize_;
     CloseHandler on_close_;
     CloseQueryHandler on_close_query_;
 };

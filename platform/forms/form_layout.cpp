@@ -5,6 +5,7 @@
 
 #include "platform/forms/container.h"
 #include "platform/forms/form.h"
+#include "platform/forms/label.h"
 
 namespace zido::forms {
 
@@ -55,7 +56,13 @@ CellRect FormPlacement::CellsOf(const Control& control) const {
     PixelPoint p = ClientOrigin(control);
     int c0 = ColOfX(p.x);
     int cols = std::max(1, ColOfX(p.x + control.Width()) - c0);
-    if (control.OneRow()) return {c0, RowOfY(p.y + control.Height() / 2), cols, 1};
+    if (control.OneRow()) {
+        // A label stands on the row of the field it captions.
+        const Control* row_of = &control;
+        if (const auto* label = dynamic_cast<const Label*>(&control))
+            if (const Control* field = label->Companion(); field && field->OneRow()) row_of = field;
+        return {c0, RowOfY(ClientOrigin(*row_of).y + row_of->Height() / 2), cols, 1};
+    }
     int r0 = RowOfY(p.y);
     int rows = std::max(1, RowOfY(p.y + control.Height()) - r0);
     return {c0, r0, cols, rows};

@@ -44,6 +44,13 @@ std::vector<std::string> Label::Lines() const {
 
 bool Label::OneRow() const { return Lines().size() <= 1; }
 
+void Label::SetCompanion(const Control* control) {
+    companion_ = control;
+    companion_life_ = control ? control->Life() : std::weak_ptr<void>();
+}
+
+const Control* Label::Companion() const { return companion_life_.expired() ? nullptr : companion_; }
+
 void Label::Paint(Canvas& canvas) const {
     CellStyle style = TextStyle();
     if (transparent_ && Parent()) style.background = Parent()->Color();

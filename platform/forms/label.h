@@ -24,6 +24,12 @@ public:
     void SetTransparent(bool on) { transparent_ = on; }
     // The lines of the caption as shown.
     std::vector<std::string> Lines() const;
+    // The one-row control (an edit field) that the label captions. A
+    // one-row label stands on the row of cells of that control, so that a
+    // caption placed a few pixels below its field is never drawn a row
+    // below it. Nothing: the label's own place decides.
+    void SetCompanion(const Control* control);
+    const Control* Companion() const;
 
 protected:
     bool OneRow() const override;
@@ -32,6 +38,8 @@ protected:
 private:
     bool auto_size_ = true;
     bool transparent_ = false;
+    const Control* companion_ = nullptr;
+    std::weak_ptr<void> companion_life_;
 };
 
 // Splits a text at CR LF, LF or CR.

@@ -6,6 +6,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
+#include "platform/forms/form.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
 

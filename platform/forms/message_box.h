@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/forms/form.h"
+#include "platform/forms/modal_result.h"
 
 namespace zido::forms {
 

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,17 @@ bool HeldByAnOpener(const std::string& path) {
     return held;
 }
 
+// The claim of an open on the file: shared, or exclusive to keep every other
+// opener out (kErrSharingViolation while another opener holds what stands in
+// the way). A file system without file locks still serves ordinary opens;
+// the exclusive open, which the lock table relies on, must not pretend.
+int Claim(int fd, Sharing sharing) {
+    if (::flock(fd, (sharing == Sharing::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return kErrNone;
+    const int err = errno;
+    if (err == EWOULDBLOCK) return kErrSharingViolation;
+    return sharing == Sharing::Exclusive ? ErrorFromErrno(err) : kErrNone;
+}
+
 }  // namespace
 
 File::~File() { Close(); }
@@ -114,15 +127,9 @@ int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
         ::close(fd);
         return kErrAccessDenied;
     }
-    int op = (sharing == Sharing::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    if (::flock(fd, op) != 0) {
-        int err = errno;
-        // A file system without file locks still serves ordinary opens; the
-        // exclusive open, which the lock table relies on, must not pretend.
-        if (err == EWOULDBLOCK || sharing == Sharing::Exclusive) {
-            ::close(fd);
-            return err == EWOULDBLOCK ? kErrSharingViolation : ErrorFromErrno(err);
-        }
+    if (int rc = Claim(fd, sharing)) {
+        ::close(fd);
+        return rc;
     }
     if (mode == OpenMode::Create && ::ftruncate(fd, 0) != 0) {
         int err = errno;
@@ -229,6 +236,80 @@ int File::SetModTime(std::int64_t ns) {
     times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
     times[1].tv_nsec = static_cast<long>(ns % 1000000000);
     return ::futimens(fd_, times) == 0 ? kErrNone : ErrorFromErrno(errno);
+}
+
+namespace {
+
+// Forks counted in the child, so that a kept file knows it was inherited.
+std::atomic<unsigned> g_forks{0};
+
+void CountFork() { g_forks.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned Forks() {
+    static const int counting = ::pthread_atfork(nullptr, nullptr, CountFork);
+    (void)counting;
+    return g_forks.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+int KeptFile::Use(const std::string& path, OpenMode mode, Sharing sharing) {
+    if (file_.IsOpen() && forks_ != Forks()) {
+        // Inherited, with the parent's use if one was under way: closing
+        // this copy leaves the parent's claim alone.
+        file_.Close();
+        in_use_ = false;
+    }
+    if (in_use_) return kErrSharingViolation;
+    const bool reusable = mode == OpenMode::Read || (mode == OpenMode::ReadWrite && writable_);
+    if (file_.IsOpen() && (!reusable || path != path_)) file_.Close();
+    if (!file_.IsOpen()) return OpenAnew(path, mode, sharing);
+    if (int rc = Claim(file_.fd_, sharing)) return rc;
+    // Checked with the claim held: the file claimed is the file at the path.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_) {
+        size_ = st.st_size;
+        in_use_ = true;
+        return kErrNone;
+    }
+    file_.Close();
+    return OpenAnew(path, mode, sharing);
+}
+
+int KeptFile::OpenAnew(const std::string& path, OpenMode mode, Sharing sharing) {
+    const unsigned forks = Forks();
+    if (int rc = file_.Open(path, mode, sharing)) return rc;
+    struct stat st{};
+    if (::fstat(file_.fd_, &st) != 0) {
+        const int err = errno;
+        file_.Close();
+        return ErrorFromErrno(err);
+    }
+    // A kept file is read and written over and over: its access time is
+    // left alone where the system lets the owner do so, so that a read
+    // right after a write does not write the file's status again.
+    const int flags = ::fcntl(file_.fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(file_.fd_, F_SETFL, flags | O_NOATIME);
+    path_ = path;
+    writable_ = mode != OpenMode::Read;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    forks_ = forks;
+    size_ = st.st_size;
+    in_use_ = true;
+    return kErrNone;
+}
+
+int KeptFile::EndUse() {
+    if (!in_use_) return kErrNone;
+    in_use_ = false;
+    if (forks_ != Forks()) return file_.Close();
+    return ::flock(file_.fd_, LOCK_UN) == 0 ? kErrNone : ErrorFromErrno(errno);
+}
+
+int KeptFile::Close() {
+    in_use_ = false;
+    return file_.Close();
 }
 
 int FileSize(const std::string& path, std::int64_t& size) {

@@ -89,7 +89,48 @@ public:
     int SetModTime(std::int64_t ns);
 
 private:
+    friend class KeptFile;
     int fd_ = -1;
+};
+
+// A file kept open from one use to the next, for a shared file that is used
+// very often (the lock table, the protocol) and would otherwise be opened and
+// closed each time. A use takes the file with a sharing as an open does (an
+// exclusive use keeps every other opener out until it ends); between uses the
+// file is open without any claim, as if it were closed, so other openers, an
+// erase and a rename meet nothing. Each use checks that the path still names
+// the kept file (device and inode): a file erased, renamed or put in its place
+// meanwhile is let go and the path opened anew. A process made by fork never
+// uses the descriptor it inherited (it would share its parent's claim): it
+// opens the file anew.
+class KeptFile {
+public:
+    // Begins a use, with the codes of File::Open. Create and CreateNew always
+    // open anew; so does a path or a mode other than the kept file's. A second
+    // use before EndUse is refused as a second opener (kErrSharingViolation).
+    int Use(const std::string& path, OpenMode mode, Sharing sharing);
+    // Ends the use; the file stays open. The code of giving up the claim.
+    int EndUse();
+    // Closes the file, ending a use under way.
+    int Close();
+
+    bool InUse() const { return in_use_; }
+    // The file of the use under way.
+    File& file() { return file_; }
+    // The size of the file when the use began.
+    std::int64_t size() const { return size_; }
+
+private:
+    int OpenAnew(const std::string& path, OpenMode mode, Sharing sharing);
+
+    File file_;
+    std::string path_;
+    bool writable_ = false;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    unsigned forks_ = 0;  // the count of forks when the file was opened
+    bool in_use_ = false;
+    std::int64_t size_ = 0;
 };
 
 // The exclusive open of the lock table: kErrSharingViolation while another

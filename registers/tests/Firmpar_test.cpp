@@ -2,6 +2,7 @@
 // of the working folder, the dialog, what it stores and what Esc leaves.
 #include <gtest/gtest.h>
 
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "registers/Firmpar.h"
 #include "services/common/keyfiles.h"

@@ -51,6 +51,8 @@ std::set<long> LawHolidays(int y) {
     return days;
 }
 
+constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 std::string Date8(int y, int m, int d) { return FormatMask("@@", d) + FormatMask("@@", m) + FormatMask("@@@@", y); }
 
 class Calendar : public SoubTest {
@@ -69,7 +71,7 @@ TEST_F(Calendar, EveryDayOfTheYears2000To2037IsAsTheLawHasIt) {
         const std::set<long> holidays = LawHolidays(y);
         int weekdayHolidays = 0, off = 0;
         for (int m = 1; m <= 12; ++m)
-            for (int d = 1; d <= DaysOfMonth(m, y); ++d) {
+            for (int d = 1; d <= kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0); ++d) {
                 const long serial = Serial(y, m, d);
                 // 1 March 2000 was a Wednesday.
                 const int weekday = static_cast<int>(((serial - Serial(2000, 3, 1)) % 7 + 7 + 2) % 7);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "code_lists_fixture.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
 #include "services/common/ProcessingStage.h"

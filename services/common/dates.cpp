@@ -54,10 +54,9 @@ std::string Century(std::string_view yy) {
 bool IsLeap(long year) { return year % 4 == 0; }
 
 int MonthLength(long month, bool leap) {
-    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
     if (month == 2 && leap) return 29;
-    return kLengths[month - 1];
+    return kMonthLengths[static_cast<std::size_t>(month - 1)];
 }
 
 long DaysOf(long day, long month, long year) {
@@ -145,7 +144,19 @@ bool TimePart(std::string_view part, std::string& out) {
 
 }  // namespace
 
-int DaysOfMonth(long month, long year) { return MonthLength(month, IsLeap(year)); }
+int tMonthDays::operator[](int month) const {
+    if (month < 1 || month > 12) return 0;
+    return days_[static_cast<std::size_t>(month - 1)];
+}
+
+void tMonthDays::SetFebruary(int days) { days_[1] = static_cast<std::uint8_t>(std::clamp(days, 28, 29)); }
+
+void tMonthDays::SetFebruaryFor(long year) { SetFebruary(IsLeap(year) ? 29 : 28); }
+
+tMonthDays& MonthDays() {
+    static tMonthDays table;
+    return table;
+}
 
 std::string TimeText24(std::string_view systemTime) {
     std::string s(systemTime);
@@ -172,17 +183,19 @@ std::string TimeText24(std::string_view systemTime) {
     return r.substr(0, 8);
 }
 
-std::string TodayText() {
+std::string TodayText() { return TodayText(os::CurrentClock().Now()); }
+
+std::string TodayText(const os::DateTime& now) {
     // The system's short date form, day and month without leading zeros.
-    os::DateTime now = os::CurrentClock().Now();
     std::string shortDate =
         std::to_string(now.day) + "." + std::to_string(now.month) + "." + std::to_string(now.year);
     return DateWithDots(ParseDate6(shortDate));
 }
 
-std::string TimeNowText() {
+std::string TimeNowText() { return TimeNowText(os::CurrentClock().Now()); }
+
+std::string TimeNowText(const os::DateTime& now) {
     // The system's long time form: the hour without a leading zero.
-    os::DateTime now = os::CurrentClock().Now();
     return TimeText24(std::to_string(now.hour) + ":" + Mask("@@", now.minute) + ":" + Mask("@@", now.second));
 }
 

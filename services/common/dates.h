@@ -15,15 +15,51 @@
 // leap year.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zido {
 
-// Today as 'DD.MM.YY' from the program's clock.
+namespace os {
+struct DateTime;
+}
+
+// The lengths of the months January to December in a common year.
+inline constexpr std::array<std::uint8_t, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The program-wide table of month lengths (MonthDays): the modules read the
+// days of a month from it and set its February for the year they work in
+// (the calendar window for the year it shows, the gross-wage set-ups for the
+// processing year, the month closing, the reports of a year). It starts as
+// kMonthLengths. The date routines below count February by the year of each
+// date themselves and never change the table, so a module's February stays
+// as the module set it.
+class tMonthDays {
+public:
+    // The days of month 1 to 12; 0 for any other month.
+    int operator[](int month) const;
+    // February: 29 or 28 days (any other number is held to 28 .. 29).
+    void SetFebruary(int days);
+    // February for a year: 29 days when the year (two or four digits) is
+    // divisible by 4, otherwise 28, as for every year from 1901 to 2099.
+    void SetFebruaryFor(long year);
+
+private:
+    std::array<std::uint8_t, 12> days_ = kMonthLengths;
+};
+
+// The one table of the program.
+tMonthDays& MonthDays();
+
+// Today as 'DD.MM.YY' from the program's clock, or of the moment given.
 std::string TodayText();
-// The time of day as 'HH:MM:SS' on the 24-hour clock from the program's clock.
+std::string TodayText(const os::DateTime& now);
+// The time of day as 'HH:MM:SS' on the 24-hour clock from the program's
+// clock, or of the moment given.
 std::string TimeNowText();
+std::string TimeNowText(const os::DateTime& now);
 // The 24-hour 'HH:MM:SS' of a system time text such as '9:05:00',
 // '12:05:00 AM' or '1:05:07 PM': an AM/PM marker and the character before it
 // are cut off and the hour is turned into the 24-hour clock.
@@ -75,9 +111,6 @@ long DateToDays(std::string_view date);
 // century window reads back the same, and 'DDMMYYYY' for every other year.
 // A number outside 1 .. 73050 (31 December 2099) gives 8 blanks.
 std::string DaysToDate(long days);
-// The days of a month (1..12; 0 for any other) of a year; February has 29
-// days in every year divisible by four, as the day numbers count them.
-int DaysOfMonth(long month, long year);
 
 // True when the date ('DDMMYY' or 'DDMMYYYY', blanks ignored) is invalid;
 // blank, empty, '000000' and '00000000' are valid: there is no date.

@@ -78,7 +78,9 @@ bool DrivePresent(char letter);
 std::int64_t DriveFreeSpace(std::string_view path);
 
 // Five small numbers from the decimal digits of a control's tag, printed
-// with "@@@@@@@@@@-": units, tens, hundreds, places 6-7, places 4-5.
+// with "@@@@@@@@@@-": units, tens, hundreds, places 6-7, places 4-5. With
+// TagPrintMode and TagPitch (printhelpers.h) it is what the later modules
+// call DecodePrintTag.
 std::array<std::int16_t, 5> SplitTagDigits(std::int32_t n);
 
 // Writes the whole content of a file so that it is never seen half-written:

@@ -93,6 +93,7 @@ struct FolderState {
     bool in_program_folder = false;  // the program folder or a folder in it
     bool first_use_done = false;
     os::File presence;            // our marker, open while the station runs
+    os::KeptFile table_file;      // "FOT.tab", held exclusively during each operation
 };
 std::map<std::string, FolderState> g_folders;
 
@@ -180,12 +181,22 @@ bool WellFormed(const tLockEntry& e) {
            (mode == "R" || mode == "W");
 }
 
-// "FOT.tab" held open exclusively, with its entries in memory.
+// "FOT.tab" held exclusively, with its entries in memory. The folder keeps
+// the file open from one operation to the next (os::KeptFile): only the
+// exclusive hold is taken and given up each time, and a table erased or put
+// in place by another station meanwhile is opened anew.
 struct LockTable {
     std::array<tLockEntry, kLockEntries> entries;
-    os::File file;
+    os::KeptFile* kept = nullptr;  // in use while the table is held
 
     LockTable() { entries.fill(FreeEntry()); }
+    ~LockTable() {
+        if (kept) kept->EndUse();
+    }
+    LockTable(const LockTable&) = delete;
+    LockTable& operator=(const LockTable&) = delete;
+
+    os::File& file() { return kept->file(); }
 
     // Reads the whole table; a short (older) table is completed with free
     // entries and gives kLockTableShortRead. A used entry that is no lock
@@ -194,7 +205,7 @@ struct LockTable {
     int Read() {
         std::array<char, kTableBytes> buf{};
         std::size_t got = 0;
-        if (int rc = file.ReadAt(0, buf.data(), buf.size(), got)) return rc;
+        if (int rc = file().ReadAt(0, buf.data(), buf.size(), got)) return rc;
         std::size_t whole = got / kEntrySize;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i < whole) std::memcpy(&entries[i], buf.data() + i * kEntrySize, kEntrySize);
@@ -205,10 +216,13 @@ struct LockTable {
 
     // Writes all 99 entries from position 0 in one piece: the table is
     // never truncated or written by halves.
-    int Write() { return file.WriteAt(0, entries.data(), kTableBytes); }
+    int Write() { return file().WriteAt(0, entries.data(), kTableBytes); }
 
     void Close(std::string_view failure_prefix) {
-        if (int rc = file.Close()) ShowMessage(std::string(failure_prefix) + std::to_string(rc));
+        if (!kept) return;
+        const int rc = kept->EndUse();
+        kept = nullptr;
+        if (rc) ShowMessage(std::string(failure_prefix) + std::to_string(rc));
     }
 };
 
@@ -231,23 +245,26 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
     FolderState& s = StateOf(t.folder);
     for (;;) {
         const std::string path = TablePath(s, t.folder);
-        int rc = os::OpenExclusive(table.file, path, os::OpenMode::ReadWrite);
+        int rc = s.table_file.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
         if (rc == os::kErrNone) {
+            table.kept = &s.table_file;
             read_code = table.Read();
             return Opened::Yes;
         }
         if (rc == os::kErrFileNotFound) {
             // Made only when nobody else made it meanwhile, so that a table
             // another station has just written is never emptied again.
-            int made = table.file.Open(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+            int made = s.table_file.Use(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
             if (made == os::kErrNone) {
+                table.kept = &s.table_file;
                 table.entries.fill(FreeEntry());
                 made = table.Write();
                 if (made == os::kErrNone) {
                     read_code = 0;
                     return Opened::Yes;
                 }
-                table.file.Close();
+                table.kept = nullptr;
+                s.table_file.Close();
             }
             if (made == os::kErrFileExists || made == os::kErrSharingViolation) continue;
             ShowMessage(ReadFailurePrefix(op) + Code5(made));

@@ -18,6 +18,7 @@
 namespace zido {
 
 // The scale from window units to printer dots, set before each form print.
+// Its sx and sy are what the later modules call PrintScaleX and PrintScaleY.
 struct PrintScale {
     int dpiX = 0;  // the printer's resolution, at least 72
     int dpiY = 0;

@@ -26,17 +26,22 @@ constexpr std::int64_t kRecord = sizeof(tProtocolRecord);
 constexpr int kExclusiveTries = 20;
 constexpr int kExclusivePauseMs = 5;
 
-int OpenForAppend(os::File& f, const std::string& path) {
+// The protocol stays open from one line to the next; each append takes it
+// as an open would (os::KeptFile), and a protocol erased, renamed or put in
+// place meanwhile (a restore, another station) is opened anew.
+os::KeptFile g_protocol;
+
+int OpenForAppend(const std::string& path) {
     for (int i = 0; i < kExclusiveTries; ++i) {
-        int rc = f.Open(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
+        int rc = g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
         if (rc == os::kErrFileNotFound) {
-            rc = f.Open(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+            rc = g_protocol.Use(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
             if (rc == os::kErrFileExists) continue;
         }
         if (rc != os::kErrSharingViolation) return rc;
         os::CurrentClock().Sleep(kExclusivePauseMs);
     }
-    return f.Open(path, os::OpenMode::ReadWrite);
+    return g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::DenyNone);
 }
 
 int WriteLine(os::File& f, std::int64_t index, std::string_view text) {
@@ -47,30 +52,43 @@ int WriteLine(os::File& f, std::int64_t index, std::string_view text) {
 
 std::string Code6(int code) { return FormatNum("######", Real48(code)); }
 
+bool SameSecond(const os::DateTime& a, const os::DateTime& b) {
+    return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day &&
+           a.month == b.month && a.year == b.year;
+}
+
 }  // namespace
 
 std::string LogPrefix() {
-    // The platform's long time format writes the hour without a leading
-    // zero; a one-digit hour then gets a blank in front: ' 9:05:33'.
-    std::string time = TimeNowText().substr(0, 8);
-    if (!time.empty() && time[0] == '0') time[0] = ' ';
+    // The date and the time are made again only when the second has changed
+    // (every record-file open and close writes a line).
+    static os::DateTime made_at;
+    static std::string date_time;
+    const os::DateTime now = os::CurrentClock().Now();
+    if (date_time.empty() || !SameSecond(now, made_at)) {
+        // The platform's long time format writes the hour without a leading
+        // zero; a one-digit hour then gets a blank in front: ' 9:05:33'.
+        std::string time = TimeNowText(now).substr(0, 8);
+        if (!time.empty() && time[0] == '0') time[0] = ' ';
+        date_time = TodayText(now) + " " + time;
+        made_at = now;
+    }
     std::string station = Settings().StationText;
     if (station.empty()) station = JobGet("POCITAC");
     station = station.substr(0, kStationWidth);
     std::string user = Settings().UserCode.empty() ? std::string("  ") : Settings().UserCode;
-    return TodayText() + " " + time + " " + station + " " + user + " ";
+    return date_time + " " + station + " " + user + " ";
 }
 
 void WriteProtocol(std::string_view message) {
     const std::string path = DataPath("PROTOKOL.PRT");
     const std::string prefix = LogPrefix();
-    os::File f;
-    if (int rc = OpenForAppend(f, HostPath(path))) {
+    if (int rc = OpenForAppend(HostPath(path))) {
         ShowMessage("Uz: " + Settings().UserCode + " otvira protokol: - err " + Code6(rc));
         return;
     }
-    std::int64_t size = 0;
-    f.Size(size);
+    os::File& f = g_protocol.file();
+    const std::int64_t size = g_protocol.size();
     // A record cut short (a station that stopped in the middle of an
     // append) is kept: the next line goes after it.
     std::int64_t end = (size + kRecord - 1) / kRecord;
@@ -80,8 +98,8 @@ void WriteProtocol(std::string_view message) {
         end = 1;
     }
     if (rc == 0) rc = WriteLine(f, end, prefix + std::string(message));
+    g_protocol.EndUse();
     if (rc != 0) ShowMessage("Uz: " + Settings().UserCode + " pis protokol: - err " + Code6(rc));
-    f.Close();
 }
 
 std::string TimeNowMs() {

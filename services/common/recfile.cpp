@@ -181,8 +181,14 @@ void tRecFile::FillBuffer() {
     RecFileSeek(*this, current_);
     const std::int64_t i = current_ - 1;
     Flush();
+    // Reading for input stops at the records counted at the open, which the
+    // read lock keeps as they are: the file is then not asked again for
+    // what lies after its end.
+    std::size_t want = buffer_.size();
+    if (mode_ == 'I' && i < count_)
+        want = std::min(want, static_cast<std::size_t>(count_ - i) * static_cast<std::size_t>(record_size_));
     std::size_t got = 0;
-    int rc = file_.ReadAt(i * record_size_, buffer_.data(), buffer_.size(), got);
+    int rc = file_.ReadAt(i * record_size_, buffer_.data(), want, got);
     buffer_first_ = i;
     buffer_records_ = static_cast<std::int64_t>(got / static_cast<std::size_t>(record_size_));
     if (rc == os::kErrNone && buffer_records_ == 0) rc = os::kErrHandleEof;

@@ -53,6 +53,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +63,26 @@
 #include "platform/os/files.h"
 
 namespace zido {
+
+namespace recfile_detail {
+// The allocator of the record buffer: new bytes are left as they are, since
+// the buffer is always filled by a read or a record before it is used, and
+// clearing 64 KB at every open cost more than reading a small file.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+};
+}  // namespace recfile_detail
 
 // How a shared use holds its file (RecFileOpenShared below).
 struct RecFileShare {
@@ -150,7 +172,7 @@ private:
 
     // Records [buffer_first_, buffer_first_ + buffer_records_) (from 0); when
     // dirty they are newer than the file and are written at the next flush.
-    std::vector<char> buffer_;
+    std::vector<char, recfile_detail::UnclearedAllocator<char>> buffer_;
     std::int64_t buffer_first_ = 0;
     std::int64_t buffer_records_ = 0;
     bool dirty_ = false;

@@ -26,7 +26,8 @@ constexpr int kMaxWidth = 255;
 constexpr int kErrFileNotOpen = 103;
 // Lines are collected and written in blocks of about this size.
 constexpr std::size_t kFlushBytes = 64 * 1024;
-// The title line's gap between the header name and the date.
+// The title line's report heading (MONPAR) and its gap before the date.
+constexpr std::size_t kHeadingWidth = 24;
 constexpr int kTitleGap = 81;
 // Bytes LineLengthAndCount looks at, and the last line length it tries.
 constexpr std::size_t kProbeBytes = 999;
@@ -151,6 +152,15 @@ void EraseEmpty(const Report& r, bool txtOpened, bool txtKept) {
 
 void OpenReport(std::string_view name, int width) {
     Report& r = State();
+    if (r.open) {
+        // A report left open is closed as its writer would have closed it:
+        // its lines stay in its file.
+        try {
+            CloseReport();
+        } catch (const ActionFailed& failure) {
+            ShowMessage(failure.what());
+        }
+    }
     r.csv.Discard();
     r.txt.Discard();
     r.open = false;
@@ -237,7 +247,9 @@ std::int32_t ReportPageCount() { return State().pages; }
 std::int32_t ReportLineCount() { return State().lines; }
 
 std::string ReportTitleLine(int page, HeaderDate form) {
-    return Settings().HeaderName + Spaces(kTitleGap) + (form == HeaderDate::kBlank ? "D: " : "D:") + TodayText() +
+    std::string heading = Settings().MONPAR;
+    heading.resize(kHeadingWidth, ' ');
+    return heading + Spaces(kTitleGap) + (form == HeaderDate::kBlank ? "D: " : "D:") + TodayText() +
            " L:" + IntToStrWidth(page, 4);
 }
 

@@ -19,8 +19,9 @@
 // scrambled.
 //
 // Both files are written beside their place under temporary names and put
-// in place only by CloseReport, so a report that fails half-way never
-// replaces the earlier file of that name with a half-written one.
+// in place by CloseReport (or by the next OpenReport, which closes a report
+// left open), so a report whose writing fails never replaces the earlier
+// file of that name with a half-written one.
 //
 // Beside it stands the fixed-line text file tTxtD, whose lines all have one
 // length, so that any line can be rewritten in place by its number.
@@ -50,8 +51,9 @@ inline constexpr char kReportCutPaper = '\x10';     // DLE: cuts the paper on a 
 // ('*C:\out\x\LIST') turns the copy off and creates the folders of the path.
 // The width (characters per line) is held to 1 .. 255. A report file that
 // cannot be created is reported ('Err  5 MZ38.TXT') and the report is not
-// open. A report still open was never closed (its action failed on the way):
-// it is dropped and the files it would have replaced stay as they were.
+// open. A report still open is closed first, as CloseReport closes it: what
+// it wrote stays (a report is never lost); when that close fails, its
+// message is shown and the new report is opened all the same.
 void OpenReport(std::string_view name, int width);
 // Writes one line. Failures (also a report that is not open) end the
 // current action (ActionFailed) and the report is dropped.
@@ -68,8 +70,8 @@ std::int32_t ReportPageCount();
 std::int32_t ReportLineCount();
 
 // The common page header of the writers: a line holding a form feed alone
-// (a new page), an empty line, and the title line: the header name of the
-// station, 81 blanks, "D:" and today as 'DD.MM.YY', " L:" and the writer's
+// (a new page), an empty line, and the title line: the station's report
+// heading MONPAR (Settings().MONPAR, 24 characters), 81 blanks, "D:" and today as 'DD.MM.YY', " L:" and the writer's
 // page number right-aligned in 4 characters. A few writers put a blank after
 // "D:".
 enum class HeaderDate { kNoBlank, kBlank };

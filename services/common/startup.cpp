@@ -121,6 +121,7 @@ void StartSharedServices() {
     s.CompanyLookup = ares.empty() || UpperCz(ares.substr(0, 1)) != "N";
 
     s.HeaderName = CustomerName();
+    s.MONPAR = ReportHeading();
     s.StationText = First(JobGet("POCITAC"), 4);
     s.StationNumber = static_cast<std::int16_t>(StrToIntLoose(s.StationText));
 

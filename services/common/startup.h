@@ -47,6 +47,7 @@ struct StationSettings {
     int PrinterCharMode = 0;            // 5: print without diacritics ("DIAKTISK" = "N")
     bool CompanyLookup = true;          // "ARES"; off when it begins with "N"
     std::string HeaderName;             // CustomerName, 24 characters
+    std::string MONPAR;                 // ReportHeading: the report heading, upper case, 24 characters
     std::string StationText;            // "POCITAC", up to 4 characters
     std::int16_t StationNumber = 0;
     std::string WorkFolder;             // current folder at start, '\' at the end, UpperCz

@@ -18,11 +18,14 @@ std::string RepeatChar(int n, char c);
 std::string Spaces(int n);
 
 // Blanks are the character 20 only; tabs and other white space stay.
+// Other names of the later modules: TrimBlanksRight, TrimBlanksLeft and
+// TrimBlanks (docs/glossary.md).
 std::string CutBlanksRight(std::string_view text);
 std::string CutBlanksLeft(std::string_view text);
 std::string CutBlanks(std::string_view text);
 std::string RemoveBlanks(std::string_view text);
-// Leading blanks and '0' in any mix removed, then trailing blanks.
+// Leading blanks and '0' in any mix removed, then trailing blanks. Called
+// TrimZeros by the later modules.
 std::string CutZeros(std::string_view text);
 // Leading '0' characters become blanks; the length stays.
 std::string ZerosToBlanks(std::string_view text);

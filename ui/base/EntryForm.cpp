@@ -84,6 +84,7 @@ EntryFormControls BuildEntryForm(forms::Container& form, std::span<const EntryFo
         edit.SetVisible(f.shown);
         edit.SetEnabled(f.enabled);
         c.edits[k + 1] = &edit;
+        label.SetCompanion(&edit);
 
         if (f.shown && f.note_column != 0) {
             forms::Label& note = form.Add<forms::Label>(std::string(layout.note_name) + std::to_string(i));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/memo.h"

@@ -11,12 +11,15 @@
 // services/common/printhelpers.h).
 #pragma once
 
-#include "platform/forms/form.h"
 #include "platform/print/print_job.h"
 #include "services/common/printing.h"
 #include "services/real48.h"
 
 namespace zido {
+
+namespace forms {
+class Form;
+}  // namespace forms
 
 // The window's controls laid out on the job's current page. The offsets are
 // printer dots, fx and fy the calibration factors (0, 0, 1, 1 uncalibrated).

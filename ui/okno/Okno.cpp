@@ -7,10 +7,10 @@
 
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
-#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/base/StandardDialogs.h"
+#include "ui/base/Look.h"
 #include "ui/soub/Soub.h"
 #include "ui/rol/rol.h"
 #include "ui/rol/rol_internal.h"

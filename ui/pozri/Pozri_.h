@@ -30,6 +30,7 @@
 
 #include "platform/forms/memo.h"
 #include "platform/forms/progress_bar.h"
+#include "platform/forms/string_grid.h"
 #include "services/common/ModuleRegistry.h"
 #include "ui/pozri/Pozri_print.h"
 #include "ui/soub/Soub.h"

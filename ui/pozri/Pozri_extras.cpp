@@ -19,6 +19,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
+#include "ui/base/Look.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/pozri/Pozri_internal.h"

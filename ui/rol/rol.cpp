@@ -6,6 +6,15 @@
 #include <cmath>
 
 #include "platform/forms/application.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/panel.h"
+#include "platform/forms/progress_bar.h"
+#include "platform/forms/scroll_bar.h"
+#include "platform/forms/string_grid.h"
+#include "platform/forms/timer.h"
 #include "services/common/fileops.h"
 #include "services/common/text.h"
 #include "services/common/keyfiles.h"
@@ -14,6 +23,7 @@
 #include "services/common/scramble.h"
 #include "services/common/startup.h"
 #include "services/cp.h"
+#include "ui/base/Look.h"
 #include "ui/rol/rol_internal.h"
 
 namespace zido {

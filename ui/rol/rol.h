@@ -30,24 +30,25 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/edit.h"
 #include "platform/forms/form.h"
-#include "platform/forms/image.h"
-#include "platform/forms/label.h"
-#include "platform/forms/memo.h"
-#include "platform/forms/panel.h"
 #include "platform/forms/popup_menu.h"
-#include "platform/forms/progress_bar.h"
-#include "platform/forms/scroll_bar.h"
-#include "platform/forms/string_grid.h"
-#include "platform/forms/timer.h"
 #include "platform/os/files.h"
 #include "services/common/Handover.h"
-#include "services/real48.h"
-#include "ui/base/Look.h"
 #include "ui/base/StandardDialogs.h"
 
 namespace zido {
+
+namespace forms {
+class Edit;
+class Image;
+class Label;
+class Memo;
+class Panel;
+class ProgressBar;
+class ScrollBar;
+class StringGrid;
+class Timer;
+}  // namespace forms
 
 using forms::Colour;
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "platform/forms/application.h"
+#include "platform/forms/string_grid.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
+#include "ui/base/Look.h"
 #include "ui/base/Manual.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Dotazy_.h"

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/scroll_bar.h"
+#include "platform/forms/string_grid.h"
 #include "platform/os/clock.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"

@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/edit.h"
+#include "platform/forms/label.h"
+#include "platform/forms/scroll_bar.h"
+#include "platform/forms/string_grid.h"
 #include "services/common/keyfiles.h"
 #include "services/common/startup.h"
+#include "ui/base/Look.h"
 #include "ui/rol/rol.h"
 #include "ui/rol/rol_internal.h"
 

@@ -2,6 +2,9 @@
 // text pane: where their files are, and how the mouse moves and sizes them.
 #include <algorithm>
 
+#include "platform/forms/image.h"
+#include "platform/forms/memo.h"
+#include "platform/forms/panel.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"

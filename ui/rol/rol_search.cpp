@@ -1,7 +1,10 @@
 // Text search over the rows of a list window: the search box (F3), the
 // search without diacritics in upper case, and the second pass over the
 // texts without blanks, commas, hyphens and points.
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/label.h"
+#include "platform/forms/string_grid.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/rol/rol.h"

@@ -8,6 +8,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/forms/button.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/string_grid.h"
+#include "platform/forms/timer.h"
 #include "services/common/Error.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"

@@ -44,8 +44,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/forms/button.h"
-#include "platform/os/files.h"
 #include "services/records/RecordFields.h"
 #include "services/records/RecordTable.h"
 #include "services/records/SoubFields.h"
@@ -53,6 +51,10 @@
 #include "ui/rol/rol.h"
 
 namespace zido {
+
+namespace forms {
+class Button;
+}  // namespace forms
 
 // A rectangle of character cells, 1-based, edges included.
 struct CellBounds {

@@ -9,14 +9,15 @@
 #include <cmath>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/timer.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
-#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/Look.h"
 #include "ui/base/Manual.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Dotaz_.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/forms/panel.h"
 #include "platform/print/print_job.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"

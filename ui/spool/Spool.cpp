@@ -7,6 +7,8 @@
 #include <climits>
 #include <ctime>
 
+#include "platform/forms/scroll_bar.h"
+#include "platform/forms/string_grid.h"
 #include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/label.h"
 #include "platform/forms/panel.h"
 #include "platform/forms/tests/rig.h"
 #include "services/cp.h"
-#include "ui/rol/rol.h"
+#include "ui/base/Look.h"
 
 namespace zido {
 namespace {

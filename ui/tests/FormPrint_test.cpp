@@ -11,6 +11,7 @@
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/memo.h"

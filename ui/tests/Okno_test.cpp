@@ -23,7 +23,6 @@
 #include "services/record.h"
 #include "ui/base/Handovers.h"
 #include "ui/base/Manual.h"
-#include "ui/rol/rol.h"
 #include "ui/tests/dialog_fixture.h"
 
 namespace zido {

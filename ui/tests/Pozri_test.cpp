@@ -3,6 +3,7 @@
 // inserting and deleting lines, scrambling, its help and its menu.
 #include <gtest/gtest.h>
 
+#include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/string_grid.h"
 #include "pozri_fixture.h"

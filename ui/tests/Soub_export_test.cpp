@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/forms/panel.h"
 #include "services/records/tests/dbf_reader.h"
 #include "platform/forms/keys.h"
 #include "platform/image/tests/jpeg_maker.h"

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/label.h"
 #include "platform/os/files.h"
 #include "services/common/jobstore.h"
 #include "services/common/numbers.h"

@@ -12,9 +12,9 @@
 #include "platform/forms/tests/rig.h"
 #include "services/common/keyfiles.h"
 #include "services/common/tests/paths_fixture.h"
+#include "ui/base/Look.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/tests/dialog_support.h"
-#include "ui/rol/rol.h"
 
 namespace zido::testing {
 

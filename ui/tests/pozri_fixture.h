@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/forms/tests/rig.h"
-#include "services/common/Error.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
@@ -21,8 +20,8 @@
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/Look.h"
 #include "ui/pozri/Pozri_.h"
-#include "ui/dialogs/Vyber_.h"
 #include "ui/tests/dialog_support.h"
 #include "ui/rol/rol.h"
 

@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "platform/forms/image.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/label.h"
 #include "platform/image/image.h"

@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/edit.h"
+#include "platform/forms/label.h"
+#include "platform/forms/panel.h"
+#include "platform/forms/scroll_bar.h"
+#include "platform/forms/string_grid.h"
 #include "platform/forms/tests/rig.h"
 #include "services/common/keyfiles.h"
 #include "services/common/tests/paths_fixture.h"
+#include "ui/base/Look.h"
 #include "ui/rol/rol.h"
 
 namespace zido::testing {

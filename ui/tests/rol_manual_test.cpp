@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/memo.h"
 #include "rol_list.h"
 #include "services/common/paths.h"
 #include "services/common/tests/readonly_folder.h"

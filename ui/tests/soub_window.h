@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/string_grid.h"
 #include "platform/forms/tests/rig.h"
-#include "platform/os/files.h"
 #include "services/common/Error.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -25,6 +25,7 @@
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
+#include "ui/base/Look.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/soub/Soub.h"
 

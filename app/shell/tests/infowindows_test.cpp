@@ -140,6 +140,38 @@ TEST_F(InfoWindows, PrintGivesTheMemoLinesAsAReportOf132) {
     }
 }
 
+// Esc closes each window, whichever of its controls has the focus: the
+// links window shown modally, the two information windows shown over the
+// menu without waiting (the menu stays).
+TEST_F(InfoWindows, EscClosesEveryInformationWindow) {
+    rig.script.Click("ColorButton5").Key(kVkEscape);
+    BrowserRecorder browser;
+    EXPECT_EQ(finfo_odkazy().ShowModal(), ModalResult::kCancel);
+    EXPECT_EQ(browser.opened.size(), 1u);
+    Form menu("fMenu");
+    menu.SetBounds(0, 0, 400, 200);
+    InfoTextWindow* windows[] = {&fmzinfo2026(), &fmzinfoJMHZ()};
+    for (InfoTextWindow* window : windows) {
+        rig.script
+            .Then([window] {
+                window->Show();
+                window->Memo2.SetFocus();
+            })
+            .Then([&, window] {
+                EXPECT_TRUE(window->Visible());
+                EXPECT_EQ(rig.app.ActiveForm(), window);
+            })
+            .Key(kVkEscape)
+            .Then([&, window] {
+                EXPECT_FALSE(window->Visible()) << window->Name();
+                EXPECT_EQ(rig.app.ActiveForm(), &menu);
+            });
+    }
+    rig.script.Key(kVkEscape).CloseWindow();
+    menu.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+}
+
 TEST_F(InfoWindows, TheMenuReachesTheWindowsThroughItsHandOvers) {
     ScopedModules keep;
     ClearModules();

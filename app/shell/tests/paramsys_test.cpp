@@ -177,6 +177,33 @@ TEST_F(SystemParameters, ShowsWhatIsStored) {
     Use();
 }
 
+// Every field stands on the row of its caption, also the page length and
+// the VAT-by-company switch, whose captions fall just past a row of cells.
+TEST_F(SystemParameters, EveryFieldStandsOnTheRowOfItsCaption) {
+    JobSet("LIMRAD", "60");
+    JobSet("FMA343", "A");
+    rig_.script
+        .Then([&] {
+            const FormPlacement place = rig_.app.PlacementOf(fParSys());
+            for (int field = 1; field <= kSystemParameterFields; ++field)
+                EXPECT_EQ(place.CellsOf(*fParSys().FieldLabel(field)).row,
+                          place.CellsOf(*fParSys().FieldEdit(field)).row)
+                    << field;
+            const struct {
+                std::string caption, value;
+            } shown[] = {{"Délka stránky řádků "_cp, "60 "}, {"DPH účtovat dle údajů o firmě "_cp, "A"}};
+            for (const auto& s : shown) {
+                const std::optional<Cell> at = rig_.script.Find(s.caption);
+                ASSERT_TRUE(at) << s.value;
+                const std::string row = rig_.script.Row(at->row);
+                EXPECT_NE(row.find(s.value, static_cast<std::size_t>(at->col) + s.caption.size()), std::string::npos)
+                    << row;
+            }
+        })
+        .Key(kVkEscape);
+    Use();
+}
+
 TEST_F(SystemParameters, SettingsInForceAtOnce) {
     StationSettings before = Settings();
     Person({{1, "Kč"_cp}, {2, "EUR"}, {3, "25.5"}, {4, "21"}, {5, "12"}, {6, "10"}, {7, "0"}, {8, "5"}, {16, "a"},

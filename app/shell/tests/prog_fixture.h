@@ -14,11 +14,13 @@
 #include "platform/forms/script_front_end.h"
 #include "platform/os/clock.h"
 #include "services/common/protocol.h"
+#include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 #include "services/common/ModuleRegistry.h"
 #include "app/shell/Prog.h"
 #include "services/common/ProcessingStage.h"
+#include "ui/base/Look.h"
 #include "ui/rol/rol.h"
 #include "ui/tests/rol_list.h"
 

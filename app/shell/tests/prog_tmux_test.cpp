@@ -46,6 +46,56 @@ TEST(ProgramInTerminal, ShowsTheMenuEndsWithEscAndLogsStartAndEnd) {
 #endif
 }
 
+#ifdef ZIDO_PROGRAM
+// Starts the program in an empty working folder of the session.
+void StartInEmptyFolder(TmuxSession& tmux, const std::string& program) {
+    std::filesystem::create_directories(tmux.Folder() / "work");
+    tmux.Start(program, tmux.Folder() / "work");
+}
+#endif
+
+// The menu in terminals of several sizes: the window follows the terminal,
+// the period and the captions show whole, and on a small terminal the
+// buttons scroll with the focus.
+TEST(ProgramInTerminal, TheMenuFollowsTheTerminalsSize) {
+#ifndef ZIDO_PROGRAM
+    GTEST_SKIP() << "the program is not built with the tests";
+#else
+    if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
+    TmuxSession tmux;
+    StartInEmptyFolder(tmux, ZIDO_PROGRAM);
+    const std::string period = "Nastaven\xC3\xA9 obdob\xC3\xAD : 01/";
+    const std::string closing = "[P\xC5\x99" "enos mezd do n\xC3\xA1rustu]";
+    const std::string savings = "[V\xC3\xBDstup pro spo\xC5\x99" "en\xC3\xAD]";
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(period) != std::string::npos; })) << tmux.Screen();
+    const auto resize = [&](int cols, int rows) {
+        tmux_testing::Run(tmux.Tmux("resize-window -t demo -x " + std::to_string(cols) + " -y " + std::to_string(rows)));
+    };
+    // The window's bottom frame, as wide as the terminal.
+    const auto frame = [](int cols) { return "+" + std::string(static_cast<std::size_t>(cols - 2), '-') + "+"; };
+    resize(142, 40);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string screen = tmux.Screen();
+        return screen.find(closing) != std::string::npos && screen.find(savings) != std::string::npos &&
+               screen.find(period) != std::string::npos && screen.find(frame(142)) != std::string::npos;
+    })) << tmux.Screen();
+    resize(80, 24);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string screen = tmux.Screen();
+        return screen.find(closing) != std::string::npos && screen.find(savings) == std::string::npos &&
+               screen.find(period) != std::string::npos && screen.find(frame(80) + "\n") != std::string::npos;
+    })) << tmux.Screen();
+    // Up from the first button goes around to the last one, which scrolls in.
+    for (int i = 0; i < 6; ++i) tmux.Keys("Up");
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string screen = tmux.Screen();
+        return screen.find(savings) != std::string::npos && screen.find(period) != std::string::npos;
+    })) << tmux.Screen();
+    tmux.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().empty(); })) << tmux.Screen();
+#endif
+}
+
 // A command built into the program, tried as a user would: a click on
 // "Parametry" opens the payroll parameters, a typed answer is kept, Esc
 // stores the form and returns to the menu, Esc ends the program, and the

@@ -288,5 +288,19 @@ TEST(MouseDispatch, APopupMenuSeparatorIsALineNoneCanChoose) {
     }
 }
 
+// A new screen size reaches every shown window that asks for it, the
+// window below the one on top too; a closed window hears nothing.
+TEST(ScreenDispatch, EveryShownWindowHearsOfANewScreenSize) {
+    Rig rig;
+    Window below, top;
+    std::vector<std::string> heard;
+    below.form.OnScreenResize([&] { heard.push_back("below " + std::to_string(rig.app.Screen().cols)); });
+    top.form.OnScreenResize([&] { heard.push_back("top " + std::to_string(rig.app.Screen().cols)); });
+    rig.script.Then([&] { top.form.Show(); }).Resize({80, 24}).Key(kVkEscape).Resize({60, 20}).Key(kVkEscape);
+    below.form.ShowModal();
+    EXPECT_EQ(heard, (std::vector<std::string>{"below 80", "top 80", "below 60"}));
+    EXPECT_TRUE(rig.script.Finished());
+}
+
 }  // namespace
 }  // namespace zido::forms

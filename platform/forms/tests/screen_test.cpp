@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
@@ -41,6 +42,68 @@ TEST(Screen, WindowControlsAndCursorStandInTheirCells) {
         .Key(kVkEnd)
         .Then([&] { EXPECT_EQ(rig.script.StyleAt({19, 3}).background, kWindowColour); })
         .CloseWindow();
+    form.ShowModal();
+}
+
+// A caption a few pixels below its field, where a row of cells ends
+// between the two: with its field as companion the caption stands on the
+// field's row; without one it falls on the next row.
+TEST(Screen, ALabelStandsOnTheRowOfItsField) {
+    Rig rig;
+    Form form("fOkno");
+    form.SetBounds(0, 0, 400, 300);
+    Edit& edit = form.Add<Edit>("eDelka");
+    edit.SetBounds(64, 134, 40, 18);
+    edit.SetText("64");
+    auto label = [&form](const char* name, std::string caption, int left) -> Label& {
+        Label& l = form.Add<Label>(name);
+        l.SetCaption(std::move(caption));
+        l.SetBounds(left, 136, 48, 18);
+        return l;
+    };
+    Label& caption = label("lDelka", "Délka"_cp, 8);
+    Label& loose = label("lVolny", "Volny", 120);
+    caption.SetCompanion(&edit);
+    rig.script.Then([&] {
+        const FormPlacement place = rig.app.PlacementOf(form);
+        EXPECT_EQ(place.CellsOf(caption).row, place.CellsOf(edit).row);
+        EXPECT_EQ(place.CellsOf(loose).row, place.CellsOf(edit).row + 1);
+        EXPECT_EQ(rig.script.Row(place.CellsOf(edit).row).substr(1, 13), " Délka  64   "_cp);
+    });
+    rig.script.CloseWindow();
+    form.ShowModal();
+}
+
+// A button two rows high or more shows a caption wider than it on lines
+// broken at blanks; a one-row button keeps one line, cut at its edge.
+TEST(Screen, AHighButtonShowsALongCaptionOnItsRows) {
+    const struct {
+        const char* caption;
+        int cols;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Tisky", 20, {"[Tisky]"}},
+        {"Obnova dat jen pro JMHZ", 14, {"[Obnova dat", "jen pro JMHZ]"}},
+        {"Obnova  dat", 8, {"[Obnova", "dat]"}},
+        {"Nadpisovatelnost", 8, {"[Nadpiso", "vatelnos", "t]"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ButtonFace(c.caption, c.cols), c.lines) << c.caption;
+
+    Rig rig;
+    Form form("fTlacitka");
+    form.SetBounds(0, 0, 200, 150);
+    Button& high = form.Add<Button>("bVysoke");
+    high.SetCaption("Obnova dat jen pro JMHZ");
+    high.SetBounds(0, 0, 14 * kCellWidth, 2 * kCellHeight);
+    Button& low = form.Add<Button>("bNizke");
+    low.SetCaption("Obnova dat jen pro JMHZ");
+    low.SetBounds(0, 3 * kCellHeight, 14 * kCellWidth, kCellHeight);
+    rig.script.Then([&] {
+        EXPECT_EQ(rig.script.Row(1).substr(1, 14), " [Obnova dat  ");
+        EXPECT_EQ(rig.script.Row(2).substr(1, 14), "jen pro JMHZ] ");
+        EXPECT_EQ(rig.script.Row(4).substr(1, 14), "[Obnova dat je");
+    });
+    rig.script.CloseWindow();
     form.ShowModal();
 }
 

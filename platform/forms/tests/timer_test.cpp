@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/timer.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 #include "rig.h"
 
 namespace zido::forms {
@@ -161,6 +162,37 @@ TEST(Timers, HandlersMayStopOrDestroyOtherTimers) {
     form.ShowModal();
     EXPECT_EQ(first_fired, 1);
     EXPECT_EQ(doomed_fired, 0);
+}
+
+// Keys that are already waiting go before a timer that fell due while the
+// keys before them were handled: a field that selects its text a moment after
+// it gets the focus keeps what is typed (or pasted) faster than that moment.
+TEST(Timers, WaitingKeysGoBeforeATimerThatFellDue) {
+    Rig rig;
+    Form form("fHost");
+    form.SetBounds(0, 0, 600, 400);
+    Edit& edit = form.Add<Edit>("eField");
+    Timer select(form);
+    select.SetInterval(10);
+    select.OnTimer([&] {
+        select.Stop();
+        edit.SelectAll();
+    });
+    form.OnShow([&] { select.Start(); });
+    // Each key takes longer to handle than the timer's moment.
+    edit.OnKeyPress([&](char&) { rig.clock.Advance(25); });
+    form.SetKeyPreview(true);
+    form.OnKeyDown([&](int& key, ShiftState) {
+        if (key == kVkEscape) form.Close();
+    });
+    rig.script.Type("Novak Jan").Key(kVkEscape);
+    form.ShowModal();
+    EXPECT_EQ(edit.Text(), "Novak Jan");
+    // With nothing waiting the timer fires: the text is selected.
+    select.Start();
+    rig.script.Wait(20).Type("X").Key(kVkEscape);
+    form.ShowModal();
+    EXPECT_EQ(edit.Text(), "X");
 }
 
 }  // namespace

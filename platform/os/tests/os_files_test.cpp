@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +109,117 @@ TEST_F(OsFiles, OrdinaryOpensShareButKeepAnExclusiveOpenerOut) {
     EXPECT_EQ(two.Open(P("a.dta"), OpenMode::Read), kErrNone);
     EXPECT_EQ(OpenInChild(P("a.dta"), OpenMode::ReadWrite, Sharing::DenyNone), kErrNone);
     EXPECT_EQ(OpenInChild(P("a.dta"), OpenMode::ReadWrite, Sharing::Exclusive), kErrSharingViolation);
+}
+
+// A kept file claims the file only during a use: between uses every other
+// opener, an erase and a rename pass, and the next use finds the file that
+// the path names then.
+TEST_F(OsFiles, AKeptFileIsExclusiveOnlyDuringAUse) {
+    Put("FOT.tab", "one");
+    KeptFile kept;
+    ASSERT_EQ(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrNone);
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::Read, Sharing::DenyNone), kErrSharingViolation);
+    // A second use in this process is a second opener.
+    EXPECT_EQ(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrSharingViolation);
+    ASSERT_EQ(kept.EndUse(), kErrNone);
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrNone);
+
+    // Another opener holding the file keeps the next use out, and the file
+    // stays open for the use after.
+    {
+        File other;
+        ASSERT_EQ(other.Open(P("FOT.tab"), OpenMode::Read), kErrNone);
+        EXPECT_EQ(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrSharingViolation);
+        EXPECT_FALSE(kept.InUse());
+    }
+    auto content = [&kept] {
+        char buf[16] = {};
+        std::size_t got = 0;
+        EXPECT_EQ(kept.file().ReadAt(0, buf, sizeof buf, got), kErrNone);
+        return std::string(buf, got);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> meanwhile;
+        int want;
+        std::string content;
+    } steps[] = {
+        {"written in place", [&] { Put("FOT.tab", "two!"); }, kErrNone, "two!"},
+        {"replaced", [&] { ASSERT_EQ(WriteFileReplacing(P("FOT.tab"), "three"), kErrNone); }, kErrNone, "three"},
+        {"renamed away", [&] { ASSERT_EQ(RenameFile(P("FOT.tab"), P("OLD.tab")), kErrNone); }, kErrFileNotFound, ""},
+        {"made again", [&] { Put("FOT.tab", "four"); }, kErrNone, "four"},
+        {"erased", [&] { ASSERT_EQ(RemoveFile(P("FOT.tab")), kErrNone); }, kErrFileNotFound, ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.meanwhile();
+        ASSERT_EQ(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), s.want);
+        if (s.want != kErrNone) continue;
+        EXPECT_EQ(kept.size(), static_cast<std::int64_t>(s.content.size()));
+        EXPECT_EQ(content(), s.content);
+        ASSERT_EQ(kept.file().WriteAt(0, "W", 1), kErrNone);
+        ASSERT_EQ(kept.EndUse(), kErrNone);
+        EXPECT_EQ(Get("FOT.tab"), "W" + s.content.substr(1));
+    }
+    EXPECT_EQ(Get("OLD.tab"), "Whree");  // the file moved away was not written after
+    ASSERT_EQ(kept.Use(P("FOT.tab"), OpenMode::CreateNew, Sharing::Exclusive), kErrNone);
+    EXPECT_EQ(kept.size(), 0);
+    EXPECT_EQ(kept.Close(), kErrNone);
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrNone);
+}
+
+// A process made by fork uses a kept file of its own, so that its parent's
+// use still keeps it out; a process killed during its use holds nothing.
+TEST_F(OsFiles, AKeptFileIsNeverSharedWithAForkedOrKilledProcess) {
+    Put("FOT.tab", "table");
+    KeptFile kept;
+    ASSERT_EQ(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrNone);
+    ASSERT_EQ(kept.EndUse(), kErrNone);
+    auto in_child = [&](auto body) {
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(body());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    // The parent begins a use after the fork, while the child waits; then
+    // the child tries its own.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        char c;
+        if (::read(go[0], &c, 1) != 1) ::_exit(100);
+        ::_exit(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive));
+    }
+    ASSERT_EQ(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrNone);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(go[0]);
+    ::close(go[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kErrSharingViolation) << status;
+    // Forked during the use: the child's copy is not in use for it.
+    status = in_child([&] { return kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive); });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kErrSharingViolation) << status;
+    ASSERT_EQ(kept.EndUse(), kErrNone);
+
+    // The child's use ends with the child, however it ends; the parent's
+    // claim is never let go by a child.
+    status = in_child([&] {
+        if (kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive) != kErrNone) return 1;
+        ::raise(SIGKILL);
+        return 2;
+    });
+    EXPECT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_EQ(kept.Use(P("FOT.tab"), OpenMode::ReadWrite, Sharing::Exclusive), kErrNone);
+    status = in_child([&] {
+        return kept.EndUse();  // in the child: lets go of nothing of the parent's
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kErrNone) << status;
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::Read, Sharing::DenyNone), kErrSharingViolation);
+    ASSERT_EQ(kept.EndUse(), kErrNone);
+    EXPECT_EQ(OpenInChild(P("FOT.tab"), OpenMode::Read, Sharing::DenyNone), kErrNone);
 }
 
 TEST_F(OsFiles, RecordsReadAndWriteByNumber) {

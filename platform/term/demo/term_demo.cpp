@@ -12,6 +12,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/message_box.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/os/clock.h"
+#include "services/scope_exit.h"
 
 using namespace zido;
 
@@ -98,6 +99,34 @@ TEST(Dates, Conversions) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.fn(c.in), c.want) << c.name << "('" << c.in << "')";
     EXPECT_EQ(YymmddToIso("250201", "/"), "2025/02/01");
+}
+
+// The shared table of month lengths: the modules set its February for
+// their year; the date routines count by each date's own year and leave the
+// table as the modules set it.
+TEST(Dates, TheSharedMonthTable) {
+    ScopeExit restore([] { MonthDays().SetFebruary(kMonthLengths[1]); });
+    tMonthDays& table = MonthDays();
+    for (int month = 1; month <= 12; ++month) EXPECT_EQ(table[month], kMonthLengths[month - 1]) << month;
+    EXPECT_EQ(table[0], 0);
+    EXPECT_EQ(table[13], 0);
+    const struct {
+        long year;
+        int february;
+    } years[] = {{2024, 29}, {2023, 28}, {24, 29}, {2000, 29}, {1901, 28}};
+    for (const auto& y : years) {
+        table.SetFebruaryFor(y.year);
+        EXPECT_EQ(MonthDays()[2], y.february) << y.year;
+    }
+    table.SetFebruary(29);
+    EXPECT_EQ(DateToDays("01032023") - DateToDays("28022023"), 1);
+    EXPECT_EQ(AddDays("28022023", 1), "01032023");
+    EXPECT_EQ(MonthDays()[2], 29);
+    table.SetFebruary(28);
+    EXPECT_EQ(DaysToDate(DateToDays("29022024")), "290224");
+    EXPECT_EQ(MonthDays()[2], 28);
+    table.SetFebruary(31);
+    EXPECT_EQ(table[2], 29);
 }
 
 TEST(Dates, DateInvalidAndTheErrorFlag) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "services/common/locks.h"
+#include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 
 using namespace zido;

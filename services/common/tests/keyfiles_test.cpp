@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 
 #include "services/common/ModuleRegistry.h"
+#include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 

@@ -257,6 +257,40 @@ TEST_F(Locks, TheFirstUseClearsTheOwnUserCodesLeftovers) {
     EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R", "MZ.PAR      |02  |R"}));
 }
 
+// The table stays open from one operation to the next, yet each operation
+// works on the table the folder holds then: one that another station put in
+// its place, or one made anew after the table was erased; never on the file
+// that was replaced.
+TEST_F(Locks, EachOperationUsesTheTableTheFolderHoldsNow) {
+    os::File other = Working("02");
+    const std::filesystem::path table = dir_ / "data" / "FOT.tab";
+    auto put_in_place = [&](std::vector<tLockEntry> entries) {
+        entries.resize(kLockEntries, Free());
+        ASSERT_EQ(os::WriteFileReplacing(table.string(),
+                                         std::string_view(reinterpret_cast<const char*>(entries.data()),
+                                                          entries.size() * sizeof(tLockEntry))),
+                  0);
+    };
+    ASSERT_EQ(LockDataFile(Path("A.DTA"), "R"), LockResult::Granted);
+    std::filesystem::create_hard_link(table, dir_ / "data" / "FOT.old");
+    put_in_place({Entry("A.DTA", "01  ", "R"), Entry("B.DTA", "02  ", "W")});
+    EXPECT_EQ(WhoHoldsFile(Path("B.DTA")), "W 02 " + std::string(24, ' '));
+    {
+        ScopedWaitRecorder waits;
+        waits.OnWait([&] { put_in_place({Entry("A.DTA", "01  ", "R")}); });  // the other station unlocks
+        EXPECT_EQ(LockDataFile(Path("B.DTA"), "R"), LockResult::Granted);
+        EXPECT_EQ(waits.shown().size(), 1u);
+    }
+    EXPECT_EQ(Used(), (std::vector<std::string>{"A.DTA       |01  |R", "B.DTA       |01  |R"}));
+    const std::string old = Read("data/FOT.old");
+    EXPECT_NE(old.find("A.DTA"), std::string::npos);
+    EXPECT_EQ(old.find("B.DTA"), std::string::npos);
+
+    std::filesystem::remove(table);
+    EXPECT_EQ(LockDataFile(Path("C.DTA"), "W"), LockResult::Granted);
+    EXPECT_EQ(Used(), (std::vector<std::string>{"C.DTA       |01  |W"}));
+}
+
 TEST_F(Locks, ClearStaleLocksAtStartKeepsWhatThisStationHolds) {
     Seed({Entry("A.DTA", "01  ", "W"), Entry("B.DTA", "01  ", "R")});
     ClearStaleLocks(data_);

@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "services/common/message_capture.h"
-#include "services/common/startup.h"
+
+namespace zido {
+class ScopedSettings;
+}
 
 namespace zido::testing {
 
@@ -48,10 +51,12 @@ protected:
 // test took is given back at its end.
 class DataFolderTest : public WorkFolderTest {
 protected:
+    DataFolderTest();
+    ~DataFolderTest() override;
     void SetUp() override;
     void TearDown() override;
 
-    std::optional<ScopedSettings> settings_;
+    std::unique_ptr<ScopedSettings> settings_;
 };
 
 }  // namespace zido::testing

@@ -104,6 +104,33 @@ TEST_F(Protocol, DamagedEndsLoseNothing) {
     EXPECT_EQ(Lines().back(), "27.08.26 14:05:33 12 01 B");
 }
 
+// The protocol stays open from one line to the next, yet every line goes
+// into the protocol the data folder holds then: a new one after the old was
+// moved away, one put in its place (a restore), one made after an erase.
+TEST_F(Protocol, EachLineGoesIntoTheProtocolTheFolderHoldsNow) {
+    const std::filesystem::path data = dir_ / "data";
+    WriteProtocol("A");
+    std::filesystem::rename(data / "PROTOKOL.PRT", data / "PROTOKOL.OLD");
+    WriteProtocol("B");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"27.08.26 14:05:33 12 01  Prázdný protokol"_cp,
+                                                 "27.08.26 14:05:33 12 01 B"}));
+    EXPECT_EQ(Read("data/PROTOKOL.OLD").size(), 160u);
+
+    const std::string restored = Read("data/PROTOKOL.PRT").substr(0, 80);
+    Write("data/PROTOKOL.NEW", restored);
+    std::filesystem::rename(data / "PROTOKOL.NEW", data / "PROTOKOL.PRT");
+    WriteProtocol("C");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"27.08.26 14:05:33 12 01  Prázdný protokol"_cp,
+                                                 "27.08.26 14:05:33 12 01 C"}));
+
+    std::filesystem::remove(data / "PROTOKOL.PRT");
+    WriteProtocol("D");
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines().back(), "27.08.26 14:05:33 12 01 D");
+    EXPECT_EQ(Read("data/PROTOKOL.OLD").size(), 160u);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
 TEST_F(Protocol, AProtocolThatCannotBeOpenedIsReported) {
     Write("data.adr", ProgramFolder("chybi") + "\r\n");
     ResetFolderCaches();

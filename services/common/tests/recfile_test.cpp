@@ -11,7 +11,6 @@
 #include "services/common/Error.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
-#include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"

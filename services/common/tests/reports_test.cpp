@@ -28,11 +28,11 @@ protected:
         StationSettings s;
         s.UserCode = "01";
         s.HeaderName = "Firma Novák s.r.o.      "_cp;
+        s.MONPAR = "FIRMA NOVÁK S.R.O.      "_cp;
         settings_.emplace(s);
     }
     void TearDown() override {
-        OpenReport("*zbytek", 1);  // drops a report a failed test left open
-        CloseReport();
+        CloseReport();  // closes a report a failed test left open
         SetScrambleSwitch(false);
         SetScrambleKey("");
         settings_.reset();
@@ -170,8 +170,9 @@ TEST_F(Reports, PageHeaderIsAFormFeedAnEmptyLineAndTheTitle) {
     ReportLine("obsah");
     ReportPageHeader(12, HeaderDate::kBlank);
     CloseReport();
-    const std::string title1 = "Firma Novák s.r.o.      "_cp + std::string(81, ' ') + "D:27.08.26 L:   1";
-    const std::string title12 = "Firma Novák s.r.o.      "_cp + std::string(81, ' ') + "D: 27.08.26 L:  12";
+    // The station's report heading, not the customer name in mixed case.
+    const std::string title1 = "FIRMA NOVÁK S.R.O.      "_cp + std::string(81, ' ') + "D:27.08.26 L:   1";
+    const std::string title12 = "FIRMA NOVÁK S.R.O.      "_cp + std::string(81, ' ') + "D: 27.08.26 L:  12";
     EXPECT_EQ(ReportTitleLine(1), title1);
     EXPECT_EQ(ReportTitleLine(12, HeaderDate::kBlank), title12);
     auto line = [](std::string text) { return text + std::string(132 - text.size(), ' ') + "\r\n"; };
@@ -198,23 +199,47 @@ TEST_F(Reports, ScrambledLinesArePaddedFirstAndKeepTheWidth) {
     EXPECT_EQ(Read("XLS/GDPR.CSV"), "Dvořák;1\r\n"_cp);  // the copy is never scrambled
 }
 
-// The files take their place only when the report is closed: until then,
-// and when the action writing it fails, the earlier report stays whole.
-TEST_F(Reports, AnUnfinishedReportNeverReplacesTheEarlierOne) {
+// The files take their place when the report is closed: until then the
+// earlier report of the name stays whole. A report left open is closed by
+// the next OpenReport and keeps what it wrote.
+TEST_F(Reports, AReportLeftOpenIsClosedByTheNextOneAndKept) {
     Write("MZ38.TXT", "stara\r\n");
     Write("XLS/MZ38.CSV", "stara\r\n");
     OpenReport("MZ38", 6);
     ReportLine("nova");
     ReportCsvLine("nova");
     EXPECT_EQ(Read("MZ38.TXT"), "stara\r\n");
-    // The action ends on an error before CloseReport; the next report of the
-    // program drops the unfinished one.
+    OpenReport("*JINA", 6);
+    EXPECT_EQ(Read("MZ38.TXT"), "nova  \r\n");
+    EXPECT_EQ(Read("XLS/MZ38.CSV"), "nova\r\n");
+    ReportLine("jina");
+    CloseReport();
+    EXPECT_EQ(ReportLineCount(), 1);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"JINA.TXT", "MZ38.TXT", "XLS/MZ38.CSV"}));
+    // The same name again: the first report is closed, the second replaces it.
+    OpenReport("MZ38", 6);
+    ReportLine("prvni");
+    OpenReport("MZ38", 6);
+    EXPECT_EQ(Read("MZ38.TXT"), "prvni \r\n");
+    ReportLine("druha");
+    CloseReport();
+    EXPECT_EQ(Read("MZ38.TXT"), "druha \r\n");
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// A report whose writing failed is dropped at once: the next report has
+// nothing to close and the earlier file of the name stays whole.
+TEST_F(Reports, AFailedReportNeverReplacesTheEarlierOne) {
+    Write("MZ38.TXT", "stara\r\n");
+    Write("XLS", "soubor");  // the copy cannot be made
+    OpenReport("MZ38", 6);
+    ReportLine("nova");
+    EXPECT_THROW(ReportCsvLine("nova"), ActionFailed);
     OpenReport("*JINA", 6);
     ReportLine("jina");
     CloseReport();
     EXPECT_EQ(Read("MZ38.TXT"), "stara\r\n");
-    EXPECT_EQ(Read("XLS/MZ38.CSV"), "stara\r\n");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"JINA.TXT", "MZ38.TXT", "XLS/MZ38.CSV"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"JINA.TXT", "MZ38.TXT", "XLS"}));
 }
 
 TEST_F(Reports, AReportThatCannotBeCreatedIsReportedAndWritesFail) {

@@ -94,7 +94,8 @@ TEST_F(Startup, SettingsFromKeyFilesAndTheDataFolderCopy) {
     Write("sys.par", "stredniky : Ano\r\n");
     Write("arj.par", "arj64EXE : A\r\n");
     Write("par/okna2.par", "CencTisk : A\r\n");
-    StationCopy({{"POCITAC", "12"}, {"TAB", "5"}, {"OB_PORT", "2"}, {"NovyList", "A"}, {"FMA343", "a"}});
+    StationCopy({{"POCITAC", "12"}, {"TAB", "5"}, {"OB_PORT", "2"}, {"NovyList", "A"}, {"FMA343", "a"},
+                 {"ZAK1", "Mzdy Brn"}, {"ZAK2", "o"}});
     StartSharedServices();
     const StationSettings& s = Settings();
     EXPECT_EQ(s.LockServerAddress, "127.0.0.1");
@@ -110,6 +111,8 @@ TEST_F(Startup, SettingsFromKeyFilesAndTheDataFolderCopy) {
     EXPECT_EQ(s.CashDrawerPort, 2);
     EXPECT_EQ(s.StationText, "12");
     EXPECT_EQ(s.StationNumber, 12);
+    EXPECT_EQ(s.HeaderName, "Mzdy Brno               ");
+    EXPECT_EQ(s.MONPAR, "MZDY BRNO               ");
     EXPECT_EQ(s.PrinterDpiX, 300);
     EXPECT_FALSE(s.NoLocking);
     // Every later JobGet reads the file.

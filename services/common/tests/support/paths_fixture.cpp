@@ -15,6 +15,7 @@
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/paths.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 
 namespace zido::testing {
@@ -74,6 +75,9 @@ std::string WorkFolderTest::ProgramFolder(const std::filesystem::path& rel) cons
     return s;
 }
 
+DataFolderTest::DataFolderTest() = default;
+DataFolderTest::~DataFolderTest() = default;
+
 void DataFolderTest::SetUp() {
     WorkFolderTest::SetUp();
     std::filesystem::create_directories(dir_ / "data");
@@ -82,7 +86,7 @@ void DataFolderTest::SetUp() {
     s.UserCode = "01";
     s.StationText = "12";
     s.WorkFolder = UpperCz(ProgramFolder());
-    settings_.emplace(s);
+    settings_ = std::make_unique<ScopedSettings>(s);
 }
 
 void DataFolderTest::TearDown() {
