@@ -251,8 +251,14 @@ void TfMzFma::KeyF5(int) {
         data.osszDistrict = Fit(DialogResults(10), 3);
         const std::string path = DataPath(kFirmReportFile);
         {
+            // Record 1 is written; records after it (a file of more than one)
+            // stay as they are.
             ScopedDataLock lock(path, "W");
-            const int rc = WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&data), sizeof data));
+            std::string bytes;
+            if (FileSizeRetry(path) > 0 && ReadWholeFile(path, bytes, 1 << 20) != 0) bytes.clear();
+            if (bytes.size() < sizeof data) bytes.resize(sizeof data);
+            std::memcpy(bytes.data(), &data, sizeof data);
+            const int rc = WriteWholeFile(path, bytes);
             if (rc != 0) ShowMessage(RecordFileError(" zápis do souboru: "_cp, path, rc));
         }
         FirmReportData = data;
