@@ -184,6 +184,27 @@ TEST_F(Calendar, TwoStationsEachChangeADayAndBothChangesSurvive) {
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(Calendar, TheSaveWaitsWhileAnotherStationWritesAndKeepsItsDay) {
+    tHolidayCalendar mine = Fresh();
+    mine.Toggle(DateToDays("14052026"));
+    OtherStationHolds("KALENDAR.DTA", 'W');
+    bool written = false;
+    waits_.OnWait([&] {
+        if (written) return;
+        written = true;
+        // The other station writes its day and lets go of the file.
+        tHolidayCalendar other = Fresh();
+        other.SetBit(DateToDays("15052026"));
+        Write("data/KALENDAR.DTA", other.FileBytes());
+        OtherStationEnds();
+    });
+    EXPECT_EQ(mine.Save(Path()), 0);
+    EXPECT_TRUE(written);
+    const tHolidayCalendar later = Fresh();
+    EXPECT_TRUE(later.IfBit(DateToDays("14052026")));
+    EXPECT_TRUE(later.IfBit(DateToDays("15052026")));
+}
+
 // ---- the window ----
 
 class CalendarWindow : public Calendar {
