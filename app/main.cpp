@@ -27,7 +27,9 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
+#include "registers/Kalendar.h"
 #include "registers/Lookups.h"
+#include "registers/MzFma.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -42,6 +44,8 @@ void RegisterBuiltModules() {
     zido::InstallHelp();
     zido::InstallCalculator();
     zido::InstallDateCalculator();
+    zido::InstallCalendar();
+    zido::InstallCompany();
     zido::InstallViewerExtras();
     zido::InstallStampAndReceipt();
     zido::InstallSystemParameters();

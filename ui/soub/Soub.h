@@ -128,9 +128,9 @@ public:
     }
     std::span<char> RecordBuffer() const { return record_; }
     // The texts of the record buffer's fields as the columns show them, in
-    // the order of the descriptors; the text of the field with that caption
-    // (empty when there is none). Callers that read a module's record by its
-    // captions use these.
+    // the order of the descriptors; the text of the field with that caption,
+    // blanks around it not counted (empty when there is none). Callers that
+    // read a module's record by its captions use these.
     std::vector<std::string> RecordFieldTexts() const;
     std::string RecordFieldText(std::string_view caption) const;
     std::span<char> DisplayBuffer() const { return display_; }
