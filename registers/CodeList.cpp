@@ -328,8 +328,11 @@ int TfCodeList::MoveDownSorted(int n) {
 std::vector<std::string> TfCodeList::ListingHeading() {
     std::string heading;
     for (const RecordField& f : decl_.fields) {
-        std::string caption(f.caption.substr(0, static_cast<std::size_t>(f.Width())));
-        caption.resize(static_cast<std::size_t>(f.Width()), ' ');
+        // A number is as wide as its mask without the type letter.
+        const auto width = static_cast<std::size_t>(
+            IsTextType(f.Type()) ? f.Width() : std::max<int>(f.Width(), static_cast<int>(f.mask.size()) - 1));
+        std::string caption(f.caption.substr(0, width));
+        caption.resize(width, ' ');
         heading += caption + ' ';
     }
     heading = heading.substr(0, 132);
@@ -396,7 +399,8 @@ Result<std::string> PackRecordTexts(std::span<const RecordField> fields, const s
     for (const RecordField& f : fields) soub.push_back(MakeSoubField(f));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string text = texts[i];
-        if (static_cast<int>(text.size()) > fields[i].Width() || !FormatFieldText(soub[i], text))
+        const bool tooLong = IsTextType(fields[i].Type()) && static_cast<int>(text.size()) > fields[i].Width();
+        if (tooLong || !FormatFieldText(soub[i], text))
             return Status::Failed("pole " + std::to_string(i + 1) + " \"" + texts[i] + "\"");
         soub[i].Value = text;
     }
@@ -439,9 +443,12 @@ bool DeliverCodeList(const CodeListDeclaration& declaration) {
     const std::string target = HostPath(DataPath(declaration.file));
     if (os::Exists(target)) return false;
     const std::string sourcePath = ProgPath(declaration.delivery.source);
+    // A program folder without the text delivers nothing: the list starts
+    // empty, as a list the user never filled.
+    if (FileSizeRetry(sourcePath) < 0) return false;
     std::string text;
     if (int rc = ReadWholeFile(sourcePath, text)) {
-        ShowMessage("Nenašel jsem dodaný číselník "_cp + sourcePath + " (err " + std::to_string(rc) + ")");
+        ShowMessage(RecordFileError(" cte soubor: ", sourcePath, rc));
         return false;
     }
     Result<std::vector<std::string>> records = RecordsOfText(declaration.fields, text, sourcePath);

@@ -263,8 +263,9 @@ Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fiel
 // Gives the data folder the delivered list of the declaration when it has
 // no file of the list yet (a file there, even an empty one, is never
 // replaced): the records of the program folder's text are written as the
-// list's file in one step. A text that is missing or refused is reported
-// and nothing is written. Returns true when the file was made.
+// list's file in one step. Without the text nothing is delivered; a text
+// that cannot be read or is refused is reported and nothing is written.
+// Returns true when the file was made.
 bool DeliverCodeList(const CodeListDeclaration& declaration);
 // The delivered lists of the program, for a data folder at the start.
 void DeliverCodeLists();
