@@ -172,20 +172,26 @@ TEST_F(SheetKeys, KeysAddedEditedDeletedAndLookedUp) {
     EXPECT_TRUE(messages_.messages().empty());
 }
 
-TEST_F(SheetKeys, TheDeliveredListIsReadAndInKeyOrder) {
-    std::string text;
-    ASSERT_EQ(ReadWholeFile(std::string(ZIDO_DELIVERED_PROGRAM_FOLDER) + "/2/CI60.TXT", text), 0);
-    Result<std::vector<std::string>> records = RecordsOfText(kSheetKeyFields, text, "CI60.TXT");
-    ASSERT_TRUE(records.ok()) << records.error();
-    ASSERT_GT(records->size(), 200u);
+TEST_F(SheetKeys, ANewDataFolderGetsTheDeliveredLists) {
+    // The program folder as the repository delivers it.
+    Write("prog.adr", std::string(ZIDO_DELIVERED_PROGRAM_FOLDER) + "\r\n");
+    WorkFolderTest::Forget();
+    DeliverCodeLists();
+    EXPECT_TRUE(messages_.messages().empty());
+    const std::vector<tSheetKey> keys = ReadList<tSheetKey>("CI60.DTA");
+    ASSERT_GT(keys.size(), 200u);
     std::string before;
-    for (const std::string& bytes : records.value()) {
-        tSheetKey r;
-        std::memcpy(&r, bytes.data(), sizeof r);
+    for (const tSheetKey& r : keys) {
         EXPECT_LT(before, r.key.str());
         before = r.key.str();
     }
     EXPECT_EQ(before, "403");
+    EXPECT_EQ(ReadList<tCategory>("CI62.DTA").size(), 3u);
+    // The lists are the data folder's from now on: a second start leaves
+    // them as the user made them.
+    WriteList<tSheetKey>("CI60.DTA", {keys[0]});
+    DeliverCodeLists();
+    EXPECT_EQ(ReadList<tSheetKey>("CI60.DTA").size(), 1u);
 }
 
 }  // namespace
