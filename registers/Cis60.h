@@ -67,7 +67,7 @@ consteval std::array<RecordField, Head + 18 + Tail> SheetKeyFields(const std::ar
     for (int c = 0; c < 9; ++c) {
         const std::size_t at = categoriesAt + static_cast<std::size_t>(c) * sizeof(tSheetKeyAccounts);
         fields[n++] = {.offset = at, .caption = kCategoryDebitCaptions[c], .mask = "Y", .width = 6, .column = 2,
-                       .row = 6 + c, .helpColumn = c == 0 ? 40 : 0, .helpRow = c == 0 ? 6 : 0,
+                       .row = 6 + c, .helpColumn = c == 0 ? 44 : 0, .helpRow = c == 0 ? 6 : 0,
                        .helpText = c == 0 ? "KT" : ""};
         fields[n++] = {.offset = at + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 6 + c};
     }
@@ -148,7 +148,7 @@ inline constexpr CodeListDeclaration kSheetKeyList{
     .listKeyLine = " F1-Help  F10=Opis  F4-Nová "_cpv,
     .editCaption = " CI60 ",
     .editKeyLine = " F2=zápis  Esc=nic "_cpv,
-    .edit = {4, 2, 76, 24},
+    .edit = {4, 1, 76, 30},
     .changeDateField = 35,
     .sortMessage = "Třídím seznam účtů"_cpv,
     .life = CodeListLife::EachUse,
