@@ -159,6 +159,11 @@ inline constexpr CodeListDeclaration kSheetKeyList{
 };
 
 class TfCis60 : public TfCodeListOf<tSheetKey, kSheetKeyList> {
+public:
+    // Other modules sort the open list before they load the keys (the file
+    // by key, the deleted records dropped).
+    using TfCodeList::SortFile;
+
 protected:
     std::vector<std::string> ListingHeading() override;
     std::vector<std::string> ListingRecord(int row) override;
