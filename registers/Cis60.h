@@ -172,6 +172,11 @@ protected:
 // The one window of the payroll-sheet keys.
 TfCis60& fCis60();
 
+// The name of a key as the windows of other modules show it: the list is
+// opened, the key searched, the list finished; an empty text when the key
+// is not in the list.
+std::string SheetKeyName(std::string_view key);
+
 // The keys as the loaders of per-key tables take them: the slot of a key is
 // its numeric value (0 .. 400); keys above 400 are skipped; a flag is set
 // when it is exactly "1".

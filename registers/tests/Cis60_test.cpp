@@ -182,6 +182,8 @@ TEST_F(SheetKeys, KeysAddedEditedDeletedAndLookedUp) {
     EXPECT_EQ(list.FindKey("500"), 3);
     list.Finish();
     EXPECT_EQ(Keys(), (std::vector<std::string>{"007|Sedm", "500|Nad", "600|Dny"}));
+    EXPECT_EQ(CutBlanksRight(SheetKeyName("600")), "Dny");
+    EXPECT_EQ(SheetKeyName("101"), "");
     EXPECT_TRUE(messages_.messages().empty());
 }
 
