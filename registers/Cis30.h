@@ -1,7 +1,9 @@
 // The cost centres (code list 30 of the suite, "CI30.DTA"): one record per
 // centre, kept in ascending order of the centre. A centre whose "Jen
 // nadpis" is not a single blank is a heading of the centre tree and may not
-// be assigned. A resident look-up, for looking up and picking only.
+// be assigned. A resident look-up that keeps itself (CodeList.h): while
+// another station holds the file, new centres, edits and deletions are
+// refused.
 #pragma once
 
 #include <cstddef>
@@ -60,18 +62,41 @@ inline constexpr CodeListDeclaration kCostCentreList{
     .edit = {12, 5, 66, 17},
     .changeDateField = 10,
     .sortMessage = "Třídím osnovu výsledovky"_cpv,
+    .edits = CodeListEdits::Maintained,
+    .whileHeld = {.add = "Pozor, záznam se nepřidal, někdo právě pracuje s číselníkem"_cpv,
+                  .edit = "Pozor, opravy se neprovedly, někdo právě pracuje s číselníkem"_cpv,
+                  .remove = "Pozor, záznam se nezrušil, někdo právě pracuje s číselníkem"_cpv},
 };
+
+// What "Změň střediska" says when it changes nothing.
+inline constexpr std::string_view kCentresNotChanged =
+    "Pozor, střediska se nezměnila, někdo právě pracuje s číselníkem"_cpv;
+inline constexpr std::string_view kCentresNotWritten = "Střediska se nezměnila: "_cpv;
+
+// A centre code with its first character moved to the end (12345 -> 23451).
+std::string RotatedCentre(std::string_view centre);
 
 // Whether a centre record is a heading ("Jen nadpis" other than one blank).
 bool IsHeadingCentre(const tCostCentre& centre);
 
 class TfCis30 : public TfCodeListOf<tCostCentre, kCostCentreList> {
 public:
+    TfCis30();
+
     // The record number of the centre, found by binary search; negative
     // when the centre is missing (minus the record next to which it would
     // stand) or is a heading (minus its record number). The result is kept
     // as FoundRow, for positioning the list.
     int FindCentre(std::string_view centre);
+    // The name of the centre (also of a heading); 30 blanks when it is not
+    // in the list, and the record buffer then holds a blank record.
+    std::string CentreName(std::string_view centre);
+
+    // "Změň střediska": every centre code rotated (RotatedCentre) and dated
+    // today. The whole file is written at once under a write lock: it is
+    // either changed completely or, when another station holds it or the
+    // write fails, left as it was.
+    void k1Click();
 };
 
 // The one cost-centre window of the program.

@@ -8,6 +8,20 @@ void TfCis36::SortedRecord(std::string& record) const {
     StampChangeDate(record);
 }
 
+std::string TfCis36::JobName(std::string_view code) {
+    const int kept = FoundRow();
+    const int found = SearchKey(code);
+    SetFoundRow(kept);
+    if (found < 1) return std::string(50, ' ');
+    ReadRecord(found);
+    return rec_.name.str();
+}
+
+void TfCis36::WriteRecord(int n) {
+    StampChangeDate(RecordBuffer());
+    TfCodeList::WriteRecord(n);
+}
+
 TfCis36& fCis36() {
     static TfCis36 window;
     return window;

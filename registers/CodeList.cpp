@@ -176,11 +176,18 @@ void TfCodeList::PrepareDelete() {
     std::fill_n(record.begin() + 1, key_width_, ' ');
 }
 
+bool TfCodeList::MayChange(std::string_view refusal) const {
+    if (refusal.empty() || WhoHoldsFile(FilePath()).empty()) return true;
+    ShowMessage(std::string(refusal));
+    return false;
+}
+
 void TfCodeList::EditRecord() {
     if (!Maintained() || RowCount < 1) {
         TfSoub::EditRecord();
         return;
     }
+    if (!MayChange(decl_.whileHeld.edit)) return;
     ChangedFlag = false;
     CancelledFlag = true;
     TfSoub::EditRecord();
@@ -204,6 +211,7 @@ void TfCodeList::NewRecord(int code) {
         TfSoub::NewRecord(code);
         return;
     }
+    if (!MayChange(decl_.whileHeld.add)) return;
     const std::span<char> record = RecordBuffer();
     if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
     const int before = RowCount;
@@ -226,6 +234,7 @@ void TfCodeList::DeleteRecord(int arg) {
     }
     const int row = CurrentRow;
     if (row < 1 || row > RowCount) return;
+    if (!MayChange(decl_.whileHeld.remove)) return;
     // The record becomes the template with a blank key (PrepareDelete) and
     // moves to the front, where the closing drops it.
     TfSoub::DeleteRecord(arg);

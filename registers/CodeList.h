@@ -50,6 +50,13 @@ enum class CodeListEdits : std::uint8_t {
     Maintained,  // add, edit, delete by a blank key, records kept in key order
 };
 
+// The messages with which a maintained list refuses a new record, an edit
+// and a deletion while another station holds its file. Without them the
+// list does not ask.
+struct CodeListRefusals {
+    std::string_view add = {}, edit = {}, remove = {};
+};
+
 struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
@@ -69,6 +76,7 @@ struct CodeListDeclaration {
     std::string_view sortMessage = {};    // the flash text while the file is sorted (none: no flash)
     CodeListLife life = CodeListLife::ResidentLookup;
     CodeListEdits edits = CodeListEdits::LookUpOnly;
+    CodeListRefusals whileHeld = {};
 };
 
 namespace record_check {
@@ -147,6 +155,9 @@ protected:
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
+    // False, after the list's message, when the list refuses changes and
+    // another station holds its file.
+    bool MayChange(std::string_view refusal) const;
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
 
