@@ -10,6 +10,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
+#include "services/common/paths.h"
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
@@ -39,7 +40,7 @@ void TfCodeList::OpenList() {
     if (decl_.captionWidth > 0)
         for (int i = 1; i <= FieldCount; ++i) Fields[i].Label = PadText(Fields[i].Label, 'L', ' ', decl_.captionWidth);
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
-    Setup({.file = std::string(decl_.file),
+    SoubSetup setup{.file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
            .listCaption = std::string(decl_.listCaption),
            .listKeyLine = std::string(decl_.listKeyLine),
            .editCaption = std::string(decl_.editCaption),
@@ -50,13 +51,15 @@ void TfCodeList::OpenList() {
            .listFontColour = decl_.listFontColour,
            .editColour = decl_.editColour,
            .editFontColour = decl_.editFontColour,
-           .startRow = decl_.startRow});
+           .startRow = decl_.startRow};
+    BeforeSetup(setup);
+    Setup(std::move(setup));
     if (Maintained()) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
         const std::span<char> record = RecordBuffer();
         template_.assign(record.begin(), record.end());
-    } else {
+    } else if (decl_.edits == CodeListEdits::LookUpOnly) {
         EditAllowed = false;
         NewAllowed = false;
         DeleteAllowed = false;
@@ -88,7 +91,7 @@ int TfCodeList::SearchKey(std::string_view key) {
 
 void TfCodeList::Finish() {
     if (Resident() && LookupState(decl_.number) != -1) return;
-    if (RowCount > 0) {
+    if (Maintained() && RowCount > 0) {
         ReadRecord(1);
         if (IsBlankKey(BufferKey()) && WhoHoldsFile(FilePath()).empty()) SortFile();
     }
@@ -125,10 +128,10 @@ void TfCodeList::SortFile() {
             [&](tSrtRecord& sort) {
                 for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
                     if (int rc = ReadBlock(RowToRecord(row), buffer)) throw ReadFailed{rc};
-                    if (!IsBlankKey(BufferKey())) sort.Add(buffer.data());
+                    if (!LeftOutBySort(buffer)) sort.Add(buffer.data());
                 }
             },
-            LessByText(0, key_width_), FilePath(),
+            SortOrder(), FilePath(),
             [&](const char* record, std::string& out) {
                 std::string r(record, buffer.size());
                 SortedRecord(r);
@@ -253,11 +256,11 @@ int TfCodeList::InsertSorted(int n) {
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
     for (; m >= 2; --m) {
         ReadRecord(m - 1);
-        if (!(key < BufferKey())) break;
+        if (!(key < OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());
@@ -273,11 +276,11 @@ int TfCodeList::MoveDownSorted(int n) {
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
     for (; m < RowCount; ++m) {
         ReadRecord(m + 1);
-        if (!(key > BufferKey())) break;
+        if (!(key > OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());

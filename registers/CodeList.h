@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/filesort.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -48,6 +49,12 @@ enum class CodeListLife : std::uint8_t {
 enum class CodeListEdits : std::uint8_t {
     LookUpOnly,  // no new records, edits or deletions
     Maintained,  // add, edit, delete by a blank key, records kept in key order
+    InPlace,     // the framework's add at the end, edit and delete in place; no closing sort
+};
+
+enum class CodeListFolder : std::uint8_t {
+    Data,     // the file of the data folder
+    Program,  // the file is a path in the program folder (ProgPath)
 };
 
 // The messages with which a maintained list refuses a new record, an edit
@@ -61,7 +68,8 @@ struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
     std::string_view windowCaption = {};
-    std::string_view file = {};           // of the data folder
+    std::string_view file = {};           // of the data folder, or a path of the program folder
+    CodeListFolder folder = CodeListFolder::Data;
     // The record's fields (RecordFields.h); field 1 is the key, a text at
     // the start of the record. The window's record buffers give the size.
     std::span<const RecordField> fields = {};
@@ -146,11 +154,22 @@ protected:
     int SearchKey(std::string_view key);
     void SetFoundRow(int row) { found_row_ = row; }
 
+    // What a list sets at run time before its window is set up (a caption
+    // that depends on a station setting, the file of a list of several
+    // files); the fields are declared by then.
+    virtual void BeforeSetup(SoubSetup&) {}
+
     // The closing maintenance: the records without a blank key, sorted by
     // their key, replace the file. A failed sort leaves the file as it was.
     virtual void SortFile();
     // What becomes of a record when the sort writes it back.
     virtual void SortedRecord(std::string&) const {}
+    // The order of the sort and of the moves into place (by default the key
+    // as stored), and the records the sort leaves out (by default those of
+    // a blank key).
+    virtual SortLess SortOrder() const { return LessByText(0, key_width_); }
+    virtual std::string OrderKey(std::span<const char> record) const { return KeyOf(record); }
+    virtual bool LeftOutBySort(std::span<const char> record) const { return IsBlankKey(KeyOf(record)); }
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
@@ -161,10 +180,11 @@ protected:
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
 
-private:
-    bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
     // The key of a record's bytes.
     std::string KeyOf(std::span<const char> record) const;
+
+private:
+    bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
 
     CodeListDeclaration decl_;
     std::size_t key_width_;
