@@ -107,6 +107,7 @@ void TfBankKody::BeforeSetup(SoubSetup& setup) {
     if (!CashBookKeys()) return;
     Fields[kPostingField].Label = "Bankovní klíč  "_cp;
     Fields[kPostingField].Mask = "X";
+    Fields[kPostingField].Type = FieldTypeOfMask("X");
     const std::size_t at = setup.listCaption.find("Účet"_cp);
     if (at != std::string::npos) setup.listCaption.replace(at, "Účet"_cp.size(), "Klíč"_cp);
 }
