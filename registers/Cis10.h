@@ -70,6 +70,7 @@ inline constexpr CodeListDeclaration kAccountList{
     .whileHeld = {.add = "Pozor, záznam se nepřidal, někdo právě pracuje s číselníkem"_cpv,
                   .edit = "Pozor, opravy se neprovedly, někdo právě pracuje s číselníkem"_cpv,
                   .remove = "Pozor, záznam se nezrušil, někdo právě pracuje s číselníkem"_cpv},
+    .listing = {.item = "c1", .title = "Účetová osnova (10)"_cpv, .report = "CIS10"},
 };
 
 // What "Třiď" says when another station holds the chart.

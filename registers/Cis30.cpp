@@ -85,6 +85,23 @@ void TfCis30::k1Click() {
     Redraw();
 }
 
+void TfCis30::KeyF10(int) {
+    PrintList();
+    // The key is taken: no popup menu after it.
+    KeyCode = 0;
+}
+
+std::vector<std::string> TfCis30::ListingHeading() {
+    return {"Středisko Název                      Název 2                        "_cp + "T Účet   Čin Pol.Od Pol.Do"_cp,
+            std::string(68, '=') + std::string(26, '='), ""};
+}
+
+std::vector<std::string> TfCis30::ListingRecord(int) {
+    const tCostCentre& r = rec_;
+    return {r.centre.str() + " " + r.name.str() + " " + r.name2.str() + " " + r.centreType.str() + " " +
+            r.stockAccount.str() + " " + r.activity.str() + " " + r.stockItemFrom.str() + " " + r.stockItemTo.str()};
+}
+
 TfCis30& fCis30() {
     static TfCis30 window;
     return window;

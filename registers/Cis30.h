@@ -48,6 +48,11 @@ inline constexpr RecordField kCostCentreFields[] = {
 };
 ZIDO_RECORD_FIELDS(tCostCentre, kCostCentreFields);
 
+// The list's columns: the key, the names at the ends.
+inline constexpr std::string_view kCostCentreColumns[] = {
+    "Střed"_cpv, "Název                         "_cpv, "Nad", "Typ", "Úč.skl"_cpv, "Činn"_cpv, "Sk od", "Sk do", "Datum",
+    "Název 2                       "_cpv};
+
 inline constexpr CodeListDeclaration kCostCentreList{
     .number = 30,
     .windowName = "fCis30",
@@ -66,6 +71,8 @@ inline constexpr CodeListDeclaration kCostCentreList{
     .whileHeld = {.add = "Pozor, záznam se nepřidal, někdo právě pracuje s číselníkem"_cpv,
                   .edit = "Pozor, opravy se neprovedly, někdo právě pracuje s číselníkem"_cpv,
                   .remove = "Pozor, záznam se nezrušil, někdo právě pracuje s číselníkem"_cpv},
+    .listing = {.item = "i1", .title = "TYP: 30 ", .width = 132, .titleGap = 33, .pageWord = "L:", .dateWord = " D:"},
+    .columnTitles = kCostCentreColumns,
 };
 
 // What "Změň střediska" says when it changes nothing.
@@ -97,6 +104,15 @@ public:
     // either changed completely or, when another station holds it or the
     // write fails, left as it was.
     void k1Click();
+
+    // F10 prints the listing at once.
+    void KeyF10(int arg) override;
+
+protected:
+    // The listing: centre, both names, type, stock account, activity and
+    // stock-item bounds as stored, one blank between them.
+    std::vector<std::string> ListingHeading() override;
+    std::vector<std::string> ListingRecord(int row) override;
 };
 
 // The one cost-centre window of the program.

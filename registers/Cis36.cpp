@@ -3,11 +3,6 @@
 
 namespace zido {
 
-void TfCis36::SortedRecord(std::string& record) const {
-    if (record.size() < sizeof(tJobOrder)) return;
-    StampChangeDate(record);
-}
-
 std::string TfCis36::JobName(std::string_view code) {
     const int kept = FoundRow();
     const int found = SearchKey(code);
@@ -15,11 +10,6 @@ std::string TfCis36::JobName(std::string_view code) {
     if (found < 1) return std::string(50, ' ');
     ReadRecord(found);
     return rec_.name.str();
-}
-
-void TfCis36::WriteRecord(int n) {
-    StampChangeDate(RecordBuffer());
-    TfCodeList::WriteRecord(n);
 }
 
 TfCis36& fCis36() {

@@ -47,6 +47,8 @@ inline constexpr CodeListDeclaration kJobOrderList{
     .changeDateField = 4,
     .sortMessage = "Třídím zakázky"_cpv,
     .edits = CodeListEdits::Maintained,
+    .stamp = ChangeDateStamp::EveryWrite,
+    .listing = {.item = "h1", .title = "Činnosti (36)"_cpv},
 };
 
 class TfCis36 : public TfCodeListOf<tJobOrder, kJobOrderList> {
@@ -58,12 +60,6 @@ public:
     // The first name of the order (50 characters); 50 blanks when absent.
     // FoundRow stays as it was.
     std::string JobName(std::string_view code);
-
-    void WriteRecord(int n) override;
-
-protected:
-    // Every record that the closing sort writes back gets today's date.
-    void SortedRecord(std::string& record) const override;
 };
 
 // The one job-order window of the program.

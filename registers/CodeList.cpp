@@ -360,7 +360,8 @@ std::vector<std::string> TfCodeList::ListingRecord(int row) {
 void TfCodeList::PrintList() {
     const CodeListListing& listing = decl_.listing;
     if (listing.item.empty() || RowCount < 1) return;
-    OpenReport("CI_OPIS", listing.width);
+    const std::string report(listing.report);
+    OpenReport(report, listing.width);
     const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
     const int limit = pageLines - listing.pageMargin;
     int page = 0;
@@ -370,8 +371,8 @@ void TfCodeList::PrintList() {
         if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
         ReportLine("");
-        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) + "List:" +
-                   IntToStrWidth(page, 3) + " Datum: " + TodayText());
+        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) +
+                   std::string(listing.pageWord) + IntToStrWidth(page, 3) + std::string(listing.dateWord) + TodayText());
         ReportLine("");
         for (const std::string& line : ListingHeading()) ReportLine(line);
         lines = 7;
@@ -386,7 +387,7 @@ void TfCodeList::PrintList() {
         }
     }
     CloseReport();
-    ShowReport("CI_OPIS");
+    ShowReport(report);
 }
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,8 @@ struct CodeListListing {
     int width = 100;              // of the report "CI_OPIS"
     int titleGap = 10;            // blanks between the title and "List:"
     int pageMargin = 0;           // a new page when the line count exceeds LIMRAD minus this
+    std::string_view report = "CI_OPIS";  // the report's name
+    std::string_view pageWord = "List:", dateWord = " Datum: ";  // "L:" and " D:" in the short heading
 };
 
 // A delivered list: a text in the program folder from which a new data

@@ -12,6 +12,7 @@
 
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
+#include "services/common/dates.h"
 #include "services/common/startup.h"
 
 namespace zido::testing {
@@ -350,6 +351,39 @@ TEST_F(AccountingLists, RenumberingTheCentresIsAllOrNothing) {
     EXPECT_EQ(File(List::Centres), before);
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_TRUE(messages_.messages()[0].starts_with(kCentresNotWritten)) << messages_.messages()[0];
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+TEST_F(AccountingLists, TheListingsOfTheChartAndTheCentres) {
+    WriteChart();
+    fCis10().OpenList();
+    fCis10().PrintList();
+    const std::vector<std::string> chart = ReportLines(Read("CIS10.TXT"));
+    ASSERT_EQ(chart.size(), 7u + 6u);
+    EXPECT_EQ(chart[2], ReportHeadingText() + std::string(13, ' ') + "Účetová osnova (10)"_cp + std::string(10, ' ') +
+                            "List:  1 Datum: " + TodayText());
+    EXPECT_TRUE(chart[4].starts_with("Účet   Název"_cp)) << chart[4];
+    // The "=" line is as long as the column line with its trailing blanks.
+    EXPECT_EQ(chart[5], std::string(chart[5].size(), '='));
+    EXPECT_GE(chart[5].size(), chart[4].size());
+    EXPECT_TRUE(chart[7].starts_with("311000 Odběratelé"_cp)) << chart[7];
+
+    WriteCentres();
+    fCis30().OpenList();
+    // F10 in the list prints at once.
+    rig.script.Key(FunctionKey(10)).Key(kVkEscape);
+    fCis30().ShowModal();
+    const std::vector<std::string> centres = ReportLines(Read("CI_OPIS.TXT"));
+    ASSERT_EQ(centres.size(), 7u + 5u);
+    EXPECT_EQ(centres[2], ReportHeadingText() + std::string(13, ' ') + "TYP: 30 " + std::string(33, ' ') + "L:  1 D:" + TodayText());
+    EXPECT_EQ(centres[5], std::string(94, '='));
+    EXPECT_EQ(centres[7], "00010 " + Padded("Správa"_cp, 30) + " " + Padded("Provoz 00010", 30) + " S 112000  12      1    999");
+    EXPECT_EQ(centres[7].size(), 94u);
 }
 
 }  // namespace
