@@ -239,6 +239,9 @@ protected:
     bool MayChange(std::string_view refusal) const;
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
+    // The record new and deleted records start from (a maintained list):
+    // the initial values, the change date of the day the list was opened.
+    const std::vector<char>& TemplateRecord() const { return template_; }
 
     // The key of a record's bytes.
     std::string KeyOf(std::span<const char> record) const;
