@@ -218,6 +218,11 @@ TEST_F(Banks, TheBankAccountCodeFoundThroughTheList) {
     banks.SortByName();
     EXPECT_EQ(BankFile(), (std::vector<std::string>{"Česká spořitelna|0800|"_cp, "Komerční banka|0100|"_cp}));
     EXPECT_EQ(banks.GetRowCount(), 2);
+    banks.PrintList();
+    const std::vector<std::string> listing = ReportLines(Read("KodyBank.TXT"));
+    ASSERT_EQ(listing.size(), 7u + 2u);
+    EXPECT_NE(listing[2].find("Kódy bank"_cp + std::string(10, ' ') + "List:  1 Datum: "), std::string::npos);
+    EXPECT_TRUE(listing[7].starts_with("Česká spořitelna"_cp));
     banks.Finish();
 }
 
@@ -242,9 +247,9 @@ TEST_F(Banks, TheImportOfBankCodes) {
          ""},
         {"an empty file", "", existing, "Soubor bankkody.txt neobsahuje"},
         {"a file of blank lines", "\r\n  \r\n", existing, "Soubor bankkody.txt neobsahuje"},
-        {"a damaged line imports nothing", good + "\r\n" + line("Poškozená", "08x0", "") + "\r\n", existing,
+        {"a damaged line imports nothing", good + "\r\n" + line("Poškozená"_cp, "08x0", "") + "\r\n", existing,
          "Chybný řádek 5 souboru bankkody.txt"_cp},
-        {"a line cut short", good + "\nBanka bez kódu\n", existing, "Chybný řádek 5 souboru bankkody.txt"_cp},
+        {"a line cut short", good + "\nBanka bez kódu\n"_cp, existing, "Chybný řádek 5 souboru bankkody.txt"_cp},
         {"no file", "-", existing, "Soubor bankkody.txt v pracovní složce není"_cp},
     };
     for (const Case& c : cases) {
