@@ -1,6 +1,7 @@
 // The standard-text window.
 #include "registers/TXT1.h"
 
+#include "services/common/numbers.h"
 #include "services/common/text.h"
 
 namespace zido {
@@ -23,6 +24,11 @@ std::string TfTXT1::ChosenText() {
     if (CurrentRow < 1 || CurrentRow > RowCount) return std::string(30, ' ');
     ReadRecord(CurrentRow);
     return rec_.text.str();
+}
+
+void TfTXT1::RowText(int row, std::string& text) {
+    TfCodeList::RowText(row, text);
+    text = FormatNum("####", Real48(static_cast<long double>(row))) + " " + text;
 }
 
 void TfTXT1::PrepareDelete() { rec_.text = std::string(30, ' '); }

@@ -51,6 +51,8 @@ public:
     std::string ChosenText();
 
     void PrepareDelete() override;
+    // The row's number ("#### ") before its text; the search finds in it.
+    void RowText(int row, std::string& text) override;
 
 protected:
     void BeforeSetup(SoubSetup& setup) override;

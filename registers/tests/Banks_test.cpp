@@ -218,9 +218,15 @@ TEST_F(Banks, TheBankAccountCodeFoundThroughTheList) {
     banks.SortByName();
     EXPECT_EQ(BankFile(), (std::vector<std::string>{"Česká spořitelna|0800|"_cp, "Komerční banka|0100|"_cp}));
     EXPECT_EQ(banks.GetRowCount(), 2);
+    // "Překóduj": names written in the Kamenický code page become 1250.
+    std::vector<tBankCode> kamenicky = {Bank("\x80" "esk\xa0 spo\xa9itelna", "0800")};
+    Write("2/KodyBank.dta", std::string_view(reinterpret_cast<const char*>(kamenicky.data()), sizeof(tBankCode)));
+    banks.ReopenFile();
+    banks.Recode();
+    EXPECT_EQ(BankFile(), std::vector<std::string>{"Česká spořitelna|0800|"_cp});
     banks.PrintList();
     const std::vector<std::string> listing = ReportLines(Read("KodyBank.TXT"));
-    ASSERT_EQ(listing.size(), 7u + 2u);
+    ASSERT_EQ(listing.size(), 7u + 1u);
     EXPECT_NE(listing[2].find("Kódy bank"_cp + std::string(10, ' ') + "List:  1 Datum: "), std::string::npos);
     EXPECT_TRUE(listing[7].starts_with("Česká spořitelna"_cp));
     banks.Finish();

@@ -48,6 +48,9 @@ TEST_F(CodeListTest, StandardTextsAreAddedDeletedInPlaceAndPicked) {
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(CutBlanksRight(list.ChosenText()), "Dílna"_cp);
+    std::string row;
+    list.RowText(3, row);
+    EXPECT_EQ(CutBlanksRight(row), "   3 Kancelář"_cp);
     list.Finish();
     EXPECT_EQ(Texts(Read("data/provozy.dta")),
               (std::vector<std::string>{Padded("Dílna"_cp, 30), std::string(30, ' '), Padded("Kancelář"_cp, 30)}));
