@@ -322,3 +322,39 @@ TEST_F(Banks, AnOlderFileOfOwnAccountsIsConverted) {
 
 }  // namespace
 }  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// Without single-entry books Enter in the account field picks from the
+// chart of accounts; the account's name stands beside the field.
+TEST_F(Banks, AnOwnAccountPicksItsAccountFromTheChart) {
+    WriteChart();
+    TfBankKody& list = fBankKody();
+    list.OpenList();
+    rig.script.Key(FunctionKey(4)).Wait(20).Type("A");
+    for (int i = 1; i < kPostingField; ++i) rig.script.Key(kVkDown);
+    rig.script.Type("518")
+        .Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fCis10");
+            EXPECT_EQ(fCis10().GetCurrentRow(), 3);  // at the account typed
+        })
+        .Key(kVkDown)
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Mzdové náklady"_cp)); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    list.Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    const std::vector<tOwnBankAccount> stored = Accounts();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].postingAccount.str(), "521000");
+    // The field exits closed the look-ups: no lock stays.
+    EXPECT_TRUE(Locks().empty());
+}
+
+}  // namespace
+}  // namespace zido::testing
