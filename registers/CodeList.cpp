@@ -371,7 +371,7 @@ void TfCodeList::PrintList() {
         if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
         ReportLine("");
-        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) +
+        ReportLine(ReportHeadingText() + Spaces(13) + ListingTitle() + Spaces(listing.titleGap) +
                    std::string(listing.pageWord) + IntToStrWidth(page, 3) + std::string(listing.dateWord) + TodayText());
         ReportLine("");
         for (const std::string& line : ListingHeading()) ReportLine(line);

@@ -229,6 +229,9 @@ protected:
     // "=" and what follows it), and the lines of the record of a row (read
     // into the record buffer before the call).
     virtual std::vector<std::string> ListingHeading();
+    // The title of the listing (by default the declared one; a list of
+    // several files names its own).
+    virtual std::string ListingTitle() const { return std::string(decl_.listing.title); }
     virtual std::vector<std::string> ListingRecord(int row);
 
     // A key of blanks only, as deleted records carry.

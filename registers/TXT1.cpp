@@ -31,6 +31,10 @@ void TfTXT1::RowText(int row, std::string& text) {
     text = FormatNum("####", Real48(static_cast<long double>(row))) + " " + text;
 }
 
+std::vector<std::string> TfTXT1::ListingHeading() { return {title_, std::string(94, '='), ""}; }
+
+std::vector<std::string> TfTXT1::ListingRecord(int) { return {rec_.text.str()}; }
+
 void TfTXT1::PrepareDelete() { rec_.text = std::string(30, ' '); }
 
 TfTXT1& fTXT1() {
