@@ -65,19 +65,21 @@ void TfCodeList::OpenList() {
         TitlesGiven = true;
     }
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
-    SoubSetup setup{.file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
-           .listCaption = std::string(decl_.listCaption),
-           .listKeyLine = std::string(decl_.listKeyLine),
-           .editCaption = std::string(decl_.editCaption),
-           .editKeyLine = std::string(decl_.editKeyLine),
-           .list = decl_.list,
-           .edit = decl_.edit,
-           .listColour = decl_.listColour,
-           .listFontColour = decl_.listFontColour,
-           .editColour = decl_.editColour,
-           .editFontColour = decl_.editFontColour,
-           .startRow = decl_.startRow,
-           .counter = decl_.counter};
+    SoubSetup setup{
+        .file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
+        .listCaption = std::string(decl_.listCaption),
+        .listKeyLine = std::string(decl_.listKeyLine),
+        .editCaption = std::string(decl_.editCaption),
+        .editKeyLine = std::string(decl_.editKeyLine),
+        .list = decl_.list,
+        .edit = decl_.edit,
+        .listColour = decl_.listColour,
+        .listFontColour = decl_.listFontColour,
+        .editColour = decl_.editColour,
+        .editFontColour = decl_.editFontColour,
+        .startRow = decl_.startRow,
+        .counter = decl_.counter
+    };
     BeforeSetup(setup);
     Setup(std::move(setup));
     if (!decl_.listing.item.empty()) {

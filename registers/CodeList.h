@@ -27,6 +27,13 @@
 // written from the edit window carry today's date in the change-date field;
 // records only moved keep theirs. Without it the window is for looking up
 // and picking only: the records must stay in key order for the searches.
+// A maintained list may refuse its changes while another station holds its
+// file (whileHeld: one message for a new record, an edit, a deletion).
+//
+// A list edited in place (InPlace) keeps the records where they are: new
+// records go to the end, a deleted record is blanked in its place by the
+// list's PrepareDelete, and no closing sort runs; the list sorts when it
+// says so, through SortFile with its own SortOrder and LeftOutBySort.
 #pragma once
 
 #include <cstddef>
