@@ -254,6 +254,9 @@ void TfCodeList::EditRecord() {
 
 void TfCodeList::NewRecord(int code) {
     if (!Maintained()) {
+        // A list edited in place starts a new record from its blank record,
+        // not from the record read last.
+        if (decl_.edits == CodeListEdits::InPlace) PrepareDelete();
         TfSoub::NewRecord(code);
         return;
     }

@@ -31,8 +31,8 @@
 // file (whileHeld: one message for a new record, an edit, a deletion).
 //
 // A list edited in place (InPlace) keeps the records where they are: new
-// records go to the end, a deleted record is blanked in its place by the
-// list's PrepareDelete, and no closing sort runs; the list sorts when it
+// records start from the list's blank record (PrepareDelete) and go to the
+// end, a deleted record is blanked in its place, and no closing sort runs; the list sorts when it
 // says so, through SortFile with its own SortOrder and LeftOutBySort.
 #pragma once
 

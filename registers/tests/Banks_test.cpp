@@ -12,6 +12,7 @@
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
 #include "registers/BankKody.h"
+#include "registers/Kl.h"
 #include "registers/KodyBank.h"
 
 namespace zido::testing {
@@ -354,6 +355,66 @@ TEST_F(Banks, AnOwnAccountPicksItsAccountFromTheChart) {
     EXPECT_EQ(stored[0].postingAccount.str(), "521000");
     // The field exits closed the look-ups: no lock stays.
     EXPECT_TRUE(Locks().empty());
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+TEST_F(Banks, BankCodesThroughTheKeysOfTheList) {
+    WriteBanks({Bank("Komerční banka"_cp, "0100"), Bank("Fio banka", "2010")});
+    TfKodyBank& banks = fKodyBank();
+    banks.OpenList();
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("Air Bank")
+        .Key(kVkDown)
+        .Type("3030")
+        .Key(kVkDown)
+        .Type("AIRACZPP")
+        .Key(FunctionKey(2))
+        .Key(kVkHome)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Type("KOMBCZPP")
+        .Key(FunctionKey(2))
+        .Key(kVkDown)
+        .Key(FunctionKey(8))  // no question: the bank is blanked and goes to the front
+        .Key(kVkEscape);
+    banks.ShowModal();
+    banks.Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(BankFile(), (std::vector<std::string>{"|    |", "Komerční banka|0100|KOMBCZPP"_cp, "Air Bank|3030|AIRACZPP"}));
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(Banks, ACashBookKeyEditedInItsPlace) {
+    std::vector<tCashBookKey> keys(3, tCashBookKey{});
+    for (tCashBookKey& k : keys) k.text = std::string(27, ' ');
+    WriteList("klicew.dta", keys);
+    TfKl& list = fKl();
+    list.OpenCashBookKeys();
+    rig.script.Key(kVkDown)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Type("Tržby"_cp)
+        .Key(kVkDown)
+        .Type("12")
+        .Key(FunctionKey(2))
+        .Key(FunctionKey(4))  // nothing: no key is added or removed
+        .Key(FunctionKey(8))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(CutBlanksRight(list.KeyText(2)), "Tržby"_cp);
+    list.Finish();
+    const std::vector<tCashBookKey> stored = ReadList<tCashBookKey>("klicew.dta");
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1].target, 12);
+    EXPECT_EQ(stored[0].text.str(), std::string(27, ' '));
 }
 
 }  // namespace
