@@ -17,6 +17,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
+#include "services/common/paths.h"
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
@@ -64,19 +65,23 @@ void TfCodeList::OpenList() {
         TitlesGiven = true;
     }
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
-    Setup({.file = std::string(decl_.file),
-           .listCaption = std::string(decl_.listCaption),
-           .listKeyLine = std::string(decl_.listKeyLine),
-           .editCaption = std::string(decl_.editCaption),
-           .editKeyLine = std::string(decl_.editKeyLine),
-           .list = decl_.list,
-           .edit = decl_.edit,
-           .listColour = decl_.listColour,
-           .listFontColour = decl_.listFontColour,
-           .editColour = decl_.editColour,
-           .editFontColour = decl_.editFontColour,
-           .startRow = decl_.startRow,
-           .counter = decl_.counter});
+    SoubSetup setup{
+        .file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
+        .listCaption = std::string(decl_.listCaption),
+        .listKeyLine = std::string(decl_.listKeyLine),
+        .editCaption = std::string(decl_.editCaption),
+        .editKeyLine = std::string(decl_.editKeyLine),
+        .list = decl_.list,
+        .edit = decl_.edit,
+        .listColour = decl_.listColour,
+        .listFontColour = decl_.listFontColour,
+        .editColour = decl_.editColour,
+        .editFontColour = decl_.editFontColour,
+        .startRow = decl_.startRow,
+        .counter = decl_.counter
+    };
+    BeforeSetup(setup);
+    Setup(std::move(setup));
     if (!decl_.listing.item.empty()) {
         if (forms::MenuItem* item = PopupMenu1.Find(decl_.listing.item)) {
             item->SetCaption("Opis");
@@ -89,7 +94,7 @@ void TfCodeList::OpenList() {
         PackFields();
         const std::span<char> record = RecordBuffer();
         template_.assign(record.begin(), record.end());
-    } else {
+    } else if (decl_.edits == CodeListEdits::LookUpOnly) {
         EditAllowed = false;
         NewAllowed = false;
         DeleteAllowed = false;
@@ -123,7 +128,7 @@ int TfCodeList::SearchKey(std::string_view key) {
 
 void TfCodeList::Finish() {
     if (Resident() && LookupState(decl_.number) != -1) return;
-    if (RowCount > 0) {
+    if (Maintained() && RowCount > 0) {
         ReadRecord(1);
         const bool appended = decl_.counter == AppendCounter::Kept && GetCounterValue() > 0;
         if ((IsBlankKey(BufferKey()) || appended) && WhoHoldsFile(FilePath()).empty()) SortFile();
@@ -161,10 +166,10 @@ void TfCodeList::SortFile() {
             [&](tSrtRecord& sort) {
                 for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
                     if (int rc = ReadBlock(RowToRecord(row), buffer)) throw ReadFailed{rc};
-                    if (!IsBlankKey(BufferKey())) sort.Add(buffer.data());
+                    if (!LeftOutBySort(buffer)) sort.Add(buffer.data());
                 }
             },
-            LessByText(0, key_width_), FilePath(),
+            SortOrder(), FilePath(),
             [&](const char* record, std::string& out) {
                 std::string r(record, buffer.size());
                 if (decl_.stamp == ChangeDateStamp::EveryWrite) StampChangeDate(r);
@@ -217,11 +222,18 @@ void TfCodeList::PrepareDelete() {
     std::fill_n(record.begin() + 1, key_width_, ' ');
 }
 
+bool TfCodeList::MayChange(std::string_view refusal) const {
+    if (refusal.empty() || WhoHoldsFile(FilePath()).empty()) return true;
+    ShowMessage(std::string(refusal));
+    return false;
+}
+
 void TfCodeList::EditRecord() {
     if (!Maintained() || RowCount < 1) {
         TfSoub::EditRecord();
         return;
     }
+    if (!MayChange(decl_.whileHeld.edit)) return;
     ChangedFlag = false;
     CancelledFlag = true;
     TfSoub::EditRecord();
@@ -242,9 +254,13 @@ void TfCodeList::EditRecord() {
 
 void TfCodeList::NewRecord(int code) {
     if (!Maintained()) {
+        // A list edited in place starts a new record from its blank record,
+        // not from the record read last.
+        if (decl_.edits == CodeListEdits::InPlace) PrepareDelete();
         TfSoub::NewRecord(code);
         return;
     }
+    if (!MayChange(decl_.whileHeld.add)) return;
     const std::span<char> record = RecordBuffer();
     if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
     const int before = RowCount;
@@ -268,6 +284,7 @@ void TfCodeList::DeleteRecord(int arg) {
     }
     const int row = CurrentRow;
     if (row < 1 || row > RowCount) return;
+    if (!MayChange(decl_.whileHeld.remove)) return;
     // The record becomes the template with a blank key (PrepareDelete) and
     // moves to the front, where the closing drops it.
     TfSoub::DeleteRecord(arg);
@@ -286,11 +303,11 @@ int TfCodeList::InsertSorted(int n) {
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
     for (; m >= 2; --m) {
         ReadRecord(m - 1);
-        if (!(key < BufferKey())) break;
+        if (!(key < OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());
@@ -309,11 +326,11 @@ int TfCodeList::MoveDownSorted(int n) {
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
     for (; m < last; ++m) {
         ReadRecord(m + 1);
-        if (!(key > BufferKey())) break;
+        if (!(key > OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());
@@ -348,7 +365,8 @@ std::vector<std::string> TfCodeList::ListingRecord(int row) {
 void TfCodeList::PrintList() {
     const CodeListListing& listing = decl_.listing;
     if (listing.item.empty() || RowCount < 1) return;
-    OpenReport("CI_OPIS", listing.width);
+    const std::string report(listing.report);
+    OpenReport(report, listing.width);
     const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
     const int limit = pageLines - listing.pageMargin;
     int page = 0;
@@ -358,8 +376,8 @@ void TfCodeList::PrintList() {
         if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
         ReportLine("");
-        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) + "List:" +
-                   IntToStrWidth(page, 3) + " Datum: " + TodayText());
+        ReportLine(ReportHeadingText() + Spaces(13) + ListingTitle() + Spaces(listing.titleGap) +
+                   std::string(listing.pageWord) + IntToStrWidth(page, 3) + std::string(listing.dateWord) + TodayText());
         ReportLine("");
         for (const std::string& line : ListingHeading()) ReportLine(line);
         lines = 7;
@@ -374,7 +392,7 @@ void TfCodeList::PrintList() {
         }
     }
     CloseReport();
-    ShowReport("CI_OPIS");
+    ShowReport(report);
 }
 
 // ---------------------------------------------------------------------------

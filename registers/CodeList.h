@@ -27,6 +27,13 @@
 // written from the edit window carry today's date in the change-date field;
 // records only moved keep theirs. Without it the window is for looking up
 // and picking only: the records must stay in key order for the searches.
+// A maintained list may refuse its changes while another station holds its
+// file (whileHeld: one message for a new record, an edit, a deletion).
+//
+// A list edited in place (InPlace) keeps the records where they are: new
+// records start from the list's blank record (PrepareDelete) and go to the
+// end, a deleted record is blanked in its place, and no closing sort runs; the list sorts when it
+// says so, through SortFile with its own SortOrder and LeftOutBySort.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +44,7 @@
 #include <vector>
 
 #include "services/common/Result.h"
+#include "services/common/filesort.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -49,6 +57,19 @@ enum class CodeListLife : std::uint8_t {
 enum class CodeListEdits : std::uint8_t {
     LookUpOnly,  // no new records, edits or deletions
     Maintained,  // add, edit, delete by a blank key, records kept in key order
+    InPlace,     // the framework's add at the end, edit and delete in place; no closing sort
+};
+
+enum class CodeListFolder : std::uint8_t {
+    Data,     // the file of the data folder
+    Program,  // the file is a path in the program folder (ProgPath)
+};
+
+// The messages with which a maintained list refuses a new record, an edit
+// and a deletion while another station holds its file. Without them the
+// list does not ask.
+struct CodeListRefusals {
+    std::string_view add = {}, edit = {}, remove = {};
 };
 
 // Which writes carry today's date in the change-date field.
@@ -72,6 +93,8 @@ struct CodeListListing {
     int width = 100;              // of the report "CI_OPIS"
     int titleGap = 10;            // blanks between the title and "List:"
     int pageMargin = 0;           // a new page when the line count exceeds LIMRAD minus this
+    std::string_view report = "CI_OPIS";  // the report's name
+    std::string_view pageWord = "List:", dateWord = " Datum: ";  // "L:" and " D:" in the short heading
 };
 
 // A delivered list: a text in the program folder from which a new data
@@ -87,7 +110,8 @@ struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
     std::string_view windowCaption = {};
-    std::string_view file = {};           // of the data folder
+    std::string_view file = {};           // of the data folder, or a path of the program folder
+    CodeListFolder folder = CodeListFolder::Data;
     // The record's fields (RecordFields.h); field 1 is the key, a text at
     // the start of the record. The window's record buffers give the size.
     std::span<const RecordField> fields = {};
@@ -102,6 +126,7 @@ struct CodeListDeclaration {
     std::string_view sortMessage = {};    // the flash text while the file is sorted (none: no flash)
     CodeListLife life = CodeListLife::ResidentLookup;
     CodeListEdits edits = CodeListEdits::LookUpOnly;
+    CodeListRefusals whileHeld = {};
     ChangeDateStamp stamp = ChangeDateStamp::EditedRecords;
     // Kept: new records stay appended at the end (counted in the data
     // folder's "master.job" under the file's name), look-ups search the
@@ -190,30 +215,51 @@ protected:
     int SearchKey(std::string_view key);
     void SetFoundRow(int row) { found_row_ = row; }
 
+    // What a list sets at run time before its window is set up (a caption
+    // that depends on a station setting, the file of a list of several
+    // files); the fields are declared by then.
+    virtual void BeforeSetup(SoubSetup&) {}
+
     // The closing maintenance: the records without a blank key, sorted by
     // their key, replace the file. A failed sort leaves the file as it was.
     virtual void SortFile();
     // What becomes of a record when the sort writes it back.
     virtual void SortedRecord(std::string&) const {}
+    // The order of the sort and of the moves into place (by default the key
+    // as stored), and the records the sort leaves out (by default those of
+    // a blank key).
+    virtual SortLess SortOrder() const { return LessByText(0, key_width_); }
+    virtual std::string OrderKey(std::span<const char> record) const { return KeyOf(record); }
+    virtual bool LeftOutBySort(std::span<const char> record) const { return IsBlankKey(KeyOf(record)); }
 
     // The listing's column headings below the title line (with the line of
     // "=" and what follows it), and the lines of the record of a row (read
     // into the record buffer before the call).
     virtual std::vector<std::string> ListingHeading();
+    // The title of the listing (by default the declared one; a list of
+    // several files names its own).
+    virtual std::string ListingTitle() const { return std::string(decl_.listing.title); }
     virtual std::vector<std::string> ListingRecord(int row);
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
+    // False, after the list's message, when the list refuses changes and
+    // another station holds its file.
+    bool MayChange(std::string_view refusal) const;
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
+    // The record new and deleted records start from (a maintained list):
+    // the initial values, the change date of the day the list was opened.
+    const std::vector<char>& TemplateRecord() const { return template_; }
+
+    // The key of a record's bytes.
+    std::string KeyOf(std::span<const char> record) const;
 
 private:
     // The key of the file's counter of appended records in "master.job".
     std::string AppendCounterKey() const;
     bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
-    // The key of a record's bytes.
-    std::string KeyOf(std::span<const char> record) const;
 
     CodeListDeclaration decl_;
     std::size_t key_width_;
