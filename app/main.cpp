@@ -28,7 +28,9 @@
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
 #include "registers/CodeListLookup.h"
+#include "registers/Kalendar.h"
 #include "registers/Lookups.h"
+#include "registers/MzFma.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -43,6 +45,8 @@ void RegisterBuiltModules() {
     zido::InstallHelp();
     zido::InstallCalculator();
     zido::InstallDateCalculator();
+    zido::InstallCalendar();
+    zido::InstallCompany();
     zido::InstallViewerExtras();
     zido::InstallStampAndReceipt();
     zido::InstallSystemParameters();

@@ -27,7 +27,7 @@
 
 #include "employees/Employee.h"
 #include "employees/EmployeeSort.h"
-#include "employees/Splitters.h"
+#include "registers/Splitters.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {

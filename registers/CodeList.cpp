@@ -5,11 +5,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
 #include "services/common/filesort.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
+#include "services/common/paths.h"
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
@@ -20,6 +28,18 @@
 namespace zido {
 
 std::string ChangeDateToday() { return SwapDate6(DateWithoutDots(TodayText())); }
+
+std::string ReportHeadingText() { return UpperCz(JobGet("MONPAR")).substr(0, 24); }
+
+namespace {
+
+// The key of a file's counter of appended records in "master.job": the
+// name before its '.', upper-cased, 8 characters at most.
+std::string CounterKeyOf(std::string_view file) {
+    return UpperCz(file.substr(0, file.find('.'))).substr(0, 8);
+}
+
+}  // namespace
 
 TfCodeList::TfCodeList(const CodeListDeclaration& declaration)
     : TfSoub(std::string(declaration.windowName)),
@@ -38,25 +58,43 @@ void TfCodeList::OpenList() {
     DeclareFields(decl_.fields);
     if (decl_.captionWidth > 0)
         for (int i = 1; i <= FieldCount; ++i) Fields[i].Label = PadText(Fields[i].Label, 'L', ' ', decl_.captionWidth);
+    if (!decl_.columnTitles.empty()) {
+        ColumnCount = static_cast<int>(decl_.columnTitles.size());
+        ColumnTitles.assign(decl_.columnTitles.size() + 1, std::string());
+        for (std::size_t i = 0; i < decl_.columnTitles.size(); ++i) ColumnTitles[i + 1] = std::string(decl_.columnTitles[i]);
+        TitlesGiven = true;
+    }
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
-    Setup({.file = std::string(decl_.file),
-           .listCaption = std::string(decl_.listCaption),
-           .listKeyLine = std::string(decl_.listKeyLine),
-           .editCaption = std::string(decl_.editCaption),
-           .editKeyLine = std::string(decl_.editKeyLine),
-           .list = decl_.list,
-           .edit = decl_.edit,
-           .listColour = decl_.listColour,
-           .listFontColour = decl_.listFontColour,
-           .editColour = decl_.editColour,
-           .editFontColour = decl_.editFontColour,
-           .startRow = decl_.startRow});
+    SoubSetup setup{
+        .file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
+        .listCaption = std::string(decl_.listCaption),
+        .listKeyLine = std::string(decl_.listKeyLine),
+        .editCaption = std::string(decl_.editCaption),
+        .editKeyLine = std::string(decl_.editKeyLine),
+        .list = decl_.list,
+        .edit = decl_.edit,
+        .listColour = decl_.listColour,
+        .listFontColour = decl_.listFontColour,
+        .editColour = decl_.editColour,
+        .editFontColour = decl_.editFontColour,
+        .startRow = decl_.startRow,
+        .counter = decl_.counter
+    };
+    BeforeSetup(setup);
+    Setup(std::move(setup));
+    if (!decl_.listing.item.empty()) {
+        if (forms::MenuItem* item = PopupMenu1.Find(decl_.listing.item)) {
+            item->SetCaption("Opis");
+            item->SetVisible(true);
+            item->OnClick([this] { PrintList(); });
+        }
+    }
     if (Maintained()) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
         const std::span<char> record = RecordBuffer();
         template_.assign(record.begin(), record.end());
-    } else {
+    } else if (decl_.edits == CodeListEdits::LookUpOnly) {
         EditAllowed = false;
         NewAllowed = false;
         DeleteAllowed = false;
@@ -68,6 +106,8 @@ std::string TfCodeList::KeyOf(std::span<const char> record) const {
     const std::size_t n = std::min<std::size_t>({static_cast<unsigned char>(record[0]), key_width_, record.size() - 1});
     return std::string(record.data() + 1, n);
 }
+
+std::string TfCodeList::AppendCounterKey() const { return CounterKeyOf(decl_.file); }
 
 std::string TfCodeList::BufferKey() const { return KeyOf(RecordBuffer()); }
 
@@ -88,9 +128,10 @@ int TfCodeList::SearchKey(std::string_view key) {
 
 void TfCodeList::Finish() {
     if (Resident() && LookupState(decl_.number) != -1) return;
-    if (RowCount > 0) {
+    if (Maintained() && RowCount > 0) {
         ReadRecord(1);
-        if (IsBlankKey(BufferKey()) && WhoHoldsFile(FilePath()).empty()) SortFile();
+        const bool appended = decl_.counter == AppendCounter::Kept && GetCounterValue() > 0;
+        if ((IsBlankKey(BufferKey()) || appended) && WhoHoldsFile(FilePath()).empty()) SortFile();
     }
     TfSoub::Finish();
 }
@@ -125,18 +166,23 @@ void TfCodeList::SortFile() {
             [&](tSrtRecord& sort) {
                 for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
                     if (int rc = ReadBlock(RowToRecord(row), buffer)) throw ReadFailed{rc};
-                    if (!IsBlankKey(BufferKey())) sort.Add(buffer.data());
+                    if (!LeftOutBySort(buffer)) sort.Add(buffer.data());
                 }
             },
-            LessByText(0, key_width_), FilePath(),
+            SortOrder(), FilePath(),
             [&](const char* record, std::string& out) {
                 std::string r(record, buffer.size());
+                if (decl_.stamp == ChangeDateStamp::EveryWrite) StampChangeDate(r);
                 SortedRecord(r);
                 out += r;
             });
         // The window goes on with the new file (a failed sort leaves the
         // file as it was and says nothing).
-        if (sorted.ok()) ReopenFile();
+        if (sorted.ok()) {
+            // The appended records are in their places now.
+            if (decl_.counter == AppendCounter::Kept) JobSetIn(DataPath(""), AppendCounterKey(), "");
+            ReopenFile();
+        }
     } catch (const ReadFailed& failed) {
         ShowMessage(FileError(" cte soubor: ", FileName, failed.code));
     }
@@ -161,7 +207,7 @@ void TfCodeList::WriteRecord(int n) {
     }
     // A record written from the edit window carries the date of the change;
     // the flag goes with the write, so records only moved keep theirs.
-    if (ChangedFlag) StampChangeDate(RecordBuffer());
+    if (ChangedFlag || decl_.stamp == ChangeDateStamp::EveryWrite) StampChangeDate(RecordBuffer());
     TfSoub::WriteRecord(n);
     ChangedFlag = false;
 }
@@ -176,11 +222,18 @@ void TfCodeList::PrepareDelete() {
     std::fill_n(record.begin() + 1, key_width_, ' ');
 }
 
+bool TfCodeList::MayChange(std::string_view refusal) const {
+    if (refusal.empty() || WhoHoldsFile(FilePath()).empty()) return true;
+    ShowMessage(std::string(refusal));
+    return false;
+}
+
 void TfCodeList::EditRecord() {
     if (!Maintained() || RowCount < 1) {
         TfSoub::EditRecord();
         return;
     }
+    if (!MayChange(decl_.whileHeld.edit)) return;
     ChangedFlag = false;
     CancelledFlag = true;
     TfSoub::EditRecord();
@@ -201,9 +254,13 @@ void TfCodeList::EditRecord() {
 
 void TfCodeList::NewRecord(int code) {
     if (!Maintained()) {
+        // A list edited in place starts a new record from its blank record,
+        // not from the record read last.
+        if (decl_.edits == CodeListEdits::InPlace) PrepareDelete();
         TfSoub::NewRecord(code);
         return;
     }
+    if (!MayChange(decl_.whileHeld.add)) return;
     const std::span<char> record = RecordBuffer();
     if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
     const int before = RowCount;
@@ -212,7 +269,8 @@ void TfCodeList::NewRecord(int code) {
     // The new record carries today's date from the template; moving it into
     // place changes no other record's date.
     ChangedFlag = false;
-    const int row = InsertSorted(RowCount);
+    // A list that counts its appends keeps the new record at the end.
+    const int row = decl_.counter == AppendCounter::Kept ? RowCount : InsertSorted(RowCount);
     ReopenFile();
     ChangedFlag = true;
     GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
@@ -226,6 +284,7 @@ void TfCodeList::DeleteRecord(int arg) {
     }
     const int row = CurrentRow;
     if (row < 1 || row > RowCount) return;
+    if (!MayChange(decl_.whileHeld.remove)) return;
     // The record becomes the template with a blank key (PrepareDelete) and
     // moves to the front, where the closing drops it.
     TfSoub::DeleteRecord(arg);
@@ -244,11 +303,11 @@ int TfCodeList::InsertSorted(int n) {
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
     for (; m >= 2; --m) {
         ReadRecord(m - 1);
-        if (!(key < BufferKey())) break;
+        if (!(key < OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());
@@ -258,23 +317,176 @@ int TfCodeList::InsertSorted(int n) {
 }
 
 int TfCodeList::MoveDownSorted(int n) {
-    if (n < 1 || n >= RowCount) return n;
+    // With appended records a record moves down only within the sorted
+    // part: moving past the appended ones would bring one of them into it.
+    const int last = decl_.counter == AppendCounter::Kept ? std::min(RowCount, GetSortedRows()) : RowCount;
+    if (n < 1 || n >= last) return n;
     FlashMessage("Zatřizuji větu"_cp);
     ScopeExit close([] { FlashClose(); });
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
-    for (; m < RowCount; ++m) {
+    for (; m < last; ++m) {
         ReadRecord(m + 1);
-        if (!(key > BufferKey())) break;
+        if (!(key > OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());
     if (m > n) WriteRecord(m);
     CurrentRow = m;
     return m;
+}
+
+// ---------------------------------------------------------------------------
+// The listing.
+
+std::vector<std::string> TfCodeList::ListingHeading() {
+    std::string heading;
+    for (const RecordField& f : decl_.fields) {
+        // A number is as wide as its mask without the type letter.
+        const auto width = static_cast<std::size_t>(
+            IsTextType(f.Type()) ? f.Width() : std::max<int>(f.Width(), static_cast<int>(f.mask.size()) - 1));
+        std::string caption(f.caption.substr(0, width));
+        caption.resize(width, ' ');
+        heading += caption + ' ';
+    }
+    heading = heading.substr(0, 132);
+    return {heading, std::string(heading.size(), '='), ""};
+}
+
+std::vector<std::string> TfCodeList::ListingRecord(int row) {
+    std::string text;
+    RowText(row, text);
+    return {text.substr(0, 132)};
+}
+
+void TfCodeList::PrintList() {
+    const CodeListListing& listing = decl_.listing;
+    if (listing.item.empty() || RowCount < 1) return;
+    const std::string report(listing.report);
+    OpenReport(report, listing.width);
+    const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    const int limit = pageLines - listing.pageMargin;
+    int page = 0;
+    int lines = 0;
+    const auto heading = [&] {
+        ++page;
+        if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
+        ReportLine("");
+        ReportLine("");
+        ReportLine(ReportHeadingText() + Spaces(13) + ListingTitle() + Spaces(listing.titleGap) +
+                   std::string(listing.pageWord) + IntToStrWidth(page, 3) + std::string(listing.dateWord) + TodayText());
+        ReportLine("");
+        for (const std::string& line : ListingHeading()) ReportLine(line);
+        lines = 7;
+    };
+    heading();
+    for (int row = 1; row <= RowCount; ++row) {
+        if (lines > limit) heading();
+        ReadRecord(row);
+        for (const std::string& line : ListingRecord(row)) {
+            ReportLine(line);
+            ++lines;
+        }
+    }
+    CloseReport();
+    ShowReport(report);
+}
+
+// ---------------------------------------------------------------------------
+// Appended records, delivered lists.
+
+void TfCodeList::AppendRecords(const std::vector<std::string>& records) {
+    const std::span<char> buffer = RecordBuffer();
+    for (const std::string& r : records) {
+        if (r.size() != buffer.size()) continue;
+        std::copy(r.begin(), r.end(), buffer.begin());
+        AppendRecord(RowCount + 1);
+    }
+    ReopenFile();
+    Redraw();
+}
+
+Result<std::string> PackRecordTexts(std::span<const RecordField> fields, const std::vector<std::string>& texts) {
+    if (texts.size() > fields.size())
+        return Status::Failed("více polí, než má věta ("_cp + std::to_string(fields.size()) + ")");
+    std::vector<tSoubField> soub;
+    soub.reserve(fields.size());
+    for (const RecordField& f : fields) soub.push_back(MakeSoubField(f));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string text = texts[i];
+        const bool tooLong = IsTextType(fields[i].Type()) && static_cast<int>(text.size()) > fields[i].Width();
+        if (tooLong || !FormatFieldText(soub[i], text))
+            return Status::Failed("pole " + std::to_string(i + 1) + " \"" + texts[i] + "\"");
+        soub[i].Value = text;
+    }
+    std::string record(StoredSizeOfFields(fields), '\0');
+    PackFields(soub, record);
+    return record;
+}
+
+Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fields, std::string_view text,
+                                               std::string_view fileName) {
+    std::vector<std::string> records;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        std::vector<std::string> texts;
+        const std::string cp = Utf8ToCp1250(line);
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t tab = cp.find('\t', at);
+            texts.push_back(cp.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        Result<std::string> record = PackRecordTexts(fields, texts);
+        if (!record)
+            return Status::Failed("Vadný řádek "_cp + std::to_string(number) + " souboru "_cp + std::string(fileName) +
+                                  ": "_cp + record.error());
+        records.push_back(std::move(record.value()));
+    }
+    return records;
+}
+
+bool DeliverCodeList(const CodeListDeclaration& declaration) {
+    if (declaration.delivery.source.empty()) return false;
+    const std::string target = HostPath(DataPath(declaration.file));
+    if (os::Exists(target)) return false;
+    const std::string sourcePath = ProgPath(declaration.delivery.source);
+    // A program folder without the text delivers nothing: the list starts
+    // empty, as a list the user never filled.
+    if (FileSizeRetry(sourcePath) < 0) return false;
+    std::string text;
+    if (int rc = ReadWholeFile(sourcePath, text)) {
+        ShowMessage(RecordFileError(" cte soubor: ", sourcePath, rc));
+        return false;
+    }
+    Result<std::vector<std::string>> records = RecordsOfText(declaration.fields, text, sourcePath);
+    if (!records) {
+        ShowMessage(records.error());
+        return false;
+    }
+    std::string bytes;
+    for (const std::string& r : records.value()) bytes += r;
+    // Written beside the list and renamed into its place only while no file
+    // of the list is there: a list another station made meanwhile stays.
+    const std::string temp = os::TempPathBeside(target);
+    int rc = os::WriteFileReplacing(temp, bytes);
+    if (rc == 0) rc = os::RenameFile(temp, target);
+    if (rc != 0) {
+        os::RemoveFile(temp);
+        if (rc != os::kErrAlreadyExists) ShowMessage(RecordFileError(" zapisuje soubor: ", declaration.file, rc));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zido

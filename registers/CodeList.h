@@ -27,6 +27,13 @@
 // written from the edit window carry today's date in the change-date field;
 // records only moved keep theirs. Without it the window is for looking up
 // and picking only: the records must stay in key order for the searches.
+// A maintained list may refuse its changes while another station holds its
+// file (whileHeld: one message for a new record, an edit, a deletion).
+//
+// A list edited in place (InPlace) keeps the records where they are: new
+// records start from the list's blank record (PrepareDelete) and go to the
+// end, a deleted record is blanked in its place, and no closing sort runs; the list sorts when it
+// says so, through SortFile with its own SortOrder and LeftOutBySort.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +43,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/Result.h"
+#include "services/common/filesort.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -48,13 +57,61 @@ enum class CodeListLife : std::uint8_t {
 enum class CodeListEdits : std::uint8_t {
     LookUpOnly,  // no new records, edits or deletions
     Maintained,  // add, edit, delete by a blank key, records kept in key order
+    InPlace,     // the framework's add at the end, edit and delete in place; no closing sort
+};
+
+enum class CodeListFolder : std::uint8_t {
+    Data,     // the file of the data folder
+    Program,  // the file is a path in the program folder (ProgPath)
+};
+
+// The messages with which a maintained list refuses a new record, an edit
+// and a deletion while another station holds its file. Without them the
+// list does not ask.
+struct CodeListRefusals {
+    std::string_view add = {}, edit = {}, remove = {};
+};
+
+// Which writes carry today's date in the change-date field.
+enum class ChangeDateStamp : std::uint8_t {
+    EditedRecords,  // records written from the edit window; records only moved keep theirs
+    EveryWrite,     // every write, also a record only moved or rewritten by the sort
+};
+
+// The listing "Opis" of a list (popup item, F10). The page heading: two
+// empty lines (after a form feed, before the first page only with the
+// station's NovyList), the station's report heading (MONPAR) + 13 blanks +
+// the title + titleGap blanks + "List:" + the page number in 3 + " Datum: "
+// + today 'DD.MM.YY', an empty line, the column headings, a line of "=".
+// By default the column heading is each field's caption padded or cut to
+// its width and followed by a blank, then the "=" line as long and an empty
+// line, and a record is one line, its row text; a list with a listing of
+// its own form overrides ListingHeading and ListingRecord.
+struct CodeListListing {
+    std::string_view item = {};   // the popup item ("i1", "h1"); empty: no listing
+    std::string_view title = {};  // "Klíče ML (61)"
+    int width = 100;              // of the report "CI_OPIS"
+    int titleGap = 10;            // blanks between the title and "List:"
+    int pageMargin = 0;           // a new page when the line count exceeds LIMRAD minus this
+    std::string_view report = "CI_OPIS";  // the report's name
+    std::string_view pageWord = "List:", dateWord = " Datum: ";  // "L:" and " D:" in the short heading
+};
+
+// A delivered list: a text in the program folder from which a new data
+// folder gets the list's file (DeliverCodeList). One record a line (UTF-8),
+// the fields' texts in the order of the declaration separated by tabs, each
+// as it would be typed in the edit window (formatted by the field's mask);
+// fields missing at the end take their initial values.
+struct CodeListDelivery {
+    std::string_view source = {};  // a program-folder name ("2\\CI60.TXT"); empty: nothing delivered
 };
 
 struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
     std::string_view windowCaption = {};
-    std::string_view file = {};           // of the data folder
+    std::string_view file = {};           // of the data folder, or a path of the program folder
+    CodeListFolder folder = CodeListFolder::Data;
     // The record's fields (RecordFields.h); field 1 is the key, a text at
     // the start of the record. The window's record buffers give the size.
     std::span<const RecordField> fields = {};
@@ -69,6 +126,19 @@ struct CodeListDeclaration {
     std::string_view sortMessage = {};    // the flash text while the file is sorted (none: no flash)
     CodeListLife life = CodeListLife::ResidentLookup;
     CodeListEdits edits = CodeListEdits::LookUpOnly;
+    CodeListRefusals whileHeld = {};
+    ChangeDateStamp stamp = ChangeDateStamp::EditedRecords;
+    // Kept: new records stay appended at the end (counted in the data
+    // folder's "master.job" under the file's name), look-ups search the
+    // sorted part and then the appended tail one by one, and the closing
+    // sorts the file also after appends. None: new records are moved into
+    // key order at once.
+    AppendCounter counter = AppendCounter::None;
+    CodeListListing listing = {};
+    CodeListDelivery delivery = {};
+    // The list's column titles when they are not the fields' captions (each
+    // column as wide as its title and one character).
+    std::span<const std::string_view> columnTitles = {};
 };
 
 namespace record_check {
@@ -125,6 +195,13 @@ public:
     int InsertSorted(int n);
     int MoveDownSorted(int n);
 
+    // The listing "Opis" (report "CI_OPIS"; only with at least one record
+    // and a declared listing), then shown.
+    void PrintList();
+    // Appends the records (packed, each of the record size) after the last
+    // one, in their order, without moving them into key order.
+    void AppendRecords(const std::vector<std::string>& records);
+
 protected:
     explicit TfCodeList(const CodeListDeclaration& declaration);
 
@@ -138,22 +215,51 @@ protected:
     int SearchKey(std::string_view key);
     void SetFoundRow(int row) { found_row_ = row; }
 
+    // What a list sets at run time before its window is set up (a caption
+    // that depends on a station setting, the file of a list of several
+    // files); the fields are declared by then.
+    virtual void BeforeSetup(SoubSetup&) {}
+
     // The closing maintenance: the records without a blank key, sorted by
     // their key, replace the file. A failed sort leaves the file as it was.
     virtual void SortFile();
     // What becomes of a record when the sort writes it back.
     virtual void SortedRecord(std::string&) const {}
+    // The order of the sort and of the moves into place (by default the key
+    // as stored), and the records the sort leaves out (by default those of
+    // a blank key).
+    virtual SortLess SortOrder() const { return LessByText(0, key_width_); }
+    virtual std::string OrderKey(std::span<const char> record) const { return KeyOf(record); }
+    virtual bool LeftOutBySort(std::span<const char> record) const { return IsBlankKey(KeyOf(record)); }
+
+    // The listing's column headings below the title line (with the line of
+    // "=" and what follows it), and the lines of the record of a row (read
+    // into the record buffer before the call).
+    virtual std::vector<std::string> ListingHeading();
+    // The title of the listing (by default the declared one; a list of
+    // several files names its own).
+    virtual std::string ListingTitle() const { return std::string(decl_.listing.title); }
+    virtual std::vector<std::string> ListingRecord(int row);
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
+    // False, after the list's message, when the list refuses changes and
+    // another station holds its file.
+    bool MayChange(std::string_view refusal) const;
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
+    // The record new and deleted records start from (a maintained list):
+    // the initial values, the change date of the day the list was opened.
+    const std::vector<char>& TemplateRecord() const { return template_; }
 
-private:
-    bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
     // The key of a record's bytes.
     std::string KeyOf(std::span<const char> record) const;
+
+private:
+    // The key of the file's counter of appended records in "master.job".
+    std::string AppendCounterKey() const;
+    bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
 
     CodeListDeclaration decl_;
     std::size_t key_width_;
@@ -184,5 +290,30 @@ protected:
 
 // Today as 'YYMMDD', the change date of the code lists' records.
 std::string ChangeDateToday();
+
+// The station's report heading at the left of every listing's title line:
+// "MONPAR" of the station's master.job, upper-cased, cut to 24 characters.
+std::string ReportHeadingText();
+
+// The packed record of the fields from their texts, each formatted by its
+// field's mask as the edit window does (missing texts at the end: the
+// initial values). Refused: a text longer than its field, a number the field
+// cannot hold, more texts than fields.
+Result<std::string> PackRecordTexts(std::span<const RecordField> fields, const std::vector<std::string>& texts);
+// The records of a delivered list's text (UTF-8, a record a line, the
+// fields' texts separated by tabs, empty lines skipped); the refusal names
+// the line and the file.
+Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fields, std::string_view text,
+                                               std::string_view fileName);
+
+// Gives the data folder the delivered list of the declaration when it has
+// no file of the list yet (a file there, even an empty one, is never
+// replaced): the records of the program folder's text are written as the
+// list's file in one step. Without the text nothing is delivered; a text
+// that cannot be read or is refused is reported and nothing is written.
+// Returns true when the file was made.
+bool DeliverCodeList(const CodeListDeclaration& declaration);
+// The delivered lists of the program, for a data folder at the start.
+void DeliverCodeLists();
 
 }  // namespace zido

@@ -88,7 +88,7 @@ std::vector<std::string> TfSoub::RecordFieldTexts() const { return FormatRecordC
 std::string TfSoub::RecordFieldText(std::string_view caption) const {
     const std::span<const tSoubField> fields = AllFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].Label == caption) return RecordFieldTexts()[i];
+        if (CutBlanks(fields[i].Label) == CutBlanks(caption)) return RecordFieldTexts()[i];
     return {};
 }
 

@@ -128,9 +128,9 @@ public:
     }
     std::span<char> RecordBuffer() const { return record_; }
     // The texts of the record buffer's fields as the columns show them, in
-    // the order of the descriptors; the text of the field with that caption
-    // (empty when there is none). Callers that read a module's record by its
-    // captions use these.
+    // the order of the descriptors; the text of the field with that caption,
+    // blanks around it not counted (empty when there is none). Callers that
+    // read a module's record by its captions use these.
     std::vector<std::string> RecordFieldTexts() const;
     std::string RecordFieldText(std::string_view caption) const;
     std::span<char> DisplayBuffer() const { return display_; }
@@ -276,6 +276,9 @@ protected:
     void Navigate(int key, forms::ShiftState shift, int field, std::string text);
     void FocusField(int field);
     void SetFieldEditText(int field, const std::string& text);
+    // The remark beside a field (declared with its place): kept for the
+    // next edit window and shown in the open one.
+    void SetFieldNote(int field, const std::string& text);
     std::string FieldEditText(int field) const;
     // The note label beside a field (a field declared with a help column),
     // while the edit window is open; nothing otherwise.

@@ -1,7 +1,7 @@
 // The name and street splitters, case by case as the rules give them.
 #include <gtest/gtest.h>
 
-#include "employees/Splitters.h"
+#include "registers/Splitters.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -14,21 +14,23 @@ std::string Padded(std::string text, std::size_t width) {
 
 TEST(Splitters, Names) {
     struct Case {
-        std::string name, surname, firstName;
+        std::string name, surname, firstName, rest;
     } cases[] = {
-        {"Novák Jan Ing."_cp, "Novák"_cp, "Jan"},
-        {"Novák, Jan"_cp, "Novák"_cp, ""},
-        {"Novák,Jan"_cp, "Novák"_cp, "Jan"},
-        {"Novák  Jan"_cp, "Novák"_cp, ""},
-        {" Jan Novák"_cp, "", "Jan"},
-        {std::string(29, 'A') + " ", std::string(29, 'A'), ""},
-        {std::string(30, 'A'), std::string(30, 'A'), ""},
-        {"", "", ""},
+        {"Novák Jan Ing."_cp, "Novák"_cp, "Jan", "Ing."},
+        {"Novák Jan Ing. CSc."_cp, "Novák"_cp, "Jan", "Ing.CSc."},
+        {"Novák, Jan"_cp, "Novák"_cp, "", "Jan"},
+        {"Novák,Jan"_cp, "Novák"_cp, "Jan", ""},
+        {"Novák  Jan"_cp, "Novák"_cp, "", "Jan"},
+        {" Jan Novák"_cp, "", "Jan", "Novák"_cp},
+        {std::string(29, 'A') + " ", std::string(29, 'A'), "", ""},
+        {std::string(30, 'A'), std::string(30, 'A'), "", ""},
+        {"", "", "", ""},
     };
     for (const Case& c : cases) {
         const SplitNameParts parts = SplitName(Padded(c.name, 30));
         EXPECT_EQ(parts.surname, c.surname) << c.name;
         EXPECT_EQ(parts.firstName, c.firstName) << c.name;
+        EXPECT_EQ(parts.rest, c.rest) << c.name;
     }
 }
 
@@ -52,6 +54,7 @@ TEST(Splitters, Streets) {
         std::string street, streetName, houseNo;
     } cases[] = {
         {"Dlouhá 12"_cp, "Dlouhá "_cp, "12"},
+        {"Dlouhá 12/4"_cp, "Dlouhá "_cp, "12/4"},
         {"28. října 1234/5"_cp, "28. října "_cp, "1234/5"},
         {"Na Příkopě 1234/56a"_cp, Padded("Na Příkopě 1234/56a"_cp, 25), ""},
         {"Polní 12 IV"_cp, Padded("Polní 12 IV"_cp, 25), ""},

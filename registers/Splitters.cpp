@@ -1,5 +1,5 @@
 // The name and street splitters.
-#include "employees/Splitters.h"
+#include "registers/Splitters.h"
 
 #include <algorithm>
 
@@ -27,9 +27,13 @@ SplitNameParts TwoWords(std::string_view text, std::size_t width, Skip skip) {
     for (; p < width && !Separator(t[p]); ++p)
         if (!skip(t[p])) parts.surname += t[p];
     // The first name only when the separator stands before the last position.
-    if (p + 1 < width)
-        for (std::size_t q = p + 1; q < width && !Separator(t[q]); ++q)
+    if (p + 1 < width) {
+        std::size_t q = p + 1;
+        for (; q < width && !Separator(t[q]); ++q)
             if (!skip(t[q])) parts.firstName += t[q];
+        for (++q; q < width; ++q)
+            if (!Separator(t[q]) && !skip(t[q])) parts.rest += t[q];
+    }
     return parts;
 }
 
@@ -43,12 +47,13 @@ SplitNameParts SplitChildName(std::string_view text) {
     return TwoWords(text, 20, [](char c) { return c == '*' || c == '!' || c == '#'; });
 }
 
-SplitStreetParts SplitStreet(std::string_view street) {
-    constexpr std::size_t kWidth = 25;
-    constexpr std::size_t kLookAheadEnd = 24;  // the last position looked ahead of
-    const std::string t = Positions(street, kWidth);
+SplitStreetParts SplitStreet(std::string_view street, HouseNumberStart start, std::size_t width) {
+    // The last position looked ahead of; a digit from there on starts the
+    // house number.
+    const std::size_t lookAheadEnd = start == HouseNumberStart::kFirstDigit ? 0 : width - 1;
+    const std::string t = Positions(street, width);
     SplitStreetParts parts;
-    for (std::size_t p = 0; p < kWidth; ++p) {
+    for (std::size_t p = 0; p < width; ++p) {
         const char c = t[p];
         if (!Digit(c)) {
             parts.streetName += c;
@@ -57,8 +62,8 @@ SplitStreetParts SplitStreet(std::string_view street) {
         // Index p is position p + 1: a digit before position 24 is looked
         // ahead of, up to position 24 (index 23).
         bool inStreet = false;
-        if (p + 1 < kLookAheadEnd)
-            for (std::size_t q = p + 1; q < kLookAheadEnd; ++q) {
+        if (p + 1 < lookAheadEnd)
+            for (std::size_t q = p + 1; q < lookAheadEnd; ++q) {
                 const char d = t[q];
                 if (!Digit(d) && d != ' ' && d != '0' && d != '/') {
                     inStreet = true;
@@ -71,7 +76,7 @@ SplitStreetParts SplitStreet(std::string_view street) {
         }
         // A digit in the last position starts a house number too.
         parts.houseNo += c;
-        for (std::size_t q = p + 1; q < kWidth; ++q) {
+        for (std::size_t q = p + 1; q < width; ++q) {
             const char d = t[q];
             if (!Digit(d) && d != '0' && d != '/' && d != 'I' && d != 'V' && d != 'X') break;
             parts.houseNo += d;
