@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "registers/Cis30.h"
+#include "registers/Cis60.h"
+#include "registers/Cis61.h"
 #include "registers/Cis62.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/text.h"
@@ -84,6 +86,8 @@ std::optional<CodeListEntry> PickCode(std::string_view windowName, std::string_v
 void InstallCodeListLookups() {
     RegisterOpening("fCis62", &fCis62);
     RegisterOpening("fCis30", &fCis30);
+    RegisterOpening("fCis60", &fCis60);
+    RegisterOpening("fCis61", &fCis61);
 }
 
 }  // namespace zido

@@ -9,6 +9,7 @@
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "ui/dialogs/Vyber_.h"
+#include "registers/Cis60.h"
 #include "registers/Cis62.h"
 #include "registers/CodeListLookup.h"
 #include "registers/tests/code_lists_fixture.h"
@@ -18,6 +19,13 @@ namespace zido::testing {
 namespace {
 
 using namespace forms;
+
+tSheetKey SheetKey(const std::string& key, const std::string& name) {
+    tSheetKey k{};
+    k.key = key;
+    k.name = Padded(name, 25);
+    return k;
+}
 
 tCategory Category(const std::string& code, const std::string& name) {
     tCategory c;
@@ -36,6 +44,7 @@ protected:
         WriteRecords({Insurer("11", "VZP"), Insurer("15", "Vojenská"_cp), Insurer("22", "Zaměstnanecká"_cp)});
         WriteRecords({Insurer("01", "Hotovost pokladna"), Insurer("02", "Sklad")}, "vm.dta");
         WriteRecords({Insurer("55", "Beroun"), Insurer("66", "Kladno")}, "zuj.dta");
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("057", "Spoření"_cp), SheetKey("220", "Stravenkový paušál"_cp)});
         WriteFile<tCategory>("CI62.DTA", {Category("01", "Dělník"_cp), Category("03", "Technik")});
         WriteFile<tCostCentre>("CI30.DTA", {CentreRecord("00100", "Výroba"_cp), CentreRecord("00200", "Správa"_cp)});
         Stand("fZdravPoj", insurers_, "zdravpoj.dta");
@@ -305,7 +314,7 @@ TEST_F(EmployeeEdit, TheMealAllowanceAndTheGrossMethodChoice) {
         {"above the maximum", "220", "150", {}, 129.5L, {above}},
         {"below, overwritten", "220", "50", {"A"}, 129.5L, {}},
         {"below, kept", "220", "100", {"N"}, 100, {}},
-        {"another key", "57", "150", {}, 150, {}},
+        {"another key", "057", "150", {}, 150, {}},
     };
     for (const Case& c : cases) {
         WriteEmployees({EmployeeRecord("00001", "Stravná Jana"_cp)});
