@@ -59,7 +59,8 @@ void TfPr::OpenList(std::string_view file) {
     // The header line above the fields and the names beside the codes.
     Fields[kPersonalNoField].HelpColumn = 1;
     Fields[kPersonalNoField].HelpRow = 1;
-    Fields[kPersonalNoField].HelpText = " ";
+    // As wide as the row up to the chip's caption.
+    Fields[kPersonalNoField].HelpText = std::string(64, ' ');
     for (const auto& [field, width] : {std::pair{9, 18}, std::pair{10, 20}, std::pair{11, 24}, std::pair{34, 20}}) {
         tSoubField& f = Fields[static_cast<std::size_t>(field)];
         f.HelpColumn = static_cast<std::uint8_t>(f.LabelColumn + f.Label.size() + f.Width + 2);

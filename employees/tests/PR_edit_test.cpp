@@ -106,7 +106,11 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Key(kVkDown)
         .Type("1234")
         .Key(kVkDown)
-        .Then([&] { EXPECT_EQ(list.BirthNumberKept(), "905315/1234"); })
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(list.BirthNumberKept(), "905315/1234");
+            EXPECT_TRUE(rig.script.Shows(" Nová Eva  r.č.: 905315/1234   OIČ:"_cp)) << rig.script.Row(2);
+        })
         .Type("Krátká 5"_cp)
         .Key(kVkDown)
         // 7: the municipality picked from its list (the second).
