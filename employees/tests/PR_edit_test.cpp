@@ -216,10 +216,10 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
         // The working conditions: the activity kind from 1 to 3, from the 15th.
         .Key(kVkSpace)
         .Wait(20)
-        .Click("Edit36")
+        // A click into the field runs no rule of its own: leaving it does.
+        .Click("Edit35")
         .Wait(200)
-        .Key(kVkUp)
-        .Wait(200)
+        .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 2u); })
         .Key(FunctionKey(2))
         .Wait(20)
         .Key(kVkHome)

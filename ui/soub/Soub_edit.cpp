@@ -457,7 +457,10 @@ void TfSoub::FieldMouseDown(int field, MouseButton button) {
         if (key_line_) key_line_->SetVisible(false);
         return;
     }
-    if (CurrentField >= 1 && CurrentField < static_cast<int>(Fields.size())) {
+    // The field left is checked; the field clicked is not (the focus may
+    // already stand in it when the press arrives): its rule runs when it is
+    // left in turn.
+    if (CurrentField >= 1 && CurrentField < static_cast<int>(Fields.size()) && CurrentField != field) {
         std::string text = FieldEditText(CurrentField);
         FieldExit(CurrentField, text);
         SetFieldEditText(CurrentField, text);
