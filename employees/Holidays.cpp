@@ -1,6 +1,7 @@
 // The holiday rules of the employee edit window.
 #include "employees/Holidays.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "services/common/ModuleRegistry.h"
@@ -61,7 +62,9 @@ int EstimateMonths(std::string_view hireDate, int month, int year) {
     const int d = static_cast<int>(StrToFloatLoose(date.substr(0, 2)));
     const int hireMonth = static_cast<int>(StrToFloatLoose(date.substr(2, 2)));
     const int hireYear = static_cast<int>(StrToFloatLoose(date.substr(4, 4)));
-    if (hireYear == year) return month - hireMonth + 1 - (d > kCountedFromDay ? 1 : 0);
+    // Hired after the processing month: no month yet (never a negative
+    // entitlement).
+    if (hireYear == year) return std::max(0, month - hireMonth + 1 - (d > kCountedFromDay ? 1 : 0));
     if (hireYear < year) return month;
     return 0;
 }

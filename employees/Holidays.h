@@ -49,7 +49,8 @@ long HolidayHoursOfWork(long double hoursWorked);
 
 // The months of the estimate: hired in month M on day d of year Y, the
 // processing period m/y: m - M + 1 (less one when hired after the 15th) in
-// the processing year, m for an earlier year, 0 for a later one.
+// the processing year (0 when hired after the processing month), m for an
+// earlier year, 0 for a later one.
 int EstimateMonths(std::string_view hireDate, int month, int year);
 // The days of n months: n x 5/3, to the half day below (a fraction of at
 // least a half gives .5).

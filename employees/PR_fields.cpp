@@ -534,15 +534,8 @@ TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, bool onEnter) {
         }
     }
     FieldInvalid[kActivityKind] = 0;
-    static constexpr std::string_view kRefused[] = {"L M", "M M", "P M", "R M", "S M"};
-    const std::string first3 = t.substr(0, 3);
-    const std::string mid = t.substr(2, 2);
-    if (std::find(std::begin(kRefused), std::end(kRefused), first3) != std::end(kRefused) || mid == "MS") {
-        const std::string combination = mid == "MS" ? mid : first3;
-        ShowMessage("Kombinace \""_cp + combination + "\" není povolena. Upravte si to."_cp);
-        FieldInvalid[kActivityKind] = 1;
-    } else if (t[3] == 'S' && (t[0] == 'K' || t[0] == 'M' || t[0] == 'O') && t[1] == ' ') {
-        ShowMessage("Pro druhy činnosti K,M,O není povolen na 4-té pozici kód S. Upravte si to."_cp);
+    if (const std::string refusal = ActivityKindRefusal(t); !refusal.empty()) {
+        ShowMessage(refusal);
         FieldInvalid[kActivityKind] = 1;
     }
     text = t;

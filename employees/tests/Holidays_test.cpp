@@ -48,6 +48,7 @@ TEST(Holidays, EntitlementOfAgreementWorkersAndThePartYearEstimate) {
         {"hired in a later year", "01012027", 6, 2026, 0, 0},
         {"a whole year", "01012026", 12, 2026, 12, 20},
         {"one month: 1.67 days", "01062026", 6, 2026, 1, 1.5},
+        {"hired after the processing month", "16082026", 6, 2026, 0, 0},
     };
     for (const Estimate& c : estimates) {
         EXPECT_EQ(EstimateMonths(c.hire, c.month, c.year), c.months) << c.what;
