@@ -628,16 +628,15 @@ void TfPr::AgreementWorkerRule() {
 }
 
 void TfPr::HolidayEstimate() {
-    int month = 1;
-    int year = StrToIntLoose(TodayText().substr(6));
+    // Without a processing period: January of this year.
+    tProcessingStage period = DefaultStage();
     {
         ScopedDataLock lock(DataPath("mzrozpr.dta"), "W");
         std::optional<tProcessingStage> stage;
-        if (ReadStageLocked(stage) && stage) {
-            month = StrToIntLoose(stage->month.view());
-            year = StrToIntLoose(stage->year.view());
-        }
+        if (ReadStageLocked(stage) && stage) period = *stage;
     }
+    const int month = StrToIntLoose(period.month.view());
+    const int year = StrToIntLoose(period.year.view());
     const int months = EstimateMonths(rec_.hireDate.view(), month, year);
     ShowMessage(EstimateMessage(EstimateDays(months), month, year));
 }

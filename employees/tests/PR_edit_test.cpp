@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "employee_fixture.h"
+#include "employees/Holidays.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "ui/dialogs/Vyber_.h"
@@ -14,6 +15,7 @@
 #include "registers/CodeListLookup.h"
 #include "registers/tests/code_lists_fixture.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/numbers.h"
 
 namespace zido::testing {
 namespace {
@@ -343,6 +345,75 @@ TEST_F(EmployeeEdit, TheMealAllowanceAndTheGrossMethodChoice) {
     rig.script.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkReturn).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
     list.ShowModal();
     EXPECT_EQ(Employees()[0].grossMethod, 11);
+}
+
+
+// The holiday entitlement through the holiday module and the cumulative
+// record of the year (stand-ins here): recomputed when the date of leaving
+// is left, less the holiday taken; in hours worked for an agreement worker;
+// and the estimate of Alt+F6 for the processing period.
+TEST_F(EmployeeEdit, TheHolidayEntitlementWhenItsFieldsAreLeftAndTheEstimate) {
+    Modules().Register(kHolidayEntitlementOf, [](const tEmployee& e) -> HolidayEntitlement {
+        // 20 days for a whole year, nothing for a leaver before July.
+        return StrToIntLoose(e.leaveDate.view().substr(2, 2)) >= 7 ? HolidayEntitlement{20, 160}
+                                                                    : HolidayEntitlement{0, 0};
+    });
+    Modules().Register(kYearSumOf, [](std::string_view, int key) -> long double {
+        switch (key) {
+            case 2: return 60;   // hours worked ...
+            case 21: return 40;  // ... 100 in all
+            case 3: return 2;    // holiday days taken
+            default: return 0;
+        }
+    });
+    tEmployee worker = EmployeeRecord("00001", "Stálá Jana"_cp);
+    worker.hireDate = "01012026";
+    tEmployee agreement = EmployeeRecord("00002", "Dohodová Eva"_cp);
+    agreement.activityKind = "A    ";
+    agreement.hireDate = "01032026";
+    agreement.leaveDate = "31032026";
+    WriteEmployees({worker, agreement});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkHome)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit13")
+        .Wait(200)
+        .Type("31122026")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // The agreement worker: the kind list left with Esc, no options.
+        .Key(kVkEnd)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit35")
+        .Wait(200)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // The estimate, without a processing period: January 2026.
+        .Key(kVkHome)
+        .Key(FunctionKey(6), ShiftState::Alt())
+        .Key(kVkEscape);
+    list.ShowModal();
+    const std::vector<tEmployee> file = Employees();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].leaveDate.str(), "31122026");
+    EXPECT_EQ(file[0].newLeaveDays.value(), 18);
+    EXPECT_EQ(CutBlanks(file[0].newLeaveHours.view()), "160");
+    EXPECT_EQ(CutBlanks(file[1].newLeaveHours.view()), "8");
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"upravím o již vyčerpanou ŘD: dny  2.0 , hodiny       "_cp,
+                                        "Nárok na dovolenou by měl být ** 1.5 dní **  pokud zaměstnanec splnil podmínky "_cp +
+                                            "stanovené ZP a pokud bude mít ukončen prac.poměr od 15. do konce 1. měsíce 2026."_cp}));
 }
 
 }  // namespace
