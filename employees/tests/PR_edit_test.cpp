@@ -49,10 +49,10 @@ protected:
         WriteFile<tSheetKey>("CI60.DTA", {SheetKey("057", "Spoření"_cp), SheetKey("220", "Stravenkový paušál"_cp)});
         WriteFile<tCategory>("CI62.DTA", {Category("01", "Dělník"_cp), Category("03", "Technik")});
         WriteFile<tCostCentre>("CI30.DTA", {CentreRecord("00100", "Výroba"_cp), CentreRecord("00200", "Správa"_cp)});
+        InstallCodeListLookups();
         Stand("fZdravPoj", insurers_, "zdravpoj.dta");
         Stand("fVyplMista", payPoints_, "vm.dta");
         Stand("fZuj", municipalities_, "zuj.dta");
-        InstallCodeListLookups();
     }
     void TearDown() override {
         fPr().Finish();
