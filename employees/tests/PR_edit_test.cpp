@@ -173,8 +173,14 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Wait(20)
         .Key(FunctionKey(2))
         .Wait(20)
-        .Key(kVkEscape);
+        // Found in the list by her name.
+        .Key(kVkHome)
+        .Key(FunctionKey(3))
+        .Type("nova")
+        .Key(FunctionKey(3))
+        .Key(kVkReturn);
     list.ShowModal();
+    EXPECT_EQ(list.PickedRecord(), 2);
     const std::vector<tEmployee> file = Employees();
     ASSERT_EQ(file.size(), 2u);
     const tEmployee& e = file[1];
