@@ -7,15 +7,20 @@
 
 #include "services/common/dates.h"
 #include "services/common/filesort.h"
+#include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotaz_.h"
 
 namespace zido {
 
@@ -35,11 +40,13 @@ void TfCodeList::OpenList() {
         RegisterLookup(decl_.number, [this] { Finish(); });
     }
     found_row_ = -1;
+    changed_since_open_ = false;
     DeclareFields(decl_.fields);
     if (decl_.captionWidth > 0)
         for (int i = 1; i <= FieldCount; ++i) Fields[i].Label = PadText(Fields[i].Label, 'L', ' ', decl_.captionWidth);
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
-    Setup({.file = std::string(decl_.file),
+    const std::string file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file);
+    Setup({.file = file,
            .listCaption = std::string(decl_.listCaption),
            .listKeyLine = std::string(decl_.listKeyLine),
            .editCaption = std::string(decl_.editCaption),
@@ -50,7 +57,8 @@ void TfCodeList::OpenList() {
            .listFontColour = decl_.listFontColour,
            .editColour = decl_.editColour,
            .editFontColour = decl_.editFontColour,
-           .startRow = decl_.startRow});
+           .startRow = decl_.startRow,
+           .counter = decl_.counter});
     if (Maintained()) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
@@ -66,7 +74,24 @@ void TfCodeList::OpenList() {
 std::string TfCodeList::KeyOf(std::span<const char> record) const {
     if (record.empty() || key_width_ == 0) return {};
     const std::size_t n = std::min<std::size_t>({static_cast<unsigned char>(record[0]), key_width_, record.size() - 1});
-    return std::string(record.data() + 1, n);
+    std::string key(record.data() + 1, n);
+    return decl_.keyCase == CodeListKeyCase::Upper ? UpperCz(key) : key;
+}
+
+bool TfCodeList::IsDeletedRecord(std::span<const char> record) const {
+    switch (decl_.deletion) {
+        case CodeListDeletion::BlankKey:
+            return IsBlankKey(KeyOf(record));
+        case CodeListDeletion::MarkedField: {
+            const std::size_t at = FieldOffset(decl_.fields, static_cast<std::size_t>(decl_.deleteField - 1));
+            if (at >= record.size()) return false;
+            const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[at]), record.size() - at - 1);
+            return std::string_view(record.data() + at + 1, n).starts_with(decl_.deleteMark);
+        }
+        case CodeListDeletion::EmptyRecord:
+            return std::all_of(record.begin(), record.end(), [](char c) { return c == 0; });
+    }
+    return false;
 }
 
 std::string TfCodeList::BufferKey() const { return KeyOf(RecordBuffer()); }
@@ -86,12 +111,23 @@ int TfCodeList::SearchKey(std::string_view key) {
     return found_row_;
 }
 
+bool TfCodeList::SortDue() {
+    if (decl_.order != CodeListOrder::ByKey) return false;
+    if (AppendedTail()) {
+        ReopenFile();
+        return changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount;
+    }
+    if (RowCount < 1) return false;
+    ReadRecord(1);
+    return IsBlankKey(BufferKey());
+}
+
 void TfCodeList::Finish() {
     if (Resident() && LookupState(decl_.number) != -1) return;
-    if (RowCount > 0) {
-        ReadRecord(1);
-        if (IsBlankKey(BufferKey()) && WhoHoldsFile(FilePath()).empty()) SortFile();
-    }
+    // Another station that holds the file keeps it as it is: a later
+    // closing sorts it.
+    if (SortDue() && WhoHoldsFile(FilePath()).empty()) SortFile();
+    changed_since_open_ = false;
     TfSoub::Finish();
 }
 
@@ -103,6 +139,12 @@ void TfCodeList::SortFile() {
     // Records that other stations appended since the list was opened are
     // counted, so that the sorted file keeps them.
     ReopenFile();
+    const std::string protocol(decl_.sortProtocol);
+    auto count_line = [this](std::string_view what) {
+        return std::string(10, ' ') + std::string(what) + std::string(decl_.sortProtocol) + ", n=" +
+               FormatMask("#####", RowCount);
+    };
+    if (!protocol.empty()) WriteProtocol(count_line("START - Třízení "_cp));
     const std::string message(decl_.sortMessage);
     if (!message.empty()) FlashMessage(message);
     // The flash window and the lock go however the sort ends.
@@ -113,6 +155,12 @@ void TfCodeList::SortFile() {
     });
     SortParams params;
     params.recordSize = RecordSize();
+    SortLess less = LessByText(0, key_width_);
+    if (decl_.keyCase == CodeListKeyCase::Upper) {
+        less = [this, size = static_cast<std::size_t>(RecordSize())](const char* a, const char* b) {
+            return KeyOf({a, size}) < KeyOf({b, size});
+        };
+    }
     const std::span<char> buffer = RecordBuffer();
     // A record that cannot be read ends the sort before anything is
     // written: the file would otherwise lose it.
@@ -125,18 +173,26 @@ void TfCodeList::SortFile() {
             [&](tSrtRecord& sort) {
                 for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
                     if (int rc = ReadBlock(RowToRecord(row), buffer)) throw ReadFailed{rc};
-                    if (!IsBlankKey(BufferKey())) sort.Add(buffer.data());
+                    if (!IsDeletedRecord(buffer)) sort.Add(buffer.data());
                 }
             },
-            LessByText(0, key_width_), FilePath(),
+            less, FilePath(),
             [&](const char* record, std::string& out) {
                 std::string r(record, buffer.size());
                 SortedRecord(r);
                 out += r;
             });
-        // The window goes on with the new file (a failed sort leaves the
-        // file as it was and says nothing).
-        if (sorted.ok()) ReopenFile();
+        // The window goes on with the new file, which has no appended
+        // records any more. A failed sort leaves the file as it was, and the
+        // counter stays, so that the next closing sorts again.
+        if (sorted.ok()) {
+            if (!Table().CounterKey().empty()) JobSetIn(DataPath(""), Table().CounterKey(), "");
+            ReopenFile();
+        } else if (!decl_.sortFailure.empty()) {
+            ShowMessage(decl_.sortFailure);
+            if (!protocol.empty()) WriteProtocol("  !!! Chyba při třízení !!!"_cp);
+        }
+        if (!protocol.empty()) WriteProtocol(count_line("KONEC - Třízení "_cp));
     } catch (const ReadFailed& failed) {
         ShowMessage(FileError(" cte soubor: ", FileName, failed.code));
     }
@@ -169,11 +225,55 @@ void TfCodeList::WriteRecord(int n) {
 void TfCodeList::PrepareDelete() {
     if (!Maintained() || template_.size() != RecordBuffer().size()) return;
     const std::span<char> record = RecordBuffer();
-    std::copy(template_.begin(), template_.end(), record.begin());
+    if (decl_.deletion == CodeListDeletion::EmptyRecord) {
+        std::fill(record.begin(), record.end(), '\0');
+        return;
+    }
+    // A mark outside the key keeps the record's key, so that the sorted
+    // part stays in order for the look-ups until the closing drops it.
+    const std::size_t kept_key = decl_.deletion == CodeListDeletion::MarkedField && decl_.deleteField != 1
+                                     ? std::min(key_width_ + 1, record.size())
+                                     : 0;
+    std::copy(template_.begin() + static_cast<std::ptrdiff_t>(kept_key), template_.end(),
+              record.begin() + static_cast<std::ptrdiff_t>(kept_key));
+    if (decl_.deletion == CodeListDeletion::MarkedField) {
+        // The mark's character over the whole width of its field.
+        const RecordField& f = decl_.fields[static_cast<std::size_t>(decl_.deleteField - 1)];
+        const std::size_t at = FieldOffset(decl_.fields, static_cast<std::size_t>(decl_.deleteField - 1));
+        const auto width = static_cast<std::size_t>(f.Width());
+        if (at + 1 + width > record.size()) return;
+        record[at] = static_cast<char>(width);
+        std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(at + 1), width, decl_.deleteMark.front());
+        return;
+    }
     // The key of blanks: length byte and blanks.
     if (key_width_ + 1 > record.size()) return;
     record[0] = static_cast<char>(key_width_);
     std::fill_n(record.begin() + 1, key_width_, ' ');
+}
+
+void TfCodeList::FieldExit(int field, std::string& text) {
+    TfSoub::FieldExit(field, text);
+    if (field != 1 || !Maintained()) return;
+    if (decl_.keyCase == CodeListKeyCase::Upper) text = UpperCz(text);
+    if (decl_.duplicateKey.empty() || EditExisting) return;
+    // A new record's key against every record of the file, in upper case.
+    FieldInvalid[1] = 0;
+    const std::vector<char> kept(RecordBuffer().begin(), RecordBuffer().end());
+    const std::string typed = UpperCz(text);
+    bool found = false;
+    {
+        auto scan = Table().ReadInSequence();
+        for (int row = 1; row <= RowCount && !found; ++row) {
+            ReadRecordRaw(row);
+            found = UpperCz(KeyOf(RecordBuffer())) == typed;
+        }
+    }
+    std::copy(kept.begin(), kept.end(), RecordBuffer().begin());
+    if (!found) return;
+    ShowMessage(decl_.duplicateKey);
+    text.clear();
+    FieldInvalid[1] = 1;
 }
 
 void TfCodeList::EditRecord() {
@@ -183,6 +283,17 @@ void TfCodeList::EditRecord() {
     }
     ChangedFlag = false;
     CancelledFlag = true;
+    if (!MovedIntoPlace()) {
+        // The key of a stored record stays as it is where the list says so.
+        const bool fixed = decl_.keyEdits == CodeListKeyEdits::Fixed && FieldState.size() > 1;
+        const int state = fixed ? FieldState[1] : 0;
+        if (fixed) FieldState[1] = 0;
+        TfSoub::EditRecord();
+        if (fixed) FieldState[1] = state;
+        if (!CancelledFlag) changed_since_open_ = true;
+        Redraw();
+        return;
+    }
     TfSoub::EditRecord();
     if (CancelledFlag) return;
     int row = CurrentRow;
@@ -206,6 +317,20 @@ void TfCodeList::NewRecord(int code) {
     }
     const std::span<char> record = RecordBuffer();
     if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
+    if (!MovedIntoPlace()) {
+        // Appended at the end; the closing sorts it into place.
+        const std::string lock = decl_.newRecordLock.empty() ? std::string() : DataPath(decl_.newRecordLock);
+        if (!lock.empty() && LockDataFile(lock, "W") == LockResult::GaveUp) return;
+        ScopeExit unlock([&lock] {
+            if (!lock.empty()) UnlockDataFile(lock);
+        });
+        ReopenFile();
+        if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
+        TfSoub::NewRecord(code);
+        if (!CancelledFlag) changed_since_open_ = true;
+        Redraw();
+        return;
+    }
     const int before = RowCount;
     TfSoub::NewRecord(code);
     if (RowCount <= before) return;
@@ -226,6 +351,13 @@ void TfCodeList::DeleteRecord(int arg) {
     }
     const int row = CurrentRow;
     if (row < 1 || row > RowCount) return;
+    if (!decl_.deleteQuestion.empty() && !AskYesNo(0, 0, decl_.deleteQuestion)) return;
+    if (!MovedIntoPlace()) {
+        // The record is marked where it stands; the closing drops it.
+        TfSoub::DeleteRecord(arg);
+        changed_since_open_ = true;
+        return;
+    }
     // The record becomes the template with a blank key (PrepareDelete) and
     // moves to the front, where the closing drops it.
     TfSoub::DeleteRecord(arg);

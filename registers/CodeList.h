@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/cp.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -48,6 +49,38 @@ enum class CodeListLife : std::uint8_t {
 enum class CodeListEdits : std::uint8_t {
     LookUpOnly,  // no new records, edits or deletions
     Maintained,  // add, edit, delete by a blank key, records kept in key order
+};
+
+// Where the list's file lies.
+enum class CodeListFolder : std::uint8_t {
+    Data,     // the data folder
+    Program,  // the program folder (lists delivered with the program)
+};
+
+// In which order the list keeps its records.
+enum class CodeListOrder : std::uint8_t {
+    ByKey,      // key order (moved into place, or a sorted part and appended tail with the counter)
+    AsEntered,  // the order the records were written in: nothing is moved or sorted on closing
+};
+
+// How a delete marks a record, and so which records the sort drops.
+enum class CodeListDeletion : std::uint8_t {
+    BlankKey,     // the template with a key of blanks
+    MarkedField,  // the template with deleteField filled with the first character of deleteMark;
+                  // a record whose field begins with deleteMark is deleted
+    EmptyRecord,  // every byte 0 (every text empty)
+};
+
+// How keys compare (look-ups, the sort, the check of a new key).
+enum class CodeListKeyCase : std::uint8_t {
+    AsStored,
+    Upper,  // upper-cased (UpperCz); a typed key is upper-cased when its field is left
+};
+
+// Whether the key of a stored record may be changed in the edit window.
+enum class CodeListKeyEdits : std::uint8_t {
+    Editable,
+    Fixed,  // the key's field is read-only while a stored record is edited
 };
 
 struct CodeListDeclaration {
@@ -69,11 +102,53 @@ struct CodeListDeclaration {
     std::string_view sortMessage = {};    // the flash text while the file is sorted (none: no flash)
     CodeListLife life = CodeListLife::ResidentLookup;
     CodeListEdits edits = CodeListEdits::LookUpOnly;
+    // Kept: new records stay appended at the end (counted in the data
+    // folder's "master.job" under the file's name), look-ups search the
+    // sorted part and then the appended tail one by one, and the closing
+    // sorts the file after a change or appends. None: new records are moved
+    // into key order at once.
+    AppendCounter counter = AppendCounter::None;
+    CodeListFolder folder = CodeListFolder::Data;
+    CodeListOrder order = CodeListOrder::ByKey;
+    CodeListDeletion deletion = CodeListDeletion::BlankKey;
+    int deleteField = 0;                  // MarkedField: the field of the mark (from 1)
+    std::string_view deleteMark = {};     // MarkedField: what that field of a deleted record begins with
+    std::string_view deleteQuestion = {}; // asked before a delete (none: no question)
+    CodeListKeyCase keyCase = CodeListKeyCase::AsStored;
+    CodeListKeyEdits keyEdits = CodeListKeyEdits::Editable;
+    // A new record whose key another record has (compared in upper case) is
+    // refused with this message when the key's field is left (none: no check).
+    std::string_view duplicateKey = {};
+    // A logical name of the data folder locked for writing around a new
+    // record, so that two stations do not add at once (none: no lock).
+    std::string_view newRecordLock = {};
+    // Shown when the sort of the closing fails (none: nothing shown).
+    std::string_view sortFailure = {};
+    // The protocol lines "START - Třízení <name>, n=" and "KONEC - ..."
+    // around the sort of the closing (none: no lines).
+    std::string_view sortProtocol = {};
 };
+
+// The payroll's lists kept as a sorted part and an appended tail: lists of
+// each use, maintained, new records appended and counted, "Zrušit záznam?"
+// before a delete, the key of a stored record fixed, "Chyba pri sortu" when
+// the closing's sort fails, and (unless given) their common key line. A list
+// gives what differs and passes it through.
+constexpr CodeListDeclaration AppendedTailList(CodeListDeclaration d) {
+    if (d.listKeyLine.empty()) d.listKeyLine = " Enter=Výběr  F4=přidej  Mezera=oprav  F8=zruš  Esc=konec"_cpv;
+    d.life = CodeListLife::EachUse;
+    d.edits = CodeListEdits::Maintained;
+    d.counter = AppendCounter::Kept;
+    d.deleteQuestion = "Zrušit záznam?"_cpv;
+    d.keyEdits = CodeListKeyEdits::Fixed;
+    d.sortFailure = "Chyba pri sortu";
+    return d;
+}
 
 namespace record_check {
 void code_list_key_is_not_a_text_at_the_start_of_the_record();
 void code_list_change_date_is_not_a_text_of_six_characters(int field);
+void code_list_delete_mark_is_not_in_a_text_field(int field);
 }  // namespace record_check
 
 // The declaration is one the code-list window can keep: its key is a text
@@ -89,6 +164,11 @@ consteval bool CodeListDeclares(const CodeListDeclaration& d) {
         if (!IsTextType(f.Type()) || f.Width() != 6)
             record_check::code_list_change_date_is_not_a_text_of_six_characters(d.changeDateField);
     }
+    if (d.deletion == CodeListDeletion::MarkedField &&
+        (d.deleteField < 1 || d.deleteField > static_cast<int>(d.fields.size()) || d.deleteMark.empty() ||
+         !IsTextType(d.fields[static_cast<std::size_t>(d.deleteField - 1)].Type()) ||
+         static_cast<int>(d.deleteMark.size()) > d.fields[static_cast<std::size_t>(d.deleteField - 1)].Width()))
+        record_check::code_list_delete_mark_is_not_in_a_text_field(d.deleteField);
     return true;
 }
 
@@ -114,6 +194,7 @@ public:
     void RecordKey(int row, std::string& key) override;
 
     // The maintenance (nothing without it).
+    void FieldExit(int field, std::string& text) override;
     void EditRecord() override;
     void NewRecord(int code) override;
     void DeleteRecord(int arg) override;
@@ -146,18 +227,31 @@ protected:
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
+    // The record's bytes are a deleted record (by the declared deletion).
+    bool IsDeletedRecord(std::span<const char> record) const;
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
+    // New records stay appended after a sorted part until the closing sorts.
+    bool AppendedTail() const { return decl_.counter == AppendCounter::Kept && decl_.order == CodeListOrder::ByKey; }
+    // Records are moved into key order at once.
+    bool MovedIntoPlace() const { return decl_.counter == AppendCounter::None && decl_.order == CodeListOrder::ByKey; }
+    // A record was added, edited or deleted since the list was opened.
+    bool ChangedSinceOpened() const { return changed_since_open_; }
+    void MarkChanged() { changed_since_open_ = true; }
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
 
 private:
     bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
-    // The key of a record's bytes.
+    // The key of a record's bytes (upper-cased when the keys compare so).
     std::string KeyOf(std::span<const char> record) const;
+    // The closing sorts: a deleted record at the front (key order), or a
+    // change or appends since the list was opened (appended tail).
+    bool SortDue();
 
     CodeListDeclaration decl_;
     std::size_t key_width_;
     int found_row_ = -1;
+    bool changed_since_open_ = false;
     std::vector<char> template_;  // the packed initial values: new and deleted records
 };
 
