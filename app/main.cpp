@@ -28,6 +28,7 @@
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
 #include "registers/Lookups.h"
+#include "registers/PayrollLists.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -53,6 +54,7 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallPayrollLists();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "services/common/dates.h"
+#include "services/common/fieldlists.h"
+#include "services/common/fileops.h"
 #include "services/common/filesort.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -41,7 +43,17 @@ void TfCodeList::OpenList() {
     }
     found_row_ = -1;
     changed_since_open_ = false;
+    if (!decl_.olderFieldList.empty() && decl_.folder == CodeListFolder::Data &&
+        FileSizeRetry(DataPath(decl_.file)) > 0 && FileSizeRetry(ProgPath(decl_.olderFieldList)) >= 2 &&
+        FileSizeRetry(ProgPath(decl_.fieldList)) >= 2)
+        ConvertByPol(decl_.file, "", ProgPath(decl_.olderFieldList), ProgPath(decl_.fieldList));
     DeclareFields(decl_.fields);
+    if (!decl_.columns.empty()) {
+        TitlesGiven = true;
+        ColumnCount = static_cast<int>(decl_.columns.size());
+        ColumnTitles.assign(decl_.columns.size() + 1, std::string());
+        for (std::size_t i = 0; i < decl_.columns.size(); ++i) ColumnTitles[i + 1] = decl_.columns[i].title;
+    }
     if (decl_.captionWidth > 0)
         for (int i = 1; i <= FieldCount; ++i) Fields[i].Label = PadText(Fields[i].Label, 'L', ' ', decl_.captionWidth);
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
@@ -76,6 +88,17 @@ std::string TfCodeList::KeyOf(std::span<const char> record) const {
     const std::size_t n = std::min<std::size_t>({static_cast<unsigned char>(record[0]), key_width_, record.size() - 1});
     std::string key(record.data() + 1, n);
     return decl_.keyCase == CodeListKeyCase::Upper ? UpperCz(key) : key;
+}
+
+void TfCodeList::FormatRow() {
+    TfSoub::FormatRow();
+    if (decl_.columns.empty()) return;
+    const std::vector<std::string> texts = ColumnTexts;
+    ColumnTexts.assign(decl_.columns.size() + 1, std::string());
+    for (std::size_t i = 0; i < decl_.columns.size(); ++i) {
+        const auto field = static_cast<std::size_t>(decl_.columns[i].field);
+        if (field < texts.size()) ColumnTexts[i + 1] = texts[field];
+    }
 }
 
 bool TfCodeList::IsDeletedRecord(std::span<const char> record) const {

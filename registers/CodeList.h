@@ -83,6 +83,12 @@ enum class CodeListKeyEdits : std::uint8_t {
     Fixed,  // the key's field is read-only while a stored record is edited
 };
 
+// One column of a list that shows other columns than one per field.
+struct CodeListColumn {
+    int field = 0;                // the field shown (from 1)
+    std::string_view title = {};  // the column's title
+};
+
 struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
@@ -127,20 +133,26 @@ struct CodeListDeclaration {
     // The protocol lines "START - Třízení <name>, n=" and "KONEC - ..."
     // around the sort of the closing (none: no lines).
     std::string_view sortProtocol = {};
+    // The list's columns (none: one per field, titled by the captions).
+    std::span<const CodeListColumn> columns = {};
+    // Field lists (program paths) of an older record layout and of this one:
+    // a file of the data folder in the older layout is converted when the
+    // list is opened (ConvertByPol). Nothing happens while the program
+    // folder lacks either list: there is nothing known to convert from.
+    std::string_view olderFieldList = {}, fieldList = {};
 };
 
 // The payroll's lists kept as a sorted part and an appended tail: lists of
 // each use, maintained, new records appended and counted, "Zrušit záznam?"
-// before a delete, the key of a stored record fixed, "Chyba pri sortu" when
-// the closing's sort fails, and (unless given) their common key line. A list
-// gives what differs and passes it through.
+// before a delete, "Chyba pri sortu" when the closing's sort fails, and
+// (unless given) their common key line. A list gives what differs and passes
+// it through.
 constexpr CodeListDeclaration AppendedTailList(CodeListDeclaration d) {
     if (d.listKeyLine.empty()) d.listKeyLine = " Enter=Výběr  F4=přidej  Mezera=oprav  F8=zruš  Esc=konec"_cpv;
     d.life = CodeListLife::EachUse;
     d.edits = CodeListEdits::Maintained;
     d.counter = AppendCounter::Kept;
     d.deleteQuestion = "Zrušit záznam?"_cpv;
-    d.keyEdits = CodeListKeyEdits::Fixed;
     d.sortFailure = "Chyba pri sortu";
     return d;
 }
@@ -192,6 +204,8 @@ public:
     void Finish() override;
     // The key of the record of a row (read into the record buffer).
     void RecordKey(int row, std::string& key) override;
+    // The declared columns of a row.
+    void FormatRow() override;
 
     // The maintenance (nothing without it).
     void FieldExit(int field, std::string& text) override;

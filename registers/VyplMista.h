@@ -40,6 +40,7 @@ inline constexpr CodeListDeclaration kPayPointList = AppendedTailList({
     .deletion = CodeListDeletion::MarkedField,
     .deleteField = 2,
     .deleteMark = "....................",
+    .keyEdits = CodeListKeyEdits::Fixed,
     .duplicateKey = "Toto výplatní místo již existuje."_cpv,
 });
 

@@ -45,6 +45,7 @@ inline constexpr CodeListDeclaration kHealthInsurerList = AppendedTailList({
     .deletion = CodeListDeletion::MarkedField,
     .deleteField = 2,
     .deleteMark = "....................",
+    .keyEdits = CodeListKeyEdits::Fixed,
     .duplicateKey = "Tento kód ZP již existuje."_cpv,
 });
 

@@ -1,0 +1,15 @@
+// The payroll's code lists registered for the main menu.
+#include "registers/PayrollLists.h"
+
+#include "registers/ZakRAN.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/base/Handovers.h"
+
+namespace zido {
+
+void InstallPayrollLists() {
+    Modules().Register(handover::kOpenJobLimits, [](std::string_view file) { return OpenJobLimits(file); });
+    Modules().Register(handover::kCloseJobLimits, [](TfRol& list) { CloseJobLimits(list); });
+}
+
+}  // namespace zido
