@@ -154,6 +154,25 @@ void TfCodeList::Finish() {
     TfSoub::Finish();
 }
 
+SortLess TfCodeList::SortOrder() const {
+    if (decl_.keyCase != CodeListKeyCase::Upper) return LessByText(0, key_width_);
+    return [this, size = static_cast<std::size_t>(RecordSize())](const char* a, const char* b) {
+        return KeyOf({a, size}) < KeyOf({b, size});
+    };
+}
+
+int TfCodeList::ReplaceRecords(const std::vector<std::string>& records) {
+    std::string content;
+    content.reserve(records.size() * static_cast<std::size_t>(RecordSize()));
+    for (std::string r : records) {
+        r.resize(static_cast<std::size_t>(RecordSize()), '\0');
+        content += r;
+    }
+    const int rc = WriteWholeFile(FilePath(), content);
+    ReopenFile();
+    return rc;
+}
+
 void TfCodeList::SortFile() {
     // The file is rewritten: no other station may open it meanwhile. The
     // station's own read lock does not stand in the way.
@@ -178,12 +197,7 @@ void TfCodeList::SortFile() {
     });
     SortParams params;
     params.recordSize = RecordSize();
-    SortLess less = LessByText(0, key_width_);
-    if (decl_.keyCase == CodeListKeyCase::Upper) {
-        less = [this, size = static_cast<std::size_t>(RecordSize())](const char* a, const char* b) {
-            return KeyOf({a, size}) < KeyOf({b, size});
-        };
-    }
+    const SortLess less = SortOrder();
     const std::span<char> buffer = RecordBuffer();
     // A record that cannot be read ends the sort before anything is
     // written: the file would otherwise lose it.

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/filesort.h"
 #include "services/cp.h"
 #include "ui/soub/Soub.h"
 
@@ -241,8 +242,15 @@ protected:
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
-    // The record's bytes are a deleted record (by the declared deletion).
-    bool IsDeletedRecord(std::span<const char> record) const;
+    // The record's bytes are a deleted record (by the declared deletion),
+    // which the sort leaves out.
+    virtual bool IsDeletedRecord(std::span<const char> record) const;
+    // The order of the sort: by the key (as the keys compare).
+    virtual SortLess SortOrder() const;
+    // The records (each of the record size, in their order) as the whole
+    // content of the list's file, written in one step; the list goes on
+    // with them. A Windows error code, 0 when written.
+    int ReplaceRecords(const std::vector<std::string>& records);
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
     // New records stay appended after a sorted part until the closing sorts.
     bool AppendedTail() const { return decl_.counter == AppendCounter::Kept && decl_.order == CodeListOrder::ByKey; }
