@@ -1,8 +1,9 @@
 // The worker categories (code list 62 of the suite, "CI62.DTA", Part
 // 3.106): one record per category, kept in ascending order of the category.
 // A list of each use that keeps itself: new categories, edits and
-// deletions by a blank key (CodeList.h). Callers show it to pick a category
-// or look one up with TfSoub::FindKey.
+// deletions by a blank key (CodeList.h), every write dated today (also a
+// record only moved or rewritten by the sort), the listing "Opis". Callers
+// show it to pick a category or look one up with TfSoub::FindKey.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,9 @@ inline constexpr CodeListDeclaration kCategoryList{
     .sortMessage = "Třídím seznam účtů"_cpv,
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::Maintained,
+    .stamp = ChangeDateStamp::EveryWrite,
+    .listing = {.item = "i1", .title = "Kategorie pracovníků (62)"_cpv},
+    .delivery = {.source = "2\\CI62.TXT"},
 };
 
 class TfCis62 : public TfCodeListOf<tCategory, kCategoryList> {};

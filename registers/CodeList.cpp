@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/fieldlists.h"
 #include "services/common/fileops.h"
+#include "services/common/reports.h"
 #include "services/common/filesort.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -27,6 +30,18 @@
 namespace zido {
 
 std::string ChangeDateToday() { return SwapDate6(DateWithoutDots(TodayText())); }
+
+std::string ReportHeadingText() { return UpperCz(JobGet("MONPAR")).substr(0, 24); }
+
+namespace {
+
+// The key of a file's counter of appended records in "master.job": the
+// name before its '.', upper-cased, 8 characters at most.
+std::string CounterKeyOf(std::string_view file) {
+    return UpperCz(file.substr(0, file.find('.'))).substr(0, 8);
+}
+
+}  // namespace
 
 TfCodeList::TfCodeList(const CodeListDeclaration& declaration)
     : TfSoub(std::string(declaration.windowName)),
@@ -48,14 +63,14 @@ void TfCodeList::OpenList() {
         FileSizeRetry(ProgPath(decl_.fieldList)) >= 2)
         ConvertByPol(decl_.file, "", ProgPath(decl_.olderFieldList), ProgPath(decl_.fieldList));
     DeclareFields(decl_.fields);
-    if (!decl_.columns.empty()) {
-        TitlesGiven = true;
-        ColumnCount = static_cast<int>(decl_.columns.size());
-        ColumnTitles.assign(decl_.columns.size() + 1, std::string());
-        for (std::size_t i = 0; i < decl_.columns.size(); ++i) ColumnTitles[i + 1] = decl_.columns[i].title;
-    }
     if (decl_.captionWidth > 0)
         for (int i = 1; i <= FieldCount; ++i) Fields[i].Label = PadText(Fields[i].Label, 'L', ' ', decl_.captionWidth);
+    if (!decl_.columnTitles.empty()) {
+        ColumnCount = static_cast<int>(decl_.columnTitles.size());
+        ColumnTitles.assign(decl_.columnTitles.size() + 1, std::string());
+        for (std::size_t i = 0; i < decl_.columnTitles.size(); ++i) ColumnTitles[i + 1] = std::string(decl_.columnTitles[i]);
+        TitlesGiven = true;
+    }
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
     const std::string file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file);
     Setup({.file = file,
@@ -71,6 +86,13 @@ void TfCodeList::OpenList() {
            .editFontColour = decl_.editFontColour,
            .startRow = decl_.startRow,
            .counter = decl_.counter});
+    if (!decl_.listing.item.empty()) {
+        if (forms::MenuItem* item = PopupMenu1.Find(decl_.listing.item)) {
+            item->SetCaption("Opis");
+            item->SetVisible(true);
+            item->OnClick([this] { PrintList(); });
+        }
+    }
     if (Maintained()) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
@@ -92,11 +114,11 @@ std::string TfCodeList::KeyOf(std::span<const char> record) const {
 
 void TfCodeList::FormatRow() {
     TfSoub::FormatRow();
-    if (decl_.columns.empty()) return;
+    if (decl_.columnFields.empty()) return;
     const std::vector<std::string> texts = ColumnTexts;
-    ColumnTexts.assign(decl_.columns.size() + 1, std::string());
-    for (std::size_t i = 0; i < decl_.columns.size(); ++i) {
-        const auto field = static_cast<std::size_t>(decl_.columns[i].field);
+    ColumnTexts.assign(decl_.columnFields.size() + 1, std::string());
+    for (std::size_t i = 0; i < decl_.columnFields.size(); ++i) {
+        const auto field = static_cast<std::size_t>(decl_.columnFields[i]);
         if (field < texts.size()) ColumnTexts[i + 1] = texts[field];
     }
 }
@@ -117,6 +139,8 @@ bool TfCodeList::IsDeletedRecord(std::span<const char> record) const {
     return false;
 }
 
+std::string TfCodeList::AppendCounterKey() const { return CounterKeyOf(decl_.file); }
+
 std::string TfCodeList::BufferKey() const { return KeyOf(RecordBuffer()); }
 
 void TfCodeList::RecordKey(int row, std::string& key) {
@@ -135,14 +159,15 @@ int TfCodeList::SearchKey(std::string_view key) {
 }
 
 bool TfCodeList::SortDue() {
-    if (decl_.order != CodeListOrder::ByKey) return false;
+    if (decl_.order == CodeListOrder::AsEntered) return false;
     if (AppendedTail()) {
         ReopenFile();
         return changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount;
     }
     if (RowCount < 1) return false;
     ReadRecord(1);
-    return IsBlankKey(BufferKey());
+    const bool appended = decl_.counter == AppendCounter::Kept && GetCounterValue() > 0;
+    return IsBlankKey(BufferKey()) || appended;
 }
 
 void TfCodeList::Finish() {
@@ -216,14 +241,15 @@ void TfCodeList::SortFile() {
             less, FilePath(),
             [&](const char* record, std::string& out) {
                 std::string r(record, buffer.size());
+                if (decl_.stamp == ChangeDateStamp::EveryWrite) StampChangeDate(r);
                 SortedRecord(r);
                 out += r;
             });
-        // The window goes on with the new file, which has no appended
-        // records any more. A failed sort leaves the file as it was, and the
-        // counter stays, so that the next closing sorts again.
+        // The window goes on with the new file, whose appended records are
+        // in their places now. A failed sort leaves the file as it was, and
+        // the counter stays, so that the next closing sorts again.
         if (sorted.ok()) {
-            if (!Table().CounterKey().empty()) JobSetIn(DataPath(""), Table().CounterKey(), "");
+            if (decl_.counter == AppendCounter::Kept) JobSetIn(DataPath(""), AppendCounterKey(), "");
             ReopenFile();
         } else if (!decl_.sortFailure.empty()) {
             ShowMessage(decl_.sortFailure);
@@ -254,7 +280,7 @@ void TfCodeList::WriteRecord(int n) {
     }
     // A record written from the edit window carries the date of the change;
     // the flag goes with the write, so records only moved keep theirs.
-    if (ChangedFlag) StampChangeDate(RecordBuffer());
+    if (ChangedFlag || decl_.stamp == ChangeDateStamp::EveryWrite) StampChangeDate(RecordBuffer());
     TfSoub::WriteRecord(n);
     ChangedFlag = false;
 }
@@ -374,7 +400,8 @@ void TfCodeList::NewRecord(int code) {
     // The new record carries today's date from the template; moving it into
     // place changes no other record's date.
     ChangedFlag = false;
-    const int row = InsertSorted(RowCount);
+    // A list that counts its appends keeps the new record at the end.
+    const int row = decl_.counter == AppendCounter::Kept ? RowCount : InsertSorted(RowCount);
     ReopenFile();
     ChangedFlag = true;
     GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
@@ -427,7 +454,10 @@ int TfCodeList::InsertSorted(int n) {
 }
 
 int TfCodeList::MoveDownSorted(int n) {
-    if (n < 1 || n >= RowCount) return n;
+    // With appended records a record moves down only within the sorted
+    // part: moving past the appended ones would bring one of them into it.
+    const int last = decl_.counter == AppendCounter::Kept ? std::min(RowCount, GetSortedRows()) : RowCount;
+    if (n < 1 || n >= last) return n;
     FlashMessage("Zatřizuji větu"_cp);
     ScopeExit close([] { FlashClose(); });
     const std::span<char> record = RecordBuffer();
@@ -435,7 +465,7 @@ int TfCodeList::MoveDownSorted(int n) {
     const std::vector<char> kept(record.begin(), record.end());
     const std::string key = KeyOf(kept);
     int m = n;
-    for (; m < RowCount; ++m) {
+    for (; m < last; ++m) {
         ReadRecord(m + 1);
         if (!(key > BufferKey())) break;
         WriteRecord(m);
@@ -444,6 +474,148 @@ int TfCodeList::MoveDownSorted(int n) {
     if (m > n) WriteRecord(m);
     CurrentRow = m;
     return m;
+}
+
+// ---------------------------------------------------------------------------
+// The listing.
+
+std::vector<std::string> TfCodeList::ListingHeading() {
+    std::string heading;
+    for (const RecordField& f : decl_.fields) {
+        std::string caption(f.caption.substr(0, static_cast<std::size_t>(f.Width())));
+        caption.resize(static_cast<std::size_t>(f.Width()), ' ');
+        heading += caption + ' ';
+    }
+    heading = heading.substr(0, 132);
+    return {heading, std::string(heading.size(), '='), ""};
+}
+
+std::vector<std::string> TfCodeList::ListingRecord(int row) {
+    std::string text;
+    RowText(row, text);
+    return {text.substr(0, 132)};
+}
+
+void TfCodeList::PrintList() {
+    const CodeListListing& listing = decl_.listing;
+    if (listing.item.empty() || RowCount < 1) return;
+    OpenReport("CI_OPIS", listing.width);
+    const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    const int limit = pageLines - listing.pageMargin;
+    int page = 0;
+    int lines = 0;
+    const auto heading = [&] {
+        ++page;
+        if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
+        ReportLine("");
+        ReportLine("");
+        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) + "List:" +
+                   IntToStrWidth(page, 3) + " Datum: " + TodayText());
+        ReportLine("");
+        for (const std::string& line : ListingHeading()) ReportLine(line);
+        lines = 7;
+    };
+    heading();
+    for (int row = 1; row <= RowCount; ++row) {
+        if (lines > limit) heading();
+        ReadRecord(row);
+        for (const std::string& line : ListingRecord(row)) {
+            ReportLine(line);
+            ++lines;
+        }
+    }
+    CloseReport();
+    ShowReport("CI_OPIS");
+}
+
+// ---------------------------------------------------------------------------
+// Appended records, delivered lists.
+
+void TfCodeList::AppendRecords(const std::vector<std::string>& records) {
+    const std::span<char> buffer = RecordBuffer();
+    for (const std::string& r : records) {
+        if (r.size() != buffer.size()) continue;
+        std::copy(r.begin(), r.end(), buffer.begin());
+        AppendRecord(RowCount + 1);
+    }
+    ReopenFile();
+    Redraw();
+}
+
+Result<std::string> PackRecordTexts(std::span<const RecordField> fields, const std::vector<std::string>& texts) {
+    if (texts.size() > fields.size())
+        return Status::Failed("více polí, než má věta ("_cp + std::to_string(fields.size()) + ")");
+    std::vector<tSoubField> soub;
+    soub.reserve(fields.size());
+    for (const RecordField& f : fields) soub.push_back(MakeSoubField(f));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string text = texts[i];
+        if (static_cast<int>(text.size()) > fields[i].Width() || !FormatFieldText(soub[i], text))
+            return Status::Failed("pole " + std::to_string(i + 1) + " \"" + texts[i] + "\"");
+        soub[i].Value = text;
+    }
+    std::string record(StoredSizeOfFields(fields), '\0');
+    PackFields(soub, record);
+    return record;
+}
+
+Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fields, std::string_view text,
+                                               std::string_view fileName) {
+    std::vector<std::string> records;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        std::vector<std::string> texts;
+        const std::string cp = Utf8ToCp1250(line);
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t tab = cp.find('\t', at);
+            texts.push_back(cp.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        Result<std::string> record = PackRecordTexts(fields, texts);
+        if (!record)
+            return Status::Failed("Vadný řádek "_cp + std::to_string(number) + " souboru "_cp + std::string(fileName) +
+                                  ": "_cp + record.error());
+        records.push_back(std::move(record.value()));
+    }
+    return records;
+}
+
+bool DeliverCodeList(const CodeListDeclaration& declaration) {
+    if (declaration.delivery.source.empty()) return false;
+    const std::string target = HostPath(DataPath(declaration.file));
+    if (os::Exists(target)) return false;
+    const std::string sourcePath = ProgPath(declaration.delivery.source);
+    std::string text;
+    if (int rc = ReadWholeFile(sourcePath, text)) {
+        ShowMessage("Nenašel jsem dodaný číselník "_cp + sourcePath + " (err " + std::to_string(rc) + ")");
+        return false;
+    }
+    Result<std::vector<std::string>> records = RecordsOfText(declaration.fields, text, sourcePath);
+    if (!records) {
+        ShowMessage(records.error());
+        return false;
+    }
+    std::string bytes;
+    for (const std::string& r : records.value()) bytes += r;
+    // Written beside the list and renamed into its place only while no file
+    // of the list is there: a list another station made meanwhile stays.
+    const std::string temp = os::TempPathBeside(target);
+    int rc = os::WriteFileReplacing(temp, bytes);
+    if (rc == 0) rc = os::RenameFile(temp, target);
+    if (rc != 0) {
+        os::RemoveFile(temp);
+        if (rc != os::kErrAlreadyExists) ShowMessage(RecordFileError(" zapisuje soubor: ", declaration.file, rc));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zido

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/common/Result.h"
 #include "services/common/filesort.h"
 #include "services/cp.h"
 #include "ui/soub/Soub.h"
@@ -52,6 +53,38 @@ enum class CodeListEdits : std::uint8_t {
     Maintained,  // add, edit, delete by a blank key, records kept in key order
 };
 
+// Which writes carry today's date in the change-date field.
+enum class ChangeDateStamp : std::uint8_t {
+    EditedRecords,  // records written from the edit window; records only moved keep theirs
+    EveryWrite,     // every write, also a record only moved or rewritten by the sort
+};
+
+// The listing "Opis" of a list (popup item, F10). The page heading: two
+// empty lines (after a form feed, before the first page only with the
+// station's NovyList), the station's report heading (MONPAR) + 13 blanks +
+// the title + titleGap blanks + "List:" + the page number in 3 + " Datum: "
+// + today 'DD.MM.YY', an empty line, the column headings, a line of "=".
+// By default the column heading is each field's caption padded or cut to
+// its width and followed by a blank, then the "=" line as long and an empty
+// line, and a record is one line, its row text; a list with a listing of
+// its own form overrides ListingHeading and ListingRecord.
+struct CodeListListing {
+    std::string_view item = {};   // the popup item ("i1", "h1"); empty: no listing
+    std::string_view title = {};  // "Klíče ML (61)"
+    int width = 100;              // of the report "CI_OPIS"
+    int titleGap = 10;            // blanks between the title and "List:"
+    int pageMargin = 0;           // a new page when the line count exceeds LIMRAD minus this
+};
+
+// A delivered list: a text in the program folder from which a new data
+// folder gets the list's file (DeliverCodeList). One record a line (UTF-8),
+// the fields' texts in the order of the declaration separated by tabs, each
+// as it would be typed in the edit window (formatted by the field's mask);
+// fields missing at the end take their initial values.
+struct CodeListDelivery {
+    std::string_view source = {};  // a program-folder name ("2\\CI60.TXT"); empty: nothing delivered
+};
+
 // Where the list's file lies.
 enum class CodeListFolder : std::uint8_t {
     Data,     // the data folder
@@ -60,8 +93,10 @@ enum class CodeListFolder : std::uint8_t {
 
 // In which order the list keeps its records.
 enum class CodeListOrder : std::uint8_t {
-    ByKey,      // key order (moved into place, or a sorted part and appended tail with the counter)
-    AsEntered,  // the order the records were written in: nothing is moved or sorted on closing
+    ByKey,            // key order: records moved into place (new ones appended with the counter)
+    SortedOnClosing,  // records stay where written, new ones appended and counted; the closing
+                      // sorts after a change or appends
+    AsEntered,        // the order the records were written in: nothing is moved or sorted on closing
 };
 
 // How a delete marks a record, and so which records the sort drops.
@@ -84,12 +119,6 @@ enum class CodeListKeyEdits : std::uint8_t {
     Fixed,  // the key's field is read-only while a stored record is edited
 };
 
-// One column of a list that shows other columns than one per field.
-struct CodeListColumn {
-    int field = 0;                // the field shown (from 1)
-    std::string_view title = {};  // the column's title
-};
-
 struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
@@ -109,12 +138,18 @@ struct CodeListDeclaration {
     std::string_view sortMessage = {};    // the flash text while the file is sorted (none: no flash)
     CodeListLife life = CodeListLife::ResidentLookup;
     CodeListEdits edits = CodeListEdits::LookUpOnly;
+    ChangeDateStamp stamp = ChangeDateStamp::EditedRecords;
     // Kept: new records stay appended at the end (counted in the data
     // folder's "master.job" under the file's name), look-ups search the
     // sorted part and then the appended tail one by one, and the closing
-    // sorts the file after a change or appends. None: new records are moved
-    // into key order at once.
+    // sorts the file also after appends. None: new records are moved into
+    // key order at once.
     AppendCounter counter = AppendCounter::None;
+    CodeListListing listing = {};
+    CodeListDelivery delivery = {};
+    // The list's column titles when they are not the fields' captions (each
+    // column as wide as its title and one character).
+    std::span<const std::string_view> columnTitles = {};
     CodeListFolder folder = CodeListFolder::Data;
     CodeListOrder order = CodeListOrder::ByKey;
     CodeListDeletion deletion = CodeListDeletion::BlankKey;
@@ -134,8 +169,9 @@ struct CodeListDeclaration {
     // The protocol lines "START - Třízení <name>, n=" and "KONEC - ..."
     // around the sort of the closing (none: no lines).
     std::string_view sortProtocol = {};
-    // The list's columns (none: one per field, titled by the captions).
-    std::span<const CodeListColumn> columns = {};
+    // The fields shown in the columns titled by columnTitles (none: the
+    // fields in their order).
+    std::span<const int> columnFields = {};
     // Field lists (program paths) of an older record layout and of this one:
     // a file of the data folder in the older layout is converted when the
     // list is opened (ConvertByPol). Nothing happens while the program
@@ -153,6 +189,7 @@ constexpr CodeListDeclaration AppendedTailList(CodeListDeclaration d) {
     d.life = CodeListLife::EachUse;
     d.edits = CodeListEdits::Maintained;
     d.counter = AppendCounter::Kept;
+    d.order = CodeListOrder::SortedOnClosing;
     d.deleteQuestion = "Zrušit záznam?"_cpv;
     d.sortFailure = "Chyba pri sortu";
     return d;
@@ -221,6 +258,13 @@ public:
     int InsertSorted(int n);
     int MoveDownSorted(int n);
 
+    // The listing "Opis" (report "CI_OPIS"; only with at least one record
+    // and a declared listing), then shown.
+    void PrintList();
+    // Appends the records (packed, each of the record size) after the last
+    // one, in their order, without moving them into key order.
+    void AppendRecords(const std::vector<std::string>& records);
+
 protected:
     explicit TfCodeList(const CodeListDeclaration& declaration);
 
@@ -240,6 +284,12 @@ protected:
     // What becomes of a record when the sort writes it back.
     virtual void SortedRecord(std::string&) const {}
 
+    // The listing's column headings below the title line (with the line of
+    // "=" and what follows it), and the lines of the record of a row (read
+    // into the record buffer before the call).
+    virtual std::vector<std::string> ListingHeading();
+    virtual std::vector<std::string> ListingRecord(int row);
+
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
     // The record's bytes are a deleted record (by the declared deletion),
@@ -252,10 +302,10 @@ protected:
     // with them. A Windows error code, 0 when written.
     int ReplaceRecords(const std::vector<std::string>& records);
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
-    // New records stay appended after a sorted part until the closing sorts.
-    bool AppendedTail() const { return decl_.counter == AppendCounter::Kept && decl_.order == CodeListOrder::ByKey; }
+    // Records stay where written after a sorted part until the closing sorts.
+    bool AppendedTail() const { return decl_.order == CodeListOrder::SortedOnClosing; }
     // Records are moved into key order at once.
-    bool MovedIntoPlace() const { return decl_.counter == AppendCounter::None && decl_.order == CodeListOrder::ByKey; }
+    bool MovedIntoPlace() const { return decl_.order == CodeListOrder::ByKey; }
     // A record was added, edited or deleted since the list was opened.
     bool ChangedSinceOpened() const { return changed_since_open_; }
     void MarkChanged() { changed_since_open_ = true; }
@@ -263,6 +313,8 @@ protected:
     void StampChangeDate(std::span<char> record) const;
 
 private:
+    // The key of the file's counter of appended records in "master.job".
+    std::string AppendCounterKey() const;
     bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
     // The key of a record's bytes (upper-cased when the keys compare so).
     std::string KeyOf(std::span<const char> record) const;
@@ -300,5 +352,29 @@ protected:
 
 // Today as 'YYMMDD', the change date of the code lists' records.
 std::string ChangeDateToday();
+
+// The station's report heading at the left of every listing's title line:
+// "MONPAR" of the station's master.job, upper-cased, cut to 24 characters.
+std::string ReportHeadingText();
+
+// The packed record of the fields from their texts, each formatted by its
+// field's mask as the edit window does (missing texts at the end: the
+// initial values). Refused: a text longer than its field, a number the field
+// cannot hold, more texts than fields.
+Result<std::string> PackRecordTexts(std::span<const RecordField> fields, const std::vector<std::string>& texts);
+// The records of a delivered list's text (UTF-8, a record a line, the
+// fields' texts separated by tabs, empty lines skipped); the refusal names
+// the line and the file.
+Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fields, std::string_view text,
+                                               std::string_view fileName);
+
+// Gives the data folder the delivered list of the declaration when it has
+// no file of the list yet (a file there, even an empty one, is never
+// replaced): the records of the program folder's text are written as the
+// list's file in one step. A text that is missing or refused is reported
+// and nothing is written. Returns true when the file was made.
+bool DeliverCodeList(const CodeListDeclaration& declaration);
+// The delivered lists of the program, for a data folder at the start.
+void DeliverCodeLists();
 
 }  // namespace zido

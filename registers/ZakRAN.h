@@ -50,11 +50,9 @@ inline constexpr RecordField kJobLimitFields[] = {
 };
 ZIDO_RECORD_FIELDS(tJobLimit, kJobLimitFields);
 
-inline constexpr CodeListColumn kJobLimitColumns[] = {
-    {1, "Zakázka             "_cpv},
-    {4, "Materiál-limit v Kč  "_cpv},
-    {5, "Zido-limit v Kč  "},
-};
+inline constexpr std::string_view kJobLimitColumnTitles[] = {"Zakázka             "_cpv, "Materiál-limit v Kč  "_cpv,
+                                                           "Zido-limit v Kč  "};
+inline constexpr int kJobLimitColumnFields[] = {1, 4, 5};
 
 inline constexpr CodeListDeclaration kJobLimitList = AppendedTailList({
     .windowName = "fZakran",
@@ -66,11 +64,12 @@ inline constexpr CodeListDeclaration kJobLimitList = AppendedTailList({
     .editKeyLine = " F2=zápis na disk  Esc=ven ",
     .list = {10, 5, 72, 24},
     .edit = {14, 10, 70, 15},
+    .columnTitles = kJobLimitColumnTitles,
     .deletion = CodeListDeletion::MarkedField,
     .deleteField = 1,
     .deleteMark = "#",
     .sortProtocol = "ZAKRAN",
-    .columns = kJobLimitColumns,
+    .columnFields = kJobLimitColumnFields,
     .olderFieldList = "\\mz\\zakranp.pol",
     .fieldList = "\\mz\\zakran.pol",
 });

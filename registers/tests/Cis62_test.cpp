@@ -15,13 +15,6 @@ namespace {
 
 using namespace forms;
 
-tCategory CategoryRecord(const std::string& key, const std::string& name, const std::string& changed = "251231") {
-    tCategory r;
-    r.category = key;
-    r.name = Padded(name, 30);
-    r.changed = changed;
-    return r;
-}
 
 // A record as the tests compare it: "key|name|date", the name without its
 // trailing blanks.
@@ -100,27 +93,31 @@ TEST_F(Categories, TheKeysOfTheListKeepTheFileInKeyOrder) {
                       k03 = "03|Kategorie 03|251231", k05 = "05|Kategorie 05|251231",
                       k09 = "09|Kategorie 09|251231", k10 = "10|Kategorie 10|251231";
     const std::string deleted = "  ||260302";
+    // Every write dates the record, also one only moved by another's move.
+    const auto today = [](std::string k) { return k.substr(0, k.size() - 6) + "260302"; };
     const Case cases[] = {
         {"a category typed as 5 is stored as 05 and goes before 10", {"01", "10"}, 2, add("5", "Pět"_cp),
-         {k01, "05|Pět|260302"_cp, k10}, 2, {k01, "05|Pět|260302"_cp, k10}},
+         {k01, "05|Pět|260302"_cp, today(k10)}, 2, {k01, "05|Pět|260302"_cp, today(k10)}},
         {"a new category equal to one of the list lands behind it", {"01", "05", "10"}, 1, add("05", "Druhá"_cp),
-         {k01, k05, "05|Druhá|260302"_cp, k10}, 3, {k01, k05, "05|Druhá|260302"_cp, k10}},
+         {k01, k05, "05|Druhá|260302"_cp, today(k10)}, 3, {k01, k05, "05|Druhá|260302"_cp, today(k10)}},
         {"a new category above every one stays last", {"01", "05"}, 1, add("09", "Devět"_cp),
          {k01, k05, "09|Devět|260302"_cp}, 3, {k01, k05, "09|Devět|260302"_cp}},
         {"record 1 given a larger key moves down behind the last smaller key", {"01", "02", "03", "09"}, 1,
-         edit("05", "Pět"_cp), {k02, k03, "05|Pět|260302"_cp, k09}, 3, {k02, k03, "05|Pět|260302"_cp, k09}},
+         edit("05", "Pět"_cp), {today(k02), today(k03), "05|Pět|260302"_cp, k09}, 3,
+         {today(k02), today(k03), "05|Pět|260302"_cp, k09}},
         {"the last record given a smaller key moves up", {"01", "05", "09"}, 3, edit("03", "Tři"_cp),
-         {k01, "03|Tři|260302"_cp, k05}, 2, {k01, "03|Tři|260302"_cp, k05}},
+         {k01, "03|Tři|260302"_cp, today(k05)}, 2, {k01, "03|Tři|260302"_cp, today(k05)}},
         {"a record in the middle moves up past the smaller keys", {"01", "03", "05", "09"}, 3, edit("02", "Dvě"_cp),
-         {k01, "02|Dvě|260302"_cp, k03, k09}, 2, {k01, "02|Dvě|260302"_cp, k03, k09}},
+         {k01, "02|Dvě|260302"_cp, today(k03), k09}, 2, {k01, "02|Dvě|260302"_cp, today(k03), k09}},
         {"a new name keeps the place and dates only that record", {"01", "05", "09"}, 2, edit("05", "Jiná"_cp),
          {k01, "05|Jiná|260302"_cp, k09}, 2, {k01, "05|Jiná|260302"_cp, k09}},
         {"Esc in the edit window changes nothing", {"01", "05"}, 2,
          [](ScriptFrontEnd& s) { s.Key(kVkSpace).Wait(20).Type("09").Key(kVkEscape); }, {k01, k05}, 2, {k01, k05}},
         {"a delete blanks the key, goes to the front and the closing drops it", {"01", "02", "03"}, 2, remove,
-         {deleted, k01, k03}, 2, {k01, k03}},
+         {deleted, today(k01), k03}, 2, {today(k01), today(k03)}},
         {"two deletes leave two blank keys that one closing drops", {"01", "02", "03"}, 3,
-         [](ScriptFrontEnd& s) { s.Key(FunctionKey(8)).Key(FunctionKey(8)); }, {deleted, deleted, k01}, 3, {k01}},
+         [](ScriptFrontEnd& s) { s.Key(FunctionKey(8)).Key(FunctionKey(8)); }, {deleted, deleted, today(k01)}, 3,
+         {today(k01)}},
         {"the only record deleted leaves an empty file", {"05"}, 1, remove, {deleted}, 1, {}},
     };
     for (const Case& c : cases) {
@@ -153,12 +150,12 @@ TEST_F(Categories, ADeletedRecordStaysWhileAnotherStationHoldsTheFile) {
     list.GoToRow(2, static_cast<int>(RowPlacement::kKeepGridRow));
     list.DeleteRecord(2);
     list.Finish();
-    EXPECT_EQ(File(), (std::vector<std::string>{"  ||260302", "01|Kategorie 01|251231"}));
+    EXPECT_EQ(File(), (std::vector<std::string>{"  ||260302", "01|Kategorie 01|260302"}));
     OtherStationEnds();
     // The next closing without the other station sorts it away.
     list.OpenList();
     list.Finish();
-    EXPECT_EQ(File(), std::vector<std::string>{"01|Kategorie 01|251231"});
+    EXPECT_EQ(File(), std::vector<std::string>{"01|Kategorie 01|260302"});
 }
 
 TEST_F(Categories, LookUpByKey) {

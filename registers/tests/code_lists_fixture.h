@@ -11,6 +11,7 @@
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
 #include "registers/Cis36.h"
+#include "registers/Cis62.h"
 #include "services/common/keyfiles.h"
 #include "ui/tests/soub_window.h"
 
@@ -19,6 +20,14 @@ namespace zido::testing {
 inline std::string Padded(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;
+}
+
+inline tCategory CategoryRecord(const std::string& key, const std::string& name, const std::string& changed = "251231") {
+    tCategory r;
+    r.category = key;
+    r.name = Padded(name, 30);
+    r.changed = changed;
+    return r;
 }
 
 inline tAccount AccountRecord(const std::string& account, const std::string& name) {
