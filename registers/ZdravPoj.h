@@ -42,6 +42,7 @@ inline constexpr CodeListDeclaration kHealthInsurerList = AppendedTailList({
     .editKeyLine = " F1=help  F2=zápis na disk  Esc=ven "_cpv,
     .list = {17, 8, 62, 24},
     .edit = {20, 12, 62, 17},
+    .delivery = {"2\\ZDRAVPOJ.TXT"},
     .deletion = CodeListDeletion::MarkedField,
     .deleteField = 2,
     .deleteMark = "....................",

@@ -165,5 +165,24 @@ TEST_F(HealthInsurers, NoSortWhileAnotherStationHoldsTheFile) {
     EXPECT_EQ(File(), (std::vector<std::string>{"01|VZP|111", "05|Oborová|207"_cp}));
 }
 
+TEST_F(HealthInsurers, ANewDataFolderGetsTheDeliveredInsurers) {
+    Write("prog.adr", std::string(ZIDO_DELIVERED_PROGRAM_FOLDER) + "\r\n");
+    WorkFolderTest::Forget();
+    ASSERT_TRUE(DeliverCodeList(kHealthInsurerList));
+    EXPECT_TRUE(messages_.messages().empty());
+    zido::TfZdravPoj& list = fZdravPoj();
+    list.OpenList();
+    list.CloseList();
+    // Every delivered insurer has the code of the table, and the numbers are
+    // in order.
+    const std::vector<std::string> file = File();
+    ASSERT_EQ(file.size(), 7u);
+    EXPECT_EQ(file.front(), "01|VZP|111");
+    EXPECT_EQ(file[2], "03|Hutnická (Česká prů|205"_cp);
+    EXPECT_EQ(file.back(), "07|Revírní bratrská|213"_cp);
+    // An existing list is never replaced.
+    EXPECT_FALSE(DeliverCodeList(kHealthInsurerList));
+}
+
 }  // namespace
 }  // namespace zido::testing
