@@ -331,16 +331,17 @@ private:
 
 // The code-list window of a declaration over its record struct R: the
 // record buffers are records of R, and the declaration is checked at
-// compile time (its key and change date, its fields against R).
-template <class R, const CodeListDeclaration& D>
-class TfCodeListOf : public TfCodeList {
+// compile time (its key and change date, its fields against R). A family of
+// lists with behaviour of its own derives Base from TfCodeList.
+template <class R, const CodeListDeclaration& D, class Base = TfCodeList>
+class TfCodeListOf : public Base {
     static_assert(CodeListDeclares(D));
     static_assert(StoredSizeOfFields(D.fields) == sizeof(R), "the fields of the declaration are not its record");
 
 public:
     static constexpr int kCodeList = D.number;
 
-    TfCodeListOf() : TfCodeList(D) { UseRecordBuffers(rec_, shown_); }
+    TfCodeListOf() : Base(D) { this->UseRecordBuffers(rec_, shown_); }
 
     // The record buffer (what ReadRecord read last).
     const R& Record() const { return rec_; }
