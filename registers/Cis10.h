@@ -1,6 +1,7 @@
 // The chart of accounts (code list 10 of the suite, "CI10.DTA"): one record
 // per account, kept in ascending order of the account number. A resident
-// look-up, for looking up and picking only.
+// look-up that keeps itself (CodeList.h): while another station holds the
+// file, new accounts, edits and deletions are refused.
 #pragma once
 
 #include <cstddef>
@@ -65,10 +66,32 @@ inline constexpr CodeListDeclaration kAccountList{
     .editKeyLine = " F2=zápis Esc=nic "_cpv,
     .edit = {12, 4, 66, 19},
     .changeDateField = 13,
+    .edits = CodeListEdits::Maintained,
+    .whileHeld = {.add = "Pozor, záznam se nepřidal, někdo právě pracuje s číselníkem"_cpv,
+                  .edit = "Pozor, opravy se neprovedly, někdo právě pracuje s číselníkem"_cpv,
+                  .remove = "Pozor, záznam se nezrušil, někdo právě pracuje s číselníkem"_cpv},
+    .listing = {.item = "c1", .title = "Účetová osnova (10)"_cpv, .report = "CIS10"},
 };
 
-// The rows are found with TfSoub::FindKey.
+// What "Třiď" says when another station holds the chart.
+inline constexpr std::string_view kChartNotSorted = "Pozor, číselník se nesetřídil, někdo právě pracuje s číselníkem"_cpv;
+
 class TfCis10 : public TfCodeListOf<tAccount, kAccountList> {
+public:
+    TfCis10();
+
+    // The record number of the account (six characters), found by binary
+    // search; negative when absent (minus the record next to which it would
+    // stand, -1 outside the file). Kept as FoundRow.
+    int FindAccount(std::string_view account) { return SearchKey(account); }
+    // The name of the account as stored (30 characters); 30 blanks when the
+    // account is not in the chart.
+    std::string AccountName(std::string_view account);
+
+    // "Třiď": sorts the file now as the closing does (the deleted accounts
+    // dropped) and goes on showing the sorted file.
+    void K1Click();
+
 protected:
     // The chart's keys are read as stored.
     void ReadForKey(int row) override { ReadRecordRaw(row); }

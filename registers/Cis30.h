@@ -1,7 +1,9 @@
 // The cost centres (code list 30 of the suite, "CI30.DTA"): one record per
 // centre, kept in ascending order of the centre. A centre whose "Jen
 // nadpis" is not a single blank is a heading of the centre tree and may not
-// be assigned. A resident look-up, for looking up and picking only.
+// be assigned. A resident look-up that keeps itself (CodeList.h): while
+// another station holds the file, new centres, edits and deletions are
+// refused.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +48,11 @@ inline constexpr RecordField kCostCentreFields[] = {
 };
 ZIDO_RECORD_FIELDS(tCostCentre, kCostCentreFields);
 
+// The list's columns: the key, the names at the ends.
+inline constexpr std::string_view kCostCentreColumns[] = {
+    "Střed"_cpv, "Název                         "_cpv, "Nad", "Typ", "Úč.skl"_cpv, "Činn"_cpv, "Sk od", "Sk do", "Datum",
+    "Název 2                       "_cpv};
+
 inline constexpr CodeListDeclaration kCostCentreList{
     .number = 30,
     .windowName = "fCis30",
@@ -60,18 +67,52 @@ inline constexpr CodeListDeclaration kCostCentreList{
     .edit = {12, 5, 66, 17},
     .changeDateField = 10,
     .sortMessage = "Třídím osnovu výsledovky"_cpv,
+    .edits = CodeListEdits::Maintained,
+    .whileHeld = {.add = "Pozor, záznam se nepřidal, někdo právě pracuje s číselníkem"_cpv,
+                  .edit = "Pozor, opravy se neprovedly, někdo právě pracuje s číselníkem"_cpv,
+                  .remove = "Pozor, záznam se nezrušil, někdo právě pracuje s číselníkem"_cpv},
+    .listing = {.item = "i1", .title = "TYP: 30 ", .width = 132, .titleGap = 33, .pageWord = "L:", .dateWord = " D:"},
+    .columnTitles = kCostCentreColumns,
 };
+
+// What "Změň střediska" says when it changes nothing.
+inline constexpr std::string_view kCentresNotChanged =
+    "Pozor, střediska se nezměnila, někdo právě pracuje s číselníkem"_cpv;
+inline constexpr std::string_view kCentresNotWritten = "Střediska se nezměnila: "_cpv;
+
+// A centre code with its first character moved to the end (12345 -> 23451).
+std::string RotatedCentre(std::string_view centre);
 
 // Whether a centre record is a heading ("Jen nadpis" other than one blank).
 bool IsHeadingCentre(const tCostCentre& centre);
 
 class TfCis30 : public TfCodeListOf<tCostCentre, kCostCentreList> {
 public:
+    TfCis30();
+
     // The record number of the centre, found by binary search; negative
     // when the centre is missing (minus the record next to which it would
     // stand) or is a heading (minus its record number). The result is kept
     // as FoundRow, for positioning the list.
     int FindCentre(std::string_view centre);
+    // The name of the centre (also of a heading); 30 blanks when it is not
+    // in the list, and the record buffer then holds a blank record.
+    std::string CentreName(std::string_view centre);
+
+    // "Změň střediska": every centre code rotated (RotatedCentre) and dated
+    // today. The whole file is written at once under a write lock: it is
+    // either changed completely or, when another station holds it or the
+    // write fails, left as it was.
+    void k1Click();
+
+    // F10 prints the listing at once.
+    void KeyF10(int arg) override;
+
+protected:
+    // The listing: centre, both names, type, stock account, activity and
+    // stock-item bounds as stored, one blank between them.
+    std::vector<std::string> ListingHeading() override;
+    std::vector<std::string> ListingRecord(int row) override;
 };
 
 // The one cost-centre window of the program.

@@ -3,9 +3,13 @@
 
 namespace zido {
 
-void TfCis36::SortedRecord(std::string& record) const {
-    if (record.size() < sizeof(tJobOrder)) return;
-    StampChangeDate(record);
+std::string TfCis36::JobName(std::string_view code) {
+    const int kept = FoundRow();
+    const int found = SearchKey(code);
+    SetFoundRow(kept);
+    if (found < 1) return std::string(50, ' ');
+    ReadRecord(found);
+    return rec_.name.str();
 }
 
 TfCis36& fCis36() {

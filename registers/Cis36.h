@@ -1,6 +1,8 @@
 // The job orders (code list 36 of the suite, "CI36.DTA", the list titled
 // "Činnosti"): one record per order or activity, kept in ascending order of
-// the code. A resident look-up, for looking up and picking only.
+// the code. A resident look-up that keeps itself (CodeList.h) without
+// asking other stations: two stations may change the file at once. Every
+// record written gets today's date, also those only moved.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +46,9 @@ inline constexpr CodeListDeclaration kJobOrderList{
     .edit = {6, 8, 76, 14},
     .changeDateField = 4,
     .sortMessage = "Třídím zakázky"_cpv,
+    .edits = CodeListEdits::Maintained,
+    .stamp = ChangeDateStamp::EveryWrite,
+    .listing = {.item = "h1", .title = "Činnosti (36)"_cpv},
 };
 
 class TfCis36 : public TfCodeListOf<tJobOrder, kJobOrderList> {
@@ -52,10 +57,9 @@ public:
     // absent (minus the record next to which it would stand). Kept as
     // FoundRow.
     int FindJob(std::string_view code) { return SearchKey(code); }
-
-protected:
-    // Every record that the closing sort writes back gets today's date.
-    void SortedRecord(std::string& record) const override;
+    // The first name of the order (50 characters); 50 blanks when absent.
+    // FoundRow stays as it was.
+    std::string JobName(std::string_view code);
 };
 
 // The one job-order window of the program.

@@ -6,6 +6,7 @@
 // each use that keeps itself (CodeList.h), with its own two-line listing.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <string_view>
@@ -48,43 +49,55 @@ struct tSheetKey {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSheetKey, 357);
 
-inline constexpr RecordField kSheetKeyFields[] = {
-    {.offset = offsetof(tSheetKey, key), .caption = "Klíč ML "_cpv, .mask = "P", .initial = "000", .column = 2, .row = 1},
-    {.offset = offsetof(tSheetKey, name), .caption = " ", .mask = " ", .width = 25, .column = 15, .row = 1},
-    {.offset = offsetof(tSheetKey, permanent), .caption = "  Stálý (1-ANO)"_cpv, .mask = " ", .width = 1, .column = 2, .row = 2},
-    {.offset = offsetof(tSheetKey, inHolidayAverage), .caption = " Do prům.na dovol."_cpv, .mask = " ", .width = 1, .column = 22, .row = 2},
-    {.offset = offsetof(tSheetKey, inHealthBase), .caption = " Do v.z.zdrav.poj.", .mask = " ", .width = 1, .column = 44, .row = 2},
-    {.offset = offsetof(tSheetKey, inSocialBase), .caption = "Do v.z.soc.poj.", .mask = " ", .width = 1, .column = 2, .row = 3},
-    {.offset = offsetof(tSheetKey, inUnionDues), .caption = "      Odbor.přísp."_cpv, .mask = " ", .width = 1, .column = 22, .row = 3},
-    {.offset = offsetof(tSheetKey, overtimeBudgetOrg), .caption = " Přesčas rozp.org."_cpv, .mask = " ", .width = 1, .column = 44, .row = 3},
-    {.offset = offsetof(tSheetKey, debitAccount), .caption = "Účet MD "_cpv, .mask = "Y", .width = 6, .column = 5, .row = 5},
-    {.offset = offsetof(tSheetKey, creditAccount), .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 5},
-    {.offset = offsetof(tSheetKey, categories) + 0 * sizeof(tSheetKeyAccounts), .caption = "01 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 6, .helpColumn = 40, .helpRow = 6, .helpText = "KT"},
-    {.offset = offsetof(tSheetKey, categories) + 0 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 6},
-    {.offset = offsetof(tSheetKey, categories) + 1 * sizeof(tSheetKeyAccounts), .caption = "02 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 7},
-    {.offset = offsetof(tSheetKey, categories) + 1 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 7},
-    {.offset = offsetof(tSheetKey, categories) + 2 * sizeof(tSheetKeyAccounts), .caption = "03 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 8},
-    {.offset = offsetof(tSheetKey, categories) + 2 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 8},
-    {.offset = offsetof(tSheetKey, categories) + 3 * sizeof(tSheetKeyAccounts), .caption = "04 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 9},
-    {.offset = offsetof(tSheetKey, categories) + 3 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 9},
-    {.offset = offsetof(tSheetKey, categories) + 4 * sizeof(tSheetKeyAccounts), .caption = "05 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 10},
-    {.offset = offsetof(tSheetKey, categories) + 4 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 10},
-    {.offset = offsetof(tSheetKey, categories) + 5 * sizeof(tSheetKeyAccounts), .caption = "06 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 11},
-    {.offset = offsetof(tSheetKey, categories) + 5 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 11},
-    {.offset = offsetof(tSheetKey, categories) + 6 * sizeof(tSheetKeyAccounts), .caption = "07 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 12},
-    {.offset = offsetof(tSheetKey, categories) + 6 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 12},
-    {.offset = offsetof(tSheetKey, categories) + 7 * sizeof(tSheetKeyAccounts), .caption = "08 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 13},
-    {.offset = offsetof(tSheetKey, categories) + 7 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 13},
-    {.offset = offsetof(tSheetKey, categories) + 8 * sizeof(tSheetKeyAccounts), .caption = "09 Účet MD "_cpv, .mask = "Y", .width = 6, .column = 2, .row = 14},
-    {.offset = offsetof(tSheetKey, categories) + 8 * sizeof(tSheetKeyAccounts) + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 14},
-    {.offset = offsetof(tSheetKey, splitDebitByPerson), .caption = "Rozúčtuj MD  dle OSČ "_cpv, .mask = " ", .width = 1, .column = 2, .row = 15},
-    {.offset = offsetof(tSheetKey, splitCreditByPerson), .caption = "Rozúčtuj Dal dle OSČ "_cpv, .mask = " ", .width = 1, .column = 2, .row = 16},
-    {.offset = offsetof(tSheetKey, ourNote), .caption = "Naše poznámka        "_cpv, .mask = " ", .width = 50, .column = 2, .row = 17},
-    {.offset = offsetof(tSheetKey, yourNote), .caption = "Vaše poznámka        "_cpv, .mask = " ", .width = 50, .column = 2, .row = 18},
-    {.offset = offsetof(tSheetKey, reserve1), .caption = "rezerva        ", .mask = "X", .width = 30, .column = 2, .row = 19, .access = FieldAccess::Hidden},
-    {.offset = offsetof(tSheetKey, reserve2), .caption = "rezerva        ", .mask = "X", .width = 30, .column = 2, .row = 20, .access = FieldAccess::Hidden},
-    {.offset = offsetof(tSheetKey, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .column = 2, .row = 21},
-};
+// The fields of a payroll-sheet key record: the head (key, name, the six
+// flags, the accounts), the accounts of the worker categories 1 .. 9 and
+// the tail, joined; the key lists of 2008 and before differ in the name's
+// width and the tail.
+inline constexpr std::string_view kCategoryDebitCaptions[9] = {
+    "01 Účet MD "_cpv, "02 Účet MD "_cpv, "03 Účet MD "_cpv, "04 Účet MD "_cpv, "05 Účet MD "_cpv,
+    "06 Účet MD "_cpv, "07 Účet MD "_cpv, "08 Účet MD "_cpv, "09 Účet MD "_cpv};
+
+template <std::size_t Head, std::size_t Tail>
+consteval std::array<RecordField, Head + 18 + Tail> SheetKeyFields(const std::array<RecordField, Head>& head,
+                                                                    std::size_t categoriesAt,
+                                                                    const std::array<RecordField, Tail>& tail) {
+    std::array<RecordField, Head + 18 + Tail> fields{};
+    std::size_t n = 0;
+    for (const RecordField& f : head) fields[n++] = f;
+    for (int c = 0; c < 9; ++c) {
+        const std::size_t at = categoriesAt + static_cast<std::size_t>(c) * sizeof(tSheetKeyAccounts);
+        fields[n++] = {.offset = at, .caption = kCategoryDebitCaptions[c], .mask = "Y", .width = 6, .column = 2,
+                       .row = 6 + c, .helpColumn = c == 0 ? 40 : 0, .helpRow = c == 0 ? 6 : 0,
+                       .helpText = c == 0 ? "KT" : ""};
+        fields[n++] = {.offset = at + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 6 + c};
+    }
+    for (const RecordField& f : tail) fields[n++] = f;
+    return fields;
+}
+
+inline constexpr auto kSheetKeyFields = SheetKeyFields<10, 7>(
+    {{
+        {.offset = offsetof(tSheetKey, key), .caption = "Klíč ML "_cpv, .mask = "P", .initial = "000", .column = 2, .row = 1},
+        {.offset = offsetof(tSheetKey, name), .caption = " ", .mask = " ", .width = 25, .column = 15, .row = 1},
+        {.offset = offsetof(tSheetKey, permanent), .caption = "  Stálý (1-ANO)"_cpv, .mask = " ", .width = 1, .column = 2, .row = 2},
+        {.offset = offsetof(tSheetKey, inHolidayAverage), .caption = " Do prům.na dovol."_cpv, .mask = " ", .width = 1, .column = 22, .row = 2},
+        {.offset = offsetof(tSheetKey, inHealthBase), .caption = " Do v.z.zdrav.poj.", .mask = " ", .width = 1, .column = 44, .row = 2},
+        {.offset = offsetof(tSheetKey, inSocialBase), .caption = "Do v.z.soc.poj.", .mask = " ", .width = 1, .column = 2, .row = 3},
+        {.offset = offsetof(tSheetKey, inUnionDues), .caption = "      Odbor.přísp."_cpv, .mask = " ", .width = 1, .column = 22, .row = 3},
+        {.offset = offsetof(tSheetKey, overtimeBudgetOrg), .caption = " Přesčas rozp.org."_cpv, .mask = " ", .width = 1, .column = 44, .row = 3},
+        {.offset = offsetof(tSheetKey, debitAccount), .caption = "Účet MD "_cpv, .mask = "Y", .width = 6, .column = 5, .row = 5},
+        {.offset = offsetof(tSheetKey, creditAccount), .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 5},
+    }},
+    offsetof(tSheetKey, categories),
+    {{
+        {.offset = offsetof(tSheetKey, splitDebitByPerson), .caption = "Rozúčtuj MD  dle OSČ "_cpv, .mask = " ", .width = 1, .column = 2, .row = 15},
+        {.offset = offsetof(tSheetKey, splitCreditByPerson), .caption = "Rozúčtuj Dal dle OSČ "_cpv, .mask = " ", .width = 1, .column = 2, .row = 16},
+        {.offset = offsetof(tSheetKey, ourNote), .caption = "Naše poznámka        "_cpv, .mask = " ", .width = 50, .column = 2, .row = 17},
+        {.offset = offsetof(tSheetKey, yourNote), .caption = "Vaše poznámka        "_cpv, .mask = " ", .width = 50, .column = 2, .row = 18},
+        {.offset = offsetof(tSheetKey, reserve1), .caption = "rezerva        ", .mask = "X", .width = 30, .column = 2, .row = 19, .access = FieldAccess::Hidden},
+        {.offset = offsetof(tSheetKey, reserve2), .caption = "rezerva        ", .mask = "X", .width = 30, .column = 2, .row = 20, .access = FieldAccess::Hidden},
+        {.offset = offsetof(tSheetKey, changed), .caption = "Datum změny "_cpv, .mask = " ", .width = 6, .column = 2, .row = 21},
+    }});
 ZIDO_RECORD_FIELDS(tSheetKey, kSheetKeyFields);
 
 // The list's columns: a column is as wide as its title and one character.

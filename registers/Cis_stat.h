@@ -35,6 +35,7 @@ inline constexpr CodeListDeclaration kStateCodeList{
     .windowName = "fCis_stat",
     .windowCaption = "Číselník států"_cpv,
     .file = "cis_stat.dta",
+    .folder = CodeListFolder::Program,
     .fields = kStateCodeFields,
     .listCaption = " Číselník států "_cpv,
     .listKeyLine = " Enter=Výběr Esc=konec"_cpv,
@@ -44,8 +45,6 @@ inline constexpr CodeListDeclaration kStateCodeList{
     .edit = {22, 10, 68, 15},
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::LookUpOnly,
-    .folder = CodeListFolder::Program,
-    .order = CodeListOrder::AsEntered,
 };
 
 class TfCis_stat : public TfCodeListOf<tStateCode, kStateCodeList> {

@@ -72,8 +72,7 @@ void TfCodeList::OpenList() {
         TitlesGiven = true;
     }
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
-    const std::string file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file);
-    Setup({.file = file,
+    SoubSetup setup{.file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
            .listCaption = std::string(decl_.listCaption),
            .listKeyLine = std::string(decl_.listKeyLine),
            .editCaption = std::string(decl_.editCaption),
@@ -85,7 +84,9 @@ void TfCodeList::OpenList() {
            .editColour = decl_.editColour,
            .editFontColour = decl_.editFontColour,
            .startRow = decl_.startRow,
-           .counter = decl_.counter});
+           .counter = decl_.counter};
+    BeforeSetup(setup);
+    Setup(std::move(setup));
     if (!decl_.listing.item.empty()) {
         if (forms::MenuItem* item = PopupMenu1.Find(decl_.listing.item)) {
             item->SetCaption("Opis");
@@ -93,12 +94,12 @@ void TfCodeList::OpenList() {
             item->OnClick([this] { PrintList(); });
         }
     }
-    if (Maintained()) {
+    if (Maintained() || decl_.edits == CodeListEdits::InPlace) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
         const std::span<char> record = RecordBuffer();
         template_.assign(record.begin(), record.end());
-    } else {
+    } else if (decl_.edits == CodeListEdits::LookUpOnly) {
         EditAllowed = false;
         NewAllowed = false;
         DeleteAllowed = false;
@@ -123,7 +124,7 @@ void TfCodeList::FormatRow() {
     }
 }
 
-bool TfCodeList::IsDeletedRecord(std::span<const char> record) const {
+bool TfCodeList::LeftOutBySort(std::span<const char> record) const {
     switch (decl_.deletion) {
         case CodeListDeletion::BlankKey:
             return IsBlankKey(KeyOf(record));
@@ -133,8 +134,6 @@ bool TfCodeList::IsDeletedRecord(std::span<const char> record) const {
             const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[at]), record.size() - at - 1);
             return std::string_view(record.data() + at + 1, n).starts_with(decl_.deleteMark);
         }
-        case CodeListDeletion::EmptyRecord:
-            return std::all_of(record.begin(), record.end(), [](char c) { return c == 0; });
     }
     return false;
 }
@@ -159,7 +158,7 @@ int TfCodeList::SearchKey(std::string_view key) {
 }
 
 bool TfCodeList::SortDue() {
-    if (decl_.order == CodeListOrder::AsEntered) return false;
+    if (!Maintained()) return false;
     if (AppendedTail()) {
         ReopenFile();
         return changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount;
@@ -184,6 +183,11 @@ SortLess TfCodeList::SortOrder() const {
     return [this, size = static_cast<std::size_t>(RecordSize())](const char* a, const char* b) {
         return KeyOf({a, size}) < KeyOf({b, size});
     };
+}
+
+void TfCodeList::LoadTemplate() {
+    const std::span<char> record = RecordBuffer();
+    if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
 }
 
 int TfCodeList::ReplaceRecords(const std::vector<std::string>& records) {
@@ -222,7 +226,6 @@ void TfCodeList::SortFile() {
     });
     SortParams params;
     params.recordSize = RecordSize();
-    const SortLess less = SortOrder();
     const std::span<char> buffer = RecordBuffer();
     // A record that cannot be read ends the sort before anything is
     // written: the file would otherwise lose it.
@@ -235,10 +238,10 @@ void TfCodeList::SortFile() {
             [&](tSrtRecord& sort) {
                 for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
                     if (int rc = ReadBlock(RowToRecord(row), buffer)) throw ReadFailed{rc};
-                    if (!IsDeletedRecord(buffer)) sort.Add(buffer.data());
+                    if (!LeftOutBySort(buffer)) sort.Add(buffer.data());
                 }
             },
-            less, FilePath(),
+            SortOrder(), FilePath(),
             [&](const char* record, std::string& out) {
                 std::string r(record, buffer.size());
                 if (decl_.stamp == ChangeDateStamp::EveryWrite) StampChangeDate(r);
@@ -288,10 +291,6 @@ void TfCodeList::WriteRecord(int n) {
 void TfCodeList::PrepareDelete() {
     if (!Maintained() || template_.size() != RecordBuffer().size()) return;
     const std::span<char> record = RecordBuffer();
-    if (decl_.deletion == CodeListDeletion::EmptyRecord) {
-        std::fill(record.begin(), record.end(), '\0');
-        return;
-    }
     // A mark outside the key keeps the record's key, so that the sorted
     // part stays in order for the look-ups until the closing drops it.
     const std::size_t kept_key = decl_.deletion == CodeListDeletion::MarkedField && decl_.deleteField != 1
@@ -339,11 +338,18 @@ void TfCodeList::FieldExit(int field, std::string& text) {
     FieldInvalid[1] = 1;
 }
 
+bool TfCodeList::MayChange(std::string_view refusal) const {
+    if (refusal.empty() || WhoHoldsFile(FilePath()).empty()) return true;
+    ShowMessage(std::string(refusal));
+    return false;
+}
+
 void TfCodeList::EditRecord() {
     if (!Maintained() || RowCount < 1) {
         TfSoub::EditRecord();
         return;
     }
+    if (!MayChange(decl_.whileHeld.edit)) return;
     ChangedFlag = false;
     CancelledFlag = true;
     if (!MovedIntoPlace()) {
@@ -378,6 +384,7 @@ void TfCodeList::NewRecord(int code) {
         TfSoub::NewRecord(code);
         return;
     }
+    if (!MayChange(decl_.whileHeld.add)) return;
     const std::span<char> record = RecordBuffer();
     if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
     if (!MovedIntoPlace()) {
@@ -415,6 +422,7 @@ void TfCodeList::DeleteRecord(int arg) {
     }
     const int row = CurrentRow;
     if (row < 1 || row > RowCount) return;
+    if (!MayChange(decl_.whileHeld.remove)) return;
     if (!decl_.deleteQuestion.empty() && !AskYesNo(0, 0, decl_.deleteQuestion)) return;
     if (!MovedIntoPlace()) {
         // The record is marked where it stands; the closing drops it.
@@ -440,11 +448,11 @@ int TfCodeList::InsertSorted(int n) {
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
     for (; m >= 2; --m) {
         ReadRecord(m - 1);
-        if (!(key < BufferKey())) break;
+        if (!(key < OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());
@@ -463,11 +471,11 @@ int TfCodeList::MoveDownSorted(int n) {
     const std::span<char> record = RecordBuffer();
     ReadRecord(n);
     const std::vector<char> kept(record.begin(), record.end());
-    const std::string key = KeyOf(kept);
+    const std::string key = OrderKey(kept);
     int m = n;
     for (; m < last; ++m) {
         ReadRecord(m + 1);
-        if (!(key > BufferKey())) break;
+        if (!(key > OrderKey(record))) break;
         WriteRecord(m);
     }
     std::copy(kept.begin(), kept.end(), record.begin());
@@ -482,8 +490,11 @@ int TfCodeList::MoveDownSorted(int n) {
 std::vector<std::string> TfCodeList::ListingHeading() {
     std::string heading;
     for (const RecordField& f : decl_.fields) {
-        std::string caption(f.caption.substr(0, static_cast<std::size_t>(f.Width())));
-        caption.resize(static_cast<std::size_t>(f.Width()), ' ');
+        // A number is as wide as its mask without the type letter.
+        const auto width = static_cast<std::size_t>(
+            IsTextType(f.Type()) ? f.Width() : std::max<int>(f.Width(), static_cast<int>(f.mask.size()) - 1));
+        std::string caption(f.caption.substr(0, width));
+        caption.resize(width, ' ');
         heading += caption + ' ';
     }
     heading = heading.substr(0, 132);
@@ -499,7 +510,8 @@ std::vector<std::string> TfCodeList::ListingRecord(int row) {
 void TfCodeList::PrintList() {
     const CodeListListing& listing = decl_.listing;
     if (listing.item.empty() || RowCount < 1) return;
-    OpenReport("CI_OPIS", listing.width);
+    const std::string report(listing.report);
+    OpenReport(report, listing.width);
     const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
     const int limit = pageLines - listing.pageMargin;
     int page = 0;
@@ -509,8 +521,8 @@ void TfCodeList::PrintList() {
         if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
         ReportLine("");
-        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) + "List:" +
-                   IntToStrWidth(page, 3) + " Datum: " + TodayText());
+        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) +
+                   std::string(listing.pageWord) + IntToStrWidth(page, 3) + std::string(listing.dateWord) + TodayText());
         ReportLine("");
         for (const std::string& line : ListingHeading()) ReportLine(line);
         lines = 7;
@@ -525,7 +537,7 @@ void TfCodeList::PrintList() {
         }
     }
     CloseReport();
-    ShowReport("CI_OPIS");
+    ShowReport(report);
 }
 
 // ---------------------------------------------------------------------------
@@ -550,7 +562,8 @@ Result<std::string> PackRecordTexts(std::span<const RecordField> fields, const s
     for (const RecordField& f : fields) soub.push_back(MakeSoubField(f));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string text = texts[i];
-        if (static_cast<int>(text.size()) > fields[i].Width() || !FormatFieldText(soub[i], text))
+        const bool tooLong = IsTextType(fields[i].Type()) && static_cast<int>(text.size()) > fields[i].Width();
+        if (tooLong || !FormatFieldText(soub[i], text))
             return Status::Failed("pole " + std::to_string(i + 1) + " \"" + texts[i] + "\"");
         soub[i].Value = text;
     }
@@ -593,9 +606,12 @@ bool DeliverCodeList(const CodeListDeclaration& declaration) {
     const std::string target = HostPath(DataPath(declaration.file));
     if (os::Exists(target)) return false;
     const std::string sourcePath = ProgPath(declaration.delivery.source);
+    // A program folder without the text delivers nothing: the list starts
+    // empty, as a list the user never filled.
+    if (FileSizeRetry(sourcePath) < 0) return false;
     std::string text;
     if (int rc = ReadWholeFile(sourcePath, text)) {
-        ShowMessage("Nenašel jsem dodaný číselník "_cp + sourcePath + " (err " + std::to_string(rc) + ")");
+        ShowMessage(RecordFileError(" cte soubor: ", sourcePath, rc));
         return false;
     }
     Result<std::vector<std::string>> records = RecordsOfText(declaration.fields, text, sourcePath);

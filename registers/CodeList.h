@@ -51,6 +51,19 @@ enum class CodeListLife : std::uint8_t {
 enum class CodeListEdits : std::uint8_t {
     LookUpOnly,  // no new records, edits or deletions
     Maintained,  // add, edit, delete by a blank key, records kept in key order
+    InPlace,     // the framework's add at the end, edit and delete in place; no closing sort
+};
+
+enum class CodeListFolder : std::uint8_t {
+    Data,     // the file of the data folder
+    Program,  // the file is a path in the program folder (ProgPath)
+};
+
+// The messages with which a maintained list refuses a new record, an edit
+// and a deletion while another station holds its file. Without them the
+// list does not ask.
+struct CodeListRefusals {
+    std::string_view add = {}, edit = {}, remove = {};
 };
 
 // Which writes carry today's date in the change-date field.
@@ -74,6 +87,8 @@ struct CodeListListing {
     int width = 100;              // of the report "CI_OPIS"
     int titleGap = 10;            // blanks between the title and "List:"
     int pageMargin = 0;           // a new page when the line count exceeds LIMRAD minus this
+    std::string_view report = "CI_OPIS";  // the report's name
+    std::string_view pageWord = "List:", dateWord = " Datum: ";  // "L:" and " D:" in the short heading
 };
 
 // A delivered list: a text in the program folder from which a new data
@@ -85,18 +100,11 @@ struct CodeListDelivery {
     std::string_view source = {};  // a program-folder name ("2\\CI60.TXT"); empty: nothing delivered
 };
 
-// Where the list's file lies.
-enum class CodeListFolder : std::uint8_t {
-    Data,     // the data folder
-    Program,  // the program folder (lists delivered with the program)
-};
-
-// In which order the list keeps its records.
+// In which order a maintained list keeps its records.
 enum class CodeListOrder : std::uint8_t {
     ByKey,            // key order: records moved into place (new ones appended with the counter)
     SortedOnClosing,  // records stay where written, new ones appended and counted; the closing
                       // sorts after a change or appends
-    AsEntered,        // the order the records were written in: nothing is moved or sorted on closing
 };
 
 // How a delete marks a record, and so which records the sort drops.
@@ -104,7 +112,6 @@ enum class CodeListDeletion : std::uint8_t {
     BlankKey,     // the template with a key of blanks
     MarkedField,  // the template with deleteField filled with the first character of deleteMark;
                   // a record whose field begins with deleteMark is deleted
-    EmptyRecord,  // every byte 0 (every text empty)
 };
 
 // How keys compare (look-ups, the sort, the check of a new key).
@@ -123,7 +130,8 @@ struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
     std::string_view windowCaption = {};
-    std::string_view file = {};           // of the data folder
+    std::string_view file = {};           // of the data folder, or a path of the program folder
+    CodeListFolder folder = CodeListFolder::Data;
     // The record's fields (RecordFields.h); field 1 is the key, a text at
     // the start of the record. The window's record buffers give the size.
     std::span<const RecordField> fields = {};
@@ -138,6 +146,7 @@ struct CodeListDeclaration {
     std::string_view sortMessage = {};    // the flash text while the file is sorted (none: no flash)
     CodeListLife life = CodeListLife::ResidentLookup;
     CodeListEdits edits = CodeListEdits::LookUpOnly;
+    CodeListRefusals whileHeld = {};
     ChangeDateStamp stamp = ChangeDateStamp::EditedRecords;
     // Kept: new records stay appended at the end (counted in the data
     // folder's "master.job" under the file's name), look-ups search the
@@ -150,7 +159,6 @@ struct CodeListDeclaration {
     // The list's column titles when they are not the fields' captions (each
     // column as wide as its title and one character).
     std::span<const std::string_view> columnTitles = {};
-    CodeListFolder folder = CodeListFolder::Data;
     CodeListOrder order = CodeListOrder::ByKey;
     CodeListDeletion deletion = CodeListDeletion::BlankKey;
     int deleteField = 0;                  // MarkedField: the field of the mark (from 1)
@@ -278,11 +286,23 @@ protected:
     int SearchKey(std::string_view key);
     void SetFoundRow(int row) { found_row_ = row; }
 
+    // What a list sets at run time before its window is set up (a caption
+    // that depends on a station setting, the file of a list of several
+    // files); the fields are declared by then.
+    virtual void BeforeSetup(SoubSetup&) {}
+
     // The closing maintenance: the records without a blank key, sorted by
     // their key, replace the file. A failed sort leaves the file as it was.
     virtual void SortFile();
     // What becomes of a record when the sort writes it back.
     virtual void SortedRecord(std::string&) const {}
+    // The order of the sort and of the moves into place (by default the key
+    // as stored), and the records the sort leaves out (by default those of
+    // a blank key).
+    virtual SortLess SortOrder() const;
+    virtual std::string OrderKey(std::span<const char> record) const { return KeyOf(record); }
+    // By the declared deletion.
+    virtual bool LeftOutBySort(std::span<const char> record) const;
 
     // The listing's column headings below the title line (with the line of
     // "=" and what follows it), and the lines of the record of a row (read
@@ -292,32 +312,35 @@ protected:
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
-    // The record's bytes are a deleted record (by the declared deletion),
-    // which the sort leaves out.
-    virtual bool IsDeletedRecord(std::span<const char> record) const;
-    // The order of the sort: by the key (as the keys compare).
-    virtual SortLess SortOrder() const;
+    // The packed initial values (maintained lists and lists edited in place).
+    std::span<const char> TemplateRecord() const { return template_; }
+    // The record buffer set to the template.
+    void LoadTemplate();
     // The records (each of the record size, in their order) as the whole
     // content of the list's file, written in one step; the list goes on
     // with them. A Windows error code, 0 when written.
     int ReplaceRecords(const std::vector<std::string>& records);
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
     // Records stay where written after a sorted part until the closing sorts.
-    bool AppendedTail() const { return decl_.order == CodeListOrder::SortedOnClosing; }
+    bool AppendedTail() const { return Maintained() && decl_.order == CodeListOrder::SortedOnClosing; }
     // Records are moved into key order at once.
-    bool MovedIntoPlace() const { return decl_.order == CodeListOrder::ByKey; }
+    bool MovedIntoPlace() const { return Maintained() && decl_.order == CodeListOrder::ByKey; }
     // A record was added, edited or deleted since the list was opened.
     bool ChangedSinceOpened() const { return changed_since_open_; }
     void MarkChanged() { changed_since_open_ = true; }
+    // False, after the list's message, when the list refuses changes and
+    // another station holds its file.
+    bool MayChange(std::string_view refusal) const;
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
+
+    // The key of a record's bytes (upper-cased when the keys compare so).
+    std::string KeyOf(std::span<const char> record) const;
 
 private:
     // The key of the file's counter of appended records in "master.job".
     std::string AppendCounterKey() const;
     bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
-    // The key of a record's bytes (upper-cased when the keys compare so).
-    std::string KeyOf(std::span<const char> record) const;
     // The closing sorts: a deleted record at the front (key order), or a
     // change or appends since the list was opened (appended tail).
     bool SortDue();
@@ -372,8 +395,9 @@ Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fiel
 // Gives the data folder the delivered list of the declaration when it has
 // no file of the list yet (a file there, even an empty one, is never
 // replaced): the records of the program folder's text are written as the
-// list's file in one step. A text that is missing or refused is reported
-// and nothing is written. Returns true when the file was made.
+// list's file in one step. Without the text nothing is delivered; a text
+// that cannot be read or is refused is reported and nothing is written.
+// Returns true when the file was made.
 bool DeliverCodeList(const CodeListDeclaration& declaration);
 // The delivered lists of the program, for a data folder at the start.
 void DeliverCodeLists();

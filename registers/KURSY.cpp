@@ -134,7 +134,12 @@ SortLess TfKursy::SortOrder() const {
     };
 }
 
-bool TfKursy::IsDeletedRecord(std::span<const char> record) const {
+void TfKursy::NewRecord(int code) {
+    LoadTemplate();
+    TfCodeList::NewRecord(code);
+}
+
+bool TfKursy::LeftOutBySort(std::span<const char> record) const {
     return RateOf(record.data()).currency.view() == "   ";
 }
 

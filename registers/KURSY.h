@@ -55,8 +55,7 @@ inline constexpr CodeListDeclaration kExchangeRateList{
     .editColour = 0x80CCE8,  // RGB 232, 204, 128
     .startRow = 1,
     .life = CodeListLife::EachUse,
-    .edits = CodeListEdits::Maintained,
-    .order = CodeListOrder::AsEntered,
+    .edits = CodeListEdits::InPlace,
     .olderFieldList = "dlib\\kursyold.pol",
     .fieldList = "dlib\\kursy.pol",
 };
@@ -73,6 +72,8 @@ public:
     long double UnitRate() const;
 
     void FieldExit(int field, std::string& text) override;
+    // F4: a new rate from the template, appended.
+    void NewRecord(int code) override;
     // F8: the current rate, or every rate of a date interval.
     void DeleteRecord(int arg) override;
     // F10: the sort, by currency or by date.
@@ -83,7 +84,7 @@ public:
 
 protected:
     SortLess SortOrder() const override;
-    bool IsDeletedRecord(std::span<const char> record) const override;
+    bool LeftOutBySort(std::span<const char> record) const override;
 
 private:
     int sort_mode_ = 1;  // 1 by currency, 2 by date

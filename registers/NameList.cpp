@@ -47,7 +47,14 @@ SortLess TfNameList::SortOrder() const {
     };
 }
 
-bool TfNameList::IsDeletedRecord(std::span<const char> record) const {
+void TfNameList::NewRecord(int code) {
+    LoadTemplate();
+    TfCodeList::NewRecord(code);
+}
+
+void TfNameList::PrepareDelete() { std::fill(RecordBuffer().begin(), RecordBuffer().end(), '\0'); }
+
+bool TfNameList::LeftOutBySort(std::span<const char> record) const {
     // A deleted record is empty; a name of blanks counts as none too.
     return CutBlanks(NameOf(record)).empty();
 }

@@ -48,7 +48,11 @@ protected:
     std::string NameOf(std::span<const char> record) const;
 
     SortLess SortOrder() const override;
-    bool IsDeletedRecord(std::span<const char> record) const override;
+    bool LeftOutBySort(std::span<const char> record) const override;
+    // F4 starts from the initial values; F8 writes the empty record (every
+    // byte 0) over the current row.
+    void NewRecord(int code) override;
+    void PrepareDelete() override;
 
 private:
     int name_field_;

@@ -38,10 +38,8 @@ constexpr CodeListDeclaration NameListDeclaration(CodeListDeclaration d) {
     d.editCaption = " TEXTY ";
     d.editKeyLine = " F2=zápis  Esc=nic "_cpv;
     d.life = CodeListLife::EachUse;
-    d.edits = CodeListEdits::Maintained;
+    d.edits = CodeListEdits::InPlace;
     d.folder = CodeListFolder::Program;
-    d.order = CodeListOrder::AsEntered;
-    d.deletion = CodeListDeletion::EmptyRecord;
     return d;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/base/MessageRoute.h"
 #include "app/shell/Prog.h"
 #include "app/shell/Prog_station.h"
+#include "registers/CodeList.h"
 
 namespace zido {
 
@@ -53,6 +54,9 @@ int RunProgram(forms::FrontEnd& front) {
     // A restore of the data that was cut off is finished (or undone) before
     // anything reads the data folder.
     FinishInterruptedRestore();
+    // A data folder without the delivered code lists gets them from the
+    // program folder (a list already there is never replaced).
+    DeliverCodeLists();
     {
         TForm1 main;
         main.ShowModal();

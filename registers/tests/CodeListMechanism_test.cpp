@@ -35,16 +35,6 @@ inline constexpr CodeListDeclaration kTailList{
 class TfTail : public TfCodeListOf<tCategory, kTailList> {};
 
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(CutBlanksRight(line));
-    }
-    return lines;
-}
-
 class CodeListMechanism : public CodeListTest {
 protected:
     std::vector<std::string> Keys(const std::string& file) const {
@@ -146,7 +136,7 @@ TEST_F(CodeListMechanism, TheListingOfTheFields) {
         // The line count exceeds the page length: a new page.
         "\f", "", "", title("  2"), "", heading,
         std::string(heading.size() + 2, '='), "", "03 Učni                           251231"_cp};
-    EXPECT_EQ(Lines(Read("CI_OPIS.TXT")), expected);
+    EXPECT_EQ(ReportLines(Read("CI_OPIS.TXT")), expected);
 }
 
 TEST_F(CodeListMechanism, ADataFolderGetsTheDeliveredListOnce) {
@@ -161,17 +151,16 @@ TEST_F(CodeListMechanism, ADataFolderGetsTheDeliveredListOnce) {
                                                  CategoryRecord("09", "Naše"_cp))),
                                              sizeof(tCategory));
     const Case cases[] = {
-        {"a new data folder gets the records", "01\tDělníci\t250101\r\n\n5\tTHP\n", std::nullopt,
-         {"01|Dělníci|250101", "05|THP|      "}, ""},
-        {"an existing list stays", "01\tDělníci\n", existing, {"09|Naše|251231"}, ""},
-        {"an empty existing list stays", "01\tDělníci\n", "", {}, ""},
-        {"a line with a text too long for its field: nothing written", "01\tDělníci\n123\tPříliš\n", std::nullopt,
-         {""}, "Vadný řádek 2 souboru "},
-        {"a line with more fields than the record: nothing written", "01\tA\t250101\tnavíc\n", std::nullopt, {""},
-         "Vadný řádek 1 souboru "},
+        {"a new data folder gets the records", "01\tDělníci\t250101\r\n\n5\tTHP\n"_cp, std::nullopt,
+         {"01|Dělníci|250101"_cp, "05|THP|      "}, ""},
+        {"an existing list stays", "01\tDělníci\n"_cp, existing, {"09|Naše|251231"_cp}, ""},
+        {"an empty existing list stays", "01\tDělníci\n"_cp, "", {}, ""},
+        {"a line with a text too long for its field: nothing written", "01\tDělníci\n123\tPříliš\n"_cp, std::nullopt,
+         {""}, "Vadný řádek 2 souboru "_cp},
+        {"a line with more fields than the record: nothing written", "01\tA\t250101\tnavíc\n"_cp, std::nullopt, {""},
+         "Vadný řádek 1 souboru "_cp},
         {"an empty text gives an empty list", "", std::nullopt, {}, ""},
-        {"no text in the program folder: nothing written", std::nullopt, std::nullopt, {""},
-         "Nenašel jsem dodaný číselník "},
+        {"no text in the program folder: nothing delivered", std::nullopt, std::nullopt, {""}, ""},
     };
     Write("prog.adr", ProgramFolder("prog") + "\r\n");
     WorkFolderTest::Forget();
@@ -179,7 +168,7 @@ TEST_F(CodeListMechanism, ADataFolderGetsTheDeliveredListOnce) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(dir_ / "prog/2/CI62.TXT");
         std::filesystem::remove(dir_ / "data/CI62.DTA");
-        if (c.source) Write("prog/2/CI62.TXT", *c.source);
+        if (c.source) Write("prog/2/CI62.TXT", Cp1250ToUtf8(*c.source));
         if (c.before) Write("data/CI62.DTA", *c.before);
         messages_.clear();
         const auto names = [&] {
@@ -197,12 +186,12 @@ TEST_F(CodeListMechanism, ADataFolderGetsTheDeliveredListOnce) {
                 after.push_back(r.category.str() + "|" + CutBlanksRight(r.name.view()) + "|" + r.changed.str());
         EXPECT_EQ(after.size(), c.after.size());
         for (std::size_t i = 0; i < std::min(after.size(), c.after.size()); ++i) {
-            EXPECT_EQ(after[i], Utf8ToCp1250(c.after[i]));
+            EXPECT_EQ(after[i], c.after[i]);
         }
         if (c.message.empty()) EXPECT_TRUE(messages_.messages().empty());
         else {
             ASSERT_EQ(messages_.messages().size(), 1u);
-            EXPECT_TRUE(messages_.messages()[0].starts_with(Utf8ToCp1250(c.message))) << messages_.messages()[0];
+            EXPECT_TRUE(messages_.messages()[0].starts_with(c.message)) << messages_.messages()[0];
         }
         // No temporary file is left beside the list.
         EXPECT_EQ(names(), others);

@@ -107,11 +107,6 @@ TEST_F(CodeListTest, AListOpensOnceAndOnlyTheClosingClosesIt) {
     EXPECT_EQ(fCis30().GetCurrentRow(), 2);
     fCis30().Finish();
     EXPECT_EQ(Locks(), std::vector<std::string>{"CI30.DTA|01  |R"});
-    // Edits, new records and deletions would put the keys out of order:
-    // the look-up only picks.
-    fCis30().EditRecord();
-    fCis30().DeleteRecord(2);
-    EXPECT_EQ(fCis30().GetRowCount(), 5);
     EXPECT_EQ(ReadList<tCostCentre>("CI30.DTA").size(), 1u);
 
     CloseLookupsAndFlush();

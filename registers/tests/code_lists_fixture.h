@@ -4,7 +4,10 @@
 // resident look-ups are closed after every test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,27 @@ inline tCategory CategoryRecord(const std::string& key, const std::string& name,
     r.category = key;
     r.name = Padded(name, 30);
     r.changed = changed;
+    return r;
+}
+
+// The lines of a report file, each without its trailing blanks.
+inline std::vector<std::string> ReportLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(CutBlanksRight(line));
+    }
+    return lines;
+}
+
+// A record of a code list from the texts of its fields, as typed.
+template <class R>
+R PackedRecord(std::span<const RecordField> fields, const std::vector<std::string>& texts) {
+    Result<std::string> packed = PackRecordTexts(fields, texts);
+    EXPECT_TRUE(packed.ok()) << packed.error();
+    R r{};
+    if (packed) std::memcpy(&r, packed.value().data(), sizeof r);
     return r;
 }
 

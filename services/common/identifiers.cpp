@@ -174,6 +174,29 @@ BankAccountParts SplitBankAccount(std::string_view text) {
     return out;
 }
 
+std::string IbanPrintForm(std::string_view firstGroup, const BankAccountParts& parts) {
+    const std::string& p = parts.prefix;
+    const std::string& n = parts.number;
+    return std::string(firstGroup) + ' ' + parts.bankCode + ' ' + p.substr(0, 4) + ' ' + p.substr(4, 2) +
+           n.substr(0, 2) + ' ' + n.substr(2, 4) + ' ' + n.substr(6, 4);
+}
+
+std::string CzechIban(std::string_view account, std::string_view bankCode) {
+    std::string checked(account);
+    if (!CheckBankAccount(checked)) return {};
+    std::string code = RemoveBlanks(bankCode);
+    if (code.empty() || code.size() > 4 || HasNonDigit(code)) return {};
+    const BankAccountParts parts = SplitBankAccount(RemoveBlanks(checked) + "/" + code);
+    // ISO 13616: the account part, the country as digits (C = 12, Z = 35)
+    // and "00", taken modulo 97; the check digits are 98 minus the rest.
+    const std::string digits = parts.bankCode + parts.prefix + parts.number + "123500";
+    int rest = 0;
+    for (char c : digits) rest = (rest * 10 + (c - '0')) % 97;
+    const int check = 98 - rest;
+    return IbanPrintForm(std::string("CZ") + static_cast<char>('0' + check / 10) + static_cast<char>('0' + check % 10),
+                         parts);
+}
+
 StreetAndNumber SplitStreetNumber(std::string_view line) {
     // Positions are 1-based as in the fixed address fields: the walk covers
     // the first 25 characters, the look-ahead reaches position 24.

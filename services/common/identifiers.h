@@ -58,6 +58,15 @@ struct BankAccountParts {
 // forms.
 BankAccountParts SplitBankAccount(std::string_view text);
 
+// The IBAN of a Czech account in print form, "CZkk bbbb pppp ppnn nnnn nnnn"
+// (check digits, bank code, prefix of six and number of ten digits), from
+// the account 'prefix-number' and the bank code; empty when the account
+// fails CheckBankAccount or the bank code is not four digits (fewer are
+// filled with zeros on the left).
+std::string CzechIban(std::string_view account, std::string_view bankCode);
+// The print form of the same parts with the first group given ("CZkk").
+std::string IbanPrintForm(std::string_view firstGroup, const BankAccountParts& parts);
+
 struct StreetAndNumber {
     std::string street;
     std::string number;  // empty when the line holds no house number

@@ -274,6 +274,9 @@ protected:
     void Navigate(int key, forms::ShiftState shift, int field, std::string text);
     void FocusField(int field);
     void SetFieldEditText(int field, const std::string& text);
+    // The remark beside a field (declared with its place): kept for the
+    // next edit window and shown in the open one.
+    void SetFieldNote(int field, const std::string& text);
     std::string FieldEditText(int field) const;
     void ValuesToEditors();
     void EditorsToValues();

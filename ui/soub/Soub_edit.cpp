@@ -482,6 +482,12 @@ void TfSoub::FieldExit(int field, std::string& text) {
     ShowDerived(field, text);
 }
 
+void TfSoub::SetFieldNote(int field, const std::string& text) {
+    if (field < 1 || field >= static_cast<int>(Fields.size())) return;
+    Fields[field].HelpText = text;
+    if (field < static_cast<int>(help_labels_.size()) && help_labels_[field]) help_labels_[field]->SetCaption(text);
+}
+
 void TfSoub::FieldAccepted(int, std::string&) {}
 void TfSoub::ShowDerived(int, std::string&) {}
 void TfSoub::EditCancelled() {}

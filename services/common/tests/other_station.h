@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,5 +23,11 @@ public:
 private:
     std::optional<os::File> marker_;
 };
+
+// Runs the body in a process of its own as station 02 (user code "02" and
+// number 2 in a copy of this station's settings) and waits for it; the
+// result is the process's exit code, the body's result, or -1 when the
+// process could not be made or did not end normally.
+int RunAsStation02(const std::function<int()>& body);
 
 }  // namespace zido::testing

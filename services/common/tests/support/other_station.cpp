@@ -1,6 +1,8 @@
 #include "services/common/tests/other_station.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 
 namespace zido::testing {
@@ -54,6 +57,25 @@ void OtherStation::Ends(const std::filesystem::path& dataFolder) {
         std::memcpy(table.data() + at, &e, sizeof e);
     }
     ASSERT_EQ(WriteWholeFile((dataFolder / "FOT.tab").string(), table), 0);
+}
+
+int RunAsStation02(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        StationSettings s = Settings();
+        s.UserCode = "02";
+        s.UserNumber = 2;
+        int code = 0;
+        {
+            ScopedSettings station(s);
+            code = body();
+        }
+        ::_exit(code);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 }  // namespace zido::testing

@@ -1,0 +1,313 @@
+// The bank codes and the firm's own bank accounts through their windows:
+// the IBAN an own account gets against an independent calculation, the
+// checks of the edit window, the bank code picked from the bank-code list,
+// deletion in place, the import of bankkody.txt and the conversion of an
+// older file of own accounts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#include "code_lists_fixture.h"
+#include "platform/forms/keys.h"
+#include "registers/BankKody.h"
+#include "registers/KodyBank.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+// ISO 13616 done apart from the program: the check digits of a Czech BBAN
+// (bank code, prefix of six, number of ten digits) by long division in
+// pieces of seven digits.
+std::string IndependentCheckDigits(const std::string& bban) {
+    const std::string digits = bban + "123500";  // C = 12, Z = 35, check digits 00
+    std::int64_t rest = 0;
+    for (std::size_t at = 0; at < digits.size(); at += 7) {
+        const std::string piece = digits.substr(at, 7);
+        std::int64_t scale = 1;
+        for (std::size_t i = 0; i < piece.size(); ++i) scale *= 10;
+        rest = (rest * scale + std::stoll(piece)) % 97;
+    }
+    const std::int64_t check = 98 - rest;
+    return (check < 10 ? "0" : "") + std::to_string(check);
+}
+
+// Whether an IBAN without blanks passes the ISO check: the first four
+// characters moved to the end, letters as numbers, the rest modulo 97 is 1.
+bool IbanPasses(const std::string& iban) {
+    const std::string moved = iban.substr(4) + iban.substr(0, 4);
+    int rest = 0;
+    for (char c : moved) {
+        const std::string part = std::isdigit(static_cast<unsigned char>(c)) ? std::string(1, c)
+                                                                               : std::to_string(c - 'A' + 10);
+        for (char d : part) rest = (rest * 10 + (d - '0')) % 97;
+    }
+    return rest == 1;
+}
+
+tBankCode Bank(const std::string& name, const std::string& code, const std::string& swift = "") {
+    tBankCode b;
+    b.name = Padded(name, 50);
+    b.code = code;
+    b.swift = Padded(swift, 35);
+    return b;
+}
+
+class Banks : public CodeListTest {
+protected:
+    void SetUp() override {
+        CodeListTest::SetUp();
+        std::filesystem::create_directories(dir_ / "2");
+    }
+    void WriteBanks(const std::vector<tBankCode>& banks) {
+        Write("2/KodyBank.dta", std::string_view(reinterpret_cast<const char*>(banks.data()),
+                                                 banks.size() * sizeof(tBankCode)));
+    }
+    std::vector<std::string> BankFile() const {
+        const std::string bytes = Read("2/KodyBank.dta");
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at + sizeof(tBankCode) <= bytes.size(); at += sizeof(tBankCode)) {
+            tBankCode b;
+            std::memcpy(&b, bytes.data() + at, sizeof b);
+            out.push_back(CutBlanksRight(b.name.view()) + "|" + b.code.str() + "|" + CutBlanksRight(b.swift.view()));
+        }
+        return out;
+    }
+    std::vector<tOwnBankAccount> Accounts() const { return ReadList<tOwnBankAccount>("bako.dta"); }
+
+    // F4 in the own-account list: designation, bank name, account and bank
+    // code typed, F2.
+    void AddAccount(const std::string& designation, const std::string& name, const std::string& account,
+                    const std::string& code) {
+        rig.script.Key(FunctionKey(4))
+            .Wait(20)
+            .Type(designation)
+            .Key(kVkDown)
+            .Type(name)
+            .Key(kVkDown)
+            .Type(account)
+            .Key(kVkDown)
+            .Type(code)
+            .Key(kVkDown)
+            .Key(FunctionKey(2));
+    }
+};
+
+TEST_F(Banks, TheIbanOfAnOwnAccountIsTheIsoOne) {
+    struct Case {
+        std::string account;
+        std::string code;
+        std::string bban;  // bank code, prefix of six, number of ten digits
+    };
+    const Case cases[] = {
+        {"19-2000145399", "0800", "08000000192000145399"},
+        {"2500000006", "2010", "20100000002500000006"},
+        {"1234567004", "100", "01000000001234567004"},
+        {"670100-2100000007", "6210", "62106701002100000007"},
+        {"35-9876543000", "0300", "03000000359876543000"},
+        {"51000", "0600", "06000000000000051000"},
+        {"86-1000007004", "5500", "55000000861000007004"},
+    };
+    fBankKody().OpenList();
+    char designation = 'A';
+    for (const Case& c : cases) AddAccount(std::string(1, designation++), "Banka", c.account, c.code);
+    rig.script.Key(kVkEscape);
+    fBankKody().ShowModal();
+    fBankKody().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_TRUE(messages_.messages().empty());
+    const std::vector<tOwnBankAccount> stored = Accounts();
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.account + "/" + c.code);
+        const std::string iban = "CZ" + IndependentCheckDigits(c.bban) + c.bban;
+        EXPECT_TRUE(IbanPasses(iban));
+        const std::string printed = CutBlanksRight(stored[i].iban.view());
+        EXPECT_EQ(RemoveBlanks(printed), iban);
+        // The print form: groups of four.
+        EXPECT_EQ(printed.size(), 29u);
+        EXPECT_EQ(printed.substr(0, 10), iban.substr(0, 4) + " " + iban.substr(4, 4) + " ");
+    }
+    // The example of the national bank.
+    EXPECT_EQ(CutBlanksRight(stored[0].iban.view()), "CZ65 0800 0000 1920 0014 5399");
+    // A typed IBAN is kept; a wrong account gets none and a warning.
+    WriteList<tOwnBankAccount>("bako.dta", {});
+    fBankKody().OpenList();
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("X")
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Type("19-2000145398")
+        .Key(kVkDown)
+        .Type("0800")
+        .Key(kVkDown)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    fBankKody().ShowModal();
+    fBankKody().Finish();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{std::string(kWrongAccount)});
+    ASSERT_EQ(Accounts().size(), 1u);
+    EXPECT_EQ(CutBlanks(Accounts()[0].iban.view()), "");
+    EXPECT_EQ(CutBlanks(Accounts()[0].account.view()), "19-2000145398");
+}
+
+TEST_F(Banks, OwnAccountsInTheirWindow) {
+    WriteBanks({Bank("Komerční banka"_cp, "0100", "KOMBCZPP"), Bank("Česká spořitelna"_cp, "0800", "GIBACZPX"),
+                Bank("Fio banka", "2010", "FIOBCZPP")});
+    fBankKody().OpenList();
+    // Enter in the bank code shows the bank codes at the code typed; the
+    // bank chosen gives its code and, the name being blank, its name.
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("A")
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Type("19-2000145399")
+        .Key(kVkDown)
+        .Type("800")
+        .Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fKodyBank");
+            EXPECT_EQ(fKodyBank().GetCurrentRow(), 2);
+        })
+        .Key(kVkDown)
+        .Key(kVkReturn)
+        .Key(FunctionKey(2))
+        .Then([&] {
+            ASSERT_EQ(Accounts().size(), 1u);
+            EXPECT_EQ(Accounts()[0].bankCode.str(), "2010");
+            EXPECT_EQ(Accounts()[0].bankName.str(), Padded("Fio banka", 20));
+        });
+    // The same designation again is refused: F2 does nothing until Esc.
+    rig.script.Key(FunctionKey(4)).Wait(20).Type("A").Key(kVkDown).Key(FunctionKey(2)).Key(kVkEscape);
+    // The first account deleted keeps its place as a blank record.
+    rig.script.Key(kVkHome).Key(FunctionKey(8)).Key('A').Key(kVkEscape);
+    fBankKody().ShowModal();
+    fBankKody().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    // Each attempt to leave the designation is refused with the message.
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>(2, std::string(kSameDesignation)));
+    const std::vector<tOwnBankAccount> stored = Accounts();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].designation.str(), " ");
+    EXPECT_EQ(CutBlanks(stored[0].bankName.view()), "");
+    EXPECT_EQ(Read("data/bako.dta").size(), 164u);
+}
+
+TEST_F(Banks, TheBankAccountCodeFoundThroughTheList) {
+    WriteBanks({Bank("Komerční banka"_cp, "0100"), Bank("Česká spořitelna"_cp, "0800"), Bank("Fio banka", "2010")});
+    TfKodyBank& banks = fKodyBank();
+    banks.OpenList();
+    EXPECT_EQ(banks.FindByCode("800"), 2);
+    EXPECT_EQ(banks.FindByCode("2010 "), 3);
+    EXPECT_EQ(banks.FindByCode("9999"), -1);
+    EXPECT_EQ(banks.FindByName("Fio"), 3);
+    EXPECT_EQ(banks.FindByName(""), -1);
+    // A deleted bank goes to the front; a sort drops it.
+    banks.GoToRow(3, 1);
+    banks.DeleteRecord(3);
+    EXPECT_EQ(BankFile(), (std::vector<std::string>{"|    |", "Komerční banka|0100|"_cp, "Česká spořitelna|0800|"_cp}));
+    banks.SortByCode();
+    EXPECT_EQ(BankFile(), (std::vector<std::string>{"Komerční banka|0100|"_cp, "Česká spořitelna|0800|"_cp}));
+    banks.SortByName();
+    EXPECT_EQ(BankFile(), (std::vector<std::string>{"Česká spořitelna|0800|"_cp, "Komerční banka|0100|"_cp}));
+    EXPECT_EQ(banks.GetRowCount(), 2);
+    banks.Finish();
+}
+
+TEST_F(Banks, TheImportOfBankCodes) {
+    auto line = [](const std::string& name, const std::string& code, const std::string& swift) {
+        return Padded(name, 48) + Padded(code, 5) + swift;
+    };
+    const std::string good = line("Komerční banka, a.s."_cp, "0100", "KOMBCZPP") + "\r\n" +
+                             line("Česká spořitelna, a.s."_cp, "0800", "GIBACZPX") + "\r\n\r\n" +
+                             line("Fio banka, a.s.", "2010", "FIOBCZPP");
+    struct Case {
+        std::string name;
+        std::string file;  // bankkody.txt; "-" when there is none
+        std::vector<std::string> after;
+        std::string message;  // the beginning of the one message; "" for none
+    };
+    const std::vector<std::string> existing = {"Stara banka|0300|"};
+    const Case cases[] = {
+        {"a good file appends its banks", good,
+         {"Stara banka|0300|", "Komerční banka, a.s.|0100|KOMBCZPP"_cp, "Česká spořitelna, a.s.|0800|GIBACZPX"_cp,
+          "Fio banka, a.s.|2010|FIOBCZPP"},
+         ""},
+        {"an empty file", "", existing, "Soubor bankkody.txt neobsahuje"},
+        {"a file of blank lines", "\r\n  \r\n", existing, "Soubor bankkody.txt neobsahuje"},
+        {"a damaged line imports nothing", good + "\r\n" + line("Poškozená", "08x0", "") + "\r\n", existing,
+         "Chybný řádek 5 souboru bankkody.txt"_cp},
+        {"a line cut short", good + "\nBanka bez kódu\n", existing, "Chybný řádek 5 souboru bankkody.txt"_cp},
+        {"no file", "-", existing, "Soubor bankkody.txt v pracovní složce není"_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        WriteBanks({Bank("Stara banka", "0300")});
+        std::filesystem::remove(dir_ / "bankkody.txt");
+        if (c.file != "-") Write("bankkody.txt", c.file);
+        fKodyBank().OpenList();
+        fKodyBank().ImportText();
+        EXPECT_EQ(fKodyBank().GetRowCount(), static_cast<int>(c.after.size()));
+        fKodyBank().Finish();
+        EXPECT_EQ(BankFile(), c.after);
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages_.messages().empty());
+        } else {
+            ASSERT_EQ(messages_.messages().size(), 1u);
+            EXPECT_NE(messages_.messages()[0].find(c.message), std::string::npos) << messages_.messages()[0];
+        }
+    }
+}
+
+TEST_F(Banks, AnOlderFileOfOwnAccountsIsConverted) {
+    std::string old;
+    auto text = [&](std::string s, std::size_t width) {
+        s.resize(width, ' ');
+        old += static_cast<char>(width);
+        old += s;
+    };
+    auto record = [&](const std::string& designation, const std::string& name, const std::string& account,
+                      const std::string& code, const std::string& check) {
+        text(designation, 1);
+        text(name, 20);
+        text(account, 19);
+        text(code, 4);
+        text("GIBACZPX", 10);
+        old += std::string("\x88\x00\x00\x00\x00\x48", 6);  // 1000.00 as a 6-byte real
+        text("CZK", 3);
+        text("221000", 6);
+        text(check, 12);
+    };
+    record("A", "Spořitelna"_cp, "19-2000145399", "0800", "CZ65");
+    record(" ", "", "", "", "");
+    record("B", "Fio", "2500000006", "2010", "");
+    WriteList<char>("bako.dta", std::vector<char>(old.begin(), old.end()));
+    fBankKody().OpenList();
+    EXPECT_EQ(fBankKody().GetRowCount(), 2);
+    fBankKody().Finish();
+    const std::vector<tOwnBankAccount> stored = Accounts();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(CutBlanksRight(stored[0].bankName.view()), "Spořitelna"_cp);
+    EXPECT_EQ(CutBlanksRight(stored[0].iban.view()), "CZ65 0800 0000 1920 0014 5399");
+    EXPECT_EQ(stored[0].currency.str(), "CZK");
+    EXPECT_EQ(stored[0].postingAccount.str(), "221000");
+    EXPECT_EQ(std::memcmp(&stored[0].balance, "\x88\x00\x00\x00\x00\x48", 6), 0);
+    EXPECT_EQ(CutBlanks(stored[1].iban.view()), "");
+    EXPECT_TRUE(Locks().empty());
+    // A file of the new records is never converted.
+    const std::string now = Read("data/bako.dta");
+    fBankKody().OpenList();
+    fBankKody().Finish();
+    EXPECT_EQ(Read("data/bako.dta"), now);
+}
+
+}  // namespace
+}  // namespace zido::testing
