@@ -51,6 +51,18 @@ std::vector<std::string> TfCis60::ListingRecord(int) {
     return lines;
 }
 
+std::string SheetKeyName(std::string_view key) {
+    TfCis60& list = fCis60();
+    list.OpenList();
+    std::string name;
+    if (const int row = list.FindKey(key); row > 0) {
+        list.ReadRecord(row);
+        name = list.Record().name.str();
+    }
+    list.Finish();
+    return name;
+}
+
 Result<SheetKeyTable> LoadSheetKeyTable() {
     TfCis60& list = fCis60();
     list.OpenList();

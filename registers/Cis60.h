@@ -67,7 +67,7 @@ consteval std::array<RecordField, Head + 18 + Tail> SheetKeyFields(const std::ar
     for (int c = 0; c < 9; ++c) {
         const std::size_t at = categoriesAt + static_cast<std::size_t>(c) * sizeof(tSheetKeyAccounts);
         fields[n++] = {.offset = at, .caption = kCategoryDebitCaptions[c], .mask = "Y", .width = 6, .column = 2,
-                       .row = 6 + c, .helpColumn = c == 0 ? 40 : 0, .helpRow = c == 0 ? 6 : 0,
+                       .row = 6 + c, .helpColumn = c == 0 ? 44 : 0, .helpRow = c == 0 ? 6 : 0,
                        .helpText = c == 0 ? "KT" : ""};
         fields[n++] = {.offset = at + 7, .caption = "Účet Dal "_cpv, .mask = "Y", .width = 6, .column = 24, .row = 6 + c};
     }
@@ -148,7 +148,7 @@ inline constexpr CodeListDeclaration kSheetKeyList{
     .listKeyLine = " F1-Help  F10=Opis  F4-Nová "_cpv,
     .editCaption = " CI60 ",
     .editKeyLine = " F2=zápis  Esc=nic "_cpv,
-    .edit = {4, 2, 76, 24},
+    .edit = {4, 1, 76, 30},
     .changeDateField = 35,
     .sortMessage = "Třídím seznam účtů"_cpv,
     .life = CodeListLife::EachUse,
@@ -159,6 +159,11 @@ inline constexpr CodeListDeclaration kSheetKeyList{
 };
 
 class TfCis60 : public TfCodeListOf<tSheetKey, kSheetKeyList> {
+public:
+    // Other modules sort the open list before they load the keys (the file
+    // by key, the deleted records dropped).
+    using TfCodeList::SortFile;
+
 protected:
     std::vector<std::string> ListingHeading() override;
     std::vector<std::string> ListingRecord(int row) override;
@@ -166,6 +171,11 @@ protected:
 
 // The one window of the payroll-sheet keys.
 TfCis60& fCis60();
+
+// The name of a key as the windows of other modules show it: the list is
+// opened, the key searched, the list finished; an empty text when the key
+// is not in the list.
+std::string SheetKeyName(std::string_view key);
 
 // The keys as the loaders of per-key tables take them: the slot of a key is
 // its numeric value (0 .. 400); keys above 400 are skipped; a flag is set

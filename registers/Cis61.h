@@ -61,7 +61,7 @@ inline constexpr CodeListDeclaration kSheetKeyPre2008List = [] {
     d.file = "CI61.DTA";
     d.fields = kSheetKeyPre2008Fields;
     d.editCaption = " CI61 ";
-    d.edit = {4, 2, 76, 21};
+    d.edit = {4, 1, 76, 26};
     d.changeDateField = 31;
     d.stamp = ChangeDateStamp::EveryWrite;
     d.listing = {.item = "i1", .title = "Klíče ML (61)"_cpv};

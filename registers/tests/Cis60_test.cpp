@@ -150,6 +150,19 @@ TEST_F(SheetKeys, TheLoadersTable) {
     EXPECT_EQ(empty.error(), "Nenašel jsem číselník 60"_cp);
 }
 
+TEST_F(SheetKeys, AnotherModuleSortsTheOpenList) {
+    tSheetKey deleted = SheetKey({"1"});
+    deleted.key = "   ";
+    WriteList<tSheetKey>("CI60.DTA", {SheetKey(Fields("500", "Nad", "")), deleted, SheetKey(Fields("7", "Sedm", "")),
+                                      SheetKey(Fields("50", "Padesát"_cp, ""))});
+    TfCis60& list = fCis60();
+    list.OpenList();
+    list.SortFile();
+    EXPECT_EQ(list.GetRowCount(), 3);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"007|Sedm", "050|Padesát"_cp, "500|Nad"}));
+    EXPECT_EQ(list.FindKey("050"), 2);
+}
+
 TEST_F(SheetKeys, KeysAddedEditedDeletedAndLookedUp) {
     WriteList<tSheetKey>("CI60.DTA", {SheetKey(Fields("1", "Dny", "")), SheetKey(Fields("101", "Mzda", "")),
                                       SheetKey(Fields("500", "Nad", ""))});
@@ -169,6 +182,8 @@ TEST_F(SheetKeys, KeysAddedEditedDeletedAndLookedUp) {
     EXPECT_EQ(list.FindKey("500"), 3);
     list.Finish();
     EXPECT_EQ(Keys(), (std::vector<std::string>{"007|Sedm", "500|Nad", "600|Dny"}));
+    EXPECT_EQ(CutBlanksRight(SheetKeyName("600")), "Dny");
+    EXPECT_EQ(SheetKeyName("101"), "");
     EXPECT_TRUE(messages_.messages().empty());
 }
 

@@ -117,7 +117,14 @@ std::vector<Status> tRecordTable::Reopen() {
     if (r.opened) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.opened), r.opened));
     count_ = IsOpen() ? file_.count() : 0;
     if (mode_ != KeyOrderMode::Physical) key_order_.Grow(count_);
-    if (!counter_key_.empty()) counter_value_ = StrToIntLoose(JobGetIn(DataPath(""), counter_key_));
+    // The sorted rows as the file now stands: a file rewritten in order (a
+    // sort, which clears its counter) is sorted whole, and never more rows
+    // than the file has are searched as sorted.
+    if (!counter_key_.empty()) {
+        counter_value_ = StrToIntLoose(JobGetIn(DataPath(""), counter_key_));
+        sorted_rows_ = std::max(0, count_ - std::max(counter_value_, 0));
+    }
+    sorted_rows_ = std::min(sorted_rows_, count_);
     return failures;
 }
 
