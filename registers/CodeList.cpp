@@ -322,13 +322,14 @@ void TfCodeList::FieldExit(int field, std::string& text) {
     // A new record's key against every record of the file, in upper case.
     FieldInvalid[1] = 0;
     const std::vector<char> kept(RecordBuffer().begin(), RecordBuffer().end());
-    const std::string typed = UpperCz(text);
+    // Keys compare without the blanks that pad them to their width.
+    const std::string typed = CutBlanksRight(UpperCz(text));
     bool found = false;
     {
         auto scan = Table().ReadInSequence();
         for (int row = 1; row <= RowCount && !found; ++row) {
             ReadRecordRaw(row);
-            found = UpperCz(KeyOf(RecordBuffer())) == typed;
+            found = CutBlanksRight(UpperCz(KeyOf(RecordBuffer()))) == typed;
         }
     }
     std::copy(kept.begin(), kept.end(), RecordBuffer().begin());

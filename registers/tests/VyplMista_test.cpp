@@ -2,6 +2,7 @@
 // refusal of a number already there, a delete dropped by the closing.
 #include <gtest/gtest.h>
 
+#include "appended_tail_script.h"
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
 #include "registers/VyplMista.h"
@@ -37,23 +38,7 @@ TEST_F(PayPoints, AddRefuseDeleteAndSortOnClosing) {
     WriteList<tPayPoint>("vm.dta", {Point("02", "Sklad"), Point("04", "Dílna"_cp), Point("06", "Kancelář"_cp)});
     TfVyplMista& list = fVyplMista();
     list.OpenList();
-    rig.script.Key(FunctionKey(4))
-        .Wait(20)
-        .Type("3")
-        .Key(kVkDown)
-        .Wait(20)
-        .Type("Pokladna")
-        .Key(FunctionKey(2))
-        .Key(FunctionKey(4))
-        .Wait(20)
-        .Type("04")
-        .Key(kVkDown)
-        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Toto výplatní místo již existuje."_cp); })
-        .Key(kVkEscape)
-        .Then([&] { list.GoToRow(1, static_cast<int>(RowPlacement::kKeepGridRow)); })
-        .Key(FunctionKey(8))
-        .Key('A')
-        .Key(kVkEscape);
+    AddRefuseDelete(rig.script, list, {"3", "Pokladna"}, "04", "Toto výplatní místo již existuje."_cp, messages_, 1);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(File(), (std::vector<std::string>{"02|....................", "04|Dílna"_cp, "06|Kancelář"_cp,
