@@ -115,7 +115,6 @@ void TfBankKody::BeforeSetup(SoubSetup& setup) {
 void TfBankKody::PrepareDelete() { rec_ = BlankAccount(); }
 
 void TfBankKody::NewRecord(int code) {
-    rec_ = BlankAccount();
     TfCodeList::NewRecord(code);
     CloseLookupsAndFlush();
 }

@@ -60,7 +60,7 @@ ZIDO_RECORD_FIELDS(tOwnBankAccount, kOwnBankAccountFields);
 
 inline constexpr CodeListDeclaration kOwnBankAccountList{
     .windowName = "fBankKody",
-    .windowCaption = " Bankovní konta ",
+    .windowCaption = " Bankovní konta "_cpv,
     .file = "bako.dta",
     .fields = kOwnBankAccountFields,
     .listCaption = " Ozn Název banky          Číslo konta            Stav konta  Měna  Účet SWIFT kód       IBAN"_cpv,

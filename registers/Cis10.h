@@ -91,6 +91,10 @@ public:
     // "Třiď": sorts the file now as the closing does (the deleted accounts
     // dropped) and goes on showing the sorted file.
     void K1Click();
+    // "Načti ze starého číseníku": the accounts of the suite's older
+    // combined code list (CI01.DTA, list type 10, level 6), one record per
+    // account from its parts, appended after the chart's records.
+    void I1Click();
 
 protected:
     // The chart's keys are read as stored.

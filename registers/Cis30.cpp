@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "registers/OldCodeList.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -24,6 +25,68 @@ TfCis30::TfCis30() {
     renumber.SetCaption("Změň střediska"_cp);
     renumber.SetVisible(true);
     renumber.OnClick([this] { k1Click(); });
+    forms::MenuItem& import = *PopupItems[7];
+    import.SetCaption("Načti z číselníku"_cp);
+    import.SetVisible(true);
+    import.OnClick([this] { H1Click(); });
+}
+
+void TfCis30::H1Click() {
+    Result<std::vector<tOldCodeListEntry>> old = ReadOldCodeList();
+    if (!old) {
+        ShowMessage(old.error());
+        return;
+    }
+    if (old.value().size() < 2 || TemplateRecord().size() != sizeof(tCostCentre)) return;
+    tCostCentre blank;
+    std::memcpy(&blank, TemplateRecord().data(), sizeof blank);
+    tCostCentre row = blank;
+    std::string previous;
+    std::vector<std::string> rows;
+    const auto keep = [&] { rows.emplace_back(reinterpret_cast<const char*>(&row), sizeof row); };
+    const auto joined = [](const tOldCodeListEntry& e) {
+        return OldPart(e.u1.view(), 1, 6) + OldPart(e.u2.view(), 1, 6) + OldPart(e.u3.view(), 1, 6) +
+               OldPart(e.u4.view(), 1, 6) + OldPart(e.u5.view(), 1, 6);
+    };
+    for (const tOldCodeListEntry& e : old.value()) {
+        if (e.listType.view() != "30") continue;
+        std::string c = OldPart(e.key.view(), 2, 6);
+        const std::string level(e.level.view());
+        // Below level 5 the last place is a '.', below 4 also the one before ...
+        for (int place = 5; place >= 1; --place)
+            if (level < std::to_string(place)) c[static_cast<std::size_t>(place - 1)] = '.';
+        if (previous.empty()) previous = c;
+        if (c != previous) {
+            keep();
+            row = blank;
+            previous = c;
+        }
+        const std::string_view part = e.part.view();
+        row.headingOnly = part == "00" && level < "5" ? "A" : " ";
+        if (part == "00") {
+            row.centre = c;
+            row.name = joined(e);
+            row.changeDate = OldPart(e.changeDate.view(), 1, 6);
+        } else if (part == "01") {
+            row.centre = c;
+            row.name2 = joined(e);
+            row.changeDate = OldPart(e.changeDate.view(), 1, 6);
+        } else if (part == "10") {
+            row.centre = c;
+            row.activity = OldPart(e.u2.view(), 4, 6);
+            row.stockAccount = OldPart(e.u5.view(), 1, 6);
+            row.stockItemFrom = OldPart(e.u3.view(), 1, 6);
+            row.stockItemTo = OldPart(e.u4.view(), 1, 6);
+            row.centreType = OldPart(e.u1.view(), 6, 6);
+        } else if (part == "11") {
+            row.centre = c;
+            std::string name2 = ("STR:" + std::string(e.u1.view())).substr(0, 10);
+            name2.resize(30, ' ');
+            row.name2 = name2;
+        }
+    }
+    if (!previous.empty()) keep();
+    AppendRecords(rows);
 }
 
 int TfCis30::FindCentre(std::string_view centre) {

@@ -104,6 +104,11 @@ public:
     // either changed completely or, when another station holds it or the
     // write fails, left as it was.
     void k1Click();
+    // "Načti z číselníku": the centres of the suite's older combined code
+    // list (CI01.DTA, list type 30), one record per centre from its parts,
+    // appended after the list's records; a centre of a level below 5 has
+    // its last places as '.' and is a heading when its name part says so.
+    void H1Click();
 
     // F10 prints the listing at once.
     void KeyF10(int arg) override;

@@ -72,19 +72,21 @@ void TfCodeList::OpenList() {
         TitlesGiven = true;
     }
     if (decl_.changeDateField > 0) SetFieldInitial(decl_.changeDateField, ChangeDateToday());
-    SoubSetup setup{.file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
-           .listCaption = std::string(decl_.listCaption),
-           .listKeyLine = std::string(decl_.listKeyLine),
-           .editCaption = std::string(decl_.editCaption),
-           .editKeyLine = std::string(decl_.editKeyLine),
-           .list = decl_.list,
-           .edit = decl_.edit,
-           .listColour = decl_.listColour,
-           .listFontColour = decl_.listFontColour,
-           .editColour = decl_.editColour,
-           .editFontColour = decl_.editFontColour,
-           .startRow = decl_.startRow,
-           .counter = decl_.counter};
+    SoubSetup setup{
+        .file = decl_.folder == CodeListFolder::Program ? "=" + ProgPath(decl_.file) : std::string(decl_.file),
+        .listCaption = std::string(decl_.listCaption),
+        .listKeyLine = std::string(decl_.listKeyLine),
+        .editCaption = std::string(decl_.editCaption),
+        .editKeyLine = std::string(decl_.editKeyLine),
+        .list = decl_.list,
+        .edit = decl_.edit,
+        .listColour = decl_.listColour,
+        .listFontColour = decl_.listFontColour,
+        .editColour = decl_.editColour,
+        .editFontColour = decl_.editFontColour,
+        .startRow = decl_.startRow,
+        .counter = decl_.counter
+    };
     BeforeSetup(setup);
     Setup(std::move(setup));
     if (!decl_.listing.item.empty()) {
@@ -382,6 +384,9 @@ void TfCodeList::EditRecord() {
 
 void TfCodeList::NewRecord(int code) {
     if (!Maintained()) {
+        // A list edited in place starts a new record from its blank record,
+        // not from the record read last.
+        if (decl_.edits == CodeListEdits::InPlace) PrepareDelete();
         TfSoub::NewRecord(code);
         return;
     }
@@ -522,7 +527,7 @@ void TfCodeList::PrintList() {
         if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
         ReportLine("");
-        ReportLine(ReportHeadingText() + Spaces(13) + std::string(listing.title) + Spaces(listing.titleGap) +
+        ReportLine(ReportHeadingText() + Spaces(13) + ListingTitle() + Spaces(listing.titleGap) +
                    std::string(listing.pageWord) + IntToStrWidth(page, 3) + std::string(listing.dateWord) + TodayText());
         ReportLine("");
         for (const std::string& line : ListingHeading()) ReportLine(line);

@@ -27,6 +27,13 @@
 // written from the edit window carry today's date in the change-date field;
 // records only moved keep theirs. Without it the window is for looking up
 // and picking only: the records must stay in key order for the searches.
+// A maintained list may refuse its changes while another station holds its
+// file (whileHeld: one message for a new record, an edit, a deletion).
+//
+// A list edited in place (InPlace) keeps the records where they are: new
+// records start from the list's blank record (PrepareDelete) and go to the
+// end, a deleted record is blanked in its place, and no closing sort runs; the list sorts when it
+// says so, through SortFile with its own SortOrder and LeftOutBySort.
 #pragma once
 
 #include <cstddef>
@@ -308,12 +315,13 @@ protected:
     // "=" and what follows it), and the lines of the record of a row (read
     // into the record buffer before the call).
     virtual std::vector<std::string> ListingHeading();
+    // The title of the listing (by default the declared one; a list of
+    // several files names its own).
+    virtual std::string ListingTitle() const { return std::string(decl_.listing.title); }
     virtual std::vector<std::string> ListingRecord(int row);
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
-    // The packed initial values (maintained lists and lists edited in place).
-    std::span<const char> TemplateRecord() const { return template_; }
     // The record buffer set to the template.
     void LoadTemplate();
     // The records (each of the record size, in their order) as the whole
@@ -333,6 +341,9 @@ protected:
     bool MayChange(std::string_view refusal) const;
     // Today's date in the change-date field of a record.
     void StampChangeDate(std::span<char> record) const;
+    // The record new and deleted records start from (a maintained list):
+    // the initial values, the change date of the day the list was opened.
+    const std::vector<char>& TemplateRecord() const { return template_; }
 
     // The key of a record's bytes (upper-cased when the keys compare so).
     std::string KeyOf(std::span<const char> record) const;

@@ -72,6 +72,9 @@ void BuildCashBookKeys() {
 void TfKl::OpenCashBookKeys() {
     BuildCashBookKeys();
     OpenList();
+    // A key is its record number: keys are only edited.
+    NewAllowed = false;
+    DeleteAllowed = false;
 }
 
 std::string TfKl::KeyText(int n) {

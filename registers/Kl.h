@@ -2,7 +2,7 @@
 // 255 of a firm that keeps single-entry books, record k describing key k.
 // When the file is missing or empty it is built from the suite's older key
 // files "klice.dta" (the texts, Kamenický code page) and "kl.dta" (the
-// columns). A list of each use, edited in place.
+// columns). A list of each use whose keys are only edited in place.
 #pragma once
 
 #include <cstddef>

@@ -122,7 +122,7 @@ void TfKodyBank::ImportText() {
         const std::string code = Column(line, 49, 52);
         if (DigitsOnly(code).size() != 4 || CutBlanks(Column(line, 1, 47)).empty()) {
             ShowMessage("Chybný řádek "_cp + std::to_string(lineNo) + " souboru " + std::string(kBankCodesImport) +
-                        ", nic se nenačetlo: " + line.substr(0, 60));
+                        ", nic se nenačetlo: "_cp + line.substr(0, 60));
             return;
         }
         tBankCode b;

@@ -48,6 +48,7 @@ inline constexpr CodeListDeclaration kBankCodeList{
     .sortMessage = "Třídím kódy"_cpv,
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::InPlace,
+    .listing = {.item = "A1", .title = "Kódy bank"_cpv, .report = "KodyBank"},
 };
 
 // The text file of the import, in the working folder.

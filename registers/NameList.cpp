@@ -47,11 +47,6 @@ SortLess TfNameList::SortOrder() const {
     };
 }
 
-void TfNameList::NewRecord(int code) {
-    LoadTemplate();
-    TfCodeList::NewRecord(code);
-}
-
 void TfNameList::PrepareDelete() { std::fill(RecordBuffer().begin(), RecordBuffer().end(), '\0'); }
 
 bool TfNameList::LeftOutBySort(std::span<const char> record) const {

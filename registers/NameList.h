@@ -49,9 +49,8 @@ protected:
 
     SortLess SortOrder() const override;
     bool LeftOutBySort(std::span<const char> record) const override;
-    // F4 starts from the initial values; F8 writes the empty record (every
-    // byte 0) over the current row.
-    void NewRecord(int code) override;
+    // The empty record (every byte 0): F8 writes it over the current row,
+    // and F4 starts from it.
     void PrepareDelete() override;
 
 private:

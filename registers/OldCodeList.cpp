@@ -43,4 +43,10 @@ Result<std::vector<tOldCodeListEntry>> ReadOldCodeList() {
     return entries;
 }
 
+std::string OldPart(std::string_view text, std::size_t from, std::size_t to) {
+    std::string t(text);
+    t.resize(6, ' ');
+    return t.substr(from - 1, to - from + 1);
+}
+
 }  // namespace zido

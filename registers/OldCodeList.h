@@ -3,6 +3,8 @@
 // told apart by the list type, read only.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,5 +38,9 @@ inline constexpr std::string_view kOldCodeListFile = "CI01.DTA";
 // number of records or a record holds a text longer than its field (a
 // damaged file): the caller then imports nothing.
 Result<std::vector<tOldCodeListEntry>> ReadOldCodeList();
+
+// Characters from..to (1-based) of a text of the old list, padded with
+// blanks to six characters first.
+std::string OldPart(std::string_view text, std::size_t from, std::size_t to);
 
 }  // namespace zido

@@ -1,6 +1,7 @@
 // The standard-text window.
 #include "registers/TXT1.h"
 
+#include "services/common/numbers.h"
 #include "services/common/text.h"
 
 namespace zido {
@@ -24,6 +25,15 @@ std::string TfTXT1::ChosenText() {
     ReadRecord(CurrentRow);
     return rec_.text.str();
 }
+
+void TfTXT1::RowText(int row, std::string& text) {
+    TfCodeList::RowText(row, text);
+    text = FormatNum("####", Real48(static_cast<long double>(row))) + " " + text;
+}
+
+std::vector<std::string> TfTXT1::ListingHeading() { return {title_, std::string(94, '='), ""}; }
+
+std::vector<std::string> TfTXT1::ListingRecord(int) { return {rec_.text.str()}; }
 
 void TfTXT1::PrepareDelete() { rec_.text = std::string(30, ' '); }
 

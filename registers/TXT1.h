@@ -40,6 +40,7 @@ inline constexpr CodeListDeclaration kStandardTextList{
     .editColour = 0xE0E0E0,
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::InPlace,
+    .listing = {.item = "A1", .width = 132, .titleGap = 33, .report = "TEXTY", .pageWord = "L:", .dateWord = " D:"},
 };
 
 class TfTXT1 : public TfCodeListOf<tStandardText, kStandardTextList> {
@@ -51,9 +52,15 @@ public:
     std::string ChosenText();
 
     void PrepareDelete() override;
+    // The row's number ("#### ") before its text; the search finds in it.
+    void RowText(int row, std::string& text) override;
 
 protected:
     void BeforeSetup(SoubSetup& setup) override;
+    // The listing "TEXTY": the title, then each text as stored.
+    std::string ListingTitle() const override { return title_ + " "; }
+    std::vector<std::string> ListingHeading() override;
+    std::vector<std::string> ListingRecord(int row) override;
 
 private:
     std::string file_, title_;

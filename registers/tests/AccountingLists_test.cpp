@@ -12,6 +12,7 @@
 
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
+#include "registers/OldCodeList.h"
 #include "services/common/dates.h"
 #include "services/common/startup.h"
 
@@ -384,6 +385,70 @@ TEST_F(AccountingLists, TheListingsOfTheChartAndTheCentres) {
     EXPECT_EQ(centres[5], std::string(94, '='));
     EXPECT_EQ(centres[7], "00010 " + Padded("Správa"_cp, 30) + " " + Padded("Provoz 00010", 30) + " S 112000  12      1    999");
     EXPECT_EQ(centres[7].size(), 94u);
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+tOldCodeListEntry Old(const std::string& type, const std::string& key, const std::string& level,
+                      const std::string& part, std::vector<std::string> u, const std::string& date = "240115") {
+    u.resize(5, "      ");
+    tOldCodeListEntry e;
+    e.listType = type;
+    e.key = key;
+    e.level = level;
+    e.part = part;
+    e.u1 = u[0];
+    e.u2 = u[1];
+    e.u3 = u[2];
+    e.u4 = u[3];
+    e.u5 = u[4];
+    e.changeDate = date;
+    return e;
+}
+
+TEST_F(AccountingLists, ImportsFromTheOldCodeList) {
+    WriteList<tOldCodeListEntry>(
+        "CI01.DTA",
+        {Old("10", "311000", "6", "00", {"Odběra"_cp, "telé  "_cp}), Old("10", "311000", "6", "10", {"003012", "101021", "A  007", "     K", "     2"}),
+         Old("10", "311000", "6", "11", {"", "045024"}), Old("10", "311000", "5", "00", {"Skupin"}),
+         Old("30", "012345", "5", "00", {"Dílna "_cp}), Old("30", "012345", "5", "10", {"     S", "    12", "     1", "   999", "112000"}),
+         Old("30", "012399", "3", "00", {"Výroba"_cp}), Old("30", "012399", "3", "11", {"ab"}),
+         Old("10", "518000", "6", "00", {"Služby"_cp}, "231231")});
+    WriteKeys(List::Accounts, {"601000"});
+    fCis10().OpenList();
+    fCis10().I1Click();
+    const std::vector<tAccount> chart = ReadList<tAccount>("CI10.DTA");
+    ASSERT_EQ(chart.size(), 3u);  // appended in the old list's order, not sorted in
+    EXPECT_EQ(chart[1].account.str(), "311000");
+    EXPECT_EQ(CutBlanksRight(chart[1].name.view()), "Odběratelé"_cp);
+    EXPECT_EQ(chart[1].balanceDebitLine.str() + chart[1].balanceCreditLine.str(), "012003");
+    EXPECT_EQ(chart[1].result21Line.str() + chart[1].result22Line.str(), "021101");
+    EXPECT_EQ(chart[1].taxResultMark.str() + chart[1].extraLine.str() + chart[1].correctionMark.str() +
+                  chart[1].openItemsMark.str(),
+              "A007K2");
+    EXPECT_EQ(chart[1].result24Line.str() + chart[1].result25Line.str(), "024045");
+    EXPECT_EQ(chart[1].changeDate.str(), "240115");
+    EXPECT_EQ(chart[2].account.str(), "518000");
+    EXPECT_EQ(chart[2].changeDate.str(), "231231");
+
+    WriteKeys(List::Centres, {});
+    fCis30().OpenList();
+    fCis30().H1Click();
+    const std::vector<tCostCentre> centres = ReadList<tCostCentre>("CI30.DTA");
+    ASSERT_EQ(centres.size(), 2u);
+    EXPECT_EQ(centres[0].centre.str(), "12345");
+    EXPECT_EQ(centres[0].headingOnly.str(), " ");
+    EXPECT_EQ(centres[0].centreType.str() + centres[0].activity.str() + centres[0].stockAccount.str(), "S 12112000");
+    EXPECT_EQ(centres[1].centre.str(), "123..");
+    // The last part of the centre decides: "11" after "00" makes no heading.
+    EXPECT_EQ(centres[1].headingOnly.str(), " ");
+    EXPECT_EQ(CutBlanksRight(centres[1].name.view()), "Výroba"_cp);
+    EXPECT_EQ(CutBlanksRight(centres[1].name2.view()), "STR:ab");
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
 #include "registers/BankKody.h"
+#include "registers/Kl.h"
 #include "registers/KodyBank.h"
 
 namespace zido::testing {
@@ -218,6 +219,17 @@ TEST_F(Banks, TheBankAccountCodeFoundThroughTheList) {
     banks.SortByName();
     EXPECT_EQ(BankFile(), (std::vector<std::string>{"Česká spořitelna|0800|"_cp, "Komerční banka|0100|"_cp}));
     EXPECT_EQ(banks.GetRowCount(), 2);
+    // "Překóduj": names written in the Kamenický code page become 1250.
+    std::vector<tBankCode> kamenicky = {Bank("\x80" "esk\xa0 spo\xa9itelna", "0800")};
+    Write("2/KodyBank.dta", std::string_view(reinterpret_cast<const char*>(kamenicky.data()), sizeof(tBankCode)));
+    banks.ReopenFile();
+    banks.Recode();
+    EXPECT_EQ(BankFile(), std::vector<std::string>{"Česká spořitelna|0800|"_cp});
+    banks.PrintList();
+    const std::vector<std::string> listing = ReportLines(Read("KodyBank.TXT"));
+    ASSERT_EQ(listing.size(), 7u + 1u);
+    EXPECT_NE(listing[2].find("Kódy bank"_cp + std::string(10, ' ') + "List:  1 Datum: "), std::string::npos);
+    EXPECT_TRUE(listing[7].starts_with("Česká spořitelna"_cp));
     banks.Finish();
 }
 
@@ -242,9 +254,9 @@ TEST_F(Banks, TheImportOfBankCodes) {
          ""},
         {"an empty file", "", existing, "Soubor bankkody.txt neobsahuje"},
         {"a file of blank lines", "\r\n  \r\n", existing, "Soubor bankkody.txt neobsahuje"},
-        {"a damaged line imports nothing", good + "\r\n" + line("Poškozená", "08x0", "") + "\r\n", existing,
+        {"a damaged line imports nothing", good + "\r\n" + line("Poškozená"_cp, "08x0", "") + "\r\n", existing,
          "Chybný řádek 5 souboru bankkody.txt"_cp},
-        {"a line cut short", good + "\nBanka bez kódu\n", existing, "Chybný řádek 5 souboru bankkody.txt"_cp},
+        {"a line cut short", good + "\nBanka bez kódu\n"_cp, existing, "Chybný řádek 5 souboru bankkody.txt"_cp},
         {"no file", "-", existing, "Soubor bankkody.txt v pracovní složce není"_cp},
     };
     for (const Case& c : cases) {
@@ -307,6 +319,102 @@ TEST_F(Banks, AnOlderFileOfOwnAccountsIsConverted) {
     fBankKody().OpenList();
     fBankKody().Finish();
     EXPECT_EQ(Read("data/bako.dta"), now);
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// Without single-entry books Enter in the account field picks from the
+// chart of accounts; the account's name stands beside the field.
+TEST_F(Banks, AnOwnAccountPicksItsAccountFromTheChart) {
+    WriteChart();
+    TfBankKody& list = fBankKody();
+    list.OpenList();
+    rig.script.Key(FunctionKey(4)).Wait(20).Type("A");
+    for (int i = 1; i < kPostingField; ++i) rig.script.Key(kVkDown);
+    rig.script.Type("518")
+        .Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fCis10");
+            EXPECT_EQ(fCis10().GetCurrentRow(), 3);  // at the account typed
+        })
+        .Key(kVkDown)
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Mzdové náklady"_cp)); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    list.Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    const std::vector<tOwnBankAccount> stored = Accounts();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].postingAccount.str(), "521000");
+    // The field exits closed the look-ups: no lock stays.
+    EXPECT_TRUE(Locks().empty());
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+TEST_F(Banks, BankCodesThroughTheKeysOfTheList) {
+    WriteBanks({Bank("Komerční banka"_cp, "0100"), Bank("Fio banka", "2010")});
+    TfKodyBank& banks = fKodyBank();
+    banks.OpenList();
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("Air Bank")
+        .Key(kVkDown)
+        .Type("3030")
+        .Key(kVkDown)
+        .Type("AIRACZPP")
+        .Key(FunctionKey(2))
+        .Key(kVkHome)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Type("KOMBCZPP")
+        .Key(FunctionKey(2))
+        .Key(kVkDown)
+        .Key(FunctionKey(8))  // no question: the bank is blanked and goes to the front
+        .Key(kVkEscape);
+    banks.ShowModal();
+    banks.Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(BankFile(), (std::vector<std::string>{"|    |", "Komerční banka|0100|KOMBCZPP"_cp, "Air Bank|3030|AIRACZPP"}));
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(Banks, ACashBookKeyEditedInItsPlace) {
+    std::vector<tCashBookKey> keys(3, tCashBookKey{});
+    for (tCashBookKey& k : keys) k.text = std::string(27, ' ');
+    WriteList("klicew.dta", keys);
+    TfKl& list = fKl();
+    list.OpenCashBookKeys();
+    rig.script.Key(kVkDown)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Type("Tržby"_cp)
+        .Key(kVkDown)
+        .Type("12")
+        .Key(FunctionKey(2))
+        .Key(FunctionKey(4))  // nothing: no key is added or removed
+        .Key(FunctionKey(8))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(CutBlanksRight(list.KeyText(2)), "Tržby"_cp);
+    list.Finish();
+    const std::vector<tCashBookKey> stored = ReadList<tCashBookKey>("klicew.dta");
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1].target, 12);
+    EXPECT_EQ(stored[0].text.str(), std::string(27, ' '));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "registers/BankKody.h"
 #include "registers/Kl.h"
 #include "registers/TXT1.h"
+#include "services/common/dates.h"
 #include "services/common/jobstore.h"
 
 namespace zido::testing {
@@ -48,6 +49,16 @@ TEST_F(CodeListTest, StandardTextsAreAddedDeletedInPlaceAndPicked) {
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(CutBlanksRight(list.ChosenText()), "Dílna"_cp);
+    std::string row;
+    list.RowText(3, row);
+    EXPECT_EQ(CutBlanksRight(row), "   3 Kancelář"_cp);
+    list.PrintList();
+    const std::vector<std::string> listing = ReportLines(Read("TEXTY.TXT"));
+    ASSERT_EQ(listing.size(), 7u + 3u);
+    EXPECT_EQ(listing[2], ReportHeadingText() + std::string(13, ' ') + "Provoz " + std::string(33, ' ') + "L:  1 D:" +
+                              TodayText());
+    EXPECT_EQ(listing[4], "Provoz");
+    EXPECT_EQ(listing[7], "Dílna"_cp);
     list.Finish();
     EXPECT_EQ(Texts(Read("data/provozy.dta")),
               (std::vector<std::string>{Padded("Dílna"_cp, 30), std::string(30, ' '), Padded("Kancelář"_cp, 30)}));
