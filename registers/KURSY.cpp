@@ -144,7 +144,7 @@ bool TfKursy::LeftOutBySort(std::span<const char> record) const {
 }
 
 void TfKursy::KeyF10(int) {
-    const int chosen = ChooseFromList(10, 10, NoHelp, {"Dle kódů"_cp, "Dle data"}, "Jak seřadit");
+    const int chosen = ChooseFromList(10, 10, NoHelp, {"Dle kódů"_cp, "Dle data"}, "Jak seřadit"_cp);
     // Esc keeps the file as it is.
     if (chosen < 1) return;
     sort_mode_ = chosen;

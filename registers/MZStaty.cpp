@@ -187,8 +187,8 @@ void TfMZStaty::PrintPaymentOrders() {
         ReportLine(Rule(kTL, kH, kTR));
         ReportLine(InFrame(Cell("bankovní spojení"_cp, 60) + "D:" + TodayText()));
         ReportLine(Rule(kLT, kh, kRT));
-        ReportLine(InFrame(Cell("Číslo účtu plátce "_cp, 20) + kv + "kód b." + kv +
-                          (single ? std::string() : "celková částka  " + std::string(1, kv) + "datum splat." + kv +
+        ReportLine(InFrame(Cell("Číslo účtu plátce "_cp, 20) + kv + "kód b."_cp + kv +
+                          (single ? std::string() : "celková částka  "_cp + std::string(1, kv) + "datum splat." + kv +
                                                         "konst.s." + kv) +
                           "za mes." + std::string(state.period.view().substr(0, 2))));
         ReportLine(InFrame(Cell(state.payerAccount.view().substr(0, 18), 20) + kv + Cell(state.payerBankCode.view(), 6) +
@@ -197,8 +197,8 @@ void TfMZStaty::PrintPaymentOrders() {
                                   : Money(order.total) + kv + Cell("", 12) + kv + Cell(order.constantSymbol, 8) + kv)));
         ReportLine(Rule(kLT, kh, kRT));
         ReportLine(InFrame(Cell("", 28) + Cell("měna"_cp, 18) + "symboly plateb"));
-        ReportLine(InFrame(Cell("Číslo účtu příj. "_cp, 20) + kv + "kód b." + kv + Cell("částka"_cp, 16) + kv +
-                          "variabilní" + kv + "konst." + kv + "specifický"));
+        ReportLine(InFrame(Cell("Číslo účtu příj. "_cp, 20) + kv + "kód b."_cp + kv + Cell("částka"_cp, 16) + kv +
+                          "variabilní"_cp + kv + "konst." + kv + "specifický"_cp));
         ReportLine(Rule(kLT, kh, kRT));
         const std::size_t shown = single ? 1 : order.items.size();
         for (std::size_t i = 0; i < shown; ++i) {

@@ -51,7 +51,7 @@ inline constexpr RecordField kJobLimitFields[] = {
 ZIDO_RECORD_FIELDS(tJobLimit, kJobLimitFields);
 
 inline constexpr std::string_view kJobLimitColumnTitles[] = {"Zakázka             "_cpv, "Materiál-limit v Kč  "_cpv,
-                                                           "Zido-limit v Kč  "};
+                                                           "Zido-limit v Kč  "_cpv};
 inline constexpr int kJobLimitColumnFields[] = {1, 4, 5};
 
 inline constexpr CodeListDeclaration kJobLimitList = AppendedTailList({
@@ -60,8 +60,8 @@ inline constexpr CodeListDeclaration kJobLimitList = AppendedTailList({
     .file = "zakran.dta",
     .fields = kJobLimitFields,
     .listCaption = " Zakázka             Materiál-limit v Kč  Zido-limit v Kč  "_cpv,
-    .editCaption = " Zakázka ",
-    .editKeyLine = " F2=zápis na disk  Esc=ven ",
+    .editCaption = " Zakázka "_cpv,
+    .editKeyLine = " F2=zápis na disk  Esc=ven "_cpv,
     .list = {10, 5, 72, 24},
     .edit = {14, 10, 70, 15},
     .columnTitles = kJobLimitColumnTitles,
