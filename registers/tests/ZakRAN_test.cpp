@@ -6,7 +6,11 @@
 
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
+#include "registers/MZStaty.h"
+#include "registers/PayrollLists.h"
 #include "registers/ZakRAN.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/base/Handovers.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 
@@ -78,6 +82,24 @@ TEST_F(JobLimits, AMissingFileIsMadeEmpty) {
     CloseJobLimits(list);
     EXPECT_TRUE(Exists("data/zakran.dta"));
     EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(JobLimits, TheMainWindowsCommandsReachTheLists) {
+    ScopedModules modules;
+    InstallPayrollLists();
+    const auto* states = Modules().Find(handover::kStates);
+    const auto* open = Modules().Find(handover::kOpenJobLimits);
+    const auto* close = Modules().Find(handover::kCloseJobLimits);
+    ASSERT_TRUE(states && open && close);
+    TfRol* rules = (*states)();
+    EXPECT_EQ(rules, &fMZStaty());
+    rules->Finish();
+    TfRol* limits = (*open)("zakran.dta");
+    EXPECT_EQ(limits, &fZakRAN());
+    (*close)(*limits);
+    EXPECT_TRUE(Exists("data/Mzstat.dta"));
+    EXPECT_TRUE(Exists("data/zakran.dta"));
+    EXPECT_TRUE(Locks().empty());
 }
 
 }  // namespace
