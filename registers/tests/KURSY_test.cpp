@@ -72,10 +72,18 @@ TEST_F(ExchangeRates, ANewRateOfAKnownCurrencyAndTheFieldChecks) {
         .Type("0")
         .Key(kVkDown)
         .Key(FunctionKey(2))
+        // Space on EUR: the date of the rate typed anew.
+        .Then([&] { list.GoToRow(1, static_cast<int>(RowPlacement::kKeepGridRow)); })
+        .Key(kVkSpace)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("3.1.25")
+        .Key(FunctionKey(2))
         .Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(File(), (std::vector<std::string>{"EUR|010125|1|100", "HUF|010125|100|300", "HUF|020125|100|300",
+    EXPECT_EQ(File(), (std::vector<std::string>{"EUR|030125|1|100", "HUF|010125|100|300", "HUF|020125|100|300",
                                                 "USD|      |1|000"}));
     EXPECT_EQ(list.FindCurrency("huf"), 3);
     EXPECT_NEAR(static_cast<double>(list.UnitRate()), 0.067, 1e-9);

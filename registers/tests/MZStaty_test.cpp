@@ -69,7 +69,8 @@ TEST_F(StateRules, AddRefuseEditDeleteAndTheClosingSortsByCode) {
     WriteList<tStateRules>("Mzstat.dta", {StateRecord("AT"), StateRecord("DE"), StateRecord("SK")});
     TfMZStaty& list = fMZStaty();
     list.OpenList();
-    AddRefuseDelete(rig.script, list, {"pl"}, "de", "Kód státu již existuje"_cp, messages_, 1);
+    AddRefuseDelete(rig.script, list, {"pl"}, "de", "Kód státu již existuje"_cp, messages_, 1,
+                    {.row = 2, .text = "chf"});
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(Codes(), (std::vector<std::string>{".....", "DE", "SK", "PL"}));
@@ -78,6 +79,8 @@ TEST_F(StateRules, AddRefuseEditDeleteAndTheClosingSortsByCode) {
     EXPECT_EQ(list.FindKey("PL"), 4);
     list.CloseList();
     EXPECT_EQ(Codes(), (std::vector<std::string>{"DE", "PL", "SK"}));
+    // The edit changed the currency of DE, never its code.
+    EXPECT_EQ(ReadList<tStateRules>("Mzstat.dta")[0].currency.str(), "chf");
     EXPECT_EQ(CutBlanks(JobGetIn(DataPath(""), "MZSTAT")), "");
     EXPECT_TRUE(Locks().empty());
 }

@@ -139,7 +139,7 @@ TEST_F(NameLists, SortByNameSearchAddDeleteAndTheListing) {
     TfZuj& list = fZuj();
     list.OpenList();
     ASSERT_TRUE(list.ImportFile((dir_ / "obce.csv").string()));
-    // A new municipality (F4), a delete of Hradec (F8: an empty record), the sort
+    // A new municipality (F4), an edit, a delete of Hradec (F8: an empty record), the sort
     // ("Setřiď", which drops the empty record), a search for "ch".
     rig.script.Key(FunctionKey(4))
         .Wait(20)
@@ -147,6 +147,13 @@ TEST_F(NameLists, SortByNameSearchAddDeleteAndTheListing) {
         .Key(kVkDown)
         .Wait(20)
         .Type("Bílina"_cp)
+        .Key(FunctionKey(2))
+        // Space on Ivančice (row 4): the name typed anew.
+        .Then([&] { list.GoToRow(4, static_cast<int>(RowPlacement::kKeepGridRow)); })
+        .Key(kVkSpace)
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("Jihlava")
         .Key(FunctionKey(2))
         .Then([&] { list.GoToRow(2, static_cast<int>(RowPlacement::kKeepGridRow)); })
         .Key(FunctionKey(8))
@@ -165,7 +172,7 @@ TEST_F(NameLists, SortByNameSearchAddDeleteAndTheListing) {
     std::vector<std::string> names;
     for (const std::string& m : Municipalities()) names.push_back(CutBlanksRight(m.substr(7, 30)));
     // CH sorts after H.
-    EXPECT_EQ(names, (std::vector<std::string>{"Aš"_cp, "Bílina"_cp, "Cheb", "Chrudim", "Ivančice"_cp}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Aš"_cp, "Bílina"_cp, "Cheb", "Chrudim", "Jihlava"}));
     list.PrintNames();
     const std::string report = Read("TEXTY.TXT");
     EXPECT_NE(report.find("TEXTY" + std::string(34, ' ') + "L:  1 D:"), std::string::npos);

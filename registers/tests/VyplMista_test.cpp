@@ -38,14 +38,15 @@ TEST_F(PayPoints, AddRefuseDeleteAndSortOnClosing) {
     WriteList<tPayPoint>("vm.dta", {Point("02", "Sklad"), Point("04", "Dílna"_cp), Point("06", "Kancelář"_cp)});
     TfVyplMista& list = fVyplMista();
     list.OpenList();
-    AddRefuseDelete(rig.script, list, {"3", "Pokladna"}, "04", "Toto výplatní místo již existuje."_cp, messages_, 1);
+    AddRefuseDelete(rig.script, list, {"3", "Pokladna"}, "04", "Toto výplatní místo již existuje."_cp, messages_, 1,
+                    {.row = 3, .text = "Sklad B"});
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(File(), (std::vector<std::string>{"02|....................", "04|Dílna"_cp, "06|Kancelář"_cp,
+    EXPECT_EQ(File(), (std::vector<std::string>{"02|....................", "04|Dílna"_cp, "06|Sklad B",
                                                 "03|Pokladna"}));
     EXPECT_EQ(list.FindKey("03"), 4);
     list.CloseList();
-    EXPECT_EQ(File(), (std::vector<std::string>{"03|Pokladna", "04|Dílna"_cp, "06|Kancelář"_cp}));
+    EXPECT_EQ(File(), (std::vector<std::string>{"03|Pokladna", "04|Dílna"_cp, "06|Sklad B"}));
     EXPECT_EQ(CutBlanks(JobGetIn(DataPath(""), "VM")), "");
 }
 

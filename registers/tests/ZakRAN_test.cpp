@@ -58,17 +58,25 @@ TEST_F(JobLimits, AddDeleteAndTheClosingSortsByByteOrder) {
         .Wait(20)
         .Type("1500")
         .Key(FunctionKey(2))
+        // Space on A100: a new wage limit.
+        .Then([&] { list.GoToRow(1, static_cast<int>(RowPlacement::kKeepGridRow)); })
+        .Key(kVkSpace)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("1100")
+        .Key(FunctionKey(2))
         .Then([&] { list.GoToRow(2, static_cast<int>(RowPlacement::kKeepGridRow)); })
         .Key(FunctionKey(8))
         .Key('A')
         .Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(File(), (std::vector<std::string>{"A100|1000", "####################|0", "a100|3000", "A150|1500"}));
+    EXPECT_EQ(File(), (std::vector<std::string>{"A100|1100", "####################|0", "a100|3000", "A150|1500"}));
     EXPECT_EQ(CutBlanks(JobGetIn(DataPath(""), "ZAKRAN")), "1");
     CloseJobLimits(list);
     // Upper-case letters sort before lower-case ones.
-    EXPECT_EQ(File(), (std::vector<std::string>{"A100|1000", "A150|1500", "a100|3000"}));
+    EXPECT_EQ(File(), (std::vector<std::string>{"A100|1100", "A150|1500", "a100|3000"}));
     EXPECT_EQ(CutBlanks(JobGetIn(DataPath(""), "ZAKRAN")), "");
     const std::string protocol = Read("data/PROTOKOL.PRT");
     EXPECT_NE(protocol.find("          START - Třízení ZAKRAN, n=    4"_cp), std::string::npos);
