@@ -108,6 +108,23 @@ TfMZStaty::TfMZStaty() {
 
 void TfMZStaty::Help(int) {}
 
+namespace {
+// The caps are the fields after each percentage: 5, 7, ... 29.
+constexpr int kFirstCapField = 5, kLastCapField = 29;
+}  // namespace
+
+void TfMZStaty::OpenList() {
+    TfCodeList::OpenList();
+    const std::string currency = rec_.currency.str();
+    for (int cap = kFirstCapField; cap <= kLastCapField; cap += 2) SetFieldNote(cap, currency);
+}
+
+void TfMZStaty::ShowDerived(int field, std::string&) {
+    if (field < kFirstCapField || field > kLastCapField || (field - kFirstCapField) % 2 != 0) return;
+    const std::string currency = FieldEditText(kCurrencyOfState);
+    for (int cap = kFirstCapField; cap <= kLastCapField; cap += 2) SetFieldNote(cap, currency);
+}
+
 void TfMZStaty::RecordKey(int row, std::string& key) {
     if (row < 1 || row > RowCount) return;
     ReadRecord(row);

@@ -97,31 +97,31 @@ inline constexpr RecordField kStateRulesFields[] = {
     {.offset = offsetof(tStateRules, currency), .caption = ">Měna : "_cpv, .mask = "X", .width = 3, .column = 35, .row = 1},
     {.offset = offsetof(tStateRules, rate), .caption = ">Kurz : ", .mask = "#####.########R", .width = 14, .column = 50, .row = 1},
     {.offset = offsetof(tStateRules, empSicknessPct), .caption = "SOC.POJ. :  % nem.poj.zam. : ", .mask = "##.##R", .width = 5, .column = 1, .row = 2},
-    {.offset = offsetof(tStateRules, empSicknessCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 2},
+    {.offset = offsetof(tStateRules, empSicknessCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 2, .helpColumn = 70, .helpRow = 2, .helpText = "   "},
     {.offset = offsetof(tStateRules, empOldAgePct), .caption = "            % star.poj.zam.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 3},
-    {.offset = offsetof(tStateRules, empOldAgeCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 3},
+    {.offset = offsetof(tStateRules, empOldAgeCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 3, .helpColumn = 70, .helpRow = 3, .helpText = "   "},
     {.offset = offsetof(tStateRules, empDisabilityPct), .caption = "             % inv.poj.zam.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 4},
-    {.offset = offsetof(tStateRules, empDisabilityCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 4},
+    {.offset = offsetof(tStateRules, empDisabilityCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 4, .helpColumn = 70, .helpRow = 4, .helpText = "   "},
     {.offset = offsetof(tStateRules, empUnemploymentPct), .caption = "            % na nezam.zam.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 5},
-    {.offset = offsetof(tStateRules, empUnemploymentCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 5},
+    {.offset = offsetof(tStateRules, empUnemploymentCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 5, .helpColumn = 70, .helpRow = 5, .helpText = "   "},
     {.offset = offsetof(tStateRules, erSicknessPct), .caption = "               % nem.p.fir.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 6},
-    {.offset = offsetof(tStateRules, erSicknessCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 6},
+    {.offset = offsetof(tStateRules, erSicknessCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 6, .helpColumn = 70, .helpRow = 6, .helpText = "   "},
     {.offset = offsetof(tStateRules, erOldAgePct), .caption = "            % star.poj.fir.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 7},
-    {.offset = offsetof(tStateRules, erOldAgeCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 7},
+    {.offset = offsetof(tStateRules, erOldAgeCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 7, .helpColumn = 70, .helpRow = 7, .helpText = "   "},
     {.offset = offsetof(tStateRules, erDisabilityPct), .caption = "             % inv.poj.fir.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 8},
-    {.offset = offsetof(tStateRules, erDisabilityCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 8},
+    {.offset = offsetof(tStateRules, erDisabilityCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 8, .helpColumn = 70, .helpRow = 8, .helpText = "   "},
     {.offset = offsetof(tStateRules, erUnemploymentPct), .caption = "            % na nezam.fir.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 9},
-    {.offset = offsetof(tStateRules, erUnemploymentCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 9},
+    {.offset = offsetof(tStateRules, erUnemploymentCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 9, .helpColumn = 70, .helpRow = 9, .helpText = "   "},
     {.offset = offsetof(tStateRules, erGuaranteePct), .caption = "             % gar.poj.fir.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 10},
-    {.offset = offsetof(tStateRules, erGuaranteeCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 10},
+    {.offset = offsetof(tStateRules, erGuaranteeCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 10, .helpColumn = 70, .helpRow = 10, .helpText = "   "},
     {.offset = offsetof(tStateRules, erAccidentPct), .caption = "            % úraz.poj.fir.: "_cpv, .mask = "##.##R", .width = 5, .column = 1, .row = 11},
-    {.offset = offsetof(tStateRules, erAccidentCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 11},
+    {.offset = offsetof(tStateRules, erAccidentCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 11, .helpColumn = 70, .helpRow = 11, .helpText = "   "},
     {.offset = offsetof(tStateRules, erSolidarityPct), .caption = "            % fond sol.fir.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 12},
-    {.offset = offsetof(tStateRules, erSolidarityCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 12},
+    {.offset = offsetof(tStateRules, erSolidarityCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 12, .helpColumn = 70, .helpRow = 12, .helpText = "   "},
     {.offset = offsetof(tStateRules, empHealthPct), .caption = "ZDRAV.POJ.:    % zdr.p.zam.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 13},
-    {.offset = offsetof(tStateRules, empHealthCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 13},
+    {.offset = offsetof(tStateRules, empHealthCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 13, .helpColumn = 70, .helpRow = 13, .helpText = "   "},
     {.offset = offsetof(tStateRules, erHealthPct), .caption = "               % zdr.p.fir.: ", .mask = "##.##R", .width = 5, .column = 1, .row = 14},
-    {.offset = offsetof(tStateRules, erHealthCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 14},
+    {.offset = offsetof(tStateRules, erHealthCap), .caption = "- strop : ", .mask = "######.##R", .width = 9, .column = 50, .row = 14, .helpColumn = 70, .helpRow = 14, .helpText = "   "},
     {.offset = offsetof(tStateRules, socialPostingAccount), .caption = ">Soc.p.-účet: "_cpv, .mask = "P", .width = 6, .column = 1, .row = 15},
     {.offset = offsetof(tStateRules, healthPostingAccount), .caption = ">Zdr.p.-účet: "_cpv, .mask = "P", .width = 6, .column = 25, .row = 15},
     {.offset = offsetof(tStateRules, payerBankName), .caption = ">Banka-název: "_cpv, .mask = "X", .width = 20, .column = 1, .row = 17},
@@ -218,6 +218,10 @@ public:
     // posting accounts; the check of the bank accounts.
     void FieldAccepted(int field, std::string& text) override;
     void FieldExit(int field, std::string& text) override;
+    // Beside every cap its currency, the text of the currency field.
+    void ShowDerived(int field, std::string& text) override;
+    // Opens the list; the caps show the currency of the record in the buffer.
+    void OpenList();
     // The key of a row: the upper-cased state code without the blanks that
     // pad it, as callers look it up.
     void RecordKey(int row, std::string& key) override;
