@@ -434,6 +434,14 @@ void TfCodeList::DeleteRecord(int arg) {
         // The record is marked where it stands; the closing drops it.
         TfSoub::DeleteRecord(arg);
         changed_since_open_ = true;
+        // A mark in the key changes the key: a record of the sorted part is
+        // moved to the mark's place in it, so that the look-ups still find
+        // every other key until the closing.
+        if (decl_.deletion == CodeListDeletion::MarkedField && decl_.deleteField == 1 && row <= GetSortedRows()) {
+            MoveDownSorted(InsertSorted(row));
+            CurrentRow = row;
+            Redraw();
+        }
         return;
     }
     // The record becomes the template with a blank key (PrepareDelete) and

@@ -85,6 +85,21 @@ TEST_F(StateRules, AddRefuseEditDeleteAndTheClosingSortsByCode) {
     EXPECT_TRUE(Locks().empty());
 }
 
+TEST_F(StateRules, ADeletedStateMovesToTheFrontAndLookUpsFindTheOthers) {
+    WriteList<tStateRules>("Mzstat.dta", {StateRecord("AT"), StateRecord("DE"), StateRecord("HU"), StateRecord("PL"),
+                                          StateRecord("SK")});
+    TfMZStaty& list = fMZStaty();
+    list.OpenList();
+    list.GoToRow(3, static_cast<int>(RowPlacement::kKeepGridRow));
+    rig.script.Key(FunctionKey(8)).Key('A').Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{".....", "AT", "DE", "PL", "SK"}));
+    for (const std::string code : {"AT", "DE", "PL", "SK"}) EXPECT_GT(list.FindKey(code), 0) << code;
+    EXPECT_LT(list.FindKey("HU"), 0);
+    list.CloseList();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"AT", "DE", "PL", "SK"}));
+}
+
 TEST_F(StateRules, LookUpsInTheSortedPartAndTheTailInUpperCase) {
     WriteList<tStateRules>("Mzstat.dta", {StateRecord("AT"), StateRecord("DE"), StateRecord("SK"), StateRecord("hu")});
     JobSetIn(DataPath(""), "MZSTAT", "    1");

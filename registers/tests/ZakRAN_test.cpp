@@ -43,6 +43,8 @@ protected:
     }
 };
 
+// F8 puts the marked number where '#' sorts in the sorted part, so that
+// look-ups go on finding the others until the closing drops it.
 TEST_F(JobLimits, AddDeleteAndTheClosingSortsByByteOrder) {
     WriteList<tJobLimit>("zakran.dta", {Limit("A100", 10, 1000), Limit("B200", 20, 2000), Limit("a100", 30, 3000)});
     TfZakRAN& list = fZakRAN();
@@ -72,7 +74,7 @@ TEST_F(JobLimits, AddDeleteAndTheClosingSortsByByteOrder) {
         .Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(File(), (std::vector<std::string>{"A100|1100", "####################|0", "a100|3000", "A150|1500"}));
+    EXPECT_EQ(File(), (std::vector<std::string>{"A100|1100", "a100|3000", "####################|0", "A150|1500"}));
     EXPECT_EQ(CutBlanks(JobGetIn(DataPath(""), "ZAKRAN")), "1");
     CloseJobLimits(list);
     // Upper-case letters sort before lower-case ones.
