@@ -56,6 +56,7 @@ inline constexpr CodeListDeclaration kExchangeRateList{
     .startRow = 1,
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::InPlace,
+    .sortFailure = "Třízení skončilo chybou"_cpv,
     .olderFieldList = "dlib\\kursyold.pol",
     .fieldList = "dlib\\kursy.pol",
 };
