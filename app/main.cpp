@@ -31,6 +31,7 @@
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
+#include "registers/PayrollLists.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -58,6 +59,7 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallPayrollLists();
     zido::InstallCodeListLookups();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();

@@ -7,6 +7,10 @@
 #include "registers/Cis60.h"
 #include "registers/Cis61.h"
 #include "registers/Cis62.h"
+#include "registers/VyplMista.h"
+#include "registers/ZEME.h"
+#include "registers/ZUJ.h"
+#include "registers/ZdravPoj.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/text.h"
 #include "services/scope_exit.h"
@@ -88,6 +92,10 @@ void InstallCodeListLookups() {
     RegisterOpening("fCis30", &fCis30);
     RegisterOpening("fCis60", &fCis60);
     RegisterOpening("fCis61", &fCis61);
+    RegisterOpening("fZdravPoj", &fZdravPoj);
+    RegisterOpening("fVyplMista", &fVyplMista);
+    RegisterOpening("fZuj", &fZuj);
+    RegisterOpening("fZeme", &fZeme);
 }
 
 }  // namespace zido

@@ -12,6 +12,8 @@
 #include "ui/dialogs/Vyber_.h"
 #include "registers/Cis60.h"
 #include "registers/Cis62.h"
+#include "registers/VyplMista.h"
+#include "registers/ZdravPoj.h"
 #include "registers/CodeListLookup.h"
 #include "registers/tests/code_lists_fixture.h"
 #include "services/common/ModuleRegistry.h"
@@ -29,6 +31,13 @@ tSheetKey SheetKey(const std::string& key, const std::string& name) {
     return k;
 }
 
+tPayPoint PayPoint(const std::string& code, const std::string& name) {
+    tPayPoint p;
+    p.payPointNo = code;
+    p.payPointName = Padded(name, 20);
+    return p;
+}
+
 tCategory Category(const std::string& code, const std::string& name) {
     tCategory c;
     c.category = code;
@@ -37,25 +46,26 @@ tCategory Category(const std::string& code, const std::string& name) {
     return c;
 }
 
-// Code lists of other units stand in by the test's record-file window,
-// registered under the names of their windows.
+// The code lists of the program, and the municipalities of the program
+// folder standing in by the test's record-file window, registered under
+// the name of their window.
 class EmployeeEdit : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
         WriteRecords({Insurer("11", "VZP"), Insurer("15", "Vojenská"_cp), Insurer("22", "Zaměstnanecká"_cp)});
-        WriteRecords({Insurer("01", "Hotovost pokladna"), Insurer("02", "Sklad")}, "vm.dta");
+        WriteFile<tPayPoint>("vm.dta", {PayPoint("01", "Hotovost pokladna"), PayPoint("02", "Sklad")});
         WriteRecords({Insurer("55", "Beroun"), Insurer("66", "Kladno")}, "zuj.dta");
         WriteFile<tSheetKey>("CI60.DTA", {SheetKey("057", "Spoření"_cp), SheetKey("220", "Stravenkový paušál"_cp)});
         WriteFile<tCategory>("CI62.DTA", {Category("01", "Dělník"_cp), Category("03", "Technik")});
         WriteFile<tCostCentre>("CI30.DTA", {CentreRecord("00100", "Výroba"_cp), CentreRecord("00200", "Správa"_cp)});
         InstallCodeListLookups();
-        Stand("fZdravPoj", insurers_, "zdravpoj.dta");
-        Stand("fVyplMista", payPoints_, "vm.dta");
         Stand("fZuj", municipalities_, "zuj.dta");
     }
     void TearDown() override {
         fPr().Finish();
+        fZdravPoj().CloseList();
+        fVyplMista().CloseList();
         SetLookupState(30, -1);
         CloseLookupsAndFlush();
         EmployeeTest::TearDown();
@@ -68,7 +78,7 @@ protected:
     }
 
     ScopedModules modules_;
-    TfZdravPoj insurers_, payPoints_, municipalities_;
+    TfZdravPoj municipalities_;
 };
 
 TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDeleted) {

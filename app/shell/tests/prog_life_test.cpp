@@ -75,6 +75,18 @@ TEST_F(Program, EmptyWorkingFolderStartsShowsTheMenuAndEndsWithEsc) {
     EXPECT_EQ(Read("MZRozpr.dta"), "");
 }
 
+TEST_F(Program, HealthInsurersWithoutTheFieldListsOfTheirLayoutsStartWithoutAMessage) {
+    // The list a new data folder gets: nothing known to convert it from.
+    std::string insurer(28, ' ');
+    insurer[0] = 2;
+    Write("zdravpoj.dta", insurer);
+    rig_.script.Then([&] { EXPECT_FALSE(rig_.script.Shows("Chybí popis"_cp)); }).Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_EQ(Read("zdravpoj.dta"), insurer);
+}
+
 TEST_F(Program, ChangedKeyFilesAreWrittenBackAtTheEnd) {
     // A command changes a key file; the close box ends the program.
     Modules().Register(handover::kPayrollParametersCommand, [] { ParSet("MZ.PAR", "ZALDAN", "A"); });
