@@ -276,16 +276,10 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
         .Key(kVkSpace)
         .Wait(20)
         .Key(FunctionKey(4))
-        .Wait(20)
-        .Key(kVkDown)
-        .Key(kVkDown)
-        .Key(kVkDown)
-        .Key(kVkDown)
-        .Key(kVkDown)
-        .Key(kVkDown)
-        .Key(kVkDown)
-        .Key(kVkDown)
-        .Wait(200)
+        .Wait(20);
+    // Down to its ninth field.
+    for (int i = 1; i < 9; ++i) rig.script.Key(kVkDown);
+    rig.script.Wait(200)
         .Type("38,75")
         .Key(kVkDown)
         .Wait(20)
