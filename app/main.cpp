@@ -30,6 +30,7 @@
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
+#include "registers/PayrollLists.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -57,6 +58,7 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallPayrollLists();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
 }

@@ -8,22 +8,24 @@
 #include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
+#include "services/common/fieldlists.h"
 #include "services/common/fileops.h"
-#include "services/common/jobstore.h"
-#include "services/common/numbers.h"
-#include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/filesort.h"
+#include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/protocol.h"
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotaz_.h"
 
 namespace zido {
 
@@ -55,6 +57,11 @@ void TfCodeList::OpenList() {
         RegisterLookup(decl_.number, [this] { Finish(); });
     }
     found_row_ = -1;
+    changed_since_open_ = false;
+    if (!decl_.olderFieldList.empty() && decl_.folder == CodeListFolder::Data &&
+        FileSizeRetry(DataPath(decl_.file)) > 0 && FileSizeRetry(ProgPath(decl_.olderFieldList)) >= 2 &&
+        FileSizeRetry(ProgPath(decl_.fieldList)) >= 2)
+        ConvertByPol(decl_.file, "", ProgPath(decl_.olderFieldList), ProgPath(decl_.fieldList));
     DeclareFields(decl_.fields);
     if (decl_.captionWidth > 0)
         for (int i = 1; i <= FieldCount; ++i) Fields[i].Label = PadText(Fields[i].Label, 'L', ' ', decl_.captionWidth);
@@ -89,7 +96,7 @@ void TfCodeList::OpenList() {
             item->OnClick([this] { PrintList(); });
         }
     }
-    if (Maintained()) {
+    if (Maintained() || decl_.edits == CodeListEdits::InPlace) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
         const std::span<char> record = RecordBuffer();
@@ -104,7 +111,33 @@ void TfCodeList::OpenList() {
 std::string TfCodeList::KeyOf(std::span<const char> record) const {
     if (record.empty() || key_width_ == 0) return {};
     const std::size_t n = std::min<std::size_t>({static_cast<unsigned char>(record[0]), key_width_, record.size() - 1});
-    return std::string(record.data() + 1, n);
+    std::string key(record.data() + 1, n);
+    return decl_.keyCase == CodeListKeyCase::Upper ? UpperCz(key) : key;
+}
+
+void TfCodeList::FormatRow() {
+    TfSoub::FormatRow();
+    if (decl_.columnFields.empty()) return;
+    const std::vector<std::string> texts = ColumnTexts;
+    ColumnTexts.assign(decl_.columnFields.size() + 1, std::string());
+    for (std::size_t i = 0; i < decl_.columnFields.size(); ++i) {
+        const auto field = static_cast<std::size_t>(decl_.columnFields[i]);
+        if (field < texts.size()) ColumnTexts[i + 1] = texts[field];
+    }
+}
+
+bool TfCodeList::LeftOutBySort(std::span<const char> record) const {
+    switch (decl_.deletion) {
+        case CodeListDeletion::BlankKey:
+            return IsBlankKey(KeyOf(record));
+        case CodeListDeletion::MarkedField: {
+            const std::size_t at = FieldOffset(decl_.fields, static_cast<std::size_t>(decl_.deleteField - 1));
+            if (at >= record.size()) return false;
+            const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[at]), record.size() - at - 1);
+            return std::string_view(record.data() + at + 1, n).starts_with(decl_.deleteMark);
+        }
+    }
+    return false;
 }
 
 std::string TfCodeList::AppendCounterKey() const { return CounterKeyOf(decl_.file); }
@@ -126,14 +159,49 @@ int TfCodeList::SearchKey(std::string_view key) {
     return found_row_;
 }
 
+bool TfCodeList::SortDue() {
+    if (!Maintained()) return false;
+    if (AppendedTail()) {
+        ReopenFile();
+        return changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount;
+    }
+    if (RowCount < 1) return false;
+    ReadRecord(1);
+    const bool appended = decl_.counter == AppendCounter::Kept && GetCounterValue() > 0;
+    return IsBlankKey(BufferKey()) || appended;
+}
+
 void TfCodeList::Finish() {
     if (Resident() && LookupState(decl_.number) != -1) return;
-    if (Maintained() && RowCount > 0) {
-        ReadRecord(1);
-        const bool appended = decl_.counter == AppendCounter::Kept && GetCounterValue() > 0;
-        if ((IsBlankKey(BufferKey()) || appended) && WhoHoldsFile(FilePath()).empty()) SortFile();
-    }
+    // Another station that holds the file keeps it as it is: a later
+    // closing sorts it.
+    if (SortDue() && WhoHoldsFile(FilePath()).empty()) SortFile();
+    changed_since_open_ = false;
     TfSoub::Finish();
+}
+
+SortLess TfCodeList::SortOrder() const {
+    if (decl_.keyCase != CodeListKeyCase::Upper) return LessByText(0, key_width_);
+    return [this, size = static_cast<std::size_t>(RecordSize())](const char* a, const char* b) {
+        return KeyOf({a, size}) < KeyOf({b, size});
+    };
+}
+
+void TfCodeList::LoadTemplate() {
+    const std::span<char> record = RecordBuffer();
+    if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
+}
+
+int TfCodeList::ReplaceRecords(const std::vector<std::string>& records) {
+    std::string content;
+    content.reserve(records.size() * static_cast<std::size_t>(RecordSize()));
+    for (std::string r : records) {
+        r.resize(static_cast<std::size_t>(RecordSize()), '\0');
+        content += r;
+    }
+    const int rc = WriteWholeFile(FilePath(), content);
+    ReopenFile();
+    return rc;
 }
 
 void TfCodeList::SortFile() {
@@ -144,6 +212,12 @@ void TfCodeList::SortFile() {
     // Records that other stations appended since the list was opened are
     // counted, so that the sorted file keeps them.
     ReopenFile();
+    const std::string protocol(decl_.sortProtocol);
+    auto count_line = [this](std::string_view what) {
+        return std::string(10, ' ') + std::string(what) + std::string(decl_.sortProtocol) + ", n=" +
+               FormatMask("#####", RowCount);
+    };
+    if (!protocol.empty()) WriteProtocol(count_line("START - Třízení "_cp));
     const std::string message(decl_.sortMessage);
     if (!message.empty()) FlashMessage(message);
     // The flash window and the lock go however the sort ends.
@@ -176,13 +250,17 @@ void TfCodeList::SortFile() {
                 SortedRecord(r);
                 out += r;
             });
-        // The window goes on with the new file (a failed sort leaves the
-        // file as it was and says nothing).
+        // The window goes on with the new file, whose appended records are
+        // in their places now. A failed sort leaves the file as it was, and
+        // the counter stays, so that the next closing sorts again.
         if (sorted.ok()) {
-            // The appended records are in their places now.
             if (decl_.counter == AppendCounter::Kept) JobSetIn(DataPath(""), AppendCounterKey(), "");
             ReopenFile();
+        } else if (!decl_.sortFailure.empty()) {
+            ShowMessage(decl_.sortFailure);
+            if (!protocol.empty()) WriteProtocol("  !!! Chyba při třízení !!!"_cp);
         }
+        if (!protocol.empty()) WriteProtocol(count_line("KONEC - Třízení "_cp));
     } catch (const ReadFailed& failed) {
         ShowMessage(FileError(" cte soubor: ", FileName, failed.code));
     }
@@ -215,11 +293,52 @@ void TfCodeList::WriteRecord(int n) {
 void TfCodeList::PrepareDelete() {
     if (!Maintained() || template_.size() != RecordBuffer().size()) return;
     const std::span<char> record = RecordBuffer();
-    std::copy(template_.begin(), template_.end(), record.begin());
+    // A mark outside the key keeps the record's key, so that the sorted
+    // part stays in order for the look-ups until the closing drops it.
+    const std::size_t kept_key = decl_.deletion == CodeListDeletion::MarkedField && decl_.deleteField != 1
+                                     ? std::min(key_width_ + 1, record.size())
+                                     : 0;
+    std::copy(template_.begin() + static_cast<std::ptrdiff_t>(kept_key), template_.end(),
+              record.begin() + static_cast<std::ptrdiff_t>(kept_key));
+    if (decl_.deletion == CodeListDeletion::MarkedField) {
+        // The mark's character over the whole width of its field.
+        const RecordField& f = decl_.fields[static_cast<std::size_t>(decl_.deleteField - 1)];
+        const std::size_t at = FieldOffset(decl_.fields, static_cast<std::size_t>(decl_.deleteField - 1));
+        const auto width = static_cast<std::size_t>(f.Width());
+        if (at + 1 + width > record.size()) return;
+        record[at] = static_cast<char>(width);
+        std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(at + 1), width, decl_.deleteMark.front());
+        return;
+    }
     // The key of blanks: length byte and blanks.
     if (key_width_ + 1 > record.size()) return;
     record[0] = static_cast<char>(key_width_);
     std::fill_n(record.begin() + 1, key_width_, ' ');
+}
+
+void TfCodeList::FieldExit(int field, std::string& text) {
+    TfSoub::FieldExit(field, text);
+    if (field != 1 || !Maintained()) return;
+    if (decl_.keyCase == CodeListKeyCase::Upper) text = UpperCz(text);
+    if (decl_.duplicateKey.empty() || EditExisting) return;
+    // A new record's key against every record of the file, in upper case.
+    FieldInvalid[1] = 0;
+    const std::vector<char> kept(RecordBuffer().begin(), RecordBuffer().end());
+    // Keys compare without the blanks that pad them to their width.
+    const std::string typed = CutBlanksRight(UpperCz(text));
+    bool found = false;
+    {
+        auto scan = Table().ReadInSequence();
+        for (int row = 1; row <= RowCount && !found; ++row) {
+            ReadRecordRaw(row);
+            found = CutBlanksRight(UpperCz(KeyOf(RecordBuffer()))) == typed;
+        }
+    }
+    std::copy(kept.begin(), kept.end(), RecordBuffer().begin());
+    if (!found) return;
+    ShowMessage(decl_.duplicateKey);
+    text.clear();
+    FieldInvalid[1] = 1;
 }
 
 bool TfCodeList::MayChange(std::string_view refusal) const {
@@ -236,6 +355,17 @@ void TfCodeList::EditRecord() {
     if (!MayChange(decl_.whileHeld.edit)) return;
     ChangedFlag = false;
     CancelledFlag = true;
+    if (!MovedIntoPlace()) {
+        // The key of a stored record stays as it is where the list says so.
+        const bool fixed = decl_.keyEdits == CodeListKeyEdits::Fixed && FieldState.size() > 1;
+        const int state = fixed ? FieldState[1] : 0;
+        if (fixed) FieldState[1] = 0;
+        TfSoub::EditRecord();
+        if (fixed) FieldState[1] = state;
+        if (!CancelledFlag) changed_since_open_ = true;
+        Redraw();
+        return;
+    }
     TfSoub::EditRecord();
     if (CancelledFlag) return;
     int row = CurrentRow;
@@ -263,6 +393,20 @@ void TfCodeList::NewRecord(int code) {
     if (!MayChange(decl_.whileHeld.add)) return;
     const std::span<char> record = RecordBuffer();
     if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
+    if (!MovedIntoPlace()) {
+        // Appended at the end; the closing sorts it into place.
+        const std::string lock = decl_.newRecordLock.empty() ? std::string() : DataPath(decl_.newRecordLock);
+        if (!lock.empty() && LockDataFile(lock, "W") == LockResult::GaveUp) return;
+        ScopeExit unlock([&lock] {
+            if (!lock.empty()) UnlockDataFile(lock);
+        });
+        ReopenFile();
+        if (template_.size() == record.size()) std::copy(template_.begin(), template_.end(), record.begin());
+        TfSoub::NewRecord(code);
+        if (!CancelledFlag) changed_since_open_ = true;
+        Redraw();
+        return;
+    }
     const int before = RowCount;
     TfSoub::NewRecord(code);
     if (RowCount <= before) return;
@@ -285,6 +429,13 @@ void TfCodeList::DeleteRecord(int arg) {
     const int row = CurrentRow;
     if (row < 1 || row > RowCount) return;
     if (!MayChange(decl_.whileHeld.remove)) return;
+    if (!decl_.deleteQuestion.empty() && !AskYesNo(0, 0, decl_.deleteQuestion)) return;
+    if (!MovedIntoPlace()) {
+        // The record is marked where it stands; the closing drops it.
+        TfSoub::DeleteRecord(arg);
+        changed_since_open_ = true;
+        return;
+    }
     // The record becomes the template with a blank key (PrepareDelete) and
     // moves to the front, where the closing drops it.
     TfSoub::DeleteRecord(arg);

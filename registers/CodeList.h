@@ -45,6 +45,7 @@
 
 #include "services/common/Result.h"
 #include "services/common/filesort.h"
+#include "services/cp.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -106,6 +107,32 @@ struct CodeListDelivery {
     std::string_view source = {};  // a program-folder name ("2\\CI60.TXT"); empty: nothing delivered
 };
 
+// In which order a maintained list keeps its records.
+enum class CodeListOrder : std::uint8_t {
+    ByKey,            // key order: records moved into place (new ones appended with the counter)
+    SortedOnClosing,  // records stay where written, new ones appended and counted; the closing
+                      // sorts after a change or appends
+};
+
+// How a delete marks a record, and so which records the sort drops.
+enum class CodeListDeletion : std::uint8_t {
+    BlankKey,     // the template with a key of blanks
+    MarkedField,  // the template with deleteField filled with the first character of deleteMark;
+                  // a record whose field begins with deleteMark is deleted
+};
+
+// How keys compare (look-ups, the sort, the check of a new key).
+enum class CodeListKeyCase : std::uint8_t {
+    AsStored,
+    Upper,  // upper-cased (UpperCz); a typed key is upper-cased when its field is left
+};
+
+// Whether the key of a stored record may be changed in the edit window.
+enum class CodeListKeyEdits : std::uint8_t {
+    Editable,
+    Fixed,  // the key's field is read-only while a stored record is edited
+};
+
 struct CodeListDeclaration {
     int number = 0;                       // the code list's number (look-up state, registration)
     std::string_view windowName = {};     // "fCis10"
@@ -139,11 +166,54 @@ struct CodeListDeclaration {
     // The list's column titles when they are not the fields' captions (each
     // column as wide as its title and one character).
     std::span<const std::string_view> columnTitles = {};
+    CodeListOrder order = CodeListOrder::ByKey;
+    CodeListDeletion deletion = CodeListDeletion::BlankKey;
+    int deleteField = 0;                  // MarkedField: the field of the mark (from 1)
+    std::string_view deleteMark = {};     // MarkedField: what that field of a deleted record begins with
+    std::string_view deleteQuestion = {}; // asked before a delete (none: no question)
+    CodeListKeyCase keyCase = CodeListKeyCase::AsStored;
+    CodeListKeyEdits keyEdits = CodeListKeyEdits::Editable;
+    // A new record whose key another record has (compared in upper case) is
+    // refused with this message when the key's field is left (none: no check).
+    std::string_view duplicateKey = {};
+    // A logical name of the data folder locked for writing around a new
+    // record, so that two stations do not add at once (none: no lock).
+    std::string_view newRecordLock = {};
+    // Shown when the sort of the closing fails (none: nothing shown).
+    std::string_view sortFailure = {};
+    // The protocol lines "START - Třízení <name>, n=" and "KONEC - ..."
+    // around the sort of the closing (none: no lines).
+    std::string_view sortProtocol = {};
+    // The fields shown in the columns titled by columnTitles (none: the
+    // fields in their order).
+    std::span<const int> columnFields = {};
+    // Field lists (program paths) of an older record layout and of this one:
+    // a file of the data folder in the older layout is converted when the
+    // list is opened (ConvertByPol). Nothing happens while the program
+    // folder lacks either list: there is nothing known to convert from.
+    std::string_view olderFieldList = {}, fieldList = {};
 };
+
+// The payroll's lists kept as a sorted part and an appended tail: lists of
+// each use, maintained, new records appended and counted, "Zrušit záznam?"
+// before a delete, "Chyba pri sortu" when the closing's sort fails, and
+// (unless given) their common key line. A list gives what differs and passes
+// it through.
+constexpr CodeListDeclaration AppendedTailList(CodeListDeclaration d) {
+    if (d.listKeyLine.empty()) d.listKeyLine = " Enter=Výběr  F4=přidej  Mezera=oprav  F8=zruš  Esc=konec"_cpv;
+    d.life = CodeListLife::EachUse;
+    d.edits = CodeListEdits::Maintained;
+    d.counter = AppendCounter::Kept;
+    d.order = CodeListOrder::SortedOnClosing;
+    d.deleteQuestion = "Zrušit záznam?"_cpv;
+    d.sortFailure = "Chyba pri sortu";
+    return d;
+}
 
 namespace record_check {
 void code_list_key_is_not_a_text_at_the_start_of_the_record();
 void code_list_change_date_is_not_a_text_of_six_characters(int field);
+void code_list_delete_mark_is_not_in_a_text_field(int field);
 }  // namespace record_check
 
 // The declaration is one the code-list window can keep: its key is a text
@@ -159,6 +229,11 @@ consteval bool CodeListDeclares(const CodeListDeclaration& d) {
         if (!IsTextType(f.Type()) || f.Width() != 6)
             record_check::code_list_change_date_is_not_a_text_of_six_characters(d.changeDateField);
     }
+    if (d.deletion == CodeListDeletion::MarkedField &&
+        (d.deleteField < 1 || d.deleteField > static_cast<int>(d.fields.size()) || d.deleteMark.empty() ||
+         !IsTextType(d.fields[static_cast<std::size_t>(d.deleteField - 1)].Type()) ||
+         static_cast<int>(d.deleteMark.size()) > d.fields[static_cast<std::size_t>(d.deleteField - 1)].Width()))
+        record_check::code_list_delete_mark_is_not_in_a_text_field(d.deleteField);
     return true;
 }
 
@@ -182,8 +257,11 @@ public:
     void Finish() override;
     // The key of the record of a row (read into the record buffer).
     void RecordKey(int row, std::string& key) override;
+    // The declared columns of a row.
+    void FormatRow() override;
 
     // The maintenance (nothing without it).
+    void FieldExit(int field, std::string& text) override;
     void EditRecord() override;
     void NewRecord(int code) override;
     void DeleteRecord(int arg) override;
@@ -228,9 +306,10 @@ protected:
     // The order of the sort and of the moves into place (by default the key
     // as stored), and the records the sort leaves out (by default those of
     // a blank key).
-    virtual SortLess SortOrder() const { return LessByText(0, key_width_); }
+    virtual SortLess SortOrder() const;
     virtual std::string OrderKey(std::span<const char> record) const { return KeyOf(record); }
-    virtual bool LeftOutBySort(std::span<const char> record) const { return IsBlankKey(KeyOf(record)); }
+    // By the declared deletion.
+    virtual bool LeftOutBySort(std::span<const char> record) const;
 
     // The listing's column headings below the title line (with the line of
     // "=" and what follows it), and the lines of the record of a row (read
@@ -243,7 +322,20 @@ protected:
 
     // A key of blanks only, as deleted records carry.
     bool IsBlankKey(std::string_view key) const { return key == std::string(key_width_, ' '); }
+    // The record buffer set to the template.
+    void LoadTemplate();
+    // The records (each of the record size, in their order) as the whole
+    // content of the list's file, written in one step; the list goes on
+    // with them. A Windows error code, 0 when written.
+    int ReplaceRecords(const std::vector<std::string>& records);
     bool Maintained() const { return decl_.edits == CodeListEdits::Maintained; }
+    // Records stay where written after a sorted part until the closing sorts.
+    bool AppendedTail() const { return Maintained() && decl_.order == CodeListOrder::SortedOnClosing; }
+    // Records are moved into key order at once.
+    bool MovedIntoPlace() const { return Maintained() && decl_.order == CodeListOrder::ByKey; }
+    // A record was added, edited or deleted since the list was opened.
+    bool ChangedSinceOpened() const { return changed_since_open_; }
+    void MarkChanged() { changed_since_open_ = true; }
     // False, after the list's message, when the list refuses changes and
     // another station holds its file.
     bool MayChange(std::string_view refusal) const;
@@ -253,32 +345,37 @@ protected:
     // the initial values, the change date of the day the list was opened.
     const std::vector<char>& TemplateRecord() const { return template_; }
 
-    // The key of a record's bytes.
+    // The key of a record's bytes (upper-cased when the keys compare so).
     std::string KeyOf(std::span<const char> record) const;
 
 private:
     // The key of the file's counter of appended records in "master.job".
     std::string AppendCounterKey() const;
     bool Resident() const { return decl_.life == CodeListLife::ResidentLookup; }
+    // The closing sorts: a deleted record at the front (key order), or a
+    // change or appends since the list was opened (appended tail).
+    bool SortDue();
 
     CodeListDeclaration decl_;
     std::size_t key_width_;
     int found_row_ = -1;
+    bool changed_since_open_ = false;
     std::vector<char> template_;  // the packed initial values: new and deleted records
 };
 
 // The code-list window of a declaration over its record struct R: the
 // record buffers are records of R, and the declaration is checked at
-// compile time (its key and change date, its fields against R).
-template <class R, const CodeListDeclaration& D>
-class TfCodeListOf : public TfCodeList {
+// compile time (its key and change date, its fields against R). A family of
+// lists with behaviour of its own derives Base from TfCodeList.
+template <class R, const CodeListDeclaration& D, class Base = TfCodeList>
+class TfCodeListOf : public Base {
     static_assert(CodeListDeclares(D));
     static_assert(StoredSizeOfFields(D.fields) == sizeof(R), "the fields of the declaration are not its record");
 
 public:
     static constexpr int kCodeList = D.number;
 
-    TfCodeListOf() : TfCodeList(D) { UseRecordBuffers(rec_, shown_); }
+    TfCodeListOf() : Base(D) { this->UseRecordBuffers(rec_, shown_); }
 
     // The record buffer (what ReadRecord read last).
     const R& Record() const { return rec_; }

@@ -3,11 +3,12 @@
 #include "registers/Cis60.h"
 #include "registers/Cis62.h"
 #include "registers/CodeList.h"
+#include "registers/ZdravPoj.h"
 
 namespace zido {
 
 void DeliverCodeLists() {
-    for (const CodeListDeclaration* list : {&kSheetKeyList, &kCategoryList}) DeliverCodeList(*list);
+    for (const CodeListDeclaration* list : {&kSheetKeyList, &kCategoryList, &kHealthInsurerList}) DeliverCodeList(*list);
 }
 
 }  // namespace zido

@@ -96,10 +96,13 @@ void TForm1::FirstActivation() {
             MenuButton("duc25").SetVisible(!AccountingButtonHidden(JobGet("FJ")));
             LayOut();
         },
-        // The health insurers' code list in its current layout.
+        // The health insurers' code list in its current layout. Without the
+        // field lists in the program folder there is no older layout known to
+        // convert from, and the list is taken as it is.
         [] {
-            if (FileSizeRetry(DataPath("zdravpoj.dta")) > 0)
-                ConvertByPol("zdravpoj.dta", "", ProgPath("\\dlib\\zdravpoj.pol"), ProgPath("\\dlib\\zdrp.pol"));
+            const std::string older = ProgPath("\\dlib\\zdravpoj.pol"), current = ProgPath("\\dlib\\zdrp.pol");
+            if (FileSizeRetry(DataPath("zdravpoj.dta")) > 0 && FileSizeRetry(older) >= 2 && FileSizeRetry(current) >= 2)
+                ConvertByPol("zdravpoj.dta", "", older, current);
         },
     };
     for (const auto& step : steps) {

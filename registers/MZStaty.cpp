@@ -1,0 +1,232 @@
+// The window of the states' rules: its pickers and checks, and the payment
+// orders of the month's premiums.
+#include "registers/MZStaty.h"
+
+#include <cstring>
+
+#include "platform/forms/keys.h"
+#include "registers/BankKody.h"
+#include "registers/Cis_stat.h"
+#include "registers/KURSY.h"
+#include "registers/Lookups.h"
+#include "services/common/dates.h"
+#include "services/common/identifiers.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/text.h"
+
+namespace zido {
+
+namespace {
+
+constexpr int kStateField = 1, kCurrencyOfState = 2, kRateField = 3;
+constexpr int kSocialPostingField = 30, kHealthPostingField = 31;
+constexpr int kPayerBankNameField = 32, kPayerAccountField = 33, kSocAccountField = 37, kHealthAccountField = 43;
+
+constexpr long double kPaidAbove = 0.001L;
+
+// A modal pick list: the row chosen with Enter, 0 after Esc.
+int ChosenRow(TfRol& list) {
+    if (list.ShowModal() != forms::ModalResult::kOk) return 0;
+    return std::max(list.GetCurrentRow(), 0);
+}
+
+std::string Money(long double amount) { return FormatMaskZero("#### ### ###.##-", Real48(amount)); }
+
+// A text in a cell of a width: cut or padded with blanks.
+std::string Cell(std::string_view text, int width) { return PadText(text, 'L', ' ', width); }
+
+// The box characters of the printed order (the DOS code page's).
+constexpr char kV = '\xBA', kH = '\xCD', kTL = '\xC9', kTR = '\xBB', kBL = '\xC8', kBR = '\xBC', kv = '\xB3',
+               kh = '\xC4', kLT = '\xC7', kRT = '\xB6';
+constexpr int kOrderWidth = 79;
+
+std::string InFrame(std::string_view inner) { return std::string(1, kV) + Cell(inner, kOrderWidth - 2) + kV; }
+std::string Rule(char left, char fill, char right) { return left + std::string(kOrderWidth - 2, fill) + right; }
+
+}  // namespace
+
+std::vector<PaymentItem> StatePaymentItems(const tStateRules& s, int rows) {
+    std::vector<PaymentItem> items(static_cast<std::size_t>(rows) + 1);
+    const long double rate = static_cast<long double>(s.rate) == 0 ? 1 : static_cast<long double>(s.rate);
+    std::size_t slot = 0;
+    const long double social = static_cast<long double>(s.empSocialAmount) + static_cast<long double>(s.erSocialAmount);
+    const long double health = static_cast<long double>(s.empHealthAmount) + static_cast<long double>(s.erHealthAmount);
+    if (social > 0 && slot < items.size())
+        items[slot++] = {s.socAccount.str(), s.socBankCode.str(), s.socVariableSymbol.str(),
+                         s.socConstantSymbol.str(), std::string(10, ' '), social / rate};
+    if (health > 0 && slot < items.size())
+        items[slot++] = {s.healthAccount.str(), s.healthBankCode.str(), s.healthVariableSymbol.str(),
+                         s.healthConstantSymbol.str(), std::string(10, ' '), health / rate};
+    return items;
+}
+
+PaymentOrder PreparePaymentOrder(std::vector<PaymentItem> items, std::string_view period) {
+    PaymentOrder order;
+    for (PaymentItem& item : items) {
+        const std::string symbol = CutBlanks(item.variableSymbol);
+        if (symbol.empty()) item.variableSymbol = PadText("9", 'L', ' ', 10);
+        else if (symbol.front() == 'D') item.variableSymbol = "   00" + std::string(period.substr(0, 2)) + "   ";
+        if (item.amount > kPaidAbove) ++order.paid;
+        order.total += item.amount;
+    }
+    order.collective = order.paid != 1;
+    // A symbol common to the paid items is the order's own.
+    if (order.paid > 1) {
+        std::string common;
+        bool agree = true;
+        for (int i = 0; i < order.paid && agree; ++i) {
+            const std::string symbol = CutBlanks(items[static_cast<std::size_t>(i)].constantSymbol);
+            if (symbol.empty()) continue;
+            if (common.empty()) common = symbol;
+            else agree = StrToFloatLoose(common) == StrToFloatLoose(symbol);
+        }
+        if (agree && !common.empty()) {
+            order.constantSymbol = common;
+            for (PaymentItem& item : items) item.constantSymbol = std::string(4, ' ');
+        }
+    }
+    order.items = std::move(items);
+    return order;
+}
+
+int PaymentOrderRows() {
+    const int rows = StrToIntLoose(ParGet(DataPath("MZ.PAR"), "RADKYPL"));
+    if (rows <= 0) return 10;
+    return std::min(rows, 50);
+}
+
+TfMZStaty::TfMZStaty() {
+    forms::MenuItem& order = PopupMenu1.Add("PlatPrikaz1", "&Platební příkaz"_cp);
+    order.SetShortCut(forms::kCtrlCode + 'P');
+    order.OnClick([this] { PrintPaymentOrders(); });
+    SetPopupMenu(&PopupMenu1);
+}
+
+void TfMZStaty::Help(int) {}
+
+void TfMZStaty::RecordKey(int row, std::string& key) {
+    if (row < 1 || row > RowCount) return;
+    ReadRecord(row);
+    key = CutBlanksRight(UpperCz(rec_.stateCode.view()));
+}
+
+void TfMZStaty::FieldAccepted(int field, std::string& text) {
+    if (field == kStateField) {
+        TfCis_stat& states = fCis_stat();
+        states.OpenList();
+        if (const int row = ChosenRow(states); row > 0) {
+            states.ReadRecord(row);
+            text = states.Record().alpha2Code.str();
+        }
+        states.CloseList();
+    } else if (field == kCurrencyOfState) {
+        TfKursy& rates = fKursy();
+        rates.OpenList();
+        if (const int row = ChosenRow(rates); row > 0) {
+            rates.ReadRecord(row);
+            text = CutBlanks(rates.Record().currency.view());
+            std::string rate = FormatNum("#####.########", Real48(rates.UnitRate()));
+            SetFieldEditText(kRateField, rate);
+        }
+        rates.Finish();
+    } else if (field == kSocialPostingField || field == kHealthPostingField) {
+        PickAccount(text);
+    } else if (field == kPayerBankNameField) {
+        TfBankKody& accounts = fBankKody();
+        accounts.OpenList();
+        if (const int row = ChosenRow(accounts); row > 0) {
+            accounts.ReadRecord(row);
+            const tOwnBankAccount& a = accounts.Record();
+            text = a.bankName.str();
+            SetFieldEditText(kPayerAccountField, a.account.str());
+            SetFieldEditText(kPayerAccountField + 1, a.bankCode.str());
+            SetFieldEditText(kPayerAccountField + 2, a.swift.str());
+            SetFieldEditText(kPayerAccountField + 3, a.iban.str());
+        }
+        accounts.Finish();
+    }
+    if (field == kPayerAccountField || field == kSocAccountField || field == kHealthAccountField)
+        if (!CutBlanks(text).empty() && !CheckBankAccount(text)) ShowMessage("Chybný účet"_cp);
+}
+
+void TfMZStaty::FieldExit(int field, std::string& text) {
+    TfCodeList::FieldExit(field, text);
+    if (field == kSocialPostingField || field == kHealthPostingField) {
+        FieldInvalid[field] = 0;
+        const std::string account = RemoveBlanks(text);
+        if (!account.empty() && account != "000000" && CheckAccount(text)) FieldInvalid[field] = 1;
+    } else if (field == kPayerAccountField || field == kSocAccountField || field == kHealthAccountField) {
+        if (!CutBlanks(text).empty() && !CheckBankAccount(text)) ShowMessage("Chybný účet"_cp);
+    }
+}
+
+void TfMZStaty::PrintPaymentOrders() {
+    const int rows = PaymentOrderRows();
+    ShowMessage(" Za obsah platebního příkazu, který právě tvříte, si ručíte sami."_cp);
+    OpenReport("MZ_CM", 94);
+    ReopenFile();
+    long double all = 0;
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        const tStateRules state = rec_;
+        PaymentOrder order = PreparePaymentOrder(StatePaymentItems(state, rows), state.period.view());
+        if (order.total <= 0) continue;
+        all += order.total;
+        const bool single = !order.collective;
+        ReportLine(std::string(1, kReportFormFeed));
+        ReportLine(Cell(" BANCE   " + state.payerBankName.str(), 29) +
+                   (single ? "       ________________           PříKAZ K ÚHRADĚ"_cp
+                           : "            HROMADNÝ PŘÍKAZ K ÚHRADĚ"_cp));
+        ReportLine(" POBOČCE "_cp + (single ? "       datum splatnosti" : ""));
+        ReportLine("");
+        ReportLine("");
+        ReportLine(Rule(kTL, kH, kTR));
+        ReportLine(InFrame(Cell("bankovní spojení"_cp, 60) + "D:" + TodayText()));
+        ReportLine(Rule(kLT, kh, kRT));
+        ReportLine(InFrame(Cell("Číslo účtu plátce "_cp, 20) + kv + "kód b."_cp + kv +
+                          (single ? std::string() : "celková částka  "_cp + std::string(1, kv) + "datum splat." + kv +
+                                                        "konst.s." + kv) +
+                          "za mes." + std::string(state.period.view().substr(0, 2))));
+        ReportLine(InFrame(Cell(state.payerAccount.view().substr(0, 18), 20) + kv + Cell(state.payerBankCode.view(), 6) +
+                          kv +
+                          (single ? std::string()
+                                  : Money(order.total) + kv + Cell("", 12) + kv + Cell(order.constantSymbol, 8) + kv)));
+        ReportLine(Rule(kLT, kh, kRT));
+        ReportLine(InFrame(Cell("", 28) + Cell("měna"_cp, 18) + "symboly plateb"));
+        ReportLine(InFrame(Cell("Číslo účtu příj. "_cp, 20) + kv + "kód b."_cp + kv + Cell("částka"_cp, 16) + kv +
+                          "variabilní"_cp + kv + "konst." + kv + "specifický"_cp));
+        ReportLine(Rule(kLT, kh, kRT));
+        const std::size_t shown = single ? 1 : order.items.size();
+        for (std::size_t i = 0; i < shown; ++i) {
+            const PaymentItem& item = order.items[i];
+            if (item.amount > kPaidAbove)
+                ReportLine(InFrame(Cell(item.account.substr(0, 18), 20) + kv + Cell(item.bankCode, 6) + kv +
+                                  Money(item.amount) + kv + Cell(item.variableSymbol, 10) + kv +
+                                  Cell(item.constantSymbol, 6) + kv + Cell(item.specificSymbol, 10)));
+            else
+                ReportLine(InFrame(Cell("", 20) + kv + Cell("", 6) + kv + Cell("", 16) + kv + Cell("", 10) + kv +
+                                  Cell("", 6) + kv + Cell("", 10)));
+        }
+        ReportLine(Rule(kLT, kh, kRT));
+        ReportLine(InFrame(Cell("doplňující údaj banky"_cp, 38) + "údaj pro vnitřní potřebu příkazce"_cp));
+        ReportLine(Rule(kBL, kH, kBR));
+        ReportLine("");
+        ReportLine("");
+        ReportLine("  ______________________________          ______________________________");
+        ReportLine(Cell("  místo a datum vystavení"_cp, 42) + "podpis(y), razítko příkazce"_cp);
+    }
+    ReportLine(std::string(75, ' ') + FormatMaskZero("############", Real48(all)));
+    CloseReport();
+    ShowReport("MZ_CM");
+}
+
+TfMZStaty& fMZStaty() {
+    static TfMZStaty window;
+    return window;
+}
+
+}  // namespace zido

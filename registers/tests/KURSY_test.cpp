@@ -1,0 +1,159 @@
+// The exchange rates: a new rate of a known currency takes its quantity and
+// analytics, a wrong date and a wrong quantity in the edit window, the
+// delete of the current rate or of an interval of dates, the sorts by
+// currency and by date, and the rate of one unit.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "code_lists_fixture.h"
+#include "platform/forms/keys.h"
+#include "registers/KURSY.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+class ExchangeRates : public CodeListTest {
+protected:
+    void TearDown() override {
+        fKursy().Finish();
+        CodeListTest::TearDown();
+    }
+    static tExchangeRate Rate(const std::string& currency, long double rate, const std::string& date,
+                              std::uint16_t quantity = 1, const std::string& analytics = "000") {
+        tExchangeRate r{};
+        r.currency = Padded(currency, 3);
+        r.rate = Real48(rate);
+        r.rateDate = Padded(date, 6);
+        r.quantity = quantity;
+        r.analytics = analytics;
+        return r;
+    }
+    void WriteRates(const std::vector<tExchangeRate>& v) { WriteList("kursy.dta", v); }
+    // "currency|date|quantity|analytics".
+    std::vector<std::string> File() const {
+        std::vector<std::string> out;
+        for (const tExchangeRate& r : ReadList<tExchangeRate>("kursy.dta"))
+            out.push_back(r.currency.str() + "|" + r.rateDate.str() + "|" + std::to_string(r.quantity) + "|" +
+                          r.analytics.str());
+        return out;
+    }
+};
+
+TEST_F(ExchangeRates, ANewRateOfAKnownCurrencyAndTheFieldChecks) {
+    WriteRates({Rate("EUR", 25, "010125", 1, "100"), Rate("HUF", 6.5, "010125", 100, "300")});
+    TfKursy& list = fKursy();
+    list.OpenList();
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("huf")
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("6.7")
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("32.1.25")
+        .Key(kVkDown)
+        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Chybné datum !"_cp); })
+        .Wait(20)
+        .Type("2.1.25")
+        .Key(kVkDown)
+        .Key(FunctionKey(2))
+        // A quantity of 0 becomes 1.
+        .Key(FunctionKey(4))
+        .Wait(20)
+        .Type("USD")
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("0")
+        .Key(kVkDown)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(File(), (std::vector<std::string>{"EUR|010125|1|100", "HUF|010125|100|300", "HUF|020125|100|300",
+                                                "USD|      |1|000"}));
+    EXPECT_EQ(list.FindCurrency("huf"), 3);
+    EXPECT_NEAR(static_cast<double>(list.UnitRate()), 0.067, 1e-9);
+    EXPECT_EQ(list.FindCurrency("GBP"), -1);
+}
+
+TEST_F(ExchangeRates, DeletesTheCurrentRateOrAnIntervalOfDates) {
+    struct Case {
+        std::string name;
+        std::string from, to;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"no dates: the current rate only", "", "", {"EUR|150124|1|000", "USD|      |1|000", "EUR|010325|1|000"}},
+        {"an interval, both ends included", "15.1.24", "1.2.25", {"USD|      |1|000", "EUR|010325|1|000"}},
+        {"only the upper date: everything up to it and the undated", "", "1.2.25", {"EUR|010325|1|000"}},
+        {"only the lower date: nothing", "1.1.24", "", {"EUR|150124|1|000", "EUR|010225|1|000",
+                                                        "USD|      |1|000", "EUR|010325|1|000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRates({Rate("EUR", 25, "150124"), Rate("EUR", 25, "010225"), Rate("USD", 22, ""),
+                    Rate("EUR", 24, "010325")});
+        TfKursy& list = fKursy();
+        list.OpenList();
+        list.GoToRow(2, static_cast<int>(RowPlacement::kKeepGridRow));
+        rig.script.Key(FunctionKey(8))
+            .Then([&] { EXPECT_TRUE(rig.script.Shows("Rušení vybrané věty - nezadávejte žádné datum"_cp)); })
+            .Type(c.from)
+            .Key(kVkDown)
+            .Type(c.to)
+            .Key(FunctionKey(2))
+            .Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(File(), c.after);
+        list.Finish();
+        EXPECT_TRUE(Locks().empty());
+        ResetKeyFiles();
+    }
+}
+
+TEST_F(ExchangeRates, AnotherStationHoldingTheFileStopsTheDelete) {
+    WriteRates({Rate("EUR", 25, "150124")});
+    OtherStationHolds("kursy.dta", 'R');
+    TfKursy& list = fKursy();
+    list.OpenList();
+    list.DeleteRecord(0);
+    EXPECT_EQ(File().size(), 1u);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(ExchangeRates, SortsByCurrencyOrByDateAndDropsRatesWithoutCurrency) {
+    struct Case {
+        int downs;  // in the choice: 0 by currency, 1 by date
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {0, {"EUR|150105|1|000", "EUR|010399|1|000", "USD|010104|1|000"}},
+        {1, {"USD|010104|1|000", "EUR|150105|1|000", "EUR|010399|1|000"}},
+    };
+    for (const Case& c : cases) {
+        WriteRates({Rate("EUR", 30, "010399"), Rate("   ", 1, "010101"), Rate("usd", 22, "010104"),
+                    Rate("EUR", 25, "150105")});
+        TfKursy& list = fKursy();
+        list.OpenList();
+        rig.script.Key(FunctionKey(10));
+        for (int i = 0; i < c.downs; ++i) rig.script.Key(kVkDown);
+        rig.script.Key(kVkReturn).Key(kVkEscape).Key(kVkEscape);
+        list.ShowModal();
+        std::vector<std::string> after = c.after;
+        for (std::string& s : after)
+            if (s.starts_with("USD")) s.replace(0, 3, "usd");
+        EXPECT_EQ(File(), after);
+        list.Finish();
+        ResetKeyFiles();
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
