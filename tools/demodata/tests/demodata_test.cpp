@@ -139,11 +139,16 @@ TEST_F(DemoFolder, ASecondRunChangesNothing) {
     EXPECT_EQ(Snapshot(Fresh()), before);
 }
 
-TEST_F(DemoFolder, TheEmployeeListShowsTheDemoEmployees) {
+TEST_F(DemoFolder, TheProgramOpensTheDemoCompanyAndItsEmployees) {
     // The fixture's working folder with its data folder "data" becomes the
     // demo station.
     ASSERT_EQ(Demodata(Quoted(dir_)).rc, 0);
     ResetFolderCaches();
+    fMzFma().LoadCompany();
+    fMzFma().ReadRecord(1);
+    EXPECT_EQ(CutBlanksRight(fMzFma().Record().companyName.view()), "Modrá louka s.r.o."_cp);
+    fMzFma().Finish();
+
     TfPr& list = fPr();
     list.OpenList("pr2000.dta");
     EXPECT_EQ(list.GetRowCount(), 10);
