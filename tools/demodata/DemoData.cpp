@@ -1,6 +1,5 @@
 #include "tools/demodata/DemoData.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
