@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Builds the program, the lock server and the settings tool jobset, and
-# starts the program in the given working folder (default: the current
-# folder). The working folder holds master.job and data.adr.
+# Builds the program, the lock server, the settings tool jobset and the demo
+# maker, and starts the program in the given working folder, or without one
+# on the demo company in build/demo (what is missing of it is made first).
+# The working folder holds master.job and data.adr.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-work=${1:-$PWD}
 "$here/scripts/setup.sh"
 cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIDO_TESTS=OFF -DZIDO_BENCH=OFF >/dev/null
-cmake --build "$here/build/release" -j "$(nproc)" --target zido lockserver jobset
+cmake --build "$here/build/release" -j "$(nproc)" --target zido lockserver jobset demodata
+if [ $# -eq 0 ]; then
+  work=$here/build/demo
+  "$here/build/release/tools/demodata/demodata" "$work" "$here/resources/prog" "$here/tools/demodata/demo.txt" >/dev/null
+else
+  work=$1
+fi
 cd "$work"
 # The program folder holds what the program reads beside the data (the set
 # lists of the backup, \2\ZIDO.bck ...): the repository's resources/prog,

@@ -1,0 +1,387 @@
+#include "tools/demodata/DemoData.h"
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <span>
+#include <system_error>
+
+#include "employees/Employee.h"
+#include "employees/EmployeeItems.h"
+#include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "registers/BankKody.h"
+#include "registers/Cis30.h"
+#include "registers/CodeList.h"
+#include "registers/Kalendar.h"
+#include "registers/MzFma.h"
+#include "registers/VyplMista.h"
+#include "services/codepage.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/identifiers.h"
+#include "services/common/jobstore.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/records/RecordFields.h"
+#include "services/records/SoubFields.h"
+
+namespace zido {
+
+namespace {
+
+// A member of a record's struct by its name in the data set.
+struct Member {
+    std::string_view name;
+    std::size_t offset;
+};
+#define M(T, member) Member{#member, offsetof(T, member)}
+
+// One kind of record of the data set: its section, the file of the data
+// folder, the field table and struct size of the record, and the members the
+// text may name.
+struct Kind {
+    std::string_view section;
+    std::string_view file;
+    std::span<const RecordField> fields;
+    std::size_t size;
+    std::span<const Member> members;
+};
+
+constexpr Member kCompanyMembers[] = {
+    M(tCompany, companyName), M(tCompany, street), M(tCompany, town), M(tCompany, postCode), M(tCompany, phone),
+    M(tCompany, bankName), M(tCompany, bankBranch), M(tCompany, accountNumber), M(tCompany, bankCode),
+    M(tCompany, specificSymbol), M(tCompany, ico), M(tCompany, dic), M(tCompany, socialVarSymbol),
+    M(tCompany, accountant), M(tCompany, payday), M(tCompany, minimumWage), M(tCompany, payslipOrder),
+    M(tCompany, unionDuesMethod), M(tCompany, sicknessRate), M(tCompany, socialOffice), M(tCompany, reserve),
+    M(tCompany, mail), M(tCompany, workPlace), M(tCompany, workPlaceCode),
+};
+constexpr Member kCostCentreMembers[] = {
+    M(tCostCentre, centre), M(tCostCentre, name), M(tCostCentre, name2), M(tCostCentre, headingOnly),
+    M(tCostCentre, centreType), M(tCostCentre, stockAccount), M(tCostCentre, activity), M(tCostCentre, stockItemFrom),
+    M(tCostCentre, stockItemTo), M(tCostCentre, changeDate),
+};
+constexpr Member kPayPointMembers[] = {M(tPayPoint, payPointNo), M(tPayPoint, payPointName)};
+constexpr Member kOwnBankAccountMembers[] = {
+    M(tOwnBankAccount, designation), M(tOwnBankAccount, bankName), M(tOwnBankAccount, account),
+    M(tOwnBankAccount, bankCode), M(tOwnBankAccount, swift), M(tOwnBankAccount, balance),
+    M(tOwnBankAccount, currency), M(tOwnBankAccount, postingAccount), M(tOwnBankAccount, iban),
+};
+constexpr Member kEmployeeMembers[] = {
+    M(tEmployee, personalNo), M(tEmployee, name), M(tEmployee, sex), M(tEmployee, birthDate),
+    M(tEmployee, birthNoSuffix), M(tEmployee, street), M(tEmployee, town), M(tEmployee, postCode),
+    M(tEmployee, costCentre), M(tEmployee, payPoint), M(tEmployee, category), M(tEmployee, hireDate),
+    M(tEmployee, leaveDate), M(tEmployee, oldLeaveDays), M(tEmployee, newLeaveDays), M(tEmployee, leaveAverage),
+    M(tEmployee, wtaBalance), M(tEmployee, overtimeAverage), M(tEmployee, basePay), M(tEmployee, personalBonus),
+    M(tEmployee, bonus), M(tEmployee, bonusPercent), M(tEmployee, supplement1Key), M(tEmployee, supplement1),
+    M(tEmployee, supplement1Affects), M(tEmployee, supplement2Key), M(tEmployee, supplement2),
+    M(tEmployee, supplement2Affects), M(tEmployee, supplement3Key), M(tEmployee, supplement3),
+    M(tEmployee, supplement3Affects), M(tEmployee, payMethod), M(tEmployee, grossMethod), M(tEmployee, healthInsurer),
+    M(tEmployee, activityKind), M(tEmployee, taxMethod), M(tEmployee, unionDues), M(tEmployee, dailyHours),
+    M(tEmployee, birthName), M(tEmployee, formerSurname), M(tEmployee, birthPlace), M(tEmployee, idCardNo),
+    M(tEmployee, education), M(tEmployee, payClass), M(tEmployee, occupation), M(tEmployee, formerOccupation),
+    M(tEmployee, reducedCapacity), M(tEmployee, pension), M(tEmployee, maritalStatus), M(tEmployee, spouseName),
+    M(tEmployee, spouseBirthNo), M(tEmployee, child1Name), M(tEmployee, child1BirthNo), M(tEmployee, child2Name),
+    M(tEmployee, child2BirthNo), M(tEmployee, child3Name), M(tEmployee, child3BirthNo), M(tEmployee, child4Name),
+    M(tEmployee, child4BirthNo), M(tEmployee, primaryRelation), M(tEmployee, dependants), M(tEmployee, grossNet),
+    M(tEmployee, employedUntil), M(tEmployee, pensionContribution), M(tEmployee, pensionFund),
+    M(tEmployee, oldLeaveAverage), M(tEmployee, iscoCode), M(tEmployee, phone), M(tEmployee, contact),
+    M(tEmployee, sickLeaveInfo), M(tEmployee, citizenship), M(tEmployee, passportNo), M(tEmployee, taxId),
+    M(tEmployee, workPlaceText), M(tEmployee, linkText), M(tEmployee, assignedBirthNo),
+    M(tEmployee, insuranceCountry), M(tEmployee, reserve3), M(tEmployee, lifeInsurer), M(tEmployee, weeklyHours),
+    M(tEmployee, startDate), M(tEmployee, workStateCode), M(tEmployee, czStreet), M(tEmployee, czHouseNo),
+    M(tEmployee, czTown), M(tEmployee, czPostCode), M(tEmployee, czPostOffice), M(tEmployee, foreignInsKind),
+    M(tEmployee, foreignInsName), M(tEmployee, foreignInsStreet), M(tEmployee, foreignInsHouseNo),
+    M(tEmployee, foreignInsTown), M(tEmployee, foreignInsPostCode), M(tEmployee, foreignInsNumber),
+    M(tEmployee, foreignInsState), M(tEmployee, conditionsChange), M(tEmployee, ispvJobTitle),
+    M(tEmployee, avgDailyHours), M(tEmployee, ppvId), M(tEmployee, leaveWeeksPerYear), M(tEmployee, workload),
+    M(tEmployee, oic), M(tEmployee, homeMunicipality), M(tEmployee, spare104), M(tEmployee, assignedHealthBirthNo),
+    M(tEmployee, oldLeaveHours), M(tEmployee, newLeaveHours), M(tEmployee, chip), M(tEmployee, ispvEducation),
+    M(tEmployee, freeField),
+};
+constexpr Member kStandingItemMembers[] = {
+    M(tStandingItem, personalNo), M(tStandingItem, key), M(tStandingItem, sequence), M(tStandingItem, amount),
+    M(tStandingItem, costCentre),
+};
+constexpr Member kPayoutAccountMembers[] = {
+    M(tPayoutAccount, personalNo), M(tPayoutAccount, account), M(tPayoutAccount, bankCode),
+    M(tPayoutAccount, specificSymbol), M(tPayoutAccount, variableSymbol), M(tPayoutAccount, constantSymbol),
+};
+// The deduction accounts' own part behind the front keeps its initial zeros.
+constexpr Member kDeductionAccountMembers[] = {
+    M(tDeductionAccount, personalNo), M(tDeductionAccount, key), M(tDeductionAccount, sequence),
+    M(tDeductionAccount, amount), M(tDeductionAccount, bankAccount),
+};
+#undef M
+
+// The company file of the demo user (TfMzFma::CompanyFile for user 01).
+constexpr std::string_view kCompanyFile = "Mzfma01.dta";
+static_assert(kCompanyFile.substr(5, 2) == kDemoUserCode);
+
+constexpr Kind kKinds[] = {
+    {"company", kCompanyFile, kCompanyFields, sizeof(tCompany), kCompanyMembers},
+    {"cost centres", kCostCentreList.file, kCostCentreFields, sizeof(tCostCentre), kCostCentreMembers},
+    {"pay points", kPayPointList.file, kPayPointFields, sizeof(tPayPoint), kPayPointMembers},
+    {"own bank accounts", kOwnBankAccountList.file, kOwnBankAccountFields, sizeof(tOwnBankAccount),
+     kOwnBankAccountMembers},
+    {"employees", kCurrentEmployeeFile, kEmployeeFields, sizeof(tEmployee), kEmployeeMembers},
+    {"standing items", "PS.dta", kStandingItemFields, sizeof(tStandingItem), kStandingItemMembers},
+    {"payout accounts", "Mzkonta.dta", kPayoutAccountFields, sizeof(tPayoutAccount), kPayoutAccountMembers},
+    {"deduction accounts", "PSK.dta", kDeductionAccountFrontFields, sizeof(tDeductionAccount),
+     kDeductionAccountMembers},
+};
+
+const Kind* KindOf(std::string_view section) {
+    for (const Kind& k : kKinds)
+        if (k.section == section) return &k;
+    return nullptr;
+}
+
+// The field of the table that lies at the member, by its index.
+int FieldOf(const Kind& kind, std::string_view name) {
+    for (const Member& m : kind.members)
+        if (m.name == name)
+            for (std::size_t i = 0; i < kind.fields.size(); ++i)
+                if (kind.fields[i].offset == m.offset) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Line(int number) { return "řádek "_cp + std::to_string(number) + ": "; }
+
+// The record of the kind from the texts of some of its fields; the other
+// fields keep their initial values.
+Result<std::string> PackRecord(const Kind& kind, const std::vector<std::pair<int, std::string>>& texts) {
+    std::vector<tSoubField> soub;
+    for (const RecordField& f : kind.fields) soub.push_back(MakeSoubField(f));
+    for (const auto& [index, typed] : texts) {
+        const RecordField& f = kind.fields[static_cast<std::size_t>(index)];
+        std::string text = typed;
+        if ((IsTextType(f.Type()) && static_cast<int>(text.size()) > f.Width()) ||
+            !FormatFieldText(soub[static_cast<std::size_t>(index)], text))
+            return Status::Failed("chybný údaj "_cp + CutBlanks(f.caption) + " \"" + typed + "\"");
+        soub[static_cast<std::size_t>(index)].Value = text;
+    }
+    std::string record(StoredSizeOfFields(kind.fields), '\0');
+    PackFields(soub, record);
+    record.resize(kind.size, '\0');
+    return record;
+}
+
+std::vector<std::string> SplitCells(std::string_view line) {
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t bar = line.find('|', at);
+        cells.push_back(CutBlanks(line.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at)));
+        if (bar == std::string_view::npos) break;
+        at = bar + 1;
+    }
+    return cells;
+}
+
+template <class R>
+R RecordAs(const std::string& bytes) {
+    R r;
+    std::memcpy(&r, bytes.data(), sizeof r);
+    return r;
+}
+
+void CheckBirthNo(std::string_view who, std::string_view number, std::vector<std::string>& faults) {
+    if (!CutBlanks(number).empty() && !CheckBirthNumber(number))
+        faults.push_back(std::string(who) + ": rodné číslo "_cp + std::string(number));
+}
+
+void CheckAccount(std::string_view who, std::string_view account, std::vector<std::string>& faults) {
+    std::string checked(account);
+    if (!CutBlanks(checked).empty() && !CheckBankAccount(checked))
+        faults.push_back(std::string(who) + ": účet "_cp + std::string(account));
+}
+
+// Writes the file whole when it is not there; true when it was made.
+Result<bool> WriteIfMissing(const std::string& path, std::string_view bytes) {
+    if (os::Exists(path)) return false;
+    const std::string temp = os::TempPathBeside(path);
+    int rc = os::WriteFileReplacing(temp, bytes);
+    if (rc == 0) rc = os::RenameFile(temp, path);
+    if (rc == 0) return true;
+    os::RemoveFile(temp);
+    if (rc == os::kErrAlreadyExists) return false;
+    return Status::Failed("nelze zapsat "_cp + Utf8ToCp1250(path) + " (" + std::to_string(rc) + ")", rc);
+}
+
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.insert(entry.path().filename());
+    return names;
+}
+
+}  // namespace
+
+Result<DemoFiles> ReadDemoSet(std::string_view text) {
+    DemoFiles files;
+    const Kind* kind = nullptr;
+    std::vector<int> columns;                          // the fields of a table's columns
+    std::vector<std::pair<int, std::string>> block;    // the fields of a block record
+    int blockLine = 0;
+    auto finishBlock = [&]() -> Status {
+        if (block.empty()) return {};
+        Result<std::string> record = PackRecord(*kind, block);
+        block.clear();
+        if (!record) return Status::Failed(Line(blockLine) + record.error());
+        files[std::string(kind->file)].push_back(record.value());
+        return {};
+    };
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string line = CutBlanks(Utf8ToCp1250(text.substr(0, end)));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (line.empty() || line[0] == '[') {
+            if (Status s = finishBlock(); !s) return s;
+            if (line.empty()) continue;
+            const std::size_t close = line.find(']');
+            kind = close == std::string::npos ? nullptr : KindOf(CutBlanks(line.substr(1, close - 1)));
+            if (!kind) return Status::Failed(Line(number) + "neznámý druh záznamů "_cp + line);
+            files[std::string(kind->file)];
+            columns.clear();
+            continue;
+        }
+        if (line[0] == '#') continue;
+        if (!kind) return Status::Failed(Line(number) + "chybí [druh záznamů]"_cp);
+        if (line.find('|') != std::string::npos) {
+            const std::vector<std::string> cells = SplitCells(line);
+            if (columns.empty()) {
+                for (const std::string& name : cells) {
+                    columns.push_back(FieldOf(*kind, name));
+                    if (columns.back() < 0) return Status::Failed(Line(number) + "neznámý údaj "_cp + name);
+                }
+                continue;
+            }
+            if (cells.size() != columns.size()) return Status::Failed(Line(number) + "jiný počet sloupců"_cp);
+            std::vector<std::pair<int, std::string>> row;
+            for (std::size_t i = 0; i < cells.size(); ++i) row.emplace_back(columns[i], cells[i]);
+            Result<std::string> record = PackRecord(*kind, row);
+            if (!record) return Status::Failed(Line(number) + record.error());
+            files[std::string(kind->file)].push_back(record.value());
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        const int field = eq == std::string::npos ? -1 : FieldOf(*kind, CutBlanks(line.substr(0, eq)));
+        if (field < 0) return Status::Failed(Line(number) + "neznámý údaj "_cp + line);
+        if (block.empty()) blockLine = number;
+        block.emplace_back(field, CutBlanks(line.substr(eq + 1)));
+    }
+    if (Status s = finishBlock(); !s) return s;
+    return files;
+}
+
+Status CheckDemoSet(const DemoFiles& files) {
+    std::vector<std::string> faults;
+    auto records = [&files](std::string_view file) -> const std::vector<std::string>& {
+        static const std::vector<std::string> none;
+        const auto it = files.find(std::string(file));
+        return it == files.end() ? none : it->second;
+    };
+    for (const std::string& bytes : records(kCurrentEmployeeFile)) {
+        const tEmployee e = RecordAs<tEmployee>(bytes);
+        const std::string who = e.personalNo.str();
+        if (!HasAssignedBirthNo(e)) CheckBirthNo(who, BirthNumberDigits(e), faults);
+        for (const auto* n : {&e.spouseBirthNo, &e.child1BirthNo, &e.child2BirthNo, &e.child3BirthNo, &e.child4BirthNo})
+            CheckBirthNo(who, n->view(), faults);
+    }
+    for (const std::string& bytes : records(kCompanyFile)) {
+        const tCompany c = RecordAs<tCompany>(bytes);
+        if (CheckIco(c.ico.view()) != 0) faults.push_back("IČO "_cp + c.ico.str());
+        CheckAccount(kCompanyFile, c.accountNumber.view(), faults);
+    }
+    for (const std::string& bytes : records(kOwnBankAccountList.file)) {
+        const tOwnBankAccount a = RecordAs<tOwnBankAccount>(bytes);
+        CheckAccount(kOwnBankAccountList.file, a.account.view(), faults);
+        if (CutBlanks(a.iban.view()) != CzechIban(CutBlanks(a.account.view()), a.bankCode.view()))
+            faults.push_back("IBAN "_cp + a.iban.str());
+    }
+    for (const std::string& bytes : records("Mzkonta.dta")) {
+        const tPayoutAccount a = RecordAs<tPayoutAccount>(bytes);
+        CheckAccount(a.personalNo.view(), a.account.view(), faults);
+    }
+    for (const std::string& bytes : records("PSK.dta")) {
+        const tDeductionAccount a = RecordAs<tDeductionAccount>(bytes);
+        CheckAccount(a.personalNo.view(), a.bankAccount.view(), faults);
+    }
+    if (faults.empty()) return {};
+    std::string text = "neplatné údaje:"_cp;
+    for (const std::string& f : faults) text += "\n  " + f;
+    return Status::Failed(text);
+}
+
+std::string DemoStageRecord() {
+    const os::DateTime today = os::CurrentClock().Now();
+    tProcessingStage stage;
+    stage.stage = "HM";
+    stage.month = std::string(today.month < 10 ? "0" : "") + std::to_string(today.month);
+    stage.year = std::to_string(today.year);
+    stage.step = '0';
+    return std::string(reinterpret_cast<const char*>(&stage), sizeof stage);
+}
+
+Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const std::string& programFolder,
+                                                std::string_view demoText) {
+    namespace fs = std::filesystem;
+    Result<DemoFiles> files = ReadDemoSet(demoText);
+    if (!files) return files.status();
+    if (Status s = CheckDemoSet(files.value()); !s) return s;
+
+    std::error_code ec;
+    const fs::path work = fs::absolute(folder, ec);
+    const fs::path data = work / kDemoDataFolder;
+    fs::create_directories(work, ec);
+    // The folder services take the station's files from the current folder.
+    if (!ec) fs::current_path(work, ec);
+    if (ec) return Status::Failed("nelze otevřít složku "_cp + Utf8ToCp1250(work.string()));
+    // A station folder of real data is never filled with the demo.
+    const std::string dataAddress = (work / "data.adr").string();
+    if (os::Exists(dataAddress) && !os::SameFile(HostPath(DataPath("")), data.string()))
+        return Status::Failed("data.adr složky "_cp + Utf8ToCp1250(work.string()) + " nejmenuje její složku data"_cp);
+    fs::create_directories(data, ec);
+    if (ec) return Status::Failed("nelze založit složku "_cp + Utf8ToCp1250(data.string()));
+    const std::set<std::string> workBefore = FolderNames(work), dataBefore = FolderNames(data);
+
+    // The station: number 1 of user 01, so that the program does not ask.
+    std::vector<tJobEntry> job(kJobEntries);
+    job[0].key = "POCITAC";
+    job[0].value = "1";
+    job[1].key = "UZIVATEL";
+    job[1].value = kDemoUserCode;
+    const std::string station[][2] = {
+        {"master.job", std::string(reinterpret_cast<const char*>(job.data()), job.size() * sizeof(tJobEntry))},
+        {"prog.adr", Utf8ToCp1250(programFolder) + "\r\n"},
+        {"data.adr", Utf8ToCp1250((data / "").string()) + "\r\n"},
+    };
+    for (const auto& [name, bytes] : station)
+        if (Result<bool> made = WriteIfMissing((work / name).string(), bytes); !made) return made.status();
+    ResetFolderCaches();
+
+    DemoFiles all = std::move(files.value());
+    tHolidayCalendar calendar;
+    const std::string calendarPath = HostPath(DataPath(kCalendarFile));
+    if (!os::Exists(calendarPath)) calendar.Load(calendarPath);
+    all[std::string(kCalendarFile)] = {calendar.FileBytes()};
+    all[std::string(kStageFile)] = {DemoStageRecord()};
+    for (const auto& [file, records] : all) {
+        std::string bytes;
+        for (const std::string& r : records) bytes += r;
+        if (Result<bool> made = WriteIfMissing(HostPath(DataPath(file)), bytes); !made) return made.status();
+    }
+    DeliverCodeLists();
+
+    std::vector<std::string> made;
+    for (const std::string& name : FolderNames(work))
+        if (!workBefore.contains(name)) made.push_back(name);
+    for (const std::string& name : FolderNames(data))
+        if (!dataBefore.contains(name)) made.push_back((fs::path(kDemoDataFolder) / name).string());
+    return made;
+}
+
+}  // namespace zido

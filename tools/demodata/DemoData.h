@@ -1,0 +1,56 @@
+// The demo company of the run command: a working folder of one station with
+// a data folder of its own, made from the demo data set of the project
+// (demo.txt beside this file) and the lists the program delivers.
+//
+// The data set is a readable text (UTF-8). A line "[kind]" begins the
+// records of one kind (company, cost centres, pay points, own bank accounts,
+// employees, standing items, payout accounts, deduction accounts); '#'
+// begins a comment line. A record is either a block of lines
+// "member = value", ended by an empty line, or a row of a table: the first
+// line with '|' names the members of the columns, every further one is a
+// record. Members are those of the record's struct; each value is packed as
+// the edit window would take it typed into the field (the field table of the
+// record), and members not given keep the field's initial value.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/common/Result.h"
+
+namespace zido {
+
+// The user code of the demo station (its company file "Mzfma01.dta").
+inline constexpr std::string_view kDemoUserCode = "01";
+// The data folder below the working folder.
+inline constexpr std::string_view kDemoDataFolder = "data";
+
+// The packed records of the data set, by the file of the data folder they
+// belong to, each file's records in the order of the text.
+using DemoFiles = std::map<std::string, std::vector<std::string>>;
+
+// The records of a data set; the refusal names the line and what is wrong.
+Result<DemoFiles> ReadDemoSet(std::string_view text);
+
+// The identifiers of the data set checked by the program's own rules: every
+// birth number (of the employees, their spouses and children), the IČO of
+// the company, and every bank account. The refusal lists each one that fails.
+Status CheckDemoSet(const DemoFiles& files);
+
+// The processing-stage record of the demo: gross wages of the current month
+// open (stage "HM", step '0').
+std::string DemoStageRecord();
+
+// Makes what is missing of the demo working folder `folder` (created when
+// missing): the station's "master.job" (station 1, user 01), "prog.adr"
+// naming `programFolder`, "data.adr" naming the data folder, and in the data
+// folder every file of the data set, the holiday calendar, the processing
+// stage and the delivered code lists. A file that is there is never changed,
+// so a second run changes nothing. A "data.adr" naming another data folder
+// is refused. Returns the names of the files made.
+Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const std::string& programFolder,
+                                                std::string_view demoText);
+
+}  // namespace zido

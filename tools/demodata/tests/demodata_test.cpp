@@ -1,0 +1,205 @@
+// The demo company of the run command: the tool run into a temporary folder
+// makes files that the program opens and that pass its own checks, and a
+// second run changes nothing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "employees/PR.h"
+#include "employees/tests/employee_fixture.h"
+#include "platform/forms/keys.h"
+#include "registers/BankKody.h"
+#include "registers/Kalendar.h"
+#include "registers/MzFma.h"
+#include "services/codepage.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/identifiers.h"
+#include "tools/demodata/DemoData.h"
+
+namespace zido::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int rc = -1;
+    std::string out;
+};
+
+ToolRun Demodata(const std::string& args) {
+    ToolRun run;
+    if (FILE* p = ::popen((std::string(ZIDO_DEMODATA_BIN) + " " + args + " 2>&1").c_str(), "r")) {
+        char buffer[1024];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) run.out.append(buffer, n);
+        run.rc = WEXITSTATUS(::pclose(p));
+    }
+    return run;
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+template <class R>
+std::vector<R> RecordsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string s = bytes.str();
+    std::vector<R> v(s.size() / sizeof(R));
+    if (!v.empty()) std::memcpy(v.data(), s.data(), v.size() * sizeof(R));
+    return v;
+}
+
+// Each file of a folder and below it with its bytes and time of change.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(entry.path(), folder).string()] = {bytes.str(), entry.last_write_time()};
+    }
+    return files;
+}
+
+bool Valid(std::string account) { return CheckBankAccount(account); }
+
+class DemoFolder : public EmployeeTest {
+protected:
+    fs::path Fresh() const { return dir_ / "demo"; }
+};
+
+TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
+    const ToolRun run = Demodata(Quoted(Fresh()) + " " + ZIDO_PROGRAM_FOLDER);
+    ASSERT_EQ(run.rc, 0) << run.out;
+    const fs::path data = Fresh() / "data";
+    // The station names itself, so the program asks nothing at its start.
+    EXPECT_EQ(JobGetIn((Fresh() / "").string(), "POCITAC"), "1");
+    EXPECT_EQ(JobGetIn((Fresh() / "").string(), "UZIVATEL"), "01");
+    EXPECT_EQ(Read("demo/data.adr"), (data / "").string() + "\r\n");
+    EXPECT_EQ(Read("demo/prog.adr"), std::string(ZIDO_PROGRAM_FOLDER) + "\r\n");
+
+    const std::vector<tEmployee> staff = RecordsOf<tEmployee>(data / "pr2000.dta");
+    ASSERT_EQ(staff.size(), 10u);
+    for (std::size_t i = 1; i < staff.size(); ++i) EXPECT_LT(staff[i - 1].personalNo.str(), staff[i].personalNo.str());
+    for (const tEmployee& e : staff) {
+        EXPECT_TRUE(CheckBirthNumber(BirthNumberDigits(e))) << e.personalNo.str();
+        for (const auto* n : {&e.spouseBirthNo, &e.child1BirthNo, &e.child2BirthNo})
+            if (!CutBlanks(n->view()).empty()) {
+                EXPECT_TRUE(CheckBirthNumber(n->view())) << e.personalNo.str();
+            }
+    }
+    const std::vector<tCompany> company = RecordsOf<tCompany>(data / "Mzfma01.dta");
+    ASSERT_EQ(company.size(), 1u);
+    EXPECT_EQ(CheckIco(company[0].ico.view()), 0);
+    EXPECT_TRUE(Valid(company[0].accountNumber.str()));
+    for (const tOwnBankAccount& a : RecordsOf<tOwnBankAccount>(data / "bako.dta")) {
+        EXPECT_TRUE(Valid(a.account.str()));
+        EXPECT_EQ(CutBlanksRight(a.iban.view()), CzechIban(a.account.view(), a.bankCode.view()));
+    }
+    for (const tPayoutAccount& a : RecordsOf<tPayoutAccount>(data / "Mzkonta.dta"))
+        EXPECT_TRUE(Valid(a.account.str())) << a.personalNo.str();
+    for (const tDeductionAccount& a : RecordsOf<tDeductionAccount>(data / "PSK.dta"))
+        EXPECT_TRUE(Valid(a.bankAccount.str())) << a.personalNo.str();
+    // Every standing item belongs to an employee, in the order of the file.
+    const std::vector<tStandingItem> items = RecordsOf<tStandingItem>(data / "PS.dta");
+    EXPECT_GE(items.size(), 10u);
+    for (const tStandingItem& item : items)
+        EXPECT_TRUE(std::any_of(staff.begin(), staff.end(),
+                                [&](const tEmployee& e) { return e.personalNo.str() == item.personalNo.str(); }));
+
+    // The gross wages of the current month are open.
+    const std::time_t now = std::time(nullptr);
+    const std::tm* today = std::localtime(&now);
+    const std::vector<tProcessingStage> stage = RecordsOf<tProcessingStage>(data / "MZRozpr.dta");
+    ASSERT_EQ(stage.size(), 1u);
+    EXPECT_EQ(stage[0].stage.str(), "HM");
+    EXPECT_EQ(std::stoi(stage[0].month.str()), today->tm_mon + 1);
+    EXPECT_EQ(std::stoi(stage[0].year.str()), today->tm_year + 1900);
+    EXPECT_EQ(fs::file_size(data / "KALENDAR.DTA"), kCalendarFileBytes);
+    for (const char* name : {"CI60.DTA", "CI62.DTA", "zdravpoj.dta", "vm.dta", "CI30.DTA"})
+        EXPECT_GT(fs::file_size(data / name), 0u) << name;
+}
+
+TEST_F(DemoFolder, ASecondRunChangesNothing) {
+    ASSERT_EQ(Demodata(Quoted(Fresh())).rc, 0);
+    const auto before = Snapshot(Fresh());
+    const ToolRun again = Demodata(Quoted(Fresh()));
+    EXPECT_EQ(again.rc, 0) << again.out;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(Snapshot(Fresh()), before);
+}
+
+TEST_F(DemoFolder, TheProgramOpensTheDemoCompanyAndItsEmployees) {
+    // The fixture's working folder with its data folder "data" becomes the
+    // demo station.
+    ASSERT_EQ(Demodata(Quoted(dir_)).rc, 0);
+    ResetFolderCaches();
+    fMzFma().LoadCompany();
+    fMzFma().ReadRecord(1);
+    EXPECT_EQ(CutBlanksRight(fMzFma().Record().companyName.view()), "Modrá louka s.r.o."_cp);
+    fMzFma().Finish();
+
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    EXPECT_EQ(list.GetRowCount(), 10);
+    rig.script.Key(forms::kVkHome)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows("Horák Petr Ing."_cp)) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows("Dvořáková Jana"_cp)) << rig.script.ScreenText();
+        })
+        .Key(forms::kVkEscape);
+    list.ShowModal();
+    list.Finish();
+}
+
+TEST_F(DemoFolder, ADataSetWithAWrongCheckDigitIsRefusedAndNothingIsWritten) {
+    std::ifstream in(ZIDO_DEMO_DATA_SET, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string wrong = text.str();
+    const std::size_t at = wrong.find("birthNoSuffix  = 1237");
+    ASSERT_NE(at, std::string::npos);
+    wrong.replace(at, 21, "birthNoSuffix  = 1238");
+    Write("wrong.txt", wrong);
+    const ToolRun run = Demodata(Quoted(Fresh()) + " " + ZIDO_PROGRAM_FOLDER + " " + Quoted(dir_ / "wrong.txt"));
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_NE(run.out.find(Cp1250ToUtf8("00001: rodné číslo 7804121238"_cp)), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(Fresh()));
+}
+
+TEST_F(DemoFolder, AFolderWhoseDataAddressNamesAnotherFolderIsRefused) {
+    fs::create_directories(Fresh());
+    Write("demo/data.adr", ProgramFolder("data") + "\r\n");
+    const ToolRun run = Demodata(Quoted(Fresh()));
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_NE(run.out.find("data.adr"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "pr2000.dta"));
+}
+
+TEST(DemoSet, BadLinesAreNamed) {
+    for (const auto& [text, fault] : std::vector<std::pair<std::string, std::string>>{
+             {"name = x\n", "řádek 1: chybí [druh záznamů]"_cp},
+             {"[workers]\n", "řádek 1: neznámý druh záznamů [workers]"_cp},
+             {"[employees]\n\nsalary = 5\n", "řádek 3: neznámý údaj salary = 5"_cp},
+             {"[pay points]\npayPointNo | colour\n", "řádek 2: neznámý údaj colour"_cp},
+             {"[pay points]\npayPointNo | payPointName\n01 | a | b\n", "řádek 3: jiný počet sloupců"_cp},
+             {"[employees]\npersonalNo = 00001\npostCode = 530020\n", "řádek 2: chybný údaj PSČ \"530020\""_cp},
+         }) {
+        const Result<DemoFiles> set = ReadDemoSet(text);
+        ASSERT_FALSE(set) << text;
+        EXPECT_EQ(set.error().rfind(fault, 0), 0u) << Cp1250ToUtf8(set.error());
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
