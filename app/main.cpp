@@ -27,6 +27,7 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
+#include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
@@ -59,6 +60,7 @@ void RegisterBuiltModules() {
     zido::InstallBackupCommands();
     zido::InstallLookups();
     zido::InstallPayrollLists();
+    zido::InstallCodeListLookups();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
 }

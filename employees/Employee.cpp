@@ -6,6 +6,7 @@
 #include "services/common/csv.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 #include "services/records/SoubFields.h"
 
 namespace zido {
@@ -64,6 +65,18 @@ std::string BirthNumberShown(const tEmployee& e) {
     if (HasAssignedBirthNo(e)) return BirthNumberDigits(e);
     const std::string digits = BirthNumberDigits(e);
     return digits.substr(0, 6) + "/" + digits.substr(6);
+}
+
+std::string ActivityKindRefusal(std::string_view kind) {
+    const std::string t = Padded(kind, 5);
+    static constexpr std::string_view kRefused[] = {"L M", "M M", "P M", "R M", "S M"};
+    const std::string first3 = t.substr(0, 3);
+    const std::string mid = t.substr(2, 2);
+    if (std::find(std::begin(kRefused), std::end(kRefused), first3) != std::end(kRefused) || mid == "MS")
+        return "Kombinace \""_cp + (mid == "MS" ? mid : first3) + "\" není povolena. Upravte si to."_cp;
+    if (t[3] == 'S' && (t[0] == 'K' || t[0] == 'M' || t[0] == 'O') && t[1] == ' ')
+        return "Pro druhy činnosti K,M,O není povolen na 4-té pozici kód S. Upravte si to."_cp;
+    return {};
 }
 
 std::string WorkPlaceValue(const tEmployee& e, std::string_view key) {

@@ -376,6 +376,11 @@ std::string BirthDatePart(const tEmployee& e);
 // Whether the person has no Czech birth number (the suffix begins with X).
 bool HasAssignedBirthNo(const tEmployee& e);
 
+// The refusal of an activity kind (5 characters: kind, small extent "M",
+// statutory "S" or an agreement code, student "S") that the statutory
+// reports do not allow: its message, or an empty text.
+std::string ActivityKindRefusal(std::string_view kind);
+
 // The value of a key of the key lists ('KEY: value; ...', key case-
 // insensitive, leading blanks of the value dropped).
 std::string WorkPlaceValue(const tEmployee& e, std::string_view key);  // "MP", "KOD"

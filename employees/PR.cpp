@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "employees/EmployeeScramble.h"
+#include "employees/PersonalNumbers.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -17,6 +18,8 @@
 #include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Help.h"
 
@@ -26,6 +29,7 @@ namespace {
 
 constexpr int kLeaveAverageField = 16;
 constexpr int kPersonalNoField = 1;
+constexpr int kNameField = 2;
 constexpr int kChipField = 108;
 
 const std::string kListKeyLine =
@@ -52,6 +56,17 @@ void TfPr::OpenList(std::string_view file) {
     leave_average_per_hour_ = perHour == "A";
 
     DeclareFields(kEmployeeFields);
+    // The header line above the fields and the names beside the codes.
+    Fields[kPersonalNoField].HelpColumn = 1;
+    Fields[kPersonalNoField].HelpRow = 1;
+    // As wide as the row up to the chip's caption.
+    Fields[kPersonalNoField].HelpText = std::string(64, ' ');
+    for (const auto& [field, width] : {std::pair{9, 18}, std::pair{10, 20}, std::pair{11, 24}, std::pair{34, 20}}) {
+        tSoubField& f = Fields[static_cast<std::size_t>(field)];
+        f.HelpColumn = static_cast<std::uint8_t>(f.LabelColumn + f.Label.size() + f.Width + 2);
+        f.HelpRow = f.EditRow;
+        f.HelpText = std::string(static_cast<std::size_t>(width), ' ');
+    }
     Fields[kLeaveAverageField].Label = leave_average_per_hour_ ? "Prům.dov/hod"_cp : "Prům.dov/den"_cp;
     UseRecordBuffers(rec_, shown_);
     // The grid shows fields 1 to 80 under titles of their own.
@@ -204,7 +219,17 @@ void TfPr::EditRecord() {
     CloseLookupsAndFlush();
 }
 
-void TfPr::NewRecord(int code) {
+void TfPr::NewRecord(int code) { AddEmployee(code, Proposal::Typed); }
+
+void TfPr::KeyF5(int code) {
+    if (!WhoHoldsFile(FilePath()).empty()) {
+        ShowMessage("Soubor užívá jiný uživatel, proto F5 nelze provést."_cp);
+        return;
+    }
+    AddEmployee(code, Proposal::Assigned);
+}
+
+void TfPr::AddEmployee(int code, Proposal proposal) {
     saved_activity_kind_ = "     ";
     saved_daily_hours_ = 0;
     // Two stations never add employees at once: the second is told who
@@ -224,9 +249,52 @@ void TfPr::NewRecord(int code) {
     // the file's last.
     name_order_on_ = false;
     rec_ = template_;
+    if (proposal == Proposal::Assigned) rec_.personalNo = AssignPersonalNumber();
     TfSoub::NewRecord(code);
     Redraw();
     CloseLookupsAndFlush();
+}
+
+std::vector<std::string> TfPr::FileKeys() {
+    Table().Reopen();
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(Table().Count()));
+    tEmployee e;
+    const tRecordTable::ReadAhead scan = Table().ReadInSequence();
+    for (std::int32_t row = 1; row <= Table().Count(); ++row) {
+        if (!Table().Read(row, RecordBytes(e))) continue;
+        if (!StoredEmployeeIsDeleted(e)) keys.push_back(e.personalNo.str());
+    }
+    return keys;
+}
+
+bool TfPr::PersonalNoExists(std::string_view personalNo) {
+    const std::vector<std::string> keys = FileKeys();
+    return std::find(keys.begin(), keys.end(), personalNo) != keys.end();
+}
+
+std::string TfPr::AssignPersonalNumber() {
+    for (;;) {
+        // A cancelled question gives the empty prefix.
+        const bool given =
+            AskValues(28, 2, NoHelp, {" Os.číslo má začínat znaky "_cp, "    "}, "Přidělení osobního čísla "_cp);
+        const std::string prefix = given ? SeriesPrefix(DialogResults(1)) : std::string();
+        // The keys of the file as it is now, under the lock of adding:
+        // what other stations appended and deleted records not yet sorted
+        // away included.
+        if (const std::optional<std::string> number = ProposePersonalNumber(prefix, FileKeys())) return *number;
+        ShowMessage("Plná řada"_cp);
+    }
+}
+
+void TfPr::FieldF5(int field) {
+    if (field != kPersonalNoField || EditExisting) return;
+    if (!WhoHoldsFile(FilePath()).empty()) {
+        ShowMessage("Soubor užívá jiný uživatel, proto F5 nelze provést."_cp);
+        return;
+    }
+    SetFieldEditText(kPersonalNoField, AssignPersonalNumber());
+    FocusField(kNameField);
 }
 
 void TfPr::DeleteRecord(int) {
@@ -265,14 +333,6 @@ void TfPr::FieldF3(int) {
         return;
     }
     SetFieldEditText(kChipField, (*read)());
-}
-
-void TfPr::KlapkaF2() {
-    if (FieldEditText(kPersonalNoField) == kBlankPersonalNo) {
-        ShowMessage("Nepoužívejte osobní číslo 00000."_cp);
-        return;
-    }
-    TfSoub::KlapkaF2();
 }
 
 void TfPr::FieldF9(int) { SetFieldEditText(kChipField, ParGet("par\\sys.par", "KodCipu")); }

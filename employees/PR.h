@@ -20,6 +20,7 @@
 // scrambled (EmployeeScramble.h); EncryptAll converts a plain file once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     void PicturePath(int k, std::string& path) override;
     void EditRecord() override;
     void NewRecord(int code) override;
+    // F5: a new employee with the next free personal number of a series
+    // (refused while another station holds the employee file).
+    void KeyF5(int code) override;
     void DeleteRecord(int arg) override;
     void KeyF9(int arg) override;
     void Help(int arg) override;
@@ -93,13 +97,69 @@ public:
     // (F9).
     void FieldF3(int field) override;
     void FieldF9(int field) override;
+    // F5 in the personal number of a new employee: the next free number.
+    void FieldF5(int field) override;
     // Saving (F2) refuses the personal number "00000", the key of deleted
-    // records.
+    // records, and a new employee's number that the file has meanwhile;
+    // a changed activity kind asks whether the working conditions changed
+    // and records the change in its history.
     void KlapkaF2() override;
+    // The rules of the fields (PR_fields.cpp): the check on leaving, the
+    // choice or look-up on Enter, the texts beside the fields.
+    void FieldExit(int field, std::string& text) override;
+    void FieldAccepted(int field, std::string& text) override;
+    void ShowDerived(int field, std::string& text) override;
+    void PrepareEditWindow() override;
+    // F4 in a field: the further data of the employee.
+    void FieldF4(int field) override;
+    void OpenFurtherData();
+    // Alt+F6: the estimate of the holiday entitlement of the processing
+    // year, from the stored record.
+    void KeyAltF6(int arg) override;
+    void FieldAltF6(int field) override;
+    // The birth number the header line shows ('YYMMDD/SSSS').
+    const std::string& BirthNumberKept() const { return birth_number_; }
     void ScrambleRecord() override;
     void UnscrambleRecord() override;
 
+    // Asks for the series' prefix and proposes its next free number from
+    // the file as it is now ("Plná řada" and the question again when the
+    // series is full). Called under the lock of adding.
+    std::string AssignPersonalNumber();
+
 private:
+    enum class Proposal : std::uint8_t { Typed, Assigned };
+    enum class CodeRule : std::uint8_t { Leaving, Enter };
+    enum class KindStep : std::uint8_t { Stored, Ended };
+    enum class Reduction : std::uint8_t { None, ByHolidayTaken };
+    // A code checked against (Leaving) or chosen from (Enter) a code list
+    // registered under its window's name.
+    void CheckCode(int field, std::string_view list, std::string& text, CodeRule rule);
+    // The code list of the payroll-sheet keys of the open file's year.
+    std::string PayrollKeyList() const;
+    void PayMethodChoice(int field, std::string& text);
+    void GrossMethodChoice(int field, std::string& text, bool onEnter);
+    void TaxMethodChoice(std::string& text, int current);
+    void UnionDuesChoice(std::string& text, int current);
+    void EducationChoice(std::string& text, int current);
+    bool ReducedCapacityChoice(std::string& text, int current);
+    void MaritalChoice(std::string& text, int current);
+    void PrimaryRelationQuestion(std::string& text);
+    bool FundChoice(int field, std::string& text, bool onEnter);
+    void PensionRule(std::string& text);
+    void MealAllowanceRule(int field, std::string& text);
+    KindStep ActivityKindDialog(std::string& text, bool onEnter);
+    void AgreementWorkerRule();
+    void DailyHoursRule(const std::string& text, bool up);
+    void RecomputeEntitlement(Reduction reduction);
+    void HolidayEstimate();
+    void ConditionsChange(const std::string& kind);
+    void ShowHeader(const std::string& oic);
+    void AddEmployee(int code, Proposal proposal);
+    // The personal numbers of the records of the file that are not deleted,
+    // read afresh.
+    std::vector<std::string> FileKeys();
+    bool PersonalNoExists(std::string_view personalNo);
     struct NameEntry {
         std::string key;  // CzechSortKey of the name, cut to 30
         int record = 0;
@@ -119,6 +179,7 @@ private:
     std::vector<NameEntry> name_order_;
     std::string saved_activity_kind_;
     long double saved_daily_hours_ = 0;
+    std::string birth_number_;
 };
 
 // The one employee list of the program.

@@ -92,4 +92,18 @@ TEST(EmployeeRecord, TheBirthNumberFollowsTheRule) {
 }
 
 }  // namespace
+TEST(EmployeeRecord, ActivityKindsTheReportsDoNotAllow) {
+    const std::string combination = "Kombinace \"%\" není povolena. Upravte si to."_cp;
+    auto refused = [&](std::string c) { return combination.substr(0, 11) + c + combination.substr(12); };
+    const std::string kmo = "Pro druhy činnosti K,M,O není povolen na 4-té pozici kód S. Upravte si to."_cp;
+    struct Case {
+        std::string kind, message;
+    } cases[] = {
+        {"L M  ", refused("L M")}, {"S M", refused("S M")}, {"1 MS ", refused("MS")}, {"K  S ", kmo},
+        {"O  S", kmo},             {"1 M  ", ""},          {"11 T ", ""},             {"A   S", ""},
+        {"10 S ", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ActivityKindRefusal(c.kind), c.message) << c.kind;
+}
+
 }  // namespace zido

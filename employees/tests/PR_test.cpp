@@ -3,8 +3,6 @@
 // delete, the lock of adding employees between two station processes, and
 // the scrambled storage with its one-off conversion.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "employee_fixture.h"
 #include "employees/EmployeeScramble.h"
@@ -120,14 +118,22 @@ TEST_F(EmployeeList, F4AddsAnEmployeeUnderTheAddLock) {
     for (const std::string& l : Locks()) EXPECT_NE(l.substr(0, 3), "PR|") << l;
 }
 
-TEST_F(EmployeeList, F2RefusesThePersonalNumberOfDeletedRecords) {
+TEST_F(EmployeeList, ThePersonalNumberOfDeletedRecordsIsRefused) {
     TfPr& list = Open(2);
+    const std::string leaving = "Nepoužívejte os.číslo 00000."_cp;
     rig.script.Key(FunctionKey(4))
         .Wait(20)
         .Key(kVkReturn)
-        .Type("Nula Josef")
+        .Then([&] {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{leaving});
+            EXPECT_EQ(list.GetCurrentField(), 1) << "the cursor stays in the field";
+        })
         .Key(FunctionKey(2))
-        .Then([&] { EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nepoužívejte osobní číslo 00000."_cp}); })
+        .Then([&] { EXPECT_EQ(messages_.messages(), (std::vector<std::string>{leaving, leaving})); })
+        // The button saves without leaving the field.
+        .Type("00000")
+        .Click("bOK")
+        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Nepoužívejte osobní číslo 00000."_cp); })
         .Key(kVkEscape)
         .Key(kVkEscape);
     list.ShowModal();
@@ -228,12 +234,7 @@ TEST_F(EmployeeList, AnotherStationCannotAddWhileOneAdds) {
     rig.script.Key(FunctionKey(4))
         .Wait(20)
         .Then([&] {
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                StationSettings s = Settings();
-                s.UserCode = "02";
-                s.UserNumber = 2;
-                ScopedSettings stationB(s);
+            childStatus = AsStationTwo([&] {
                 TfPr b;
                 b.OpenList("pr2000.dta");
                 b.NewRecord(0);
@@ -244,16 +245,127 @@ TEST_F(EmployeeList, AnotherStationCannotAddWhileOneAdds) {
                 // Nor does it sort the file this station holds.
                 const bool sorted = b.SortEmployees();
                 b.Finish();
-                ::_exit(told && rows == 5 && !sorted ? 0 : 1);
-            }
-            ASSERT_GT(pid, 0);
-            ::waitpid(pid, &childStatus, 0);
+                return told && rows == 5 && !sorted;
+            });
         })
         .Key(kVkEscape)
         .Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << childStatus;
     EXPECT_EQ(Employees().size(), 5u);
+}
+
+
+// F5 proposes the next free number from the file as it is under the lock
+// of adding: a deleted record not yet sorted away (key 00000 in the middle
+// of the file) and an employee another station appended do not lead to a
+// number that exists.
+TEST_F(EmployeeList, F5ProposesAFreeNumberWhateverTheFileHoldsUnsorted) {
+    std::vector<tEmployee> staff = Staff(5);
+    staff[2] = DeletedEmployee();
+    WriteEmployees(staff);
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    // Another station appended 00007 after the list was opened.
+    staff.push_back(EmployeeRecord("00007", "Přidaný Jan"_cp));
+    WriteEmployees(staff);
+    SetCounter("PR2000", "    1");
+    std::vector<std::string> locksMeanwhile;
+    rig.script.Key(FunctionKey(5))
+        .Wait(20)
+        .Key(FunctionKey(2))  // no prefix
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(list.GetCurrentField(), 1);
+            locksMeanwhile = Locks();
+        })
+        .Key(kVkReturn)
+        .Type("Třetí Jan"_cp)
+        .Key(FunctionKey(2))
+        // F5 in the personal number of the next one, with a series.
+        .Key(FunctionKey(4))
+        .Wait(20)
+        .Key(FunctionKey(5))
+        .Wait(20)
+        .Type("a b")
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] { EXPECT_EQ(list.GetCurrentField(), 2) << "the cursor moves to the name"; })
+        .Type("Áčko Jan"_cp)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_NE(std::find(locksMeanwhile.begin(), locksMeanwhile.end(), "PR|01  |W"), locksMeanwhile.end());
+    const std::vector<std::string> keys = Keys();
+    ASSERT_EQ(keys.size(), 8u);
+    EXPECT_EQ(keys[6], "00003");
+    EXPECT_EQ(keys[7], "AB000");
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(EmployeeList, AFullSeriesIsToldAndAnotherPrefixAsked) {
+    WriteEmployees({EmployeeRecord("ABCD9", "Plný Jan"_cp)});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(FunctionKey(5))
+        .Wait(20)
+        .Type("abcd")
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] { EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Plná řada"_cp}); })
+        .Type("Z")
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkReturn)
+        .Type("Zet Jan")
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"ABCD9", "Z0000"}));
+}
+
+// Two station processes add at once: while station 01 enters a new
+// employee under the lock of adding (with the list open), station 02's F5
+// is refused because the employee file is held, and its F4 tells who adds;
+// afterwards each proposal is a number no record has.
+TEST_F(EmployeeList, TwoStationsAddingAtOnceNeverGetOneNumber) {
+    TfPr& list = Open(5);
+    int childStatus = -1;
+    rig.script.Key(FunctionKey(5))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] {
+            childStatus = AsStationTwo([&] {
+                TfPr b;
+                b.OpenList("pr2000.dta");
+                messages_.clear();
+                b.KeyF5(0);
+                const bool f5Refused = messages_.messages() ==
+                                       std::vector<std::string>{"Soubor užívá jiný uživatel, proto F5 nelze provést."_cp};
+                messages_.clear();
+                b.NewRecord(0);
+                const bool f4Told = messages_.messages().size() == 1 &&
+                                    messages_.messages()[0].find("01") != std::string::npos;
+                const int rows = b.GetRowCount();
+                b.Finish();
+                return f5Refused && f4Told && rows == 5;
+            });
+        })
+        .Key(kVkReturn)
+        .Type("Šestý Jan"_cp)
+        .Key(FunctionKey(2))
+        .Key(FunctionKey(5))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkReturn)
+        .Type("Sedmý Jan"_cp)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << childStatus;
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"00001", "00002", "00003", "00004", "00005", "00006", "00007"}));
 }
 
 }  // namespace

@@ -280,6 +280,9 @@ protected:
     // next edit window and shown in the open one.
     void SetFieldNote(int field, const std::string& text);
     std::string FieldEditText(int field) const;
+    // The note label beside a field (a field declared with a help column),
+    // while the edit window is open; nothing otherwise.
+    forms::Label* FieldNote(int field) const;
     void ValuesToEditors();
     void EditorsToValues();
     // "par\" + the first 8 characters of WindowName + ".F12".

@@ -228,6 +228,11 @@ std::string TfSoub::FieldEditText(int field) const {
     return edit_fields_[field]->Text();
 }
 
+forms::Label* TfSoub::FieldNote(int field) const {
+    if (field < 1 || field >= static_cast<int>(help_labels_.size())) return nullptr;
+    return help_labels_[field];
+}
+
 void TfSoub::SetFieldEditText(int field, const std::string& text) {
     if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return;
     if (edit_fields_[field]->Text() != text) edit_fields_[field]->SetText(text);
@@ -452,7 +457,10 @@ void TfSoub::FieldMouseDown(int field, MouseButton button) {
         if (key_line_) key_line_->SetVisible(false);
         return;
     }
-    if (CurrentField >= 1 && CurrentField < static_cast<int>(Fields.size())) {
+    // The field left is checked; the field clicked is not (the focus may
+    // already stand in it when the press arrives): its rule runs when it is
+    // left in turn.
+    if (CurrentField >= 1 && CurrentField < static_cast<int>(Fields.size()) && CurrentField != field) {
         std::string text = FieldEditText(CurrentField);
         FieldExit(CurrentField, text);
         SetFieldEditText(CurrentField, text);

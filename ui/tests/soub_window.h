@@ -5,9 +5,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +190,21 @@ protected:
     // entry, and its marker held open while it works.
     void OtherStationHolds(const std::string& name, char mode) { other_.Holds(dir_ / "data", name, mode); }
     void OtherStationEnds() { other_.Ends(dir_ / "data"); }
+    // Runs the body in a process of its own as station 02 and returns its
+    // wait status: exit code 0 when the body returned true.
+    int AsStationTwo(const std::function<bool()>& body) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            StationSettings s = Settings();
+            s.UserCode = "02";
+            s.UserNumber = 2;
+            ScopedSettings stationB(s);
+            ::_exit(body() ? 0 : 1);
+        }
+        int status = -1;
+        if (pid > 0) ::waitpid(pid, &status, 0);
+        return status;
+    }
     // The used entries of the lock table as 'name|owner|mode'.
     std::vector<std::string> Locks() const {
         std::vector<std::string> out;

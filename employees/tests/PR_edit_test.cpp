@@ -1,0 +1,430 @@
+// The employee edit window through the script front end, as a payroll
+// accountant uses it: a new employee entered field by field with the
+// look-ups in the code lists, the message of each check on a wrong value,
+// saved and found in the list, his working conditions changed with the
+// history entry, the further data, and deleted with his items.
+#include <gtest/gtest.h>
+
+#include "employee_fixture.h"
+#include "employees/Holidays.h"
+#include "employees/PR.h"
+#include "platform/forms/keys.h"
+#include "ui/dialogs/Vyber_.h"
+#include "registers/Cis60.h"
+#include "registers/Cis62.h"
+#include "registers/VyplMista.h"
+#include "registers/ZdravPoj.h"
+#include "registers/CodeListLookup.h"
+#include "registers/tests/code_lists_fixture.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/numbers.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+tSheetKey SheetKey(const std::string& key, const std::string& name) {
+    tSheetKey k{};
+    k.key = key;
+    k.name = Padded(name, 25);
+    return k;
+}
+
+tPayPoint PayPoint(const std::string& code, const std::string& name) {
+    tPayPoint p;
+    p.payPointNo = code;
+    p.payPointName = Padded(name, 20);
+    return p;
+}
+
+tCategory Category(const std::string& code, const std::string& name) {
+    tCategory c;
+    c.category = code;
+    c.name = Padded(name, 30);
+    c.changed = "251231";
+    return c;
+}
+
+// The code lists of the program, and the municipalities of the program
+// folder standing in by the test's record-file window, registered under
+// the name of their window.
+class EmployeeEdit : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        WriteRecords({Insurer("11", "VZP"), Insurer("15", "Vojenská"_cp), Insurer("22", "Zaměstnanecká"_cp)});
+        WriteFile<tPayPoint>("vm.dta", {PayPoint("01", "Hotovost pokladna"), PayPoint("02", "Sklad")});
+        WriteRecords({Insurer("55", "Beroun"), Insurer("66", "Kladno")}, "zuj.dta");
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("057", "Spoření"_cp), SheetKey("220", "Stravenkový paušál"_cp)});
+        WriteFile<tCategory>("CI62.DTA", {Category("01", "Dělník"_cp), Category("03", "Technik")});
+        WriteFile<tCostCentre>("CI30.DTA", {CentreRecord("00100", "Výroba"_cp), CentreRecord("00200", "Správa"_cp)});
+        InstallCodeListLookups();
+        Stand("fZuj", municipalities_, "zuj.dta");
+    }
+    void TearDown() override {
+        fPr().Finish();
+        fZdravPoj().CloseList();
+        fVyplMista().CloseList();
+        SetLookupState(30, -1);
+        CloseLookupsAndFlush();
+        EmployeeTest::TearDown();
+    }
+    void Stand(std::string_view name, TfZdravPoj& window, std::string file) {
+        RegisterCodeList(name, [&window, file] {
+            window.Open(file);
+            return static_cast<TfSoub*>(&window);
+        });
+    }
+
+    ScopedModules modules_;
+    TfZdravPoj municipalities_;
+};
+
+TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDeleted) {
+    WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+    WriteFile<tStandingItem>("PS.dta", {});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    auto at = [&](int field) { EXPECT_EQ(list.GetCurrentField(), field); };
+    auto said = [&](const std::string& text) {
+        ASSERT_FALSE(messages_.messages().empty()) << text;
+        EXPECT_EQ(messages_.messages().back(), text);
+        messages_.clear();
+    };
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        // 1: the number of an employee who exists.
+        .Type("00001")
+        .Key(kVkDown)
+        .Then([&] { said(" Os.číslo 00001 již existuje ! "_cp); at(1); })
+        .Type("00100")
+        .Key(kVkDown)
+        .Type("Nová Eva"_cp)
+        .Key(kVkDown)
+        // 3: sex 0 or 1 only.
+        .Type("2")
+        .Key(kVkDown)
+        .Wait(200)
+        .Then([&] { at(3); })
+        .Type("1")
+        .Key(kVkDown)
+        // 4: the birth number's date: the 31st of February.
+        .Type("31021990")
+        .Key(kVkDown)
+        .Wait(200)
+        .Then([&] { said("Chybné datum"_cp); at(4); })
+        .Type("15031990")
+        .Key(kVkDown)
+        .Type("1234")
+        .Key(kVkDown)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(list.BirthNumberKept(), "905315/1234");
+            EXPECT_TRUE(rig.script.Shows(" Nová Eva  r.č.: 905315/1234   OIČ:"_cp)) << rig.script.Row(2);
+        })
+        .Type("Krátká 5"_cp)
+        .Key(kVkDown)
+        // 7: the municipality picked from its list (the second).
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Then([&] { at(8); })
+        .Type("27201")
+        .Key(kVkDown)
+        // 9: a cost centre the list lacks: chosen from the list.
+        .Type("00300")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(kVkHome)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Then([&] { at(10); })
+        // 10: a pay point the list lacks, Esc: the field stays; then Enter
+        // shows the list and the first is chosen.
+        .Type("07")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] { at(10); })
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(kVkHome)
+        .Key(kVkReturn)
+        .Wait(20)
+        // 11: a category of the list.
+        .Type("03")
+        .Key(kVkDown)
+        // 12: the date of hiring.
+        .Type("01032026")
+        .Key(kVkDown)
+        // 34: an insurer code not in the list shows the list; Esc there
+        // leaves the field refused; then the insurer is picked with Enter.
+        .Click("Edit34")
+        .Type("99")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] { at(34); })
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(kVkEnd)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Then([&] { at(35); })
+        // F2 leaves the activity kind: its list (a worker, kept) and its
+        // options (none ticked).
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // Found in the list by her name.
+        .Key(kVkHome)
+        .Key(FunctionKey(3))
+        .Type("nova")
+        .Key(FunctionKey(3))
+        .Key(kVkReturn);
+    list.ShowModal();
+    EXPECT_EQ(list.PickedRecord(), 2);
+    const std::vector<tEmployee> file = Employees();
+    ASSERT_EQ(file.size(), 2u);
+    const tEmployee& e = file[1];
+    EXPECT_EQ(e.personalNo.str(), "00100");
+    EXPECT_EQ(CutBlanksRight(e.name.view()), "Nová Eva"_cp);
+    EXPECT_EQ(e.sex, 1);
+    EXPECT_EQ(e.birthDate.str(), "15031990");
+    EXPECT_EQ(CutBlanksRight(e.town.view()), "Kladno");
+    EXPECT_EQ(CutBlanksRight(e.homeMunicipality.view()), "66");
+    EXPECT_EQ(e.costCentre.str(), "00100");
+    EXPECT_EQ(e.payPoint, 1);
+    EXPECT_EQ(e.category, 3);
+    EXPECT_EQ(e.hireDate.str(), "01032026");
+    EXPECT_EQ(e.startDate.str(), "01032026");
+    EXPECT_EQ(e.healthInsurer, 22);
+}
+
+
+TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithItems) {
+    tEmployee worker = EmployeeRecord("00001", "Dělná Jana"_cp);
+    worker.dailyHours = 8;
+    const std::string entry = "14032026:1            ,";
+    worker.conditionsChange = entry + entry;
+    WriteEmployees({worker, EmployeeRecord("00002", "Druhý Petr"_cp)});
+    auto item = [](const std::string& pno, std::uint16_t key) {
+        tStandingItem i{};
+        i.personalNo = pno;
+        i.key = key;
+        i.amount = 100;
+        i.costCentre = "00100";
+        return i;
+    };
+    WriteFile<tStandingItem>("PS.dta", {item("00001", 57), item("00001", 66), item("00002", 57)});
+    tPayoutAccount account{};
+    account.personalNo = "00001";
+    account.account = "19-2000145399";
+    WriteFile<tPayoutAccount>("MZKONTA.dta", {account});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkHome)
+        // The working conditions: the activity kind from 1 to 3, from the 15th.
+        .Key(kVkSpace)
+        .Wait(20)
+        // A click into the field runs no rule of its own: leaving it does.
+        .Click("Edit35")
+        .Wait(200)
+        .Then([&] { EXPECT_EQ(rig.app.Forms().size(), 2u); })
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkHome)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        .Type("15042026")
+        .Key(kVkReturn)
+        .Wait(20)
+        .Type("3")
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        // The daily working time from the 1st of September.
+        .Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit38")
+        .Wait(200)
+        .Type("7.5")
+        .Key(kVkDown)
+        .Wait(20)
+        .Type("01092026")
+        .Key(kVkReturn)
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // The further data: the weekly working time typed with a comma.
+        .Key(kVkSpace)
+        .Wait(20)
+        .Key(FunctionKey(4))
+        .Wait(20);
+    // Down to its ninth field.
+    for (int i = 1; i < 9; ++i) rig.script.Key(kVkDown);
+    rig.script.Wait(200)
+        .Type("38,75")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] {
+            const tEmployee saved = Employees()[0];
+            EXPECT_EQ(saved.activityKind.str(), "3    ");
+            // The third entry fits (69 characters): the day before the
+            // change, the kind before it and the excluded days.
+            EXPECT_EQ(CutBlanksRight(saved.conditionsChange.view()), entry + entry + "14042026:1     3      ,");
+            EXPECT_EQ(CutBlanksRight(saved.avgDailyHours.view()), "31082026  8.000;");
+            EXPECT_EQ(saved.dailyHours.value(), 7.5L);
+            EXPECT_EQ(CutBlanksRight(saved.weeklyHours.view()), "38.75");
+            EXPECT_TRUE(messages_.messages().empty());
+        })
+        // Deleted with his items.
+        .Key(kVkHome)
+        .Key(FunctionKey(8))
+        .Key('A')
+        .Key('A')
+        .Key(kVkEscape);
+    list.ShowModal();
+    const std::vector<tEmployee> file = Employees();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_TRUE(IsDeletedEmployee(file[0]));
+    EXPECT_EQ(file[1].personalNo.str(), "00002");
+    const std::vector<tStandingItem> items = ReadFile<tStandingItem>("PS.dta");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].personalNo.str(), "00002");
+    EXPECT_TRUE(ReadFile<tPayoutAccount>("MZKONTA.dta").empty());
+}
+
+
+// The meal allowance (key 220) is at most 129.50 a day; amounts are
+// compared as numbers, so that 50.00 is offered the maximum too.
+TEST_F(EmployeeEdit, TheMealAllowanceAndTheGrossMethodChoice) {
+    const std::string above =
+        "maximální výše stravenkového paušálu je od 1.1.2026 129.50 Kč/den do 31.12.2025 to bylo 123,90 Kč."_cp;
+    struct Case {
+        std::string what, key, amount;
+        std::vector<std::string> answers;  // to the overwrite question
+        long double stored;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"above the maximum", "220", "150", {}, 129.5L, {above}},
+        {"below, overwritten", "220", "50", {"A"}, 129.5L, {}},
+        {"below, kept", "220", "100", {"N"}, 100, {}},
+        {"another key", "057", "150", {}, 150, {}},
+    };
+    for (const Case& c : cases) {
+        WriteEmployees({EmployeeRecord("00001", "Stravná Jana"_cp)});
+        messages_.clear();
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(kVkSpace).Wait(20).Click("Edit23").Wait(200).Type(c.key).Key(kVkDown).Wait(200).Type(c.amount).Key(
+            kVkDown);
+        for (const std::string& a : c.answers) rig.script.Wait(20).Key(a[0]);
+        rig.script.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+        list.ShowModal();
+        EXPECT_EQ(Employees()[0].supplement1.value(), c.stored) << c.what;
+        EXPECT_EQ(messages_.messages(), c.messages) << c.what;
+        list.Finish();
+    }
+    // "11 - fix z docházky" in the gross-method choice stores 11.
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkSpace).Wait(20).Click("Edit32").Wait(200).Key(kVkDown).Key(kVkReturn).Wait(20);
+    for (int i = 0; i < 7; ++i) rig.script.Key(kVkDown);
+    // Leaving the insurer without one shows the insurers' list: one is picked.
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkReturn).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(Employees()[0].grossMethod, 11);
+}
+
+
+// The holiday entitlement through the holiday module and the cumulative
+// record of the year (stand-ins here): recomputed when the date of leaving
+// is left, less the holiday taken; in hours worked for an agreement worker;
+// and the estimate of Alt+F6 for the processing period.
+TEST_F(EmployeeEdit, TheHolidayEntitlementWhenItsFieldsAreLeftAndTheEstimate) {
+    Modules().Register(kHolidayEntitlementOf, [](const tEmployee& e) -> HolidayEntitlement {
+        // 20 days for a whole year, nothing for a leaver before July.
+        return StrToIntLoose(e.leaveDate.view().substr(2, 2)) >= 7 ? HolidayEntitlement{20, 160}
+                                                                    : HolidayEntitlement{0, 0};
+    });
+    Modules().Register(kYearSumOf, [](std::string_view, int key) -> long double {
+        switch (key) {
+            case 2: return 60;   // hours worked ...
+            case 21: return 40;  // ... 100 in all
+            case 3: return 2;    // holiday days taken
+            default: return 0;
+        }
+    });
+    tEmployee worker = EmployeeRecord("00001", "Stálá Jana"_cp);
+    worker.hireDate = "01012026";
+    tEmployee agreement = EmployeeRecord("00002", "Dohodová Eva"_cp);
+    agreement.activityKind = "A    ";
+    agreement.hireDate = "01032026";
+    agreement.leaveDate = "31032026";
+    WriteEmployees({worker, agreement});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkHome)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit13")
+        .Wait(200)
+        .Type("31122026")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // The agreement worker: the kind list left with Esc, no options.
+        .Key(kVkEnd)
+        .Key(kVkSpace)
+        .Wait(20)
+        .Click("Edit35")
+        .Wait(200)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
+        // The estimate, without a processing period: January 2026.
+        .Key(kVkHome)
+        .Key(FunctionKey(6), ShiftState::Alt())
+        .Key(kVkEscape);
+    list.ShowModal();
+    const std::vector<tEmployee> file = Employees();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].leaveDate.str(), "31122026");
+    EXPECT_EQ(file[0].newLeaveDays.value(), 18);
+    EXPECT_EQ(CutBlanks(file[0].newLeaveHours.view()), "160");
+    EXPECT_EQ(CutBlanks(file[1].newLeaveHours.view()), "8");
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"upravím o již vyčerpanou ŘD: dny  2.0 , hodiny       "_cp,
+                                        "Nárok na dovolenou by měl být ** 1.5 dní **  pokud zaměstnanec splnil podmínky "_cp +
+                                            "stanovené ZP a pokud bude mít ukončen prac.poměr od 15. do konce 1. měsíce 2026."_cp}));
+}
+
+}  // namespace
+}  // namespace zido::testing
