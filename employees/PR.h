@@ -154,6 +154,7 @@ private:
     void RecomputeEntitlement(Reduction reduction);
     void HolidayEstimate();
     void ConditionsChange(const std::string& kind);
+    void WarnOfWrongBirthNumber(const std::string& suffix);
     void ShowHeader(const std::string& oic);
     void AddEmployee(int code, Proposal proposal);
     // The personal numbers of the records of the file that are not deleted,

@@ -16,6 +16,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
+#include "services/common/identifiers.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -160,6 +161,8 @@ void TfPr::FieldExit(int field, std::string& text) {
         }
     } else if (field == kSex) {
         FieldInvalid[field] = text == "0" || text == "1" ? 0 : 1;
+    } else if (field == kBirthNoSuffix) {
+        WarnOfWrongBirthNumber(text);
     } else if (IsDateField(field)) {
         FieldInvalid[field] = 0;
         if (TypedDateInvalid(text)) {
@@ -740,6 +743,22 @@ void TfPr::ShowDerived(int field, std::string& text) {
         const std::optional<CodeListEntry> e = LookUpCode("fZdravPoj", text);
         note(field, e ? e->name : std::string(20, ' '));
     }
+}
+
+// A birth number made of the birth date, the sex and the suffix that fails
+// the birth-number check is said at once: the reports to the authorities
+// would be refused for it. It is only a warning, since a person whose real
+// number was given from an extra series (month + 20) cannot be written
+// otherwise; a suffix beginning with "X" means there is no Czech number.
+void TfPr::WarnOfWrongBirthNumber(const std::string& suffix) {
+    const std::string typed = CutBlanks(suffix);
+    if (typed.empty() || typed[0] == 'X' || typed[0] == 'x') return;
+    tEmployee e = BlankEmployee();
+    e.sex = static_cast<std::uint8_t>(StrToIntLoose(FieldEditText(kSex)));
+    e.birthDate = FieldEditText(kBirthDate);
+    e.birthNoSuffix = suffix;
+    if (CheckBirthNumber(BirthNumberDigits(e))) return;
+    ShowMessage("Rodné číslo "_cp + BirthNumberShown(e) + " neodpovídá kontrole rodných čísel."_cp);
 }
 
 void TfPr::ShowHeader(const std::string& oic) {

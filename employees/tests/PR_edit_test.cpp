@@ -116,12 +116,20 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         .Then([&] { said("Chybné datum"_cp); at(4); })
         .Type("15031990")
         .Key(kVkDown)
+        // 5: a suffix that fails the birth-number check is warned of, a
+        // right one is not.
         .Type("1234")
         .Key(kVkDown)
         .Wait(20)
+        .Then([&] { said("Rodné číslo 905315/1234 neodpovídá kontrole rodných čísel."_cp); })
+        .Key(kVkUp)
+        .Type("0007")
+        .Key(kVkDown)
+        .Wait(20)
         .Then([&] {
-            EXPECT_EQ(list.BirthNumberKept(), "905315/1234");
-            EXPECT_TRUE(rig.script.Shows(" Nová Eva  r.č.: 905315/1234   OIČ:"_cp)) << rig.script.Row(2);
+            EXPECT_TRUE(messages_.messages().empty());
+            EXPECT_EQ(list.BirthNumberKept(), "905315/0007");
+            EXPECT_TRUE(rig.script.Shows(" Nová Eva  r.č.: 905315/0007   OIČ:"_cp)) << rig.script.Row(2);
         })
         .Type("Krátká 5"_cp)
         .Key(kVkDown)
