@@ -9,6 +9,8 @@
 #include <cstring>
 #include <span>
 
+#include "registers/BankKody.h"
+#include "registers/CodeListLookup.h"
 #include "registers/Splitters.h"
 #include "services/common/dates.h"
 #include "services/common/fieldlists.h"
@@ -23,6 +25,7 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
+#include "services/scope_exit.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
@@ -175,6 +178,33 @@ void TfMzFma::FieldAccepted(int field, std::string& text) {
             break;
         case kCoUnionDues:
             text = std::to_string(ChooseUntilTaken(kUnionDuesMethods, " Způsob výpočtu odborových příspěvků "_cp));
+            break;
+        case kCoBankName: {
+            // The firm's own accounts: the chosen one gives the bank, the
+            // account, the bank code and (into the specific symbol) its
+            // SWIFT code.
+            TfBankKody& own = fBankKody();
+            own.OpenList();
+            ScopeExit finish([&own] { own.Finish(); });
+            if (own.ShowModal() == forms::ModalResult::kOk && own.GetCurrentRow() >= 1 &&
+                own.GetCurrentRow() <= own.GetRowCount()) {
+                own.ReadRecord(own.GetCurrentRow());
+                const tOwnBankAccount& a = own.Record();
+                text = a.bankName.str();
+                SetFieldEditText(kCoAccount, a.account.str());
+                SetFieldEditText(kCoBankCode, a.bankCode.str());
+                SetFieldEditText(kCoSpecificSymbol, a.swift.str());
+            }
+            break;
+        }
+        case kCoWorkPlace:
+            if (const std::optional<CodeListEntry> place = PickCode("fZuj", "")) {
+                text = place->name;
+                SetFieldEditText(kCoWorkPlaceCode, place->key);
+            }
+            break;
+        case kCoWorkPlaceCode:
+            if (const std::optional<CodeListEntry> place = PickCode("fZuj", text)) text = place->key;
             break;
         default: break;
     }

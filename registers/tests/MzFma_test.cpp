@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "code_lists_fixture.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "registers/BankKody.h"
+#include "registers/CodeListLookup.h"
 #include "registers/MzFma.h"
+#include "registers/ZUJ.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/fieldlists.h"
 #include "services/common/keyfiles.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/paths.h"
 #include "ui/dialogs/Dotazy_.h"
 
@@ -289,6 +294,62 @@ TEST_F(CompanyRecord, F6WritesThePaymentOrderKeysAlsoWhenCancelled) {
     EXPECT_EQ(ParGet(keys, "SPLAT_PP").substr(0, 3), "15.");
     EXPECT_EQ(CutBlanksRight(ParGet(keys, "MISTO_PP")), "Brno");
     EXPECT_EQ(ParGet(keys, "DATUM_PP").size(), 10u);
+}
+
+// Enter on the bank name picks one of the firm's own accounts, which gives
+// the bank, the account, the bank code and the SWIFT code; Enter on the
+// place of work picks a municipality, which gives its name and code.
+TEST_F(CompanyRecord, EnterOnTheBankNameAndOnThePlaceOfWorkPicksFromTheirLists) {
+    ScopedModules modules;
+    InstallCodeListLookups();
+    WriteCompany(Company("Modrá louka s.r.o."_cp, "Luční 5"_cp));
+    tOwnBankAccount own{};
+    own.designation = "A";
+    own.bankName = Padded("Česká spořitelna"_cp, 20);
+    own.account = Padded("19-2000145399", 19);
+    own.bankCode = "0800";
+    own.swift = Padded("GIBACZPX", 15);
+    own.currency = "CZK";
+    Write("data/bako.dta", std::string_view(reinterpret_cast<const char*>(&own), sizeof own));
+    tMunicipality town{};
+    town.zujCode = "583171";
+    town.municipalityName = Padded("Kuřim"_cp, 30);
+    town.municipalityCode = "583171";
+    Write("prog.adr", ProgramFolder("prog") + "\r\n");
+    std::filesystem::create_directories(dir_ / "prog/2");
+    ResetFolderCaches();
+    Write("prog/2/ZUJ.dta", std::string_view(reinterpret_cast<const char*>(&town), sizeof town));
+
+    TfMzFma& w = Loaded();
+    rig.script.Wait(20);
+    for (int i = 1; i < kCoBankName; ++i) rig.script.Key(kVkDown);
+    rig.script.Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fBankKody");
+        })
+        .Key(kVkReturn)
+        .Then([&] {
+            for (const std::string& shown : {"Česká spořitelna"_cp, std::string("19-2000145399"), std::string("0800"),
+                                             std::string("GIBACZPX")})
+                EXPECT_TRUE(rig.script.Shows(shown)) << shown;
+        });
+    // Enter moved on to the next field; down to the place of work.
+    for (int i = 0; i < 14; ++i) rig.script.Key(kVkDown);
+    rig.script.Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fZuj");
+            EXPECT_EQ(w.GetCurrentField(), kCoWorkPlace);
+        })
+        .Key(kVkReturn)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows("Kuřim"_cp));
+            EXPECT_TRUE(rig.script.Shows("583171"));
+        })
+        .Key(kVkEscape);
+    w.EditRecord();
+    EXPECT_EQ(rig.script.ItemsLeft(), 0u);
 }
 
 TEST_F(CompanyRecord, TheSplittersOnTheLoadedRecord) {
