@@ -66,8 +66,11 @@ const R& As(const char* bytes) {
 bool Kept(EmployeeSortJob job, const char* record) {
     switch (job) {
         case EmployeeSortJob::StandingItems: return As<tStandingItem>(record).costCentre.view() != kDeletedItemCentre;
-        case EmployeeSortJob::DeductionAccounts:
-            return As<tDeductionAccount>(record).bankAccount.view() != kDeletedAccount;
+        case EmployeeSortJob::DeductionAccounts: {
+            const auto& account = As<tDeductionAccount>(record);
+            return account.bankAccount.view() != kDeletedAccount &&
+                   DeductionAccountKept(account.key, CutBlanks(account.bankAccount.view()).empty());
+        }
         case EmployeeSortJob::PayoutAccounts: return As<tPayoutAccount>(record).account.view() != kDeletedAccount;
         default: return true;
     }

@@ -6,7 +6,8 @@
 //   job 3  the standing items "PS.dta": every item not marked deleted
 //          (cost centre "-----"), by personal number, key and sequence;
 //   job 4  the deduction accounts "PSK.dta": every account whose bank
-//          account is not 20 full stops, by the same key;
+//          account is not 20 full stops and that DeductionAccountKept
+//          keeps (EmployeeItems.h), by the same key;
 //   job 5  the payout accounts "MZKONTA.dta": every account whose account
 //          is not 20 full stops, by personal number.
 //
