@@ -58,11 +58,15 @@ ZIDO_RECORD_SIZE(tDeductionAccount, 247);
 ZIDO_RECORD_SIZE(tPayoutAccount, 59);
 
 inline constexpr RecordField kStandingItemFields[] = {
-    {.offset = offsetof(tStandingItem, personalNo), .caption = "Osobní číslo   "_cpv, .mask = "P", .width = 5},
-    {.offset = offsetof(tStandingItem, key), .caption = "Klíč           "_cpv, .mask = "@@@W", .width = 3},
-    {.offset = offsetof(tStandingItem, sequence), .caption = "Pořadové číslo "_cpv, .mask = "@@B", .width = 2},
-    {.offset = offsetof(tStandingItem, amount), .caption = "Částka         "_cpv, .mask = "########.##-R", .width = 12},
-    {.offset = offsetof(tStandingItem, costCentre), .caption = "Středisko      "_cpv, .mask = "P", .width = 5},
+    {.offset = offsetof(tStandingItem, personalNo), .caption = "Osobní číslo   "_cpv, .mask = "P", .width = 5, .row = 1,
+     .helpColumn = 24, .helpRow = 1, .helpText = " "},
+    {.offset = offsetof(tStandingItem, key), .caption = "Klíč           "_cpv, .mask = "@@@W", .width = 3, .row = 2,
+     .helpColumn = 24, .helpRow = 2, .helpText = " "},
+    {.offset = offsetof(tStandingItem, sequence), .caption = "Pořadové číslo "_cpv, .mask = "@@B", .width = 2, .row = 3},
+    {.offset = offsetof(tStandingItem, amount), .caption = "Částka         "_cpv, .mask = "########.##-R", .width = 12,
+     .row = 4, .helpColumn = 34, .helpRow = 4, .helpText = " "},
+    {.offset = offsetof(tStandingItem, costCentre), .caption = "Středisko      "_cpv, .mask = "P", .width = 5, .row = 5,
+     .access = FieldAccess::ReadOnly},
 };
 ZIDO_RECORD_FIELDS(tStandingItem, kStandingItemFields);
 

@@ -1,5 +1,9 @@
 #include "employees/MZPsk.h"
 
+#include "employees/MzPS.h"
+#include "employees/EmployeeSort.h"
+#include "services/common/identifiers.h"
+#include "services/common/text.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -84,6 +88,116 @@ bool RecomputeCoefficientsOfFile(bool ask) {
     RecFileClose(f);
     for (const std::string& pno : outcome.zeroSumEmployees) ShowMessage(ZeroSumMessage(pno));
     return true;
+}
+
+// ---- the window ----
+
+namespace {
+
+constexpr int kPersonalNoField = 1, kKeyField = 2, kSequenceField = 3, kAmountField = 4, kBankAccountField = 5,
+              kCaseNumberField = 10, kClaimTypeField = 11, kCoefficientField = 14;
+
+bool PensionKey(std::uint16_t key) { return key == 318 || key == 319; }
+
+}  // namespace
+
+TfMZPsk::TfMZPsk() : TfSoub("fMZPsk") {}
+
+TfMZPsk& fMZPsk() {
+    static TfMZPsk window;
+    return window;
+}
+
+void TfMZPsk::OpenList() {
+    DeclareFields(kDeductionAccountFields);
+    UseRecordBuffers(rec_, shown_);
+    Setup({.file = std::string(kDeductionAccountsFile),
+           .listCaption = " Konta pro srážky "_cp,
+           .listKeyLine = " Enter=Výběr  F4=přidej  F5=přepočet koeficientů  Mezera=oprav  F10=menu  Esc=konec"_cp,
+           .editCaption = " Bankovní konto "_cp,
+           .editKeyLine = " F2=zápis na disk  Esc=ven "_cp,
+           .list = {27, 6, 87, 30},
+           .edit = {24, 8, 90, 7 + 24},
+           .startRow = 99999,
+           .counter = AppendCounter::Kept});
+    SetCaption("Konta pro srážky"_cp);
+    for (int f : {kPersonalNoField, kKeyField, kSequenceField, kClaimTypeField}) FieldState[f] = 0;
+    PackFields();
+    template_ = rec_;
+}
+
+int TfMZPsk::FindAccount(std::string_view personalNo, std::uint16_t key, std::uint8_t sequence) {
+    ReopenFile();
+    return FindDeductionAccount(Table(), personalNo, key, sequence);
+}
+
+void TfMZPsk::RecordKey(int row, std::string& key) {
+    ReadRecord(row);
+    key = rec_.personalNo.str();
+}
+
+void TfMZPsk::EditRecord() {
+    ReopenFile();
+    if (RowCount < 1) return;
+    FieldState[kPersonalNoField] = 0;
+    TfSoub::EditRecord();
+}
+
+void TfMZPsk::NewRecord(int code) {
+    ScopedDataLock lock(DataPath(kDeductionAccountsLock), "W");
+    ReopenFile();
+    rec_ = template_;
+    FieldState[kPersonalNoField] = 0;
+    TfSoub::NewRecord(code);
+    Redraw();
+}
+
+void TfMZPsk::ShowLegalFields() {
+    const bool pension = PensionKey(rec_.key);
+    SetFieldNote(9, pension ? "ÚDAJE KE SMLOUVÁM O DŮCHODOVÉM nebo ŽIVOTNÍM PŘIPOJIŠĚNÍ A SPOŘENÍ"_cp
+                            : std::string(kDeductionAccountFields[8].helpText));
+    Fields[kCaseNumberField].Label = pension ? "Číslo smlouvy  "_cp : "Číslo jednací  "_cp;
+    Fields[kClaimTypeField].Label = pension ? std::string() : "Typ pohledávky "_cp;
+    Fields[kCoefficientField].Label = pension ? std::string() : std::string(kCoefficientCaption);
+    FieldState[kClaimTypeField] = pension ? -1 : 0;
+    FieldState[kCoefficientField] = pension ? -1 : 1;
+}
+
+void TfMZPsk::EditWindowActivated() { ShowLegalFields(); }
+
+void TfMZPsk::FieldExit(int field, std::string& text) {
+    TfSoub::FieldExit(field, text);
+    SetFieldEditText(field, text);
+    if (field == kAmountField) {
+        const bool legal = rec_.key == 57 || rec_.key == 64 || rec_.key == 66 || PensionKey(rec_.key);
+        for (int f = kCaseNumberField; f <= kCoefficientField; ++f) FieldState[f] = legal ? 1 : 0;
+        FieldState[kClaimTypeField] = 0;  // the claim type comes from the standing item
+        if (PensionKey(rec_.key)) FieldState[kCoefficientField] = 0;
+    }
+    if (field == kBankAccountField && !CutBlanks(text).empty()) {
+        std::string account = CutBlanks(text);
+        if (CheckBankAccount(account)) text = account;
+        else ShowMessage("Chybný účet"_cp);
+    }
+}
+
+void TfMZPsk::RecomputeCoefficients() {
+    if (RecomputeCoefficientsOfFile(true)) {
+        ReopenFile();
+        Redraw();
+    }
+}
+
+void TfMZPsk::SortFile() {
+    if (!ChangedFlag && GetCounterValue() <= 0) return;
+    if (SortItemFileAtClose(EmployeeSortJob::DeductionAccounts, "Chyba pri sortu")) ChangedFlag = false;
+}
+
+void TfMZPsk::Finish() {
+    const bool changed = ChangedFlag || GetCounterValue() > 0;
+    TfSoub::Finish();
+    if (changed) SortItemFileAtClose(EmployeeSortJob::DeductionAccounts, "Chyba pri sortu");
+    ChangedFlag = false;
 }
 
 }  // namespace zido

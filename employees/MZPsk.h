@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "employees/EmployeeItems.h"
+#include "ui/soub/Soub.h"
 
 namespace zido {
 
@@ -42,5 +43,48 @@ std::string ZeroSumMessage(std::string_view personalNo);
 // souběžných exekucí?" first when ask is set. False when nothing was done
 // (no concurrent executions, the question answered no, a file error, shown).
 bool RecomputeCoefficientsOfFile(bool ask);
+
+// The window of the deduction accounts ("Konta pro srážky"): its list is
+// never shown. The standing-items list opens it with its own list and
+// opens the edit window of one account from the entry of a deduction; the
+// other modules read and write accounts through it. Its finish sorts the
+// file when it was changed or accounts were appended (not while another
+// station holds the file).
+class TfMZPsk : public TfSoub {
+public:
+    TfMZPsk();
+    void OpenList();
+
+    const tDeductionAccount& Record() const { return rec_; }
+    // The record new accounts start from; callers fill it before NewRecord.
+    tDeductionAccount& Template() { return template_; }
+    // The row of the account of the personal number, key and sequence (0:
+    // none), over the file as it is now.
+    int FindAccount(std::string_view personalNo, std::uint16_t key, std::uint8_t sequence);
+    void MarkChanged() { ChangedFlag = true; }
+    // The accounts' table, for the deletion of an item with its account.
+    tRecordTable& Accounts() { return Table(); }
+    // F5: the coefficients of concurrent executions, after the question.
+    void RecomputeCoefficients();
+    // The sort at the end of a use.
+    void SortFile();
+
+    void EditRecord() override;
+    void NewRecord(int code) override;
+    void FieldExit(int field, std::string& text) override;
+    void FieldAccepted(int field, std::string& text) override { FieldExit(field, text); }
+    void EditWindowActivated() override;
+    void RecordKey(int row, std::string& key) override;
+    void KeyF5(int) override { RecomputeCoefficients(); }
+    void Finish() override;
+
+private:
+    // The legal fields as the key of the account in the edit window asks.
+    void ShowLegalFields();
+
+    tDeductionAccount rec_{}, shown_{}, template_{};
+};
+
+TfMZPsk& fMZPsk();
 
 }  // namespace zido

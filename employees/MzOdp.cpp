@@ -5,6 +5,7 @@
 
 #include "employees/MzPS.h"
 #include "services/common/fileops.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -141,6 +142,48 @@ int GenerateTaxCredits(tRecordTable& items, const std::vector<tEmployee>& employ
         }
     }
     return written;
+}
+
+TfMzOdp::TfMzOdp() : TfSoub("fMzOdp") {}
+
+TfMzOdp& fMzOdp() {
+    static TfMzOdp window;
+    return window;
+}
+
+void TfMzOdp::OpenList(int year) {
+    year_ = year > 0 ? year : StrToIntLoose(ReadStageForDisplay().year.view());
+    DeclareFields(kTaxReliefFields);
+    UseRecordBuffers(rec_, shown_);
+    Setup({.file = "MZOdp.dta",
+           .listCaption = "  ",
+           .listKeyLine = " Enter=Výběr  F4=přidej  Mezera=oprav  Esc=konec"_cp,
+           .editCaption = " Částky snižující daň od 1.1.2016"_cp,
+           .editKeyLine = " F2=zápis na disk  Esc=ven "_cp,
+           .list = {22, 10, 70, 20},
+           .edit = {20, 8, 62, 20},
+           .startRow = 99999});
+    SetCaption("Odpočitatelné položky"_cp);
+    rec_ = {};
+    if (Result<TaxReliefYear> y = TaxReliefOfYear(year_); y) {
+        rec_ = y.value().amounts;
+        if (!y.value().note.empty()) ShowMessage(y.value().note);
+    } else {
+        ShowMessage(y.status().error());
+    }
+    UnpackRecord();
+    // Each field offers its amount of the year as its help text.
+    for (int f = 1; f <= 9; ++f) Fields[f].KeptValue = Fields[f].Value;
+}
+
+tTaxReliefAmounts TfMzOdp::ShownAmounts() {
+    PackFields();
+    return rec_;
+}
+
+void TfMzOdp::FieldExit(int field, std::string& text) {
+    TfSoub::FieldExit(field, text);
+    SetFieldEditText(field, text);
 }
 
 }  // namespace zido

@@ -33,6 +33,7 @@
 #include "services/record.h"
 #include "services/records/RecordFields.h"
 #include "services/records/RecordTable.h"
+#include "ui/soub/Soub.h"
 
 namespace zido {
 
@@ -102,5 +103,26 @@ constexpr bool CreditOfLeaver(std::uint16_t key) { return (key >= 281 && key <= 
 // number of items written or zeroed.
 int GenerateTaxCredits(tRecordTable& items, const std::vector<tEmployee>& employees,
                        const tTaxReliefAmounts& amounts, int year);
+
+// The window of the amounts ("Odpočitatelné položky") over "MZOdp.dta":
+// its list is never shown, only the edit window of a new record, which
+// starts from the amounts of the processing year (with the table's note
+// when the year lies past its last row); confirming appends them.
+class TfMzOdp : public TfSoub {
+public:
+    TfMzOdp();
+    // The window of the year (0: the year of the processing stage).
+    void OpenList(int year = 0);
+    int Year() const { return year_; }
+    // The amounts as the edit window showed them when it closed.
+    tTaxReliefAmounts ShownAmounts();
+    void FieldExit(int field, std::string& text) override;
+
+private:
+    tTaxReliefAmounts rec_{}, shown_{};
+    int year_ = 0;
+};
+
+TfMzOdp& fMzOdp();
 
 }  // namespace zido

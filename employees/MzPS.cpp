@@ -1,9 +1,16 @@
 #include "employees/MzPS.h"
 
+#include <algorithm>
+
+#include "employees/EmployeeScramble.h"
 #include "employees/EmployeeSort.h"
+#include "employees/PR.h"
+#include "services/common/jobstore.h"
 #include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -90,6 +97,56 @@ Status UpsertStandingItem(tRecordTable& items, const tEmployee& employee, std::u
     item.costCentre = employee.costCentre.view();
     Result<std::int32_t> added = AppendStandingItem(items, item);
     return added ? Status{} : added.status();
+}
+
+bool SortItemFileAtClose(EmployeeSortJob job, std::string_view failureMessage) {
+    const std::string path = DataPath(EmployeeItemFile(job));
+    if (!WhoHoldsFile(path).empty()) return false;
+    ScopedDataLock lock(path, "W");
+    if (!CompactItemFile(job).ok()) {
+        ShowMessage(failureMessage);
+        return false;
+    }
+    std::string counter = UpperCz(EmployeeItemFile(job));
+    counter = counter.substr(0, std::min<std::size_t>(counter.find('.'), 8));
+    JobSetIn(DataPath(""), counter, "");
+    return true;
+}
+
+std::string EmployeeNames::UpperCz(std::string_view text) { return zido::UpperCz(text); }
+
+void EmployeeNames::Load() {
+    names_.clear();
+    tRecordTable employees;
+    employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
+    for (std::int32_t row = 1; row <= employees.Count(); ++row) {
+        tEmployee e;
+        if (!employees.Read(row, RecordBytes(e)).ok()) continue;
+        if (ScrambleSwitch()) UnscrambleEmployee(e);
+        names_[UpperCz(e.personalNo.view())] = e.name.str();
+    }
+    employees.Close();
+}
+
+std::string EmployeeNames::Of(std::string_view personalNo) const {
+    const auto found = names_.find(UpperCz(personalNo));
+    return found == names_.end() ? std::string() : found->second;
+}
+
+std::string PickEmployee() {
+    TfPr& employees = fPr();
+    employees.SetPicking(true);
+    employees.OpenList(kCurrentEmployeeFile);
+    employees.ShowModal();
+    std::string chosen;
+    if (const int n = employees.PickedRecord(); n > 0) {
+        employees.ReadEmployee(n);
+        chosen = UpperCz(employees.Record().personalNo.view());
+    }
+    if (employees.FileChanged()) employees.SortEmployees();
+    employees.Finish();
+    employees.SetPicking(false);
+    return chosen;
 }
 
 }  // namespace zido

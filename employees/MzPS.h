@@ -17,14 +17,18 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
+#include "employees/EmployeeSort.h"
 #include "services/common/Result.h"
 #include "services/cp.h"
 #include "services/records/RecordTable.h"
+#include "ui/soub/Soub.h"
 
 namespace zido {
 
@@ -62,5 +66,118 @@ bool DeleteStandingItem(tRecordTable& items, std::int32_t row, tRecordTable& acc
 // the employee's cost centre is appended (under "PS"). Items of the key
 // with other sequences are left alone.
 Status UpsertStandingItem(tRecordTable& items, const tEmployee& employee, std::uint16_t key, long double amount);
+
+// Sorts an item file of the data folder at the end of a use (job 3, 4 or 5
+// of the employee unit): nothing while another station holds the file;
+// otherwise under its write lock, the counter of appended records cleared
+// when the sort succeeded; the message on failure (the file stays as it
+// was). Whether the file was sorted.
+bool SortItemFileAtClose(EmployeeSortJob job, std::string_view failureMessage);
+
+// ---- what the lists of employees' records share ----
+
+// The names of the employees of "pr2000.dta" by upper-cased personal
+// number (unscrambled while the scrambling switch is on), read once for a
+// use of a list.
+class EmployeeNames {
+public:
+    void Load();
+    // The name, or "" when no employee has the personal number.
+    std::string Of(std::string_view personalNo) const;
+    bool Has(std::string_view personalNo) const { return names_.count(UpperCz(personalNo)) > 0; }
+
+private:
+    static std::string UpperCz(std::string_view text);
+    std::map<std::string, std::string> names_;
+};
+
+// The employee list shown for a choice inside another list's flow (its F7
+// off meanwhile): the chosen employee's upper-cased personal number, or ""
+// after Esc. The employee file is sorted when the list changed it.
+std::string PickEmployee();
+
+// ---- the list window ----
+
+// The employee for whom another window opens the standing items (or the
+// payout accounts), and whether it does: set by the opener before OpenList.
+struct StandingItemsEmployeeData {
+    std::string personalNo;  // string[5] as stored
+    std::string name;        // string[30]
+};
+StandingItemsEmployeeData& StandingItemsEmployee();
+// 1 while another module's window has the standing items open for one
+// employee, 0 when the main menu opens them.
+std::uint16_t& StandingItemsFromEmployee();
+
+// The standing-items list "Pŕíplatky, srážky, částky snižující daň": the
+// items of every employee (opened from the main menu) or starting on one
+// employee's items (opened for him). The edit window checks the personal
+// number against the employee file and the key against code list 60,
+// refuses summary and reserved keys and a second item of one key and
+// sequence, and opens the deduction account with the amount of a key that
+// has one. F5 changes an item's sequence, F7 recomputes the coefficients of
+// executions, F8 deletes an item with its account after the question;
+// the menu (F10) rewrites one key's amount, generates the tax credits and
+// lists the items ("MZ62" by employee, "MZ63" by key).
+class TfMzPS : public TfSoub {
+public:
+    TfMzPS();
+    void OpenList();
+    const tStandingItem& Record() const { return rec_; }
+    const tStandingItem& TemplateRecord() const { return template_; }
+    // The listing mode: 1 by employee, 2 by key (0: none).
+    std::uint16_t ListingMode = 0;
+
+    // The sort at the end of a use and before the listing by employee; with
+    // ListingMode 2 into "ps.srt" only.
+    void SortFile();
+    // Ctrl+P: the amount of one key in every item.
+    void AltIClick();
+    // Ctrl+G: the tax credits of every employee.
+    void AltJClick();
+    // Ctrl+O: the listing.
+    void K1Click();
+    // The listing of a mode (1 or 2) without the choice.
+    void PrintItems(int mode);
+
+    void FormatRow() override;
+    void SearchText(int row, std::string& text) override;
+    void RecordKey(int row, std::string& key) override;
+    void EditRecord() override;
+    void NewRecord(int code) override;
+    void DeleteRecord(int arg) override;
+    void KeyF5(int arg) override;
+    void KeyF7(int arg) override;
+    void Help(int arg) override;
+    void FieldExit(int field, std::string& text) override;
+    void FieldAccepted(int field, std::string& text) override;
+    void ShowDerived(int field, std::string& text) override;
+    void PrepareEditWindow() override;
+    void Finish() override;
+
+private:
+    // The name of a personal number ("" when no employee has it).
+    std::string EmployeeName(std::string_view personalNo) const { return names_.Of(personalNo); }
+    std::string KeyName(std::uint16_t key) const;
+    void PersonalNoExit(std::string& text, bool pick);
+    void KeyExit(std::string& text, bool pick);
+    void SequenceExit(std::string& text);
+    void AmountExit(std::string& text);
+    void ChangeSequence();
+
+    tStandingItem rec_{}, shown_{}, template_{};
+    EmployeeNames names_;
+    std::vector<std::string> key_names_;        // KeyNameTable, index = key
+    std::string hint_;
+    std::string own_personal_no_;
+    std::uint16_t page_ = 0;
+};
+
+TfMzPS& fMzPS();
+
+// The standing items of one employee (F6 of the employee list): refused
+// while another station maintains the items ("GLOB_PS"); otherwise under
+// that lock the list opens on his items and is shown.
+void ShowStandingItemsOf(const tEmployee& employee);
 
 }  // namespace zido
