@@ -3,6 +3,7 @@
 
 #include "employees/MZPsk.h"
 #include "employees/MzKonta.h"
+#include "employees/MZsoudyakt.h"
 #include "employees/MzPS.h"
 #include "employees/PR.h"
 #include "employees/pr_rol.h"
@@ -39,6 +40,10 @@ void InstallEmployees() {
         return &fMzKonta();
     });
     Modules().Register(kPayoutAccountsEmployeeForm, [](int fromEmployee) { OpenedFromEmployee() = fromEmployee != 0; });
+    Modules().Register(kCourtPayments, []() -> TfRol* {
+        fMZsoudyakt().OpenList();
+        return &fMZsoudyakt();
+    });
     Modules().Register(kMarkDeductionAccountsChanged, [] { fMZPsk().MarkChanged(); });
 }
 

@@ -101,7 +101,8 @@ bool PensionKey(std::uint16_t key) { return key == 318 || key == 319; }
 
 }  // namespace
 
-TfMZPsk::TfMZPsk() : TfSoub("fMZPsk") {}
+TfMZPsk::TfMZPsk()
+    : TfEmployeeItemList("fMZPsk", EmployeeSortJob::DeductionAccounts, kDeductionAccountsLock, "Chyba pri sortu") {}
 
 TfMZPsk& fMZPsk() {
     static TfMZPsk window;
@@ -136,20 +137,10 @@ void TfMZPsk::RecordKey(int row, std::string& key) {
     key = rec_.personalNo.str();
 }
 
-void TfMZPsk::EditRecord() {
-    ReopenFile();
-    if (RowCount < 1) return;
-    FieldState[kPersonalNoField] = 0;
-    TfSoub::EditRecord();
-}
+void TfMZPsk::EditRecord() { EditWith({kPersonalNoField}); }
 
 void TfMZPsk::NewRecord(int code) {
-    ScopedDataLock lock(DataPath(kDeductionAccountsLock), "W");
-    ReopenFile();
-    rec_ = template_;
-    FieldState[kPersonalNoField] = 0;
-    TfSoub::NewRecord(code);
-    Redraw();
+    AddUnderLock(code, [this] { rec_ = template_; });
 }
 
 void TfMZPsk::ShowLegalFields() {
@@ -174,11 +165,7 @@ void TfMZPsk::FieldExit(int field, std::string& text) {
         FieldState[kClaimTypeField] = 0;  // the claim type comes from the standing item
         if (PensionKey(rec_.key)) FieldState[kCoefficientField] = 0;
     }
-    if (field == kBankAccountField && !CutBlanks(text).empty()) {
-        std::string account = CutBlanks(text);
-        if (CheckBankAccount(account)) text = account;
-        else ShowMessage("Chybný účet"_cp);
-    }
+    if (field == kBankAccountField) CheckAccountField(field, text);
 }
 
 void TfMZPsk::RecomputeCoefficients() {
@@ -186,18 +173,6 @@ void TfMZPsk::RecomputeCoefficients() {
         ReopenFile();
         Redraw();
     }
-}
-
-void TfMZPsk::SortFile() {
-    if (!ChangedFlag && GetCounterValue() <= 0) return;
-    if (SortItemFileAtClose(EmployeeSortJob::DeductionAccounts, "Chyba pri sortu")) ChangedFlag = false;
-}
-
-void TfMZPsk::Finish() {
-    const bool changed = ChangedFlag || GetCounterValue() > 0;
-    TfSoub::Finish();
-    if (changed) SortItemFileAtClose(EmployeeSortJob::DeductionAccounts, "Chyba pri sortu");
-    ChangedFlag = false;
 }
 
 }  // namespace zido

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "employees/EmployeeItems.h"
+#include "employees/MzPS.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -50,7 +51,7 @@ bool RecomputeCoefficientsOfFile(bool ask);
 // other modules read and write accounts through it. Its finish sorts the
 // file when it was changed or accounts were appended (not while another
 // station holds the file).
-class TfMZPsk : public TfSoub {
+class TfMZPsk : public TfEmployeeItemList {
 public:
     TfMZPsk();
     void OpenList();
@@ -61,13 +62,10 @@ public:
     // The row of the account of the personal number, key and sequence (0:
     // none), over the file as it is now.
     int FindAccount(std::string_view personalNo, std::uint16_t key, std::uint8_t sequence);
-    void MarkChanged() { ChangedFlag = true; }
     // The accounts' table, for the deletion of an item with its account.
     tRecordTable& Accounts() { return Table(); }
     // F5: the coefficients of concurrent executions, after the question.
     void RecomputeCoefficients();
-    // The sort at the end of a use.
-    void SortFile();
 
     void EditRecord() override;
     void NewRecord(int code) override;
@@ -76,7 +74,6 @@ public:
     void EditWindowActivated() override;
     void RecordKey(int row, std::string& key) override;
     void KeyF5(int) override { RecomputeCoefficients(); }
-    void Finish() override;
 
 private:
     // The legal fields as the key of the account in the edit window asks.

@@ -33,7 +33,8 @@ bool& OpenedFromEmployee() {
     return flag;
 }
 
-TfMzKonta::TfMzKonta() : TfSoub("fMzKonta") {}
+TfMzKonta::TfMzKonta()
+    : TfEmployeeItemList("fMzKonta", EmployeeSortJob::PayoutAccounts, kPayoutAccountsLock, "Chyba pri sortu") {}
 
 TfMzKonta& fMzKonta() {
     static TfMzKonta window;
@@ -97,22 +98,15 @@ void TfMzKonta::SearchText(int row, std::string& text) {
 
 void TfMzKonta::Help(int) { ShowHelpTopic("\\mz8\\mz", "Konta pracovniku"); }
 
-void TfMzKonta::EditRecord() {
-    ReopenFile();
-    if (RowCount < 1) return;
-    FieldState[kPersonalNoField] = 0;
-    TfSoub::EditRecord();
-    FieldState[kPersonalNoField] = 1;
-}
+void TfMzKonta::EditRecord() { EditWith({kPersonalNoField}); }
 
 void TfMzKonta::NewRecord(int code) {
-    ScopedDataLock lock(DataPath(kPayoutAccountsLock), "W");
-    ReopenFile();
-    rec_ = template_;
-    if (OpenedFromEmployee()) FieldState[kPersonalNoField] = 0;
-    TfSoub::NewRecord(code);
-    FieldState[kPersonalNoField] = 1;
-    Redraw();
+    const int state = FieldState[kPersonalNoField];
+    AddUnderLock(code, [this] {
+        rec_ = template_;
+        if (OpenedFromEmployee()) FieldState[kPersonalNoField] = 0;
+    });
+    FieldState[kPersonalNoField] = state;
 }
 
 void TfMzKonta::DeleteRecord(int) {
@@ -164,16 +158,7 @@ void TfMzKonta::FieldExit(int field, std::string& text) {
         SetFieldEditText(field, text);
         ShowDerived(field, text);
     }
-    if (field == kAccountField && !CutBlanks(text).empty()) {
-        std::string account = CutBlanks(text);
-        if (CheckBankAccount(account)) {
-            text = account;
-            SetFieldEditText(field, text);
-        } else {
-            ShowMessage("Chybný účet"_cp);
-        }
-    }
-}
+    if (field == kAccountField) CheckAccountField(field, text);}
 
 void TfMzKonta::ShowDerived(int field, std::string& text) {
     if (field != kPersonalNoField) return;
@@ -181,22 +166,6 @@ void TfMzKonta::ShowDerived(int field, std::string& text) {
     if (name.empty()) name = "NEEXISTUJE";
     if (FieldInvalid[field] == 1) name = std::string(30, ' ');
     SetFieldNote(field, name);
-}
-
-void TfMzKonta::SortFile() {
-    if (!ChangedFlag && GetCounterValue() <= 0) return;
-    if (!WhoHoldsFile(DataPath(kPayoutAccountsFile)).empty()) return;
-    CloseDataFile();
-    const bool sorted = SortItemFileAtClose(EmployeeSortJob::PayoutAccounts, "Chyba pri sortu");
-    OpenDataFile();
-    if (sorted) ChangedFlag = false;
-}
-
-void TfMzKonta::Finish() {
-    const bool changed = ChangedFlag || GetCounterValue() > 0;
-    TfSoub::Finish();
-    if (changed) SortItemFileAtClose(EmployeeSortJob::PayoutAccounts, "Chyba pri sortu");
-    ChangedFlag = false;
 }
 
 void TfMzKonta::PrintAccounts() {
@@ -214,7 +183,9 @@ void TfMzKonta::PrintAccounts() {
                 if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
                 ReportLine("");
                 ReportLine("");
-                ReportLine(ReportHeadingText() + std::string(40, ' ') + "D: " + TodayText() + " L:" +
+                std::string heading = ReportHeadingText();
+                heading.resize(24, ' ');
+                ReportLine(heading + std::string(40, ' ') + "D: " + TodayText() + " L:" +
                            IntToStrWidth(page, 4));
                 ReportLine(std::string(67, ' '));
                 ReportLine(std::string(20, ' ') + "KONTA PRACOVNÍKŮ"_cp);

@@ -31,14 +31,13 @@ inline constexpr std::string_view kPayoutAccountsLock = "MZKONTA";
 // employee (StandingItemsEmployee holds him).
 bool& OpenedFromEmployee();
 
-class TfMzKonta : public TfSoub {
+class TfMzKonta : public TfEmployeeItemList {
 public:
     TfMzKonta();
     void OpenList();
     const tPayoutAccount& Record() const { return rec_; }
     // The listing "MZ06".
     void PrintAccounts();
-    void SortFile();
 
     void RecordKey(int row, std::string& key) override;
     void SearchText(int row, std::string& text) override;
@@ -49,7 +48,6 @@ public:
     void FieldAccepted(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
     void Help(int arg) override;
-    void Finish() override;
 
 private:
     tPayoutAccount rec_{}, shown_{}, template_{};

@@ -5,12 +5,17 @@
 #include "employees/EmployeeScramble.h"
 #include "employees/EmployeeSort.h"
 #include "employees/PR.h"
+#include "services/common/customer.h"
+#include "services/common/dates.h"
+#include "services/common/identifiers.h"
 #include "services/common/jobstore.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/reports.h"
 #include "services/common/scramble.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -147,6 +152,85 @@ std::string PickEmployee() {
     employees.Finish();
     employees.SetPicking(false);
     return chosen;
+}
+
+void ItemListingPages::Line(const std::string& text) {
+    const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    if (page_ == 0 || lines_ > pageLines - 2) Heading();
+    ReportLine(text.substr(0, 130));
+    ++lines_;
+}
+
+void ItemListingPages::Csv(const std::string& text) { ReportCsvLine(text); }
+
+void ItemListingPages::Total(long double sum, const std::string& prefix) {
+    Line(prefix + FormatNumZero("# ### ######.##", Real48(sum)));
+    Line("");
+}
+
+void ItemListingPages::Heading() {
+    ++page_;
+    if (page_ > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
+    ReportLine("");
+    ReportLine("");
+    std::string customer = CustomerName();
+    customer.resize(24, ' ');
+    ReportLine(customer + std::string(67, ' ') + "   Datum:" + TodayText() + "  L:" + IntToStrWidth(page_, 4));
+    ReportLine(std::string(67, ' '));
+    ReportLine(std::string(20, ' ') + title_);
+    ReportLine("");
+    ReportLine(columns_);
+    if (page_ == 1) ReportCsvLine(csv_);
+    ReportLine(std::string(130, '='));
+    lines_ = 8;
+}
+
+void TfEmployeeItemList::SortFile() {
+    if ((!ChangedFlag && GetCounterValue() <= 0) || SortWaits()) return;
+    if (!WhoHoldsFile(DataPath(EmployeeItemFile(job_))).empty()) return;
+    CloseDataFile();
+    const bool sorted = SortItemFileAtClose(job_, sort_failure_);
+    OpenDataFile();
+    if (sorted) ChangedFlag = false;
+}
+
+void TfEmployeeItemList::Finish() {
+    const bool changed = ChangedFlag || GetCounterValue() > 0;
+    TfSoub::Finish();
+    if (changed) SortItemFileAtClose(job_, sort_failure_);
+    ChangedFlag = false;
+}
+
+void TfEmployeeItemList::EditWith(std::initializer_list<int> readOnly) {
+    ReopenFile();
+    if (RowCount < 1) return;
+    std::vector<int> kept;
+    for (int f : readOnly) {
+        kept.push_back(FieldState[f]);
+        FieldState[f] = 0;
+    }
+    TfSoub::EditRecord();
+    auto state = kept.begin();
+    for (int f : readOnly) FieldState[f] = *state++;
+}
+
+void TfEmployeeItemList::AddUnderLock(int code, const std::function<void()>& prepare) {
+    ScopedDataLock lock(DataPath(add_lock_), "W");
+    ReopenFile();
+    prepare();
+    TfSoub::NewRecord(code);
+    Redraw();
+}
+
+void TfEmployeeItemList::CheckAccountField(int field, std::string& text) {
+    if (CutBlanks(text).empty() || text == kDeletedAccount) return;
+    std::string account = CutBlanks(text);
+    if (CheckBankAccount(account)) {
+        text = account;
+        SetFieldEditText(field, text);
+    } else {
+        ShowMessage("Chybný účet"_cp);
+    }
 }
 
 }  // namespace zido

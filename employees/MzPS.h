@@ -17,6 +17,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -96,6 +98,59 @@ private:
 // after Esc. The employee file is sorted when the list changed it.
 std::string PickEmployee();
 
+// The pages of the listings of items and payments (width 130): the
+// heading (a form feed, two empty lines, the organisation with the date
+// and the page, the title, the column line and a line of "="), the CSV
+// heading on the first page only, a new page when the lines exceed the page
+// length minus 2.
+class ItemListingPages {
+public:
+    ItemListingPages(std::string title, std::string columns, std::string csvColumns)
+        : title_(std::move(title)), columns_(std::move(columns)), csv_(std::move(csvColumns)) {}
+    void Line(const std::string& text);
+    void Csv(const std::string& text);
+    // A group's total after the prefix ("# ### ######.##"), then an empty line.
+    void Total(long double sum, const std::string& prefix);
+
+private:
+    void Heading();
+    std::string title_, columns_, csv_;
+    int page_ = 0;
+    int lines_ = 0;
+};
+
+// The base of the lists of records that hang on an employee (standing
+// items, deduction and payout accounts, court-ordered payments): the file
+// sorted by its job of the employee unit at the end of a use and before a
+// listing when it was changed or appended to (not while another station
+// holds it), new records from the list's template under the list's
+// logical lock, the personal number read-only while a record is edited,
+// and the bank-account check of its account field.
+class TfEmployeeItemList : public TfSoub {
+public:
+    void MarkChanged() { ChangedFlag = true; }
+    void SortFile();
+    void Finish() override;
+
+protected:
+    TfEmployeeItemList(std::string name, EmployeeSortJob job, std::string_view addLock, std::string_view sortFailure)
+        : TfSoub(std::move(name)), job_(job), add_lock_(addLock), sort_failure_(sortFailure) {}
+    // Runs the edit with fields read-only (by default the personal number).
+    void EditWith(std::initializer_list<int> readOnly);
+    // Adds a record: under the list's lock, the file read anew, the record
+    // buffer prepared by the caller (from its template), the framework's add.
+    void AddUnderLock(int code, const std::function<void()>& prepare);
+    // A non-blank account normalised by CheckBankAccount; "Chybný účet" when
+    // it fails (kept as typed).
+    void CheckAccountField(int field, std::string& text);
+    // What the sort skips (the listing by key of the standing items).
+    virtual bool SortWaits() const { return false; }
+
+private:
+    EmployeeSortJob job_;
+    std::string add_lock_, sort_failure_;
+};
+
 // ---- the list window ----
 
 // The employee for whom another window opens the standing items (or the
@@ -119,7 +174,7 @@ std::uint16_t& StandingItemsFromEmployee();
 // executions, F8 deletes an item with its account after the question;
 // the menu (F10) rewrites one key's amount, generates the tax credits and
 // lists the items ("MZ62" by employee, "MZ63" by key).
-class TfMzPS : public TfSoub {
+class TfMzPS : public TfEmployeeItemList {
 public:
     TfMzPS();
     void OpenList();
@@ -128,9 +183,6 @@ public:
     // The listing mode: 1 by employee, 2 by key (0: none).
     std::uint16_t ListingMode = 0;
 
-    // The sort at the end of a use and before the listing by employee; with
-    // ListingMode 2 into "ps.srt" only.
-    void SortFile();
     // Ctrl+P: the amount of one key in every item.
     void AltIClick();
     // Ctrl+G: the tax credits of every employee.
@@ -154,6 +206,9 @@ public:
     void ShowDerived(int field, std::string& text) override;
     void PrepareEditWindow() override;
     void Finish() override;
+
+protected:
+    bool SortWaits() const override { return ListingMode == 2; }
 
 private:
     // The name of a personal number ("" when no employee has it).

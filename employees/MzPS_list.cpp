@@ -102,7 +102,7 @@ void ShowStandingItemsOf(const tEmployee& employee) {
     StandingItemsFromEmployee() = 0;
 }
 
-TfMzPS::TfMzPS() : TfSoub("fMzPS") {}
+TfMzPS::TfMzPS() : TfEmployeeItemList("fMzPS", EmployeeSortJob::StandingItems, kStandingItemsLock, "Chyba při sortu"_cp) {}
 
 TfMzPS& fMzPS() {
     static TfMzPS window;
@@ -211,27 +211,22 @@ void TfMzPS::Help(int) { ShowHelpTopic("\\mz8\\mz", "Priplatky, srazky a konta, 
 
 void TfMzPS::EditRecord() {
     if (StandingItemsFromEmployee() == 1 && CurrentRow >= 1) ReadRecord(CurrentRow);
-    ReopenFile();
-    if (RowCount < 1) return;
-    for (int f : {kPersonalNoField, kKeyField, kSequenceField}) FieldState[f] = 0;
-    TfSoub::EditRecord();
-    for (int f : {kPersonalNoField, kKeyField, kSequenceField}) FieldState[f] = 1;
-    if (StandingItemsFromEmployee() == 1) FieldState[kPersonalNoField] = 0;
+    EditWith({kPersonalNoField, kKeyField, kSequenceField});
 }
 
 void TfMzPS::NewRecord(int code) {
-    // Held from the start of the item to its append: no other station
-    // takes the same key and sequence meanwhile.
-    ScopedDataLock lock(DataPath(kStandingItemsLock), "W");
-    ReopenFile();
-    rec_ = template_;
-    if (StandingItemsFromEmployee() == 1) {
-        rec_.personalNo = own_personal_no_;
-        FieldState[kPersonalNoField] = 0;
-    }
-    TfSoub::NewRecord(code);
-    FieldState[kPersonalNoField] = StandingItemsFromEmployee() == 1 ? 0 : 1;
-    Redraw();
+    // The lock "PS" is held from the start of the item to its append: no
+    // other station takes the same key and sequence meanwhile.
+    const bool forOne = StandingItemsFromEmployee() == 1;
+    const int state = FieldState[kPersonalNoField];
+    AddUnderLock(code, [&] {
+        rec_ = template_;
+        if (forOne) {
+            rec_.personalNo = own_personal_no_;
+            FieldState[kPersonalNoField] = 0;
+        }
+    });
+    FieldState[kPersonalNoField] = state;
 }
 
 void TfMzPS::DeleteRecord(int) {
@@ -501,22 +496,9 @@ void TfMzPS::AltJClick() {
 
 // ---- sorting and finishing ----
 
-void TfMzPS::SortFile() {
-    if (!ChangedFlag && GetCounterValue() <= 0 && ListingMode != 2) return;
-    if (ListingMode == 2) return;  // the listing by key sorts its own copy
-    if (!WhoHoldsFile(DataPath(kStandingItemsFile)).empty()) return;
-    CloseDataFile();
-    const bool sorted = SortItemFileAtClose(EmployeeSortJob::StandingItems, "Chyba při sortu"_cp);
-    OpenDataFile();
-    if (sorted) ChangedFlag = false;
-}
-
 void TfMzPS::Finish() {
     fMZPsk().Finish();
-    const bool changed = ChangedFlag || GetCounterValue() > 0;
-    TfSoub::Finish();
-    if (changed) SortItemFileAtClose(EmployeeSortJob::StandingItems, "Chyba při sortu"_cp);
-    ChangedFlag = false;
+    TfEmployeeItemList::Finish();
 }
 
 }  // namespace zido
@@ -526,49 +508,6 @@ namespace zido {
 // ---- the listing ----
 
 namespace {
-
-int PageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }
-
-// The pages of the listings of items and payments: the heading (a form
-// feed, two empty lines, the organisation, the date and the page, the
-// title, the column line and a line of "="), the CSV heading on the first
-// page only, a new page when the lines exceed the page length minus 2.
-class ItemPages {
-public:
-    ItemPages(std::string title, std::string columns, std::string csvColumns)
-        : title_(std::move(title)), columns_(std::move(columns)), csv_(std::move(csvColumns)) {}
-    void Line(const std::string& text) {
-        if (page_ == 0 || lines_ > PageLength() - 2) Heading();
-        ReportLine(text.substr(0, 130));
-        ++lines_;
-    }
-    void Csv(const std::string& text) { ReportCsvLine(text); }
-    // A group's total and the empty line after it.
-    void Total(long double sum, int indent) {
-        Line(std::string(static_cast<std::size_t>(indent), ' ') + FormatNumZero("# ### ######.##", Real48(sum)));
-        Line("");
-    }
-
-private:
-    void Heading() {
-        ++page_;
-        if (page_ > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
-        ReportLine("");
-        ReportLine("");
-        ReportLine(Padded(CustomerName(), 24).substr(0, 24) + std::string(67, ' ') + "   Datum:" + TodayText() +
-                   "  L:" + IntToStrWidth(page_, 4));
-        ReportLine(std::string(67, ' '));
-        ReportLine(std::string(20, ' ') + title_);
-        ReportLine("");
-        ReportLine(columns_);
-        if (page_ == 1) ReportCsvLine(csv_);
-        ReportLine(std::string(130, '='));
-        lines_ = 8;
-    }
-    std::string title_, columns_, csv_;
-    int page_ = 0;
-    int lines_ = 0;
-};
 
 // The bank data of an account, or blanks.
 struct Payee {
@@ -643,7 +582,7 @@ void TfMzPS::PrintItems(int mode) {
 
     const std::string report = mode == 1 ? "MZ62" : "MZ63";
     OpenReport(report, 130);
-    ItemPages pages("Příplatky, srážky a konta, odpočit.pol."_cp,
+    ItemListingPages pages("Příplatky, srážky a konta, odpočit.pol."_cp,
                     "  Osč Jméno                        Klíč                     Pč     Částka   Účet                 Kód  Var.symbol K.S. Spec.symbol"_cp,
                     "  Osč;Jméno                       ; Klíč                  ;Pč;     Částka ; Účet               ; Kód;Var.symbol;K.S.;Spec.symbol"_cp);
     if (items.empty()) {
@@ -657,7 +596,7 @@ void TfMzPS::PrintItems(int mode) {
         for (const tStandingItem& item : items) {
             const std::string value = mode == 1 ? item.personalNo.str() : Key3(item.key);
             if (!first && value != group) {
-                pages.Total(subtotal, 60);
+                pages.Total(subtotal, std::string(60, ' '));
                 total += subtotal;
                 subtotal = 0;
             }
@@ -691,9 +630,9 @@ void TfMzPS::PrintItems(int mode) {
                 if (!CutBlanks(p.note2).empty()) pages.Line(lead + std::string(6, ' ') + std::string(30, ' ') + " " + p.note2);
             }
         }
-        pages.Total(subtotal, 60);
+        pages.Total(subtotal, std::string(60, ' '));
         total += subtotal;
-        pages.Total(total, 60);
+        pages.Total(total, std::string(60, ' '));
     }
     ListingMode = 0;
     CloseReport();

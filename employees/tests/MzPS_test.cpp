@@ -9,6 +9,7 @@
 #include "employee_fixture.h"
 #include "employees/MZPsk.h"
 #include "employees/MzKonta.h"
+#include "employees/MZsoudyakt.h"
 #include "employees/MzPS.h"
 #include "platform/forms/keys.h"
 #include "registers/Cis60.h"
@@ -169,6 +170,135 @@ TEST_F(MzPSWindow, AnEmployeesItemsAccountsAndCreditsAreEnteredAndListed) {
           std::string(), saving, total("800.00"), std::string(), total("11207.00"), std::string()})
         byKey.push_back(line);
     EXPECT_EQ(Lines(Read("MZ63.TXT")), byKey);
+}
+
+// The entry rules: refused keys, a taken sequence, keys 57 and 66 with
+// sequence 00, and deleting an item of key 57 after the question deletes
+// its account too.
+TEST_F(MzPSWindow, TheEntryRulesRefuseAndDeletionAsksAndTakesTheAccount) {
+    WriteFile<tSheetKey>("CI60.DTA", {SheetKey("057", "Výživné"_cp), SheetKey("101", "Osobní příplatek"_cp),
+                                      SheetKey("180", "Součet"_cp), SheetKey("218", "Penzijní"_cp)});
+    WriteFile<tStandingItem>("PS.dta", {Item("00001", 101, 0, 100)});
+    StandingItemsFromEmployee() = 0;
+    fMzPS().OpenList();
+    // Summary and reserved keys: the key is emptied, Esc leaves the item.
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("180").Key(kVkDown).Key(kVkEscape);
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("218").Key(kVkDown).Key(kVkEscape);
+    // A taken key and sequence.
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("101").Key(kVkDown).Type("00").Key(kVkDown)
+        .Key(kVkEscape);
+    // Key 57 takes sequence 00 whatever is typed; its account window opens.
+    NewItem("57", "7", "1200");
+    rig.script.Key(kVkDown).Type("19-2000145399").Key(kVkDown).Type("0800").Key(FunctionKey(2));
+    rig.script.Then([] { fMzPS().GoToRow(2, 0); })
+        .Key(FunctionKey(8)).Key('N').Key(FunctionKey(8)).Key('A').Key(kVkEscape);
+    fMzPS().ShowModal();
+    fMzPS().Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Součtový klíč nelze takto vykazovat !"_cp,
+                                                              "Klíč je rezervován pro penzijní přip. nebo pro životní poj."_cp,
+                                                              std::string(kItemExists)}));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"00001 101 0 100.00 00010"}));
+    EXPECT_TRUE(ReadFile<tDeductionAccount>("PSK.dta").empty());
+}
+
+// The payout accounts: a wrong account is told and saved as typed, a second
+// account of one personal number refused, the listing "MZ06".
+TEST_F(MzPSWindow, PayoutAccountsAreCheckedAndListed) {
+    WriteEmployees({EmployeeRecord("00001", "Dvořák Petr"_cp), EmployeeRecord("00002", "Malá Eva"_cp)});
+    OpenedFromEmployee() = false;
+    fMzKonta().OpenList();
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("19-2000145399").Key(kVkDown).Type("0800")
+        .Key(FunctionKey(2));
+    rig.script.Key(FunctionKey(4)).Type("00002").Key(kVkDown).Type("123-45").Key(kVkDown).Type("0100")
+        .Key(FunctionKey(2));
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Key(kVkEscape).Key(kVkEscape);
+    fMzKonta().ShowModal();
+    fMzKonta().PrintAccounts();
+    fMzKonta().Finish();
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Chybný účet"_cp,
+                                                              "Pro toto os.číslo již bankovní účet existuje."_cp}));
+    const std::string title = "                        " + std::string(40, ' ') + "D: " + TodayText() + " L:   1";
+    EXPECT_EQ(Lines(Read("MZ06.TXT")),
+              (std::vector<std::string>{
+                  "", "", CutBlanksRight(title), "", "                    KONTA PRACOVNÍKŮ"_cp, "",
+                  "  Osč Jméno                          účet                 Kód   Variabilní s. K.s. Specifický s."_cp,
+                  std::string(100, '='),
+                  "00001 Dvořák Petr                    19-2000145399        0800               0000"_cp,
+                  "00002 Malá Eva                       123-45               0100               0000"_cp}));
+}
+
+// The court-ordered payments in the orders of the listings: months of two
+// years in order of year and month.
+TEST(CourtPayments, StandInTheOrderOfTheListingMode) {
+    auto payment = [](const std::string& pno, std::uint16_t key, const std::string& period) {
+        tDeductionAccount p{};
+        p.personalNo = pno;
+        p.key = key;
+        p.note2 = period;
+        return p;
+    };
+    const std::vector<tDeductionAccount> file = {payment("00002", 361, "01/2026"), payment("00001", 364, "12/2025"),
+                                                 payment("00001", 361, "01/2026"), payment("00001", 361, "12/2025")};
+    auto order = [&](int mode) {
+        std::vector<tDeductionAccount> v = file;
+        SortCourtPayments(v, mode);
+        std::vector<std::string> out;
+        for (const tDeductionAccount& p : v)
+            out.push_back(p.personalNo.str() + " " + std::to_string(p.key) + " " + p.note2.str().substr(0, 7));
+        return out;
+    };
+    EXPECT_EQ(order(1), (std::vector<std::string>{"00001 361 12/2025", "00001 361 01/2026", "00001 364 12/2025",
+                                                  "00002 361 01/2026"}));
+    EXPECT_EQ(order(2), (std::vector<std::string>{"00001 361 12/2025", "00001 361 01/2026", "00002 361 01/2026",
+                                                  "00001 364 12/2025"}));
+    EXPECT_EQ(order(3), (std::vector<std::string>{"00001 361 12/2025", "00001 364 12/2025", "00001 361 01/2026",
+                                                  "00002 361 01/2026"}));
+    EXPECT_EQ(order(4), (std::vector<std::string>{"00001 361 12/2025", "00001 364 12/2025", "00001 361 01/2026",
+                                                  "00002 361 01/2026"}));
+}
+
+TEST_F(MzPSWindow, CourtPaymentsAreListedByEmployeeAndByMonth) {
+    auto payment = [](const std::string& pno, std::uint16_t key, long double amount, const std::string& period,
+                      const std::string& bank) {
+        tDeductionAccount p{};
+        p.personalNo = pno;
+        p.key = key;
+        p.amount = Real48(amount);
+        p.bankAccount = Padded(bank, 20);
+        p.bankCode = "0800";
+        p.note2 = period;
+        return p;
+    };
+    WriteFile<tDeductionAccount>("mzsoudyn.dta", {payment("00001", 361, 500, "01/2026", "19-2000145399"),
+                                                  payment("00001", 361, 400, "12/2025", "19-2000145399"),
+                                                  payment("00001", 362, 99, "12/2025", std::string(kDeletedAccount))});
+    SetCounter("MZSOUDYN", "    3");  // appended by hand: the listing by employee sorts first
+    fMZsoudyakt().OpenList();
+    fMZsoudyakt().PrintPayments(1);
+    fMZsoudyakt().PrintPayments(3);
+    fMZsoudyakt().Finish();
+    const std::string title = std::string(94, ' ') + "Datum:" + TodayText() + "  L:   1";
+    const std::vector<std::string> heading = {
+        "", "", title, "",
+        "                    Přehled placení srážek přikázaných soudem - klíče ML 357,361.362,363,364"_cp, "",
+        "  Osč Jméno                        Kl  Pč MM/RRRR       Částka   Účet                  Kód  Var.symbol K.S. Spec.symbol"_cp,
+        std::string(130, '=')};
+    const std::string december =
+        "00001 Dvořák Petr                  361 00 12/2025        400.00   19-2000145399        0800"_cp;
+    const std::string january =
+        "00001 Dvořák Petr                  361 00 01/2026        500.00   19-2000145399        0800"_cp;
+    const std::string total = std::string(45, ' ') + "**          900.00";
+    std::vector<std::string> expected = heading;
+    for (const std::string& line : {december, january, total, std::string(), total, std::string()})
+        expected.push_back(CutBlanksRight(line));
+    for (const char* report : {"MZSOUDY1.TXT", "MZSOUDY2.TXT"}) {
+        SCOPED_TRACE(report);
+        std::vector<std::string> lines = Lines(Read(report));
+        for (std::string& l : lines) l = CutBlanksRight(l);
+        EXPECT_EQ(lines, expected);
+    }
+    EXPECT_EQ(ReadFile<tDeductionAccount>("mzsoudyn.dta").size(), 2u) << "the sort drops the deleted payment";
 }
 
 }  // namespace
