@@ -228,6 +228,56 @@ TEST_F(MzPSWindow, PayoutAccountsAreCheckedAndListed) {
                   "00002 Malá Eva                       123-45               0100               0000"_cp}));
 }
 
+// F5 renumbers an item and its account, refusing a sequence taken; Ctrl+P
+// rewrites one key's amount in every item after the question.
+TEST_F(MzPSWindow, TheSequenceChangeTakesTheAccountAlongAndAKeyIsRewritten) {
+    WriteFile<tStandingItem>("PS.dta", {Item("00001", 101, 0, 100), Item("00001", 101, 1, 200),
+                                        Item("00001", 350, 1, 800), Item("00002", 101, 0, 300)});
+    WriteFile<tDeductionAccount>("PSK.dta", {[] {
+        tDeductionAccount a{};
+        a.personalNo = "00001";
+        a.key = 350;
+        a.sequence = 1;
+        a.bankAccount = Padded("19-2000145399", 20);
+        return a;
+    }()});
+    StandingItemsFromEmployee() = 0;
+    fMzPS().OpenList();
+    rig.script.Then([] { fMzPS().GoToRow(3, 0); }).Key(FunctionKey(5)).Type("3").Key(kVkReturn);
+    rig.script.Then([] { fMzPS().GoToRow(1, 0); }).Key(FunctionKey(5)).Type("1").Key(kVkReturn);
+    rig.script.Key('P', ShiftState::Ctrl()).Type("101").Key(kVkDown).Type("250,5").Key(kVkReturn).Key(kVkReturn);
+    rig.script.Key(kVkEscape);
+    fMzPS().ShowModal();
+    fMzPS().Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"00001 101 0 250.50 00010", "00001 101 1 250.50 00010",
+                                                 "00001 350 3 800.00 00010", "00002 101 0 250.50 00010"}));
+    const auto accounts = ReadFile<tDeductionAccount>("PSK.dta");
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(static_cast<int>(accounts[0].sequence), 3);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Tato položka už existuje. Nejdříve ji musíte zrušit nebo změnit její PC."_cp});
+}
+
+// Opened for one employee (F6 of the employee list): his rows are marked,
+// the generation and the listing are refused there.
+TEST_F(MzPSWindow, OpenedForOneEmployeeMarksHisRowsAndRefusesTheWholeFileActions) {
+    WriteEmployees({EmployeeRecord("00001", "Dvořák Petr"_cp), EmployeeRecord("00002", "Malá Eva"_cp)});
+    WriteFile<tStandingItem>("PS.dta", {Item("00001", 101, 0, 100), Item("00002", 101, 0, 300)});
+    rig.script.Then([&] {
+            EXPECT_EQ(fMzPS().GetCurrentRow(), 2);
+            EXPECT_TRUE(rig.script.Shows("AKTIVNÍ OSČ"_cp));
+        })
+        .Key('G', ShiftState::Ctrl())
+        .Key('O', ShiftState::Ctrl())
+        .Key(kVkEscape);
+    ShowStandingItemsOf(Employees()[1]);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string refused = "NEPOVOLENÁ AKCE. Přistup z aktualizace pracovníků není povolen."_cp;
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(StandingItemsFromEmployee(), 0);
+}
+
 // The court-ordered payments in the orders of the listings: months of two
 // years in order of year and month.
 TEST(CourtPayments, StandInTheOrderOfTheListingMode) {
