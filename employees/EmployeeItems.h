@@ -59,12 +59,12 @@ ZIDO_RECORD_SIZE(tPayoutAccount, 59);
 
 inline constexpr RecordField kStandingItemFields[] = {
     {.offset = offsetof(tStandingItem, personalNo), .caption = "Osobní číslo   "_cpv, .mask = "P", .width = 5, .row = 1,
-     .helpColumn = 24, .helpRow = 1, .helpText = " "},
+     .helpColumn = 24, .helpRow = 1, .helpText = "                              "},
     {.offset = offsetof(tStandingItem, key), .caption = "Klíč           "_cpv, .mask = "@@@W", .width = 3, .row = 2,
-     .helpColumn = 24, .helpRow = 2, .helpText = " "},
+     .helpColumn = 24, .helpRow = 2, .helpText = "                        "},
     {.offset = offsetof(tStandingItem, sequence), .caption = "Pořadové číslo "_cpv, .mask = "@@B", .width = 2, .row = 3},
     {.offset = offsetof(tStandingItem, amount), .caption = "Částka         "_cpv, .mask = "########.##-R", .width = 12,
-     .row = 4, .helpColumn = 34, .helpRow = 4, .helpText = " "},
+     .row = 4, .helpColumn = 34, .helpRow = 4, .helpText = "                                              "},
     {.offset = offsetof(tStandingItem, costCentre), .caption = "Středisko      "_cpv, .mask = "P", .width = 5, .row = 5,
      .access = FieldAccess::ReadOnly},
 };
@@ -93,12 +93,13 @@ inline constexpr RecordField kDeductionAccountFields[] = {
 ZIDO_RECORD_FIELDS(tDeductionAccount, kDeductionAccountFields);
 
 inline constexpr RecordField kPayoutAccountFields[] = {
-    {.offset = offsetof(tPayoutAccount, personalNo), .caption = "Osobní číslo   "_cpv, .mask = "P", .width = 5},
-    {.offset = offsetof(tPayoutAccount, account), .caption = "Účet u banky   "_cpv, .mask = "X", .width = 20},
-    {.offset = offsetof(tPayoutAccount, bankCode), .caption = "Kód banky      "_cpv, .mask = "P", .width = 4},
-    {.offset = offsetof(tPayoutAccount, specificSymbol), .caption = "Specifický sym."_cpv, .mask = "X", .width = 10},
-    {.offset = offsetof(tPayoutAccount, variableSymbol), .caption = "Variabilní sym."_cpv, .mask = "X", .width = 10},
-    {.offset = offsetof(tPayoutAccount, constantSymbol), .caption = "Konstantní sym."_cpv, .mask = "P", .width = 4},
+    {.offset = offsetof(tPayoutAccount, personalNo), .caption = "Osobní číslo   "_cpv, .mask = "P", .width = 5, .row = 1,
+     .helpColumn = 24, .helpRow = 1, .helpText = "                              "},
+    {.offset = offsetof(tPayoutAccount, account), .caption = "Účet u banky   "_cpv, .mask = "X", .width = 20, .row = 2},
+    {.offset = offsetof(tPayoutAccount, bankCode), .caption = "Kód banky      "_cpv, .mask = "P", .width = 4, .row = 3},
+    {.offset = offsetof(tPayoutAccount, specificSymbol), .caption = "Specifický sym."_cpv, .mask = "X", .width = 10, .row = 4},
+    {.offset = offsetof(tPayoutAccount, variableSymbol), .caption = "Variabilní sym."_cpv, .mask = "X", .width = 10, .row = 5},
+    {.offset = offsetof(tPayoutAccount, constantSymbol), .caption = "Konstantní sym."_cpv, .mask = "P", .width = 4, .row = 6},
 };
 ZIDO_RECORD_FIELDS(tPayoutAccount, kPayoutAccountFields);
 

@@ -123,6 +123,7 @@ void TfMZPsk::OpenList() {
            .counter = AppendCounter::Kept});
     SetCaption("Konta pro srážky"_cp);
     for (int f : {kPersonalNoField, kKeyField, kSequenceField, kClaimTypeField}) FieldState[f] = 0;
+    Fields[kCoefficientField].Label = std::string(kCoefficientCaption);
     PackFields();
     template_ = rec_;
 }

@@ -57,8 +57,8 @@ void TfMzKonta::OpenList() {
            .edit = {20, 8, 90, 16},
            .listColour = 0x60ACC8,
            .listFontColour = 0xE0E0E0,
-           .editColour = 0x000000,
-           .editFontColour = 0xFDFDD0,
+           .editColour = 0xFDFDD0,
+           .editFontColour = 0x000000,
            .startRow = 99999,
            .counter = AppendCounter::Kept});
     SetCaption("Konta pro výplaty"_cp);
