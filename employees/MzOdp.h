@@ -54,15 +54,15 @@ struct tTaxReliefAmounts {
 ZIDO_RECORD_SIZE(tTaxReliefAmounts, 36);
 
 inline constexpr RecordField kTaxReliefFields[] = {
-    {.offset = offsetof(tTaxReliefAmounts, taxpayerCredit), .caption = "281:Sleva na poplatníka     "_cpv, .mask = "#####W", .row = 1},
-    {.offset = offsetof(tTaxReliefAmounts, firstChildCredit), .caption = "332:Sleva na 1.dítě         "_cpv, .mask = "#####W", .row = 2},
-    {.offset = offsetof(tTaxReliefAmounts, spouseCredit), .caption = "283:Sleva na manžela        "_cpv, .mask = "#####W", .row = 3},
-    {.offset = offsetof(tTaxReliefAmounts, partialDisabilityCredit), .caption = "284:Sleva na část.inval.    "_cpv, .mask = "#####W", .row = 4},
-    {.offset = offsetof(tTaxReliefAmounts, fullDisabilityCredit), .caption = "285:Sleva na plnou inval.   "_cpv, .mask = "#####W", .row = 5},
-    {.offset = offsetof(tTaxReliefAmounts, ztpCredit), .caption = "286:Sleva -držitel ZTP-P    "_cpv, .mask = "#####W", .row = 6},
-    {.offset = offsetof(tTaxReliefAmounts, studentCredit), .caption = "287:Sleva - student         "_cpv, .mask = "#####W", .row = 7},
-    {.offset = offsetof(tTaxReliefAmounts, secondChildCredit), .caption = "332:Sleva na 2.dítě         "_cpv, .mask = "#####W", .row = 8},
-    {.offset = offsetof(tTaxReliefAmounts, furtherChildCredit), .caption = "332:Sleva na 3.,4.dítě      "_cpv, .mask = "#####W", .row = 9},
+    {.offset = offsetof(tTaxReliefAmounts, taxpayerCredit), .caption = "281:Sleva na poplatníka     "_cpv, .mask = "#####W", .width = 5, .row = 1},
+    {.offset = offsetof(tTaxReliefAmounts, firstChildCredit), .caption = "332:Sleva na 1.dítě         "_cpv, .mask = "#####W", .width = 5, .row = 2},
+    {.offset = offsetof(tTaxReliefAmounts, spouseCredit), .caption = "283:Sleva na manžela        "_cpv, .mask = "#####W", .width = 5, .row = 3},
+    {.offset = offsetof(tTaxReliefAmounts, partialDisabilityCredit), .caption = "284:Sleva na část.inval.    "_cpv, .mask = "#####W", .width = 5, .row = 4},
+    {.offset = offsetof(tTaxReliefAmounts, fullDisabilityCredit), .caption = "285:Sleva na plnou inval.   "_cpv, .mask = "#####W", .width = 5, .row = 5},
+    {.offset = offsetof(tTaxReliefAmounts, ztpCredit), .caption = "286:Sleva -držitel ZTP-P    "_cpv, .mask = "#####W", .width = 5, .row = 6},
+    {.offset = offsetof(tTaxReliefAmounts, studentCredit), .caption = "287:Sleva - student         "_cpv, .mask = "#####W", .width = 5, .row = 7},
+    {.offset = offsetof(tTaxReliefAmounts, secondChildCredit), .caption = "332:Sleva na 2.dítě         "_cpv, .mask = "#####W", .width = 5, .row = 8},
+    {.offset = offsetof(tTaxReliefAmounts, furtherChildCredit), .caption = "332:Sleva na 3.,4.dítě      "_cpv, .mask = "#####W", .width = 5, .row = 9},
     {.offset = offsetof(tTaxReliefAmounts, reserved), .caption = "", .mask = "X", .width = 17, .row = 10,
      .access = FieldAccess::Hidden},
 };
