@@ -8,6 +8,7 @@
 
 #include "employee_fixture.h"
 #include "employees/MZPsk.h"
+#include "employees/MzOdp.h"
 #include "employees/MzKonta.h"
 #include "employees/MZsoudyakt.h"
 #include "employees/MzPS.h"
@@ -276,6 +277,43 @@ TEST_F(MzPSWindow, OpenedForOneEmployeeMarksHisRowsAndRefusesTheWholeFileActions
     const std::string refused = "NEPOVOLENÁ AKCE. Přistup z aktualizace pracovníků není povolen."_cp;
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{refused, refused}));
     EXPECT_EQ(StandingItemsFromEmployee(), 0);
+}
+
+// The credits take the amounts as the user confirmed them; answering "Ne"
+// writes no item, and the confirmed amounts are kept in MZOdp.dta either way.
+TEST_F(MzPSWindow, TheCreditsUseTheConfirmedAmounts) {
+    StandingItemsFromEmployee() = 0;
+    fMzPS().OpenList();
+    rig.script.Key('G', ShiftState::Ctrl()).Type("2600").Key(FunctionKey(2)).Key(kVkDown).Key(kVkReturn);
+    // The choice starts on the answer given last.
+    rig.script.Key('G', ShiftState::Ctrl()).Type("2700").Key(FunctionKey(2)).Key(kVkUp).Key(kVkReturn);
+    rig.script.Key(kVkEscape);
+    fMzPS().ShowModal();
+    fMzPS().Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"00001 281 0 2700.00 00020", "00001 284 0 210.00 00020",
+                                                 "00001 332 0 3127.00 00020"}));
+    const auto kept = ReadFile<tTaxReliefAmounts>("MZOdp.dta");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(static_cast<int>(kept[0].taxpayerCredit), 2600);
+    EXPECT_EQ(static_cast<int>(kept[1].taxpayerCredit), 2700);
+    EXPECT_EQ(static_cast<int>(kept[1].secondChildCredit), 1860);
+}
+
+// F7 of the employee list: a new account with his personal number, then
+// the edit window of the account he has.
+TEST_F(MzPSWindow, ThePayoutAccountOfOneEmployeeIsAddedThenEdited) {
+    rig.script.Type("19-2000145399").Key(kVkDown).Type("0800").Key(FunctionKey(2));
+    ShowPayoutAccountOf(Employees()[0]);
+    rig.script.Key(kVkDown).Type("0300").Key(FunctionKey(2));
+    ShowPayoutAccountOf(Employees()[0]);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const auto accounts = ReadFile<tPayoutAccount>("Mzkonta.dta");
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].personalNo.str(), "00001");
+    EXPECT_EQ(accounts[0].account.str(), Padded("19-2000145399", 20));
+    EXPECT_EQ(accounts[0].bankCode.str(), "0300");
+    EXPECT_FALSE(OpenedFromEmployee());
 }
 
 // The court-ordered payments in the orders of the listings: months of two
