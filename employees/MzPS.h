@@ -205,6 +205,9 @@ public:
     void FieldAccepted(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
     void PrepareEditWindow() override;
+    // Saving a new item refuses a key and sequence the employee has, also
+    // when the sequence was not left after the key was changed.
+    void KlapkaF2() override;
     void Finish() override;
 
 protected:

@@ -376,6 +376,21 @@ void TfMzPS::AmountExit(std::string& text) {
     KlapkaF2();
 }
 
+void TfMzPS::KlapkaF2() {
+    if (!EditExisting) {
+        ReopenFile();
+        const auto key = static_cast<std::uint16_t>(StrToIntLoose(FieldEditText(kKeyField)));
+        const auto sequence = static_cast<std::uint8_t>(StrToIntLoose(FieldEditText(kSequenceField)));
+        if (FindStandingItem(Table(), FieldEditText(kPersonalNoField), key, sequence) > 0) {
+            ShowMessage(std::string(kItemExists));
+            FieldInvalid[kSequenceField] = 1;
+            FocusField(kSequenceField);
+            return;
+        }
+    }
+    TfSoub::KlapkaF2();
+}
+
 void TfMzPS::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
     SetFieldEditText(field, text);

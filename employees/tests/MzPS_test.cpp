@@ -185,9 +185,12 @@ TEST_F(MzPSWindow, TheEntryRulesRefuseAndDeletionAsksAndTakesTheAccount) {
     // Summary and reserved keys: the key is emptied, Esc leaves the item.
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("180").Key(kVkDown).Key(kVkEscape);
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("218").Key(kVkDown).Key(kVkEscape);
-    // A taken key and sequence.
+    // A taken key and sequence, on leaving the sequence and on saving after
+    // the key was changed back up (the sequence not left again).
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("101").Key(kVkDown).Type("00").Key(kVkDown)
         .Key(kVkEscape);
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("057").Key(kVkDown).Key(kVkUp).Type("101")
+        .Key(kVkUp).Key(FunctionKey(2)).Key(kVkEscape);
     // Key 57 takes sequence 00 whatever is typed; its account window opens.
     NewItem("57", "7", "1200");
     rig.script.Key(kVkDown).Type("19-2000145399").Key(kVkDown).Type("0800").Key(FunctionKey(2));
@@ -198,7 +201,7 @@ TEST_F(MzPSWindow, TheEntryRulesRefuseAndDeletionAsksAndTakesTheAccount) {
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Součtový klíč nelze takto vykazovat !"_cp,
                                                               "Klíč je rezervován pro penzijní přip. nebo pro životní poj."_cp,
-                                                              std::string(kItemExists)}));
+                                                              std::string(kItemExists), std::string(kItemExists)}));
     EXPECT_EQ(Items(), (std::vector<std::string>{"00001 101 0 100.00 00010"}));
     EXPECT_TRUE(ReadFile<tDeductionAccount>("PSK.dta").empty());
 }
