@@ -50,9 +50,11 @@ const ItemJob& ItemJobOf(EmployeeSortJob job) {
                                    "KONEC - Třízení Konta pro srážky, n="_cpv};
     static const ItemJob payout{"MZKONTA.dta", sizeof(tPayoutAccount), "START - Třízení kont pro výplaty, n="_cpv,
                                 "KONEC - Třízení kont pro výplaty, n="_cpv};
+    static const ItemJob court{"mzsoudyn.dta", sizeof(tDeductionAccount), {}, {}};
     switch (job) {
         case EmployeeSortJob::DeductionAccounts: return deduction;
         case EmployeeSortJob::PayoutAccounts: return payout;
+        case EmployeeSortJob::CourtPayments: return court;
         default: return standing;
     }
 }
@@ -66,16 +68,21 @@ const R& As(const char* bytes) {
 bool Kept(EmployeeSortJob job, const char* record) {
     switch (job) {
         case EmployeeSortJob::StandingItems: return As<tStandingItem>(record).costCentre.view() != kDeletedItemCentre;
-        case EmployeeSortJob::DeductionAccounts:
-            return As<tDeductionAccount>(record).bankAccount.view() != kDeletedAccount;
+        case EmployeeSortJob::DeductionAccounts: {
+            const auto& account = As<tDeductionAccount>(record);
+            return account.bankAccount.view() != kDeletedAccount &&
+                   DeductionAccountKept(account.key, CutBlanks(account.bankAccount.view()).empty());
+        }
         case EmployeeSortJob::PayoutAccounts: return As<tPayoutAccount>(record).account.view() != kDeletedAccount;
+        case EmployeeSortJob::CourtPayments: return As<tDeductionAccount>(record).bankAccount.view() != kDeletedAccount;
         default: return true;
     }
 }
 
 std::string_view PersonalNoOf(EmployeeSortJob job, const char* record) {
     switch (job) {
-        case EmployeeSortJob::DeductionAccounts: return As<tDeductionAccount>(record).personalNo.view();
+        case EmployeeSortJob::DeductionAccounts:
+        case EmployeeSortJob::CourtPayments: return As<tDeductionAccount>(record).personalNo.view();
         case EmployeeSortJob::PayoutAccounts: return As<tPayoutAccount>(record).personalNo.view();
         default: return As<tStandingItem>(record).personalNo.view();
     }
@@ -91,6 +98,7 @@ void MarkDeleted(EmployeeSortJob job, char* record) {
             break;
         }
         case EmployeeSortJob::DeductionAccounts:
+        case EmployeeSortJob::CourtPayments:
             reinterpret_cast<tDeductionAccount*>(record)->bankAccount = kDeletedAccount;
             break;
         case EmployeeSortJob::PayoutAccounts:
@@ -141,6 +149,12 @@ std::string ItemSortKey(std::string_view personalNo, std::uint16_t key, std::uin
     return UpperCz(personalNo) + FormatNum("@@@", key % 1000) + FormatNum("@@", sequence);
 }
 
+std::string CourtPaymentSortKey(const tDeductionAccount& payment) {
+    const std::string period = payment.note2.str();
+    return payment.personalNo.str() + FormatNum("@@@", payment.key % 1000) + FormatNum("@@", payment.sequence) +
+           period.substr(3, 4) + period.substr(0, 2);
+}
+
 SortLess EmployeeSortLess(EmployeeSortJob job) {
     switch (job) {
         case EmployeeSortJob::Employees: return LessByText(offsetof(tEmployee, personalNo), 5);
@@ -148,6 +162,10 @@ SortLess EmployeeSortLess(EmployeeSortJob job) {
             return SortLess([](const char* a, const char* b) {
                 return UpperCz(As<tPayoutAccount>(a).personalNo.view()) <
                        UpperCz(As<tPayoutAccount>(b).personalNo.view());
+            });
+        case EmployeeSortJob::CourtPayments:
+            return SortLess([](const char* a, const char* b) {
+                return CourtPaymentSortKey(As<tDeductionAccount>(a)) < CourtPaymentSortKey(As<tDeductionAccount>(b));
             });
         default: return SortLess([](const char* a, const char* b) { return ItemKeyOf(a) < ItemKeyOf(b); });
     }
@@ -201,7 +219,8 @@ SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& optio
     const std::string path = DataPath(j.file);
     const std::int64_t bytes = FileSizeRetry(path);
     const std::int64_t count = bytes > 0 ? bytes / j.recordSize : 0;
-    WriteProtocol(std::string(kProtocolIndent) + std::string(j.startText) + FormatMask("######", count));
+    if (!j.startText.empty())
+        WriteProtocol(std::string(kProtocolIndent) + std::string(j.startText) + FormatMask("######", count));
     SortResult r;
     try {
         r = SortIntoFile(
@@ -215,7 +234,8 @@ SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& optio
     } catch (const ReadFailed& failed) {
         return ReadFailure(failed);
     }
-    if (r.ok()) WriteProtocol(std::string(kProtocolIndent) + std::string(j.endText) + FormatMask("######", r.records));
+    if (r.ok() && !j.endText.empty())
+        WriteProtocol(std::string(kProtocolIndent) + std::string(j.endText) + FormatMask("######", r.records));
     return r;
 }
 

@@ -6,9 +6,13 @@
 //   job 3  the standing items "PS.dta": every item not marked deleted
 //          (cost centre "-----"), by personal number, key and sequence;
 //   job 4  the deduction accounts "PSK.dta": every account whose bank
-//          account is not 20 full stops, by the same key;
+//          account is not 20 full stops and that DeductionAccountKept
+//          keeps (EmployeeItems.h), by the same key;
 //   job 5  the payout accounts "MZKONTA.dta": every account whose account
-//          is not 20 full stops, by personal number.
+//          is not 20 full stops, by personal number;
+//   job 6  the court-ordered payments "mzsoudyn.dta": every payment whose
+//          bank account is not 20 full stops, by personal number, key,
+//          sequence and the year and month paid.
 //
 // A job writes the kept records in order into a new file that takes the
 // old one's place only when the whole sort succeeded; a failed job leaves
@@ -32,7 +36,12 @@ enum class EmployeeSortJob : std::uint8_t {
     StandingItems = 3,
     DeductionAccounts = 4,
     PayoutAccounts = 5,
+    CourtPayments = 6,
 };
+// The order of the court-ordered payments (job 6): personal number, key,
+// sequence, then the year and the month of the payment ("MM/RRRR" in
+// the first 7 characters of the last note).
+std::string CourtPaymentSortKey(const tDeductionAccount& payment);
 
 // The engine's limits for the jobs: the usual ones unless a caller (a test
 // of a file larger than memory) asks for less.

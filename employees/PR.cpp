@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "employees/EmployeeScramble.h"
+#include "employees/MzKonta.h"
+#include "employees/MzPS.h"
 #include "employees/PersonalNumbers.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
@@ -164,6 +166,25 @@ void TfPr::BuildNameOrder() {
         if (a.key != b.key) return a.key < b.key;
         return a.record < b.record;
     });
+}
+
+// F6 and F7: the standing items and the payout account of the employee of
+// the row, or of the edit window's record.
+void TfPr::KeyF6(int) {
+    if (picking_ || CurrentRow < 1 || CurrentRow > RowCount) return;
+    ReadRecord(RecordOfRow(CurrentRow));
+    ShowStandingItemsOf(rec_);
+}
+void TfPr::KeyF7(int) {
+    if (picking_ || CurrentRow < 1 || CurrentRow > RowCount) return;
+    ReadRecord(RecordOfRow(CurrentRow));
+    ShowPayoutAccountOf(rec_);
+}
+void TfPr::FieldF6(int) {
+    if (!picking_) ShowStandingItemsOf(rec_);
+}
+void TfPr::FieldF7(int) {
+    if (!picking_) ShowPayoutAccountOf(rec_);
 }
 
 void TfPr::KeyF9(int) {

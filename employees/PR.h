@@ -89,6 +89,11 @@ public:
     void KeyF5(int code) override;
     void DeleteRecord(int arg) override;
     void KeyF9(int arg) override;
+    // F6: the standing items of the employee; F7: his payout account.
+    void KeyF6(int arg) override;
+    void KeyF7(int arg) override;
+    void FieldF6(int field) override;
+    void FieldF7(int field) override;
     void Help(int arg) override;
     void ShowOrder1(int arg) override;
     void FieldAltF1(int field) override;

@@ -127,17 +127,6 @@ TEST_F(EmployeeSort, WaitsWhileAnotherStationHoldsTheFile) {
     OtherStationEnds();
 }
 
-tStandingItem Item(const std::string& pno, std::uint16_t key, std::uint8_t seq, long double amount,
-                   const std::string& centre = "00010") {
-    tStandingItem i{};
-    i.personalNo = pno;
-    i.key = key;
-    i.sequence = seq;
-    i.amount = amount;
-    i.costCentre = centre;
-    return i;
-}
-
 std::vector<std::string> ItemKeys(const std::vector<tStandingItem>& v) {
     std::vector<std::string> out;
     for (const tStandingItem& i : v) out.push_back(ItemSortKey(i.personalNo.view(), i.key, i.sequence));

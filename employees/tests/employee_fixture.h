@@ -25,6 +25,18 @@ inline tEmployee EmployeeRecord(const std::string& personalNo, std::string name)
     return e;
 }
 
+// A standing item of the tests.
+inline tStandingItem Item(const std::string& pno, std::uint16_t key, std::uint8_t seq, long double amount,
+                          const std::string& centre = "00010") {
+    tStandingItem i{};
+    i.personalNo = pno;
+    i.key = key;
+    i.sequence = seq;
+    i.amount = amount;
+    i.costCentre = centre;
+    return i;
+}
+
 class EmployeeTest : public SoubTest {
 protected:
     template <class T>

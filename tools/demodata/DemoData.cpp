@@ -107,10 +107,13 @@ constexpr Member kPayoutAccountMembers[] = {
     M(tPayoutAccount, personalNo), M(tPayoutAccount, account), M(tPayoutAccount, bankCode),
     M(tPayoutAccount, specificSymbol), M(tPayoutAccount, variableSymbol), M(tPayoutAccount, constantSymbol),
 };
-// The deduction accounts' own part behind the front keeps its initial zeros.
 constexpr Member kDeductionAccountMembers[] = {
-    M(tDeductionAccount, personalNo), M(tDeductionAccount, key), M(tDeductionAccount, sequence),
-    M(tDeductionAccount, amount), M(tDeductionAccount, bankAccount),
+    M(tDeductionAccount, personalNo),     M(tDeductionAccount, key),           M(tDeductionAccount, sequence),
+    M(tDeductionAccount, amount),         M(tDeductionAccount, bankAccount),   M(tDeductionAccount, bankCode),
+    M(tDeductionAccount, specificSymbol), M(tDeductionAccount, variableSymbol), M(tDeductionAccount, constantSymbol),
+    M(tDeductionAccount, caseNumber),     M(tDeductionAccount, claimType),     M(tDeductionAccount, fromPeriod),
+    M(tDeductionAccount, toPeriod),       M(tDeductionAccount, coefficient),   M(tDeductionAccount, note1),
+    M(tDeductionAccount, note2),
 };
 #undef M
 
@@ -127,7 +130,7 @@ constexpr Kind kKinds[] = {
     {"employees", kCurrentEmployeeFile, kEmployeeFields, sizeof(tEmployee), kEmployeeMembers},
     {"standing items", "PS.dta", kStandingItemFields, sizeof(tStandingItem), kStandingItemMembers},
     {"payout accounts", "Mzkonta.dta", kPayoutAccountFields, sizeof(tPayoutAccount), kPayoutAccountMembers},
-    {"deduction accounts", "PSK.dta", kDeductionAccountFrontFields, sizeof(tDeductionAccount),
+    {"deduction accounts", "PSK.dta", kDeductionAccountFields, sizeof(tDeductionAccount),
      kDeductionAccountMembers},
 };
 

@@ -148,6 +148,8 @@ void TfRol::DispatchKey(int code) {
         case kAltCode + kVkF1 + 10: KeyAltF11(0); break;
         case kAltCode + kVkF1 + 11: KeyAltF12(0); break;
         default:
+            // The shortcut of an item of the list's menu (Ctrl+letter).
+            if (code > kCtrlCode && PopupMenu1.RunShortCut(code)) break;
             if (code >= kVk0 && code <= kVk0 + 9) {
                 if (DigitMode && DigitBuffer.size() < kMaxDigitBuffer) {
                     DigitBuffer += static_cast<char>(code);

@@ -18,6 +18,7 @@
 #include "services/common/paths.h"
 #include "ui/dialogs/InOut.h"
 #include "app/shell/tests/prog_employees_fixture.h"
+#include "employees/MZPsk.h"
 
 namespace zido {
 namespace {
@@ -464,6 +465,25 @@ TEST_F(EmployeeCommands, ClearingMarksTheAccountsWhoseItemIsGone) {
         EXPECT_EQ(Read("ps.dta"), c.ps.value_or(""));
         EXPECT_EQ(Messages(), c.messages);
     }
+}
+
+// With the deduction accounts' own window the clearing ends in its sort:
+// the marked accounts, and those of keys without a payee (key 5), leave
+// the file; the accounts of key 357 and of an execution (64) stay in order.
+TEST_F(EmployeeCommands, ClearingWithTheAccountsWindowDropsTheClearedAccounts) {
+    Modules().Register(handover::kDeductionAccounts, []() -> TfRol* {
+        fMZPsk().OpenList();
+        return &fMZPsk();
+    });
+    Modules().Register(handover::kMarkDeductionAccountsChanged, [] { fMZPsk().MarkChanged(); });
+    Write("ps.dta", ItemRecord("00012", 357, 1) + ItemRecord("00007", 5, 1) + ItemRecord("00003", 64, 0));
+    Write("psk.dta", AccountRecord("00012", 357, 2, "555/0300") + AccountRecord("00012", 357, 1, "123/0100") +
+                         AccountRecord("00007", 5, 1, "1/0800") + AccountRecord("00003", 64, 0, ""));
+    Start();
+    rig_.script.Click("bvycisti_psk").Key(kVkEscape);
+    RunMenu();
+    EXPECT_EQ(Read("psk.dta"), AccountRecord("00003", 64, 0, "") + AccountRecord("00012", 357, 1, "123/0100"));
+    EXPECT_EQ(Messages(), Lines{"Vyčistěno."_cp});
 }
 
 class ScrambleArchives : public testing::EmployeeCommandsTest {

@@ -1,0 +1,301 @@
+// The standing items and their deduction accounts as files: items added
+// under the lock "PS" by two stations at once, the deletion of an item with
+// its account, the coefficients of concurrent executions, the tax credits of
+// an employee and their generation into the items.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <set>
+#include <thread>
+#include <tuple>
+
+#include "employee_fixture.h"
+#include "employees/EmployeeSort.h"
+#include "employees/MZPsk.h"
+#include "employees/MzOdp.h"
+#include "employees/MzPS.h"
+#include "services/common/fileops.h"
+#include "services/common/message_capture.h"
+#include "services/common/numbers.h"
+
+namespace zido::testing {
+namespace {
+
+tDeductionAccount Account(const std::string& pno, std::uint16_t key, std::uint8_t sequence, long double amount,
+                          long double coefficient = 0, const std::string& bank = "19-2000145399") {
+    tDeductionAccount a{};
+    a.personalNo = pno;
+    a.key = key;
+    a.sequence = sequence;
+    a.amount = Real48(amount);
+    a.bankAccount = bank;
+    a.coefficient = Real48(coefficient);
+    return a;
+}
+
+class StandingItems : public EmployeeTest {
+protected:
+    void TearDown() override {
+        items_.Close();
+        accounts_.Close();
+        EmployeeTest::TearDown();
+    }
+    void OpenItems() { items_.Open(kStandingItemsFile, StandingItemsSetup()); }
+    void OpenAccounts() { accounts_.Open(kDeductionAccountsFile, DeductionAccountsSetup()); }
+    // The items as "pno key seq amount centre".
+    std::vector<std::string> ItemTexts() const {
+        std::vector<std::string> out;
+        for (const tStandingItem& i : ReadFile<tStandingItem>("PS.dta"))
+            out.push_back(i.personalNo.str() + " " + std::to_string(i.key) + " " + std::to_string(i.sequence) + " " +
+                          RealStr(i.amount, 1, 2) + " " + i.costCentre.str());
+        return out;
+    }
+
+    tRecordTable items_, accounts_;
+    ScopedMessageCapture messages_;
+};
+
+// Station 02 (a process of its own) and this station add items of one
+// employee and key at once, their sequences overlapping: every sequence
+// arrives once, each taken one refused.
+TEST_F(StandingItems, TwoStationsAddingAtOnceKeepEverySequenceOnce) {
+    constexpr int kEach = 40, kOverlap = 20;
+    auto add = [](int from) {
+        tRecordTable t;
+        t.Open(kStandingItemsFile, StandingItemsSetup());
+        int refused = 0;
+        for (int s = from; s < from + kEach; ++s) {
+            Result<std::int32_t> r = AppendStandingItem(t, Item("00007", 101, static_cast<std::uint8_t>(s), s));
+            if (!r) ++refused;
+        }
+        t.Close();
+        return refused;
+    };
+    // Station 02 starts in a thread of its own and says when it is under
+    // way; this station then adds at the same time. Until then this thread
+    // only polls (the fork copies no lock of a busy thread).
+    const std::string started = (dir_ / "station02.started").string();
+    int theirs = -1;
+    std::thread other([&] {
+        theirs = RunAsStation02([&] {
+            ::close(::open(started.c_str(), O_CREAT | O_WRONLY, 0600));
+            return add(kEach - kOverlap);
+        });
+    });
+    while (::access(started.c_str(), F_OK) != 0) ::usleep(1000);
+    const int mine = add(0);
+    other.join();
+    ASSERT_GE(theirs, 0);
+    EXPECT_EQ(mine + theirs, kOverlap);
+    const std::vector<tStandingItem> file = ReadFile<tStandingItem>("PS.dta");
+    ASSERT_EQ(file.size(), static_cast<std::size_t>(2 * kEach - kOverlap));
+    std::set<int> sequences;
+    for (const tStandingItem& i : file) sequences.insert(i.sequence);
+    EXPECT_EQ(sequences.size(), file.size());
+    EXPECT_EQ(StrToIntLoose(Counter("PS")), static_cast<int>(file.size()));
+}
+
+TEST_F(StandingItems, ASecondItemOfTheSameKeyAndSequenceIsRefused) {
+    OpenItems();
+    ASSERT_TRUE(AppendStandingItem(items_, Item("0000a", 57, 0, 100)));
+    Result<std::int32_t> again = AppendStandingItem(items_, Item("0000A", 57, 0, 200));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.status().error(), std::string(kItemExists));
+    EXPECT_EQ(ItemTexts(), std::vector<std::string>{"0000a 57 0 100.00 00010"});
+}
+
+// Deleting an item marks it and, for every key that has a deduction account
+// (also 57, 64 and 66, whose accounts the sort keeps), the account too.
+TEST_F(StandingItems, DeletingAnItemDeletesTheAccountOfEveryKeyThatHasOne) {
+    for (const auto& [key, hasAccount] : std::vector<std::pair<std::uint16_t, bool>>{
+             {57, true}, {64, true}, {66, true}, {318, true}, {319, true}, {342, true}, {62, true}, {101, false}}) {
+        SCOPED_TRACE(key);
+        WriteFile<tStandingItem>("PS.dta", {Item("00001", key, 1, 500), Item("00002", key, 1, 700)});
+        WriteFile<tDeductionAccount>("PSK.dta", {Account("00001", key, 1, 500), Account("00002", key, 1, 700)});
+        OpenItems();
+        OpenAccounts();
+        EXPECT_EQ(DeleteStandingItem(items_, 1, accounts_), hasAccount);
+        items_.Close();
+        accounts_.Close();
+        EXPECT_EQ(ItemTexts(), (std::vector<std::string>{"      0 0 0.00 -----", "00002 " + std::to_string(key) + " 1 700.00 00010"}));
+        const auto accounts = ReadFile<tDeductionAccount>("PSK.dta");
+        EXPECT_EQ(accounts[0].bankAccount.view() == kDeletedAccount, hasAccount);
+        EXPECT_EQ(accounts[1].bankAccount.str(), "19-2000145399");
+    }
+}
+
+// The sort of the accounts keeps a bank account with a key above 300 and
+// the keys 57, 64, 66 even without one.
+TEST_F(StandingItems, TheSortKeepsTheAccountsThatHaveAPayee) {
+    WriteFile<tDeductionAccount>("PSK.dta", {Account("00001", 318, 0, 1, 0, ""), Account("00001", 64, 0, 1, 0, ""),
+                                             Account("00001", 62, 0, 1), Account("00001", 350, 0, 1),
+                                             Account("00001", 66, 0, 1, 0, std::string(kDeletedAccount))});
+    ASSERT_TRUE(CompactItemFile(EmployeeSortJob::DeductionAccounts).ok());
+    std::vector<int> keys;
+    for (const tDeductionAccount& a : ReadFile<tDeductionAccount>("PSK.dta")) keys.push_back(a.key);
+    EXPECT_EQ(keys, (std::vector<int>{64, 350}));
+}
+
+// The coefficients of concurrent executions, each case a file of accounts:
+// (personal number, key, amount, coefficient) before, the coefficients after.
+TEST(DeductionCoefficients, FollowTheAmountsOfEachGroup) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<const char*, int, double, double>> accounts;
+        std::vector<double> after;
+        std::vector<std::string> zeroSum;
+    };
+    const std::vector<Case> cases = {
+        {"three shares", {{"00001", 64, 10000, 1}, {"00001", 64, 30000, 1}, {"00001", 64, 60000, 1}}, {0.1, 0.3, 0.6}, {}},
+        {"a zero coefficient between two groups",
+         {{"00001", 64, 100, 1}, {"00001", 64, 300, 1}, {"00001", 64, 500, 0}, {"00001", 64, 200, 1}, {"00001", 64, 200, 1}},
+         {0.25, 0.75, 0, 0.5, 0.5}, {}},
+        {"two employees one after the other",
+         {{"00001", 64, 100, 0.2}, {"00001", 64, 100, 0.2}, {"00002", 64, 300, 1}, {"00002", 57, 100, 1}},
+         {0.5, 0.5, 0.75, 0.25}, {}},
+        {"a group summing to zero", {{"00003", 64, 0, 1}, {"00003", 64, 0, 0.5}}, {0, 0}, {"00003"}},
+        {"no key 64 with a coefficient", {{"00001", 57, 100, 1}, {"00001", 64, 100, 0}}, {1, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<tDeductionAccount> accounts;
+        for (const auto& [pno, key, amount, coefficient] : c.accounts)
+            accounts.push_back(Account(pno, static_cast<std::uint16_t>(key), 0, amount, coefficient));
+        const CoefficientOutcome outcome = RecomputeCoefficients(accounts);
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            EXPECT_NEAR(static_cast<double>(accounts[i].coefficient), c.after[i], 1e-9) << i;
+        }
+        EXPECT_EQ(outcome.zeroSumEmployees, c.zeroSum);
+    }
+}
+
+TEST_F(StandingItems, TheFileRecomputationWritesTheSharesAndReportsAZeroSum) {
+    WriteFile<tDeductionAccount>("PSK.dta", {Account("00001", 64, 0, 1000, 1), Account("00001", 64, 1, 3000, 1),
+                                             Account("00002", 64, 0, 0, 1)});
+    ASSERT_TRUE(RecomputeCoefficientsOfFile(false));
+    const auto after = ReadFile<tDeductionAccount>("PSK.dta");
+    EXPECT_NEAR(static_cast<double>(after[0].coefficient), 0.25, 1e-9);
+    EXPECT_NEAR(static_cast<double>(after[1].coefficient), 0.75, 1e-9);
+    EXPECT_EQ(static_cast<double>(after[2].coefficient), 0.0);
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{ZeroSumMessage("00002")});
+    WriteFile<tDeductionAccount>("PSK.dta", {Account("00001", 64, 0, 1000, 0)});
+    EXPECT_FALSE(RecomputeCoefficientsOfFile(false));
+}
+
+// ---- tax credits ----
+
+tEmployee Taxpayer(const std::string& pno, int method, const std::string& capacity,
+                   std::vector<std::string> children, const std::string& leaveDate = "00000000") {
+    tEmployee e = EmployeeRecord(pno, "Novák Jan"_cp);
+    e.taxMethod = static_cast<std::uint8_t>(method);
+    e.reducedCapacity = capacity;
+    e.leaveDate = leaveDate;
+    e.costCentre = "00200";
+    children.resize(4);
+    e.child1Name = children[0];
+    e.child2Name = children[1];
+    e.child3Name = children[2];
+    e.child4Name = children[3];
+    return e;
+}
+
+tTaxReliefAmounts Amounts2023() {
+    tTaxReliefAmounts a{};
+    a.taxpayerCredit = 2570;
+    a.firstChildCredit = 1267;
+    a.partialDisabilityCredit = 210;
+    a.fullDisabilityCredit = 420;
+    a.ztpCredit = 1345;
+    a.studentCredit = 335;
+    a.secondChildCredit = 1860;
+    a.furtherChildCredit = 2320;
+    return a;
+}
+
+TEST(TaxCredits, FollowTheEmployeeRecordAndTheConfirmedAmounts) {
+    struct Case {
+        const char* name;
+        tEmployee employee;
+        int year;
+        std::vector<CreditItem> items;
+        std::size_t messages = 0;
+    };
+    const std::vector<Case> cases = {
+        {"signed, partial disability, children 1, 3, 4 marked",
+         Taxpayer("00001", 0, "CI ", {"*Petr", "Jana", "*Eva", "*Ivo"}), 2023,
+         {{281, 2570}, {284, 210}, {332, 1267 + 1860 + 2320}}},
+        {"not signed", Taxpayer("00002", 1, "PI", {"*Petr"}), 2023, {}},
+        {"a further employment in the firm", Taxpayer("00003", 2, "ZTP", {"*Petr"}), 2023, {}},
+        {"student before the repeal", Taxpayer("00004", 3, "", {}), 2023, {{281, 2570}, {287, 335}}},
+        {"student after the repeal", Taxpayer("00004", 3, "", {}), 2024, {{281, 2570}}},
+        {"full disability, ZTP-P card in lower case", Taxpayer("00005", 0, "pi", {}), 2023, {{281, 2570}, {285, 420}}},
+        {"ZTP-P", Taxpayer("00006", 0, "ZTP", {}), 2023, {{281, 2570}, {286, 1345}}},
+        {"children in order, the first unmarked", Taxpayer("00007", 0, "", {"", "*A", "*B", "*C"}), 2023,
+         {{281, 2570}, {332, 1267 + 1860 + 2320}}},
+        {"a disabled child is written by hand", Taxpayer("00008", 0, "", {"#Petr", "*Jana"}), 2023,
+         {{281, 2570}, {332, 1267}}, 1},
+        {"an employee who has left", Taxpayer("00009", 0, "CI", {"*Petr"}, "31052023"), 2023, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EmployeeCredits credits = CreditsOf(c.employee, Amounts2023(), c.year);
+        EXPECT_EQ(credits.items, c.items);
+        EXPECT_EQ(credits.messages.size(), c.messages);
+    }
+    EXPECT_EQ(CreditsOf(Taxpayer("00008", 0, "", {"#Petr"}), Amounts2023(), 2023).messages.at(0),
+              "Slevu na postižené u osč 00008datprij "_cp + "Novák Jan"_cp + std::string(21, ' ') +
+                  " si zapište ručně"_cp);
+}
+
+TEST(TaxCredits, TheAmountsOfAYearComeFromTheProgramsTable) {
+    std::string text;
+    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/SLEVY.TXT", text), 0);
+    struct Case {
+        int year, taxpayer, student, secondChild;
+        bool note;
+    };
+    for (const Case& c : std::vector<Case>{{2016, 2070, 335, 1317, false},
+                                           {2019, 2070, 335, 1617, false},
+                                           {2023, 2570, 335, 1860, false},
+                                           {2024, 2570, 0, 1860, false},
+                                           {2031, 2570, 0, 1860, true},
+                                           {2010, 2070, 335, 1317, true}}) {
+        SCOPED_TRACE(c.year);
+        Result<TaxReliefYear> y = TaxReliefOfText(text, c.year);
+        ASSERT_TRUE(y) << y.status().error();
+        EXPECT_EQ(y.value().amounts.taxpayerCredit, c.taxpayer);
+        EXPECT_EQ(y.value().amounts.studentCredit, c.student);
+        EXPECT_EQ(y.value().amounts.secondChildCredit, c.secondChild);
+        EXPECT_EQ(!y.value().note.empty(), c.note);
+    }
+    EXPECT_EQ(TaxReliefOfText(text, 2031).value().note,
+              "Částky slev pro rok 2031 nejsou v tabulce, použity částky roku 2026"_cp);
+    for (const char* bad : {"", "2020 1 2 3\n", "2020 1 2 3 4 5 6 7 8 9\n2019 1 2 3 4 5 6 7 8 9\n",
+                            "2020 1 2 3 4 5 6 7 8 99999\n", "2020 1 2 3 4 5 6 7 8 x9\n"})
+        EXPECT_FALSE(TaxReliefOfText(bad, 2020)) << bad;
+}
+
+// The generation over the files: an existing item of the right amount is
+// left, one of another amount rewritten, missing ones appended with the
+// employee's cost centre; a leaver's credits (also 332) become 0 and his
+// other items stay.
+TEST_F(StandingItems, TheGenerationWritesTheCreditsIntoTheItems) {
+    WriteFile<tStandingItem>("PS.dta", {Item("00001", 281, 0, 2570), Item("00001", 332, 0, 1000),
+                                        Item("00001", 332, 1, 50), Item("00002", 101, 0, 900),
+                                        Item("00002", 281, 0, 2570), Item("00002", 332, 0, 1267)});
+    OpenItems();
+    const std::vector<tEmployee> employees = {Taxpayer("00001", 0, "CI", {"*A", "*B"}),
+                                              Taxpayer("00002", 0, "", {"*A"}, "30062023")};
+    GenerateTaxCredits(items_, employees, Amounts2023(), 2023);
+    items_.Close();
+    EXPECT_EQ(ItemTexts(), (std::vector<std::string>{
+                               "00001 281 0 2570.00 00010", "00001 332 0 3127.00 00010", "00001 332 1 50.00 00010",
+                               "00002 101 0 900.00 00010", "00002 281 0 0.00 00010", "00002 332 0 0.00 00010",
+                               "00001 284 0 210.00 00200"}));
+    EXPECT_EQ(StrToIntLoose(Counter("PS")), 1);
+}
+
+}  // namespace
+}  // namespace zido::testing
