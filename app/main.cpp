@@ -30,6 +30,7 @@
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
+#include "registers/Org.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -57,6 +58,7 @@ void RegisterBuiltModules() {
     zido::InstallInfoWindows();
     zido::InstallBackupCommands();
     zido::InstallLookups();
+    zido::InstallPartners();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
 }

@@ -44,7 +44,9 @@ std::string CounterKeyOf(std::string_view file) {
 TfCodeList::TfCodeList(const CodeListDeclaration& declaration)
     : TfSoub(std::string(declaration.windowName)),
       decl_(declaration),
-      key_width_(declaration.fields.empty() ? 0 : static_cast<std::size_t>(declaration.fields[0].Width())) {
+      key_width_(declaration.fields.empty() || declaration.key == CodeListKey::Position
+                     ? 0
+                     : static_cast<std::size_t>(declaration.fields[0].Width())) {
     SetCaption(std::string(decl_.windowCaption));
 }
 
@@ -78,6 +80,7 @@ void TfCodeList::OpenList() {
         .editColour = decl_.editColour,
         .editFontColour = decl_.editFontColour,
         .startRow = decl_.startRow,
+        .orderFiles = decl_.orderFiles,
         .counter = decl_.counter
     };
     BeforeSetup(setup);

@@ -60,6 +60,12 @@ enum class CodeListEdits : std::uint8_t {
     InPlace,     // the framework's add at the end, edit and delete in place; no closing sort
 };
 
+// What identifies a record of the list.
+enum class CodeListKey : std::uint8_t {
+    FirstField,  // field 1, a text at the start of the record
+    Position,    // the record's place in the file (a list edited in place): no key
+};
+
 enum class CodeListFolder : std::uint8_t {
     Data,     // the file of the data folder
     Program,  // the file is a path in the program folder (ProgPath)
@@ -139,6 +145,9 @@ struct CodeListDeclaration {
     // The list's column titles when they are not the fields' captions (each
     // column as wide as its title and one character).
     std::span<const std::string_view> columnTitles = {};
+    CodeListKey key = CodeListKey::FirstField;
+    // The order files 1 to 4 beside the data file.
+    OrderFileMode orderFiles = OrderFileMode::None;
 };
 
 namespace record_check {
@@ -149,8 +158,9 @@ void code_list_change_date_is_not_a_text_of_six_characters(int field);
 // The declaration is one the code-list window can keep: its key is a text
 // field at offset 0, its change date a text of six characters.
 consteval bool CodeListDeclares(const CodeListDeclaration& d) {
-    if (d.fields.empty() || !IsTextType(d.fields[0].Type()) ||
-        (d.fields[0].offset != kUncheckedOffset && d.fields[0].offset != 0))
+    if (d.fields.empty() ||
+        (d.key == CodeListKey::FirstField &&
+         (!IsTextType(d.fields[0].Type()) || (d.fields[0].offset != kUncheckedOffset && d.fields[0].offset != 0))))
         record_check::code_list_key_is_not_a_text_at_the_start_of_the_record();
     if (d.changeDateField != 0) {
         if (d.changeDateField < 1 || d.changeDateField > static_cast<int>(d.fields.size()))

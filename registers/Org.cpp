@@ -1,0 +1,380 @@
+// The business-partner window: numbering under the logical lock, blanking
+// in place, the scrambled personal fields, the look-ups of a new partner and
+// the pick lists of its fields.
+#include "registers/Org.h"
+
+#include <cstring>
+
+#include "platform/forms/menu_item.h"
+#include "platform/os/process.h"
+#include "registers/BankKody.h"
+#include "registers/KodyBank.h"
+#include "registers/OrgLookups.h"
+#include "registers/PoukazkA.h"
+#include "services/codepage.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/csv.h"
+#include "services/common/fileops.h"
+#include "services/common/identifiers.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/scope_exit.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/spool/Spool.h"
+
+namespace zido {
+
+namespace {
+
+std::string Padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+template <std::size_t N>
+void Transform(PStr<N>& field, bool scramble) {
+    const std::string& key = ScrambleKey();
+    field = scramble ? ScrambleText(field.view(), key) : UnscrambleText(field.view(), key);
+}
+
+void TransformPartner(tPartner& r, bool scramble) {
+    Transform(r.adr1, scramble);
+    Transform(r.adr2, scramble);
+    Transform(r.adr3, scramble);
+    Transform(r.adr4, scramble);
+    Transform(r.contact, scramble);
+    Transform(r.email, scramble);
+    Transform(r.dic, scramble);
+    Transform(r.ico, scramble);
+}
+
+}  // namespace
+
+tPartner BlankPartner() {
+    tPartner r{};
+    r.ico = std::string(8, ' ');
+    r.dic = std::string(16, ' ');
+    r.adr1 = r.adr2 = r.adr3 = r.adr4 = r.adr5 = std::string(30, ' ');
+    r.postalCode = std::string(5, ' ');
+    r.ean = r.bankName = std::string(20, ' ');
+    r.bankCode = std::string(4, ' ');
+    r.account = std::string(19, ' ');
+    r.swift = std::string(10, ' ');
+    r.contact = r.phone = r.fax = std::string(24, ' ');
+    r.email = std::string(40, ' ');
+    r.salesCode = std::string(10, ' ');
+    r.priceList = std::string(3, ' ');
+    r.orderNo = std::string(12, ' ');
+    r.taxOffice = std::string(3, ' ');
+    r.note1 = r.note2 = r.note3 = std::string(50, ' ');
+    return r;
+}
+
+void ScramblePartner(tPartner& r) { TransformPartner(r, true); }
+void UnscramblePartner(tPartner& r) { TransformPartner(r, false); }
+
+TfOrg::TfOrg() = default;
+
+void TfOrg::OpenList() {
+    TfCodeList::OpenList();
+    BuildMenu();
+}
+
+void TfOrg::BuildMenu() {
+    if (menu_built_) return;
+    menu_built_ = true;
+    struct Item {
+        const char* name;
+        std::string caption;
+        std::function<void()> action;
+    };
+    const Item items[] = {
+        {"n1", "Naber CSV", [this] {
+             const PartnerImport result = ImportCsv("org.csv");
+             if (result.error) ShowMessage("Soubor org.csv nelze číst, chyba "_cp + std::to_string(result.error));
+         }},
+        {"TiskPoukazek1", "Tisk Poukazek", [this] { PrintPostalOrders(); }},
+        {"Zasifruj1", "Šifruj označené"_cp, [this] { EncryptMarked(); }},
+        {"Desifruj1", "Dešifruj označené"_cp, [this] { DecryptMarked(); }},
+        {"mARRES1", "Používat ARRES"_cp, [this] { AskLookups(); }},
+    };
+    for (const Item& item : items) {
+        forms::MenuItem& added = PopupMenu1.Add(item.name, item.caption);
+        added.OnClick(item.action);
+    }
+}
+
+void TfOrg::AskLookups() { SetLookupsOn(AskYesNo(10, 10, "Používat ARRES [A,N]"_cp)); }
+
+void TfOrg::PrepareDelete() {
+    const std::uint16_t number = rec_.number;
+    rec_ = BlankPartner();
+    rec_.number = number;
+}
+
+void TfOrg::ReadRow(int n) {
+    TfCodeList::ReadRow(n);
+    // A name beginning with two blanks shows as a blank record with its number.
+    if (shown_.adr1.view().starts_with("  ")) {
+        const std::uint16_t number = shown_.number;
+        shown_ = BlankPartner();
+        shown_.number = number;
+    }
+}
+
+void TfOrg::SearchText(int row, std::string& text) {
+    TfCodeList::SearchText(row, text);
+    text += RemoveBlanks(shown_.note1.view()) + RemoveBlanks(shown_.note2.view()) + RemoveBlanks(shown_.note3.view());
+}
+
+void TfOrg::ScrambleRecord() { ScramblePartner(Buffer()); }
+void TfOrg::UnscrambleRecord() { UnscramblePartner(Buffer()); }
+
+void TfOrg::NewRecord(int code) {
+    // The number is the count of records under the lock, re-read: a station
+    // that cannot have the lock gives out no number.
+    const std::string lock = DataPath(kPartnerNumbering);
+    const LockResult locked = LockDataFile(lock, "W");
+    if (locked == LockResult::GaveUp) {
+        ShowMessage(std::string(kNumberingRefused));
+        return;
+    }
+    ScopeExit unlock([&lock, locked] {
+        if (locked == LockResult::Granted) UnlockDataFile(lock);
+    });
+    rec_ = BlankPartner();
+    ReopenFile();
+    rec_.number = static_cast<std::uint16_t>(RowCount + 1);
+    rec_.invoiceTo = rec_.number;
+    TfSoub::NewRecord(code);
+}
+
+void TfOrg::DeleteRecord(int) {
+    if (RowCount < 1) return;
+    if (!AskYesNo(40, 20, kReallyDelete)) return;
+    auto blank = [this](int row) {
+        ReadRecord(row);
+        PrepareDelete();
+        WriteRecord(row);
+    };
+    if (GetMarkedCount() == 0) {
+        if (CurrentRow >= 1) blank(CurrentRow);
+    } else {
+        for (int row = 1; row <= RowCount; ++row) {
+            if (!IsRowMarked(row)) continue;
+            UnmarkRow(row);
+            blank(row);
+        }
+    }
+    ChangedFlag = true;
+    Redraw();
+}
+
+void TfOrg::EncryptMarked() { StoreMarked(Storage::Scrambled); }
+void TfOrg::DecryptMarked() { StoreMarked(Storage::Plain); }
+
+void TfOrg::StoreMarked(Storage storage) {
+    const bool scrambled = storage == Storage::Scrambled;
+    const bool kept = ScrambleSwitch();
+    ScopeExit restore([kept] { SetScrambleSwitch(kept); });
+    for (int row = 1; row <= RowCount; ++row) {
+        if (!IsRowMarked(row)) continue;
+        UnmarkRow(row);
+        // Read as the record is stored now, written as it is to be stored.
+        SetScrambleSwitch(!scrambled);
+        ReadRecord(row);
+        SetScrambleSwitch(scrambled);
+        WriteRecord(row);
+    }
+    SetScrambleSwitch(kept);
+    Redraw();
+}
+
+void TfOrg::EncryptAll() {
+    for (int row = 1; row <= RowCount; ++row) MarkRow(row);
+    EncryptMarked();
+}
+
+PartnerImport TfOrg::ImportCsv(const std::string& file) {
+    PartnerImport result;
+    tFormSoub reader;
+    if (const int rc = CsvOpen(reader, file)) {
+        result.error = rc;
+        return result;
+    }
+    const std::string lock = DataPath(kPartnerNumbering);
+    const LockResult locked = LockDataFile(lock, "W");
+    if (locked == LockResult::GaveUp) {
+        CsvClose(reader);
+        ShowMessage(std::string(kNumberingRefused));
+        return result;
+    }
+    ScopeExit unlock([&lock, locked] {
+        if (locked == LockResult::Granted) UnlockDataFile(lock);
+    });
+    ReopenFile();
+    while (!reader.endOfFile) {
+        CsvReadLine(reader);
+        // A last line without its line end is not a whole line.
+        if (reader.endOfFile || !reader.lineHasData) continue;
+        auto field = [&reader](int n) { return Cp852ToCp1250(reader.Field(n)); };
+        auto joined = [&field](int a, int b) { return CutBlanksRight(field(a)) + " " + CutBlanksRight(field(b)); };
+        tPartner r = BlankPartner();
+        r.number = static_cast<std::uint16_t>(RowCount + 1);
+        r.invoiceTo = r.number;
+        r.ico = Padded(field(1), 8);
+        r.dic = Padded(field(2), 16);
+        r.note2 = Padded(field(8), 50);
+        r.note1 = Padded(field(9), 50);
+        r.adr1 = Padded(joined(10, 11), 30);
+        r.adr3 = Padded(joined(12, 13), 30);
+        r.adr4 = Padded(field(14), 30);
+        r.postalCode = Padded(RemoveBlanks(field(15)), 5);
+        rec_ = r;
+        AppendRecord(0);
+        ++result.added;
+    }
+    CsvClose(reader);
+    ReopenFile();
+    Redraw();
+    return result;
+}
+
+void TfOrg::PrintPostalOrders() {
+    TfPoukazkA& order = fPoukazkA();
+    order.SetupOffsets();
+    for (int row = 1; row <= RowCount; ++row) {
+        if (!IsRowMarked(row)) continue;
+        UnmarkRow(row);
+        ReadRecordRaw(row);
+        order.Print(rec_);
+    }
+    Redraw();
+}
+
+void TfOrg::SetPadded(int field, const std::string& value) {
+    SetFieldEditText(field, Padded(value, static_cast<std::size_t>(Fields[field].Width)));
+}
+
+void TfOrg::FillFromRegisters(const std::string& ico) {
+    // Only a valid IČO goes to the client: no other text ever reaches its
+    // command line.
+    if (!ValidIco(ico)) {
+        ShowMessage(std::string(kWrongIco));
+        return;
+    }
+    if (const std::optional<CompanyAnswer> company = LookupCompany(ico)) {
+        SetPadded(kPartnerDicField, company->dic);
+        SetPadded(kPartnerAdr1Field, company->name);
+        SetPadded(kPartnerAdr3Field, company->street);
+        SetPadded(kPartnerAdr4Field, company->town);
+        SetPadded(kPartnerPscField, company->postalCode);
+        SetPadded(kPartnerAdr5Field, company->state);
+        SetPadded(kPartnerTaxOfficeField, company->taxOffice);
+    }
+    if (const std::optional<VatPayerAnswer> payer = LookupVatPayer(ico)) {
+        SetPadded(kPartnerBankCodeField, payer->bankCode);
+        SetPadded(kPartnerAccountField, payer->account);
+        // Without the reliability in the answer the partner's note stays.
+        if (payer->reliability == PayerReliability::Unreliable) SetPadded(kPartnerNote3Field, std::string(kUnreliablePayer));
+        else if (payer->reliability == PayerReliability::Reliable) SetPadded(kPartnerNote3Field, "");
+    }
+}
+
+void TfOrg::FieldExit(int field, std::string& text) {
+    TfCodeList::FieldExit(field, text);
+    switch (field) {
+        case kPartnerIcoField:
+            if (LookupsOn() && CutBlanks(FieldEditText(kPartnerAdr1Field)).empty() && !CutBlanks(text).empty())
+                FillFromRegisters(CutBlanks(text));
+            break;
+        case kPartnerDicField:
+            text = UpperCz(text);
+            if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
+                std::string birth = CutBlanks(text);
+                std::erase(birth, '/');
+                if (!CheckBirthNumber(birth)) ShowMessage(std::string(kWrongBirthNumber));
+            }
+            break;
+        case kPartnerAccountField:
+            if (!CutBlanks(text).empty()) {
+                std::string checked = text;
+                if (CheckBankAccount(checked)) text = Padded(checked, 19);
+                else ShowMessage(std::string(kPartnerWrongAccount));
+            }
+            break;
+        default: break;
+    }
+}
+
+void TfOrg::FieldAccepted(int field, std::string& text) {
+    switch (field) {
+        case kPartnerIcoField:
+            os::OpenInBrowser("https://ares.gov.cz/ekonomicke-subjekty?ico=" + CutBlanks(text));
+            break;
+        case kPartnerAdr1Field:
+            os::OpenInBrowser("https://ares.gov.cz/ekonomicke-subjekty?obchodniJmeno=" + CutBlanks(Cp1250ToUtf8(text)));
+            break;
+        case kPartnerBankNameField:
+        case kPartnerBankCodeField: {
+            TfKodyBank& banks = fKodyBank();
+            banks.OpenList();
+            const int row = field == kPartnerBankNameField ? banks.FindByName(CutBlanksRight(text))
+                                                           : banks.FindByCode(CutBlanksRight(text));
+            if (row > 0) banks.GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
+            if (banks.ShowModal() == forms::ModalResult::kOk && banks.GetCurrentRow() >= 1) {
+                banks.ReadRecord(banks.GetCurrentRow());
+                const std::string name = Padded(banks.Record().name.str(), 20);
+                const std::string code = banks.Record().code.str();
+                if (field == kPartnerBankNameField) {
+                    text = name;
+                    SetPadded(kPartnerBankCodeField, code);
+                } else {
+                    text = code;
+                    SetPadded(kPartnerBankNameField, name);
+                }
+            }
+            banks.Finish();
+            break;
+        }
+        case kPartnerOwnAccountField: {
+            TfBankKody& accounts = fBankKody();
+            accounts.OpenList();
+            if (accounts.ShowModal() == forms::ModalResult::kOk && accounts.GetCurrentRow() >= 1) {
+                text = FormatNum("##", Real48(static_cast<long double>(accounts.GetCurrentRow())));
+                accounts.ReadRecord(accounts.GetCurrentRow());
+                SetFieldNote(field, accounts.Record().bankName.str());
+            }
+            accounts.Finish();
+            break;
+        }
+        default: break;
+    }
+    FieldExit(field, text);
+}
+
+void TfOrg::KeyF10(int) {}
+
+TfOrg& fOrg() {
+    static TfOrg window;
+    return window;
+}
+
+void InstallPartners() {
+    // The conversion to scrambled storage turns the whole partner file once:
+    // the record of converted files (GDPR.PAR) keeps it from a second turn.
+    Modules().Register(handover::kPartnerScrambling, [](std::string_view file) {
+        if (AlreadyScrambled(file) || FileSizeRetry(DataPath(file)) <= 0) return;
+        TfOrg& partners = fOrg();
+        partners.OpenList();
+        partners.EncryptAll();
+        partners.Finish();
+        MarkScrambled(file);
+    });
+}
+
+}  // namespace zido

@@ -1,0 +1,506 @@
+// The business partners through their window: a new partner filled from
+// the public registers of a small HTTP server of the test (the outside
+// client "curl" talks to it on loopback), the numbering of two stations,
+// deletion in place, the scrambled storage and its one-time conversion, the
+// CSV import and the postal orders as printed.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "code_lists_fixture.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/keys.h"
+#include "registers/FMA.h"
+#include "registers/Org.h"
+#include "registers/OrgLookups.h"
+#include "registers/PoukazkA.h"
+#include "services/codepage.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/locks.h"
+#include "services/common/scramble.h"
+#include "services/common/tests/other_station.h"
+#include "ui/spool/Spool.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+// A small HTTP server on loopback answering the two services with recorded
+// answers by IČO: the company records' GET of ".../ekonomicke-subjekty/<IČO>"
+// and the VAT-payer records' POST whose body holds "<dic>IČO</dic>".
+class RegisterServer {
+public:
+    RegisterServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~RegisterServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    int Port() const { return port_; }
+    void Company(const std::string& ico, std::string json) { companies_[ico] = std::move(json); }
+    void Payer(const std::string& ico, std::string xml) { payers_[ico] = std::move(xml); }
+    int Requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            const int c = ::accept(listener_, nullptr, nullptr);
+            if (c < 0) return;
+            Answer(c);
+            ::close(c);
+        }
+    }
+    void Answer(int c) {
+        std::string in;
+        char buf[4096];
+        std::size_t head = std::string::npos;
+        std::size_t length = 0;
+        for (;;) {
+            if (head != std::string::npos && in.size() >= head + 4 + length) break;
+            const ssize_t got = ::recv(c, buf, sizeof buf, 0);
+            if (got <= 0) return;
+            in.append(buf, static_cast<std::size_t>(got));
+            if (head == std::string::npos && (head = in.find("\r\n\r\n")) != std::string::npos) {
+                const std::size_t at = in.find("Content-Length: ");
+                if (at != std::string::npos && at < head) length = std::stoul(in.substr(at + 16));
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            ++requests_;
+        }
+        std::string body = "{}";
+        const std::string line = in.substr(0, in.find("\r\n"));
+        if (line.starts_with("GET ")) {
+            const std::string path = line.substr(4, line.find(' ', 4) - 4);
+            const std::string ico = path.substr(path.rfind('/') + 1);
+            body = companies_.count(ico) ? companies_[ico] : R"({"kod":"NENALEZENO","subKod":"VYSLEDEK_NENALEZEN","popis":"Nenalezeno"})";
+        } else {
+            const std::size_t at = in.find("<dic>");
+            const std::string ico = at == std::string::npos ? "" : in.substr(at + 5, 8);
+            body = payers_.count(ico) ? payers_[ico] : Fault();
+        }
+        const std::string out = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
+    }
+
+public:
+    static std::string Fault() {
+        return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+               "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Chyba</faultstring></soapenv:Fault>"
+               "</soapenv:Body></soapenv:Envelope>";
+    }
+    static std::string PayerAnswer(const std::string& ico, const std::string& unreliable, const std::string& account,
+                                   const std::string& bank) {
+        return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+               "<StatusNespolehlivyPlatceResponse xmlns=\"http://adis.mfcr.cz/rozhraniCRPDPH/\">"
+               "<status statusCode=\"0\" statusText=\"OK\"/><statusPlatceDPH dic=\"" +
+               ico + "\" nespolehlivyPlatce=\"" + unreliable +
+               "\" cisloFu=\"004\"><zverejneneUcty><ucet datumZverejneni=\"2013-04-01\"><standardniUcet cislo=\"" +
+               account + "\" kodBanky=\"" + bank +
+               "\"/></ucet></zverejneneUcty></statusPlatceDPH></StatusNespolehlivyPlatceResponse></soapenv:Body>"
+               "</soapenv:Envelope>";
+    }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    int requests_ = 0;
+    std::map<std::string, std::string> companies_, payers_;
+};
+
+// A company of the records as the service gives it, on one line (texts in
+// UTF-8, the house number and postal code as JSON numbers).
+std::string CompanyJson(const std::string& ico, const std::string& name, const std::string& street, int house,
+                        const std::string& town, int psc) {
+    return "{\"ico\":\"" + ico + "\",\"obchodniJmeno\":\"" + Cp1250ToUtf8(name) +
+           "\",\"sidlo\":{\"kodStatu\":\"CZ\",\"nazevStatu\":\"" + Cp1250ToUtf8("Česká republika"_cp) +
+           "\",\"nazevObce\":\"" + Cp1250ToUtf8(town) + "\",\"nazevUlice\":\"" + Cp1250ToUtf8(street) +
+           "\",\"cisloDomovni\":" + std::to_string(house) + ",\"psc\":" + std::to_string(psc) +
+           "},\"financniUrad\":\"004\",\"dic\":\"CZ" + ico + "\",\"icoId\":\"" + ico + "\"}";
+}
+
+tPartner Partner(int number, const std::string& name, const std::string& note1 = "") {
+    tPartner r = BlankPartner();
+    r.number = static_cast<std::uint16_t>(number);
+    r.invoiceTo = r.number;
+    r.adr1 = Padded(name, 30);
+    r.adr3 = Padded("Dlouhá 5"_cp, 30);
+    r.adr4 = Padded("Brno", 30);
+    r.adr5 = Padded("Česko"_cp, 30);
+    r.postalCode = "60200";
+    r.orderNo = Padded("OBJ 7", 12);
+    r.note1 = Padded(note1, 50);
+    r.bankCode = "0800";
+    return r;
+}
+
+class Partners : public CodeListTest {
+protected:
+    void SetUp() override {
+        CodeListTest::SetUp();
+        SetScrambleKey(BuildScrambleKey());
+    }
+    void TearDown() override {
+        SetScrambleSwitch(false);
+        CodeListTest::TearDown();
+    }
+    void Services(int port) {
+        const std::string host = "http://127.0.0.1:" + std::to_string(port);
+        Write("ARES/ARES.PAR", "REJSTRIK : " + host + "\r\nDPH : " + host +
+                                   "\r\nDPHNS : http://adis.mfcr.cz/rozhraniCRPDPH/\r\n");
+        ResetKeyFiles();
+    }
+    std::vector<tPartner> Stored() const { return ReadList<tPartner>("org.dta"); }
+    // F4 in the list, the IČO typed and left, F2.
+    void AddByIco(const std::string& ico) {
+        rig.script.Key(FunctionKey(4)).Wait(20).Key(kVkDown).Type(ico).Key(kVkDown).Key(FunctionKey(2));
+    }
+    // F4, the name typed, F2.
+    void AddByName(ScriptFrontEnd& script, const std::string& name) {
+        script.Key(FunctionKey(4)).Wait(20).Key(kVkDown).Key(kVkDown).Key(kVkDown).Type(name).Key(kVkDown).Key(
+            FunctionKey(2));
+    }
+};
+
+TEST(PartnerIco, OnlyEightDigitsWithTheirCheckDigit) {
+    for (const char* good : {"27074358", "25596641", "00006947", "45274649"}) EXPECT_TRUE(ValidIco(good)) << good;
+    for (const char* bad : {"27074359", "2707435", "270743580", "2707435a", "", "1;rm -rf", "27074358 "})
+        EXPECT_FALSE(ValidIco(bad)) << bad;
+}
+
+// The answers as the Part's edge cases give them: a comma ends a value, a
+// missing house number leaves the street's blank, a fault leaves the
+// reliability unknown, an account not first in its element is not taken.
+TEST(PartnerIco, AnswersAreReadAsTheServicesGiveThem) {
+    const CompanyParse a = ParseCompanyAnswer(
+        R"({"obchodniJmeno":"Beta, a.s.","sidlo":{"nazevUlice":"Nova","psc":"11000","x":1},"dic":"CZ1","y":2})");
+    EXPECT_EQ(a.answer.name, "Beta");
+    EXPECT_EQ(a.answer.street, "Nova ");
+    EXPECT_EQ(a.answer.postalCode, "\"11000\"");
+    EXPECT_EQ(a.answer.dic, "CZ1");
+    EXPECT_EQ(ParseCompanyAnswer(R"({"kod":"CHYBA","subKod":"VSTUP","popis":"x"})").error, "\"VSTUP\"");
+    EXPECT_EQ(ParseVatPayerAnswer(RegisterServer::Fault()).reliability, PayerReliability::Unknown);
+    EXPECT_EQ(ParseVatPayerAnswer(R"(<s nespolehlivyPlatce="NENALEZEN"/>)").reliability, PayerReliability::Reliable);
+    EXPECT_EQ(ParseVatPayerAnswer(R"(<s nespolehlivyPlatce=""/>)").reliability, PayerReliability::Unreliable);
+    const VatPayerAnswer p = ParseVatPayerAnswer(R"(<u><standardniUcet predcisli="19" cislo="2000145399" kodBanky="0800"/></u>)");
+    EXPECT_EQ(p.account, "");
+    EXPECT_EQ(p.bankCode, "0800");
+}
+
+TEST_F(Partners, ANewPartnerIsFilledFromTheRegisters) {
+    RegisterServer server;
+    Services(server.Port());
+    server.Company("27074358", CompanyJson("27074358", "Alfa Stavby s.r.o.", "Budějovická"_cp, 778, "Praha", 14000));
+    server.Payer("27074358", RegisterServer::PayerAnswer("27074358", "NE", "1234567004", "0100"));
+    server.Company("25596641", CompanyJson("25596641", "Gama Obchod a.s.", "Dlouhá"_cp, 12, "Brno", 60200));
+    server.Payer("25596641", RegisterServer::PayerAnswer("25596641", "ANO", "2500000006", "2010"));
+    // 00006947: no company, and the VAT service answers with a fault.
+    WriteList<tPartner>("org.dta", {});
+    fOrg().OpenList();
+    AddByIco("27074358");
+    AddByIco("25596641");
+    AddByIco("00006947");
+    // A wrong IČO asks nothing of the services.
+    rig.script.Then([&] { EXPECT_EQ(server.Requests(), 6); });
+    AddByIco("27074359");
+    rig.script.Then([&] { EXPECT_EQ(server.Requests(), 6); }).Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"\"VYSLEDEK_NENALEZEN\"", std::string(kWrongIco)}));
+    const std::vector<tPartner> p = Stored();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(int{p[0].number}, 1);
+    EXPECT_EQ(int{p[0].invoiceTo}, 1);
+    EXPECT_EQ(CutBlanks(p[0].adr1.view()), "Alfa Stavby s.r.o.");
+    EXPECT_EQ(CutBlanks(p[0].adr3.view()), "Budějovická 778"_cp);
+    EXPECT_EQ(CutBlanks(p[0].adr4.view()), "Praha");
+    EXPECT_EQ(p[0].postalCode.str(), "14000");
+    EXPECT_EQ(CutBlanks(p[0].adr5.view()), "Česká republika"_cp);
+    EXPECT_EQ(CutBlanks(p[0].dic.view()), "CZ27074358");
+    EXPECT_EQ(p[0].taxOffice.str(), "004");
+    EXPECT_EQ(p[0].bankCode.str(), "0100");
+    EXPECT_EQ(CutBlanks(p[0].account.view()), "1234567004");
+    EXPECT_EQ(CutBlanks(p[0].note3.view()), "");
+    // The unreliable payer is marked.
+    EXPECT_EQ(CutBlanks(p[1].adr1.view()), "Gama Obchod a.s.");
+    EXPECT_EQ(CutBlanks(p[1].note3.view()), std::string(kUnreliablePayer));
+    // Nothing found, a fault: nothing filled, the state unknown.
+    EXPECT_EQ(int{p[2].number}, 3);
+    EXPECT_EQ(CutBlanks(p[2].adr1.view()), "");
+    EXPECT_EQ(CutBlanks(p[2].note3.view()), "");
+    EXPECT_EQ(p[3].ico.str(), "27074359");
+}
+
+// A fault of the VAT service leaves the partner's mark as it was; a
+// register that does not answer shows "Chyba spojení" for each look-up and
+// changes nothing.
+TEST_F(Partners, AFailedLookupChangesNothing) {
+    RegisterServer server;
+    Services(server.Port());
+    tPartner marked = BlankPartner();
+    marked.number = 1;
+    marked.note3 = Padded(std::string(kUnreliablePayer), 50);
+    WriteList<tPartner>("org.dta", {marked, marked});
+    fOrg().OpenList();
+    rig.script.Key(kVkHome).Key(' ').Wait(20).Key(kVkDown).Type("00006947").Key(kVkDown).Key(FunctionKey(2));
+    rig.script.Then([&] {
+        // No server on the port any more.
+        Services(1);
+    });
+    rig.script.Key(kVkDown).Key(' ').Wait(20).Key(kVkDown).Type("27074358").Key(kVkDown).Key(FunctionKey(2));
+    rig.script.Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"\"VYSLEDEK_NENALEZEN\"", std::string(kNoConnection),
+                                                              std::string(kNoConnection)}));
+    const std::vector<tPartner> p = Stored();
+    ASSERT_EQ(p.size(), 2u);
+    for (const tPartner& r : p) {
+        EXPECT_EQ(CutBlanks(r.note3.view()), std::string(kUnreliablePayer));
+        EXPECT_EQ(CutBlanks(r.adr1.view()), "");
+    }
+}
+
+// Station 02 is a process of its own. A partner it adds while this station
+// has the list open is counted: this station's new partner gets the next
+// number. While this station numbers a partner, station 02's import waits
+// for the numbering and then takes the number after it.
+TEST_F(Partners, TwoStationsNeverShareANumber) {
+    WriteList<tPartner>("org.dta", {Partner(1, "Prvni")});
+    fOrg().OpenList();
+    ASSERT_EQ(fOrg().GetRowCount(), 1);
+    auto adds = [this](const std::string& name, int number) {
+        return [this, name, number] {
+            TfOrg other;
+            other.OpenList();
+            AddByName(rig.script, name);
+            rig.script.Key(kVkEscape);
+            other.ShowModal();
+            other.Finish();
+            const std::vector<tPartner> p = Stored();
+            const auto at = static_cast<std::size_t>(number - 1);
+            return p.size() > at && p[at].number == number && CutBlanks(p[at].adr1.view()) == name ? 0 : 1;
+        };
+    };
+    EXPECT_EQ(RunAsStation02(adds("Druha", 2)), 0);
+    Write("ctvrta.csv", ";;;;;;;;;Ctvrta;\n");
+    int waiting = -1;
+    rig.script.Key(FunctionKey(4)).Wait(20).Key(kVkDown).Key(kVkDown).Key(kVkDown).Type("Treti");
+    // The edit window is open: this station holds the numbering.
+    rig.script.Then([&] {
+        // Station 02 imports a partner meanwhile (outside any window: this
+        // process is inside its edit window).
+        waiting = StartAsStation02([this] {
+            TfOrg other;
+            other.OpenList();
+            const PartnerImport imported = other.ImportCsv("ctvrta.csv");
+            other.Finish();
+            const std::vector<tPartner> p = Stored();
+            return imported.added == 1 && p.size() == 4 && p[3].number == 4 && CutBlanks(p[3].adr1.view()) == "Ctvrta"
+                       ? 0
+                       : 1;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(Stored().size(), 2u);
+    });
+    rig.script.Key(kVkDown).Key(FunctionKey(2)).Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_EQ(WaitForStation(waiting), 0);
+    EXPECT_TRUE(rig.script.Finished());
+    const std::vector<tPartner> p = Stored();
+    ASSERT_EQ(p.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(int{p[static_cast<std::size_t>(i)].number}, i + 1);
+    EXPECT_EQ(CutBlanks(p[2].adr1.view()), "Treti");
+    EXPECT_EQ(Locks(), std::vector<std::string>{});
+}
+
+TEST_F(Partners, ADeletedPartnerKeepsItsNumberAndPlace) {
+    WriteList<tPartner>("org.dta", {Partner(1, "Prvni"), Partner(2, "Druha"), Partner(3, "  skryta")});
+    fOrg().OpenList();
+    // No: nothing happens; yes: the last partner is blanked in its place.
+    rig.script.Key(kVkEnd).Key(kVkUp).Key(FunctionKey(8)).Key('N').Key(FunctionKey(8)).Key('A').Then([&] {
+        // A name beginning with two blanks shows as a blank record.
+        fOrg().ReadRow(3);
+        tPartner shown;
+        std::memcpy(&shown, fOrg().DisplayBuffer().data(), sizeof shown);
+        EXPECT_EQ(int{shown.number}, 3);
+        EXPECT_EQ(CutBlanks(shown.adr1.view()), "");
+    });
+    rig.script.Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    const std::vector<tPartner> p = Stored();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(CutBlanks(p[0].adr1.view()), "Prvni");
+    EXPECT_EQ(int{p[1].number}, 2);
+    EXPECT_EQ(CutBlanks(p[1].adr1.view()), "");
+    EXPECT_EQ(p[1].bankCode.str(), "    ");
+}
+
+// With scrambling on, the eight personal fields are stored scrambled and the
+// rest plain; the conversion of the data folder scrambles the file once.
+TEST_F(Partners, ScrambledStorageAndItsOneConversion) {
+    const tPartner plain = Partner(1, "Prvni s.r.o.");
+    WriteList<tPartner>("org.dta", {plain, Partner(2, "Druha")});
+    ScopedModules modules;
+    InstallPartners();
+    const auto& convert = *Modules().Find(handover::kPartnerScrambling);
+    convert("org.dta");
+    convert("org.dta");
+    const std::vector<tPartner> once = Stored();
+    ASSERT_EQ(once.size(), 2u);
+    EXPECT_NE(once[0].adr1.str(), plain.adr1.str());
+    EXPECT_EQ(UnscrambleText(once[0].adr1.view(), ScrambleKey()), plain.adr1.str());
+    EXPECT_EQ(int{once[0].number}, 1);
+    EXPECT_EQ(once[0].postalCode.str(), "60200");
+    EXPECT_EQ(once[0].adr3.str(), ScrambleText(plain.adr3.view(), ScrambleKey()));
+    EXPECT_EQ(once[0].adr5.str(), plain.adr5.str());
+    EXPECT_TRUE(AlreadyScrambled("org.dta"));
+    // The window reads them plain while the switch is on.
+    SetScrambleSwitch(true);
+    fOrg().OpenList();
+    fOrg().ReadRecord(1);
+    EXPECT_EQ(fOrg().Partner().adr1.str(), plain.adr1.str());
+    EXPECT_EQ(fOrg().Partner().ico.str(), plain.ico.str());
+    // "Šifruj označené" scrambles a marked row once more, "Dešifruj
+    // označené" takes one layer off; the rows are unmarked.
+    fOrg().MarkRow(1);
+    fOrg().EncryptMarked();
+    EXPECT_EQ(fOrg().GetMarkedCount(), 0);
+    const std::string& key = ScrambleKey();
+    EXPECT_EQ(Stored()[0].adr1.str(), ScrambleText(ScrambleText(plain.adr1.view(), key), key));
+    EXPECT_EQ(Stored()[1].adr1.str(), once[1].adr1.str());
+    fOrg().MarkRow(1);
+    fOrg().DecryptMarked();
+    EXPECT_EQ(Stored()[0].adr1.str(), once[0].adr1.str());
+    EXPECT_TRUE(ScrambleSwitch());
+    fOrg().Finish();
+}
+
+TEST_F(Partners, CsvImport) {
+    WriteList<tPartner>("org.dta", {Partner(1, "Prvni")});
+    struct Case {
+        const char* what;
+        std::string content;
+        int added;
+    };
+    // "Š" in code page 852 is 0xE6.
+    const std::string good = "27074358;CZ27074358;x;x;x;x;x;clen;1234.50;Alfa;Stavby;Dlouh\xA0;12;\xE6umperk;787 01\r\n"
+                             "25596641;;x;x;x;x;x;;;Beta;;;;Brno;602 00\n";
+    const Case cases[] = {
+        {"good", good, 2},
+        {"empty", "", 0},
+        // A short line leaves "***" where its fields did not reach; a last
+        // line without its line end is not taken.
+        {"damaged", "00006947;;x;x;x;x;x;;;Kratka\nposledni;bez;konce", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(std::string(c.what) + ".csv", c.content);
+        fOrg().OpenList();
+        const PartnerImport result = fOrg().ImportCsv(std::string(c.what) + ".csv");
+        fOrg().Finish();
+        EXPECT_EQ(result.error, 0);
+        EXPECT_EQ(result.added, c.added);
+    }
+    const std::vector<tPartner> p = Stored();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(int{p[1].number}, 2);
+    EXPECT_EQ(p[1].ico.str(), "27074358");
+    EXPECT_EQ(CutBlanks(p[1].adr1.view()), "Alfa Stavby");
+    EXPECT_EQ(CutBlanks(p[1].adr3.view()), "Dlouhá 12"_cp);
+    EXPECT_EQ(CutBlanks(p[1].adr4.view()), "Šumperk"_cp);
+    EXPECT_EQ(p[1].postalCode.str(), "78701");
+    EXPECT_EQ(CutBlanks(p[1].note1.view()), "1234.50");
+    EXPECT_EQ(CutBlanks(p[1].note2.view()), "clen");
+    EXPECT_EQ(int{p[2].number}, 3);
+    EXPECT_EQ(CutBlanks(p[2].adr1.view()), "Beta");
+    EXPECT_EQ(int{p[3].number}, 4);
+    EXPECT_EQ(CutBlanks(p[3].adr1.view()), "Kratka ***");
+    EXPECT_EQ(CutBlanks(p[3].adr4.view()), "***");
+    EXPECT_EQ(p[3].postalCode.str(), "***  ");
+    // A file that is not there adds nothing and says why.
+    fOrg().OpenList();
+    EXPECT_NE(fOrg().ImportCsv("chybi.csv").error, 0);
+    fOrg().Finish();
+    EXPECT_EQ(Stored().size(), 4u);
+}
+
+// The postal orders of the Part's amounts: the words on their lines as the
+// PDF's text, and the own account from the own-firm data.
+TEST_F(Partners, PostalOrdersCarryTheAmountInWords) {
+    tOwnFirm firm{};
+    firm.account = Padded("19-2000145399", 19);
+    firm.bankCode = "0800";
+    WriteList<tOwnFirm>("fmw01.dta", {firm});
+    struct Case {
+        const char* amount;
+        std::string line1, line2, crowns, hundredths;
+    };
+    const Case cases[] = {
+        {"1234.50", "jedentisíc"_cp, "dvěstětřicetčtyřikorun"_cp, "1234", "50"},
+        {"2", std::string(40, '*'), "dvěkoruny"_cp, "2", "00"},
+        {"21", std::string(40, '*'), "dvacetjednakorun", "21", "00"},
+        {"1500000", std::string(40, '*'), "jedenmiliónpětsettisíc"_cp, "1500000", "00"},
+        {"2000002", std::string(40, '*'), "dvamiliónůdvěkoruny"_cp, "2000002", "00"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        fPoukazkA().Print(Partner(1, "Alfa", c.amount));
+        EXPECT_EQ(fPoukazkA().Box("hEdit1").Text(), c.crowns);
+        EXPECT_EQ(fPoukazkA().Box("hEdit2").Text(), c.hundredths);
+        EXPECT_EQ(fPoukazkA().Box("hEdit10").Text(), std::string(8 - c.crowns.size(), '=') + c.crowns);
+        EXPECT_EQ(fPoukazkA().Box("hPredc").Text(), "000019");
+        EXPECT_EQ(fPoukazkA().Box("hUcet").Text(), "2000145399");
+        EXPECT_EQ(fPoukazkA().Box("hBK").Text(), "0800");
+        EXPECT_EQ(fPoukazkA().Box("hEdit11").Text(), "OBJ7");
+        const std::string pdf = ++n == 1 ? "fPoukazkA.pdf" : "fPoukazkA_" + std::to_string(n) + ".pdf";
+        ASSERT_TRUE(Exists(pdf));
+        const std::string text = (dir_ / "text.txt").string();
+        ASSERT_EQ(std::system(("pdftotext -raw " + (dir_ / pdf).string() + " " + text).c_str()), 0);
+        const std::string printed = Read("text.txt");
+        EXPECT_NE(printed.find(Cp1250ToUtf8(c.line1)), std::string::npos) << printed;
+        EXPECT_NE(printed.find(Cp1250ToUtf8(c.line2)), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Alfa"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
