@@ -92,7 +92,7 @@ void TfCodeList::OpenList() {
             item->OnClick([this] { PrintList(); });
         }
     }
-    if (Maintained()) {
+    if (Maintained() || decl_.key == CodeListKey::Position) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
         const std::span<char> record = RecordBuffer();
@@ -216,11 +216,11 @@ void TfCodeList::WriteRecord(int n) {
 }
 
 void TfCodeList::PrepareDelete() {
-    if (!Maintained() || template_.size() != RecordBuffer().size()) return;
+    if ((!Maintained() && decl_.key != CodeListKey::Position) || template_.size() != RecordBuffer().size()) return;
     const std::span<char> record = RecordBuffer();
     std::copy(template_.begin(), template_.end(), record.begin());
     // The key of blanks: length byte and blanks.
-    if (key_width_ + 1 > record.size()) return;
+    if (key_width_ == 0 || key_width_ + 1 > record.size()) return;
     record[0] = static_cast<char>(key_width_);
     std::fill_n(record.begin() + 1, key_width_, ' ');
 }

@@ -63,7 +63,9 @@ enum class CodeListEdits : std::uint8_t {
 // What identifies a record of the list.
 enum class CodeListKey : std::uint8_t {
     FirstField,  // field 1, a text at the start of the record
-    Position,    // the record's place in the file (a list edited in place): no key
+    Position,    // the record's place in the file (a list edited in place): no key;
+                 // new and deleted records start from the blank record (the
+                 // initial values packed when the list opens)
 };
 
 enum class CodeListFolder : std::uint8_t {

@@ -10,7 +10,9 @@
 #include "registers/BankKody.h"
 #include "registers/KodyBank.h"
 #include "registers/OrgLookups.h"
+#include "registers/PSC.h"
 #include "registers/PoukazkA.h"
+#include "registers/Staty.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
@@ -111,6 +113,7 @@ void TfOrg::BuildMenu() {
 void TfOrg::AskLookups() { SetLookupsOn(AskYesNo(10, 10, "Používat ARRES [A,N]"_cp)); }
 
 void TfOrg::PrepareDelete() {
+    // The blank record keeps the partner's number.
     const std::uint16_t number = rec_.number;
     rec_ = BlankPartner();
     rec_.number = number;
@@ -339,6 +342,27 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
                 }
             }
             banks.Finish();
+            break;
+        }
+        case kPartnerPscField: {
+            // The postal code chosen from the list; none chosen leaves it.
+            Tfpsc& codes = fpsc();
+            codes.OpenList();
+            if (codes.ShowModal() == forms::ModalResult::kOk && codes.GetCurrentRow() >= 1) {
+                codes.ReadRecord(codes.GetCurrentRow());
+                text = codes.Record().code.str();
+            }
+            codes.Finish();
+            break;
+        }
+        case kPartnerAdr5Field: {
+            TfStaty& states = fStaty();
+            states.OpenList();
+            if (states.ShowModal() == forms::ModalResult::kOk && states.GetCurrentRow() >= 1) {
+                states.ReadRecord(states.GetCurrentRow());
+                text = states.Record().name.str();
+            }
+            states.Finish();
             break;
         }
         case kPartnerOwnAccountField: {

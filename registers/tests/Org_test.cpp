@@ -24,7 +24,9 @@
 #include "registers/FMA.h"
 #include "registers/Org.h"
 #include "registers/OrgLookups.h"
+#include "registers/PSC.h"
 #include "registers/PoukazkA.h"
+#include "registers/Staty.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/locks.h"
@@ -460,6 +462,61 @@ TEST_F(Partners, CsvImport) {
     EXPECT_NE(fOrg().ImportCsv("chybi.csv").error, 0);
     fOrg().Finish();
     EXPECT_EQ(Stored().size(), 4u);
+}
+
+// Enter on the postal code and the state picks from their lists; a list
+// left with Esc leaves the field as typed. A new record of a list starts
+// from its blank record.
+TEST_F(Partners, PostalCodeAndStateFromThePickLists) {
+    tPostalCode a{}, b{};
+    a.code = "60200";
+    a.town = Padded("Brno", 50);
+    b.code = "78701";
+    b.town = Padded("Šumperk"_cp, 50);
+    a.office = b.office = a.district = b.district = std::string(50, ' ');
+    Write("2/PSC.dta", std::string(reinterpret_cast<const char*>(&a), sizeof a) +
+                           std::string(reinterpret_cast<const char*>(&b), sizeof b));
+    tState cz{};
+    cz.code = "CZ   ";
+    cz.name = Padded("Česká republika"_cp, 30);
+    WriteList<tState>("Staty.dta", {cz});
+    WriteList<tPartner>("org.dta", {});
+    fOrg().OpenList();
+    rig.script.Key(FunctionKey(4)).Wait(20);
+    for (int i = 0; i < 7; ++i) rig.script.Key(kVkDown);
+    // PSČ: the second code chosen.
+    rig.script.Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fpsc");
+        })
+        .Key(kVkEnd)
+        .Key(kVkReturn);
+    // The state typed, the list left with Esc: the typed state stays.
+    // Enter moves on to the state.
+    rig.script.Type("Slovensko")
+        .Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fStaty");
+        })
+        .Key(kVkEscape);
+    rig.script.Key(FunctionKey(2)).Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored()[0].postalCode.str(), "78701");
+    EXPECT_EQ(CutBlanks(Stored()[0].adr5.view()), "Slovensko");
+    // A state added in its list starts blank: code of five blanks.
+    fStaty().OpenList();
+    rig.script.Key(FunctionKey(4)).Wait(20).Key(kVkDown).Type("Polsko").Key(kVkDown).Key(FunctionKey(2)).Key(kVkEscape);
+    fStaty().ShowModal();
+    fStaty().Finish();
+    const std::vector<tState> states = ReadList<tState>("Staty.dta");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[1].code.str(), "     ");
+    EXPECT_EQ(CutBlanks(states[1].name.view()), "Polsko");
 }
 
 // The postal orders of the Part's amounts: the words on their lines as the
