@@ -56,6 +56,17 @@ void TransformPartner(tPartner& r, bool scramble) {
 
 }  // namespace
 
+PartnerNumbering::PartnerNumbering() : path_(DataPath(kPartnerNumbering)) {
+    const LockResult locked = LockDataFile(path_, "W");
+    granted_ = locked == LockResult::Granted;
+    refused_ = locked == LockResult::GaveUp;
+    if (refused_) ShowMessage(std::string(kNumberingRefused));
+}
+
+PartnerNumbering::~PartnerNumbering() {
+    if (granted_) UnlockDataFile(path_);
+}
+
 tPartner BlankPartner() {
     tPartner r{};
     r.ico = std::string(8, ' ');
@@ -84,30 +95,6 @@ TfOrg::TfOrg() = default;
 void TfOrg::OpenList() {
     TfCodeList::OpenList();
     BuildMenu();
-}
-
-void TfOrg::BuildMenu() {
-    if (menu_built_) return;
-    menu_built_ = true;
-    struct Item {
-        const char* name;
-        std::string caption;
-        std::function<void()> action;
-    };
-    const Item items[] = {
-        {"n1", "Naber CSV", [this] {
-             const PartnerImport result = ImportCsv("org.csv");
-             if (result.error) ShowMessage("Soubor org.csv nelze číst, chyba "_cp + std::to_string(result.error));
-         }},
-        {"TiskPoukazek1", "Tisk Poukazek", [this] { PrintPostalOrders(); }},
-        {"Zasifruj1", "Šifruj označené"_cp, [this] { EncryptMarked(); }},
-        {"Desifruj1", "Dešifruj označené"_cp, [this] { DecryptMarked(); }},
-        {"mARRES1", "Používat ARRES"_cp, [this] { AskLookups(); }},
-    };
-    for (const Item& item : items) {
-        forms::MenuItem& added = PopupMenu1.Add(item.name, item.caption);
-        added.OnClick(item.action);
-    }
 }
 
 void TfOrg::AskLookups() { SetLookupsOn(AskYesNo(10, 10, "Používat ARRES [A,N]"_cp)); }
@@ -140,15 +127,10 @@ void TfOrg::UnscrambleRecord() { UnscramblePartner(Buffer()); }
 void TfOrg::NewRecord(int code) {
     // The number is the count of records under the lock, re-read: a station
     // that cannot have the lock gives out no number.
-    const std::string lock = DataPath(kPartnerNumbering);
-    const LockResult locked = LockDataFile(lock, "W");
-    if (locked == LockResult::GaveUp) {
-        ShowMessage(std::string(kNumberingRefused));
+    const PartnerNumbering numbering;
+    if (numbering.Refused()) {
         return;
     }
-    ScopeExit unlock([&lock, locked] {
-        if (locked == LockResult::Granted) UnlockDataFile(lock);
-    });
     rec_ = BlankPartner();
     ReopenFile();
     rec_.number = static_cast<std::uint16_t>(RowCount + 1);
@@ -164,7 +146,7 @@ void TfOrg::DeleteRecord(int) {
         PrepareDelete();
         WriteRecord(row);
     };
-    if (GetMarkedCount() == 0) {
+    if (!AnyMarked()) {
         if (CurrentRow >= 1) blank(CurrentRow);
     } else {
         for (int row = 1; row <= RowCount; ++row) {
@@ -209,16 +191,11 @@ PartnerImport TfOrg::ImportCsv(const std::string& file) {
         result.error = rc;
         return result;
     }
-    const std::string lock = DataPath(kPartnerNumbering);
-    const LockResult locked = LockDataFile(lock, "W");
-    if (locked == LockResult::GaveUp) {
+    const PartnerNumbering numbering;
+    if (numbering.Refused()) {
         CsvClose(reader);
-        ShowMessage(std::string(kNumberingRefused));
         return result;
     }
-    ScopeExit unlock([&lock, locked] {
-        if (locked == LockResult::Granted) UnlockDataFile(lock);
-    });
     ReopenFile();
     while (!reader.endOfFile) {
         CsvReadLine(reader);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -124,6 +125,23 @@ inline constexpr std::string_view kReallyDelete = "Skutečně zrušit"_cpv;
 inline constexpr std::string_view kWrongBirthNumber = "Chybné rodné číslo"_cpv;
 inline constexpr std::string_view kPartnerWrongAccount = "Chybné číslo konta"_cpv;
 
+// The numbering of new partners held for a scope: the logical lock
+// "ORGANIZA.CE" of the data folder for writing. Refused (after the message)
+// when the station gave up waiting for it: then no number may be given out.
+class PartnerNumbering {
+public:
+    PartnerNumbering();
+    ~PartnerNumbering();
+    PartnerNumbering(const PartnerNumbering&) = delete;
+    PartnerNumbering& operator=(const PartnerNumbering&) = delete;
+    bool Refused() const { return refused_; }
+
+private:
+    std::string path_;
+    bool granted_ = false;
+    bool refused_ = false;
+};
+
 // The blank partner: numbers 0, texts of blanks, amounts 0.
 tPartner BlankPartner();
 // The eight personal fields through ScrambleText / UnscrambleText with the
@@ -163,6 +181,28 @@ public:
     // "Používat ARRES".
     void AskLookups();
 
+    // The service actions of the menu (all but "Používat ARRES" enabled by
+    // Ctrl + right click on the list). Each works on the open file, record
+    // by record; "marked" actions unmark each row they handle.
+    void RecodeNames();          // "Překóduj": names from the Kamenický code page
+    void RecodeVatNumbers();     // "Překóduj Dič na CZ"
+    void RemoveDicSlash();       // "Oprava IČA (/)"
+    void KeepMarkedOnly();       // "Sraz označené, ostatní zruš"
+    void ReportShortPostalCodes();  // "Přidej SK"
+    void RenumberAll();          // "Oprav CEO"
+    void ClearOwnAccounts();     // "Zruš konto"
+    void TurnDiscounts();        // "Otoč proc slevy"
+    void MovePriceLists();       // "Oprav LV"
+    void Enlarge();              // "Zvětši Organizace"
+    void BlankBeforeNames();     // "Mezera do ozn."
+    void BlankMarked();          // "Mezeruj označené"
+    void ListMembers();          // "Opis LV": the report "SEZNAM"
+    void WriteMailAddresses();   // "Mail adresy": Maily0.txt, Maily1.txt ...
+    void ExportSalesCodes();     // the DBF export of sales codes E, I, EI
+    void GridCtrlRightClick() override;
+    // The window's menu (F10).
+    const forms::PopupMenu& Menu() const { return PopupMenu1; }
+
     void ReadRow(int n) override;
     void NewRecord(int code) override;
     void DeleteRecord(int arg) override;
@@ -180,6 +220,11 @@ private:
     void SetPadded(int field, const std::string& value);
     tPartner& Buffer() { return DisplayBufferFlag ? shown_ : rec_; }
     void BuildMenu();
+    bool AnyMarked() const;
+    // Runs the change over every record (raw read and write), or over every
+    // marked row (unmarked), then redraws.
+    void EachRecord(const std::function<void(tPartner&)>& change);
+    void EachMarked(const std::function<void(tPartner&, int row)>& change);
     enum class Storage { Plain, Scrambled };
     void StoreMarked(Storage storage);
     bool menu_built_ = false;

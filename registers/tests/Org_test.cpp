@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,8 @@
 #include "code_lists_fixture.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/menu_item.h"
+#include "platform/forms/popup_menu.h"
 #include "registers/FMA.h"
 #include "registers/Org.h"
 #include "registers/OrgLookups.h"
@@ -404,7 +407,7 @@ TEST_F(Partners, ScrambledStorageAndItsOneConversion) {
     // označené" takes one layer off; the rows are unmarked.
     fOrg().MarkRow(1);
     fOrg().EncryptMarked();
-    EXPECT_EQ(fOrg().GetMarkedCount(), 0);
+    EXPECT_FALSE(fOrg().IsRowMarked(1));
     const std::string& key = ScrambleKey();
     EXPECT_EQ(Stored()[0].adr1.str(), ScrambleText(ScrambleText(plain.adr1.view(), key), key));
     EXPECT_EQ(Stored()[1].adr1.str(), once[1].adr1.str());
@@ -517,6 +520,72 @@ TEST_F(Partners, PostalCodeAndStateFromThePickLists) {
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[1].code.str(), "     ");
     EXPECT_EQ(CutBlanks(states[1].name.view()), "Polsko");
+}
+
+// The service actions on the open file, and the menu that offers them only
+// after Ctrl + right click.
+TEST_F(Partners, ServiceActions) {
+    std::vector<tPartner> start;
+    for (int i = 1; i <= 3; ++i) start.push_back(Partner(i, "Firma " + std::to_string(i)));
+    start[0].dic = Padded("123-45678901", 16);
+    start[1].dic = Padded("8001011234/", 16);
+    start[2].discount = Real48(5.5L);
+    start[2].ownAccount = 2;
+    start[1].number = 7;
+    WriteList<tPartner>("org.dta", start);
+    fOrg().OpenList();
+    auto enabled = [] {
+        std::vector<std::string> names;
+        for (forms::MenuItem* item : fOrg().Menu().Items())
+            if (item->Enabled()) names.push_back(item->Name());
+        return names;
+    };
+    EXPECT_EQ(enabled(), std::vector<std::string>{"mARRES1"});
+    fOrg().GridCtrlRightClick();
+    EXPECT_EQ(enabled().size(), fOrg().Menu().Items().size() - 2);  // not A1, not the DOS import
+    fOrg().RecodeVatNumbers();
+    fOrg().RenumberAll();
+    fOrg().TurnDiscounts();
+    fOrg().ClearOwnAccounts();
+    std::vector<tPartner> p = Stored();
+    EXPECT_EQ(p[0].dic.str(), "CZ45678901      ");
+    EXPECT_EQ(p[1].dic.str(), Padded("SK8001011234", 16));
+    EXPECT_EQ(int{p[1].number}, 2);
+    EXPECT_EQ(double(p[2].discount.value()), -5.5);
+    EXPECT_EQ(int{p[2].ownAccount}, 0);
+    // Blanked in place with its position as number; compaction without
+    // marks changes nothing, with marks keeps those.
+    fOrg().MarkRow(2);
+    fOrg().BlankMarked();
+    fOrg().KeepMarkedOnly();
+    EXPECT_EQ(Stored().size(), 3u);
+    EXPECT_EQ(CutBlanks(Stored()[1].adr1.view()), "");
+    EXPECT_EQ(int{Stored()[1].number}, 2);
+    fOrg().MarkRow(1);
+    fOrg().MarkRow(3);
+    fOrg().KeepMarkedOnly();
+    p = Stored();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(fOrg().GetRowCount(), 2);
+    EXPECT_EQ(CutBlanks(p[1].adr1.view()), "Firma 3");
+    EXPECT_EQ(int{p[1].number}, 3);
+    fOrg().Finish();
+    // 90 addresses fill one file and leave an empty second one.
+    std::vector<tPartner> mailed;
+    for (int i = 1; i <= 91; ++i) {
+        tPartner r = Partner(i, "F");
+        if (i <= 90) r.email = Padded("a" + std::to_string(i) + " @x.cz", 40);
+        mailed.push_back(r);
+    }
+    WriteList<tPartner>("org.dta", mailed);
+    fOrg().OpenList();
+    fOrg().WriteMailAddresses();
+    fOrg().Finish();
+    const std::string first = Read("Maily0.txt");
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 90);
+    EXPECT_EQ(first.substr(0, 9), "a1@x.cz\r\n");
+    EXPECT_TRUE(Exists("Maily1.txt"));
+    EXPECT_EQ(Read("Maily1.txt"), "");
 }
 
 // The postal orders of the Part's amounts: the words on their lines as the
