@@ -22,6 +22,7 @@
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/reports.h"
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/scope_exit.h"
@@ -358,7 +359,24 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
     FieldExit(field, text);
 }
 
-void TfOrg::KeyF10(int) {}
+void TfOrg::KeyF7(int) {
+    if (CurrentRow < 1 || CurrentRow > RowCount) return;
+    ReadRecord(CurrentRow);
+    const std::string folder = DataPath("POZNAMKY");
+    ForceFolders(folder + "\\");
+    const std::string name = folder + "\\ORG" + FormatNum("@@@@@", Real48(static_cast<long double>(rec_.number)));
+    // Written whole rather than as a report: a report's name is cut, and
+    // the path of a data folder may be longer than that.
+    if (FileSizeRetry(name + ".txt") <= 0) {
+        const std::string begun = FormatNum("#####", Real48(static_cast<long double>(rec_.number))) + " " +
+                                  rec_.adr1.str() + "\r\n" + std::string(34, '*') + "\r\n\r\n";
+        if (const int rc = WriteWholeFile(name + ".txt", begun)) {
+            ShowMessage(FileError(" zapisuje soubor: ", name + ".txt", rc));
+            return;
+        }
+    }
+    ShowReport(name);
+}
 
 TfOrg& fOrg() {
     static TfOrg window;

@@ -211,7 +211,10 @@ public:
     void UnscrambleRecord() override;
     void FieldExit(int field, std::string& text) override;
     void FieldAccepted(int field, std::string& text) override;
-    void KeyF10(int arg) override;
+    // F7: the partner's note file "POZNAMKY\ORG<nnnnn>.txt" of the data
+    // folder, begun with the partner's number and name when it is empty,
+    // shown in the report viewer.
+    void KeyF7(int arg) override;
     void SearchText(int row, std::string& text) override;
 
 private:

@@ -376,6 +376,15 @@ TEST_F(Partners, ADeletedPartnerKeepsItsNumberAndPlace) {
     EXPECT_EQ(int{p[1].number}, 2);
     EXPECT_EQ(CutBlanks(p[1].adr1.view()), "");
     EXPECT_EQ(p[1].bankCode.str(), "    ");
+    // F7 begins the note file of the partner.
+    fOrg().OpenList();
+    rig.script.Key(kVkHome).Key(FunctionKey(7)).Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    const std::vector<std::string> note = ReportLines(Read("data/POZNAMKY/ORG00001.txt"));
+    ASSERT_GE(note.size(), 2u);
+    EXPECT_EQ(note[0], "    1 Prvni");
+    EXPECT_EQ(note[1], std::string(34, '*'));
 }
 
 // With scrambling on, the eight personal fields are stored scrambled and the
