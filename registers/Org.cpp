@@ -4,6 +4,7 @@
 #include "registers/Org.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/forms/menu_item.h"
 #include "platform/os/process.h"
@@ -116,6 +117,18 @@ void TfOrg::ReadRow(int n) {
         shown_.number = number;
     }
 }
+
+namespace {
+// The list column of a field: columns 5 and 7 exchanged.
+int ShownColumn(int i) { return i == 5 ? 7 : i == 7 ? 5 : i; }
+}  // namespace
+
+void TfOrg::FormatRow() {
+    TfCodeList::FormatRow();
+    if (ColumnTexts.size() > 7) std::swap(ColumnTexts[5], ColumnTexts[7]);
+}
+
+std::string TfOrg::FieldLabel(int i) const { return TfCodeList::FieldLabel(ShownColumn(i)); }
 
 void TfOrg::SearchText(int row, std::string& text) {
     TfCodeList::SearchText(row, text);

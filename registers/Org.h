@@ -203,6 +203,10 @@ public:
     // The window's menu (F10).
     const forms::PopupMenu& Menu() const { return PopupMenu1; }
 
+    // The list shows the town in column 5 and the second name line in
+    // column 7 (titles, cells and the sort by a column alike).
+    void FormatRow() override;
+    std::string FieldLabel(int i) const override;
     void ReadRow(int n) override;
     void NewRecord(int code) override;
     void DeleteRecord(int arg) override;

@@ -387,6 +387,32 @@ TEST_F(Partners, ADeletedPartnerKeepsItsNumberAndPlace) {
     EXPECT_EQ(note[1], std::string(34, '*'));
 }
 
+// Column 5 shows the town and column 7 the second name line: a click on
+// either sorts by what it shows; column 1 is the natural order.
+TEST_F(Partners, SortedByTheColumnShown) {
+    std::vector<tPartner> list = {Partner(1, "A"), Partner(2, "B"), Partner(3, "C")};
+    const std::string towns[] = {"Znojmo", "Aš"_cp, "Cheb"};
+    const char* second[] = {"b", "c", "a"};
+    for (int i = 0; i < 3; ++i) {
+        list[static_cast<std::size_t>(i)].adr4 = Padded(towns[i], 30);
+        list[static_cast<std::size_t>(i)].adr2 = Padded(second[i], 30);
+    }
+    WriteList<tPartner>("org.dta", list);
+    fOrg().OpenList();
+    EXPECT_EQ(CutBlanks(fOrg().FieldLabel(5)), ">Adr4-město"_cp);
+    EXPECT_EQ(CutBlanks(fOrg().FieldLabel(7)), "Adr2-jméno"_cp);
+    auto order = [] {
+        std::vector<int> records;
+        for (int row = 1; row <= 3; ++row) records.push_back(fOrg().RowToRecord(row));
+        return records;
+    };
+    fOrg().SortByColumn(5);
+    EXPECT_EQ(order(), (std::vector<int>{2, 3, 1}));
+    fOrg().SortByColumn(7);
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 2}));
+    fOrg().Finish();
+}
+
 // With scrambling on, the eight personal fields are stored scrambled and the
 // rest plain; the conversion of the data folder scrambles the file once.
 TEST_F(Partners, ScrambledStorageAndItsOneConversion) {
