@@ -294,6 +294,7 @@ void TfOrg::FieldExit(int field, std::string& text) {
                 if (!CheckBirthNumber(birth)) ShowMessage(std::string(kWrongBirthNumber));
             }
             break;
+        case kPartnerOwnAccountField: ShowDerived(field, text); break;
         case kPartnerAccountField:
             if (!CutBlanks(text).empty()) {
                 std::string checked = text;
@@ -370,6 +371,18 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
         default: break;
     }
     FieldExit(field, text);
+}
+
+void TfOrg::ShowDerived(int field, std::string& text) {
+    if (field != kPartnerOwnAccountField) return;
+    const int n = StrToIntLoose(text);
+    TfBankKody& accounts = fBankKody();
+    accounts.OpenList();
+    if (n >= 1 && n <= accounts.GetRowCount()) {
+        accounts.ReadRecord(n);
+        SetFieldNote(field, accounts.Record().bankName.str());
+    }
+    accounts.Finish();
 }
 
 void TfOrg::KeyF7(int) {

@@ -215,6 +215,8 @@ public:
     void UnscrambleRecord() override;
     void FieldExit(int field, std::string& text) override;
     void FieldAccepted(int field, std::string& text) override;
+    // Beside P.č.konta the bank name of that own account.
+    void ShowDerived(int field, std::string& text) override;
     // F7: the partner's note file "POZNAMKY\ORG<nnnnn>.txt" of the data
     // folder, begun with the partner's number and name when it is empty,
     // shown in the report viewer.

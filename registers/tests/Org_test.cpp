@@ -32,6 +32,7 @@
 #include "registers/Staty.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/scramble.h"
 #include "services/common/tests/other_station.h"
@@ -661,6 +662,51 @@ TEST_F(Partners, PostalOrdersCarryTheAmountInWords) {
         EXPECT_NE(printed.find(Cp1250ToUtf8(c.line2)), std::string::npos) << printed;
         EXPECT_NE(printed.find("Alfa"), std::string::npos);
     }
+}
+
+// "Tisk Poukazek": the calibration asked once, then an order for every
+// marked partner, unmarked; the calibration left with Esc writes the
+// offsets back unchanged.
+TEST_F(Partners, PostalOrdersOfTheMarkedPartners) {
+    WriteList<tOwnFirm>("fmw01.dta", {tOwnFirm{}});
+    WriteList<tPartner>("org.dta", {Partner(1, "Alfa", "100"), Partner(2, "Beta", "200"), Partner(3, "Gama", "300")});
+    fOrg().OpenList();
+    fOrg().MarkRow(1);
+    fOrg().MarkRow(3);
+    rig.script.Type("12").Key(kVkDown).Type("7").Key(FunctionKey(2));
+    fOrg().PrintPostalOrders();
+    EXPECT_FALSE(fOrg().IsRowMarked(1));
+    EXPECT_FALSE(fOrg().IsRowMarked(3));
+    EXPECT_EQ(fPoukazkA().OffsetX(), 12);
+    EXPECT_EQ(fPoukazkA().OffsetY(), 7);
+    EXPECT_TRUE(Exists("fPoukazkA.pdf"));
+    EXPECT_TRUE(Exists("fPoukazkA_2.pdf"));
+    EXPECT_FALSE(Exists("fPoukazkA_3.pdf"));
+    EXPECT_EQ(fPoukazkA().Box("hEdit6").Text(), Padded("Gama", 30));
+    rig.script.Type("99").Key(kVkEscape);
+    fOrg().PrintPostalOrders();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(CutBlanks(ParGet("sek.par", "POSX")), "12");
+    EXPECT_EQ(fPoukazkA().OffsetX(), 12);
+}
+
+// Leaving the DIČ upper-cases it and checks a birth number; a wrong bank
+// account is a warning only.
+TEST_F(Partners, VatNumberAndAccountWhenLeft) {
+    WriteList<tPartner>("org.dta", {});
+    fOrg().OpenList();
+    rig.script.Key(FunctionKey(4)).Wait(20).Key(kVkDown).Key(kVkDown).Type("cz8001011234/").Key(kVkDown);
+    for (int i = 0; i < 9; ++i) rig.script.Key(kVkDown);
+    rig.script.Type("19-2000145398").Key(kVkDown).Key(FunctionKey(2)).Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{std::string(kWrongBirthNumber),
+                                                              std::string(kPartnerWrongAccount)}));
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(CutBlanks(Stored()[0].dic.view()), "CZ8001011234/");
+    EXPECT_EQ(CutBlanks(Stored()[0].account.view()), "19-2000145398");
 }
 
 }  // namespace
