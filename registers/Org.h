@@ -176,6 +176,11 @@ public:
     // "Naber CSV": appends a partner for every line of the file that ends
     // with a line end, numbered under the numbering lock.
     PartnerImport ImportCsv(const std::string& file);
+    // The import of the customer file "odber.mps" of an older DOS program
+    // (309-byte records, Kamenický code page): input record i becomes
+    // partner i, written over it or appended. The platform's error code
+    // when the file cannot be read (records written before stay).
+    int ImportDosCustomers();
     // "Tisk Poukazek": a postal order for every marked partner.
     void PrintPostalOrders();
     // "Používat ARRES".

@@ -1,4 +1,5 @@
 // The service actions of the partner window's menu.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/forms/menu_item.h"
@@ -49,7 +50,9 @@ void TfOrg::BuildMenu() {
         {"d1", "Překóduj"_cp, [this] { RecodeNames(); }},
         {"e1", "Překóduj Dič na CZ"_cp, [this] { RecodeVatNumbers(); }},
         {"f1", "Export DBF", [this] { ExportSalesCodes(); }},
-        {"g1", "Import DOS", {}},
+        {"g1", "Import DOS", [this] {
+             if (const int rc = ImportDosCustomers()) ShowMessage("Soubor odber.mps nelze číst, chyba "_cp + std::to_string(rc));
+         }},
         {"h1", "Oprava IČA (/)"_cp, [this] { RemoveDicSlash(); }},
         {"i1", "Sraz označené, ostatní zruš"_cp, [this] { KeepMarkedOnly(); }},
         {"j1", "Přidej SK"_cp, [this] { ReportShortPostalCodes(); }},
@@ -84,7 +87,48 @@ void TfOrg::BuildMenu() {
 
 void TfOrg::GridCtrlRightClick() {
     for (forms::MenuItem* item : PopupMenu1.Items())
-        if (item->Name() != "A1" && item->Name() != "g1") item->SetEnabled(true);
+        if (item->Name() != "A1") item->SetEnabled(true);
+}
+
+int TfOrg::ImportDosCustomers() {
+    constexpr std::size_t kDosRecord = 309;
+    std::string bytes;
+    if (const int rc = ReadWholeFile(DataPath("odber.mps"), bytes)) return rc;
+    auto text = [&bytes](std::size_t record, std::size_t at, std::size_t capacity) {
+        const std::size_t base = record + at;
+        const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(bytes[base]), capacity);
+        return bytes.substr(base + 1, n);
+    };
+    const PartnerNumbering numbering;
+    if (numbering.Refused()) return 0;
+    ReopenFile();
+    int i = 0;
+    for (std::size_t at = 0; at + kDosRecord <= bytes.size(); at += kDosRecord) {
+        ++i;
+        tPartner r = BlankPartner();
+        r.number = static_cast<std::uint16_t>(i);
+        r.invoiceTo = r.number;
+        const std::string town = text(at, 62, 30) + std::string(30, ' ');
+        Cut(r.adr1, KamenickyToCp1250(text(at, 0, 30)));
+        Cut(r.adr3, KamenickyToCp1250(text(at, 31, 30)));
+        Cut(r.contact, KamenickyToCp1250(text(at, 93, 30)));
+        Cut(r.adr4, KamenickyToCp1250(town.substr(7, 23)));
+        Cut(r.phone, KamenickyToCp1250(text(at, 124, 30)));
+        Cut(r.postalCode, town.substr(0, 3) + town.substr(4, 2));
+        Cut(r.account, text(at, 155, 19));
+        Cut(r.bankCode, text(at, 181, 4));
+        Cut(r.note1, KamenickyToCp1250(text(at, 186, 30)));
+        Cut(r.ico, text(at, 217, 12));
+        Cut(r.dic, text(at, 230, 16));
+        Cut(r.ean, KamenickyToCp1250(text(at, 247, 20)));
+        Cut(r.fax, text(at, 268, 40));
+        rec_ = r;
+        if (i <= RowCount) WriteRecordRaw(i);
+        else AppendRecord(0);
+    }
+    ReopenFile();
+    Redraw();
+    return 0;
 }
 
 bool TfOrg::AnyMarked() const {

@@ -578,7 +578,7 @@ TEST_F(Partners, ServiceActions) {
     };
     EXPECT_EQ(enabled(), std::vector<std::string>{"mARRES1"});
     fOrg().GridCtrlRightClick();
-    EXPECT_EQ(enabled().size(), fOrg().Menu().Items().size() - 2);  // not A1, not the DOS import
+    EXPECT_EQ(enabled().size(), fOrg().Menu().Items().size() - 1);  // not A1
     fOrg().RecodeVatNumbers();
     fOrg().RenumberAll();
     fOrg().TurnDiscounts();
@@ -662,6 +662,46 @@ TEST_F(Partners, PostalOrdersCarryTheAmountInWords) {
         EXPECT_NE(printed.find(Cp1250ToUtf8(c.line2)), std::string::npos) << printed;
         EXPECT_NE(printed.find("Alfa"), std::string::npos);
     }
+}
+
+// The DOS customer file: record i over partner i or appended, the texts
+// from the Kamenický code page, the postal code out of the town's text.
+TEST_F(Partners, DosCustomersImported) {
+    WriteList<tPartner>("org.dta", {Partner(1, "Stara")});
+    auto put = [](std::string& record, std::size_t at, const std::string& text) {
+        record[at] = static_cast<char>(text.size());
+        record.replace(at + 1, text.size(), text);
+    };
+    std::string file;
+    for (const char* name : {"Ra\x87ice", "Nova"}) {
+        std::string r(309, '\0');
+        put(r, 0, name);
+        put(r, 31, "Dlouha 5");
+        put(r, 62, "602 00 Brno");
+        put(r, 155, "19-2000145399");
+        put(r, 181, "0800");
+        put(r, 217, "27074358");
+        file += r;
+    }
+    Write("data/odber.mps", file);
+    fOrg().OpenList();
+    EXPECT_EQ(fOrg().ImportDosCustomers(), 0);
+    fOrg().Finish();
+    const std::vector<tPartner> p = Stored();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(CutBlanks(p[0].adr1.view()), "Račice"_cp);
+    EXPECT_EQ(CutBlanks(p[1].adr1.view()), "Nova");
+    EXPECT_EQ(int{p[1].number}, 2);
+    EXPECT_EQ(p[1].postalCode.str(), "60200");
+    EXPECT_EQ(CutBlanks(p[1].adr4.view()), "Brno");
+    EXPECT_EQ(p[1].ico.str(), "27074358");
+    EXPECT_EQ(p[1].bankCode.str(), "0800");
+    // No file: its error, nothing changed.
+    std::filesystem::remove(dir_ / "data/odber.mps");
+    fOrg().OpenList();
+    EXPECT_NE(fOrg().ImportDosCustomers(), 0);
+    fOrg().Finish();
+    EXPECT_EQ(Stored().size(), 2u);
 }
 
 // "Tisk Poukazek": the calibration asked once, then an order for every
