@@ -28,6 +28,7 @@
 #include "services/common/text.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Help.h"
 #include "ui/spool/Spool.h"
 
 namespace zido {
@@ -384,6 +385,9 @@ void TfOrg::ShowDerived(int field, std::string& text) {
     }
     accounts.Finish();
 }
+
+void TfOrg::Help(int) { ShowHelpTopic("\\CI\\ORG", "Seznam"); }
+void TfOrg::EditHelp() { ShowHelpTopic("\\CI\\ORG", "ICO"); }
 
 void TfOrg::KeyF7(int) {
     if (CurrentRow < 1 || CurrentRow > RowCount) return;

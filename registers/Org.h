@@ -226,6 +226,10 @@ public:
     // folder, begun with the partner's number and name when it is empty,
     // shown in the report viewer.
     void KeyF7(int arg) override;
+    // F1: the help file "\CI\ORG", topic "Seznam" in the list, "ICO" in
+    // the edit window.
+    void Help(int arg) override;
+    void EditHelp() override;
     void SearchText(int row, std::string& text) override;
 
 private:

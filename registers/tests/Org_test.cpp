@@ -302,6 +302,36 @@ TEST_F(Partners, AFailedLookupChangesNothing) {
     }
 }
 
+// The switch "Používat ARRES" off, or a name typed already: leaving the IČO
+// asks nothing of the registers.
+TEST_F(Partners, NoLookupWhenSwitchedOffOrNamed) {
+    RegisterServer server;
+    Services(server.Port());
+    server.Company("27074358", CompanyJson("27074358", "Alfa", "Nova", 1, "Praha", 14000));
+    tPartner named = BlankPartner();
+    named.number = 1;
+    named.adr1 = Padded("Vlastni", 30);
+    WriteList<tPartner>("org.dta", {named});
+    fOrg().OpenList();
+    rig.script.Key(kVkHome).Key(' ').Wait(20).Key(kVkDown).Type("27074358").Key(kVkDown).Key(FunctionKey(2));
+    rig.script.Key(kVkEscape);
+    fOrg().ShowModal();
+    rig.script.Key('N');
+    fOrg().AskLookups();
+    EXPECT_FALSE(LookupsOn());
+    AddByIco("27074358");
+    rig.script.Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(server.Requests(), 0);
+    EXPECT_EQ(CutBlanks(Stored()[0].adr1.view()), "Vlastni");
+    EXPECT_EQ(CutBlanks(Stored()[1].adr1.view()), "");
+    rig.script.Key('A');
+    fOrg().AskLookups();
+    EXPECT_TRUE(LookupsOn());
+}
+
 // Station 02 is a process of its own. A partner it adds while this station
 // has the list open is counted: this station's new partner gets the next
 // number. While this station numbers a partner, station 02's import waits
