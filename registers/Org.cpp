@@ -12,11 +12,13 @@
 #include "registers/KodyBank.h"
 #include "registers/OrgLookups.h"
 #include "registers/PSC.h"
+#include "registers/obce.h"
 #include "registers/PoukazkA.h"
 #include "registers/Staty.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
+#include "services/common/customer.h"
 #include "services/common/fileops.h"
 #include "services/common/identifiers.h"
 #include "services/common/locks.h"
@@ -337,7 +339,15 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
             banks.Finish();
             break;
         }
+        case kPartnerAdr4Field:
+            if (Kavur()) PickMunicipality(field, text);
+            break;
+        case kPartnerOrderField:
+            PickMunicipality(field, text);
+            break;
         case kPartnerPscField: {
+            // The customer "KAVUR" picks the municipality first.
+            if (Kavur() && PickMunicipality(field, text)) break;
             // The postal code chosen from the list; none chosen leaves it.
             Tfpsc& codes = fpsc();
             codes.OpenList();
@@ -372,6 +382,40 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
         default: break;
     }
     FieldExit(field, text);
+}
+
+bool TfOrg::Kavur() { return UpperCz(CutBlanks(CustomerName())).starts_with("KAVUR"); }
+
+void TfOrg::BeforeSetup(SoubSetup&) {
+    if (!Kavur()) return;
+    Fields[kPartnerEanField].Label = "Provoz      ";
+    Fields[kPartnerOrderField].Label = ">IČ ZUJ obce "_cp;
+}
+
+bool TfOrg::PickMunicipality(int field, std::string& text) {
+    TfObce& towns = fObce();
+    towns.OpenList();
+    bool chosen = false;
+    if (towns.ShowModal() == forms::ModalResult::kOk && towns.GetCurrentRow() >= 1) {
+        towns.ReadRecord(towns.GetCurrentRow());
+        const tMunicipalityDetail& m = towns.Record();
+        chosen = true;
+        // The field of the Enter takes its value through the text; the
+        // others through their edits.
+        auto put = [&](int target, const std::string& value) {
+            if (target == field) text = Padded(value, static_cast<std::size_t>(Fields[target].Width));
+            else SetPadded(target, value);
+        };
+        if (field == kPartnerOrderField) {
+            put(kPartnerOrderField, m.zuj.str());
+        } else {
+            put(kPartnerAdr4Field, m.name.str());
+            put(kPartnerPscField, m.postalCode.str());
+            put(kPartnerOrderField, m.zuj.str());
+        }
+    }
+    towns.Finish();
+    return chosen;
 }
 
 void TfOrg::ShowDerived(int field, std::string& text) {

@@ -60,7 +60,8 @@ ZIDO_RECORD_SIZE(tPartner, 586);
 inline constexpr int kPartnerNumberField = 1, kPartnerIcoField = 2, kPartnerDicField = 3, kPartnerAdr1Field = 4,
                      kPartnerAdr3Field = 6, kPartnerAdr4Field = 7, kPartnerPscField = 8, kPartnerAdr5Field = 9,
                      kPartnerBankNameField = 11, kPartnerBankCodeField = 12, kPartnerAccountField = 13,
-                     kPartnerInvoiceField = 19, kPartnerOwnAccountField = 25, kPartnerTaxOfficeField = 27,
+                     kPartnerEanField = 10, kPartnerInvoiceField = 19, kPartnerOwnAccountField = 25,
+                     kPartnerOrderField = 26, kPartnerTaxOfficeField = 27,
                      kPartnerNote3Field = 30;
 
 inline constexpr RecordField kPartnerFields[] = {
@@ -232,7 +233,18 @@ public:
     void EditHelp() override;
     void SearchText(int row, std::string& text) override;
 
+protected:
+    // The customer configuration "KAVUR" captions two fields otherwise.
+    void BeforeSetup(SoubSetup& setup) override;
+
 private:
+    // Whether the station works for the customer "KAVUR" (the first five
+    // letters of its customer name).
+    static bool Kavur();
+    // Shows the municipalities; a chosen one fills the town, the postal
+    // code and the ZUJ number (each edit when asked). False when none was
+    // chosen.
+    bool PickMunicipality(int textField, std::string& text);
     // Fills the edits of a new partner from the public registers.
     void FillFromRegisters(const std::string& ico);
     void SetPadded(int field, const std::string& value);

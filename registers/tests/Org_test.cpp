@@ -28,6 +28,8 @@
 #include "registers/Org.h"
 #include "registers/OrgLookups.h"
 #include "registers/PSC.h"
+#include "registers/obce.h"
+#include "services/common/jobstore.h"
 #include "registers/PoukazkA.h"
 #include "registers/Staty.h"
 #include "services/codepage.h"
@@ -732,6 +734,49 @@ TEST_F(Partners, DosCustomersImported) {
     EXPECT_NE(fOrg().ImportDosCustomers(), 0);
     fOrg().Finish();
     EXPECT_EQ(Stored().size(), 2u);
+}
+
+// The customer "KAVUR": Enter on the postal code picks the municipality,
+// which gives the town, the postal code and the ZUJ number.
+TEST_F(Partners, MunicipalityForTheCustomerKavur) {
+    JobSet("ZAK1", "Kavur");
+    tMunicipalityDetail a{}, b{};
+    for (tMunicipalityDetail* m : {&a, &b}) {
+        m->ico = "00000000";
+        m->orp = "    ";
+        m->district = Padded("", 20);
+        m->reserve = Padded("", 30);
+    }
+    a.name = Padded("Brno", 30);
+    a.plainName = Padded("BRNO", 30);
+    a.postalCode = "60200";
+    a.zuj = Padded("582786", 12);
+    b.name = Padded("Šumperk"_cp, 30);
+    b.plainName = Padded("SUMPERK", 30);
+    b.postalCode = "78701";
+    b.zuj = Padded("523704", 12);
+    WriteList<tMunicipalityDetail>("obce.dta", {a, b});
+    WriteList<tPartner>("org.dta", {});
+    fOrg().OpenList();
+    EXPECT_EQ(CutBlanks(fOrg().FieldLabel(10)), "Provoz");
+    rig.script.Key(FunctionKey(4)).Wait(20);
+    for (int i = 0; i < 7; ++i) rig.script.Key(kVkDown);
+    rig.script.Key(kVkReturn)
+        .Then([&] {
+            ASSERT_NE(rig.app.ActiveForm(), nullptr);
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fObce");
+        })
+        .Key(kVkEnd)
+        .Key(kVkReturn)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored()[0].postalCode.str(), "78701");
+    EXPECT_EQ(CutBlanks(Stored()[0].adr4.view()), "Šumperk"_cp);
+    EXPECT_EQ(CutBlanks(Stored()[0].orderNo.view()), "523704");
 }
 
 // "Tisk Poukazek": the calibration asked once, then an order for every
