@@ -227,6 +227,10 @@ public:
     // folder, begun with the partner's number and name when it is empty,
     // shown in the report viewer.
     void KeyF7(int arg) override;
+    // F5 of the customer "KAVUR": the postal codes and ZUJ numbers of the
+    // Czech partners rewritten from the municipalities (org.dta kept as
+    // org.old first); partners not found are listed in "PSC-ZUJ".
+    void KeyF5(int arg) override;
     // F1: the help file "\CI\ORG", topic "Seznam" in the list, "ICO" in
     // the edit window.
     void Help(int arg) override;

@@ -4,6 +4,7 @@
 
 #include "platform/forms/menu_item.h"
 #include "registers/Org.h"
+#include "registers/obce.h"
 #include "services/codepage.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
@@ -15,6 +16,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/scope_exit.h"
+#include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 
 namespace zido {
@@ -129,6 +131,71 @@ int TfOrg::ImportDosCustomers() {
     ReopenFile();
     Redraw();
     return 0;
+}
+
+namespace {
+
+// A town as the rewrite compares it: without diacritics, upper case, without
+// blanks and the digits 1 to 9.
+std::string TownKey(std::string_view town) {
+    std::string key;
+    for (char c : UpperCz(StripDiacritics(town)))
+        if (c != ' ' && (c < '1' || c > '9')) key += c;
+    return key;
+}
+
+}  // namespace
+
+void TfOrg::KeyF5(int) {
+    if (!Kavur() || RowCount < 1) return;
+    if (!AskYesNo(10, 10, "Chcete v organizacích přepsat všechna PSČ z číselníků obcí?"_cp)) return;
+    if (const int rc = CopyFileOver(DataPath("org.dta"), DataPath("org.old"))) {
+        ShowMessage(FileError(" kopíruje soubor: "_cp, "org.old", rc));
+        return;
+    }
+    // The municipalities by their normalised names and by their postal codes.
+    std::vector<tMunicipalityDetail> byName, byCode;
+    TfObce& towns = fObce();
+    towns.OpenList();
+    for (int row = 1; row <= towns.GetRowCount(); ++row) {
+        towns.ReadRecord(row);
+        byName.push_back(towns.Record());
+    }
+    towns.Finish();
+    byCode = byName;
+    std::stable_sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) {
+        return TownKey(a.name.view()) < TownKey(b.name.view());
+    });
+    std::stable_sort(byCode.begin(), byCode.end(),
+                     [](const auto& a, const auto& b) { return a.postalCode.str() < b.postalCode.str(); });
+    auto find = [](const std::vector<tMunicipalityDetail>& list, const std::string& key, auto keyOf)
+        -> const tMunicipalityDetail* {
+        const auto at = std::lower_bound(list.begin(), list.end(), key,
+                                         [&keyOf](const auto& m, const std::string& k) { return keyOf(m) < k; });
+        return at != list.end() && keyOf(*at) == key ? &*at : nullptr;
+    };
+    OpenReport("PSC-ZUJ", 80);
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        const std::string dic = UpperCz(CutBlanks(rec_.dic.view()));
+        if (!dic.empty() && !dic.starts_with("CZ")) continue;
+        const tMunicipalityDetail* m =
+            find(byName, TownKey(rec_.adr4.view()), [](const auto& x) { return TownKey(x.name.view()); });
+        if (!m) m = find(byCode, rec_.postalCode.str(), [](const auto& x) { return x.postalCode.str(); });
+        if (!m) {
+            ReportLine(FormatNum("#####", Real48(static_cast<long double>(row))) + ":" + rec_.adr4.str() +
+                       "nenalezeno v souboru obce.dta");
+            continue;
+        }
+        rec_.postalCode = m->postalCode.str();
+        if (CutBlanks(rec_.orderNo.view()).empty()) Cut(rec_.orderNo, m->zuj.str());
+        const std::string name = UpperCz(rec_.adr1.str().substr(0, 4));
+        if (name == "MEST" || (CutBlanks(rec_.ico.view()).empty() && name == "OBEC")) rec_.ico = m->ico.str();
+        WriteRecord(row);
+    }
+    CloseReport();
+    Redraw();
+    ShowReport("PSC-ZUJ");
 }
 
 bool TfOrg::AnyMarked() const {

@@ -777,6 +777,44 @@ TEST_F(Partners, MunicipalityForTheCustomerKavur) {
     EXPECT_EQ(Stored()[0].postalCode.str(), "78701");
     EXPECT_EQ(CutBlanks(Stored()[0].adr4.view()), "Šumperk"_cp);
     EXPECT_EQ(CutBlanks(Stored()[0].orderNo.view()), "523704");
+
+    // F5 rewrites the Czech partners from the municipalities, by the town
+    // without diacritics, digits and blanks, else by the postal code.
+    tPartner city = Partner(2, "Mesto Brno");
+    city.adr4 = Padded("Brno 2", 30);
+    city.postalCode = "99999";
+    city.ico = "        ";
+    city.orderNo = Padded("", 12);
+    tPartner byCode = Partner(3, "Firma");
+    byCode.adr4 = Padded("Sumperk-mesto", 30);
+    byCode.postalCode = "78701";
+    byCode.dic = Padded("cz25596641", 16);
+    tPartner lost = Partner(4, "Ztracena");
+    lost.adr4 = Padded("Neznamo", 30);
+    lost.postalCode = "11111";
+    tPartner slovak = Partner(5, "Slovak");
+    slovak.adr4 = Padded("Brno", 30);
+    slovak.postalCode = "81101";
+    slovak.dic = Padded("SK2020", 16);
+    WriteList<tPartner>("org.dta", {Stored()[0], city, byCode, lost, slovak});
+    fOrg().OpenList();
+    rig.script.Key(FunctionKey(5)).Key('A').Key(kVkEscape);
+    fOrg().ShowModal();
+    fOrg().Finish();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_TRUE(Exists("data/org.old"));
+    const std::vector<tPartner> p = Stored();
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[1].postalCode.str(), "60200");
+    EXPECT_EQ(CutBlanks(p[1].orderNo.view()), "582786");
+    EXPECT_EQ(p[1].ico.str(), "00000000");
+    EXPECT_EQ(p[2].postalCode.str(), "78701");
+    EXPECT_EQ(CutBlanks(p[2].orderNo.view()), "OBJ 7");
+    EXPECT_EQ(p[3].postalCode.str(), "11111");
+    EXPECT_EQ(p[4].postalCode.str(), "81101");
+    const std::vector<std::string> report = ReportLines(Read("PSC-ZUJ.TXT"));
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0], "    4:Neznamo                       nenalezeno v souboru obce.dta");
 }
 
 // "Tisk Poukazek": the calibration asked once, then an order for every
