@@ -3,6 +3,7 @@
 // the pick lists of its fields.
 #include "registers/Org.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -27,6 +28,7 @@
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -100,6 +102,31 @@ TfOrg::TfOrg() = default;
 void TfOrg::OpenList() {
     TfCodeList::OpenList();
     BuildMenu();
+    // Station 321 stored its newer partners plain for a while: the records
+    // from 15,000 on are repaired when the last one reads so.
+    if (Settings().StationNumber == 321 && ScrambleSwitch() && RowCount >= 15000) RepairMixedRecords(15000, RowCount);
+}
+
+namespace {
+// An IČO as a record read through the scrambling holds it: digits and
+// blanks, unless the record was stored plain.
+bool ReadsPlain(const tPartner& r) {
+    const std::string ico = r.ico.str().substr(0, 8);
+    return std::all_of(ico.begin(), ico.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
+}
+}  // namespace
+
+void TfOrg::RepairMixedRecords(int from, int to) {
+    if (!ScrambleSwitch()) return;
+    for (int row = std::max(from, 1); row <= std::min(to, RowCount); ++row) {
+        ReadRecord(row);
+        if (ReadsPlain(rec_)) continue;
+        // Scrambling the read record gives back the plain bytes stored;
+        // the write stores them scrambled.
+        ScramblePartner(rec_);
+        WriteRecord(row);
+    }
+    Redraw();
 }
 
 void TfOrg::AskLookups() { SetLookupsOn(AskYesNo(10, 10, "Používat ARRES [A,N]"_cp)); }

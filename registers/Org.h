@@ -182,6 +182,11 @@ public:
     // partner i, written over it or appended. The platform's error code
     // when the file cannot be read (records written before stay).
     int ImportDosCustomers();
+    // The repair of a file holding plain records among scrambled ones: with
+    // the scrambling switch on, every record of rows from .. to whose IČO
+    // reads other than digits and blanks was stored plain and is stored
+    // scrambled.
+    void RepairMixedRecords(int from, int to);
     // "Tisk Poukazek": a postal order for every marked partner.
     void PrintPostalOrders();
     // "Používat ARRES".

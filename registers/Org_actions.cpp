@@ -75,6 +75,7 @@ void TfOrg::BuildMenu() {
         {"OpisLV1", "Opis LV", [this] { ListMembers(); }},
         {"Mailadresy1", "Mail adresy", [this] { WriteMailAddresses(); }},
         {"mARRES1", "Používat ARRES"_cp, [this] { AskLookups(); }},
+        {"OpravSif1", "Oprav šifrování"_cp, [this] { RepairMixedRecords(1, RowCount); }},
     };
     for (const Item& item : items) {
         forms::MenuItem* added = PopupMenu1.Find(item.name);

@@ -484,6 +484,18 @@ TEST_F(Partners, ScrambledStorageAndItsOneConversion) {
     EXPECT_EQ(Stored()[0].adr1.str(), once[0].adr1.str());
     EXPECT_TRUE(ScrambleSwitch());
     fOrg().Finish();
+    // A plain record among the scrambled ones is repaired; the others stay.
+    std::vector<tPartner> mixed = Stored();
+    mixed[1] = Partner(2, "Druha");
+    mixed[1].ico = "25596641";
+    WriteList<tPartner>("org.dta", mixed);
+    fOrg().OpenList();
+    fOrg().RepairMixedRecords(1, 2);
+    fOrg().Finish();
+    const std::vector<tPartner> repaired = Stored();
+    EXPECT_EQ(repaired[0].adr1.str(), once[0].adr1.str());
+    EXPECT_EQ(repaired[1].ico.str(), ScrambleText("25596641", ScrambleKey()));
+    EXPECT_EQ(repaired[1].adr1.str(), ScrambleText(Padded("Druha", 30), ScrambleKey()));
 }
 
 TEST_F(Partners, CsvImport) {
