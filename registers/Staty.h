@@ -52,6 +52,7 @@ inline constexpr CodeListDeclaration kStateList{
     .edit = {6, 6, 76, 18},
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::InPlace,
+    .listing = {.item = "A1", .title = "Seznam států"_cpv},
     .key = CodeListKey::Position,
 };
 

@@ -53,6 +53,7 @@ inline constexpr CodeListDeclaration kMunicipalityList{
     .edit = {6, 6, 76, 16},
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::InPlace,
+    .listing = {.item = "A1", .title = "Obce"},
     .key = CodeListKey::Position,
 };
 

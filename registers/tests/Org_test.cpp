@@ -600,6 +600,32 @@ TEST_F(Partners, PostalCodeAndStateFromThePickLists) {
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[1].code.str(), "     ");
     EXPECT_EQ(CutBlanks(states[1].name.view()), "Polsko");
+    // "Opis" of the states.
+    fStaty().OpenList();
+    fStaty().PrintList();
+    fStaty().Finish();
+    const std::string listing = Read("CI_OPIS.TXT");
+    EXPECT_NE(listing.find("Seznam států"_cp), std::string::npos);
+    EXPECT_NE(listing.find("Polsko"), std::string::npos);
+}
+
+// "Opis LV": the members' listing of the partners with a name.
+TEST_F(Partners, MemberListing) {
+    tPartner a = Partner(1, "Alfa", "x"), b = Partner(2, "Beta"), c = Partner(3, "");
+    a.note2 = Padded("N", 50);
+    WriteList<tPartner>("org.dta", {a, b, c});
+    fOrg().OpenList();
+    fOrg().ListMembers();
+    fOrg().Finish();
+    const std::vector<std::string> lines = ReportLines(Read("SEZNAM.TXT"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_NE(lines[1].find("Seznam"), std::string::npos);
+    EXPECT_NE(lines[1].find("List:  1"), std::string::npos);
+    EXPECT_EQ(lines[3], " osč.      r.č.        Jméno                         výplata_ne    není_člen"_cp);
+    EXPECT_EQ(lines[5], "    1                  Alfa                                 x          N");
+    EXPECT_EQ(lines[6], "    2                  Beta");
+    EXPECT_EQ(lines[7], "Počet celkem:    2     Počet členů:    1"_cp);
 }
 
 // The service actions on the open file, and the menu that offers them only
