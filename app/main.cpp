@@ -32,6 +32,7 @@
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
 #include "registers/PayrollLists.h"
+#include "registers/Org.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -61,6 +62,7 @@ void RegisterBuiltModules() {
     zido::InstallLookups();
     zido::InstallPayrollLists();
     zido::InstallCodeListLookups();
+    zido::InstallPartners();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
 }

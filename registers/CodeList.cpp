@@ -46,7 +46,9 @@ std::string CounterKeyOf(std::string_view file) {
 TfCodeList::TfCodeList(const CodeListDeclaration& declaration)
     : TfSoub(std::string(declaration.windowName)),
       decl_(declaration),
-      key_width_(declaration.fields.empty() ? 0 : static_cast<std::size_t>(declaration.fields[0].Width())) {
+      key_width_(declaration.fields.empty() || declaration.key == CodeListKey::Position
+                     ? 0
+                     : static_cast<std::size_t>(declaration.fields[0].Width())) {
     SetCaption(std::string(decl_.windowCaption));
 }
 
@@ -85,6 +87,7 @@ void TfCodeList::OpenList() {
         .editColour = decl_.editColour,
         .editFontColour = decl_.editFontColour,
         .startRow = decl_.startRow,
+        .orderFiles = decl_.orderFiles,
         .counter = decl_.counter
     };
     BeforeSetup(setup);
@@ -96,7 +99,7 @@ void TfCodeList::OpenList() {
             item->OnClick([this] { PrintList(); });
         }
     }
-    if (Maintained() || decl_.edits == CodeListEdits::InPlace) {
+    if (Maintained() || decl_.edits == CodeListEdits::InPlace || decl_.key == CodeListKey::Position) {
         // The template of new and deleted records: the initial values packed.
         PackFields();
         const std::span<char> record = RecordBuffer();
@@ -291,7 +294,7 @@ void TfCodeList::WriteRecord(int n) {
 }
 
 void TfCodeList::PrepareDelete() {
-    if (!Maintained() || template_.size() != RecordBuffer().size()) return;
+    if ((!Maintained() && decl_.key != CodeListKey::Position) || template_.size() != RecordBuffer().size()) return;
     const std::span<char> record = RecordBuffer();
     // A mark outside the key keeps the record's key, so that the sorted
     // part stays in order for the look-ups until the closing drops it.
@@ -311,7 +314,7 @@ void TfCodeList::PrepareDelete() {
         return;
     }
     // The key of blanks: length byte and blanks.
-    if (key_width_ + 1 > record.size()) return;
+    if (key_width_ == 0 || key_width_ + 1 > record.size()) return;
     record[0] = static_cast<char>(key_width_);
     std::fill_n(record.begin() + 1, key_width_, ' ');
 }

@@ -61,6 +61,14 @@ enum class CodeListEdits : std::uint8_t {
     InPlace,     // the framework's add at the end, edit and delete in place; no closing sort
 };
 
+// What identifies a record of the list.
+enum class CodeListKey : std::uint8_t {
+    FirstField,  // field 1, a text at the start of the record
+    Position,    // the record's place in the file (a list edited in place): no key;
+                 // new and deleted records start from the blank record (the
+                 // initial values packed when the list opens)
+};
+
 enum class CodeListFolder : std::uint8_t {
     Data,     // the file of the data folder
     Program,  // the file is a path in the program folder (ProgPath)
@@ -192,6 +200,9 @@ struct CodeListDeclaration {
     // list is opened (ConvertByPol). Nothing happens while the program
     // folder lacks either list: there is nothing known to convert from.
     std::string_view olderFieldList = {}, fieldList = {};
+    CodeListKey key = CodeListKey::FirstField;
+    // The order files 1 to 4 beside the data file.
+    OrderFileMode orderFiles = OrderFileMode::None;
 };
 
 // The payroll's lists kept as a sorted part and an appended tail: lists of
@@ -219,8 +230,9 @@ void code_list_delete_mark_is_not_in_a_text_field(int field);
 // The declaration is one the code-list window can keep: its key is a text
 // field at offset 0, its change date a text of six characters.
 consteval bool CodeListDeclares(const CodeListDeclaration& d) {
-    if (d.fields.empty() || !IsTextType(d.fields[0].Type()) ||
-        (d.fields[0].offset != kUncheckedOffset && d.fields[0].offset != 0))
+    if (d.fields.empty() ||
+        (d.key == CodeListKey::FirstField &&
+         (!IsTextType(d.fields[0].Type()) || (d.fields[0].offset != kUncheckedOffset && d.fields[0].offset != 0))))
         record_check::code_list_key_is_not_a_text_at_the_start_of_the_record();
     if (d.changeDateField != 0) {
         if (d.changeDateField < 1 || d.changeDateField > static_cast<int>(d.fields.size()))

@@ -3,6 +3,8 @@
 #include "platform/os/clock.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <csignal>
 
 #include <fcntl.h>
@@ -51,6 +53,11 @@ public:
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
     bool ok() const { return ok_; }
+    // The program starts in this folder.
+    bool ChangeFolder(const std::string& folder) {
+        ok_ = ok_ && posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()) == 0;
+        return ok_;
+    }
     const posix_spawn_file_actions_t* actions() const { return &actions_; }
     const posix_spawnattr_t* attr() const { return &attr_; }
 
@@ -121,6 +128,38 @@ int RunAndWait(std::string_view commandLine) {
     int status = 0;
     while (waitpid(program, &status, 0) < 0) {
         if (errno != EINTR) return kNotStarted;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return kNotStarted;
+}
+
+int RunArgumentsAndWait(const std::vector<std::string>& args, std::string_view workFolder, int timeoutMs) {
+    if (args.empty()) return kNotStarted;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    SpawnSetup setup;
+    if (!workFolder.empty()) setup.ChangeFolder(std::string(workFolder));
+    if (!setup.ok()) return kNotStarted;
+    pid_t program;
+    if (posix_spawnp(&program, argv[0], setup.actions(), setup.attr(), argv.data(), environ) != 0) return kNotStarted;
+    // The program runs outside the program's clock: its time is real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(program, &status, WNOHANG);
+        if (ended == program) break;
+        if (ended < 0 && errno != EINTR) return kNotStarted;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // The program leads a session of its own: its group goes with it.
+            kill(-program, SIGKILL);
+            kill(program, SIGKILL);
+            while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+            }
+            return kTimedOut;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

@@ -32,6 +32,17 @@ inline constexpr int kNotStarted = -1;
 // killed archiver is never taken for a successful one.
 int RunAndWait(std::string_view commandLine);
 
+// What RunArgumentsAndWait reports when the program had not ended within its
+// time: it was ended (with its process group) and reaped.
+inline constexpr int kTimedOut = -2;
+
+// Starts the program hidden with exactly these arguments (the first names
+// the program; nothing passes through a shell, so no argument is ever read
+// as a command), in the given working folder (a host path; empty: the
+// caller's), and waits for it to end, at most timeoutMs of real time.
+// Returns its exit status as RunAndWait does, kNotStarted, or kTimedOut.
+int RunArgumentsAndWait(const std::vector<std::string>& args, std::string_view workFolder, int timeoutMs);
+
 // Opens a web address (or a document) in the station's default browser, the
 // way a desktop shell opens it: "xdg-open" is started detached with the
 // address as its one argument. Nothing waits for the browser and nothing is

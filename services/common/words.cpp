@@ -63,6 +63,26 @@ std::string GroupInWords(std::string_view three_digits, WordForm form) {
     return out;
 }
 
+PostalWords AmountInWordsPostal(Real48 x) {
+    const std::string t = FormatMask("@@@ @@@ @@@.@@", x);
+    const std::string_view digits(t);
+    std::string m = GroupInWords(digits.substr(0, 3), WordForm::kMasculine);
+    if (!m.empty()) m += DigitAt(digits, 1) * 10 + DigitAt(digits, 2) == 1 ? "milión"_cpv : "miliónů"_cpv;
+    std::string k = GroupInWords(Slice(digits, 4, 3), WordForm::kMasculine);
+    if (!k.empty()) {
+        const int n = DigitAt(digits, 4) * 100 + DigitAt(digits, 5) * 10 + DigitAt(digits, 6);
+        k += n >= 2 && n <= 4 ? "tisíce"_cpv : "tisíc"_cpv;
+    }
+    std::string u = GroupInWords(Slice(digits, 8, 3), WordForm::kFeminine);
+    if (!u.empty()) {
+        const int n = DigitAt(digits, 9) * 10 + DigitAt(digits, 10);
+        u += n == 1 ? "koruna" : n >= 2 && n <= 4 ? "koruny" : "korun";
+    }
+    PostalWords out{m + k + u, ""};
+    if (out.line1.size() > 30) out = {m + k, u};
+    return out;
+}
+
 std::string AmountInWords(Real48 x) { return AmountInWords(x, JobGet("MENA")); }
 
 std::string AmountInWords(Real48 x, std::string_view currency) {

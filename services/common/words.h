@@ -25,6 +25,17 @@ std::string AmountInWords(Real48 x, std::string_view currency);
 // The same with the currency text of the station settings ("MENA").
 std::string AmountInWords(Real48 x);
 
+// The crowns of an amount in words for a postal order, on its two lines:
+// millions, thousands and crowns below a thousand, each group with its word
+// ("milión"/"miliónů", "tisíc"/"tisíce", "koruna"/"koruny"/"korun"), no
+// blanks and no hundredths. The words stay on line 1 up to 30 characters;
+// longer, the crowns below a thousand go to line 2: 1234.50 ->
+// ("jedentisíc", "dvěstětřicetčtyřikorun"), 21 -> ("dvacetjednakorun", "").
+struct PostalWords {
+    std::string line1, line2;
+};
+PostalWords AmountInWordsPostal(Real48 x);
+
 // The next document number of an 8-character number whose characters 5-8
 // hold a two-digit major and a two-digit minor number: "20250307" ->
 // "20250308", "20250399" -> "20250401". Characters 1-4 are kept.

@@ -150,8 +150,11 @@ SortResult SortSpoolEntries(std::vector<tSpoolEntry>& entries, int column, SortD
     return result;
 }
 
-void ScramblePartners(std::string_view file) {
-    if (const auto* scramble = Modules().Find(handover::kPartnerScrambling)) (*scramble)(file);
+bool ScramblePartners(std::string_view file) {
+    const auto* scramble = Modules().Find(handover::kPartnerScrambling);
+    if (!scramble) return false;
+    (*scramble)(file);
+    return true;
 }
 
 void ShowFileError(int code, std::string_view path) {

@@ -122,12 +122,13 @@ std::string SplitBase(std::string_view path);
 // ---------------------------------------------------------------------------
 // What the list takes from the business-partner list of the company-data
 // subsystem: the scrambling of the marked partners of a partner file of the
-// data folder (the list opened over the file, its marked records scrambled,
-// the list finished). That subsystem registers it; until then the command
-// "Zašifruj  ORG a DOKLADY" leaves the partners as they are.
+// data folder, whole and once (GDPR.PAR records it). That subsystem
+// registers it; without it the command "Zašifruj  ORG a DOKLADY" converts
+// nothing and says so.
 namespace handover {
 inline constexpr Handover<void(std::string_view file)> kPartnerScrambling{"TfOrg.ScrambleMarked"};
 }
+inline constexpr std::string_view kNoPartnerList = "Seznam obchodních partnerů chybí, nic se nepřevedlo"_cpv;
 
 // ---------------------------------------------------------------------------
 

@@ -289,7 +289,13 @@ void TfSpool::ScrambleReports(Layer layer) {
 void TfSpool::ScrambleDocuments(Layer layer) {
     if (layer == Layer::kAdd) {
         FlashMessage("Převádím ORG"_cp);
-        ScramblePartners("org.dta");
+        // Without the partner list the conversion would be recorded as done
+        // with the partners left plain: nothing is converted then.
+        if (!ScramblePartners("org.dta")) {
+            FlashClose();
+            ShowMessage(std::string(kNoPartnerList));
+            return;
+        }
     }
     FlashMessage("Převádím archivy"_cp);
     const std::string documents = DataPath("doklady\\");

@@ -519,6 +519,24 @@ TEST_F(StoredReports, ScramblingTheScannedDocuments) {
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Hotovo", "Hotovo"}));
 }
 
+// Without the partner list nothing is converted and nothing recorded.
+TEST_F(StoredReports, ScramblingWithoutThePartnerListConvertsNothing) {
+    const std::string text = Lines({"Faktura 2025/17 "});
+    Write("data/doklady/OF2025/F17.txt", text);
+    Report("A.TXT", "a");
+    Titles({});
+    Modules().Register(handover::kPartnerScrambling, {});
+    TfSpool list;
+    ASSERT_TRUE(list.LoadList());
+    list.GridCtrlRightClick();
+    rig.script.Then([&] { Choose(list, "mSifrujDoklady"); }).Key(kVkEscape);
+    list.ShowModal();
+    list.Finish();
+    EXPECT_EQ(Read("data/doklady/OF2025/F17.txt"), text);
+    EXPECT_EQ(JobGetIn(DataPath(""), "GDPR"), "");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{std::string(kNoPartnerList)});
+}
+
 TEST_F(StoredReports, TheWindowsAndTheMainMenuOpenTheList) {
     ScopedModules modules;
     InstallStoredReports();

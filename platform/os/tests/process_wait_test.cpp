@@ -36,5 +36,22 @@ TEST(RunAndWait, ReturnsAfterTheProgramHasEnded) {
     EXPECT_EQ(RunAndWait("rm -r " + std::string(tmpl)), 0);
 }
 
+// Arguments go to the program as they are, never through a shell; it runs
+// in the folder given, and one that overstays its time is ended.
+TEST(RunArgumentsAndWait, PassesArgumentsAsTheyAreAndEndsAProgramThatOverstays) {
+    char tmpl[] = "/tmp/zido-args-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string folder = tmpl;
+    // A shell would run the second command; as one argument it is only a name.
+    EXPECT_EQ(RunArgumentsAndWait({"touch", "a; touch b"}, folder, 5000), 0);
+    EXPECT_EQ(RunAndWait("test -f \"" + folder + "/a; touch b\""), 0);
+    EXPECT_NE(RunAndWait("test -f " + folder + "/b"), 0);
+    EXPECT_EQ(RunArgumentsAndWait({"sh", "-c", "exit 3"}, "", 5000), 3);
+    EXPECT_EQ(RunArgumentsAndWait({"/nonexistent/program"}, "", 5000), kNotStarted);
+    EXPECT_EQ(RunArgumentsAndWait({}, "", 5000), kNotStarted);
+    EXPECT_EQ(RunArgumentsAndWait({"sleep", "5"}, "", 100), kTimedOut);
+    EXPECT_EQ(RunAndWait("rm -r " + folder), 0);
+}
+
 }  // namespace
 }  // namespace zido::os

@@ -29,5 +29,9 @@ private:
 // result is the process's exit code, the body's result, or -1 when the
 // process could not be made or did not end normally.
 int RunAsStation02(const std::function<int()>& body);
+// The same without waiting: the process of station 02 (-1 when it could
+// not be made), whose result WaitForStation waits for and gives.
+int StartAsStation02(const std::function<int()>& body);
+int WaitForStation(int process);
 
 }  // namespace zido::testing

@@ -139,3 +139,43 @@ TEST_F(AmountInWordsStation, TakesTheCurrencyOfTheStationSettings) {
 
 }  // namespace
 }  // namespace zido
+
+namespace zido {
+namespace {
+
+// The postal order's two lines: the examples of the form and the edges of
+// the split at 30 characters.
+TEST(Words, AmountInWordsPostal) {
+    struct Row {
+        long double amount;
+        std::string line1, line2;
+    };
+    const Row rows[] = {
+        {1234.50L, "jedentisíc"_cp, "dvěstětřicetčtyřikorun"_cp},
+        {2, "dvěkoruny"_cp, ""},
+        {21, "dvacetjednakorun", ""},
+        {1500000, "jedenmiliónpětsettisíc"_cp, ""},
+        {2000002, "dvamiliónůdvěkoruny"_cp, ""},
+        {1000, "jedentisíc"_cp, ""},
+        {101, "jednostojednakoruna", ""},
+        {111, "jednostojedenáctkorun"_cp, ""},
+        {3000, "třitisíce"_cp, ""},
+        {0, "", ""},
+        // 30 characters stay on one line, 31 split.
+        {777777, "sedmsetsedmdesátsedmtisíc"_cp, "sedmsetsedmdesátsedmkorun"_cp},
+        {17017, "sedmnácttisícsedmnáctkorun"_cp, ""},
+        {200221, "dvěstětisíc"_cp, "dvěstědvacetjednakorun"_cp},
+        {1112, "jedentisícjednostodvanáctkorun"_cp, ""},
+        {1111, "jedentisíc"_cp, "jednostojedenáctkorun"_cp},
+        // A fraction of a hundredth is rounded by the mask.
+        {1.999L, "dvěkoruny"_cp, ""},
+    };
+    for (const Row& r : rows) {
+        const PostalWords w = AmountInWordsPostal(Real48(r.amount));
+        EXPECT_EQ(w.line1, r.line1) << double(r.amount);
+        EXPECT_EQ(w.line2, r.line2) << double(r.amount);
+    }
+}
+
+}  // namespace
+}  // namespace zido

@@ -59,7 +59,7 @@ void OtherStation::Ends(const std::filesystem::path& dataFolder) {
     ASSERT_EQ(WriteWholeFile((dataFolder / "FOT.tab").string(), table), 0);
 }
 
-int RunAsStation02(const std::function<int()>& body) {
+int StartAsStation02(const std::function<int()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         StationSettings s = Settings();
@@ -72,10 +72,16 @@ int RunAsStation02(const std::function<int()>& body) {
         }
         ::_exit(code);
     }
-    if (pid < 0) return -1;
+    return pid < 0 ? -1 : pid;
+}
+
+int WaitForStation(int process) {
+    if (process < 0) return -1;
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    if (::waitpid(process, &status, 0) != process || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
+
+int RunAsStation02(const std::function<int()>& body) { return WaitForStation(StartAsStation02(body)); }
 
 }  // namespace zido::testing
