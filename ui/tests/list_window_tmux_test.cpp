@@ -113,8 +113,8 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     ASSERT_TRUE(screen_shows(edit_caption)) << tmux.Screen();
     tmux.Keys("Down");
     // The field's text is selected a moment after the field is entered, so
-    // that what is typed replaces it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // that what is typed replaces it (given time to happen on a busy machine).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     tmux.Keys("-l '" + Utf8("Novák Petr"_cp) + "'");
     ASSERT_TRUE(screen_shows(Utf8("Novák Petr"_cp))) << tmux.Screen();
     tmux.Keys("F2");
