@@ -1,0 +1,108 @@
+// The employee list's commands over the whole file: the removal of leavers
+// through the popup menu, the bulk changes of one field, the record of the
+// time-clock terminal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "employee_fixture.h"
+#include "employees/AttendanceExport.h"
+#include "employees/EmployeeBulk.h"
+#include "employees/PR.h"
+#include "platform/forms/keys.h"
+#include "services/common/keyfiles.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+tEmployee Staff(const std::string& pno, std::uint8_t method, const char* kind, long double basePay) {
+    tEmployee e = EmployeeRecord(pno, "Novák Jan"_cp);
+    e.grossMethod = method;
+    e.activityKind = kind;
+    e.basePay = basePay;
+    return e;
+}
+
+TEST(EmployeeBulk, TheGrossMethodOfTheChoice) {
+    struct Case { std::uint8_t method; const char* kind; long double basePay; GrossMethodRewrite choice; bool written; int after; };
+    for (const Case& c : {Case{0, "1    ", 500, GrossMethodRewrite::ZeroToAttendance, true, 11},
+                          Case{0, "1    ", 499.99L, GrossMethodRewrite::ZeroToAttendance, true, 12},
+                          Case{0, "11 T ", 500, GrossMethodRewrite::ZeroToAttendance, false, 0},
+                          Case{2, "1    ", 500, GrossMethodRewrite::ZeroToAttendance, false, 2},
+                          Case{6, "1    ", 500, GrossMethodRewrite::AllToZero, true, 0},
+                          Case{6, "1    ", 500, GrossMethodRewrite::Nothing, false, 6}}) {
+        tEmployee e = Staff("00001", c.method, c.kind, c.basePay);
+        EXPECT_EQ(RewriteGrossMethod(e, c.choice), c.written) << int(c.method) << c.kind;
+        EXPECT_EQ(e.grossMethod, c.after) << int(c.method) << c.kind;
+    }
+}
+
+class EmployeeCommands : public EmployeeTest {
+protected:
+    void TearDown() override {
+        fPr().Finish();
+        EmployeeTest::TearDown();
+    }
+};
+
+TEST_F(EmployeeCommands, TheWorkAccountPeriodReplacesTheWholeNote) {
+    tEmployee onAccount = Staff("00001", 6, "1    ", 0);
+    onAccount.workPlaceText = "MP=12 KOD=3";
+    tEmployee other = Staff("00002", 11, "1    ", 0);
+    other.workPlaceText = "MP=12";
+    EXPECT_EQ(WorkAccountPeriod(), "/-/");
+    Write("data/MZKPD_PAR.DTA", "mesz : 01\r\nrokz : 2026\r\nmesk : 12\r\nrokk : 2026\r\n");
+    ResetKeyFiles();
+    const std::string period = WorkAccountPeriod();
+    EXPECT_EQ(period, "01/2026-12/2026");
+    EXPECT_TRUE(NoteWorkAccountPeriod(onAccount, period));
+    EXPECT_EQ(onAccount.workPlaceText.str(), "Konto prac.doby: 01/2026-12/2026" + std::string(38, ' '));
+    EXPECT_FALSE(NoteWorkAccountPeriod(other, period));
+    EXPECT_EQ(other.workPlaceText.str(), "MP=12");
+}
+
+TEST(TerminalExport, TheRecordOfAnEmployeeWithAChip) {
+    tEmployee e = EmployeeRecord("00123", "Procházka Petr Ing."_cp);
+    e.chip = "0123456789ABCDEF0123";
+    const std::optional<tTerminalPin> pin = TerminalPinOf(e);
+    ASSERT_TRUE(pin);
+    std::string expected;
+    expected += '\x05';
+    expected += "00123";
+    expected += '\x10';
+    expected += "0123456789ABCDEF";
+    expected += '\x0b';
+    expected += "Petr       ";
+    expected += '\x10';
+    expected += "Procházka        "_cp.substr(0, 16);
+    ASSERT_EQ(expected.size(), 52u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&*pin), sizeof(tTerminalPin)), expected);
+    e.chip = std::string(30, ' ');
+    EXPECT_FALSE(TerminalPinOf(e));
+}
+
+// Ctrl+Z in the list: the year asked, the question confirmed, the leavers
+// gone from the list shown.
+TEST_F(EmployeeCommands, CtrlZRemovesTheLeaversOfTheYearTyped) {
+    tEmployee gone = EmployeeRecord("00001", "Odešlý Karel"_cp);
+    gone.leaveDate = "30062025";
+    WriteEmployees({gone, EmployeeRecord("00002", "Zůstal Jan"_cp)});
+    WriteFile<tStandingItem>("PS.dta", {Item("00001", 220, 0, 500), Item("00002", 220, 0, 100)});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key('Z', ShiftState::Ctrl()).Type("2025").Key(kVkReturn).Key('A')
+        .Then([&] { EXPECT_EQ(list.GetRowCount(), 1); })
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
+    EXPECT_EQ(Keys(), std::vector<std::string>{"00002"});
+    const auto items = ReadFile<tStandingItem>("PS.dta");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].personalNo.str(), "00002");
+}
+
+}  // namespace
+}  // namespace zido::testing
