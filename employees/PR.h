@@ -137,6 +137,8 @@ public:
     void i1Click();
     // Ctrl+X: the employees with a chip for the time-clock terminal.
     void j1Click();
+    // Ctrl+V: the fixed-term employments that end within a period ("PR55").
+    void dobaClick();
 
     // Asks for the series' prefix and proposes its next free number from
     // the file as it is now ("Plná řada" and the question again when the

@@ -5,13 +5,16 @@
 
 #include "employees/AttendanceExport.h"
 #include "employees/EmployeeBulk.h"
+#include "employees/FixedTermList.h"
 #include "employees/Leavers.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "services/common/fileops.h"
+#include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/paths.h"
+#include "services/common/reports.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -32,6 +35,7 @@ void TfPr::AddRecordCommands() {
         {"zpusvypocto", "Způsob výpočtu HM - doplnění údaje"_cp, 0, &TfPr::zpusvypoctuClick},
         {"i1_konto", "Zapiš období konta prac.doby do poznámky na ML"_cp, 0, &TfPr::i1Click},
         {"j1_term", "E&xport pracovníků pro docházku (pro terminál)"_cp, 'X', &TfPr::j1Click},
+        {"doba", "&Výpis prac.pom.na dobu určitou"_cp, 'V', &TfPr::dobaClick},
     };
     for (const Command& c : commands) {
         if (PopupMenu1.Find(c.name)) continue;
@@ -108,6 +112,24 @@ void TfPr::j1Click() {
     const std::string path = folder + std::string(kTerminalExportFile);
     if (const int rc = WriteWholeFile(path, content); rc != 0)
         ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc));
+}
+
+void TfPr::dobaClick() {
+    FixedTermPeriod period = DefaultFixedTermPeriod(DateWithoutDots(TodayText()));
+    AskValues(20, 5, NoHelp, {"Od DDMMRR :                ", period.from, "Do DDMMRR :", period.to},
+              "Konec prac.poměru v období"_cp);
+    period = {RemoveBlanks(DialogResults(1)).substr(0, 6), RemoveBlanks(DialogResults(2)).substr(0, 6)};
+    OpenReport("PR55", 80);
+    ReopenFile();
+    std::vector<tEmployee> employees;
+    employees.reserve(static_cast<std::size_t>(RowCount));
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        employees.push_back(rec_);
+    }
+    WriteFixedTermList(employees, period);
+    CloseReport();
+    ShowReport("PR55");
 }
 
 }  // namespace zido
