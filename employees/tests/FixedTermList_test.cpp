@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "employee_fixture.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
@@ -29,17 +26,6 @@ TEST(FixedTermList, EndDatesAsTyped) {
     EXPECT_EQ(DefaultFixedTermPeriod("150228").to, "290228");
     EXPECT_EQ(DefaultFixedTermPeriod("150227").to, "280227");
     EXPECT_EQ(DefaultFixedTermPeriod("020426").to, "300426");
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        // The report pads its lines to its width; the expected file does not.
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        out.push_back(line);
-    }
-    return out;
 }
 
 class FixedTermListing : public EmployeeTest {
@@ -72,11 +58,7 @@ TEST_F(FixedTermListing, ListsTheEndsWithinTheMonthPageByPage) {
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
-    std::ifstream expected(ZIDO_EMPLOYEES_TEST_FOLDER "/PR55.expected", std::ios::binary);
-    ASSERT_TRUE(expected);
-    std::stringstream text;
-    text << expected.rdbuf();
-    EXPECT_EQ(LinesOf(Cp1250ToUtf8(Read("PR55.TXT"))), LinesOf(text.str()));
+    EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read("PR55.TXT"))), ListingLines(ExpectedListing("PR55.expected")));
 }
 
 }  // namespace
