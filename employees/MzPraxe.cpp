@@ -7,6 +7,7 @@
 #include "employees/EmployeeScramble.h"
 #include "services/common/customer.h"
 #include "services/common/dates.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
@@ -141,6 +142,47 @@ std::vector<std::string> WritePraxeListing(PraxeListing kind) {
     summary();
     CloseReport();
     return messages;
+}
+
+TfMzPraxe& fMzPraxe() {
+    static TfMzPraxe window;
+    return window;
+}
+
+void TfMzPraxe::OpenPraxe() {
+    OpenList();
+    const std::pair<const char*, PraxeListing> items[] = {{"Opis", PraxeListing::Summary},
+                                                          {"Opis s detaily", PraxeListing::Details}};
+    for (const auto& [caption, kind] : items) {
+        if (PopupMenu1.Find(caption)) continue;
+        PopupMenu1.Add(caption, caption).OnClick([this, kind = kind] { PrintListing(kind); });
+    }
+}
+
+void TfMzPraxe::PrintListing(PraxeListing kind) {
+    const std::vector<std::string> messages = WritePraxeListing(kind);
+    for (const std::string& m : messages) ShowMessage(m);
+    ShowReport("MZPRAXE");
+}
+
+void TfMzPraxe::FieldExit(int field, std::string& text) {
+    if (field == 2 || field == 3) {
+        const std::string date = ParseDate6(text);
+        text = CutBlanks(date).empty() ? std::string(10, ' ') : DdmmyyToDotted(date);
+        return;
+    }
+    TfCodeListOf::FieldExit(field, text);
+}
+
+std::string TfMzPraxe::OrderKey(std::span<const char> record) const {
+    const auto& p = *reinterpret_cast<const tWorkPeriod*>(record.data());
+    return p.personalNo.str() + p.dateFrom.str();
+}
+
+SortLess TfMzPraxe::SortOrder() const {
+    return SortLess([this](const char* a, const char* b) {
+        return OrderKey({a, sizeof(tWorkPeriod)}) < OrderKey({b, sizeof(tWorkPeriod)});
+    });
 }
 
 }  // namespace zido

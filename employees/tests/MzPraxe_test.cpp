@@ -56,3 +56,50 @@ TEST_F(PraxeListings, SummaryAndDetails) {
 
 }  // namespace
 }  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+class PraxeList : public EmployeeTest {
+protected:
+    void TearDown() override {
+        fMzPraxe().Finish();
+        EmployeeTest::TearDown();
+    }
+    std::vector<std::string> File() const {
+        std::vector<std::string> out;
+        for (const tWorkPeriod& p : ReadFile<tWorkPeriod>(std::string(kWorkPeriodFile)))
+            out.push_back(p.personalNo.str() + "|" + p.dateFrom.str() + "|" + p.dateTo.str() + "|" + p.kind.str());
+        return out;
+    }
+};
+
+// A new period moves to its place by personal number and start date (the
+// two-digit year 35 read as 2035); a deleted one goes to the front as
+// "00000" and the closing drops it.
+TEST_F(PraxeList, NewPeriodsMoveIntoPlaceAndTheClosingDropsTheDeleted) {
+    WriteFile<tWorkPeriod>(std::string(kWorkPeriodFile), {Period("00001", "20100101", "20101231", "praxe"),
+                                                          Period("00002", "20200101", "20201231", "praxe")});
+    TfMzPraxe& list = fMzPraxe();
+    list.OpenPraxe();
+    EXPECT_EQ(list.GetRowCount(), 2);
+    int row = 0;
+    rig.script.Key(FunctionKey(4)).Wait(20).Type("00001").Key(kVkDown).Wait(20).Type("15.3.1935").Key(kVkDown)
+        .Wait(20).Type("31.12.2036").Key(kVkDown).Wait(20).Type("jiná praxe"_cp).Key(FunctionKey(2))
+        .Then([&] { row = list.GetCurrentRow(); })
+        .Key(kVkHome).Key(FunctionKey(8)).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(File(), (std::vector<std::string>{"00000|        |        |                    ",
+                                                "00001|20350315|20361231|jiná praxe          "_cp,
+                                                "00002|20200101|20201231|praxe"}));
+    list.Finish();
+    EXPECT_EQ(File(), (std::vector<std::string>{"00001|20350315|20361231|jiná praxe          "_cp,
+                                                "00002|20200101|20201231|praxe"}));
+}
+
+}  // namespace
+}  // namespace zido::testing

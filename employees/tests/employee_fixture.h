@@ -51,6 +51,7 @@ inline std::vector<std::string> ListingLines(const std::string& text) {
     return out;
 }
 
+#ifdef ZIDO_EMPLOYEES_TEST_FOLDER
 // An expected listing kept beside the tests (UTF-8).
 inline std::string ExpectedListing(const std::string& name) {
     std::ifstream in(std::string(ZIDO_EMPLOYEES_TEST_FOLDER) + "/" + name, std::ios::binary);
@@ -58,6 +59,7 @@ inline std::string ExpectedListing(const std::string& name) {
     text << in.rdbuf();
     return text.str();
 }
+#endif
 
 class EmployeeTest : public SoubTest {
 protected:
