@@ -139,6 +139,8 @@ public:
     void j1Click();
     // Ctrl+V: the fixed-term employments that end within a period ("PR55").
     void dobaClick();
+    // Ctrl+K: a personal card of every employee of the file ("PR09").
+    void G1Click();
 
     // Asks for the series' prefix and proposes its next free number from
     // the file as it is now ("Plná řada" and the question again when the

@@ -7,6 +7,7 @@
 #include "employees/EmployeeBulk.h"
 #include "employees/FixedTermList.h"
 #include "employees/Leavers.h"
+#include "employees/PersonalCard.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "services/common/fileops.h"
@@ -36,6 +37,7 @@ void TfPr::AddRecordCommands() {
         {"i1_konto", "Zapiš období konta prac.doby do poznámky na ML"_cp, 0, &TfPr::i1Click},
         {"j1_term", "E&xport pracovníků pro docházku (pro terminál)"_cp, 'X', &TfPr::j1Click},
         {"doba", "&Výpis prac.pom.na dobu určitou"_cp, 'V', &TfPr::dobaClick},
+        {"G1", "Osobní &karty pracovníků"_cp, 'K', &TfPr::G1Click},
     };
     for (const Command& c : commands) {
         if (PopupMenu1.Find(c.name)) continue;
@@ -130,6 +132,30 @@ void TfPr::dobaClick() {
     WriteFixedTermList(employees, period);
     CloseReport();
     ShowReport("PR55");
+}
+
+void TfPr::G1Click() {
+    const CardKeyNames keys = LoadCardKeyNames();
+    if (!keys.listFound) ShowMessage("Nenašel jsem číselník"_cp);
+    if (FileChanged()) SortEmployees();
+    OpenReport("PR09", 80);
+    ReopenFile();
+    // Fields 1 to 110 of the record (index 0 unused).
+    const std::size_t count = std::max<std::size_t>(Fields.size(), 111);
+    std::vector<std::string> labels(count), values(count);
+    int page = 0;
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        if (IsDeletedEmployee(rec_)) continue;
+        UnpackRecord();
+        for (std::size_t i = 1; i < Fields.size(); ++i) {
+            labels[i] = Fields[i].Label;
+            values[i] = Fields[i].Value;
+        }
+        WritePersonalCard(labels, values, keys, ++page);
+    }
+    CloseReport();
+    ShowReport("PR09");
 }
 
 }  // namespace zido
