@@ -11,6 +11,7 @@
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
+#include "services/common/paths.h"
 
 namespace zido::testing {
 namespace {
@@ -102,6 +103,51 @@ TEST_F(EmployeeCommands, CtrlZRemovesTheLeaversOfTheYearTyped) {
     const auto items = ReadFile<tStandingItem>("PS.dta");
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].personalNo.str(), "00002");
+}
+
+// The choice "všem co mají typ=0 na typ 11 nebo 12" of the menu's command:
+// the file rewritten record by record, then "Hotovo".
+TEST_F(EmployeeCommands, TheGrossMethodChoiceRewritesTheFile) {
+    WriteEmployees({Staff("00001", 0, "1    ", 500), Staff("00002", 0, "1    ", 100), Staff("00003", 0, "11   ", 500),
+                    Staff("00004", 2, "1    ", 500)});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(kVkDown).Key(kVkReturn);
+    list.zpusvypoctuClick();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Hotovo"});
+    std::vector<int> methods;
+    for (const tEmployee& e : Employees()) methods.push_back(e.grossMethod);
+    EXPECT_EQ(methods, (std::vector<int>{11, 12, 0, 2}));
+}
+
+// Ctrl+X: the drive asked (here D:, a folder of the test through the
+// station's drive map); the folder DOCHTERM made; one record per employee
+// with a chip, in file order.
+TEST_F(EmployeeCommands, CtrlXWritesTheTerminalFile) {
+    std::filesystem::create_directories(dir_ / "drive_d");
+    Write("drives.map", "D:  " + (dir_ / "drive_d").string() + "\n");
+    ResetFolderCaches();
+    tEmployee first = EmployeeRecord("00001", "Novák Jan"_cp);
+    first.chip = "0011223344556677";
+    tEmployee second = EmployeeRecord("00002", "Bez Čipu"_cp);
+    tEmployee third = EmployeeRecord("00003", "Malá Eva"_cp);
+    third.chip = "AABB";
+    WriteEmployees({first, second, third});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key('X', ShiftState::Ctrl()).Type("d").Key(kVkReturn).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
+    std::string expected;
+    for (const tEmployee& e : {first, third}) {
+        const tTerminalPin pin = *TerminalPinOf(e);
+        expected.append(reinterpret_cast<const char*>(&pin), sizeof pin);
+    }
+    EXPECT_EQ(Read("drive_d/DOCHTERM/OSC_PIN.dta"), expected);
+    EXPECT_EQ(ParGet(DataPath("do.par"), "DOCHAZKA_disk"), "d");
+    ResetFolderCaches();
 }
 
 }  // namespace
