@@ -47,7 +47,9 @@ void TfPr::AddRecordCommands() {
 }
 
 void TfPr::H1Click() {
-    AskValues(28, 2, NoHelp, {" Rok propuštění RRRR "_cp, "    "}, "Zrušit pracovníky, kteří byli propuštěni v roce "_cp);
+    // Esc leaves the command.
+    if (!AskValues(28, 2, NoHelp, {" Rok propuštění RRRR "_cp, "    "}, "Zrušit pracovníky, kteří byli propuštěni v roce "_cp))
+        return;
     const std::string year = DialogResults(1).substr(0, 4);
     if (!AskYesNo(0, 0, "Zrušit pracovníky propuštěné v roce "_cp + year)) return;
     const Result<LeaversRemoved> removed = RemoveLeaversOfYear(Table(), year);
@@ -92,7 +94,8 @@ void TfPr::j1Click() {
         if (!letters.empty()) letters += ",";
         letters += c;
     }
-    AskValues(20, 5, NoHelp, {"Označení disku ("_cp + letters + "): ", drive}, "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp);
+    if (!AskValues(20, 5, NoHelp, {"Označení disku ("_cp + letters + "): ", drive}, "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp))
+        return;
     drive = RemoveBlanks(DialogResults(1));
     if (drive.empty()) drive = "c";
     drive = drive.substr(0, 1);
@@ -118,8 +121,9 @@ void TfPr::j1Click() {
 
 void TfPr::dobaClick() {
     FixedTermPeriod period = DefaultFixedTermPeriod(DateWithoutDots(TodayText()));
-    AskValues(20, 5, NoHelp, {"Od DDMMRR :                ", period.from, "Do DDMMRR :", period.to},
-              "Konec prac.poměru v období"_cp);
+    if (!AskValues(20, 5, NoHelp, {"Od DDMMRR :                ", period.from, "Do DDMMRR :", period.to},
+                   "Konec prac.poměru v období"_cp))
+        return;
     period = {RemoveBlanks(DialogResults(1)).substr(0, 6), RemoveBlanks(DialogResults(2)).substr(0, 6)};
     OpenReport("PR55", 80);
     ReopenFile();

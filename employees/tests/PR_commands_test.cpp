@@ -105,6 +105,21 @@ TEST_F(EmployeeCommands, CtrlZRemovesTheLeaversOfTheYearTyped) {
     EXPECT_EQ(items[0].personalNo.str(), "00002");
 }
 
+// Esc in the year's dialog, or "Ne" to the question, removes nobody.
+TEST_F(EmployeeCommands, CtrlZLeftWithEscOrNoRemovesNobody) {
+    tEmployee gone = EmployeeRecord("00001", "Odešlý Karel"_cp);
+    gone.leaveDate = "30062025";
+    WriteEmployees({gone, EmployeeRecord("00002", "Zůstal Jan"_cp)});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key('Z', ShiftState::Ctrl()).Key(kVkEscape)
+        .Key('Z', ShiftState::Ctrl()).Type("2025").Key(kVkReturn).Key('N')
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"00001", "00002"}));
+}
+
 // The choice "všem co mají typ=0 na typ 11 nebo 12" of the menu's command:
 // the file rewritten record by record, then "Hotovo".
 TEST_F(EmployeeCommands, TheGrossMethodChoiceRewritesTheFile) {
