@@ -173,6 +173,39 @@ SortLess EmployeeSortLess(EmployeeSortJob job) {
 
 std::string_view EmployeeItemFile(EmployeeSortJob job) { return ItemJobOf(job).file; }
 
+bool EmployeeRewrite::Drops(std::string_view personalNo) const {
+    return personalNos && personalNos->count(UpperCz(personalNo)) > 0;
+}
+
+SortResult RewriteEmployeeFile(tRecordTable& table, const EmployeeSortOptions& options,
+                               const EmployeeRewrite& rewrite) {
+    const std::string path = table.FullPath();
+    tEmployee e;
+    std::int64_t dropped = 0;
+    SortResult r;
+    try {
+        r = SortIntoFile(
+            EmployeeSortParams(EmployeeSortJob::Employees, options),
+            [&](tSrtRecord& sort) {
+                auto scan = table.ReadInSequence();
+                for (std::int32_t row = 1; row <= table.Count() && !sort.Failed(); ++row) {
+                    if (Status s = table.Read(row, RecordBytes(e)); !s) throw ReadFailed{s.code(), path};
+                    if (StoredEmployeeIsDeleted(e)) continue;
+                    if (rewrite.Drops(e.personalNo.view())) {
+                        ++dropped;
+                        continue;
+                    }
+                    sort.Add(&e);
+                }
+            },
+            EmployeeSortLess(EmployeeSortJob::Employees), rewrite.target.empty() ? path : rewrite.target);
+    } catch (const ReadFailed& failed) {
+        return ReadFailure(failed);
+    }
+    if (rewrite.dropped) *rewrite.dropped = dropped;
+    return r;
+}
+
 EmployeeSortOutcome SortEmployeeFile(tRecordTable& table, const EmployeeSortOptions& options) {
     EmployeeSortOutcome outcome;
     const std::string path = table.FullPath();
@@ -190,21 +223,7 @@ EmployeeSortOutcome SortEmployeeFile(tRecordTable& table, const EmployeeSortOpti
         });
         // Records other stations appended meanwhile are sorted too.
         table.Reopen();
-        tEmployee e;
-        try {
-            outcome.result = SortIntoFile(
-                EmployeeSortParams(EmployeeSortJob::Employees, options),
-                [&](tSrtRecord& sort) {
-                    auto scan = table.ReadInSequence();
-                    for (std::int32_t row = 1; row <= table.Count() && !sort.Failed(); ++row) {
-                        if (Status s = table.Read(row, RecordBytes(e)); !s) throw ReadFailed{s.code(), path};
-                        if (!StoredEmployeeIsDeleted(e)) sort.Add(&e);
-                    }
-                },
-                EmployeeSortLess(EmployeeSortJob::Employees), path);
-        } catch (const ReadFailed& failed) {
-            outcome.result = ReadFailure(failed);
-        }
+        outcome.result = RewriteEmployeeFile(table, options);
         if (outcome.result.ok() && !table.CounterKey().empty()) JobSetIn(DataPath(""), table.CounterKey(), "");
     }
     if (!outcome.result.ok()) WriteProtocol("  !!! Chyba při třízení !!!"_cp);
@@ -214,7 +233,7 @@ EmployeeSortOutcome SortEmployeeFile(tRecordTable& table, const EmployeeSortOpti
     return outcome;
 }
 
-SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& options) {
+SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& options, const EmployeeRewrite& rewrite) {
     const ItemJob& j = ItemJobOf(job);
     const std::string path = DataPath(j.file);
     const std::int64_t bytes = FileSizeRetry(path);
@@ -222,18 +241,25 @@ SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& optio
     if (!j.startText.empty())
         WriteProtocol(std::string(kProtocolIndent) + std::string(j.startText) + FormatMask("######", count));
     SortResult r;
+    std::int64_t dropped = 0;
     try {
         r = SortIntoFile(
             EmployeeSortParams(job, options),
             [&](tSrtRecord& sort) {
                 ReadEveryRecord(path, j.recordSize, [&](const char* record) {
-                    if (Kept(job, record)) sort.Add(record);
+                    if (!Kept(job, record)) return;
+                    if (rewrite.Drops(PersonalNoOf(job, record))) {
+                        ++dropped;
+                        return;
+                    }
+                    sort.Add(record);
                 });
             },
-            EmployeeSortLess(job), path);
+            EmployeeSortLess(job), rewrite.target.empty() ? path : rewrite.target);
     } catch (const ReadFailed& failed) {
         return ReadFailure(failed);
     }
+    if (rewrite.dropped) *rewrite.dropped = dropped;
     if (r.ok() && !j.endText.empty())
         WriteProtocol(std::string(kProtocolIndent) + std::string(j.endText) + FormatMask("######", r.records));
     return r;

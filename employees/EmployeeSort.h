@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -60,11 +61,26 @@ std::string ItemSortKey(std::string_view personalNo, std::uint16_t key, std::uin
 // The data file of jobs 3 to 5.
 std::string_view EmployeeItemFile(EmployeeSortJob job);
 
+// What a rewrite of a file drops besides its deleted records, and where it
+// writes the result: the file itself, or a new file beside it that the
+// caller puts in place (several files changed together).
+struct EmployeeRewrite {
+    const std::set<std::string>* personalNos = nullptr;  // upper case; dropped too
+    std::string target;                                   // empty: the file itself
+    std::int64_t* dropped = nullptr;                      // set to the records of personalNos left out
+    bool Drops(std::string_view personalNo) const;
+};
+
 // How the employee sort went.
 struct EmployeeSortOutcome {
     bool ran = false;  // false: another station held the file, nothing was done
     SortResult result;
 };
+
+// Job 0 written into the rewrite's target without locks or protocol lines:
+// the caller holds the file's write lock.
+SortResult RewriteEmployeeFile(tRecordTable& table, const EmployeeSortOptions& options = {},
+                               const EmployeeRewrite& rewrite = {});
 
 // Job 0 over the employee file that the table uses (with its appended-record
 // counter): nothing at all while another station holds the file; otherwise,
@@ -77,7 +93,8 @@ EmployeeSortOutcome SortEmployeeFile(tRecordTable& table, const EmployeeSortOpti
 // Jobs 3 to 5: rewrites the file of the data folder without its deleted
 // records, between its protocol lines. The caller holds the file's write
 // lock.
-SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& options = {});
+SortResult CompactItemFile(EmployeeSortJob job, const EmployeeSortOptions& options = {},
+                           const EmployeeRewrite& rewrite = {});
 
 // What the deletion of an employee does to each of the three files: under
 // the file's write lock, the records of the personal number are marked

@@ -3,6 +3,7 @@
 
 #include "employees/MZPsk.h"
 #include "employees/MzKonta.h"
+#include "employees/MzPraxe.h"
 #include "employees/MZsoudyakt.h"
 #include "employees/MzPS.h"
 #include "employees/PR.h"
@@ -45,6 +46,10 @@ void InstallEmployees() {
         return &fMZsoudyakt();
     });
     Modules().Register(kMarkDeductionAccountsChanged, [] { fMZPsk().MarkChanged(); });
+    Modules().Register(kWorkExperience, []() -> TfRol* {
+        fMzPraxe().OpenPraxe();
+        return &fMzPraxe();
+    });
 }
 
 }  // namespace zido

@@ -96,6 +96,7 @@ void TfPr::OpenList(std::string_view file) {
     WrapFields = true;
     PackFields();
     template_ = rec_;
+    AddRecordCommands();
 }
 
 // ---- the picker ----

@@ -127,6 +127,21 @@ public:
     void ScrambleRecord() override;
     void UnscrambleRecord() override;
 
+    // ---- commands of the popup menu (F10), PR_commands.cpp ----
+    // Ctrl+Z: removes the employees who left in a year asked for, with
+    // their standing items and accounts, all or nothing.
+    void H1Click();
+    // The gross-wage method of all employees, or of those of method 0.
+    void zpusvypoctuClick();
+    // The period of the working-time account into the note of its employees.
+    void i1Click();
+    // Ctrl+X: the employees with a chip for the time-clock terminal.
+    void j1Click();
+    // Ctrl+V: the fixed-term employments that end within a period ("PR55").
+    void dobaClick();
+    // Ctrl+K: a personal card of every employee of the file ("PR09").
+    void G1Click();
+
     // Asks for the series' prefix and proposes its next free number from
     // the file as it is now ("Plná řada" and the question again when the
     // series is full). Called under the lock of adding.
@@ -162,6 +177,8 @@ private:
     void WarnOfWrongBirthNumber(const std::string& suffix);
     void ShowHeader(const std::string& oic);
     void AddEmployee(int code, Proposal proposal);
+    // The items of the commands above on the popup menu, added once.
+    void AddRecordCommands();
     // The personal numbers of the records of the file that are not deleted,
     // read afresh.
     std::vector<std::string> FileKeys();

@@ -171,7 +171,8 @@ bool TfCodeList::SortDue() {
     if (RowCount < 1) return false;
     ReadRecord(1);
     const bool appended = decl_.counter == AppendCounter::Kept && GetCounterValue() > 0;
-    return IsBlankKey(BufferKey()) || appended;
+    // A deleted record at the front, by the declared mark of deletion.
+    return LeftOutBySort(RecordBuffer()) || appended;
 }
 
 void TfCodeList::Finish() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,28 @@ inline tStandingItem Item(const std::string& pno, std::uint16_t key, std::uint8_
     i.costCentre = centre;
     return i;
 }
+
+// The lines of a listing without the blanks that pad them to the report's
+// width, for comparison with an expected listing.
+inline std::vector<std::string> ListingLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+#ifdef ZIDO_EMPLOYEES_TEST_FOLDER
+// An expected listing kept beside the tests (UTF-8).
+inline std::string ExpectedListing(const std::string& name) {
+    std::ifstream in(std::string(ZIDO_EMPLOYEES_TEST_FOLDER) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+#endif
 
 class EmployeeTest : public SoubTest {
 protected:

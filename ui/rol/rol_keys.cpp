@@ -69,6 +69,12 @@ void TfRol::sgRolKeyDown(int& key, ShiftState shift) {
 
 void TfRol::DispatchKey(int code) {
     const int cur = CurrentRow;
+    // A Ctrl chord that the window gave an item of its menu runs the item
+    // before the list's own use of the chord, as a menu's shortcut does.
+    if (code > kCtrlCode && code < kShiftCode && PopupMenu1.RunShortCut(code)) {
+        KeyTail();
+        return;
+    }
     auto move = [this](ListCursor (*op)(ListCursor)) { ApplyCursor(op(Cursor())); };
     switch (code) {
         case kVkReturn: Pick(); return;

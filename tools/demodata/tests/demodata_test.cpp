@@ -162,6 +162,24 @@ TEST_F(DemoFolder, TheProgramOpensTheDemoCompanyAndItsEmployees) {
     list.Finish();
 }
 
+// The personal cards of the demo company (Ctrl+K in the employee list),
+// line for line against the expected listing kept beside this test.
+TEST_F(DemoFolder, ThePersonalCardsOfTheDemoCompany) {
+    ASSERT_EQ(Demodata(Quoted(dir_)).rc, 0);
+    ResetFolderCaches();
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key('K', forms::ShiftState::Ctrl()).Key(forms::kVkEscape);
+    list.ShowModal();
+    list.Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
+    std::ifstream in(fs::path(ZIDO_DEMO_DATA_SET).parent_path() / "tests" / "PR09.expected", std::ios::binary);
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read("PR09.TXT"))), ListingLines(expected.str()));
+}
+
 TEST_F(DemoFolder, ADataSetWithAWrongCheckDigitIsRefusedAndNothingIsWritten) {
     std::ifstream in(ZIDO_DEMO_DATA_SET, std::ios::binary);
     std::ostringstream text;

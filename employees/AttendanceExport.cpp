@@ -1,0 +1,27 @@
+// The employee list for the time-clock terminal.
+#include "employees/AttendanceExport.h"
+
+#include "registers/Splitters.h"
+#include "services/common/text.h"
+
+namespace zido {
+
+namespace {
+std::string PaddedTo(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+}  // namespace
+
+std::optional<tTerminalPin> TerminalPinOf(const tEmployee& e) {
+    if (RemoveBlanks(e.chip.view()).empty()) return std::nullopt;
+    const SplitNameParts parts = SplitName(e.name.view());
+    tTerminalPin pin{};
+    pin.personalNo = e.personalNo.str();
+    pin.chip = e.chip.str().substr(0, 16);
+    pin.firstName = PaddedTo(parts.firstName, 11);
+    pin.surname = PaddedTo(parts.surname, 16);
+    return pin;
+}
+
+}  // namespace zido

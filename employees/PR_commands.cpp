@@ -1,0 +1,165 @@
+// Commands of the employee list's popup menu that work on the whole file:
+// the removal of leavers, the bulk changes of one field, the export for the
+// time-clock terminal.
+#include <algorithm>
+
+#include "employees/AttendanceExport.h"
+#include "employees/EmployeeBulk.h"
+#include "employees/FixedTermList.h"
+#include "employees/Leavers.h"
+#include "employees/PersonalCard.h"
+#include "employees/PR.h"
+#include "platform/forms/keys.h"
+#include "services/common/fileops.h"
+#include "services/common/dates.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+void TfPr::AddRecordCommands() {
+    struct Command {
+        const char* name;
+        std::string caption;
+        char ctrl;  // 0: no shortcut
+        void (TfPr::*handler)();
+    };
+    const Command commands[] = {
+        {"H1", "&Zruš propuštěné pracovníky"_cp, 'Z', &TfPr::H1Click},
+        {"zpusvypocto", "Způsob výpočtu HM - doplnění údaje"_cp, 0, &TfPr::zpusvypoctuClick},
+        {"i1_konto", "Zapiš období konta prac.doby do poznámky na ML"_cp, 0, &TfPr::i1Click},
+        {"j1_term", "E&xport pracovníků pro docházku (pro terminál)"_cp, 'X', &TfPr::j1Click},
+        {"doba", "&Výpis prac.pom.na dobu určitou"_cp, 'V', &TfPr::dobaClick},
+        {"G1", "Osobní &karty pracovníků"_cp, 'K', &TfPr::G1Click},
+    };
+    for (const Command& c : commands) {
+        if (PopupMenu1.Find(c.name)) continue;
+        forms::MenuItem& item = PopupMenu1.Add(c.name, c.caption, c.ctrl ? forms::kCtrlCode + c.ctrl : 0);
+        item.OnClick([this, h = c.handler] { (this->*h)(); });
+    }
+}
+
+void TfPr::H1Click() {
+    // Esc leaves the command.
+    if (!AskValues(28, 2, NoHelp, {" Rok propuštění RRRR "_cp, "    "}, "Zrušit pracovníky, kteří byli propuštěni v roce "_cp))
+        return;
+    const std::string year = DialogResults(1).substr(0, 4);
+    if (!AskYesNo(0, 0, "Zrušit pracovníky propuštěné v roce "_cp + year)) return;
+    const Result<LeaversRemoved> removed = RemoveLeaversOfYear(Table(), year);
+    if (!removed) ShowMessage(removed.error());
+    else if (removed.value().employees > 0) ChangedFlag = false;
+    name_order_on_ = false;
+    name_order_.clear();
+    ReopenFile();
+    Redraw();
+}
+
+void TfPr::zpusvypoctuClick() {
+    const int choice = ChooseFromList(
+        20, 5, NoHelp, {" všem na typ 0"_cp, " všem co mají typ=0 na typ 11 nebo 12"_cp, " nic neměnit"_cp},
+        "Přepiš v pracovnících údaj ZPŮSOB VÝPOČTU hrubé mzdy"_cp);
+    if (choice == static_cast<int>(GrossMethodRewrite::Nothing)) return;
+    ReopenFile();
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        if (RewriteGrossMethod(rec_, static_cast<GrossMethodRewrite>(choice))) WriteRecord(n);
+    }
+    Redraw();
+    ShowMessage("Hotovo");
+}
+
+void TfPr::i1Click() {
+    const std::string period = WorkAccountPeriod();
+    ReopenFile();
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        if (NoteWorkAccountPeriod(rec_, period)) WriteRecord(n);
+    }
+    Redraw();
+}
+
+void TfPr::j1Click() {
+    const std::string parFile = DataPath("do.par");
+    std::string drive = RemoveBlanks(ParGet(parFile, "DOCHAZKA_disk"));
+    if (drive.empty()) drive = "c";
+    std::string letters;
+    for (char c : DriveLetters()) {
+        if (!letters.empty()) letters += ",";
+        letters += c;
+    }
+    if (!AskValues(20, 5, NoHelp, {"Označení disku ("_cp + letters + "): ", drive}, "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp))
+        return;
+    drive = RemoveBlanks(DialogResults(1));
+    if (drive.empty()) drive = "c";
+    drive = drive.substr(0, 1);
+    ParSet(parFile, "DOCHAZKA_disk", drive);
+    // A drive that is not on this machine would lead nowhere.
+    if (!DrivePresent(drive[0])) {
+        ShowMessage("Disk "_cp + drive + ": není k dispozici, soubor nevytvořen."_cp);
+        return;
+    }
+    const std::string folder = drive + ":\\DOCHTERM\\";
+    ForceFolders(folder);
+    std::string content;
+    ReopenFile();
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        if (const std::optional<tTerminalPin> pin = TerminalPinOf(rec_))
+            content.append(reinterpret_cast<const char*>(&*pin), sizeof(tTerminalPin));
+    }
+    const std::string path = folder + std::string(kTerminalExportFile);
+    if (const int rc = WriteWholeFile(path, content); rc != 0)
+        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc));
+}
+
+void TfPr::dobaClick() {
+    FixedTermPeriod period = DefaultFixedTermPeriod(DateWithoutDots(TodayText()));
+    if (!AskValues(20, 5, NoHelp, {"Od DDMMRR :                ", period.from, "Do DDMMRR :", period.to},
+                   "Konec prac.poměru v období"_cp))
+        return;
+    period = {RemoveBlanks(DialogResults(1)).substr(0, 6), RemoveBlanks(DialogResults(2)).substr(0, 6)};
+    OpenReport("PR55", 80);
+    ReopenFile();
+    std::vector<tEmployee> employees;
+    employees.reserve(static_cast<std::size_t>(RowCount));
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        employees.push_back(rec_);
+    }
+    WriteFixedTermList(employees, period);
+    CloseReport();
+    ShowReport("PR55");
+}
+
+void TfPr::G1Click() {
+    const CardKeyNames keys = LoadCardKeyNames();
+    if (!keys.listFound) ShowMessage("Nenašel jsem číselník"_cp);
+    if (FileChanged()) SortEmployees();
+    OpenReport("PR09", 80);
+    ReopenFile();
+    // Fields 1 to 110 of the record (index 0 unused).
+    const std::size_t count = std::max<std::size_t>(Fields.size(), 111);
+    std::vector<std::string> labels(count), values(count);
+    int page = 0;
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        if (IsDeletedEmployee(rec_)) continue;
+        UnpackRecord();
+        for (std::size_t i = 1; i < Fields.size(); ++i) {
+            labels[i] = Fields[i].Label;
+            values[i] = Fields[i].Value;
+        }
+        WritePersonalCard(labels, values, keys, ++page);
+    }
+    CloseReport();
+    ShowReport("PR09");
+}
+
+}  // namespace zido

@@ -1,0 +1,149 @@
+// The removal of the leavers of a year: who goes, what of theirs goes with
+// them, and that a refused lock or a failed write changes nothing.
+#include "employees/Leavers.h"
+
+#include <gtest/gtest.h>
+
+#include "employee_fixture.h"
+#include "services/common/locks.h"
+#include "services/common/paths.h"
+#include "services/common/tests/other_station.h"
+
+namespace zido::testing {
+namespace {
+
+tEmployee Leaver(const std::string& pno, const std::string& leaveDate) {
+    tEmployee e = EmployeeRecord(pno, "Pracovník "_cp + pno);
+    e.leaveDate = leaveDate;
+    return e;
+}
+
+tDeductionAccount Deduction(const std::string& pno) {
+    tDeductionAccount d{};
+    d.personalNo = pno;
+    d.key = 57;
+    d.bankAccount = "123-456";
+    return d;
+}
+
+tPayoutAccount Payout(const std::string& pno) {
+    tPayoutAccount a{};
+    a.personalNo = pno;
+    a.account = "19-2000145399";
+    return a;
+}
+
+class Leavers : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        WriteEmployees({Leaver("00001", "01012025"), Leaver("00002", "31122025"), Leaver("00003", "01012026"),
+                        Leaver("00004", "00000000"), Leaver("00005", "        "), DeletedEmployee()});
+        WriteFile<tStandingItem>("PS.dta", {Item("00001", 220, 0, 500), Item("00001", 57, 0, 300),
+                                            Item("00003", 220, 0, 100), Item("00005", 101, 0, 50)});
+        WriteFile<tDeductionAccount>("PSK.dta", {Deduction("00002"), Deduction("00003")});
+        std::vector<tPayoutAccount> payouts{Payout("00001")};
+        for (int i = 0; i < 8; ++i) payouts.push_back(Payout("00004"));
+        WriteFile<tPayoutAccount>("MZKONTA.dta", payouts);
+        SetCounter("PR2000", "    2");
+    }
+    void TearDown() override {
+        table_.Close();
+        EmployeeTest::TearDown();
+    }
+    Result<LeaversRemoved> Remove(std::string_view year, const EmployeeSortOptions& o = {}) {
+        table_.Open("pr2000.dta", {.recordSize = sizeof(tEmployee), .counter = true});
+        return RemoveLeaversOfYear(table_, year, o);
+    }
+    std::string AllFiles() const {
+        return Read("data/pr2000.dta") + "|" + Read("data/PS.dta") + "|" + Read("data/PSK.dta") + "|" +
+               Read("data/MZKONTA.dta");
+    }
+    template <class T>
+    std::vector<std::string> PersonalNos(const std::string& file) const {
+        std::vector<std::string> out;
+        for (const T& r : ReadFile<T>(file)) out.push_back(r.personalNo.str());
+        return out;
+    }
+    void ExpectNoNewFiles() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+            EXPECT_NE(entry.path().extension(), ".NEW") << entry.path();
+    }
+
+    tRecordTable table_;
+};
+
+TEST(LeaversYear, WhoLeftInTheYear) {
+    struct Case { const char* leave; const char* year; bool left; };
+    for (const Case& c : {Case{"01012025", "2025", true}, Case{"31122025", "2025", true}, Case{"01012026", "2025", false},
+                          Case{"00000000", "0000", false}, Case{"        ", "    ", false}, Case{"        ", "", false},
+                          Case{"15062025", "25", false}, Case{"15062025", "2025 ", false}}) {
+        tEmployee e = BlankEmployee();
+        e.leaveDate = c.leave;
+        EXPECT_EQ(LeftInYear(e, c.year), c.left) << c.leave << " '" << c.year << "'";
+    }
+}
+
+TEST_F(Leavers, TheLeaversOfTheYearGoWithTheirItemsAndAccountsAndNobodyElse) {
+    const Result<LeaversRemoved> r = Remove("2025");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.value().employees, 2);
+    EXPECT_EQ(r.value().standingItems, 2);
+    EXPECT_EQ(r.value().deductionAccounts, 1);
+    EXPECT_EQ(r.value().payoutAccounts, 1);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"00003", "00004", "00005"}));
+    EXPECT_EQ(PersonalNos<tStandingItem>("PS.dta"), (std::vector<std::string>{"00003", "00005"}));
+    EXPECT_EQ(PersonalNos<tDeductionAccount>("PSK.dta"), (std::vector<std::string>{"00003"}));
+    EXPECT_EQ(PersonalNos<tPayoutAccount>("MZKONTA.dta"), std::vector<std::string>(8, "00004"));
+    // The ones who stay keep every byte.
+    EXPECT_EQ(ReadFile<tStandingItem>("PS.dta")[0].amount.value(), 100);
+    EXPECT_EQ(Counter("PR2000"), "");
+    EXPECT_EQ(table_.Count(), 3);
+    ExpectNoNewFiles();
+}
+
+TEST_F(Leavers, AYearThatMatchesNobodyChangesNothing) {
+    const std::string before = AllFiles();
+    for (const char* year : {"", "0000", "    ", "20", "2030"}) {
+        const Result<LeaversRemoved> r = Remove(year);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.value().employees, 0);
+        EXPECT_EQ(AllFiles(), before) << year;
+    }
+    EXPECT_EQ(Counter("PR2000"), "    2");
+}
+
+// A file whose new copy cannot be written (here the payout accounts, too
+// many for the record limit) leaves every file as it was, also the ones
+// whose new copies were already written.
+TEST_F(Leavers, AFailedWriteLeavesEveryFileAsItWas) {
+    const std::string before = AllFiles();
+    const Result<LeaversRemoved> r = Remove("2025", {.recordLimit = 6});
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("nebyli zrušeni"_cp), std::string::npos) << r.error();
+    EXPECT_EQ(AllFiles(), before);
+    EXPECT_EQ(Counter("PR2000"), "    2");
+    ExpectNoNewFiles();
+}
+
+// This station holds the deduction accounts; station 02, a process of its
+// own, is refused before it changes any file.
+TEST_F(Leavers, AFileHeldByAnotherStationStopsItBeforeAnyChange) {
+    const std::string before = AllFiles();
+    ASSERT_EQ(LockDataFile(DataPath("PSK.dta"), "R"), LockResult::Granted);
+    const int code = RunAsStation02([&] {
+        tRecordTable t;
+        t.Open("pr2000.dta", {.recordSize = sizeof(tEmployee), .counter = true});
+        const Result<LeaversRemoved> r = RemoveLeaversOfYear(t, "2025");
+        t.Close();
+        if (r.ok()) return 1;
+        return r.error().find("PSK.dta") != std::string::npos ? 0 : 2;
+    });
+    UnlockDataFile(DataPath("PSK.dta"));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(AllFiles(), before);
+    ExpectNoNewFiles();
+}
+
+}  // namespace
+}  // namespace zido::testing
