@@ -96,6 +96,8 @@ void TfPr::OpenList(std::string_view file) {
     WrapFields = true;
     PackFields();
     template_ = rec_;
+    // The listings of the popup menu.
+    AddListingMenu();
 }
 
 // ---- the picker ----

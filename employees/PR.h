@@ -27,6 +27,7 @@
 
 #include "employees/Employee.h"
 #include "employees/EmployeeSort.h"
+#include "employees/PR_listings.h"
 #include "registers/Splitters.h"
 #include "ui/soub/Soub.h"
 
@@ -132,7 +133,21 @@ public:
     // series is full). Called under the lock of adding.
     std::string AssignPersonalNumber();
 
+    // ---- the listings of the popup menu (PR_listings.cpp) ----
+    // The menu items of the listings.
+    void AddListingMenu();
+    // Ctrl+O: every employee of the file ("PR02").
+    void A1Click();
+    // Ctrl+N: the holiday still to take ("PR12").
+    void E1Click();
+    // Ctrl+S: the average headcount of a period asked for ("PR15"); a
+    // period outside the month tables gets a message and is asked again.
+    void S1Click();
+    void PrintHeadcount(const HeadcountPeriod& period);
+
 private:
+    // The file sorted first when it changed since its last sort.
+    void SortBeforeListing();
     enum class Proposal : std::uint8_t { Typed, Assigned };
     enum class CodeRule : std::uint8_t { Leaving, Enter };
     enum class KindStep : std::uint8_t { Stored, Ended };

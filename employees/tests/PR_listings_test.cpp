@@ -1,0 +1,106 @@
+// The reckoning of the average headcount and of the holiday still to take,
+// against worked cases.
+#include <gtest/gtest.h>
+
+#include "employee_fixture.h"
+#include "employees/PR_listings.h"
+#include "services/common/numbers.h"
+
+namespace zido::testing {
+namespace {
+
+tEmployee Hired(const std::string& hired, const std::string& left, const std::string& kind = "1    ") {
+    tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+    e.hireDate = hired;
+    e.leaveDate = left;
+    e.activityKind = kind;
+    return e;
+}
+
+TEST(AverageHeadcount, SharesOfThePeriod) {
+    struct Case {
+        const char* what;
+        HeadcountPeriod period;
+        const char* hired;
+        const char* left;
+        int periodDays, days;
+        const char* average;  // "#####.###-", blank for 0
+        bool leaver;
+    };
+    const Case cases[] = {
+        {"hired within a leap year", {1, 2024, 12}, "15032024", "00000000", 366, 292, "    0.798 ", false},
+        {"hired and left within the period", {1, 2026, 6}, "10012026", "20052026", 181, 131, "    0.724 ", true},
+        {"hired and left on one day", {1, 2026, 6}, "03032026", "03032026", 181, 1, "    0.006 ", true},
+        {"February of a leap year", {2, 2024, 2}, "01012000", "00000000", 29, 29, "    1.000 ", false},
+        {"February of another year", {2, 2023, 2}, "01012000", "00000000", 28, 28, "    1.000 ", false},
+        {"left years before", {1, 2026, 12}, "01012010", "31122019", 365, 0, "          ", false},
+        {"hired after the period", {1, 2026, 3}, "01042026", "00000000", 90, 0, "          ", false},
+        {"leaves after the period's year", {1, 2026, 12}, "        ", "31012027", 365, 365, "    1.000 ", false},
+        {"left after the period within its year", {1, 2026, 3}, "01012020", "15062026", 90, 90, "    1.000 ", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeadcountPeriodDays(c.period), c.periodDays) << c.what;
+        const HeadcountShare s = EmployeeHeadcountShare(Hired(c.hired, c.left), c.period);
+        EXPECT_EQ(s.days, c.days) << c.what;
+        EXPECT_EQ(FormatNum("#####.###-", s.average), c.average) << c.what;
+        EXPECT_EQ(s.leaver, c.leaver) << c.what;
+    }
+}
+
+TEST(AverageHeadcount, ANegativeDailyTimeCountsNothing) {
+    tEmployee e = Hired("01012020", "00000000");
+    e.dailyHours = -1;
+    EXPECT_EQ(EmployeeHeadcountShare(e, {1, 2026, 12}).average, 0);
+}
+
+TEST(AverageHeadcount, OnlyEmploymentRelationsCount) {
+    for (const auto& [kind, counts] : {std::pair{"1    ", true}, {"1 M  ", true}, {"6    ", true}, {"A    ", false},
+                                       {"11   ", false}, {"7    ", false}, {"     ", false}})
+        EXPECT_EQ(CountsInHeadcount(Hired("01012020", "00000000", kind)), counts) << kind;
+}
+
+// Every period the dialog can give: months outside 1 to 12 and a missing
+// year do not reach the month tables.
+TEST(AverageHeadcount, APeriodOutsideTheMonthTablesIsRefused) {
+    const HeadcountPeriod refused[] = {{0, 2026, 5}, {13, 2026, 14}, {1, 2026, 13}, {1, 2026, 99},
+                                       {1, 0, 12},   {-1, 2026, 2},  {5, 2026, 0}};
+    for (const HeadcountPeriod& p : refused)
+        EXPECT_FALSE(HeadcountPeriodError(p).empty()) << p.fromMonth << " " << p.year << " " << p.toMonth;
+    EXPECT_EQ(HeadcountPeriodError({1, 2026, 12}), "");
+    EXPECT_EQ(HeadcountPeriodError({5, 2026, 3}), "");  // asked again, not refused
+    // A date of the record with a month the tables do not have counts at
+    // the nearest end of the year instead of reading beyond the table.
+    EXPECT_EQ(EmployeeHeadcountShare(Hired("01132026", "00000000"), {1, 2026, 12}).days, 31);
+}
+
+TEST(HolidayStillToTake, ValuesAtTheAverages) {
+    struct Case {
+        const char* what;
+        double oldDays, newDays, average, dailyHours;
+        const char* oldAverage;
+        bool perHour;
+        double oldAverageUsed, oldValue, newValue;
+    };
+    const Case cases[] = {
+        {"per day, no earlier average", 2.5, 0, 1200, 8, "               ", false, 1200, 3000, 0},
+        {"per hour, no daily time", 0, 3, 150, 0, "               ", true, 150, 0, 3600},
+        {"the earlier average for the old days", 2, 1, 1200, 8, "1100           ", false, 1100, 2200, 1200},
+        {"per hour with a daily time", 1, 1, 100, 6, "               ", true, 100, 600, 600},
+        {"a negative count", -1.5, 0, 1000, 8, "               ", false, 1000, -1500, 0},
+    };
+    for (const Case& c : cases) {
+        tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+        e.oldLeaveDays = c.oldDays;
+        e.newLeaveDays = c.newDays;
+        e.leaveAverage = c.average;
+        e.dailyHours = c.dailyHours;
+        e.oldLeaveAverage = c.oldAverage;
+        const HolidayToTake h = EmployeeHolidayToTake(e, c.perHour);
+        EXPECT_DOUBLE_EQ(h.oldAverage, c.oldAverageUsed) << c.what;
+        EXPECT_DOUBLE_EQ(h.oldValue, c.oldValue) << c.what;
+        EXPECT_DOUBLE_EQ(h.newValue, c.newValue) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
