@@ -137,8 +137,12 @@ void ReadEveryRecord(const std::string& path, std::int32_t recordSize, F each) {
 
 SortParams EmployeeSortParams(EmployeeSortJob job, const EmployeeSortOptions& options) {
     SortParams p;
-    p.recordSize = job == EmployeeSortJob::Employees ? static_cast<std::int32_t>(sizeof(tEmployee))
-                                                     : ItemJobOf(job).recordSize;
+    switch (job) {
+        case EmployeeSortJob::Employees: p.recordSize = static_cast<std::int32_t>(sizeof(tEmployee)); break;
+        case EmployeeSortJob::ListingSelection: p.recordSize = static_cast<std::int32_t>(sizeof(tListingItem)); break;
+        case EmployeeSortJob::PrePrint: p.recordSize = static_cast<std::int32_t>(sizeof(tPrePrintItem)); break;
+        default: p.recordSize = ItemJobOf(job).recordSize;
+    }
     p.memoryBudget = options.memoryBudget;
     p.recordLimit = options.recordLimit;
     p.equalKeys = EqualKeys::FirstAddedFirst;
@@ -158,6 +162,16 @@ std::string CourtPaymentSortKey(const tDeductionAccount& payment) {
 SortLess EmployeeSortLess(EmployeeSortJob job) {
     switch (job) {
         case EmployeeSortJob::Employees: return LessByText(offsetof(tEmployee, personalNo), 5);
+        case EmployeeSortJob::ListingSelection:
+            return SortLess([](const char* a, const char* b) {
+                return CzechSortKey(As<tListingItem>(a).key.view()) < CzechSortKey(As<tListingItem>(b).key.view());
+            });
+        case EmployeeSortJob::PrePrint:
+            return SortLess([](const char* a, const char* b) {
+                const auto& x = As<tPrePrintItem>(a);
+                const auto& y = As<tPrePrintItem>(b);
+                return x.costCentre.str() + x.personalNo.str() < y.costCentre.str() + y.personalNo.str();
+            });
         case EmployeeSortJob::PayoutAccounts:
             return SortLess([](const char* a, const char* b) {
                 return UpperCz(As<tPayoutAccount>(a).personalNo.view()) <

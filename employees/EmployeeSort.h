@@ -3,6 +3,10 @@
 //
 //   job 0  the employee file (pr2000.dta or an archive): every record that
 //          is not deleted, by the personal number as stored;
+//   job 1  the items of the listings with selection (tListingItem): by the
+//          Czech order of their keys;
+//   job 2  the items of the attendance pre-print and the pay-data form
+//          (tPrePrintItem): by cost centre and personal number;
 //   job 3  the standing items "PS.dta": every item not marked deleted
 //          (cost centre "-----"), by personal number, key and sequence;
 //   job 4  the deduction accounts "PSK.dta": every account whose bank
@@ -27,17 +31,36 @@
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
 #include "services/common/filesort.h"
+#include "services/pstr.h"
 #include "services/records/RecordTable.h"
 
 namespace zido {
 
 enum class EmployeeSortJob : std::uint8_t {
     Employees = 0,
+    ListingSelection = 1,
+    PrePrint = 2,
     StandingItems = 3,
     DeductionAccounts = 4,
     PayoutAccounts = 5,
     CourtPayments = 6,
 };
+#pragma pack(push, 1)
+// An item of job 1: the key of the selected fields and the record number.
+struct tListingItem {
+    PStr<70> key;
+    std::int32_t record;
+};
+// An item of job 2.
+struct tPrePrintItem {
+    PStr<5> costCentre;
+    PStr<5> personalNo;
+    PStr<20> name;  // the first 20 characters of the name
+    std::uint8_t category;
+};
+#pragma pack(pop)
+static_assert(sizeof(tListingItem) == 75 && sizeof(tPrePrintItem) == 34);
+
 // The order of the court-ordered payments (job 6): personal number, key,
 // sequence, then the year and the month of the payment ("MM/RRRR" in
 // the first 7 characters of the last note).

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,10 +145,19 @@ public:
     // period outside the month tables gets a message and is asked again.
     void S1Click();
     void PrintHeadcount(const HeadcountPeriod& period);
+    // Ctrl+H: the attendance sheet of a month to fill in by hand ("PR10");
+    // Ctrl+T: the pay-data form, a page per employee ("MZZ84").
+    void D1Click();
+    void T1Click();
 
 private:
     // The file sorted first when it changed since its last sort.
     void SortBeforeListing();
+    // Job 2: the categories to leave out and the month asked, the items of
+    // the employees who had not left before the month, by cost centre and
+    // personal number; nothing after Esc.
+    std::optional<std::vector<tPrePrintItem>> PrePrintItems();
+    std::string pre_month_, pre_year_;  // the month (" 5") and year of the forms, kept between uses
     enum class Proposal : std::uint8_t { Typed, Assigned };
     enum class CodeRule : std::uint8_t { Leaving, Enter };
     enum class KindStep : std::uint8_t { Stored, Ended };

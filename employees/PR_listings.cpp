@@ -3,10 +3,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
+#include <sstream>
 
 #include "employees/PR.h"
+#include "services/common/customer.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/locks.h"
+#include "services/common/paths.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
@@ -118,6 +124,32 @@ HolidayToTake EmployeeHolidayToTake(const tEmployee& e, bool perHour) {
     return h;
 }
 
+std::vector<int> ParseNumberList(std::string_view text) {
+    std::vector<int> numbers;
+    std::string piece;
+    auto keep = [&] {
+        if (piece.empty()) return;
+        const int n = StrToIntLoose(std::string_view(piece).substr(0, 3));
+        if (n != 0 && numbers.size() < 30) numbers.push_back(n);
+        piece.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == ',') keep();
+        else piece += c;
+    }
+    keep();
+    return numbers;
+}
+
+bool PrePrintKept(const tEmployee& e, const std::vector<int>& excludedCategories, int month, int year) {
+    if (std::find(excludedCategories.begin(), excludedCategories.end(), e.category) != excludedCategories.end())
+        return false;
+    const std::string left = e.leaveDate.str();
+    if (left == "        " || left == "00000000") return true;
+    const std::string leftMonth = left.size() >= 8 ? left.substr(4, 4) + left.substr(2, 2) : std::string();
+    return !(leftMonth < FormatNumZero("@@@@", year) + FormatNumZero("@@", month));
+}
+
 // ---- the menu ----
 
 void TfPr::AddListingMenu() {
@@ -129,7 +161,9 @@ void TfPr::AddListingMenu() {
     };
     const Entry entries[] = {{"Opis1", "&Opis", 'O', &TfPr::A1Click},
                              {"Dovolena1", "&Nevyčerpaná dovolená"_cp, 'N', &TfPr::E1Click},
-                             {"Stavy1", "Přepočtené evidenční &stavy pracovníků"_cp, 'S', &TfPr::S1Click}};
+                             {"Stavy1", "Přepočtené evidenční &stavy pracovníků"_cp, 'S', &TfPr::S1Click},
+                             {"Dochazka1", "Doc&házka (předtisk pro ruční vyplnění)"_cp, 'H', &TfPr::D1Click},
+                             {"Tiskopisy1", "&Tiskopisy - podklady pro mzdy "_cp, 'T', &TfPr::T1Click}};
     for (const Entry& e : entries) {
         forms::MenuItem* item = PopupMenu1.Find(e.item);
         if (item == nullptr) item = &PopupMenu1.Add(e.item, e.caption);
@@ -232,6 +266,131 @@ void TfPr::E1Click() {
                FormatNum("##############.##-", newTotal));
     CloseReport();
     ShowReport("PR12");
+    Redraw();
+}
+
+// ---- job 2 and the forms to fill in by hand ----
+
+std::optional<std::vector<tPrePrintItem>> TfPr::PrePrintItems() {
+    if (!AskValues(10, 8, NoHelp, {"Kategorie : ", std::string(30, ' ')},
+                   "Vyjmenujte kategorie,které se nemají tisknout. Oddělte je čárkou nebo mezerou."_cp))
+        return std::nullopt;
+    const std::vector<int> excluded = ParseNumberList(DialogResults(1));
+    auto shown = [](const std::string& kept, std::size_t width) {
+        return StrToIntLoose(kept) != 0 ? Fit(kept, width) : std::string(width, ' ');
+    };
+    if (!AskValues(20, 8, NoHelp, {"měsíc MM  "_cp, shown(pre_month_, 2), "rok RRRR  ", shown(pre_year_, 4)},
+                   "Předtisk na měsíc a rok"_cp))
+        return std::nullopt;
+    const int month = StrToIntLoose(DialogResults(1));
+    const int year = StrToIntLoose(DialogResults(2));
+    pre_month_ = FormatMaskZero("##", month);
+    pre_year_ = FormatMaskZero("####", year);
+
+    const std::string path = DataPath("prdoch.srt");
+    ScopedDataLock lock(path, "W");
+    const SortResult sorted = SortIntoFile(
+        EmployeeSortParams(EmployeeSortJob::PrePrint),
+        [&](tSrtRecord& sort) {
+            for (int n = 1; n <= RowCount; ++n) {
+                ReadRecord(n);
+                if (IsDeletedEmployee(rec_) || !PrePrintKept(rec_, excluded, month, year)) continue;
+                tPrePrintItem item{};
+                item.costCentre = rec_.costCentre.view();
+                item.personalNo = rec_.personalNo.view();
+                item.name = Fit(rec_.name.str(), 20);
+                item.category = rec_.category;
+                sort.Add(&item);
+            }
+        },
+        EmployeeSortLess(EmployeeSortJob::PrePrint), path);
+    std::vector<tPrePrintItem> items;
+    std::string bytes;
+    if (sorted.ok() && ReadWholeFile(path, bytes) == 0) {
+        items.resize(bytes.size() / sizeof(tPrePrintItem));
+        if (!items.empty()) std::memcpy(items.data(), bytes.data(), items.size() * sizeof(tPrePrintItem));
+    }
+    EraseFiles(path);
+    return items;
+}
+
+void TfPr::D1Click() {
+    const std::optional<std::vector<tPrePrintItem>> items = PrePrintItems();
+    if (!items) return;
+    if (items->empty()) {
+        ShowMessage("Žádný pracovník pro zadané období"_cp);
+        return;
+    }
+    OpenReport("PR10", 132);
+    std::string centre;
+    int page = 0, lines = 100;
+    for (const tPrePrintItem& item : *items) {
+        if (centre.empty()) centre = item.costCentre.str();
+        if (item.costCentre.str() != centre || lines > PageLength() - 1) {
+            PageStart(++page);
+            ReportLine(Fit(Settings().MONPAR, 24) + std::string(80, ' ') + "Den: " + TodayText());
+            ReportLine(std::string(40, ' ') + "Docházka - středisko "_cp + item.costCentre.str() + std::string(37, ' ') +
+                       "   L:" + FormatNum("####", page));
+            ReportLine(std::string(40, ' ') + "Na měsíc/rok : "_cp + pre_month_ + "/" + pre_year_);
+            ReportLine("Os.č. Jméno                KT  Dny Hod.  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 "
+                       "19 20 21 22 23 24 25 26 27 28 29 30 31 "_cp);
+            ReportLine(std::string(132, '-'));
+            lines = 5;
+            centre = item.costCentre.str();
+        }
+        std::string line = item.personalNo.str() + " " + Fit(item.name.str(), 20) + " " +
+                           FormatNum("##", item.category) + " |   |    |";
+        for (int day = 1; day <= 31; ++day) line += "  |";
+        ReportLine(line);
+        ReportLine(std::string(132, '-'));
+        lines += 2;
+    }
+    if (page == 0) ReportLine("Docházka - nejsou data"_cp);
+    CloseReport();
+    ShowReport("PR10");
+    Redraw();
+}
+
+void TfPr::T1Click() {
+    const std::string templatePath = ProgPath("\\mz8\\tiskopis.txt");
+    if (FileSizeRetry(templatePath) <= 0) {
+        ShowMessage("V adresáři MZ chybí soubor tiskopis.txt"_cp);
+        return;
+    }
+    const std::optional<std::vector<tPrePrintItem>> items = PrePrintItems();
+    if (!items) return;
+    std::vector<std::string> form;
+    {
+        ScopedDataLock lock(templatePath, "R");
+        std::string text;
+        ReadWholeFile(templatePath, text);
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            form.push_back(line);
+        }
+    }
+    if (form.size() > 80) {
+        ShowMessage("Tiskopis má více než 80"_cp);
+        form.resize(80);
+    }
+    OpenReport("MZZ84", 130);
+    int page = 0;
+    for (const tPrePrintItem& item : *items) {
+        PageStart(++page);
+        ReportLine(Fit(CustomerName(), 24) + std::string(45, ' ') + FormatMask("L:####", page));
+        ReportLine("                  SOUPISKA MEZD ZA MĚSÍC "_cp + pre_month_ + " ROK " + pre_year_);
+        ReportLine("                  ==================================");
+        ReportLine("");
+        ReportLine("ČÍSLO PRAC.: "_cp + item.personalNo.str() + "         JMÉNO : "_cp + Fit(item.name.str(), 20) +
+                   "  KATEGORIE : " + FormatNum("##", item.category));
+        ReportLine(std::string(57, ' ') + "STŘEDISKO : "_cp + item.costCentre.str());
+        ReportLine("");
+        for (const std::string& line : form) ReportLine(line);
+    }
+    if (page == 0) ReportLine("Tiskopis podkladů pro mzdy - nejsou data"_cp);
+    CloseReport();
+    ShowReport("MZZ84");
     Redraw();
 }
 

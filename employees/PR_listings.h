@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "employees/Employee.h"
 
@@ -44,5 +46,13 @@ struct HolidayToTake {
     double newValue = 0;
 };
 HolidayToTake EmployeeHolidayToTake(const tEmployee& employee, bool perHour);
+
+// The numbers of a typed list: the pieces between blanks and commas whose
+// first three characters read as a number other than 0, at most 30.
+std::vector<int> ParseNumberList(std::string_view text);
+
+// Whether job 2 takes an employee for the month and year of the forms: not
+// one of the categories left out, and not gone before the month.
+bool PrePrintKept(const tEmployee& employee, const std::vector<int>& excludedCategories, int month, int year);
 
 }  // namespace zido

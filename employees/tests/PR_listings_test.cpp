@@ -2,8 +2,14 @@
 // against worked cases.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "employee_fixture.h"
+#include "employees/PR.h"
 #include "employees/PR_listings.h"
+#include "platform/forms/keys.h"
+#include "services/common/message_capture.h"
+#include "services/common/text.h"
 #include "services/common/numbers.h"
 
 namespace zido::testing {
@@ -100,6 +106,111 @@ TEST(HolidayStillToTake, ValuesAtTheAverages) {
         EXPECT_DOUBLE_EQ(h.oldValue, c.oldValue) << c.what;
         EXPECT_DOUBLE_EQ(h.newValue, c.newValue) << c.what;
     }
+}
+
+TEST(ListingNumbers, TheNumbersOfATypedList) {
+    EXPECT_EQ(ParseNumberList("12,,13  x 0"), (std::vector<int>{12, 13}));
+    EXPECT_EQ(ParseNumberList("3, 5 7"), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(ParseNumberList("0 x"), std::vector<int>{});
+    EXPECT_EQ(ParseNumberList(std::string(30, ' ')), std::vector<int>{});
+    std::string many;
+    for (int i = 1; i <= 35; ++i) many += std::to_string(i) + " ";
+    EXPECT_EQ(ParseNumberList(many).size(), 30u);
+}
+
+TEST(PrePrint, TheCategoriesLeftOutAndTheEmployeesGoneBeforeTheMonth) {
+    struct Case {
+        const char* left;
+        int category;
+        bool kept;
+    };
+    const std::vector<int> excluded = ParseNumberList("3, 5 7");
+    const Case cases[] = {{"00000000", 1, true},  {"        ", 4, true},  {"00000000", 3, false},
+                          {"00000000", 5, false}, {"00000000", 7, false}, {"30042026", 1, false},
+                          {"01052026", 1, true},  {"31122025", 1, false}, {"15012027", 1, true}};
+    for (const Case& c : cases) {
+        tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+        e.leaveDate = c.left;
+        e.category = static_cast<std::uint8_t>(c.category);
+        EXPECT_EQ(PrePrintKept(e, excluded, 5, 2026), c.kept) << c.left << " " << c.category;
+    }
+}
+
+// The forms through the list: the template of the program folder, its
+// limit of 80 lines and a month without employees.
+class PrePrintForms : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        std::filesystem::create_directories(dir_ / "prog" / "mz8");
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+        tEmployee gone = EmployeeRecord("00001", "Novák Jan"_cp);
+        gone.leaveDate = "30042026";
+        tEmployee staying = EmployeeRecord("00002", "Dvořák Petr"_cp);
+        staying.leaveDate = "00000000";
+        WriteEmployees({gone, staying});
+    }
+    void Run(char shortcut, const std::string& month) {
+        TfPr& list = fPr();
+        list.OpenList("pr2000.dta");
+        rig.script.Key(forms::kCtrlCode + shortcut);
+        if (Exists("prog/mz8/tiskopis.txt") || shortcut == 'H')
+            rig.script.Key(forms::kVkReturn).Type(month).Key(forms::kVkDown).Type("2026").Key(forms::kVkReturn);
+        rig.script.Key(forms::kVkEscape);
+        list.ShowModal();
+        list.Finish();
+    }
+    std::vector<std::string> FormLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(Read("MZZ84.TXT"));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(CutBlanksRight(line));
+        }
+        return lines;
+    }
+    ScopedMessageCapture messages_;
+};
+
+TEST_F(PrePrintForms, WithoutTheTemplateNothingIsAsked) {
+    Run('T', "5");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"V adresáři MZ chybí soubor tiskopis.txt"_cp});
+    EXPECT_FALSE(Exists("MZZ84.TXT"));
+}
+
+TEST_F(PrePrintForms, TheTemplateIsPrintedUpToItsEightiethLine) {
+    for (const int count : {80, 81}) {
+        std::string form;
+        for (int i = 1; i <= count; ++i) form += "radek " + std::to_string(i) + "\r\n";
+        Write("prog/mz8/tiskopis.txt", form);
+        messages_.clear();
+        Run('T', "5");
+        const std::vector<std::string> lines = FormLines();
+        // Only the employee who had not left before May: the heading of 7
+        // lines (the first page without a form feed), then the template.
+        ASSERT_EQ(lines.size(), 7u + 80u) << count;
+        EXPECT_EQ(lines[4], "ČÍSLO PRAC.: 00002         JMÉNO : Dvořák Petr           KATEGORIE :"_cp) << count;
+        EXPECT_EQ(lines.back(), "radek 80");
+        EXPECT_EQ(messages_.messages(), count == 80 ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"Tiskopis má více než 80"_cp});
+    }
+}
+
+TEST_F(PrePrintForms, AMonthWithoutEmployees) {
+    WriteEmployees({[] {
+        tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+        e.leaveDate = "30042026";
+        return e;
+    }()});
+    Write("prog/mz8/tiskopis.txt", "radek\r\n");
+    Run('T', "5");
+    EXPECT_EQ(FormLines(), std::vector<std::string>{"Tiskopis podkladů pro mzdy - nejsou data"_cp});
+    Run('H', "5");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Žádný pracovník pro zadané období"_cp});
+    EXPECT_FALSE(Exists("PR10.TXT"));
+    // Still listed in April.
+    Run('H', "4");
+    EXPECT_TRUE(Exists("PR10.TXT"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/forms/keys.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
+#include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message_capture.h"
 #include "services/common/startup.h"
@@ -67,6 +68,10 @@ protected:
         s.MONPAR = "MODRÁ LOUKA S.R.O.      "_cp;
         settings_.reset();
         settings_.emplace(s);
+        // The organisation's name in the station's three parts of 8 characters.
+        JobSet("ZAK1", "Modrá lo"_cp);
+        JobSet("ZAK2", "uka s.r.");
+        JobSet("ZAK3", "o.");
     }
     // Opens the list of the demo company and runs the keys on it.
     void RunOnList(const std::function<void(ScriptFrontEnd&)>& keys) {
@@ -94,6 +99,22 @@ TEST_F(DemoListings, HolidayStillToTake) {
 TEST_F(DemoListings, AverageHeadcountOfAPeriod) {
     RunOnList([](ScriptFrontEnd& s) { s.Key(kCtrlCode + 'S').Type("012026").Key(kVkDown).Type("06").Key(kVkReturn); });
     EXPECT_EQ(Report("PR15"), Expected("PR15.txt"));
+}
+
+// The forms of May 2026 for every category, and the pay-data form without
+// category 2; the kept month comes back as the next dialog's value.
+TEST_F(DemoListings, AttendanceSheetOfAMonth) {
+    RunOnList([](ScriptFrontEnd& s) {
+        s.Key(kCtrlCode + 'H').Key(kVkReturn).Type("5").Key(kVkDown).Type("2026").Key(kVkReturn);
+    });
+    EXPECT_EQ(Report("PR10"), Expected("PR10.txt"));
+}
+
+TEST_F(DemoListings, PayDataFormOfAMonth) {
+    RunOnList([](ScriptFrontEnd& s) {
+        s.Key(kCtrlCode + 'T').Type("2").Key(kVkReturn).Type("5").Key(kVkDown).Type("2026").Key(kVkReturn);
+    });
+    EXPECT_EQ(Report("MZZ84"), Expected("MZZ84.txt"));
 }
 
 // A period beyond the month tables gets the message and the dialog again;
