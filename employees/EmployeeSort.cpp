@@ -185,6 +185,16 @@ SortLess EmployeeSortLess(EmployeeSortJob job) {
     }
 }
 
+std::string RunListingJobBytes(EmployeeSortJob job, std::string_view file, const SortProducer& produce) {
+    const std::string path = DataPath(file);
+    ScopedDataLock lock(path, "W");
+    const SortResult sorted = SortIntoFile(EmployeeSortParams(job), produce, EmployeeSortLess(job), path);
+    std::string bytes;
+    if (!sorted.ok() || ReadWholeFile(path, bytes) != 0) bytes.clear();
+    EraseFiles(path);
+    return bytes;
+}
+
 std::string_view EmployeeItemFile(EmployeeSortJob job) { return ItemJobOf(job).file; }
 
 EmployeeSortOutcome SortEmployeeFile(tRecordTable& table, const EmployeeSortOptions& options) {

@@ -25,8 +25,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
@@ -60,6 +62,18 @@ struct tPrePrintItem {
 };
 #pragma pack(pop)
 static_assert(sizeof(tListingItem) == 75 && sizeof(tPrePrintItem) == 34);
+
+// Jobs 1 and 2: the items the producer adds, sorted by the job into its
+// file of the data folder ("pr.srt", "prdoch.srt") under the file's write
+// lock, read back in order; the file is erased. None when the sort failed.
+std::string RunListingJobBytes(EmployeeSortJob job, std::string_view file, const SortProducer& produce);
+template <class Item>
+std::vector<Item> RunListingJob(EmployeeSortJob job, std::string_view file, const SortProducer& produce) {
+    const std::string bytes = RunListingJobBytes(job, file, produce);
+    std::vector<Item> items(bytes.size() / sizeof(Item));
+    if (!items.empty()) std::memcpy(items.data(), bytes.data(), items.size() * sizeof(Item));
+    return items;
+}
 
 // The order of the court-ordered payments (job 6): personal number, key,
 // sequence, then the year and the month of the payment ("MM/RRRR" in

@@ -149,6 +149,9 @@ public:
     // Ctrl+T: the pay-data form, a page per employee ("MZZ84").
     void D1Click();
     void T1Click();
+    // Ctrl+P: the employees chosen by field values, in the order and with
+    // the columns chosen ("PR03").
+    void B1Click();
 
 private:
     // The file sorted first when it changed since its last sort.
@@ -158,6 +161,21 @@ private:
     // personal number; nothing after Esc.
     std::optional<std::vector<tPrePrintItem>> PrePrintItems();
     std::string pre_month_, pre_year_;  // the month (" 5") and year of the forms, kept between uses
+    // One run of the listing with selection.
+    struct ListingRun {
+        std::vector<int> sortFields, printFields;
+        std::vector<ListingSelection> selection;
+        bool perCentre = false, skipLines = false;
+        int breakWidth = 0;
+        std::string title;
+    };
+    // The dialogs of the listing; false when one was left with Esc.
+    bool AskListingSelection(ListingRun& run);
+    // Job 1: the items of every employee in the order of the sort fields.
+    std::vector<tListingItem> ListingItems(const std::vector<int>& sortFields);
+    // Whether a page was written.
+    bool PrintSelection(const ListingRun& run);
+    std::string sort_key_answer_, print_answer_;  // kept between runs
     enum class Proposal : std::uint8_t { Typed, Assigned };
     enum class CodeRule : std::uint8_t { Leaving, Enter };
     enum class KindStep : std::uint8_t { Stored, Ended };

@@ -163,6 +163,7 @@ void TfPr::AddListingMenu() {
                              {"Dovolena1", "&Nevyčerpaná dovolená"_cp, 'N', &TfPr::E1Click},
                              {"Stavy1", "Přepočtené evidenční &stavy pracovníků"_cp, 'S', &TfPr::S1Click},
                              {"Dochazka1", "Doc&házka (předtisk pro ruční vyplnění)"_cp, 'H', &TfPr::D1Click},
+                             {"Prehledy1", "Přehledy pracovníků"_cp, 'P', &TfPr::B1Click},
                              {"Tiskopisy1", "&Tiskopisy - podklady pro mzdy "_cp, 'T', &TfPr::T1Click}};
     for (const Entry& e : entries) {
         forms::MenuItem* item = PopupMenu1.Find(e.item);
@@ -287,31 +288,18 @@ std::optional<std::vector<tPrePrintItem>> TfPr::PrePrintItems() {
     pre_month_ = FormatMaskZero("##", month);
     pre_year_ = FormatMaskZero("####", year);
 
-    const std::string path = DataPath("prdoch.srt");
-    ScopedDataLock lock(path, "W");
-    const SortResult sorted = SortIntoFile(
-        EmployeeSortParams(EmployeeSortJob::PrePrint),
-        [&](tSrtRecord& sort) {
-            for (int n = 1; n <= RowCount; ++n) {
-                ReadRecord(n);
-                if (IsDeletedEmployee(rec_) || !PrePrintKept(rec_, excluded, month, year)) continue;
-                tPrePrintItem item{};
-                item.costCentre = rec_.costCentre.view();
-                item.personalNo = rec_.personalNo.view();
-                item.name = Fit(rec_.name.str(), 20);
-                item.category = rec_.category;
-                sort.Add(&item);
-            }
-        },
-        EmployeeSortLess(EmployeeSortJob::PrePrint), path);
-    std::vector<tPrePrintItem> items;
-    std::string bytes;
-    if (sorted.ok() && ReadWholeFile(path, bytes) == 0) {
-        items.resize(bytes.size() / sizeof(tPrePrintItem));
-        if (!items.empty()) std::memcpy(items.data(), bytes.data(), items.size() * sizeof(tPrePrintItem));
-    }
-    EraseFiles(path);
-    return items;
+    return RunListingJob<tPrePrintItem>(EmployeeSortJob::PrePrint, "prdoch.srt", [&](tSrtRecord& sort) {
+        for (int n = 1; n <= RowCount; ++n) {
+            ReadRecord(n);
+            if (IsDeletedEmployee(rec_) || !PrePrintKept(rec_, excluded, month, year)) continue;
+            tPrePrintItem item{};
+            item.costCentre = rec_.costCentre.view();
+            item.personalNo = rec_.personalNo.view();
+            item.name = Fit(rec_.name.str(), 20);
+            item.category = rec_.category;
+            sort.Add(&item);
+        }
+    });
 }
 
 void TfPr::D1Click() {

@@ -4,6 +4,7 @@
 // apart from the report so that the listings and the tests share it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,47 @@ std::vector<int> ParseNumberList(std::string_view text);
 // Whether job 2 takes an employee for the month and year of the forms: not
 // one of the categories left out, and not gone before the month.
 bool PrePrintKept(const tEmployee& employee, const std::vector<int>& excludedCategories, int month, int year);
+
+// ---- the listing with selection ----
+
+// The employee fields a listing addresses by number; 111 is the signature
+// column "Podpis".
+inline constexpr int kListingFieldCount = 110;
+// How a selection tests a field: numbers by value, texts by their
+// beginning without diacritics, the rest not at all.
+enum class ListingFieldKind { Text, Number, None };
+ListingFieldKind KindOfListingField(int field);
+// The field's width in the listing (20 for the signature column).
+int ListingFieldWidth(int field);
+// The field's caption without the ">" of a look-up.
+std::string ListingFieldLabel(int field);
+
+// 'DDMMYYYY' as 'YYYYMMDD'.
+std::string DateToSortable(std::string_view date);
+// The job 1 key of an employee's field texts (fields 1 to 110 at 0 to 109):
+// the selected fields upper-cased one after another, the dates turned into
+// 'YYYYMMDD' in the texts as well, cut to 70 characters.
+std::string ListingSortKey(std::vector<std::string>& texts, const std::vector<int>& fields);
+
+// A selection on one field: the bounds upper-cased and without blanks, a
+// text field's cut to the field's width.
+struct ListingSelection {
+    int field = 0;
+    std::string lower, upper;
+};
+ListingSelection SelectionBounds(int field, std::string_view lower, std::string_view upper);
+// Whether the field texts pass every selection; a date field's text is
+// turned into 'YYYYMMDD' on the way and stays so.
+bool PassesSelection(std::vector<std::string>& texts, const std::vector<ListingSelection>& selection);
+
+// The print fields of a typed answer: the numbers while the line has room
+// (each field its width and a blank, the signature 21, which also turns
+// the empty lines on); tooWide when the last one taken overran 128.
+// Nothing for a number outside 1 to 111.
+std::optional<std::vector<int>> ListingPrintFields(std::string_view answer, bool& skipLines, bool& tooWide);
+
+// The whole birth number as the listing prints it: 'YYMMDD/suffix', a
+// woman's month raised by 50.
+std::string ListingBirthNumber(const tEmployee& employee);
 
 }  // namespace zido

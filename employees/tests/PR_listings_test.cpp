@@ -136,6 +136,73 @@ TEST(PrePrint, TheCategoriesLeftOutAndTheEmployeesGoneBeforeTheMonth) {
     }
 }
 
+TEST(ListingWithSelection, TheSelectionTestsByKind) {
+    struct Case {
+        const char* what;
+        int field;
+        const char* lower;
+        const char* upper;
+        const char* value;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a category within", 11, "3", "5", "04", true},
+        {"a category on the bound", 11, "3", "5", "05", true},
+        {"a category above", 11, "3", "5", "06", false},
+        {"only a lower bound: the upper is 0", 11, "3", "", "04", false},
+        {"a town's beginning", 7, "PRA", "", "Praha", true},
+        {"another town with diacritics", 7, "PRA", "", "Pražmo", true},
+        {"a town before", 7, "PRA", "", "Brno", false},
+        {"a town by its lower-case bound", 7, "pra", "", "Prachatice", true},
+        {"a hiring date within a year", 12, "20260101", "20261231", "15062026", true},
+        {"a hiring date of another year", 12, "20260101", "20261231", "31122025", false},
+        {"a post code compared as text", 8, "2", "53000", "11000", false},
+        {"the name is not tested", 2, "X", "Y", "Novák", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts(kListingFieldCount, "");
+        texts[static_cast<std::size_t>(c.field - 1)] = c.value;
+        EXPECT_EQ(PassesSelection(texts, {SelectionBounds(c.field, c.lower, c.upper)}), c.passes) << c.what;
+    }
+    // A date selected keeps its sortable form for the print.
+    std::vector<std::string> texts(kListingFieldCount, "");
+    texts[11] = "15062026";
+    PassesSelection(texts, {SelectionBounds(12, "20260101", "20261231")});
+    EXPECT_EQ(texts[11], "20260615");
+}
+
+TEST(ListingWithSelection, PrintFieldsAndTheirWidth) {
+    bool skip = false, tooWide = false;
+    EXPECT_EQ(ListingPrintFields("1 0 2", skip, tooWide), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(skip);
+    EXPECT_EQ(ListingPrintFields("1 112", skip, tooWide), std::nullopt);
+    EXPECT_EQ(ListingPrintFields("1 2 111", skip, tooWide), (std::vector<int>{1, 2, 111}));
+    EXPECT_TRUE(skip);
+    skip = false;
+    // 6 + 31 + 71 = 108, then 71 more: the fourth is taken and overruns.
+    EXPECT_EQ(ListingPrintFields("1 2 74 75 3", skip, tooWide), (std::vector<int>{1, 2, 74, 75}));
+    EXPECT_TRUE(tooWide);
+}
+
+TEST(ListingWithSelection, KeysAndTheBirthNumber) {
+    std::vector<std::string> texts(kListingFieldCount, "");
+    texts[1] = "Černá Marie"_cp;
+    texts[3] = "18101975";
+    EXPECT_EQ(ListingSortKey(texts, {2, 4}), "ČERNÁ MARIE19751018"_cp);
+    EXPECT_EQ(texts[3], "19751018");
+    tEmployee e = EmployeeRecord("00008", "Černá Marie"_cp);
+    e.birthDate = "18101975";
+    e.birthNoSuffix = "1234";
+    e.sex = 1;
+    EXPECT_EQ(ListingBirthNumber(e), "756018/1234");
+    e.sex = 0;
+    e.birthDate = "05031985";
+    EXPECT_EQ(ListingBirthNumber(e), "850305/1234");
+    EXPECT_EQ(KindOfListingField(2), ListingFieldKind::None);
+    EXPECT_EQ(KindOfListingField(63), ListingFieldKind::Text);
+    EXPECT_EQ(KindOfListingField(16), ListingFieldKind::Number);
+}
+
 // The forms through the list: the template of the program folder, its
 // limit of 80 lines and a month without employees.
 class PrePrintForms : public EmployeeTest {

@@ -117,6 +117,36 @@ TEST_F(DemoListings, PayDataFormOfAMonth) {
     EXPECT_EQ(Report("MZZ84"), Expected("MZZ84.txt"));
 }
 
+// By cost centre and name, numbered within each centre, category 1 only,
+// with the birth numbers (a woman's month raised by 50) and the total at
+// the end.
+TEST_F(DemoListings, SelectionByCentreWithItsTotal) {
+    RunOnList([](ScriptFrontEnd& s) {
+        s.Key(kCtrlCode + 'P').Type("9 2").Key(kVkReturn).Type("a");
+        s.Type("1 2 9 11 5").Key(kVkReturn).Type("a");
+        s.Type("11").Key(kVkReturn).Type("1").Key(kVkReturn).Type("1").Key(kVkReturn).Key(kVkReturn).Type("a");
+        s.Key(kVkReturn).Key(kVkReturn).Type("n");
+    });
+    EXPECT_EQ(Report("PR03"), Expected("PR03-centre.txt"));
+}
+
+// The town from "PAR" on, a page per cost centre (break of 5), a title of
+// its own and the signature column with its empty lines.
+TEST_F(DemoListings, SelectionWithBreaksAndSignatures) {
+    RunOnList([](ScriptFrontEnd& s) {
+        s.Key(kCtrlCode + 'P').Type("9 2").Key(kVkReturn).Type("a");
+        s.Type("1 2 7 111").Key(kVkReturn).Type("a");
+        s.Type("7").Key(kVkReturn).Type("par").Key(kVkReturn).Key(kVkReturn).Key(kVkReturn).Type("a");
+        s.Type("5").Key(kVkReturn).Type("PODPISY PRACOVNÍKŮ"_cp).Key(kVkReturn);
+    });
+    EXPECT_EQ(Report("PR03"), Expected("PR03-break.txt"));
+}
+
+TEST_F(DemoListings, SelectionLeftWithEscFindsNobody) {
+    RunOnList([](ScriptFrontEnd& s) { s.Key(kCtrlCode + 'P').Key(kVkEscape); });
+    EXPECT_EQ(Report("PR03"), (std::vector<std::string>{"OPIS PRACOVNÍKŮ S VÝBĚREM    ze dne <dnes>", "Nic se nevybralo."}));
+}
+
 // A period beyond the month tables gets the message and the dialog again;
 // a first month after the last brings the dialog back without a message.
 TEST_F(DemoListings, AverageHeadcountAsksAgainForAPeriodOutsideTheYear) {
