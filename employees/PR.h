@@ -152,6 +152,8 @@ public:
     // Ctrl+P: the employees chosen by field values, in the order and with
     // the columns chosen ("PR03").
     void B1Click();
+    // Ctrl+A: address labels of the employees chosen the same way ("PR04").
+    void C1Click();
 
 private:
     // The file sorted first when it changed since its last sort.
@@ -171,6 +173,10 @@ private:
     };
     // The dialogs of the listing; false when one was left with Esc.
     bool AskListingSelection(ListingRun& run);
+    // Its sort key (false after Esc) and its selection, which the labels
+    // ask as well.
+    bool AskSortKey(ListingRun& run);
+    void AskSelection(ListingRun& run);
     // Job 1: the items of every employee in the order of the sort fields.
     std::vector<tListingItem> ListingItems(const std::vector<int>& sortFields);
     // Whether a page was written.

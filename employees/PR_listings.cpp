@@ -164,6 +164,7 @@ void TfPr::AddListingMenu() {
                              {"Stavy1", "Přepočtené evidenční &stavy pracovníků"_cp, 'S', &TfPr::S1Click},
                              {"Dochazka1", "Doc&házka (předtisk pro ruční vyplnění)"_cp, 'H', &TfPr::D1Click},
                              {"Prehledy1", "Přehledy pracovníků"_cp, 'P', &TfPr::B1Click},
+                             {"Adresy1", "Tisk &adres"_cp, 'A', &TfPr::C1Click},
                              {"Tiskopisy1", "&Tiskopisy - podklady pro mzdy "_cp, 'T', &TfPr::T1Click}};
     for (const Entry& e : entries) {
         forms::MenuItem* item = PopupMenu1.Find(e.item);

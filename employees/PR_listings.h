@@ -85,8 +85,12 @@ struct ListingSelection {
 };
 ListingSelection SelectionBounds(int field, std::string_view lower, std::string_view upper);
 // Whether the field texts pass every selection; a date field's text is
-// turned into 'YYYYMMDD' on the way and stays so.
-bool PassesSelection(std::vector<std::string>& texts, const std::vector<ListingSelection>& selection);
+// turned into 'YYYYMMDD' on the way and stays so. The address labels
+// compare the code fields (dates, post code, cost centre) as integers and
+// test no free text.
+enum class SelectionRule { Listing, Labels };
+bool PassesSelection(std::vector<std::string>& texts, const std::vector<ListingSelection>& selection,
+                     SelectionRule rule = SelectionRule::Listing);
 
 // The print fields of a typed answer: the numbers while the line has room
 // (each field its width and a blank, the signature 21, which also turns
@@ -97,5 +101,44 @@ std::optional<std::vector<int>> ListingPrintFields(std::string_view answer, bool
 // The whole birth number as the listing prints it: 'YYMMDD/suffix', a
 // woman's month raised by 50.
 std::string ListingBirthNumber(const tEmployee& employee);
+
+// ---- the address labels ----
+
+// The texts of one label: the salutation ("Pan ", "Paní") or on control
+// labels "Osč: " and the personal number (25), the name (30), the street
+// (25), the post code and town (25), the cost centre.
+struct AddressLabel {
+    std::string title, name, street, town, centre;
+};
+AddressLabel AddressLabelOf(const tEmployee& employee, bool control);
+
+// The layouts of the labels, as the user chooses them.
+enum class LabelLayout { Normal = 1, Condensed = 2, Sheet = 3 };
+
+// Lays labels out into the open report row by row: two across (normal,
+// with a form feed after every 8th row; condensed, framed), or four across
+// on sheets of 10 rows with the top lines and the indent of the station.
+// A row is printed when it is full, or by Flush at the end.
+class AddressLabelLayout {
+public:
+    AddressLabelLayout(LabelLayout layout, bool control, std::string month, std::string year, int topLines, int indent)
+        : layout_(layout), control_(control), month_(std::move(month)), year_(std::move(year)),
+          top_lines_(topLines), indent_(indent) {}
+    void Add(const AddressLabel& label);
+    void Flush();
+
+private:
+    void NormalRow();
+    void CondensedRow();
+    void SheetRow();
+    void Line(const std::string& text);
+    std::string Period() const;
+    LabelLayout layout_;
+    bool control_;
+    std::string month_, year_;
+    int top_lines_, indent_;
+    std::vector<AddressLabel> held_;
+    int page_rows_ = 0, sheet_rows_ = 0;
+};
 
 }  // namespace zido

@@ -197,11 +197,22 @@ std::string ListingSortKey(std::vector<std::string>& texts, const std::vector<in
     return key.substr(0, std::min<std::size_t>(key.size(), 70));
 }
 
-bool PassesSelection(std::vector<std::string>& texts, const std::vector<ListingSelection>& selection) {
+bool PassesSelection(std::vector<std::string>& texts, const std::vector<ListingSelection>& selection,
+                     SelectionRule rule) {
     for (const ListingSelection& s : selection) {
         std::string& text = texts[static_cast<std::size_t>(s.field - 1)];
         if (IsDateField(s.field)) text = DateToSortable(text);
-        switch (KindOfListingField(s.field)) {
+        ListingFieldKind kind = KindOfListingField(s.field);
+        if (rule == SelectionRule::Labels && kind != ListingFieldKind::Number) {
+            const std::string_view mask = kEmployeeFields[s.field - 1].mask;
+            if (mask == "L" || mask == "P") {
+                const int v = StrToIntLoose(text);
+                if (v < StrToIntLoose(s.lower) || v > StrToIntLoose(s.upper)) return false;
+                continue;
+            }
+            kind = mask == "X" || mask == "Y" ? ListingFieldKind::Text : ListingFieldKind::None;
+        }
+        switch (kind) {
             case ListingFieldKind::Number: {
                 const double v = StrToFloatLoose(text);
                 if (v < StrToFloatLoose(s.lower) || v > StrToFloatLoose(s.upper)) return false;
@@ -293,8 +304,7 @@ void TfPr::B1Click() {
     Redraw();
 }
 
-bool TfPr::AskListingSelection(ListingRun& run) {
-    // The sort key.
+bool TfPr::AskSortKey(ListingRun& run) {
     if (sort_key_answer_.empty()) sort_key_answer_ = "1 " + std::string(48, ' ');
     for (;;) {
         if (!AskValues(5, 5, NoHelp, {"čísla údajů"_cp, sort_key_answer_},
@@ -310,9 +320,30 @@ bool TfPr::AskListingSelection(ListingRun& run) {
         if (!AskYesNo(20, 10, "Sortovat se bude podle vyznačených údajů. Souhlasí ?"_cp)) continue;
         run.sortFields = *fields;
         run.perCentre = ParseNumberList(sort_key_answer_).front() == 9;
-        break;
+        return true;
     }
-    // The print fields.
+}
+
+void TfPr::AskSelection(ListingRun& run) {
+    for (;;) {
+        run.selection.clear();
+        for (;;) {
+            if (!AskValues(20, 8, NoHelp, {"číslo údaje    "_cp, "   "}, "Výběr podle údaje"_cp)) break;
+            const int field = StrToIntLoose(DialogResults(1));
+            if (field == 0) break;
+            if (field < 1 || field > 110) continue;
+            const std::string label = ListingFieldLabel(field);
+            AskValues(20, 8, NoHelp, {"od ", std::string(30, ' ')}, label + " : Výběr od hodnoty"_cp);
+            const std::string lower = DialogResults(1);
+            AskValues(20, 8, NoHelp, {"do", std::string(30, ' ')}, label + " : Výběr do hodnoty"_cp);
+            run.selection.push_back(SelectionBounds(field, lower, DialogResults(1)));
+        }
+        if (run.selection.empty() || AskYesNo(20, 10, "Vybírat se bude podle vyznačených údajů. Souhlasí ?"_cp)) return;
+    }
+}
+
+bool TfPr::AskListingSelection(ListingRun& run) {
+    if (!AskSortKey(run)) return false;
     if (print_answer_.empty()) print_answer_ = kDefaultPrintFields + std::string(52, ' ');
     for (;;) {
         if (!AskValues(5, 5, NoHelp, {"čísla údajů"_cp, print_answer_},
@@ -336,22 +367,7 @@ bool TfPr::AskListingSelection(ListingRun& run) {
         run.skipLines = skip;
         break;
     }
-    // The selection.
-    for (;;) {
-        run.selection.clear();
-        for (;;) {
-            if (!AskValues(20, 8, NoHelp, {"číslo údaje    "_cp, "   "}, "Výběr podle údaje"_cp)) break;
-            const int field = StrToIntLoose(DialogResults(1));
-            if (field == 0) break;
-            if (field < 1 || field > 110) continue;
-            const std::string label = ListingFieldLabel(field);
-            AskValues(20, 8, NoHelp, {"od ", std::string(30, ' ')}, label + " : Výběr od hodnoty"_cp);
-            const std::string lower = DialogResults(1);
-            AskValues(20, 8, NoHelp, {"do", std::string(30, ' ')}, label + " : Výběr do hodnoty"_cp);
-            run.selection.push_back(SelectionBounds(field, lower, DialogResults(1)));
-        }
-        if (run.selection.empty() || AskYesNo(20, 10, "Vybírat se bude podle vyznačených údajů. Souhlasí ?"_cp)) break;
-    }
+    AskSelection(run);
     AskValues(20, 8, NoHelp, {" Počet míst zlomu "_cp, "   "}, "");
     run.breakWidth = StrToIntLoose(DialogResults(1));
     AskValues(10, 8, NoHelp, {"Nadpis do tiskové sestavy "_cp, kDefaultTitle}, "");

@@ -15,6 +15,7 @@
 #include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/jobstore.h"
+#include "services/common/paths.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message_capture.h"
 #include "services/common/startup.h"
@@ -145,6 +146,44 @@ TEST_F(DemoListings, SelectionWithBreaksAndSignatures) {
 TEST_F(DemoListings, SelectionLeftWithEscFindsNobody) {
     RunOnList([](ScriptFrontEnd& s) { s.Key(kCtrlCode + 'P').Key(kVkEscape); });
     EXPECT_EQ(Report("PR03"), (std::vector<std::string>{"OPIS PRACOVNÍKŮ S VÝBĚREM    ze dne <dnes>", "Nic se nevybralo."}));
+}
+
+// Labels two across of the post codes 53002 to 53003 (compared as numbers): an
+// odd count leaves the last alone in its row.
+TEST_F(DemoListings, AddressLabelsOfAPostCode) {
+    RunOnList([](ScriptFrontEnd& s) {
+        s.Key(kCtrlCode + 'A').Type("n").Type("2").Key(kVkReturn).Type("a");
+        s.Type("8").Key(kVkReturn).Type("53002").Key(kVkReturn).Type("53003").Key(kVkReturn).Key(kVkReturn).Type("a");
+        s.Key(kVkReturn);
+    });
+    EXPECT_EQ(Report("PR04"), Expected("PR04-normal.txt"));
+}
+
+TEST_F(DemoListings, ControlLabelsCondensed) {
+    RunOnList([](ScriptFrontEnd& s) {
+        s.Key(kCtrlCode + 'A').Type("a").Type("1").Key(kVkReturn).Type("a");
+        s.Type("9").Key(kVkReturn).Type("00300").Key(kVkReturn).Type("00300").Key(kVkReturn).Key(kVkReturn).Type("a");
+        s.Type("06").Key(kVkDown).Type("2026").Key(kVkReturn);
+        s.Key(kVkDown).Key(kVkReturn);
+    });
+    EXPECT_EQ(Report("PR04"), Expected("PR04-condensed.txt"));
+}
+
+// The sticker sheet with 3 top lines and an indent of 5; the density and
+// the condensed font are back as they were afterwards.
+TEST_F(DemoListings, StickerSheetKeepsThePrintSettings) {
+    ParSet("REGISTRY.DTA", "Hustota", "1");
+    RunOnList([](ScriptFrontEnd& s) {
+        s.Key(kCtrlCode + 'A').Type("n").Type("1").Key(kVkReturn).Type("a").Key(kVkReturn);
+        s.Key(kVkDown).Key(kVkDown).Key(kVkReturn);
+        s.Type("3").Key(kVkDown).Type("5").Key(kVkReturn);
+    });
+    EXPECT_EQ(Report("PR04"), Expected("PR04-sheet.txt"));
+    EXPECT_EQ(JobGet("mzsamho"), "3");
+    EXPECT_EQ(JobGet("mzsamlo"), "5");
+    EXPECT_EQ(ParGet("REGISTRY.DTA", "Hustota"), "1");
+    EXPECT_EQ(ParGet("cond.fnt", "Height"), ParGet(ProgPath("\\2\\cond.fnt"), "Height"));
+    EXPECT_EQ(ParGet("cond.fnt", "Width"), ParGet(ProgPath("\\2\\cond.fnt"), "Width"));
 }
 
 // A period beyond the month tables gets the message and the dialog again;
