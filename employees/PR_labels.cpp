@@ -139,6 +139,7 @@ void AddressLabelLayout::SheetRow() {
 }
 
 void TfPr::C1Click() {
+    FieldChartWindow chart("Tisk na samolepky");
     const bool control = AskYesNo(20, 10, "Tisk pro kontrolky ?");
     OpenReport("PR04", 132);
     ListingRun run;

@@ -4,7 +4,9 @@
 // apart from the report so that the listings and the tests share it.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,10 @@
 #include "employees/Employee.h"
 
 namespace zido {
+
+namespace forms {
+class Form;
+}
 
 // A period of whole months within one year, as typed: "od MMRRRR" and "do MM".
 struct HeadcountPeriod {
@@ -101,6 +107,24 @@ std::optional<std::vector<int>> ListingPrintFields(std::string_view answer, bool
 // The whole birth number as the listing prints it: 'YYMMDD/suffix', a
 // woman's month raised by 50.
 std::string ListingBirthNumber(const tEmployee& employee);
+
+// The auxiliary print window under the dialogs of the listing with
+// selection and of the labels: the numbered captions of the fields 1 to
+// 111, the chosen ones with their colours exchanged. Shown while it exists.
+class FieldChartWindow {
+public:
+    explicit FieldChartWindow(std::string caption);
+    ~FieldChartWindow();
+    FieldChartWindow(const FieldChartWindow&) = delete;
+    FieldChartWindow& operator=(const FieldChartWindow&) = delete;
+    // Draws the chart on the window shown (nothing without one).
+    static void Draw(const std::vector<int>& highlighted);
+    // The character cell of a field's caption on the chart (column, row).
+    static std::pair<int, int> CellOf(int field);
+
+private:
+    std::unique_ptr<forms::Form> form_;
+};
 
 // ---- the address labels ----
 

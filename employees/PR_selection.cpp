@@ -16,6 +16,9 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "platform/forms/form.h"
+#include "ui/base/Look.h"
+#include "ui/rol/rol.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
@@ -150,6 +153,8 @@ std::string Fit(std::string text, std::size_t width) {
     return text;
 }
 
+std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, std::min(text.size(), width)); }
+
 int PageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }
 
 bool IsDateField(int field) { return field == 4 || field == 12 || field == 13; }
@@ -269,6 +274,44 @@ std::optional<std::vector<int>> ListingPrintFields(std::string_view answer, bool
     return taken;
 }
 
+// ---- the field chart ----
+
+namespace {
+forms::Form* gChart = nullptr;
+constexpr Colour kChartText = 0xD04000, kChartPaper = 0xF0F0F0;
+}  // namespace
+
+std::pair<int, int> FieldChartWindow::CellOf(int field) {
+    if (field <= 80) return {1 + (field - 1) / 20 * 24 - ((field - 1) / 20 > 0 ? 1 : 0), 1 + (field - 1) % 20};
+    // Fields 81 to 110 in the last column; the signature below them.
+    return {96, field - 80};
+}
+
+FieldChartWindow::FieldChartWindow(std::string caption) : form_(std::make_unique<forms::Form>("fPrTisk")) {
+    form_->SetCaption(std::move(caption));
+    form_->SetColor(kChartPaper);
+    form_->SetClientSize(122 * CellWidth(), 32 * (CellHeight() + 4));
+    form_->SetVisible(true);
+    gChart = form_.get();
+}
+
+FieldChartWindow::~FieldChartWindow() {
+    gChart = nullptr;
+    form_->SetVisible(false);
+}
+
+void FieldChartWindow::Draw(const std::vector<int>& highlighted) {
+    if (gChart == nullptr) return;
+    for (int field = 1; field <= kSignatureField; ++field) {
+        const bool marked = std::find(highlighted.begin(), highlighted.end(), field) != highlighted.end();
+        const std::string caption = field == kSignatureField ? "Podpis " : ListingFieldLabel(field);
+        const std::string text = Cut(FormatNum("###", field) + ":" + caption + std::string(30, ' '), 24);
+        const auto [column, row] = CellOf(field);
+        DrawTextAt(*gChart, column, row, marked ? kChartText : kChartPaper, marked ? kChartPaper : kChartText,
+                   "fixedsys", text);
+    }
+}
+
 // ---- the dialogs and the listing ----
 
 namespace {
@@ -292,6 +335,7 @@ void BadFieldNumberMessage() { ShowMessage("Řádek obsahuje vadné číslo úda
 }  // namespace
 
 void TfPr::B1Click() {
+    FieldChartWindow chart("Přehledy z pracovníků s výběrem"_cp);
     OpenReport("PR03", 132);
     ListingRun run;
     // A listing left with Esc in its dialogs ends as one that found nobody.
@@ -307,6 +351,7 @@ void TfPr::B1Click() {
 bool TfPr::AskSortKey(ListingRun& run) {
     if (sort_key_answer_.empty()) sort_key_answer_ = "1 " + std::string(48, ' ');
     for (;;) {
+        FieldChartWindow::Draw({});
         if (!AskValues(5, 5, NoHelp, {"čísla údajů"_cp, sort_key_answer_},
                        "Sortovací klíč -vol čísla údajů, odděluj je mezerou a za posledním dej [Enter] "_cp))
             return false;
@@ -317,6 +362,7 @@ bool TfPr::AskSortKey(ListingRun& run) {
         }
         const std::optional<std::vector<int>> fields = SortKeyFields(sort_key_answer_);
         if (!fields) continue;
+        FieldChartWindow::Draw(*fields);
         if (!AskYesNo(20, 10, "Sortovat se bude podle vyznačených údajů. Souhlasí ?"_cp)) continue;
         run.sortFields = *fields;
         run.perCentre = ParseNumberList(sort_key_answer_).front() == 9;
@@ -346,6 +392,7 @@ bool TfPr::AskListingSelection(ListingRun& run) {
     if (!AskSortKey(run)) return false;
     if (print_answer_.empty()) print_answer_ = kDefaultPrintFields + std::string(52, ' ');
     for (;;) {
+        FieldChartWindow::Draw({});
         if (!AskValues(5, 5, NoHelp, {"čísla údajů"_cp, print_answer_},
                        "Zvol čísla údajů,které chceš vytisknout. Odděl je mezerou, za posl.dej [Enter]"_cp))
             return false;
@@ -361,6 +408,7 @@ bool TfPr::AskListingSelection(ListingRun& run) {
             BadFieldNumberMessage();
             continue;
         }
+        FieldChartWindow::Draw(*fields);
         if (tooWide) TooWideMessage();
         if (!AskYesNo(20, 10, "Tisknout se budou vyznačené údaje. Souhlasí ?"_cp)) continue;
         run.printFields = *fields;

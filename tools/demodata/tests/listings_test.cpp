@@ -123,7 +123,12 @@ TEST_F(DemoListings, PayDataFormOfAMonth) {
 // the end.
 TEST_F(DemoListings, SelectionByCentreWithItsTotal) {
     RunOnList([](ScriptFrontEnd& s) {
-        s.Key(kCtrlCode + 'P').Type("9 2").Key(kVkReturn).Type("a");
+        // The numbered fields stand under the dialogs.
+        s.Key(kCtrlCode + 'P').Then([&s] {
+            EXPECT_TRUE(s.Shows("  9:Střed."_cp)) << s.ScreenText();
+            EXPECT_TRUE(s.Shows("111:Podpis")) << s.ScreenText();
+        });
+        s.Type("9 2").Key(kVkReturn).Type("a");
         s.Type("1 2 9 11 5").Key(kVkReturn).Type("a");
         s.Type("11").Key(kVkReturn).Type("1").Key(kVkReturn).Type("1").Key(kVkReturn).Key(kVkReturn).Type("a");
         s.Key(kVkReturn).Key(kVkReturn).Type("n");
