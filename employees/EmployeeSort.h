@@ -7,6 +7,11 @@
 //          Czech order of their keys;
 //   job 2  the items of the attendance pre-print and the pay-data form
 //          (tPrePrintItem): by cost centre and personal number;
+//   the employees for the attendance program (tAttendanceExportItem): by
+//          the name without diacritics and the personal number;
+//   the days of an attendance month (tAttendanceDayItem): by the Czech
+//          order of the name, the personal number and the day;
+//   the birthdays (tBirthdayItem): by month and day of birth, then year;
 //   job 3  the standing items "PS.dta": every item not marked deleted
 //          (cost centre "-----"), by personal number, key and sequence;
 //   job 4  the deduction accounts "PSK.dta": every account whose bank
@@ -24,6 +29,7 @@
 // Records with equal keys keep the order they had in the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,6 +40,7 @@
 #include "employees/EmployeeItems.h"
 #include "services/common/filesort.h"
 #include "services/pstr.h"
+#include "services/real48.h"
 #include "services/records/RecordTable.h"
 
 namespace zido {
@@ -46,6 +53,9 @@ enum class EmployeeSortJob : std::uint8_t {
     DeductionAccounts = 4,
     PayoutAccounts = 5,
     CourtPayments = 6,
+    AttendanceExport,
+    AttendanceMonth,
+    Birthdays,
 };
 #pragma pack(push, 1)
 // An item of job 1: the key of the selected fields and the record number.
@@ -60,8 +70,52 @@ struct tPrePrintItem {
     PStr<20> name;  // the first 20 characters of the name
     std::uint8_t category;
 };
+// An employee for the attendance program.
+struct tAttendanceExportItem {
+    PStr<5> personalNo;
+    PStr<30> name;
+    PStr<8> birthDate;
+    PStr<16> chip;  // the first 16 characters of the chip
+};
+// An employee's birthday.
+struct tBirthdayItem {
+    PStr<5> personalNo;
+    PStr<30> name;
+    PStr<8> birthDate;  // 'DDMMYYYY'
+};
+// One day of an employee in the attendance file of a month.
+struct tAttendanceDayItem {
+    PStr<5> personalNo;
+    PStr<30> name;
+    PStr<1> value;  // "T" of the employee's attendance data
+    std::int32_t day;
+    PStr<2> weekday;
+    Real48 reals1[5];
+    PStr<3> holiday;  // "SVA" or blanks
+    PStr<17> texts1[3];
+    Real48 reals2[4];
+    PStr<50> texts2[2];
+    Real48 arrival, departure, hoursWorked;  // hours.minutes, hours
+    PStr<5> shift;  // "VOLNO", "R    ", "O    ", "N    " or blanks
+    Real48 correction;
+    PStr<10> oic;
+    PStr<10> shiftGroup;
+};
 #pragma pack(pop)
 static_assert(sizeof(tListingItem) == 75 && sizeof(tPrePrintItem) == 34);
+static_assert(sizeof(tAttendanceExportItem) == 63 && sizeof(tBirthdayItem) == 46 && sizeof(tAttendanceDayItem) == 312);
+static_assert(offsetof(tAttendanceDayItem, holiday) == 76 && offsetof(tAttendanceDayItem, arrival) == 260 &&
+              offsetof(tAttendanceDayItem, oic) == 290);
+
+// The items the producer adds, in the order of the job, held in memory.
+std::string SortedItemBytes(EmployeeSortJob job, const SortProducer& produce);
+template <class Item>
+std::vector<Item> SortedItems(EmployeeSortJob job, const SortProducer& produce) {
+    const std::string bytes = SortedItemBytes(job, produce);
+    std::vector<Item> items(bytes.size() / sizeof(Item));
+    if (!items.empty()) std::memcpy(items.data(), bytes.data(), items.size() * sizeof(Item));
+    return items;
+}
 
 // Jobs 1 and 2: the items the producer adds, sorted by the job into its
 // file of the data folder ("pr.srt", "prdoch.srt") under the file's write

@@ -154,6 +154,14 @@ public:
     void B1Click();
     // Ctrl+A: address labels of the employees chosen the same way ("PR04").
     void C1Click();
+    // The employees of the open file for the attendance program, by name.
+    std::vector<tAttendanceExportItem> AttendanceExportItems();
+    // The first day of every employee the attendance month ('MM', 'YY')
+    // takes, by name.
+    std::vector<tAttendanceDayItem> AttendanceMonthItems(bool chipOnly, std::string_view month, std::string_view year);
+    // The birthdays of the employees still employed, through the year, as
+    // pages of the report the caller opened.
+    void PrintBirthdays(int year);
 
 private:
     // The file sorted first when it changed since its last sort.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "employees/Employee.h"
+#include "employees/EmployeeSort.h"
 
 namespace zido {
 
@@ -125,6 +126,26 @@ public:
 private:
     std::unique_ptr<forms::Form> form_;
 };
+
+// ---- the attendance exports and the birthdays ----
+
+// A time written as hours.minutes (7.30 is 7:30) in minutes.
+int TimeToMinutes(double time);
+double MinutesToHours(int minutes);
+// The minutes from arrival to departure, through midnight for a night shift.
+int ShiftMinutes(double arrival, double departure);
+tAttendanceExportItem AttendanceExportItemOf(const tEmployee& employee);
+// Whether the attendance month ('MM', 'YY') takes the employee: one with a
+// chip when only those are asked for, and not gone before the month.
+bool AttendanceMonthKept(const tEmployee& employee, bool chipOnly, std::string_view month, std::string_view year);
+// The employee's first day of the month from his attendance data: arrival,
+// departure, the hours of the shift less its break (the daily time when
+// either time is missing), the correction, OIČ and shift group.
+tAttendanceDayItem AttendanceDayOf(const tEmployee& employee);
+tBirthdayItem BirthdayItemOf(const tEmployee& employee);
+// The line of the birthday list for the year: the weekday of the birthday
+// (blank when the day does not exist that year), the dates and the age.
+std::string BirthdayLine(const tBirthdayItem& item, int year);
 
 // ---- the address labels ----
 

@@ -203,6 +203,88 @@ TEST(ListingWithSelection, KeysAndTheBirthNumber) {
     EXPECT_EQ(KindOfListingField(16), ListingFieldKind::Number);
 }
 
+TEST(AttendanceDays, TimesOfAShift) {
+    EXPECT_EQ(TimeToMinutes(7.30), 450);
+    EXPECT_EQ(ShiftMinutes(7.00, 15.30), 510);
+    EXPECT_EQ(ShiftMinutes(22.00, 6.00), 480);  // a night shift
+    struct Case {
+        const char* what;
+        std::string data;
+        double daily;
+        double hours;
+    };
+    const Case cases[] = {
+        {"a night shift with a break", "Př1:22.00;Od1:6.00;Přest:0.30"_cp, 8, 7.5},
+        {"the second departure wins", "Př1:6.00;Od1:10.00;Od2:14.30;Přest:0.30"_cp, 8, 8},
+        {"no arrival: the daily time", "Od1:14.00", 7.5, 7.5},
+        {"nothing at all: 8 hours", "", 0, 8},
+    };
+    for (const Case& c : cases) {
+        tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+        e.ppvId = c.data;
+        e.dailyHours = c.daily;
+        EXPECT_DOUBLE_EQ(static_cast<double>(AttendanceDayOf(e).hoursWorked), c.hours) << c.what;
+    }
+    tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+    e.ppvId = "T:5;Kor:2";
+    const tAttendanceDayItem day = AttendanceDayOf(e);
+    EXPECT_EQ(day.value.str(), "5");
+    EXPECT_EQ(static_cast<double>(day.correction), 2);
+    const int dayNo = day.day;
+    EXPECT_EQ(dayNo, 1);
+}
+
+TEST(AttendanceDays, TheEmployeesOfTheMonth) {
+    tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+    e.leaveDate = "00000000";
+    e.chip = std::string(30, ' ');
+    EXPECT_TRUE(AttendanceMonthKept(e, false, "05", "26"));
+    EXPECT_FALSE(AttendanceMonthKept(e, true, "05", "26"));
+    e.chip = "0012345";
+    EXPECT_TRUE(AttendanceMonthKept(e, true, "05", "26"));
+    e.leaveDate = "30042026";
+    EXPECT_FALSE(AttendanceMonthKept(e, false, "05", "26"));
+    e.leaveDate = "01052026";
+    EXPECT_TRUE(AttendanceMonthKept(e, false, "05", "26"));
+}
+
+TEST(Birthdays, InTheOrderOfTheYearWithTheirLines) {
+    const std::vector<std::pair<const char*, const char*>> staff = {
+        {"00001", "29021980"}, {"00002", "05011990"}, {"00003", "05011970"}, {"00004", "31121985"}};
+    const std::vector<tBirthdayItem> items = SortedItems<tBirthdayItem>(EmployeeSortJob::Birthdays, [&](tSrtRecord& s) {
+        for (const auto& [number, born] : staff) {
+            tEmployee e = EmployeeRecord(number, "Novák Jan"_cp);
+            e.birthDate = born;
+            const tBirthdayItem item = BirthdayItemOf(e);
+            s.Add(&item);
+        }
+    });
+    std::vector<std::string> order;
+    for (const tBirthdayItem& i : items) order.push_back(i.personalNo.str());
+    EXPECT_EQ(order, (std::vector<std::string>{"00003", "00002", "00001", "00004"}));
+    // 29 February does not exist in 2026: no weekday, the line all the same.
+    EXPECT_EQ(BirthdayLine(items[2], 2026), "00001 Novák Jan                       29.únor       29.02.1980  46"_cp);
+    EXPECT_EQ(BirthdayLine(items[0], 2026).substr(37, 2), "po");
+}
+
+TEST(AttendanceExport, ByTheNameWithoutDiacritics) {
+    const std::vector<tAttendanceExportItem> items =
+        SortedItems<tAttendanceExportItem>(EmployeeSortJob::AttendanceExport, [&](tSrtRecord& s) {
+            for (const auto& [number, name] : {std::pair{"00001", "Šimek Jan"_cp}, {"00002", "Sýkora Petr"_cp},
+                                               {"00003", "Čáp Ivo"_cp}}) {
+                tEmployee e = EmployeeRecord(number, name);
+                e.chip = "123456789012345678901";
+                const tAttendanceExportItem item = AttendanceExportItemOf(e);
+                s.Add(&item);
+            }
+        });
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].personalNo.str(), "00003");  // CAP
+    EXPECT_EQ(items[1].personalNo.str(), "00001");  // SIMEK
+    EXPECT_EQ(items[2].personalNo.str(), "00002");  // SYKORA
+    EXPECT_EQ(items[0].chip.str(), "1234567890123456");
+}
+
 // The forms through the list: the template of the program folder, its
 // limit of 80 lines and a month without employees.
 class PrePrintForms : public EmployeeTest {
