@@ -321,8 +321,8 @@ void TfPr::D1Click() {
             ReportLine(std::string(40, ' ') + "Docházka - středisko "_cp + item.costCentre.str() + std::string(37, ' ') +
                        "   L:" + FormatNum("####", page));
             ReportLine(std::string(40, ' ') + "Na měsíc/rok : "_cp + pre_month_ + "/" + pre_year_);
-            ReportLine("Os.č. Jméno                KT  Dny Hod.  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 "
-                       "19 20 21 22 23 24 25 26 27 28 29 30 31 "_cp);
+            ReportLine(
+                "Os.č. Jméno                KT  Dny Hod.  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 "_cp);
             ReportLine(std::string(132, '-'));
             lines = 5;
             centre = item.costCentre.str();

@@ -142,7 +142,7 @@ TEST(ListingWithSelection, TheSelectionTestsByKind) {
         int field;
         const char* lower;
         const char* upper;
-        const char* value;
+        std::string value;
         bool passes;
     };
     const Case cases[] = {
@@ -151,13 +151,13 @@ TEST(ListingWithSelection, TheSelectionTestsByKind) {
         {"a category above", 11, "3", "5", "06", false},
         {"only a lower bound: the upper is 0", 11, "3", "", "04", false},
         {"a town's beginning", 7, "PRA", "", "Praha", true},
-        {"another town with diacritics", 7, "PRA", "", "Pražmo", true},
+        {"another town with diacritics", 7, "PRA", "", "Pražmo"_cp, true},
         {"a town before", 7, "PRA", "", "Brno", false},
         {"a town by its lower-case bound", 7, "pra", "", "Prachatice", true},
         {"a hiring date within a year", 12, "20260101", "20261231", "15062026", true},
         {"a hiring date of another year", 12, "20260101", "20261231", "31122025", false},
         {"a post code compared as text", 8, "2", "53000", "11000", false},
-        {"the name is not tested", 2, "X", "Y", "Novák", true},
+        {"the name is not tested", 2, "X", "Y", "Novák"_cp, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> texts(kListingFieldCount, "");

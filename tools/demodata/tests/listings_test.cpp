@@ -150,7 +150,7 @@ TEST_F(DemoListings, SelectionWithBreaksAndSignatures) {
 
 TEST_F(DemoListings, SelectionLeftWithEscFindsNobody) {
     RunOnList([](ScriptFrontEnd& s) { s.Key(kCtrlCode + 'P').Key(kVkEscape); });
-    EXPECT_EQ(Report("PR03"), (std::vector<std::string>{"OPIS PRACOVNÍKŮ S VÝBĚREM    ze dne <dnes>", "Nic se nevybralo."}));
+    EXPECT_EQ(Report("PR03"), (std::vector<std::string>{Cp1250ToUtf8("OPIS PRACOVNÍKŮ S VÝBĚREM    ze dne <dnes>"_cp), "Nic se nevybralo."}));
 }
 
 // Labels two across of the post codes 53002 to 53003 (compared as numbers): an
