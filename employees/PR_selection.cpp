@@ -21,6 +21,7 @@
 #include "ui/rol/rol.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Help.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -329,6 +330,11 @@ std::optional<std::vector<int>> SortKeyFields(std::string_view answer) {
     return taken;
 }
 
+// F1 in a dialog of the listing: its topic of the help file of the employees.
+DialogHelp Topic(std::string topic) {
+    return [topic = std::move(topic)](int, std::string&) { ShowHelpTopic("\\mz8\\pr", topic); };
+}
+
 void TooWideMessage() { ShowMessage("Nevyznačené údaje nelze zahrnout do tisku. Přesahují délku řádku."_cp + "\a\a\a"); }
 void BadFieldNumberMessage() { ShowMessage("Řádek obsahuje vadné číslo údaje !"_cp + "\a\a\a"); }
 
@@ -352,7 +358,7 @@ bool TfPr::AskSortKey(ListingRun& run) {
     if (sort_key_answer_.empty()) sort_key_answer_ = "1 " + std::string(48, ' ');
     for (;;) {
         FieldChartWindow::Draw({});
-        if (!AskValues(5, 5, NoHelp, {"čísla údajů"_cp, sort_key_answer_},
+        if (!AskValues(5, 5, Topic("Sortovací klíč"_cp), {"čísla údajů"_cp, sort_key_answer_},
                        "Sortovací klíč -vol čísla údajů, odděluj je mezerou a za posledním dej [Enter] "_cp))
             return false;
         sort_key_answer_ = DialogResults(1);
@@ -374,14 +380,14 @@ void TfPr::AskSelection(ListingRun& run) {
     for (;;) {
         run.selection.clear();
         for (;;) {
-            if (!AskValues(20, 8, NoHelp, {"číslo údaje    "_cp, "   "}, "Výběr podle údaje"_cp)) break;
+            if (!AskValues(20, 8, Topic("Výběr"_cp), {"číslo údaje    "_cp, "   "}, "Výběr podle údaje"_cp)) break;
             const int field = StrToIntLoose(DialogResults(1));
             if (field == 0) break;
             if (field < 1 || field > 110) continue;
             const std::string label = ListingFieldLabel(field);
-            AskValues(20, 8, NoHelp, {"od ", std::string(30, ' ')}, label + " : Výběr od hodnoty"_cp);
+            AskValues(20, 8, Topic("-od"), {"od ", std::string(30, ' ')}, label + " : Výběr od hodnoty"_cp);
             const std::string lower = DialogResults(1);
-            AskValues(20, 8, NoHelp, {"do", std::string(30, ' ')}, label + " : Výběr do hodnoty"_cp);
+            AskValues(20, 8, Topic("-do"), {"do", std::string(30, ' ')}, label + " : Výběr do hodnoty"_cp);
             run.selection.push_back(SelectionBounds(field, lower, DialogResults(1)));
         }
         if (run.selection.empty() || AskYesNo(20, 10, "Vybírat se bude podle vyznačených údajů. Souhlasí ?"_cp)) return;
@@ -393,7 +399,7 @@ bool TfPr::AskListingSelection(ListingRun& run) {
     if (print_answer_.empty()) print_answer_ = kDefaultPrintFields + std::string(52, ' ');
     for (;;) {
         FieldChartWindow::Draw({});
-        if (!AskValues(5, 5, NoHelp, {"čísla údajů"_cp, print_answer_},
+        if (!AskValues(5, 5, Topic("Údaje pro tisk"_cp), {"čísla údajů"_cp, print_answer_},
                        "Zvol čísla údajů,které chceš vytisknout. Odděl je mezerou, za posl.dej [Enter]"_cp))
             return false;
         print_answer_ = DialogResults(1);
@@ -416,9 +422,9 @@ bool TfPr::AskListingSelection(ListingRun& run) {
         break;
     }
     AskSelection(run);
-    AskValues(20, 8, NoHelp, {" Počet míst zlomu "_cp, "   "}, "");
+    AskValues(20, 8, Topic("Zlom"), {" Počet míst zlomu "_cp, "   "}, "");
     run.breakWidth = StrToIntLoose(DialogResults(1));
-    AskValues(10, 8, NoHelp, {"Nadpis do tiskové sestavy "_cp, kDefaultTitle}, "");
+    AskValues(10, 8, Topic("Nadpis"), {"Nadpis do tiskové sestavy "_cp, kDefaultTitle}, "");
     run.title = CutBlanks(DialogResults(1)).empty() ? kDefaultTitle : DialogResults(1);
     run.title = Fit(run.title, 50);
     if (!run.skipLines && AskYesNo(20, 10, " Vynechávat řádky "_cp)) run.skipLines = true;
