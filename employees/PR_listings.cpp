@@ -75,7 +75,7 @@ DateParts PartsOf(std::string_view date) {
 // ---- the reckoning ----
 
 std::string HeadcountPeriodError(const HeadcountPeriod& p) {
-    if (p.fromMonth < 1 || p.fromMonth > 12 || p.toMonth < 1 || p.toMonth > 12 || p.year < 1 || p.year > 9999)
+    if (p.fromMonth < 1 || p.fromMonth > 12 || p.toMonth < 1 || p.toMonth > 12 || p.year < 1000 || p.year > 9999)
         return "Chybné období: měsíce musí být 01 až 12 a rok čtyřmístný."_cp;
     return {};
 }
@@ -281,11 +281,17 @@ std::optional<std::vector<tPrePrintItem>> TfPr::PrePrintItems() {
     auto shown = [](const std::string& kept, std::size_t width) {
         return StrToIntLoose(kept) != 0 ? Fit(kept, width) : std::string(width, ' ');
     };
-    if (!AskValues(20, 8, NoHelp, {"měsíc MM  "_cp, shown(pre_month_, 2), "rok RRRR  ", shown(pre_year_, 4)},
-                   "Předtisk na měsíc a rok"_cp))
-        return std::nullopt;
-    const int month = StrToIntLoose(DialogResults(1));
-    const int year = StrToIntLoose(DialogResults(2));
+    int month = 0, year = 0;
+    // A month the calendar does not have gets the message and the dialog again.
+    for (std::string error = "-"; !error.empty();) {
+        if (!AskValues(20, 8, NoHelp, {"měsíc MM  "_cp, shown(pre_month_, 2), "rok RRRR  ", shown(pre_year_, 4)},
+                       "Předtisk na měsíc a rok"_cp))
+            return std::nullopt;
+        month = StrToIntLoose(DialogResults(1));
+        year = StrToIntLoose(DialogResults(2));
+        error = HeadcountPeriodError({month, year, month});
+        if (!error.empty()) ShowMessage(error);
+    }
     pre_month_ = FormatMaskZero("##", month);
     pre_year_ = FormatMaskZero("####", year);
 

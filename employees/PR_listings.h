@@ -28,7 +28,7 @@ struct HeadcountPeriod {
 };
 
 // The message for a period that the month tables cannot hold (a month
-// outside 1 to 12, a year outside 1 to 9999), empty for a usable one. A
+// outside 1 to 12, a year not of four digits), empty for a usable one. A
 // period whose first month is after its last is usable but asked again.
 std::string HeadcountPeriodError(const HeadcountPeriod& period);
 // The calendar days of the period (February 29 days in a year divisible by 4).

@@ -68,7 +68,7 @@ TEST(AverageHeadcount, OnlyEmploymentRelationsCount) {
 // Every period the dialog can give: months outside 1 to 12 and a missing
 // year do not reach the month tables.
 TEST(AverageHeadcount, APeriodOutsideTheMonthTablesIsRefused) {
-    const HeadcountPeriod refused[] = {{0, 2026, 5}, {13, 2026, 14}, {1, 2026, 13}, {1, 2026, 99},
+    const HeadcountPeriod refused[] = {{0, 2026, 5}, {13, 2026, 14}, {1, 2026, 13}, {1, 2026, 99}, {1, 26, 12},
                                        {1, 0, 12},   {-1, 2026, 2},  {5, 2026, 0}};
     for (const HeadcountPeriod& p : refused)
         EXPECT_FALSE(HeadcountPeriodError(p).empty()) << p.fromMonth << " " << p.year << " " << p.toMonth;
@@ -360,6 +360,19 @@ TEST_F(PrePrintForms, AMonthWithoutEmployees) {
     // Still listed in April.
     Run('H', "4");
     EXPECT_TRUE(Exists("PR10.TXT"));
+}
+
+// A month the calendar does not have is asked again, with the message.
+TEST_F(PrePrintForms, AMonthOutsideTheYearIsAskedAgain) {
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key(forms::kCtrlCode + 'H').Key(forms::kVkReturn);
+    rig.script.Type("13").Key(forms::kVkDown).Type("2026").Key(forms::kVkReturn);
+    rig.script.Type("5").Key(forms::kVkDown).Type("2026").Key(forms::kVkReturn).Key(forms::kVkEscape);
+    list.ShowModal();
+    list.Finish();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chybné období: měsíce musí být 01 až 12 a rok čtyřmístný."_cp});
+    EXPECT_NE(Read("PR10.TXT").find("Na měsíc/rok :  5/2026"_cp), std::string::npos);
 }
 
 }  // namespace
