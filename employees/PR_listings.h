@@ -120,6 +120,8 @@ public:
     FieldChartWindow& operator=(const FieldChartWindow&) = delete;
     // Draws the chart on the window shown (nothing without one).
     static void Draw(const std::vector<int>& highlighted);
+    // The selections entered, in place of the fields, until Draw.
+    static void ShowSelection(const std::vector<ListingSelection>& selection);
     // The character cell of a field's caption on the chart (column, row).
     static std::pair<int, int> CellOf(int field);
 

@@ -280,6 +280,10 @@ std::optional<std::vector<int>> ListingPrintFields(std::string_view answer, bool
 namespace {
 forms::Form* gChart = nullptr;
 constexpr Colour kChartText = 0xD04000, kChartPaper = 0xF0F0F0;
+void ClearChart() {
+    if (gChart == nullptr) return;
+    for (forms::Control* child : gChart->Children()) gChart->Remove(*child);
+}
 }  // namespace
 
 std::pair<int, int> FieldChartWindow::CellOf(int field) {
@@ -310,6 +314,24 @@ void FieldChartWindow::Draw(const std::vector<int>& highlighted) {
         const auto [column, row] = CellOf(field);
         DrawTextAt(*gChart, column, row, marked ? kChartText : kChartPaper, marked ? kChartPaper : kChartText,
                    "fixedsys", text);
+    }
+}
+
+void FieldChartWindow::ShowSelection(const std::vector<ListingSelection>& selection) {
+    if (gChart == nullptr) return;
+    // The selection takes the place of the numbered fields.
+    ClearChart();
+    constexpr Colour kLight = 0xFFFFF0;
+    DrawTextAt(*gChart, 5, 1, kLight, kChartText, "fixedsys", "   Vybírat se bude podle : "_cp);
+    int row = 2;
+    for (const ListingSelection& s : selection) {
+        std::string text = Cut(ListingFieldLabel(s.field), 30) + " ";
+        if (KindOfListingField(s.field) == ListingFieldKind::Number)
+            text += FormatNumZero("##########.##-", StrToFloatLoose(s.lower)) + " - " +
+                    FormatNumZero("##########.##-", StrToFloatLoose(s.upper));
+        else
+            text += s.lower + " - " + s.upper;
+        DrawTextAt(*gChart, 5, row++, kLight, kChartText, "fixedsys", text);
     }
 }
 
@@ -390,7 +412,12 @@ void TfPr::AskSelection(ListingRun& run) {
             AskValues(20, 8, Topic("-do"), {"do", std::string(30, ' ')}, label + " : Výběr do hodnoty"_cp);
             run.selection.push_back(SelectionBounds(field, lower, DialogResults(1)));
         }
-        if (run.selection.empty() || AskYesNo(20, 10, "Vybírat se bude podle vyznačených údajů. Souhlasí ?"_cp)) return;
+        if (run.selection.empty()) return;
+        FieldChartWindow::ShowSelection(run.selection);
+        const bool agreed = AskYesNo(20, 10, "Vybírat se bude podle vyznačených údajů. Souhlasí ?"_cp);
+        ClearChart();
+        FieldChartWindow::Draw({});
+        if (agreed) return;
     }
 }
 

@@ -130,7 +130,13 @@ TEST_F(DemoListings, SelectionByCentreWithItsTotal) {
         });
         s.Type("9 2").Key(kVkReturn).Type("a");
         s.Type("1 2 9 11 5").Key(kVkReturn).Type("a");
-        s.Type("11").Key(kVkReturn).Type("1").Key(kVkReturn).Type("1").Key(kVkReturn).Key(kVkReturn).Type("a");
+        s.Type("11").Key(kVkReturn).Type("1").Key(kVkReturn).Type("1").Key(kVkReturn).Key(kVkReturn);
+        // The selection stands on the chart while it is confirmed.
+        s.Then([&s] {
+            EXPECT_TRUE(s.Shows("Vybírat se bude podle :"_cp)) << s.ScreenText();
+            EXPECT_TRUE(s.Shows("Kateg.            1.00  -          1.00")) << s.ScreenText();
+        });
+        s.Type("a");
         s.Key(kVkReturn).Key(kVkReturn).Type("n");
     });
     EXPECT_EQ(Report("PR03"), Expected("PR03-centre.txt"));
