@@ -137,8 +137,17 @@ void ReadEveryRecord(const std::string& path, std::int32_t recordSize, F each) {
 
 SortParams EmployeeSortParams(EmployeeSortJob job, const EmployeeSortOptions& options) {
     SortParams p;
-    p.recordSize = job == EmployeeSortJob::Employees ? static_cast<std::int32_t>(sizeof(tEmployee))
-                                                     : ItemJobOf(job).recordSize;
+    switch (job) {
+        case EmployeeSortJob::Employees: p.recordSize = static_cast<std::int32_t>(sizeof(tEmployee)); break;
+        case EmployeeSortJob::ListingSelection: p.recordSize = static_cast<std::int32_t>(sizeof(tListingItem)); break;
+        case EmployeeSortJob::PrePrint: p.recordSize = static_cast<std::int32_t>(sizeof(tPrePrintItem)); break;
+        case EmployeeSortJob::AttendanceExport:
+            p.recordSize = static_cast<std::int32_t>(sizeof(tAttendanceExportItem));
+            break;
+        case EmployeeSortJob::AttendanceMonth: p.recordSize = static_cast<std::int32_t>(sizeof(tAttendanceDayItem)); break;
+        case EmployeeSortJob::Birthdays: p.recordSize = static_cast<std::int32_t>(sizeof(tBirthdayItem)); break;
+        default: p.recordSize = ItemJobOf(job).recordSize;
+    }
     p.memoryBudget = options.memoryBudget;
     p.recordLimit = options.recordLimit;
     p.equalKeys = EqualKeys::FirstAddedFirst;
@@ -158,6 +167,38 @@ std::string CourtPaymentSortKey(const tDeductionAccount& payment) {
 SortLess EmployeeSortLess(EmployeeSortJob job) {
     switch (job) {
         case EmployeeSortJob::Employees: return LessByText(offsetof(tEmployee, personalNo), 5);
+        case EmployeeSortJob::ListingSelection:
+            return SortLess([](const char* a, const char* b) {
+                return CzechSortKey(As<tListingItem>(a).key.view()) < CzechSortKey(As<tListingItem>(b).key.view());
+            });
+        case EmployeeSortJob::AttendanceExport:
+            return SortLess([](const char* a, const char* b) {
+                auto key = [](const tAttendanceExportItem& i) {
+                    return StripDiacritics(UpperCz(i.name.view())) + UpperCz(i.personalNo.view());
+                };
+                return key(As<tAttendanceExportItem>(a)) < key(As<tAttendanceExportItem>(b));
+            });
+        case EmployeeSortJob::AttendanceMonth:
+            return SortLess([](const char* a, const char* b) {
+                auto key = [](const tAttendanceDayItem& i) {
+                    return CzechSortKey(UpperCz(i.name.view())) + UpperCz(i.personalNo.view()) + FormatNum("##", i.day);
+                };
+                return key(As<tAttendanceDayItem>(a)) < key(As<tAttendanceDayItem>(b));
+            });
+        case EmployeeSortJob::Birthdays:
+            return SortLess([](const char* a, const char* b) {
+                auto key = [](const tBirthdayItem& i) {
+                    const std::string d = i.birthDate.str() + std::string(8, ' ');
+                    return d.substr(2, 2) + d.substr(0, 2) + d.substr(4, 4);
+                };
+                return key(As<tBirthdayItem>(a)) < key(As<tBirthdayItem>(b));
+            });
+        case EmployeeSortJob::PrePrint:
+            return SortLess([](const char* a, const char* b) {
+                const auto& x = As<tPrePrintItem>(a);
+                const auto& y = As<tPrePrintItem>(b);
+                return x.costCentre.str() + x.personalNo.str() < y.costCentre.str() + y.personalNo.str();
+            });
         case EmployeeSortJob::PayoutAccounts:
             return SortLess([](const char* a, const char* b) {
                 return UpperCz(As<tPayoutAccount>(a).personalNo.view()) <
@@ -169,6 +210,27 @@ SortLess EmployeeSortLess(EmployeeSortJob job) {
             });
         default: return SortLess([](const char* a, const char* b) { return ItemKeyOf(a) < ItemKeyOf(b); });
     }
+}
+
+std::string SortedItemBytes(EmployeeSortJob job, const SortProducer& produce) {
+    const SortParams params = EmployeeSortParams(job);
+    std::string bytes;
+    std::vector<char> item(static_cast<std::size_t>(params.recordSize));
+    const SortResult sorted = SortRecords(params, produce, EmployeeSortLess(job), [&](tSrtRecord& sort) {
+        while (sort.Next(item.data())) bytes.append(item.data(), item.size());
+    });
+    if (!sorted.ok()) bytes.clear();
+    return bytes;
+}
+
+std::string RunListingJobBytes(EmployeeSortJob job, std::string_view file, const SortProducer& produce) {
+    const std::string path = DataPath(file);
+    ScopedDataLock lock(path, "W");
+    const SortResult sorted = SortIntoFile(EmployeeSortParams(job), produce, EmployeeSortLess(job), path);
+    std::string bytes;
+    if (!sorted.ok() || ReadWholeFile(path, bytes) != 0) bytes.clear();
+    EraseFiles(path);
+    return bytes;
 }
 
 std::string_view EmployeeItemFile(EmployeeSortJob job) { return ItemJobOf(job).file; }

@@ -3,6 +3,15 @@
 //
 //   job 0  the employee file (pr2000.dta or an archive): every record that
 //          is not deleted, by the personal number as stored;
+//   job 1  the items of the listings with selection (tListingItem): by the
+//          Czech order of their keys;
+//   job 2  the items of the attendance pre-print and the pay-data form
+//          (tPrePrintItem): by cost centre and personal number;
+//   the employees for the attendance program (tAttendanceExportItem): by
+//          the name without diacritics and the personal number;
+//   the days of an attendance month (tAttendanceDayItem): by the Czech
+//          order of the name, the personal number and the day;
+//   the birthdays (tBirthdayItem): by month and day of birth, then year;
 //   job 3  the standing items "PS.dta": every item not marked deleted
 //          (cost centre "-----"), by personal number, key and sequence;
 //   job 4  the deduction accounts "PSK.dta": every account whose bank
@@ -20,25 +29,107 @@
 // Records with equal keys keep the order they had in the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
 #include "services/common/filesort.h"
+#include "services/pstr.h"
+#include "services/real48.h"
 #include "services/records/RecordTable.h"
 
 namespace zido {
 
 enum class EmployeeSortJob : std::uint8_t {
     Employees = 0,
+    ListingSelection = 1,
+    PrePrint = 2,
     StandingItems = 3,
     DeductionAccounts = 4,
     PayoutAccounts = 5,
     CourtPayments = 6,
+    AttendanceExport,
+    AttendanceMonth,
+    Birthdays,
 };
+#pragma pack(push, 1)
+// An item of job 1: the key of the selected fields and the record number.
+struct tListingItem {
+    PStr<70> key;
+    std::int32_t record;
+};
+// An item of job 2.
+struct tPrePrintItem {
+    PStr<5> costCentre;
+    PStr<5> personalNo;
+    PStr<20> name;  // the first 20 characters of the name
+    std::uint8_t category;
+};
+// An employee for the attendance program.
+struct tAttendanceExportItem {
+    PStr<5> personalNo;
+    PStr<30> name;
+    PStr<8> birthDate;
+    PStr<16> chip;  // the first 16 characters of the chip
+};
+// An employee's birthday.
+struct tBirthdayItem {
+    PStr<5> personalNo;
+    PStr<30> name;
+    PStr<8> birthDate;  // 'DDMMYYYY'
+};
+// One day of an employee in the attendance file of a month.
+struct tAttendanceDayItem {
+    PStr<5> personalNo;
+    PStr<30> name;
+    PStr<1> value;  // "T" of the employee's attendance data
+    std::int32_t day;
+    PStr<2> weekday;
+    Real48 reals1[5];
+    PStr<3> holiday;  // "SVA" or blanks
+    PStr<17> texts1[3];
+    Real48 reals2[4];
+    PStr<50> texts2[2];
+    Real48 arrival, departure, hoursWorked;  // hours.minutes, hours
+    PStr<5> shift;  // "VOLNO", "R    ", "O    ", "N    " or blanks
+    Real48 correction;
+    PStr<10> oic;
+    PStr<10> shiftGroup;
+};
+#pragma pack(pop)
+static_assert(sizeof(tListingItem) == 75 && sizeof(tPrePrintItem) == 34);
+static_assert(sizeof(tAttendanceExportItem) == 63 && sizeof(tBirthdayItem) == 46 && sizeof(tAttendanceDayItem) == 312);
+static_assert(offsetof(tAttendanceDayItem, holiday) == 76 && offsetof(tAttendanceDayItem, arrival) == 260 &&
+              offsetof(tAttendanceDayItem, oic) == 290);
+
+// The items the producer adds, in the order of the job, held in memory.
+std::string SortedItemBytes(EmployeeSortJob job, const SortProducer& produce);
+template <class Item>
+std::vector<Item> SortedItems(EmployeeSortJob job, const SortProducer& produce) {
+    const std::string bytes = SortedItemBytes(job, produce);
+    std::vector<Item> items(bytes.size() / sizeof(Item));
+    if (!items.empty()) std::memcpy(items.data(), bytes.data(), items.size() * sizeof(Item));
+    return items;
+}
+
+// Jobs 1 and 2: the items the producer adds, sorted by the job into its
+// file of the data folder ("pr.srt", "prdoch.srt") under the file's write
+// lock, read back in order; the file is erased. None when the sort failed.
+std::string RunListingJobBytes(EmployeeSortJob job, std::string_view file, const SortProducer& produce);
+template <class Item>
+std::vector<Item> RunListingJob(EmployeeSortJob job, std::string_view file, const SortProducer& produce) {
+    const std::string bytes = RunListingJobBytes(job, file, produce);
+    std::vector<Item> items(bytes.size() / sizeof(Item));
+    if (!items.empty()) std::memcpy(items.data(), bytes.data(), items.size() * sizeof(Item));
+    return items;
+}
+
 // The order of the court-ordered payments (job 6): personal number, key,
 // sequence, then the year and the month of the payment ("MM/RRRR" in
 // the first 7 characters of the last note).

@@ -97,6 +97,8 @@ void TfPr::OpenList(std::string_view file) {
     PackFields();
     template_ = rec_;
     AddRecordCommands();
+    // The listings of the popup menu.
+    AddListingMenu();
 }
 
 // ---- the picker ----

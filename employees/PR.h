@@ -21,12 +21,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "employees/Employee.h"
 #include "employees/EmployeeSort.h"
+#include "employees/PR_listings.h"
 #include "registers/Splitters.h"
 #include "ui/soub/Soub.h"
 
@@ -147,7 +149,62 @@ public:
     // series is full). Called under the lock of adding.
     std::string AssignPersonalNumber();
 
+    // ---- the listings of the popup menu (PR_listings.cpp) ----
+    // The menu items of the listings.
+    void AddListingMenu();
+    // Ctrl+O: every employee of the file ("PR02").
+    void A1Click();
+    // Ctrl+N: the holiday still to take ("PR12").
+    void E1Click();
+    // Ctrl+S: the average headcount of a period asked for ("PR15"); a
+    // period outside the month tables gets a message and is asked again.
+    void S1Click();
+    void PrintHeadcount(const HeadcountPeriod& period);
+    // Ctrl+H: the attendance sheet of a month to fill in by hand ("PR10");
+    // Ctrl+T: the pay-data form, a page per employee ("MZZ84").
+    void D1Click();
+    void T1Click();
+    // Ctrl+P: the employees chosen by field values, in the order and with
+    // the columns chosen ("PR03").
+    void B1Click();
+    // Ctrl+A: address labels of the employees chosen the same way ("PR04").
+    void C1Click();
+    // The employees of the open file for the attendance program, by name.
+    std::vector<tAttendanceExportItem> AttendanceExportItems();
+    // The first day of every employee the attendance month ('MM', 'YY')
+    // takes, by name.
+    std::vector<tAttendanceDayItem> AttendanceMonthItems(bool chipOnly, std::string_view month, std::string_view year);
+    // The birthdays of the employees still employed, through the year, as
+    // pages of the report the caller opened.
+    void PrintBirthdays(int year);
+
 private:
+    // The file sorted first when it changed since its last sort.
+    void SortBeforeListing();
+    // Job 2: the categories to leave out and the month asked, the items of
+    // the employees who had not left before the month, by cost centre and
+    // personal number; nothing after Esc.
+    std::optional<std::vector<tPrePrintItem>> PrePrintItems();
+    std::string pre_month_, pre_year_;  // the month (" 5") and year of the forms, kept between uses
+    // One run of the listing with selection.
+    struct ListingRun {
+        std::vector<int> sortFields, printFields;
+        std::vector<ListingSelection> selection;
+        bool perCentre = false, skipLines = false;
+        int breakWidth = 0;
+        std::string title;
+    };
+    // The dialogs of the listing; false when one was left with Esc.
+    bool AskListingSelection(ListingRun& run);
+    // Its sort key (false after Esc) and its selection, which the labels
+    // ask as well.
+    bool AskSortKey(ListingRun& run);
+    void AskSelection(ListingRun& run);
+    // Job 1: the items of every employee in the order of the sort fields.
+    std::vector<tListingItem> ListingItems(const std::vector<int>& sortFields);
+    // Whether a page was written.
+    bool PrintSelection(const ListingRun& run);
+    std::string sort_key_answer_, print_answer_;  // kept between runs
     enum class Proposal : std::uint8_t { Typed, Assigned };
     enum class CodeRule : std::uint8_t { Leaving, Enter };
     enum class KindStep : std::uint8_t { Stored, Ended };

@@ -1,0 +1,168 @@
+// The jobs of the employee sort that feed the attendance exports and the
+// birthday list: what each takes of an employee, the time arithmetic of
+// the attendance days, and the birthday lines.
+#include <cmath>
+
+#include "employees/PR.h"
+#include "employees/PR_listings.h"
+#include "registers/Kalendar.h"
+#include "services/common/csv.h"
+#include "services/common/customer.h"
+#include "services/common/dates.h"
+#include "services/common/numbers.h"
+#include "services/common/reports.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+std::string Fit(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// A value of the employee's attendance data, or the default when it has none.
+std::string AttendanceValue(const tEmployee& e, std::string_view key, std::string_view fallback) {
+    const std::string value = ListValue(key, e.ppvId.view(), ";");
+    return value.empty() ? std::string(fallback) : value;
+}
+
+const std::string_view kMonthNames[12] = {"leden",  "únor"_cpv,  "březen"_cpv, "duben",     "květen"_cpv, "červen"_cpv,
+                                          "červenec"_cpv, "srpen", "září"_cpv,   "říjen"_cpv, "listopad",   "prosinec"};
+
+}  // namespace
+
+int TimeToMinutes(double time) {
+    const long long n = std::llround(time * 100);
+    return static_cast<int>(n % 100 + n / 100 * 60);
+}
+
+double MinutesToHours(int minutes) { return minutes / 60.0; }
+
+int ShiftMinutes(double arrival, double departure) {
+    int minutes = TimeToMinutes(departure) - TimeToMinutes(arrival);
+    if (arrival > departure) minutes += 1440;
+    return minutes;
+}
+
+namespace {
+// The personal number, name and date of birth that both items begin with.
+template <class Item>
+Item PersonItem(const tEmployee& e) {
+    Item item{};
+    item.personalNo = e.personalNo.view();
+    item.name = e.name.view();
+    item.birthDate = e.birthDate.view();
+    return item;
+}
+}  // namespace
+
+tAttendanceExportItem AttendanceExportItemOf(const tEmployee& e) {
+    auto item = PersonItem<tAttendanceExportItem>(e);
+    item.chip = e.chip.view().substr(0, std::min<std::size_t>(e.chip.view().size(), 16));
+    return item;
+}
+
+bool AttendanceMonthKept(const tEmployee& e, bool chipOnly, std::string_view month, std::string_view year) {
+    if (chipOnly && RemoveBlanks(e.chip.view()).empty()) return false;
+    if (StrToIntLoose(e.leaveDate.view()) == 0) return true;
+    const std::string left = Fit(e.leaveDate.str(), 8);
+    return left.substr(6, 2) + left.substr(2, 2) >= std::string(year) + std::string(month);
+}
+
+tAttendanceDayItem AttendanceDayOf(const tEmployee& e) {
+    tAttendanceDayItem d{};
+    d.personalNo = e.personalNo.view();
+    d.name = e.name.view();
+    d.day = 1;
+    d.weekday = "  ";
+    d.holiday = "   ";
+    for (auto& t : d.texts1) t = std::string(17, ' ');
+    for (auto& t : d.texts2) t = std::string(50, ' ');
+    const double arrival = StrToFloatLoose(AttendanceValue(e, "Př1"_cp, "0"));
+    std::string leaving = AttendanceValue(e, "Od2", "");
+    if (RemoveBlanks(leaving).empty()) leaving = AttendanceValue(e, "Od1", "");
+    const double departure = StrToFloatLoose(leaving);
+    const double daily = static_cast<double>(e.dailyHours) == 0 ? 8.0 : static_cast<double>(e.dailyHours);
+    d.arrival = arrival;
+    d.departure = departure;
+    d.hoursWorked = arrival != 0 && departure != 0
+                        ? MinutesToHours(ShiftMinutes(arrival, departure) -
+                                         TimeToMinutes(StrToFloatLoose(AttendanceValue(e, "Přest"_cp, "0"))))
+                        : daily;
+    d.correction = StrToIntLoose(AttendanceValue(e, "Kor", "  "));
+    d.oic = e.oic.view();
+    d.shiftGroup = e.homeMunicipality.view();
+    d.value = AttendanceValue(e, "T", "0").substr(0, 1);
+    return d;
+}
+
+tBirthdayItem BirthdayItemOf(const tEmployee& e) { return PersonItem<tBirthdayItem>(e); }
+
+std::string BirthdayLine(const tBirthdayItem& item, int year) {
+    const std::string born = Fit(item.birthDate.str(), 8);
+    const int month = StrToIntLoose(born.substr(2, 2));
+    const std::string monthName = month >= 1 && month <= 12 ? std::string(kMonthNames[month - 1]) : std::string();
+    const std::string weekday = tHolidayCalendar::DejDen(born.substr(0, 4) + FormatNumZero("@@@@", year)).substr(0, 2);
+    return item.personalNo.str() + " " + item.name.str() + " " + weekday + " " + born.substr(0, 2) + "." +
+           Fit(monthName, 10) + " " + born.substr(0, 2) + "." + born.substr(2, 2) + "." + born.substr(4, 4) + " " +
+           FormatNum("###", year - StrToIntLoose(born.substr(4, 4)));
+}
+
+// ---- the jobs over the list's file ----
+
+std::vector<tAttendanceExportItem> TfPr::AttendanceExportItems() {
+    return SortedItems<tAttendanceExportItem>(EmployeeSortJob::AttendanceExport, [&](tSrtRecord& sort) {
+        for (int n = 1; n <= RowCount; ++n) {
+            ReadRecord(n);
+            if (IsDeletedEmployee(rec_)) continue;
+            const tAttendanceExportItem item = AttendanceExportItemOf(rec_);
+            sort.Add(&item);
+        }
+    });
+}
+
+std::vector<tAttendanceDayItem> TfPr::AttendanceMonthItems(bool chipOnly, std::string_view month, std::string_view year) {
+    return SortedItems<tAttendanceDayItem>(EmployeeSortJob::AttendanceMonth, [&](tSrtRecord& sort) {
+        for (int n = 1; n <= RowCount; ++n) {
+            ReadRecord(n);
+            if (IsDeletedEmployee(rec_) || !AttendanceMonthKept(rec_, chipOnly, month, year)) continue;
+            const tAttendanceDayItem item = AttendanceDayOf(rec_);
+            sort.Add(&item);
+        }
+    });
+}
+
+void TfPr::PrintBirthdays(int year) {
+    const std::vector<tBirthdayItem> items =
+        SortedItems<tBirthdayItem>(EmployeeSortJob::Birthdays, [&](tSrtRecord& sort) {
+            for (int n = 1; n <= RowCount; ++n) {
+                ReadRecord(n);
+                if (IsDeletedEmployee(rec_) || StrToIntLoose(rec_.leaveDate.view()) != 0) continue;
+                const tBirthdayItem item = BirthdayItemOf(rec_);
+                sort.Add(&item);
+            }
+        });
+    const int pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    int lines = 1000, page = 0;
+    for (const tBirthdayItem& item : items) {
+        if (lines > pageLength) {
+            ++page;
+            if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
+            ReportLine(CustomerName() + std::string(35, ' ') + TodayText());
+            ReportLine(std::string(25, ' ') + "Narozeniny v roce " + FormatNumZero("@@@@", year) + std::string(15, ' ') +
+                       "L:" + FormatNum("###", page));
+            ReportLine("");
+            ReportLine("Os.č. Jméno                         Den Datum         Narozen(a) Věk"_cp);
+            ReportLine(std::string(70, '-'));
+            lines = 5;
+        }
+        ReportLine(BirthdayLine(item, year));
+        ++lines;
+    }
+}
+
+}  // namespace zido
