@@ -24,4 +24,13 @@ std::optional<tTerminalPin> TerminalPinOf(const tEmployee& e) {
     return pin;
 }
 
+std::string AttendanceExportContent(const std::vector<tAttendanceExportItem>& items) {
+    static_assert(sizeof(tAttendanceExportItem) == 63, "the attendance program reads 63-byte records");
+    std::string content;
+    content.reserve(items.size() * sizeof(tAttendanceExportItem));
+    for (const tAttendanceExportItem& item : items)
+        content.append(reinterpret_cast<const char*>(&item), sizeof(tAttendanceExportItem));
+    return content;
+}
+
 }  // namespace zido

@@ -139,8 +139,12 @@ public:
     void i1Click();
     // Ctrl+X: the employees with a chip for the time-clock terminal.
     void j1Click();
+    // Ctrl+C: the employees for the attendance program, by name ("prdoch.dta").
+    void exportClick();
     // Ctrl+V: the fixed-term employments that end within a period ("PR55").
     void dobaClick();
+    // Ctrl+R: the birthdays of the employees through a year ("PR_nar").
+    void narozkyClick();
     // Ctrl+K: a personal card of every employee of the file ("PR09").
     void G1Click();
 

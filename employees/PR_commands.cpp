@@ -14,6 +14,7 @@
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
@@ -36,7 +37,9 @@ void TfPr::AddRecordCommands() {
         {"zpusvypocto", "Způsob výpočtu HM - doplnění údaje"_cp, 0, &TfPr::zpusvypoctuClick},
         {"i1_konto", "Zapiš období konta prac.doby do poznámky na ML"_cp, 0, &TfPr::i1Click},
         {"j1_term", "E&xport pracovníků pro docházku (pro terminál)"_cp, 'X', &TfPr::j1Click},
+        {"export_pc", "Export pra&covníků pro docházku (pro PC)"_cp, 'C', &TfPr::exportClick},
         {"doba", "&Výpis prac.pom.na dobu určitou"_cp, 'V', &TfPr::dobaClick},
+        {"narozky", "Přehled narozenin"_cp, 'R', &TfPr::narozkyClick},
         {"G1", "Osobní &karty pracovníků"_cp, 'K', &TfPr::G1Click},
     };
     for (const Command& c : commands) {
@@ -85,26 +88,40 @@ void TfPr::i1Click() {
     Redraw();
 }
 
-void TfPr::j1Click() {
-    const std::string parFile = DataPath("do.par");
-    std::string drive = RemoveBlanks(ParGet(parFile, "DOCHAZKA_disk"));
-    if (drive.empty()) drive = "c";
+namespace {
+// The prompt of the drive of an export, with the letters of the drives present.
+std::string DrivePrompt() {
     std::string letters;
     for (char c : DriveLetters()) {
         if (!letters.empty()) letters += ",";
         letters += c;
     }
-    if (!AskValues(20, 5, NoHelp, {"Označení disku ("_cp + letters + "): ", drive}, "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp))
-        return;
-    drive = RemoveBlanks(DialogResults(1));
+    return "Označení disku ("_cp + letters + "): ";
+}
+
+// The drive answered: its letter, "c" when left empty.
+std::string AnsweredDrive(std::string_view answer) {
+    const std::string drive = RemoveBlanks(answer);
+    return drive.empty() ? std::string("c") : drive.substr(0, 1);
+}
+
+// A drive that is not on this machine would lead nowhere: the message, and
+// false.
+bool DriveUsable(const std::string& drive) {
+    if (DrivePresent(drive[0])) return true;
+    ShowMessage("Disk "_cp + drive + ": není k dispozici, soubor nevytvořen."_cp);
+    return false;
+}
+}  // namespace
+
+void TfPr::j1Click() {
+    const std::string parFile = DataPath("do.par");
+    std::string drive = RemoveBlanks(ParGet(parFile, "DOCHAZKA_disk"));
     if (drive.empty()) drive = "c";
-    drive = drive.substr(0, 1);
+    if (!AskValues(20, 5, NoHelp, {DrivePrompt(), drive}, "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp)) return;
+    drive = AnsweredDrive(DialogResults(1));
     ParSet(parFile, "DOCHAZKA_disk", drive);
-    // A drive that is not on this machine would lead nowhere.
-    if (!DrivePresent(drive[0])) {
-        ShowMessage("Disk "_cp + drive + ": není k dispozici, soubor nevytvořen."_cp);
-        return;
-    }
+    if (!DriveUsable(drive)) return;
     const std::string folder = drive + ":\\DOCHTERM\\";
     ForceFolders(folder);
     std::string content;
@@ -117,6 +134,34 @@ void TfPr::j1Click() {
     const std::string path = folder + std::string(kTerminalExportFile);
     if (const int rc = WriteWholeFile(path, content); rc != 0)
         ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc));
+}
+
+void TfPr::exportClick() {
+    const std::string parFile = DataPath("mz.par");
+    std::string drive = RemoveBlanks(ParGet(parFile, "DOCH_disk"));
+    if (drive.empty()) drive = "c";
+    std::string folder = ParGet(parFile, "DOCH_adres");
+    if (!AskValues(20, 5, NoHelp, {DrivePrompt(), drive, "Adresář :"_cp, folder + std::string(70, ' ')},
+                   "UMÍSTĚNÍ VÝSTUPNÍHO SOUBORU"_cp))
+        return;
+    drive = AnsweredDrive(DialogResults(1));
+    folder = UpperCz(RemoveBlanks(DialogResults(2)));
+    if (!folder.empty()) {
+        if (folder.front() == '\\') folder.erase(0, 1);
+        if (folder.empty() || folder.back() != '\\') folder += '\\';
+    }
+    ParSet(parFile, "DOCH_disk", drive);
+    ParSet(parFile, "DOCH_adres", folder);
+    if (!DriveUsable(drive)) return;
+    if (!folder.empty()) ForceFolders(drive + ":\\" + folder);
+    ReopenFile();
+    const std::vector<tAttendanceExportItem> items = AttendanceExportItems();
+    const std::string path = drive + ":\\" + folder + std::string(kPcExportFile);
+    if (const int rc = WriteWholeFile(path, AttendanceExportContent(items)); rc != 0) {
+        ShowMessage("Soubor "_cp + path + " nelze zapsat, chyba "_cp + std::to_string(rc));
+        return;
+    }
+    ShowMessage("Vytvořen soubor "_cp + path);
 }
 
 void TfPr::dobaClick() {
@@ -136,6 +181,22 @@ void TfPr::dobaClick() {
     WriteFixedTermList(employees, period);
     CloseReport();
     ShowReport("PR55");
+}
+
+void TfPr::narozkyClick() {
+    const std::string thisYear = YymmddToYyyymmdd(SwapDate6(ParseDate6(TodayText()))).substr(0, 4);
+    std::string year;
+    // A year the ages cannot be reckoned from gets the message and the dialog again.
+    for (;;) {
+        if (!AskValues(20, 5, NoHelp, {"Rok ve tvaru RRRR", thisYear}, "Narozeniny v roce"_cp)) return;
+        year = RemoveBlanks(DialogResults(1));
+        if (year.size() == 4 && year.find_first_not_of("0123456789") == std::string::npos && year[0] != '0') break;
+        ShowMessage("Rok musí být čtyřmístný."_cp);
+    }
+    OpenReport("PR_nar", 80);
+    PrintBirthdays(StrToIntLoose(year));
+    CloseReport();
+    ShowReport("PR_nar");
 }
 
 void TfPr::G1Click() {

@@ -1,6 +1,6 @@
 // The employee list's commands over the whole file: the removal of leavers
 // through the popup menu, the bulk changes of one field, the record of the
-// time-clock terminal.
+// time-clock terminal and the attendance program.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +45,12 @@ protected:
     void TearDown() override {
         fPr().Finish();
         EmployeeTest::TearDown();
+    }
+    // The drive D: of the station's drive map: a folder of the test.
+    void MapDriveD() {
+        std::filesystem::create_directories(dir_ / "drive_d");
+        Write("drives.map", "D:  " + (dir_ / "drive_d").string() + "\n");
+        ResetFolderCaches();
     }
 };
 
@@ -140,9 +146,7 @@ TEST_F(EmployeeCommands, TheGrossMethodChoiceRewritesTheFile) {
 // station's drive map); the folder DOCHTERM made; one record per employee
 // with a chip, in file order.
 TEST_F(EmployeeCommands, CtrlXWritesTheTerminalFile) {
-    std::filesystem::create_directories(dir_ / "drive_d");
-    Write("drives.map", "D:  " + (dir_ / "drive_d").string() + "\n");
-    ResetFolderCaches();
+    MapDriveD();
     tEmployee first = EmployeeRecord("00001", "Novák Jan"_cp);
     first.chip = "0011223344556677";
     tEmployee second = EmployeeRecord("00002", "Bez Čipu"_cp);
@@ -162,6 +166,43 @@ TEST_F(EmployeeCommands, CtrlXWritesTheTerminalFile) {
     }
     EXPECT_EQ(Read("drive_d/DOCHTERM/OSC_PIN.dta"), expected);
     EXPECT_EQ(ParGet(DataPath("do.par"), "DOCHAZKA_disk"), "d");
+    ResetFolderCaches();
+}
+
+// A text of the export as the attendance program reads it: its length,
+// its characters, zeros up to its width.
+std::string Packed(std::string_view text, std::size_t width) {
+    std::string out(1, static_cast<char>(text.size()));
+    out += text;
+    out.resize(width + 1, '\0');
+    return out;
+}
+
+// Ctrl+C: drive D: and the folder typed "\exp ort"; the employees in the
+// order of their names without diacritics, a blank chip included, the chip
+// cut to 16 characters; the folder kept upper-cased with its "\".
+TEST_F(EmployeeCommands, CtrlCWritesTheFileForTheAttendanceProgram) {
+    MapDriveD();
+    tEmployee simek = EmployeeRecord("00001", "Šimek Jan"_cp);
+    simek.chip = "0123456789ABCDEF0123";
+    tEmployee cap = EmployeeRecord("00002", "Čáp Ivo"_cp);
+    cap.chip = "";
+    cap.birthDate = "17111970";
+    WriteEmployees({simek, DeletedEmployee(), cap});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    rig.script.Key('C', ShiftState::Ctrl()).Type("d").Key(kVkTab).Type("\\exp ort").Key(kVkReturn).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor d:\\EXPORT\\prdoch.dta"_cp});
+    const std::string expected = Packed("00002", 5) + Packed("Čáp Ivo                       "_cp, 30) +
+                                 Packed("17111970", 8) + Packed("", 16) + Packed("00001", 5) +
+                                 Packed("Šimek Jan                     "_cp, 30) + Packed("05031985", 8) +
+                                 Packed("0123456789ABCDEF", 16);
+    ASSERT_EQ(expected.size(), 126u);
+    EXPECT_EQ(Read("drive_d/EXPORT/prdoch.dta"), expected);
+    EXPECT_EQ(ParGet(DataPath("mz.par"), "DOCH_disk"), "d");
+    EXPECT_EQ(ParGet(DataPath("mz.par"), "DOCH_adres"), "EXPORT\\");
     ResetFolderCaches();
 }
 
