@@ -6,21 +6,14 @@
 
 namespace zido {
 
-namespace {
-std::string PaddedTo(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-}  // namespace
-
 std::optional<tTerminalPin> TerminalPinOf(const tEmployee& e) {
     if (RemoveBlanks(e.chip.view()).empty()) return std::nullopt;
     const SplitNameParts parts = SplitName(e.name.view());
     tTerminalPin pin{};
     pin.personalNo = e.personalNo.str();
     pin.chip = e.chip.str().substr(0, 16);
-    pin.firstName = PaddedTo(parts.firstName, 11);
-    pin.surname = PaddedTo(parts.surname, 16);
+    pin.firstName = FitText(parts.firstName, 11);
+    pin.surname = FitText(parts.surname, 16);
     return pin;
 }
 

@@ -22,13 +22,6 @@ tEmployee MakeBlank() {
     return e;
 }
 
-// A stored text cut or padded to its width.
-std::string Padded(std::string_view text, std::size_t width) {
-    std::string t(text.substr(0, std::min(text.size(), width)));
-    t.resize(width, ' ');
-    return t;
-}
-
 }  // namespace
 
 const tEmployee& BlankEmployee() {
@@ -50,7 +43,7 @@ bool HasAssignedBirthNo(const tEmployee& e) {
 }
 
 std::string BirthDatePart(const tEmployee& e) {
-    const std::string date = Padded(e.birthDate.view(), 8);
+    const std::string date = FitText(e.birthDate.view(), 8);
     std::string month = date.substr(2, 2);
     if (e.sex == 1) month = FormatNum("@@", StrToIntLoose(month) + 50);
     return date.substr(6, 2) + month + date.substr(0, 2);
@@ -58,7 +51,7 @@ std::string BirthDatePart(const tEmployee& e) {
 
 std::string BirthNumberDigits(const tEmployee& e) {
     if (HasAssignedBirthNo(e)) return std::string(e.assignedBirthNo.view().substr(0, 10));
-    return BirthDatePart(e) + Padded(e.birthNoSuffix.view(), 4);
+    return BirthDatePart(e) + FitText(e.birthNoSuffix.view(), 4);
 }
 
 std::string BirthNumberShown(const tEmployee& e) {
@@ -68,7 +61,7 @@ std::string BirthNumberShown(const tEmployee& e) {
 }
 
 std::string ActivityKindRefusal(std::string_view kind) {
-    const std::string t = Padded(kind, 5);
+    const std::string t = FitText(kind, 5);
     static constexpr std::string_view kRefused[] = {"L M", "M M", "P M", "R M", "S M"};
     const std::string first3 = t.substr(0, 3);
     const std::string mid = t.substr(2, 2);

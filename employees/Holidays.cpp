@@ -22,15 +22,10 @@ constexpr long kHoursPerUnit = 20;
 constexpr long kHundredthsPerUnit = 154;  // 1.54 hours of holiday per unit of work
 constexpr int kCountedFromDay = 15;
 
-std::string Padded(std::string_view text, std::size_t n) {
-    std::string t(text.substr(0, std::min(text.size(), n)));
-    t.resize(n, ' ');
-    return t;
-}
 }  // namespace
 
 bool IsAgreementWorker(std::string_view activityKind) {
-    const std::string kind = Padded(RemoveBlanks(activityKind), 2);
+    const std::string kind = FitText(RemoveBlanks(activityKind), 2);
     return kind == "11" || (kind[0] >= 'A' && kind[0] <= 'J');
 }
 
@@ -58,7 +53,7 @@ AgreementHoliday AgreementHolidayOf(std::string_view hireDate, std::string_view 
 }
 
 int EstimateMonths(std::string_view hireDate, int month, int year) {
-    const std::string date = Padded(hireDate, 8);
+    const std::string date = FitText(hireDate, 8);
     const int d = static_cast<int>(StrToFloatLoose(date.substr(0, 2)));
     const int hireMonth = static_cast<int>(StrToFloatLoose(date.substr(2, 2)));
     const int hireYear = static_cast<int>(StrToFloatLoose(date.substr(4, 4)));
@@ -89,7 +84,7 @@ std::string AppendHistory(std::string_view history, std::string_view entry) {
 
 std::string ConditionsEntry(std::string_view date, std::string_view kindBefore, std::string_view excludedDays,
                             std::string_view grossIncome) {
-    return AddDays(date, -1) + ":" + Padded(kindBefore, 5) + FormatNum("##", StrToIntLoose(excludedDays)) +
+    return AddDays(date, -1) + ":" + FitText(kindBefore, 5) + FormatNum("##", StrToIntLoose(excludedDays)) +
            FormatNum("######", StrToFloatLoose(grossIncome)) + ",";
 }
 

@@ -69,11 +69,6 @@ int ChoiceOfClaimType(std::string_view type) {
 
 std::string Key3(std::uint16_t key) { return FormatNumZero("@@@", Real48(key)); }
 std::string Seq2(std::uint8_t sequence) { return FormatNumZero("@@", Real48(sequence)); }
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 
 }  // namespace
 
@@ -111,7 +106,7 @@ TfMzPS& fMzPS() {
 
 std::string TfMzPS::KeyName(std::uint16_t key) const {
     if (key < key_names_.size()) return key_names_[key];
-    return Padded("Neznámý klíč"_cp, 24);
+    return FitText("Neznámý klíč"_cp, 24);
 }
 
 void TfMzPS::OpenList() {
@@ -137,7 +132,7 @@ void TfMzPS::OpenList() {
     PackFields();
     template_ = rec_;
 
-    key_names_.assign(401, Padded("Neznámý klíč"_cp, 24));
+    key_names_.assign(401, FitText("Neznámý klíč"_cp, 24));
     Result<SheetKeyTable> keys = LoadSheetKeyTable();
     if (!keys) {
         ShowMessage("Nenašel jsem číselník 60"_cp);
@@ -145,7 +140,7 @@ void TfMzPS::OpenList() {
         for (int k = 0; k <= 400; ++k)
             if (keys.value().present[static_cast<std::size_t>(k)])
                 key_names_[static_cast<std::size_t>(k)] =
-                    Padded(keys.value().records[static_cast<std::size_t>(k)].name.str(), 24).substr(0, 24);
+                    FitText(keys.value().records[static_cast<std::size_t>(k)].name.str(), 24).substr(0, 24);
     }
 
     struct MenuEntry {
@@ -276,7 +271,7 @@ void TfMzPS::KeyExit(std::string& text, bool pick) {
     auto known = [this](const std::string& t) {
         const int k = StrToIntLoose(t);
         return !CutBlanks(t).empty() && k > 0 && k <= 400 &&
-               key_names_[static_cast<std::size_t>(k)] != Padded("Neznámý klíč"_cp, 24);
+               key_names_[static_cast<std::size_t>(k)] != FitText("Neznámý klíč"_cp, 24);
     };
     FieldInvalid[kKeyField] = known(text) ? 0 : 1;
     if (pick || FieldInvalid[kKeyField] == 1) {
@@ -343,7 +338,7 @@ void TfMzPS::AmountExit(std::string& text) {
     const std::string pno = FieldEditText(kPersonalNoField);
     const auto sequence = static_cast<std::uint8_t>(StrToIntLoose(FieldEditText(kSequenceField)));
     const long double amount = StrToFloatLoose(text);
-    const std::string claim = key == 64 ? Padded(FieldEditText(kCentreField), 5) : std::string(5, ' ');
+    const std::string claim = key == 64 ? FitText(FieldEditText(kCentreField), 5) : std::string(5, ' ');
     if (const int row = accounts.FindAccount(pno, key, sequence)) {
         accounts.ReadRecord(row);
         tDeductionAccount a = accounts.Record();
@@ -625,11 +620,11 @@ void TfMzPS::PrintItems(int mode) {
             const Payee p = payeeOf(item);
             std::string keyName = KeyName(item.key).substr(0, 19);
             if (item.key == 64) keyName = KeyName(item.key).substr(0, 13) + " " + item.costCentre.str();
-            const std::string name28 = Padded(name, 28).substr(0, 28);
+            const std::string name28 = FitText(name, 28).substr(0, 28);
             pages.Line(item.personalNo.str() + " " + name28 + " " + Key3(item.key) + " " + keyName + "  " +
-                       Seq2(item.sequence) + FormatNumZero("##########.##", item.amount) + " " + Padded(p.bankAccount, 20) +
-                       " " + Padded(p.bankCode, 4) + " " + Padded(p.variableSymbol, 10) + " " +
-                       Padded(p.constantSymbol, 4) + " " + Padded(p.specificSymbol, 10));
+                       Seq2(item.sequence) + FormatNumZero("##########.##", item.amount) + " " + FitText(p.bankAccount, 20) +
+                       " " + FitText(p.bankCode, 4) + " " + FitText(p.variableSymbol, 10) + " " +
+                       FitText(p.constantSymbol, 4) + " " + FitText(p.specificSymbol, 10));
             std::string csvAmount = FormatNumZero(mode == 1 ? "#########.##" : "##########.##", item.amount);
             std::replace(csvAmount.begin(), csvAmount.end(), '.', ',');
             pages.Csv(item.personalNo.str() + ";" + name28 + ";" + Key3(item.key) + ";" + KeyName(item.key).substr(0, 19) +

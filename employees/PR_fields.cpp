@@ -65,12 +65,6 @@ bool IsSupplementAmount(int field) {
     return field >= kSupplement1Key && field <= kSupplement3Affects && (field - kSupplement1Key) % 3 == 1;
 }
 
-std::string Padded(std::string_view text, std::size_t n) {
-    std::string t(text.substr(0, std::min(text.size(), n)));
-    t.resize(n, ' ');
-    return t;
-}
-
 // Items preceded by "*" for the current one and a blank for the others.
 std::vector<std::string> Marked(const std::vector<std::string>& items, int current) {
     std::vector<std::string> out;
@@ -128,7 +122,7 @@ std::string KindCode(const std::string& item) { return item.substr(0, item.find(
 // A date of the edit window is checked as 'DDMMYY' from its day, month and
 // the last two digits of the year.
 bool TypedDateInvalid(const std::string& text) {
-    const std::string t = Padded(text, 8);
+    const std::string t = FitText(text, 8);
     if (t == "        " || t == "00000000") return false;
     return DateInvalid(t.substr(0, 4) + t.substr(6, 2));
 }
@@ -220,7 +214,7 @@ void TfPr::FieldExit(int field, std::string& text) {
         FieldInvalid[field] = 0;
     } else if (field == kReducedCapacity) {
         static constexpr std::string_view kValid[] = {"CI ", "PI ", "ZTP", "OZP"};
-        const std::string head = Padded(text, 3);
+        const std::string head = FitText(text, 3);
         if (CutBlanks(text).empty() || std::find(std::begin(kValid), std::end(kValid), head) != std::end(kValid)) {
             FieldInvalid[field] = 0;
         } else {
@@ -236,7 +230,7 @@ void TfPr::FieldExit(int field, std::string& text) {
         const std::string value = CutBlanks(text);
         if (value != "ANO" && value != "NE") PrimaryRelationQuestion(text);
     } else if (field == kPensionFund || field == kLifeInsurer) {
-        const std::string head = Padded(text, 2);
+        const std::string head = FitText(text, 2);
         if (!CutBlanks(text).empty() &&
             std::find(std::begin(kFundsValid), std::end(kFundsValid), head) == std::end(kFundsValid)) {
             if (!FundChoice(field, text, false)) text.clear();
@@ -245,7 +239,7 @@ void TfPr::FieldExit(int field, std::string& text) {
     } else if (field == kContact) {
         OpenFurtherData();
     } else if (field == kLeaveWeeks) {
-        rec_.leaveWeeksPerYear = Padded(text, 15);
+        rec_.leaveWeeksPerYear = FitText(text, 15);
     }
     SetFieldEditText(field, text);
     Fields[field].Value = text;
@@ -294,10 +288,10 @@ void TfPr::FieldAccepted(int field, std::string& text) {
         else if (item == 5) text = "ovoce/zel";
     } else if (field == kReducedCapacity) {
         static constexpr std::string_view kCodes[] = {"CI ", "PI ", "ZTP", "OZP"};
-        const auto at = std::find(std::begin(kCodes), std::end(kCodes), Padded(text, 3));
+        const auto at = std::find(std::begin(kCodes), std::end(kCodes), FitText(text, 3));
         ReducedCapacityChoice(text, at == std::end(kCodes) ? 0 : static_cast<int>(at - std::begin(kCodes)) + 1);
     } else if (field == kPension) {
-        const std::string date = Padded(text, 15).substr(1);
+        const std::string date = FitText(text, 15).substr(1);
         for (;;) {
             const int item = Choose(PensionItems(), " Druh důchodu"_cp);
             if (item >= 1 && item <= 8) {
@@ -329,7 +323,7 @@ void TfPr::FieldAccepted(int field, std::string& text) {
 std::string TfPr::PayrollKeyList() const {
     // An archive of a year before 2008 has the keys of those years.
     if (UpperCz(employee_file_) != UpperCz(kCurrentEmployeeFile)) {
-        const int year = StrToIntLoose(Padded(employee_file_, 8).substr(4, 4));
+        const int year = StrToIntLoose(FitText(employee_file_, 8).substr(4, 4));
         if (year < 2008) return "fCis61";
     }
     return "fCis60";
@@ -442,7 +436,7 @@ void TfPr::PrimaryRelationQuestion(std::string& text) {
 bool TfPr::FundChoice(int field, std::string& text, bool onEnter) {
     std::vector<std::string> items = FundItems(onEnter);
     if (onEnter) {
-        const auto at = std::find(std::begin(kFundCodes), std::end(kFundCodes), Padded(text, 2));
+        const auto at = std::find(std::begin(kFundCodes), std::end(kFundCodes), FitText(text, 2));
         items = Marked(items, at == std::end(kFundCodes) ? 0 : static_cast<int>(at - std::begin(kFundCodes)) + 1);
     }
     const int item = Choose(items, field == kPensionFund ? " Penzijní fond "_cp : " Životní pojištění u "_cp);
@@ -453,7 +447,7 @@ bool TfPr::FundChoice(int field, std::string& text, bool onEnter) {
 
 void TfPr::PensionRule(std::string& text) {
     text = UpperCz(text);
-    const std::string padded = Padded(text, 15);
+    const std::string padded = FitText(text, 15);
     std::string kind = padded.substr(0, 1) + "  ";
     std::string date = RemoveBlanks(padded.substr(1, 14));
     const bool known = std::find(std::begin(kPensionKinds), std::end(kPensionKinds), kind) != std::end(kPensionKinds);
@@ -506,7 +500,7 @@ void TfPr::MealAllowanceRule(int field, std::string& text) {
 // The activity kind.
 
 TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, bool onEnter) {
-    std::string t = Padded(text, 5);
+    std::string t = FitText(text, 5);
     const std::string kind = CutBlanksRight(t.substr(0, 2));
     const std::vector<std::string>& items = KindItems();
     int position = 0;
@@ -522,7 +516,7 @@ TfPr::KindStep TfPr::ActivityKindDialog(std::string& text, bool onEnter) {
         const int item = Choose(Marked(items, position), caption);
         if (item >= 1 && item <= static_cast<int>(items.size())) {
             const std::string code = KindCode(items[static_cast<std::size_t>(item - 1)]);
-            t = Padded(code, 2) + t.substr(2);
+            t = FitText(code, 2) + t.substr(2);
         }
         if (ChooseOptions(10, 10, NoHelp,
                           {" PRAC.POM.MALÉHO ROZSAHU"_cp, " STATUTÁRNÍ ZÁSTUPCE"_cp, " STUDENT"},
@@ -627,7 +621,7 @@ void TfPr::AgreementWorkerRule() {
     if (r.outcome != Outcome::Hours) return;
     if (r.over300Worked) ShowMessage("U čísla "_cp + who + " odpracováno více jak 300 hodin."_cp);
     if (r.over24Earned) ShowMessage("U čísla "_cp + who + " je nárok na dovolenou více jak 24 hodin."_cp);
-    SetFieldEditText(kNewLeaveHours, Padded(FormatNum("####", r.hours), 15));
+    SetFieldEditText(kNewLeaveHours, FitText(FormatNum("####", r.hours), 15));
 }
 
 void TfPr::HolidayEstimate() {
@@ -692,7 +686,7 @@ void TfPr::ConditionsChange(const std::string& kind) {
             confirm += " ddmmrrrr změny - "_cp + date;
             if (date.substr(0, 2) == "01") {
                 confirm += ". Jsou doplňující údaje správné?"_cp;
-            } else if (Padded(kind, 3)[2] != Padded(saved_activity_kind_, 3)[2]) {
+            } else if (FitText(kind, 3)[2] != FitText(saved_activity_kind_, 3)[2]) {
                 AskValues(10, 10, NoHelp,
                           {"Kolik bylo vyloučených dob od počátku měsíce do "_cp + date, excluded,
                            "Jaký hrubý příjem byl dosažen od počátku měsíce do "_cp + date, gross},

@@ -19,11 +19,6 @@ namespace zido {
 
 namespace {
 
-std::string Fit(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 // A value of the employee's attendance data, or the default when it has none.
 std::string AttendanceValue(const tEmployee& e, std::string_view key, std::string_view fallback) {
     const std::string value = ListValue(key, e.ppvId.view(), ";");
@@ -69,7 +64,7 @@ tAttendanceExportItem AttendanceExportItemOf(const tEmployee& e) {
 bool AttendanceMonthKept(const tEmployee& e, bool chipOnly, std::string_view month, std::string_view year) {
     if (chipOnly && RemoveBlanks(e.chip.view()).empty()) return false;
     if (StrToIntLoose(e.leaveDate.view()) == 0) return true;
-    const std::string left = Fit(e.leaveDate.str(), 8);
+    const std::string left = FitText(e.leaveDate.str(), 8);
     return left.substr(6, 2) + left.substr(2, 2) >= std::string(year) + std::string(month);
 }
 
@@ -103,12 +98,12 @@ tAttendanceDayItem AttendanceDayOf(const tEmployee& e) {
 tBirthdayItem BirthdayItemOf(const tEmployee& e) { return PersonItem<tBirthdayItem>(e); }
 
 std::string BirthdayLine(const tBirthdayItem& item, int year) {
-    const std::string born = Fit(item.birthDate.str(), 8);
+    const std::string born = FitText(item.birthDate.str(), 8);
     const int month = StrToIntLoose(born.substr(2, 2));
     const std::string monthName = month >= 1 && month <= 12 ? std::string(kMonthNames[month - 1]) : std::string();
     const std::string weekday = tHolidayCalendar::DejDen(born.substr(0, 4) + FormatNumZero("@@@@", year)).substr(0, 2);
     return item.personalNo.str() + " " + item.name.str() + " " + weekday + " " + born.substr(0, 2) + "." +
-           Fit(monthName, 10) + " " + born.substr(0, 2) + "." + born.substr(2, 2) + "." + born.substr(4, 4) + " " +
+           FitText(monthName, 10) + " " + born.substr(0, 2) + "." + born.substr(2, 2) + "." + born.substr(4, 4) + " " +
            FormatNum("###", year - StrToIntLoose(born.substr(4, 4)));
 }
 

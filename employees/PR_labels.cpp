@@ -20,10 +20,6 @@ namespace zido {
 
 namespace {
 
-std::string Fit(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, std::min(text.size(), width)); }
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 
@@ -31,10 +27,10 @@ std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max
 
 AddressLabel AddressLabelOf(const tEmployee& e, bool control) {
     AddressLabel label;
-    label.title = Fit(control ? "Osč: "_cp + Cut(e.personalNo.str(), 10) : e.sex == 1 ? "Paní"_cp : "Pan ", 25);
-    label.name = Fit(e.name.str(), 30);
-    label.street = Fit(e.street.str(), 25);
-    label.town = Fit(e.postCode.str() + " " + e.town.str(), 25);
+    label.title = FitText(control ? "Osč: "_cp + Cut(e.personalNo.str(), 10) : e.sex == 1 ? "Paní"_cp : "Pan ", 25);
+    label.name = FitText(e.name.str(), 30);
+    label.street = FitText(e.street.str(), 25);
+    label.town = FitText(e.postCode.str() + " " + e.town.str(), 25);
     label.centre = e.costCentre.str();
     return label;
 }
@@ -86,7 +82,7 @@ void AddressLabelLayout::CondensedRow() {
     };
     auto partsOf = [this](const AddressLabel& l, bool left) {
         const std::string s6 = Blanks(6) + Cut(l.street, 19);
-        const std::string c = control_ ? Fit("            Stř.: "_cp + l.centre, 25) : Blanks(25);
+        const std::string c = control_ ? FitText("            Stř.: "_cp + l.centre, 25) : Blanks(25);
         Parts p;
         if (control_) {
             p.title = left ? Cut(l.title, 16) + Period() : Cut(l.title, 18) + Period() + Blanks(8);
@@ -100,7 +96,7 @@ void AddressLabelLayout::CondensedRow() {
             p.town = l.town + Blanks(5);
         }
         p.centre = Blanks(5) + c;
-        for (std::string* part : {&p.title, &p.name, &p.street, &p.town, &p.centre}) *part = Fit(*part, 30);
+        for (std::string* part : {&p.title, &p.name, &p.street, &p.town, &p.centre}) *part = FitText(*part, 30);
         return p;
     };
     const Parts a = partsOf(held_[0], true);
@@ -124,10 +120,10 @@ void AddressLabelLayout::SheetRow() {
     for (const AddressLabel& l : held_) {
         std::string t = control_ ? Cut(l.title, 18) + Period() : l.title + Blanks(7);
         if (control_) t = Cut(t, static_cast<std::size_t>(std::max<int>(0, static_cast<int>(t.size()) - std::max(indent_ - 4, 0))));
-        title += Fit(t, 32);
-        name += Fit(Blanks(6) + l.name, 32);
-        street += Fit(Blanks(6) + l.street + " ", 32);
-        town += Fit(l.town + Blanks(7), 32);
+        title += FitText(t, 32);
+        name += FitText(Blanks(6) + l.name, 32);
+        street += FitText(Blanks(6) + l.street + " ", 32);
+        town += FitText(l.town + Blanks(7), 32);
     }
     for (const std::string& line : {std::string(), title, std::string(), name, street, town}) Line(line);
     ++sheet_rows_;

@@ -29,11 +29,6 @@ namespace {
 
 int PageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }
 
-std::string Fit(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 // The first page starts with a form feed only when the station asks for it.
 void PageStart(int page) {
     if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
@@ -189,7 +184,7 @@ void TfPr::A1Click() {
     for (int n = 1; n <= RowCount; ++n) {
         if (lines > PageLength() - 1) {
             PageStart(++page);
-            ReportLine(Fit(Settings().MONPAR, 24) + std::string(93, ' ') + "Datum: " + TodayText());
+            ReportLine(FitText(Settings().MONPAR, 24) + std::string(93, ' ') + "Datum: " + TodayText());
             ReportLine("");
             ReportLine(std::string(47, ' ') + "P R A C O V N Í C I"_cp + std::string(51, ' ') + "   L:" + IntToStrWidth(page, 4));
             ReportLine(std::string(47, ' ') + "===================");
@@ -240,7 +235,7 @@ void TfPr::E1Click() {
         if (IsDeletedEmployee(e)) continue;
         if (lines > PageLength() - 1) {
             PageStart(++page);
-            ReportLine(Fit(Settings().MONPAR, 24) + std::string(61, ' ') + "Datum: " + TodayText());
+            ReportLine(FitText(Settings().MONPAR, 24) + std::string(61, ' ') + "Datum: " + TodayText());
             ReportLine("");
             ReportLine(std::string(30, ' ') + "PŘEHLED NEVYČERPANÉ DOVOLENÉ "_cp + std::string(29, ' ') + "L:" + IntToStrWidth(page, 4));
             ReportLine(std::string(30, ' ') + "============================");
@@ -279,7 +274,7 @@ std::optional<std::vector<tPrePrintItem>> TfPr::PrePrintItems() {
         return std::nullopt;
     const std::vector<int> excluded = ParseNumberList(DialogResults(1));
     auto shown = [](const std::string& kept, std::size_t width) {
-        return StrToIntLoose(kept) != 0 ? Fit(kept, width) : std::string(width, ' ');
+        return StrToIntLoose(kept) != 0 ? FitText(kept, width) : std::string(width, ' ');
     };
     int month = 0, year = 0;
     // A month the calendar does not have gets the message and the dialog again.
@@ -302,7 +297,7 @@ std::optional<std::vector<tPrePrintItem>> TfPr::PrePrintItems() {
             tPrePrintItem item{};
             item.costCentre = rec_.costCentre.view();
             item.personalNo = rec_.personalNo.view();
-            item.name = Fit(rec_.name.str(), 20);
+            item.name = FitText(rec_.name.str(), 20);
             item.category = rec_.category;
             sort.Add(&item);
         }
@@ -323,7 +318,7 @@ void TfPr::D1Click() {
         if (centre.empty()) centre = item.costCentre.str();
         if (item.costCentre.str() != centre || lines > PageLength() - 1) {
             PageStart(++page);
-            ReportLine(Fit(Settings().MONPAR, 24) + std::string(80, ' ') + "Den: " + TodayText());
+            ReportLine(FitText(Settings().MONPAR, 24) + std::string(80, ' ') + "Den: " + TodayText());
             ReportLine(std::string(40, ' ') + "Docházka - středisko "_cp + item.costCentre.str() + std::string(37, ' ') +
                        "   L:" + FormatNum("####", page));
             ReportLine(std::string(40, ' ') + "Na měsíc/rok : "_cp + pre_month_ + "/" + pre_year_);
@@ -333,7 +328,7 @@ void TfPr::D1Click() {
             lines = 5;
             centre = item.costCentre.str();
         }
-        std::string line = item.personalNo.str() + " " + Fit(item.name.str(), 20) + " " +
+        std::string line = item.personalNo.str() + " " + FitText(item.name.str(), 20) + " " +
                            FormatNum("##", item.category) + " |   |    |";
         for (int day = 1; day <= 31; ++day) line += "  |";
         ReportLine(line);
@@ -373,11 +368,11 @@ void TfPr::T1Click() {
     int page = 0;
     for (const tPrePrintItem& item : *items) {
         PageStart(++page);
-        ReportLine(Fit(CustomerName(), 24) + std::string(45, ' ') + FormatMask("L:####", page));
+        ReportLine(FitText(CustomerName(), 24) + std::string(45, ' ') + FormatMask("L:####", page));
         ReportLine("                  SOUPISKA MEZD ZA MĚSÍC "_cp + pre_month_ + " ROK " + pre_year_);
         ReportLine("                  ==================================");
         ReportLine("");
-        ReportLine("ČÍSLO PRAC.: "_cp + item.personalNo.str() + "         JMÉNO : "_cp + Fit(item.name.str(), 20) +
+        ReportLine("ČÍSLO PRAC.: "_cp + item.personalNo.str() + "         JMÉNO : "_cp + FitText(item.name.str(), 20) +
                    "  KATEGORIE : " + FormatNum("##", item.category));
         ReportLine(std::string(57, ' ') + "STŘEDISKO : "_cp + item.costCentre.str());
         ReportLine("");
@@ -422,7 +417,7 @@ void TfPr::PrintHeadcount(const HeadcountPeriod& period) {
                                    FormatNum("##", period.toMonth) + "." + FormatNum("####", period.year);
     auto title = [&](std::string_view rule) {
         PageStart(++page);
-        ReportLine((Fit(Settings().MONPAR, 24) + std::string(40, ' ') + "Datum: " + TodayText()).substr(0, 80));
+        ReportLine((FitText(Settings().MONPAR, 24) + std::string(40, ' ') + "Datum: " + TodayText()).substr(0, 80));
         ReportLine("");
         ReportLine(std::string(18, ' ') + "PRŮMĚRNÉ STAVY PRACOVNÍKŮ"_cp + std::string(25, ' ') + "L:" + IntToStrWidth(page, 4));
         ReportLine(std::string(16, ' ') + "za období : "_cp + periodText);

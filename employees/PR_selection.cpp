@@ -149,11 +149,6 @@ const FieldHeading kFieldHeadings[kListingFieldCount] = {
 
 constexpr int kSignatureField = 111;
 
-std::string Fit(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, std::min(text.size(), width)); }
 
 int PageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }
@@ -189,7 +184,7 @@ std::string ListingFieldLabel(int field) {
 }
 
 std::string DateToSortable(std::string_view date) {
-    const std::string d = Fit(std::string(date), 8);
+    const std::string d = FitText(std::string(date), 8);
     return (d.substr(4, 4) + d.substr(2, 2) + d.substr(0, 2)).substr(0, 8);
 }
 
@@ -249,7 +244,7 @@ ListingSelection SelectionBounds(int field, std::string_view lower, std::string_
 }
 
 std::string ListingBirthNumber(const tEmployee& e) {
-    const std::string d = Fit(e.birthDate.str(), 8);
+    const std::string d = FitText(e.birthDate.str(), 8);
     std::string month = d.substr(2, 2);
     if (e.sex == 1 && month[0] == '0') month[0] = '5';
     else if (e.sex == 1 && month[0] == '1') month[0] = '6';
@@ -453,7 +448,7 @@ bool TfPr::AskListingSelection(ListingRun& run) {
     run.breakWidth = StrToIntLoose(DialogResults(1));
     AskValues(10, 8, Topic("Nadpis"), {"Nadpis do tiskové sestavy "_cp, kDefaultTitle}, "");
     run.title = CutBlanks(DialogResults(1)).empty() ? kDefaultTitle : DialogResults(1);
-    run.title = Fit(run.title, 50);
+    run.title = FitText(run.title, 50);
     if (!run.skipLines && AskYesNo(20, 10, " Vynechávat řádky "_cp)) run.skipLines = true;
     return true;
 }
@@ -482,22 +477,22 @@ bool TfPr::PrintSelection(const ListingRun& run) {
         ++page;
         if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
         ReportLine(std::string(40, ' ') + run.title + std::string(16, ' ') + "   L:" + IntToStrWidth(page, 4));
-        ReportLine(Fit(Settings().MONPAR, 24) + std::string(81, ' ') + "Datum: " + TodayText());
+        ReportLine(FitText(Settings().MONPAR, 24) + std::string(81, ' ') + "Datum: " + TodayText());
         ReportLine("");
         std::string h1 = "P.C.", h2 = std::string(4, ' '), c1 = "P.C.", c2 = std::string(4, ' ');
         for (int field : run.printFields) {
             const std::string lead = field >= 19 && field <= 21 ? std::string(5, ' ') : std::string();
             if (field == kSignatureField) {
-                h1 += Fit(" Podpis", 21);
+                h1 += FitText(" Podpis", 21);
                 h2 += std::string(21, ' ');
                 continue;
             }
             const FieldHeading& f = kFieldHeadings[field - 1];
             const auto w = static_cast<std::size_t>(f.width);
-            h1 += lead + " " + Fit(std::string(f.line1), w);
-            h2 += lead + " " + Fit(std::string(f.line2), w);
-            c1 += lead + ";" + Fit(std::string(f.line1), w);
-            c2 += lead + ";" + Fit(std::string(f.line2), w);
+            h1 += lead + " " + FitText(std::string(f.line1), w);
+            h2 += lead + " " + FitText(std::string(f.line2), w);
+            c1 += lead + ";" + FitText(std::string(f.line1), w);
+            c2 += lead + ";" + FitText(std::string(f.line2), w);
         }
         ReportLine(h1);
         ReportLine(h2);

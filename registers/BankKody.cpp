@@ -35,11 +35,6 @@ std::string OldText(const std::string& bytes, std::size_t at) {
     return s.str();
 }
 
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 tOwnBankAccount BlankAccount() {
     tOwnBankAccount r{};
     r.designation = " ";
@@ -78,16 +73,16 @@ void ConvertOldOwnAccounts() {
         const std::string name = OldText<20>(old, at + 2);
         if (CutBlanks(name).empty()) continue;
         r.designation = OldText<1>(old, at);
-        r.bankName = Padded(name, 20);
-        r.account = Padded(OldText<19>(old, at + 23), 19);
-        r.bankCode = Padded(OldText<4>(old, at + 43), 4);
-        r.swift = Padded(OldText<10>(old, at + 48), 15);
+        r.bankName = FitText(name, 20);
+        r.account = FitText(OldText<19>(old, at + 23), 19);
+        r.bankCode = FitText(OldText<4>(old, at + 43), 4);
+        r.swift = FitText(OldText<10>(old, at + 48), 15);
         std::memcpy(&r.balance, old.data() + at + 59, sizeof r.balance);
-        r.currency = Padded(OldText<3>(old, at + 65), 3);
-        r.postingAccount = Padded(OldText<6>(old, at + 69), 6);
+        r.currency = FitText(OldText<3>(old, at + 65), 3);
+        r.postingAccount = FitText(OldText<6>(old, at + 69), 6);
         const std::string check = OldText<12>(old, at + kOldCheckPart);
         if (!CutBlanks(check).empty())
-            r.iban = Padded(IbanPrintForm(Padded(check, 4).substr(0, 4),
+            r.iban = FitText(IbanPrintForm(FitText(check, 4).substr(0, 4),
                                           SplitBankAccount(CutBlanks(r.account.view()) + "/" + r.bankCode.str())),
                             30);
         converted.append(reinterpret_cast<const char*>(&r), sizeof r);
@@ -188,7 +183,7 @@ void TfBankKody::FieldAccepted(int field, std::string& text) {
             banks.ReadRecord(banks.GetCurrentRow());
             text = banks.Record().code.str();
             if (CutBlanks(FieldEditText(kBankNameField)).empty())
-                SetFieldEditText(kBankNameField, Padded(banks.Record().name.str(), 20).substr(0, 20));
+                SetFieldEditText(kBankNameField, FitText(banks.Record().name.str(), 20).substr(0, 20));
         }
         banks.Finish();
     } else if (field == kPostingField) {
@@ -225,7 +220,7 @@ void TfBankKody::ShowDerived(int field, std::string& text) {
     }
     TfCis10& chart = fCis10();
     chart.OpenList();
-    std::string name = chart.AccountName(Padded(CutBlanks(text), 6).substr(0, 6));
+    std::string name = chart.AccountName(FitText(CutBlanks(text), 6).substr(0, 6));
     if (!name.empty() && name.front() == ' ') name = std::string(30, ' ');
     SetFieldNote(field, name);
     chart.Finish();

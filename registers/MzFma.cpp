@@ -37,13 +37,6 @@ namespace {
 
 constexpr std::string_view kParameterFile = "MZ.PAR";
 
-// Text of a width: cut or padded with blanks on the right.
-std::string Fit(std::string_view text, std::size_t width) {
-    std::string t(text.substr(0, std::min(text.size(), width)));
-    t.resize(width, ' ');
-    return t;
-}
-
 // One of the choices of a coded field, asked until one is taken.
 int ChooseUntilTaken(std::span<const std::string_view> items, std::string_view caption) {
     const std::vector<std::string> texts(items.begin(), items.end());
@@ -243,19 +236,19 @@ tFirmReportData TfMzFma::ReportDataToOffer() {
     else rec_ = template_;
     const tCompany& c = rec_;
     const SplitStreetParts street = zido::SplitStreet(c.street.view(), HouseNumberStart::kFirstDigit, 30);
-    data.orgName = Fit(c.companyName.view(), 60);
-    data.streetName = Fit(street.streetName, 50);
-    data.houseNumber = Fit(street.houseNo.substr(0, 8), 8);
-    data.townName = Fit(c.town.view(), 50);
-    data.postCode = Fit(c.postCode.view(), 5);
-    data.ico = Fit(c.ico.view(), 10);
-    data.varSymbol = Fit(c.socialVarSymbol.view(), 10);
-    const std::string dic = Fit(c.dic.view(), 2);
+    data.orgName = FitText(c.companyName.view(), 60);
+    data.streetName = FitText(street.streetName, 50);
+    data.houseNumber = FitText(street.houseNo.substr(0, 8), 8);
+    data.townName = FitText(c.town.view(), 50);
+    data.postCode = FitText(c.postCode.view(), 5);
+    data.ico = FitText(c.ico.view(), 10);
+    data.varSymbol = FitText(c.socialVarSymbol.view(), 10);
+    const std::string dic = FitText(c.dic.view(), 2);
     data.stateCode = std::isdigit(static_cast<unsigned char>(dic[0])) && std::isdigit(static_cast<unsigned char>(dic[1]))
                          ? "CZ"
                          : dic;
-    data.osszName = Fit("", 100);
-    data.osszDistrict = Fit("", 3);
+    data.osszName = FitText("", 100);
+    data.osszDistrict = FitText("", 3);
     return data;
 }
 
@@ -269,16 +262,16 @@ void TfMzFma::KeyF5(int) {
             "Var.symbol :",         data.varSymbol.str(), "Stát(vydal IČO) :"_cp, data.stateCode.str(),
             "Název OSSZ :"_cp,      data.osszName.str(), "Čís.okresu OSSZ :"_cp, data.osszDistrict.str()};
         AskValues(10, 5, NoHelp, texts, "Údaje o firmě pro hlášení na OSSZ a pro II.DŮCH.PILÍŘ"_cp);
-        data.orgName = Fit(DialogResults(1), 60);
-        data.streetName = Fit(DialogResults(2), 50);
-        data.houseNumber = Fit(DialogResults(3), 8);
-        data.townName = Fit(DialogResults(4), 50);
-        data.postCode = Fit(DialogResults(5), 5);
-        data.ico = Fit(DialogResults(6), 10);
-        data.varSymbol = Fit(DialogResults(7), 10);
-        data.stateCode = Fit(DialogResults(8), 2);
-        data.osszName = Fit(DialogResults(9), 100);
-        data.osszDistrict = Fit(DialogResults(10), 3);
+        data.orgName = FitText(DialogResults(1), 60);
+        data.streetName = FitText(DialogResults(2), 50);
+        data.houseNumber = FitText(DialogResults(3), 8);
+        data.townName = FitText(DialogResults(4), 50);
+        data.postCode = FitText(DialogResults(5), 5);
+        data.ico = FitText(DialogResults(6), 10);
+        data.varSymbol = FitText(DialogResults(7), 10);
+        data.stateCode = FitText(DialogResults(8), 2);
+        data.osszName = FitText(DialogResults(9), 100);
+        data.osszDistrict = FitText(DialogResults(10), 3);
         const std::string path = DataPath(kFirmReportFile);
         {
             // Record 1 is written; records after it (a file of more than one)

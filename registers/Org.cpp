@@ -39,11 +39,6 @@ namespace zido {
 
 namespace {
 
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 template <std::size_t N>
 void Transform(PStr<N>& field, bool scramble) {
     const std::string& key = ScrambleKey();
@@ -250,14 +245,14 @@ PartnerImport TfOrg::ImportCsv(const std::string& file) {
         tPartner r = BlankPartner();
         r.number = static_cast<std::uint16_t>(RowCount + 1);
         r.invoiceTo = r.number;
-        r.ico = Padded(field(1), 8);
-        r.dic = Padded(field(2), 16);
-        r.note2 = Padded(field(8), 50);
-        r.note1 = Padded(field(9), 50);
-        r.adr1 = Padded(joined(10, 11), 30);
-        r.adr3 = Padded(joined(12, 13), 30);
-        r.adr4 = Padded(field(14), 30);
-        r.postalCode = Padded(RemoveBlanks(field(15)), 5);
+        r.ico = FitText(field(1), 8);
+        r.dic = FitText(field(2), 16);
+        r.note2 = FitText(field(8), 50);
+        r.note1 = FitText(field(9), 50);
+        r.adr1 = FitText(joined(10, 11), 30);
+        r.adr3 = FitText(joined(12, 13), 30);
+        r.adr4 = FitText(field(14), 30);
+        r.postalCode = FitText(RemoveBlanks(field(15)), 5);
         rec_ = r;
         AppendRecord(0);
         ++result.added;
@@ -281,7 +276,7 @@ void TfOrg::PrintPostalOrders() {
 }
 
 void TfOrg::SetPadded(int field, const std::string& value) {
-    SetFieldEditText(field, Padded(value, static_cast<std::size_t>(Fields[field].Width)));
+    SetFieldEditText(field, FitText(value, static_cast<std::size_t>(Fields[field].Width)));
 }
 
 void TfOrg::FillFromRegisters(const std::string& ico) {
@@ -328,7 +323,7 @@ void TfOrg::FieldExit(int field, std::string& text) {
         case kPartnerAccountField:
             if (!CutBlanks(text).empty()) {
                 std::string checked = text;
-                if (CheckBankAccount(checked)) text = Padded(checked, 19);
+                if (CheckBankAccount(checked)) text = FitText(checked, 19);
                 else ShowMessage(std::string(kPartnerWrongAccount));
             }
             break;
@@ -353,7 +348,7 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
             if (row > 0) banks.GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
             if (banks.ShowModal() == forms::ModalResult::kOk && banks.GetCurrentRow() >= 1) {
                 banks.ReadRecord(banks.GetCurrentRow());
-                const std::string name = Padded(banks.Record().name.str(), 20);
+                const std::string name = FitText(banks.Record().name.str(), 20);
                 const std::string code = banks.Record().code.str();
                 if (field == kPartnerBankNameField) {
                     text = name;
@@ -430,7 +425,7 @@ bool TfOrg::PickMunicipality(int field, std::string& text) {
         // The field of the Enter takes its value through the text; the
         // others through their edits.
         auto put = [&](int target, const std::string& value) {
-            if (target == field) text = Padded(value, static_cast<std::size_t>(Fields[target].Width));
+            if (target == field) text = FitText(value, static_cast<std::size_t>(Fields[target].Width));
             else SetPadded(target, value);
         };
         if (field == kPartnerOrderField) {

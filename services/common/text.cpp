@@ -180,4 +180,10 @@ std::string CzechSortKey(std::string_view text) {
     return key;
 }
 
+std::string FitText(std::string_view text, std::size_t width) {
+    std::string t(text.substr(0, std::min(text.size(), width)));
+    t.resize(width, ' ');
+    return t;
+}
+
 }  // namespace zido

@@ -6,6 +6,7 @@
 // changes its argument.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,10 @@ std::string PadText(std::string_view text, char side, std::string_view fill, int
 inline std::string PadText(std::string_view text, char side, char fill, int n) {
     return PadText(text, side, std::string_view(&fill, 1), n);
 }
+
+// A text cut or padded with blanks on the right to exactly width
+// characters: the fixed columns of records, reports and exports.
+std::string FitText(std::string_view text, std::size_t width);
 
 // Writes text into target from position p (1-based); characters that fall
 // beyond target's length before the call are appended. Nothing happens when
