@@ -128,7 +128,7 @@ void TfMZsoudyakt::PrintPayments(int mode) {
     ItemListingPages pages(
         "Přehled placení srážek přikázaných soudem - klíče ML 357,361.362,363,364"_cp,
         "  Osč Jméno                        Kl  Pč MM/RRRR       Částka   Účet                  Kód  Var.symbol K.S. Spec.symbol"_cp,
-        "  Osč;Jméno                       ; Klíč                  ;Pč;     Částka ; Účet               ; Kód;Var.symbol;K.S.;Spec.symbol"_cp);
+        ItemListingPages::kPayeeCsvColumns);
     if (RowCount < 1) {
         ReportLine("Nejsou data");
     } else {

@@ -105,8 +105,13 @@ std::string PickEmployee();
 // length minus 2.
 class ItemListingPages {
 public:
-    ItemListingPages(std::string title, std::string columns, std::string csvColumns)
-        : title_(std::move(title)), columns_(std::move(columns)), csv_(std::move(csvColumns)) {}
+    // The CSV heading of the listings of items with their payees' accounts
+    // (the items by key and the court-ordered payments share it).
+    static constexpr std::string_view kPayeeCsvColumns =
+        "  Osč;Jméno                       ; Klíč                  ;Pč;     Částka ; Účet               ; Kód;Var.symbol;K.S.;Spec.symbol"_cpv;
+
+    ItemListingPages(std::string title, std::string columns, std::string_view csvColumns)
+        : title_(std::move(title)), columns_(std::move(columns)), csv_(csvColumns) {}
     void Line(const std::string& text);
     void Csv(const std::string& text);
     // A group's total after the prefix ("# ### ######.##"), then an empty line.

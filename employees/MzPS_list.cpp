@@ -594,7 +594,7 @@ void TfMzPS::PrintItems(int mode) {
     OpenReport(report, 130);
     ItemListingPages pages("Příplatky, srážky a konta, odpočit.pol."_cp,
                     "  Osč Jméno                        Klíč                     Pč     Částka   Účet                 Kód  Var.symbol K.S. Spec.symbol"_cp,
-                    "  Osč;Jméno                       ; Klíč                  ;Pč;     Částka ; Účet               ; Kód;Var.symbol;K.S.;Spec.symbol"_cp);
+                    ItemListingPages::kPayeeCsvColumns);
     if (items.empty()) {
         ReportLine("Nejsou data");
     } else {
