@@ -1,0 +1,82 @@
+#include "services/common/legalyears.h"
+
+#include <gtest/gtest.h>
+
+#include "services/common/fileops.h"
+#include "services/cp.h"
+
+namespace zido {
+namespace {
+
+const LegalYears& Delivered() {
+    static const LegalYears table = [] {
+        std::string text;
+        EXPECT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+        Result<LegalYears> t = LegalYears::OfText(text);
+        EXPECT_TRUE(t) << t.error();
+        return t.value();
+    }();
+    return table;
+}
+
+TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
+    struct Case {
+        const char* name;
+        int year, month;
+        double value;
+    } const cases[] = {
+        {"withholdingLimit", 2019, 4, 2500},       {"withholdingLimit", 2019, 5, 3000},
+        {"employerSocialRate", 2019, 6, 0.25},     {"employerSocialRateSick", 2019, 6, 0.26},
+        {"employerSocialRate", 2019, 7, 0.248},    {"employerSocialRateSick", 2019, 7, 0},
+        {"employerSocialRateSick", 2010, 12, 0},   {"minimumWage", 2013, 7, 8000},
+        {"minimumWage", 2013, 8, 8500},            {"minimumWage", 2026, 1, 22400},
+        {"seizureBase", 2025, 11, 19540},          {"seizureBase", 2025, 12, 14101.5},
+        {"seizureDependantAmount", 2025, 11, 0},   {"seizureDependantAmount", 2025, 12, 3525.37},
+        {"seizureThresholdBase", 2026, 3, 16590},  {"taxBonusCap", 2020, 1, 5025},
+        {"taxBonusCap", 2024, 3, 9999999999.0},    {"maxHealthBase", 2012, 6, 1809864},
+        {"maxHealthBase", 2013, 1, 9999999999.0},  {"employeeSocialRate", 2024, 1, 0.071},
+        {"agreementLimit", 2024, 12, 10000},       {"agreementLimit", 2025, 1, 11499},
+        {"contributionExemptLimit", 2009, 1, 0},   {"studentCredit", 2023, 12, 335},
+        {"studentCredit", 2024, 1, 0},             {"maxSocialBase", 2026, 12, 2350416},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Delivered().Value(c.name, c.year, c.month), c.value) << c.name << " " << c.year << "/" << c.month;
+}
+
+TEST(LegalYears, AYearAfterTheLastKeepsTheLastValuesAndSaysSo) {
+    const LegalYears& t = Delivered();
+    EXPECT_EQ(t.LastYear(), 2026);
+    EXPECT_DOUBLE_EQ(t.Value("maxSocialBase", 2027, 1), 2350416);
+    EXPECT_DOUBLE_EQ(t.Value("minimumWage", 2030, 6), 22400);
+    EXPECT_EQ(t.PastLastYearNote(2026), "");
+    EXPECT_EQ(t.PastLastYearNote(2027), "Parametry roku 2027 nejsou v programu, použity hodnoty roku 2026."_cp);
+}
+
+TEST(LegalYears, ADamagedTableIsNamedByItsLine) {
+    struct Case {
+        const char* text;
+        std::string error;
+    } const cases[] = {
+        {"a 2019 1\nb 2019/13 2\n", "Chybný řádek 2 v mz8\\ROKY.TXT"_cp},
+        {"a 2019 x\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
+        {"a 2019 -5\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
+        {"a 2019\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
+        {"a 2020 1 9\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
+        {"; note\na 2020 1\na 2019 2\n", "Chybný řádek 3 v mz8\\ROKY.TXT"_cp},
+        {"; nothing\n\n", "Chybí zákonné hodnoty v mz8\\ROKY.TXT"_cp},
+    };
+    for (const Case& c : cases) {
+        Result<LegalYears> t = LegalYears::OfText(c.text);
+        ASSERT_FALSE(t) << c.text;
+        EXPECT_EQ(t.error(), c.error) << c.text;
+    }
+    Result<LegalYears> ok = LegalYears::OfText("a 2019 1 ; note\nb 2020/03 2.5\n");
+    ASSERT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(ok->Value("a", 2018, 12), 0);
+    EXPECT_DOUBLE_EQ(ok->Value("b", 2020, 3), 2.5);
+    EXPECT_DOUBLE_EQ(ok->Value("unknown", 2020, 3), 0);
+    EXPECT_FALSE(ok->Knows("unknown"));
+}
+
+}  // namespace
+}  // namespace zido
