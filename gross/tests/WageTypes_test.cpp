@@ -3,6 +3,8 @@
 // dispatch by the wage type (free entry, the slip editors, Esc).
 #include "gross/WageTypes.h"
 
+#include "gross/tests/line_texts_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,22 +17,6 @@ namespace zido {
 namespace {
 
 namespace lf = line_field;
-
-// The line's edit texts as the gross-wage window holds them.
-class FakeLine : public tLineTexts {
-public:
-    std::array<std::string, 32> texts;
-    std::array<int, 32> states{};
-    bool existing = false;
-    int refreshed = 0;
-    std::string Text(int f) const override { return texts[static_cast<std::size_t>(f)]; }
-    void SetText(int f, const std::string& t) override { texts[static_cast<std::size_t>(f)] = t; }
-    void SetState(int f, int s) override { states[static_cast<std::size_t>(f)] = s; }
-    bool EditingExisting() const override { return existing; }
-    void RefreshExplanation() override { ++refreshed; }
-    long double Number(int f) const { return StrToFloatLoose(Text(f)); }
-    int Key(int f) const { return StrToIntLoose(Text(f)); }
-};
 
 struct Employee {
     long double basePay = 0, personalBonus = 0, bonus = 0, bonusPercent = 0, dailyHours = 8, leaveAverage = 0,
