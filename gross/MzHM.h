@@ -37,6 +37,10 @@ SortParams WageSortParams(int itemSize);
 // name key (the first 15 characters of his name without diacritics, upper
 // case; blanks when unknown); empty when the mode leaves the line out.
 std::string WageListingKey(const tWageLine& line, int sortMode, std::string_view nameKey);
+// The search key of a line of "mzdy.wrk" (BinarySearchCb over the sorted
+// lines), as of an employee: the personal number upper-cased. The standing
+// items and deduction accounts are searched by ItemSortKey (EmployeeSort.h).
+std::string LineSearchKey(const tWageLine& line);
 // Whether the minimum-wage top-up counts a line of the wage type.
 bool TopUpCountsType(int wageType);
 

@@ -20,6 +20,8 @@ SortParams WageSortParams(int itemSize) {
     return p;
 }
 
+std::string LineSearchKey(const tWageLine& line) { return UpperCz(line.personalNo.view()); }
+
 bool TopUpCountsType(int wageType) {
     switch (wageType) {
         case 8: case 9: case 17: case 18: case 19: case 89: case 90: return true;

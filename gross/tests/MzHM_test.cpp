@@ -219,6 +219,24 @@ TEST_F(GrossMonthWindow, TheStoredStageAtTheOpening) {
     EXPECT_EQ(GrossMonth().month, "06");
 }
 
+TEST_F(GrossMonthWindow, AYearAfterTheLegalTableKeepsItsLastValuesAndSaysSoOnce) {
+    WriteStage(Stage("HM", "02", "2027", '0'));
+    for (int opening = 1; opening <= 2; ++opening) {
+        messages_.clear();
+        rig.script.Wait(20).Key(FunctionKey(2));
+        ASSERT_TRUE(window_.OpenMonth());
+        EXPECT_EQ(GrossMonth().constants.periodMinimumWage, 22400);
+        EXPECT_EQ(GrossMonth().constants.maxSocialBase, 2350416);
+        if (opening == 1) {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{
+                                                "Parametry roku 2027 nejsou v programu, použity hodnoty roku 2026."_cp});
+        } else {
+            EXPECT_TRUE(messages_.messages().empty());
+        }
+        window_.Finish();
+    }
+}
+
 TEST_F(GrossMonthWindow, ASecondStationWaitsForTheStageLock) {
     WriteStage(Stage("HM", "04", "2026", '0'));
     OtherStationHolds("MZROZPR.DTA", 'W');
@@ -284,6 +302,7 @@ TEST_F(GrossMonthWindow, TheSortOfTheLinesForListingsAndAutomats) {
     }
     // The listing key of the name order: the name without diacritics.
     EXPECT_EQ(WageListingKey(Line("00003", 1, "0110"), 3, "CERNY JAN      "), "CERNY JAN      000030110");
+    EXPECT_EQ(LineSearchKey(Line("ab01č"_cp, 1)), "AB01Č"_cp);
 }
 
 TEST_F(GrossMonthWindow, TypedKeysCheckedAgainstCodeList60) {
