@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "gross/GrossPeriod.h"
 #include "gross/SheetKeyChecks.h"
 #include "gross/WageLine.h"
+#include "gross/WageLineExplanation.h"
 #include "services/common/fileops.h"
 #include "services/cp.h"
 
@@ -77,13 +79,8 @@ TEST(WageLine, TheEmptyLineIsBlankAndTheDeletedLineIsMarked) {
     EXPECT_FALSE(IsDeletedLine(EmptyWageLine()));
 }
 
-tProcessingStage Stage(const char* stage, const char* month, const char* year, char step) {
-    tProcessingStage s;
-    s.stage = stage;
-    s.month = month;
-    s.year = year;
-    s.step = step;
-    return s;
+tProcessingStage Stage(std::string_view stage, std::string_view month, std::string_view year, char step) {
+    return {stage, month, year, step};
 }
 
 TEST(GrossPeriod, TheStoredStageAtTheOpening) {
@@ -206,6 +203,63 @@ TEST(SheetKeys, WhatGrossWagesRefuseToBook) {
         {101, ""},      {1, ""},          {177, ""},        {220, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(BookableKeyRefusal(c.key), c.refusal) << c.key;
+}
+
+// A key's name in the panel: "K" and the key in three digits, padded to 24.
+std::string Name(int key) {
+    std::string n = "K" + std::to_string(key);
+    n.resize(24, ' ');
+    return n;
+}
+
+TEST(WageLineExplanation, ThePanelOfEachWageType) {
+    struct Case {
+        int type;
+        std::map<int, std::string> fields;  // the texts of the fields that are not blank
+        std::size_t lines;
+        int line;              // the line checked, from 0
+        std::string expected;  // its text
+    } const cases[] = {
+        {5, {{6, "  21.0"}}, 8, 7, Name(119) + " Kč"_cp},
+        {6, {}, 7, 6, Name(102) + " Kč"_cp},
+        {12, {{12, "101"}, {13, "  15000.00"}}, 5, 2, Name(101) + "  15000.00 Kč"_cp},
+        {18, {{5, "001"}, {8, "   8.00"}, {16, "102"}, {17, "     500.00"}}, 2, 1, Name(102) + "     500.00 Kč"_cp},
+        {19, {{6, "   2.0"}, {7, "002"}, {8, "  16.00"}}, 1, 0, Name(2) + "  16.00"},
+        {37, {{10, "    65.22"}, {26, "170"}}, 3, 2, "Počet měsíců x koeficient 3x 21.74"_cp},
+        {16, {{31, "339:  783          0"}}, 3, 1, "Dopl.zdrav.poj.-klíč: 339:   783 Kč"_cp},
+        {16, {{31, "339:  783     1    "}}, 3, 2, "Firma proplatí :  ANO"_cp},
+        {22, {{5, "012"}, {6, "   1.0"}}, 2, 0, Name(12) + "   1.0"},
+        {38, {}, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const PanelSource source{[&](int f) {
+                                     const auto it = c.fields.find(f);
+                                     return it == c.fields.end() ? std::string() : it->second;
+                                 },
+                                 Name};
+        const std::vector<std::string> lines = ExplanationPanel(c.type, source);
+        ASSERT_EQ(lines.size(), c.lines) << "type " << c.type;
+        if (c.lines > 0) {
+            EXPECT_EQ(lines[c.line], c.expected) << "type " << c.type;
+        }
+    }
+    for (int type : {0, 33, 35, 36, 41, 90}) EXPECT_FALSE(HasExplanation(type)) << type;
+    EXPECT_TRUE(HasExplanation(38));
+}
+
+TEST(WageLineExplanation, TheDefaultKeysOfTheWageTypes) {
+    using Keys = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(DefaultKeys(5, false, LeaveChoice::None),
+              (Keys{{5, "001"}, {7, "002"}, {12, "101"}, {14, "131"}, {16, "102"}, {18, "119"}}));
+    EXPECT_EQ(DefaultKeys(22, false, LeaveChoice::Unpaid), (Keys{{5, "012"}, {7, "046"}}));
+    EXPECT_EQ(DefaultKeys(22, false, LeaveChoice::Paid), (Keys{{5, "012"}, {7, "047"}}));
+    EXPECT_EQ(DefaultKeys(22, false, LeaveChoice::None), (Keys{{5, "012"}}));
+    EXPECT_EQ(DefaultKeys(14, false, LeaveChoice::None), (Keys{{5, "005"}, {7, "021"}, {24, "155"}}));
+    EXPECT_EQ(DefaultKeys(4, false, LeaveChoice::None), (Keys{{26, "034"}, {18, "129"}}));
+    EXPECT_EQ(DefaultKeys(8, true, LeaveChoice::None),
+              (Keys{{5, "001"}, {7, "002"}, {12, "101"}, {14, "131"}, {16, "102"}, {12, "116"}, {26, "032"}}));
+    EXPECT_TRUE(DefaultKeys(38, false, LeaveChoice::None).empty());
+    EXPECT_TRUE(DefaultKeys(19, false, LeaveChoice::None).empty());
 }
 
 }  // namespace
