@@ -33,6 +33,8 @@ std::string LineFieldText(int field, long double value) {
 
 long double LineNumber(const tLineTexts& line, int field) { return StrToFloatLoose(line.Text(field)); }
 
+bool PieceworkCustomer() { return GrossMonth().pieceworkCustomerSwitch == "UKOL"; }
+
 tPendingDriverValues& PendingDriverValues() {
     static tPendingDriverValues values;
     return values;
@@ -70,9 +72,6 @@ long double HourlyHolidayAverage() {
     const long double avg = Emp().leaveAverage;
     return GrossMonth().holidayPerHourSwitch == 'A' ? avg : Div(avg, DailyHours());
 }
-// The installation whose piece-work lines carry their hours under their own
-// keys: the master.job key ZAK1 beginning with "UKOL".
-bool PieceworkCustomer() { return GrossMonth().pieceworkCustomerSwitch == "UKOL"; }
 
 struct tSupplement {
     int key;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gross/GrossMonth.h"
+#include "gross/WageLineExplanation.h"
 #include "services/common/Handover.h"
 
 namespace zido {
@@ -35,6 +36,22 @@ public:
     virtual bool EditingExisting() const = 0;
     // The explanation panel and the type's default keys (ends every dispatch).
     virtual void RefreshExplanation() = 0;
+};
+
+// The line's texts through the operations of the window that holds them.
+class tCallbackLine : public tLineTexts {
+public:
+    std::function<std::string(int field)> text;
+    std::function<void(int field, const std::string& text)> setText;
+    std::function<void(int field, int state)> setState;
+    std::function<void()> refresh;
+    bool existing = false;
+
+    std::string Text(int field) const override { return text(field); }
+    void SetText(int field, const std::string& t) override { setText(field, t); }
+    void SetState(int field, int state) override { setState(field, state); }
+    bool EditingExisting() const override { return existing; }
+    void RefreshExplanation() override { refresh(); }
 };
 
 // Line field numbers the wage types name.
@@ -71,12 +88,12 @@ struct tTypeField {
 
 // The driver's values of the last confirmed type-11 dialog, which the save
 // of a new line turns into the maintenance and the waiting line.
-struct tPendingDriverValues {
-    long double kilometres = 0, ratePerKilometre = 0;
-    long double maintenanceHours = 0, maintenanceRate = 0;
-    long double waitingHours = 0, waitingRate = 0;
-};
+using tPendingDriverValues = DriverValues;
 tPendingDriverValues& PendingDriverValues();
+
+// The installation whose piece-work lines carry their hours under keys of
+// their own: the master.job key "ZAK1" beginning with "UKOL".
+bool PieceworkCustomer();
 
 // One wage type with a dialog.
 struct tWageTypeUnit {
