@@ -426,6 +426,13 @@ void TfMzHM::FieldExit(int field, std::string& text) {
         FieldInvalid[field] = invalid ? 1 : 0;
         SetFieldEditText(field, text);
     }
+    if (field == kPersonalNoField) {
+        const int record = EmployeeRecordOf(text);
+        if (record > 0) fPr().ReadEmployee(record);
+        tCallbackLine line = EditLine();
+        FieldInvalid[field] = LeavePersonalNo(line, record > 0 ? &fPr().Record() : nullptr, text) ? 1 : 0;
+    }
+    if (field == kFromToField) text = PaddedFromToDays(text);
     if (field == kWageTypeField) {
         // The type's text is the field's own until the edit takes it.
         tCallbackLine line = EditLine();

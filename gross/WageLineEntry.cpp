@@ -56,6 +56,22 @@ void TakeLineEmployee(const tEmployee& employee) {
     m.employeeMinimumWage = EmployeeMinimumWage(employee);
 }
 
+bool LeavePersonalNo(tLineTexts& line, const tEmployee* found, std::string& text) {
+    if (!found) {
+        ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+        text.clear();
+        TakeLineEmployee(BlankEmployee());
+        return true;
+    }
+    TakeLineEmployee(*found);
+    if (!line.EditingExisting()) {
+        const std::string centre = found->costCentre.str();
+        line.SetText(lf::kCostCentre, centre);
+        line.SetText(lf::kJobOrder, centre + std::string(15, ' '));
+    }
+    return false;
+}
+
 std::string PaddedFromToDays(std::string text) {
     const std::size_t n = WithoutBlanks(text).size();
     if (n == 1 || n == 3) text.insert(0, "0");

@@ -27,6 +27,11 @@ void TakeLineEmployee(const tEmployee& employee);
 // The minimum wage of the employee: the month's, or that of an employee of
 // reduced capacity ("CI", "PI", "ZTP") where the year has one.
 long double EmployeeMinimumWage(const tEmployee& employee);
+// Leaving the personal number (`found`: the employee of the number, or
+// nothing): an unknown number is told, emptied and flagged (true), the
+// empty employee taken; a new line takes the employee's cost centre and
+// job order.
+bool LeavePersonalNo(tLineTexts& line, const tEmployee* found, std::string& text);
 // "5" -> "05", "105" -> "0105"; other texts as they are.
 std::string PaddedFromToDays(std::string text);
 // Wage types the user may not type: below 1, above 40, 33, 35, 36.

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "gross/SheetKeyChecks.h"
+#include "registers/Cis60.h"
 #include "gross/WageTypes.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
+#include "ui/dialogs/Vyber_.h"
 #include "ui/okno/Okno.h"
 
 namespace zido {
@@ -30,12 +32,15 @@ public:
     bool Run(const tWageTypeUnit& unit, tTypeValues& values, bool existing) {
         unit_ = &unit;
         existing_ = existing;
+        opened_ = values;
         const int n = static_cast<int>(unit.fields.size());
         AllocateFields(n);
         for (int i = 1; i <= n; ++i) {
             const tTypeField& f = unit.fields[static_cast<std::size_t>(i - 1)];
+            // A note as wide as a note may be, filled by ShowDerived.
+            const std::string note(f.noteColumn ? kEntryNoteCapacity : 0, ' ');
             DefineEntryField(Fields[static_cast<std::size_t>(i)], f.caption, 2, i, f.mask, Blanks(f.mask), f.noteColumn,
-                             f.noteRow, "");
+                             f.noteRow, note);
             FieldState[static_cast<std::size_t>(i)] = 1;
         }
         Pack(values);
@@ -52,47 +57,73 @@ public:
 
     void FieldExit(int field, std::string& text) override {
         TfOkno::FieldExit(field, text);
-        const tTypeField& f = unit_->fields[static_cast<std::size_t>(field - 1)];
         if (field == 1 && unit_->hoursFromDays)
             SetEditText(2, FormatNum("###.##-", Real48(StrToFloatLoose(text) * HoursPerDay())));
-        if (IsKeyField(f)) {
+        if (IsKeyField(FieldOf(field))) {
             const bool emptyKey = text.find_first_not_of(" 0") == std::string::npos;
             int invalid = 0;
             if (!emptyKey) invalid = CheckSheetKey(text) ? 1 : (CheckBookableKey(text) ? 1 : 0);
             FieldInvalid[static_cast<std::size_t>(field)] = invalid;
         }
-        if (unit_->fieldExit) {
-            std::vector<std::string> texts(static_cast<std::size_t>(FieldCount) + 1);
-            for (int i = 1; i <= FieldCount; ++i) texts[static_cast<std::size_t>(i)] = i == field ? text : EditText(i);
-            std::vector<int> states = FieldState;
-            unit_->fieldExit(field, existing_, texts, states);
-            for (int i = 1; i <= FieldCount; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                if (i == field) {
-                    text = texts[k];
-                } else if (texts[k] != EditText(i)) {
-                    SetEditText(i, texts[k]);
-                }
-                if (states[k] != FieldState[k]) {
-                    FieldState[k] = states[k];
-                    if (forms::Edit* e = FieldEdit(i)) {
-                        e->SetVisible(states[k] >= 0);
-                        if (forms::Label* l = FieldLabel(i)) l->SetVisible(states[k] >= 0);
-                    }
-                }
-            }
-        }
+        if (unit_->fieldExit) RunHook(field, text);
+        chosen_ = false;
     }
     void FieldAccepted(int field, std::string& text) override {
         TfOkno::FieldAccepted(field, text);
-        const tTypeField& f = unit_->fields[static_cast<std::size_t>(field - 1)];
-        if (IsKeyField(f)) FieldInvalid[static_cast<std::size_t>(field)] = PickSheetKey(text) ? 1 : 0;
+        if (IsKeyField(FieldOf(field))) FieldInvalid[static_cast<std::size_t>(field)] = PickSheetKey(text) ? 1 : 0;
+        for (const tWageTypeUnit::tChoice& c : unit_->choices) {
+            if (c.field != field) continue;
+            // The item of the current value is marked.
+            const int current = StrToIntLoose(text);
+            std::vector<std::string> items;
+            for (std::size_t i = 0; i < c.names.size(); ++i)
+                items.push_back((static_cast<int>(i) + 1 == current ? "*" : " ") + std::string(c.names[i]));
+            const int picked = ChooseFromList(20, 5, NoHelp, items, c.title);
+            if (picked >= 1 && picked <= static_cast<int>(items.size())) text = std::to_string(picked);
+            chosen_ = true;
+        }
         FieldExit(field, text);
+    }
+    void ShowDerived(int field, std::string& text) override {
+        TfOkno::ShowDerived(field, text);
+        forms::Label* label = NoteLabel(field);
+        if (!label) return;
+        if (unit_->note) {
+            label->SetCaption(unit_->note(field, text));
+        } else if (IsKeyField(FieldOf(field))) {
+            std::string name = SheetKeyName(text);
+            name.resize(24, ' ');
+            label->SetCaption(name);
+        }
     }
     // F1 in the fields of a wage type shows nothing.
     void Help(int) override {}
 
 private:
+    const tTypeField& FieldOf(int field) const { return unit_->fields[static_cast<std::size_t>(field - 1)]; }
+    // The unit's own reaction over the texts of the dialog; the texts it
+    // changes go into the edits and their notes are shown anew.
+    void RunHook(int field, std::string& text) {
+        std::vector<std::string> texts(static_cast<std::size_t>(FieldCount) + 1);
+        for (int i = 1; i <= FieldCount; ++i) texts[static_cast<std::size_t>(i)] = i == field ? text : EditText(i);
+        std::vector<int> states = FieldState;
+        tTypeDialogState dialog{existing_, chosen_, opened_, texts, states};
+        unit_->fieldExit(field, dialog);
+        for (int i = 1; i <= FieldCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (i == field) {
+                text = texts[k];
+            } else if (texts[k] != EditText(i)) {
+                SetEditText(i, texts[k]);
+                ShowDerived(i, texts[k]);
+            }
+            if (states[k] != FieldState[k]) {
+                FieldState[k] = states[k];
+                if (forms::Edit* e = FieldEdit(i)) e->SetVisible(states[k] >= 0);
+                if (forms::Label* l = FieldLabel(i)) l->SetVisible(states[k] >= 0);
+            }
+        }
+    }
     static long double HoursPerDay() {
         const long double h = GrossMonth().currentEmployee.dailyHours;
         return h == 0 ? 8 : h;
@@ -140,15 +171,18 @@ private:
 
     const tWageTypeUnit* unit_ = nullptr;
     bool existing_ = false;
+    bool chosen_ = false;
+    tTypeValues opened_{};
     std::vector<char> record_;
 };
 
 }  // namespace
 
 bool RunWageTypeDialog(const tWageTypeUnit& unit, tTypeValues& values, bool existing) {
-    // The dialogs live as long as the program.
-    static std::map<int, std::unique_ptr<TfWageTypeDialog>> dialogs;
-    auto& dialog = dialogs[unit.type];
+    // The dialogs live as long as the program: they are never destroyed, so
+    // that no dialog outlives the window services it was built on.
+    static auto* dialogs = new std::map<int, std::unique_ptr<TfWageTypeDialog>>;
+    auto& dialog = (*dialogs)[unit.type];
     if (!dialog) dialog = std::make_unique<TfWageTypeDialog>(unit.type);
     return dialog->Run(unit, values, existing);
 }

@@ -95,6 +95,16 @@ tPendingDriverValues& PendingDriverValues();
 // their own: the master.job key "ZAK1" beginning with "UKOL".
 bool PieceworkCustomer();
 
+// A dialog while it is shown: its texts and states (1-based) and the values
+// it opened with.
+struct tTypeDialogState {
+    bool existing = false;
+    bool chosen = false;  // the field's value was just chosen from its list
+    const tTypeValues& opened;
+    std::vector<std::string>& texts;
+    std::vector<int>& states;
+};
+
 // One wage type with a dialog.
 struct tWageTypeUnit {
     int type = 0;
@@ -106,9 +116,20 @@ struct tWageTypeUnit {
     std::function<void(const tLineTexts& line, bool existing, tTypeValues& v)> prefill;
     // Writes the results into the line (whose fields 5 to 28 are empty).
     std::function<void(const tTypeValues& v, tLineTexts& line)> compute;
-    // The dialog's own reaction to leaving a field (type 3's choices): may
-    // change the texts of the dialog's fields and their states.
-    std::function<void(int field, bool existing, std::vector<std::string>& texts, std::vector<int>& states)> fieldExit;
+    // The dialog's own reaction to leaving a field: may change the texts of
+    // the dialog's fields (1-based) and their states.
+    std::function<void(int field, tTypeDialogState& dialog)> fieldExit;
+    // Fields that offer a list of names on Enter (the number chosen becomes
+    // the field's text).
+    struct tChoice {
+        int field;
+        std::string_view title;
+        std::vector<std::string_view> names;
+    };
+    std::vector<tChoice> choices;
+    // The text beside a field with a note place; key fields show the key's
+    // name without it.
+    std::function<std::string(int field, const std::string& text)> note;
 };
 
 // The unit of a wage type, or nothing for a type without a dialog here.
