@@ -206,7 +206,7 @@ private:
     // Its sort key (false after Esc) and its selection, which the labels
     // ask as well.
     bool AskSortKey(ListingRun& run);
-    void AskSelection(ListingRun& run);
+    void AskSelection(ListingRun& run, SelectionRule rule);
     // Job 1: the items of every employee in the order of the sort fields.
     std::vector<tListingItem> ListingItems(const std::vector<int>& sortFields);
     // Whether a page was written.
