@@ -280,6 +280,25 @@ TEST_F(CompanyRecord, F2OffersTheMinimumWageAndInsistsOnTheIcoOfACzechVatPayer) 
     EXPECT_EQ(StoredCompany().ico.str(), "12345678");
 }
 
+// A year after the table of legal values: F2 says that the last year's
+// amount is offered before it asks.
+TEST_F(CompanyRecord, F2AfterTheTablesLastYearSaysSoBeforeOfferingTheLastAmount) {
+    Period("01", "2099");
+    tCompany c = Company("Firma", "Polní 3"_cp);
+    c.minimumWage = 20800;
+    WriteCompany(c);
+    TfMzFma& w = Loaded();
+    messages_.clear();
+    rig.script.Key(FunctionKey(2))
+        .Then([] { EXPECT_EQ(fDotaz().Caption(), "Opravit minimální mzdu ? Od 1.1.2026 by měla být 22400 Kč."_cp); })
+        .Type("a");
+    w.EditRecord();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Parametry roku 2099 nejsou v programu, použity hodnoty roku 2026."_cp});
+    EXPECT_EQ(static_cast<double>(StoredCompany().minimumWage), 22400);
+}
+
 TEST_F(CompanyRecord, F5PreparesTheNoticeDataFromTheCompany) {
     WriteCompany(Company("Stavby Novák s.r.o."_cp, "Dlouhá 105"_cp));
     TfMzFma& w = Loaded();
