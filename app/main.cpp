@@ -26,6 +26,7 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "attendance/DoPlanSm.h"
 #include "employees/Install.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
@@ -65,6 +66,7 @@ void RegisterBuiltModules() {
     zido::InstallPartners();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
+    zido::InstallShiftPlans();
 }
 
 }  // namespace
