@@ -88,6 +88,18 @@ bool TfMzHM::OpenMonth() {
     v.pieceworkCustomerSwitch = UpperCz(JobGet("ZAK1").substr(0, 4));
 
     DeclareFields(kWageLineFields);
+    // The texts beside the fields take the room of their widest content.
+    for (int f = 1; f <= kWageLineFieldCount; ++f) {
+        tSoubField& field = Fields[static_cast<std::size_t>(f)];
+        if (field.HelpColumn == 0) continue;
+        const int width = f == kPersonalNoField ? 30
+                          : f == kWageTypeField ? 24
+                          : f == 6 || f == 8    ? 100
+                          : f == 9              ? 40
+                          : KeyField(f) || f == kCentreField ? 24
+                                                             : 30;
+        field.HelpText = std::string(static_cast<std::size_t>(width), ' ');
+    }
     UseRecordBuffers(rec_, shown_);
     ColumnCount = kGridColumns;
     ColumnTitles.assign(kGridColumns + 1, std::string());
@@ -114,6 +126,9 @@ bool TfMzHM::OpenMonth() {
            .editColour = kWindowColour,
            .startRow = 99999});
     SetCaption("Hrubé mzdy a náhrady"_cp);
+    // The period beside the search box and its count.
+    const int cell = std::max(1, eHled->Width() / 12);
+    lobdobi->SetBounds(lKolik->Left() + 30 * cell, lhled->Top(), 40 * cell, lhled->Height());
     v.lineTemplate = EmptyWageLine();
 
     if (!OpenPeriod()) {
