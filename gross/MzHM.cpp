@@ -362,11 +362,7 @@ void TfMzHM::FieldAccepted(int field, std::string& text) {
             LoadEmployeeIndex();
         }
     } else if (field == kWageTypeField) {
-        const int current = StrToIntLoose(text);
-        const int marked = current >= 1 && current <= 40 ? current : 1;
-        std::vector<std::string> items;
-        for (int t = 1; t <= 40; ++t)
-            items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+        const std::vector<std::string> items = WageTypeChoices(StrToIntLoose(text));
         const int chosen = ChooseFromList(
             10, 5, [](int, std::string&) { ShowHelpTopic("\\mz8\\mz", "Typy mezd"); }, items,
             " Typy mezd a náhrad "_cp);
@@ -469,6 +465,14 @@ void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
             DrawTextAt(*form, kPanelColumn, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
                        lines[static_cast<std::size_t>(i)]);
     }
+}
+
+std::vector<std::string> WageTypeChoices(int currentType) {
+    const int marked = currentType >= 1 && currentType <= 40 ? currentType : 1;
+    std::vector<std::string> items;
+    for (int t = 1; t <= 40; ++t)
+        items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+    return items;
 }
 
 // ---- the main window's command ----
