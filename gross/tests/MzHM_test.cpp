@@ -344,6 +344,34 @@ TEST_F(GrossMonthWindow, TheSortOfTheLinesForListingsAndAutomats) {
     EXPECT_EQ(WageTypeChoices(23)[0][0], ' ');
 }
 
+TEST_F(GrossMonthWindow, ANewLineGetsTheKeysOfItsWageTypeAndItsExplanation) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    std::vector<std::string> panel;
+    rig.script.Key(FunctionKey(4)).Wait(100).Type("00002").Key(kVkDown).Wait(100).Type("05").Key(kVkDown).Wait(20)
+        .Then([&] { panel = window_.PanelShown(); })
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkEscape);
+    window_.ShowModal();
+    ASSERT_EQ(panel.size(), 8u);
+    EXPECT_EQ(panel[0].substr(0, 24), "Odpracované dny         "_cp);
+    EXPECT_EQ(panel[7].substr(0, 24), "Neznámý klíč            "_cp);
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].personalNo.str(), "00002");
+    EXPECT_EQ(int{lines[0].wageType}, 5);
+    EXPECT_EQ(int{lines[0].daysKey}, 1);
+    EXPECT_EQ(int{lines[0].hoursKey}, 2);
+    const int keys[8] = {101, 131, 102, 119, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(int{lines[0].pairs[i].key}, keys[i]) << i;
+    EXPECT_EQ(GrossMonth().currentEmployee.personalNo.str(), "00002");
+    EXPECT_EQ(GrossMonth().currentEmployee.dailyHours, Real48(8));
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
 TEST_F(GrossMonthWindow, TypedKeysCheckedAgainstCodeList60) {
     const std::string summary = "Součtový klíč nelze takto vykazovat !"_cp;
     const std::string reserved = "Klíč je rezervován pro penzijní přip.nebo životní poj.."_cp;
