@@ -381,6 +381,8 @@ void TfMzHM::FieldExit(int field, std::string& text) {
         const bool invalid = CheckSheetKey(text) || CheckBookableKey(text);
         FieldInvalid[field] = invalid ? 1 : 0;
         SetFieldEditText(field, text);
+        // A list or a message over the edit window took the panel away.
+        if (invalid) DrawPanel(std::vector<std::string>(panel_));
     }
     if (field == kWageTypeField) ComputeWageLine();
 }
