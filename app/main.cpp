@@ -28,6 +28,7 @@
 #include "app/shell/Prog_submenus.h"
 #include "attendance/DoPlanSm.h"
 #include "employees/Install.h"
+#include "gross/MzHM.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -67,6 +68,7 @@ void RegisterBuiltModules() {
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
     zido::InstallShiftPlans();
+    zido::InstallGrossWages();
 }
 
 }  // namespace
