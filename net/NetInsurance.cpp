@@ -24,8 +24,8 @@ char KindChar(const tNetEmployee& e, std::size_t i) { return i < e.activityKind.
 bool SmallScaleKind(const tNetEmployee& e) { return KindChar(e, 2) == 'M'; }
 
 std::string PeriodMark(const tNetYearParameters& y) {
-    char text[16];
-    std::snprintf(text, sizeof text, "PRIJEM %02d%04d  ", y.month, y.year);
+    char text[40];
+    std::snprintf(text, sizeof text, "PRIJEM %02d%04d  ", y.month % 100, y.year % 10000);
     return text;
 }
 

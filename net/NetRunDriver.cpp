@@ -100,7 +100,7 @@ public:
     std::vector<tDeductionAccount> accounts;
     std::vector<bool> accountChanged;
     std::string monthSheets;
-    std::vector<tSheetLine> sheet;
+    std::vector<tSheetLine> sheet;  // reserved for two lines a line of the work file
     std::vector<tCourtLineOut> courtLines;
 
     void IndexEmployees() {
@@ -296,6 +296,7 @@ Status RunNetWages(tNetRunContext& run) {
         }
     }
     files.IndexEmployees();
+    files.sheet.reserve(files.work.size() * 2);
 
     tNetComputation c{run, parameters, area, files};
     // First pass: every personal number of the work file in order.

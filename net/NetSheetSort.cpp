@@ -1,5 +1,6 @@
 #include "net/NetSheetSort.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -26,11 +27,6 @@ struct tSheetSortRecord {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSheetSortRecord, 69);
 
-std::string Digits(int n, int width) {
-    std::string t = std::to_string(n);
-    return t.size() >= static_cast<std::size_t>(width) ? t.substr(t.size() - width) : std::string(width - t.size(), '0') + t;
-}
-
 }  // namespace
 
 Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, const EmployeeNameOf& nameOf) {
@@ -40,24 +36,38 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
         if (it == names.end()) it = names.emplace(pn, FitText(UpperCz(nameOf(pn)), 20)).first;
         return it->second;
     };
+    // The key text: pay point, [centre], [name], personal number, key; the
+    // personal number and the key always end it (8 characters).
+    auto put = [](char* at, std::string_view text, std::size_t width) {
+        const std::size_t n = std::min(text.size(), width);
+        std::memcpy(at, text.data(), n);
+        std::memset(at + n, ' ', width - n);
+        return at + width;
+    };
+    auto digits = [](char* at, int n, int width) {
+        for (int i = width - 1; i >= 0; --i, n /= 10) at[i] = static_cast<char>('0' + n % 10);
+        return at + width;
+    };
     SortParams params;
     params.recordSize = sizeof(tSheetSortRecord);
     const SortResult result = SortIntoFile(
         params,
         [&](tSrtRecord& sort) {
             tSheetSortRecord r{};
+            std::string pn;
             for (const tSheetLine& line : lines) {
                 if (line.amount.value() == 0) continue;
-                const std::string pn = FitText(UpperCz(line.personalNo.view()), 5);
-                const std::string centre = FitText(UpperCz(line.costCentre.view()), 5);
-                std::string key = Digits(line.sequence, 2);
-                if (sortMethod == 3 || sortMethod == 4) key += centre;
-                if (sortMethod == 2 || sortMethod == 4) key += name20(pn);
-                key += pn + Digits(line.key, 3);
-                r.keyText = key;
+                pn = UpperCz(line.personalNo.view());
+                char* p = r.keyText.data;
+                p = digits(p, line.sequence % 100, 2);
+                if (sortMethod == 3 || sortMethod == 4) p = put(p, UpperCz(line.costCentre.view()), 5);
+                if (sortMethod == 2 || sortMethod == 4) p = put(p, name20(pn), 20);
+                p = put(p, pn, 5);
+                p = digits(p, line.key % 1000, 3);
+                r.keyText.len = static_cast<std::uint8_t>(p - r.keyText.data);
                 r.amount = line.amount;
-                r.costCentre = line.costCentre.view();
-                r.text = line.text.view();
+                r.costCentre = line.costCentre;
+                r.text = line.text;
                 sort.Add(&r);
             }
         },
@@ -65,14 +75,15 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
         [](const char* record, std::string& out) {
             tSheetSortRecord r;
             std::memcpy(&r, record, sizeof r);
-            const std::string key = r.keyText.str();
+            const char* key = r.keyText.data;
+            const std::size_t n = r.keyText.size();
             tSheetLine line{};
-            line.sequence = static_cast<std::uint8_t>(StrToIntLoose(key.substr(0, 2)));
-            line.personalNo = CutBlanksRight(key.substr(key.size() - 8, 5));
-            line.key = static_cast<std::uint16_t>(StrToIntLoose(key.substr(key.size() - 3)));
+            line.sequence = static_cast<std::uint8_t>((key[0] - '0') * 10 + (key[1] - '0'));
+            line.personalNo = CutBlanksRight(std::string_view(key + n - 8, 5));
+            line.key = static_cast<std::uint16_t>((key[n - 3] - '0') * 100 + (key[n - 2] - '0') * 10 + (key[n - 1] - '0'));
             line.amount = r.amount;
-            line.costCentre = r.costCentre.view();
-            line.text = r.text.view();
+            line.costCentre = r.costCentre;
+            line.text = r.text;
             out.append(reinterpret_cast<const char*>(&line), sizeof line);
         });
     if (!result.ok()) {

@@ -136,7 +136,13 @@ struct tNetWorkArea {
 
     static constexpr int kSecondNumbers = 100;
 
-    double& SeqItem(int sequence, int key) { return seqItems[sequence][key - kSeqFirstKey]; }
+    // The amount of a key's item of a sequence; the row counts as used
+    // until the reset clears it.
+    double& SeqItem(int sequence, int key) {
+        seqRowUsed[sequence] = true;
+        return seqItems[sequence][key - kSeqFirstKey];
+    }
+    std::array<bool, kSequences> seqRowUsed{};
     // The per-employee state back to its start (keys, sequences, markers).
     void ResetEmployee();
 };

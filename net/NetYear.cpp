@@ -54,8 +54,13 @@ tNetYearParameters tNetYearParameters::For(const LegalYears& t, int year, int mo
 
 void tNetWorkArea::ResetEmployee() {
     keys.fill(0);
-    for (auto& row : seqItems) row.fill(0);
-    seqClass.fill(std::string(5, ' '));
+    // Only the rows of sequences in use hold amounts: a month of ten
+    // thousand employees clears a few rows, not the whole table each time.
+    for (int s = 0; s < kSequences; ++s) {
+        if (seqRowUsed[s]) seqItems[s].fill(0);
+        seqRowUsed[s] = false;
+        if (seqClass[s] != "     ") seqClass[s] = "     ";
+    }
     seqCoefficient.fill(1);
     currentUnionCode = 0;
     seizableMarker = false;

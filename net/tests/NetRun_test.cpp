@@ -2,13 +2,17 @@
 // month's year-to-date amounts in, the payroll sheets "ml.dta" out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
 #include "net_fixture.h"
 #include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/message_capture.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/codepage.h"
@@ -248,6 +252,33 @@ TEST_F(NetRunTest, AnUnnamedSecondNumberIsReported) {
     bool told = false;
     for (const std::string& m : messages_.messages()) told = told || m.find("00009") != std::string::npos;
     EXPECT_TRUE(told);
+}
+
+// A station killed in the middle of the run leaves the previous payroll
+// sheets as they were and no file half-written; the next run completes.
+TEST_F(NetRunTest, AKilledRunLeavesThePreviousSheets) {
+    PrepareYear(HandYears()[2]);
+    // An employee missing from the employee file comes last and makes the
+    // run speak, when the killed station dies.
+    std::vector<tSheetLine> work = SheetLines(Read("data/vse.wrk"));
+    work.push_back(Line("00099", 101, 20000));
+    Write("data/vse.wrk", Bytes(work));
+    Write("data/ml.dta", "previous");
+    const int station = StartAsStation02([&] {
+        Modules().Register(handover::kMessageSink, [](std::string_view) { std::raise(SIGKILL); });
+        tNetRunContext run = run_;
+        return RunNetWages(run).ok() ? 0 : 1;
+    });
+    EXPECT_EQ(WaitForStation(station), -1);
+    EXPECT_EQ(Read("data/ml.dta"), "previous");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "ml.dta" || name == "vse.wrk" || name == "pr2000.dta" || name == "mzso1126.dta" || name == "PROTOKOL.PRT" ||
+                    name.rfind("FOT", 0) == 0)
+            << name;
+    }
+    ASSERT_TRUE(RunNetWages(run_).ok());
+    EXPECT_EQ(Key(Sheets()["00001"], 385), 39270);
 }
 
 // A year after the table's last keeps the last values and says so.
