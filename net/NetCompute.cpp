@@ -406,9 +406,7 @@ void ComputeNetWage(tNetComputation& c) {
     a.currentPayPoint = 0;
     a.currentUnionCode = 0;
     if (std::optional<tNetEmployee> found = c.files.FindEmployee(a.currentPersonalNo)) {
-        e = *found;
-        e.found = true;
-        DescribeEmployee(e);
+        e = std::move(*found);
         std::string name = e.record.name.str();
         if (ScrambleSwitch()) name = UnscrambleText(name, ScrambleKey());
         a.currentName = name;

@@ -59,8 +59,8 @@ std::vector<Record> RecordsOf(const std::string& bytes) {
 }
 
 template <class Record>
-std::string BytesOf(const std::vector<Record>& records) {
-    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
+std::string_view BytesOf(const std::vector<Record>& records) {
+    return std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
 }
 
 std::string TwoDigits(int n) {
@@ -181,6 +181,19 @@ public:
         ShowMessage(text);
     }
 
+    // The coefficient of the court-ordered deduction (key 64) of the
+    // sequence in the employee's deduction account; 0 without one.
+    double Coefficient(const std::string& personalNo, int sequence) const {
+        auto it = accountIndex_.find(personalNo + "|64");
+        if (it == accountIndex_.end()) return 0;
+        for (auto i = static_cast<std::size_t>(it->second); i < accounts.size(); ++i) {
+            const tDeductionAccount& account = accounts[i];
+            if (account.key != 64 || UpperCz(account.personalNo.view()) != personalNo) break;
+            if (account.sequence == sequence) return static_cast<double>(account.coefficient.value());
+        }
+        return 0;
+    }
+
     // The personal number being computed (for the year-to-date look-up of
     // an employee missing from the employee file).
     void SetCurrent(const std::string& pn) { personalNo_ = pn; }
@@ -198,16 +211,16 @@ Status ReadDataFile(std::string_view name, std::string& bytes, std::size_t recor
     const std::string path = DataPath(name);
     if (FileSizeRetry(path) <= 0) return {};
     if (int rc = ReadWholeFile(path, bytes)) {
-        return Status::Failed("Soubor "_cp + std::string(name) + " nelze přečíst (chyba " + std::to_string(rc) +
+        return Status::Failed("Soubor "_cp + std::string(name) + " nelze přečíst (chyba "_cp + std::to_string(rc) +
                               "), čisté mzdy nebyly spočteny."_cp);
     }
     bytes.resize(bytes.size() - bytes.size() % recordSize);
     return {};
 }
 
-Status WriteDataFile(std::string_view name, const std::string& bytes) {
+Status WriteDataFile(std::string_view name, std::string_view bytes) {
     if (int rc = WriteWholeFile(DataPath(name), bytes)) {
-        return Status::Failed("Soubor "_cp + std::string(name) + " nelze zapsat (chyba " + std::to_string(rc) +
+        return Status::Failed("Soubor "_cp + std::string(name) + " nelze zapsat (chyba "_cp + std::to_string(rc) +
                               "), čisté mzdy nebyly dokončeny."_cp);
     }
     return {};
@@ -241,11 +254,8 @@ void Gather(tNetWorkArea& a, const tSheetLine& line, const DriverFiles& files) {
     if (key == 64) {
         a.seqClass[s] = FitText(line.costCentre.view(), 5);
         ++a.deductionLineCount;
-        for (const tDeductionAccount& account : files.accounts) {
-            if (UpperCz(account.personalNo.view()) == a.currentPersonalNo && account.key == 64 && account.sequence == s &&
-                account.coefficient.value() > 0.001L)
-                a.seqCoefficient[s] = static_cast<double>(account.coefficient.value());
-        }
+        const double coefficient = files.Coefficient(a.currentPersonalNo, s);
+        if (coefficient > 0.001) a.seqCoefficient[s] = coefficient;
     }
     if (key == 57) a.seizableMarker = true;
     if (key == 66) a.bonusMarker = true;
@@ -268,10 +278,16 @@ Status RunNetWages(tNetRunContext& run) {
     if (Status s = ReadDataFile(kWorkFile, bytes, sizeof(tSheetLine)); !s) return s;
     files.work = RecordsOf<tSheetLine>(bytes);
     if (files.work.empty()) {
-        return Status::Failed("Pracovní soubor vse.wrk je prázdný: čisté mzdy nebyly spočteny, výplatní lístky "
+        return Status::Failed("Pracovní soubor vse.wrk je prázdný: čisté mzdy nebyly spočteny, výplatní lístky "_cp +
                               "zůstávají z předchozího zpracování."_cp);
     }
-    for (tSheetLine& line : files.work) line.personalNo = UpperCz(line.personalNo.view());
+    for (tSheetLine& line : files.work) {
+        const std::string_view pn = line.personalNo.view();
+        // Most personal numbers are digits: only one with a letter needs
+        // the Czech upper case.
+        if (std::any_of(pn.begin(), pn.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c & 0x80); }))
+            line.personalNo = UpperCz(pn);
+    }
     WriteProtocol(CountLine("Open VSE.WRK, n=", files.work.size()));
     CorrectAgreementFlags(run);
 
@@ -333,7 +349,7 @@ Status RunNetWages(tNetRunContext& run) {
                                        [&](const tSecondNumberEntry& e) { return UpperCz(e.personalNo) == pn; });
         if (!named) {
             files.Message("POZOR! Osobní číslo "_cp + pn +
-                          " má způsob zdanění 2, ale žádný pracovník je nemá jako druhé osobní číslo (OSC2); "
+                          " má způsob zdanění 2, ale žádný pracovník je nemá jako druhé osobní číslo (OSC2); "_cp +
                           "výplatní lístek nedostane. Opravte si to a znovu zpracujte čisté mzdy."_cp);
         }
     }

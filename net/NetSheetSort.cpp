@@ -54,14 +54,13 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
         params,
         [&](tSrtRecord& sort) {
             tSheetSortRecord r{};
-            std::string pn;
             for (const tSheetLine& line : lines) {
                 if (line.amount.value() == 0) continue;
-                pn = UpperCz(line.personalNo.view());
+                const std::string_view pn = line.personalNo.view();
                 char* p = r.keyText.data;
                 p = digits(p, line.sequence % 100, 2);
                 if (sortMethod == 3 || sortMethod == 4) p = put(p, UpperCz(line.costCentre.view()), 5);
-                if (sortMethod == 2 || sortMethod == 4) p = put(p, name20(pn), 20);
+                if (sortMethod == 2 || sortMethod == 4) p = put(p, name20(std::string(pn)), 20);
                 p = put(p, pn, 5);
                 p = digits(p, line.key % 1000, 3);
                 r.keyText.len = static_cast<std::uint8_t>(p - r.keyText.data);
@@ -79,7 +78,9 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
             const std::size_t n = r.keyText.size();
             tSheetLine line{};
             line.sequence = static_cast<std::uint8_t>((key[0] - '0') * 10 + (key[1] - '0'));
-            line.personalNo = CutBlanksRight(std::string_view(key + n - 8, 5));
+            std::string_view pn(key + n - 8, 5);
+            while (!pn.empty() && pn.back() == ' ') pn.remove_suffix(1);
+            line.personalNo = pn;
             line.key = static_cast<std::uint16_t>((key[n - 3] - '0') * 100 + (key[n - 2] - '0') * 10 + (key[n - 1] - '0'));
             line.amount = r.amount;
             line.costCentre = r.costCentre;

@@ -16,7 +16,8 @@ namespace zido {
 // one missing from the employee file.
 using EmployeeNameOf = std::function<std::string(std::string_view personalNo)>;
 
-// Sorts the computed lines (those with an amount other than 0) into
+// Sorts the computed lines (those with an amount other than 0; their
+// personal numbers upper-cased, as the work file gives them) into
 // "ml.dta" by the company's sort method: 0 and 1 pay point, personal
 // number, key; 2 pay point, name, personal number, key; 3 pay point, cost
 // centre, personal number, key; 4 pay point, cost centre, name, personal

@@ -198,7 +198,8 @@ struct tCourtLineOut {
 class NetRunFiles {
 public:
     virtual ~NetRunFiles() = default;
-    // The employee of the personal number (upper-cased), or nothing.
+    // The employee of the personal number (upper-cased), described
+    // (DescribeEmployee), or nothing.
     virtual std::optional<tNetEmployee> FindEmployee(std::string_view personalNo) = 0;
     // Writes the employee record back at its place (the caller has
     // scrambled the protected fields where the switch asks for it).

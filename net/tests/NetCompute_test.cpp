@@ -5,7 +5,6 @@
 
 #include "net_fixture.h"
 #include "services/common/numbers.h"
-#include "services/codepage.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -166,7 +165,7 @@ TEST(NetSocialInsurance, SpecialEmployees) {
     struct {
         const char* what;
         int year, month;
-        const char* occupation;
+        std::string occupation;
         const char* pension;
         const char* kind;
         const char* pillar;
@@ -177,7 +176,7 @@ TEST(NetSocialInsurance, SpecialEmployees) {
         {"working pensioner 2024 pays all", 2024, 3, "", "1 01012020", "1", "", 30000, {{310, 2130}}},
         {"second-pillar saver 2014", 2014, 3, "", "", "1", "X", 20000, {{310, 700}, {342, 1000}, {92, 20000}}},
         {"second pillar gone from 2016", 2016, 3, "", "", "1", "X", 20000, {{310, 1300}, {342, 0}}},
-        {"rescuer 2025", 2025, 3, "Záchranář", "", "1", "", 30000, {{89, 30000}}},
+        {"rescuer 2025", 2025, 3, "Záchranář"_cp, "", "1", "", 30000, {{89, 30000}}},
         {"risky occupation 2025", 2025, 3, "RIZIKPOVOL", "", "1", "", 30000, {{93, 30000}}},
         {"seasonal worker in May 2026", 2026, 5, "OVOCE/ZELENINA", "", "11", "", 40000, {{310, 0}, {311, 9920}}},
         {"seasonal worker in December 2026", 2026, 12, "OVOCE/ZELENINA", "", "11", "", 40000, {{310, 2840}}},
@@ -188,7 +187,7 @@ TEST(NetSocialInsurance, SpecialEmployees) {
         NetCase c;
         c.year = t.year;
         c.month = t.month;
-        c.employee.occupation = Utf8ToCp1250(t.occupation);
+        c.employee.occupation = t.occupation;
         c.employee.pension = t.pension;
         c.employee.activityKind = t.kind;
         c.employee.taxMethod = 1;
@@ -241,14 +240,14 @@ TEST(NetSocialInsurance, DiscountLimitsOfTheYear) {
         double income, hours;
         char reason;
         bool eligible;
-        const char* note;
+        std::string note;
     } cases[] = {
         {2026, 73450, 160, 'G', true, ""},
-        {2026, 73451, 160, 'G', false, "XXX příjem:    73451"},
+        {2026, 73451, 160, 'G', false, "XXX příjem:    73451"_cp},
         {2024, 65950, 138, 'A', true, ""},
-        {2024, 65951, 138, 'A', false, "XXX příjem:    65951"},
+        {2024, 65951, 138, 'A', false, "XXX příjem:    65951"_cp},
         {2024, 30000, 139, 'A', false, "XXX hodiny:   139.00"},
-        {2025, 30000, 56, 'A', false, "XXX příj/hod: 535.71"},
+        {2025, 30000, 56, 'A', false, "XXX příj/hod: 535.71"_cp},
         {2025, 30000, 57, 'A', true, ""},
     };
     for (const auto& t : cases) {
@@ -263,7 +262,7 @@ TEST(NetSocialInsurance, DiscountLimitsOfTheYear) {
         entry.reason = t.reason;
         entry.text = std::string(50, ' ');
         EXPECT_EQ(CheckDiscountEligibility(comp, entry, t.income, t.hours), t.eligible) << t.income;
-        EXPECT_EQ(CutBlanksRight(entry.text.substr(30)), CutBlanksRight(Utf8ToCp1250(t.note))) << t.income;
+        EXPECT_EQ(CutBlanksRight(entry.text.substr(30)), CutBlanksRight(t.note)) << t.income;
         EXPECT_EQ(c.run.discountDropout, !t.eligible);
     }
 }

@@ -15,7 +15,6 @@
 #include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
-#include "services/codepage.h"
 #include "services/cp.h"
 
 namespace zido::testing {
@@ -166,10 +165,10 @@ protected:
         std::vector<tSheetLine> work;
         for (const HandCase& hc : y.cases) {
             static const std::map<std::string, std::string> names = {
-                {"00001", "Adamec Jan"}, {"00002", "Beneš Petr"},    {"00003", "Cibulka Ota"},
-                {"00004", "Dvořák Ivo"}, {"00005", "Erben Karel"},  {"00006", "Fiala Josef"},
+                {"00001", "Adamec Jan"}, {"00002", "Beneš Petr"_cp},    {"00003", "Cibulka Ota"},
+                {"00004", "Dvořák Ivo"_cp}, {"00005", "Erben Karel"},  {"00006", "Fiala Josef"},
                 {"00007", "Hora Pavel"}, {"00008", "Janda Martin"}};
-            tEmployee e = NetEmployee(hc.pn, Utf8ToCp1250(names.at(hc.pn)));
+            tEmployee e = NetEmployee(hc.pn, names.at(hc.pn));
             const std::string pn = hc.pn;
             if (pn == "00004" || pn == "00005") {
                 e.activityKind = "11";
@@ -294,7 +293,7 @@ TEST_F(NetRunTest, AYearPastTheTableKeepsTheLastValues) {
 
 // The sort method 2 puts the sheets in the order of the names.
 TEST_F(NetRunTest, SheetsInTheOrderOfTheNames) {
-    std::vector<tEmployee> employees = {NetEmployee("00001", "Zelený Karel"), NetEmployee("00002", "Adámek Petr")};
+    std::vector<tEmployee> employees = {NetEmployee("00001", "Zelený Karel"_cp), NetEmployee("00002", "Adámek Petr"_cp)};
     Write("data/pr2000.dta", Bytes(employees));
     Write("data/vse.wrk", Bytes(std::vector<tSheetLine>{Line("00001", 101, 30000), Line("00002", 101, 30000)}));
     run_.currentYear = "2026";

@@ -15,6 +15,7 @@
 #include "net/NetWorkArea.h"
 #include "services/common/fileops.h"
 #include "services/common/legalyears.h"
+#include "services/cp.h"
 
 namespace zido::testing {
 
@@ -30,7 +31,7 @@ inline const LegalYears& RepositoryYears() {
 }
 
 // An employee of the tests: full-time, paid to an account, cost centre 00010.
-inline tEmployee NetEmployee(const std::string& personalNo, const std::string& name = "Novák Jan") {
+inline tEmployee NetEmployee(const std::string& personalNo, const std::string& name = "Novák Jan"_cp) {
     tEmployee e = BlankEmployee();
     e.personalNo = personalNo;
     std::string n = name;
