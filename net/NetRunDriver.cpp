@@ -82,11 +82,10 @@ std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity)
     return std::string(record + offset + 1, n);
 }
 
-// Names match on their first ten characters without blanks and
-// diacritics, upper-cased.
+// Names match on their first ten characters other than blanks, without
+// diacritics and upper-cased (so that a doubled blank does not count).
 std::string NameKey(std::string_view name, std::string_view birthDate) {
-    return UpperCz(StripDiacritics(RemoveBlanks(name.substr(0, std::min<std::size_t>(10, name.size()))))) + "|" +
-           std::string(birthDate);
+    return UpperCz(StripDiacritics(RemoveBlanks(name).substr(0, 10))) + "|" + std::string(birthDate);
 }
 
 // The run's files in memory: the work file, the employees, the deduction

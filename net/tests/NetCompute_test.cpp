@@ -127,6 +127,46 @@ TEST(NetIncomeTax, PensionContributionFromThePercentageField) {
     }
 }
 
+// Agreements, small-scale work and small incomes of taxation method 1
+// (no tax declaration) go to the withholding tax.
+TEST(NetIncomeTax, WithholdingOfAgreementsAndSmallIncomes) {
+    struct {
+        const char* what;
+        const char* kind;
+        std::map<int, double> lines, expected;
+    } cases[] = {
+        {"letter kind: all incomes in key 188", "A", {{101, 3000}, {112, 500}}, {{188, 3500}, {180, 0}, {317, 3500}, {321, 525}}},
+        {"withholding base up to the crown", "11", {{101, 1999.40}}, {{187, 1999.4}, {317, 2000}, {321, 300}}},
+        {"withholding tax cut to the crown", "11", {{101, 1999}}, {{317, 1999}, {321, 299}}},
+        {"agreement above the limit taxed by advance", "11", {{101, 12000}}, {{109, 12000}, {187, 0}, {320, 1800}}},
+        {"small income of an employee", "1", {{101, 3000}}, {{195, 3000}, {180, 0}, {317, 3000}, {321, 450}}},
+        {"kind 99 within the agreement limit", "99", {{101, 6000}}, {{195, 6000}, {180, 0}, {321, 900}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        NetCase c;
+        c.employee.activityKind = t.kind;
+        c.employee.taxMethod = 1;
+        c.lines = t.lines;
+        const auto keys = c.Compute();
+        for (auto [key, amount] : t.expected) EXPECT_NEAR(Key(keys, key), amount, 0.001) << "key " << key;
+    }
+}
+
+// An agreement combined with other small-scale income of the same kind is
+// refused: the employee's keys are cleared and the run says so.
+TEST(NetIncomeTax, AgreementCombinedWithSmallScaleWork) {
+    NetCase c;
+    c.employee.activityKind = "1 M";
+    c.employee.taxMethod = 1;
+    c.lines = {{107, 12000}, {101, 1000}};
+    const auto keys = c.Compute();
+    EXPECT_EQ(Key(keys, 109), 0);
+    EXPECT_EQ(Key(keys, 180), 0);
+    ASSERT_EQ(c.files.messages.size(), 1u);
+    EXPECT_NE(c.files.messages[0].find("Nepovolená kombinace"_cp), std::string::npos);
+}
+
 // The exempt benefit caps of each year; a cap already used leaves nothing
 // exempt, never a negative exempt amount.
 TEST(NetIncomeTax, BenefitCapsOfTheYear) {

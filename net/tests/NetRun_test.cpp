@@ -212,6 +212,28 @@ TEST_F(NetRunTest, HandComputedEmployeesKeyByKey) {
     }
 }
 
+// The previous month's amounts of an employee are found by personal number
+// or, under another number, by the name and the birth date.
+TEST_F(NetRunTest, YearToDateByNumberOrByNameAndBirthDate) {
+    const HandYear& y = HandYears()[2];
+    struct {
+        const char* pn;
+        const char* name;
+        const char* birth;
+        double base;  // key 301 of employee 7 in December
+    } cases[] = {
+        {"00007", "Someone Else", "01011970", 50416},
+        {"00777", "Hora  Pavel", "05031985", 50416},  // blanks do not count
+        {"00777", "Hora Pavel", "06031985", 150000},  // another birth date
+    };
+    for (const auto& t : cases) {
+        PrepareYear(y);
+        Write("data/mzso1126.dta", MonthSheetRecord(t.pn, t.name, t.birth, 301, y.insuredBefore));
+        ASSERT_TRUE(RunNetWages(run_).ok());
+        EXPECT_EQ(Key(Sheets()["00007"], 301), t.base) << t.pn << " " << t.name;
+    }
+}
+
 // A second run gives the same payroll sheets byte for byte; "ml.wrk" keeps
 // the same lines in the order of computation.
 TEST_F(NetRunTest, ASecondRunGivesTheSameSheets) {
