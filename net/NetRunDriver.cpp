@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "employees/EmployeeItems.h"
+#include "employees/MzPS.h"
 #include "net/NetSheetSort.h"
 #include "net/NetWorkArea.h"
 #include "services/common/fileops.h"
@@ -293,12 +294,12 @@ Status RunNetWages(tNetRunContext& run) {
     // The employees, the deduction accounts and the payroll sheets stay
     // locked for the whole run.
     HeldLock employeeLock(DataPath(kCurrentEmployeeFile));
-    HeldLock accountLock(DataPath("psk.dta"));
+    HeldLock accountLock(DataPath(kDeductionAccountsFile));
     HeldLock sheetLock(DataPath(kSheetFile));
     if (Status s = ReadDataFile(kCurrentEmployeeFile, bytes, sizeof(tEmployee)); !s) return s;
     files.employees = RecordsOf<tEmployee>(bytes);
     WriteProtocol(CountLine("Open PR2000.DTA, n=", files.employees.size()));
-    if (Status s = ReadDataFile("psk.dta", bytes, sizeof(tDeductionAccount)); !s) return s;
+    if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
     files.accounts = RecordsOf<tDeductionAccount>(bytes);
 
     tNetWorkArea area;
@@ -361,7 +362,7 @@ Status RunNetWages(tNetRunContext& run) {
     if (std::find(files.employeeChanged.begin(), files.employeeChanged.end(), true) != files.employeeChanged.end())
         if (Status s = WriteDataFile(kCurrentEmployeeFile, BytesOf(files.employees)); !s) return s;
     if (std::find(files.accountChanged.begin(), files.accountChanged.end(), true) != files.accountChanged.end())
-        if (Status s = WriteDataFile("psk.dta", BytesOf(files.accounts)); !s) return s;
+        if (Status s = WriteDataFile(kDeductionAccountsFile, BytesOf(files.accounts)); !s) return s;
     {
         std::string lines64, lines364;
         for (const tCourtLineOut& l : files.courtLines) {
