@@ -10,6 +10,7 @@
 // just before. A run that fails at any point (or ends the program) leaves
 // "ml.dta" as it was and holds no lock afterwards.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -95,7 +96,7 @@ std::string NameKey(std::string_view name, std::string_view birthDate) {
 class DriverFiles final : public NetRunFiles {
 public:
     std::vector<tSheetLine> work;
-    std::vector<tEmployee> employees;
+    std::string employees;  // the records of the employee file as read (changed ones replaced)
     std::vector<bool> employeeChanged;
     std::vector<tDeductionAccount> accounts;
     std::vector<bool> accountChanged;
@@ -104,12 +105,14 @@ public:
     std::vector<tCourtLineOut> courtLines;
 
     void IndexEmployees() {
-        for (std::size_t i = 0; i < employees.size(); ++i) {
-            const tEmployee& r = employees[i];
-            if (r.personalNo == "00000" && r.name == std::string(30, '.')) continue;  // deleted
-            employeeIndex_.emplace(UpperCz(r.personalNo.view()), static_cast<std::int32_t>(i));
+        const std::size_t count = EmployeeCount();
+        for (std::size_t i = 0; i < count; ++i) {
+            const char* r = employees.data() + i * sizeof(tEmployee);
+            const std::string pn = PStrAt(r, offsetof(tEmployee, personalNo), 5);
+            if (pn == "00000" && PStrAt(r, offsetof(tEmployee, name), 30) == std::string(30, '.')) continue;  // deleted
+            employeeIndex_.emplace(UpperCz(pn), static_cast<std::int32_t>(i));
         }
-        employeeChanged.assign(employees.size(), false);
+        employeeChanged.assign(count, false);
         for (std::size_t i = 0; i < accounts.size(); ++i)
             accountIndex_.emplace(UpperCz(accounts[i].personalNo.view()) + "|" + std::to_string(accounts[i].key),
                                   static_cast<std::int32_t>(i));
@@ -126,16 +129,18 @@ public:
         if (it == employeeIndex_.end()) return std::nullopt;
         tNetEmployee e;
         e.found = true;
-        e.record = employees[static_cast<std::size_t>(it->second)];
+        std::memcpy(&e.record, employees.data() + static_cast<std::size_t>(it->second) * sizeof(tEmployee),
+                    sizeof(tEmployee));
         e.recordNo = it->second + 1;
         DescribeEmployee(e);
         return e;
     }
     void RewriteEmployee(std::int32_t recordNo, const tEmployee& record) override {
         const auto i = static_cast<std::size_t>(recordNo - 1);
-        if (i >= employees.size()) return;
-        if (std::memcmp(&employees[i], &record, sizeof record) != 0) employeeChanged[i] = true;
-        employees[i] = record;
+        if (i >= EmployeeCount()) return;
+        char* at = employees.data() + i * sizeof record;
+        if (std::memcmp(at, &record, sizeof record) != 0) employeeChanged[i] = true;
+        std::memcpy(at, &record, sizeof record);
     }
     bool SetDeductionAccountAmount(std::string_view personalNo, int key, double amount) override {
         auto it = accountIndex_.find(UpperCz(personalNo) + "|" + std::to_string(key));
@@ -174,6 +179,8 @@ public:
             }
         }
     }
+    std::size_t EmployeeCount() const { return employees.size() / sizeof(tEmployee); }
+
     void AppendSheetLine(const tSheetLine& line) override { sheet.push_back(line); }
     void AppendCourtLine(const tCourtLineOut& line) override { courtLines.push_back(line); }
     void Message(std::string_view text) override {
@@ -296,9 +303,8 @@ Status RunNetWages(tNetRunContext& run) {
     HeldLock employeeLock(DataPath(kCurrentEmployeeFile));
     HeldLock accountLock(DataPath(kDeductionAccountsFile));
     HeldLock sheetLock(DataPath(kSheetFile));
-    if (Status s = ReadDataFile(kCurrentEmployeeFile, bytes, sizeof(tEmployee)); !s) return s;
-    files.employees = RecordsOf<tEmployee>(bytes);
-    WriteProtocol(CountLine("Open PR2000.DTA, n=", files.employees.size()));
+    if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
+    WriteProtocol(CountLine("Open PR2000.DTA, n=", files.EmployeeCount()));
     if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
     files.accounts = RecordsOf<tDeductionAccount>(bytes);
 
@@ -354,13 +360,13 @@ Status RunNetWages(tNetRunContext& run) {
         }
     }
     WriteProtocol(CountLine("Close VSE.WRK, n=", files.work.size()));
-    WriteProtocol(CountLine("Close PR2000.DTA, n=", files.employees.size()));
+    WriteProtocol(CountLine("Close PR2000.DTA, n=", files.EmployeeCount()));
 
     // The records the computation changed, then the court-ordered lines,
     // then the payroll sheets in their order (the step that makes the run
     // complete), last the lines in the order of computation.
     if (std::find(files.employeeChanged.begin(), files.employeeChanged.end(), true) != files.employeeChanged.end())
-        if (Status s = WriteDataFile(kCurrentEmployeeFile, BytesOf(files.employees)); !s) return s;
+        if (Status s = WriteDataFile(kCurrentEmployeeFile, files.employees); !s) return s;
     if (std::find(files.accountChanged.begin(), files.accountChanged.end(), true) != files.accountChanged.end())
         if (Status s = WriteDataFile(kDeductionAccountsFile, BytesOf(files.accounts)); !s) return s;
     {
