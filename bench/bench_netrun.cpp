@@ -77,6 +77,15 @@ struct NetRunFolders : zido::bench::BenchFolders {
         zido::WriteWholeFile(zido::DataPath("pr2000.dta"), Bytes(employees));
         zido::WriteWholeFile(zido::DataPath("vse.wrk"), Bytes(work));
     }
+
+    // The payroll sheets that one run writes (the size the floors write).
+    std::string SheetsOfOneRun() const {
+        zido::tNetRunContext run = Run();
+        zido::RunNetWages(run);
+        std::string sheets;
+        zido::ReadWholeFile(zido::DataPath("ml.dta"), sheets);
+        return sheets;
+    }
 };
 
 void BM_NetRun(benchmark::State& state) {
@@ -92,12 +101,7 @@ BENCHMARK(BM_NetRun)->Unit(benchmark::kMillisecond);
 // The floor: "vse.wrk" read once, a file of the size of "ml.dta" written once.
 void BM_ReadWorkWriteSheetsFloor(benchmark::State& state) {
     NetRunFolders folders;
-    {
-        zido::tNetRunContext run = Run();
-        zido::RunNetWages(run);
-    }
-    std::string sheets;
-    zido::ReadWholeFile(zido::DataPath("ml.dta"), sheets);
+    const std::string sheets = folders.SheetsOfOneRun();
     for (auto _ : state) {
         std::string work;
         zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
@@ -113,12 +117,7 @@ BENCHMARK(BM_ReadWorkWriteSheetsFloor)->Unit(benchmark::kMillisecond);
 // in the order of computation written.
 void BM_RunFilesFloor(benchmark::State& state) {
     NetRunFolders folders;
-    {
-        zido::tNetRunContext run = Run();
-        zido::RunNetWages(run);
-    }
-    std::string sheets;
-    zido::ReadWholeFile(zido::DataPath("ml.dta"), sheets);
+    const std::string sheets = folders.SheetsOfOneRun();
     for (auto _ : state) {
         std::string work, employees;
         zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
