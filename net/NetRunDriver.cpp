@@ -19,6 +19,7 @@
 #include "employees/EmployeeItems.h"
 #include "employees/MzPS.h"
 #include "net/NetSheetSort.h"
+#include "net/NetSteps.h"
 #include "net/NetWorkArea.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
@@ -244,30 +245,6 @@ void CorrectAgreementFlags(tNetRunContext& run) {
     run.keyInHealthBase[108] = run.keyInSocialBase[108] = 1;
 }
 
-void Gather(tNetWorkArea& a, const tSheetLine& line, const DriverFiles& files) {
-    const int key = line.key;
-    if (key > 400) return;
-    const double amount = static_cast<double>(line.amount.value());
-    a.keys[key] += amount;
-    const int s = line.sequence;
-    if (s >= kSequences) return;
-    switch (key) {
-        case 63: case 67: case 69: case 363: case 367: case 64: case 362: case 364:
-            a.SeqItem(s, key) = amount;
-            break;
-        default:
-            break;
-    }
-    if (key == 64) {
-        a.seqClass[s] = FitText(line.costCentre.view(), 5);
-        ++a.deductionLineCount;
-        const double coefficient = files.Coefficient(a.currentPersonalNo, s);
-        if (coefficient > 0.001) a.seqCoefficient[s] = coefficient;
-    }
-    if (key == 57) a.seizableMarker = true;
-    if (key == 66) a.bonusMarker = true;
-}
-
 }  // namespace
 
 Status RunNetWages(tNetRunContext& run) {
@@ -326,7 +303,8 @@ Status RunNetWages(tNetRunContext& run) {
         area.currentPersonalNo = files.work[i].personalNo.str();
         files.SetCurrent(area.currentPersonalNo);
         for (; i < files.work.size() && files.work[i].personalNo.view() == area.currentPersonalNo; ++i)
-            Gather(area, files.work[i], files);
+            GatherWorkLine(area, files.work[i],
+                           [&](int sequence) { return files.Coefficient(area.currentPersonalNo, sequence); });
         ComputeNetWage(c);
     }
     // Second pass: the second personal numbers that have lines this month.

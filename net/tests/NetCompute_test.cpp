@@ -346,5 +346,39 @@ TEST(NetSheet, LinesOfTheSheet) {
     EXPECT_EQ(keys[385], 2);
 }
 
+// The lines of court-ordered deductions keep their class and the
+// coefficient of their deduction account per sequence.
+TEST(NetWorkLines, CourtOrderedDeductionsPerSequence) {
+    tNetWorkArea area;
+    area.ResetEmployee();
+    auto line = [](int key, int sequence, double amount, const char* centre) {
+        tSheetLine l{};
+        l.personalNo = "00001";
+        l.key = static_cast<std::uint16_t>(key);
+        l.sequence = static_cast<std::uint8_t>(sequence);
+        l.amount = amount;
+        l.costCentre = centre;
+        return l;
+    };
+    const std::map<int, double> accounts = {{1, 0.5}, {2, 0.0005}};
+    auto coefficientOf = [&](int sequence) {
+        auto it = accounts.find(sequence);
+        return it == accounts.end() ? 0.0 : it->second;
+    };
+    for (const tSheetLine& l : {line(64, 1, 10000, "VYZIV"), line(64, 2, 5000, "NEPRE"), line(64, 3, 700, "PREDN"),
+                                line(57, 0, 0, "00010"), line(101, 0, 30000, "00010")})
+        GatherWorkLine(area, l, coefficientOf);
+    EXPECT_EQ(area.deductionLineCount, 3);
+    EXPECT_EQ(area.keys[64], 15700);
+    EXPECT_EQ(area.SeqItem(2, 64), 5000);
+    EXPECT_EQ(area.seqClass[1], "VYZIV");
+    EXPECT_EQ(area.seqClass[2], "NEPRE");
+    EXPECT_EQ(area.seqCoefficient[1], 0.5);
+    EXPECT_EQ(area.seqCoefficient[2], 1);  // 0.0005 counts as none
+    EXPECT_EQ(area.seqCoefficient[3], 1);  // no account
+    EXPECT_TRUE(area.seizableMarker);
+    EXPECT_FALSE(area.bonusMarker);
+}
+
 }  // namespace
 }  // namespace zido::testing
