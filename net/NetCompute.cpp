@@ -251,7 +251,9 @@ void IncomeTax(tNetComputation& c, const tNetEmployee& e) {
             k[315] = k[317];
         }
     }
-    k[317] = static_cast<double>(CeilCrowns(k[317]));
+    // The base and the tax withheld are both cut down to whole crowns
+    // (income tax act § 36).
+    k[317] = std::floor(k[317] + 1e-6);
     k[321] = std::max(0.0, std::trunc(k[317] * y.advanceTaxRate));
     k[334] = std::max(0.0, k[320] - k[300]);
 }

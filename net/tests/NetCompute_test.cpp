@@ -136,7 +136,7 @@ TEST(NetIncomeTax, WithholdingOfAgreementsAndSmallIncomes) {
         std::map<int, double> lines, expected;
     } cases[] = {
         {"letter kind: all incomes in key 188", "A", {{101, 3000}, {112, 500}}, {{188, 3500}, {180, 0}, {317, 3500}, {321, 525}}},
-        {"withholding base up to the crown", "11", {{101, 1999.40}}, {{187, 1999.4}, {317, 2000}, {321, 300}}},
+        {"withholding base down to the crown", "11", {{101, 1999.90}}, {{187, 1999.9}, {317, 1999}, {321, 299}}},
         {"withholding tax cut to the crown", "11", {{101, 1999}}, {{317, 1999}, {321, 299}}},
         {"agreement above the limit taxed by advance", "11", {{101, 12000}}, {{109, 12000}, {187, 0}, {320, 1800}}},
         {"small income of an employee", "1", {{101, 3000}}, {{195, 3000}, {180, 0}, {317, 3000}, {321, 450}}},
