@@ -90,6 +90,18 @@ bool TfMzHM::OpenMonth() {
     v.pieceworkCustomerSwitch = UpperCz(JobGet("ZAK1").substr(0, 4));
 
     DeclareFields(kWageLineFields);
+    // The texts beside the fields take the room of their widest content.
+    for (int f = 1; f <= kWageLineFieldCount; ++f) {
+        tSoubField& field = Fields[static_cast<std::size_t>(f)];
+        if (field.HelpColumn == 0) continue;
+        const int width = f == kPersonalNoField ? 30
+                          : f == kWageTypeField ? 24
+                          : f == 6 || f == 8    ? 100
+                          : f == 9              ? 40
+                          : KeyField(f) || f == kCentreField ? 24
+                                                             : 30;
+        field.HelpText = std::string(static_cast<std::size_t>(width), ' ');
+    }
     UseRecordBuffers(rec_, shown_);
     ColumnCount = kGridColumns;
     ColumnTitles.assign(kGridColumns + 1, std::string());
@@ -116,6 +128,9 @@ bool TfMzHM::OpenMonth() {
            .editColour = kWindowColour,
            .startRow = 99999});
     SetCaption("Hrubé mzdy a náhrady"_cp);
+    // The period beside the search box and its count.
+    const int cell = std::max(1, eHled->Width() / 12);
+    lobdobi->SetBounds(lKolik->Left() + 30 * cell, lhled->Top(), 40 * cell, lhled->Height());
     v.lineTemplate = EmptyWageLine();
 
     if (!OpenPeriod()) {
@@ -402,11 +417,7 @@ void TfMzHM::FieldAccepted(int field, std::string& text) {
             LoadEmployeeIndex();
         }
     } else if (field == kWageTypeField) {
-        const int current = StrToIntLoose(text);
-        const int marked = current >= 1 && current <= 40 ? current : 1;
-        std::vector<std::string> items;
-        for (int t = 1; t <= 40; ++t)
-            items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+        const std::vector<std::string> items = WageTypeChoices(StrToIntLoose(text));
         const int chosen = ChooseFromList(
             10, 5, [](int, std::string&) { ShowHelpTopic("\\mz8\\mz", "Typy mezd"); }, items,
             " Typy mezd a náhrad "_cp);
@@ -425,6 +436,8 @@ void TfMzHM::FieldExit(int field, std::string& text) {
         const bool invalid = CheckSheetKey(text) || CheckBookableKey(text);
         FieldInvalid[field] = invalid ? 1 : 0;
         SetFieldEditText(field, text);
+        // A list or a message over the edit window took the panel away.
+        if (invalid) DrawPanel(std::vector<std::string>(panel_));
     }
     if (field == kPersonalNoField) {
         const int record = EmployeeRecordOf(text);
@@ -517,6 +530,14 @@ void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
             DrawTextAt(*form, kPanelColumn, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
                        lines[static_cast<std::size_t>(i)]);
     }
+}
+
+std::vector<std::string> WageTypeChoices(int currentType) {
+    const int marked = currentType >= 1 && currentType <= 40 ? currentType : 1;
+    std::vector<std::string> items;
+    for (int t = 1; t <= 40; ++t)
+        items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+    return items;
 }
 
 // ---- the main window's command ----

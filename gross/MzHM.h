@@ -42,6 +42,9 @@ std::string WageListingKey(const tWageLine& line, int sortMode, std::string_view
 // lines), as of an employee: the personal number upper-cased. The standing
 // items and deduction accounts are searched by ItemSortKey (EmployeeSort.h).
 std::string LineSearchKey(const tWageLine& line);
+// The pick list of the wage-type field: types 1 to 40 by name, "*" before
+// the line's type when it is one of them, else before type 1.
+std::vector<std::string> WageTypeChoices(int currentType);
 // Whether the minimum-wage top-up counts a line of the wage type.
 bool TopUpCountsType(int wageType);
 
