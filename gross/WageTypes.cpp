@@ -300,7 +300,7 @@ tWageTypeUnit Overtime() {
             } else {
                 texts[kAverageField] = AverageText(SupplementOfKey(c->allowanceKey, StrToFloatLoose(texts[kAverageField])));
             }
-            field = kMethodField;
+            return;
         }
         if (field != kMethodField) return;
         const int method = StrToIntLoose(texts[kMethodField]);
@@ -676,7 +676,10 @@ void ComputeWageLine(tLineTexts& line) {
         const bool confirmed =
             Runner() ? Runner()(*unit, values, existing) : RunWageTypeDialog(*unit, values, existing);
         if (confirmed) {
-            for (int f = lf::kDaysKey; f <= lf::kSickSlip; ++f) line.SetText(f, "");
+            // The universal types keep the slip number: only their slip
+            // correction writes it.
+            const int last = type == 18 || type == 19 ? lf::kSickSlip - 1 : lf::kSickSlip;
+            for (int f = lf::kDaysKey; f <= last; ++f) line.SetText(f, "");
             unit->compute(values, line);
         }
     }
