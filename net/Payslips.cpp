@@ -75,6 +75,11 @@ bool IsZeroMarker(Real48 amount) {
 
 std::string Amount(double x) { return FormatNum(kAmountMask, x); }
 
+// The key and its name from code list 60, as the key lines begin.
+std::string KeyAndName(const tNetRunContext& run, int key) {
+    return IntToStrWidth(key, 3) + " " + FitText(run.keyName[static_cast<std::size_t>(key)].view(), 24);
+}
+
 // A payslip line is built 65 wide; the double layouts print it twice.
 std::string Fit65(std::string_view s) { return FitText(s, 65); }
 
@@ -382,9 +387,9 @@ std::string PayslipPrinter::Mark(int k) const {
 }
 
 std::string PayslipPrinter::KeyText(int key, Real48 amount) const {
-    std::string text = IntToStrWidth(key, 3) + " " + run_.keyName[static_cast<std::size_t>(key)].str();
+    std::string text = KeyAndName(run_, key);
     if (key == 320 && IsZeroMarker(amount) && header_.taxMethod == 2)
-        text = "320 " + run_.keyName[320].str() + " na osc. " + header_.second;
+        text = KeyAndName(run_, 320) + " na osc. " + header_.second;
     if (key == 199) {
         const bool newText = layout_ == 4 || pay::RunYear(run_) > 2020;
         text = "199 " + (newText ? "* ZDANIT.PŘ.Z OSČ: "_cp : "* SUPERHRMZ.Z OSČ: "_cp) + header_.second;
@@ -602,8 +607,7 @@ void PayslipPrinter::TotalKeys(const Sums& sums, std::string_view notice) {
     for (int k = 1; k <= kLastKey; ++k) {
         if (k == 401) PrintSlipLine(notice);
         if (!IsNonZero(sums[k]) || NeverOnTotals(k)) continue;
-        PrintSlipLine(IntToStrWidth(k, 3) + " " + run_.keyName[static_cast<std::size_t>(k)].str() + Amount(sums[k]) +
-                      TotalMark(k));
+        PrintSlipLine(KeyAndName(run_, k) + Amount(sums[k]) + TotalMark(k));
     }
 }
 
@@ -627,7 +631,7 @@ void PayslipPrinter::PrintCompanyTotal() {
 void PayslipPrinter::PrintEstimate() {
     const Sums& k = totals_[3];
     auto keyLine = [&](int key) {
-        Print(Fit65(IntToStrWidth(key, 3) + " " + run_.keyName[static_cast<std::size_t>(key)].str() + Amount(k[key])));
+        Print(Fit65(KeyAndName(run_, key) + Amount(k[key])));
     };
     FormFeed();
     ++page_;
