@@ -78,7 +78,7 @@ void CashList::PageHead() {
         ReportLine(Spaces(40) + "VÝPLATNÍ LISTINA ZA MĚSÍC "_cp + period);
         ReportLine("");
         ReportLine("VM OsČ   Jméno"_cp + Spaces(25) +
-                   " Podpis          Výplata   5000 2000 1000 500 200 100  50  20  10   5   2   1    HAL ");
+                   " Podpis          Výplata   5000 2000 1000 500 200 100  50  20  10   5   2   1    HAL "_cp);
         ReportLine(std::string(131, '-'));
         lineCount_ = 8;
     }
