@@ -9,6 +9,7 @@
 // number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "services/pstr.h"
 #include "services/real48.h"
 #include "services/record.h"
+#include "services/records/RecordFields.h"
 
 namespace zido {
 
@@ -46,6 +48,42 @@ struct tWageLine {
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tWageLine, 171);
+
+// The fields of a line as the gross-wage window's edit window types them.
+inline constexpr RecordField kWageLineFields[] = {
+    {.offset = offsetof(tWageLine, personalNo), .caption = "Os.číslo "_cpv, .mask = "P", .width = 5},
+    {.offset = offsetof(tWageLine, wageType), .caption = "TM ", .mask = "@@W", .width = 2},
+    {.offset = offsetof(tWageLine, costCentre), .caption = "Střed."_cpv, .mask = "P", .width = 5},
+    {.offset = offsetof(tWageLine, fromToDays), .caption = "Od dne do dne  DDDD", .mask = "X", .width = 4},
+    {.offset = offsetof(tWageLine, daysKey), .caption = "KL dny   ", .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, days), .caption = "Dny          ", .mask = "####.#R", .width = 6},
+    {.offset = offsetof(tWageLine, hoursKey), .caption = "KL hod.  ", .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, hours), .caption = "Hodiny       ", .mask = "####.##R", .width = 7},
+    {.offset = offsetof(tWageLine, rate), .caption = "Sazba        ", .mask = "#####.##R", .width = 8},
+    {.offset = offsetof(tWageLine, quantity), .caption = "Množství     "_cpv, .mask = "######.##R", .width = 9},
+    {.offset = offsetof(tWageLine, percent), .caption = "%            ", .mask = "###.##R", .width = 6},
+    {.offset = offsetof(tWageLine, pairs[0].key), .caption = "KL z.mz. ", .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[0].amount), .caption = "Základ.mzda  "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, pairs[1].key), .caption = "KL prém. "_cpv, .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[1].amount), .caption = "Prémie       "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, pairs[2].key), .caption = "KL os.oh.", .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[2].amount), .caption = "Osobní ohod. "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, pairs[3].key), .caption = "KL přípl."_cpv, .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[3].amount), .caption = "Příplatek    "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, pairs[4].key), .caption = "KL dovol.", .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[4].amount), .caption = "Dovolená     "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, pairs[5].key), .caption = "KL soc.d.", .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[5].amount), .caption = "Soc.dávky    "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, pairs[6].key), .caption = "KL náhr. "_cpv, .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[6].amount), .caption = "Náhrady      "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, pairs[7].key), .caption = "KL ost.  ", .mask = "@@@W", .width = 3},
+    {.offset = offsetof(tWageLine, pairs[7].amount), .caption = "Ostatní      "_cpv, .mask = "#######.##R", .width = 10},
+    {.offset = offsetof(tWageLine, sickSlipNo), .caption = "Nemoc.lístek "_cpv, .mask = "@@@@@@R", .width = 6},
+    {.offset = offsetof(tWageLine, spareAmount), .caption = "xxx          ", .mask = "@@@@@@@R", .width = 7},
+    {.offset = offsetof(tWageLine, jobOrder), .caption = "Zakáz."_cpv, .mask = "X", .width = 20},
+    {.offset = offsetof(tWageLine, reserve), .caption = "Rez          ", .mask = "X", .width = 20},
+};
+ZIDO_RECORD_FIELDS(tWageLine, kWageLineFields);
 
 inline constexpr std::string_view kDeletedLineMark = "ZRUŠ."_cpv;
 inline constexpr std::string_view kWageLineFile = "MzHM.dta";
