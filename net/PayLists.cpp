@@ -11,6 +11,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -101,7 +102,9 @@ void CashList::PrintLevel(const Level& level, std::string_view payPoint, std::st
 
 void CashList::PrintEmployee(const std::string& next) {
     const tEmployee* e = employees_.Find(employee_);
-    if (lineCount_ > 64 || page_ == 0) PageHead();
+    // The station's page length ("LIMRAD", 64 when it names none).
+    const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    if (lineCount_ > pageLines || page_ == 0) PageHead();
     PrintLevel(levels_[1], payPoint_, employee_, e ? e->name.view() : std::string_view(), false);
     levels_[1].AddTo(levels_[2]);
     employee_ = next;

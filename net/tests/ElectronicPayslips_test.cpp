@@ -42,13 +42,13 @@ TEST_F(ElectronicPayslips, OneFilePerPayslipAndOneForTheOtherPages) {
                                                  "00003_KUCERA_TOM.txt", "XXXXX.txt"}));
     const std::vector<std::string> horak = File("00001_HORAK_PETR.txt");
     ASSERT_GT(horak.size(), 4u);
-    EXPECT_EQ(horak[3], "  OSČ.: 00001 Horák Petr Ing.");
-    EXPECT_EQ(horak.back(), "CELKEM ČISTÁ MZDA               40 968.00");
+    EXPECT_EQ(horak[3], "  OSČ.: 00001 Horák Petr Ing."_cp);
+    EXPECT_EQ(horak.back(), "CELKEM ČISTÁ MZDA               40 968.00"_cp);
     const std::vector<std::string> other = File("XXXXX.txt");
-    EXPECT_NE(std::find(other.begin(), other.end(), "*****  CELKEM NÁKLADY *****    124 970.00"), other.end());
-    EXPECT_NE(std::find(other.begin(), other.end(), "               R E J S T Ř Í K"), other.end());
+    EXPECT_NE(std::find(other.begin(), other.end(), "*****  CELKEM NÁKLADY *****    124 970.00"_cp), other.end());
+    EXPECT_NE(std::find(other.begin(), other.end(), "               R E J S T Ř Í K"_cp), other.end());
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(Cp1250ToUtf8(messages.messages()[0]).ends_with("\\VYPLATY\\202603")) << messages.messages()[0];
+    EXPECT_TRUE(messages.messages()[0].ends_with("\\VYPLATY\\202603")) << Cp1250ToUtf8(messages.messages()[0]);
 }
 
 TEST_F(ElectronicPayslips, OnlyTheSingleAndDoubleLayoutsWithOnePayslipPerSheet) {
@@ -60,7 +60,7 @@ TEST_F(ElectronicPayslips, OnlyTheSingleAndDoubleLayoutsWithOnePayslipPerSheet) 
     ASSERT_TRUE(PrintPayslipsAs(run, {PayslipLayout::kDouble, 1}).ok());
     const std::vector<std::string> horak = File("00001_HORAK_PETR.txt");
     ASSERT_GT(horak.size(), 4u);
-    EXPECT_EQ(horak[3], "  OSČ.: 00001 Horák Petr Ing." + std::string(36, ' ') + "|       OSČ.: 00001 Horák Petr Ing.");
+    EXPECT_EQ(horak[3], "  OSČ.: 00001 Horák Petr Ing."_cp + std::string(36, ' ') + "|       OSČ.: 00001 Horák Petr Ing."_cp);
 }
 
 TEST_F(ElectronicPayslips, APayslipOfTwoPagesKeepsBothInItsFile) {
@@ -71,7 +71,7 @@ TEST_F(ElectronicPayslips, APayslipOfTwoPagesKeepsBothInItsFile) {
     WriteSheets(lines);
     ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
     const std::vector<std::string> slip = File("00001_HORAK_PETR.txt");
-    EXPECT_EQ(std::count(slip.begin(), slip.end(), "  OSČ.: 00001 Horák Petr"), 2);
+    EXPECT_EQ(std::count(slip.begin(), slip.end(), "  OSČ.: 00001 Horák Petr"_cp), 2);
     EXPECT_EQ(std::count_if(slip.begin(), slip.end(), [](const std::string& l) { return l.starts_with("101 "); }), 1);
     EXPECT_EQ(std::count_if(slip.begin(), slip.end(), [](const std::string& l) { return l.starts_with("160 "); }), 1);
 }
@@ -116,8 +116,8 @@ TEST_F(ElectronicPayslips, PlainTextWhileTheReportIsScrambled) {
     EXPECT_EQ(Read("MZ71.TXT").find("Horák"_cp), std::string::npos);
     const std::vector<std::string> slip = File("00001_HORAK_PETR.txt");
     ASSERT_GT(slip.size(), 5u);
-    EXPECT_EQ(slip[3], "  OSČ.: 00001 Horák Petr");
-    EXPECT_EQ(slip[5], "  ADR.: Lipová 15                 53002 Pardubice");
+    EXPECT_EQ(slip[3], "  OSČ.: 00001 Horák Petr"_cp);
+    EXPECT_EQ(slip[5], "  ADR.: Lipová 15                 53002 Pardubice"_cp);
 }
 
 TEST_F(ElectronicPayslips, ThePrintedPdfHoldsTheReportsText) {
@@ -154,7 +154,9 @@ TEST_F(ElectronicPayslips, ThePrintedPdfHoldsTheReportsText) {
         }
         return out;
     };
-    const std::vector<std::string> fromPdf = words(ListingLines(pdf));
+    std::vector<std::string> pdfLines = ListingLines(pdf);
+    for (std::string& l : pdfLines) l = Utf8ToCp1250(l);
+    const std::vector<std::string> fromPdf = words(pdfLines);
     const std::vector<std::string> report = words(Report("MZ71.TXT"));
     ASSERT_GT(report.size(), 100u);
     EXPECT_EQ(fromPdf, report);

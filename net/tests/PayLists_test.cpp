@@ -76,7 +76,7 @@ TEST_F(PayLists, WithoutCashPaymentsOnePageSaysSo) {
         ASSERT_TRUE(list(run).ok());
         const std::vector<std::string> lines = Filled(name);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "Žádný pracovník nemá mít výplatu v hotovosti") << name;
+        EXPECT_EQ(lines.back(), "Žádný pracovník nemá mít výplatu v hotovosti"_cp) << name;
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 1) << name;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(PayLists, TheTwentyFirstOrderStartsTheSecondPageWithTheSumsCarried) {
     ASSERT_TRUE(PrintPostalOrders(run).ok());
     const std::vector<std::string> lines = Report("MZ74.TXT");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 2);
-    const std::string carried = "|     | PŘEVOD |   20000.00 |  480.00 |" + std::string(40, ' ') + "|";
+    const std::string carried = "|     | PŘEVOD |   20000.00 |  480.00 |"_cp + std::string(40, ' ') + "|";
     // After the first page's orders and at the head of the second.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), carried), 2);
     EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("|   21|"); }),

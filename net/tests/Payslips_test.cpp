@@ -52,17 +52,17 @@ TEST_F(Payslips, ProtocolsAndTheIndexFile) {
     // employee with reduced capacity; the employee hired after the month has
     // none of either.
     const std::vector<std::string> negative = {
-        "Zpracováno dne : 02.03.26",
-        "00002 Dvořáková Jana                 120     500.00-",
-        "Konec protokolu o záporných ML",
+        "Zpracováno dne : 02.03.26"_cp,
+        "00002 Dvořáková Jana                 120     500.00-"_cp,
+        "Konec protokolu o záporných ML"_cp,
     };
-    EXPECT_EQ(Utf8Lines(Read("mz71_zap.txt")), negative);
+    EXPECT_EQ(Report("mz71_zap.txt"), negative);
     const std::vector<std::string> low = {
-        "Zpracováno dne : 02.03.26",
-        "00002 Dvořáková Jana                 302    7000.00  je to OK, min.mzda při změn.prac.schp.=8000,-Kč",
-        "Konec protokolu o vyměř. zákl. zdravotního pojištění menších než 22400",
+        "Zpracováno dne : 02.03.26"_cp,
+        "00002 Dvořáková Jana                 302    7000.00  je to OK, min.mzda při změn.prac.schp.=8000,-Kč"_cp,
+        "Konec protokolu o vyměř. zákl. zdravotního pojištění menších než 22400"_cp,
     };
-    EXPECT_EQ(Utf8Lines(Read("mz71_302.txt")), low);
+    EXPECT_EQ(Report("mz71_302.txt"), low);
 
     // The index file sorted by name and page: 36-byte records.
     const std::string kli = Read("data/mz71.kli");
@@ -96,13 +96,13 @@ TEST_F(Payslips, ALongPayslipContinuesWithAFullHeaderAndItsOwnIndexEntry) {
     WriteSheets(lines);
     ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
     const std::vector<std::string> report = Report("MZ71.TXT");
-    const auto headers = std::count(report.begin(), report.end(), "  OSČ.: 00001 Horák Petr");
+    const auto headers = std::count(report.begin(), report.end(), "  OSČ.: 00001 Horák Petr"_cp);
     EXPECT_EQ(headers, 2);
     // 14 header lines and 49 key lines fill the first page (62 is exceeded
     // at the 50th), the rest follow the second header.
     const auto second = std::find(report.begin() + 1, report.end(), "\f");
     EXPECT_EQ(*(second - 1), "149 " + std::string(31, ' ') + "149.00");
-    EXPECT_EQ(std::count(report.begin(), report.end(), "00001 Horák Petr                   2"), 1);
+    EXPECT_EQ(std::count(report.begin(), report.end(), "00001 Horák Petr                   2"_cp), 1);
 }
 
 TEST_F(Payslips, TheIndexTurnsItsPageAfterFiftyFiveNames) {
@@ -118,13 +118,13 @@ TEST_F(Payslips, TheIndexTurnsItsPageAfterFiftyFiveNames) {
     WriteSheets(lines);
     ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
     const std::vector<std::string> report = Report("MZ71.TXT");
-    auto title = std::find(report.begin(), report.end(), "               R E J S T Ř Í K");
+    auto title = std::find(report.begin(), report.end(), "               R E J S T Ř Í K"_cp);
     ASSERT_NE(title, report.end());
     // Adam first; the namesakes by their pages; the 56th entry on a page of its own.
     EXPECT_EQ(*(title + 3), "00056 Adam                        56");
     EXPECT_EQ(*(title + 4), "00001 Beran                        1");
     EXPECT_EQ(*(title + 57), "00054 Beran                       54");
-    auto next = std::find(title + 1, report.end(), "               R E J S T Ř Í K");
+    auto next = std::find(title + 1, report.end(), "               R E J S T Ř Í K"_cp);
     ASSERT_NE(next, report.end());
     EXPECT_EQ(*(next + 3), "00055 Beran                       55");
 }
@@ -156,17 +156,17 @@ TEST_F(Payslips, TheWorkingTimeAccountIsShownAndRecordedForItsMonth) {
     Write("mzkpd.wrk", work);
     ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
     const std::vector<std::string> report = Report("MZ71.TXT");
-    const auto block = std::find(report.begin(), report.end(), "KONTO PRACOVNÍ DOBY");
+    const auto block = std::find(report.begin(), report.end(), "KONTO PRACOVNÍ DOBY"_cp);
     ASSERT_NE(block, report.end());
     const std::vector<std::string> expected = {
-        "KONTO PRACOVNÍ DOBY",
-        "Skutečně odpracované hodiny         168.00",
-        "Skutečně dosažená mzda           31 500.00",
-        "Náhrada za  8.00 hod.svátků       1 500.00",
-        "ROZDÍL: K.P.D.- 002 Odprac.h.        16.00",
-        "ROZDÍL: K.P.D.- 112 Fixní mz.     3 000.00",
+        "KONTO PRACOVNÍ DOBY"_cp,
+        "Skutečně odpracované hodiny         168.00"_cp,
+        "Skutečně dosažená mzda           31 500.00"_cp,
+        "Náhrada za  8.00 hod.svátků       1 500.00"_cp,
+        "ROZDÍL: K.P.D.- 002 Odprac.h.        16.00"_cp,
+        "ROZDÍL: K.P.D.- 112 Fixní mz.     3 000.00"_cp,
         "",
-        "CELKEM ČISTÁ MZDA               30 000.00",
+        "CELKEM ČISTÁ MZDA               30 000.00"_cp,
     };
     EXPECT_EQ(std::vector<std::string>(block, block + 8), expected);
     // The year record: month 3 of the six arrays and their sums.

@@ -32,21 +32,16 @@ inline tSheetLine Sheet(const std::string& pno, std::uint16_t key, long double a
     return l;
 }
 
-// A report file of the working folder as lines without the blanks that pad
-// them, in UTF-8 (form feeds kept).
-inline std::vector<std::string> Utf8Lines(const std::string& cp1250) {
-    std::vector<std::string> out;
-    for (const std::string& line : ListingLines(cp1250)) out.push_back(Cp1250ToUtf8(line));
-    return out;
-}
 
 // An expected report kept beside the tests (UTF-8, "\f" standing for the
-// form feed), as its lines.
+// form feed), as its lines in the program's code page.
 inline std::vector<std::string> ExpectedLines(const std::string& name) {
     std::ifstream in(std::string(ZIDO_NET_TEST_FOLDER) + "/" + name, std::ios::binary);
     std::vector<std::string> out = ListingLines(std::string(std::istreambuf_iterator<char>(in), {}));
-    for (std::string& line : out)
+    for (std::string& line : out) {
         if (line.starts_with("\\f")) line.replace(0, 2, "\f");
+        line = Utf8ToCp1250(line);
+    }
     while (!out.empty() && out.back().empty()) out.pop_back();
     return out;
 }
@@ -160,7 +155,9 @@ protected:
         });
     }
 
-    std::vector<std::string> Report(const std::string& name) const { return Utf8Lines(Read(name)); }
+    // A report file of the working folder as lines without the blanks that
+    // pad them (form feeds kept).
+    std::vector<std::string> Report(const std::string& name) const { return ListingLines(Read(name)); }
 
     tNetRunContext run{};
     ScopedMessageCapture messages;
