@@ -182,6 +182,48 @@ TEST_F(Payslips, TheWorkingTimeAccountIsShownAndRecordedForItsMonth) {
     }
 }
 
+TEST_F(Payslips, AFourthSlotFilledExactlyLeavesTheFirstSlotOfTheNextSheetEmpty) {
+    std::vector<tEmployee> people;
+    std::vector<tSheetLine> lines;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string no = PadText(std::to_string(i), 'P', '0', 5);
+        people.push_back(Person(no, "Beran", 0, "01011990", "0000", "Ulice", "Obec", "10000", "00100", "01012020"));
+        // The fourth payslip: 13 head lines and 17 key lines, the slot's 30.
+        for (std::uint16_t key = 101; key < (i == 4 ? 118 : 102); ++key) lines.push_back(Sheet(no, key, 100));
+    }
+    WriteEmployees(people);
+    WriteSheets(lines);
+    ASSERT_TRUE(PrintPayslipsAs(run, {PayslipLayout::kFourPerSheet, 2}).ok());
+    const std::vector<std::string> report = Report("MZ71.TXT");
+    const auto first = std::find(report.begin(), report.end(), "\f");
+    const auto second = std::find(first + 1, report.end(), "\f");
+    ASSERT_NE(second, report.end());
+    EXPECT_EQ(*(first + 2), "MODRA LOUKA S.R.O." + std::string(47, ' ') + "|     MODRA LOUKA S.R.O.");
+    EXPECT_EQ(*(second + 2), std::string(65, ' ') + "|     MODRA LOUKA S.R.O.");
+    EXPECT_EQ(*(second + 4), std::string(65, ' ') + "|       OSČ.: 00005 Beran"_cp);
+}
+
+TEST_F(Payslips, TwoPerSheetAnOverlongFirstPayslipContinuesAndTheNextStartsANewSheet) {
+    WriteEmployees({Person("00001", "Beran", 0, "01011990", "0000", "Ulice", "Obec", "10000", "00100", "01012020"),
+                    Person("00002", "Cibulka", 0, "01011990", "0000", "Ulice", "Obec", "10000", "00100", "01012020")});
+    std::vector<tSheetLine> lines;
+    for (std::uint16_t key = 101; key <= 120; ++key) lines.push_back(Sheet("00001", key, 100));
+    lines.push_back(Sheet("00002", 101, 100));
+    WriteSheets(lines);
+    ASSERT_TRUE(PrintPayslipsAs(run, {PayslipLayout::kSingle, 2}).ok());
+    const std::vector<std::string> report = Report("MZ71.TXT");
+    // Sheet 1: the payslip to its 31st line, one blank line, the dashes and
+    // the continuation; sheet 2: the next employee.
+    std::vector<std::string> marks;
+    for (const std::string& l : report)
+        if (l == "\f" || l == std::string(65, '-') || l.starts_with("  OSČ.:"_cp)) marks.push_back(l.substr(0, 13));
+    EXPECT_EQ(marks, (std::vector<std::string>{"\f", "  OSČ.: 00001"_cp, std::string(13, '-'), "  OSČ.: 00001"_cp, "\f",
+                                               "  OSČ.: 00002"_cp, "\f", "\f", "\f", "\f"}));
+    const auto dashes = std::find(report.begin(), report.end(), std::string(65, '-'));
+    EXPECT_EQ(*(dashes - 1), "");
+    EXPECT_TRUE((dashes - 2)->starts_with("118 ")) << *(dashes - 2);
+}
+
 TEST(EmployerInsuranceEstimate, TakesEachBaseAtItsRateUpToWholeCrowns) {
     Result<LegalYears> years = LegalYears::OfText(
         "employerSocialRate 2019/07 0.248\nemployerSocialRateRescuers 2008 0.298\n"
