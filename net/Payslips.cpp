@@ -101,7 +101,7 @@ struct Header {
     std::string name = Spaces(30);
     std::string address = Spaces(30);
     std::string birthNo = Spaces(11);
-    std::string birthName, costCentre, hireDate = "00.00.0000", hireMonth = "000000";
+    std::string birthName, costCentre, hireDate = "  .  .    ", hireMonth = "000000";
     double oldLeaveDays = 0, newLeaveDays = 0, oldLeaveHours = 0, newLeaveHours = 0;
     double oldAverage = 0, average = 0;
     double basePay = 0, personalBonus = 0, bonus = 0, bonusPercent = 0;

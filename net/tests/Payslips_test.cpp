@@ -224,6 +224,16 @@ TEST_F(Payslips, TwoPerSheetAnOverlongFirstPayslipContinuesAndTheNextStartsANewS
     EXPECT_TRUE((dashes - 2)->starts_with("118 ")) << *(dashes - 2);
 }
 
+TEST_F(Payslips, AnEmployeeMissingFromTheFileIsPrintedWithBlanks) {
+    WriteSheets({Sheet("00099", 101, 1000)});
+    ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
+    const std::vector<std::string> report = Report("MZ71.TXT");
+    const std::vector<std::string> head(report.begin() + 4, report.begin() + 9);
+    EXPECT_EQ(head, (std::vector<std::string>{"  OSČ.: 00099"_cp, " R.JM.:                          R.Č.:"_cp,
+                                              "  ADR.:", "STŘED.:              PŘIJAT:   .  ."_cp,
+                                              "DEKRET ZÁKLAD   :         OS.OH.:"_cp}));
+}
+
 TEST(EmployerInsuranceEstimate, TakesEachBaseAtItsRateUpToWholeCrowns) {
     Result<LegalYears> years = LegalYears::OfText(
         "employerSocialRate 2019/07 0.248\nemployerSocialRateRescuers 2008 0.298\n"
