@@ -719,9 +719,15 @@ Status PayslipPrinter::Run() {
     if (Status s = employees_.Open(true); !s) return s;
     OpenReport(kSlipReport, layout_ == 1 ? 65 : 131);
 
+    std::string badKeys;
     for (const tSheetLine& line : sheets.lines()) {
         const std::string no = pay::LineNumber(line);
         const std::string point = pay::PayPointText(line.sequence);
+        // A key outside the payroll sheet (a damaged file) is left out and named.
+        if (line.key < 1 || line.key >= kSheetKeys) {
+            badKeys += " " + no + "/" + std::to_string(line.key);
+            continue;
+        }
         if (!started_) {
             started_ = true;
             payPoint_ = point;
@@ -753,6 +759,8 @@ Status PayslipPrinter::Run() {
                                          FormatNum("#####", minimumWage_));
         !s)
         return s;
+    if (!badKeys.empty())
+        return Status::Failed("Řádky ml.dta s neplatným klíčem nejsou na výplatních lístcích (os.č./klíč):"_cp + badKeys);
     return result;
 }
 

@@ -224,9 +224,13 @@ TEST_F(Payslips, TwoPerSheetAnOverlongFirstPayslipContinuesAndTheNextStartsANewS
     EXPECT_TRUE((dashes - 2)->starts_with("118 ")) << *(dashes - 2);
 }
 
-TEST_F(Payslips, AnEmployeeMissingFromTheFileIsPrintedWithBlanks) {
-    WriteSheets({Sheet("00099", 101, 1000)});
-    ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
+TEST_F(Payslips, AnEmployeeMissingFromTheFileIsPrintedWithBlanksAndAnUnknownKeyLeftOut) {
+    // With a line of a key no payroll sheet has (a damaged file): left out
+    // and named.
+    WriteSheets({Sheet("00099", 101, 1000), Sheet("00099", 999, 5)});
+    const Status s = PrintPayslipsAs(run, {});
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().ends_with("(os.č./klíč): 00099/999"_cp)) << Cp1250ToUtf8(s.error());
     const std::vector<std::string> report = Report("MZ71.TXT");
     const std::vector<std::string> head(report.begin() + 4, report.begin() + 9);
     EXPECT_EQ(head, (std::vector<std::string>{"  OSČ.: 00099"_cp, " R.JM.:                          R.Č.:"_cp,
