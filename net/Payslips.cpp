@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 #include "net/PayOutputs.h"
 #include "net/PaySheets.h"
