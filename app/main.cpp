@@ -27,6 +27,7 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
+#include "net/NetRunWindow.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -65,6 +66,7 @@ void RegisterBuiltModules() {
     zido::InstallPartners();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
+    zido::InstallNetWageRun();
 }
 
 }  // namespace
