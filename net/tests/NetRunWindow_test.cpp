@@ -184,8 +184,9 @@ TEST_F(NetRunWindow, TheSecondMenuActionAndEscRunNothing) {
         bool split;
     };
     const Case cases[] = {{{kVkEscape}, false}, {{forms::kVkDown, kVkReturn}, true}};
+    bool split = false;
     for (const Case& c : cases) {
-        bool split = false;
+        split = false;
         StepOf(Id::PaymentSplit).work = [&](tNetRunContext&) {
             split = true;
             return Status{};
@@ -198,6 +199,24 @@ TEST_F(NetRunWindow, TheSecondMenuActionAndEscRunNothing) {
         EXPECT_TRUE(ran.empty());
         EXPECT_EQ(StageText(), "CM/03/2026/0");
     }
+    // Dropouts of the discount found by an earlier run are shown again
+    // after the second action (offered now, as chosen last).
+    bool listed = false;
+    StepOf(Id::DiscountDropouts).work = [&](tNetRunContext&) {
+        listed = true;
+        return Status{};
+    };
+    fMZCM().Context().discountDropout = true;
+    messages_.clear();
+    rig.script.Key(kVkReturn);
+    fMZCM().ClearRunOnce();
+    fMZCM().FormActivate();
+    EXPECT_TRUE(split);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Prohlédněte si kdo vypadl ze slevy na sociálním pojištění"_cp});
+    fMZCM().Context().discountDropout = false;
+
     // The menu offers the action chosen last; a second activation while the
     // window is shown does nothing.
     Reset();
@@ -257,6 +276,7 @@ TEST_F(NetRunWindow, AHundredUnionDuesBandsEndTheProgram) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 77);
     EXPECT_EQ(StageText(), "CM/03/2026/0");
+    EXPECT_TRUE(Locks().empty()) << "the fatal end gave its locks back";
 }
 
 class SheetKeys : public NetRunWindow {
@@ -335,6 +355,16 @@ TEST_F(SheetKeys, FlagsNamesAndAccountsOfTheKeys) {
     CheckAccounts(accounts);
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{" Účet 521300 není v C10"_cp, " Účet 342000 není v C10"_cp,
                                                               " Účet 331100 není v C10"_cp}));
+}
+
+TEST_F(SheetKeys, AnEmptyKeyListIsReportedAndKeyTwoFortyOneStillMade) {
+    WriteList(std::vector<tSheetKey>{});
+    messages_.clear();
+    tNetRunContext run;
+    EXPECT_TRUE(FillSheetKeys(run, true).empty());
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nenašel jsem číselník 60"_cp});
+    EXPECT_TRUE(Key("241").has_value());
+    EXPECT_EQ(run.keyName[403].str(), "* MZD.NÁKL.ZAMĚSTNAVATEL"_cp);
 }
 
 TEST_F(SheetKeys, KeyTwoFortyOneIsKeptOnlyWithAnAccountOfGroup336) {
@@ -430,6 +460,17 @@ TEST_F(NetRunWindow, TheCompanyDataConfirmedAndItsSicknessRate) {
         EXPECT_NEAR(static_cast<double>(static_cast<long double>(stored[0].sicknessRate)),
                     static_cast<double>(c.rate), 1e-9);
     }
+    // With "SPLATPP" the payment-order data follow the company data.
+    ParSet(DataPath("MZ.PAR"), "SPLATPP", "A");
+    Reset();
+    rig.script.Key(kVkReturn).Key(kVkEscape).Key(forms::FunctionKey(2));
+    fMZCM().ClearRunOnce();
+    fMZCM().FormActivate();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_FALSE(ParGet(DataPath("MZ.PAR"), "SPLAT_PP").empty());
+    EXPECT_EQ(ran, kAllSteps);
+    ParSet(DataPath("MZ.PAR"), "SPLATPP", "");
+
     // An empty company file gets the defaults first.
     std::filesystem::remove(dir_ / "data" / "Mzfma01.dta");
     Reset();
