@@ -103,12 +103,12 @@ std::int64_t FeedWageLines(std::string_view file, MergeInput& input) {
 
 Status SyncCostCentres(int runYear) {
     tRecFile employees;
-    if (!RecFileOpen(employees, kCurrentEmployeeFile, 'I', sizeof(tEmployee)))
-        return Status::Failed("Nelze otevřít "_cp + std::string(kCurrentEmployeeFile));
+    // A file that cannot be opened has been reported by the open.
+    if (!RecFileOpen(employees, kCurrentEmployeeFile, 'I', sizeof(tEmployee))) return Status::Failed("");
     tRecFile items;
     if (!RecFileOpen(items, kStandingItemsFile, 'U', sizeof(tStandingItem))) {
         RecFileClose(employees);
-        return Status::Failed("Nelze otevřít "_cp + std::string(kStandingItemsFile));
+        return Status::Failed("");
     }
     const std::int32_t employeeCount = employees.count();
     tEmployee e;
@@ -166,6 +166,11 @@ SortParams MergeSortParams() {
 Status MergeWagesToWork(const SortParams& params) {
     const std::string target = DataPath(kWorkFile);
     ScopedDataLock workLock(target, "W");
+    // The inputs stay locked together until the work file is complete, so
+    // that it is made of one state of them.
+    ScopedDataLock itemsLock(DataPath(kStandingItemsFile), "R");
+    ScopedDataLock linesLock(DataPath(kWageLineFile), "R");
+    ScopedDataLock secondLinesLock(DataPath(kSecondWageLineFile), "R");
     CountLine("Open VSE.WRK ", 0);
     std::int64_t wageLines = 0, standing = 0;
     const SortProducer produce = [&](tSrtRecord& sort) {

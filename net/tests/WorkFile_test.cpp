@@ -69,6 +69,9 @@ TEST_F(WorkFile, MergedLinesByteForByte) {
                             Item("00002", 58, 1, 0, "00020"),   // zero, left out
                             Item("00002", 66, 2, 0, "00020"),   // zero, kept: key 66
                             Item("00001", 101, 2, 1500.5, "00010"),
+                            Item("00002", 64, 120, 300, "EX002"),  // a sequence of three digits stays whole
+                            Item("00002", 64, 5, 200, "EX001"),
+                            Item("12", 101, 1, 10, "00010"),       // a short personal number
                         });
     tWageLine time = WageLine("00001", 1, "00010", "ZAK-7");
     time.daysKey = 10;
@@ -94,7 +97,10 @@ TEST_F(WorkFile, MergedLinesByteForByte) {
         SheetLine("00001", 120, 0, 200, "00011", "ZAK-8"),
         SheetLine("00001", 339, 0, 70, "00010", "DRUHY"),
         SheetLine("00002", 57, 1, 0, "00020", "00020"),
+        SheetLine("00002", 64, 5, 200, "EX001", "EX001"),
+        SheetLine("00002", 64, 120, 300, "EX002", "EX002"),
         SheetLine("00002", 66, 2, 0, "00020", "00020"),
+        SheetLine("12", 101, 1, 10, "00010", "00010"),
         SheetLine("Č0003"_cp, 239, 0, 500, "00030", ""),
         SheetLine("Č0003"_cp, 339, 0, 12345, "00030", ""),
     };
