@@ -85,6 +85,7 @@ NetRunSteps DeliveredNetRunSteps() {
     at(NetRunStepId::Merge) =
         StepOf('A', "mz01", "mzdy.dta+ps.dta->vse.wrk", "MZ01 - mzdy.dta+ps.dta->vse.wrk (čekejte prosím)"_cp);
     at(NetRunStepId::Merge).work = [](tNetRunContext&) { return MergeWagesToWork(); };
+    at(NetRunStepId::Merge).endBeforeLetter = true;
     at(NetRunStepId::Computation) =
         StepOf('B', "mzcm70", "čisté mzdy)"_cp, "MZCM70 - Zpracování čistých mezd (čekejte prosím)"_cp);
     at(NetRunStepId::Computation).work = [](tNetRunContext& run) {
@@ -151,6 +152,15 @@ bool FillUnionDues(tNetRunContext& run) {
 }
 
 std::vector<std::string> FillSheetKeys(tNetRunContext& run, bool books) {
+    // Anew at every run: a key taken out of the list since the last run
+    // keeps nothing of it.
+    run.keyInUnionDues.fill(0);
+    run.keyInHealthBase.fill(0);
+    run.keyInSocialBase.fill(0);
+    run.keyInHolidayAverage.fill(0);
+    run.keyName.fill({});
+    run.keySplitDebit.fill(0);
+    run.keySplitCredit.fill(0);
     for (auto& pairs : run.keyAccounts)
         for (auto& p : pairs) {
             p.debit = kAccountMain;
@@ -279,8 +289,9 @@ bool TfMZCM::RunStep(NetRunStepId id, bool books) {
             return false;
         }
     }
+    if (runs && s.endBeforeLetter && !s.end.empty()) Protocol(s.end);
     if (s.letter != '\0' && !SetNetRunStep(s.letter)) return false;
-    if (runs && !s.end.empty()) Protocol(s.end);
+    if (runs && !s.endBeforeLetter && !s.end.empty()) Protocol(s.end);
     return true;
 }
 

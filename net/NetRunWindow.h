@@ -54,6 +54,7 @@ struct NetRunStep {
     std::string flash;       // the flash window's text while the step works
     std::string end;         // the protocol line after twelve blanks ("KONEC - ...")
     bool accounting = false; // left out when "FJ" begins with "A" (its letter is still recorded)
+    bool endBeforeLetter = false;  // the "KONEC" line before the letter is recorded, not after
     std::function<Status(tNetRunContext&)> work;
 };
 

@@ -176,6 +176,17 @@ TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
     EXPECT_EQ(steps, (std::vector<std::string>{"START - mz09 (srovnání středisek)"_cp, "KONEC - mz09",
                                                "START - mz01 (mzdy.dta+ps.dta->vse.wrk", "KONEC - mz01",
                                                "START - mzcm70 (čisté mzdy)"_cp, "KONEC - mzcm70"}));
+    // The merge ends its lines before its letter is recorded, the
+    // computation after.
+    std::vector<std::string> around;
+    for (const std::string& l : ProtocolWith("")) {
+        for (const char* mark : {"KONEC - mz01", "OpenU MZRozpr", "START - mzcm70", "KONEC - mzcm70"})
+            if (l.find(mark) != std::string::npos) around.push_back(mark);
+    }
+    std::vector<std::string> expected = {"OpenU MZRozpr", "KONEC - mz01",  "OpenU MZRozpr",
+                                         "START - mzcm70", "OpenU MZRozpr", "KONEC - mzcm70"};
+    expected.insert(expected.end(), 8, "OpenU MZRozpr");  // the letters C to I and 0
+    EXPECT_EQ(around, expected);
 }
 
 TEST_F(NetRunWindow, TheSecondMenuActionAndEscRunNothing) {
@@ -350,6 +361,15 @@ TEST_F(SheetKeys, FlagsNamesAndAccountsOfTheKeys) {
     EXPECT_EQ(run.keyAccounts[241][0].credit.str(), "331100");
     EXPECT_EQ(run.keyName[241].str(), "Přípl.IZOLAČKA-covid    "_cp);
     EXPECT_EQ(ReadFile<tSheetKey>("CI60.DTA").size(), keys.size() + 1);
+
+    // The next run takes the list anew: a key taken out keeps nothing.
+    WriteList(std::vector<tSheetKey>{keys[0], keys[2]});
+    FillSheetKeys(run, true);
+    EXPECT_EQ(run.keyInSocialBase[100], 0);
+    EXPECT_EQ(run.keySplitDebit[100], 0);
+    EXPECT_EQ(run.keyHasAccounts[100], 0);
+    EXPECT_EQ(run.keyName[100].str(), "");
+    EXPECT_EQ(run.keyName[310].str(), Padded("Zálohová daň"_cp, 24));
 
     messages_.clear();
     CheckAccounts(accounts);
