@@ -125,6 +125,18 @@ TEST_F(WorkFile, MissingOrEmptyInputsGiveAnEmptyWorkFile) {
     }
 }
 
+TEST_F(WorkFile, AKeyOutsideThePayrollSheetIsLeftOutAndNamed) {
+    tWageLine damaged = WageLine("00001", 1, "00010");
+    damaged.pairs[0] = {999, 100};
+    damaged.pairs[1] = {400, 50};
+    WriteFile("MzHM.dta", std::vector<tWageLine>{damaged});
+    ASSERT_TRUE(MergeWagesToWork().ok());
+    const std::vector<tSheetLine> lines = ReadFile<tSheetLine>("vse.wrk");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].key, 400);
+    EXPECT_EQ(ProtocolWith("Vynechán"_cp), std::vector<std::string>{"Vynechán klíč 999, os.č. 00001"_cp});
+}
+
 TEST_F(WorkFile, AFailedSortKeepsThePreviousWorkFile) {
     WriteFile("PS.dta", std::vector<tStandingItem>{Item("00001", 101, 1, 1), Item("00001", 102, 1, 2),
                                                     Item("00001", 103, 1, 3)});
