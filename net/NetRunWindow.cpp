@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "net/PayOutputs.h"
 #include "net/WorkFile.h"
 #include "registers/Cis10.h"
 #include "registers/Cis51.h"
@@ -11,6 +12,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/fatal.h"
+#include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -96,16 +98,25 @@ NetRunSteps DeliveredNetRunSteps() {
                                       "MZ10 - Zpracování podkladů pro zaúčtování (čekejte prosím)"_cp, true);
     at(NetRunStepId::Payslips) =
         StepOf('D', "mzcm71", "výplatní lístky)"_cp, "MZCM71 - Výplatní lístky (čekejte prosím)"_cp);
+    at(NetRunStepId::Payslips).work = [](tNetRunContext& run) {
+        // The working-time account's listing of the month is rebuilt before
+        // the payslips read it; until that account exists there is none.
+        EraseFiles(DataPath("mzkpd.wrk"));
+        return PrintPayslips(run);
+    };
     at(NetRunStepId::PayList) =
         StepOf('\0', "mzcm72", "výplatní listina)"_cp, "MZCM72 - Výplatní listina (čekejte prosím)"_cp);
     at(NetRunStepId::PayList).end.clear();
     at(NetRunStepId::SignatureList) = StepOf('E', "mzcm72p", "podpisová výplatní listina)"_cp,
                                            "MZCM72P - Podpisová výplatní listina (čekejte prosím)"_cp);
     at(NetRunStepId::SignatureList).end = "KONEC - mzcm72";
+    at(NetRunStepId::PayList).work = [](tNetRunContext& run) { return PrintPayList(run); };
+    at(NetRunStepId::SignatureList).work = [](tNetRunContext& run) { return PrintSignatureList(run); };
     at(NetRunStepId::WageOrder) =
         StepOf('F', "mzcm73", "plat.přík.-výplaty)"_cp, "MZCM73 - Platební příkazy (čekejte prosím)"_cp);
     at(NetRunStepId::PostalOrders) =
         StepOf('G', "mzcm74", "seznam složenek)"_cp, "MZCM74 - Seznam složenek (čekejte prosím)"_cp);
+    at(NetRunStepId::PostalOrders).work = [](tNetRunContext& run) { return PrintPostalOrders(run); };
     at(NetRunStepId::DeductionOrders) =
         StepOf('H', "mzcm78", "plat.přík.-srážky)"_cp, "MZCM78 - Platební příkazy (čekejte prosím)"_cp);
     at(NetRunStepId::CategoryReport) = StepOf('I', "mzcm76", "P1.04)", "MZCM76 - Výkaz P1.04 (čekejte prosím)"_cp);

@@ -47,15 +47,17 @@ protected:
         CloseLookupsAndFlush();
         NetTest::TearDown();
     }
-    // Every step records that it ran and the state file it saw; the steps
-    // of modules built later and the computation only record.
+    // Every step records that it ran and the state file it saw; only the
+    // sync and the merge do their work, the computation and the outputs
+    // (tested on their own) only record.
     void Reset() {
         ran.clear();
         seen.clear();
         NetRunSteps& s = fMZCM().steps;
         s = DeliveredNetRunSteps();
         for (int i = 0; i < kNetRunStepCount; ++i) {
-            const auto real = i == static_cast<int>(Id::Computation) ? nullptr : s[static_cast<std::size_t>(i)].work;
+            const bool works = i == static_cast<int>(Id::CostCentres) || i == static_cast<int>(Id::Merge);
+            const auto real = works ? s[static_cast<std::size_t>(i)].work : nullptr;
             s[static_cast<std::size_t>(i)].work = [this, i, real](tNetRunContext& run) {
                 ran.push_back(static_cast<Id>(i));
                 seen.push_back(StageText());
@@ -160,9 +162,11 @@ TEST_F(NetRunWindow, AFailedStepEndsTheRunWithItsLetterKept) {
 }
 
 TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
-    // Steps of modules not built yet record only their letter.
+    // Steps without work (modules not built yet, and here the outputs) record
+    // only their letter.
     fMZCM().steps = DeliveredNetRunSteps();
     StepOf(Id::Computation).work = [](tNetRunContext&) { return Status{}; };
+    for (Id output : {Id::Payslips, Id::PayList, Id::SignatureList, Id::PostalOrders}) StepOf(output).work = nullptr;
     std::vector<std::string> letters;
     StepOf(Id::Merge).work = [&](tNetRunContext&) {
         letters.push_back(StageText());
