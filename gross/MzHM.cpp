@@ -7,6 +7,7 @@
 #include "employees/PR.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
+#include "gross/ProvisionalPayslip.h"
 #include "gross/SheetKeyChecks.h"
 #include "gross/WageLineExplanation.h"
 #include "platform/forms/label.h"
@@ -18,6 +19,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -433,6 +435,27 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
         const std::optional<CodeListEntry> centre = LookUpCode("fCis30", text);
         SetFieldNote(kCentreField, centre ? centre->name : std::string(24, ' '));
     }
+}
+
+void TfMzHM::KeyF5(int) {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    ReadRecord(CurrentRow);
+    const int record = EmployeeRecordOf(rec_.personalNo.view());
+    if (record > 0) {
+        fPr().ReadEmployee(record);
+        TakeEmployee(fPr().Record());
+    } else {
+        ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+        TakeEmployee(BlankEmployee());
+    }
+    FieldF5(0);
+}
+
+void TfMzHM::FieldF5(int) {
+    // A line whose employee is unknown has nobody to compute.
+    if (CutBlanks(GrossMonth().currentEmployee.personalNo.view()).empty()) return;
+    if (const auto* preview = Modules().Find(handover::kProvisionalPayslip)) (*preview)();
+    else ShowNotAvailable("Výplatní lístek"_cp);
 }
 
 std::string TfMzHM::KeyName(int key) const {
