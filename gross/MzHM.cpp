@@ -445,15 +445,19 @@ void TfMzHM::KeyF5(int) {
         fPr().ReadEmployee(record);
         TakeEmployee(fPr().Record());
     } else {
-        ShowMessage("Toto osobní číslo není v pracovnících."_cp);
         TakeEmployee(BlankEmployee());
     }
     FieldF5(0);
 }
 
 void TfMzHM::FieldF5(int) {
-    // A line whose employee is unknown has nobody to compute.
-    if (CutBlanks(GrossMonth().currentEmployee.personalNo.view()).empty()) return;
+    // A line whose employee is unknown (the empty employee record stands
+    // in for him, numbered as a deleted employee) has nobody to compute.
+    const std::string_view personalNo = GrossMonth().currentEmployee.personalNo.view();
+    if (personalNo == BlankEmployee().personalNo.view() || EmployeeRecordOf(personalNo) == 0) {
+        ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+        return;
+    }
     if (const auto* preview = Modules().Find(handover::kProvisionalPayslip)) (*preview)();
     else ShowNotAvailable("Výplatní lístek"_cp);
 }

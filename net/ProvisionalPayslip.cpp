@@ -1,6 +1,7 @@
 #include "net/ProvisionalPayslip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -160,6 +161,9 @@ std::vector<std::string> ReportLines(const tProvisionalPayslip& p, const tGrossM
     for (const auto& [key, amount] : p.keys) {
         if (key < 1 || key > 400) continue;
         if (!employerTaxPart && (key == 311 || key == 314)) continue;
+        // The sheet keeps a few keys of 0 for its printouts; of those only
+        // the tax after credits is listed here.
+        if (std::abs(amount) < 0.0001 && key != 334) continue;
         lines.push_back(FormatNum("###", Real48(key)) + " " + FitText(month.keyNames[static_cast<std::size_t>(key)], 24) +
                         " : " + Amount(amount) + std::string(MarkOf(key)));
     }

@@ -186,8 +186,8 @@ TEST_F(ProvisionalPayslipTest, EveryEmployeeGetsTheSheetOfTheNetWageRun) {
 }
 
 // The report: the heading, every key of the sheet with its name and mark,
-// the tax after credits of 0 still listed, the employer's insurance left
-// out, and the two totals.
+// the tax after credits of 0 still listed, the employer's insurance and
+// the other keys of 0 left out, and the two totals.
 TEST_F(ProvisionalPayslipTest, TheReportListsTheKeysWithTheirMarksAndTheTotals) {
     Write("data/pr2000.dta", Bytes(std::vector<tEmployee>{NetEmployee("00003", "Cibulka Ota")}));
     Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{WageLine("00003", 10, {{101, 14000}})}));
@@ -209,6 +209,8 @@ TEST_F(ProvisionalPayslipTest, TheReportListsTheKeysWithTheirMarksAndTheTotals) 
     EXPECT_EQ(line(180), "180 Hrubá mzda               :   14000.00 **"_cp);
     // 2 100 of tax, all of it taken by the credit.
     EXPECT_EQ(line(334), "334 Daň po slevách           :       0.00 *D"_cp);
+    // Nor the keys of 0 the sheet keeps for its printouts.
+    EXPECT_EQ(line(315), "");
     EXPECT_EQ(line(311), "");
     EXPECT_EQ(line(314), "");
     EXPECT_EQ(r[r.size() - 2], "*** Součet srážek z příjmů   : "_cp + FormatNumZero("#######.##-", Real48(p->deductions)));
