@@ -7,6 +7,7 @@
 #include "employees/PR.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
+#include "gross/PreviousSheet.h"
 #include "gross/ProvisionalPayslip.h"
 #include "gross/SheetKeyChecks.h"
 #include "gross/WageLineExplanation.h"
@@ -38,7 +39,6 @@ constexpr int kPersonalNoField = 1, kWageTypeField = 2, kCentreField = 3, kFromT
 constexpr int kNameColumnWidth = 30;
 constexpr int kGridColumns = 30;
 constexpr std::string_view kMonthSheetRecord = "mzso";
-constexpr std::int32_t kMonthSheetSize = 2457;
 // Light tan.
 constexpr forms::Colour kWindowColour = 0xC8E6F0;
 
@@ -458,8 +458,15 @@ void TfMzHM::FieldF5(int) {
         ShowMessage("Toto osobní číslo není v pracovnících."_cp);
         return;
     }
+    SumPreviousSheet();
     if (const auto* preview = Modules().Find(handover::kProvisionalPayslip)) (*preview)();
     else ShowNotAvailable("Výplatní lístek"_cp);
+}
+
+void TfMzHM::SumPreviousSheet() {
+    tGrossMonthValues& v = GrossMonth();
+    v.previousSheetKeys.fill(0);
+    if (v.previousSheetFound) SumMonthSheet(previous_sheet_, v.currentEmployee, v.previousSheetKeys);
 }
 
 std::string TfMzHM::KeyName(int key) const {

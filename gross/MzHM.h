@@ -95,6 +95,9 @@ public:
     // line's employee.
     void KeyF5(int arg) override;
     void FieldF5(int field) override;
+    // The current employee's amounts in the previous month's sheet file
+    // into the month's previousSheetKeys (all 0 without the file).
+    void SumPreviousSheet();
 
     // What the owner and the tests read.
     const tWageLine& Line() const { return rec_; }

@@ -19,6 +19,7 @@
 
 #include "employees/EmployeeItems.h"
 #include "employees/MzPS.h"
+#include "gross/PreviousSheet.h"
 #include "net/NetSheetSort.h"
 #include "net/NetSteps.h"
 #include "net/NetWorkArea.h"
@@ -77,9 +78,8 @@ std::string CountLine(std::string_view what, std::size_t n) {
     return Spaces(15) + std::string(what) + IntToStrWidth(static_cast<std::int64_t>(n), 10);
 }
 
-// The year-to-date record of the previous month (tMonthSheet, 2457 bytes).
-constexpr std::size_t kMonthSheetSize = 2457;
-constexpr std::size_t kMonthSheetAmounts = 57;
+// The amounts of the year-to-date record of the previous month from key 1.
+constexpr std::size_t kMonthSheetAmounts = kMonthSheetKeyZero + 6;
 
 std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity) {
     const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[offset]), capacity);
@@ -89,7 +89,7 @@ std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity)
 // Names match on their first ten characters other than blanks, without
 // diacritics and upper-cased (so that a doubled blank does not count).
 std::string NameKey(std::string_view name, std::string_view birthDate) {
-    return UpperCz(StripDiacritics(RemoveBlanks(name).substr(0, 10))) + "|" + std::string(birthDate);
+    return MonthSheetNameKey(name) + "|" + std::string(birthDate);
 }
 
 // The run's files in memory: the work file, the employees, the deduction

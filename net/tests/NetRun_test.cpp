@@ -8,6 +8,7 @@
 #include <map>
 
 #include "employees/EmployeeItems.h"
+#include "gross/tests/month_sheet_fixture.h"
 #include "net_fixture.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -111,21 +112,6 @@ const std::vector<HandYear>& HandYears() {
     return years;
 }
 
-// A record of the previous month's year-to-date file with one amount.
-std::string MonthSheetRecord(const std::string& pn, const std::string& name, const std::string& birth, int key,
-                             double amount) {
-    std::string r(2457, '\0');
-    auto put = [&](std::size_t at, const std::string& s) {
-        r[at] = static_cast<char>(s.size());
-        std::memcpy(&r[at + 1], s.data(), s.size());
-    };
-    put(0, pn);
-    put(12, name);
-    put(43, birth);
-    Real48 v(amount);
-    std::memcpy(&r[57 + 6 * (key - 1)], &v, sizeof v);
-    return r;
-}
 
 class NetRunTest : public NetDataFolderTest {
 protected:

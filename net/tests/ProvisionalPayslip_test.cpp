@@ -15,6 +15,7 @@
 #include "employees/tests/employee_fixture.h"
 #include "gross/ProvisionalPayslip.h"
 #include "gross/WageLine.h"
+#include "gross/tests/month_sheet_fixture.h"
 #include "net_fixture.h"
 #include "registers/Cis60.h"
 #include "services/common/ModuleRegistry.h"
@@ -121,33 +122,38 @@ protected:
 };
 
 // A month of a small company: a full-time employee with a child and two
-// lines of the same key, an agreement worker taxed by withholding, a
-// part-timer whose credit is above his tax, and a manager above the yearly
-// maximum of the social base (insured in February's sheet). The payslip of
-// each equals the payroll sheet the run computes from the same month.
+// lines and a standing item of the same key, an agreement worker taxed by
+// withholding, a part-timer whose credit is above his tax, a manager above
+// the yearly maximum of the social base (insured in February's sheet) and
+// an employee with a second personal number. The payslip of each equals
+// the payroll sheet the run computes from the same month.
 TEST_F(ProvisionalPayslipTest, EveryEmployeeGetsTheSheetOfTheNetWageRun) {
     tEmployee agreement = NetEmployee("00002", "Dvořák Ivo"_cp);
     agreement.activityKind = "11";
     agreement.taxMethod = 1;
+    // A second employment under a second personal number: the run computes
+    // the two together.
+    tEmployee first = NetEmployee("00005", "Erben Karel");
+    first.linkText = "OSC2: 00006";
+    tEmployee second = NetEmployee("00006", "Erben Karel");
+    second.taxMethod = 2;
     const std::vector<tEmployee> employees = {NetEmployee("00001", "Adamec Jan"), agreement,
-                                              NetEmployee("00003", "Cibulka Ota"), NetEmployee("00004", "Hora Pavel")};
+                                              NetEmployee("00003", "Cibulka Ota"), NetEmployee("00004", "Hora Pavel"),
+                                              first, second};
     Write("data/pr2000.dta", Bytes(employees));
     const std::vector<tWageLine> lines = {
         WageLine("00001", 20, {{101, 42000}, {102, 3000}}), WageLine("00002", 0, {{101, 9000}}, 40),
-        WageLine("00001", 0, {{102, 2000}}, 2),           WageLine("00003", 10, {{101, 14000}}),
-        WageLine("00004", 20, {{101, 160000}}),           WageLine("00003", 0, {{240, 1500}}, 31)};
+        WageLine("00001", 0, {{102, 1000}}, 2),           WageLine("00003", 10, {{101, 14000}}),
+        WageLine("00004", 20, {{101, 160000}}),           WageLine("00003", 0, {{240, 1500}}, 31),
+        WageLine("00005", 20, {{101, 30000}}),            WageLine("00006", 5, {{101, 6000}})};
     std::vector<tWageLine> file = lines;
     file.insert(file.begin() + 2, DeletedWageLine());
     Write("data/MzHM.dta", Bytes(file));
-    const std::vector<tStandingItem> items = {Item("00001", 281, 0, 2570), Item("00001", 332, 0, 1267),
-                                              Item("00003", 281, 0, 2570), Item("00004", 281, 0, 2570)};
+    const std::vector<tStandingItem> items = {Item("00001", 102, 0, 1000), Item("00001", 281, 0, 2570),
+                                              Item("00001", 332, 0, 1267), Item("00003", 281, 0, 2570),
+                                              Item("00004", 281, 0, 2570), Item("00005", 281, 0, 2570)};
     Write("data/PS.dta", Bytes(items));
-    std::string february(2457, '\0');
-    february[0] = 5;
-    std::memcpy(&february[1], "00004", 5);
-    const Real48 insured(2300000.0);
-    std::memcpy(&february[57 + 6 * 300], &insured, sizeof insured);
-    Write("data/mzso0226.dta", february);
+    Write("data/mzso0226.dta", MonthSheetRecord("00004", "Hora Pavel", "05031985", 301, 2300000));
 
     std::map<std::string, tProvisionalPayslip> payslips;
     for (const tEmployee& e : employees) {
@@ -170,9 +176,9 @@ TEST_F(ProvisionalPayslipTest, EveryEmployeeGetsTheSheetOfTheNetWageRun) {
     const auto sheets = RunSheets();
     for (const auto& [pn, p] : payslips) {
         SCOPED_TRACE(pn);
-        ASSERT_TRUE(sheets.count(pn));
-        EXPECT_EQ(p.keys, sheets.at(pn));
-        EXPECT_EQ(p.netPay, sheets.at(pn).at(385));
+        const std::map<int, double> sheet = sheets.count(pn) ? sheets.at(pn) : std::map<int, double>{};
+        EXPECT_EQ(p.keys, sheet);
+        EXPECT_EQ(p.netPay, sheet.count(385) ? sheet.at(385) : 0);
     }
     // By hand, 2026: 47 000 gross, social 7.1 % 3 337, health 4.5 % 2 115,
     // tax 15 % 7 050 less the credits 2 570 and 1 267: 3 213.
