@@ -1,6 +1,5 @@
 #include "net/ProvisionalPayslip.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
