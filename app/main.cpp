@@ -30,6 +30,7 @@
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
+#include "net/ProvisionalPayslip.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -71,6 +72,7 @@ void RegisterBuiltModules() {
     zido::InstallShiftPlans();
     zido::InstallGrossWages();
     zido::InstallNetWageRun();
+    zido::InstallProvisionalPayslip();
 }
 
 }  // namespace

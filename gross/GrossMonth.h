@@ -87,6 +87,8 @@ struct tGrossMonthValues {
     tEmployee currentEmployee{};
     long double holidayAveragePerDay = 0;
     long double employeeMinimumWage = 0;
+    // The final health-insurance base of the last provisional payslip.
+    long double previewHealthBase = 0;
 
     // The sort of the lines as its caller asks.
     WageSortPurpose sortPurpose = WageSortPurpose::None;

@@ -7,6 +7,8 @@
 #include "employees/PR.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
+#include "gross/PreviousSheet.h"
+#include "gross/ProvisionalPayslip.h"
 #include "gross/SheetKeyChecks.h"
 #include "gross/WageLineEntry.h"
 #include "gross/WageLineExplanation.h"
@@ -20,6 +22,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -38,7 +41,6 @@ constexpr int kPersonalNoField = 1, kWageTypeField = 2, kCentreField = 3, kFromT
 constexpr int kNameColumnWidth = 30;
 constexpr int kGridColumns = 30;
 constexpr std::string_view kMonthSheetRecord = "mzso";
-constexpr std::int32_t kMonthSheetSize = 2457;
 // Light tan.
 constexpr forms::Colour kWindowColour = 0xC8E6F0;
 
@@ -498,6 +500,38 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
         const std::optional<CodeListEntry> centre = LookUpCode("fCis30", text);
         SetFieldNote(kCentreField, centre ? centre->name : std::string(24, ' '));
     }
+}
+
+void TfMzHM::KeyF5(int) {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    ReadRecord(CurrentRow);
+    const int record = EmployeeRecordOf(rec_.personalNo.view());
+    if (record > 0) {
+        fPr().ReadEmployee(record);
+        TakeEmployee(fPr().Record());
+    } else {
+        TakeEmployee(BlankEmployee());
+    }
+    FieldF5(0);
+}
+
+void TfMzHM::FieldF5(int) {
+    // A line whose employee is unknown (the empty employee record stands
+    // in for him, numbered as a deleted employee) has nobody to compute.
+    const std::string_view personalNo = GrossMonth().currentEmployee.personalNo.view();
+    if (personalNo == BlankEmployee().personalNo.view() || EmployeeRecordOf(personalNo) == 0) {
+        ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+        return;
+    }
+    SumPreviousSheet();
+    if (const auto* preview = Modules().Find(handover::kProvisionalPayslip)) (*preview)();
+    else ShowNotAvailable("Výplatní lístek"_cp);
+}
+
+void TfMzHM::SumPreviousSheet() {
+    tGrossMonthValues& v = GrossMonth();
+    v.previousSheetKeys.fill(0);
+    if (v.previousSheetFound) SumMonthSheet(previous_sheet_, v.currentEmployee, v.previousSheetKeys);
 }
 
 std::string TfMzHM::KeyName(int key) const {

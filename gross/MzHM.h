@@ -100,6 +100,13 @@ public:
     void FieldAccepted(int field, std::string& text) override;
     void FieldExit(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
+    // F5 in the list and in the edit window: the provisional payslip of the
+    // line's employee.
+    void KeyF5(int arg) override;
+    void FieldF5(int field) override;
+    // The current employee's amounts in the previous month's sheet file
+    // into the month's previousSheetKeys (all 0 without the file).
+    void SumPreviousSheet();
 
     // What the owner and the tests read.
     const tWageLine& Line() const { return rec_; }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -100,6 +101,11 @@ tWageLine EmptyWageLine();
 // The deleted line: the empty line with the personal number "ZRUŠ.".
 tWageLine DeletedWageLine();
 bool IsDeletedLine(const tWageLine& line);
+// The payroll-sheet amounts of a line as the net-wage run takes them: the
+// days and the hours under their keys, the eight pairs, and of wage type 16
+// the amounts of its reserve text (characters 5 to 9 under key 339, 15 to
+// 19 under key 239, each only when not 0); a key 0 gives nothing.
+void ForEachSheetAmount(const tWageLine& line, const std::function<void(int key, Real48 amount)>& each);
 inline constexpr std::string_view kSecondWageLineFile = "mzhm_a.dta";
 
 }  // namespace zido

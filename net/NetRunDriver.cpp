@@ -13,11 +13,13 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "employees/EmployeeItems.h"
 #include "employees/MzPS.h"
+#include "gross/PreviousSheet.h"
 #include "net/NetSheetSort.h"
 #include "net/NetSteps.h"
 #include "net/NetWorkArea.h"
@@ -76,9 +78,8 @@ std::string CountLine(std::string_view what, std::size_t n) {
     return Spaces(15) + std::string(what) + IntToStrWidth(static_cast<std::int64_t>(n), 10);
 }
 
-// The year-to-date record of the previous month (tMonthSheet, 2457 bytes).
-constexpr std::size_t kMonthSheetSize = 2457;
-constexpr std::size_t kMonthSheetAmounts = 57;
+// The amounts of the year-to-date record of the previous month from key 1.
+constexpr std::size_t kMonthSheetAmounts = kMonthSheetKeyZero + 6;
 
 std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity) {
     const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[offset]), capacity);
@@ -88,7 +89,7 @@ std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity)
 // Names match on their first ten characters other than blanks, without
 // diacritics and upper-cased (so that a doubled blank does not count).
 std::string NameKey(std::string_view name, std::string_view birthDate) {
-    return UpperCz(StripDiacritics(RemoveBlanks(name).substr(0, 10))) + "|" + std::string(birthDate);
+    return MonthSheetNameKey(name) + "|" + std::string(birthDate);
 }
 
 // The run's files in memory: the work file, the employees, the deduction
@@ -104,6 +105,8 @@ public:
     std::string monthSheets;
     std::vector<tSheetLine> sheet;  // reserved for two lines a line of the work file
     std::vector<tCourtLineOut> courtLines;
+    // Where the messages go instead of the protocol and the screen.
+    std::vector<std::string>* collected = nullptr;
 
     void IndexEmployees() {
         const std::size_t count = EmployeeCount();
@@ -185,6 +188,10 @@ public:
     void AppendSheetLine(const tSheetLine& line) override { sheet.push_back(line); }
     void AppendCourtLine(const tCourtLineOut& line) override { courtLines.push_back(line); }
     void Message(std::string_view text) override {
+        if (collected) {
+            collected->emplace_back(text);
+            return;
+        }
         WriteProtocol(Spaces(10) + std::string(text));
         ShowMessage(text);
     }
@@ -236,26 +243,131 @@ Status WriteDataFile(std::string_view name, std::string_view bytes) {
 
 // Codes list 60 must not count key 107 (agreements without insurance) in
 // the insurance bases and must count key 108; the run corrects them.
-void CorrectAgreementFlags(tNetRunContext& run) {
-    if (run.keyInHealthBase[107] == 1 || run.keyInSocialBase[107] == 1)
+void CorrectAgreementFlags(tNetRunContext& run, bool warn = true) {
+    if (warn && (run.keyInHealthBase[107] == 1 || run.keyInSocialBase[107] == 1))
         ShowMessage("POZOR! Po ukončení čistých mezd si opravte čís.60, kl 107 - bez SZP"_cp);
-    if (run.keyInHealthBase[108] == 0 || run.keyInSocialBase[108] == 0)
+    if (warn && (run.keyInHealthBase[108] == 0 || run.keyInSocialBase[108] == 0))
         ShowMessage("POZOR! Po ukončení čistých mezd si opravte čís.60, kl 108 - se SZP"_cp);
     run.keyInHealthBase[107] = run.keyInSocialBase[107] = 0;
     run.keyInHealthBase[108] = run.keyInSocialBase[108] = 1;
 }
 
-}  // namespace
-
-Status RunNetWages(tNetRunContext& run) {
+// The legal values of the run's period (the program's year table told
+// past its last year when `tell`).
+Result<tNetYearParameters> RunParameters(const tNetRunContext& run, bool tell) {
     const int year = StrToIntLoose(run.currentYear.view());
     const int month = StrToIntLoose(run.currentMonth.view());
     Result<const LegalYears*> table = DeliveredLegalYears();
     if (!table) return table.status();
-    TellPastLastYear(*table.value(), year);
+    if (tell) TellPastLastYear(*table.value(), year);
     tNetYearParameters parameters =
         tNetYearParameters::For(*table.value(), year, month, static_cast<double>(run.companyCopy.sicknessRate.value()));
     parameters.minimumShifts = StrToIntLoose(ParGet(DataPath("MZ.PAR"), "SMENY"));
+    return parameters;
+}
+
+// The employees, the deduction accounts and the previous month's
+// year-to-date amounts as the computation reads them; the work area set to
+// its start.
+Status ReadRunInputs(DriverFiles& files, tNetWorkArea& area, int year, int month) {
+    std::string bytes;
+    if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
+    if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
+    files.accounts = RecordsOf<tDeductionAccount>(bytes);
+    area.ResetEmployee();
+    if (month >= 2) {
+        const std::string previous = "mzso" + TwoDigits(month - 1) + TwoDigits(year) + ".dta";
+        if (FileSizeRetry(DataPath(previous)) > 0) {
+            if (Status s = ReadDataFile(previous, files.monthSheets, kMonthSheetSize); !s) return s;
+            area.previousSheetPresent = true;
+        }
+    }
+    files.IndexEmployees();
+    return {};
+}
+
+// The run's two passes over work lines ordered by personal number: every
+// employee, then the second personal numbers (with a message for an
+// employee of taxation method 2 that nobody names). `coefficientOf` gives
+// the deduction account's coefficient of a key-64 sequence, `starting` is
+// told each personal number before it is computed.
+void ComputeEmployees(tNetComputation& c, const std::vector<tSheetLine>& work,
+                      const std::function<double(const std::string& personalNo, int sequence)>& coefficientOf,
+                      const std::function<void(const std::string& personalNo)>& starting) {
+    tNetWorkArea& area = c.area;
+    NetRunFiles& files = c.files;
+    // First pass: every personal number of the work file in order.
+    for (std::size_t i = 0; i < work.size();) {
+        area.currentPersonalNo = work[i].personalNo.str();
+        starting(area.currentPersonalNo);
+        for (; i < work.size() && work[i].personalNo.view() == area.currentPersonalNo; ++i)
+            GatherWorkLine(area, work[i], [&](int sequence) { return coefficientOf(area.currentPersonalNo, sequence); });
+        ComputeNetWage(c);
+    }
+    // Second pass: the second personal numbers that have lines this month.
+    area.secondPass = true;
+    for (std::size_t n = 0; n < area.secondNumbers.size(); ++n) {
+        const tSecondNumberEntry& entry = area.secondNumbers[n];
+        bool any = false;
+        area.ResetEmployee();
+        files.ForEachWorkLine(entry.personalNo, [&](const tSheetLine& line) {
+            if (line.key >= 1 && line.key <= 400) area.keys[line.key] += static_cast<double>(line.amount.value());
+            any = true;
+        });
+        if (!any) continue;
+        area.secondPassEntry = static_cast<int>(n);
+        PrepareSecondPassEntry(c, entry);
+        area.currentPersonalNo = UpperCz(entry.personalNo);
+        starting(area.currentPersonalNo);
+        ComputeNetWage(c);
+    }
+    area.secondPass = false;
+    // An employee of taxation method 2 is computed only as another
+    // employee's second number: one that nobody names would get no payroll
+    // sheet at all, which the run must not leave unsaid.
+    for (const std::string& pn : area.leftForSecondPass) {
+        const bool named = std::any_of(area.secondNumbers.begin(), area.secondNumbers.end(),
+                                       [&](const tSecondNumberEntry& e) { return UpperCz(e.personalNo) == pn; });
+        if (!named) {
+            files.Message("POZOR! Osobní číslo "_cp + pn +
+                          " má způsob zdanění 2, ale žádný pracovník je nemá jako druhé osobní číslo (OSC2); "_cp +
+                          "výplatní lístek nedostane. Opravte si to a znovu zpracujte čisté mzdy."_cp);
+        }
+    }
+}
+
+}  // namespace
+
+Result<tNetPreview> ComputeWithoutWriting(tNetRunContext run, std::vector<tSheetLine> work) {
+    const int year = StrToIntLoose(run.currentYear.view());
+    const int month = StrToIntLoose(run.currentMonth.view());
+    Result<tNetYearParameters> found = RunParameters(run, false);
+    if (!found) return found.status();
+    tNetPreview preview;
+    DriverFiles files;
+    files.collected = &preview.messages;
+    for (tSheetLine& line : work) line.personalNo = UpperCz(line.personalNo.view());
+    std::stable_sort(work.begin(), work.end(), [](const tSheetLine& a, const tSheetLine& b) {
+        return std::tuple(a.personalNo.view(), a.key, a.sequence) < std::tuple(b.personalNo.view(), b.key, b.sequence);
+    });
+    files.work = std::move(work);
+    CorrectAgreementFlags(run, false);
+    tNetWorkArea area;
+    if (Status s = ReadRunInputs(files, area, year, month); !s) return s;
+    tNetComputation c{run, found.value(), area, files};
+    ComputeEmployees(c, files.work,
+                     [&](const std::string& personalNo, int sequence) { return files.Coefficient(personalNo, sequence); },
+                     [&](const std::string& personalNo) { files.SetCurrent(personalNo); });
+    preview.sheet = std::move(files.sheet);
+    return preview;
+}
+
+Status RunNetWages(tNetRunContext& run) {
+    const int year = StrToIntLoose(run.currentYear.view());
+    const int month = StrToIntLoose(run.currentMonth.view());
+    Result<tNetYearParameters> found = RunParameters(run, true);
+    if (!found) return found.status();
+    const tNetYearParameters& parameters = found.value();
 
     DriverFiles files;
     std::string bytes;
@@ -280,63 +392,15 @@ Status RunNetWages(tNetRunContext& run) {
     HeldLock employeeLock(DataPath(kCurrentEmployeeFile));
     HeldLock accountLock(DataPath(kDeductionAccountsFile));
     HeldLock sheetLock(DataPath(kSheetFile));
-    if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
-    WriteProtocol(CountLine("Open PR2000.DTA, n=", files.EmployeeCount()));
-    if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
-    files.accounts = RecordsOf<tDeductionAccount>(bytes);
-
     tNetWorkArea area;
-    area.ResetEmployee();
-    if (month >= 2) {
-        const std::string previous = "mzso" + TwoDigits(month - 1) + TwoDigits(year) + ".dta";
-        if (FileSizeRetry(DataPath(previous)) > 0) {
-            if (Status s = ReadDataFile(previous, files.monthSheets, kMonthSheetSize); !s) return s;
-            area.previousSheetPresent = true;
-        }
-    }
-    files.IndexEmployees();
+    if (Status s = ReadRunInputs(files, area, year, month); !s) return s;
+    WriteProtocol(CountLine("Open PR2000.DTA, n=", files.EmployeeCount()));
     files.sheet.reserve(files.work.size() * 2);
 
     tNetComputation c{run, parameters, area, files};
-    // First pass: every personal number of the work file in order.
-    for (std::size_t i = 0; i < files.work.size();) {
-        area.currentPersonalNo = files.work[i].personalNo.str();
-        files.SetCurrent(area.currentPersonalNo);
-        for (; i < files.work.size() && files.work[i].personalNo.view() == area.currentPersonalNo; ++i)
-            GatherWorkLine(area, files.work[i],
-                           [&](int sequence) { return files.Coefficient(area.currentPersonalNo, sequence); });
-        ComputeNetWage(c);
-    }
-    // Second pass: the second personal numbers that have lines this month.
-    area.secondPass = true;
-    for (std::size_t n = 0; n < area.secondNumbers.size(); ++n) {
-        const tSecondNumberEntry& entry = area.secondNumbers[n];
-        bool any = false;
-        area.ResetEmployee();
-        files.ForEachWorkLine(entry.personalNo, [&](const tSheetLine& line) {
-            if (line.key >= 1 && line.key <= 400) area.keys[line.key] += static_cast<double>(line.amount.value());
-            any = true;
-        });
-        if (!any) continue;
-        area.secondPassEntry = static_cast<int>(n);
-        PrepareSecondPassEntry(c, entry);
-        area.currentPersonalNo = UpperCz(entry.personalNo);
-        files.SetCurrent(area.currentPersonalNo);
-        ComputeNetWage(c);
-    }
-    area.secondPass = false;
-    // An employee of taxation method 2 is computed only as another
-    // employee's second number: one that nobody names would get no payroll
-    // sheet at all, which the run must not leave unsaid.
-    for (const std::string& pn : area.leftForSecondPass) {
-        const bool named = std::any_of(area.secondNumbers.begin(), area.secondNumbers.end(),
-                                       [&](const tSecondNumberEntry& e) { return UpperCz(e.personalNo) == pn; });
-        if (!named) {
-            files.Message("POZOR! Osobní číslo "_cp + pn +
-                          " má způsob zdanění 2, ale žádný pracovník je nemá jako druhé osobní číslo (OSC2); "_cp +
-                          "výplatní lístek nedostane. Opravte si to a znovu zpracujte čisté mzdy."_cp);
-        }
-    }
+    ComputeEmployees(c, files.work,
+                     [&](const std::string& personalNo, int sequence) { return files.Coefficient(personalNo, sequence); },
+                     [&](const std::string& personalNo) { files.SetCurrent(personalNo); });
     WriteProtocol(CountLine("Close VSE.WRK, n=", files.work.size()));
     WriteProtocol(CountLine("Close PR2000.DTA, n=", files.EmployeeCount()));
 

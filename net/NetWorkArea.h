@@ -236,6 +236,16 @@ struct tNetComputation {
 // the caller sets the next personal number.
 void ComputeNetWage(tNetComputation& c);
 
+// Work lines computed as the run computes them, over the data folder's
+// employees, deduction accounts and previous month's year-to-date amounts,
+// without writing any file or showing anything: the payroll-sheet lines
+// (in the order computed) and the messages the run would have given.
+struct tNetPreview {
+    std::vector<tSheetLine> sheet;
+    std::vector<std::string> messages;
+};
+Result<tNetPreview> ComputeWithoutWriting(tNetRunContext run, std::vector<tSheetLine> work);
+
 // The employer's social-insurance discount test of the employee: false
 // when the employee drops out (the entry's text then holds the reason and
 // `run.discountDropout` is set). `income` is the month's social base,

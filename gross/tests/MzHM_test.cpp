@@ -13,6 +13,7 @@
 #include "employees/tests/employee_fixture.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
+#include "gross/ProvisionalPayslip.h"
 #include "gross/SheetKeyChecks.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
@@ -504,6 +505,38 @@ TEST_F(GrossMonthWindow, ARefusedWageTypeOrAnAbandonedDialogStoresNothing) {
     EXPECT_TRUE(ReadFile<tWageLine>("MzHM.dta").empty());
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_EQ(messages_.messages()[0], "Chybný typ mzdy"_cp);
+}
+
+TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {Line("00099", 1), Line("00002", 1)});
+    std::vector<std::string> shown;
+    Modules().Register(handover::kProvisionalPayslip,
+                       [&] { shown.push_back(GrossMonth().currentEmployee.personalNo.str()); });
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    // In the list: the current line's employee, then a line of an unknown
+    // one; in the edit window: the employee of the typed number.
+    rig.script.Wait(20)
+        .Key(FunctionKey(5))
+        .Wait(20)
+        .Key(kVkUp)
+        .Wait(20)
+        .Key(FunctionKey(5))
+        .Wait(20)
+        .Key(FunctionKey(4))
+        .Wait(100)
+        .Type("00003")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(FunctionKey(5))
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_EQ(shown, (std::vector<std::string>{"00002", "00003"}));
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp}));
 }
 
 }  // namespace

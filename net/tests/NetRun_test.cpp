@@ -8,6 +8,7 @@
 #include <map>
 
 #include "employees/EmployeeItems.h"
+#include "gross/tests/month_sheet_fixture.h"
 #include "net_fixture.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -111,54 +112,9 @@ const std::vector<HandYear>& HandYears() {
     return years;
 }
 
-tSheetLine Line(const std::string& pn, int key, double amount, int sequence = 0) {
-    tSheetLine l{};
-    l.personalNo = pn;
-    l.key = static_cast<std::uint16_t>(key);
-    l.sequence = static_cast<std::uint8_t>(sequence);
-    l.amount = amount;
-    l.costCentre = "00010";
-    l.text = FitText("00010", 20);
-    return l;
-}
 
-template <class T>
-std::string Bytes(const std::vector<T>& v) {
-    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
-}
-
-std::vector<tSheetLine> SheetLines(const std::string& bytes) {
-    std::vector<tSheetLine> v(bytes.size() / sizeof(tSheetLine));
-    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tSheetLine));
-    return v;
-}
-
-// A record of the previous month's year-to-date file with one amount.
-std::string MonthSheetRecord(const std::string& pn, const std::string& name, const std::string& birth, int key,
-                             double amount) {
-    std::string r(2457, '\0');
-    auto put = [&](std::size_t at, const std::string& s) {
-        r[at] = static_cast<char>(s.size());
-        std::memcpy(&r[at + 1], s.data(), s.size());
-    };
-    put(0, pn);
-    put(12, name);
-    put(43, birth);
-    Real48 v(amount);
-    std::memcpy(&r[57 + 6 * (key - 1)], &v, sizeof v);
-    return r;
-}
-
-class NetRunTest : public DataFolderTest {
+class NetRunTest : public NetDataFolderTest {
 protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        std::string table;
-        ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", table), 0);
-        Write("prog/mz8/ROKY.TXT", table);
-        Write("prog.adr", ProgramFolder("prog") + "\r\n");
-    }
-
     // The hand-computed employees of a year with their lines in "vse.wrk"
     // and employee 7's insured income in November's file.
     void PrepareYear(const HandYear& y) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "net/NetWorkArea.h"
 #include "services/common/fileops.h"
 #include "services/common/legalyears.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 
 namespace zido::testing {
@@ -137,6 +140,42 @@ struct NetCase {
         return keys;
     }
 };
+
+// A data folder with the program folder as the repository delivers it
+// (the legal values by year).
+class NetDataFolderTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        std::string table;
+        ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", table), 0);
+        Write("prog/mz8/ROKY.TXT", table);
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+    }
+};
+
+// A line of the work file "vse.wrk", of cost centre 00010.
+inline tSheetLine Line(const std::string& pn, int key, double amount, int sequence = 0) {
+    tSheetLine l{};
+    l.personalNo = pn;
+    l.key = static_cast<std::uint16_t>(key);
+    l.sequence = static_cast<std::uint8_t>(sequence);
+    l.amount = amount;
+    l.costCentre = "00010";
+    l.text = FitText("00010", 20);
+    return l;
+}
+
+template <class T>
+inline std::string Bytes(const std::vector<T>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+inline std::vector<tSheetLine> SheetLines(const std::string& bytes) {
+    std::vector<tSheetLine> v(bytes.size() / sizeof(tSheetLine));
+    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tSheetLine));
+    return v;
+}
 
 // The amount of a key of the sheet; 0 when the sheet has no line of it
 // (the always-written keys of 0.00001 count as 0).
