@@ -437,7 +437,8 @@ void TfMzHM::RefreshExplanation() {
     if (!HasExplanation(type)) return;
     // The customer whose piece-work keys differ is not among this
     // program's users: the switch never matches.
-    for (const auto& [field, key] : DefaultKeys(type, false, LeaveChoice::None)) SetFieldEditText(field, key);
+    const auto leave = static_cast<LeaveChoice>(GrossMonth().leaveChoice);
+    for (const auto& [field, key] : DefaultKeys(type, false, leave)) SetFieldEditText(field, key);
     const PanelSource source{[this](int f) { return FieldEditText(f); }, [this](int k) { return KeyName(k); }};
     DrawPanel(ExplanationPanel(type, source));
 }

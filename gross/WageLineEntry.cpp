@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gross/SickSlipCorrection.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
@@ -239,6 +240,11 @@ void GiveBackLeaveDays(tEmployee& e, long double days) {
     }
 }
 
+void GiveBackLeave(tEmployee& e, long double days, long double hours) {
+    GiveBackLeaveDays(e, days);
+    SetHours(e.newLeaveHours, HoursOf(e.newLeaveHours) + hours);
+}
+
 bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmployee&)>& change) {
     tRecFile f;
     if (RecFileOpenShared(f, DataPath(kCurrentEmployeeFile), sizeof(tEmployee)) != 0) return false;
@@ -288,6 +294,8 @@ void StoreNewLine(const tWageLine& line, int leaveChoice) {
         UpdateEmployee(line.personalNo.view(),
                        [&](tEmployee& e) { TakeLeave(e, type, leaveChoice, line.days, line.hours); });
     }
+    // The sick-leave slip that a free-key line corrected or prepared.
+    if (type == 19 && !PreparedSlip().slip.empty()) WritePreparedSlip();
 }
 
 std::string DeletionRefusal(int type) {
@@ -329,6 +337,12 @@ bool DeleteWageLine(int n) {
     if (type == 63 || type == 68) {
         const long double days = line.days;
         UpdateEmployee(personalNo, [&](tEmployee& e) { GiveBackLeaveDays(e, days); });
+    }
+    // A deleted payment of untaken holiday gives its days and hours back as
+    // well: they were taken when the line was stored.
+    if (type == 21) {
+        const long double days = line.days, hours = line.hours;
+        UpdateEmployee(personalNo, [&](tEmployee& e) { GiveBackLeave(e, days, hours); });
     }
     const tWageLine deleted = DeletedWageLine();
     const bool written = RecFileWriteAt(f, n, &deleted) == 0;

@@ -38,11 +38,14 @@ public:
                              f.noteRow, "");
             FieldState[static_cast<std::size_t>(i)] = 1;
         }
+        if (unit.openStates) unit.openStates(FieldState);
         Pack(values);
         SetRecordBuffer(record_);
         UnpackRecord();
-        Setup(std::string(unit.title), " F2=údaje platí  >Enter  ESC=údaje neplatí "_cp, 20, 6, 78, 8 + n,
+        Setup(unit.heading ? unit.heading() : std::string(unit.title), " F2=údaje platí  >Enter  ESC=údaje neplatí "_cp, 20, 6, 78, 8 + n,
               kDialogColour, 0x000000);
+        for (int i = 1; i <= n; ++i)
+            if (FieldState[static_cast<std::size_t>(i)] < 0) ShowField(i, false);
         ShowModal();
         Finish();
         if (Cancelled() || GetKeyCode() == 27) return false;
@@ -61,11 +64,13 @@ public:
             if (!emptyKey) invalid = CheckSheetKey(text) ? 1 : (CheckBookableKey(text) ? 1 : 0);
             FieldInvalid[static_cast<std::size_t>(field)] = invalid;
         }
-        if (unit_->fieldExit) {
-            std::vector<std::string> texts(static_cast<std::size_t>(FieldCount) + 1);
-            for (int i = 1; i <= FieldCount; ++i) texts[static_cast<std::size_t>(i)] = i == field ? text : EditText(i);
+        if (unit_->fieldExit || unit_->check) {
+            std::vector<std::string> texts = Texts(field, text);
             std::vector<int> states = FieldState;
-            unit_->fieldExit(field, existing_, texts, states);
+            if (unit_->check) {
+                if (const int to = unit_->check(field, existing_, texts)) CurrentField = to;
+            }
+            if (unit_->fieldExit) unit_->fieldExit(field, existing_, texts, states);
             for (int i = 1; i <= FieldCount; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 if (i == field) {
@@ -75,24 +80,62 @@ public:
                 }
                 if (states[k] != FieldState[k]) {
                     FieldState[k] = states[k];
-                    if (forms::Edit* e = FieldEdit(i)) {
-                        e->SetVisible(states[k] >= 0);
-                        if (forms::Label* l = FieldLabel(i)) l->SetVisible(states[k] >= 0);
-                    }
+                    ShowField(i, states[k] >= 0);
                 }
             }
+            ShowNotes(field, text);
         }
     }
+    // The notes beside the fields follow every field left.
+    void ShowDerived(int field, std::string& text) override { ShowNotes(field, text); }
     void FieldAccepted(int field, std::string& text) override {
         TfOkno::FieldAccepted(field, text);
         const tTypeField& f = unit_->fields[static_cast<std::size_t>(field - 1)];
         if (IsKeyField(f)) FieldInvalid[static_cast<std::size_t>(field)] = PickSheetKey(text) ? 1 : 0;
+        if (unit_->accepted) {
+            std::vector<std::string> texts = Texts(field, text);
+            unit_->accepted(field, texts);
+            text = texts[static_cast<std::size_t>(field)];
+            for (int i = 1; i <= FieldCount; ++i)
+                if (i != field && texts[static_cast<std::size_t>(i)] != EditText(i))
+                    SetEditText(i, texts[static_cast<std::size_t>(i)]);
+        }
         FieldExit(field, text);
     }
     // F1 in the fields of a wage type shows nothing.
     void Help(int) override {}
 
 private:
+    std::vector<std::string> Texts(int field, const std::string& text) const {
+        std::vector<std::string> texts(static_cast<std::size_t>(FieldCount) + 1);
+        for (int i = 1; i <= FieldCount; ++i) texts[static_cast<std::size_t>(i)] = i == field ? text : EditText(i);
+        return texts;
+    }
+    void ShowField(int i, bool shown) {
+        if (forms::Edit* e = FieldEdit(i)) e->SetVisible(shown);
+        if (forms::Label* l = FieldLabel(i)) l->SetVisible(shown);
+    }
+    // A key field's note is the key's name (24 blanks for an unknown key).
+    static std::string KeyName(const std::string& text) {
+        const int key = StrToIntLoose(text);
+        const auto& names = GrossMonth().keyNames;
+        if (key > 0 && key < static_cast<int>(names.size()) && !names[static_cast<std::size_t>(key)].empty())
+            return names[static_cast<std::size_t>(key)];
+        return std::string(24, ' ');
+    }
+    void ShowNotes(int field, const std::string& text) {
+        const std::vector<std::string> texts = Texts(field, text);
+        for (int i = 1; i <= FieldCount; ++i) {
+            forms::Label* label = NoteLabel(i);
+            if (!label) continue;
+            const tTypeField& f = unit_->fields[static_cast<std::size_t>(i - 1)];
+            if (unit_->note) {
+                label->SetCaption(unit_->note(i, texts));
+            } else if (IsKeyField(f)) {
+                label->SetCaption(KeyName(texts[static_cast<std::size_t>(i)]));
+            }
+        }
+    }
     static long double HoursPerDay() {
         const long double h = GrossMonth().currentEmployee.dailyHours;
         return h == 0 ? 8 : h;

@@ -41,7 +41,7 @@ public:
 namespace line_field {
 inline constexpr int kPersonalNo = 1, kWageType = 2, kCostCentre = 3, kFromTo = 4, kDaysKey = 5, kDays = 6,
                      kHoursKey = 7, kHours = 8, kRate = 9, kQuantity = 10, kPercent = 11, kSickSlip = 28,
-                     kJobOrder = 30, kReserve = 31;
+                     kSpareAmount = 29, kJobOrder = 30, kReserve = 31;
 // The key and the amount field of pair n (1 to 8).
 constexpr int PairKey(int n) { return 10 + 2 * n; }
 constexpr int PairAmount(int n) { return 11 + 2 * n; }
@@ -92,6 +92,28 @@ struct tWageTypeUnit {
     // The dialog's own reaction to leaving a field (type 3's choices): may
     // change the texts of the dialog's fields and their states.
     std::function<void(int field, bool existing, std::vector<std::string>& texts, std::vector<int>& states)> fieldExit;
+    // A value refused when its field is left (more days than the leave
+    // left, more hours than an agreement may have): the hook tells the
+    // user, puts the text the field falls back to and returns the field the
+    // cursor goes to; 0 when the value stands. Runs before fieldExit.
+    std::function<int(int field, bool existing, std::vector<std::string>& texts)> check;
+    // Enter in a field, before the field is left (the choice lists of a
+    // field): may change the dialog's texts.
+    std::function<void(int field, std::vector<std::string>& texts)> accepted;
+    // Asked before the dialog opens (which leave, which kind of service):
+    // false ends the dispatch as Esc does.
+    std::function<bool()> choose;
+    // The dialog's heading as the choice before it left it (in place of the
+    // title).
+    std::function<std::string()> heading;
+    // The states the fields open with (every field editable without it).
+    std::function<void(std::vector<int>& states)> openStates;
+    // The text of a field's note (fields with a note place) as the dialog's
+    // texts stand; a key field without it shows the key's name.
+    std::function<std::string(int field, const std::vector<std::string>& texts)> note;
+    // The last line field that a confirmed dialog empties before its
+    // results are written.
+    int clearTo = line_field::kSickSlip;
 };
 
 // The unit of a wage type, or nothing for a type without a dialog here.
@@ -107,6 +129,15 @@ tTypeValues& KeptTypeValues(int type);
 // The sick-leave types 30, 31 and 32 open the slip editors, which hand
 // their slip's results into the line; false when the slip was not confirmed.
 inline constexpr Handover<bool(int wageType, tLineTexts& line)> kSickSlipEntry{"Gross.SickSlipEntry"};
+
+// Moves the key and the value of pair 8 (line fields 26 and 27) to the line
+// fields the key belongs to (the days, the hours or pairs 1 to 5 and 7);
+// a key of no such field stays in pair 8.
+void PlaceKeyedValue(tLineTexts& line);
+
+// The provisional payslip of the employee for the month, shown before the
+// top-up of type 16: the employee's health-insurance base as it computes it.
+inline constexpr Handover<long double(const tEmployee& employee)> kPreviewPayslip{"Gross.PreviewPayslip"};
 
 // Leaving the wage-type field: the type's dialog and its results, free
 // entry for type 0, the slip editors for 30 to 32, nothing for the others;
