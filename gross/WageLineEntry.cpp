@@ -57,6 +57,22 @@ void TakeLineEmployee(const tEmployee& employee) {
     m.employeeMinimumWage = EmployeeMinimumWage(employee);
 }
 
+bool LeavePersonalNo(tLineTexts& line, const tEmployee* found, std::string& text) {
+    if (!found) {
+        ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+        text.clear();
+        TakeLineEmployee(BlankEmployee());
+        return true;
+    }
+    TakeLineEmployee(*found);
+    if (!line.EditingExisting()) {
+        const std::string centre = found->costCentre.str();
+        line.SetText(lf::kCostCentre, centre);
+        line.SetText(lf::kJobOrder, centre + std::string(15, ' '));
+    }
+    return false;
+}
+
 std::string PaddedFromToDays(std::string text) {
     const std::size_t n = WithoutBlanks(text).size();
     if (n == 1 || n == 3) text.insert(0, "0");
@@ -72,8 +88,8 @@ std::string AutomatQuestion(int grossMethod, int type) {
     if (in(grossMethod, {1, 2, 11, 12}) && computed)
         return "Pracovník má nastaven automat pro výpočet mzdy. Pokračovat? "_cp;
     if (grossMethod == 6 && computed)
-        return "Pracovník má nastaveno konto pracovní doby, t.j.automat č.6 pro výpočet mzdy. Jeho skutečnou mzdu "
-               "vykažte programem pro Hrubé mzdy-konto prac.doby."_cp;
+        return "Pracovník má nastaveno konto pracovní doby, t.j.automat č.6 pro výpočet mzdy. "_cp +
+               "Jeho skutečnou mzdu vykažte programem pro Hrubé mzdy-konto prac.doby."_cp;
     if (in(grossMethod, {2, 3, 5}) && type == 29) return "Pracovník má nastaven automat pro náhr.za svátek. Pokračovat? "_cp;
     return {};
 }
@@ -119,7 +135,39 @@ tWageTypeExit LeaveWageTypeField(tLineTexts& line, int storedType, bool upwards)
     return exit;
 }
 
+// ---- correcting a stored line ----
+
+bool CorrectionRefused(const tWageLine& line, std::string& message) {
+    message.clear();
+    if (IsDeletedLine(line)) return true;
+    const int type = line.wageType;
+    const std::string shown = FormatNumZero("##", type);
+    if ((type >= 61 && type <= 64) || (type >= 66 && type <= 69)) {
+        message = "Typ mzdy "_cp + shown +
+                  " nelze opravovat. Vznikl automatem z docházky.Můžete smazat F8 a vykázat jinak."_cp;
+    } else if (type == 11 || type >= 90) {
+        message = "Typ mzdy "_cp + shown + " nelze opravovat"_cp;
+    }
+    return !message.empty();
+}
+
+void CorrectLeave(tEmployee& e, int type, int leaveChoice, long double daysBefore, long double hoursBefore,
+                  long double days, long double hours) {
+    const bool old = type == 13 || ((type == 21 || type == 22) && leaveChoice == 1);
+    const bool fresh = type == 23 || ((type == 21 || type == 22) && leaveChoice == 2);
+    if (!old && !fresh) return;
+    Real48& balance = old ? e.oldLeaveDays : e.newLeaveDays;
+    PStr<15>& balanceHours = old ? e.oldLeaveHours : e.newLeaveHours;
+    balance = balance + daysBefore - days;
+    SetHours(balanceHours, HoursOf(balanceHours) + hoursBefore - hours);
+}
+
 // ---- confirming a line ----
+
+std::string& LastJobOrder() {
+    static std::string last;
+    return last;
+}
 
 bool IsApprentice(const tEmployee& employee) {
     return UpperCz(StripDiacritics(employee.education.view())).substr(0, 4) == "UCEN" ||
@@ -282,13 +330,8 @@ void AppendLines(const std::vector<tWageLine>& lines) {
 
 }  // namespace
 
-void StoreNewLine(const tWageLine& line, int leaveChoice) {
-    ScopedDataLock lock(DataPath("MZHM"), "W");
-    std::vector<tWageLine> lines{line};
-    if (line.wageType == 11) {
-        for (const tWageLine& extra : DriverExtraLines(line, PendingDriverValues())) lines.push_back(extra);
-    }
-    AppendLines(lines);
+void AfterNewLineStored(const tWageLine& line, int leaveChoice) {
+    if (line.wageType == 11) AppendLines(DriverExtraLines(line, PendingDriverValues()));
     const int type = line.wageType;
     if (type == 13 || type == 21 || type == 22 || type == 23) {
         UpdateEmployee(line.personalNo.view(),
@@ -296,6 +339,12 @@ void StoreNewLine(const tWageLine& line, int leaveChoice) {
     }
     // The sick-leave slip that a free-key line corrected or prepared.
     if (type == 19 && !PreparedSlip().slip.empty()) WritePreparedSlip();
+}
+
+void StoreNewLine(const tWageLine& line, int leaveChoice) {
+    ScopedDataLock lock(DataPath(kNewLineLock), "W");
+    AppendLines({line});
+    AfterNewLineStored(line, leaveChoice);
 }
 
 std::string DeletionRefusal(int type) {

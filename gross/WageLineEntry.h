@@ -27,6 +27,11 @@ void TakeLineEmployee(const tEmployee& employee);
 // The minimum wage of the employee: the month's, or that of an employee of
 // reduced capacity ("CI", "PI", "ZTP") where the year has one.
 long double EmployeeMinimumWage(const tEmployee& employee);
+// Leaving the personal number (`found`: the employee of the number, or
+// nothing): an unknown number is told, emptied and flagged (true), the
+// empty employee taken; a new line takes the employee's cost centre and
+// job order.
+bool LeavePersonalNo(tLineTexts& line, const tEmployee* found, std::string& text);
 // "5" -> "05", "105" -> "0105"; other texts as they are.
 std::string PaddedFromToDays(std::string text);
 // Wage types the user may not type: below 1, above 40, 33, 35, 36.
@@ -48,7 +53,22 @@ struct tWageTypeExit {
 // the field was left with Up, which skips the questions and the check.
 tWageTypeExit LeaveWageTypeField(tLineTexts& line, int storedType, bool upwards);
 
+// ---- correcting a stored line ----
+
+// Whether a stored line may be opened for a correction: a deleted line is
+// not opened (silently), a line made from attendance and the driver's or
+// generated lines get their message (returned).
+bool CorrectionRefused(const tWageLine& line, std::string& message);
+// A corrected holiday line changes the balance it was taken from by the
+// difference of its days and hours (types 13, 23, and 21 and 22 by the
+// choice of leave).
+void CorrectLeave(tEmployee& employee, int type, int leaveChoice, long double daysBefore, long double hoursBefore,
+                  long double days, long double hours);
+
 // ---- confirming a line ----
+
+// The job order entered last, offered for the next line.
+std::string& LastJobOrder();
 
 // An apprentice (education "UCEN...", activity kind "99...") books the
 // first three pairs under the apprentice keys.
@@ -89,9 +109,13 @@ void GiveBackLeave(tEmployee& employee, long double days, long double hours);
 // (nothing changed) when the file has no such employee.
 bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmployee&)>& change);
 
-// Stores a new line (and the driver's further lines, and takes the leave of
-// a holiday line) under the lock "MZHM" that keeps two stations from
-// appending at once.
+// The logical name locked for writing while a new line is entered and
+// stored, so that two stations do not append at once.
+inline constexpr std::string_view kNewLineLock = "MZHM";
+// What follows a new line once it is stored: the driver's further lines
+// appended, the leave of a holiday line taken from the employee's balances.
+void AfterNewLineStored(const tWageLine& line, int leaveChoice);
+// Stores a new line and what follows it, under the lock.
 void StoreNewLine(const tWageLine& line, int leaveChoice);
 
 // The slip of a deleted sick-leave line goes from the slip editors' file

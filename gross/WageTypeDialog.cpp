@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "gross/SheetKeyChecks.h"
+#include "registers/Cis60.h"
 #include "gross/WageTypes.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
+#include "ui/dialogs/Vyber_.h"
 #include "ui/okno/Okno.h"
 
 namespace zido {
@@ -30,12 +32,16 @@ public:
     bool Run(const tWageTypeUnit& unit, tTypeValues& values, bool existing) {
         unit_ = &unit;
         existing_ = existing;
+        held_ = 0;
+        opened_ = values;
         const int n = static_cast<int>(unit.fields.size());
         AllocateFields(n);
         for (int i = 1; i <= n; ++i) {
             const tTypeField& f = unit.fields[static_cast<std::size_t>(i - 1)];
+            // A note as wide as a note may be, filled by ShowDerived.
+            const std::string note(f.noteColumn ? kEntryNoteCapacity : 0, ' ');
             DefineEntryField(Fields[static_cast<std::size_t>(i)], f.caption, 2, i, f.mask, Blanks(f.mask), f.noteColumn,
-                             f.noteRow, "");
+                             f.noteRow, note);
             FieldState[static_cast<std::size_t>(i)] = 1;
         }
         if (unit.openStates) unit.openStates(FieldState);
@@ -55,86 +61,88 @@ public:
 
     void FieldExit(int field, std::string& text) override {
         TfOkno::FieldExit(field, text);
-        const tTypeField& f = unit_->fields[static_cast<std::size_t>(field - 1)];
         if (field == 1 && unit_->hoursFromDays)
             SetEditText(2, FormatNum("###.##-", Real48(StrToFloatLoose(text) * HoursPerDay())));
-        if (IsKeyField(f)) {
+        if (IsKeyField(FieldOf(field))) {
             const bool emptyKey = text.find_first_not_of(" 0") == std::string::npos;
             int invalid = 0;
             if (!emptyKey) invalid = CheckSheetKey(text) ? 1 : (CheckBookableKey(text) ? 1 : 0);
             FieldInvalid[static_cast<std::size_t>(field)] = invalid;
         }
-        if (unit_->fieldExit || unit_->check) {
-            std::vector<std::string> texts = Texts(field, text);
-            std::vector<int> states = FieldState;
-            if (unit_->check) {
-                if (const int to = unit_->check(field, existing_, texts)) CurrentField = to;
-            }
-            if (unit_->fieldExit) unit_->fieldExit(field, existing_, texts, states);
-            for (int i = 1; i <= FieldCount; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                if (i == field) {
-                    text = texts[k];
-                } else if (texts[k] != EditText(i)) {
-                    SetEditText(i, texts[k]);
-                }
-                if (states[k] != FieldState[k]) {
-                    FieldState[k] = states[k];
-                    ShowField(i, states[k] >= 0);
-                }
-            }
-            ShowNotes(field, text);
-        }
+        if (unit_->fieldExit) RunHook(field, text);
+        chosen_ = false;
     }
-    // The notes beside the fields follow every field left.
-    void ShowDerived(int field, std::string& text) override { ShowNotes(field, text); }
     void FieldAccepted(int field, std::string& text) override {
         TfOkno::FieldAccepted(field, text);
-        const tTypeField& f = unit_->fields[static_cast<std::size_t>(field - 1)];
-        if (IsKeyField(f)) FieldInvalid[static_cast<std::size_t>(field)] = PickSheetKey(text) ? 1 : 0;
-        if (unit_->accepted) {
-            std::vector<std::string> texts = Texts(field, text);
-            unit_->accepted(field, texts);
-            text = texts[static_cast<std::size_t>(field)];
-            for (int i = 1; i <= FieldCount; ++i)
-                if (i != field && texts[static_cast<std::size_t>(i)] != EditText(i))
-                    SetEditText(i, texts[static_cast<std::size_t>(i)]);
+        if (IsKeyField(FieldOf(field))) FieldInvalid[static_cast<std::size_t>(field)] = PickSheetKey(text) ? 1 : 0;
+        for (const tWageTypeUnit::tChoice& c : unit_->choices) {
+            if (c.field != field) continue;
+            // The item of the current value is marked.
+            const int current = StrToIntLoose(text);
+            std::vector<std::string> items;
+            for (std::size_t i = 0; i < c.names.size(); ++i)
+                items.push_back((static_cast<int>(i) + 1 == current ? "*" : " ") + std::string(c.names[i]));
+            const int picked = ChooseFromList(20, 5, NoHelp, items, c.title);
+            if (picked >= 1 && picked <= static_cast<int>(items.size())) text = std::to_string(picked);
+            chosen_ = true;
         }
         FieldExit(field, text);
+    }
+    void ShowDerived(int field, std::string& text) override {
+        TfOkno::ShowDerived(field, text);
+        forms::Label* label = NoteLabel(field);
+        if (!label) return;
+        if (unit_->note) {
+            label->SetCaption(unit_->note(field, text));
+        } else if (IsKeyField(FieldOf(field))) {
+            std::string name = SheetKeyName(text);
+            name.resize(24, ' ');
+            label->SetCaption(name);
+        }
     }
     // F1 in the fields of a wage type shows nothing.
     void Help(int) override {}
 
 private:
-    std::vector<std::string> Texts(int field, const std::string& text) const {
+    const tTypeField& FieldOf(int field) const { return unit_->fields[static_cast<std::size_t>(field - 1)]; }
+    // The unit's own reaction over the texts of the dialog; the texts it
+    // changes go into the edits and their notes are shown anew.
+    void RunHook(int field, std::string& text) {
         std::vector<std::string> texts(static_cast<std::size_t>(FieldCount) + 1);
         for (int i = 1; i <= FieldCount; ++i) texts[static_cast<std::size_t>(i)] = i == field ? text : EditText(i);
-        return texts;
+        std::vector<int> states = FieldState;
+        tTypeDialogState dialog{existing_, chosen_, opened_, texts, states};
+        unit_->fieldExit(field, dialog);
+        // A refused value keeps the cursor in its field (held as invalid
+        // until the field is left with a value that stands).
+        if (held_ == field) {
+            FieldInvalid[static_cast<std::size_t>(field)] = 0;
+            held_ = 0;
+        }
+        if (dialog.goTo == field) {
+            FieldInvalid[static_cast<std::size_t>(field)] = 1;
+            held_ = field;
+        } else if (dialog.goTo > 0) {
+            CurrentField = dialog.goTo;
+        }
+        for (int i = 1; i <= FieldCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (i == field) {
+                text = texts[k];
+            } else if (texts[k] != EditText(i)) {
+                SetEditText(i, texts[k]);
+            }
+            // A note may follow the other fields (an agreement's total).
+            if (i != field) ShowDerived(i, texts[k]);
+            if (states[k] != FieldState[k]) {
+                FieldState[k] = states[k];
+                ShowField(i, states[k] >= 0);
+            }
+        }
     }
     void ShowField(int i, bool shown) {
         if (forms::Edit* e = FieldEdit(i)) e->SetVisible(shown);
         if (forms::Label* l = FieldLabel(i)) l->SetVisible(shown);
-    }
-    // A key field's note is the key's name (24 blanks for an unknown key).
-    static std::string KeyName(const std::string& text) {
-        const int key = StrToIntLoose(text);
-        const auto& names = GrossMonth().keyNames;
-        if (key > 0 && key < static_cast<int>(names.size()) && !names[static_cast<std::size_t>(key)].empty())
-            return names[static_cast<std::size_t>(key)];
-        return std::string(24, ' ');
-    }
-    void ShowNotes(int field, const std::string& text) {
-        const std::vector<std::string> texts = Texts(field, text);
-        for (int i = 1; i <= FieldCount; ++i) {
-            forms::Label* label = NoteLabel(i);
-            if (!label) continue;
-            const tTypeField& f = unit_->fields[static_cast<std::size_t>(i - 1)];
-            if (unit_->note) {
-                label->SetCaption(unit_->note(i, texts));
-            } else if (IsKeyField(f)) {
-                label->SetCaption(KeyName(texts[static_cast<std::size_t>(i)]));
-            }
-        }
     }
     static long double HoursPerDay() {
         const long double h = GrossMonth().currentEmployee.dailyHours;
@@ -183,15 +191,19 @@ private:
 
     const tWageTypeUnit* unit_ = nullptr;
     bool existing_ = false;
+    bool chosen_ = false;
+    int held_ = 0;
+    tTypeValues opened_{};
     std::vector<char> record_;
 };
 
 }  // namespace
 
 bool RunWageTypeDialog(const tWageTypeUnit& unit, tTypeValues& values, bool existing) {
-    // The dialogs live as long as the program.
-    static std::map<int, std::unique_ptr<TfWageTypeDialog>> dialogs;
-    auto& dialog = dialogs[unit.type];
+    // The dialogs live as long as the program: they are never destroyed, so
+    // that no dialog outlives the window services it was built on.
+    static auto* dialogs = new std::map<int, std::unique_ptr<TfWageTypeDialog>>;
+    auto& dialog = (*dialogs)[unit.type];
     if (!dialog) dialog = std::make_unique<TfWageTypeDialog>(unit.type);
     return dialog->Run(unit, values, existing);
 }

@@ -26,7 +26,6 @@ long double Div(long double a, long double b);
 long double BaseRatePerHour();
 // The holiday average per hour (held per hour with MZPRD "A").
 long double HourlyHolidayAverage();
-bool PieceworkCustomer();
 struct tSupplement {
     int key;
     long double amount;
@@ -45,6 +44,10 @@ void PutCustomerHours(const tTypeValues& v, tLineTexts& line);
 long double DaysInMonth(long double days);
 long double PersonalByHours(long double hours);
 long double BaseWageByHours(long double hours);
+
+// The names of the methods that compute an average per hour (overtime,
+// stand-by).
+extern const std::array<std::string_view, 5> kMethodNames;
 
 tWageTypeUnit Unit(int type, std::string_view title, bool hoursFromDays = true);
 

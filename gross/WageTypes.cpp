@@ -34,6 +34,8 @@ std::string LineFieldText(int field, long double value) {
 
 long double LineNumber(const tLineTexts& line, int field) { return StrToFloatLoose(line.Text(field)); }
 
+bool PieceworkCustomer() { return GrossMonth().pieceworkCustomerSwitch == "UKOL"; }
+
 tPendingDriverValues& PendingDriverValues() {
     static tPendingDriverValues values;
     return values;
@@ -71,9 +73,6 @@ long double HourlyHolidayAverage() {
     const long double avg = Emp().leaveAverage;
     return GrossMonth().holidayPerHourSwitch == 'A' ? avg : Div(avg, DailyHours());
 }
-// The installation whose piece-work lines carry their hours under their own
-// keys: the master.job key ZAK1 beginning with "UKOL".
-bool PieceworkCustomer() { return GrossMonth().pieceworkCustomerSwitch == "UKOL"; }
 
 std::array<tSupplement, 3> Supplements() {
     const tEmployee& e = Emp();
@@ -121,6 +120,10 @@ long double BaseWageByHours(long double hours) {
     const long double base = Emp().basePay;
     return base <= 500 ? base * hours : Div(hours * base, DailyHours() * WorkingDays());
 }
+
+const std::array<std::string_view, 5> kMethodNames = {"Ze základní mzdy "_cpv, "Z prům.na dovolenou "_cpv,
+                                                      "Ze zákl.mzdy + prům.na dov."_cpv, "Ze zadaného prům."_cpv,
+                                                      "Rozpočtová organizace "_cpv};
 
 tWageTypeUnit Unit(int type, std::string_view title, bool hoursFromDays) {
     tWageTypeUnit u;
@@ -301,8 +304,9 @@ tWageTypeUnit Overtime() {
         v[4] = 4;
         v[5] = LineNumber(line, lf::kRate);
     };
-    u.fieldExit = [](int field, bool existing, std::vector<std::string>& texts, std::vector<int>& states) {
-        if (field == kComponentField && !existing) {
+    u.fieldExit = [](int field, tTypeDialogState& d) {
+        std::vector<std::string>& texts = d.texts;
+        if (field == kComponentField && (!d.existing || d.chosen)) {
             const tComponent* c = Component(StrToIntLoose(texts[kComponentField]));
             if (!c) return;
             texts[3] = std::string(c->percent);
@@ -316,13 +320,30 @@ tWageTypeUnit Overtime() {
         }
         if (field != kMethodField) return;
         const int method = StrToIntLoose(texts[kMethodField]);
-        states[kAverageField] = method == 4 ? 1 : -1;
+        d.states[kAverageField] = method == 4 ? 1 : -1;
         if (method == 1) texts[kAverageField] = AverageText(BaseRatePerHour());
         if (method == 2 || method == 3) texts[kAverageField] = AverageText(OvertimeAverage());
         if (method == 4) {
             const tComponent* c = Component(StrToIntLoose(texts[kComponentField]));
             if (c) texts[kAverageField] = AverageText(SupplementOfKey(c->allowanceKey, StrToFloatLoose(texts[kAverageField])));
         }
+    };
+    u.choices = {{kComponentField, " Volba mzdové složky "_cpv, {}}, {kMethodField, " Způsob výpočtu "_cpv, {}}};
+    for (const tComponent& c : kComponents) u.choices[0].names.push_back(c.name);
+    for (std::string_view m : kMethodNames) u.choices[1].names.push_back(m);
+    u.note = [](int field, const std::string& text) -> std::string {
+        const int n = StrToIntLoose(text);
+        if (field == kComponentField) return Component(n) ? std::string(Component(n)->name) : std::string();
+        if (field == kMethodField) return n >= 1 && n <= 5 ? std::string(kMethodNames[static_cast<std::size_t>(n) - 1]) : "";
+        // What the previous months of the year have paid already.
+        const tGrossMonthValues& m = GrossMonth();
+        if (!m.previousSheetFound) return {};
+        const auto paid = [&](long double v) { return "Od poč.roku již vykázáno "_cp + FormatNumZero("####", Real48(v)); };
+        const auto& k = m.previousSheetKeys;
+        if (field == 2) return paid(k[22]) + " přesč.hod. ve všedních dnech"_cp;
+        if (field == 3) return paid(k[27]) + " přesč.hod.nebo hod.přípl.SO+NE+SV"_cp;
+        if (field == kAverageField) return paid(k[25] + k[26]) + " přesč.hod.nebo přípl.odpol.a nočních"_cp;
+        return {};
     };
     u.compute = [](const tTypeValues& v, tLineTexts& line) {
         if (const tComponent* c = Component(v[1])) {
@@ -406,8 +427,8 @@ tWageTypeUnit HourlyWageWithAllowance() {
         v[4] = Emp().personalBonus + extra;
         v[5] = key;
     };
-    u.fieldExit = [](int field, bool, std::vector<std::string>& texts, std::vector<int>&) {
-        if (field == 3 || field == 4) PerHourFromAmount(field, texts);
+    u.fieldExit = [](int field, tTypeDialogState& d) {
+        if (field == 3 || field == 4) PerHourFromAmount(field, d.texts);
     };
     u.compute = [](const tTypeValues& v, tLineTexts& line) {
         PutDaysAndHours(v, line);
@@ -600,6 +621,14 @@ tWageTypeUnit HourBasedSalary() {
         }
         v[6] = supplement;
         v[7] = key;
+    };
+    u.fieldExit = [](int field, tTypeDialogState& d) {
+        if (field != 1) return;
+        const long double days = StrToFloatLoose(d.texts[1]);
+        if (days != d.opened[1] && days != 0) d.texts[2] = FormatNum("###.##-", Real48(days * DailyHours()));
+        // A supplement of the personal evaluation follows the days.
+        if (d.opened[7] == 102)
+            d.texts[6] = FormatNum("######.##-", Real48(Div(Emp().personalBonus, WorkingDays()) * days));
     };
     u.compute = [](const tTypeValues& v, tLineTexts& line) {
         const long double hours = v[2];

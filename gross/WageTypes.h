@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gross/GrossMonth.h"
+#include "gross/WageLineExplanation.h"
 #include "services/common/Handover.h"
 
 namespace zido {
@@ -35,6 +36,22 @@ public:
     virtual bool EditingExisting() const = 0;
     // The explanation panel and the type's default keys (ends every dispatch).
     virtual void RefreshExplanation() = 0;
+};
+
+// The line's texts through the operations of the window that holds them.
+class tCallbackLine : public tLineTexts {
+public:
+    std::function<std::string(int field)> text;
+    std::function<void(int field, const std::string& text)> setText;
+    std::function<void(int field, int state)> setState;
+    std::function<void()> refresh;
+    bool existing = false;
+
+    std::string Text(int field) const override { return text(field); }
+    void SetText(int field, const std::string& t) override { setText(field, t); }
+    void SetState(int field, int state) override { setState(field, state); }
+    bool EditingExisting() const override { return existing; }
+    void RefreshExplanation() override { refresh(); }
 };
 
 // Line field numbers the wage types name.
@@ -71,12 +88,25 @@ struct tTypeField {
 
 // The driver's values of the last confirmed type-11 dialog, which the save
 // of a new line turns into the maintenance and the waiting line.
-struct tPendingDriverValues {
-    long double kilometres = 0, ratePerKilometre = 0;
-    long double maintenanceHours = 0, maintenanceRate = 0;
-    long double waitingHours = 0, waitingRate = 0;
-};
+using tPendingDriverValues = DriverValues;
 tPendingDriverValues& PendingDriverValues();
+
+// The installation whose piece-work lines carry their hours under keys of
+// their own: the master.job key "ZAK1" beginning with "UKOL".
+bool PieceworkCustomer();
+
+// A dialog while it is shown: its texts and states (1-based) and the values
+// it opened with.
+struct tTypeDialogState {
+    bool existing = false;
+    bool chosen = false;  // the field's value was just chosen from its list
+    const tTypeValues& opened;
+    std::vector<std::string>& texts;
+    std::vector<int>& states;
+    // The field the cursor goes to (a value refused and set back); 0: the
+    // way the key left the field.
+    int goTo = 0;
+};
 
 // One wage type with a dialog.
 struct tWageTypeUnit {
@@ -89,28 +119,28 @@ struct tWageTypeUnit {
     std::function<void(const tLineTexts& line, bool existing, tTypeValues& v)> prefill;
     // Writes the results into the line (whose fields 5 to 28 are empty).
     std::function<void(const tTypeValues& v, tLineTexts& line)> compute;
-    // The dialog's own reaction to leaving a field (type 3's choices): may
-    // change the texts of the dialog's fields and their states.
-    std::function<void(int field, bool existing, std::vector<std::string>& texts, std::vector<int>& states)> fieldExit;
-    // A value refused when its field is left (more days than the leave
-    // left, more hours than an agreement may have): the hook tells the
-    // user, puts the text the field falls back to and returns the field the
-    // cursor goes to; 0 when the value stands. Runs before fieldExit.
-    std::function<int(int field, bool existing, std::vector<std::string>& texts)> check;
-    // Enter in a field, before the field is left (the choice lists of a
-    // field): may change the dialog's texts.
-    std::function<void(int field, std::vector<std::string>& texts)> accepted;
-    // Asked before the dialog opens (which leave, which kind of service):
-    // false ends the dispatch as Esc does.
+    // The dialog's own reaction to leaving a field: may change the texts of
+    // the dialog's fields (1-based) and their states.
+    std::function<void(int field, tTypeDialogState& dialog)> fieldExit;
+    // Fields that offer a list of names on Enter (the number chosen becomes
+    // the field's text).
+    struct tChoice {
+        int field;
+        std::string_view title;
+        std::vector<std::string_view> names;
+    };
+    std::vector<tChoice> choices;
+    // The text beside a field with a note place; key fields show the key's
+    // name without it.
+    std::function<std::string(int field, const std::string& text)> note;
+    // Asked before the dialog opens (which leave, which kind of service,
+    // the provisional payslip): false ends the dispatch as Esc does.
     std::function<bool()> choose;
     // The dialog's heading as the choice before it left it (in place of the
     // title).
     std::function<std::string()> heading;
     // The states the fields open with (every field editable without it).
     std::function<void(std::vector<int>& states)> openStates;
-    // The text of a field's note (fields with a note place) as the dialog's
-    // texts stand; a key field without it shows the key's name.
-    std::function<std::string(int field, const std::vector<std::string>& texts)> note;
     // The last line field that a confirmed dialog empties before its
     // results are written.
     int clearTo = line_field::kSickSlip;

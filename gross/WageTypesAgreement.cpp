@@ -11,7 +11,6 @@
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
-#include "ui/dialogs/Vyber_.h"
 
 namespace zido::wage_units {
 
@@ -22,9 +21,20 @@ namespace {
 
 constexpr int kMethodField = 3, kAmountField = 4;
 
-long double AgreementTotal(const std::vector<std::string>& texts) {
+// The method and total of the agreement's dialog as its fields were left
+// last, which the notes show.
+struct tAgreementDialog {
+    int method = 1;
+    long double total = 0;
+};
+tAgreementDialog& Shown() {
+    static tAgreementDialog shown;
+    return shown;
+}
+void TakeTotal(const std::vector<std::string>& texts) {
     const long double amount = TextNumber(texts, kAmountField);
-    return StrToIntLoose(texts[kMethodField]) == 1 ? amount : amount * TextNumber(texts, 2);
+    Shown().method = StrToIntLoose(texts[kMethodField]);
+    Shown().total = Shown().method == 1 ? amount : amount * TextNumber(texts, 2);
 }
 
 tWageTypeUnit Agreement(int type) {
@@ -32,54 +42,52 @@ tWageTypeUnit Agreement(int type) {
                            type == 39 ? " TYP ZIDO 39 - Dohoda o pracovní činnosti "_cpv
                                       : " TYP ZIDO 40 - Dohoda o provedení práce "_cpv,
                            false);
-    // The note of the hours stands as the amount's caption, which follows
-    // the method.
-    u.fields = {{" Dny        ", "###.##-R"},
-                {" Hodiny     ", "###.##-R", 2, 4},
+    // The amount's caption follows the method: it is the amount's own note,
+    // over its blank caption; the total stands beside the amount.
+    u.fields = {{" Dny        ", "###.##-R", 40, 4},
+                {" Hodiny     ", "###.##-R"},
                 {">Způsob výp."_cpv, "#W", 30, 3},
-                {"                ", "######.##-R", 30, 4}};
+                {"                ", "######.##-R", 2, 4}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         if (existing) {
             v[1] = LineNumber(line, lf::kDays);
             v[2] = LineNumber(line, lf::kHours);
             v[4] = LineNumber(line, lf::kRate);
             v[3] = v[4] == LineNumber(line, lf::PairAmount(8)) ? 1 : 2;
-            return;
+        } else {
+            v[1] = 0;
+            v[2] = 0;
+            v[3] = Emp().basePay > 500 ? 1 : 2;
+            v[4] = Emp().basePay;
         }
-        v[1] = 0;
-        v[2] = 0;
-        v[3] = Emp().basePay > 500 ? 1 : 2;
-        v[4] = Emp().basePay;
+        Shown().method = static_cast<int>(v[3]);
+        Shown().total = v[3] == 1 ? v[4] : v[4] * v[2];
     };
-    u.accepted = [](int field, std::vector<std::string>& texts) {
-        if (field != kMethodField) return;
-        const bool monthly = Emp().basePay > 500;
-        const int chosen = ChooseFromList(20, 6, NoHelp,
-                                          {(monthly ? "*" : "") + " Celková částka "_cp,
-                                           (monthly ? "" : "*") + std::string(" Sazba na hodinu ")},
-                                          " Částka "_cp);
-        if (chosen == 1 || chosen == 2) texts[kMethodField] = std::to_string(chosen);
-        const int method = StrToIntLoose(texts[kMethodField]);
-        // A base pay of 500 or less is an hourly rate: no total to suggest.
-        if (method == 1 && monthly) texts[kAmountField] = FormatNum("######.##-", Real48(Emp().basePay));
-        if (method == 2) texts[kAmountField] = FormatNum("######.##-", Real48(BaseRatePerHour()));
-    };
-    if (type == 40)
-        u.check = [](int field, bool, std::vector<std::string>& texts) {
-            const long double limit = GrossMonth().constants.agreementHourLimit;
-            if (field != 2 || limit <= 0 || TextNumber(texts, 2) <= limit) return 0;
+    u.choices = {{kMethodField, " Částka "_cpv, {" Celková částka "_cpv, " Sazba na hodinu "}}};
+    u.fieldExit = [type](int field, tTypeDialogState& d) {
+        std::vector<std::string>& texts = d.texts;
+        const long double limit = GrossMonth().constants.agreementHourLimit;
+        if (type == 40 && field == 2 && limit > 0 && TextNumber(texts, 2) > limit) {
             std::string hours = FormatNum("####", Real48(limit));
             hours.erase(0, hours.find_first_not_of(' '));
             ShowMessage("POZOR! Dohoda o prov.práce může mít max."_cp + hours + " hodin!");
             texts[2] = hours;
-            return 2;
-        };
-    u.note = [](int field, const std::vector<std::string>& texts) -> std::string {
-        const bool perHour = StrToIntLoose(texts[kMethodField]) == 2;
-        if (field == 2) return perHour ? " Částka/hod.   "_cp : " Celková částka "_cp;
+        }
+        // The amount the chosen method suggests (a base pay of 500 or less
+        // is an hourly rate: no total to suggest).
+        if (field == kMethodField && d.chosen) {
+            const int method = StrToIntLoose(texts[kMethodField]);
+            if (method == 1 && Emp().basePay > 500) texts[kAmountField] = FormatNum("######.##-", Real48(Emp().basePay));
+            if (method == 2) texts[kAmountField] = FormatNum("######.##-", Real48(BaseRatePerHour()));
+        }
+        TakeTotal(texts);
+    };
+    u.note = [](int field, const std::string&) -> std::string {
+        const bool perHour = Shown().method == 2;
+        if (field == kAmountField) return perHour ? " Částka/hod.   "_cp : " Celková částka "_cp;
         if (field == kMethodField) return "(1=částkou, 2=sazba*hod.)"_cp;
         if (!perHour) return std::string(17, ' ');
-        std::string total = FormatNum("#########", Real48(AgreementTotal(texts)));
+        std::string total = FormatNum("#########", Real48(Shown().total));
         std::erase(total, ' ');
         return "t.j.celkem " + total;
     };
@@ -190,8 +198,8 @@ tWageTypeUnit MinimumWageTopUp() {
         v[2] = StrToFloatLoose(reserve.substr(4, 5));
         v[3] = StrToFloatLoose(reserve.substr(14, 5)) == 0 ? '0' : '1';
     };
-    u.fieldExit = [](int field, bool, std::vector<std::string>& texts, std::vector<int>&) {
-        if (field == 1) texts[2] = FormatNum("#####-", Real48(TopUpInsurance(TextNumber(texts, 1))));
+    u.fieldExit = [](int field, tTypeDialogState& d) {
+        if (field == 1) d.texts[2] = FormatNum("#####-", Real48(TopUpInsurance(TextNumber(d.texts, 1))));
     };
     u.compute = [](const tTypeValues& v, tLineTexts& line) {
         PutKey(line, lf::PairKey(8), 305);

@@ -18,9 +18,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Type 20.
 
-const std::array<std::string_view, 5> kMethodNames = {"Ze základní mzdy "_cpv, "Z prům.na dovolenou "_cpv,
-                                                      "Ze zákl.mzdy + prům.na dov."_cpv, "Ze zadaného prům."_cpv,
-                                                      "Rozpočtová organizace "_cpv};
 constexpr int kMethodField = 3, kAverageField = 4;
 
 // The average per hour of a method (methods 4 and 5 keep the typed one
@@ -57,23 +54,16 @@ tWageTypeUnit StandBy() {
         v[3] = 2;
         v[4] = HourlyHolidayAverage();
     };
-    u.accepted = [](int field, std::vector<std::string>& texts) {
+    u.choices = {{kMethodField, " Způsob výpočtu "_cpv, {kMethodNames.begin(), kMethodNames.end()}}};
+    u.fieldExit = [](int field, tTypeDialogState& d) {
         if (field != kMethodField) return;
-        const int current = StrToIntLoose(texts[kMethodField]);
-        std::vector<std::string> items;
-        for (std::size_t i = 0; i < kMethodNames.size(); ++i)
-            items.push_back((static_cast<int>(i) + 1 == current ? "*" : "") + std::string(kMethodNames[i]));
-        const int chosen = ChooseFromList(20, 6, NoHelp, items, " Způsob výpočtu "_cp);
-        if (chosen >= 1 && chosen <= 5) texts[kMethodField] = std::to_string(chosen);
+        const int method = StrToIntLoose(d.texts[kMethodField]);
+        d.texts[kAverageField] =
+            FormatNum("#####.##-", Real48(MethodAverage(method, TextNumber(d.texts, kAverageField))));
+        d.states[kAverageField] = method == 4 ? 1 : -1;
     };
-    u.fieldExit = [](int field, bool, std::vector<std::string>& texts, std::vector<int>& states) {
-        if (field != kMethodField) return;
-        const int method = StrToIntLoose(texts[kMethodField]);
-        texts[kAverageField] = FormatNum("#####.##-", Real48(MethodAverage(method, TextNumber(texts, kAverageField))));
-        states[kAverageField] = method == 4 ? 1 : -1;
-    };
-    u.note = [](int field, const std::vector<std::string>& texts) -> std::string {
-        const int method = StrToIntLoose(texts[static_cast<std::size_t>(field)]);
+    u.note = [](int, const std::string& text) -> std::string {
+        const int method = StrToIntLoose(text);
         return method >= 1 && method <= 5 ? std::string(kMethodNames[static_cast<std::size_t>(method - 1)])
                                           : std::string(27, ' ');
     };
@@ -144,9 +134,9 @@ tWageTypeUnit MilitaryService() {
         v[1] = existing ? LineNumber(line, lf::kDays) : ServiceKind() == 1 ? 10 : 0;
         v[2] = existing ? LineNumber(line, lf::kQuantity) : 0;
     };
-    u.fieldExit = [](int field, bool, std::vector<std::string>& texts, std::vector<int>&) {
+    u.fieldExit = [](int field, tTypeDialogState& d) {
         if (field != 2) return;
-        const int dependants = StrToIntLoose(texts[2]);
+        const int dependants = StrToIntLoose(d.texts[2]);
         CompensationFactor() = dependants <= 0 ? 0.6L : dependants == 1 ? 0.75L : dependants == 2 ? 0.9L : 0.95L;
     };
     u.compute = [](const tTypeValues& v, tLineTexts& line) {

@@ -92,8 +92,9 @@ tWageTypeUnit WorkedWithKeys() {
             v[7] = s.key;
         }
     };
-    u.fieldExit = [](int field, bool, std::vector<std::string>& texts, std::vector<int>&) {
+    u.fieldExit = [](int field, tTypeDialogState& d) {
         if (field != 1 && field != 2) return;
+        std::vector<std::string>& texts = d.texts;
         const long double days = TextNumber(texts, 1);
         if (field == 1) texts[2] = FormatNum("###.##-", Real48(days * DailyHours()));
         const long double hours = TextNumber(texts, 2);

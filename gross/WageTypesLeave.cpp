@@ -45,7 +45,8 @@ constexpr std::string_view kLeaveMask = "###.#-";
 // Leaving the days or the hours of a holiday dialog: more than the balance
 // (plus what a corrected line already took) is refused and the field falls
 // back to the balance; valid days set the hours when `hoursFromDays`.
-int CheckLeave(Leave leave, int field, std::vector<std::string>& texts, bool hoursFromDays) {
+void CheckLeave(Leave leave, int field, tTypeDialogState& d, bool hoursFromDays) {
+    std::vector<std::string>& texts = d.texts;
     const tBalance b = BalanceOf(leave);
     const tGrossMonthValues& m = GrossMonth();
     const std::string which = leave == Leave::Old ? "staré"_cp : "nové"_cp;
@@ -54,17 +55,17 @@ int CheckLeave(Leave leave, int field, std::vector<std::string>& texts, bool hou
         if (Above(days, b.days + m.daysBeforeEdit)) {
             ShowMessage("Pozor, tolik dní "_cp + which + " dovolené nemá"_cp);
             texts[1] = FormatNum(kLeaveMask, Real48(b.days));
-            return 1;
+            d.goTo = 1;
+            return;
         }
         if (hoursFromDays) texts[2] = FormatNum(kLeaveMask, Real48(days * DailyHours()));
     } else if (field == 2) {
         if (Above(TextNumber(texts, 2), b.hours + m.hoursBeforeEdit)) {
             ShowMessage("Pozor, tolik hodin "_cp + which + " dovolené nemá"_cp);
             texts[2] = FormatNum(kLeaveMask, Real48(b.hours));
-            return 1;
+            d.goTo = 1;
         }
     }
-    return 0;
 }
 
 // A new holiday line starts from nothing taken yet.
@@ -126,11 +127,11 @@ tWageTypeUnit HolidayTaken(int type) {
     tWageTypeUnit u = Unit(type, "", false);
     if (type == 13) {
         u.fields = {{" Dny dovolené    "_cpv, "###.#-R", 30, 1},
-                    {" Hodiny dovolené ", "###.#-R", 30, 2},
+                    {" Hodiny dovolené "_cpv, "###.#-R", 30, 2},
                     {" Sazba/hod.      ", "#####.##-R", 30, 3}};
     } else {
         u.fields = {{" Dny dovolené   "_cpv, "###.#-R", 30, 1},
-                    {" Hodiny dovolené", "###.#-R", 30, 2},
+                    {" Hodiny dovolené"_cpv, "###.#-R", 30, 2},
                     {" Sazba/hod.     ", "#####.##-R", 30, 3}};
     }
     u.prefill = [type](const tLineTexts& line, bool existing, tTypeValues& v) {
@@ -141,10 +142,8 @@ tWageTypeUnit HolidayTaken(int type) {
         const long double rate = type == 13 ? average : static_cast<long double>(Emp().leaveAverage);
         v[3] = AveragePerHour() ? rate : Div(rate, DailyHours());
     };
-    u.check = [leave](int field, bool, std::vector<std::string>& texts) {
-        return CheckLeave(leave, field, texts, true);
-    };
-    u.note = [type, leave](int field, const std::vector<std::string>&) -> std::string {
+    u.fieldExit = [leave](int field, tTypeDialogState& d) { CheckLeave(leave, field, d, true); };
+    u.note = [type, leave](int field, const std::string&) -> std::string {
         if (field == 1) return DaysNote("max.", leave);
         if (field == 2) return HoursNote(type == 13 ? "max." : "max", leave);
         return LeaveHeading(leave);
@@ -157,7 +156,7 @@ tWageTypeUnit HolidayTaken(int type) {
 tWageTypeUnit HolidayPaid() {
     tWageTypeUnit u = Unit(21, "", false);
     u.fields = {{" Dny dovolené    "_cpv, "###.#-R", 30, 1},
-                {" Hodiny dovolené ", "###.#-R", 30, 2},
+                {" Hodiny dovolené "_cpv, "###.#-R", 30, 2},
                 {" Sazba/hod.      ", "#####.##-R", 30, 3}};
     u.choose = [] { return ChooseLeave("Proplacení"_cp); };
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
@@ -170,10 +169,8 @@ tWageTypeUnit HolidayPaid() {
         v[3] = ChosenLeave() == Leave::Old ? OldLeaveAverage("######.##")
                                            : static_cast<long double>(Emp().leaveAverage);
     };
-    u.check = [](int field, bool, std::vector<std::string>& texts) {
-        return CheckLeave(ChosenLeave(), field, texts, false);
-    };
-    u.note = [](int field, const std::vector<std::string>&) -> std::string {
+    u.fieldExit = [](int field, tTypeDialogState& d) { CheckLeave(ChosenLeave(), field, d, false); };
+    u.note = [](int field, const std::string&) -> std::string {
         if (field == 1) return DaysNote("zbývá "_cp, ChosenLeave());
         if (field == 2) return HoursNote("zbývá "_cp, ChosenLeave());
         return ChosenLeave() == Leave::Old ? LeaveHeading(Leave::Old) : std::string();
@@ -196,10 +193,8 @@ tWageTypeUnit AbsenceShorteningLeave() {
         v[1] = LineNumber(line, lf::kDays);
         v[2] = LineNumber(line, lf::kHours);
     };
-    u.check = [](int field, bool, std::vector<std::string>& texts) {
-        return CheckLeave(ChosenLeave(), field, texts, true);
-    };
-    u.note = [](int field, const std::vector<std::string>&) {
+    u.fieldExit = [](int field, tTypeDialogState& d) { CheckLeave(ChosenLeave(), field, d, true); };
+    u.note = [](int field, const std::string&) {
         return field == 1 ? DaysNote("zbývá "_cp, ChosenLeave()) : HoursNote("zbývá "_cp, ChosenLeave());
     };
     u.compute = [](const tTypeValues& v, tLineTexts& line) { PutLeaveDaysAndHours(v, line); };
@@ -280,8 +275,8 @@ tWageTypeUnit DaysAtRate(int type) {
         v[3] = DailyHours();
     };
     if (type != 15)
-        u.fieldExit = [](int field, bool, std::vector<std::string>& texts, std::vector<int>&) {
-            if (field == 1) texts[3] = FormatNum("###.#-", Real48(TextNumber(texts, 1) * DailyHours()));
+        u.fieldExit = [](int field, tTypeDialogState& d) {
+            if (field == 1) d.texts[3] = FormatNum("###.#-", Real48(TextNumber(d.texts, 1) * DailyHours()));
         };
     u.compute = [type](const tTypeValues& v, tLineTexts& line) {
         Put(line, lf::kDays, v[1]);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <array>
+#include <cstring>
 #include <map>
 
 #include "employees/tests/employee_fixture.h"
+#include "gross/SickSlipCorrection.h"
 #include "gross/WageTypes.h"
 #include "gross/tests/line_texts_fixture.h"
 #include "platform/forms/keys.h"
@@ -364,6 +367,119 @@ TEST_F(LeaveAndKeyTypes, TheTopUpWithoutAProvisionalPayslipOffersNothing) {
     Compute(16);
     EXPECT_EQ(opened[1], 0);
     ASSERT_EQ(messages_.messages().size(), 1u);
+}
+
+// ---- the sick-leave slips of a free-key correction ----
+
+using tSlip2009 = std::array<char, kSlip2009Size>;
+
+tSlip2009 Slip(const std::string& number, const std::string& personalNo) {
+    tSlip2009 slip{};
+    PStr<7> no;
+    no = number;
+    std::memcpy(&slip[0], &no, sizeof no);
+    PStr<5> pn;
+    pn = personalNo;
+    std::memcpy(&slip[8], &pn, sizeof pn);
+    const Real48 five(5);
+    for (int at : {118, 124, 157, 205, 211, 217}) std::memcpy(&slip[static_cast<std::size_t>(at)], &five, sizeof five);
+    return slip;
+}
+template <std::size_t N>
+std::string SlipText(const tSlip2009& slip, int at) {
+    PStr<N> s;
+    std::memcpy(&s, &slip[static_cast<std::size_t>(at)], sizeof s);
+    return s.str();
+}
+long double SlipNumber(const tSlip2009& slip, int at) {
+    Real48 r;
+    std::memcpy(&r, &slip[static_cast<std::size_t>(at)], sizeof r);
+    return r;
+}
+
+class SlipCorrections : public LeaveAndKeyTypes {
+protected:
+    void SetUp() override {
+        LeaveAndKeyTypes::SetUp();
+        TakeMonth([](tGrossMonthValues& m, tEmployee& e) {
+            m.year = "2024";
+            e.sex = 1;
+            e.birthDate = "07031985";
+            e.birthNoSuffix = "1234";
+            e.costCentre = "00200";
+        });
+        WriteFile<tSlip2009>("mznl2009.dta", {Slip("0000003", "00001"), Slip("0000007", "00002")});
+        line.texts[lf::kPersonalNo] = "00001";
+    }
+    void TearDown() override {
+        DropPreparedSlip();
+        LeaveAndKeyTypes::TearDown();
+    }
+    std::vector<tSlip2009> Slips() const { return ReadFile<tSlip2009>("mznl2009.dta"); }
+};
+
+TEST_F(SlipCorrections, ANewLinePreparesACorrectionSlip) {
+    Compute(19, {{1, 240}, {2, 512.30}});
+    EXPECT_EQ(line.Number(lf::kSickSlip), 8);
+    EXPECT_EQ(Slips().size(), 2u);  // nothing written before the line is stored
+    ASSERT_TRUE(WritePreparedSlip());
+    const std::vector<tSlip2009> slips = Slips();
+    ASSERT_EQ(slips.size(), 3u);
+    const tSlip2009& s = slips[2];
+    EXPECT_EQ(SlipText<7>(s, 0), "0000008");
+    EXPECT_EQ(SlipText<5>(s, 8), "00001");
+    EXPECT_EQ(SlipText<11>(s, 14), "855307/1234");
+    EXPECT_EQ(SlipText<30>(s, 26).substr(0, 12), "Adamová Jana"_cp);
+    EXPECT_EQ(SlipText<5>(s, 76), "OPRAV");
+    EXPECT_EQ(SlipText<5>(s, 82), "00200");
+    EXPECT_EQ(SlipText<6>(s, 223), "032024");
+    EXPECT_NEAR(static_cast<double>(SlipNumber(s, 205)), 512.30, 1e-9);
+    EXPECT_EQ(SlipText<50>(s, 290), "HM-opr.kl.ML:240 hodnota:    512.00");
+    EXPECT_FALSE(WritePreparedSlip());  // written once
+}
+
+TEST_F(SlipCorrections, ACorrectionCarriesOnlyItsValue) {
+    // Key 17 counts calendar days on a new slip and working days on a found one.
+    for (const auto& [key, field] : std::vector<std::pair<int, int>>{{7, 118}, {17, 124}, {30, 157}, {140, 211}}) {
+        line.existing = true;
+        line.texts[lf::kSickSlip] = "     3";
+        Compute(19, {{1, static_cast<long double>(key)}, {2, 2}});
+        ASSERT_TRUE(WritePreparedSlip()) << key;
+        const std::vector<tSlip2009> slips = Slips();
+        ASSERT_EQ(slips.size(), 2u) << key;
+        for (int at : {118, 124, 157, 205, 211, 217})
+            EXPECT_EQ(SlipNumber(slips[0], at), at == field ? 2 : 0) << key << " at " << at;
+        EXPECT_EQ(SlipText<50>(slips[0], 290).substr(0, 16), "HM-opr.kl.ML:" + FormatNumZero("@@@", key));
+        EXPECT_EQ(line.Number(lf::kSickSlip), 3);
+    }
+    EXPECT_TRUE(messages_.messages().empty());
+    line.existing = false;
+    Compute(19, {{1, 17}, {2, 4}});
+    ASSERT_TRUE(WritePreparedSlip());
+    EXPECT_EQ(SlipNumber(Slips().back(), 118), 4);
+}
+
+TEST_F(SlipCorrections, ASlipNotFoundIsWrittenAnew) {
+    line.existing = true;
+    line.texts[lf::kSickSlip] = "     7";  // the slip of another employee
+    Compute(19, {{1, 8}, {2, 3}});
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0], "Záznam v nemocenských lístcích nenalezen! Bude nově zapsán."_cp);
+    EXPECT_EQ(line.Number(lf::kSickSlip), 8);
+    ASSERT_TRUE(WritePreparedSlip());
+    EXPECT_EQ(SlipNumber(Slips().back(), 124), 3);
+}
+
+TEST_F(SlipCorrections, OtherKeysAndYearsLeaveTheSlips) {
+    // Key 101 is no sick-leave key; key 30 only from 2009.
+    Compute(19, {{1, 101}, {2, 1000}});
+    EXPECT_EQ(line.Text(lf::kSickSlip), "");
+    EXPECT_FALSE(WritePreparedSlip());
+    GrossMonth().year = "2008";
+    Compute(19, {{1, 30}, {2, 8}});
+    EXPECT_EQ(line.Text(lf::kSickSlip), "");
+    EXPECT_FALSE(WritePreparedSlip());
+    EXPECT_EQ(Slips().size(), 2u);
 }
 
 TEST(PlaceKeyedValue, MovesTheValueToTheFieldOfItsKey) {

@@ -302,6 +302,25 @@ TEST_F(WageLineFiles, ConfirmationAsksTheJobOrderAndChecksTheList) {
     EXPECT_EQ(line.Text(lf::kJobOrder), "");
 }
 
+TEST_F(WageLineFiles, AnUnknownPersonalNumberIsEmptiedAndAKnownOneGivesTheCentre) {
+    Line line;
+    std::string text = "00099";
+    EXPECT_TRUE(LeavePersonalNo(line, nullptr, text));
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(messages_.messages().back(), "Toto osobní číslo není v pracovnících."_cp);
+    tEmployee e = EmployeeRecord("00001", "Adamová Jana"_cp);
+    e.costCentre = "00120";
+    text = "00001";
+    EXPECT_FALSE(LeavePersonalNo(line, &e, text));
+    EXPECT_EQ(line.Text(lf::kCostCentre), "00120");
+    EXPECT_EQ(line.Text(lf::kJobOrder), "00120" + std::string(15, ' '));
+    // A correction keeps the line's own.
+    line.existing = true;
+    e.costCentre = "00999";
+    LeavePersonalNo(line, &e, text);
+    EXPECT_EQ(line.Text(lf::kCostCentre), "00120");
+}
+
 TEST_F(WageLineFiles, LeavingTheWageTypeChecksItFirst) {
     int dialogs = 0;
     SetTypeDialogRunner([&](const tWageTypeUnit&, tTypeValues&, bool) {

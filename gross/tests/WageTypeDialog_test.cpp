@@ -111,5 +111,61 @@ TEST_F(WageTypeDialogs, ARefusedKeyKeepsTheDialogFromConfirming) {
     EXPECT_EQ(line.Text(lf::PairAmount(1)), "  12345.00");
 }
 
+TEST_F(WageTypeDialogs, OvertimeComponentsAndMethodsFromTheirLists) {
+    GrossMonth().holidayPerHourSwitch = 'N';
+    GrossMonth().currentEmployee.leaveAverage = 200;
+    GrossMonth().currentEmployee.supplement1Key = 152;
+    GrossMonth().currentEmployee.supplement1 = 30;
+    // Enter on the component offers the list: the night component takes
+    // 100 %, the given average and the standing night supplement.
+    rig.script.Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Všední den - kl.151,22"_cp)); })
+        .Key(forms::kVkReturn)
+        .Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("(*)  Všední den"_cp)); })
+        .Key(forms::kVkDown)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkReturn)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows("Noční      - kl.152,25"_cp));
+            EXPECT_TRUE(rig.script.Shows("Ze zadaného prům."_cp));
+        })
+        .Wait(150)
+        .Type("8")
+        .Key(FunctionKey(2));
+    Compute(3);
+    EXPECT_EQ(line.Key(lf::kHoursKey), 25);
+    EXPECT_EQ(line.Key(lf::PairKey(4)), 152);
+    EXPECT_EQ(line.Number(lf::kRate), 30);
+    EXPECT_EQ(line.Number(lf::PairAmount(4)), 240);
+}
+
+TEST_F(WageTypeDialogs, TheAllowanceKeyShowsItsNameAndHourBasedDaysMoveTheSupplement) {
+    // Type 7 opens with the standing supplement's key and its name.
+    GrossMonth().currentEmployee.supplement2Key = 150;
+    GrossMonth().currentEmployee.supplement2 = 12;
+    GrossMonth().currentEmployee.supplement2Affects = 2;
+    rig.script.Wait(20).Then([&] { EXPECT_TRUE(rig.script.Shows("Příplatek"_cp)) << rig.script.ScreenText(); }).Key(forms::kVkEscape);
+    Compute(7);
+    // Type 12: 11 of 21 days give 88 hours and 11/21 of the personal
+    // evaluation.
+    GrossMonth().currentEmployee.personalBonus = 2100;
+    GrossMonth().monthDayFund = 22;
+    rig.script.Wait(150)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("2200.00")); })
+        .Type("11")
+        .Key(forms::kVkDown)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows(" 88.00"));
+            EXPECT_TRUE(rig.script.Shows("1100.00"));
+        })
+        .Key(FunctionKey(2));
+    Compute(12);
+    EXPECT_EQ(line.Number(lf::kHours), 88);
+    EXPECT_EQ(line.Key(lf::PairKey(4)), 102);
+    EXPECT_EQ(line.Number(lf::PairAmount(4)), 1100);
+}
+
 }  // namespace
 }  // namespace zido::testing

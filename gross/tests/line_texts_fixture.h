@@ -23,6 +23,7 @@ public:
     bool EditingExisting() const override { return existing; }
     void RefreshExplanation() override { ++refreshed; }
     long double Number(int f) const { return StrToFloatLoose(Text(f)); }
+    int Key(int f) const { return StrToIntLoose(Text(f)); }
 };
 
 // Stands in for the wage types' dialogs: notes the type shown and the
