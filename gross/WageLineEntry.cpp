@@ -132,6 +132,12 @@ tWageTypeExit LeaveWageTypeField(tLineTexts& line, int storedType, bool upwards)
         }
     }
     ComputeWageLine(line);
+    // Severance by the labour code is noted in the employee's record: the
+    // months of the dialog and the amount.
+    if (line.Text(lf::kWageType) == "37") {
+        const std::string record = FormatMask("## " + line.Text(lf::PairAmount(8)), Real48(KeptTypeValues(37)[1]));
+        UpdateEmployee(line.Text(lf::kPersonalNo), [&](tEmployee& e) { e.freeField = record; });
+    }
     return exit;
 }
 

@@ -33,6 +33,7 @@ public:
         unit_ = &unit;
         existing_ = existing;
         held_ = 0;
+        refused_ = false;
         opened_ = values;
         const int n = static_cast<int>(unit.fields.size());
         AllocateFields(n);
@@ -100,6 +101,16 @@ public:
             label->SetCaption(name);
         }
     }
+    // F2 after a refused value keeps the dialog open on the field the
+    // cursor went to.
+    void FieldF2(int field) override {
+        if (refused_) {
+            refused_ = false;
+            FocusField(CurrentField);
+            return;
+        }
+        TfOkno::FieldF2(field);
+    }
     // F1 in the fields of a wage type shows nothing.
     void Help(int) override {}
 
@@ -119,6 +130,7 @@ private:
             FieldInvalid[static_cast<std::size_t>(field)] = 0;
             held_ = 0;
         }
+        refused_ = dialog.goTo > 0;
         if (dialog.goTo == field) {
             FieldInvalid[static_cast<std::size_t>(field)] = 1;
             held_ = field;
@@ -193,6 +205,7 @@ private:
     bool existing_ = false;
     bool chosen_ = false;
     int held_ = 0;
+    bool refused_ = false;
     tTypeValues opened_{};
     std::vector<char> record_;
 };

@@ -11,6 +11,7 @@
 
 #include "employees/tests/employee_fixture.h"
 #include "gross/SickSlipCorrection.h"
+#include "gross/WageLineEntry.h"
 #include "gross/WageTypes.h"
 #include "gross/tests/line_texts_fixture.h"
 #include "platform/forms/keys.h"
@@ -367,6 +368,23 @@ TEST_F(LeaveAndKeyTypes, TheTopUpWithoutAProvisionalPayslipOffersNothing) {
     Compute(16);
     EXPECT_EQ(opened[1], 0);
     ASSERT_EQ(messages_.messages().size(), 1u);
+}
+
+TEST_F(LeaveAndKeyTypes, SeveranceIsNotedInTheEmployeesRecord) {
+    WriteEmployees({EmployeeRecord("00001", "Adamová Jana"_cp)});
+    TakeMonth({});
+    line.texts[lf::kPersonalNo] = "00001";
+    line.texts[lf::kWageType] = "37";
+    typed = {{1, 2}, {2, 1500}};
+    LeaveWageTypeField(line, -1, false);
+    const std::string note = Employees()[0].freeField.str();
+    EXPECT_EQ(note.substr(0, 3), " 2 ") << note;
+    EXPECT_NE(note.find("65220"), std::string::npos) << note;
+    // Voluntary severance is not noted.
+    line.texts[lf::kWageType] = "38";
+    WriteEmployees({EmployeeRecord("00001", "Adamová Jana"_cp)});
+    LeaveWageTypeField(line, -1, false);
+    EXPECT_EQ(Employees()[0].freeField.str().find_first_not_of(' '), std::string::npos);
 }
 
 // ---- the sick-leave slips of a free-key correction ----

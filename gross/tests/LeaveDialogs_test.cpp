@@ -61,7 +61,13 @@ TEST_F(LeaveDialogs, MoreDaysThanTheOldLeaveFallBackToTheBalance) {
         ASSERT_EQ(messages_.messages().size(), 2u);
         EXPECT_EQ(messages_.messages()[1], "Pozor, tolik hodin staré dovolené nemá"_cp);
     });
-    // Back in the days, F2 leaves them again: the hours follow them.
+    // F2 on a refused value keeps the dialog open; back in the days, F2
+    // leaves them again: the hours follow them.
+    rig.script.Key(kVkDown);
+    Typed("41").Key(FunctionKey(2)).Then([&] {
+        EXPECT_EQ(messages_.messages().size(), 3u);
+        EXPECT_TRUE(rig.script.Shows("Hodiny dovolené"_cp));
+    });
     rig.script.Key(FunctionKey(2));
     Compute(13);
     EXPECT_EQ(line.Number(lf::kDays), 2);
