@@ -488,6 +488,22 @@ TEST_F(SlipCorrections, ASlipNotFoundIsWrittenAnew) {
     EXPECT_EQ(SlipNumber(Slips().back(), 124), 3);
 }
 
+TEST_F(SlipCorrections, TheSlipsOf2008KeepTheirOwnPlaces) {
+    GrossMonth().year = "2008";
+    Compute(19, {{1, 230}, {2, 1200}});
+    EXPECT_EQ(line.Number(lf::kSickSlip), 1);  // the first slip of an empty file
+    ASSERT_TRUE(WritePreparedSlip());
+    using tSlip2008 = std::array<char, kSlip2008Size>;
+    const std::vector<tSlip2008> slips = ReadFile<tSlip2008>("mznl2008.dta");
+    ASSERT_EQ(slips.size(), 1u);
+    tSlip2009 wide{};
+    std::memcpy(wide.data(), slips[0].data(), slips[0].size());
+    EXPECT_EQ(SlipText<7>(wide, 0), "0000001");
+    EXPECT_EQ(SlipText<5>(wide, 68), "OPRAV");
+    EXPECT_EQ(SlipText<6>(wide, 218), "032008");
+    EXPECT_EQ(SlipNumber(wide, 212), 1200);
+}
+
 TEST_F(SlipCorrections, OtherKeysAndYearsLeaveTheSlips) {
     // Key 101 is no sick-leave key; key 30 only from 2009.
     Compute(19, {{1, 101}, {2, 1000}});
