@@ -29,6 +29,7 @@
 #include "attendance/DoPlanSm.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
+#include "net/NetRunWindow.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -69,6 +70,7 @@ void RegisterBuiltModules() {
     zido::InstallEmployees();
     zido::InstallShiftPlans();
     zido::InstallGrossWages();
+    zido::InstallNetWageRun();
 }
 
 }  // namespace

@@ -63,6 +63,17 @@ std::string SheetKeyName(std::string_view key) {
     return name;
 }
 
+void TfCis60::StoreKeyRecord(const tSheetKey& record) {
+    const int row = SearchKey(record.key.view());
+    if (row > 0) {
+        rec_ = record;
+        WriteRecordRaw(row);
+        return;
+    }
+    AppendRecords({std::string(reinterpret_cast<const char*>(&record), sizeof record)});
+    SortFile();
+}
+
 Result<SheetKeyTable> LoadSheetKeyTable() {
     TfCis60& list = fCis60();
     list.OpenList();

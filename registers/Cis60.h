@@ -163,6 +163,9 @@ public:
     // Other modules sort the open list before they load the keys (the file
     // by key, the deleted records dropped).
     using TfCodeList::SortFile;
+    // Writes the record over the open list's record of the same key, or
+    // appends it and sorts the file when the key is not there yet.
+    void StoreKeyRecord(const tSheetKey& record);
 
 protected:
     std::vector<std::string> ListingHeading() override;

@@ -24,30 +24,6 @@ namespace {
 
 using namespace forms;
 
-tSheetKey SheetKey(const std::string& key, std::string name) {
-    tSheetKey k{};
-    k.key = key;
-    name.resize(25, ' ');
-    k.name = name;
-    k.permanent = "1";
-    k.changed = "251231";
-    std::string blank;
-    for (auto* f : {&k.inHolidayAverage, &k.inHealthBase, &k.inSocialBase, &k.inUnionDues, &k.overtimeBudgetOrg,
-                    &k.splitDebitByPerson, &k.splitCreditByPerson})
-        *f = " ";
-    k.debitAccount = "      ";
-    k.creditAccount = "      ";
-    for (auto& c : k.categories) {
-        c.debit = "      ";
-        c.credit = "      ";
-    }
-    k.ourNote = std::string(50, ' ');
-    k.yourNote = std::string(50, ' ');
-    k.reserve1 = std::string(30, ' ');
-    k.reserve2 = std::string(30, ' ');
-    return k;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -11,6 +11,7 @@
 
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
+#include "registers/Cis60.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 #include "ui/tests/soub_window.h"
@@ -25,6 +26,32 @@ inline tEmployee EmployeeRecord(const std::string& personalNo, std::string name)
     e.birthDate = "05031985";
     e.street = "Dlouhá 12                "_cp;
     return e;
+}
+
+// A payroll-sheet key of code list 60: a standing key with no flags and
+// no accounts.
+inline tSheetKey SheetKey(const std::string& key, std::string name) {
+    tSheetKey k{};
+    k.key = key;
+    name.resize(25, ' ');
+    k.name = name;
+    k.permanent = "1";
+    k.changed = "251231";
+    std::string blank;
+    for (auto* f : {&k.inHolidayAverage, &k.inHealthBase, &k.inSocialBase, &k.inUnionDues, &k.overtimeBudgetOrg,
+                    &k.splitDebitByPerson, &k.splitCreditByPerson})
+        *f = " ";
+    k.debitAccount = "      ";
+    k.creditAccount = "      ";
+    for (auto& c : k.categories) {
+        c.debit = "      ";
+        c.credit = "      ";
+    }
+    k.ourNote = std::string(50, ' ');
+    k.yourNote = std::string(50, ' ');
+    k.reserve1 = std::string(30, ' ');
+    k.reserve2 = std::string(30, ' ');
+    return k;
 }
 
 // A standing item of the tests.

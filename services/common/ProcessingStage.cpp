@@ -26,14 +26,16 @@ void ReportFailure(int code, std::string_view doing, const std::string& path) {
 
 }  // namespace
 
-tProcessingStage DefaultStage() {
+tProcessingStage StageOf(std::string_view stage, std::string_view month, std::string_view year, char step) {
     tProcessingStage s;
-    s.stage = "CM";
-    s.month = "01";
-    s.year = "20" + TodayText().substr(6, 2);
-    s.step = '0';
+    s.stage = stage;
+    s.month = month;
+    s.year = year;
+    s.step = step;
     return s;
 }
+
+tProcessingStage DefaultStage() { return StageOf("CM", "01", "20" + TodayText().substr(6, 2), '0'); }
 
 std::string PeriodLabelOf(const tProcessingStage& stage) {
     return "Nastavené období : "_cp + stage.month.str() + "/" + stage.year.str();

@@ -33,6 +33,8 @@ ZIDO_RECORD_SIZE(tProcessingStage, 12);
 
 inline constexpr std::string_view kStageFile = "MZRozpr.dta";
 
+// A record of the stage, month, year and step.
+tProcessingStage StageOf(std::string_view stage, std::string_view month, std::string_view year, char step);
 // The record a missing or empty file stands for: stage "CM", month "01",
 // the year "20" followed by the two year digits of today, step '0'.
 tProcessingStage DefaultStage();

@@ -27,14 +27,7 @@
 namespace zido::testing {
 
 // A stage record and its bytes as the file holds them.
-inline tProcessingStage StageOf(const char* stage, const char* month, const char* year, char step) {
-    tProcessingStage s;
-    s.stage = stage;
-    s.month = month;
-    s.year = year;
-    s.step = step;
-    return s;
-}
+using zido::StageOf;
 inline std::string BytesOf(const tProcessingStage& s) {
     return std::string(reinterpret_cast<const char*>(&s), sizeof s);
 }

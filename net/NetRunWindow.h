@@ -1,0 +1,115 @@
+// The net-wage run window: the main window's "Čisté mzdy" shows it, and its
+// activation is the whole run. A menu of two actions; the checks of the
+// processing state "MZRozpr.dta" (an unfinished month closing refuses, a
+// finished one moves the period to the next month); the run-wide tables of
+// tNetRunContext from the union dues (code list 51) and the payroll-sheet
+// keys (code list 60); the chart-of-accounts check; the company data
+// confirmed in its edit window; then every step in its order, each between
+// its protocol lines and in its flash window, each finished step recorded by
+// its letter in "MZRozpr.dta".
+//
+// The run holds the write lock of "MZRozpr.dta" from its first read to its
+// end, so that no other station opens the gross wages of the month (or a
+// second run, or the month closing) while the run works on them.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "net/NetRun.h"
+#include "registers/Cis60.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/Result.h"
+#include "services/common/legalyears.h"
+
+namespace zido {
+
+// The steps of the run and the two actions around it, in the run's order.
+enum class NetRunStepId : int {
+    CostCentres,       // MZ09
+    Merge,             // MZ01, 'A'
+    Computation,       // MZCM70, 'B'
+    Postings,          // MZ10, 'C'
+    Payslips,          // MZCM71, 'D'
+    PayList,           // MZCM72
+    SignatureList,     // MZCM72P, 'E'
+    WageOrder,         // MZCM73, 'F'
+    PostalOrders,      // MZCM74, 'G'
+    DeductionOrders,   // MZCM78, 'H'
+    CategoryReport,    // MZCM76, 'I'
+    SickLeave,         // MZCM37, '0': the run is complete
+    PaymentSplit,      // the menu's second action
+    DiscountDropouts,  // the listing of the discount's dropouts at the end
+};
+inline constexpr int kNetRunStepCount = 14;
+
+// One entry of the step table. An entry without work records only its
+// letter; a step that fails ends the run with its message, and the
+// processing state keeps the letter of the last finished step.
+struct NetRunStep {
+    char letter = '\0';      // '\0': none
+    std::string start;       // the protocol line after twelve blanks ("START - ...")
+    std::string flash;       // the flash window's text while the step works
+    std::string end;         // the protocol line after twelve blanks ("KONEC - ...")
+    bool accounting = false; // left out when "FJ" begins with "A" (its letter is still recorded)
+    bool endBeforeLetter = false;  // the "KONEC" line before the letter is recorded, not after
+    std::function<Status(tNetRunContext&)> work;
+};
+
+using NetRunSteps = std::array<NetRunStep, kNetRunStepCount>;
+// The steps as the program has them.
+NetRunSteps DeliveredNetRunSteps();
+
+// Records a finished step: stage "CM" and the letter in "MZRozpr.dta" (the
+// period as the file holds it). False after the message when the file
+// cannot be used.
+bool SetNetRunStep(char letter);
+
+// The run-wide tables (each filled anew):
+// - the union-dues bands of code list 51; false when the list has 100
+//   records or more, more than the bands hold ("Číselník ROH je příliš
+//   dlouhý");
+bool FillUnionDues(tNetRunContext& run);
+// - the flags, names and accounts of the payroll-sheet keys of code list
+//   60 (accounts only when the books are kept here, `books`), the record of
+//   key 241 rebuilt unless its debit account begins with "336", and the
+//   fixed key names. The accounts of keys 100 to 400 come back, each once,
+//   in the order first met (also those beyond the 101 of accountList).
+std::vector<std::string> FillSheetKeys(tNetRunContext& run, bool books);
+// The listed accounts missing from the chart of accounts, each shown as
+// " Účet <account> není v C10".
+void CheckAccounts(const std::vector<std::string>& accounts);
+
+class TfMZCM {
+public:
+    TfMZCM();
+
+    // The main window clears the run-once flag before each showing.
+    void ClearRunOnce() { runOnce_ = false; }
+    // The activation: the whole run.
+    void FormActivate();
+
+    tNetRunContext& Context() { return run_; }
+    // The step table (tests replace the work of a step).
+    NetRunSteps steps;
+
+private:
+    // The run after the menu's first action; false when it ended early.
+    void Process();
+    bool RunStep(NetRunStepId id, bool books);
+    void AtTheEnd();
+    bool ConfirmCompany(const LegalYears& table, int year, int month);
+
+    tNetRunContext run_;
+    bool runOnce_ = false;
+};
+
+// The one run window of the program.
+TfMZCM& fMZCM();
+
+// Offers the run to the main window's "Čisté mzdy".
+void InstallNetWageRun();
+
+}  // namespace zido

@@ -1,0 +1,608 @@
+// The net-wage run window through the script front end: the menu, the
+// checks of the processing state and the move to the next month, the
+// run-wide tables from code lists 51 and 60, the chart-of-accounts check,
+// the company data, the steps in order with their letters, the questions of
+// January 2015, the lock of the processing state against other stations,
+// and a run killed part way.
+#include "net/NetRunWindow.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
+
+#include "net/WorkFile.h"
+#include "run_window_fixture.h"
+#include "platform/forms/keys.h"
+#include "registers/Cis51.h"
+#include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/jobstore.h"
+#include "services/common/paths.h"
+#include "ui/base/Handovers.h"
+
+namespace zido::testing {
+namespace {
+
+using forms::kVkEscape;
+using forms::kVkReturn;
+using Id = NetRunStepId;
+
+constexpr std::string_view kGoingOn = "Zpracování čistých mezd - pokračování."_cpv;
+
+class NetRunWindow : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        JobSet("FJ", "A");
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("101", "Základní mzda"_cp)});
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        Reset();
+    }
+    void TearDown() override {
+        fMZCM().steps = DeliveredNetRunSteps();
+        CloseLookupsAndFlush();
+        NetTest::TearDown();
+    }
+    // Every step records that it ran and the state file it saw; the steps
+    // of modules built later and the computation only record.
+    void Reset() {
+        ran.clear();
+        seen.clear();
+        NetRunSteps& s = fMZCM().steps;
+        s = DeliveredNetRunSteps();
+        for (int i = 0; i < kNetRunStepCount; ++i) {
+            const auto real = i == static_cast<int>(Id::Computation) ? nullptr : s[static_cast<std::size_t>(i)].work;
+            s[static_cast<std::size_t>(i)].work = [this, i, real](tNetRunContext& run) {
+                ran.push_back(static_cast<Id>(i));
+                seen.push_back(StageText());
+                return real ? real(run) : Status{};
+            };
+        }
+    }
+    NetRunStep& StepOf(Id id) { return fMZCM().steps[static_cast<std::size_t>(id)]; }
+    // The menu's first action, the company data left as shown, then the
+    // run; `answers` are typed into the questions between.
+    void Run(bool reachesCompany = true, const std::vector<std::string>& answers = {}) {
+        rig.script.Key(kVkReturn);
+        if (reachesCompany) rig.script.Key(kVkEscape);
+        for (const std::string& a : answers) rig.script.Type(a);
+        fMZCM().ClearRunOnce();
+        fMZCM().FormActivate();
+        EXPECT_TRUE(rig.script.Finished());
+    }
+    std::string SeenAt(Id id) const {
+        for (std::size_t i = 0; i < ran.size(); ++i)
+            if (ran[i] == id) return seen[i];
+        return "(not run)";
+    }
+    const tNetRunContext& Context() { return fMZCM().Context(); }
+
+    std::vector<Id> ran;
+    std::vector<std::string> seen;
+};
+
+// The steps of a run without the books ("FJ" "A"): no postings.
+const std::vector<Id> kAllSteps = {Id::CostCentres,  Id::Merge,        Id::Computation,     Id::Payslips,
+                                   Id::PayList,      Id::SignatureList, Id::WageOrder,      Id::PostalOrders,
+                                   Id::DeductionOrders, Id::CategoryReport, Id::SickLeave};
+
+TEST_F(NetRunWindow, TheProcessingStateDecidesWhatRuns) {
+    struct Case {
+        std::optional<tProcessingStage> before;
+        std::vector<std::string> messages;
+        std::string after;
+        std::string atCostCentres, atComputation;  // the state file as the steps saw it
+        std::string year;
+        long double minimumWage;
+    };
+    const std::string today = DefaultStage().year.str();
+    const std::string refused = "Je rozpracován přenos mezd do nárustu. Dokončete jej."_cp;
+    const Case cases[] = {
+        // A finished closing of December: the run takes January of the next year.
+        {StageOf("NR", "12", "2025", 'P'), {}, "CM/01/2026/0", "NR/01/2026/P", "CM/01/2026/A", "2026", 22400},
+        {StageOf("NR", "03", "2026", 'P'), {}, "CM/04/2026/0", "NR/04/2026/P", "CM/04/2026/A", "2026", 22400},
+        // An unfinished closing: only the refusal.
+        {StageOf("NR", "03", "2026", 'K'), {refused}, "NR/03/2026/K", "(not run)", "(not run)", "", 0},
+        {std::nullopt, {std::string(kGoingOn)}, "CM/01/" + today + "/0", "CM/01/" + today + "/P",
+         "CM/01/" + today + "/A", today, 22400},
+        // An earlier run stopped after the pay lists: everything runs again.
+        {StageOf("CM", "03", "2026", 'E'), {std::string(kGoingOn)}, "CM/03/2026/0", "CM/03/2026/E",
+         "CM/03/2026/A", "2026", 22400},
+        {StageOf("HM", "07", "2013", '0'), {}, "CM/07/2013/0", "HM/07/2013/0", "CM/07/2013/A", "2013", 8000},
+        {StageOf("CM", "08", "2013", '0'), {}, "CM/08/2013/0", "CM/08/2013/0", "CM/08/2013/A", "2013", 8500},
+        {StageOf("CM", "06", "2018", '0'), {}, "CM/06/2018/0", "CM/06/2018/0", "CM/06/2018/A", "2018", 12200},
+        {StageOf("CM", "06", "2019", '0'), {}, "CM/06/2019/0", "CM/06/2019/0", "CM/06/2019/A", "2019", 13350},
+        {StageOf("CM", "06", "2020", '0'), {}, "CM/06/2020/0", "CM/06/2020/0", "CM/06/2020/A", "2020", 14600},
+        {StageOf("CM", "05", "2007", '0'),
+         {"Tento program používejte pro zpracování mezd počínaje rokem 2008. Vy máte nastaveno období : 052007"_cp},
+         "CM/05/2007/0", "(not run)", "(not run)", "2007", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.before ? c.before->stage.str() + "/" + c.before->month.str() + "/" +
+                                                c.before->year.str() + "/" + c.before->step
+                                          : "missing";
+        std::filesystem::remove(dir_ / "data" / "MZRozpr.dta");
+        if (c.before) WriteStage(*c.before);
+        Reset();
+        messages_.clear();
+        const bool runs = c.atCostCentres != "(not run)";
+        Run(runs);
+        EXPECT_EQ(messages_.messages(), c.messages) << what;
+        EXPECT_EQ(StageText(), c.after) << what;
+        EXPECT_EQ(SeenAt(Id::CostCentres), c.atCostCentres) << what;
+        EXPECT_EQ(SeenAt(Id::Computation), c.atComputation) << what;
+        EXPECT_EQ(ran, runs ? kAllSteps : std::vector<Id>{}) << what;
+        if (!c.year.empty()) {
+            EXPECT_EQ(Context().currentYear.str(), c.year) << what;
+        }
+        if (runs) {
+            EXPECT_EQ(static_cast<long double>(Context().minimumWage), c.minimumWage) << what;
+        }
+        EXPECT_TRUE(Locks().empty()) << what;
+    }
+}
+
+TEST_F(NetRunWindow, AFailedStepEndsTheRunWithItsLetterKept) {
+    // The computation refuses a month without lines (the work file of this
+    // data folder is empty).
+    StepOf(Id::Computation).work = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::Computation)].work;
+    Run();
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Pracovní soubor vse.wrk je prázdný: čisté mzdy nebyly spočteny, výplatní lístky zůstávají z předchozího zpracování."_cp});
+    EXPECT_EQ(StageText(), "CM/03/2026/A");
+    EXPECT_EQ(ran, (std::vector<Id>{Id::CostCentres, Id::Merge}));
+    EXPECT_TRUE(Exists("data/vse.wrk"));
+    EXPECT_TRUE(Locks().empty());
+}
+
+TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
+    // Steps of modules not built yet record only their letter.
+    fMZCM().steps = DeliveredNetRunSteps();
+    StepOf(Id::Computation).work = [](tNetRunContext&) { return Status{}; };
+    std::vector<std::string> letters;
+    StepOf(Id::Merge).work = [&](tNetRunContext&) {
+        letters.push_back(StageText());
+        return MergeWagesToWork();
+    };
+    Run();
+    EXPECT_EQ(StageText(), "CM/03/2026/0");
+    EXPECT_EQ(letters, std::vector<std::string>{"CM/03/2026/0"});
+    std::vector<std::string> steps;
+    for (const std::string& l : ProtocolWith("            "))
+        if (l.find("START - ") != std::string::npos || l.find("KONEC - ") != std::string::npos)
+            steps.push_back(CutBlanks(l));
+    EXPECT_EQ(steps, (std::vector<std::string>{"START - mz09 (srovnání středisek)"_cp, "KONEC - mz09",
+                                               "START - mz01 (mzdy.dta+ps.dta->vse.wrk", "KONEC - mz01",
+                                               "START - mzcm70 (čisté mzdy)"_cp, "KONEC - mzcm70"}));
+    // The merge ends its lines before its letter is recorded, the
+    // computation after.
+    std::vector<std::string> around;
+    for (const std::string& l : ProtocolWith("")) {
+        for (const char* mark : {"KONEC - mz01", "OpenU MZRozpr", "START - mzcm70", "KONEC - mzcm70"})
+            if (l.find(mark) != std::string::npos) around.push_back(mark);
+    }
+    std::vector<std::string> expected = {"OpenU MZRozpr", "KONEC - mz01",  "OpenU MZRozpr",
+                                         "START - mzcm70", "OpenU MZRozpr", "KONEC - mzcm70"};
+    expected.insert(expected.end(), 8, "OpenU MZRozpr");  // the letters C to I and 0
+    EXPECT_EQ(around, expected);
+}
+
+TEST_F(NetRunWindow, TheSecondMenuActionAndEscRunNothing) {
+    struct Case {
+        std::vector<int> keys;
+        bool split;
+    };
+    const Case cases[] = {{{kVkEscape}, false}, {{forms::kVkDown, kVkReturn}, true}};
+    bool split = false;
+    for (const Case& c : cases) {
+        split = false;
+        StepOf(Id::PaymentSplit).work = [&](tNetRunContext&) {
+            split = true;
+            return Status{};
+        };
+        for (int k : c.keys) rig.script.Key(k);
+        fMZCM().ClearRunOnce();
+        fMZCM().FormActivate();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(split, c.split);
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(StageText(), "CM/03/2026/0");
+    }
+    // Dropouts of the discount found by an earlier run are shown again
+    // after the second action (offered now, as chosen last).
+    bool listed = false;
+    StepOf(Id::DiscountDropouts).work = [&](tNetRunContext&) {
+        listed = true;
+        return Status{};
+    };
+    fMZCM().Context().discountDropout = true;
+    messages_.clear();
+    rig.script.Key(kVkReturn);
+    fMZCM().ClearRunOnce();
+    fMZCM().FormActivate();
+    EXPECT_TRUE(split);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Prohlédněte si kdo vypadl ze slevy na sociálním pojištění"_cp});
+    fMZCM().Context().discountDropout = false;
+
+    // The menu offers the action chosen last; a second activation while the
+    // window is shown does nothing.
+    Reset();
+    rig.script.Key(forms::kVkUp);
+    Run();
+    EXPECT_EQ(ran, kAllSteps);
+    ran.clear();
+    fMZCM().FormActivate();
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(NetRunWindow, UnionDuesUpToNinetyNineBands) {
+    struct Case {
+        int records;
+        bool taken;
+        int last;
+    };
+    const Case cases[] = {{0, true, -1}, {2, true, 1}, {99, true, 98}, {100, false, 0}};
+    for (const Case& c : cases) {
+        std::vector<tUnionDues> bands;
+        for (int i = 1; i <= c.records; ++i) {
+            tUnionDues d{};
+            d.amount = Padded(std::to_string(1000 + i * 100), 6);
+            d.dues = i;
+            d.changed = "251231";
+            bands.push_back(d);
+        }
+        WriteFile("CI51.DTA", bands);
+        tNetRunContext run;
+        EXPECT_EQ(FillUnionDues(run), c.taken) << c.records;
+        if (!c.taken) continue;
+        EXPECT_EQ(run.unionDuesLast, c.last) << c.records;
+        if (c.records > 0) {
+            EXPECT_EQ(static_cast<long double>(run.unionDuesBands[0].limit), 1100) << c.records;
+            EXPECT_EQ(run.unionDuesBands[0].dues, 1) << c.records;
+        }
+    }
+}
+
+TEST_F(NetRunWindow, AHundredUnionDuesBandsEndTheProgram) {
+    std::vector<tUnionDues> bands(100);
+    for (int i = 0; i < 100; ++i) {
+        bands[static_cast<std::size_t>(i)].amount = Padded(std::to_string(1000 + i), 6);
+        bands[static_cast<std::size_t>(i)].changed = "251231";
+    }
+    WriteFile("CI51.DTA", bands);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rig.script.Key(kVkReturn);
+        fMZCM().ClearRunOnce();
+        fMZCM().FormActivate();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 77);
+    EXPECT_EQ(StageText(), "CM/03/2026/0");
+    EXPECT_TRUE(Locks().empty()) << "the fatal end gave its locks back";
+}
+
+class SheetKeys : public NetRunWindow {
+protected:
+    void SetUp() override {
+        NetRunWindow::SetUp();
+        tSheetKey k100 = SheetKey("100", "Mzda"_cp);
+        k100.inHolidayAverage = "1";
+        k100.inHealthBase = "1";
+        k100.inSocialBase = "1";
+        k100.inUnionDues = "0";
+        k100.debitAccount = "521000";
+        k100.creditAccount = "331000";
+        k100.categories[2].debit = "521300";
+        k100.categories[2].credit = "     0";
+        k100.splitDebitByPerson = "1";
+        tSheetKey k310 = SheetKey("310", "Zálohová daň"_cp);
+        k310.debitAccount = "331000";
+        k310.creditAccount = "342000";
+        k310.categories[0].debit = "331100";
+        tSheetKey k400 = SheetKey("400", "Poslední"_cp);
+        k400.inUnionDues = "1";
+        tSheetKey k401 = SheetKey("401", "Mimo rozsah"_cp);
+        k401.inUnionDues = "1";
+        k401.debitAccount = "999000";
+        keys = {SheetKey("099", "Dny"_cp), k100, k310, k400, k401};
+        WriteList(keys);
+        WriteFile<tAccount>("CI10.DTA", {AccountRecord("331000", "Zaměstnanci"_cp), AccountRecord("521000", "Mzdy")});
+    }
+    template <class T = tSheetKey>
+    void WriteList(const std::vector<T>& records, const std::string& name = "CI60.DTA") {
+        WriteFile(name, records);
+    }
+    std::optional<tSheetKey> Key(const std::string& key) {
+        for (const tSheetKey& k : ReadFile<tSheetKey>("CI60.DTA"))
+            if (k.key.view() == key) return k;
+        return std::nullopt;
+    }
+    std::vector<tSheetKey> keys;
+};
+
+TEST_F(SheetKeys, FlagsNamesAndAccountsOfTheKeys) {
+    tNetRunContext run;
+    const std::vector<std::string> accounts = FillSheetKeys(run, true);
+    EXPECT_EQ(accounts, (std::vector<std::string>{"521000", "331000", "521300", "342000", "331100"}));
+    EXPECT_EQ(run.accountCount, 5);
+    EXPECT_EQ(run.accountList[2].str(), "521300");
+    EXPECT_EQ((std::array<int, 4>{run.keyInHolidayAverage[100], run.keyInHealthBase[100], run.keyInSocialBase[100],
+                                  run.keyInUnionDues[100]}),
+              (std::array<int, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(run.keyInUnionDues[400], 1);
+    EXPECT_EQ(run.keySplitDebit[100], 1);
+    EXPECT_EQ(run.keyName[100].str(), Padded("Mzda"_cp, 24));
+    EXPECT_EQ(run.keyName[401].str(), "SOCIAL.POJ.ZAMĚSTNAVATEL"_cp);
+    EXPECT_EQ(run.keyName[88].str(), "VZjen důch.poj.z dr.pom."_cp);
+    EXPECT_EQ(run.keyAccounts[100][9].debit.str(), "521000");
+    EXPECT_EQ(run.keyAccounts[100][2].debit.str(), "521300");
+    EXPECT_EQ(run.keyAccounts[100][2].credit.str(), "999999");  // a zero account is none
+    EXPECT_EQ(run.keyHasAccounts[100], 1);
+    EXPECT_EQ(run.keyHasAccounts[99], 0);  // below 100: no accounts
+    // Key 241 mirrors key 310: its main pair crossed over, and the pairs
+    // of the categories where key 310 has an account.
+    const std::optional<tSheetKey> k241 = Key("241");
+    ASSERT_TRUE(k241);
+    EXPECT_EQ(k241->name.str(), "Přípl.IZOLAČKA-covid     "_cp);
+    EXPECT_EQ(k241->ourNote.str(), Padded("Závazný klíč"_cp, 50));
+    EXPECT_EQ(k241->debitAccount.str(), "342000");
+    EXPECT_EQ(k241->creditAccount.str(), "331000");
+    EXPECT_EQ(k241->categories[0].credit.str(), "331100");
+    EXPECT_EQ(run.keyAccounts[241][9].debit.str(), "342000");
+    EXPECT_EQ(run.keyAccounts[241][0].credit.str(), "331100");
+    EXPECT_EQ(run.keyName[241].str(), "Přípl.IZOLAČKA-covid    "_cp);
+    EXPECT_EQ(ReadFile<tSheetKey>("CI60.DTA").size(), keys.size() + 1);
+
+    // The next run takes the list anew: a key taken out keeps nothing.
+    WriteList(std::vector<tSheetKey>{keys[0], keys[2]});
+    FillSheetKeys(run, true);
+    EXPECT_EQ(run.keyInSocialBase[100], 0);
+    EXPECT_EQ(run.keySplitDebit[100], 0);
+    EXPECT_EQ(run.keyHasAccounts[100], 0);
+    EXPECT_EQ(run.keyName[100].str(), "");
+    EXPECT_EQ(run.keyName[310].str(), Padded("Zálohová daň"_cp, 24));
+
+    messages_.clear();
+    CheckAccounts(accounts);
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{" Účet 521300 není v C10"_cp, " Účet 342000 není v C10"_cp,
+                                                              " Účet 331100 není v C10"_cp}));
+}
+
+TEST_F(SheetKeys, AnEmptyKeyListIsReportedAndKeyTwoFortyOneStillMade) {
+    WriteList(std::vector<tSheetKey>{});
+    messages_.clear();
+    tNetRunContext run;
+    EXPECT_TRUE(FillSheetKeys(run, true).empty());
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nenašel jsem číselník 60"_cp});
+    EXPECT_TRUE(Key("241").has_value());
+    EXPECT_EQ(run.keyName[403].str(), "* MZD.NÁKL.ZAMĚSTNAVATEL"_cp);
+}
+
+TEST_F(SheetKeys, KeyTwoFortyOneIsKeptOnlyWithAnAccountOfGroup336) {
+    struct Case {
+        std::string debit;
+        bool books;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"336100", true, false},
+        {"999999", true, true},
+        {"      ", true, true},
+        {"336100", false, true},  // without the books no account is known: rebuilt each run
+    };
+    for (const Case& c : cases) {
+        tSheetKey k241 = SheetKey("241", "Vlastní"_cp);
+        k241.debitAccount = c.debit;
+        std::vector<tSheetKey> list = keys;
+        list.insert(list.begin() + 2, k241);
+        WriteList(list);
+        tNetRunContext run;
+        FillSheetKeys(run, c.books);
+        const std::optional<tSheetKey> after = Key("241");
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->name.str() == Padded("Vlastní"_cp, 25), !c.rebuilt) << c.debit << c.books;
+        EXPECT_EQ(ReadFile<tSheetKey>("CI60.DTA").size(), list.size()) << c.debit << c.books;
+    }
+}
+
+TEST_F(SheetKeys, WithoutTheBooksNoAccountsAndNoPostingStep) {
+    struct Case {
+        std::string fj;
+        bool books;
+    };
+    const Case cases[] = {{"a", false}, {"A123", false}, {"", true}, {"N", true}};
+    for (const Case& c : cases) {
+        JobSet("FJ", c.fj);
+        WriteList(keys);
+        Reset();
+        messages_.clear();
+        Run();
+        EXPECT_EQ(Context().accountCount, c.books ? 5 : 0) << c.fj;
+        EXPECT_EQ(Context().keyHasAccounts[100], c.books ? 1 : 0) << c.fj;
+        EXPECT_EQ(messages_.messages().size(), c.books ? 3u : 0u) << c.fj;
+        const bool posted = std::find(ran.begin(), ran.end(), Id::Postings) != ran.end();
+        EXPECT_EQ(posted, c.books) << c.fj;
+        EXPECT_EQ(StageText(), "CM/03/2026/0") << c.fj;
+    }
+}
+
+TEST_F(NetRunWindow, TheQuestionsOfJanuary2015) {
+    struct Case {
+        std::vector<std::string> answers;
+        bool runs;
+    };
+    const Case cases[] = {{{"a"}, true}, {{"n", "a"}, true}, {{"n", "n"}, false}};
+    for (const Case& c : cases) {
+        WriteStage(StageOf("CM", "01", "2015", '0'));
+        Reset();
+        Run(true, c.answers);
+        EXPECT_EQ(ran.size(), c.runs ? kAllSteps.size() : 1u) << c.answers.size();
+        EXPECT_EQ(StageText(), "CM/01/2015/0");
+    }
+    // Other months ask nothing.
+    WriteStage(StageOf("CM", "02", "2015", '0'));
+    Reset();
+    Run();
+    EXPECT_EQ(ran, kAllSteps);
+}
+
+TEST_F(NetRunWindow, TheCompanyDataConfirmedAndItsSicknessRate) {
+    struct Case {
+        std::string month, year;
+        long double rate;
+    };
+    const Case cases[] = {{"06", "2019", 2.3L}, {"07", "2019", 2.1L}, {"12", "2014", 1.0L}};
+    for (const Case& c : cases) {
+        tCompany company{};
+        company.sicknessRate = 1.0L;
+        company.payslipOrder = 7;
+        company.companyName = Padded("Pila Horní Ves"_cp, 30);
+        WriteFile<tCompany>("Mzfma01.dta", {company});
+        WriteStage(StageOf("CM", c.month, c.year, '0'));
+        Reset();
+        Run();
+        EXPECT_NEAR(static_cast<double>(static_cast<long double>(Context().companyCopy.sicknessRate)),
+                    static_cast<double>(c.rate), 1e-9)
+            << c.year << c.month;
+        EXPECT_EQ(Context().companyCopy.payslipOrder, 1);
+        EXPECT_EQ(Context().companyCopy.companyName.str(), Padded("Pila Horní Ves"_cp, 30));
+        const std::vector<tCompany> stored = ReadFile<tCompany>("Mzfma01.dta");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_NEAR(static_cast<double>(static_cast<long double>(stored[0].sicknessRate)),
+                    static_cast<double>(c.rate), 1e-9);
+    }
+    // With "SPLATPP" the payment-order data follow the company data.
+    ParSet(DataPath("MZ.PAR"), "SPLATPP", "A");
+    Reset();
+    rig.script.Key(kVkReturn).Key(kVkEscape).Key(forms::FunctionKey(2));
+    fMZCM().ClearRunOnce();
+    fMZCM().FormActivate();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_FALSE(ParGet(DataPath("MZ.PAR"), "SPLAT_PP").empty());
+    EXPECT_EQ(ran, kAllSteps);
+    ParSet(DataPath("MZ.PAR"), "SPLATPP", "");
+
+    // An empty company file gets the defaults first.
+    std::filesystem::remove(dir_ / "data" / "Mzfma01.dta");
+    Reset();
+    Run();
+    EXPECT_EQ(ReadFile<tCompany>("Mzfma01.dta").size(), 1u);
+}
+
+TEST_F(NetRunWindow, AnotherStationInTheGrossWagesMakesTheRunWait) {
+    // The other station has the month's gross wages open.
+    OtherStationHolds("MZROZPR.DTA", 'W');
+    waits_.OnWait([&] { OtherStationEnds(); });
+    Run();
+    ASSERT_FALSE(waits_.shown().empty());
+    EXPECT_NE(waits_.shown()[0].text.find("MZROZPR.DTA"), std::string::npos) << waits_.shown()[0].text;
+    EXPECT_EQ(ran, kAllSteps);
+    EXPECT_EQ(StageText(), "CM/03/2026/0");
+}
+
+TEST_F(NetRunWindow, GrossWagesOnAnotherStationWaitWhileTheRunWorks) {
+    int other = -2;
+    StepOf(Id::Payslips).work = [&](tNetRunContext&) {
+        // Station 02 opens the gross wages meanwhile: its read of the
+        // processing state must wait for the run.
+        other = AsStationTwo([] {
+            // It waits for as long as the lock is held: the first wait is
+            // all the test needs to see.
+            ScopedWaitRecorder waits;
+            waits.OnWait([&waits] {
+                ::_exit(waits.shown().back().text.rfind("Soubor MZROZPR.DTA  W užívá 01"_cp, 0) == 0 ? 0 : 2);
+            });
+            std::optional<tProcessingStage> stage;
+            ReadStageLocked(stage);
+            return false;
+        });
+        return Status{};
+    };
+    Run();
+    ASSERT_TRUE(WIFEXITED(other));
+    EXPECT_EQ(WEXITSTATUS(other), 0) << "station 02 was not made to wait";
+    EXPECT_EQ(StageText(), "CM/03/2026/0");
+}
+
+TEST_F(NetRunWindow, ARunKilledPartWayLeavesTheStateAndSheetsAndTheNextRunCompletes) {
+    const std::string previousSheets(84, 's');
+    struct Case {
+        Id killedIn;
+        bool afterWork;  // killed when the step's work had finished, before its letter
+        std::string stateLeft;
+    };
+    const Case cases[] = {
+        {Id::CostCentres, false, "CM/03/2026/0"},
+        {Id::Merge, true, "CM/03/2026/0"},
+        {Id::Computation, false, "CM/03/2026/A"},
+        {Id::SickLeave, false, "CM/03/2026/I"},
+    };
+    WriteFile("PS.dta", std::vector<tStandingItem>{Item("00001", 101, 1, 1500)});
+    // The marker a station of user 02 keeps open while it works (a process
+    // forked from this one inherits this station's marker instead of
+    // making its own): nobody holds it once the station is killed.
+    Write("data/FOT02.tab", "");
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.killedIn));
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        Write("data/ml.dta", previousSheets);
+        const int status = AsStationTwo([&] {
+            Reset();
+            NetRunStep& s = StepOf(c.killedIn);
+            const auto work = s.work;
+            s.work = [&c, work](tNetRunContext& run) {
+                if (!c.afterWork) ::raise(SIGKILL);
+                work(run);
+                ::raise(SIGKILL);
+                return Status{};
+            };
+            rig.script.Key(kVkReturn).Key(kVkEscape);
+            fMZCM().ClearRunOnce();
+            fMZCM().FormActivate();
+            return true;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << what;
+        EXPECT_EQ(StageText(), c.stateLeft) << what;
+        EXPECT_EQ(Read("data/ml.dta"), previousSheets) << what;
+
+        // The next run on this station is not held up by what the killed
+        // one left in the lock table, and completes.
+        Reset();
+        StepOf(Id::Computation).work = [this](tNetRunContext&) {
+            Write("data/ml.dta", "new sheets");
+            return Status{};
+        };
+        Run();
+        EXPECT_TRUE(waits_.shown().empty()) << what;
+        EXPECT_EQ(StageText(), "CM/03/2026/0") << what;
+        EXPECT_EQ(Read("data/ml.dta"), "new sheets") << what;
+        EXPECT_EQ(ReadFile<tSheetLine>("vse.wrk").size(), 1u) << what;
+    }
+}
+
+TEST_F(NetRunWindow, TheMainWindowsCommandRunsTheWindow) {
+    InstallNetWageRun();
+    const auto* command = Modules().Find(handover::kNetWageRun);
+    ASSERT_NE(command, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        WriteStage(StageOf("CM", "03", "2026", 'E'));
+        rig.script.Key(kVkReturn).Key(kVkEscape);
+        (*command)();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(StageText(), "CM/03/2026/0");
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
