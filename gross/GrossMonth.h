@@ -43,6 +43,10 @@ struct tGrossYearConstants {
     long double taxBonusCap = 0;
     // The minimum wage of an employee of reduced capacity (0: none).
     long double reducedCapacityMinimumWage = 0;
+    // The hours an agreement to complete a job may have.
+    long double agreementHourLimit = 0;
+    // The health-insurance rate (the top-up of the base to the minimum wage).
+    long double healthInsuranceRate = 0;
 };
 
 // What the listings and automats ask of the window's sort of the lines.
@@ -89,6 +93,12 @@ struct tGrossMonthValues {
     long double employeeMinimumWage = 0;
     // The final health-insurance base of the last provisional payslip.
     long double previewHealthBase = 0;
+
+    // The holiday lines: the leave that types 21 and 22 chose (1 the old
+    // leave, 2 the new one), and the days and hours a corrected holiday
+    // line held before, which it may take again.
+    int leaveChoice = 0;
+    long double daysBeforeEdit = 0, hoursBeforeEdit = 0;
 
     // The sort of the lines as its caller asks.
     WageSortPurpose sortPurpose = WageSortPurpose::None;

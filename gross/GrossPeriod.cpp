@@ -62,6 +62,8 @@ tGrossYearConstants GrossYearConstants(const LegalYears& table, int year, int mo
     c.childCredit = v("firstChildCredit");
     c.taxBonusCap = v("taxBonusCap");
     c.reducedCapacityMinimumWage = v("reducedCapacityMinimumWage");
+    c.agreementHourLimit = v("agreementHourLimit");
+    c.healthInsuranceRate = v("healthInsuranceRate");
     return c;
 }
 

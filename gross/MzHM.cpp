@@ -10,6 +10,7 @@
 #include "gross/PreviousSheet.h"
 #include "gross/ProvisionalPayslip.h"
 #include "gross/SheetKeyChecks.h"
+#include "gross/SickSlipCorrection.h"
 #include "gross/WageLineEntry.h"
 #include "gross/WageLineExplanation.h"
 #include "platform/forms/keys.h"
@@ -347,9 +348,11 @@ void TfMzHM::NewRecord(int code) {
         rec_ = GrossMonth().lineTemplate;
         TfSoub::NewRecord(code);
         if (!Cancelled()) {
-            AfterNewLineStored(rec_, 0);
+            AfterNewLineStored(rec_, GrossMonth().leaveChoice);
             ReopenFile();
         }
+        // A line left with Esc leaves the slip files as they were.
+        DropPreparedSlip();
     }
     Redraw();
     CloseLookupsAndFlush();
@@ -372,15 +375,24 @@ void TfMzHM::EditRecord() {
         return;
     }
     const tWageLine before = rec_;
+    // A corrected holiday line may take again what it took.
+    const int t = before.wageType;
+    const bool holiday = t == 13 || t == 21 || t == 22 || t == 23;
+    GrossMonth().daysBeforeEdit = holiday ? static_cast<long double>(before.days) : 0;
+    GrossMonth().hoursBeforeEdit = holiday ? static_cast<long double>(before.hours) : 0;
     FieldState[kPersonalNoField] = 0;
     TfSoub::EditRecord();
     FieldState[kPersonalNoField] = 1;
     if (!Cancelled()) {
         const tWageLine after = rec_;
         UpdateEmployee(after.personalNo.view(), [&](tEmployee& e) {
-            CorrectLeave(e, after.wageType, 0, before.days, before.hours, after.days, after.hours);
+            CorrectLeave(e, after.wageType, GrossMonth().leaveChoice, before.days, before.hours, after.days,
+                         after.hours);
         });
+        // The sick-leave slip that a free-key correction changed.
+        if (after.wageType == 19) WritePreparedSlip();
     }
+    DropPreparedSlip();
     CloseLookupsAndFlush();
 }
 
@@ -547,7 +559,8 @@ void TfMzHM::ComputeWageLine() {
 void TfMzHM::RefreshExplanation() {
     const int type = StrToIntLoose(FieldEditText(kWageTypeField));
     if (!HasExplanation(type)) return;
-    for (const auto& [field, key] : DefaultKeys(type, PieceworkCustomer(), LeaveChoice::None)) SetFieldEditText(field, key);
+    const auto leave = static_cast<LeaveChoice>(GrossMonth().leaveChoice);
+    for (const auto& [field, key] : DefaultKeys(type, PieceworkCustomer(), leave)) SetFieldEditText(field, key);
     const PanelSource source{[this](int f) { return FieldEditText(f); }, [this](int k) { return KeyName(k); }};
     DrawPanel(ExplanationPanel(type, source, PendingDriverValues()));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gross/SickSlipCorrection.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
@@ -131,6 +132,12 @@ tWageTypeExit LeaveWageTypeField(tLineTexts& line, int storedType, bool upwards)
         }
     }
     ComputeWageLine(line);
+    // Severance by the labour code is noted in the employee's record: the
+    // months of the dialog and the amount.
+    if (line.Text(lf::kWageType) == "37") {
+        const std::string record = FormatMask("## " + line.Text(lf::PairAmount(8)), Real48(KeptTypeValues(37)[1]));
+        UpdateEmployee(line.Text(lf::kPersonalNo), [&](tEmployee& e) { e.freeField = record; });
+    }
     return exit;
 }
 
@@ -287,6 +294,11 @@ void GiveBackLeaveDays(tEmployee& e, long double days) {
     }
 }
 
+void GiveBackLeave(tEmployee& e, long double days, long double hours) {
+    GiveBackLeaveDays(e, days);
+    SetHours(e.newLeaveHours, HoursOf(e.newLeaveHours) + hours);
+}
+
 bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmployee&)>& change) {
     tRecFile f;
     if (RecFileOpenShared(f, DataPath(kCurrentEmployeeFile), sizeof(tEmployee)) != 0) return false;
@@ -331,6 +343,8 @@ void AfterNewLineStored(const tWageLine& line, int leaveChoice) {
         UpdateEmployee(line.personalNo.view(),
                        [&](tEmployee& e) { TakeLeave(e, type, leaveChoice, line.days, line.hours); });
     }
+    // The sick-leave slip that a free-key line corrected or prepared.
+    if (type == 19 && !PreparedSlip().slip.empty()) WritePreparedSlip();
 }
 
 void StoreNewLine(const tWageLine& line, int leaveChoice) {
@@ -378,6 +392,12 @@ bool DeleteWageLine(int n) {
     if (type == 63 || type == 68) {
         const long double days = line.days;
         UpdateEmployee(personalNo, [&](tEmployee& e) { GiveBackLeaveDays(e, days); });
+    }
+    // A deleted payment of untaken holiday gives its days and hours back as
+    // well: they were taken when the line was stored.
+    if (type == 21) {
+        const long double days = line.days, hours = line.hours;
+        UpdateEmployee(personalNo, [&](tEmployee& e) { GiveBackLeave(e, days, hours); });
     }
     const tWageLine deleted = DeletedWageLine();
     const bool written = RecFileWriteAt(f, n, &deleted) == 0;

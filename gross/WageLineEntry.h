@@ -101,6 +101,9 @@ void TakeLeave(tEmployee& employee, int type, int leaveChoice, long double days,
 // balance, which keeps at most 20 days; the rest goes to the old one.
 void GiveBackLeaveDays(tEmployee& employee, long double days);
 inline constexpr long double kNewLeaveCap = 20;
+// Days and hours of a deleted holiday payment given back: the days as
+// above, the hours to the new balance.
+void GiveBackLeave(tEmployee& employee, long double days, long double hours);
 
 // Changes the employee of the personal number in the employee file; false
 // (nothing changed) when the file has no such employee.

@@ -32,6 +32,8 @@ public:
     bool Run(const tWageTypeUnit& unit, tTypeValues& values, bool existing) {
         unit_ = &unit;
         existing_ = existing;
+        held_ = 0;
+        refused_ = false;
         opened_ = values;
         const int n = static_cast<int>(unit.fields.size());
         AllocateFields(n);
@@ -43,11 +45,14 @@ public:
                              f.noteRow, note);
             FieldState[static_cast<std::size_t>(i)] = 1;
         }
+        if (unit.openStates) unit.openStates(FieldState);
         Pack(values);
         SetRecordBuffer(record_);
         UnpackRecord();
-        Setup(std::string(unit.title), " F2=údaje platí  >Enter  ESC=údaje neplatí "_cp, 20, 6, 78, 8 + n,
+        Setup(unit.heading ? unit.heading() : std::string(unit.title), " F2=údaje platí  >Enter  ESC=údaje neplatí "_cp, 20, 6, 78, 8 + n,
               kDialogColour, 0x000000);
+        for (int i = 1; i <= n; ++i)
+            if (FieldState[static_cast<std::size_t>(i)] < 0) ShowField(i, false);
         ShowModal();
         Finish();
         if (Cancelled() || GetKeyCode() == 27) return false;
@@ -96,6 +101,16 @@ public:
             label->SetCaption(name);
         }
     }
+    // F2 after a refused value keeps the dialog open on the field the
+    // cursor went to.
+    void FieldF2(int field) override {
+        if (refused_) {
+            refused_ = false;
+            FocusField(CurrentField);
+            return;
+        }
+        TfOkno::FieldF2(field);
+    }
     // F1 in the fields of a wage type shows nothing.
     void Help(int) override {}
 
@@ -109,20 +124,37 @@ private:
         std::vector<int> states = FieldState;
         tTypeDialogState dialog{existing_, chosen_, opened_, texts, states};
         unit_->fieldExit(field, dialog);
+        // A refused value keeps the cursor in its field (held as invalid
+        // until the field is left with a value that stands).
+        if (held_ == field) {
+            FieldInvalid[static_cast<std::size_t>(field)] = 0;
+            held_ = 0;
+        }
+        refused_ = dialog.goTo > 0;
+        if (dialog.goTo == field) {
+            FieldInvalid[static_cast<std::size_t>(field)] = 1;
+            held_ = field;
+        } else if (dialog.goTo > 0) {
+            CurrentField = dialog.goTo;
+        }
         for (int i = 1; i <= FieldCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
             if (i == field) {
                 text = texts[k];
             } else if (texts[k] != EditText(i)) {
                 SetEditText(i, texts[k]);
-                ShowDerived(i, texts[k]);
             }
+            // A note may follow the other fields (an agreement's total).
+            if (i != field) ShowDerived(i, texts[k]);
             if (states[k] != FieldState[k]) {
                 FieldState[k] = states[k];
-                if (forms::Edit* e = FieldEdit(i)) e->SetVisible(states[k] >= 0);
-                if (forms::Label* l = FieldLabel(i)) l->SetVisible(states[k] >= 0);
+                ShowField(i, states[k] >= 0);
             }
         }
+    }
+    void ShowField(int i, bool shown) {
+        if (forms::Edit* e = FieldEdit(i)) e->SetVisible(shown);
+        if (forms::Label* l = FieldLabel(i)) l->SetVisible(shown);
     }
     static long double HoursPerDay() {
         const long double h = GrossMonth().currentEmployee.dailyHours;
@@ -172,6 +204,8 @@ private:
     const tWageTypeUnit* unit_ = nullptr;
     bool existing_ = false;
     bool chosen_ = false;
+    int held_ = 0;
+    bool refused_ = false;
     tTypeValues opened_{};
     std::vector<char> record_;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gross/WageLine.h"
+#include "gross/WageTypeUnits.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -46,7 +47,7 @@ tTypeValues& KeptTypeValues(int type) {
     return kept.try_emplace(type, tTypeValues{}).first->second;
 }
 
-namespace {
+namespace wage_units {
 
 // ---------------------------------------------------------------------------
 // What the wage types read besides the line.
@@ -74,11 +75,6 @@ long double HourlyHolidayAverage() {
     return GrossMonth().holidayPerHourSwitch == 'A' ? avg : Div(avg, DailyHours());
 }
 
-struct tSupplement {
-    int key;
-    long double amount;
-    int affects;
-};
 std::array<tSupplement, 3> Supplements() {
     const tEmployee& e = Emp();
     return {{{e.supplement1Key, e.supplement1, e.supplement1Affects},
@@ -141,6 +137,36 @@ long double BaseWageByHours(long double hours) {
     return base <= 500 ? base * hours : Div(hours * base, DailyHours() * WorkingDays());
 }
 
+const std::array<std::string_view, 5> kMethodNames = {"Ze základní mzdy "_cpv, "Z prům.na dovolenou "_cpv,
+                                                      "Ze zákl.mzdy + prům.na dov."_cpv, "Ze zadaného prům."_cpv,
+                                                      "Rozpočtová organizace "_cpv};
+
+tWageTypeUnit Unit(int type, std::string_view title, bool hoursFromDays) {
+    tWageTypeUnit u;
+    u.type = type;
+    u.title = title;
+    u.hoursFromDays = hoursFromDays;
+    return u;
+}
+
+void PrefillAtHourlyAverage(tTypeValues& v) {
+    v[1] = 0;
+    v[2] = 0;
+    v[3] = HourlyHolidayAverage();
+    v[4] = 100;
+}
+
+int ProcessedYear() { return StrToIntLoose(GrossMonth().year); }
+long double TextNumber(const std::vector<std::string>& texts, int field) {
+    return StrToFloatLoose(texts[static_cast<std::size_t>(field)]);
+}
+
+}  // namespace wage_units
+
+namespace {
+
+using namespace wage_units;
+
 // ---------------------------------------------------------------------------
 // The fields the time wages share.
 
@@ -156,13 +182,6 @@ void PrefillDays(const tLineTexts& line, bool existing, tTypeValues& v, long dou
 // ---------------------------------------------------------------------------
 // Time wages.
 
-tWageTypeUnit Unit(int type, std::string_view title, bool hoursFromDays = true) {
-    tWageTypeUnit u;
-    u.type = type;
-    u.title = title;
-    u.hoursFromDays = hoursFromDays;
-    return u;
-}
 
 tWageTypeUnit MonthlyWage() {
     tWageTypeUnit u = Unit(1, " TYP ZIDO 01 ");
@@ -261,9 +280,6 @@ const std::array<tComponent, 4> kComponents = {{
     {"Noční      - kl.152,25 "_cpv, 25, 152, "100", "4", "Ze zadaného průměru "_cpv},
     {"S+N+svátky - kl.149,27 "_cpv, 27, 149, "200", "2", "Z prům.na dovolenou "_cpv},
 }};
-const std::array<std::string_view, 5> kMethodNames = {"Ze základní mzdy "_cpv, "Z prům.na dovolenou "_cpv,
-                                                      "Ze zákl.mzdy + prům.na dov."_cpv, "Ze zadaného prům."_cpv,
-                                                      "Rozpočtová organizace "_cpv};
 const tComponent* Component(long double n) {
     return n >= 1 && n <= 4 ? &kComponents[static_cast<std::size_t>(n) - 1] : nullptr;
 }
@@ -653,6 +669,8 @@ const std::map<int, tWageTypeUnit>& Units() {
                                 HourlyWage(6), HourlyWageWithAllowance(), PieceRate(), PieceRateWithAllowance(),
                                 TariffWage(), DriverWage(), HourBasedSalary()})
             m.emplace(u.type, std::move(u));
+        for (auto* more : {&LeaveUnits, &FreeKeyUnits, &AverageUnits, &AgreementUnits})
+            for (tWageTypeUnit& u : more()) m.emplace(u.type, std::move(u));
         return m;
     }();
     return units;
@@ -688,14 +706,17 @@ void ComputeWageLine(tLineTexts& line) {
     } else if (const tWageTypeUnit* unit = WageTypeUnit(type)) {
         const bool existing = line.EditingExisting();
         tTypeValues& values = KeptTypeValues(type);
-        unit->prefill(line, existing, values);
-        const bool confirmed =
-            Runner() ? Runner()(*unit, values, existing) : RunWageTypeDialog(*unit, values, existing);
+        bool confirmed = !unit->choose || unit->choose();
         if (confirmed) {
-            // The universal types keep the slip number: only their slip
-            // correction writes it.
-            const int last = type == 18 || type == 19 ? lf::kSickSlip - 1 : lf::kSickSlip;
-            std::array<std::string, lf::kSickSlip + 1> before;
+            unit->prefill(line, existing, values);
+            confirmed = Runner() ? Runner()(*unit, values, existing) : RunWageTypeDialog(*unit, values, existing);
+        }
+        if (confirmed) {
+            // The dialog's closing empties the computed fields (types 18 and
+            // 19 also the slip number and the spare amount: only their slip
+            // correction writes the number again).
+            const int last = unit->clearTo;
+            std::array<std::string, lf::kSpareAmount + 1> before;
             for (int f = lf::kDaysKey; f <= last; ++f) {
                 before[static_cast<std::size_t>(f)] = line.Text(f);
                 line.SetText(f, "");

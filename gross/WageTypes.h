@@ -58,7 +58,7 @@ public:
 namespace line_field {
 inline constexpr int kPersonalNo = 1, kWageType = 2, kCostCentre = 3, kFromTo = 4, kDaysKey = 5, kDays = 6,
                      kHoursKey = 7, kHours = 8, kRate = 9, kQuantity = 10, kPercent = 11, kSickSlip = 28,
-                     kJobOrder = 30, kReserve = 31;
+                     kSpareAmount = 29, kJobOrder = 30, kReserve = 31;
 // The key and the amount field of pair n (1 to 8).
 constexpr int PairKey(int n) { return 10 + 2 * n; }
 constexpr int PairAmount(int n) { return 11 + 2 * n; }
@@ -103,6 +103,9 @@ struct tTypeDialogState {
     const tTypeValues& opened;
     std::vector<std::string>& texts;
     std::vector<int>& states;
+    // The field the cursor goes to (a value refused and set back); 0: the
+    // way the key left the field.
+    int goTo = 0;
 };
 
 // One wage type with a dialog.
@@ -130,6 +133,17 @@ struct tWageTypeUnit {
     // The text beside a field with a note place; key fields show the key's
     // name without it.
     std::function<std::string(int field, const std::string& text)> note;
+    // Asked before the dialog opens (which leave, which kind of service,
+    // the provisional payslip): false ends the dispatch as Esc does.
+    std::function<bool()> choose;
+    // The dialog's heading as the choice before it left it (in place of the
+    // title).
+    std::function<std::string()> heading;
+    // The states the fields open with (every field editable without it).
+    std::function<void(std::vector<int>& states)> openStates;
+    // The last line field that a confirmed dialog empties before its
+    // results are written.
+    int clearTo = line_field::kSickSlip;
 };
 
 // The unit of a wage type, or nothing for a type without a dialog here.
@@ -145,6 +159,11 @@ tTypeValues& KeptTypeValues(int type);
 // The sick-leave types 30, 31 and 32 open the slip editors, which hand
 // their slip's results into the line; false when the slip was not confirmed.
 inline constexpr Handover<bool(int wageType, tLineTexts& line)> kSickSlipEntry{"Gross.SickSlipEntry"};
+
+// Moves the key and the value of pair 8 (line fields 26 and 27) to the line
+// fields the key belongs to (the days, the hours or pairs 1 to 5 and 7);
+// a key of no such field stays in pair 8.
+void PlaceKeyedValue(tLineTexts& line);
 
 // Leaving the wage-type field: the type's dialog and its results, free
 // entry for type 0, the slip editors for 30 to 32, nothing for the others;

@@ -177,6 +177,9 @@ TEST(GrossPeriod, TheLegalValuesOfTheMonth) {
         {2023, 6, 2.3L, &C::solidarityLimit, 161296},
         {2010, 6, 2.3L, &C::childCredit, 967},
         {2017, 6, 2.3L, &C::contributionExemptLimit, 50000},
+        {2011, 12, 2.3L, &C::agreementHourLimit, 150},
+        {2012, 1, 2.3L, &C::agreementHourLimit, 300},
+        {2026, 3, 2.3L, &C::healthInsuranceRate, 0.135L},
         // A year after the table keeps the last year's values, never zeros.
         {2027, 3, 2.3L, &C::periodMinimumWage, 22400},
         {2027, 3, 2.3L, &C::maxSocialBase, 2350416},

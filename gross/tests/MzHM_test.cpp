@@ -539,5 +539,67 @@ TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp}));
 }
 
+TEST_F(GrossMonthWindow, HolidayLinesMoveTheLeaveBalancesOfTheEmployee) {
+    tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
+    e.dailyHours = 8;
+    e.leaveAverage = 200;
+    e.oldLeaveDays = 5;
+    e.oldLeaveHours = "40.00";
+    e.newLeaveDays = 18;
+    e.newLeaveHours = "144.00";
+    WriteEmployees({e});
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+
+    auto& s = rig.script;
+    const auto leave = [&] { return Employees()[0]; };
+    // A new line of the type; `dialog` types into its dialog.
+    const auto enter = [&](const std::string& type, const std::function<void()>& dialog) {
+        s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00002").Key(kVkDown).Wait(150).Type(type).Key(kVkDown).Wait(20);
+        dialog();
+        s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20);
+    };
+    // Two days of the old leave: 16 hours follow the days.
+    enter("13", [&] { s.Wait(150).Type("2").Key(kVkDown); });
+    s.Then([&] {
+        EXPECT_EQ(leave().oldLeaveDays, 3);
+        EXPECT_EQ(StrToFloatLoose(leave().oldLeaveHours.view()), 24);
+    });
+    // Such a line is not deleted: its storno gives the days back.
+    s.Key(kVkHome).Key(FunctionKey(8)).Wait(20).Then([&] {
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0], "Pro tento typ mzdy musíte použít storno"_cp);
+    });
+    enter("13", [&] { s.Wait(150).Type("-2").Key(kVkDown); });
+    s.Then([&] {
+        EXPECT_EQ(leave().oldLeaveDays, 5);
+        EXPECT_EQ(StrToFloatLoose(leave().oldLeaveHours.view()), 40);
+    });
+    // A day of untaken new leave paid, then the payment deleted: its day and
+    // hours come back to the new leave, which keeps at most 20 days.
+    enter("21", [&] {
+        s.Click("rbVyber2").Key(kVkReturn).Wait(20).Wait(150).Type("3").Key(kVkDown).Wait(150).Type("24").Key(kVkDown);
+    });
+    s.Then([&] {
+        EXPECT_EQ(leave().newLeaveDays, 15);
+        EXPECT_EQ(StrToFloatLoose(leave().newLeaveHours.view()), 120);
+    });
+    s.Key(kVkHome).Key(kVkDown).Key(kVkDown).Key(FunctionKey(8)).Wait(20).Type("a").Wait(20).Then([&] {
+        EXPECT_EQ(leave().newLeaveDays, 18);
+        EXPECT_EQ(StrToFloatLoose(leave().newLeaveHours.view()), 144);
+        EXPECT_EQ(leave().oldLeaveDays, 5);
+    });
+    s.Key(kVkEscape);
+    window_.ShowModal();
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(int{lines[0].pairs[4].key}, 118);
+    EXPECT_EQ(lines[0].pairs[4].amount, 3200);
+    EXPECT_EQ(int{lines[0].daysKey}, 16);
+    EXPECT_EQ(lines[1].days, -2);
+    EXPECT_TRUE(IsDeletedLine(lines[2]));
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -80,17 +80,9 @@ void Take(const Employee& e, const Month& m) {
     emp.supplement3Affects = key(e.supplements[2][2]);
 }
 
-class WageTypes : public ::testing::Test {
+class WageTypes : public ::testing::Test, protected StubTypeDialogs {
 protected:
-    void SetUp() override {
-        SetTypeDialogRunner([this](const tWageTypeUnit& unit, tTypeValues& v, bool) {
-            shown = unit.type;
-            opened = v;
-            for (const auto& [field, value] : typed) v[static_cast<std::size_t>(field)] = value;
-            return !esc;
-        });
-    }
-    void TearDown() override { SetTypeDialogRunner({}); }
+    void SetUp() override { InstallStub(); }
     // Dispatches the line's type with the dialog's values overridden.
     void Compute(int type, std::map<int, long double> values = {}) {
         line.texts[lf::kWageType] = std::to_string(type);
@@ -99,10 +91,6 @@ protected:
     }
 
     FakeLine line;
-    std::map<int, long double> typed;
-    bool esc = false;
-    int shown = 0;
-    tTypeValues opened{};
     ScopedModules modules;
 };
 

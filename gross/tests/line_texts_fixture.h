@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "gross/WageTypes.h"
@@ -23,6 +24,27 @@ public:
     void RefreshExplanation() override { ++refreshed; }
     long double Number(int f) const { return StrToFloatLoose(Text(f)); }
     int Key(int f) const { return StrToIntLoose(Text(f)); }
+};
+
+// Stands in for the wage types' dialogs: notes the type shown and the
+// values its dialog opened with, and confirms it with the values given as
+// typed (field -> value), or leaves it with Esc.
+class StubTypeDialogs {
+public:
+    ~StubTypeDialogs() { SetTypeDialogRunner({}); }
+    void InstallStub() {
+        SetTypeDialogRunner([this](const tWageTypeUnit& unit, tTypeValues& v, bool) {
+            shown = unit.type;
+            opened = v;
+            for (const auto& [field, value] : typed) v[static_cast<std::size_t>(field)] = value;
+            return !esc;
+        });
+    }
+
+    std::map<int, long double> typed;
+    bool esc = false;
+    int shown = 0;
+    tTypeValues opened{};
 };
 
 }  // namespace zido
