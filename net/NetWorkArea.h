@@ -24,6 +24,7 @@
 
 namespace zido {
 
+class DeductionProtocol;
 class LegalYears;
 
 // The legal values of the run's year (and month), from the program's
@@ -176,6 +177,8 @@ public:
     virtual void AppendCourtLine(const tCourtLineOut& line) = 0;
     // A message of the run about an employee's data; the run goes on.
     virtual void Message(std::string_view text) = 0;
+    // The run's deduction protocol; nothing when the run keeps none.
+    virtual DeductionProtocol* Protocol() { return nullptr; }
 };
 
 // Everything one employee's computation works with.
