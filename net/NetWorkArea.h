@@ -25,6 +25,7 @@
 namespace zido {
 
 class DeductionProtocol;
+class ForeignInsuranceRun;
 class LegalYears;
 
 // The legal values of the run's year (and month), from the program's
@@ -179,6 +180,9 @@ public:
     virtual void Message(std::string_view text) = 0;
     // The run's deduction protocol; nothing when the run keeps none.
     virtual DeductionProtocol* Protocol() { return nullptr; }
+    // The run's foreign-state insurance (its records and listing); nothing
+    // when the run computes none.
+    virtual ForeignInsuranceRun* Foreign() { return nullptr; }
 };
 
 // Everything one employee's computation works with.
