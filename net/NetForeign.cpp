@@ -131,7 +131,7 @@ void ForeignInsuranceRun::Compute(tNetComputation& c, const tNetEmployee& employ
     if (!employee.found || !InsuredAbroad(code)) return;
     auto& k = c.area.keys;
 
-    std::string key = UpperCz(field.substr(0, std::min<std::size_t>(5, field.size())));
+    const std::string key = CutBlanksRight(UpperCz(field.substr(0, std::min<std::size_t>(5, field.size()))));
     tStateRules state{};
     if (std::optional<tStateRules> found = out_.findState(key)) state = *found;
     const double rate = static_cast<double>(state.rate.value());

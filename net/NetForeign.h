@@ -55,7 +55,8 @@ bool InsuredAbroad(std::string_view cleanedCode);
 class ForeignInsuranceRun {
 public:
     struct Output {
-        // The state of the key (the field's first five characters, upper-cased).
+        // The state of the key (the field's first five characters,
+        // upper-cased, without trailing blanks), or nothing.
         std::function<std::optional<tStateRules>(std::string_view key)> findState;
         std::function<void(const tForeignInsuranceLine&)> append;
         std::function<void(std::string_view)> listingLine;  // the listing's lines, 100 characters

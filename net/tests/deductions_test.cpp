@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "employees/Employee.h"
+#include "net/tests/fake_files.h"
 #include "services/common/fileops.h"
 #include "services/common/legalyears.h"
 #include "services/cp.h"
@@ -27,21 +28,11 @@ const LegalYears& Years() {
 
 // The run's files of one employee in memory: the court lines and the
 // protocol lines written.
-class Files : public NetRunFiles {
+class Files : public testing::MemoryRunFiles {
 public:
-    Files() : protocol_([this](std::string_view l) { protocolLines.emplace_back(l); }, "FIRMA", "12.12.26", "11", "2025") {}
-    std::optional<tNetEmployee> FindEmployee(std::string_view) override { return std::nullopt; }
-    void RewriteEmployee(std::int32_t, const tEmployee&) override {}
-    bool SetDeductionAccountAmount(std::string_view, int, double) override { return false; }
-    void ForEachWorkLine(std::string_view, const std::function<void(const tSheetLine&)>&) override {}
-    void LoadYearToDate(const tNetEmployee&, std::array<double, kSheetKeys>&) override {}
-    void AppendSheetLine(const tSheetLine&) override {}
-    void AppendCourtLine(const tCourtLineOut& line) override { court.push_back(line); }
-    void Message(std::string_view text) override { messages.emplace_back(text); }
-    DeductionProtocol* Protocol() override { return &protocol_; }
-
-    std::vector<tCourtLineOut> court;
-    std::vector<std::string> messages;
+    Files() : protocol_([this](std::string_view l) { protocolLines.emplace_back(l); }, "FIRMA", "12.12.26", "11", "2025") {
+        protocol = &protocol_;
+    }
     std::vector<std::string> protocolLines;
 
 private:

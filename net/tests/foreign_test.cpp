@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "employees/Employee.h"
+#include "net/tests/fake_files.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -29,28 +30,20 @@ tStateRules State(const char* code) {
     return s;
 }
 
-class Files : public NetRunFiles {
+class Files : public testing::MemoryRunFiles {
 public:
     Files()
         : foreign_({.findState = [this](std::string_view key) -> std::optional<tStateRules> {
                         asked.emplace_back(key);
-                        if (key == "AT   " || key == "AT") return State("AT");
+                        if (key == "AT") return State("AT");
                         return std::nullopt;
                     },
                     .append = [this](const tForeignInsuranceLine& l) { records.push_back(l); },
                     .listingLine = [this](std::string_view l) { listing.emplace_back(l); },
                     .companyName = "FIRMA",
-                    .today = "12.12.26"}) {}
-    std::optional<tNetEmployee> FindEmployee(std::string_view) override { return std::nullopt; }
-    void RewriteEmployee(std::int32_t, const tEmployee&) override {}
-    bool SetDeductionAccountAmount(std::string_view, int, double) override { return false; }
-    void ForEachWorkLine(std::string_view, const std::function<void(const tSheetLine&)>&) override {}
-    void LoadYearToDate(const tNetEmployee&, std::array<double, kSheetKeys>&) override {}
-    void AppendSheetLine(const tSheetLine&) override {}
-    void AppendCourtLine(const tCourtLineOut&) override {}
-    void Message(std::string_view) override {}
-    ForeignInsuranceRun* Foreign() override { return &foreign_; }
-
+                    .today = "12.12.26"}) {
+        foreign = &foreign_;
+    }
     std::vector<std::string> asked;
     std::vector<tForeignInsuranceLine> records;
     std::vector<std::string> listing;
