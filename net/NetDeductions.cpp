@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "net/NetSteps.h"
 #include "services/common/legalyears.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
@@ -13,16 +14,7 @@ namespace zido {
 
 namespace {
 
-using NetKeys = std::array<double, kSheetKeys>;
-
 constexpr double kNone = 0.000001;  // amounts closer to 0 count as 0
-
-// Up to whole crowns; the amount is first taken to six decimals so that
-// the error of a binary product does not lift a whole amount.
-double CeilCrownsOf(double x) { return std::ceil(std::nearbyint(x * 1e6) / 1e6); }
-
-// Whole crowns as the mask "#########-" prints them (halves away from 0).
-double WholeByMask(double x) { return static_cast<double>(RoundCurr0(Curr::From(x)).ToLongDouble()); }
 
 // Down to whole hellers.
 double FloorHellers(double x) { return std::floor(std::nearbyint(x * 1e6) / 1e4) / 100; }
@@ -262,7 +254,7 @@ struct Deductor {
         } else {
             if (k[63] > 0 && k[180] > 0)
                 for (int s = 0; s < kSequences; ++s)
-                    a.SeqItem(s, 363) += WholeByMask(a.SeqItem(s, 63) * k[180] / 100);
+                    a.SeqItem(s, 363) += RoundByMask(a.SeqItem(s, 63) * k[180] / 100);
             bool lines = true;
             if (k[64] > 0) lines = CourtOrdered();
             if (lines) {
@@ -310,7 +302,7 @@ double tSeizureRules::ProtectedAmount(int dependants) const {
         default:
             break;
     }
-    return CeilCrownsOf(p);
+    return static_cast<double>(CeilCrowns(p));
 }
 
 double tSeizureRules::Threshold() const { return rules == 3 ? thresholdFactor * thresholdBase : factor * base; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "net/NetSteps.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -13,16 +14,7 @@ namespace {
 
 constexpr int kListingWidth = 100;
 
-// Up to whole crowns; the amount is first taken to six decimals so that
-// the error of a binary product does not lift a whole amount.
-double CeilCrownsOf(double x) { return std::ceil(std::nearbyint(x * 1e6) / 1e6); }
-
-double Sum(const std::array<double, kSheetKeys>& k, const std::array<std::uint8_t, kSheetKeys>& flag) {
-    double sum = 0;
-    for (int key = 101; key <= 280; ++key)
-        if (flag[key] == 1) sum += k[key];
-    return sum;
-}
+double CeilCrownsOf(double x) { return static_cast<double>(CeilCrowns(x)); }
 
 struct PartRule {
     double percent = 0;
@@ -141,7 +133,7 @@ void ForeignInsuranceRun::Compute(tNetComputation& c, const tNetEmployee& employ
     std::array<double, kForeignParts> base{};
     std::array<double, kForeignParts> amount{};
     k[301] = k[310] = k[311] = 0;
-    k[306] += Sum(k, c.run.keyInSocialBase);
+    k[306] += SumFlagged(k, c.run.keyInSocialBase, 101, 280);
     for (int part = kEmpSickness; part <= kErSolidarity; ++part) {
         const double cap = rules[part].cap;
         // What was paid there already (key 99, in the currency) lowers every
@@ -157,7 +149,7 @@ void ForeignInsuranceRun::Compute(tNetComputation& c, const tNetEmployee& employ
     k[302] = k[313] = k[314] = 0;
     k[307] += k[304];
     k[304] = 0;
-    k[307] += Sum(k, c.run.keyInHealthBase);
+    k[307] += SumFlagged(k, c.run.keyInHealthBase, 101, 280);
     for (int part : {kEmpHealth, kErHealth}) {
         const double cap = rules[part].cap;
         base[part] = std::max(0.0, cap != 0 ? std::min(CeilCrownsOf(rate * cap), k[307]) : k[307]);

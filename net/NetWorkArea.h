@@ -128,10 +128,23 @@ struct tNetWorkArea {
     bool secondPass = false;
     // The entry that the second pass is computing (index into secondNumbers).
     int secondPassEntry = -1;
+    // Of the employee's second personal number, set by CombineSecondNumber:
+    // its activity kind and taxation method (blank and 0: none).
+    std::string secondActivityKind;
+    int secondTaxMethod = 0;
+    // Employees with taxation method 2 that the first pass left to the
+    // second; the driver names those that no other employee's OSC2 names.
+    std::vector<std::string> leftForSecondPass;
 
     static constexpr int kSecondNumbers = 100;
 
-    double& SeqItem(int sequence, int key) { return seqItems[sequence][key - kSeqFirstKey]; }
+    // The amount of a key's item of a sequence; the row counts as used
+    // until the reset clears it.
+    double& SeqItem(int sequence, int key) {
+        seqRowUsed[sequence] = true;
+        return seqItems[sequence][key - kSeqFirstKey];
+    }
+    std::array<bool, kSequences> seqRowUsed{};
     // The per-employee state back to its start (keys, sequences, markers).
     void ResetEmployee();
 };
@@ -148,7 +161,33 @@ struct tNetEmployee {
     std::string activityKind;       // as stored
 };
 
-// A line of "mz64.dta" / "mz364.dta".
+// The derived flags of an employee record (second number, pensioner,
+// activity kind); `record`, `found` and `recordNo` are set by the caller.
+void DescribeEmployee(tNetEmployee& employee);
+
+// A record of the month's social-insurance discount list as the discount
+// test reads and rewrites it.
+struct tDiscountEntry {
+    std::int32_t recordNo = 0;
+    std::string personalNo;
+    char reason = ' ';      // "A" to "G"; "G": under 21, hours not tested
+    std::string text;       // 50 characters: other personal numbers, then the drop-out note
+};
+
+// A line of "mz64.dta" (the claim left after the month) and "mz364.dta"
+// (the amount deducted in the month) of a court-ordered deduction.
+#pragma pack(push, 1)
+struct tCourtDeductionLine {
+    PStr<5> personalNo;
+    std::uint16_t key;       // 64 or 364
+    std::uint8_t sequence;
+    Real48 amount;
+    PStr<5> classText;       // "VYZIV", "PREDN", "NEPRE" or blanks
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tCourtDeductionLine, 21);
+
+// A court-ordered line as the computation hands it to the run's files.
 struct tCourtLineOut {
     std::string personalNo;
     std::uint16_t key = 64;
@@ -161,7 +200,8 @@ struct tCourtLineOut {
 class NetRunFiles {
 public:
     virtual ~NetRunFiles() = default;
-    // The employee of the personal number (upper-cased), or nothing.
+    // The employee of the personal number (upper-cased), described
+    // (DescribeEmployee), or nothing.
     virtual std::optional<tNetEmployee> FindEmployee(std::string_view personalNo) = 0;
     // Writes the employee record back at its place (the caller has
     // scrambled the protected fields where the switch asks for it).
@@ -175,6 +215,10 @@ public:
     // previous month's sheets, by personal number or by name and birth date.
     virtual void LoadYearToDate(const tNetEmployee& employee, std::array<double, kSheetKeys>& amounts) = 0;
     virtual void AppendSheetLine(const tSheetLine& line) = 0;
+    // The employee's record of the month's discount list (the last one of
+    // the personal number), and its rewrite. Without a list: nothing.
+    virtual std::optional<tDiscountEntry> FindDiscountEntry(std::string_view) { return std::nullopt; }
+    virtual void RewriteDiscountEntry(const tDiscountEntry&) {}
     virtual void AppendCourtLine(const tCourtLineOut& line) = 0;
     // A message of the run about an employee's data; the run goes on.
     virtual void Message(std::string_view text) = 0;
@@ -198,6 +242,13 @@ struct tNetComputation {
 // `files`, and resets the per-employee state (keys, sequences, markers);
 // the caller sets the next personal number.
 void ComputeNetWage(tNetComputation& c);
+
+// The employer's social-insurance discount test of the employee: false
+// when the employee drops out (the entry's text then holds the reason and
+// `run.discountDropout` is set). `income` is the month's social base,
+// `hours` the hours worked; other personal numbers listed in the entry add
+// their hours and income from the work file.
+bool CheckDiscountEligibility(tNetComputation& c, tDiscountEntry& entry, double income, double hours);
 
 // The steps of the computation built in their own files; each is called
 // from one place of ComputeNetWage (or of the driver's second pass).
