@@ -25,6 +25,8 @@ void Move(NetKeys& k, int from, int to) {
 
 std::string Name30(const tNetWorkArea& a) { return FitText(a.currentName, 30); }
 
+}  // namespace
+
 // Step 2: agreements and similar activities gather their incomes into the
 // withholding or advance keys.
 void ActivityKindRules(NetKeys& k, const tNetRunContext& run, const tNetEmployee& e) {
@@ -57,6 +59,8 @@ void ActivityKindRules(NetKeys& k, const tNetRunContext& run, const tNetEmployee
         k[2] = 0;
     }
 }
+
+namespace {
 
 // Step 7: the employer's percentage pension contribution of the employee.
 void PensionContribution(tNetComputation& c, const tNetEmployee& e) {

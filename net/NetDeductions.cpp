@@ -5,7 +5,6 @@
 #include <string>
 
 #include "net/NetSteps.h"
-#include "services/common/legalyears.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -271,15 +270,15 @@ struct Deductor {
 
 }  // namespace
 
-tSeizureRules tSeizureRules::For(const LegalYears& table, int year, int month) {
+tSeizureRules tSeizureRules::For(const tNetYearParameters& year) {
     tSeizureRules r;
-    r.rules = static_cast<int>(table.Value("seizureRules", year, month));
-    r.base = table.Value("seizureBase", year, month);
-    r.factor = table.Value("seizureFactor", year, month);
-    r.dependantAmount = table.Value("seizureDependantAmount", year, month);
-    r.thresholdBase = table.Value("seizureThresholdBase", year, month);
-    r.thresholdFactor = table.Value("seizureThresholdFactor", year, month);
-    r.reclassAbove = static_cast<int>(table.Value("seizureReclassAbove", year, month));
+    r.rules = year.seizureRules;
+    r.base = year.seizureBase;
+    r.factor = year.seizureFactor;
+    r.dependantAmount = year.seizureDependantAmount;
+    r.thresholdBase = year.seizureThresholdBase;
+    r.thresholdFactor = year.seizureThresholdFactor;
+    r.reclassAbove = year.seizureReclassAbove;
     return r;
 }
 
@@ -384,16 +383,7 @@ void MakeDeductions(tNetComputation& c, const tNetEmployee& employee, const tSei
 }
 
 void CourtDeductions(tNetComputation& c, const tNetEmployee& employee) {
-    Result<const LegalYears*> table = DeliveredLegalYears();
-    if (!table) {
-        // The run read the same table before its first employee; should it
-        // have gone since, the claims are carried over rather than served
-        // wrongly.
-        c.files.Message(table.error());
-        MakeDeductions(c, employee, tSeizureRules{});
-        return;
-    }
-    MakeDeductions(c, employee, tSeizureRules::For(*table.value(), c.year.year, c.year.month));
+    MakeDeductions(c, employee, tSeizureRules::For(c.year));
 }
 
 }  // namespace zido

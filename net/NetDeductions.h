@@ -14,8 +14,6 @@
 
 namespace zido {
 
-class LegalYears;
-
 // The seizure rules of one month, from the year table: which generation of
 // the rules applies (`rules`, see the table's comment) and its amounts.
 struct tSeizureRules {
@@ -27,7 +25,7 @@ struct tSeizureRules {
     double thresholdFactor = 0;    // seizureThresholdFactor
     int reclassAbove = 0;          // seizureReclassAbove
 
-    static tSeizureRules For(const LegalYears& table, int year, int month);
+    static tSeizureRules For(const tNetYearParameters& year);
 
     // What the debtor keeps with `dependants` dependants, up to whole crowns.
     double ProtectedAmount(int dependants) const;
@@ -84,7 +82,7 @@ private:
 // Step 22 of the computation with the seizure rules given: the deductions
 // that can be made stay in the keys, the others are cut or cleared, each is
 // recorded in the protocol of `c.files` and the court-ordered ones in the
-// court lines. `CourtDeductions` calls it with the rules of the run's month.
+// court lines. `CourtDeductions` calls it with the rules of the run's year.
 void MakeDeductions(tNetComputation& c, const tNetEmployee& employee, const tSeizureRules& rules);
 
 }  // namespace zido

@@ -160,7 +160,11 @@ public:
     }
     void LoadYearToDate(const tNetEmployee& e, std::array<double, kSheetKeys>& amounts) override {
         std::vector<std::size_t> records;
-        if (auto it = sheetsByNumber_.find(UpperCz(personalNo_)); it != sheetsByNumber_.end()) records = it->second;
+        // By the record's own number (a second personal number is asked
+        // for while the first is computed), else the number being computed.
+        const std::string number =
+            CutBlanks(e.record.personalNo.view()).empty() ? personalNo_ : e.record.personalNo.str();
+        if (auto it = sheetsByNumber_.find(UpperCz(number)); it != sheetsByNumber_.end()) records = it->second;
         if (e.found) {
             std::string name = e.record.name.str();
             std::string birth = e.record.birthDate.str();

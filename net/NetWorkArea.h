@@ -52,6 +52,9 @@ struct tNetYearParameters {
     double seizureFactor = 0;
     double seizureDependantAmount = 0;
     double seizureThresholdBase = 0;
+    double seizureThresholdFactor = 0;
+    int seizureRules = 0;              // the generation of the seizure rules (0: none)
+    int seizureReclassAbove = 0;
     double taxBonusCap = 0;
     double solidarityLimit = 0;
     double advanceTaxRate = 0;

@@ -7,28 +7,20 @@
 #include <vector>
 
 #include "employees/Employee.h"
-#include "net/tests/fake_files.h"
-#include "services/common/fileops.h"
+#include "net/tests/net_fixture.h"
 #include "services/common/legalyears.h"
 #include "services/cp.h"
 
 namespace zido {
 namespace {
 
-const LegalYears& Years() {
-    static const LegalYears table = [] {
-        std::string text;
-        EXPECT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
-        Result<LegalYears> t = LegalYears::OfText(text);
-        EXPECT_TRUE(t.ok()) << t.error();
-        return t.value();
-    }();
-    return table;
+tSeizureRules Rules(int year, int month) {
+    return tSeizureRules::For(tNetYearParameters::For(testing::RepositoryYears(), year, month, 2.1));
 }
 
 // The run's files of one employee in memory: the court lines and the
 // protocol lines written.
-class Files : public testing::MemoryRunFiles {
+class Files : public testing::MemoryFiles {
 public:
     Files() : protocol_([this](std::string_view l) { protocolLines.emplace_back(l); }, "FIRMA", "12.12.26", "11", "2025") {
         protocol = &protocol_;
@@ -48,8 +40,7 @@ struct Deductions {
     tNetEmployee employee{};
 
     Deductions(int y, int m, int dependants = 0) {
-        year.year = y;
-        year.month = m;
+        year = tNetYearParameters::For(testing::RepositoryYears(), y, m, 2.1);
         area.seqClass.fill("     ");
         area.seqCoefficient.fill(1);
         area.currentPersonalNo = "00001";
@@ -69,7 +60,7 @@ struct Deductions {
     }
     void Run() {
         tNetComputation c{run, year, area, files};
-        MakeDeductions(c, employee, tSeizureRules::For(Years(), year.year, year.month));
+        MakeDeductions(c, employee, tSeizureRules::For(year));
     }
     double Taken(int sequence) { return area.SeqItem(sequence, 364); }
 };
@@ -107,7 +98,7 @@ TEST(Seizure, ProtectedAmountAndThresholdOfEveryPeriod) {
         {2026, 6, 4, 28203, 31521},      {2009, 6, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const tSeizureRules r = tSeizureRules::For(Years(), c.year, c.month);
+        const tSeizureRules r = Rules(c.year, c.month);
         EXPECT_DOUBLE_EQ(r.ProtectedAmount(c.dependants), c.kept) << c.year << "/" << c.month << " " << c.dependants;
         EXPECT_DOUBLE_EQ(r.Threshold(), c.threshold) << c.year << "/" << c.month;
     }
@@ -127,7 +118,7 @@ TEST(Seizure, RemainderSplitAboveTheThresholdAndInThirds) {
         {2026, 1, 0, 60000, 14377, 10507}, {2026, 1, 0, 14000, 0, 0},
     };
     for (const Case& c : cases) {
-        const tSeizureRules r = tSeizureRules::For(Years(), c.year, c.month);
+        const tSeizureRules r = Rules(c.year, c.month);
         std::array<double, kSheetKeys> keys{};
         keys[180] = c.net;
         const double remainder = SeizableNet(r, keys, c.dependants);
@@ -148,9 +139,9 @@ TEST(Seizure, NetForSeizureAfterInsuranceTaxAndCorrections) {
     keys[313] = 1350;
     keys[334] = 3000;
     keys[60] = 500;
-    EXPECT_DOUBLE_EQ(SeizableNet(tSeizureRules::For(Years(), 2026, 1), keys, 0), 9918);
+    EXPECT_DOUBLE_EQ(SeizableNet(Rules(2026, 1), keys, 0), 9918);
     keys[60] = 20000;  // never below nothing kept
-    EXPECT_DOUBLE_EQ(SeizableNet(tSeizureRules::For(Years(), 2026, 1), keys, 0), 23520);
+    EXPECT_DOUBLE_EQ(SeizableNet(Rules(2026, 1), keys, 0), 23520);
 }
 
 // Claims served in their order of priority, amounts by hand:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "employees/Employee.h"
-#include "net/tests/fake_files.h"
+#include "net/tests/net_fixture.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -30,7 +30,7 @@ tStateRules State(const char* code) {
     return s;
 }
 
-class Files : public testing::MemoryRunFiles {
+class Files : public testing::MemoryFiles {
 public:
     Files()
         : foreign_({.findState = [this](std::string_view key) -> std::optional<tStateRules> {
