@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "net/NetWorkArea.h"
+#include "platform/forms/tests/rig.h"
+#include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -202,6 +206,60 @@ TEST(DeductionPayments, TextFilesOfTheOrders) {
                           "318                  5,        2000,       777,06000558,0000001234," + named('3') + "\r\n");
     EXPECT_EQ(p.orders[0].constantSymbol, "0558");
     EXPECT_EQ(p.orders[0].items[1].constantSymbol, "    ");
+}
+
+template <class Record>
+std::string Bytes(const std::vector<Record>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
+}
+
+template <class Record>
+std::vector<Record> Records(const std::string& bytes) {
+    std::vector<Record> records(bytes.size() / sizeof(Record));
+    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
+    return records;
+}
+
+// The step over a data folder: the IPB file chosen (not the savings bank's);
+// a second run adds its items before the one total record of the file.
+class PaymentOrdersStep : public testing::DataFolderTest {
+protected:
+    forms::Rig rig_;
+};
+
+TEST_F(PaymentOrdersStep, FilesOfTheRun) {
+    Write("data/ml.dta", Bytes(std::vector<tSheetLine>{Line("00001", 318, 100), Line("00002", 318, 200),
+                                                       Line("00003", 318, 300), Line("00001", 385, 9000)}));
+    tCourtDeductionLine court{};
+    court.personalNo = "00001";
+    court.key = 364;
+    court.amount = 450;
+    court.classText = "NEPRE";
+    Write("data/mz364.dta", Bytes(std::vector<tCourtDeductionLine>{court}));
+    Write("data/psk.dta", Bytes(std::vector<tDeductionAccount>{
+                              Account("00001", 64, 0, 5000, "0300", "1111"), Account("00001", 318, 0, 1000, "0100"),
+                              Account("00002", 318, 0, 1000, "9999", "55555"), Account("00003", 318, 0, 1000, "0000")}));
+    tNetRunContext run;
+    run.currentMonth = "03";
+    run.currentYear = "2026";
+    for (int pass = 1; pass <= 2; ++pass) {
+        rig_.script.Type("n").Type("a");
+        MakeDeductionPaymentOrders(run);
+        EXPECT_TRUE(rig_.script.Finished());
+        const std::vector<tIpbItem> ipb = Records<tIpbItem>(Read("data/mzipbz.dta"));
+        ASSERT_EQ(ipb.size(), 2u * pass + 1) << pass;
+        EXPECT_EQ(ipb[0].personalNo.str(), "00001");
+        EXPECT_DOUBLE_EQ(static_cast<double>(ipb[0].amount.value()), 100);
+        EXPECT_DOUBLE_EQ(static_cast<double>(ipb[1].amount.value()), 450);
+        EXPECT_EQ(CutBlanks(ipb.back().personalNo.view()), "");
+        EXPECT_DOUBLE_EQ(static_cast<double>(ipb.back().amount.value()), 550.0 * pass) << pass;
+        EXPECT_EQ(Read("data/sporeni.wrk"), "55555    200.00032026\r\n");
+        const std::vector<tDeductionAccount> soud = Records<tDeductionAccount>(Read("data/mzsoud.wrk"));
+        ASSERT_EQ(soud.size(), 1u);
+        EXPECT_EQ(soud[0].key, 364);
+    }
+    EXPECT_FALSE(Exists("data/mzcspbz.dta"));
+    EXPECT_TRUE(Exists("MZ78.TXT"));
 }
 
 }  // namespace
