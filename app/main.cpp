@@ -27,6 +27,7 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "employees/Install.h"
+#include "net/PracSoc.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -61,6 +62,7 @@ void RegisterBuiltModules() {
     zido::InstallBackupCommands();
     zido::InstallLookups();
     zido::InstallPayrollLists();
+    zido::InstallDiscountList();
     zido::InstallCodeListLookups();
     zido::InstallPartners();
     zido::InstallStandardDialogs();

@@ -9,11 +9,17 @@
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
 #include "services/common/startup.h"
 #include "services/common/numbers.h"
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/Handovers.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
 
 namespace zido {
 
@@ -209,5 +215,59 @@ Status MakeDiscountSelection(int year, int month) {
     CloseReport();
     return {};
 }
+
+namespace {
+
+constexpr std::string_view kPeriodFile = "par\\mzdy.par";
+
+std::vector<tDiscountListEntry> ReadDiscountList(const std::string& name) {
+    std::string bytes;
+    std::vector<tDiscountListEntry> list;
+    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return list;
+    list.resize(bytes.size() / sizeof(tDiscountListEntry));
+    if (!list.empty()) std::memcpy(list.data(), bytes.data(), list.size() * sizeof(tDiscountListEntry));
+    return list;
+}
+
+}  // namespace
+
+void DiscountEmployeesCommand() {
+    std::string period = ParGet(kPeriodFile, "MMRR");
+    if (period.empty()) period = "1222";
+    for (;;) {
+        if (!AskValues(10, 10, NoHelp, {"                      Zadejte měsíc a rok ve tvaru MMRR:  "_cp, period},
+                       "Zvolte období se kterým chcete pracovat - měsíc a rok (F1-help)"_cp))
+            return;
+        period = DialogResults(1);
+        const std::string month = period.substr(0, 2);
+        if (period.size() == 4 && month >= "01" && month <= "12") break;
+        period = "    ";
+    }
+    ParSet(kPeriodFile, "MMRR", period);
+    const int month = StrToIntLoose(period.substr(0, 2));
+    const int year = 2000 + StrToIntLoose(period.substr(2, 2));
+    const int action = ChooseFromList(
+        10, 10, NoHelp,
+        {"Provést výběr z pracovníků - vytvoří vždy nový výběr pro zvolené období"_cp,
+         "Prohlížení a úprava vybraných pracovníků - POZOR mezi čistými mzdami a přenosem do nárustu dělějte jen nezbytně nutné úpravy"_cp},
+        "Zvolte akci");
+    if (action == 1) {
+        if (Status s = MakeDiscountSelection(year, month); !s) {
+            ShowMessage(s.error());
+            return;
+        }
+    } else if (action == 2) {
+        OpenReport("PracSoc", 132);
+        DiscountListing(ReadDiscountList(DiscountListName(year, month)), period, 0,
+                        Settings().PageLines > 0 ? Settings().PageLines : 64, Settings().MONPAR, TodayText(),
+                        [](std::string_view line) { ReportLine(line); });
+        CloseReport();
+    } else {
+        return;
+    }
+    ShowReport("PracSoc");
+}
+
+void InstallDiscountList() { Modules().Register(handover::kDiscountEmployees, [] { DiscountEmployeesCommand(); }); }
 
 }  // namespace zido

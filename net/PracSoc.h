@@ -61,4 +61,10 @@ void DiscountListing(const std::vector<tDiscountListEntry>& entries, std::string
 // the report "PracSoc".
 Status MakeDiscountSelection(int year, int month);
 
+// The main window's "Pracovníci pro slevu soc.poj.": the period (MMRR), then
+// a new selection or the listing of the month's list.
+void DiscountEmployeesCommand();
+// Registers the command for the main window.
+void InstallDiscountList();
+
 }  // namespace zido

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "net_fixture.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
+#include "services/common/keyfiles.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -126,7 +129,10 @@ TEST(DiscountList, Listing) {
 }
 
 // A new selection replaces the month's list in the data folder and prints it.
-class DiscountSelection : public DataFolderTest {};
+class DiscountSelection : public DataFolderTest {
+protected:
+    forms::Rig rig_;
+};
 
 TEST_F(DiscountSelection, ReplacesTheListOfTheMonth) {
     const std::vector<tEmployee> employees = {Person("00001", "01072005", 4), Person("00002", "01011990", 8)};
@@ -139,6 +145,23 @@ TEST_F(DiscountSelection, ReplacesTheListOfTheMonth) {
     std::memcpy(&row, list.data(), sizeof row);
     EXPECT_EQ(row.personalNo.str(), "00001");
     EXPECT_NE(Read("PracSoc.TXT").find("0507011234"), std::string::npos);
+}
+
+// The main window's command: a period with a month 13 is asked again; the
+// accepted period is kept and the new selection made.
+TEST_F(DiscountSelection, CommandAsksThePeriodAndTheAction) {
+    const std::vector<tEmployee> employees = {Person("00001", "01072005", 4)};
+    Write("data/pr2000.dta", std::string(reinterpret_cast<const char*>(employees.data()), sizeof(tEmployee)));
+    rig_.script.Type("1326")
+        .Key(forms::kVkReturn)
+        .Type("0626")
+        .Key(forms::kVkReturn)
+        .Key(forms::kVkReturn);
+    DiscountEmployeesCommand();
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_EQ(ParGet("par\\mzdy.par", "MMRR"), "0626");
+    EXPECT_EQ(Read("data/Slevy2606.dta").size(), sizeof(tDiscountListEntry));
+    EXPECT_NE(Read("PracSoc.TXT").find("na období MMRR 0626"_cp), std::string::npos);
 }
 
 }  // namespace
