@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "net/NetDataFiles.h"
 #include "net/NetWorkArea.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -259,16 +260,6 @@ tDeductionPayments PayDeductions(const tDeductionPaymentSettings& settings, cons
 namespace {
 
 template <class Record>
-std::vector<Record> ReadRecords(std::string_view name) {
-    std::string bytes;
-    std::vector<Record> records;
-    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return records;
-    records.resize(bytes.size() / sizeof(Record));
-    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
-}
-
-template <class Record>
 std::string BytesOf(const std::vector<Record>& records) {
     return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
 }
@@ -313,7 +304,7 @@ void MakeDeductionPaymentOrders(const tNetRunContext& run) {
     {
         ScopedDataLock sheetsLock(DataPath(kSheetFile), "R");
         std::vector<tSheetLine> court;
-        for (const tCourtDeductionLine& c : ReadRecords<tCourtDeductionLine>("mz364.dta")) {
+        for (const tCourtDeductionLine& c : ReadDataRecords<tCourtDeductionLine>("mz364.dta")) {
             tSheetLine l{};
             l.personalNo = c.personalNo.view();
             l.key = c.key;
@@ -323,14 +314,14 @@ void MakeDeductionPaymentOrders(const tNetRunContext& run) {
             l.text = std::string(20, ' ');
             court.push_back(l);
         }
-        lines = DeductionLines(ReadRecords<tSheetLine>(kSheetFile), court);
+        lines = DeductionLines(ReadDataRecords<tSheetLine>(kSheetFile), court);
     }
     ScopedDataLock accountsLock(DataPath("psk.dta"), "R");
-    const std::vector<tDeductionAccount> accounts = ReadRecords<tDeductionAccount>("psk.dta");
+    const std::vector<tDeductionAccount> accounts = ReadDataRecords<tDeductionAccount>("psk.dta");
     Write("mzsoud.wrk", "");
     if (accounts.empty()) return;
 
-    const std::vector<tEmployee> employees = ReadRecords<tEmployee>("pr2000.dta");
+    const std::vector<tEmployee> employees = ReadDataRecords<tEmployee>("pr2000.dta");
     s.savingsBankFile = AskYesNo(0, 0, " Výstup srážek na disketu pro ČS a.s."_cp);
     if (s.savingsBankFile) JobSet("MZCSP", "TRUE");
     s.ipbFile = AskYesNo(0, 0, " Výstup srážek na disketu pro IPB a.s."_cp);
@@ -361,7 +352,7 @@ void MakeDeductionPaymentOrders(const tNetRunContext& run) {
     }
     if (s.ipbFile) {
         ScopedDataLock lock(DataPath("mzipbz.dta"), "W");
-        std::vector<tIpbItem> file = ReadRecords<tIpbItem>("mzipbz.dta");
+        std::vector<tIpbItem> file = ReadDataRecords<tIpbItem>("mzipbz.dta");
         long double total = paid.ipbTotal;
         if (!file.empty() && CutBlanks(file.back().personalNo.view()).empty()) {
             total += file.back().amount.value();

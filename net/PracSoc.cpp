@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "net/NetDataFiles.h"
 #include "services/common/csv.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -220,15 +221,6 @@ namespace {
 
 constexpr std::string_view kPeriodFile = "par\\mzdy.par";
 
-std::vector<tDiscountListEntry> ReadDiscountList(const std::string& name) {
-    std::string bytes;
-    std::vector<tDiscountListEntry> list;
-    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return list;
-    list.resize(bytes.size() / sizeof(tDiscountListEntry));
-    if (!list.empty()) std::memcpy(list.data(), bytes.data(), list.size() * sizeof(tDiscountListEntry));
-    return list;
-}
-
 }  // namespace
 
 void DiscountEmployeesCommand() {
@@ -258,7 +250,7 @@ void DiscountEmployeesCommand() {
         }
     } else if (action == 2) {
         OpenReport("PracSoc", 132);
-        DiscountListing(ReadDiscountList(DiscountListName(year, month)), period, 0,
+        DiscountListing(ReadDataRecords<tDiscountListEntry>(DiscountListName(year, month)), period, 0,
                         Settings().PageLines > 0 ? Settings().PageLines : 64, Settings().MONPAR, TodayText(),
                         [](std::string_view line) { ReportLine(line); });
         CloseReport();

@@ -110,8 +110,8 @@ TEST(SecondNumber, WrongOrMissingSecondRecord) {
     wrong.Run();
     ASSERT_EQ(wrong.files.messages.size(), 1u);
     EXPECT_EQ(wrong.files.messages[0],
-              "POZOR! Osobní číslo 00001-Novák Jan má druhé osč 00002 ,ale u něj není způsob zdanění 2. "
-              "Opravte si to a znovu zpracujte čisté mzdy."_cp);
+              "POZOR! Osobní číslo 00001-Novák Jan má druhé osč 00002 ,ale u něj není způsob zdanění 2. "_cp +
+                  "Opravte si to a znovu zpracujte čisté mzdy."_cp);
 
     TwoNumbers missing;
     missing.files.employees.pop_back();
