@@ -26,7 +26,9 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "attendance/DoPlanSm.h"
 #include "employees/Install.h"
+#include "gross/MzHM.h"
 #include "net/PracSoc.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
@@ -67,6 +69,8 @@ void RegisterBuiltModules() {
     zido::InstallPartners();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
+    zido::InstallShiftPlans();
+    zido::InstallGrossWages();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The net-wage computation of a month of 10,000 employees with 15
 // payroll-sheet lines each (150,000 lines of "vse.wrk"): the whole run into
 // the sorted "ml.dta", beside the floor of any such run, reading "vse.wrk"
-// once and writing a file of the size of "ml.dta" once.
+// once and writing a file of the size of "ml.dta" once, and the floor of
+// all the files the run reads and writes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -76,6 +77,15 @@ struct NetRunFolders : zido::bench::BenchFolders {
         zido::WriteWholeFile(zido::DataPath("pr2000.dta"), Bytes(employees));
         zido::WriteWholeFile(zido::DataPath("vse.wrk"), Bytes(work));
     }
+
+    // The payroll sheets that one run writes (the size the floors write).
+    std::string SheetsOfOneRun() const {
+        zido::tNetRunContext run = Run();
+        zido::RunNetWages(run);
+        std::string sheets;
+        zido::ReadWholeFile(zido::DataPath("ml.dta"), sheets);
+        return sheets;
+    }
 };
 
 void BM_NetRun(benchmark::State& state) {
@@ -91,12 +101,7 @@ BENCHMARK(BM_NetRun)->Unit(benchmark::kMillisecond);
 // The floor: "vse.wrk" read once, a file of the size of "ml.dta" written once.
 void BM_ReadWorkWriteSheetsFloor(benchmark::State& state) {
     NetRunFolders folders;
-    {
-        zido::tNetRunContext run = Run();
-        zido::RunNetWages(run);
-    }
-    std::string sheets;
-    zido::ReadWholeFile(zido::DataPath("ml.dta"), sheets);
+    const std::string sheets = folders.SheetsOfOneRun();
     for (auto _ : state) {
         std::string work;
         zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
@@ -106,5 +111,24 @@ void BM_ReadWorkWriteSheetsFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEmployees);
 }
 BENCHMARK(BM_ReadWorkWriteSheetsFloor)->Unit(benchmark::kMillisecond);
+
+// For comparison, every file the run itself must read and write once: the
+// work file and the employee file read, the sorted sheets and the sheets
+// in the order of computation written.
+void BM_RunFilesFloor(benchmark::State& state) {
+    NetRunFolders folders;
+    const std::string sheets = folders.SheetsOfOneRun();
+    for (auto _ : state) {
+        std::string work, employees;
+        zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
+        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), employees);
+        benchmark::DoNotOptimize(work.data());
+        benchmark::DoNotOptimize(employees.data());
+        zido::WriteWholeFile(zido::DataPath("ml.flr"), sheets);
+        zido::WriteWholeFile(zido::DataPath("ml.fl2"), sheets);
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_RunFilesFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

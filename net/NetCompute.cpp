@@ -251,7 +251,9 @@ void IncomeTax(tNetComputation& c, const tNetEmployee& e) {
             k[315] = k[317];
         }
     }
-    k[317] = static_cast<double>(CeilCrowns(k[317]));
+    // The base and the tax withheld are both cut down to whole crowns
+    // (income tax act § 36).
+    k[317] = std::floor(k[317] + 1e-6);
     k[321] = std::max(0.0, std::trunc(k[317] * y.advanceTaxRate));
     k[334] = std::max(0.0, k[320] - k[300]);
 }
@@ -349,6 +351,30 @@ void WriteSheet(tNetComputation& c, const tNetEmployee& e) {
 }  // namespace
 
 double RoundByMask(double x) { return static_cast<double>(RoundCurr0(Curr::From(x)).ToLongDouble()); }
+
+void GatherWorkLine(tNetWorkArea& a, const tSheetLine& line, const std::function<double(int sequence)>& coefficientOf) {
+    const int key = line.key;
+    if (key > 400) return;
+    const double amount = static_cast<double>(line.amount.value());
+    a.keys[key] += amount;
+    const int s = line.sequence;
+    if (s >= kSequences) return;
+    switch (key) {
+        case 63: case 67: case 69: case 363: case 367: case 64: case 362: case 364:
+            a.SeqItem(s, key) = amount;
+            break;
+        default:
+            break;
+    }
+    if (key == 64) {
+        a.seqClass[s] = FitText(line.costCentre.view(), 5);
+        ++a.deductionLineCount;
+        const double coefficient = coefficientOf(s);
+        if (coefficient > 0.001) a.seqCoefficient[s] = coefficient;
+    }
+    if (key == 57) a.seizableMarker = true;
+    if (key == 66) a.bonusMarker = true;
+}
 
 double SumFlagged(const NetKeys& k, const std::array<std::uint8_t, kSheetKeys>& flag, int from, int to) {
     double sum = 0;

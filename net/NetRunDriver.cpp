@@ -10,15 +10,18 @@
 // just before. A run that fails at any point (or ends the program) leaves
 // "ml.dta" as it was and holds no lock afterwards.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "employees/EmployeeItems.h"
+#include "employees/MzPS.h"
 #include "net/NetDeductions.h"
 #include "net/NetForeign.h"
 #include "net/NetSheetSort.h"
+#include "net/NetSteps.h"
 #include "net/NetWorkArea.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
@@ -87,11 +90,10 @@ std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity)
     return std::string(record + offset + 1, n);
 }
 
-// Names match on their first ten characters without blanks and
-// diacritics, upper-cased.
+// Names match on their first ten characters other than blanks, without
+// diacritics and upper-cased (so that a doubled blank does not count).
 std::string NameKey(std::string_view name, std::string_view birthDate) {
-    return UpperCz(StripDiacritics(RemoveBlanks(name.substr(0, std::min<std::size_t>(10, name.size()))))) + "|" +
-           std::string(birthDate);
+    return UpperCz(StripDiacritics(RemoveBlanks(name).substr(0, 10))) + "|" + std::string(birthDate);
 }
 
 // The run's files in memory: the work file, the employees, the deduction
@@ -100,7 +102,7 @@ std::string NameKey(std::string_view name, std::string_view birthDate) {
 class DriverFiles final : public NetRunFiles {
 public:
     std::vector<tSheetLine> work;
-    std::vector<tEmployee> employees;
+    std::string employees;  // the records of the employee file as read (changed ones replaced)
     std::vector<bool> employeeChanged;
     std::vector<tDeductionAccount> accounts;
     std::vector<bool> accountChanged;
@@ -111,12 +113,14 @@ public:
     ForeignInsuranceRun* foreign = nullptr;
 
     void IndexEmployees() {
-        for (std::size_t i = 0; i < employees.size(); ++i) {
-            const tEmployee& r = employees[i];
-            if (r.personalNo == "00000" && r.name == std::string(30, '.')) continue;  // deleted
-            employeeIndex_.emplace(UpperCz(r.personalNo.view()), static_cast<std::int32_t>(i));
+        const std::size_t count = EmployeeCount();
+        for (std::size_t i = 0; i < count; ++i) {
+            const char* r = employees.data() + i * sizeof(tEmployee);
+            const std::string pn = PStrAt(r, offsetof(tEmployee, personalNo), 5);
+            if (pn == "00000" && PStrAt(r, offsetof(tEmployee, name), 30) == std::string(30, '.')) continue;  // deleted
+            employeeIndex_.emplace(UpperCz(pn), static_cast<std::int32_t>(i));
         }
-        employeeChanged.assign(employees.size(), false);
+        employeeChanged.assign(count, false);
         for (std::size_t i = 0; i < accounts.size(); ++i)
             accountIndex_.emplace(UpperCz(accounts[i].personalNo.view()) + "|" + std::to_string(accounts[i].key),
                                   static_cast<std::int32_t>(i));
@@ -133,16 +137,18 @@ public:
         if (it == employeeIndex_.end()) return std::nullopt;
         tNetEmployee e;
         e.found = true;
-        e.record = employees[static_cast<std::size_t>(it->second)];
+        std::memcpy(&e.record, employees.data() + static_cast<std::size_t>(it->second) * sizeof(tEmployee),
+                    sizeof(tEmployee));
         e.recordNo = it->second + 1;
         DescribeEmployee(e);
         return e;
     }
     void RewriteEmployee(std::int32_t recordNo, const tEmployee& record) override {
         const auto i = static_cast<std::size_t>(recordNo - 1);
-        if (i >= employees.size()) return;
-        if (std::memcmp(&employees[i], &record, sizeof record) != 0) employeeChanged[i] = true;
-        employees[i] = record;
+        if (i >= EmployeeCount()) return;
+        char* at = employees.data() + i * sizeof record;
+        if (std::memcmp(at, &record, sizeof record) != 0) employeeChanged[i] = true;
+        std::memcpy(at, &record, sizeof record);
     }
     bool SetDeductionAccountAmount(std::string_view personalNo, int key, double amount) override {
         auto it = accountIndex_.find(UpperCz(personalNo) + "|" + std::to_string(key));
@@ -185,6 +191,8 @@ public:
             }
         }
     }
+    std::size_t EmployeeCount() const { return employees.size() / sizeof(tEmployee); }
+
     void AppendSheetLine(const tSheetLine& line) override { sheet.push_back(line); }
     void AppendCourtLine(const tCourtLineOut& line) override { courtLines.push_back(line); }
     void Message(std::string_view text) override {
@@ -250,30 +258,6 @@ void CorrectAgreementFlags(tNetRunContext& run) {
     run.keyInHealthBase[108] = run.keyInSocialBase[108] = 1;
 }
 
-void Gather(tNetWorkArea& a, const tSheetLine& line, const DriverFiles& files) {
-    const int key = line.key;
-    if (key > 400) return;
-    const double amount = static_cast<double>(line.amount.value());
-    a.keys[key] += amount;
-    const int s = line.sequence;
-    if (s >= kSequences) return;
-    switch (key) {
-        case 63: case 67: case 69: case 363: case 367: case 64: case 362: case 364:
-            a.SeqItem(s, key) = amount;
-            break;
-        default:
-            break;
-    }
-    if (key == 64) {
-        a.seqClass[s] = FitText(line.costCentre.view(), 5);
-        ++a.deductionLineCount;
-        const double coefficient = files.Coefficient(a.currentPersonalNo, s);
-        if (coefficient > 0.001) a.seqCoefficient[s] = coefficient;
-    }
-    if (key == 57) a.seizableMarker = true;
-    if (key == 66) a.bonusMarker = true;
-}
-
 }  // namespace
 
 Status RunNetWages(tNetRunContext& run) {
@@ -307,12 +291,11 @@ Status RunNetWages(tNetRunContext& run) {
     // The employees, the deduction accounts and the payroll sheets stay
     // locked for the whole run.
     HeldLock employeeLock(DataPath(kCurrentEmployeeFile));
-    HeldLock accountLock(DataPath("psk.dta"));
+    HeldLock accountLock(DataPath(kDeductionAccountsFile));
     HeldLock sheetLock(DataPath(kSheetFile));
-    if (Status s = ReadDataFile(kCurrentEmployeeFile, bytes, sizeof(tEmployee)); !s) return s;
-    files.employees = RecordsOf<tEmployee>(bytes);
-    WriteProtocol(CountLine("Open PR2000.DTA, n=", files.employees.size()));
-    if (Status s = ReadDataFile("psk.dta", bytes, sizeof(tDeductionAccount)); !s) return s;
+    if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
+    WriteProtocol(CountLine("Open PR2000.DTA, n=", files.EmployeeCount()));
+    if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
     files.accounts = RecordsOf<tDeductionAccount>(bytes);
 
     tNetWorkArea area;
@@ -360,7 +343,8 @@ Status RunNetWages(tNetRunContext& run) {
         area.currentPersonalNo = files.work[i].personalNo.str();
         files.SetCurrent(area.currentPersonalNo);
         for (; i < files.work.size() && files.work[i].personalNo.view() == area.currentPersonalNo; ++i)
-            Gather(area, files.work[i], files);
+            GatherWorkLine(area, files.work[i],
+                           [&](int sequence) { return files.Coefficient(area.currentPersonalNo, sequence); });
         ComputeNetWage(c);
     }
     // Second pass: the second personal numbers that have lines this month.
@@ -394,15 +378,15 @@ Status RunNetWages(tNetRunContext& run) {
         }
     }
     WriteProtocol(CountLine("Close VSE.WRK, n=", files.work.size()));
-    WriteProtocol(CountLine("Close PR2000.DTA, n=", files.employees.size()));
+    WriteProtocol(CountLine("Close PR2000.DTA, n=", files.EmployeeCount()));
 
     // The records the computation changed, then the court-ordered lines,
     // then the payroll sheets in their order (the step that makes the run
     // complete), last the lines in the order of computation.
     if (std::find(files.employeeChanged.begin(), files.employeeChanged.end(), true) != files.employeeChanged.end())
-        if (Status s = WriteDataFile(kCurrentEmployeeFile, BytesOf(files.employees)); !s) return s;
+        if (Status s = WriteDataFile(kCurrentEmployeeFile, files.employees); !s) return s;
     if (std::find(files.accountChanged.begin(), files.accountChanged.end(), true) != files.accountChanged.end())
-        if (Status s = WriteDataFile("psk.dta", BytesOf(files.accounts)); !s) return s;
+        if (Status s = WriteDataFile(kDeductionAccountsFile, BytesOf(files.accounts)); !s) return s;
     {
         std::string lines64, lines364;
         for (const tCourtLineOut& l : files.courtLines) {

@@ -4,12 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "net/NetWorkArea.h"
 
 namespace zido {
 
 using NetKeys = std::array<double, kSheetKeys>;
+
+// Adds a line of the work file to the employee's tables: its amount to its
+// key, the items of the keys kept per sequence, and of a court-ordered
+// deduction (key 64) its class and the coefficient of its deduction account
+// (`coefficientOf` the sequence; one of at most 0.001 counts as none).
+void GatherWorkLine(tNetWorkArea& a, const tSheetLine& line, const std::function<double(int sequence)>& coefficientOf);
 
 // The rounding of union dues and percentage deductions: to whole crowns as
 // the print mask shows them.

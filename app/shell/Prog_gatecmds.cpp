@@ -31,10 +31,9 @@ void TForm1::BHMClick() {
     std::optional<tProcessingStage> stored;
     if (!ReadStageLocked(stored)) return;
     if (stored) stage_ = *stored;
-    if (std::string refusal = GrossWagesRefusal(stage_); !refusal.empty()) {
-        ShowMessage(refusal);
-        return;
-    }
+    // An unfinished month closing is told; the gross wages then open its
+    // month as it stands and leave its stage record alone.
+    if (std::string warning = GrossWagesWarning(stage_); !warning.empty()) ShowMessage(warning);
     TfRol* wages = (*open)();
     if (!wages) return;
     const std::string name = "Hrubé mzdy, n="_cp;

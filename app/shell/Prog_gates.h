@@ -23,12 +23,13 @@ inline constexpr std::string_view kBackupIndent = "          ";
 // of its own, only that it did not complete.
 inline constexpr int kBackupErrorNumber = 1;
 
-// A month closing was begun and has not reached its last step: opening
-// the gross wages would move the period on and lose the closing's resume
+// A month closing was begun and has not reached its last step: the gross
+// wages must not move the period on, which would lose the closing's resume
 // point.
 bool ClosingUnfinished(const tProcessingStage& stage);
-// The gross-wage gate's refusal, or an empty text when it opens.
-std::string GrossWagesRefusal(const tProcessingStage& stage);
+// What the gross-wage gate tells before the gross wages open (an unfinished
+// month closing, whose month then opens as it stands), or an empty text.
+std::string GrossWagesWarning(const tProcessingStage& stage);
 
 enum class ClosingGate {
     kRefused,  // the messages were the reasons; nothing more happens

@@ -127,6 +127,46 @@ TEST(NetIncomeTax, PensionContributionFromThePercentageField) {
     }
 }
 
+// Agreements, small-scale work and small incomes of taxation method 1
+// (no tax declaration) go to the withholding tax.
+TEST(NetIncomeTax, WithholdingOfAgreementsAndSmallIncomes) {
+    struct {
+        const char* what;
+        const char* kind;
+        std::map<int, double> lines, expected;
+    } cases[] = {
+        {"letter kind: all incomes in key 188", "A", {{101, 3000}, {112, 500}}, {{188, 3500}, {180, 0}, {317, 3500}, {321, 525}}},
+        {"withholding base down to the crown", "11", {{101, 1999.90}}, {{187, 1999.9}, {317, 1999}, {321, 299}}},
+        {"withholding tax cut to the crown", "11", {{101, 1999}}, {{317, 1999}, {321, 299}}},
+        {"agreement above the limit taxed by advance", "11", {{101, 12000}}, {{109, 12000}, {187, 0}, {320, 1800}}},
+        {"small income of an employee", "1", {{101, 3000}}, {{195, 3000}, {180, 0}, {317, 3000}, {321, 450}}},
+        {"kind 99 within the agreement limit", "99", {{101, 6000}}, {{195, 6000}, {180, 0}, {321, 900}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        NetCase c;
+        c.employee.activityKind = t.kind;
+        c.employee.taxMethod = 1;
+        c.lines = t.lines;
+        const auto keys = c.Compute();
+        for (auto [key, amount] : t.expected) EXPECT_NEAR(Key(keys, key), amount, 0.001) << "key " << key;
+    }
+}
+
+// An agreement combined with other small-scale income of the same kind is
+// refused: the employee's keys are cleared and the run says so.
+TEST(NetIncomeTax, AgreementCombinedWithSmallScaleWork) {
+    NetCase c;
+    c.employee.activityKind = "1 M";
+    c.employee.taxMethod = 1;
+    c.lines = {{107, 12000}, {101, 1000}};
+    const auto keys = c.Compute();
+    EXPECT_EQ(Key(keys, 109), 0);
+    EXPECT_EQ(Key(keys, 180), 0);
+    ASSERT_EQ(c.files.messages.size(), 1u);
+    EXPECT_NE(c.files.messages[0].find("Nepovolená kombinace"_cp), std::string::npos);
+}
+
 // The exempt benefit caps of each year; a cap already used leaves nothing
 // exempt, never a negative exempt amount.
 TEST(NetIncomeTax, BenefitCapsOfTheYear) {
@@ -306,6 +346,40 @@ TEST(NetSheet, LinesOfTheSheet) {
     EXPECT_EQ(keys.size(), 6u);  // 250, 280, 315, 320, 334, 385
     EXPECT_NEAR(keys[315], 0.00001, 1e-9);
     EXPECT_EQ(keys[385], 2);
+}
+
+// The lines of court-ordered deductions keep their class and the
+// coefficient of their deduction account per sequence.
+TEST(NetWorkLines, CourtOrderedDeductionsPerSequence) {
+    tNetWorkArea area;
+    area.ResetEmployee();
+    auto line = [](int key, int sequence, double amount, const char* centre) {
+        tSheetLine l{};
+        l.personalNo = "00001";
+        l.key = static_cast<std::uint16_t>(key);
+        l.sequence = static_cast<std::uint8_t>(sequence);
+        l.amount = amount;
+        l.costCentre = centre;
+        return l;
+    };
+    const std::map<int, double> accounts = {{1, 0.5}, {2, 0.0005}};
+    auto coefficientOf = [&](int sequence) {
+        auto it = accounts.find(sequence);
+        return it == accounts.end() ? 0.0 : it->second;
+    };
+    for (const tSheetLine& l : {line(64, 1, 10000, "VYZIV"), line(64, 2, 5000, "NEPRE"), line(64, 3, 700, "PREDN"),
+                                line(57, 0, 0, "00010"), line(101, 0, 30000, "00010")})
+        GatherWorkLine(area, l, coefficientOf);
+    EXPECT_EQ(area.deductionLineCount, 3);
+    EXPECT_EQ(area.keys[64], 15700);
+    EXPECT_EQ(area.SeqItem(2, 64), 5000);
+    EXPECT_EQ(area.seqClass[1], "VYZIV");
+    EXPECT_EQ(area.seqClass[2], "NEPRE");
+    EXPECT_EQ(area.seqCoefficient[1], 0.5);
+    EXPECT_EQ(area.seqCoefficient[2], 1);  // 0.0005 counts as none
+    EXPECT_EQ(area.seqCoefficient[3], 1);  // no account
+    EXPECT_TRUE(area.seizableMarker);
+    EXPECT_FALSE(area.bonusMarker);
 }
 
 }  // namespace

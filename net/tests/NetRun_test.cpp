@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "employees/EmployeeItems.h"
 #include "net_fixture.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -210,6 +211,56 @@ TEST_F(NetRunTest, HandComputedEmployeesKeyByKey) {
             for (auto [key, amount] : hc.keys) EXPECT_NEAR(Key(sheets.at(hc.pn), key), amount, 0.001) << "key " << key;
         }
     }
+}
+
+// The previous month's amounts of an employee are found by personal number
+// or, under another number, by the name and the birth date.
+TEST_F(NetRunTest, YearToDateByNumberOrByNameAndBirthDate) {
+    const HandYear& y = HandYears()[2];
+    struct {
+        const char* pn;
+        const char* name;
+        const char* birth;
+        double base;  // key 301 of employee 7 in December
+    } cases[] = {
+        {"00007", "Someone Else", "01011970", 50416},
+        {"00777", "Hora  Pavel", "05031985", 50416},  // blanks do not count
+        {"00777", "Hora Pavel", "06031985", 150000},  // another birth date
+    };
+    for (const auto& t : cases) {
+        PrepareYear(y);
+        Write("data/mzso1126.dta", MonthSheetRecord(t.pn, t.name, t.birth, 301, y.insuredBefore));
+        ASSERT_TRUE(RunNetWages(run_).ok());
+        EXPECT_EQ(Key(Sheets()["00007"], 301), t.base) << t.pn << " " << t.name;
+    }
+}
+
+// What the computation stores in the employee file (the small-scale mark)
+// and in the deduction accounts (the pension contribution) is written back.
+TEST_F(NetRunTest, ChangedRecordsAreWrittenBack) {
+    PrepareYear(HandYears()[2]);
+    std::vector<tEmployee> employees = {NetEmployee("00001"), NetEmployee("00005")};
+    employees[0].pensionContribution = "2,300,1000";
+    employees[1].activityKind = "11";
+    employees[1].taxMethod = 1;
+    Write("data/pr2000.dta", Bytes(employees));
+    Write("data/vse.wrk", Bytes(std::vector<tSheetLine>{Line("00001", 101, 40000), Line("00005", 101, 12000)}));
+    tDeductionAccount account{};
+    account.personalNo = "00001";
+    account.key = 319;
+    account.sequence = 1;
+    Write("data/PSK.dta", std::string(reinterpret_cast<const char*>(&account), sizeof account));
+    ASSERT_TRUE(RunNetWages(run_).ok());
+    tDeductionAccount stored{};
+    const std::string accounts = Read("data/PSK.dta");
+    ASSERT_EQ(accounts.size(), sizeof stored);
+    std::memcpy(&stored, accounts.data(), sizeof stored);
+    EXPECT_EQ(static_cast<double>(stored.amount.value()), 800);
+    const std::string records = Read("data/pr2000.dta");
+    ASSERT_EQ(records.size(), 2 * sizeof(tEmployee));
+    tEmployee agreement{};
+    std::memcpy(&agreement, records.data() + sizeof(tEmployee), sizeof agreement);
+    EXPECT_EQ(agreement.reserve3.str(), "PRIJEM 122026  ");
 }
 
 // A second run gives the same payroll sheets byte for byte; "ml.wrk" keeps

@@ -32,7 +32,7 @@ TEST(MonthStateRules, EachStageAndStepAgainstTheThreeGates) {
     struct Case {
         tProcessingStage stage;
         const char* restore_mark;
-        bool gross_refused;
+        bool gross_warned;
         ClosingGate closing;
         std::vector<std::string> messages;
     };
@@ -78,12 +78,12 @@ TEST(MonthStateRules, EachStageAndStepAgainstTheThreeGates) {
     };
     for (const Case& c : cases) {
         std::string what = c.stage.stage.str() + "/" + c.stage.step + " mark " + c.restore_mark;
-        EXPECT_EQ(!GrossWagesRefusal(c.stage).empty(), c.gross_refused) << what;
+        EXPECT_EQ(!GrossWagesWarning(c.stage).empty(), c.gross_warned) << what;
         ClosingCheck check = CheckMonthClosing(c.stage, c.restore_mark);
         EXPECT_EQ(check.gate, c.closing) << what;
         EXPECT_EQ(check.messages, c.messages) << what;
     }
-    EXPECT_EQ(GrossWagesRefusal(Stage("NR", "03", "2026", 'F')), "Nemáte dokončen přenos mezd do nárustu."_cp);
+    EXPECT_EQ(GrossWagesWarning(Stage("NR", "03", "2026", 'F')), "Nemáte dokončen přenos mezd do nárustu."_cp);
 }
 
 TEST(MonthStateRules, BackupDriveCompressionAndDisketteMessages) {
@@ -366,7 +366,7 @@ TEST_F(Gates, GrossWageGate) {
         bool opens;
     };
     const Case cases[] = {
-        {"an unfinished closing refuses", Stage("NR", "03", "2026", 'F'), false},
+        {"an unfinished closing is told and its month opens", Stage("NR", "03", "2026", 'F'), true},
         {"after a finished closing the next month opens", Stage("NR", "03", "2026", 'P'), true},
         {"a missing file opens", std::nullopt, true},
         {"gross wages under way open", Stage("HM", "03", "2026", '0'), true},
@@ -387,7 +387,10 @@ TEST_F(Gates, GrossWageGate) {
         rig_.script.Key(kVkEscape);
         RunMenu();
         if (c.opens) {
-            EXPECT_TRUE(Messages().empty());
+            if (c.stage && ClosingUnfinished(*c.stage))
+                EXPECT_EQ(Messages(), (std::vector<std::string>{"Nemáte dokončen přenos mezd do nárustu."_cp}));
+            else
+                EXPECT_TRUE(Messages().empty());
             EXPECT_EQ(CommandLines(), (std::vector<std::string>{"  START - Hrubé mzdy, n=     12"_cp,
                                                                 "  KONEC - Hrubé mzdy, n=     12"_cp}));
             EXPECT_EQ(wages.trail, (std::vector<std::string>{"show 12", "finish"}));

@@ -1,0 +1,489 @@
+// The gross-wage window: its set-up, the opening of the month, the grid and
+// the fields of the edit window.
+#include "gross/MzHM.h"
+
+#include <algorithm>
+
+#include "employees/PR.h"
+#include "gross/GrossPeriod.h"
+#include "gross/MzObd.h"
+#include "gross/SheetKeyChecks.h"
+#include "gross/WageLineExplanation.h"
+#include "platform/forms/label.h"
+#include "registers/Cis60.h"
+#include "registers/CodeListLookup.h"
+#include "registers/Lookups.h"
+#include "registers/MzFma.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/base/Handovers.h"
+#include "ui/dialogs/Help.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+constexpr int kPersonalNoField = 1, kWageTypeField = 2, kCentreField = 3, kFromToField = 4;
+constexpr int kNameColumnWidth = 30;
+constexpr int kGridColumns = 30;
+constexpr std::string_view kMonthSheetRecord = "mzso";
+constexpr std::int32_t kMonthSheetSize = 2457;
+// Light tan.
+constexpr forms::Colour kWindowColour = 0xC8E6F0;
+
+constexpr std::string_view kGridTitles[kGridColumns] = {
+    "Jméno                "_cpv, "Os.č. "_cpv, "TM "_cpv, "Střed "_cpv, "DD-DD "_cpv, "KL:"_cpv, " Dny "_cpv, "Kl:"_cpv, "Hodiny"_cpv, "   Sazba"_cpv,
+    "  Množství"_cpv, " % "_cpv, "KL:"_cpv, " Zákl.mzda "_cpv, "KL:"_cpv, " Prémie "_cpv, "KL:"_cpv, " Osob.oh. "_cpv, "KL:"_cpv, "Příplatek"_cpv,
+    "KL:"_cpv, "Dovolená"_cpv, "KL:"_cpv, " Soc.d. "_cpv, "KL:"_cpv, " Náhrady "_cpv, "KL:"_cpv, " Ostatní "_cpv, "Č.nem.l."_cpv,
+    "Zakázka                    "_cpv};
+
+bool KeyField(int field) { return field == 5 || field == 7 || (field >= 12 && field <= 26 && field % 2 == 0); }
+
+// Field 4 as the grid shows it: "DD-DD" when it holds more than three
+// characters that are not blanks.
+std::string FromToShown(std::string_view text) {
+    if (RemoveBlanks(text).size() <= 3 || text.size() < 4) return std::string(text);
+    return std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2));
+}
+
+long double CompanySicknessRate() {
+    constexpr long double kDefaultRate = 2.3L;
+    const std::string file = TfMzFma::CompanyFile();
+    if (FileSizeRetry(DataPath(file)) < static_cast<std::int64_t>(sizeof(tCompany))) return kDefaultRate;
+    tRecFile f;
+    if (!RecFileOpen(f, file, 'I', sizeof(tCompany))) return kDefaultRate;
+    tCompany company{};
+    RecFileRead(f, &company);
+    RecFileClose(f);
+    return company.sicknessRate;
+}
+
+}  // namespace
+
+TfMzHM::TfMzHM() : TfSoub("fMzHM") {
+    lobdobi = &Add<forms::Label>("lobdobi");
+}
+
+TfMzHM& fMzHM() {
+    static TfMzHM window;
+    return window;
+}
+
+// ---- the opening ----
+
+bool TfMzHM::OpenMonth() {
+    tGrossMonthValues& v = GrossMonth();
+    v = tGrossMonthValues{};
+    const std::string dayFund = ParGet(DataPath("MZ.PAR"), "MZHM_DNY");
+    v.dayFundSwitch = dayFund.empty() || dayFund[0] == ' ' ? 'N' : dayFund[0];
+    v.pieceworkCustomerSwitch = UpperCz(JobGet("ZAK1").substr(0, 4));
+
+    DeclareFields(kWageLineFields);
+    // The texts beside the fields take the room of their widest content.
+    for (int f = 1; f <= kWageLineFieldCount; ++f) {
+        tSoubField& field = Fields[static_cast<std::size_t>(f)];
+        if (field.HelpColumn == 0) continue;
+        const int width = f == kPersonalNoField ? 30
+                          : f == kWageTypeField ? 24
+                          : f == 6 || f == 8    ? 100
+                          : f == 9              ? 40
+                          : KeyField(f) || f == kCentreField ? 24
+                                                             : 30;
+        field.HelpText = std::string(static_cast<std::size_t>(width), ' ');
+    }
+    UseRecordBuffers(rec_, shown_);
+    ColumnCount = kGridColumns;
+    ColumnTitles.assign(kGridColumns + 1, std::string());
+    for (int i = 1; i <= kGridColumns; ++i) ColumnTitles[i] = std::string(kGridTitles[i - 1]);
+    TitlesGiven = true;
+
+    TfPr& employees = fPr();
+    employees.OpenList("pr2000.dta");
+    employees.SetPicking(true);
+    LoadEmployeeIndex();
+
+    Setup({.file = std::string(kWageLineFile),
+           .listCaption = "Hrubé mzdy a náhrady"_cp,
+           .listKeyLine = "F1,Ctrl+F1,Alt+F1=help F3=hledej F4=nový Mezera=opr. F5=výpl.l. F8=zruš F7=automat "_cp
+                          "F9=zruš automat F6/^F6=gener.stravenky/zruš  ^F7=dop.min.mz. ^F9=zruš dop.m.m. "_cp
+                          "F10=menu F1=help Esc=konec"_cp,
+           .editCaption = " Záznam   (F5=výplatní lístek  F6=počítej prům.soc.d.prac.přijatého ve "_cp
+                          "zprac.měsíci) "_cp,
+           .editKeyLine = " F1,Ctrl+F1,Alt+F1=help Ctrl+F9=kalk  F6=prům.soc.d. F12=opakuj  F5=výpl.l.  "_cp
+                          "F2=zápis   Esc=ven "_cp,
+           .list = {1, 1, 140, 36},
+           .edit = {1, 1, 120, 30},
+           .listColour = kWindowColour,
+           .editColour = kWindowColour,
+           .startRow = 99999});
+    SetCaption("Hrubé mzdy a náhrady"_cp);
+    // The period beside the search box and its count.
+    const int cell = std::max(1, eHled->Width() / 12);
+    lobdobi->SetBounds(lKolik->Left() + 30 * cell, lhled->Top(), 40 * cell, lhled->Height());
+    v.lineTemplate = EmptyWageLine();
+
+    if (!OpenPeriod()) {
+        employees.SetPicking(false);
+        employees.Finish();
+        TfSoub::Finish();
+        return false;
+    }
+    opened_ = true;
+    SetMonthValues();
+    LoadKeyNames();
+    OpenPreviousSheet();
+    return true;
+}
+
+bool TfMzHM::OpenPeriod() {
+    tGrossMonthValues& v = GrossMonth();
+    stage_locked_ = LockDataFile(DataPath(kStageFile), "W") == LockResult::Granted;
+    std::optional<tProcessingStage> stored;
+    if (!ReadStageLocked(stored)) {
+        ReleaseMonth();
+        return false;
+    }
+    const tOpenedStage opened = OpenStage(stored);
+    tProcessingStage stage = opened.stage;
+    if (opened.how == StageOpening::Created && !WriteStage(stage)) {
+        ReleaseMonth();
+        return false;
+    }
+    std::string month = stage.month.str(), year = stage.year.str();
+    const tMonthCounts counted = CountMonth(StrToIntLoose(month), StrToIntLoose(year));
+    v.periodWorkingDays = counted.workingDays;
+    v.periodHolidays = counted.weekdayHolidays;
+    v.periodWorkAndRestDays = counted.daysOff + counted.workingDays;
+
+    // An unfinished month closing keeps its record: its month opens as it
+    // stands, without the dialog and without writing the stage (the main
+    // window has told the user).
+    if (opened.how != StageOpening::ClosingUnfinished) {
+        for (;;) {
+            TfMzObd& dialog = fMzObd();
+            dialog.Prepare(month, year);
+            dialog.ShowModal();
+            dialog.Finish();
+            if (!dialog.Cancelled()) {
+                const tPeriodChoice& c = dialog.Choice();
+                v.periodWorkingDays = c.workingDays;
+                v.periodHolidays = c.holidays;
+                v.periodWorkAndRestDays = c.daysOff + c.workingDays;
+                month = c.month.str();
+                year = c.year.str();
+            } else if (StrToIntLoose(year) < kFirstGrossYear) {
+                // Esc over a year the program does not take: nothing opens.
+                ReleaseMonth();
+                return false;
+            }
+            if (StrToIntLoose(year) >= kFirstGrossYear) break;
+            ShowMessage("Tento program používejte počínaje rokem 2008."_cp);
+        }
+    }
+    stage.month = month;
+    stage.year = year;
+    v.month = month;
+    v.year = year;
+    ParSet("par\\mzdy.par", "MMRR", month + year.substr(2, 2));
+    SetPeriodYear(year);
+    period_text_ = "Zpracovávané období : "_cp + month + "/" + year;
+    lobdobi->SetCaption(period_text_);
+    SetPeriodLabel(PeriodLabelOf(stage));
+    if (opened.how == StageOpening::ClosingUnfinished) return true;
+    WriteProtocol(PeriodProtocolLine(month, year, v.periodWorkingDays, v.periodHolidays));
+    stage.stage = "HM";
+    stage.step = '0';
+    if (!WriteStage(stage)) {
+        ReleaseMonth();
+        return false;
+    }
+    return true;
+}
+
+void TfMzHM::SetMonthValues() {
+    tGrossMonthValues& v = GrossMonth();
+    const int year = StrToIntLoose(v.year), month = StrToIntLoose(v.month);
+    const std::string perHour = RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD"));
+    v.holidayPerHourSwitch = perHour == "A" ? 'A' : 'N';
+    if (year >= 2021) {
+        v.holidayPerHourSwitch = 'A';
+        if (perHour != "A") ParSet(DataPath("MZ.PAR"), "MZPRD", "A");
+    }
+    if (const Result<const LegalYears*> table = DeliveredLegalYears(); table) {
+        v.constants = GrossYearConstants(**table, year, month, CompanySicknessRate());
+        TellPastLastYear(**table, year);
+    } else {
+        ShowMessage(table.error());
+    }
+    v.monthDayFund = v.periodWorkingDays + (v.dayFundSwitch == 'A' ? v.periodHolidays : 0);
+    if (v.periodWorkingDays > 0) v.minimumHourlyWage = v.constants.periodMinimumWage / (v.periodWorkingDays * 8.0L);
+}
+
+void TfMzHM::LoadKeyNames() {
+    tGrossMonthValues& v = GrossMonth();
+    v.keyNames.fill("Neznámý klíč            "_cp);
+    v.keyNames[0] = std::string(24, ' ');
+    v.keyNames[89] = "Vym.zakl.-důchodové poj."_cp;
+    v.keyNames[90] = "Vym.zakl.soc.p.nad limit"_cp;
+    v.keyNames[91] = "Vym.zakl.zdr.p.nad limit"_cp;
+    Result<SheetKeyTable> table = LoadSheetKeyTable();
+    if (!table) {
+        ShowMessage(table.error());
+        return;
+    }
+    for (int k = 1; k < kWageSheetKeys; ++k) {
+        if (!table->present.test(static_cast<std::size_t>(k))) continue;
+        const tSheetKey& r = table->records[static_cast<std::size_t>(k)];
+        v.keyNames[static_cast<std::size_t>(k)] = (r.name.str() + std::string(6, ' ')).substr(0, 24);
+        v.socialBaseKey[static_cast<std::size_t>(k)] = SheetKeyTable::Set(r.inSocialBase);
+        v.healthBaseKey[static_cast<std::size_t>(k)] = SheetKeyTable::Set(r.inHealthBase);
+    }
+}
+
+void TfMzHM::OpenPreviousSheet() {
+    tGrossMonthValues& v = GrossMonth();
+    const int previous = StrToIntLoose(v.month) - 1;
+    const std::string name = std::string(kMonthSheetRecord) + FormatNumZero("@@", previous) +
+                             v.year.substr(2, 2) + ".dta";
+    if (FileSizeRetry(DataPath(name)) < 1) return;
+    v.previousSheetFound = RecFileOpen(previous_sheet_, name, 'I', kMonthSheetSize);
+}
+
+void TfMzHM::LoadEmployeeIndex() {
+    TfPr& list = fPr();
+    employees_.clear();
+    const int count = list.GetRowCount();
+    employees_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int r = 1; r <= count; ++r) {
+        list.ReadEmployee(r);
+        employees_.push_back({UpperCz(list.Record().personalNo.view()), list.Record().name.str(), r});
+    }
+    // The file is in order of personal numbers up to its appended tail.
+    std::stable_sort(employees_.begin(), employees_.end(),
+                     [](const EmployeeEntry& a, const EmployeeEntry& b) { return a.key < b.key; });
+}
+
+const TfMzHM::EmployeeEntry* TfMzHM::EmployeeOf(std::string_view personalNo) const {
+    const std::string key = UpperCz(personalNo);
+    const auto it = std::lower_bound(employees_.begin(), employees_.end(), key,
+                                     [](const EmployeeEntry& e, const std::string& k) { return e.key < k; });
+    return it != employees_.end() && it->key == key ? &*it : nullptr;
+}
+
+int TfMzHM::EmployeeRecordOf(std::string_view personalNo) const {
+    const EmployeeEntry* e = EmployeeOf(personalNo);
+    return e ? e->record : 0;
+}
+
+std::string TfMzHM::NameKeyOf(std::string_view personalNo) const {
+    const EmployeeEntry* e = EmployeeOf(personalNo);
+    return e ? UpperCz(StripDiacritics(e->name.substr(0, 15))) : std::string(15, ' ');
+}
+
+void TfMzHM::ReleaseMonth() {
+    if (previous_sheet_.IsOpen()) RecFileClose(previous_sheet_);
+    GrossMonth().previousSheetFound = false;
+    if (stage_locked_) UnlockDataFile(DataPath(kStageFile));
+    stage_locked_ = false;
+}
+
+void TfMzHM::Finish() {
+    ReleaseMonth();
+    if (opened_) {
+        fPr().SetPicking(false);
+        fPr().Finish();
+    }
+    opened_ = false;
+    TfSoub::Finish();
+}
+
+// ---- the grid ----
+
+void TfMzHM::FormatRow() {
+    TfSoub::FormatRow();
+    std::vector<std::string> texts(kGridColumns + 1);
+    if (const EmployeeEntry* e = EmployeeOf(shown_.personalNo.view())) {
+        texts[1] = PadText(e->name, 'L', ' ', kNameColumnWidth);
+    } else {
+        texts[1] = "NEZNÁMÉ"_cp + std::string(13, ' ');
+    }
+    for (int f = 1; f <= 28; ++f) texts[static_cast<std::size_t>(f + 1)] = ColumnTexts[static_cast<std::size_t>(f)];
+    texts[kFromToField + 1] = FromToShown(shown_.fromToDays.view());
+    texts[kGridColumns] = ColumnTexts[30];
+    ColumnTexts = std::move(texts);
+}
+
+void TfMzHM::RecordKey(int row, std::string& key) {
+    ReadRecord(row);
+    key = rec_.personalNo.str();
+}
+
+int TfMzHM::FirstRowOf(std::string_view personalNo) {
+    const std::string key = UpperCz(personalNo);
+    for (int r = 1; r <= RowCount; ++r) {
+        ReadRow(r);
+        if (UpperCz(shown_.personalNo.view()) == key) return r;
+    }
+    return 0;
+}
+
+void TfMzHM::NewRecord(int code) {
+    rec_ = GrossMonth().lineTemplate;
+    TfSoub::NewRecord(code);
+}
+
+void TfMzHM::DeleteRecord(int) {}
+
+// ---- the fields of the edit window ----
+
+void TfMzHM::FieldAccepted(int field, std::string& text) {
+    if (field == kPersonalNoField) {
+        TfPr& list = fPr();
+        list.ShowModal();
+        const int picked = list.PickedRecord();
+        if (picked > 0) {
+            list.ReadEmployee(picked);
+            text = list.Record().personalNo.str();
+            TakeEmployee(list.Record());
+        } else {
+            TakeEmployee(BlankEmployee());
+        }
+        if (list.FileChanged()) {
+            list.SortEmployees();
+            LoadEmployeeIndex();
+        }
+    } else if (field == kWageTypeField) {
+        const std::vector<std::string> items = WageTypeChoices(StrToIntLoose(text));
+        const int chosen = ChooseFromList(
+            10, 5, [](int, std::string&) { ShowHelpTopic("\\mz8\\mz", "Typy mezd"); }, items,
+            " Typy mezd a náhrad "_cp);
+        text = FormatNumZero("@@", chosen >= 1 && chosen <= 40 ? chosen : 0);
+    } else if (field == kCentreField) {
+        FieldInvalid[field] = PickCentre(text) ? 1 : 0;
+    } else if (KeyField(field)) {
+        FieldInvalid[field] = PickSheetKey(text) ? 1 : 0;
+    }
+    FieldExit(field, text);
+}
+
+void TfMzHM::FieldExit(int field, std::string& text) {
+    TfSoub::FieldExit(field, text);
+    if (KeyField(field)) {
+        const bool invalid = CheckSheetKey(text) || CheckBookableKey(text);
+        FieldInvalid[field] = invalid ? 1 : 0;
+        SetFieldEditText(field, text);
+        // A list or a message over the edit window took the panel away.
+        if (invalid) DrawPanel(std::vector<std::string>(panel_));
+    }
+    if (field == kWageTypeField) ComputeWageLine();
+}
+
+void TfMzHM::TakeEmployee(const tEmployee& employee) {
+    tGrossMonthValues& v = GrossMonth();
+    v.currentEmployee = employee;
+    if (!IsNonZero(v.currentEmployee.dailyHours)) v.currentEmployee.dailyHours = 8;
+    v.holidayAveragePerDay = v.holidayPerHourSwitch == 'A'
+                                 ? static_cast<long double>(v.currentEmployee.leaveAverage) *
+                                       static_cast<long double>(v.currentEmployee.dailyHours)
+                                 : static_cast<long double>(v.currentEmployee.leaveAverage);
+}
+
+void TfMzHM::ShowDerived(int field, std::string& text) {
+    if (field == kPersonalNoField || field == kWageTypeField) {
+        const std::string personalNo =
+            field == kPersonalNoField ? text : FieldEditText(kPersonalNoField);
+        const int record = EmployeeRecordOf(personalNo);
+        if (record > 0) {
+            fPr().ReadEmployee(record);
+            TakeEmployee(fPr().Record());
+            SetFieldNote(kPersonalNoField, fPr().Record().name.str());
+        } else {
+            TakeEmployee(BlankEmployee());
+            SetFieldNote(kPersonalNoField, "NEEXISTUJE");
+        }
+        for (int f : {6, 8, 9, 10, 11, 13}) SetFieldNote(f, std::string(100, ' '));
+        const EmployeeSummary s = SummaryOf(GrossMonth().currentEmployee, GrossMonth().holidayPerHourSwitch == 'A');
+        SetFieldNote(6, s.heading);
+        if (record > 0) {
+            SetFieldNote(8, s.values);
+            if (!s.oldAverage.empty()) SetFieldNote(9, s.oldAverage);
+            const int places[3] = {10, 11, 13};
+            for (int i = 0; i < 3; ++i)
+                if (!s.supplements[i].empty()) SetFieldNote(places[i], s.supplements[i]);
+        }
+        DrawPanel({});
+    }
+    if (field == kWageTypeField) {
+        const int type = StrToIntLoose(text);
+        SetFieldNote(kWageTypeField, type >= 0 && type <= 40
+                                         ? std::string(WageTypeNames[static_cast<std::size_t>(type)]).substr(
+                                               std::min<std::size_t>(3, WageTypeNames[static_cast<std::size_t>(type)].size()))
+                                         : "  NEZNÁMÝ TYP"_cp);
+    }
+    if (field == kCentreField) {
+        const std::optional<CodeListEntry> centre = LookUpCode("fCis30", text);
+        SetFieldNote(kCentreField, centre ? centre->name : std::string(24, ' '));
+    }
+}
+
+std::string TfMzHM::KeyName(int key) const {
+    if (key < 0 || key >= kWageSheetKeys) return "Neznámý klíč            "_cp;
+    return GrossMonth().keyNames[static_cast<std::size_t>(key)];
+}
+
+void TfMzHM::ComputeWageLine() {
+    // The wage types' dialogs (their computation of the line) come here.
+    RefreshExplanation();
+}
+
+void TfMzHM::RefreshExplanation() {
+    const int type = StrToIntLoose(FieldEditText(kWageTypeField));
+    if (!HasExplanation(type)) return;
+    // The customer whose piece-work keys differ is not among this
+    // program's users: the switch never matches.
+    for (const auto& [field, key] : DefaultKeys(type, false, LeaveChoice::None)) SetFieldEditText(field, key);
+    const PanelSource source{[this](int f) { return FieldEditText(f); }, [this](int k) { return KeyName(k); }};
+    DrawPanel(ExplanationPanel(type, source));
+}
+
+void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
+    panel_ = lines;
+    forms::Form* form = EditForm();
+    if (!form) return;
+    DrawTextAt(*form, 1, kPanelFirstRow - 1, EditColour, EditFontColour, "fixedsys", PanelHeading());
+    for (int i = 0; i < kPanelRows; ++i) {
+        DrawTextAt(*form, kPanelColumn, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
+                   std::string(60, ' '));
+        if (i < static_cast<int>(lines.size()))
+            DrawTextAt(*form, kPanelColumn, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
+                       lines[static_cast<std::size_t>(i)]);
+    }
+}
+
+std::vector<std::string> WageTypeChoices(int currentType) {
+    const int marked = currentType >= 1 && currentType <= 40 ? currentType : 1;
+    std::vector<std::string> items;
+    for (int t = 1; t <= 40; ++t)
+        items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+    return items;
+}
+
+// ---- the main window's command ----
+
+void InstallGrossWages() {
+    Modules().Register(handover::kOpenGrossWages, []() -> TfRol* {
+        TfMzHM& window = fMzHM();
+        return window.OpenMonth() ? &window : nullptr;
+    });
+}
+
+}  // namespace zido

@@ -1,0 +1,142 @@
+// The gross-wage window ("Hrubé mzdy a náhrady", TfMzHM): the list of the
+// processed month's gross-wage lines "MzHM.dta" with the edit window of one
+// line. Opening it opens the month: the processing stage is read under the
+// write lock of "MZRozpr.dta", the period is confirmed in the period dialog
+// and written as stage "HM", and the month's values (GrossMonth.h) are set.
+// The lock is held until the window finishes, so that a second station's
+// gross wages, net-wage run or month closing waits meanwhile.
+//
+// The window's keys: F3 search, F4 a new line and Space the edit of a line
+// (the framework's edit window with the pick lists of the fields on F4, the
+// key checks on leaving a key field and the explanation of the line), Esc
+// the end. Leaving the wage-type field computes the line (ComputeWageLine).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "gross/GrossMonth.h"
+#include "gross/WageLine.h"
+#include "services/common/filesort.h"
+#include "services/common/recfile.h"
+#include "ui/soub/Soub.h"
+
+namespace forms {
+class Label;
+}
+
+namespace zido {
+
+// The sort engine's parameters of the window's sort: items of the given
+// size (the listing records of 222 bytes, or the lines), all in memory, by
+// the text at the item's start.
+SortParams WageSortParams(int itemSize);
+// The listing key of a line by the sort mode (1 to 6) with the employee's
+// name key (the first 15 characters of his name without diacritics, upper
+// case; blanks when unknown); empty when the mode leaves the line out.
+std::string WageListingKey(const tWageLine& line, int sortMode, std::string_view nameKey);
+// The search key of a line of "mzdy.wrk" (BinarySearchCb over the sorted
+// lines), as of an employee: the personal number upper-cased. The standing
+// items and deduction accounts are searched by ItemSortKey (EmployeeSort.h).
+std::string LineSearchKey(const tWageLine& line);
+// The pick list of the wage-type field: types 1 to 40 by name, "*" before
+// the line's type when it is one of them, else before type 1.
+std::vector<std::string> WageTypeChoices(int currentType);
+// Whether the minimum-wage top-up counts a line of the wage type.
+bool TopUpCountsType(int wageType);
+
+// The listing record of "Mzhm.srt": the sort key, then the line.
+#pragma pack(push, 1)
+struct tWageListingItem {
+    PStr<50> key;
+    tWageLine line;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tWageListingItem, 222);
+
+class TfMzHM : public TfSoub {
+public:
+    TfMzHM();
+
+    // Sets the window up over the month's lines and opens the month; false
+    // (with everything released) when the month was not opened: the user
+    // left the period dialog over a year the program does not take, or a
+    // file could not be used.
+    bool OpenMonth();
+    // Releases the stage lock, the previous month's sheet file and the
+    // employee picker, and ends the use of the lines.
+    void Finish() override;
+
+    // Where a wage type's dialog computes the line after its wage type was
+    // left: the dialogs write their results into the line's fields; then
+    // the explanation of the line is refreshed.
+    virtual void ComputeWageLine();
+    // The default keys of the line's wage type into its key fields and the
+    // panel of its results (nothing for a type without a panel).
+    void RefreshExplanation();
+
+    // Sorts the month's lines as the month's sortPurpose and sortMode ask
+    // into "Mzhm.srt" (listings) or "mzdy.wrk" (automats), held under its
+    // write lock for the caller, who releases it; the sort's result code.
+    int SortWageLines(int itemSize);
+
+    // ---- the list and the edit window ----
+    void FormatRow() override;
+    void RecordKey(int row, std::string& key) override;
+    void NewRecord(int code) override;
+    // Deleting a line is not offered here.
+    void DeleteRecord(int arg) override;
+    void FieldAccepted(int field, std::string& text) override;
+    void FieldExit(int field, std::string& text) override;
+    void ShowDerived(int field, std::string& text) override;
+
+    // What the owner and the tests read.
+    const tWageLine& Line() const { return rec_; }
+    const std::string& PeriodText() const { return period_text_; }
+    const std::vector<std::string>& PanelShown() const { return panel_; }
+    bool StageLocked() const { return stage_locked_; }
+    // The row of the first line of the personal number (upper case), 0
+    // when the month has none.
+    int FirstRowOf(std::string_view personalNo);
+
+private:
+    // Steps of the opening.
+    bool OpenPeriod();
+    void SetMonthValues();
+    void LoadKeyNames();
+    void OpenPreviousSheet();
+    void LoadEmployeeIndex();
+    void ReleaseMonth();
+    struct EmployeeEntry;
+    const EmployeeEntry* EmployeeOf(std::string_view personalNo) const;
+    // The employee's record number in the employee file, 0 when unknown.
+    int EmployeeRecordOf(std::string_view personalNo) const;
+    std::string NameKeyOf(std::string_view personalNo) const;
+    // The employee of the line becomes the current employee.
+    void TakeEmployee(const tEmployee& employee);
+    std::string KeyName(int key) const;
+    void DrawPanel(const std::vector<std::string>& lines);
+
+    tWageLine rec_{}, shown_{};
+    bool stage_locked_ = false;
+    bool opened_ = false;
+    tRecFile previous_sheet_;
+    std::string period_text_;
+    std::vector<std::string> panel_;
+    // The employees by personal number (upper case): name and record number.
+    struct EmployeeEntry {
+        std::string key, name;
+        int record = 0;
+    };
+    std::vector<EmployeeEntry> employees_;
+    forms::Label* lobdobi = nullptr;
+};
+
+TfMzHM& fMzHM();
+
+// Gives the main window its gross-wage command.
+void InstallGrossWages();
+
+}  // namespace zido

@@ -1,0 +1,404 @@
+// The gross-wage window through the script front end: the opening of the
+// month with its period dialog, the stage record it leaves, the lock other
+// stations wait for, the list of the month's lines and its sort, and the
+// keys typed into a line.
+#include "gross/MzHM.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "employees/tests/employee_fixture.h"
+#include "gross/GrossPeriod.h"
+#include "gross/MzObd.h"
+#include "gross/SheetKeyChecks.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/keys.h"
+#include "registers/Cis60.h"
+#include "registers/tests/code_lists_fixture.h"
+#include "registers/CodeListLookup.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
+#include "services/common/protocol.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+tProcessingStage Stage(std::string_view stage, std::string_view month, std::string_view year, char step) {
+    return {stage, month, year, step};
+}
+
+tSheetKey SheetKey(const std::string& key, const std::string& name) {
+    tSheetKey k{};
+    k.key = key;
+    k.name = Padded(name, 25);
+    return k;
+}
+
+tWageLine Line(const std::string& pno, int type, const std::string& days = "    ") {
+    tWageLine l = EmptyWageLine();
+    l.personalNo = pno;
+    l.wageType = static_cast<std::uint16_t>(type);
+    l.fromToDays = days;
+    return l;
+}
+
+class GrossMonthWindow : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        WriteEmployees({EmployeeRecord("00001", "Adamová Jana"_cp), EmployeeRecord("00002", "Beneš Petr"_cp),
+                        EmployeeRecord("00003", "Černý Jan"_cp)});
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("001", "Odpracované dny"_cp), SheetKey("101", "Základní mzda"_cp),
+                                          SheetKey("201", "Hrubá mzda"_cp), SheetKey("219", "Životní pojištění"_cp),
+                                          SheetKey("089", "Vyměřovací základ"_cp), SheetKey("401", "Mimo rozsah"_cp)});
+        InstallCodeListLookups();
+        // The program folder with the table of the legal values.
+        std::filesystem::create_directories(dir_ / "prog" / "mz8");
+        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+    }
+    void TearDown() override {
+        window_.Finish();
+        CloseLookupsAndFlush();
+        EmployeeTest::TearDown();
+    }
+    void WriteStage(const tProcessingStage& s) { WriteFile<tProcessingStage>("MZRozpr.dta", {s}); }
+    std::string StageText() {
+        const std::vector<tProcessingStage> v = ReadFile<tProcessingStage>("MZRozpr.dta");
+        if (v.size() != 1) return "records: " + std::to_string(v.size());
+        return v[0].stage.str() + " " + v[0].month.str() + "/" + v[0].year.str() + " " + v[0].step;
+    }
+    std::string DialogText(int field) { return fMzObd().FieldEdit(field)->Text(); }
+    // Types over the text of the dialog's current field.
+    void TypeOver(const std::string& text) { rig.script.Wait(100).Type(text); }
+
+    ScopedModules modules_;
+    TfMzHM window_;
+};
+
+TEST_F(GrossMonthWindow, F2ConfirmsThePeriodWithTheTypedDayCountAndWritesStageHm) {
+    WriteStage(Stage("CM", "03", "2026", 'D'));
+    Write("data/mzso0226.dta", std::string(2457, '\0'));
+    const tMonthCounts counted = CountMonth(3, 2026);
+    rig.script.Wait(20)
+        .Then([&] {
+            EXPECT_EQ(DialogText(1), "03");
+            EXPECT_EQ(DialogText(2), "2026");
+            EXPECT_EQ(StrToIntLoose(DialogText(3)), counted.workingDays);
+        })
+        .Key(kVkDown)
+        .Key(kVkDown);
+    TypeOver("20");
+    rig.script.Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_EQ(StageText(), "HM 03/2026 0");
+    const tGrossMonthValues& v = GrossMonth();
+    EXPECT_EQ(v.periodWorkingDays, 20);
+    EXPECT_EQ(v.periodHolidays, counted.weekdayHolidays);
+    EXPECT_EQ(v.periodWorkAndRestDays, 20 + counted.daysOff);
+    EXPECT_EQ(v.monthDayFund, 20);  // "MZHM_DNY" missing: the working days alone
+    EXPECT_EQ(window_.PeriodText(), "Zpracovávané období : 03/2026"_cp);
+    EXPECT_EQ(PeriodLabel(), "Nastavené období : 03/2026"_cp);
+    EXPECT_EQ(ParGet("par\\mzdy.par", "MMRR"), "0326");
+    EXPECT_EQ(v.constants.periodMinimumWage, 22400);
+    EXPECT_EQ(v.keyNames[101], "Základní mzda           "_cp);
+    EXPECT_EQ(v.keyNames[102], "Neznámý klíč            "_cp);
+    EXPECT_EQ(v.keyNames[89], "Vyměřovací základ       "_cp);
+    EXPECT_EQ(v.keyNames[90], "Vym.zakl.soc.p.nad limit"_cp);
+    EXPECT_EQ(v.keyNames[0], std::string(24, ' '));
+    // The previous month's sheet file is open for the month's readers.
+    EXPECT_TRUE(v.previousSheetFound);
+    EXPECT_TRUE(messages_.messages().empty());
+    // The stage stays locked for writing until the window finishes.
+    std::vector<std::string> locks = Locks();
+    std::ranges::sort(locks);
+    EXPECT_EQ(locks, (std::vector<std::string>{"MZHM.DTA|01  |R", "MZROZPR.DTA|01  |W", "MZSO0226.DTA|01  |R",
+                                               "PR2000.DTA|01  |R"}));
+    window_.Finish();
+    EXPECT_TRUE(Locks().empty());
+}
+
+TEST_F(GrossMonthWindow, EscAfterAFinishedClosingOpensTheNextMonthAsCounted) {
+    WriteStage(Stage("NR", "12", "2025", 'P'));
+    rig.script.Wait(20)
+        .Then([&] {
+            EXPECT_EQ(DialogText(1), "01");
+            EXPECT_EQ(DialogText(2), "2026");
+        })
+        .Key(kVkEscape);
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_EQ(StageText(), "HM 01/2026 0");
+    EXPECT_EQ(GrossMonth().periodWorkingDays, CountMonth(1, 2026).workingDays);
+    // January: no previous month's sheet.
+    EXPECT_FALSE(GrossMonth().previousSheetFound);
+}
+
+TEST_F(GrossMonthWindow, F5OpensTheCalendarAndTheCountsAreShownAnew) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    const tMonthCounts counted = CountMonth(4, 2026);
+    rig.script.Key(kVkDown).Key(kVkDown);
+    TypeOver("5");
+    rig.script.Key(kVkDown);
+    TypeOver("9");
+    rig.script.Key(FunctionKey(5))
+        .Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Den:")) << rig.script.Row(1); })
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(StrToIntLoose(DialogText(3)), counted.workingDays);
+            EXPECT_EQ(StrToIntLoose(DialogText(4)), counted.weekdayHolidays);
+        })
+        .Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_EQ(GrossMonth().periodWorkingDays, counted.workingDays);
+}
+
+TEST_F(GrossMonthWindow, MonthThirteenIsRefusedUntilAMonthStands) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    TypeOver("13");
+    rig.script.Key(kVkDown)
+        .Wait(20)
+        .Then([&] {
+            ASSERT_FALSE(messages_.messages().empty());
+            EXPECT_EQ(messages_.messages()[0], "Nesmyslný měsíc."_cp);
+            EXPECT_EQ(CutBlanks(DialogText(1)), "");
+            messages_.clear();
+        })
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] {
+            // F2 refused: the dialog is still there.
+            EXPECT_FALSE(messages_.messages().empty());
+            messages_.clear();
+        })
+        .Key(kVkUp);
+    TypeOver("05");
+    rig.script.Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_EQ(StageText(), "HM 05/2026 0");
+}
+
+TEST_F(GrossMonthWindow, Year2007IsAskedAgainAndEscThereClosesWithNothingChanged) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    rig.script.Key(kVkDown);
+    TypeOver("2007");
+    rig.script.Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Tento program používejte počínaje rokem 2008."_cp});
+            // The dialog again, with the year that stands.
+            EXPECT_EQ(DialogText(2), "2007");
+        })
+        .Key(kVkEscape);
+    EXPECT_FALSE(window_.OpenMonth());
+    EXPECT_EQ(StageText(), "HM 04/2026 0");
+    EXPECT_TRUE(Locks().empty());
+}
+
+TEST_F(GrossMonthWindow, TheStoredStageAtTheOpening) {
+    struct Case {
+        const char* what;
+        std::optional<tProcessingStage> stored;
+        bool dialog;
+        const char* after;
+    } const cases[] = {
+        {"an unfinished closing opens its month and is kept", Stage("NR", "11", "2025", 'K'), false, "NR 11/2025 K"},
+        {"a missing file is created and opened", std::nullopt, true, nullptr},
+        {"net wages under way open again", Stage("CM", "06", "2026", 'E'), true, "HM 06/2026 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "data" / "MZRozpr.dta");
+        if (c.stored) WriteStage(*c.stored);
+        if (c.dialog) rig.script.Wait(20).Key(FunctionKey(2));
+        ASSERT_TRUE(window_.OpenMonth());
+        if (c.after) {
+            EXPECT_EQ(StageText(), c.after);
+        } else {
+            EXPECT_EQ(StageText().substr(0, 6), "HM 01/");
+        }
+        window_.Finish();
+    }
+    EXPECT_EQ(GrossMonth().month, "06");
+}
+
+TEST_F(GrossMonthWindow, AYearAfterTheLegalTableKeepsItsLastValuesAndSaysSoOnce) {
+    WriteStage(Stage("HM", "02", "2027", '0'));
+    for (int opening = 1; opening <= 2; ++opening) {
+        messages_.clear();
+        rig.script.Wait(20).Key(FunctionKey(2));
+        ASSERT_TRUE(window_.OpenMonth());
+        EXPECT_EQ(GrossMonth().constants.periodMinimumWage, 22400);
+        EXPECT_EQ(GrossMonth().constants.maxSocialBase, 2350416);
+        if (opening == 1) {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{
+                                                "Parametry roku 2027 nejsou v programu, použity hodnoty roku 2026."_cp});
+        } else {
+            EXPECT_TRUE(messages_.messages().empty());
+        }
+        window_.Finish();
+    }
+}
+
+TEST_F(GrossMonthWindow, From2021TheHolidayAveragesArePerHourAndMzParSaysSo) {
+    WriteStage(Stage("HM", "05", "2021", '0'));
+    Write("data/MZ.PAR", "MZPRD : N\r\nMZHM_DNY : A\r\n");
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_EQ(GrossMonth().holidayPerHourSwitch, 'A');
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZPRD"), "A");
+    EXPECT_EQ(GrossMonth().monthDayFund, GrossMonth().periodWorkingDays + GrossMonth().periodHolidays);
+    EXPECT_EQ(GrossMonth().constants.periodMinimumWage, 15200);
+}
+
+TEST_F(GrossMonthWindow, ASecondStationWaitsForTheStageLock) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    OtherStationHolds("MZROZPR.DTA", 'W');
+    waits_.OnWait([&] { OtherStationEnds(); });
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    ASSERT_EQ(waits_.shown().size(), 1u);
+    EXPECT_EQ(waits_.shown()[0].text.substr(0, 30), "Soubor MZROZPR.DTA  W užívá 02"_cp);
+    EXPECT_TRUE(window_.StageLocked());
+}
+
+TEST_F(GrossMonthWindow, TheLinesAreListedWithTheEmployeesNames) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {Line("00002", 1, "0115"), Line("00099", 23, "01"), DeletedWageLine()});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    ASSERT_EQ(window_.GetRowCount(), 3);
+    std::string row;
+    window_.RowText(1, row);
+    EXPECT_EQ(row.substr(0, 30), "Beneš Petr"_cp + std::string(20, ' '));
+    EXPECT_NE(row.find("01-15"), std::string::npos) << row;
+    window_.RowText(2, row);
+    EXPECT_EQ(row.substr(0, 20), "NEZNÁMÉ"_cp + std::string(13, ' '));
+    EXPECT_NE(row.find(" 01 "), std::string::npos) << row;
+    EXPECT_EQ(window_.FirstRowOf("00099"), 2);
+}
+
+TEST_F(GrossMonthWindow, TheSortOfTheLinesForListingsAndAutomats) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {Line("00003", 1, "0110"), Line("00001", 13), DeletedWageLine(),
+                                      Line("00002", 90), Line("00001", 22, "0105")});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    tGrossMonthValues& v = GrossMonth();
+    struct Case {
+        WageSortPurpose purpose;
+        int mode;
+        std::vector<std::string> order;  // personal number and wage type of each line
+    } const cases[] = {
+        // Lines of one employee come in the engine's order of equal keys,
+        // the later line first.
+        {WageSortPurpose::AllLines, 0, {"00001/22", "00001/13", "00002/90", "00003/1"}},
+        {WageSortPurpose::TopUpLines, 0, {"00002/90"}},
+        {WageSortPurpose::Listing, 1, {"00001/13", "00001/22", "00002/90", "00003/1"}},
+        {WageSortPurpose::Listing, 5, {"00001/22"}},
+        {WageSortPurpose::Listing, 6, {"00003/1"}},
+    };
+    for (const Case& c : cases) {
+        v.sortPurpose = c.purpose;
+        v.sortMode = c.mode;
+        EXPECT_EQ(window_.SortWageLines(222), 0);
+        std::vector<std::string> order;
+        if (c.purpose == WageSortPurpose::Listing) {
+            for (const tWageListingItem& i : ReadFile<tWageListingItem>("Mzhm.srt"))
+                order.push_back(i.line.personalNo.str() + "/" + std::to_string(i.line.wageType));
+            UnlockDataFile(DataPath("Mzhm.srt"));
+        } else {
+            for (const tWageLine& l : ReadFile<tWageLine>("mzdy.wrk"))
+                order.push_back(l.personalNo.str() + "/" + std::to_string(l.wageType));
+            UnlockDataFile(DataPath("mzdy.wrk"));
+        }
+        EXPECT_EQ(order, c.order) << static_cast<int>(c.purpose) << " mode " << c.mode;
+    }
+    // A month without lines gives an empty file, held for the caller.
+    std::filesystem::remove(dir_ / "data" / "Mzhm.srt");
+    WriteFile<tWageLine>("MzHM.dta", {DeletedWageLine()});
+    v.sortPurpose = WageSortPurpose::Listing;
+    v.sortMode = 1;
+    EXPECT_EQ(window_.SortWageLines(222), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "Mzhm.srt"));
+    EXPECT_EQ(Read("data/Mzhm.srt"), "");
+    const std::vector<std::string> locks = Locks();
+    EXPECT_NE(std::ranges::find(locks, "MZHM.SRT|01  |W"), locks.end());
+    // The listing key of the name order: the name without diacritics.
+    EXPECT_EQ(WageListingKey(Line("00003", 1, "0110"), 3, "CERNY JAN      "), "CERNY JAN      000030110");
+    EXPECT_EQ(LineSearchKey(Line("ab01č"_cp, 1)), "AB01Č"_cp);
+    // Names that differ only after the fifteenth character: by personal number.
+    EXPECT_LT(WageListingKey(Line("00004", 1), 3, "NOVAKOVA MARIE "), WageListingKey(Line("00005", 1), 3, "NOVAKOVA MARIE "));
+
+    const std::vector<std::string> choices = WageTypeChoices(65);
+    ASSERT_EQ(choices.size(), 40u);
+    EXPECT_EQ(choices[0], "*01 - Fix, prémie %"_cp);
+    EXPECT_EQ(WageTypeChoices(23)[22], "*23 - Dovolená-čerpání nové"_cp);
+    EXPECT_EQ(WageTypeChoices(23)[0][0], ' ');
+}
+
+TEST_F(GrossMonthWindow, ANewLineGetsTheKeysOfItsWageTypeAndItsExplanation) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    std::vector<std::string> panel;
+    rig.script.Key(FunctionKey(4)).Wait(100).Type("00002").Key(kVkDown).Wait(100).Type("05").Key(kVkDown).Wait(20)
+        .Then([&] { panel = window_.PanelShown(); })
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkEscape);
+    window_.ShowModal();
+    ASSERT_EQ(panel.size(), 8u);
+    EXPECT_EQ(panel[0].substr(0, 24), "Odpracované dny         "_cp);
+    EXPECT_EQ(panel[7].substr(0, 24), "Neznámý klíč            "_cp);
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].personalNo.str(), "00002");
+    EXPECT_EQ(int{lines[0].wageType}, 5);
+    EXPECT_EQ(int{lines[0].daysKey}, 1);
+    EXPECT_EQ(int{lines[0].hoursKey}, 2);
+    const int keys[8] = {101, 131, 102, 119, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(int{lines[0].pairs[i].key}, keys[i]) << i;
+    EXPECT_EQ(GrossMonth().currentEmployee.personalNo.str(), "00002");
+    EXPECT_EQ(GrossMonth().currentEmployee.dailyHours, Real48(8));
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(GrossMonthWindow, TypedKeysCheckedAgainstCodeList60) {
+    const std::string summary = "Součtový klíč nelze takto vykazovat !"_cp;
+    const std::string reserved = "Klíč je rezervován pro penzijní přip.nebo životní poj.."_cp;
+    struct Case {
+        std::string typed;
+        bool escFromList;  // the list is offered and left
+        bool invalid;
+        std::string after;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {"000", false, false, "000", {}},
+        {"   ", false, false, "   ", {}},
+        {"101", false, false, "101", {}},
+        {"201", false, true, "", {summary}},
+        {"219", false, true, "", {reserved}},
+        {"555", true, true, "555", {}},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        if (c.escFromList) rig.script.Wait(20).Key(kVkEscape);
+        std::string text = c.typed;
+        const bool invalid = CheckSheetKey(text) || CheckBookableKey(text);
+        EXPECT_EQ(invalid, c.invalid) << c.typed;
+        EXPECT_EQ(text, c.after) << c.typed;
+        EXPECT_EQ(messages_.messages(), c.messages) << c.typed;
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
