@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "employees/MzPS.h"
 #include "net/NetDataFiles.h"
 #include "services/common/csv.h"
 #include "services/common/dates.h"
@@ -223,6 +224,73 @@ constexpr std::string_view kPeriodFile = "par\\mzdy.par";
 
 }  // namespace
 
+void TfPracSoc::OpenList(const std::string& file, const std::string& period) {
+    period_ = period;
+    DeclareFields(kDiscountListFields);
+    UseRecordBuffers(rec_, shown_);
+    Setup({.file = file,
+           .listCaption = " Pracovníci pro slevu soc.poj. "_cp + period,
+           .listKeyLine = " F1-Help F4-Nová F10-Opis ",
+           .editCaption = " Pracovník pro slevu soc.poj. "_cp,
+           .editKeyLine = " F2=zápis  Esc=nic "_cp,
+           .list = {2, 3, 130, 24},
+           .edit = {10, 6, 90, 16}});
+    PackFields();
+}
+
+void TfPracSoc::Opis(int mode) {
+    std::vector<tDiscountListEntry> rows;
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        rows.push_back(rec_);
+    }
+    const std::string period = period_.size() == 4 ? period_ : std::string(4, ' ');
+    OpenReport("PracSoc", 132);
+    DiscountListing(rows, period, mode, Settings().PageLines > 0 ? Settings().PageLines : 64, Settings().MONPAR,
+                    TodayText(), [](std::string_view line) { ReportLine(line); });
+    CloseReport();
+    ShowReport("PracSoc");
+}
+
+void TfPracSoc::KeyF10(int) { Opis(0); }
+
+void TfPracSoc::PrepareDelete() { rec_ = tDiscountListEntry{}; }
+
+void TfPracSoc::RecordKey(int row, std::string& key) {
+    if (row < 1 || row > RowCount) {
+        key = std::string(30, ' ');
+        return;
+    }
+    ReadRecord(row);
+    key = rec_.personalNo.str();
+}
+
+void TfPracSoc::FieldAccepted(int field, std::string& text) {
+    if (field == 1) {
+        const std::string pn = PickEmployee();
+        if (pn.empty()) {
+            text.clear();
+            FieldInvalid[1] = 1;
+            return;
+        }
+        FieldInvalid[1] = 0;
+        text = pn;
+        for (const tEmployee& e : ReadDataRecords<tEmployee>(kCurrentEmployeeFile)) {
+            if (UpperCz(e.personalNo.view()) != pn) continue;
+            SetFieldEditText(2, e.name.str());
+            SetFieldEditText(4, DiscountBirthNumber(e));
+            break;
+        }
+    } else if (field == 7) {
+        const int chosen = ChooseFromList(10, 10, NoHelp,
+                                          {"A -věk nad 55 let"_cp, "B - péče o dítě do 10-ti let"_cp,
+                                           "C - péče o osobu blízkou postiženou"_cp, "D - příprava na povolání studiem"_cp,
+                                           "E - rekvalifikace", "F - zdravotně postižený"_cp, "G - věk do 21 let"_cp},
+                                          " Důvod pro slevu "_cp);
+        if (chosen > 0) text = std::string(1, static_cast<char>('A' + chosen - 1));
+    }
+}
+
 void DiscountEmployeesCommand() {
     std::string period = ParGet(kPeriodFile, "MMRR");
     if (period.empty()) period = "1222";
@@ -249,11 +317,11 @@ void DiscountEmployeesCommand() {
             return;
         }
     } else if (action == 2) {
-        OpenReport("PracSoc", 132);
-        DiscountListing(ReadDataRecords<tDiscountListEntry>(DiscountListName(year, month)), period, 0,
-                        Settings().PageLines > 0 ? Settings().PageLines : 64, Settings().MONPAR, TodayText(),
-                        [](std::string_view line) { ReportLine(line); });
-        CloseReport();
+        TfPracSoc list;
+        list.OpenList(DiscountListName(year, month), period);
+        list.ShowModal();
+        list.Finish();
+        return;
     } else {
         return;
     }

@@ -14,6 +14,7 @@
 #include "services/pstr.h"
 #include "services/real48.h"
 #include "services/record.h"
+#include "ui/soub/Soub.h"
 
 namespace zido {
 
@@ -30,6 +31,21 @@ struct tDiscountListEntry {
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tDiscountListEntry, 122);
+
+// clang-format off
+inline constexpr RecordField kDiscountListFields[] = {
+    {.offset = offsetof(tDiscountListEntry, personalNo), .caption = "Osč."_cpv, .mask = "P", .width = 5, .row = 1},
+    {.offset = offsetof(tDiscountListEntry, name), .caption = "Jméno"_cpv, .mask = "X", .width = 30, .row = 2},
+    {.offset = offsetof(tDiscountListEntry, birthDate), .caption = "Datum nar.", .mask = "X", .width = 8, .row = 3},
+    {.offset = offsetof(tDiscountListEntry, birthNumber), .caption = "RRMMDDxxxx", .mask = "X", .width = 10, .row = 4},
+    {.offset = offsetof(tDiscountListEntry, base), .caption = "VymZakl", .mask = "#########.##R", .width = 12, .row = 5},
+    {.offset = offsetof(tDiscountListEntry, hours), .caption = "PracDoba", .mask = "#####.##R", .width = 8, .row = 6},
+    {.offset = offsetof(tDiscountListEntry, reason), .caption = "Důvod"_cpv, .mask = "X", .width = 1, .row = 7},
+    {.offset = offsetof(tDiscountListEntry, text), .caption = "Další os.čísla       Vyřazeno v čistých mzdách "_cpv,
+     .mask = "X", .width = 50, .row = 8},
+};
+// clang-format on
+ZIDO_RECORD_FIELDS(tDiscountListEntry, kDiscountListFields);
 
 // "Slevy" + YY + MM + ".dta".
 std::string DiscountListName(int year, int month);
@@ -61,8 +77,30 @@ void DiscountListing(const std::vector<tDiscountListEntry>& entries, std::string
 // the report "PracSoc".
 Status MakeDiscountSelection(int year, int month);
 
+// The list window over a month's list: F4 a new row, the personal number
+// picked from the employee list, the reason from its choice list, F10 the
+// listing.
+class TfPracSoc : public TfSoub {
+public:
+    TfPracSoc() : TfSoub("fPracSoc") {}
+    // Opens the list of the file ("MMRR" is the period of the heading).
+    void OpenList(const std::string& file, const std::string& period);
+    // The listing "PracSoc" (mode 0: all, 1: the drop-outs), shown.
+    void Opis(int mode);
+
+    void FieldAccepted(int field, std::string& text) override;
+    void PrepareDelete() override;
+    void RecordKey(int row, std::string& key) override;
+    void KeyF10(int arg) override;
+
+private:
+    tDiscountListEntry rec_{};
+    tDiscountListEntry shown_{};
+    std::string period_;
+};
+
 // The main window's "Pracovníci pro slevu soc.poj.": the period (MMRR), then
-// a new selection or the listing of the month's list.
+// a new selection, or the month's list in its window.
 void DiscountEmployeesCommand();
 // Registers the command for the main window.
 void InstallDiscountList();

@@ -164,5 +164,22 @@ TEST_F(DiscountSelection, CommandAsksThePeriodAndTheAction) {
     EXPECT_NE(Read("PracSoc.TXT").find("na období MMRR 0626"_cp), std::string::npos);
 }
 
+// The second action opens the month's list in its window; F10 lists it.
+TEST_F(DiscountSelection, CommandOpensTheListWindow) {
+    const auto rows = SelectDiscountEmployees({Person("00001", "01072005", 4)}, 2026, 6);
+    Write("data/Slevy2606.dta", std::string(reinterpret_cast<const char*>(rows.data()), sizeof(tDiscountListEntry)));
+    rig_.script.Type("0626")
+        .Key(forms::kVkReturn)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkReturn)
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("00001")); })
+        .Key(forms::FunctionKey(10))
+        .Key(forms::kVkEscape);
+    DiscountEmployeesCommand();
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_NE(Read("PracSoc.TXT").find("0507011234"), std::string::npos);
+    EXPECT_EQ(Read("data/Slevy2606.dta").size(), sizeof(tDiscountListEntry));
+}
+
 }  // namespace
 }  // namespace zido::testing
