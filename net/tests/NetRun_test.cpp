@@ -149,15 +149,8 @@ std::string MonthSheetRecord(const std::string& pn, const std::string& name, con
     return r;
 }
 
-class NetRunTest : public DataFolderTest {
+class NetRunTest : public RunFolderTest {
 protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        std::string table;
-        ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", table), 0);
-        Write("prog/mz8/ROKY.TXT", table);
-        Write("prog.adr", ProgramFolder("prog") + "\r\n");
-    }
 
     // The hand-computed employees of a year with their lines in "vse.wrk"
     // and employee 7's insured income in November's file.

@@ -15,6 +15,7 @@
 #include "net/NetWorkArea.h"
 #include "services/common/fileops.h"
 #include "services/common/legalyears.h"
+#include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 
 namespace zido::testing {
@@ -149,5 +150,18 @@ inline double Key(const std::map<int, double>& keys, int key) {
     auto it = keys.find(key);
     return it == keys.end() || std::abs(it->second) < 0.0001 ? 0 : it->second;
 }
+
+// A data folder with the program folder's table of legal values, for the
+// run over files.
+class RunFolderTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        std::string table;
+        ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", table), 0);
+        Write("prog/mz8/ROKY.TXT", table);
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+    }
+};
 
 }  // namespace zido::testing

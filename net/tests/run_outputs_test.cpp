@@ -7,7 +7,6 @@
 
 #include "net/NetForeign.h"
 #include "net_fixture.h"
-#include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -29,14 +28,10 @@ tSheetLine WorkLine(const std::string& pn, int key, double amount) {
     return l;
 }
 
-class RunOutputs : public DataFolderTest {
+class RunOutputs : public RunFolderTest {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
-        std::string table;
-        ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", table), 0);
-        Write("prog/mz8/ROKY.TXT", table);
-        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+        RunFolderTest::SetUp();
         run_ = TestRunContext();
         run_.currentYear = "2026";
         run_.currentMonth = "03";
