@@ -1,5 +1,6 @@
 #include "net/PracSoc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -224,6 +225,37 @@ constexpr std::string_view kPeriodFile = "par\\mzdy.par";
 
 }  // namespace
 
+std::vector<tDiscountListEntry> SortedDiscountList(std::vector<tDiscountListEntry> rows) {
+    std::erase_if(rows, [](const tDiscountListEntry& r) { return CutBlanks(r.name.view()).empty(); });
+    std::stable_sort(rows.begin(), rows.end(), [](const tDiscountListEntry& a, const tDiscountListEntry& b) {
+        return UpperCz(a.personalNo.view()) < UpperCz(b.personalNo.view());
+    });
+    return rows;
+}
+
+TfPracSoc::TfPracSoc() : TfSoub("fPracSoc") {
+    forms::MenuItem& sort = PopupMenu1.Add("J1", "Setřiď"_cp);
+    sort.OnClick([this] {
+        if (RowCount > 1) SortList();
+    });
+    SetPopupMenu(&PopupMenu1);
+}
+
+void TfPracSoc::SortList() {
+    std::vector<tDiscountListEntry> rows;
+    for (int n = 1; n <= RowCount; ++n) {
+        ReadRecord(n);
+        rows.push_back(rec_);
+    }
+    rows = SortedDiscountList(std::move(rows));
+    const std::string content(reinterpret_cast<const char*>(rows.data()), rows.size() * sizeof(tDiscountListEntry));
+    if (int rc = WriteWholeFile(DataPath(FileName), content)) {
+        ShowMessage(FileError("Zápis"_cp, FileName, rc));
+        return;
+    }
+    ReopenFile();
+}
+
 void TfPracSoc::OpenList(const std::string& file, const std::string& period) {
     period_ = period;
     DeclareFields(kDiscountListFields);
@@ -252,7 +284,10 @@ void TfPracSoc::Opis(int mode) {
     ShowReport("PracSoc");
 }
 
-void TfPracSoc::KeyF10(int) { Opis(0); }
+void TfPracSoc::KeyF10(int) {
+    Opis(0);
+    KeyCode = 0;  // the listing takes the key: no popup menu after it
+}
 
 void TfPracSoc::PrepareDelete() { rec_ = tDiscountListEntry{}; }
 

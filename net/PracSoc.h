@@ -82,11 +82,13 @@ Status MakeDiscountSelection(int year, int month);
 // listing.
 class TfPracSoc : public TfSoub {
 public:
-    TfPracSoc() : TfSoub("fPracSoc") {}
+    TfPracSoc();
     // Opens the list of the file ("MMRR" is the period of the heading).
     void OpenList(const std::string& file, const std::string& period);
     // The listing "PracSoc" (mode 0: all, 1: the drop-outs), shown.
     void Opis(int mode);
+    // "Setřiď": the list sorted by personal number, its empty rows dropped.
+    void SortList();
 
     void FieldAccepted(int field, std::string& text) override;
     void PrepareDelete() override;
@@ -98,6 +100,10 @@ private:
     tDiscountListEntry shown_{};
     std::string period_;
 };
+
+// The rows of a list by personal number (upper-cased), without the rows
+// whose name is blank (deleted rows).
+std::vector<tDiscountListEntry> SortedDiscountList(std::vector<tDiscountListEntry> rows);
 
 // The main window's "Pracovníci pro slevu soc.poj.": the period (MMRR), then
 // a new selection, or the month's list in its window.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "net_fixture.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/tests/rig.h"
@@ -179,6 +181,25 @@ TEST_F(DiscountSelection, CommandOpensTheListWindow) {
     EXPECT_TRUE(rig_.script.Finished());
     EXPECT_NE(Read("PracSoc.TXT").find("0507011234"), std::string::npos);
     EXPECT_EQ(Read("data/Slevy2606.dta").size(), sizeof(tDiscountListEntry));
+}
+
+// Sorting the list: by personal number, a deleted (empty) row gone and the
+// file shorter by its 122 bytes.
+TEST_F(DiscountSelection, SortDropsTheDeletedRows) {
+    auto rows = SelectDiscountEmployees({Person("00003", "01072005", 4), Person("00001", "02072005", 4, "1", "0001")},
+                                        2026, 6);
+    rows.insert(rows.begin() + 1, tDiscountListEntry{});
+    rows[1].name = std::string(30, ' ');
+    Write("data/Slevy2606.dta", std::string(reinterpret_cast<const char*>(rows.data()), 3 * sizeof(tDiscountListEntry)));
+    TfPracSoc list;
+    list.OpenList("Slevy2606.dta", "0626");
+    list.SortList();
+    list.Finish();
+    const std::string file = Read("data/Slevy2606.dta");
+    ASSERT_EQ(file.size(), 2 * sizeof(tDiscountListEntry));
+    tDiscountListEntry first;
+    std::memcpy(&first, file.data(), sizeof first);
+    EXPECT_EQ(first.personalNo.str(), "00001");
 }
 
 }  // namespace
