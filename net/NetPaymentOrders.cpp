@@ -17,6 +17,7 @@
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -115,14 +116,15 @@ struct Payer {
         for (const OrderItem& item : items) notes.push_back(s.names ? item.name : item.personalNo);
         print(order, notes);
         const std::string orderSymbol = FormatMaskZero("@@@@", Real48(StrToIntLoose(order.constantSymbol)));
-        if (order.total != 0) out.kbmz += "1," + RightAligned(s.companyAccount, 19) + "," + Hellers(order.total) + ",\r\n";
+        if (order.total > kPaid || order.total < -kPaid)
+            out.kbmz += "1," + RightAligned(s.companyAccount, 18) + "," + Hellers(order.total) + ",\r\n";
         for (std::size_t i = 0; i < items.size(); ++i) {
             const PaymentItem& p = order.items[i];
             const std::string constant = IsZeroSymbol(p.constantSymbol) ? orderSymbol : p.constantSymbol;
             const std::string fields = RightAligned(p.account, 19) + "," + Hellers(p.amount) + "," +
-                                       RightAligned(p.variableSymbol, 10) + "," + RightAligned(p.bankCode, 4) +
-                                       RightAligned(constant, 4) + "," + RightAligned(p.specificSymbol, 10) + "," +
-                                       RightAligned(NameField(items[i]), 30);
+                                       RightAligned(p.variableSymbol, 10) + "," +
+                                       RightAligned(FitText(p.bankCode, 4) + FitText(constant, 4), 8) + "," +
+                                       RightAligned(p.specificSymbol, 10) + "," + RightAligned(NameField(items[i]), 30);
             out.kbmz += "2," + fields + ",\r\n";
             out.dfmz += FormatMaskZero("###", Real48(items[i].key)) + fields + "\r\n";
         }
@@ -172,6 +174,22 @@ struct Payer {
             item.payment = {a.bankAccount.str(), bank, a.variableSymbol.str(), a.constantSymbol.str(),
                             SpecificSymbol(a.specificSymbol.view()), amount};
             items.push_back(item);
+            if (amount > kPaid) {
+                tSplitPaymentLine split{};
+                split.personalNo = pn;
+                split.name = std::string(30, ' ');
+                split.key = line.key;
+                split.account = a.bankAccount.view();
+                split.bankCode = bank;
+                split.amount = amount;
+                split.variableSymbol = a.variableSymbol.view();
+                split.specificSymbol = item.payment.specificSymbol;
+                split.constantSymbol = a.constantSymbol.view();
+                split.date = s.date;
+                split.time = s.time;
+                split.payingAccount = std::string(30, ' ');
+                out.split.push_back(split);
+            }
         }
     }
 
@@ -288,6 +306,8 @@ void MakeDeductionPaymentOrders(const tNetRunContext& run) {
     s.month = run.currentMonth.str();
     s.year = run.currentYear.str();
     s.companyAccount = run.companyCopy.accountNumber.str();
+    s.date = TodayText();
+    s.time = TimeNowText();
     PaymentOrderHead head;
     head.bankName = run.companyCopy.bankName.str();
     head.branch = run.companyCopy.bankBranch.str();
@@ -366,6 +386,7 @@ void MakeDeductionPaymentOrders(const tNetRunContext& run) {
         Write("mzipbz.dta", BytesOf(file));
     }
     Append("kbmz.wrk", paid.kbmz);
+    Append("mzcmpp" + Settings().UserCode + ".wrk", BytesOf(paid.split));
     Write("dfmz_srazky.wrk", paid.dfmz);
     Write("sporeni.wrk", paid.savings);
 }

@@ -44,7 +44,23 @@ struct tIpbItem {
     PStr<10> specificSymbol;
     PStr<4> constantSymbol;
 };
+// An item of the split list of payment orders, "mzcmpp<UU>.wrk".
+struct tSplitPaymentLine {
+    PStr<5> personalNo;
+    PStr<30> name;           // blanks
+    std::uint16_t key;
+    PStr<20> account;
+    PStr<4> bankCode;
+    Real48 amount;
+    PStr<10> variableSymbol;
+    PStr<10> specificSymbol;
+    PStr<4> constantSymbol;
+    PStr<8> date;            // DD.MM.YY
+    PStr<8> time;            // HH:MM:SS
+    PStr<30> payingAccount;  // blanks
+};
 #pragma pack(pop)
+ZIDO_RECORD_SIZE(tSplitPaymentLine, 147);
 ZIDO_RECORD_SIZE(tSavingsBankItem, 48);
 ZIDO_RECORD_SIZE(tIpbItem, 51);
 
@@ -56,6 +72,7 @@ struct tDeductionPaymentSettings {
     int rows = 10;                 // an order holds rows + 1 items
     std::string month, year;       // the run's "MM" and "YYYY"
     std::string companyAccount;
+    std::string date, time;        // of the split-list items: 'DD.MM.YY', 'HH:MM:SS'
 };
 
 // What the payment made.
@@ -63,6 +80,7 @@ struct tDeductionPayments {
     std::vector<tDeductionAccount> courtPayments;  // "mzsoud.wrk"
     std::vector<tSavingsBankItem> savingsBank;
     std::vector<tIpbItem> ipb;
+    std::vector<tSplitPaymentLine> split;          // "mzcmpp<UU>.wrk"
     long double ipbTotal = 0;                      // the items' amounts (a total carried in added by the caller)
     std::string kbmz, dfmz, savings;               // the text files' lines, CR LF ended
     std::vector<std::string> messages;

@@ -151,7 +151,8 @@ void PrepareSecondPassEntry(tNetComputation& c, const tSecondNumberEntry& entry)
 
     const double ordinary = k[301] - k[89];
     double employeePart = y.employeeSocialRate * ordinary;
-    if (y.pensionerRelief > 0 && entry.pensioner) employeePart = Up(y.employeeSocialRate * ordinary) - Up(ordinary * y.pensionerRelief);
+    if (y.pensionerRelief > 0 && entry.pensioner)
+        employeePart = Up(y.employeeSocialRate * ordinary) - Up(ordinary * y.pensionerRelief);
     k[310] = Up(y.specialEmployeeRate * k[89] + employeePart);
     if (y.secondPillarRate > 0 && !RemoveBlanks(entry.secondPillarMarker).empty()) {
         k[310] = Up((y.employeeSocialRate - y.secondPillarCut) * k[301]);

@@ -172,7 +172,8 @@ void DiscountListing(const std::vector<tDiscountListEntry>& entries, std::string
         line((mode == 0 ? "           Zaměstnanci vybraní pro slevu sociálního pojištění na období MMRR "_cp
                         : "           Zaměstnanci vyřazení ze slevy sociálního pojištění pro období MMRR "_cp) +
              std::string(periodMMYY));
-        line(mode == 0 ? "Osč.  Jméno                          Rodné číslo    Vym.zákl.  Prac.doba   Důvod   Další os.čísla       Vyřazeno v ČM"_cp
+        line(mode == 0 ? "Osč.  Jméno                          Rodné číslo    Vym.zákl.  Prac.doba   Důvod   "_cp +
+                             "Další os.čísla       Vyřazeno v ČM"_cp
                        : "Osč.  Jméno                          Vyřazeno v ČM"_cp);
         line(std::string(118, '='));
         line("");
@@ -344,7 +345,8 @@ void DiscountEmployeesCommand() {
     const int action = ChooseFromList(
         10, 10, NoHelp,
         {"Provést výběr z pracovníků - vytvoří vždy nový výběr pro zvolené období"_cp,
-         "Prohlížení a úprava vybraných pracovníků - POZOR mezi čistými mzdami a přenosem do nárustu dělějte jen nezbytně nutné úpravy"_cp},
+         "Prohlížení a úprava vybraných pracovníků - POZOR mezi čistými mzdami a přenosem do nárustu "_cp +
+             "dělějte jen nezbytně nutné úpravy"_cp},
         "Zvolte akci");
     if (action == 1) {
         if (Status s = MakeDiscountSelection(year, month); !s) {

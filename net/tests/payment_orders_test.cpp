@@ -11,6 +11,7 @@
 #include "net/NetWorkArea.h"
 #include "platform/forms/tests/rig.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -197,7 +198,7 @@ TEST(DeductionPayments, TextFilesOfTheOrders) {
         text[17] = text[29] = n;
         return text;
     };
-    EXPECT_EQ(p.out.kbmz, "1,      19-2000145399,      152050,\r\n"
+    EXPECT_EQ(p.out.kbmz, "1,     19-2000145399,      152050,\r\n"
                           "2,          123456789,      100000,       777,01000558,0000001234," + named('1') + ",\r\n"
                           "2,          987654321,       50050,       777,03000558,0000001234," + named('2') + ",\r\n"
                           "2,                  5,        2000,       777,06000558,0000001234," + named('3') + ",\r\n");
@@ -205,6 +206,11 @@ TEST(DeductionPayments, TextFilesOfTheOrders) {
                           "318          987654321,       50050,       777,03000558,0000001234," + named('2') + "\r\n"
                           "318                  5,        2000,       777,06000558,0000001234," + named('3') + "\r\n");
     EXPECT_EQ(p.orders[0].constantSymbol, "0558");
+    ASSERT_EQ(p.out.split.size(), 3u);
+    EXPECT_EQ(p.out.split[1].personalNo.str(), "00002");
+    EXPECT_EQ(p.out.split[1].key, 318);
+    EXPECT_EQ(p.out.split[1].specificSymbol.str(), "0000001234");
+    EXPECT_DOUBLE_EQ(static_cast<double>(p.out.split[1].amount.value()), 500.5);
     EXPECT_EQ(p.orders[0].items[1].constantSymbol, "    ");
 }
 
@@ -259,6 +265,7 @@ TEST_F(PaymentOrdersStep, FilesOfTheRun) {
         EXPECT_EQ(soud[0].key, 364);
     }
     EXPECT_FALSE(Exists("data/mzcspbz.dta"));
+    EXPECT_EQ(Read("data/mzcmpp" + Settings().UserCode + ".wrk"), "");  // nothing went to a printed order
     EXPECT_TRUE(Exists("MZ78.TXT"));
 }
 
