@@ -8,7 +8,9 @@
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
 #include "gross/SheetKeyChecks.h"
+#include "gross/WageLineEntry.h"
 #include "gross/WageLineExplanation.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/label.h"
 #include "registers/Cis60.h"
 #include "registers/CodeListLookup.h"
@@ -337,11 +339,64 @@ int TfMzHM::FirstRowOf(std::string_view personalNo) {
 }
 
 void TfMzHM::NewRecord(int code) {
-    rec_ = GrossMonth().lineTemplate;
-    TfSoub::NewRecord(code);
+    {
+        ScopedDataLock lock(DataPath(kNewLineLock), "W");
+        ReopenFile();
+        rec_ = GrossMonth().lineTemplate;
+        TfSoub::NewRecord(code);
+        if (!Cancelled()) {
+            AfterNewLineStored(rec_, 0);
+            ReopenFile();
+        }
+    }
+    Redraw();
+    CloseLookupsAndFlush();
 }
 
-void TfMzHM::DeleteRecord(int) {}
+void TfMzHM::DeleteRecord(int) {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    DeleteWageLine(RowToRecord(CurrentRow));
+    ReopenFile();
+    Redraw();
+}
+
+void TfMzHM::EditRecord() {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    ReopenFile();
+    ReadRecord(CurrentRow);
+    std::string refusal;
+    if (CorrectionRefused(rec_, refusal)) {
+        if (!refusal.empty()) ShowMessage(refusal);
+        return;
+    }
+    const tWageLine before = rec_;
+    FieldState[kPersonalNoField] = 0;
+    TfSoub::EditRecord();
+    FieldState[kPersonalNoField] = 1;
+    if (!Cancelled()) {
+        const tWageLine after = rec_;
+        UpdateEmployee(after.personalNo.view(), [&](tEmployee& e) {
+            CorrectLeave(e, after.wageType, 0, before.days, before.hours, after.days, after.hours);
+        });
+    }
+    CloseLookupsAndFlush();
+}
+
+void TfMzHM::KlapkaF2() {
+    tCallbackLine line = EditLine();
+    ConfirmLine(line, LastJobOrder());
+    TfSoub::KlapkaF2();
+}
+
+tCallbackLine TfMzHM::EditLine() {
+    tCallbackLine line;
+    line.text = [this](int f) { return FieldEditText(f); };
+    line.setText = [this](int f, const std::string& t) { SetFieldEditText(f, t); };
+    line.setState = [this](int f, int state) { FieldState[static_cast<std::size_t>(f)] = state; };
+    line.refresh = [this] { RefreshExplanation(); };
+    line.existing = EditExisting;
+    return line;
+}
 
 // ---- the fields of the edit window ----
 
@@ -384,18 +439,28 @@ void TfMzHM::FieldExit(int field, std::string& text) {
         // A list or a message over the edit window took the panel away.
         if (invalid) DrawPanel(std::vector<std::string>(panel_));
     }
-    if (field == kWageTypeField) ComputeWageLine();
+    if (field == kPersonalNoField) {
+        const int record = EmployeeRecordOf(text);
+        if (record > 0) fPr().ReadEmployee(record);
+        tCallbackLine line = EditLine();
+        FieldInvalid[field] = LeavePersonalNo(line, record > 0 ? &fPr().Record() : nullptr, text) ? 1 : 0;
+    }
+    if (field == kFromToField) text = PaddedFromToDays(text);
+    if (field == kWageTypeField) {
+        // The type's text is the field's own until the edit takes it.
+        tCallbackLine line = EditLine();
+        line.text = [&](int f) { return f == kWageTypeField ? text : FieldEditText(f); };
+        line.setText = [&](int f, const std::string& t) {
+            if (f == kWageTypeField) text = t;
+            SetFieldEditText(f, t);
+        };
+        const tWageTypeExit exit = LeaveWageTypeField(line, EditExisting ? rec_.wageType : -1, KeyCode == forms::kVkUp);
+        FieldInvalid[field] = exit.invalid ? 1 : 0;
+        if (exit.backToPersonalNo) CurrentField = kPersonalNoField;
+    }
 }
 
-void TfMzHM::TakeEmployee(const tEmployee& employee) {
-    tGrossMonthValues& v = GrossMonth();
-    v.currentEmployee = employee;
-    if (!IsNonZero(v.currentEmployee.dailyHours)) v.currentEmployee.dailyHours = 8;
-    v.holidayAveragePerDay = v.holidayPerHourSwitch == 'A'
-                                 ? static_cast<long double>(v.currentEmployee.leaveAverage) *
-                                       static_cast<long double>(v.currentEmployee.dailyHours)
-                                 : static_cast<long double>(v.currentEmployee.leaveAverage);
-}
+void TfMzHM::TakeEmployee(const tEmployee& employee) { TakeLineEmployee(employee); }
 
 void TfMzHM::ShowDerived(int field, std::string& text) {
     if (field == kPersonalNoField || field == kWageTypeField) {
@@ -441,18 +506,16 @@ std::string TfMzHM::KeyName(int key) const {
 }
 
 void TfMzHM::ComputeWageLine() {
-    // The wage types' dialogs (their computation of the line) come here.
-    RefreshExplanation();
+    tCallbackLine line = EditLine();
+    zido::ComputeWageLine(line);
 }
 
 void TfMzHM::RefreshExplanation() {
     const int type = StrToIntLoose(FieldEditText(kWageTypeField));
     if (!HasExplanation(type)) return;
-    // The customer whose piece-work keys differ is not among this
-    // program's users: the switch never matches.
-    for (const auto& [field, key] : DefaultKeys(type, false, LeaveChoice::None)) SetFieldEditText(field, key);
+    for (const auto& [field, key] : DefaultKeys(type, PieceworkCustomer(), LeaveChoice::None)) SetFieldEditText(field, key);
     const PanelSource source{[this](int f) { return FieldEditText(f); }, [this](int k) { return KeyName(k); }};
-    DrawPanel(ExplanationPanel(type, source));
+    DrawPanel(ExplanationPanel(type, source, PendingDriverValues()));
 }
 
 void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {

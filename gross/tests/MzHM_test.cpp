@@ -350,8 +350,14 @@ TEST_F(GrossMonthWindow, ANewLineGetsTheKeysOfItsWageTypeAndItsExplanation) {
     rig.script.Wait(20).Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
     std::vector<std::string> panel;
+    // The wage type's dialog confirmed as it opens; the line's F2 asks the
+    // job order, confirmed as offered.
     rig.script.Key(FunctionKey(4)).Wait(100).Type("00002").Key(kVkDown).Wait(100).Type("05").Key(kVkDown).Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
         .Then([&] { panel = window_.PanelShown(); })
+        .Key(FunctionKey(2))
+        .Wait(20)
         .Key(FunctionKey(2))
         .Wait(20)
         .Key(kVkEscape);
@@ -398,6 +404,106 @@ TEST_F(GrossMonthWindow, TypedKeysCheckedAgainstCodeList60) {
         EXPECT_EQ(text, c.after) << c.typed;
         EXPECT_EQ(messages_.messages(), c.messages) << c.typed;
     }
+}
+
+// An accountant's month through the window: three employees get a monthly
+// salary, an hourly line with its overtime and a piece-work line; one line
+// is corrected and an attendance absence is deleted with its days given
+// back.
+TEST_F(GrossMonthWindow, LinesEnteredCorrectedAndDeletedThroughTheWindow) {
+    tEmployee monthly = EmployeeRecord("00001", "Adamová Jana"_cp);
+    monthly.basePay = 30000;
+    monthly.dailyHours = 8;
+    tEmployee hourly = EmployeeRecord("00002", "Beneš Petr"_cp);
+    hourly.basePay = 150;
+    hourly.dailyHours = 8;
+    hourly.leaveAverage = 200;
+    hourly.newLeaveDays = 18;
+    hourly.oldLeaveDays = 1;
+    tEmployee piece = EmployeeRecord("00003", "Černý Jan"_cp);
+    piece.basePay = 12.5L;
+    piece.dailyHours = 8;
+    WriteEmployees({monthly, hourly, piece});
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    tWageLine absence = Line("00002", 68);
+    absence.days = 5;
+    WriteFile<tWageLine>("MzHM.dta", {absence});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    const int fund = static_cast<int>(GrossMonth().monthDayFund);
+
+    auto& s = rig.script;
+    // A new line: the personal number and the wage type, then the type's
+    // dialog (its typing), F2 there, F2 in the line and in the job order.
+    const auto enter = [&](const std::string& pno, const std::string& type, const std::function<void()>& dialog) {
+        s.Wait(20).Key(FunctionKey(4)).Wait(150).Type(pno).Key(kVkDown).Wait(150).Type(type).Key(kVkDown).Wait(20);
+        dialog();
+        s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2));
+    };
+    enter("00001", "01", [] {});
+    enter("00002", "05", [] {});
+    // Overtime of the weekday: 10 hours at 125 % of the hourly holiday average.
+    enter("00002", "03", [&] { s.Key(kVkDown).Wait(150).Type("10"); });
+    // Piece work: 500 pieces at the employee's rate.
+    enter("00003", "08", [&] { s.Key(kVkDown).Key(kVkDown).Wait(150).Type("500"); });
+    // The monthly salary corrected to 11 days.
+    // The personal number of a stored line stays as it is: the edit starts
+    // at the wage type, whose leaving opens the dialog.
+    s.Wait(20).Key(kVkHome).Key(kVkDown).Key(kVkSpace).Wait(20).Key(kVkDown).Wait(150).Type("11");
+    s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2));
+    // The attendance absence deleted.
+    s.Wait(20).Key(kVkHome).Key(FunctionKey(8)).Wait(20).Type("a");
+    s.Wait(20).Then([&] {
+         std::string row;
+         window_.RowText(2, row);
+         EXPECT_EQ(row.substr(0, 12), "Adamová Jana"_cp) << row;
+     }).Key(kVkEscape);
+    window_.ShowModal();
+
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(IsDeletedLine(lines[0]));
+    const tWageLine& salary = lines[1];
+    EXPECT_EQ(salary.personalNo.str(), "00001");
+    EXPECT_EQ(salary.days, 11);
+    EXPECT_EQ(salary.pairs[0].amount, WholeCrowns(11 * 30000.0L / fund));
+    EXPECT_EQ(int{salary.pairs[0].key}, 101);
+    EXPECT_EQ(salary.jobOrder.str().substr(0, 4), "0326");
+    const tWageLine& hours = lines[2];
+    EXPECT_EQ(hours.rate, 150);
+    EXPECT_EQ(hours.pairs[0].amount, 150 * hours.hours);
+    EXPECT_EQ(hours.pairs[3].amount, WholeCrowns(150 * hours.hours * 0.25L));
+    const tWageLine& overtime = lines[3];
+    EXPECT_EQ(int{overtime.hoursKey}, 22);
+    EXPECT_EQ(int{overtime.pairs[3].key}, 151);
+    // From 2021 the holiday average is kept per hour ("MZPRD" "A").
+    EXPECT_EQ(overtime.rate, 200);
+    EXPECT_EQ(overtime.pairs[3].amount, 2500);
+    const tWageLine& pieces = lines[4];
+    EXPECT_EQ(pieces.quantity, 500);
+    EXPECT_EQ(pieces.pairs[0].amount, 6250);
+    // The absence's five days went back to the new balance, capped at 20.
+    const tEmployee benes = Employees()[1];
+    EXPECT_EQ(benes.newLeaveDays, 20);
+    EXPECT_EQ(benes.oldLeaveDays, 4);
+}
+
+TEST_F(GrossMonthWindow, ARefusedWageTypeOrAnAbandonedDialogStoresNothing) {
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    auto& s = rig.script;
+    // Type 33: refused, the line cannot be confirmed.
+    s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("33").Key(kVkDown);
+    s.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    // Type 1: the dialog left with Esc, then the line.
+    s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("01").Key(kVkDown);
+    s.Wait(20).Key(kVkEscape).Wait(20).Key(kVkEscape);
+    s.Wait(20).Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_TRUE(ReadFile<tWageLine>("MzHM.dta").empty());
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages()[0], "Chybný typ mzdy"_cp);
 }
 
 }  // namespace
