@@ -263,7 +263,7 @@ void TfPracSoc::OpenList(const std::string& file, const std::string& period) {
     UseRecordBuffers(rec_, shown_);
     Setup({.file = file,
            .listCaption = " Pracovníci pro slevu soc.poj. "_cp + period,
-           .listKeyLine = " F1-Help F4-Nová F10-Opis ",
+           .listKeyLine = " F1-Help F4-Nová F10-Opis "_cp,
            .editCaption = " Pracovník pro slevu soc.poj. "_cp,
            .editKeyLine = " F2=zápis  Esc=nic "_cp,
            .list = {2, 3, 130, 24},
