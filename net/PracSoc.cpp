@@ -290,6 +290,12 @@ void TfPracSoc::KeyF10(int) {
     KeyCode = 0;  // the listing takes the key: no popup menu after it
 }
 
+void TfPracSoc::RowText(int row, std::string& text) {
+    std::string rest;
+    TfSoub::RowText(row, rest);
+    text = FormatNum("#### ", Real48(row)) + rest;
+}
+
 void TfPracSoc::PrepareDelete() { rec_ = tDiscountListEntry{}; }
 
 void TfPracSoc::RecordKey(int row, std::string& key) {

@@ -90,6 +90,8 @@ public:
     // "Setřiď": the list sorted by personal number, its empty rows dropped.
     void SortList();
 
+    // The row number ("#### ") before the row.
+    void RowText(int row, std::string& text) override;
     void FieldAccepted(int field, std::string& text) override;
     void PrepareDelete() override;
     void RecordKey(int row, std::string& key) override;
