@@ -289,6 +289,30 @@ TEST(Deductions, CheckAgainstTheNet) {
     }
 }
 
+// Additions and deductions outside tax when the net would go below 0: with
+// nothing left (1 000 + 200 - 1 500 < 0) the deduction of key 204 waits;
+// the addition of key 203 stays in key 280. With 700 left of a net of 2 000
+// the deduction of 900 is cut to 700.
+TEST(Deductions, OutsideTaxWithinWhatIsLeft) {
+    struct Case {
+        double income, tax, addition, deduction, cut, sum;
+        const char* status;
+    } const cases[] = {{1000, 1500, 200, -300, 0, 200, "NEPROVEDENO"}, {2000, 1500, 200, -900, -700, -500, "CASTECNE"}};
+    for (const Case& c : cases) {
+        Deductions d(2026, 1);
+        d.area.keys[180] = c.income;
+        d.area.keys[334] = c.tax;
+        d.area.keys[203] = c.addition;
+        d.area.keys[204] = c.deduction;
+        d.area.keys[280] = c.addition + c.deduction;
+        d.Run();
+        EXPECT_DOUBLE_EQ(d.area.keys[204], c.cut) << c.income;
+        EXPECT_DOUBLE_EQ(d.area.keys[280], c.sum) << c.income;
+        EXPECT_EQ(d.files.protocolLines[9].substr(36, 4), " 204");
+        EXPECT_EQ(d.files.protocolLines[9].substr(89), c.status);
+    }
+}
+
 // An unpaid part of the tax advance moves to the second personal number.
 TEST(Deductions, UnpaidTaxAdvanceMovesToTheSecondNumber) {
     for (double net : {800.0, 0.0}) {

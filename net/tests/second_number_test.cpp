@@ -160,19 +160,25 @@ TEST(SecondNumber, UnpaidTaxAdvanceOnTheSecondSheet) {
 
 // The second number's insurance by the rules of its year: a working
 // pensioner of 2026 pays 7.1 % - 6.5 % (710 - 650 = 60); a second-pillar
-// saver of 2014 pays 3.5 % (350) and saves 5 % (500).
+// saver of 2014 pays 3.5 % (350) and saves 5 % (500); a company paying the
+// higher sickness insurance (above 3 %) pays 26 % in 2012 as for the first
+// number.
 TEST(SecondNumber, InsuranceOfTheSecondPass) {
     struct Case {
         int year;
         bool pensioner;
         const char* pillar;
         double employee, employer, saved;
-    } const cases[] = {{2026, false, "", 710, 2480, 0}, {2026, true, "", 60, 2480, 0}, {2014, false, "X", 350, 2500, 500}};
+        double sickness = 2.1;
+    } const cases[] = {{2026, false, "", 710, 2480, 0},
+                       {2026, true, "", 60, 2480, 0},
+                       {2014, false, "X", 350, 2500, 500},
+                       {2012, false, "", 650, 2600, 0, 3.3}};
     for (const Case& t : cases) {
         tNetRunContext run = TestRunContext();
         MemoryFiles files;
         files.accounts["00002|342"] = 0;
-        tNetYearParameters y = tNetYearParameters::For(RepositoryYears(), t.year, 3, 2.1);
+        tNetYearParameters y = tNetYearParameters::For(RepositoryYears(), t.year, 3, t.sickness);
         tNetWorkArea area;
         area.ResetEmployee();
         tNetComputation c{run, y, area, files};
