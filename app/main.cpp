@@ -31,6 +31,7 @@
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
 #include "net/ProvisionalPayslip.h"
+#include "net/PracSoc.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -65,6 +66,7 @@ void RegisterBuiltModules() {
     zido::InstallBackupCommands();
     zido::InstallLookups();
     zido::InstallPayrollLists();
+    zido::InstallDiscountList();
     zido::InstallCodeListLookups();
     zido::InstallPartners();
     zido::InstallStandardDialogs();

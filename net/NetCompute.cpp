@@ -17,10 +17,6 @@ namespace zido {
 
 namespace {
 
-// The rounding of union dues and percentage deductions: to whole crowns as
-// the print mask shows them.
-double RoundByMask(double x) { return static_cast<double>(RoundCurr0(Curr::From(x)).ToLongDouble()); }
-
 // Moves key `from` into key `to`.
 void Move(NetKeys& k, int from, int to) {
     k[to] += k[from];
@@ -28,6 +24,8 @@ void Move(NetKeys& k, int from, int to) {
 }
 
 std::string Name30(const tNetWorkArea& a) { return FitText(a.currentName, 30); }
+
+}  // namespace
 
 // Step 2: agreements and similar activities gather their incomes into the
 // withholding or advance keys.
@@ -61,6 +59,8 @@ void ActivityKindRules(NetKeys& k, const tNetRunContext& run, const tNetEmployee
         k[2] = 0;
     }
 }
+
+namespace {
 
 // Step 7: the employer's percentage pension contribution of the employee.
 void PensionContribution(tNetComputation& c, const tNetEmployee& e) {
@@ -349,6 +349,8 @@ void WriteSheet(tNetComputation& c, const tNetEmployee& e) {
 }
 
 }  // namespace
+
+double RoundByMask(double x) { return static_cast<double>(RoundCurr0(Curr::From(x)).ToLongDouble()); }
 
 void GatherWorkLine(tNetWorkArea& a, const tSheetLine& line, const std::function<double(int sequence)>& coefficientOf) {
     const int key = line.key;

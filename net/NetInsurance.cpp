@@ -23,6 +23,8 @@ char KindChar(const tNetEmployee& e, std::size_t i) { return i < e.activityKind.
 
 bool SmallScaleKind(const tNetEmployee& e) { return KindChar(e, 2) == 'M'; }
 
+}  // namespace
+
 std::string PeriodMark(const tNetYearParameters& y) {
     char text[40];
     std::snprintf(text, sizeof text, "PRIJEM %02d%04d  ", y.month % 100, y.year % 10000);
@@ -35,6 +37,30 @@ void MarkSmallScale(tNetComputation& c, const tNetEmployee& e, const std::string
     record.reserve3 = mark;
     c.files.RewriteEmployee(e.recordNo, record);
 }
+
+bool SmallScaleHealthForm(const tNetEmployee& e) {
+    const char first = KindChar(e, 0);
+    return ((first >= '1' && first <= '9') || (first >= 'A' && first <= 'K') || first == 'P') && KindChar(e, 1) == ' ' &&
+           KindChar(e, 2) == 'M';
+}
+
+bool RescuerOccupation(const tEmployee& record) {
+    const std::string occupation = UpperCz(StripDiacritics(record.occupation.str()));
+    return occupation.rfind("ZACHRANAR", 0) == 0 || (occupation.size() >= 8 && occupation.substr(5, 3) == "HZS");
+}
+
+void Kind11HealthRule(tNetComputation& c, const tNetEmployee& e, const NetKeys& k, double& healthBase) {
+    if (c.year.year >= 2012 && e.kind11 && healthBase > 0) {
+        if (healthBase < 1 && k[301] == 0) {
+            healthBase = 0;
+            MarkSmallScale(c, e, std::string(15, ' '));
+        } else if (healthBase > 0.1) {
+            MarkSmallScale(c, e, PeriodMark(c.year));
+        }
+    }
+}
+
+namespace {
 
 // The other personal numbers of the discount entry, five characters each
 // at 1, 7, 13, ... of its first 30 characters, up to the first blank one.
@@ -131,8 +157,7 @@ void SocialInsurance(tNetComputation& c, const tNetEmployee& e) {
     if (k[301] < 0) k[301] = 0;
 
     const std::string occupation = UpperCz(StripDiacritics(e.record.occupation.str()));
-    if (y.year >= 2023 && (occupation.rfind("ZACHRANAR", 0) == 0 || (occupation.size() >= 8 && occupation.substr(5, 3) == "HZS")))
-        k[89] = k[301];
+    if (y.year >= 2023 && RescuerOccupation(e.record)) k[89] = k[301];
     if (y.year >= 2025 && occupation.rfind("RIZIKPOVO", 0) == 0) k[93] = k[301];
     if (y.year >= 2023 && discounted) k[92] = k[301];
 
@@ -169,10 +194,7 @@ void HealthInsurance(tNetComputation& c, const tNetEmployee& e) {
     const double x = SecondIncomeOfSameKind(c.area, e);
     k[302] += SumFlagged(k, c.run.keyInHealthBase, 101, 280);
 
-    const char first = KindChar(e, 0);
-    const bool smallScaleForm = ((first >= '1' && first <= '9') || (first >= 'A' && first <= 'K') || first == 'P') &&
-                                KindChar(e, 1) == ' ' && KindChar(e, 2) == 'M';
-    if (smallScaleForm) {
+    if (SmallScaleHealthForm(e)) {
         if (x + k[302] < y.smallScaleLimit) {
             k[302] = 0;
             MarkSmallScale(c, e, std::string(15, ' '));
@@ -180,14 +202,7 @@ void HealthInsurance(tNetComputation& c, const tNetEmployee& e) {
             MarkSmallScale(c, e, PeriodMark(y));
         }
     }
-    if (y.year >= 2012 && e.kind11 && k[302] > 0) {
-        if (k[302] < 1 && k[301] == 0) {
-            k[302] = 0;
-            MarkSmallScale(c, e, std::string(15, ' '));
-        } else if (k[302] > 0.1) {
-            MarkSmallScale(c, e, PeriodMark(y));
-        }
-    }
+    Kind11HealthRule(c, e, k, k[302]);
 
     // The minimum base: the employee pays the insurance of the difference
     // (the employer's two thirds of it included).

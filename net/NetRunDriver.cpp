@@ -20,6 +20,8 @@
 #include "employees/EmployeeItems.h"
 #include "employees/MzPS.h"
 #include "gross/PreviousSheet.h"
+#include "net/NetDeductions.h"
+#include "net/NetForeign.h"
 #include "net/NetSheetSort.h"
 #include "net/NetSteps.h"
 #include "net/NetWorkArea.h"
@@ -28,10 +30,13 @@
 #include "services/common/legalyears.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
+#include "services/common/dates.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/reports.h"
 #include "services/common/scramble.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -107,6 +112,8 @@ public:
     std::vector<tCourtLineOut> courtLines;
     // Where the messages go instead of the protocol and the screen.
     std::vector<std::string>* collected = nullptr;
+    DeductionProtocol* protocol = nullptr;
+    ForeignInsuranceRun* foreign = nullptr;
 
     void IndexEmployees() {
         const std::size_t count = EmployeeCount();
@@ -162,7 +169,11 @@ public:
     }
     void LoadYearToDate(const tNetEmployee& e, std::array<double, kSheetKeys>& amounts) override {
         std::vector<std::size_t> records;
-        if (auto it = sheetsByNumber_.find(UpperCz(personalNo_)); it != sheetsByNumber_.end()) records = it->second;
+        // By the record's own number (a second personal number is asked
+        // for while the first is computed), else the number being computed.
+        const std::string number =
+            CutBlanks(e.record.personalNo.view()).empty() ? personalNo_ : e.record.personalNo.str();
+        if (auto it = sheetsByNumber_.find(UpperCz(number)); it != sheetsByNumber_.end()) records = it->second;
         if (e.found) {
             std::string name = e.record.name.str();
             std::string birth = e.record.birthDate.str();
@@ -195,6 +206,8 @@ public:
         WriteProtocol(Spaces(10) + std::string(text));
         ShowMessage(text);
     }
+    DeductionProtocol* Protocol() override { return protocol; }
+    ForeignInsuranceRun* Foreign() override { return foreign; }
 
     // The coefficient of the court-ordered deduction (key 64) of the
     // sequence in the employee's deduction account; 0 without one.
@@ -397,6 +410,33 @@ Status RunNetWages(tNetRunContext& run) {
     WriteProtocol(CountLine("Open PR2000.DTA, n=", files.EmployeeCount()));
     files.sheet.reserve(files.work.size() * 2);
 
+    // The deduction protocol and the foreign-state insurance are kept in
+    // memory and written with the run's other files at its end.
+    std::vector<std::string> protocolLines;
+    DeductionProtocol protocol([&](std::string_view line) { protocolLines.emplace_back(line); }, Settings().MONPAR,
+                               TodayText(), run.currentMonth.str(), run.currentYear.str());
+    files.protocol = &protocol;
+    if (Status s = ReadDataFile(kStateRulesList.file, bytes, sizeof(tStateRules)); !s) return s;
+    const std::vector<tStateRules> states = RecordsOf<tStateRules>(bytes);
+    std::string foreignRecords;
+    std::string foreignListing;
+    ForeignInsuranceRun foreign({
+        .findState = [&](std::string_view key) -> std::optional<tStateRules> {
+            for (const tStateRules& state : states)
+                if (CutBlanksRight(UpperCz(state.stateCode.view())) == key) return state;
+            return std::nullopt;
+        },
+        .append = [&](const tForeignInsuranceLine& r) {
+            foreignRecords.append(reinterpret_cast<const char*>(&r), sizeof r);
+        },
+        .listingLine = [&](std::string_view line) {
+            foreignListing += (ScrambleSwitch() ? ScrambleText(line, ScrambleKey()) : std::string(line)) + "\r\n";
+        },
+        .companyName = run.companyCopy.companyName.str(),
+        .today = TodayText(),
+    });
+    files.foreign = &foreign;
+
     tNetComputation c{run, parameters, area, files};
     ComputeEmployees(c, files.work,
                      [&](const std::string& personalNo, int sequence) { return files.Coefficient(personalNo, sequence); },
@@ -425,6 +465,13 @@ Status RunNetWages(tNetRunContext& run) {
         if (Status s = WriteDataFile("mz64.dta", lines64); !s) return s;
         if (Status s = WriteDataFile("mz364.dta", lines364); !s) return s;
     }
+    foreign.Finish();
+    if (Status s = WriteDataFile(kForeignInsuranceFile, foreignRecords); !s) return s;
+    if (Status s = WriteDataFile(kForeignInsuranceListing, foreignListing); !s) return s;
+    protocol.Finish();
+    OpenReport("MZ70", 132);
+    for (const std::string& line : protocolLines) ReportLine(line);
+    CloseReport();
     if (Status s = SortPayrollSheets(files.sheet, run.companyCopy.payslipOrder,
                                      [&](std::string_view pn) -> std::string {
                                          auto e = files.FindEmployee(pn);

@@ -18,6 +18,12 @@ using NetKeys = std::array<double, kSheetKeys>;
 // (`coefficientOf` the sequence; one of at most 0.001 counts as none).
 void GatherWorkLine(tNetWorkArea& a, const tSheetLine& line, const std::function<double(int sequence)>& coefficientOf);
 
+// The rounding of union dues and percentage deductions: to whole crowns as
+// the print mask shows them.
+double RoundByMask(double x);
+// Step 2: agreements and similar activities gather their incomes into the
+// withholding or advance keys (also the second number's keys).
+void ActivityKindRules(NetKeys& k, const tNetRunContext& run, const tNetEmployee& e);
 // The sum of the keys from..to whose code-list flag is 1.
 double SumFlagged(const NetKeys& k, const std::array<std::uint8_t, kSheetKeys>& flag, int from, int to);
 // The key of the net pay by the employee's payment method: 385 to an
@@ -29,6 +35,18 @@ double UnionDuesScale(const tNetRunContext& run, double base);
 // small-scale and agreement tests: key 199 when both activity kinds begin
 // alike, else 0.
 double SecondIncomeOfSameKind(const tNetWorkArea& a, const tNetEmployee& e);
+// The employee's mark of small-scale income of the month in field 910
+// ("PRIJEM MMYYYY  "), and its writing into the employee record.
+std::string PeriodMark(const tNetYearParameters& y);
+void MarkSmallScale(tNetComputation& c, const tNetEmployee& e, const std::string& mark);
+// The activity kinds whose health insurance follows the small-scale rules.
+bool SmallScaleHealthForm(const tNetEmployee& e);
+// A rescuer's occupation (the special base of key 89 from 2023).
+bool RescuerOccupation(const tEmployee& record);
+// Activity kind 11 (from 2012): a health base below a crown without a
+// social base is dropped and the mark cleared; a base above 0.1 marks the
+// month. `k` holds the social base (key 301) that goes with `healthBase`.
+void Kind11HealthRule(tNetComputation& c, const tNetEmployee& e, const NetKeys& k, double& healthBase);
 // Steps 14 and 15: social and health insurance.
 void SocialInsurance(tNetComputation& c, const tNetEmployee& e);
 void HealthInsurance(tNetComputation& c, const tNetEmployee& e);

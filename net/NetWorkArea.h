@@ -24,6 +24,8 @@
 
 namespace zido {
 
+class DeductionProtocol;
+class ForeignInsuranceRun;
 class LegalYears;
 
 // The legal values of the run's year (and month), from the program's
@@ -50,6 +52,9 @@ struct tNetYearParameters {
     double seizureFactor = 0;
     double seizureDependantAmount = 0;
     double seizureThresholdBase = 0;
+    double seizureThresholdFactor = 0;
+    int seizureRules = 0;              // the generation of the seizure rules (0: none)
+    int seizureReclassAbove = 0;
     double taxBonusCap = 0;
     double solidarityLimit = 0;
     double advanceTaxRate = 0;
@@ -220,6 +225,11 @@ public:
     virtual void AppendCourtLine(const tCourtLineOut& line) = 0;
     // A message of the run about an employee's data; the run goes on.
     virtual void Message(std::string_view text) = 0;
+    // The run's deduction protocol; nothing when the run keeps none.
+    virtual DeductionProtocol* Protocol() { return nullptr; }
+    // The run's foreign-state insurance (its records and listing); nothing
+    // when the run computes none.
+    virtual ForeignInsuranceRun* Foreign() { return nullptr; }
 };
 
 // Everything one employee's computation works with.

@@ -32,6 +32,9 @@ tNetYearParameters tNetYearParameters::For(const LegalYears& t, int year, int mo
     p.seizureFactor = v("seizureFactor");
     p.seizureDependantAmount = v("seizureDependantAmount");
     p.seizureThresholdBase = v("seizureThresholdBase");
+    p.seizureThresholdFactor = v("seizureThresholdFactor");
+    p.seizureRules = static_cast<int>(v("seizureRules"));
+    p.seizureReclassAbove = static_cast<int>(v("seizureReclassAbove"));
     p.taxBonusCap = v("taxBonusCap");
     p.solidarityLimit = v("solidarityLimit");
     p.advanceTaxRate = v("advanceTaxRate");

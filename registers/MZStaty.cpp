@@ -181,6 +181,56 @@ void TfMZStaty::FieldExit(int field, std::string& text) {
     }
 }
 
+void PrintPaymentOrder(const PaymentOrderHead& head, const PaymentOrder& order,
+                       const std::function<std::string(std::size_t)>& note) {
+    const bool single = !order.collective;
+    ReportLine(std::string(1, kReportFormFeed));
+    ReportLine(Cell(" BANCE   " + head.bankName, 29) +
+               (single ? "       ________________           PříKAZ K ÚHRADĚ"_cp
+                       : "            HROMADNÝ PŘÍKAZ K ÚHRADĚ"_cp));
+    ReportLine(" POBOČCE "_cp + head.branch + (single ? "       datum splatnosti " + head.dueDate : ""));
+    ReportLine("");
+    ReportLine("");
+    ReportLine(Rule(kTL, kH, kTR));
+    ReportLine(InFrame(Cell("bankovní spojení"_cp, 60) + "D:" + TodayText()));
+    ReportLine(Rule(kLT, kh, kRT));
+    ReportLine(InFrame(Cell("Číslo účtu plátce "_cp, 20) + kv + "kód b."_cp + kv +
+                      (single ? std::string() : "celková částka  "_cp + std::string(1, kv) + "datum splat." + kv +
+                                                    "konst.s." + kv) +
+                      "za mes." + head.period));
+    ReportLine(InFrame(Cell(std::string_view(head.account).substr(0, 18), 20) + kv + Cell(head.bankCode, 6) + kv +
+                      (single ? std::string()
+                              : Money(order.total) + kv + Cell(head.dueDate, 12) + kv + Cell(order.constantSymbol, 8) +
+                                    kv)));
+    ReportLine(Rule(kLT, kh, kRT));
+    ReportLine(InFrame(Cell("", 28) + Cell("měna"_cp, 18) + "symboly plateb"));
+    ReportLine(InFrame(Cell("Číslo účtu příj. "_cp, 20) + kv + "kód b."_cp + kv + Cell("částka"_cp, 16) + kv +
+                      "variabilní"_cp + kv + "konst." + kv + "specifický"_cp));
+    ReportLine(Rule(kLT, kh, kRT));
+    const std::size_t shown = single ? 1 : order.items.size();
+    for (std::size_t i = 0; i < shown && i < order.items.size(); ++i) {
+        const PaymentItem& item = order.items[i];
+        std::string line;
+        if (item.amount > kPaidAbove)
+            line = InFrame(Cell(item.account.substr(0, 18), 20) + kv + Cell(item.bankCode, 6) + kv +
+                           Money(item.amount) + kv + Cell(item.variableSymbol, 10) + kv + Cell(item.constantSymbol, 6) +
+                           kv + Cell(item.specificSymbol, 10));
+        else
+            line = InFrame(Cell("", 20) + kv + Cell("", 6) + kv + Cell("", 16) + kv + Cell("", 10) + kv + Cell("", 6) +
+                           kv + Cell("", 10));
+        if (note && item.amount > kPaidAbove) line += " " + note(i);
+        ReportLine(line);
+    }
+    ReportLine(Rule(kLT, kh, kRT));
+    ReportLine(InFrame(Cell("doplňující údaj banky"_cp, 38) + "údaj pro vnitřní potřebu příkazce"_cp));
+    ReportLine(Rule(kBL, kH, kBR));
+    ReportLine("");
+    ReportLine("");
+    ReportLine(head.placeAndDate.empty() ? "  ______________________________          ______________________________"
+                                         : Cell("  " + head.placeAndDate, 42) + "______________________________");
+    ReportLine(Cell("  místo a datum vystavení"_cp, 42) + "podpis(y), razítko příkazce"_cp);
+}
+
 void TfMZStaty::PrintPaymentOrders() {
     const int rows = PaymentOrderRows();
     ShowMessage(" Za obsah platebního příkazu, který právě tvříte, si ručíte sami."_cp);
@@ -193,48 +243,12 @@ void TfMZStaty::PrintPaymentOrders() {
         PaymentOrder order = PreparePaymentOrder(StatePaymentItems(state, rows), state.period.view());
         if (order.total <= 0) continue;
         all += order.total;
-        const bool single = !order.collective;
-        ReportLine(std::string(1, kReportFormFeed));
-        ReportLine(Cell(" BANCE   " + state.payerBankName.str(), 29) +
-                   (single ? "       ________________           PříKAZ K ÚHRADĚ"_cp
-                           : "            HROMADNÝ PŘÍKAZ K ÚHRADĚ"_cp));
-        ReportLine(" POBOČCE "_cp + (single ? "       datum splatnosti" : ""));
-        ReportLine("");
-        ReportLine("");
-        ReportLine(Rule(kTL, kH, kTR));
-        ReportLine(InFrame(Cell("bankovní spojení"_cp, 60) + "D:" + TodayText()));
-        ReportLine(Rule(kLT, kh, kRT));
-        ReportLine(InFrame(Cell("Číslo účtu plátce "_cp, 20) + kv + "kód b."_cp + kv +
-                          (single ? std::string() : "celková částka  "_cp + std::string(1, kv) + "datum splat." + kv +
-                                                        "konst.s." + kv) +
-                          "za mes." + std::string(state.period.view().substr(0, 2))));
-        ReportLine(InFrame(Cell(state.payerAccount.view().substr(0, 18), 20) + kv + Cell(state.payerBankCode.view(), 6) +
-                          kv +
-                          (single ? std::string()
-                                  : Money(order.total) + kv + Cell("", 12) + kv + Cell(order.constantSymbol, 8) + kv)));
-        ReportLine(Rule(kLT, kh, kRT));
-        ReportLine(InFrame(Cell("", 28) + Cell("měna"_cp, 18) + "symboly plateb"));
-        ReportLine(InFrame(Cell("Číslo účtu příj. "_cp, 20) + kv + "kód b."_cp + kv + Cell("částka"_cp, 16) + kv +
-                          "variabilní"_cp + kv + "konst." + kv + "specifický"_cp));
-        ReportLine(Rule(kLT, kh, kRT));
-        const std::size_t shown = single ? 1 : order.items.size();
-        for (std::size_t i = 0; i < shown; ++i) {
-            const PaymentItem& item = order.items[i];
-            if (item.amount > kPaidAbove)
-                ReportLine(InFrame(Cell(item.account.substr(0, 18), 20) + kv + Cell(item.bankCode, 6) + kv +
-                                  Money(item.amount) + kv + Cell(item.variableSymbol, 10) + kv +
-                                  Cell(item.constantSymbol, 6) + kv + Cell(item.specificSymbol, 10)));
-            else
-                ReportLine(InFrame(Cell("", 20) + kv + Cell("", 6) + kv + Cell("", 16) + kv + Cell("", 10) + kv +
-                                  Cell("", 6) + kv + Cell("", 10)));
-        }
-        ReportLine(Rule(kLT, kh, kRT));
-        ReportLine(InFrame(Cell("doplňující údaj banky"_cp, 38) + "údaj pro vnitřní potřebu příkazce"_cp));
-        ReportLine(Rule(kBL, kH, kBR));
-        ReportLine("");
-        ReportLine("");
-        ReportLine("  ______________________________          ______________________________");
-        ReportLine(Cell("  místo a datum vystavení"_cp, 42) + "podpis(y), razítko příkazce"_cp);
+        PaymentOrderHead head;
+        head.bankName = state.payerBankName.str();
+        head.account = state.payerAccount.str();
+        head.bankCode = state.payerBankCode.str();
+        head.period = std::string(state.period.view().substr(0, 2));
+        PrintPaymentOrder(head, order);
     }
     ReportLine(std::string(75, ' ') + FormatMaskZero("############", Real48(all)));
     CloseReport();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -202,6 +203,21 @@ struct PaymentOrder {
     long double total = 0;
 };
 PaymentOrder PreparePaymentOrder(std::vector<PaymentItem> items, std::string_view period);
+
+// The payer's side of a printed order: the bank and branch, the account and
+// bank code, the due date (blank: none), the month the order is for, and
+// the place and date of issue (blank: a line to fill in by hand).
+struct PaymentOrderHead {
+    std::string bankName, branch, account, bankCode;
+    std::string dueDate;
+    std::string period;
+    std::string placeAndDate;
+};
+// Prints one order into the open report (94 characters wide): a single
+// order for one paid item, else a bulk order with its total. `note` gives a
+// text printed after the frame of a paid item (the payee's name).
+void PrintPaymentOrder(const PaymentOrderHead& head, const PaymentOrder& order,
+                       const std::function<std::string(std::size_t)>& note = {});
 
 // The item rows of an order: "RADKYPL" of the data folder's MZ.PAR (10 when
 // missing or 0, at most 50).

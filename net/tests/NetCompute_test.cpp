@@ -171,7 +171,9 @@ TEST(NetIncomeTax, AgreementCombinedWithSmallScaleWork) {
 // exempt, never a negative exempt amount.
 TEST(NetIncomeTax, BenefitCapsOfTheYear) {
     RunTable({
-        {"2023 program cap", 2023, {{244, 1000}}, {{244, 485}, {344, 485}, {184, 515}}, {{244, 24000}}},
+        // A salary beside the benefit, so that the deduction of key 344 is
+        // made whole by the check of the deductions.
+        {"2023 program cap", 2023, {{101, 20000}, {244, 1000}}, {{244, 485}, {344, 485}, {184, 515}}, {{244, 24000}}},
         {"2023 cap already used", 2023, {{244, 1000}}, {{244, 0}, {184, 1000}}, {{244, 30000}}},
         {"2024 one cap over both keys", 2024, {{245, 2000}}, {{245, 983.5}, {184, 1016.5}}, {{244, 20000}, {245, 1000}}},
         {"2025 leisure cap", 2025, {{244, 1000}}, {{244, 278.5}, {184, 721.5}}, {{244, 23000}}},

@@ -75,6 +75,9 @@ public:
     std::optional<tDiscountEntry> discount;
     std::vector<tSheetLine> sheet;
     std::vector<std::string> messages;
+    std::vector<tCourtLineOut> court;
+    DeductionProtocol* protocol = nullptr;
+    ForeignInsuranceRun* foreign = nullptr;
 
     std::optional<tNetEmployee> FindEmployee(std::string_view pn) override {
         for (std::size_t i = 0; i < employees.size(); ++i) {
@@ -104,10 +107,12 @@ public:
         if (it != yearToDate.end()) amounts = it->second;
     }
     void AppendSheetLine(const tSheetLine& line) override { sheet.push_back(line); }
-    void AppendCourtLine(const tCourtLineOut&) override {}
+    void AppendCourtLine(const tCourtLineOut& line) override { court.push_back(line); }
     void Message(std::string_view text) override { messages.emplace_back(text); }
     std::optional<tDiscountEntry> FindDiscountEntry(std::string_view) override { return discount; }
     void RewriteDiscountEntry(const tDiscountEntry& entry) override { discount = entry; }
+    DeductionProtocol* Protocol() override { return protocol; }
+    ForeignInsuranceRun* Foreign() override { return foreign; }
 };
 
 // One employee's month computed: the keys of the sheet.
@@ -184,4 +189,6 @@ inline double Key(const std::map<int, double>& keys, int key) {
     return it == keys.end() || std::abs(it->second) < 0.0001 ? 0 : it->second;
 }
 
+// A data folder with the program folder's table of legal values, for the
+// run over files.
 }  // namespace zido::testing

@@ -1,0 +1,26 @@
+// The records of a data file of the net-wage run's steps, read whole: a
+// missing or unreadable file gives no records (the steps treat both as
+// empty), a short tail is left out.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/common/fileops.h"
+#include "services/common/paths.h"
+
+namespace zido {
+
+template <class Record>
+std::vector<Record> ReadDataRecords(std::string_view name) {
+    std::string bytes;
+    std::vector<Record> records;
+    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return records;
+    records.resize(bytes.size() / sizeof(Record));
+    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
+    return records;
+}
+
+}  // namespace zido

@@ -1,0 +1,394 @@
+#include "net/NetPaymentOrders.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "net/NetDataFiles.h"
+#include "net/NetWorkArea.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/scramble.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/Dotaz_.h"
+
+namespace zido {
+
+namespace {
+
+constexpr long double kPaid = 0.001L;
+
+std::string Upper(std::string_view text) { return UpperCz(text); }
+
+bool IsCourtKey(int key) { return key == 356 || key == 357 || (key >= 361 && key <= 364); }
+bool OneAccountOnly(int key) {
+    return key == 57 || key == 64 || key == 66 || key == 356 || key == 357 || key == 364;
+}
+
+// A text field of the bank files right-aligned within its length: the
+// trailing blanks moved to the front.
+std::string RightAligned(std::string_view text, int width) {
+    return PadText(CutBlanksRight(FitText(text, static_cast<std::size_t>(width))), 'P', ' ', width);
+}
+
+// Blanks and dashes removed, zeros in front to ten places.
+std::string SpecificSymbol(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ' && c != '-') digits += c;
+    if (digits.size() > 10) digits = digits.substr(digits.size() - 10);
+    return std::string(10 - digits.size(), '0') + digits;
+}
+
+// The account without blanks, without a '-' that stands three places from
+// its end.
+std::string AccountText(std::string_view account) {
+    std::string a = RemoveBlanks(account);
+    if (a.size() >= 4 && a[a.size() - 4] == '-') a.erase(a.size() - 4, 1);
+    return a;
+}
+
+std::string Hellers(long double amount) { return FormatMaskZero("############", Real48(amount * 100)); }
+
+bool IsZeroSymbol(std::string_view symbol) {
+    const std::string s = CutBlanks(symbol);
+    return s.empty() || StrToIntLoose(s) == 0;
+}
+
+// One item of the printed order being collected.
+struct OrderItem {
+    PaymentItem payment;
+    std::string personalNo;
+    std::string name;
+    int key = 0;
+};
+
+struct Payer {
+    const tDeductionPaymentSettings& s;
+    const std::vector<tDeductionAccount>& accounts;
+    const std::function<std::string(std::string_view)>& nameOf;
+    const std::function<void(const PaymentOrder&, const std::vector<std::string>&)>& print;
+    tDeductionPayments out;
+    std::vector<OrderItem> items;
+
+    std::optional<std::size_t> Find(const std::string& pn, int key, std::optional<int> sequence) const {
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            const tDeductionAccount& a = accounts[i];
+            if (a.key == key && Upper(a.personalNo.view()) == pn && (!sequence || a.sequence == *sequence)) return i;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::size_t> AccountOf(const tSheetLine& line) const {
+        const std::string pn = Upper(line.personalNo.view());
+        const int key = line.key;
+        std::optional<std::size_t> found;
+        switch (key) {
+            case 356: found = Find(pn, 66, 0); if (!found) found = Find(pn, 356, line.sequence); break;
+            case 357: found = Find(pn, 57, 0); if (!found) found = Find(pn, 357, line.sequence); break;
+            case 364: found = Find(pn, 64, line.sequence); if (!found) found = Find(pn, 364, line.sequence); break;
+            default: found = Find(pn, key, std::nullopt); break;
+        }
+        if (!found && (key == 343 || key == 344)) found = Find(pn, 342, line.sequence);
+        return found;
+    }
+
+    std::string NameField(const OrderItem& item) const {
+        return FitText(item.personalNo + " " + (s.names ? item.name : std::string()), 30);
+    }
+
+    void PrintOrder() {
+        if (items.empty()) return;
+        std::vector<PaymentItem> payments;
+        for (const OrderItem& item : items) payments.push_back(item.payment);
+        const PaymentOrder order = PreparePaymentOrder(payments, s.month);
+        std::vector<std::string> notes;
+        for (const OrderItem& item : items) notes.push_back(s.names ? item.name : item.personalNo);
+        print(order, notes);
+        const std::string orderSymbol = FormatMaskZero("@@@@", Real48(StrToIntLoose(order.constantSymbol)));
+        if (order.total > kPaid || order.total < -kPaid)
+            out.kbmz += "1," + RightAligned(s.companyAccount, 18) + "," + Hellers(order.total) + ",\r\n";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const PaymentItem& p = order.items[i];
+            const std::string constant = IsZeroSymbol(p.constantSymbol) ? orderSymbol : p.constantSymbol;
+            const std::string fields = RightAligned(p.account, 19) + "," + Hellers(p.amount) + "," +
+                                       RightAligned(p.variableSymbol, 10) + "," +
+                                       RightAligned(FitText(p.bankCode, 4) + FitText(constant, 4), 8) + "," +
+                                       RightAligned(p.specificSymbol, 10) + "," + RightAligned(NameField(items[i]), 30);
+            out.kbmz += "2," + fields + ",\r\n";
+            out.dfmz += FormatMaskZero("###", Real48(items[i].key)) + fields + "\r\n";
+        }
+        out.grandTotal += order.total;
+        items.clear();
+    }
+
+    // Pays `amount` through the account to the first destination that applies.
+    void Pay(const tSheetLine& line, const tDeductionAccount& a, long double amount) {
+        const std::string pn = line.personalNo.str();
+        const std::string bank = a.bankCode.str();
+        std::string prefix, number;
+        if (s.savingsBankFile && bank == "0800" && !CutBlanks(a.bankAccount.view()).empty() &&
+            SavingsBankAccount(a.bankAccount.view(), prefix, number)) {
+            tSavingsBankItem item{};
+            item.personalNo = pn;
+            item.key = line.key;
+            item.amount = amount;
+            item.accountPrefix = prefix;
+            item.accountNumber = number;
+            item.specificSymbol = SpecificSymbol(a.specificSymbol.view());
+            item.constantSymbol = a.constantSymbol.view();
+            if (StrToIntLoose(item.specificSymbol.view()) == 0)
+                out.messages.push_back("U pracovníka "_cp + pn + " nemáte doplněn specifický symbol."_cp);
+            out.savingsBank.push_back(item);
+        } else if (s.ipbFile && bank != "9999" && bank != "0000") {
+            // In-company savings and accounts paid nothing never go to a bank.
+            tIpbItem item{};
+            item.personalNo = pn;
+            item.amount = amount;
+            item.account = FitText(AccountText(a.bankAccount.view()), 17);
+            item.bankCode = bank;
+            item.specificSymbol = SpecificSymbol(a.specificSymbol.view());
+            item.constantSymbol = a.constantSymbol.view();
+            out.ipb.push_back(item);
+            out.ipbTotal += amount;
+        } else if (bank == "9999") {
+            out.savings += FitText(a.bankAccount.view(), 5) +
+                           FormatMaskZero("#######.##", Real48(amount)) + s.month + s.year + "\r\n";
+        } else if (bank == "0000") {
+            // Nothing is paid.
+        } else {
+            OrderItem item;
+            item.personalNo = pn;
+            item.key = line.key;
+            item.name = FitText(nameOf(pn), 30);
+            item.payment = {a.bankAccount.str(), bank, a.variableSymbol.str(), a.constantSymbol.str(),
+                            SpecificSymbol(a.specificSymbol.view()), amount};
+            items.push_back(item);
+            if (amount > kPaid) {
+                tSplitPaymentLine split{};
+                split.personalNo = pn;
+                split.name = std::string(30, ' ');
+                split.key = line.key;
+                split.account = a.bankAccount.view();
+                split.bankCode = bank;
+                split.amount = amount;
+                split.variableSymbol = a.variableSymbol.view();
+                split.specificSymbol = item.payment.specificSymbol;
+                split.constantSymbol = a.constantSymbol.view();
+                split.date = s.date;
+                split.time = s.time;
+                split.payingAccount = std::string(30, ' ');
+                out.split.push_back(split);
+            }
+        }
+    }
+
+    void Line(const tSheetLine& line) {
+        const std::optional<std::size_t> first = AccountOf(line);
+        if (!first) return;
+        const std::string pn = Upper(line.personalNo.view());
+        long double remaining = line.amount.value();
+        for (std::size_t i = *first; i < accounts.size(); ++i) {
+            tDeductionAccount a = accounts[i];
+            if (i != *first && (Upper(a.personalNo.view()) != pn || (a.key != line.key && a.key != line.key - 300)))
+                break;
+            if (IsZeroSymbol(a.constantSymbol.view())) a.constantSymbol = "0138";
+            if (IsCourtKey(line.key)) {
+                a.key = line.key;
+                a.amount = line.amount;
+                a.note2 = FitText(s.month + "/" + s.year, 60);
+                out.courtPayments.push_back(a);
+            }
+            const long double payment = std::min(static_cast<long double>(a.amount.value()), remaining);
+            Pay(line, a, payment);
+            if (static_cast<int>(items.size()) > s.rows) PrintOrder();
+            remaining -= payment;
+            if (OneAccountOnly(line.key) || remaining <= kPaid) break;
+        }
+    }
+};
+
+std::string Tail(const std::string& text, std::size_t n) { return text.size() <= n ? text : text.substr(text.size() - n); }
+
+}  // namespace
+
+std::vector<tSheetLine> DeductionLines(const std::vector<tSheetLine>& sheets, const std::vector<tSheetLine>& court) {
+    std::vector<tSheetLine> lines;
+    for (const tSheetLine& l : sheets)
+        if (l.key > 300 && l.key != 364 && l.amount.value() != 0) lines.push_back(l);
+    for (const tSheetLine& l : court)
+        if (l.amount.value() != 0) lines.push_back(l);
+    std::stable_sort(lines.begin(), lines.end(), [](const tSheetLine& a, const tSheetLine& b) {
+        if (a.key != b.key) return a.key < b.key;
+        const std::string pa = Upper(a.personalNo.view()), pb = Upper(b.personalNo.view());
+        if (pa != pb) return pa < pb;
+        return a.sequence < b.sequence;
+    });
+    return lines;
+}
+
+bool SavingsBankAccount(std::string_view account, std::string& prefix, std::string& number) {
+    const std::string a = AccountText(account);
+    const std::size_t dash = a.find('-');
+    const std::string p = dash == std::string::npos ? std::string() : a.substr(0, dash);
+    const std::string n = dash == std::string::npos ? a : a.substr(dash + 1);
+    if (p.size() > 6 || n.size() > 10 || n.empty()) return false;
+    prefix = std::string(6 - p.size(), '0') + p;
+    number = std::string(10 - n.size(), '0') + n;
+    static constexpr std::array<std::string_view, 14> kEndings = {"638", "628", "658", "678", "688", "698", "708",
+                                                                  "718", "728", "738", "668", "748", "758", "828"};
+    if (std::find(kEndings.begin(), kEndings.end(), Tail(number, 3)) == kEndings.end()) return false;
+    const char d = number[5];
+    const int k = StrToIntLoose(number.substr(3, 2));
+    if (d == '0' || d == '1') return (k >= 10 && k <= 15) || k == 18;
+    if (d == '2' || d == '3') return k == 16;
+    if (d == '6' || d == '7') {
+        static constexpr std::array<int, 12> kSet = {49, 50, 51, 52, 53, 61, 63, 68, 73, 74, 75, 78};
+        return std::find(kSet.begin(), kSet.end(), k) != kSet.end();
+    }
+    return false;
+}
+
+tDeductionPayments PayDeductions(const tDeductionPaymentSettings& settings, const std::vector<tSheetLine>& lines,
+                                 const std::vector<tDeductionAccount>& accounts,
+                                 const std::function<std::string(std::string_view)>& nameOf,
+                                 const std::function<void(const PaymentOrder&, const std::vector<std::string>&)>& print) {
+    Payer payer{settings, accounts, nameOf, print, {}, {}};
+    if (accounts.empty()) return payer.out;
+    int previousKey = -1;
+    for (const tSheetLine& line : lines) {
+        if (line.key != previousKey && !payer.items.empty()) payer.PrintOrder();
+        previousKey = line.key;
+        payer.Line(line);
+    }
+    payer.PrintOrder();
+    return payer.out;
+}
+
+namespace {
+
+template <class Record>
+std::string BytesOf(const std::vector<Record>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
+}
+
+void Write(std::string_view name, std::string_view content) {
+    if (int rc = WriteWholeFile(DataPath(name), content))
+        ShowMessage("Soubor "_cp + std::string(name) + " nelze zapsat (chyba "_cp + std::to_string(rc) + ")."_cp);
+}
+
+void Append(std::string_view name, std::string_view content) {
+    std::string old;
+    if (FileSizeRetry(DataPath(name)) > 0 && ReadWholeFile(DataPath(name), old) != 0) {
+        ShowMessage("Soubor "_cp + std::string(name) + " nelze přečíst, srážky do něj nebyly zapsány."_cp);
+        return;
+    }
+    Write(name, old + std::string(content));
+}
+
+}  // namespace
+
+void MakeDeductionPaymentOrders(const tNetRunContext& run) {
+    const std::string par = DataPath("MZ.PAR");
+    tDeductionPaymentSettings s;
+    s.names = UpperCz(RemoveBlanks(ParGet(par, "JMENA"))) == "A";
+    s.rows = PaymentOrderRows();
+    s.month = run.currentMonth.str();
+    s.year = run.currentYear.str();
+    s.companyAccount = run.companyCopy.accountNumber.str();
+    s.date = TodayText();
+    s.time = TimeNowText();
+    PaymentOrderHead head;
+    head.bankName = run.companyCopy.bankName.str();
+    head.branch = run.companyCopy.bankBranch.str();
+    head.account = run.companyCopy.accountNumber.str();
+    head.bankCode = run.companyCopy.bankCode.str();
+    head.period = s.month + "/" + s.year;
+    head.dueDate = std::string(10, ' ');
+    if (UpperCz(RemoveBlanks(ParGet(par, "SPLATPP"))) == "A") {
+        head.dueDate = ParGet(par, "SPLAT_PP");
+        head.placeAndDate = CutBlanksRight(ParGet(par, "MISTO_PP")) + " " + ParGet(par, "DATUM_PP");
+    }
+
+    std::vector<tSheetLine> lines;
+    {
+        ScopedDataLock sheetsLock(DataPath(kSheetFile), "R");
+        std::vector<tSheetLine> court;
+        for (const tCourtDeductionLine& c : ReadDataRecords<tCourtDeductionLine>("mz364.dta")) {
+            tSheetLine l{};
+            l.personalNo = c.personalNo.view();
+            l.key = c.key;
+            l.sequence = c.sequence;
+            l.amount = c.amount;
+            l.costCentre = c.classText.view();
+            l.text = std::string(20, ' ');
+            court.push_back(l);
+        }
+        lines = DeductionLines(ReadDataRecords<tSheetLine>(kSheetFile), court);
+    }
+    ScopedDataLock accountsLock(DataPath("psk.dta"), "R");
+    const std::vector<tDeductionAccount> accounts = ReadDataRecords<tDeductionAccount>("psk.dta");
+    Write("mzsoud.wrk", "");
+    if (accounts.empty()) return;
+
+    const std::vector<tEmployee> employees = ReadDataRecords<tEmployee>("pr2000.dta");
+    s.savingsBankFile = AskYesNo(0, 0, " Výstup srážek na disketu pro ČS a.s."_cp);
+    if (s.savingsBankFile) JobSet("MZCSP", "TRUE");
+    s.ipbFile = AskYesNo(0, 0, " Výstup srážek na disketu pro IPB a.s."_cp);
+    if (s.ipbFile) JobSet("MZIPB", "TRUE");
+
+    OpenReport("MZ78", 94);
+    const tDeductionPayments paid = PayDeductions(
+        s, lines, accounts,
+        [&](std::string_view pn) {
+            for (const tEmployee& e : employees) {
+                if (UpperCz(e.personalNo.view()) != UpperCz(pn)) continue;
+                const std::string name = e.name.str();
+                return ScrambleSwitch() ? UnscrambleText(name, ScrambleKey()) : name;
+            }
+            return std::string(30, ' ');
+        },
+        [&](const PaymentOrder& order, const std::vector<std::string>& notes) {
+            PrintPaymentOrder(head, order, [&](std::size_t i) { return i < notes.size() ? notes[i] : std::string(); });
+        });
+    ReportLine(std::string(83, ' ') + FormatMaskZero("|#########", Real48(paid.grandTotal)));
+    CloseReport();
+    for (const std::string& m : paid.messages) ShowMessage(m);
+
+    Write("mzsoud.wrk", BytesOf(paid.courtPayments));
+    if (s.savingsBankFile) {
+        ScopedDataLock lock(DataPath("mzcspbz.dta"), "W");
+        Append("mzcspbz.dta", BytesOf(paid.savingsBank));
+    }
+    if (s.ipbFile) {
+        ScopedDataLock lock(DataPath("mzipbz.dta"), "W");
+        std::vector<tIpbItem> file = ReadDataRecords<tIpbItem>("mzipbz.dta");
+        long double total = paid.ipbTotal;
+        if (!file.empty() && CutBlanks(file.back().personalNo.view()).empty()) {
+            total += file.back().amount.value();
+            file.pop_back();
+        }
+        file.insert(file.end(), paid.ipb.begin(), paid.ipb.end());
+        tIpbItem totalRecord{};
+        totalRecord.personalNo = std::string(5, ' ');
+        totalRecord.amount = total;
+        file.push_back(totalRecord);
+        Write("mzipbz.dta", BytesOf(file));
+    }
+    Append("kbmz.wrk", paid.kbmz);
+    Append("mzcmpp" + Settings().UserCode + ".wrk", BytesOf(paid.split));
+    Write("dfmz_srazky.wrk", paid.dfmz);
+    Write("sporeni.wrk", paid.savings);
+}
+
+}  // namespace zido
