@@ -1,10 +1,13 @@
 #include "net/NetRunWindow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "net/NetPaymentOrders.h"
 #include "net/PayOutputs.h"
+#include "net/PracSoc.h"
 #include "net/WorkFile.h"
 #include "registers/Cis10.h"
 #include "registers/Cis51.h"
@@ -119,12 +122,28 @@ NetRunSteps DeliveredNetRunSteps() {
     at(NetRunStepId::PostalOrders).work = [](tNetRunContext& run) { return PrintPostalOrders(run); };
     at(NetRunStepId::DeductionOrders) =
         StepOf('H', "mzcm78", "plat.přík.-srážky)"_cp, "MZCM78 - Platební příkazy (čekejte prosím)"_cp);
+    at(NetRunStepId::DeductionOrders).work = [](tNetRunContext& run) {
+        MakeDeductionPaymentOrders(run);
+        return Status{};
+    };
     at(NetRunStepId::CategoryReport) = StepOf('I', "mzcm76", "P1.04)", "MZCM76 - Výkaz P1.04 (čekejte prosím)"_cp);
     at(NetRunStepId::SickLeave) = StepOf('0', "mzcm37", "nemoc.lístky)"_cp,
                                        "MZCM37_8 a MZCM37_9 - Nemocenské lístky (čekejte prosím)"_cp);
     // The two actions around the run have no protocol lines and no letter.
     at(NetRunStepId::PaymentSplit) = NetRunStep{};
     at(NetRunStepId::DiscountDropouts) = NetRunStep{};
+    // Who fell out of the insurance discount: the month's list, its listing
+    // of the drop-outs.
+    at(NetRunStepId::DiscountDropouts).work = [](tNetRunContext& run) {
+        const int year = StrToIntLoose(run.currentYear.view()), month = StrToIntLoose(run.currentMonth.view());
+        char period[8];
+        std::snprintf(period, sizeof period, "%02d%02d", year % 100, month % 100);
+        TfPracSoc list;
+        list.OpenList(DiscountListName(year, month), period);
+        list.Opis(1);
+        list.Finish();
+        return Status{};
+    };
     return t;
 }
 

@@ -166,7 +166,8 @@ TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
     // only their letter.
     fMZCM().steps = DeliveredNetRunSteps();
     StepOf(Id::Computation).work = [](tNetRunContext&) { return Status{}; };
-    for (Id output : {Id::Payslips, Id::PayList, Id::SignatureList, Id::PostalOrders}) StepOf(output).work = nullptr;
+    for (Id output : {Id::Payslips, Id::PayList, Id::SignatureList, Id::PostalOrders, Id::DeductionOrders})
+        StepOf(output).work = nullptr;
     std::vector<std::string> letters;
     StepOf(Id::Merge).work = [&](tNetRunContext&) {
         letters.push_back(StageText());
