@@ -89,6 +89,13 @@ public:
     void FieldExit(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
 
+    // The automatic lines (F7, F9) and the minimum-wage top-up (Ctrl+F7,
+    // Ctrl+F9), MzHM_auto.cpp.
+    void KeyF7(int arg) override;
+    void KeyF9(int arg) override;
+    void KeyCtrlF7(int arg) override;
+    void KeyCtrlF9(int arg) override;
+
     // What the owner and the tests read.
     const tWageLine& Line() const { return rec_; }
     const std::string& PeriodText() const { return period_text_; }

@@ -1,0 +1,195 @@
+// The gross-wage window's automatic actions: the lines of the attendance
+// recap and of the employees' settings (F7) and their cancellation (F9),
+// the minimum-wage top-up (Ctrl+F7) and its cancellation (Ctrl+F9). The
+// computations are plain functions (AutoLines.h, MinimumWageTopUp.h); here
+// the month's lines and the employees are read, handed to them, and what
+// changed is written back: changed lines in their place, new lines
+// appended, changed employees in their place.
+#include <cstring>
+
+#include "employees/PR.h"
+#include "gross/AutoLines.h"
+#include "gross/MinimumWageTopUp.h"
+#include "gross/MzHM.h"
+#include "registers/Kalendar.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/legalyears.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/scope_exit.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+// The month's lines in file order, as the file holds them now.
+std::vector<tWageLine> MonthLines(TfMzHM& w) {
+    w.ReopenFile();
+    std::vector<tWageLine> lines;
+    lines.reserve(static_cast<std::size_t>(w.GetRowCount()));
+    for (int r = 1; r <= w.GetRowCount(); ++r) {
+        w.ReadRecord(r);
+        lines.push_back(w.Line());
+    }
+    return lines;
+}
+
+// Writes the lines that differ from the ones read in their place and
+// appends the lines behind them.
+void StoreLines(TfMzHM& w, const std::vector<tWageLine>& before, const std::vector<tWageLine>& after) {
+    const std::span<char> buffer = w.RecordBuffer();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i < before.size() && std::memcmp(&before[i], &after[i], sizeof(tWageLine)) == 0) continue;
+        std::memcpy(buffer.data(), &after[i], sizeof(tWageLine));
+        if (i < before.size()) w.WriteRecord(static_cast<int>(i) + 1);
+        else w.AppendRecord(w.GetRowCount());
+    }
+}
+
+std::vector<tEmployee> Employees() {
+    TfPr& list = fPr();
+    std::vector<tEmployee> out;
+    for (int r = 1; r <= list.GetRowCount(); ++r) {
+        list.ReadEmployee(r);
+        out.push_back(list.Record());
+    }
+    return out;
+}
+
+void StoreEmployees(const tAutomatData& d) {
+    TfPr& list = fPr();
+    for (std::size_t i = 0; i < d.employees.size(); ++i) {
+        if (!d.employeeChanged[i]) continue;
+        const int record = static_cast<int>(i) + 1;
+        list.ReadEmployee(record);
+        std::memcpy(list.RecordBuffer().data(), &d.employees[i], sizeof(tEmployee));
+        list.WriteRecord(list.RowOfRecord(record));
+    }
+}
+
+void ShowMessages(std::vector<std::string>& messages) {
+    for (const std::string& m : messages) ShowMessage(m);
+    messages.clear();
+}
+
+// The window's sort of the lines into "mzdy.wrk" for the purpose, read
+// back; the file is released and erased when the holder ends.
+class tWorkFile {
+public:
+    tWorkFile(TfMzHM& w, WageSortPurpose purpose) {
+        GrossMonth().sortPurpose = purpose;
+        w.SortWageLines(static_cast<int>(sizeof(tWageLine)));
+        std::string bytes;
+        if (ReadWholeFile(DataPath(kWageWorkFile), bytes) == 0) {
+            lines_.resize(bytes.size() / sizeof(tWageLine));
+            if (!lines_.empty()) std::memcpy(static_cast<void*>(lines_.data()), bytes.data(), lines_.size() * sizeof(tWageLine));
+        }
+    }
+    ~tWorkFile() {
+        UnlockDataFile(DataPath(kWageWorkFile));
+        EraseFiles(DataPath(kWageWorkFile));
+    }
+    tWorkFile(const tWorkFile&) = delete;
+    tWorkFile& operator=(const tWorkFile&) = delete;
+    const std::vector<tWageLine>& Lines() const { return lines_; }
+
+private:
+    std::vector<tWageLine> lines_;
+};
+
+long double LegalHourlyMinimum(const tGrossMonthValues& v) {
+    const Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table) return 0;
+    return (*table)->Value("minimumHourlyWage", StrToIntLoose(v.year), StrToIntLoose(v.month));
+}
+
+}  // namespace
+
+void TfMzHM::KeyF7(int) {
+    tGrossMonthValues& v = GrossMonth();
+    const Result<std::vector<tAttendanceRecap>> recap =
+        LoadAttendanceRecap(AttendanceRecapFile(StrToIntLoose(v.month), StrToIntLoose(v.year)));
+    if (!recap) {
+        ShowMessage(recap.error());
+        return;
+    }
+    const tAutomatContext context{v, fKalendar().Calendar(), v.constants.periodMinimumWage};
+    tAutomatData d;
+    d.recap = recap.value();
+    d.employees = Employees();
+    d.employeeChanged.assign(d.employees.size(), false);
+    d.lines = MonthLines(*this);
+    const std::vector<tWageLine> before = d.lines;
+    RunRecapPass(d, context);
+    StoreEmployees(d);
+    StoreLines(*this, before, d.lines);
+    ShowMessages(d.messages);
+    if (d.lines.empty() && !AskYesNo(0, 0, "Nejsou vykázány neodpracované doby. Pokračovat?"_cp)) return;
+    {
+        const tWorkFile work(*this, WageSortPurpose::AllLines);
+        d.lines = MonthLines(*this);
+        const std::vector<tWageLine> sorted = d.lines;
+        RunEmployeePass(d, work.Lines(), context);
+        StoreLines(*this, sorted, d.lines);
+    }
+    ShowMessages(d.messages);
+    Redraw();
+}
+
+void TfMzHM::KeyF9(int) {
+    ReopenFile();
+    if (GetRowCount() == 0) return;
+    if (!AskYesNo(0, 0, " Skutečně zrušit záznamy vzniklé automatem ?"_cp)) return;
+    tAutomatData d;
+    d.employees = Employees();
+    d.employeeChanged.assign(d.employees.size(), false);
+    d.lines = MonthLines(*this);
+    const std::vector<tWageLine> before = d.lines;
+    CancelAutomaticLines(d);
+    StoreEmployees(d);
+    StoreLines(*this, before, d.lines);
+    Redraw();
+}
+
+void TfMzHM::KeyCtrlF7(int) {
+    const tGrossMonthValues& v = GrossMonth();
+    ReopenFile();
+    if (GetRowCount() == 0 && !AskYesNo(0, 0, "Nejsou vykázány mzdy. Pokračovat?"_cp)) return;
+    const long double legal = LegalHourlyMinimum(v);
+    long double h = OfferedHourlyMinimum(JobGetIn(DataPath(""), kMinimumHourlyWageKey), legal);
+    // The form's result is not looked at: Esc goes on with the text as it
+    // stands. The hourly minimum has three places before the point since
+    // 2024, so the setting is kept with three.
+    AskValues(10, 10, NoHelp, {"                      Hodinová mzdann : "_cp, FormatNum("###.##", h)},
+              "Minimální hod.mzda pro prac.dobu 40 hod./týden"_cp);
+    h = OfferedHourlyMinimum(DialogResults(1), 0);
+    if (h == 0) h = legal;
+    JobSetIn(DataPath(""), kMinimumHourlyWageKey, CutBlanks(FormatNum("###.##", h)));
+    const tWorkFile work(*this, WageSortPurpose::TopUpLines);
+    std::vector<tWageLine> lines = MonthLines(*this);
+    const std::vector<tWageLine> before = lines;
+    AppendMinimumWageTopUps(lines, Employees(), work.Lines(), h, v.lineTemplate);
+    StoreLines(*this, before, lines);
+    Redraw();
+}
+
+void TfMzHM::KeyCtrlF9(int) {
+    ReopenFile();
+    if (GetRowCount() == 0) return;
+    if (!AskYesNo(0, 0, " Skutečně zrušit záznamy vzniklé dopočítáním do minimální mzdy ?"_cp)) return;
+    std::vector<tWageLine> lines = MonthLines(*this);
+    const std::vector<tWageLine> before = lines;
+    CancelMinimumWageTopUps(lines);
+    StoreLines(*this, before, lines);
+    Redraw();
+}
+
+}  // namespace zido
