@@ -71,6 +71,7 @@ long double CompanySicknessRate() {
 
 TfMzHM::TfMzHM() : TfSoub("fMzHM") {
     lobdobi = &Add<forms::Label>("lobdobi");
+    SetUpListingMenu();
 }
 
 TfMzHM& fMzHM() {

@@ -53,6 +53,8 @@ struct tWageListingItem {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tWageListingItem, 222);
 
+struct tListingSource;
+
 class TfMzHM : public TfSoub {
 public:
     TfMzHM();
@@ -89,12 +91,18 @@ public:
     void FieldExit(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
 
-    // The automatic lines (F7, F9) and the minimum-wage top-up (Ctrl+F7,
-    // Ctrl+F9), MzHM_auto.cpp.
+    // The automatic lines (F7, F9), the minimum-wage top-up (Ctrl+F7,
+    // Ctrl+F9) and the listings of the menu, MzHM_actions.cpp.
     void KeyF7(int arg) override;
     void KeyF9(int arg) override;
     void KeyCtrlF7(int arg) override;
     void KeyCtrlF9(int arg) override;
+    // The lines in the order of entry (MZ52), sorted (MZ53, after the two
+    // choice lists; Esc in either ends it) and the health insurance of
+    // unpaid leave (MZ58).
+    void H1Click();
+    void I1Click();
+    void K1Click();
 
     // What the owner and the tests read.
     const tWageLine& Line() const { return rec_; }
@@ -122,6 +130,11 @@ private:
     void TakeEmployee(const tEmployee& employee);
     std::string KeyName(int key) const;
     void DrawPanel(const std::vector<std::string>& lines);
+    // The listings' items of the menu.
+    void SetUpListingMenu();
+    // The sorted listing records of "Mzhm.srt" for the sort mode.
+    std::vector<tWageListingItem> SortedForListing(int sortMode);
+    tListingSource ListingSource();
 
     tWageLine rec_{}, shown_{};
     bool stage_locked_ = false;

@@ -5,19 +5,11 @@
 
 #include <vector>
 
-#include "employees/tests/employee_fixture.h"
 #include "gross/AutoLines.h"
 #include "gross/MinimumWageTopUp.h"
-#include "gross/MzHM.h"
-#include "platform/forms/keys.h"
-#include "registers/Cis60.h"
-#include "registers/CodeListLookup.h"
-#include "services/common/ModuleRegistry.h"
-#include "services/common/ProcessingStage.h"
+#include "gross/tests/opened_month_fixture.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
-#include "services/common/text.h"
-#include "services/common/keyfiles.h"
 
 namespace zido::testing {
 namespace {
@@ -39,27 +31,16 @@ tWageLine Typed(const std::string& pno, int type, int daysKey, long double days,
 
 std::string Bytes(const tWageLine& l) { return {reinterpret_cast<const char*>(&l), sizeof l}; }
 
-class AutomaticActions : public EmployeeTest {
+class AutomaticActions : public OpenedMonthTest {
 protected:
     void SetUp() override {
-        EmployeeTest::SetUp();
-        auto employee = [](const std::string& pno, const std::string& name, int method, long double pay) {
-            tEmployee e = EmployeeRecord(pno, name);
-            e.grossMethod = static_cast<std::uint8_t>(method);
-            e.basePay = pay;
-            e.dailyHours = 8;
-            e.leaveDate = "00000000";
-            e.hireDate = "01012020";
-            return e;
-        };
-        tEmployee hourly = employee("00002", "Beneš Petr"_cp, 12, 150);
+        OpenedMonthTest::SetUp();
+        tEmployee hourly = MethodEmployee("00002", "Beneš Petr"_cp, 12, 150);
         hourly.leaveAverage = 200;
         hourly.oldLeaveDays = 3;
         hourly.newLeaveDays = 10;
-        tEmployee piece = employee("00003", "Černý Jan"_cp, 0, 0);
+        tEmployee piece = MethodEmployee("00003", "Černý Jan"_cp, 0, 0);
         piece.activityKind = "1    ";
-        const tEmployee monthly = employee("00001", "Adamová Jana"_cp, 1, 30000);
-        WriteEmployees({monthly, hourly, piece});
         tAttendanceRecap r{};
         r.personalNo = "00002";
         r.holidayDays = 5;
@@ -67,25 +48,9 @@ protected:
         r.workedHours = 112;
         WriteFile<tAttendanceRecap>("MZDO0526.dta", {r});
         typed_ = {Typed("00001", 13, 3, 2, 0, 0), Typed("00003", 8, 0, 0, 160, 18000)};
-        WriteFile<tWageLine>("MzHM.dta", typed_);
-        WriteFile<tProcessingStage>("MZRozpr.dta", {tProcessingStage{std::string_view("HM"), std::string_view("05"), std::string_view("2026"), '0'}});
-        tSheetKey key{};
-        key.key = "101";
-        key.name = PadText("Základní mzda"_cp, 'L', ' ', 25);
-        WriteFile<tSheetKey>("CI60.DTA", {key});
-        InstallCodeListLookups();
-        std::filesystem::create_directories(dir_ / "prog" / "mz8");
-        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
-        Write("prog.adr", ProgramFolder("prog") + "\r\n");
-        rig.script.Wait(20).Key(FunctionKey(2));
-        EXPECT_TRUE(window_.OpenMonth());
+        Open({MethodEmployee("00001", "Adamová Jana"_cp, 1, 30000), hourly, piece}, typed_,
+             {{"101", "Základní mzda"_cp}});
     }
-    void TearDown() override {
-        window_.Finish();
-        CloseLookupsAndFlush();
-        EmployeeTest::TearDown();
-    }
-    std::vector<tWageLine> Lines() { return ReadFile<tWageLine>("MzHM.dta"); }
     std::vector<std::string> Made(const std::vector<tWageLine>& lines) {
         std::vector<std::string> out;
         for (std::size_t i = typed_.size(); i < lines.size(); ++i)
@@ -98,8 +63,6 @@ protected:
         for (std::size_t i = 0; i < typed_.size(); ++i) EXPECT_EQ(Bytes(lines[i]), Bytes(typed_[i])) << i;
     }
 
-    ScopedModules modules_;
-    TfMzHM window_;
     std::vector<tWageLine> typed_;
 };
 

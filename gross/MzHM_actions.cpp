@@ -1,6 +1,7 @@
-// The gross-wage window's automatic actions: the lines of the attendance
-// recap and of the employees' settings (F7) and their cancellation (F9),
-// the minimum-wage top-up (Ctrl+F7) and its cancellation (Ctrl+F9). The
+// The gross-wage window's actions: the lines of the attendance recap and of
+// the employees' settings (F7) and their cancellation (F9), the
+// minimum-wage top-up (Ctrl+F7) and its cancellation (Ctrl+F9), and the
+// listings of the menu (WageListings.h). The
 // computations are plain functions (AutoLines.h, MinimumWageTopUp.h); here
 // the month's lines and the employees are read, handed to them, and what
 // changed is written back: changed lines in their place, new lines
@@ -11,6 +12,8 @@
 #include "gross/AutoLines.h"
 #include "gross/MinimumWageTopUp.h"
 #include "gross/MzHM.h"
+#include "gross/WageListings.h"
+#include "platform/forms/keys.h"
 #include "registers/Kalendar.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -19,6 +22,8 @@
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
@@ -190,6 +195,82 @@ void TfMzHM::KeyCtrlF9(int) {
     CancelMinimumWageTopUps(lines);
     StoreLines(*this, before, lines);
     Redraw();
+}
+
+// ---- the listings ----
+
+void TfMzHM::SetUpListingMenu() {
+    struct Item {
+        std::size_t at;
+        std::string_view caption;
+        char shortcut;
+        void (TfMzHM::*click)();
+    };
+    const Item items[] = {
+        {7, "&Opis HM a náhrad v pořadí vykazování"_cpv, 'O', &TfMzHM::H1Click},
+        {8, "&Setřízené opisy HM a náhrad"_cpv, 'S', &TfMzHM::I1Click},
+        {10, "Přehled zdrav.poj.z nepl.&volna"_cpv, 'V', &TfMzHM::K1Click},
+    };
+    for (const Item& i : items) {
+        forms::MenuItem& item = *PopupItems[i.at];
+        item.SetCaption(std::string(i.caption));
+        item.SetShortCut(forms::kCtrlCode + i.shortcut);
+        item.SetVisible(true);
+        item.OnClick([this, click = i.click] { (this->*click)(); });
+    }
+}
+
+std::vector<tWageListingItem> TfMzHM::SortedForListing(int sortMode) {
+    tGrossMonthValues& v = GrossMonth();
+    v.sortPurpose = WageSortPurpose::Listing;
+    v.sortMode = sortMode;
+    const std::string path = DataPath(kWageSortFile);
+    SortWageLines(static_cast<int>(sizeof(tWageListingItem)));
+    std::vector<tWageListingItem> items;
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) == 0) {
+        items.resize(bytes.size() / sizeof(tWageListingItem));
+        if (!items.empty()) std::memcpy(static_cast<void*>(items.data()), bytes.data(), items.size() * sizeof(tWageListingItem));
+    }
+    UnlockDataFile(path);
+    return items;
+}
+
+tListingSource TfMzHM::ListingSource() {
+    const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    return {GrossMonth(),
+            [this](std::string_view pno) -> std::optional<std::string> {
+                const EmployeeEntry* e = EmployeeOf(pno);
+                if (!e) return std::nullopt;
+                return e->name;
+            },
+            pageLines};
+}
+
+void TfMzHM::H1Click() {
+    const std::vector<tWageLine> lines = MonthLines(*this);
+    WriteLinesInEntryOrder(lines, ListingSource());
+    ShowReport("MZ52");
+}
+
+void TfMzHM::I1Click() {
+    // Esc in either list ends the action: nothing is sorted or printed.
+    const int order = ChooseFromList(10, 10, NoHelp, ListingOrderItems(), " Způsob třízení "_cp);
+    if (order < 1 || order > kListingOrders) return;
+    int style = 1;
+    if (order != kJobOrderListing) {
+        style = ChooseFromList(10, 10, NoHelp, ListingStyleItems(), " Způsob tisku "_cp);
+        if (style < 1) return;
+    }
+    const std::vector<tWageListingItem> items = SortedForListing(order);
+    WriteSortedLines(items, order, style, ListingSource());
+    ShowReport("MZ53" + std::to_string(style));
+}
+
+void TfMzHM::K1Click() {
+    const std::vector<tWageListingItem> items = SortedForListing(5);
+    WriteUnpaidLeaveInsurance(items, ListingSource());
+    ShowReport("MZ58");
 }
 
 }  // namespace zido
