@@ -295,7 +295,7 @@ private:
         if (JobOrders()) {
             const std::string days = RemoveBlanks(l.fromToDays.view());
             std::string shown = days.size() >= 4 ? days.substr(0, 2) + "-" + days.substr(2, 2) : l.fromToDays.str();
-            std::string text = " " + l.jobOrder.str() + " " + FitText(shown, 5) + " " + l.personalNo.str() + " " +
+            std::string text = " " + FitText(l.jobOrder.view(), 20) + " " + FitText(shown, 5) + " " + l.personalNo.str() + " " +
                                name_ + " " + F("##", l.wageType) + " " + l.costCentre.str() + " " + Quantities(l);
             for (int p = 0; p < 4; ++p) text += F("######-", Amount(l, p));
             Print(text + F("########-", total));
