@@ -26,6 +26,7 @@
 #include "app/shell/Prog_outputs.h"
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
+#include "attendance/DoPlanSm.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "registers/CodeListLookup.h"
@@ -66,6 +67,7 @@ void RegisterBuiltModules() {
     zido::InstallPartners();
     zido::InstallStandardDialogs();
     zido::InstallEmployees();
+    zido::InstallShiftPlans();
     zido::InstallGrossWages();
 }
 

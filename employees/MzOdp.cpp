@@ -1,51 +1,17 @@
 #include "employees/MzOdp.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cmath>
 
 #include "employees/MzPS.h"
-#include "services/common/fileops.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
-#include "services/common/paths.h"
 #include "services/common/text.h"
 
 namespace zido {
 
 namespace {
-
-struct Row {
-    int year = 0;
-    tTaxReliefAmounts amounts{};
-};
-
-// The rows of the table: "year" and nine amounts a line; ';' begins a note.
-Result<std::vector<Row>> RowsOfText(std::string_view text) {
-    std::vector<Row> rows;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (const auto semicolon = line.find(';'); semicolon != std::string::npos) line.erase(semicolon);
-        std::istringstream fields(line);
-        std::vector<long> v;
-        for (long x; fields >> x;) v.push_back(x);
-        if (v.empty() && CutBlanks(line).empty()) continue;
-        const bool inRange = v.size() == 10 && std::all_of(v.begin() + 1, v.end(), [](long x) { return x >= 0 && x <= 65535; });
-        if (!inRange || !fields.eof() || (!rows.empty() && v[0] <= rows.back().year))
-            return Status::Failed("Chybný řádek "_cp + std::to_string(number) + " v " + std::string(kTaxReliefTable));
-        Row r;
-        r.year = static_cast<int>(v[0]);
-        std::uint16_t* a[] = {&r.amounts.taxpayerCredit, &r.amounts.firstChildCredit, &r.amounts.spouseCredit,
-                              &r.amounts.partialDisabilityCredit, &r.amounts.fullDisabilityCredit,
-                              &r.amounts.ztpCredit, &r.amounts.studentCredit, &r.amounts.secondChildCredit,
-                              &r.amounts.furtherChildCredit};
-        for (std::size_t i = 0; i < 9; ++i) *a[i] = static_cast<std::uint16_t>(v[i + 1]);
-        rows.push_back(r);
-    }
-    if (rows.empty()) return Status::Failed("Chybí částky slev v "_cp + std::string(kTaxReliefTable));
-    return rows;
-}
 
 bool HasLeft(const tEmployee& e) {
     const std::string_view d = e.leaveDate.view();
@@ -56,28 +22,37 @@ bool SignedDeclaration(const tEmployee& e) { return e.taxMethod == 0 || e.taxMet
 
 }  // namespace
 
-Result<TaxReliefYear> TaxReliefOfText(std::string_view text, int year) {
-    Result<std::vector<Row>> rows = RowsOfText(text);
-    if (!rows) return rows.status();
-    const std::vector<Row>& r = rows.value();
+TaxReliefYear TaxReliefOf(const LegalYears& table, int year) {
+    // The table's names of the amounts, in the order of the record's fields.
+    struct Credit {
+        std::string_view name;
+        std::uint16_t tTaxReliefAmounts::*field;
+    };
+    static constexpr Credit kCredits[] = {
+        {"taxpayerCredit", &tTaxReliefAmounts::taxpayerCredit},
+        {"firstChildCredit", &tTaxReliefAmounts::firstChildCredit},
+        {"spouseCredit", &tTaxReliefAmounts::spouseCredit},
+        {"partialDisabilityCredit", &tTaxReliefAmounts::partialDisabilityCredit},
+        {"fullDisabilityCredit", &tTaxReliefAmounts::fullDisabilityCredit},
+        {"ztpCredit", &tTaxReliefAmounts::ztpCredit},
+        {"studentCredit", &tTaxReliefAmounts::studentCredit},
+        {"secondChildCredit", &tTaxReliefAmounts::secondChildCredit},
+        {"furtherChildCredit", &tTaxReliefAmounts::furtherChildCredit},
+    };
     TaxReliefYear out;
-    const Row* used = &r.front();
-    for (const Row& row : r)
-        if (row.year <= year) used = &row;
-    out.amounts = used->amounts;
-    out.rowYear = used->year;
-    if (year > r.back().year || year < r.front().year)
-        out.note = "Částky slev pro rok "_cp + std::to_string(year) + " nejsou v tabulce, použity částky roku "_cp +
-                   std::to_string(used->year);
+    for (const Credit& c : kCredits) {
+        // The record holds whole crowns up to 65535.
+        const double value = std::clamp(table.Value(c.name, year), 0.0, 65535.0);
+        out.amounts.*c.field = static_cast<std::uint16_t>(std::lround(value));
+    }
+    out.note = table.PastLastYearNote(year);
     return out;
 }
 
 Result<TaxReliefYear> TaxReliefOfYear(int year) {
-    std::string text;
-    const std::string path = ProgPath(kTaxReliefTable);
-    if (ReadWholeFile(path, text) != 0)
-        return Status::Failed("Chybí částky slev v "_cp + std::string(kTaxReliefTable));
-    return TaxReliefOfText(text, year);
+    Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table) return table.status();
+    return TaxReliefOf(*table.value(), year);
 }
 
 EmployeeCredits CreditsOf(const tEmployee& e, const tTaxReliefAmounts& a, int year) {

@@ -16,9 +16,9 @@
 // and his items of keys 281 to 299 and 332 become 0, so that the net-wage
 // run pays him no credit or child bonus.
 //
-// The built-in amounts of a year come from the program folder's table
-// "mz8\SLEVY.TXT" (one row a year from which the amounts apply); a year
-// after the last row keeps the amounts of the last row and says so.
+// The built-in amounts of a year come from the credit rows of the program
+// folder's table of legal values (LegalYears); a year after the table's
+// last year keeps the last amounts and says so.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,7 @@
 
 #include "employees/Employee.h"
 #include "services/common/Result.h"
+#include "services/common/legalyears.h"
 #include "services/cp.h"
 #include "services/record.h"
 #include "services/records/RecordFields.h"
@@ -68,18 +69,16 @@ inline constexpr RecordField kTaxReliefFields[] = {
 };
 ZIDO_RECORD_FIELDS(tTaxReliefAmounts, kTaxReliefFields);
 
-inline constexpr std::string_view kTaxReliefTable = "mz8\\SLEVY.TXT";
 // The first year without the student credit.
 inline constexpr int kStudentCreditRepealed = 2024;
 
-// The amounts of a year from the table's text; `note` tells when the year
-// lies after the last row (or before the first) and other amounts are used.
+// The amounts of a year from the table of legal values; `note` tells when
+// the year lies after the table's last year and its last amounts are used.
 struct TaxReliefYear {
     tTaxReliefAmounts amounts{};
-    int rowYear = 0;   // the year of the row used
-    std::string note;  // empty when the table has a row for the year
+    std::string note;  // empty when the table covers the year
 };
-Result<TaxReliefYear> TaxReliefOfText(std::string_view text, int year);
+TaxReliefYear TaxReliefOf(const LegalYears& table, int year);
 // The same from the program folder's table.
 Result<TaxReliefYear> TaxReliefOfYear(int year);
 

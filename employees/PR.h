@@ -141,6 +141,9 @@ public:
     void j1Click();
     // Ctrl+C: the employees for the attendance program, by name ("prdoch.dta").
     void exportClick();
+    // Ctrl+D: the attendance file of a month asked for ("doch<MM><RR>.dch"),
+    // a day record per employee and day, shifts from the shift plans.
+    void k1Click();
     // Ctrl+V: the fixed-term employments that end within a period ("PR55").
     void dobaClick();
     // Ctrl+R: the birthdays of the employees through a year ("PR_nar").
@@ -203,7 +206,7 @@ private:
     // Its sort key (false after Esc) and its selection, which the labels
     // ask as well.
     bool AskSortKey(ListingRun& run);
-    void AskSelection(ListingRun& run);
+    void AskSelection(ListingRun& run, SelectionRule rule);
     // Job 1: the items of every employee in the order of the sort fields.
     std::vector<tListingItem> ListingItems(const std::vector<int>& sortFields);
     // Whether a page was written.

@@ -2,6 +2,10 @@
 // the removal of leavers, the bulk changes of one field, the export for the
 // time-clock terminal.
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <span>
 
 #include "employees/AttendanceExport.h"
 #include "employees/EmployeeBulk.h"
@@ -10,6 +14,9 @@
 #include "employees/PersonalCard.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
+#include "registers/CodeListLookup.h"
+#include "registers/Kalendar.h"
+#include "services/common/jobstore.h"
 #include "services/common/fileops.h"
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
@@ -38,6 +45,7 @@ void TfPr::AddRecordCommands() {
         {"i1_konto", "Zapiš období konta prac.doby do poznámky na ML"_cp, 0, &TfPr::i1Click},
         {"j1_term", "E&xport pracovníků pro docházku (pro terminál)"_cp, 'X', &TfPr::j1Click},
         {"export_pc", "Export pra&covníků pro docházku (pro PC)"_cp, 'C', &TfPr::exportClick},
+        {"k1_doch", "Vytvoř soubor pro &docházku"_cp, 'D', &TfPr::k1Click},
         {"doba", "&Výpis prac.pom.na dobu určitou"_cp, 'V', &TfPr::dobaClick},
         {"narozky", "Přehled narozenin"_cp, 'R', &TfPr::narozkyClick},
         {"G1", "Osobní &karty pracovníků"_cp, 'K', &TfPr::G1Click},
@@ -162,6 +170,93 @@ void TfPr::exportClick() {
         return;
     }
     ShowMessage("Vytvořen soubor "_cp + path);
+}
+
+namespace {
+
+// The holidays on weekdays of the month: the calendar is asked for each day
+// only when the month has one.
+std::array<bool, 32> WeekdayHolidays(const std::string& month, const std::string& year, int days) {
+    std::array<bool, 32> flags{};
+    tHolidayCalendar& calendar = fKalendar().Calendar();
+    if (calendar.Svatky("01" + month + year, FormatNumZero("@@", days) + month + year).holidays_on_weekdays < 1)
+        return flags;
+    for (int d = 1; d <= days; ++d) {
+        const std::string day = FormatNumZero("@@", d) + month + year;
+        flags[static_cast<std::size_t>(d)] = calendar.Svatky(day, day).holidays_on_weekdays == 1;
+    }
+    return flags;
+}
+
+// The shift plans opened for the look-ups of one command and closed with it.
+class OpenedShiftPlans {
+public:
+    OpenedShiftPlans() : plans_(OpenCodeList(kShiftPlanWindow)) {}
+    ~OpenedShiftPlans() {
+        if (plans_) plans_->Finish();
+    }
+    OpenedShiftPlans(const OpenedShiftPlans&) = delete;
+    OpenedShiftPlans& operator=(const OpenedShiftPlans&) = delete;
+
+    std::optional<tShiftPlan> Find(std::string_view key) {
+        if (!plans_) return std::nullopt;
+        const int row = plans_->FindKey(key);
+        if (row < 1 || row > plans_->GetRowCount()) return std::nullopt;
+        plans_->ReadRecord(row);
+        tShiftPlan plan{};
+        const std::span<char> buffer = plans_->RecordBuffer();
+        if (buffer.size() != sizeof plan) return std::nullopt;
+        std::memcpy(&plan, buffer.data(), sizeof plan);
+        return plan;
+    }
+
+private:
+    TfSoub* plans_;
+};
+
+}  // namespace
+
+void TfPr::k1Click() {
+    const std::string remembered = JobGetIn(DataPath(""), "MZDY_CIP");
+    AttendanceMonthPeriod period;
+    std::string answer;
+    // A period no month file can be named for gets the message and the
+    // dialog again.
+    for (;;) {
+        if (!AskValues(20, 5, NoHelp,
+                       {"       měsíc MM : "_cp, "  ", "         rok RR : ", "  ",
+                        "Nahrát jen pracovníky s čipem?(A,N)"_cp, remembered + " "},
+                       "Vytvořit soubor na období"_cp))
+            return;
+        const int month = StrToIntLoose(DialogResults(1)), year = StrToIntLoose(DialogResults(2));
+        answer = UpperCz(RemoveBlanks(DialogResults(3))).substr(0, 1);
+        if (month >= 1 && month <= 12 && year >= 0 && year <= 99) {
+            period.month = FormatNumZero("@@", month);
+            period.year = FormatNumZero("@@", year);
+            period.days = AttendanceMonthDays(month, year);
+            break;
+        }
+        ShowMessage("Chybné období: měsíc musí být 01 až 12 a rok dvoumístný."_cp);
+    }
+    JobSetIn(DataPath(""), "MZDY_CIP", answer);
+    period.holiday = WeekdayHolidays(period.month, period.year, period.days);
+    const std::string name = AttendanceMonthFileName(period.month, period.year);
+    const std::string path = DataPath(name);
+    if (FileSizeRetry(path) > 0 && !AskYesNo(0, 0, "POZOR, SOUBOR UŽ EXISTUJE, PŘEPSAT?"_cp)) return;
+    ReopenFile();
+    const std::vector<tAttendanceDayItem> employees = AttendanceMonthItems(answer == "A", period.month, period.year);
+    AttendanceMonthContent content;
+    {
+        OpenedShiftPlans plans;
+        content = AttendanceMonthRecords(employees, period, [&plans](std::string_view key) { return plans.Find(key); });
+    }
+    for (const std::string& m : content.messages) ShowMessage(m);
+    // The whole file in one step: never seen half-written.
+    if (const int rc = WriteWholeFile(path, content.bytes); rc != 0) {
+        ShowMessage("Soubor "_cp + name + " nelze zapsat, chyba "_cp + std::to_string(rc));
+        return;
+    }
+    ShowMessage("Soubor "_cp + name + " vytvořen."_cp);
 }
 
 void TfPr::dobaClick() {

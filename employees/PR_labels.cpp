@@ -4,6 +4,7 @@
 
 #include "employees/PR.h"
 #include "employees/PR_listings.h"
+#include "platform/forms/string_grid.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -135,7 +136,7 @@ void AddressLabelLayout::SheetRow() {
 }
 
 void TfPr::C1Click() {
-    FieldChartWindow chart("Tisk na samolepky");
+    FieldChartWindow chart("Tisk na samolepky", sgRol);
     const bool control = AskYesNo(20, 10, "Tisk pro kontrolky ?");
     OpenReport("PR04", 132);
     ListingRun run;
@@ -152,7 +153,7 @@ void TfPr::C1Click() {
         ParSet("REGISTRY.DTA", "Hustota", density);
     };
     if (AskSortKey(run)) {
-        AskSelection(run);
+        AskSelection(run, SelectionRule::Labels);
         std::string month = "  ", year = "    ";
         bool go = true;
         if (control) {

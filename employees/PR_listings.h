@@ -17,6 +17,7 @@
 namespace zido {
 
 namespace forms {
+class Control;
 class Form;
 }
 
@@ -111,22 +112,28 @@ std::string ListingBirthNumber(const tEmployee& employee);
 
 // The auxiliary print window under the dialogs of the listing with
 // selection and of the labels: the numbered captions of the fields 1 to
-// 111, the chosen ones with their colours exchanged. Shown while it exists.
+// 111, the chosen ones with their colours exchanged. Shown while it exists;
+// the control it stands over (the employee list's grid) is hidden
+// meanwhile and shown and focused again when it closes.
 class FieldChartWindow {
 public:
-    explicit FieldChartWindow(std::string caption);
+    FieldChartWindow(std::string caption, forms::Control* covered);
     ~FieldChartWindow();
     FieldChartWindow(const FieldChartWindow&) = delete;
     FieldChartWindow& operator=(const FieldChartWindow&) = delete;
     // Draws the chart on the window shown (nothing without one).
     static void Draw(const std::vector<int>& highlighted);
-    // The selections entered, in place of the fields, until Draw.
-    static void ShowSelection(const std::vector<ListingSelection>& selection);
+    // The selections entered, in place of the fields, until Draw: for the
+    // listing the heading "   Vybírat se bude podle : " in column 5 of row 1
+    // and the selections below it, for the labels the heading "Vybírat se
+    // bude podle" in column 1 of row 28 and the selections from row 7.
+    static void ShowSelection(const std::vector<ListingSelection>& selection, SelectionRule rule);
     // The character cell of a field's caption on the chart (column, row).
     static std::pair<int, int> CellOf(int field);
 
 private:
     std::unique_ptr<forms::Form> form_;
+    forms::Control* covered_;
 };
 
 // ---- the attendance exports and the birthdays ----

@@ -17,6 +17,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "platform/forms/form.h"
+#include "platform/forms/string_grid.h"
 #include "ui/base/Look.h"
 #include "ui/rol/rol.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -287,7 +288,9 @@ std::pair<int, int> FieldChartWindow::CellOf(int field) {
     return {96, field - 80};
 }
 
-FieldChartWindow::FieldChartWindow(std::string caption) : form_(std::make_unique<forms::Form>("fPrTisk")) {
+FieldChartWindow::FieldChartWindow(std::string caption, forms::Control* covered)
+    : form_(std::make_unique<forms::Form>("fPrTisk")), covered_(covered) {
+    if (covered_) covered_->SetVisible(false);
     form_->SetCaption(std::move(caption));
     form_->SetColor(kChartPaper);
     form_->SetClientSize(122 * CellWidth(), 32 * (CellHeight() + 4));
@@ -298,6 +301,10 @@ FieldChartWindow::FieldChartWindow(std::string caption) : form_(std::make_unique
 FieldChartWindow::~FieldChartWindow() {
     gChart = nullptr;
     form_->SetVisible(false);
+    if (covered_) {
+        covered_->SetVisible(true);
+        covered_->SetFocus();
+    }
 }
 
 void FieldChartWindow::Draw(const std::vector<int>& highlighted) {
@@ -312,13 +319,15 @@ void FieldChartWindow::Draw(const std::vector<int>& highlighted) {
     }
 }
 
-void FieldChartWindow::ShowSelection(const std::vector<ListingSelection>& selection) {
+void FieldChartWindow::ShowSelection(const std::vector<ListingSelection>& selection, SelectionRule rule) {
     if (gChart == nullptr) return;
     // The selection takes the place of the numbered fields.
     ClearChart();
     constexpr Colour kLight = 0xFFFFF0;
-    DrawTextAt(*gChart, 5, 1, kLight, kChartText, "fixedsys", "   Vybírat se bude podle : "_cp);
-    int row = 2;
+    const bool labels = rule == SelectionRule::Labels;
+    if (labels) DrawTextAt(*gChart, 1, 28, kLight, kChartText, "fixedsys", "Vybírat se bude podle"_cp);
+    else DrawTextAt(*gChart, 5, 1, kLight, kChartText, "fixedsys", "   Vybírat se bude podle : "_cp);
+    int row = labels ? 7 : 2;
     for (const ListingSelection& s : selection) {
         std::string text = Cut(ListingFieldLabel(s.field), 30) + " ";
         if (KindOfListingField(s.field) == ListingFieldKind::Number)
@@ -358,7 +367,7 @@ void BadFieldNumberMessage() { ShowMessage("Řádek obsahuje vadné číslo úda
 }  // namespace
 
 void TfPr::B1Click() {
-    FieldChartWindow chart("Přehledy z pracovníků s výběrem"_cp);
+    FieldChartWindow chart("Přehledy z pracovníků s výběrem"_cp, sgRol);
     OpenReport("PR03", 132);
     ListingRun run;
     // A listing left with Esc in its dialogs ends as one that found nobody.
@@ -393,7 +402,7 @@ bool TfPr::AskSortKey(ListingRun& run) {
     }
 }
 
-void TfPr::AskSelection(ListingRun& run) {
+void TfPr::AskSelection(ListingRun& run, SelectionRule rule) {
     for (;;) {
         run.selection.clear();
         for (;;) {
@@ -408,7 +417,7 @@ void TfPr::AskSelection(ListingRun& run) {
             run.selection.push_back(SelectionBounds(field, lower, DialogResults(1)));
         }
         if (run.selection.empty()) return;
-        FieldChartWindow::ShowSelection(run.selection);
+        FieldChartWindow::ShowSelection(run.selection, rule);
         const bool agreed = AskYesNo(20, 10, "Vybírat se bude podle vyznačených údajů. Souhlasí ?"_cp);
         ClearChart();
         FieldChartWindow::Draw({});
@@ -443,7 +452,7 @@ bool TfPr::AskListingSelection(ListingRun& run) {
         run.skipLines = skip;
         break;
     }
-    AskSelection(run);
+    AskSelection(run, SelectionRule::Listing);
     AskValues(20, 8, Topic("Zlom"), {" Počet míst zlomu "_cp, "   "}, "");
     run.breakWidth = StrToIntLoose(DialogResults(1));
     AskValues(10, 8, Topic("Nadpis"), {"Nadpis do tiskové sestavy "_cp, kDefaultTitle}, "");

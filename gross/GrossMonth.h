@@ -41,6 +41,8 @@ struct tGrossYearConstants {
     long double periodAgreementLimit = 0;
     long double childCredit = 0;
     long double taxBonusCap = 0;
+    // The minimum wage of an employee of reduced capacity (0: none).
+    long double reducedCapacityMinimumWage = 0;
 };
 
 // What the listings and automats ask of the window's sort of the lines.

@@ -61,6 +61,7 @@ tGrossYearConstants GrossYearConstants(const LegalYears& table, int year, int mo
     c.periodAgreementLimit = v("agreementLimit");
     c.childCredit = v("firstChildCredit");
     c.taxBonusCap = v("taxBonusCap");
+    c.reducedCapacityMinimumWage = v("reducedCapacityMinimumWage");
     return c;
 }
 

@@ -8,7 +8,9 @@
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
 #include "gross/SheetKeyChecks.h"
+#include "gross/WageLineEntry.h"
 #include "gross/WageLineExplanation.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/label.h"
 #include "registers/Cis60.h"
 #include "registers/CodeListLookup.h"
@@ -89,6 +91,18 @@ bool TfMzHM::OpenMonth() {
     v.pieceworkCustomerSwitch = UpperCz(JobGet("ZAK1").substr(0, 4));
 
     DeclareFields(kWageLineFields);
+    // The texts beside the fields take the room of their widest content.
+    for (int f = 1; f <= kWageLineFieldCount; ++f) {
+        tSoubField& field = Fields[static_cast<std::size_t>(f)];
+        if (field.HelpColumn == 0) continue;
+        const int width = f == kPersonalNoField ? 30
+                          : f == kWageTypeField ? 24
+                          : f == 6 || f == 8    ? 100
+                          : f == 9              ? 40
+                          : KeyField(f) || f == kCentreField ? 24
+                                                             : 30;
+        field.HelpText = std::string(static_cast<std::size_t>(width), ' ');
+    }
     UseRecordBuffers(rec_, shown_);
     ColumnCount = kGridColumns;
     ColumnTitles.assign(kGridColumns + 1, std::string());
@@ -115,6 +129,9 @@ bool TfMzHM::OpenMonth() {
            .editColour = kWindowColour,
            .startRow = 99999});
     SetCaption("Hrubé mzdy a náhrady"_cp);
+    // The period beside the search box and its count.
+    const int cell = std::max(1, eHled->Width() / 12);
+    lobdobi->SetBounds(lKolik->Left() + 30 * cell, lhled->Top(), 40 * cell, lhled->Height());
     v.lineTemplate = EmptyWageLine();
 
     if (!OpenPeriod()) {
@@ -323,11 +340,64 @@ int TfMzHM::FirstRowOf(std::string_view personalNo) {
 }
 
 void TfMzHM::NewRecord(int code) {
-    rec_ = GrossMonth().lineTemplate;
-    TfSoub::NewRecord(code);
+    {
+        ScopedDataLock lock(DataPath(kNewLineLock), "W");
+        ReopenFile();
+        rec_ = GrossMonth().lineTemplate;
+        TfSoub::NewRecord(code);
+        if (!Cancelled()) {
+            AfterNewLineStored(rec_, 0);
+            ReopenFile();
+        }
+    }
+    Redraw();
+    CloseLookupsAndFlush();
 }
 
-void TfMzHM::DeleteRecord(int) {}
+void TfMzHM::DeleteRecord(int) {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    DeleteWageLine(RowToRecord(CurrentRow));
+    ReopenFile();
+    Redraw();
+}
+
+void TfMzHM::EditRecord() {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    ReopenFile();
+    ReadRecord(CurrentRow);
+    std::string refusal;
+    if (CorrectionRefused(rec_, refusal)) {
+        if (!refusal.empty()) ShowMessage(refusal);
+        return;
+    }
+    const tWageLine before = rec_;
+    FieldState[kPersonalNoField] = 0;
+    TfSoub::EditRecord();
+    FieldState[kPersonalNoField] = 1;
+    if (!Cancelled()) {
+        const tWageLine after = rec_;
+        UpdateEmployee(after.personalNo.view(), [&](tEmployee& e) {
+            CorrectLeave(e, after.wageType, 0, before.days, before.hours, after.days, after.hours);
+        });
+    }
+    CloseLookupsAndFlush();
+}
+
+void TfMzHM::KlapkaF2() {
+    tCallbackLine line = EditLine();
+    ConfirmLine(line, LastJobOrder());
+    TfSoub::KlapkaF2();
+}
+
+tCallbackLine TfMzHM::EditLine() {
+    tCallbackLine line;
+    line.text = [this](int f) { return FieldEditText(f); };
+    line.setText = [this](int f, const std::string& t) { SetFieldEditText(f, t); };
+    line.setState = [this](int f, int state) { FieldState[static_cast<std::size_t>(f)] = state; };
+    line.refresh = [this] { RefreshExplanation(); };
+    line.existing = EditExisting;
+    return line;
+}
 
 // ---- the fields of the edit window ----
 
@@ -348,11 +418,7 @@ void TfMzHM::FieldAccepted(int field, std::string& text) {
             LoadEmployeeIndex();
         }
     } else if (field == kWageTypeField) {
-        const int current = StrToIntLoose(text);
-        const int marked = current >= 1 && current <= 40 ? current : 1;
-        std::vector<std::string> items;
-        for (int t = 1; t <= 40; ++t)
-            items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+        const std::vector<std::string> items = WageTypeChoices(StrToIntLoose(text));
         const int chosen = ChooseFromList(
             10, 5, [](int, std::string&) { ShowHelpTopic("\\mz8\\mz", "Typy mezd"); }, items,
             " Typy mezd a náhrad "_cp);
@@ -371,19 +437,31 @@ void TfMzHM::FieldExit(int field, std::string& text) {
         const bool invalid = CheckSheetKey(text) || CheckBookableKey(text);
         FieldInvalid[field] = invalid ? 1 : 0;
         SetFieldEditText(field, text);
+        // A list or a message over the edit window took the panel away.
+        if (invalid) DrawPanel(std::vector<std::string>(panel_));
     }
-    if (field == kWageTypeField) ComputeWageLine();
+    if (field == kPersonalNoField) {
+        const int record = EmployeeRecordOf(text);
+        if (record > 0) fPr().ReadEmployee(record);
+        tCallbackLine line = EditLine();
+        FieldInvalid[field] = LeavePersonalNo(line, record > 0 ? &fPr().Record() : nullptr, text) ? 1 : 0;
+    }
+    if (field == kFromToField) text = PaddedFromToDays(text);
+    if (field == kWageTypeField) {
+        // The type's text is the field's own until the edit takes it.
+        tCallbackLine line = EditLine();
+        line.text = [&](int f) { return f == kWageTypeField ? text : FieldEditText(f); };
+        line.setText = [&](int f, const std::string& t) {
+            if (f == kWageTypeField) text = t;
+            SetFieldEditText(f, t);
+        };
+        const tWageTypeExit exit = LeaveWageTypeField(line, EditExisting ? rec_.wageType : -1, KeyCode == forms::kVkUp);
+        FieldInvalid[field] = exit.invalid ? 1 : 0;
+        if (exit.backToPersonalNo) CurrentField = kPersonalNoField;
+    }
 }
 
-void TfMzHM::TakeEmployee(const tEmployee& employee) {
-    tGrossMonthValues& v = GrossMonth();
-    v.currentEmployee = employee;
-    if (!IsNonZero(v.currentEmployee.dailyHours)) v.currentEmployee.dailyHours = 8;
-    v.holidayAveragePerDay = v.holidayPerHourSwitch == 'A'
-                                 ? static_cast<long double>(v.currentEmployee.leaveAverage) *
-                                       static_cast<long double>(v.currentEmployee.dailyHours)
-                                 : static_cast<long double>(v.currentEmployee.leaveAverage);
-}
+void TfMzHM::TakeEmployee(const tEmployee& employee) { TakeLineEmployee(employee); }
 
 void TfMzHM::ShowDerived(int field, std::string& text) {
     if (field == kPersonalNoField || field == kWageTypeField) {
@@ -429,18 +507,16 @@ std::string TfMzHM::KeyName(int key) const {
 }
 
 void TfMzHM::ComputeWageLine() {
-    // The wage types' dialogs (their computation of the line) come here.
-    RefreshExplanation();
+    tCallbackLine line = EditLine();
+    zido::ComputeWageLine(line);
 }
 
 void TfMzHM::RefreshExplanation() {
     const int type = StrToIntLoose(FieldEditText(kWageTypeField));
     if (!HasExplanation(type)) return;
-    // The customer whose piece-work keys differ is not among this
-    // program's users: the switch never matches.
-    for (const auto& [field, key] : DefaultKeys(type, false, LeaveChoice::None)) SetFieldEditText(field, key);
+    for (const auto& [field, key] : DefaultKeys(type, PieceworkCustomer(), LeaveChoice::None)) SetFieldEditText(field, key);
     const PanelSource source{[this](int f) { return FieldEditText(f); }, [this](int k) { return KeyName(k); }};
-    DrawPanel(ExplanationPanel(type, source));
+    DrawPanel(ExplanationPanel(type, source, PendingDriverValues()));
 }
 
 void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
@@ -455,6 +531,14 @@ void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
             DrawTextAt(*form, kPanelColumn, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
                        lines[static_cast<std::size_t>(i)]);
     }
+}
+
+std::vector<std::string> WageTypeChoices(int currentType) {
+    const int marked = currentType >= 1 && currentType <= 40 ? currentType : 1;
+    std::vector<std::string> items;
+    for (int t = 1; t <= 40; ++t)
+        items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+    return items;
 }
 
 // ---- the main window's command ----

@@ -19,6 +19,7 @@
 
 #include "gross/GrossMonth.h"
 #include "gross/WageLine.h"
+#include "gross/WageTypes.h"
 #include "services/common/filesort.h"
 #include "services/common/recfile.h"
 #include "ui/soub/Soub.h"
@@ -41,6 +42,9 @@ std::string WageListingKey(const tWageLine& line, int sortMode, std::string_view
 // lines), as of an employee: the personal number upper-cased. The standing
 // items and deduction accounts are searched by ItemSortKey (EmployeeSort.h).
 std::string LineSearchKey(const tWageLine& line);
+// The pick list of the wage-type field: types 1 to 40 by name, "*" before
+// the line's type when it is one of them, else before type 1.
+std::vector<std::string> WageTypeChoices(int currentType);
 // Whether the minimum-wage top-up counts a line of the wage type.
 bool TopUpCountsType(int wageType);
 
@@ -84,9 +88,17 @@ public:
     // ---- the list and the edit window ----
     void FormatRow() override;
     void RecordKey(int row, std::string& key) override;
+    // F4: a new line under the lock that keeps two stations from appending
+    // at once, then what follows it (the driver's further lines, the leave
+    // of a holiday line).
     void NewRecord(int code) override;
-    // Deleting a line is not offered here.
+    // F8: the current line deleted after the question (WageLineEntry.h).
     void DeleteRecord(int arg) override;
+    // The correction of a line that may be corrected, with its holiday
+    // balance corrected afterwards.
+    void EditRecord() override;
+    // F2 in the edit window: apprentice keys and the job order first.
+    void KlapkaF2() override;
     void FieldAccepted(int field, std::string& text) override;
     void FieldExit(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
@@ -114,6 +126,8 @@ public:
     int FirstRowOf(std::string_view personalNo);
 
 private:
+    // The line's edit texts as the wage types and the line checks use them.
+    tCallbackLine EditLine();
     // Steps of the opening.
     bool OpenPeriod();
     void SetMonthValues();

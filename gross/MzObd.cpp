@@ -60,7 +60,7 @@ void TfMzObd::Prepare(std::string_view month, std::string_view year) {
     rec_.daysOff = static_cast<std::uint16_t>(c.daysOff);
     UseRecordBuffer(rec_);
     UnpackRecord();
-    Setup(" Zpracovávané období "_cp, " F2=údaje platí  F5=akt.plán.kal.  ESC=údaje neplatí "_cp, 30, 10, 62, 18,
+    Setup(" Zpracovávané období "_cp, " F2=údaje platí  F5=akt.plán.kal.  ESC=údaje neplatí "_cp, 30, 8, 92, 17,
           kDialogColour, 0x000000);
 }
 

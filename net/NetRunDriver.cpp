@@ -1,9 +1,378 @@
-#include "net/NetRun.h"
+// The net-wage computation of the month: reads the work file "vse.wrk"
+// employee by employee, computes every employee (ComputeNetWage), then the
+// second personal numbers, and puts the payroll sheets "ml.dta" in the order
+// of the company's sort method.
+//
+// The month's previous payroll sheets stay in place until the whole run has
+// succeeded: the computed lines are kept in memory and sorted into "ml.dta"
+// through a file beside it that takes its place in one step; the employee
+// and deduction-account records the computation changed are written back
+// just before. A run that fails at any point (or ends the program) leaves
+// "ml.dta" as it was and holds no lock afterwards.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "employees/EmployeeItems.h"
+#include "employees/MzPS.h"
+#include "net/NetSheetSort.h"
+#include "net/NetSteps.h"
+#include "net/NetWorkArea.h"
+#include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
+#include "services/common/legalyears.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 
 namespace zido {
 
-Status RunNetWages(tNetRunContext&) { return Status::Failed("Výpočet čistých mezd není k dispozici."_cp); }
+namespace {
+
+// A write lock of a data file for the life of the object.
+class HeldLock {
+public:
+    explicit HeldLock(std::string path) : path_(std::move(path)) {
+        held_ = LockDataFile(path_, "W") == LockResult::Granted;
+    }
+    ~HeldLock() {
+        if (held_) UnlockDataFile(path_);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    std::string path_;
+    bool held_ = false;
+};
+
+template <class Record>
+std::vector<Record> RecordsOf(const std::string& bytes) {
+    std::vector<Record> records(bytes.size() / sizeof(Record));
+    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
+    return records;
+}
+
+template <class Record>
+std::string_view BytesOf(const std::vector<Record>& records) {
+    return std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
+}
+
+std::string TwoDigits(int n) {
+    char t[8];
+    std::snprintf(t, sizeof t, "%02d", n % 100);
+    return t;
+}
+
+std::string CountLine(std::string_view what, std::size_t n) {
+    return Spaces(15) + std::string(what) + IntToStrWidth(static_cast<std::int64_t>(n), 10);
+}
+
+// The year-to-date record of the previous month (tMonthSheet, 2457 bytes).
+constexpr std::size_t kMonthSheetSize = 2457;
+constexpr std::size_t kMonthSheetAmounts = 57;
+
+std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity) {
+    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[offset]), capacity);
+    return std::string(record + offset + 1, n);
+}
+
+// Names match on their first ten characters other than blanks, without
+// diacritics and upper-cased (so that a doubled blank does not count).
+std::string NameKey(std::string_view name, std::string_view birthDate) {
+    return UpperCz(StripDiacritics(RemoveBlanks(name).substr(0, 10))) + "|" + std::string(birthDate);
+}
+
+// The run's files in memory: the work file, the employees, the deduction
+// accounts and the previous month's year-to-date amounts as read at the
+// start; the lines computed so far.
+class DriverFiles final : public NetRunFiles {
+public:
+    std::vector<tSheetLine> work;
+    std::string employees;  // the records of the employee file as read (changed ones replaced)
+    std::vector<bool> employeeChanged;
+    std::vector<tDeductionAccount> accounts;
+    std::vector<bool> accountChanged;
+    std::string monthSheets;
+    std::vector<tSheetLine> sheet;  // reserved for two lines a line of the work file
+    std::vector<tCourtLineOut> courtLines;
+
+    void IndexEmployees() {
+        const std::size_t count = EmployeeCount();
+        for (std::size_t i = 0; i < count; ++i) {
+            const char* r = employees.data() + i * sizeof(tEmployee);
+            const std::string pn = PStrAt(r, offsetof(tEmployee, personalNo), 5);
+            if (pn == "00000" && PStrAt(r, offsetof(tEmployee, name), 30) == std::string(30, '.')) continue;  // deleted
+            employeeIndex_.emplace(UpperCz(pn), static_cast<std::int32_t>(i));
+        }
+        employeeChanged.assign(count, false);
+        for (std::size_t i = 0; i < accounts.size(); ++i)
+            accountIndex_.emplace(UpperCz(accounts[i].personalNo.view()) + "|" + std::to_string(accounts[i].key),
+                                  static_cast<std::int32_t>(i));
+        accountChanged.assign(accounts.size(), false);
+        for (std::size_t i = 0; i + kMonthSheetSize <= monthSheets.size(); i += kMonthSheetSize) {
+            const char* r = monthSheets.data() + i;
+            sheetsByNumber_[UpperCz(PStrAt(r, 0, 5))].push_back(i);
+            sheetsByName_[NameKey(PStrAt(r, 12, 30), PStrAt(r, 43, 8))].push_back(i);
+        }
+    }
+
+    std::optional<tNetEmployee> FindEmployee(std::string_view personalNo) override {
+        auto it = employeeIndex_.find(UpperCz(personalNo));
+        if (it == employeeIndex_.end()) return std::nullopt;
+        tNetEmployee e;
+        e.found = true;
+        std::memcpy(&e.record, employees.data() + static_cast<std::size_t>(it->second) * sizeof(tEmployee),
+                    sizeof(tEmployee));
+        e.recordNo = it->second + 1;
+        DescribeEmployee(e);
+        return e;
+    }
+    void RewriteEmployee(std::int32_t recordNo, const tEmployee& record) override {
+        const auto i = static_cast<std::size_t>(recordNo - 1);
+        if (i >= EmployeeCount()) return;
+        char* at = employees.data() + i * sizeof record;
+        if (std::memcmp(at, &record, sizeof record) != 0) employeeChanged[i] = true;
+        std::memcpy(at, &record, sizeof record);
+    }
+    bool SetDeductionAccountAmount(std::string_view personalNo, int key, double amount) override {
+        auto it = accountIndex_.find(UpperCz(personalNo) + "|" + std::to_string(key));
+        if (it == accountIndex_.end()) return false;
+        const auto i = static_cast<std::size_t>(it->second);
+        accounts[i].amount = amount;
+        accountChanged[i] = true;
+        return true;
+    }
+    void ForEachWorkLine(std::string_view personalNo, const std::function<void(const tSheetLine&)>& each) override {
+        const std::string pn = UpperCz(personalNo);
+        auto first = std::lower_bound(work.begin(), work.end(), pn,
+                                      [](const tSheetLine& l, const std::string& p) { return l.personalNo.view() < p; });
+        for (auto it = first; it != work.end() && it->personalNo.view() == pn; ++it) each(*it);
+    }
+    void LoadYearToDate(const tNetEmployee& e, std::array<double, kSheetKeys>& amounts) override {
+        std::vector<std::size_t> records;
+        if (auto it = sheetsByNumber_.find(UpperCz(personalNo_)); it != sheetsByNumber_.end()) records = it->second;
+        if (e.found) {
+            std::string name = e.record.name.str();
+            std::string birth = e.record.birthDate.str();
+            if (ScrambleSwitch()) {
+                name = UnscrambleText(name, ScrambleKey());
+                birth = UnscrambleText(birth, ScrambleKey());
+            }
+            if (auto it = sheetsByName_.find(NameKey(name, birth)); it != sheetsByName_.end())
+                for (std::size_t r : it->second)
+                    if (std::find(records.begin(), records.end(), r) == records.end()) records.push_back(r);
+        }
+        for (std::size_t r : records) {
+            const char* record = monthSheets.data() + r;
+            for (int key = 1; key <= 400; ++key) {
+                Real48 v;
+                std::memcpy(&v, record + kMonthSheetAmounts + 6 * (key - 1), sizeof v);
+                amounts[key] += static_cast<double>(v.value());
+            }
+        }
+    }
+    std::size_t EmployeeCount() const { return employees.size() / sizeof(tEmployee); }
+
+    void AppendSheetLine(const tSheetLine& line) override { sheet.push_back(line); }
+    void AppendCourtLine(const tCourtLineOut& line) override { courtLines.push_back(line); }
+    void Message(std::string_view text) override {
+        WriteProtocol(Spaces(10) + std::string(text));
+        ShowMessage(text);
+    }
+
+    // The coefficient of the court-ordered deduction (key 64) of the
+    // sequence in the employee's deduction account; 0 without one.
+    double Coefficient(const std::string& personalNo, int sequence) const {
+        auto it = accountIndex_.find(personalNo + "|64");
+        if (it == accountIndex_.end()) return 0;
+        for (auto i = static_cast<std::size_t>(it->second); i < accounts.size(); ++i) {
+            const tDeductionAccount& account = accounts[i];
+            if (account.key != 64 || UpperCz(account.personalNo.view()) != personalNo) break;
+            if (account.sequence == sequence) return static_cast<double>(account.coefficient.value());
+        }
+        return 0;
+    }
+
+    // The personal number being computed (for the year-to-date look-up of
+    // an employee missing from the employee file).
+    void SetCurrent(const std::string& pn) { personalNo_ = pn; }
+
+private:
+    std::unordered_map<std::string, std::int32_t> employeeIndex_;
+    std::unordered_map<std::string, std::int32_t> accountIndex_;
+    std::unordered_map<std::string, std::vector<std::size_t>> sheetsByNumber_;
+    std::unordered_map<std::string, std::vector<std::size_t>> sheetsByName_;
+    std::string personalNo_;
+};
+
+Status ReadDataFile(std::string_view name, std::string& bytes, std::size_t recordSize) {
+    bytes.clear();
+    const std::string path = DataPath(name);
+    if (FileSizeRetry(path) <= 0) return {};
+    if (int rc = ReadWholeFile(path, bytes)) {
+        return Status::Failed("Soubor "_cp + std::string(name) + " nelze přečíst (chyba "_cp + std::to_string(rc) +
+                              "), čisté mzdy nebyly spočteny."_cp);
+    }
+    bytes.resize(bytes.size() - bytes.size() % recordSize);
+    return {};
+}
+
+Status WriteDataFile(std::string_view name, std::string_view bytes) {
+    if (int rc = WriteWholeFile(DataPath(name), bytes)) {
+        return Status::Failed("Soubor "_cp + std::string(name) + " nelze zapsat (chyba "_cp + std::to_string(rc) +
+                              "), čisté mzdy nebyly dokončeny."_cp);
+    }
+    return {};
+}
+
+// Codes list 60 must not count key 107 (agreements without insurance) in
+// the insurance bases and must count key 108; the run corrects them.
+void CorrectAgreementFlags(tNetRunContext& run) {
+    if (run.keyInHealthBase[107] == 1 || run.keyInSocialBase[107] == 1)
+        ShowMessage("POZOR! Po ukončení čistých mezd si opravte čís.60, kl 107 - bez SZP"_cp);
+    if (run.keyInHealthBase[108] == 0 || run.keyInSocialBase[108] == 0)
+        ShowMessage("POZOR! Po ukončení čistých mezd si opravte čís.60, kl 108 - se SZP"_cp);
+    run.keyInHealthBase[107] = run.keyInSocialBase[107] = 0;
+    run.keyInHealthBase[108] = run.keyInSocialBase[108] = 1;
+}
+
+}  // namespace
+
+Status RunNetWages(tNetRunContext& run) {
+    const int year = StrToIntLoose(run.currentYear.view());
+    const int month = StrToIntLoose(run.currentMonth.view());
+    Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table) return table.status();
+    TellPastLastYear(*table.value(), year);
+    tNetYearParameters parameters =
+        tNetYearParameters::For(*table.value(), year, month, static_cast<double>(run.companyCopy.sicknessRate.value()));
+    parameters.minimumShifts = StrToIntLoose(ParGet(DataPath("MZ.PAR"), "SMENY"));
+
+    DriverFiles files;
+    std::string bytes;
+    if (Status s = ReadDataFile(kWorkFile, bytes, sizeof(tSheetLine)); !s) return s;
+    files.work = RecordsOf<tSheetLine>(bytes);
+    if (files.work.empty()) {
+        return Status::Failed("Pracovní soubor vse.wrk je prázdný: čisté mzdy nebyly spočteny, výplatní lístky "_cp +
+                              "zůstávají z předchozího zpracování."_cp);
+    }
+    for (tSheetLine& line : files.work) {
+        const std::string_view pn = line.personalNo.view();
+        // Most personal numbers are digits: only one with a letter needs
+        // the Czech upper case.
+        if (std::any_of(pn.begin(), pn.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c & 0x80); }))
+            line.personalNo = UpperCz(pn);
+    }
+    WriteProtocol(CountLine("Open VSE.WRK, n=", files.work.size()));
+    CorrectAgreementFlags(run);
+
+    // The employees, the deduction accounts and the payroll sheets stay
+    // locked for the whole run.
+    HeldLock employeeLock(DataPath(kCurrentEmployeeFile));
+    HeldLock accountLock(DataPath(kDeductionAccountsFile));
+    HeldLock sheetLock(DataPath(kSheetFile));
+    if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
+    WriteProtocol(CountLine("Open PR2000.DTA, n=", files.EmployeeCount()));
+    if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
+    files.accounts = RecordsOf<tDeductionAccount>(bytes);
+
+    tNetWorkArea area;
+    area.ResetEmployee();
+    if (month >= 2) {
+        const std::string previous = "mzso" + TwoDigits(month - 1) + TwoDigits(year) + ".dta";
+        if (FileSizeRetry(DataPath(previous)) > 0) {
+            if (Status s = ReadDataFile(previous, files.monthSheets, kMonthSheetSize); !s) return s;
+            area.previousSheetPresent = true;
+        }
+    }
+    files.IndexEmployees();
+    files.sheet.reserve(files.work.size() * 2);
+
+    tNetComputation c{run, parameters, area, files};
+    // First pass: every personal number of the work file in order.
+    for (std::size_t i = 0; i < files.work.size();) {
+        area.currentPersonalNo = files.work[i].personalNo.str();
+        files.SetCurrent(area.currentPersonalNo);
+        for (; i < files.work.size() && files.work[i].personalNo.view() == area.currentPersonalNo; ++i)
+            GatherWorkLine(area, files.work[i],
+                           [&](int sequence) { return files.Coefficient(area.currentPersonalNo, sequence); });
+        ComputeNetWage(c);
+    }
+    // Second pass: the second personal numbers that have lines this month.
+    area.secondPass = true;
+    for (std::size_t n = 0; n < area.secondNumbers.size(); ++n) {
+        const tSecondNumberEntry& entry = area.secondNumbers[n];
+        bool any = false;
+        area.ResetEmployee();
+        files.ForEachWorkLine(entry.personalNo, [&](const tSheetLine& line) {
+            if (line.key >= 1 && line.key <= 400) area.keys[line.key] += static_cast<double>(line.amount.value());
+            any = true;
+        });
+        if (!any) continue;
+        area.secondPassEntry = static_cast<int>(n);
+        PrepareSecondPassEntry(c, entry);
+        area.currentPersonalNo = UpperCz(entry.personalNo);
+        files.SetCurrent(area.currentPersonalNo);
+        ComputeNetWage(c);
+    }
+    area.secondPass = false;
+    // An employee of taxation method 2 is computed only as another
+    // employee's second number: one that nobody names would get no payroll
+    // sheet at all, which the run must not leave unsaid.
+    for (const std::string& pn : area.leftForSecondPass) {
+        const bool named = std::any_of(area.secondNumbers.begin(), area.secondNumbers.end(),
+                                       [&](const tSecondNumberEntry& e) { return UpperCz(e.personalNo) == pn; });
+        if (!named) {
+            files.Message("POZOR! Osobní číslo "_cp + pn +
+                          " má způsob zdanění 2, ale žádný pracovník je nemá jako druhé osobní číslo (OSC2); "_cp +
+                          "výplatní lístek nedostane. Opravte si to a znovu zpracujte čisté mzdy."_cp);
+        }
+    }
+    WriteProtocol(CountLine("Close VSE.WRK, n=", files.work.size()));
+    WriteProtocol(CountLine("Close PR2000.DTA, n=", files.EmployeeCount()));
+
+    // The records the computation changed, then the court-ordered lines,
+    // then the payroll sheets in their order (the step that makes the run
+    // complete), last the lines in the order of computation.
+    if (std::find(files.employeeChanged.begin(), files.employeeChanged.end(), true) != files.employeeChanged.end())
+        if (Status s = WriteDataFile(kCurrentEmployeeFile, files.employees); !s) return s;
+    if (std::find(files.accountChanged.begin(), files.accountChanged.end(), true) != files.accountChanged.end())
+        if (Status s = WriteDataFile(kDeductionAccountsFile, BytesOf(files.accounts)); !s) return s;
+    {
+        std::string lines64, lines364;
+        for (const tCourtLineOut& l : files.courtLines) {
+            tCourtDeductionLine r{};
+            r.personalNo = l.personalNo;
+            r.key = l.key;
+            r.sequence = l.sequence;
+            r.amount = l.amount;
+            r.classText = l.classText;
+            (l.key == 364 ? lines364 : lines64).append(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+        if (Status s = WriteDataFile("mz64.dta", lines64); !s) return s;
+        if (Status s = WriteDataFile("mz364.dta", lines364); !s) return s;
+    }
+    if (Status s = SortPayrollSheets(files.sheet, run.companyCopy.payslipOrder,
+                                     [&](std::string_view pn) -> std::string {
+                                         auto e = files.FindEmployee(pn);
+                                         if (!e) return std::string(20, ' ');
+                                         std::string name = e->record.name.str();
+                                         if (ScrambleSwitch()) name = UnscrambleText(name, ScrambleKey());
+                                         return name;
+                                     });
+        !s) {
+        return s;
+    }
+    return WriteDataFile("ml.wrk", BytesOf(files.sheet));
+}
 
 }  // namespace zido

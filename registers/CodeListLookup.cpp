@@ -23,15 +23,6 @@ using OpenOperation = TfSoub*();
 
 std::string HandoverName(std::string_view windowName) { return "CodeList." + std::string(windowName); }
 
-TfSoub* OpenCodeList(std::string_view windowName) {
-    const std::string name = HandoverName(windowName);
-    const auto* open = Modules().Find(Handover<OpenOperation>{name});
-    if (!open || !*open) return nullptr;
-    // A copy: the list may change the registry while it is open.
-    const std::function<OpenOperation> run = *open;
-    return run();
-}
-
 CodeListEntry EntryOfRow(TfSoub& list, int row) {
     list.ReadRecord(row);
     const std::vector<std::string> texts = list.RecordFieldTexts();
@@ -58,6 +49,15 @@ void RegisterCodeList(std::string_view windowName, std::function<TfSoub*()> open
 }
 
 bool CodeListRegistered(std::string_view windowName) { return Modules().Has(HandoverName(windowName)); }
+
+TfSoub* OpenCodeList(std::string_view windowName) {
+    const std::string name = HandoverName(windowName);
+    const auto* open = Modules().Find(Handover<OpenOperation>{name});
+    if (!open || !*open) return nullptr;
+    // A copy: the list may change the registry while it is open.
+    const std::function<OpenOperation> run = *open;
+    return run();
+}
 
 std::optional<CodeListEntry> LookUpCode(std::string_view windowName, std::string_view code) {
     TfSoub* list = OpenCodeList(windowName);

@@ -24,6 +24,10 @@ class TfSoub;
 // CloseLookupsAndFlush). An empty operation removes the list.
 void RegisterCodeList(std::string_view windowName, std::function<TfSoub*()> open);
 bool CodeListRegistered(std::string_view windowName);
+// Opens a registered list for the caller's own look-ups (FindKey and
+// ReadRecord on its window, without showing it); nothing when the list is
+// not registered or could not be opened. The caller closes it with Finish.
+TfSoub* OpenCodeList(std::string_view windowName);
 
 // A code found in or chosen from a list: the record's first field (its key)
 // and second field (its name), as the list's columns show them, trailing

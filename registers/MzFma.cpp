@@ -17,6 +17,7 @@
 #include "services/common/fileops.h"
 #include "services/common/identifiers.h"
 #include "services/common/keyfiles.h"
+#include "services/common/legalyears.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/ModuleRegistry.h"
@@ -48,31 +49,28 @@ int ChooseUntilTaken(std::span<const std::string_view> items, std::string_view c
 
 }  // namespace
 
+std::optional<MinimumWageRule> MinimumWageOf(const LegalYears& table, int year, int month) {
+    const std::optional<LegalYears::InForce> wage = table.ValueInForce("minimumWage", year, month);
+    if (!wage) return std::nullopt;
+    MinimumWageRule rule;
+    rule.amount = static_cast<int>(std::lround(wage->value));
+    const std::string from = std::to_string(wage->fromYear), amount = std::to_string(rule.amount);
+    // An amount from January is named by its year alone.
+    const std::string since = wage->fromMonth == 1 ? std::string() : " od 1." + std::to_string(wage->fromMonth) + ".";
+    rule.message = "Od roku "_cp + from + since + " byste si měli min.mzdu upravit na "_cp + amount + " Kč."_cp;
+    rule.question = "Opravit minimální mzdu ? Od 1."_cp + std::to_string(wage->fromMonth) + "." + from +
+                    " by měla být "_cp + amount + " Kč."_cp;
+    rule.note = table.PastLastYearNote(year);
+    return rule;
+}
+
 std::optional<MinimumWageRule> MinimumWageOf(int year, int month) {
-    auto rule = [](int amount, std::string message, std::string question) {
-        return MinimumWageRule{amount, std::move(message), std::move(question)};
-    };
-    if (year == 2006 && month >= 7)
-        return rule(7955, "Pro rok 2006 od 7.1. byste si měli min.mzdu upravit na 7955 Kč."_cp,
-                    "Opravit minimální mzdu ? Pro rok 2006 by měla být od 1.7. 7955 Kč."_cp);
-    if (year == 2006)
-        return rule(7570, "Pro rok 2006 od 1.1. byste si měli min.mzdu upravit na 7570 Kč (od 1.7. na 7955 Kč)."_cp,
-                    "Opravit minimální mzdu ? Pro rok 2006 by měla být od 1.1. 7570 Kč (od 1.7. 7955 Kč)."_cp);
-    if ((year >= 2007 && year <= 2012) || (year == 2013 && month <= 7))
-        return rule(8000, "Od roku 2007 od 1.1. byste si měli min.mzdu upravit na 8000 Kč."_cp,
-                    "Opravit minimální mzdu ? Od 1.1.2007 do 31.7.2013 by měla být 8000 Kč."_cp);
-    if ((year == 2013 || year == 2014) && month >= 8)
-        return rule(8500, "Od roku 2013 od 1.8. byste si měli min.mzdu upravit na 8500 Kč."_cp,
-                    "Opravit minimální mzdu ? Od 1.8 2013 by měla být 8500 Kč."_cp);
-    static constexpr int kFrom2015[] = {9200,  9900,  11000, 12200, 13350, 14600,
-                                        15200, 16200, 17300, 18900, 20800, 22400};
-    if (year >= 2015 && year <= 2026) {
-        const int amount = kFrom2015[year - 2015];
-        const std::string y = std::to_string(year), a = std::to_string(amount);
-        return rule(amount, "Od roku "_cp + y + " byste si měli min.mzdu upravit na "_cp + a + " Kč."_cp,
-                    "Opravit minimální mzdu ? Od 1.1."_cp + y + " by měla být "_cp + a + " Kč."_cp);
+    Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table) {
+        ShowMessage(table.status().error());
+        return std::nullopt;
     }
-    return std::nullopt;
+    return MinimumWageOf(*table.value(), year, month);
 }
 
 int CheckIco(std::string_view ico) {
@@ -160,7 +158,10 @@ void TfMzFma::FieldExit(int field, std::string& text) {
     }
     if (field == kCoMinimumWage)
         if (const auto rule = MinimumWageOf(processingYear, processingMonth))
-            if (StrToIntLoose(text) != rule->amount) ShowMessage(rule->message);
+            if (StrToIntLoose(text) != rule->amount) {
+                if (!rule->note.empty()) ShowMessage(rule->note);
+                ShowMessage(rule->message);
+            }
     TfSoub::FieldExit(field, text);
 }
 
@@ -205,12 +206,15 @@ void TfMzFma::FieldAccepted(int field, std::string& text) {
 }
 
 void TfMzFma::KlapkaF2() {
-    if (const auto rule = MinimumWageOf(processingYear, processingMonth))
-        if (StrToIntLoose(FieldEditText(kCoMinimumWage)) != rule->amount && AskYesNo(10, 10, rule->question)) {
+    if (const auto rule = MinimumWageOf(processingYear, processingMonth);
+        rule && StrToIntLoose(FieldEditText(kCoMinimumWage)) != rule->amount) {
+        if (!rule->note.empty()) ShowMessage(rule->note);
+        if (AskYesNo(10, 10, rule->question)) {
             std::string amount = std::to_string(rule->amount);
             FormatFieldText(kCoMinimumWage, amount);
             SetFieldEditText(kCoMinimumWage, amount);
         }
+    }
     // A Czech VAT payer's IČO must pass; the dialog left with Esc leaves
     // the edit window open with the IČO as it is.
     while (FieldEditText(kCoDic).rfind("CZ", 0) == 0 && CheckIco(FieldEditText(kCoIco)) != 0) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/common/legalyears.h"
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/real48.h"
@@ -128,13 +129,19 @@ ZIDO_RECORD_SIZE(tFirmReportData, 310);
 inline constexpr std::string_view kFirmReportFile = "mzfeln.dta";
 
 // The statutory minimum wage the user is reminded of for a processing
-// period: the amount, the message on leaving the field and the question on
-// F2. Periods without a rule give nothing.
+// period, from the table of legal values: the amount, the message on
+// leaving the field and the question on F2, both naming the month the
+// amount applies from; the note when the year lies after the table's last
+// and its last amount is used. Periods before the table give nothing.
 struct MinimumWageRule {
     int amount = 0;
     std::string message;
     std::string question;
+    std::string note;
 };
+std::optional<MinimumWageRule> MinimumWageOf(const LegalYears& table, int year, int month);
+// The same from the program folder's table; a missing or damaged table is
+// shown and gives nothing.
 std::optional<MinimumWageRule> MinimumWageOf(int year, int month);
 
 // The company identification number: 0 when valid or empty, 1 when too

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "employee_fixture.h"
 #include "employees/AttendanceExport.h"
 #include "employees/EmployeeBulk.h"
 #include "employees/PR.h"
+#include "employees/PR_listings.h"
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
@@ -204,6 +206,116 @@ TEST_F(EmployeeCommands, CtrlCWritesTheFileForTheAttendanceProgram) {
     EXPECT_EQ(ParGet(DataPath("mz.par"), "DOCH_disk"), "d");
     EXPECT_EQ(ParGet(DataPath("mz.par"), "DOCH_adres"), "EXPORT\\");
     ResetFolderCaches();
+}
+
+TEST(AttendanceMonth, DaysAndFileName) {
+    struct Case {
+        int month, year, days;
+    };
+    for (const Case& c : {Case{2, 24, 29}, Case{2, 23, 28}, Case{2, 0, 29}, Case{4, 26, 30}, Case{12, 26, 31}, Case{13, 26, 0}})
+        EXPECT_EQ(AttendanceMonthDays(c.month, c.year), c.days) << c.month << "/" << c.year;
+    EXPECT_EQ(AttendanceMonthFileName("05", "26"), "doch0526.dch");
+}
+
+// One day record laid out by hand at the offsets of the attendance day:
+// texts as length-prefixed strings with zeros after them, 6-byte reals,
+// the day a 32-bit integer.
+struct DayFields {
+    std::string personalNo, name, value;
+    std::int32_t day;
+    std::string weekday, holiday;
+    long double arrival, departure, hours;
+    std::string shift;
+    long double correction;
+    std::string oic, group;
+};
+std::string DayRecord(const DayFields& f) {
+    std::string r(312, '\0');
+    auto text = [&r](std::size_t at, std::size_t width, std::string_view t) { r.replace(at, width + 1, Packed(t, width)); };
+    auto real = [&r](std::size_t at, long double v) {
+        const Real48 x(v);
+        r.replace(at, 6, std::string(reinterpret_cast<const char*>(&x), 6));
+    };
+    text(0, 5, f.personalNo);
+    text(6, 30, f.name);
+    text(37, 1, f.value);
+    std::memcpy(r.data() + 39, &f.day, 4);  // little-endian, as the files have it
+    text(43, 2, f.weekday);
+    text(76, 3, f.holiday);
+    for (std::size_t i = 0; i < 3; ++i) text(80 + 18 * i, 17, std::string(17, ' '));
+    for (std::size_t i = 0; i < 2; ++i) text(158 + 51 * i, 50, std::string(50, ' '));
+    real(260, f.arrival);
+    real(266, f.departure);
+    real(272, f.hours);
+    text(278, 5, f.shift);
+    real(284, f.correction);
+    text(290, 10, f.oic);
+    text(301, 10, f.group);
+    return r;
+}
+
+// May 2026 begins on a Friday; the 1st and the 8th are holidays. An
+// employee of group "a" takes the days of plan "202605A" (the group letter
+// searched upper-cased): the morning, a free day, the night through
+// midnight, then afternoons, each less the plan's break of 30 minutes; one
+// without a group gets "SVA" on the holidays; group B has no plan: no days
+// and the message.
+TEST(AttendanceMonth, TheDayRecordsFollowTheLayoutAndTheShiftPlans) {
+    tShiftPlan plan{};
+    plan.key = "202605A";
+    plan.morningFrom = 6.00L;
+    plan.morningTo = 14.30L;
+    plan.afternoonFrom = 14.30L;
+    plan.afternoonTo = 22.00L;
+    plan.nightFrom = 22.00L;
+    plan.nightTo = 6.00L;
+    plan.breakMinutes = 30;
+    plan.correction = 5;
+    for (auto& d : plan.days) d = "O";
+    plan.days[0] = "R";
+    plan.days[1] = " ";
+    plan.days[2] = "N";
+    std::vector<std::string> asked;
+    const ShiftPlanLookup plans = [&](std::string_view key) -> std::optional<tShiftPlan> {
+        asked.emplace_back(key);
+        if (key == "202605A") return plan;
+        return std::nullopt;
+    };
+
+    tEmployee shifts = EmployeeRecord("00001", "Novák Jan"_cp);
+    shifts.homeMunicipality = "a";
+    shifts.oic = "OIC1";
+    tEmployee plain = EmployeeRecord("00002", "Malá Eva"_cp);
+    plain.dailyHours = 7.5L;
+    plain.ppvId = "T:2";
+    tEmployee noPlan = EmployeeRecord("00003", "Bílý Petr"_cp);
+    noPlan.homeMunicipality = "B";
+    AttendanceMonthPeriod period{.month = "05", .year = "26", .days = 31};
+    period.holiday[1] = period.holiday[8] = true;
+    const AttendanceMonthContent content = AttendanceMonthRecords(
+        {AttendanceDayOf(shifts), AttendanceDayOf(plain), AttendanceDayOf(noPlan)}, period, plans);
+
+    const std::string weekdays[7] = {"pá"_cp, "so", "ne", "po", "út"_cp, "st", "čt"_cp};
+    std::string expected;
+    for (std::int32_t d = 1; d <= 31; ++d) {
+        DayFields f{"00001", EmployeeRecord("", "Novák Jan"_cp).name.str(), "0", d, weekdays[(d - 1) % 7], "   ",
+                    14.30L, 22.00L, 7.0L, "O    ", 5, "OIC1", "a"};
+        if (d == 1) std::tie(f.arrival, f.departure, f.hours, f.shift) = std::tuple(6.00L, 14.30L, 8.0L, "R    ");
+        if (d == 2) std::tie(f.arrival, f.departure, f.hours, f.shift, f.correction) = std::tuple(0, 0, 0, "VOLNO", 0);
+        if (d == 3) std::tie(f.arrival, f.departure, f.hours, f.shift) = std::tuple(22.00L, 6.00L, 7.5L, "N    ");
+        expected += DayRecord(f);
+    }
+    for (std::int32_t d = 1; d <= 31; ++d)
+        expected += DayRecord({"00002", EmployeeRecord("", "Malá Eva"_cp).name.str(), "2", d, weekdays[(d - 1) % 7],
+                               d == 1 || d == 8 ? "SVA" : "   ", 0, 0, 7.5L, "", 0, std::string(10, ' '),
+                               std::string(10, ' ')});
+    ASSERT_EQ(content.bytes.size(), expected.size());
+    for (std::size_t r = 0; r < expected.size() / 312; ++r)
+        EXPECT_EQ(content.bytes.substr(r * 312, 312), expected.substr(r * 312, 312)) << "record " << r + 1;
+    EXPECT_EQ(asked, (std::vector<std::string>{"202605A", "202605B"}));
+    EXPECT_EQ(content.messages,
+              std::vector<std::string>{"Chybí vám plán směn pro měsíc 05/2026 pro skupinu B. Doplňte si ho a akci "_cp +
+                                       "vytvoření souboru pro docházku opakujte."_cp});
 }
 
 }  // namespace

@@ -249,32 +249,37 @@ TEST(TaxCredits, FollowTheEmployeeRecordAndTheConfirmedAmounts) {
                   " si zapište ručně"_cp);
 }
 
-TEST(TaxCredits, TheAmountsOfAYearComeFromTheProgramsTable) {
+// The credit rows of the table of legal values; a year after its last
+// year keeps the last amounts and says so.
+TEST(TaxCredits, TheAmountsOfAYearComeFromTheTableOfLegalValues) {
     std::string text;
-    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/SLEVY.TXT", text), 0);
+    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+    Result<LegalYears> table = LegalYears::OfText(text);
+    ASSERT_TRUE(table) << table.status().error();
+    const int last = table.value().LastYear();
     struct Case {
-        int year, taxpayer, student, secondChild;
+        int year, taxpayer, student, firstChild, secondChild, furtherChild;
         bool note;
     };
-    for (const Case& c : std::vector<Case>{{2016, 2070, 335, 1317, false},
-                                           {2019, 2070, 335, 1617, false},
-                                           {2023, 2570, 335, 1860, false},
-                                           {2024, 2570, 0, 1860, false},
-                                           {2031, 2570, 0, 1860, true},
-                                           {2010, 2070, 335, 1317, true}}) {
+    for (const Case& c : std::vector<Case>{{2016, 2070, 335, 1117, 1317, 1417, false},
+                                           {2019, 2070, 335, 1267, 1617, 2017, false},
+                                           {2023, 2570, 335, 1267, 1860, 2320, false},
+                                           {2024, 2570, 0, 1267, 1860, 2320, false},
+                                           {last + 5, 2570, 0, 1267, 1860, 2320, true}}) {
         SCOPED_TRACE(c.year);
-        Result<TaxReliefYear> y = TaxReliefOfText(text, c.year);
-        ASSERT_TRUE(y) << y.status().error();
-        EXPECT_EQ(y.value().amounts.taxpayerCredit, c.taxpayer);
-        EXPECT_EQ(y.value().amounts.studentCredit, c.student);
-        EXPECT_EQ(y.value().amounts.secondChildCredit, c.secondChild);
-        EXPECT_EQ(!y.value().note.empty(), c.note);
+        const TaxReliefYear y = TaxReliefOf(table.value(), c.year);
+        EXPECT_EQ(y.amounts.taxpayerCredit, c.taxpayer);
+        EXPECT_EQ(y.amounts.firstChildCredit, c.firstChild);
+        EXPECT_EQ(y.amounts.partialDisabilityCredit, 210);
+        EXPECT_EQ(y.amounts.fullDisabilityCredit, 420);
+        EXPECT_EQ(y.amounts.ztpCredit, 1345);
+        EXPECT_EQ(y.amounts.spouseCredit, 0);
+        EXPECT_EQ(y.amounts.studentCredit, c.student);
+        EXPECT_EQ(y.amounts.secondChildCredit, c.secondChild);
+        EXPECT_EQ(y.amounts.furtherChildCredit, c.furtherChild);
+        EXPECT_EQ(y.note, table.value().PastLastYearNote(c.year));
+        EXPECT_EQ(!y.note.empty(), c.note);
     }
-    EXPECT_EQ(TaxReliefOfText(text, 2031).value().note,
-              "Částky slev pro rok 2031 nejsou v tabulce, použity částky roku 2026"_cp);
-    for (const char* bad : {"", "2020 1 2 3\n", "2020 1 2 3 4 5 6 7 8 9\n2019 1 2 3 4 5 6 7 8 9\n",
-                            "2020 1 2 3 4 5 6 7 8 99999\n", "2020 1 2 3 4 5 6 7 8 x9\n"})
-        EXPECT_FALSE(TaxReliefOfText(bad, 2020)) << bad;
 }
 
 // The generation over the files: an existing item of the right amount is

@@ -74,7 +74,7 @@ TEST(WageLine, TheEmptyLineIsBlankAndTheDeletedLineIsMarked) {
     const tWageLine deleted = DeletedWageLine();
     EXPECT_TRUE(IsDeletedLine(deleted));
     EXPECT_EQ(deleted.personalNo.view(), "ZRUŠ."_cpv);
-    EXPECT_EQ(deleted.wageType, 0);
+    EXPECT_EQ(int{deleted.wageType}, 0);
     for (const tWagePair& p : deleted.pairs) EXPECT_EQ(p.amount, Real48(0));
     EXPECT_FALSE(IsDeletedLine(EmptyWageLine()));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -54,7 +55,8 @@ protected:
         WriteEmployees({EmployeeRecord("00001", "Adamová Jana"_cp), EmployeeRecord("00002", "Beneš Petr"_cp),
                         EmployeeRecord("00003", "Černý Jan"_cp)});
         WriteFile<tSheetKey>("CI60.DTA", {SheetKey("001", "Odpracované dny"_cp), SheetKey("101", "Základní mzda"_cp),
-                                          SheetKey("201", "Hrubá mzda"_cp), SheetKey("219", "Životní pojištění"_cp)});
+                                          SheetKey("201", "Hrubá mzda"_cp), SheetKey("219", "Životní pojištění"_cp),
+                                          SheetKey("089", "Vyměřovací základ"_cp), SheetKey("401", "Mimo rozsah"_cp)});
         InstallCodeListLookups();
         // The program folder with the table of the legal values.
         std::filesystem::create_directories(dir_ / "prog" / "mz8");
@@ -82,6 +84,7 @@ protected:
 
 TEST_F(GrossMonthWindow, F2ConfirmsThePeriodWithTheTypedDayCountAndWritesStageHm) {
     WriteStage(Stage("CM", "03", "2026", 'D'));
+    Write("data/mzso0226.dta", std::string(2457, '\0'));
     const tMonthCounts counted = CountMonth(3, 2026);
     rig.script.Wait(20)
         .Then([&] {
@@ -106,10 +109,17 @@ TEST_F(GrossMonthWindow, F2ConfirmsThePeriodWithTheTypedDayCountAndWritesStageHm
     EXPECT_EQ(v.constants.periodMinimumWage, 22400);
     EXPECT_EQ(v.keyNames[101], "Základní mzda           "_cp);
     EXPECT_EQ(v.keyNames[102], "Neznámý klíč            "_cp);
-    EXPECT_EQ(v.keyNames[89], "Vym.zakl.-důchodové poj."_cp);
+    EXPECT_EQ(v.keyNames[89], "Vyměřovací základ       "_cp);
+    EXPECT_EQ(v.keyNames[90], "Vym.zakl.soc.p.nad limit"_cp);
+    EXPECT_EQ(v.keyNames[0], std::string(24, ' '));
+    // The previous month's sheet file is open for the month's readers.
+    EXPECT_TRUE(v.previousSheetFound);
     EXPECT_TRUE(messages_.messages().empty());
     // The stage stays locked for writing until the window finishes.
-    EXPECT_EQ(Locks(), (std::vector<std::string>{"PR2000.DTA|01  |R", "MZHM.DTA|01  |R", "MZROZPR.DTA|01  |W"}));
+    std::vector<std::string> locks = Locks();
+    std::ranges::sort(locks);
+    EXPECT_EQ(locks, (std::vector<std::string>{"MZHM.DTA|01  |R", "MZROZPR.DTA|01  |W", "MZSO0226.DTA|01  |R",
+                                               "PR2000.DTA|01  |R"}));
     window_.Finish();
     EXPECT_TRUE(Locks().empty());
 }
@@ -237,6 +247,17 @@ TEST_F(GrossMonthWindow, AYearAfterTheLegalTableKeepsItsLastValuesAndSaysSoOnce)
     }
 }
 
+TEST_F(GrossMonthWindow, From2021TheHolidayAveragesArePerHourAndMzParSaysSo) {
+    WriteStage(Stage("HM", "05", "2021", '0'));
+    Write("data/MZ.PAR", "MZPRD : N\r\nMZHM_DNY : A\r\n");
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_EQ(GrossMonth().holidayPerHourSwitch, 'A');
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "MZPRD"), "A");
+    EXPECT_EQ(GrossMonth().monthDayFund, GrossMonth().periodWorkingDays + GrossMonth().periodHolidays);
+    EXPECT_EQ(GrossMonth().constants.periodMinimumWage, 15200);
+}
+
 TEST_F(GrossMonthWindow, ASecondStationWaitsForTheStageLock) {
     WriteStage(Stage("HM", "04", "2026", '0'));
     OtherStationHolds("MZROZPR.DTA", 'W');
@@ -300,9 +321,55 @@ TEST_F(GrossMonthWindow, TheSortOfTheLinesForListingsAndAutomats) {
         }
         EXPECT_EQ(order, c.order) << static_cast<int>(c.purpose) << " mode " << c.mode;
     }
+    // A month without lines gives an empty file, held for the caller.
+    std::filesystem::remove(dir_ / "data" / "Mzhm.srt");
+    WriteFile<tWageLine>("MzHM.dta", {DeletedWageLine()});
+    v.sortPurpose = WageSortPurpose::Listing;
+    v.sortMode = 1;
+    EXPECT_EQ(window_.SortWageLines(222), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "Mzhm.srt"));
+    EXPECT_EQ(Read("data/Mzhm.srt"), "");
+    const std::vector<std::string> locks = Locks();
+    EXPECT_NE(std::ranges::find(locks, "MZHM.SRT|01  |W"), locks.end());
     // The listing key of the name order: the name without diacritics.
     EXPECT_EQ(WageListingKey(Line("00003", 1, "0110"), 3, "CERNY JAN      "), "CERNY JAN      000030110");
     EXPECT_EQ(LineSearchKey(Line("ab01č"_cp, 1)), "AB01Č"_cp);
+    // Names that differ only after the fifteenth character: by personal number.
+    EXPECT_LT(WageListingKey(Line("00004", 1), 3, "NOVAKOVA MARIE "), WageListingKey(Line("00005", 1), 3, "NOVAKOVA MARIE "));
+
+    const std::vector<std::string> choices = WageTypeChoices(65);
+    ASSERT_EQ(choices.size(), 40u);
+    EXPECT_EQ(choices[0], "*01 - Fix, prémie %"_cp);
+    EXPECT_EQ(WageTypeChoices(23)[22], "*23 - Dovolená-čerpání nové"_cp);
+    EXPECT_EQ(WageTypeChoices(23)[0][0], ' ');
+}
+
+TEST_F(GrossMonthWindow, ANewLineGetsTheKeysOfItsWageTypeAndItsExplanation) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    std::vector<std::string> panel;
+    rig.script.Key(FunctionKey(4)).Wait(100).Type("00002").Key(kVkDown).Wait(100).Type("05").Key(kVkDown).Wait(20)
+        .Then([&] { panel = window_.PanelShown(); })
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkEscape);
+    window_.ShowModal();
+    ASSERT_EQ(panel.size(), 8u);
+    EXPECT_EQ(panel[0].substr(0, 24), "Odpracované dny         "_cp);
+    EXPECT_EQ(panel[7].substr(0, 24), "Neznámý klíč            "_cp);
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].personalNo.str(), "00002");
+    EXPECT_EQ(int{lines[0].wageType}, 5);
+    EXPECT_EQ(int{lines[0].daysKey}, 1);
+    EXPECT_EQ(int{lines[0].hoursKey}, 2);
+    const int keys[8] = {101, 131, 102, 119, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(int{lines[0].pairs[i].key}, keys[i]) << i;
+    EXPECT_EQ(GrossMonth().currentEmployee.personalNo.str(), "00002");
+    EXPECT_EQ(GrossMonth().currentEmployee.dailyHours, Real48(8));
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(GrossMonthWindow, TypedKeysCheckedAgainstCodeList60) {
@@ -331,6 +398,106 @@ TEST_F(GrossMonthWindow, TypedKeysCheckedAgainstCodeList60) {
         EXPECT_EQ(text, c.after) << c.typed;
         EXPECT_EQ(messages_.messages(), c.messages) << c.typed;
     }
+}
+
+// An accountant's month through the window: three employees get a monthly
+// salary, an hourly line with its overtime and a piece-work line; one line
+// is corrected and an attendance absence is deleted with its days given
+// back.
+TEST_F(GrossMonthWindow, LinesEnteredCorrectedAndDeletedThroughTheWindow) {
+    tEmployee monthly = EmployeeRecord("00001", "Adamová Jana"_cp);
+    monthly.basePay = 30000;
+    monthly.dailyHours = 8;
+    tEmployee hourly = EmployeeRecord("00002", "Beneš Petr"_cp);
+    hourly.basePay = 150;
+    hourly.dailyHours = 8;
+    hourly.leaveAverage = 200;
+    hourly.newLeaveDays = 18;
+    hourly.oldLeaveDays = 1;
+    tEmployee piece = EmployeeRecord("00003", "Černý Jan"_cp);
+    piece.basePay = 12.5L;
+    piece.dailyHours = 8;
+    WriteEmployees({monthly, hourly, piece});
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    tWageLine absence = Line("00002", 68);
+    absence.days = 5;
+    WriteFile<tWageLine>("MzHM.dta", {absence});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    const int fund = static_cast<int>(GrossMonth().monthDayFund);
+
+    auto& s = rig.script;
+    // A new line: the personal number and the wage type, then the type's
+    // dialog (its typing), F2 there, F2 in the line and in the job order.
+    const auto enter = [&](const std::string& pno, const std::string& type, const std::function<void()>& dialog) {
+        s.Wait(20).Key(FunctionKey(4)).Wait(150).Type(pno).Key(kVkDown).Wait(150).Type(type).Key(kVkDown).Wait(20);
+        dialog();
+        s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2));
+    };
+    enter("00001", "01", [] {});
+    enter("00002", "05", [] {});
+    // Overtime of the weekday: 10 hours at 125 % of the hourly holiday average.
+    enter("00002", "03", [&] { s.Key(kVkDown).Wait(150).Type("10"); });
+    // Piece work: 500 pieces at the employee's rate.
+    enter("00003", "08", [&] { s.Key(kVkDown).Key(kVkDown).Wait(150).Type("500"); });
+    // The monthly salary corrected to 11 days.
+    // The personal number of a stored line stays as it is: the edit starts
+    // at the wage type, whose leaving opens the dialog.
+    s.Wait(20).Key(kVkHome).Key(kVkDown).Key(kVkSpace).Wait(20).Key(kVkDown).Wait(150).Type("11");
+    s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2));
+    // The attendance absence deleted.
+    s.Wait(20).Key(kVkHome).Key(FunctionKey(8)).Wait(20).Type("a");
+    s.Wait(20).Then([&] {
+         std::string row;
+         window_.RowText(2, row);
+         EXPECT_EQ(row.substr(0, 12), "Adamová Jana"_cp) << row;
+     }).Key(kVkEscape);
+    window_.ShowModal();
+
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(IsDeletedLine(lines[0]));
+    const tWageLine& salary = lines[1];
+    EXPECT_EQ(salary.personalNo.str(), "00001");
+    EXPECT_EQ(salary.days, 11);
+    EXPECT_EQ(salary.pairs[0].amount, WholeCrowns(11 * 30000.0L / fund));
+    EXPECT_EQ(int{salary.pairs[0].key}, 101);
+    EXPECT_EQ(salary.jobOrder.str().substr(0, 4), "0326");
+    const tWageLine& hours = lines[2];
+    EXPECT_EQ(hours.rate, 150);
+    EXPECT_EQ(hours.pairs[0].amount, 150 * hours.hours);
+    EXPECT_EQ(hours.pairs[3].amount, WholeCrowns(150 * hours.hours * 0.25L));
+    const tWageLine& overtime = lines[3];
+    EXPECT_EQ(int{overtime.hoursKey}, 22);
+    EXPECT_EQ(int{overtime.pairs[3].key}, 151);
+    // From 2021 the holiday average is kept per hour ("MZPRD" "A").
+    EXPECT_EQ(overtime.rate, 200);
+    EXPECT_EQ(overtime.pairs[3].amount, 2500);
+    const tWageLine& pieces = lines[4];
+    EXPECT_EQ(pieces.quantity, 500);
+    EXPECT_EQ(pieces.pairs[0].amount, 6250);
+    // The absence's five days went back to the new balance, capped at 20.
+    const tEmployee benes = Employees()[1];
+    EXPECT_EQ(benes.newLeaveDays, 20);
+    EXPECT_EQ(benes.oldLeaveDays, 4);
+}
+
+TEST_F(GrossMonthWindow, ARefusedWageTypeOrAnAbandonedDialogStoresNothing) {
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    auto& s = rig.script;
+    // Type 33: refused, the line cannot be confirmed.
+    s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("33").Key(kVkDown);
+    s.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    // Type 1: the dialog left with Esc, then the line.
+    s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("01").Key(kVkDown);
+    s.Wait(20).Key(kVkEscape).Wait(20).Key(kVkEscape);
+    s.Wait(20).Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_TRUE(ReadFile<tWageLine>("MzHM.dta").empty());
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages()[0], "Chybný typ mzdy"_cp);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "registers/ZUJ.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/fieldlists.h"
+#include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/paths.h"
@@ -45,6 +46,10 @@ class CompanyRecord : public SoubTest {
 protected:
     void SetUp() override {
         SoubTest::SetUp();
+        // The program folder with the table of legal values (the minimum wage).
+        std::filesystem::create_directories(dir_ / "prog" / "mz8");
+        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
         Period("03", "2014");
         fMzFma().LoadCompany();
         fMzFma().Finish();
@@ -133,6 +138,7 @@ TEST_F(CompanyRecord, AnOlderCompanyFileIsWidenedByTheDeliveredFieldLists) {
 }
 
 TEST_F(CompanyRecord, ANewDataFolderFindsTheDefaultsAndTheFirstEditWritesThem) {
+    Period("03", "2026");
     TfMzFma& w = Loaded();
     EXPECT_EQ(w.GetRowCount(), 0);
     EXPECT_EQ(static_cast<double>(w.Record().minimumWage), 22400);
@@ -174,18 +180,43 @@ TEST_F(CompanyRecord, TheIcoCheck) {
     }
 }
 
+// The amounts and the month they apply from come from the table of legal
+// values; a year after its last keeps the last amount and says so.
 TEST_F(CompanyRecord, TheMinimumWageOfThePeriod) {
+    std::string text;
+    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+    const Result<LegalYears> table = LegalYears::OfText(text);
+    ASSERT_TRUE(table) << table.status().error();
+    const int past = table.value().LastYear() + 1;
     const struct {
         int year, month, amount;
-    } cases[] = {{2005, 12, 0}, {2006, 6, 7570}, {2006, 7, 7955}, {2010, 1, 8000}, {2013, 7, 8000},
-                 {2013, 8, 8500}, {2014, 3, 0},   {2014, 9, 8500}, {2015, 1, 9200}, {2026, 3, 22400},
-                 {2027, 1, 0}};
+        std::string message, question;
+    } cases[] = {
+        {2006, 6, 7570, "Od roku 2006 byste si měli min.mzdu upravit na 7570 Kč."_cp,
+         "Opravit minimální mzdu ? Od 1.1.2006 by měla být 7570 Kč."_cp},
+        {2006, 7, 7955, "Od roku 2006 od 1.7. byste si měli min.mzdu upravit na 7955 Kč."_cp,
+         "Opravit minimální mzdu ? Od 1.7.2006 by měla být 7955 Kč."_cp},
+        {2013, 7, 8000, "Od roku 2007 byste si měli min.mzdu upravit na 8000 Kč."_cp,
+         "Opravit minimální mzdu ? Od 1.1.2007 by měla být 8000 Kč."_cp},
+        {2014, 3, 8500, "Od roku 2013 od 1.8. byste si měli min.mzdu upravit na 8500 Kč."_cp,
+         "Opravit minimální mzdu ? Od 1.8.2013 by měla být 8500 Kč."_cp},
+        {2026, 3, 22400, "Od roku 2026 byste si měli min.mzdu upravit na 22400 Kč."_cp,
+         "Opravit minimální mzdu ? Od 1.1.2026 by měla být 22400 Kč."_cp},
+        {past, 1, 22400, "Od roku 2026 byste si měli min.mzdu upravit na 22400 Kč."_cp,
+         "Opravit minimální mzdu ? Od 1.1.2026 by měla být 22400 Kč."_cp},
+    };
     for (const auto& c : cases) {
-        const auto rule = MinimumWageOf(c.year, c.month);
-        EXPECT_EQ(rule ? rule->amount : 0, c.amount) << c.year << "/" << c.month;
+        SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.month));
+        const auto rule = MinimumWageOf(table.value(), c.year, c.month);
+        ASSERT_TRUE(rule);
+        EXPECT_EQ(rule->amount, c.amount);
+        EXPECT_EQ(rule->message, c.message);
+        EXPECT_EQ(rule->question, c.question);
+        EXPECT_EQ(rule->note, table.value().PastLastYearNote(c.year));
     }
-    EXPECT_EQ(MinimumWageOf(2026, 1)->message, "Od roku 2026 byste si měli min.mzdu upravit na 22400 Kč."_cp);
-    EXPECT_EQ(MinimumWageOf(2026, 1)->question, "Opravit minimální mzdu ? Od 1.1.2026 by měla být 22400 Kč."_cp);
+    EXPECT_FALSE(MinimumWageOf(table.value(), 2005, 12));
+    EXPECT_EQ(MinimumWageOf(table.value(), past, 1)->note, "Parametry roku "_cp + std::to_string(past) +
+                                                             " nejsou v programu, použity hodnoty roku 2026."_cp);
 }
 
 TEST_F(CompanyRecord, LeavingTheMinimumWageAndTheAccount) {
@@ -198,7 +229,11 @@ TEST_F(CompanyRecord, LeavingTheMinimumWageAndTheAccount) {
     } cases[] = {
         {"03", "2026", kCoMinimumWage, "20800", {"Od roku 2026 byste si měli min.mzdu upravit na 22400 Kč."_cp}},
         {"03", "2026", kCoMinimumWage, "22400", {}},
-        {"03", "2014", kCoMinimumWage, "1", {}},
+        {"03", "2014", kCoMinimumWage, "1", {"Od roku 2013 od 1.8. byste si měli min.mzdu upravit na 8500 Kč."_cp}},
+        {"03", "2099", kCoMinimumWage, "1",
+         {"Parametry roku 2099 nejsou v programu, použity hodnoty roku 2026."_cp,
+          "Od roku 2026 byste si měli min.mzdu upravit na 22400 Kč."_cp}},
+        {"03", "2099", kCoMinimumWage, "22400", {}},
         {"03", "2026", kCoAccount, "19-2000145399", {}},
         {"03", "2026", kCoAccount, "19-2000145398", {"Chybný účet"_cp}},
         {"03", "2026", kCoAccount, "   ", {}},
@@ -243,6 +278,25 @@ TEST_F(CompanyRecord, F2OffersTheMinimumWageAndInsistsOnTheIcoOfACzechVatPayer) 
     w.EditRecord();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(StoredCompany().ico.str(), "12345678");
+}
+
+// A year after the table of legal values: F2 says that the last year's
+// amount is offered before it asks.
+TEST_F(CompanyRecord, F2AfterTheTablesLastYearSaysSoBeforeOfferingTheLastAmount) {
+    Period("01", "2099");
+    tCompany c = Company("Firma", "Polní 3"_cp);
+    c.minimumWage = 20800;
+    WriteCompany(c);
+    TfMzFma& w = Loaded();
+    messages_.clear();
+    rig.script.Key(FunctionKey(2))
+        .Then([] { EXPECT_EQ(fDotaz().Caption(), "Opravit minimální mzdu ? Od 1.1.2026 by měla být 22400 Kč."_cp); })
+        .Type("a");
+    w.EditRecord();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Parametry roku 2099 nejsou v programu, použity hodnoty roku 2026."_cp});
+    EXPECT_EQ(static_cast<double>(StoredCompany().minimumWage), 22400);
 }
 
 TEST_F(CompanyRecord, F5PreparesTheNoticeDataFromTheCompany) {

@@ -71,15 +71,21 @@ Result<LegalYears> LegalYears::OfText(std::string_view text) {
 }
 
 double LegalYears::Value(std::string_view name, int year, int month) const {
+    const std::optional<InForce> v = ValueInForce(name, year, month);
+    return v ? v->value : 0;
+}
+
+std::optional<LegalYears::InForce> LegalYears::ValueInForce(std::string_view name, int year, int month) const {
     const auto it = steps_.find(name);
-    if (it == steps_.end()) return 0;
+    if (it == steps_.end()) return std::nullopt;
     const int period = year * 12 + std::clamp(month, 1, 12) - 1;
-    double value = 0;
+    const Step* found = nullptr;
     for (const Step& s : it->second) {
         if (s.from > period) break;
-        value = s.value;
+        found = &s;
     }
-    return value;
+    if (!found) return std::nullopt;
+    return InForce{found->value, found->from / 12, found->from % 12 + 1};
 }
 
 bool LegalYears::Knows(std::string_view name) const { return steps_.find(name) != steps_.end(); }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,13 @@ public:
     // The value of `name` in force in the month; 0 when the name has no
     // line up to then (or is not in the table at all).
     double Value(std::string_view name, int year, int month = 1) const;
+    // The value of `name` in force in the month with the month its line
+    // applies from; nothing when the name has no line up to then.
+    struct InForce {
+        double value = 0;
+        int fromYear = 0, fromMonth = 1;
+    };
+    std::optional<InForce> ValueInForce(std::string_view name, int year, int month = 1) const;
     // Whether the table has a line of the name.
     bool Knows(std::string_view name) const;
     // The last year that a line of the table begins in.

@@ -370,6 +370,17 @@ Curr RoundCurr2(Curr a) { return RoundHalfAway<100>(a); }
 Curr RoundCurr1(Curr a) { return RoundHalfAway<1000>(a); }
 Curr RoundCurr0(Curr a) { return RoundHalfAway<10000>(a); }
 
+namespace {
+constexpr long double kMicros = 1000000.0L;
+
+long double CeilOfMicros(long double micros, long double unit) {
+    return std::ceil(std::nearbyint(micros) / unit) * unit / kMicros;
+}
+}  // namespace
+
+long double CeilCrowns(long double x) { return CeilOfMicros(x * kMicros, kMicros); }
+long double CeilHundreds(long double x) { return CeilOfMicros(x * kMicros, 100 * kMicros); }
+
 Curr RoundCurrHalf(Curr a) {
     const bool negative = a.raw < 0;
     Curr magnitude{negative ? (a.raw == std::numeric_limits<std::int64_t>::min() ? kCurrMax : -a.raw) : a.raw};

@@ -87,4 +87,13 @@ Curr RoundCurr0(Curr a);
 // Rounding to the nearest 0.5 (tenths 3 and 4 go up, 1 and 2 down, ...).
 Curr RoundCurrHalf(Curr a);
 
+// Rounding up (towards plus infinity) of a computed amount to whole crowns
+// and to whole hundreds: a true ceiling of the exact amount. The amount is
+// first taken to six decimals, which holds exactly every product of a
+// two-decimal amount and a rate of up to four decimals, so that the error of
+// the binary product (20 000 x 0.135 computed as 2 700.0000000000005) does
+// not lift a whole amount, while any real fraction (2 700.00945) does.
+long double CeilCrowns(long double x);
+long double CeilHundreds(long double x);
+
 }  // namespace zido

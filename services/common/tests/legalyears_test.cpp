@@ -43,6 +43,23 @@ TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
         EXPECT_DOUBLE_EQ(Delivered().Value(c.name, c.year, c.month), c.value) << c.name << " " << c.year << "/" << c.month;
 }
 
+TEST(LegalYears, AValueInForceNamesTheMonthItAppliesFrom) {
+    struct Case {
+        int year, month;
+        double value;
+        int fromYear, fromMonth;
+    } const cases[] = {{2006, 6, 7570, 2006, 1}, {2006, 12, 7955, 2006, 7}, {2010, 5, 8000, 2007, 1},
+                       {2014, 3, 8500, 2013, 8}, {2031, 2, 22400, 2026, 1}};
+    for (const Case& c : cases) {
+        const auto v = Delivered().ValueInForce("minimumWage", c.year, c.month);
+        ASSERT_TRUE(v) << c.year << "/" << c.month;
+        EXPECT_DOUBLE_EQ(v->value, c.value);
+        EXPECT_EQ(std::pair(v->fromYear, v->fromMonth), std::pair(c.fromYear, c.fromMonth)) << c.year << "/" << c.month;
+    }
+    EXPECT_FALSE(Delivered().ValueInForce("minimumWage", 2005, 12));
+    EXPECT_FALSE(Delivered().ValueInForce("noSuchValue", 2020, 1));
+}
+
 TEST(LegalYears, AYearAfterTheLastKeepsTheLastValuesAndSaysSo) {
     const LegalYears& t = Delivered();
     EXPECT_EQ(t.LastYear(), 2026);

@@ -12,6 +12,7 @@
 #include "employees/PR.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/string_grid.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/jobstore.h"
@@ -56,6 +57,9 @@ std::vector<std::string> Expected(const std::string& name) {
     for (std::string line; std::getline(in, line);) lines.push_back(line == "<ff>" ? "\f" : line);
     return lines;
 }
+
+// The employee list's grid.
+StringGrid& Grid() { return *fPr().Find<StringGrid>("sgRol"); }
 
 class DemoListings : public EmployeeTest {
 protected:
@@ -127,17 +131,20 @@ TEST_F(DemoListings, SelectionByCentreWithItsTotal) {
         s.Key(kCtrlCode + 'P').Then([&s] {
             EXPECT_TRUE(s.Shows("  9:Střed."_cp)) << s.ScreenText();
             EXPECT_TRUE(s.Shows("111:Podpis")) << s.ScreenText();
+            EXPECT_FALSE(Grid().Visible());
         });
         s.Type("9 2").Key(kVkReturn).Type("a");
         s.Type("1 2 9 11 5").Key(kVkReturn).Type("a");
         s.Type("11").Key(kVkReturn).Type("1").Key(kVkReturn).Type("1").Key(kVkReturn).Key(kVkReturn);
         // The selection stands on the chart while it is confirmed.
         s.Then([&s] {
-            EXPECT_TRUE(s.Shows("Vybírat se bude podle :"_cp)) << s.ScreenText();
-            EXPECT_TRUE(s.Shows("Kateg.            1.00  -          1.00")) << s.ScreenText();
+            const auto heading = s.Find("Vybírat se bude podle :"_cp), selection = s.Find("Kateg.            1.00  -          1.00");
+            ASSERT_TRUE(heading && selection) << s.ScreenText();
+            EXPECT_LT(heading->row, selection->row);
         });
         s.Type("a");
         s.Key(kVkReturn).Key(kVkReturn).Type("n");
+        s.Then([] { EXPECT_TRUE(Grid().Visible() && Grid().Focused()); });
     });
     EXPECT_EQ(Report("PR03"), Expected("PR03-centre.txt"));
 }
@@ -164,8 +171,23 @@ TEST_F(DemoListings, SelectionLeftWithEscFindsNobody) {
 TEST_F(DemoListings, AddressLabelsOfAPostCode) {
     RunOnList([](ScriptFrontEnd& s) {
         s.Key(kCtrlCode + 'A').Type("n").Type("2").Key(kVkReturn).Type("a");
-        s.Type("8").Key(kVkReturn).Type("53002").Key(kVkReturn).Type("53003").Key(kVkReturn).Key(kVkReturn).Type("a");
+        s.Type("8").Key(kVkReturn).Type("53002").Key(kVkReturn).Type("53003").Key(kVkReturn).Key(kVkReturn);
+        // The labels' selection: the heading at the foot of the chart, the
+        // selections high above it; the list's grid hidden meanwhile.
+        s.Then([&s] {
+            // (The blanks after the heading tell it from the question below.)
+            const auto heading = s.Find("Vybírat se bude podle   "_cp), selection = s.Find("53002 - 53003");
+            ASSERT_TRUE(heading && selection) << s.ScreenText();
+            EXPECT_GT(heading->row, selection->row + 20);
+            EXPECT_FALSE(s.Shows("Vybírat se bude podle :"_cp));
+            EXPECT_FALSE(Grid().Visible());
+        });
+        s.Type("a");
         s.Key(kVkReturn);
+        s.Then([] {
+            EXPECT_TRUE(Grid().Visible());
+            EXPECT_TRUE(Grid().Focused());
+        });
     });
     EXPECT_EQ(Report("PR04"), Expected("PR04-normal.txt"));
 }

@@ -1,0 +1,58 @@
+// The shift plans ("Plány směn", "Doplany.dta"): the list window TfDoPlanSm
+// is the keeper of the file. It is held in ascending order of the plan key;
+// plans added since the last sort follow unsorted and are counted in the
+// data folder's "master.job" under "DOPLANY", so that every station's key
+// search knows the unsorted tail. A deleted plan gets the key "......." and
+// stays until the next sort, which the closing runs when the window changed
+// the file or plans were added (and no other station holds it).
+//
+// The readers (the attendance file of a month made from the employee list)
+// open the plans without showing them, find the plan of a group and month
+// by its key and close them again:
+//
+//     TfDoPlanSm& plans = fDoPlanSm();
+//     plans.OpenPlans();
+//     if (plans.FindKey(ShiftPlanKey("2026", "03", 'A')) >= 1) ... plans.Record() ...
+//     plans.Finish();
+#pragma once
+
+#include "registers/CodeList.h"
+#include "services/cp.h"
+#include "services/records/ShiftPlan.h"
+
+namespace zido {
+
+inline constexpr CodeListDeclaration kShiftPlanList = AppendedTailList({
+    .windowName = kShiftPlanWindow,
+    .windowCaption = "Plány směn"_cpv,
+    .file = kShiftPlanFile,
+    .fields = kShiftPlanFields,
+    .listKeyLine = " Enter=Výběr F4=přidej Mezera=oprav F8=zruš F10=menu F1=help Esc=konec"_cpv,
+    .editCaption = " Pl8nz sm2n ",
+    .editKeyLine = " F12=opakuj  F2=zápis na disk  Esc=ven "_cpv,
+    .deletion = CodeListDeletion::MarkedField,
+    .deleteField = 1,
+    .deleteMark = kDeletedShiftPlan,
+    .keyCase = CodeListKeyCase::Upper,
+    .keyEdits = CodeListKeyEdits::Fixed,
+    .duplicateKey = "Tento plán již existuje."_cpv,
+    .newRecordLock = "DOPLANSMEN",
+    .sortProtocol = "Doplany",
+});
+
+class TfDoPlanSm : public TfCodeListOf<tShiftPlan, kShiftPlanList> {
+public:
+    // Opens the plans in the window without showing it (the read lock of
+    // the file for the use); Finish closes them, sorting when due.
+    void OpenPlans() { OpenList(); }
+    // The search key of a plan is its key upper-cased.
+    void RecordKey(int row, std::string& key) override;
+};
+
+// The one shift-plan window of the program.
+TfDoPlanSm& fDoPlanSm();
+
+// Lets the other units open the plans by the window's name.
+void InstallShiftPlans();
+
+}  // namespace zido

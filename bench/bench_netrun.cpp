@@ -1,0 +1,134 @@
+// The net-wage computation of a month of 10,000 employees with 15
+// payroll-sheet lines each (150,000 lines of "vse.wrk"): the whole run into
+// the sorted "ml.dta", beside the floor of any such run, reading "vse.wrk"
+// once and writing a file of the size of "ml.dta" once, and the floor of
+// all the files the run reads and writes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_folders.h"
+#include "employees/Employee.h"
+#include "net/NetRun.h"
+#include "net/SheetLine.h"
+#include "services/common/fileops.h"
+#include "services/common/paths.h"
+
+namespace {
+
+constexpr int kEmployees = 10000;
+constexpr int kKeys[15] = {1, 2, 101, 103, 105, 112, 115, 120, 130, 150, 203, 220, 250, 281, 332};
+
+template <class T>
+std::string Bytes(const std::vector<T>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+zido::tNetRunContext Run() {
+    zido::tNetRunContext run;
+    for (int key = 101; key <= 179; ++key) run.keyInSocialBase[key] = run.keyInHealthBase[key] = 1;
+    run.keyInSocialBase[107] = run.keyInHealthBase[107] = 0;
+    run.companyCopy.payslipOrder = 1;
+    run.companyCopy.unionDuesMethod = 1;
+    run.currentYear = "2026";
+    run.currentMonth = "01";
+    return run;
+}
+
+struct NetRunFolders : zido::bench::BenchFolders {
+    NetRunFolders() : BenchFolders("bench_netrun") {
+        std::ifstream table(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(table)), {});
+        std::filesystem::create_directories(root / "prog" / "mz8");
+        std::ofstream(root / "prog" / "mz8" / "ROKY.TXT", std::ios::binary) << text;
+        std::string prog = (root / "prog").string() + "/";
+        for (char& c : prog)
+            if (c == '/') c = '\\';
+        std::ofstream(root / "work" / "prog.adr") << prog << "\r\n";
+        zido::ResetFolderCaches();
+
+        std::vector<zido::tEmployee> employees;
+        std::vector<zido::tSheetLine> work;
+        for (int i = 1; i <= kEmployees; ++i) {
+            char pn[8];
+            std::snprintf(pn, sizeof pn, "%05d", i);
+            zido::tEmployee e = zido::BlankEmployee();
+            e.personalNo = pn;
+            e.name = "Zamestnanec " + std::to_string(i);
+            e.costCentre = "00010";
+            e.payPoint = static_cast<std::uint8_t>(1 + i % 3);
+            e.payMethod = static_cast<std::uint8_t>(i % 3);
+            e.activityKind = "1";
+            e.unionDues = static_cast<std::uint8_t>(i % 2);
+            employees.push_back(e);
+            for (int key : kKeys) {
+                zido::tSheetLine l{};
+                l.personalNo = pn;
+                l.key = static_cast<std::uint16_t>(key);
+                l.amount = key == 1 ? 21 : key == 2 ? 168 : key == 281 ? 2570 : key == 332 ? 1267 * (i % 3) : 1000 + i % 977;
+                l.costCentre = "00010";
+                l.text = "00010";
+                work.push_back(l);
+            }
+        }
+        zido::WriteWholeFile(zido::DataPath("pr2000.dta"), Bytes(employees));
+        zido::WriteWholeFile(zido::DataPath("vse.wrk"), Bytes(work));
+    }
+
+    // The payroll sheets that one run writes (the size the floors write).
+    std::string SheetsOfOneRun() const {
+        zido::tNetRunContext run = Run();
+        zido::RunNetWages(run);
+        std::string sheets;
+        zido::ReadWholeFile(zido::DataPath("ml.dta"), sheets);
+        return sheets;
+    }
+};
+
+void BM_NetRun(benchmark::State& state) {
+    NetRunFolders folders;
+    for (auto _ : state) {
+        zido::tNetRunContext run = Run();
+        if (!zido::RunNetWages(run).ok()) state.SkipWithError("the run failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_NetRun)->Unit(benchmark::kMillisecond);
+
+// The floor: "vse.wrk" read once, a file of the size of "ml.dta" written once.
+void BM_ReadWorkWriteSheetsFloor(benchmark::State& state) {
+    NetRunFolders folders;
+    const std::string sheets = folders.SheetsOfOneRun();
+    for (auto _ : state) {
+        std::string work;
+        zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
+        benchmark::DoNotOptimize(work.data());
+        zido::WriteWholeFile(zido::DataPath("ml.flr"), sheets);
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_ReadWorkWriteSheetsFloor)->Unit(benchmark::kMillisecond);
+
+// For comparison, every file the run itself must read and write once: the
+// work file and the employee file read, the sorted sheets and the sheets
+// in the order of computation written.
+void BM_RunFilesFloor(benchmark::State& state) {
+    NetRunFolders folders;
+    const std::string sheets = folders.SheetsOfOneRun();
+    for (auto _ : state) {
+        std::string work, employees;
+        zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
+        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), employees);
+        benchmark::DoNotOptimize(work.data());
+        benchmark::DoNotOptimize(employees.data());
+        zido::WriteWholeFile(zido::DataPath("ml.flr"), sheets);
+        zido::WriteWholeFile(zido::DataPath("ml.fl2"), sheets);
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_RunFilesFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,390 @@
+#include "gross/WageLineEntry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "services/common/ModuleRegistry.h"
+#include "services/common/fileops.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/recfile.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace lf = line_field;
+
+namespace {
+
+std::string WithoutBlanks(std::string_view text) {
+    std::string s(text);
+    std::erase(s, ' ');
+    return s;
+}
+
+// The leave hours are kept as text with this mask (blanks for 0).
+constexpr std::string_view kLeaveHoursMask = "############.##";
+long double HoursOf(const PStr<15>& text) { return StrToFloatLoose(text.view()); }
+void SetHours(PStr<15>& text, long double hours) { text = FormatNum(kLeaveHoursMask, Real48(hours)); }
+
+}  // namespace
+
+// ---- leaving the line's fields ----
+
+long double EmployeeMinimumWage(const tEmployee& employee) {
+    const tGrossMonthValues& m = GrossMonth();
+    const std::string capacity = WithoutBlanks(employee.reducedCapacity.view());
+    const long double reduced = m.constants.reducedCapacityMinimumWage;
+    if (reduced != 0 && (capacity == "CI" || capacity == "PI" || capacity == "ZTP")) return reduced;
+    return m.constants.periodMinimumWage;
+}
+
+void TakeLineEmployee(const tEmployee& employee) {
+    tGrossMonthValues& m = GrossMonth();
+    m.currentEmployee = employee;
+    if (m.currentEmployee.dailyHours == 0) m.currentEmployee.dailyHours = 8;
+    const long double average = m.currentEmployee.leaveAverage;
+    m.holidayAveragePerDay = m.holidayPerHourSwitch == 'A' ? average * m.currentEmployee.dailyHours : average;
+    m.employeeMinimumWage = EmployeeMinimumWage(employee);
+}
+
+bool LeavePersonalNo(tLineTexts& line, const tEmployee* found, std::string& text) {
+    if (!found) {
+        ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+        text.clear();
+        TakeLineEmployee(BlankEmployee());
+        return true;
+    }
+    TakeLineEmployee(*found);
+    if (!line.EditingExisting()) {
+        const std::string centre = found->costCentre.str();
+        line.SetText(lf::kCostCentre, centre);
+        line.SetText(lf::kJobOrder, centre + std::string(15, ' '));
+    }
+    return false;
+}
+
+std::string PaddedFromToDays(std::string text) {
+    const std::size_t n = WithoutBlanks(text).size();
+    if (n == 1 || n == 3) text.insert(0, "0");
+    return text;
+}
+
+bool RefusedWageType(int type) { return type < 1 || type > 40 || type == 33 || type == 35 || type == 36; }
+
+std::string AutomatQuestion(int grossMethod, int type) {
+    const auto in = [](int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); };
+    // Overtime (type 3) comes on top of what the automat computes.
+    const bool computed = ((type >= 1 && type <= 12) || type == 17) && type != 3;
+    if (in(grossMethod, {1, 2, 11, 12}) && computed)
+        return "Pracovník má nastaven automat pro výpočet mzdy. Pokračovat? "_cp;
+    if (grossMethod == 6 && computed)
+        return "Pracovník má nastaveno konto pracovní doby, t.j.automat č.6 pro výpočet mzdy. "_cp +
+               "Jeho skutečnou mzdu vykažte programem pro Hrubé mzdy-konto prac.doby."_cp;
+    if (in(grossMethod, {2, 3, 5}) && type == 29) return "Pracovník má nastaven automat pro náhr.za svátek. Pokračovat? "_cp;
+    return {};
+}
+
+std::string AgreementWarning(int type, std::string_view activityKind) {
+    if (type == 39 && (activityKind.empty() || activityKind[0] < 'A' || activityKind[0] > 'J'))
+        return "UPOZORNĚNÍ: Pracovník nemá nastaven druh činnosti na kód \"A\"nebo \"B\"nebo...\"J\",t.j.doh.o prac.činnosti"_cp;
+    if (type == 40 && activityKind.substr(0, 2) != "11")
+        return "UPOZORNĚNÍ: Pracovník nemá nastaven druh činnosti na 11,t.j.doh.o provedení práce"_cp;
+    return {};
+}
+
+tWageTypeExit LeaveWageTypeField(tLineTexts& line, int storedType, bool upwards) {
+    tWageTypeExit exit;
+    if (storedType >= 0) {
+        // A correction keeps the type the line was stored with; an
+        // attendance sick-leave line is corrected as a 2009-rule one.
+        if (storedType == 65) storedType = 32;
+        const std::string stored = FormatNumZero("@@", storedType);
+        if (StrToIntLoose(line.Text(lf::kWageType)) != storedType) {
+            if (StrToIntLoose(line.Text(lf::kWageType)) != 65 || storedType != 32)
+                ShowMessage("Typ mzdy měnit nemůžete."_cp);
+        }
+        line.SetText(lf::kWageType, stored);
+    }
+    if (!upwards) {
+        const int type = StrToIntLoose(line.Text(lf::kWageType));
+        if (RefusedWageType(type)) {
+            ShowMessage("Chybný typ mzdy"_cp);
+            line.SetText(lf::kWageType, "");
+            exit.invalid = true;
+        } else {
+            for (int f = lf::kDaysKey; f <= lf::kSickSlip; ++f) line.SetState(f, 0);
+            const tEmployee& e = GrossMonth().currentEmployee;
+            if (const std::string q = AutomatQuestion(e.grossMethod, type); !q.empty() && !AskYesNo(0, 0, q)) {
+                exit.backToPersonalNo = true;
+                return exit;
+            }
+            if (const std::string w = AgreementWarning(type, e.activityKind.view()); !w.empty()) ShowMessage(w);
+        }
+    }
+    ComputeWageLine(line);
+    return exit;
+}
+
+// ---- correcting a stored line ----
+
+bool CorrectionRefused(const tWageLine& line, std::string& message) {
+    message.clear();
+    if (IsDeletedLine(line)) return true;
+    const int type = line.wageType;
+    const std::string shown = FormatNumZero("##", type);
+    if ((type >= 61 && type <= 64) || (type >= 66 && type <= 69)) {
+        message = "Typ mzdy "_cp + shown +
+                  " nelze opravovat. Vznikl automatem z docházky.Můžete smazat F8 a vykázat jinak."_cp;
+    } else if (type == 11 || type >= 90) {
+        message = "Typ mzdy "_cp + shown + " nelze opravovat"_cp;
+    }
+    return !message.empty();
+}
+
+void CorrectLeave(tEmployee& e, int type, int leaveChoice, long double daysBefore, long double hoursBefore,
+                  long double days, long double hours) {
+    const bool old = type == 13 || ((type == 21 || type == 22) && leaveChoice == 1);
+    const bool fresh = type == 23 || ((type == 21 || type == 22) && leaveChoice == 2);
+    if (!old && !fresh) return;
+    Real48& balance = old ? e.oldLeaveDays : e.newLeaveDays;
+    PStr<15>& balanceHours = old ? e.oldLeaveHours : e.newLeaveHours;
+    balance = balance + daysBefore - days;
+    SetHours(balanceHours, HoursOf(balanceHours) + hoursBefore - hours);
+}
+
+// ---- confirming a line ----
+
+std::string& LastJobOrder() {
+    static std::string last;
+    return last;
+}
+
+bool IsApprentice(const tEmployee& employee) {
+    return UpperCz(StripDiacritics(employee.education.view())).substr(0, 4) == "UCEN" ||
+           employee.activityKind.view().substr(0, 2) == "99";
+}
+
+void PutApprenticeKeys(tLineTexts& line) {
+    line.SetText(lf::PairKey(1), "263");
+    line.SetText(lf::PairKey(2), "264");
+    line.SetText(lf::PairKey(3), "265");
+}
+
+bool NeedsJobOrder(int type) {
+    return (type >= 1 && type <= 12) || type == 14 || type == 17 || type == 18 || type == 19 || type == 39 ||
+           type == 40;
+}
+
+std::string CompleteJobOrder(std::string_view answer, std::string_view month, std::string_view year) {
+    const std::string suffix = std::string(month) + std::string(year.substr(year.size() >= 2 ? year.size() - 2 : 0));
+    std::string order = WithoutBlanks(answer);
+    if (order.empty()) order = suffix;
+    // A short job order gets the period once: one that already ends with it
+    // (the default above) keeps it single.
+    if (order.size() < 5 && !order.ends_with(suffix)) order += suffix;
+    return order;
+}
+
+bool JobOrderListed(std::string_view jobOrder) {
+    constexpr int kJobOrderRecord = 87;
+    const std::string path = DataPath("zakran.dta");
+    if (FileSizeRetry(path) < kJobOrderRecord) return true;
+    tRecFile f;
+    if (!RecFileOpen(f, "zakran.dta", 'I', kJobOrderRecord)) return true;
+    const std::string wanted = WithoutBlanks(jobOrder);
+    bool found = false;
+    std::array<char, kJobOrderRecord> record{};
+    while (!found && !RecFileEof(f)) {
+        RecFileRead(f, record.data());
+        PStr<20> number;
+        std::memcpy(&number, record.data(), sizeof number);
+        found = WithoutBlanks(number.view()) == wanted;
+    }
+    RecFileClose(f);
+    return found;
+}
+
+void ConfirmLine(tLineTexts& line, std::string& lastJobOrder) {
+    if (IsApprentice(GrossMonth().currentEmployee)) PutApprenticeKeys(line);
+    if (!NeedsJobOrder(StrToIntLoose(line.Text(lf::kWageType)))) return;
+    std::string offered = lastJobOrder;
+    offered.resize(20, ' ');
+    // The form's own answer counts also after Esc: the text as it stands.
+    AskValues(20, 8, NoHelp, {"      Číslo zakázky "_cp, offered}, " Číslo zakázky "_cp);
+    lastJobOrder = WithoutBlanks(DialogResults(1));
+    const tGrossMonthValues& m = GrossMonth();
+    const std::string order = CompleteJobOrder(lastJobOrder, m.month, m.year);
+    if (!JobOrderListed(order)) ShowMessage("POZOR! Zakázka "_cp + order + " není v seznamu zakázek."_cp);
+    line.SetText(lf::kJobOrder, order);
+}
+
+// ---- storing and deleting ----
+
+std::vector<tWageLine> DriverExtraLines(const tWageLine& confirmed, const tPendingDriverValues& pending) {
+    tWageLine base = confirmed;
+    base.daysKey = 0;
+    base.days = 0;
+    base.hoursKey = 0;
+    base.hours = 0;
+    base.rate = 0;
+    base.quantity = 0;
+    base.percent = 0;
+    for (int i = 0; i < 7; ++i) base.pairs[i] = {0, Real48(0)};
+    const auto line = [&](long double hours, long double rate, std::uint16_t hoursKey, std::uint16_t wageKey) {
+        tWageLine l = base;
+        l.rate = rate;
+        l.pairs[7] = {hoursKey, Real48(hours)};
+        l.pairs[0] = {wageKey, Real48(WholeCrowns(hours * rate))};
+        return l;
+    };
+    return {line(pending.maintenanceHours, pending.maintenanceRate, 30, 114),
+            line(pending.waitingHours, pending.waitingRate, 28, 117)};
+}
+
+void TakeLeave(tEmployee& e, int type, int leaveChoice, long double days, long double hours) {
+    if (type == 13 || (type == 21 && leaveChoice == 1)) {
+        e.oldLeaveDays = e.oldLeaveDays - days;
+        SetHours(e.oldLeaveHours, HoursOf(e.oldLeaveHours) - hours);
+    } else if (type == 23 || (type == 21 && leaveChoice == 2)) {
+        e.newLeaveDays = e.newLeaveDays - days;
+        SetHours(e.newLeaveHours, HoursOf(e.newLeaveHours) - hours);
+    } else if (type == 22) {
+        const long double oldDays = e.oldLeaveDays;
+        if (oldDays > 0 && oldDays >= days) {
+            e.oldLeaveDays = oldDays - days;
+        } else if (oldDays > 0) {
+            e.newLeaveDays = e.newLeaveDays - (days - oldDays);
+            e.oldLeaveDays = 0;
+        } else {
+            e.newLeaveDays = e.newLeaveDays - days;
+        }
+        const long double oldHours = HoursOf(e.oldLeaveHours);
+        if (oldHours > 0 && hours <= oldHours) {
+            SetHours(e.oldLeaveHours, oldHours - hours);
+        } else if (oldHours > 0) {
+            SetHours(e.newLeaveHours, HoursOf(e.newLeaveHours) - (hours - oldHours));
+            SetHours(e.oldLeaveHours, 0);
+        } else {
+            SetHours(e.newLeaveHours, HoursOf(e.newLeaveHours) - hours);
+        }
+    }
+}
+
+void GiveBackLeaveDays(tEmployee& e, long double days) {
+    e.newLeaveDays = e.newLeaveDays + days;
+    if (e.newLeaveDays > kNewLeaveCap) {
+        e.oldLeaveDays = e.oldLeaveDays + (e.newLeaveDays - kNewLeaveCap);
+        e.newLeaveDays = kNewLeaveCap;
+    }
+}
+
+bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmployee&)>& change) {
+    tRecFile f;
+    if (RecFileOpenShared(f, DataPath(kCurrentEmployeeFile), sizeof(tEmployee)) != 0) return false;
+    const std::string wanted = UpperCz(personalNo);
+    bool found = false;
+    for (std::int32_t n = 1; n <= f.count() && !found; ++n) {
+        tEmployee e{};
+        if (RecFileReadAt(f, n, &e) != 0) break;
+        if (IsDeletedEmployee(e) || UpperCz(e.personalNo.view()) != wanted) continue;
+        change(e);
+        found = RecFileWriteAt(f, n, &e) == 0;
+    }
+    RecFileClose(f);
+    return found;
+}
+
+namespace {
+
+// Appends the lines to the month's file, under its read lock.
+void AppendLines(const std::vector<tWageLine>& lines) {
+    tRecFile f;
+    if (int rc = RecFileOpenShared(f, DataPath(kWageLineFile), sizeof(tWageLine)); rc != 0) {
+        ShowMessage("Soubor "_cp + std::string(kWageLineFile) + " nelze otevřít, řádek nebyl uložen."_cp);
+        return;
+    }
+    for (const tWageLine& l : lines) {
+        std::int32_t n = 0;
+        if (RecFileAppend(f, &l, n) != 0) {
+            ShowMessage("Řádek nelze zapsat do souboru "_cp + std::string(kWageLineFile) + "."_cp);
+            break;
+        }
+    }
+    RecFileClose(f);
+}
+
+}  // namespace
+
+void AfterNewLineStored(const tWageLine& line, int leaveChoice) {
+    if (line.wageType == 11) AppendLines(DriverExtraLines(line, PendingDriverValues()));
+    const int type = line.wageType;
+    if (type == 13 || type == 21 || type == 22 || type == 23) {
+        UpdateEmployee(line.personalNo.view(),
+                       [&](tEmployee& e) { TakeLeave(e, type, leaveChoice, line.days, line.hours); });
+    }
+}
+
+void StoreNewLine(const tWageLine& line, int leaveChoice) {
+    ScopedDataLock lock(DataPath(kNewLineLock), "W");
+    AppendLines({line});
+    AfterNewLineStored(line, leaveChoice);
+}
+
+std::string DeletionRefusal(int type) {
+    if (type == 13 || type == 22 || type == 23 || type == 33) return "Pro tento typ mzdy musíte použít storno"_cp;
+    return {};
+}
+
+bool DeleteWageLine(int n) {
+    tRecFile f;
+    if (RecFileOpenShared(f, DataPath(kWageLineFile), sizeof(tWageLine)) != 0) return false;
+    tWageLine line{};
+    if (n < 1 || n > f.count() || RecFileReadAt(f, n, &line) != 0 || IsDeletedLine(line)) {
+        RecFileClose(f);
+        return false;
+    }
+    const int type = line.wageType;
+    if (const std::string refusal = DeletionRefusal(type); !refusal.empty()) {
+        RecFileClose(f);
+        ShowMessage(refusal);
+        return false;
+    }
+    if (!AskYesNo(0, 0, "Zrušit záznam?"_cp)) {
+        RecFileClose(f);
+        return false;
+    }
+    // Read again: another station may have changed the line meanwhile.
+    if (RecFileReadAt(f, n, &line) != 0) {
+        RecFileClose(f);
+        return false;
+    }
+    const std::string personalNo = line.personalNo.str();
+    const double slip = line.sickSlipNo;
+    const bool before2009 = StrToIntLoose(GrossMonth().year) < 2009;
+    if (slip != 0 && (type == 30 || type == 32 || type == 19)) {
+        const bool rules2008 = type == 30 || (type == 19 && before2009);
+        const auto* remove = Modules().Find(kSickSlipDelete);
+        if (!remove || !(*remove)(slip, rules2008)) ShowMessage("Záznam v nemocenských lístcích nenalezen!"_cp);
+    }
+    if (type == 63 || type == 68) {
+        const long double days = line.days;
+        UpdateEmployee(personalNo, [&](tEmployee& e) { GiveBackLeaveDays(e, days); });
+    }
+    const tWageLine deleted = DeletedWageLine();
+    const bool written = RecFileWriteAt(f, n, &deleted) == 0;
+    RecFileClose(f);
+    if (type == 30 || type == 31 || type == 32)
+        UpdateEmployee(personalNo, [](tEmployee& e) { e.sickLeaveInfo = std::string(15, ' '); });
+    return written;
+}
+
+}  // namespace zido

@@ -1,0 +1,686 @@
+#include "gross/WageTypes.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "gross/WageLine.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace lf = line_field;
+
+long double WholeCrowns(long double x) { return RoundCurr0(Curr::From(x)).ToLongDouble(); }
+
+namespace {
+
+// A mask without its type letter ("####.#R" -> "####.#").
+std::string_view NumberMask(std::string_view mask) {
+    if (!mask.empty() && std::isalpha(static_cast<unsigned char>(mask.back()))) mask.remove_suffix(1);
+    return mask;
+}
+
+}  // namespace
+
+std::string LineFieldText(int field, long double value) {
+    return FormatNum(NumberMask(kWageLineFields[field - 1].mask), Real48(value));
+}
+
+long double LineNumber(const tLineTexts& line, int field) { return StrToFloatLoose(line.Text(field)); }
+
+bool PieceworkCustomer() { return GrossMonth().pieceworkCustomerSwitch == "UKOL"; }
+
+tPendingDriverValues& PendingDriverValues() {
+    static tPendingDriverValues values;
+    return values;
+}
+
+tTypeValues& KeptTypeValues(int type) {
+    static std::map<int, tTypeValues> kept;
+    return kept.try_emplace(type, tTypeValues{}).first->second;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What the wage types read besides the line.
+
+const tEmployee& Emp() { return GrossMonth().currentEmployee; }
+long double DailyHours() {
+    const long double h = Emp().dailyHours;
+    return h == 0 ? 8 : h;
+}
+long double WorkingDays() { return GrossMonth().periodWorkingDays; }
+long double DayFund() { return GrossMonth().monthDayFund; }
+// A division whose divisor may be zero (an empty line, a month without
+// working days): nothing to divide gives 0.
+long double Div(long double a, long double b) { return b == 0 ? 0 : a / b; }
+
+// The base pay per hour: an hourly rate when it is 500 or less, else the
+// monthly amount over the month's working hours.
+long double BaseRatePerHour() {
+    const long double base = Emp().basePay;
+    return base <= 500 ? base : Div(base, DailyHours() * WorkingDays());
+}
+// The holiday average per hour (held per hour with the MZ.PAR switch MZPRD).
+long double HourlyHolidayAverage() {
+    const long double avg = Emp().leaveAverage;
+    return GrossMonth().holidayPerHourSwitch == 'A' ? avg : Div(avg, DailyHours());
+}
+
+struct tSupplement {
+    int key;
+    long double amount;
+    int affects;
+};
+std::array<tSupplement, 3> Supplements() {
+    const tEmployee& e = Emp();
+    return {{{e.supplement1Key, e.supplement1, e.supplement1Affects},
+             {e.supplement2Key, e.supplement2, e.supplement2Affects},
+             {e.supplement3Key, e.supplement3, e.supplement3Affects}}};
+}
+// The amount of the last standing supplement of the key (with an amount);
+// `otherwise` when none has it.
+long double SupplementOfKey(int key, long double otherwise) {
+    for (const tSupplement& s : Supplements())
+        if (s.key == key && s.amount != 0) otherwise = s.amount;
+    return otherwise;
+}
+
+// ---------------------------------------------------------------------------
+// Writing the results.
+
+void Put(tLineTexts& line, int field, long double value) { line.SetText(field, LineFieldText(field, value)); }
+void PutAmount(tLineTexts& line, int field, long double value) { Put(line, field, WholeCrowns(value)); }
+void PutKey(tLineTexts& line, int field, long double key) {
+    if (key != 0) Put(line, field, key);
+}
+long double Written(const tLineTexts& line, int field) { return LineNumber(line, field); }
+
+void PutDaysAndHours(const tTypeValues& v, tLineTexts& line) {
+    Put(line, lf::kDays, v[1]);
+    Put(line, lf::kHours, v[2]);
+}
+// The hours in pair 8 for the piece-work installation.
+void PutCustomerHours(const tTypeValues& v, tLineTexts& line) {
+    if (PieceworkCustomer()) Put(line, lf::PairAmount(8), v[2]);
+}
+// The days limited to the month's fund, with their sign.
+long double DaysInMonth(long double days) {
+    const long double fund = DayFund();
+    return std::fabs(days) > fund ? std::copysign(fund, days) : days;
+}
+// The personal evaluation of an hourly wage: per hour when 100 or less.
+long double PersonalByHours(long double hours) {
+    const long double pb = Emp().personalBonus;
+    return pb <= 100 ? pb * hours : Div(hours * pb, DailyHours() * WorkingDays());
+}
+long double BaseWageByHours(long double hours) {
+    const long double base = Emp().basePay;
+    return base <= 500 ? base * hours : Div(hours * base, DailyHours() * WorkingDays());
+}
+
+// ---------------------------------------------------------------------------
+// The fields the time wages share.
+
+constexpr tTypeField kDaysField{" Odpracované dny    "_cpv, "###.#-R"};
+constexpr tTypeField kHoursField{" Odpracované hodiny "_cpv, "###.##-R"};
+
+// Days worked (the day fund or the working days) and their hours.
+void PrefillDays(const tLineTexts& line, bool existing, tTypeValues& v, long double newDays) {
+    v[1] = existing ? LineNumber(line, lf::kDays) : newDays;
+    v[2] = existing ? LineNumber(line, lf::kHours) : v[1] * DailyHours();
+}
+
+// ---------------------------------------------------------------------------
+// Time wages.
+
+tWageTypeUnit Unit(int type, std::string_view title, bool hoursFromDays = true) {
+    tWageTypeUnit u;
+    u.type = type;
+    u.title = title;
+    u.hoursFromDays = hoursFromDays;
+    return u;
+}
+
+tWageTypeUnit MonthlyWage() {
+    tWageTypeUnit u = Unit(1, " TYP ZIDO 01 ");
+    u.fields = {kDaysField, kHoursField, {" Osobní příplatek   "_cpv, "######.##-R"}, {" Procento prémií    "_cpv, "###.#-R"}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, DayFund());
+        v[3] = existing ? Div(LineNumber(line, lf::PairAmount(3)), v[1]) * DayFund() : static_cast<long double>(Emp().personalBonus);
+        v[4] = existing ? LineNumber(line, lf::kPercent) : static_cast<long double>(Emp().bonusPercent);
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        const long double d = DaysInMonth(v[1]);
+        PutDaysAndHours(v, line);
+        Put(line, lf::kPercent, v[4]);
+        PutAmount(line, lf::PairAmount(1), Div(d * Emp().basePay, DayFund()));
+        PutAmount(line, lf::PairAmount(2), v[4] * Written(line, lf::PairAmount(1)) / 100);
+        PutAmount(line, lf::PairAmount(3), Div(d * v[3], DayFund()));
+    };
+    return u;
+}
+
+tWageTypeUnit MonthlyWageBonusAmount() {
+    tWageTypeUnit u = Unit(2, " TYP ZIDO 02 ");
+    u.fields = {kDaysField, kHoursField, {" Osobní příplatek   "_cpv, "######.##-R"}, {" Prémie             "_cpv, "######.##-R"},
+                {" Krátit prémie (A,N)"_cpv, "L"}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, DayFund());
+        v[3] = existing ? Div(LineNumber(line, lf::PairAmount(3)), v[1]) * DayFund() : static_cast<long double>(Emp().personalBonus);
+        v[4] = existing ? LineNumber(line, lf::PairAmount(2)) : static_cast<long double>(Emp().bonus);
+        v[5] = existing ? 'N' : 'A';
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        const long double d = DaysInMonth(v[1]);
+        PutDaysAndHours(v, line);
+        PutAmount(line, lf::PairAmount(1), Div(d * Emp().basePay, DayFund()));
+        const bool shorten = std::toupper(static_cast<int>(v[5])) == 'A';
+        PutAmount(line, lf::PairAmount(2), shorten ? Div(d * v[4], DayFund()) : v[4]);
+        PutAmount(line, lf::PairAmount(3), Div(d * v[3], DayFund()));
+    };
+    return u;
+}
+
+// Types 5 and 6: the hourly wage, with (5) or without (6) the supplement.
+tWageTypeUnit HourlyWage(int type) {
+    tWageTypeUnit u = Unit(type, type == 5 ? " TYP ZIDO 05 " : " TYP ZIDO 06 ");
+    u.fields = {kDaysField, kHoursField, {" Sazba/hodinu       ", "######.##-R"}, {" Procento ze sazby  ", "###.#-R"},
+                {" Procento prémií    "_cpv, "###.#-R"}};
+    if (type == 5) u.fields.push_back({" Procento příplatku "_cpv, "###.#-R"});
+    u.prefill = [type](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, WorkingDays());
+        if (!existing) {
+            v[3] = BaseRatePerHour();
+            v[4] = 100;
+            v[5] = Emp().bonusPercent;
+            if (type == 5) v[6] = 25;
+            return;
+        }
+        v[3] = LineNumber(line, lf::kRate);
+        v[4] = Div(LineNumber(line, lf::PairAmount(1)) * 100, v[2] * v[3]);
+        v[5] = LineNumber(line, lf::kPercent);
+        if (type == 5) {
+            const long double earned = LineNumber(line, lf::PairAmount(1)) + LineNumber(line, lf::PairAmount(2)) +
+                                       LineNumber(line, lf::PairAmount(3));
+            v[6] = Div(LineNumber(line, lf::PairAmount(4)) * 100, earned);
+        }
+    };
+    u.compute = [type](const tTypeValues& v, tLineTexts& line) {
+        PutDaysAndHours(v, line);
+        Put(line, lf::kRate, v[3]);
+        Put(line, lf::kPercent, v[5]);
+        PutAmount(line, lf::PairAmount(1), v[3] * v[2] * v[4] / 100);
+        PutAmount(line, lf::PairAmount(2), Written(line, lf::PairAmount(1)) * v[5] / 100);
+        PutAmount(line, lf::PairAmount(3), PersonalByHours(v[2]));
+        if (type == 5) {
+            const long double earned = Written(line, lf::PairAmount(1)) + Written(line, lf::PairAmount(2)) +
+                                       Written(line, lf::PairAmount(3));
+            PutAmount(line, lf::PairAmount(4), earned * v[6] / 100);
+        }
+        PutCustomerHours(v, line);
+    };
+    return u;
+}
+
+// ---------------------------------------------------------------------------
+// Overtime and allowances.
+
+// The components of type 3 (weekday, afternoon, night, weekend and holiday)
+// with their hours and allowance keys, and the methods of its computation.
+struct tComponent {
+    std::string_view name;
+    int hoursKey, allowanceKey;
+    std::string_view percent, method, methodName;
+};
+const std::array<tComponent, 4> kComponents = {{
+    {"Všední den - kl.151,22 "_cpv, 22, 151, "125", "2", "Z prům.na dovolenou "_cpv},
+    {"Odpolední  - kl.153,26 "_cpv, 26, 153, "100", "4", "Ze zadaného průměru "_cpv},
+    {"Noční      - kl.152,25 "_cpv, 25, 152, "100", "4", "Ze zadaného průměru "_cpv},
+    {"S+N+svátky - kl.149,27 "_cpv, 27, 149, "200", "2", "Z prům.na dovolenou "_cpv},
+}};
+const std::array<std::string_view, 5> kMethodNames = {"Ze základní mzdy "_cpv, "Z prům.na dovolenou "_cpv,
+                                                      "Ze zákl.mzdy + prům.na dov."_cpv, "Ze zadaného prům."_cpv,
+                                                      "Rozpočtová organizace "_cpv};
+const tComponent* Component(long double n) {
+    return n >= 1 && n <= 4 ? &kComponents[static_cast<std::size_t>(n) - 1] : nullptr;
+}
+
+// The hourly holiday average that type 3 took when it last opened for a
+// new line.
+long double& OvertimeAverage() {
+    static long double average = 0;
+    return average;
+}
+
+constexpr int kComponentField = 1, kMethodField = 4, kAverageField = 5;
+const std::string_view kAverageMask = "#####.##-";
+
+std::string AverageText(long double v) { return FormatNum(kAverageMask, Real48(v)); }
+
+tWageTypeUnit Overtime() {
+    tWageTypeUnit u = Unit(3, " TYP ZIDO 03 ", false);
+    u.fields = {{">Mzdová složka  "_cpv, "#W", 23, 1},
+                {" Hodiny         ", "###.##-R", 2, 7},
+                {" Procento       ", "###.#-R", 2, 8},
+                {">Způsob výpočtu "_cpv, "#W", 23, 4},
+                {" Průměr/hod.    "_cpv, "#####.##-R", 2, 9}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        v = {};
+        if (!existing) {
+            v[1] = 1;
+            v[3] = 125;
+            v[4] = 2;
+            OvertimeAverage() = HourlyHolidayAverage();
+            return;
+        }
+        const int key = StrToIntLoose(line.Text(lf::PairKey(4)));
+        for (std::size_t i = 0; i < kComponents.size(); ++i)
+            if (kComponents[i].allowanceKey == key) v[1] = static_cast<long double>(i + 1);
+        v[2] = LineNumber(line, lf::kHours);
+        v[3] = LineNumber(line, lf::kPercent);
+        v[4] = 4;
+        v[5] = LineNumber(line, lf::kRate);
+    };
+    u.fieldExit = [](int field, tTypeDialogState& d) {
+        std::vector<std::string>& texts = d.texts;
+        if (field == kComponentField && (!d.existing || d.chosen)) {
+            const tComponent* c = Component(StrToIntLoose(texts[kComponentField]));
+            if (!c) return;
+            texts[3] = std::string(c->percent);
+            texts[kMethodField] = std::string(c->method);
+            if (c->method == "2") {
+                texts[kAverageField] = AverageText(OvertimeAverage());
+            } else {
+                texts[kAverageField] = AverageText(SupplementOfKey(c->allowanceKey, StrToFloatLoose(texts[kAverageField])));
+            }
+            field = kMethodField;
+        }
+        if (field != kMethodField) return;
+        const int method = StrToIntLoose(texts[kMethodField]);
+        d.states[kAverageField] = method == 4 ? 1 : -1;
+        if (method == 1) texts[kAverageField] = AverageText(BaseRatePerHour());
+        if (method == 2 || method == 3) texts[kAverageField] = AverageText(OvertimeAverage());
+        if (method == 4) {
+            const tComponent* c = Component(StrToIntLoose(texts[kComponentField]));
+            if (c) texts[kAverageField] = AverageText(SupplementOfKey(c->allowanceKey, StrToFloatLoose(texts[kAverageField])));
+        }
+    };
+    u.choices = {{kComponentField, " Volba mzdové složky "_cpv, {}}, {kMethodField, " Způsob výpočtu "_cpv, {}}};
+    for (const tComponent& c : kComponents) u.choices[0].names.push_back(c.name);
+    for (std::string_view m : kMethodNames) u.choices[1].names.push_back(m);
+    u.note = [](int field, const std::string& text) -> std::string {
+        const int n = StrToIntLoose(text);
+        if (field == kComponentField) return Component(n) ? std::string(Component(n)->name) : std::string();
+        if (field == kMethodField) return n >= 1 && n <= 5 ? std::string(kMethodNames[static_cast<std::size_t>(n) - 1]) : "";
+        // What the previous months of the year have paid already.
+        const tGrossMonthValues& m = GrossMonth();
+        if (!m.previousSheetFound) return {};
+        const auto paid = [&](long double v) { return "Od poč.roku již vykázáno "_cp + FormatNumZero("####", Real48(v)); };
+        const auto& k = m.previousSheetKeys;
+        if (field == 2) return paid(k[22]) + " přesč.hod. ve všedních dnech"_cp;
+        if (field == 3) return paid(k[27]) + " přesč.hod.nebo hod.přípl.SO+NE+SV"_cp;
+        if (field == kAverageField) return paid(k[25] + k[26]) + " přesč.hod.nebo přípl.odpol.a nočních"_cp;
+        return {};
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        if (const tComponent* c = Component(v[1])) {
+            PutKey(line, lf::kHoursKey, c->hoursKey);
+            PutKey(line, lf::PairKey(4), c->allowanceKey);
+        }
+        const long double h = v[2], p = v[3], a = v[5];
+        Put(line, lf::kHours, h);
+        Put(line, lf::kRate, a);
+        Put(line, lf::kPercent, p);
+        const int method = static_cast<int>(v[4]);
+        const tEmployee& e = Emp();
+        if (method == 1 || method == 2 || method == 4) PutAmount(line, lf::PairAmount(4), a * h * p / 100);
+        if (method == 3) PutAmount(line, lf::PairAmount(4), a * h * p / 100 + BaseRatePerHour() * h);
+        if (method == 5) {
+            if (p > 100) {
+                // The time part is held as a stored amount before the sum.
+                const long double time =
+                    Real48(Div(h * (e.basePay + e.personalBonus), DailyHours() * WorkingDays())).value();
+                PutAmount(line, lf::PairAmount(4), time + e.overtimeAverage * h * (p - 100) / 100);
+            } else {
+                PutAmount(line, lf::PairAmount(4), e.overtimeAverage * h * p / 100);
+            }
+        }
+    };
+    return u;
+}
+
+tWageTypeUnit SplitShifts() {
+    tWageTypeUnit u = Unit(4, "", false);
+    u.fields = {{" Počet dělených směn  "_cpv, "###R"}, {" Sazba                ", "#####.##-R"},
+                {" % ze sazby pro přípl."_cpv, "###.#-R"}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        v[1] = existing ? LineNumber(line, lf::PairAmount(8)) : 0;
+        v[2] = existing ? LineNumber(line, lf::kRate) : HourlyHolidayAverage();
+        v[3] = existing ? LineNumber(line, lf::kPercent) : 30;
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        Put(line, lf::PairAmount(8), v[1]);
+        Put(line, lf::kRate, v[2]);
+        Put(line, lf::kPercent, v[3]);
+        PutAmount(line, lf::PairAmount(4), v[2] * v[1] * v[3] / 100);
+    };
+    return u;
+}
+
+// The supplement a new line of types 7 and 9 starts from: the last standing
+// supplement below key 300 that affects the given key, with its key; key
+// 119 when none gives one.
+std::pair<long double, long double> StandingAllowance(int affects, long double key) {
+    long double amount = 0;
+    for (const tSupplement& s : Supplements())
+        if (s.amount != 0 && s.key < 300 && s.affects == affects) {
+            amount = s.amount;
+            key = s.key;
+        }
+    return {amount, key == 0 ? 119 : key};
+}
+
+// Fields 3 and 4 of type 7 take an amount above 100 as one for all hours.
+void PerHourFromAmount(int field, std::vector<std::string>& texts) {
+    const long double value = StrToFloatLoose(texts[static_cast<std::size_t>(field)]);
+    if (value > 100) texts[static_cast<std::size_t>(field)] = FormatNum("####.####-", Real48(Div(value, StrToFloatLoose(texts[2]))));
+}
+
+tWageTypeUnit HourlyWageWithAllowance() {
+    tWageTypeUnit u = Unit(7, " TYP ZIDO 07 ");
+    u.fields = {kDaysField, kHoursField, {" Prémie/hodinu      "_cpv, "####.####-R"}, {" Příplatek/hodinu   "_cpv, "####.####-R"},
+                {" Klíč ML pro přípl. "_cpv, "@@@W", 30, 5}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, WorkingDays());
+        if (existing) {
+            const long double hours = LineNumber(line, lf::kHours);
+            v[3] = Div(LineNumber(line, lf::PairAmount(2)), hours);
+            v[4] = Div(LineNumber(line, lf::PairAmount(4)), hours);
+            v[5] = StrToIntLoose(line.Text(lf::PairKey(4)));
+            return;
+        }
+        const auto [extra, key] = StandingAllowance(2, 102);
+        v[3] = Emp().bonus;
+        v[4] = Emp().personalBonus + extra;
+        v[5] = key;
+    };
+    u.fieldExit = [](int field, tTypeDialogState& d) {
+        if (field == 3 || field == 4) PerHourFromAmount(field, d.texts);
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        PutDaysAndHours(v, line);
+        PutAmount(line, lf::PairAmount(1), BaseWageByHours(v[2]));
+        PutAmount(line, lf::PairAmount(2), v[3] * v[2]);
+        PutKey(line, lf::PairKey(4), v[5]);
+        PutAmount(line, lf::PairAmount(4), v[4] * v[2]);
+        PutCustomerHours(v, line);
+    };
+    return u;
+}
+
+// ---------------------------------------------------------------------------
+// Piece work.
+
+constexpr tTypeField kQuantityField{" Množství           "_cpv, "######.##-R"};
+
+tWageTypeUnit PieceRate() {
+    tWageTypeUnit u = Unit(8, " TYP ZIDO 08 ");
+    u.fields = {kDaysField, kHoursField, kQuantityField, {" Sazba/mj           ", "######.##-R"},
+                {" Procento ze sazby  ", "###.#-R"}, {" Procento prémií    "_cpv, "###.#-R"}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, WorkingDays());
+        if (existing) {
+            v[3] = LineNumber(line, lf::kQuantity);
+            v[4] = LineNumber(line, lf::kRate);
+            v[5] = Div(LineNumber(line, lf::PairAmount(1)) * 100, v[3] * v[4]);
+            v[6] = LineNumber(line, lf::kPercent);
+            return;
+        }
+        v[3] = 0;
+        v[4] = PieceworkCustomer() ? 1 : static_cast<long double>(Emp().basePay);
+        v[5] = 100;
+        v[6] = Emp().bonusPercent;
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        PutDaysAndHours(v, line);
+        Put(line, lf::kRate, v[4]);
+        Put(line, lf::kQuantity, v[3]);
+        Put(line, lf::kPercent, v[6]);
+        PutAmount(line, lf::PairAmount(1), v[3] * v[4] * v[5] / 100);
+        PutAmount(line, lf::PairAmount(2), Written(line, lf::PairAmount(1)) * v[6] / 100);
+        PutCustomerHours(v, line);
+    };
+    return u;
+}
+
+tWageTypeUnit PieceRateWithAllowance() {
+    tWageTypeUnit u = Unit(9, " TYP ZIDO 09 ");
+    u.fields = {kDaysField, kHoursField, kQuantityField, {" Prémie/mj          "_cpv, "####.##-R"},
+                {" Příplatek/mj       "_cpv, "####.##-R"}, {" Klíč ML pro přípl. "_cpv, "@@@W", 30, 6}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, WorkingDays());
+        if (existing) {
+            v[3] = LineNumber(line, lf::kQuantity);
+            v[4] = Div(LineNumber(line, lf::PairAmount(2)), v[3]);
+            v[5] = Div(LineNumber(line, lf::PairAmount(4)), v[3]);
+            v[6] = StrToIntLoose(line.Text(lf::PairKey(4)));
+            return;
+        }
+        v[3] = 0;
+        // The bonus per unit stays as the dialog's previous use left it.
+        const auto [extra, key] = StandingAllowance(0, v[6]);
+        v[5] = extra;
+        v[6] = key;
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        PutDaysAndHours(v, line);
+        Put(line, lf::kQuantity, v[3]);
+        PutAmount(line, lf::PairAmount(1), Emp().basePay * v[3]);
+        PutAmount(line, lf::PairAmount(2), v[4] * v[3]);
+        PutKey(line, lf::PairKey(4), v[6]);
+        PutAmount(line, lf::PairAmount(4), v[5] * v[3]);
+        PutCustomerHours(v, line);
+    };
+    return u;
+}
+
+// ---------------------------------------------------------------------------
+// Tariff, driver and hour-based wages.
+
+tWageTypeUnit TariffWage() {
+    tWageTypeUnit u = Unit(10, " TYP ZIDO 10 ");
+    u.fields = {kDaysField, kHoursField, {" Částka             "_cpv, "######.##-R"}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, WorkingDays());
+        v[3] = existing ? LineNumber(line, lf::PairAmount(1)) + LineNumber(line, lf::PairAmount(2)) +
+                              LineNumber(line, lf::PairAmount(3))
+                        : 0;
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        PutDaysAndHours(v, line);
+        const tEmployee& e = Emp();
+        const long double d = v[1] > WorkingDays() ? WorkingDays() : v[1];
+        const long double total = WholeCrowns(v[3]);
+        const bool monthly = e.basePay > 500;
+        const long double basic = WholeCrowns(monthly ? Div(d, WorkingDays()) * e.basePay : v[2] * e.basePay);
+        PutAmount(line, lf::PairAmount(1), total < basic ? total : basic);
+        const long double rest = total - Written(line, lf::PairAmount(1));
+        PutAmount(line, lf::PairAmount(3), monthly ? Div(d, WorkingDays()) * e.personalBonus : v[2] * e.personalBonus);
+        if (Written(line, lf::PairAmount(3)) > rest) PutAmount(line, lf::PairAmount(3), rest);
+        PutAmount(line, lf::PairAmount(2), rest - Written(line, lf::PairAmount(3)));
+    };
+    return u;
+}
+
+tWageTypeUnit DriverWage() {
+    tWageTypeUnit u = Unit(11, " TYP ZIDO 11 ");
+    u.fields = {kDaysField,
+                kHoursField,
+                {" Ujeté km           "_cpv, "####.##-R"},
+                {" Sazba/km           ", "####.##-R"},
+                {" Hod.údžby          "_cpv, "####.##-R"},
+                {" Sazba/h. na údržbu "_cpv, "####.##-R"},
+                {" Prémie             "_cpv, "########.##-R"},
+                {" Hod.čekání         "_cpv, "####.##-R"},
+                {" Sazba/h.čekání     "_cpv, "####.##-R"}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        if (existing) {
+            v = {};
+            PrefillDays(line, existing, v, 0);
+            v[7] = LineNumber(line, lf::PairAmount(2));
+            const int key = StrToIntLoose(line.Text(lf::PairKey(1)));
+            const long double count = LineNumber(line, lf::PairAmount(8)), rate = LineNumber(line, lf::kRate);
+            const int at = key == 116 ? 3 : key == 114 ? 5 : key == 117 ? 8 : 0;
+            if (at) {
+                v[static_cast<std::size_t>(at)] = count;
+                v[static_cast<std::size_t>(at) + 1] = rate;
+            }
+            return;
+        }
+        PrefillDays(line, existing, v, WorkingDays());
+        v[3] = 0;
+        v[4] = SupplementOfKey(116, v[4]);
+        v[5] = 0;
+        v[6] = SupplementOfKey(114, v[6]);
+        v[8] = 0;
+        v[9] = SupplementOfKey(117, v[9]);
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        PutDaysAndHours(v, line);
+        Put(line, lf::PairAmount(2), v[7]);
+        // Whole kilometres: the fraction and the sign dropped.
+        const long double km = StrToIntLoose(FormatNum("##########.##", Real48(std::fabs(v[3]))));
+        PendingDriverValues() = {km, v[4], v[5], v[6], v[8], v[9]};
+        PutKey(line, lf::kDaysKey, 1);
+        PutKey(line, lf::kHoursKey, 2);
+        PutKey(line, lf::PairKey(1), 116);
+        PutAmount(line, lf::PairAmount(1), km * v[4]);
+        PutKey(line, lf::PairKey(2), 131);
+        Put(line, lf::kRate, v[4]);
+        PutKey(line, lf::PairKey(8), 70);
+        Put(line, lf::PairAmount(8), km);
+    };
+    return u;
+}
+
+tWageTypeUnit HourBasedSalary() {
+    tWageTypeUnit u = Unit(12, " TYP ZIDO 12 ", false);
+    u.fields = {{" Odpracované dny      "_cpv, "###.##-R"},   {" Odpracované hodiny   "_cpv, "###.##-R"},
+                {" >Klíč ML pro zákl.mz."_cpv, "@@@W", 35, 3}, {" Prémie               "_cpv, "######.##-R"},
+                {" >Klíč ML pro prémie  "_cpv, "@@@W", 35, 5}, {" Příplatek            "_cpv, "######.##-R"},
+                {" >Klíč ML pro přípl.  "_cpv, "@@@W", 35, 7}};
+    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+        PrefillDays(line, existing, v, DayFund());
+        if (existing) {
+            v[3] = StrToIntLoose(line.Text(lf::PairKey(1)));
+            v[4] = LineNumber(line, lf::PairAmount(2));
+            v[5] = StrToIntLoose(line.Text(lf::PairKey(2)));
+            v[6] = Div(LineNumber(line, lf::PairAmount(4)), LineNumber(line, lf::kHours));
+            v[7] = StrToIntLoose(line.Text(lf::PairKey(4)));
+            return;
+        }
+        const tEmployee& e = Emp();
+        v[3] = 101;
+        if (e.bonus < 100) v[4] = e.bonus * v[2];
+        v[5] = 132;
+        long double supplement = 0, key = v[7];
+        if (e.personalBonus != 0) {
+            key = 102;
+            supplement = Div(e.personalBonus, WorkingDays()) * DayFund();
+        }
+        bool first = true;
+        for (const tSupplement& s : Supplements()) {
+            if ((first || key == 0) && s.amount != 0 && s.key < 300) {
+                supplement = s.affects == 2 ? s.amount * v[2] : s.amount;
+                key = s.key;
+            }
+            first = false;
+        }
+        v[6] = supplement;
+        v[7] = key;
+    };
+    u.fieldExit = [](int field, tTypeDialogState& d) {
+        if (field != 1) return;
+        const long double days = StrToFloatLoose(d.texts[1]);
+        if (days != d.opened[1] && days != 0) d.texts[2] = FormatNum("###.##-", Real48(days * DailyHours()));
+        // A supplement of the personal evaluation follows the days.
+        if (d.opened[7] == 102)
+            d.texts[6] = FormatNum("######.##-", Real48(Div(Emp().personalBonus, WorkingDays()) * days));
+    };
+    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+        const long double hours = v[2];
+        const long double base = Emp().basePay;
+        PutKey(line, lf::kDaysKey, 1);
+        PutDaysAndHours(v, line);
+        PutKey(line, lf::PairKey(1), v[3]);
+        PutAmount(line, lf::PairAmount(1), base <= 500 ? base * hours : Div(hours * base, DayFund() * DailyHours()));
+        PutKey(line, lf::PairKey(2), v[5]);
+        PutAmount(line, lf::PairAmount(2), v[4] < 100 ? v[4] * hours : v[4]);
+        PutKey(line, lf::PairKey(4), v[7]);
+        PutAmount(line, lf::PairAmount(4), v[6] < 100 ? v[6] * hours : v[6]);
+    };
+    return u;
+}
+
+// The one place where the wage types with a dialog are registered.
+const std::map<int, tWageTypeUnit>& Units() {
+    static const std::map<int, tWageTypeUnit> units = [] {
+        std::map<int, tWageTypeUnit> m;
+        for (tWageTypeUnit u : {MonthlyWage(), MonthlyWageBonusAmount(), Overtime(), SplitShifts(), HourlyWage(5),
+                                HourlyWage(6), HourlyWageWithAllowance(), PieceRate(), PieceRateWithAllowance(),
+                                TariffWage(), DriverWage(), HourBasedSalary()})
+            m.emplace(u.type, std::move(u));
+        return m;
+    }();
+    return units;
+}
+
+tTypeDialogRunner& Runner() {
+    static tTypeDialogRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+// The modal entry dialog of a wage type (WageTypeDialog.cpp).
+bool RunWageTypeDialog(const tWageTypeUnit& unit, tTypeValues& values, bool existing);
+
+const tWageTypeUnit* WageTypeUnit(int type) {
+    const auto it = Units().find(type);
+    return it == Units().end() ? nullptr : &it->second;
+}
+
+void SetTypeDialogRunner(tTypeDialogRunner runner) { Runner() = std::move(runner); }
+
+void ComputeWageLine(tLineTexts& line) {
+    const int type = StrToIntLoose(line.Text(lf::kWageType));
+    if (type == 0) {
+        for (int f = lf::kFromTo; f <= lf::kSickSlip; ++f) line.SetState(f, 1);
+    } else if (type >= 30 && type <= 32) {
+        if (const auto* entry = Modules().Find(kSickSlipEntry)) {
+            (*entry)(type, line);
+        } else {
+            ShowMessage("Nemocenské lístky nejsou v tomto programu k dispozici, řádek zůstává beze změny."_cp);
+        }
+    } else if (const tWageTypeUnit* unit = WageTypeUnit(type)) {
+        const bool existing = line.EditingExisting();
+        tTypeValues& values = KeptTypeValues(type);
+        unit->prefill(line, existing, values);
+        const bool confirmed =
+            Runner() ? Runner()(*unit, values, existing) : RunWageTypeDialog(*unit, values, existing);
+        if (confirmed) {
+            for (int f = lf::kDaysKey; f <= lf::kSickSlip; ++f) line.SetText(f, "");
+            unit->compute(values, line);
+        }
+    }
+    line.RefreshExplanation();
+}
+
+}  // namespace zido

@@ -1,0 +1,360 @@
+// The entry of a gross-wage line around its wage type: the checks when the
+// wage type is left, the confirmation (apprentice keys, job order), the
+// lines stored with the driver's type, the holiday balances, and deletion.
+#include "gross/WageLineEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "employees/tests/employee_fixture.h"
+#include "gross/GrossPeriod.h"
+#include "gross/tests/line_texts_fixture.h"
+#include "platform/forms/keys.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/legalyears.h"
+#include "services/common/numbers.h"
+#include "services/cp.h"
+
+namespace zido::testing {
+namespace {
+
+namespace lf = line_field;
+
+using Line = FakeLine;
+
+LegalYears DeliveredTable() {
+    std::ifstream in(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return LegalYears::OfText(text.str()).value();
+}
+
+TEST(JobOrder, ShortOrdersGetThePeriodOnce) {
+    struct Case {
+        const char* answer;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"12", "120326"},
+        {" 1 2 ", "120326"},
+        // The default of an empty answer is the period itself: it is not
+        // appended a second time.
+        {"", "0326"},
+        {"    ", "0326"},
+        {"0326", "0326"},
+        {"A0326", "A0326"},
+        {"ZAK77", "ZAK77"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompleteJobOrder(c.answer, "03", "2026"), c.stored) << '"' << c.answer << '"';
+    EXPECT_TRUE(NeedsJobOrder(1) && NeedsJobOrder(12) && NeedsJobOrder(19) && NeedsJobOrder(40));
+    EXPECT_FALSE(NeedsJobOrder(13) || NeedsJobOrder(15) || NeedsJobOrder(32) || NeedsJobOrder(20));
+}
+
+TEST(LineChecks, WageTypesFromToDaysAndQuestions) {
+    for (int type : {0, 33, 35, 36, 41, -1}) EXPECT_TRUE(RefusedWageType(type)) << type;
+    for (int type : {1, 32, 34, 40}) EXPECT_FALSE(RefusedWageType(type)) << type;
+    EXPECT_EQ(PaddedFromToDays("5"), "05");
+    EXPECT_EQ(PaddedFromToDays("105"), "0105");
+    EXPECT_EQ(PaddedFromToDays("0105"), "0105");
+    struct Case {
+        int method, type;
+        bool asks;
+    };
+    const Case cases[] = {{1, 1, true},  {12, 17, true}, {2, 3, false}, {1, 13, false}, {6, 12, true},
+                          {6, 3, false}, {2, 29, true},  {5, 29, true}, {1, 29, false}, {0, 1, false}};
+    for (const Case& c : cases) EXPECT_EQ(!AutomatQuestion(c.method, c.type).empty(), c.asks) << c.method << "/" << c.type;
+    EXPECT_NE(AutomatQuestion(6, 12).find("konto pracovní doby"_cp), std::string::npos);
+    EXPECT_TRUE(AgreementWarning(39, "K").size() > 0);
+    EXPECT_TRUE(AgreementWarning(39, "C1").empty());
+    EXPECT_TRUE(AgreementWarning(40, "12").size() > 0);
+    EXPECT_TRUE(AgreementWarning(40, "11").empty());
+    EXPECT_TRUE(AgreementWarning(1, "").empty());
+}
+
+TEST(LineChecks, ReducedCapacityMinimumWageByYear) {
+    const LegalYears table = DeliveredTable();
+    tEmployee e{};
+    e.reducedCapacity = " P I";
+    struct Case {
+        int year;
+        const char* capacity;
+        long double wage;
+    };
+    const Case cases[] = {{2012, " P I", 8000}, {2015, " P I", 8000}, {2016, "ZTP", 9300}, {2026, "CI", 9300}, {2026, "", 22400}};
+    for (const Case& c : cases) {
+        GrossMonth().constants = GrossYearConstants(table, c.year, 6, 0);
+        e.reducedCapacity = c.capacity;
+        e.dailyHours = 0;
+        e.leaveAverage = 150;
+        GrossMonth().holidayPerHourSwitch = 'A';
+        TakeLineEmployee(e);
+        EXPECT_EQ(GrossMonth().employeeMinimumWage, c.wage) << c.year << c.capacity;
+        EXPECT_EQ(GrossMonth().currentEmployee.dailyHours, 8);
+        EXPECT_EQ(GrossMonth().holidayAveragePerDay, 1200);
+    }
+}
+
+TEST(Confirmation, ApprenticesBookOnTheirKeys) {
+    struct Case {
+        std::string education, activity;
+        bool apprentice;
+    };
+    const Case cases[] = {{"učeň "_cp, "1", true}, {"Ucen", "", true},     {"UČEŇ"_cp, "", true},
+                          {"VŠ"_cp, "99A", true}, {"VŠ"_cp, "1", false}, {"SOU", "9", false}};
+    for (const Case& c : cases) {
+        tEmployee e{};
+        e.education = c.education;
+        e.activityKind = c.activity;
+        EXPECT_EQ(IsApprentice(e), c.apprentice) << c.education << "/" << c.activity;
+    }
+}
+
+TEST(LeaveBalances, HolidayLinesTakeTheirDays) {
+    struct Case {
+        const char* what;
+        int type, choice;
+        long double days, hours;
+        long double oldDays, newDays, oldHours, newHours;      // before
+        long double oldDays2, newDays2, oldHours2, newHours2;  // after
+    };
+    const Case cases[] = {
+        {"absence: old first, the rest from new", 22, 0, 5, 10, 3, 10, 4, 80, 0, 8, 0, 74},
+        {"absence within the old balance", 22, 0, 2, 4, 3, 10, 8, 80, 1, 10, 4, 80},
+        {"absence without an old balance", 22, 1, 2, 16, 0, 10, 0, 80, 0, 8, 0, 64},
+        {"old holiday beyond the balance", 13, 0, 5, 40, 3, 10, 24, 80, -2, 10, -16, 80},
+        {"new holiday", 23, 0, 2, 16, 3, 10, 24, 80, 3, 8, 24, 64},
+        {"paid-out holiday of the old balance", 21, 1, 1, 8, 3, 10, 24, 80, 2, 10, 16, 80},
+        {"paid-out holiday of the new balance", 21, 2, 1, 8, 3, 10, 24, 80, 3, 9, 24, 72},
+        {"other types take nothing", 1, 1, 1, 8, 3, 10, 24, 80, 3, 10, 24, 80},
+    };
+    for (const Case& c : cases) {
+        tEmployee e{};
+        e.oldLeaveDays = c.oldDays;
+        e.newLeaveDays = c.newDays;
+        e.oldLeaveHours = FormatNum("############.##", Real48(c.oldHours));
+        e.newLeaveHours = FormatNum("############.##", Real48(c.newHours));
+        TakeLeave(e, c.type, c.choice, c.days, c.hours);
+        EXPECT_EQ(e.oldLeaveDays, c.oldDays2) << c.what;
+        EXPECT_EQ(e.newLeaveDays, c.newDays2) << c.what;
+        EXPECT_EQ(StrToFloatLoose(e.oldLeaveHours.view()), c.oldHours2) << c.what;
+        EXPECT_EQ(StrToFloatLoose(e.newLeaveHours.view()), c.newHours2) << c.what;
+        // A zero balance of hours is kept as blanks.
+        if (c.oldHours2 == 0) {
+            EXPECT_EQ(e.oldLeaveHours.str(), std::string(15, ' ')) << c.what;
+        }
+    }
+    tEmployee e{};
+    e.newLeaveDays = 18;
+    e.oldLeaveDays = 1;
+    GiveBackLeaveDays(e, 5);
+    EXPECT_EQ(e.newLeaveDays, 20);
+    EXPECT_EQ(e.oldLeaveDays, 4);
+}
+
+TEST(DriverLines, MaintenanceAndWaitingFollowTheKilometres) {
+    tWageLine confirmed = EmptyWageLine();
+    confirmed.personalNo = "00007";
+    confirmed.wageType = 11;
+    confirmed.costCentre = "00100";
+    confirmed.fromToDays = "0131";
+    confirmed.jobOrder = "Z1";
+    confirmed.reserve = "R";
+    confirmed.days = 21;
+    confirmed.hours = 168;
+    confirmed.rate = 5.5L;
+    confirmed.pairs[0] = {116, Real48(677)};
+    confirmed.pairs[1] = {131, Real48(1000)};
+    confirmed.pairs[7] = {70, Real48(123)};
+    const std::vector<tWageLine> lines = DriverExtraLines(confirmed, {123, 5.5L, 2.5L, 101, 0, 0});
+    ASSERT_EQ(lines.size(), 2u);
+    const tWageLine& m = lines[0];
+    EXPECT_EQ(int{m.pairs[0].key}, 114);
+    EXPECT_EQ(m.pairs[0].amount, 253);  // 252.5 away from zero
+    EXPECT_EQ(int{m.pairs[7].key}, 30);
+    EXPECT_EQ(m.pairs[7].amount, 2.5L);
+    EXPECT_EQ(m.rate, 101);
+    const tWageLine& w = lines[1];
+    // Zero waiting still gives its line.
+    EXPECT_EQ(int{w.pairs[0].key}, 117);
+    EXPECT_EQ(w.pairs[0].amount, 0);
+    EXPECT_EQ(int{w.pairs[7].key}, 28);
+    for (const tWageLine& l : lines) {
+        EXPECT_EQ(int{l.wageType}, 11);
+        EXPECT_EQ(l.costCentre.str(), "00100");
+        EXPECT_EQ(l.fromToDays.str(), "0131");
+        EXPECT_EQ(l.jobOrder.str().substr(0, 2), "Z1");
+        EXPECT_EQ(l.reserve.str().substr(0, 1), "R");
+        EXPECT_EQ(l.days + l.hours, 0);
+        for (int i = 1; i < 7; ++i) EXPECT_EQ(l.pairs[i].key + l.pairs[i].amount, 0) << i;
+    }
+}
+
+// The month's lines and the employees in a data folder.
+class WageLineFiles : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        tEmployee a = EmployeeRecord("00001", "Adamová Jana"_cp);
+        a.oldLeaveDays = 3;
+        a.newLeaveDays = 18;
+        a.sickLeaveInfo = "NEM0104261200  ";
+        WriteEmployees({a, EmployeeRecord("00002", "Beneš Petr"_cp)});
+        GrossMonth().month = "03";
+        GrossMonth().year = "2026";
+    }
+    static tWageLine Made(const std::string& pno, int type, long double days = 0, long double slip = 0) {
+        tWageLine l = EmptyWageLine();
+        l.personalNo = pno;
+        l.wageType = static_cast<std::uint16_t>(type);
+        l.days = days;
+        l.sickSlipNo = slip;
+        l.pairs[0] = {101, Real48(1000)};
+        return l;
+    }
+    std::vector<tWageLine> Lines() { return ReadFile<tWageLine>("MzHM.dta"); }
+    tEmployee Adamova() { return Employees()[0]; }
+    ScopedModules modules_;
+};
+
+TEST_F(WageLineFiles, TheDriverStoresThreeLinesAndAHolidayTakesItsDays) {
+    PendingDriverValues() = {100, 5, 2, 150, 1, 120};
+    StoreNewLine(Made("00002", 11), 0);
+    tWageLine absence = Made("00001", 22, 5);
+    absence.hours = 40;
+    StoreNewLine(absence, 0);
+    const std::vector<tWageLine> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].pairs[0].amount, 300);
+    EXPECT_EQ(lines[2].pairs[0].amount, 120);
+    EXPECT_EQ(int{lines[3].wageType}, 22);
+    EXPECT_EQ(Adamova().oldLeaveDays, 0);
+    EXPECT_EQ(Adamova().newLeaveDays, 16);
+    EXPECT_TRUE(Locks().empty());
+}
+
+TEST_F(WageLineFiles, DeletionMarksTheLineAndGivesBackWhatTheLineTook) {
+    WriteFile<tWageLine>("MzHM.dta", {Made("00001", 13, 2), Made("00001", 68, 5), Made("00001", 30, 10, 4711),
+                                      Made("00002", 1)});
+    // Storno types are refused without a question.
+    EXPECT_FALSE(DeleteWageLine(1));
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0], "Pro tento typ mzdy musíte použít storno"_cp);
+    // "No" deletes nothing.
+    rig.script.Wait(20).Type("n");
+    EXPECT_FALSE(DeleteWageLine(4));
+    EXPECT_EQ(Lines()[3].personalNo.str(), "00002");
+    // An attendance absence gives its days back, the new balance capped.
+    rig.script.Wait(20).Type("a");
+    EXPECT_TRUE(DeleteWageLine(2));
+    EXPECT_TRUE(IsDeletedLine(Lines()[1]));
+    EXPECT_EQ(Adamova().newLeaveDays, 20);
+    EXPECT_EQ(Adamova().oldLeaveDays, 6);
+    // A sick-leave line whose slip is not found is deleted all the same, and
+    // the employee's sick-leave record is cleared.
+    rig.script.Wait(20).Type("a");
+    EXPECT_TRUE(DeleteWageLine(3));
+    EXPECT_EQ(messages_.messages().back(), "Záznam v nemocenských lístcích nenalezen!"_cp);
+    EXPECT_TRUE(IsDeletedLine(Lines()[2]));
+    EXPECT_EQ(Adamova().sickLeaveInfo.str(), std::string(15, ' '));
+    // The slip editors remove the slip of the line.
+    double removed = 0;
+    Modules().Register(kSickSlipDelete, [&](double slip, bool rules2008) {
+        removed = rules2008 ? slip : -slip;
+        return true;
+    });
+    WriteFile<tWageLine>("MzHM.dta", {Made("00002", 32, 3, 815)});
+    rig.script.Wait(20).Type("a");
+    EXPECT_TRUE(DeleteWageLine(1));
+    EXPECT_EQ(removed, -815);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_FALSE(DeleteWageLine(1));  // already deleted
+}
+
+TEST_F(WageLineFiles, ConfirmationAsksTheJobOrderAndChecksTheList) {
+    std::string zakran(87, ' ');
+    zakran[0] = 5;
+    zakran.replace(1, 5, "Z0001");
+    Write("data/zakran.dta", zakran);
+    Line line;
+    line.texts[lf::kWageType] = "01";
+    std::string last = "Z0001";
+    GrossMonth().currentEmployee = EmployeeRecord("00001", "Adamová Jana"_cp);
+    // The offered job order confirmed as it is: listed, no message.
+    rig.script.Wait(20).Key(forms::FunctionKey(2));
+    ConfirmLine(line, last);
+    EXPECT_EQ(line.Text(lf::kJobOrder), "Z0001");
+    EXPECT_TRUE(messages_.messages().empty());
+    // A short answer gets the period; Esc takes the text as it stands.
+    rig.script.Wait(20).Key(forms::kVkEnd);
+    rig.script.Wait(20).Type("12").Key(forms::kVkEscape);
+    last = "";
+    ConfirmLine(line, last);
+    EXPECT_EQ(line.Text(lf::kJobOrder), "120326");
+    EXPECT_EQ(messages_.messages().back(), "POZOR! Zakázka 120326 není v seznamu zakázek."_cp);
+    // Apprentices book their keys; types without a job order ask nothing.
+    GrossMonth().currentEmployee.education = "učeň  "_cp;
+    line.texts[lf::kWageType] = "13";
+    line.texts[lf::kJobOrder] = "";
+    ConfirmLine(line, last);
+    EXPECT_EQ(line.Text(lf::PairKey(1)) + line.Text(lf::PairKey(2)) + line.Text(lf::PairKey(3)), "263264265");
+    EXPECT_EQ(line.Text(lf::kJobOrder), "");
+}
+
+TEST_F(WageLineFiles, AnUnknownPersonalNumberIsEmptiedAndAKnownOneGivesTheCentre) {
+    Line line;
+    std::string text = "00099";
+    EXPECT_TRUE(LeavePersonalNo(line, nullptr, text));
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(messages_.messages().back(), "Toto osobní číslo není v pracovnících."_cp);
+    tEmployee e = EmployeeRecord("00001", "Adamová Jana"_cp);
+    e.costCentre = "00120";
+    text = "00001";
+    EXPECT_FALSE(LeavePersonalNo(line, &e, text));
+    EXPECT_EQ(line.Text(lf::kCostCentre), "00120");
+    EXPECT_EQ(line.Text(lf::kJobOrder), "00120" + std::string(15, ' '));
+    // A correction keeps the line's own.
+    line.existing = true;
+    e.costCentre = "00999";
+    LeavePersonalNo(line, &e, text);
+    EXPECT_EQ(line.Text(lf::kCostCentre), "00120");
+}
+
+TEST_F(WageLineFiles, LeavingTheWageTypeChecksItFirst) {
+    int dialogs = 0;
+    SetTypeDialogRunner([&](const tWageTypeUnit&, tTypeValues&, bool) {
+        ++dialogs;
+        return false;
+    });
+    Line line;
+    line.texts[lf::kWageType] = "33";
+    tWageTypeExit exit = LeaveWageTypeField(line, -1, false);
+    EXPECT_TRUE(exit.invalid);
+    EXPECT_EQ(messages_.messages().back(), "Chybný typ mzdy"_cp);
+    EXPECT_EQ(line.Text(lf::kWageType), "");
+    EXPECT_EQ(line.states[lf::kFromTo] + line.states[lf::kSickSlip], 2);  // open for free entry
+    // Upwards: no check and no dispatch for a type without a dialog.
+    line.texts[lf::kWageType] = "99";
+    exit = LeaveWageTypeField(line, -1, true);
+    EXPECT_FALSE(exit.invalid);
+    EXPECT_EQ(line.Text(lf::kWageType), "99");
+    // A correction keeps its type.
+    line.texts[lf::kWageType] = "05";
+    LeaveWageTypeField(line, 1, false);
+    EXPECT_EQ(messages_.messages().back(), "Typ mzdy měnit nemůžete."_cp);
+    EXPECT_EQ(line.Text(lf::kWageType), "01");
+    EXPECT_EQ(line.states[lf::kDaysKey], 0);
+    EXPECT_EQ(dialogs, 1);
+    // "No" to the automat's question goes back to the personal number.
+    GrossMonth().currentEmployee.grossMethod = 1;
+    rig.script.Wait(20).Type("n");
+    line.texts[lf::kWageType] = "2";
+    exit = LeaveWageTypeField(line, -1, false);
+    EXPECT_TRUE(exit.backToPersonalNo);
+    EXPECT_EQ(dialogs, 1);
+    SetTypeDialogRunner({});
+}
+
+}  // namespace
+}  // namespace zido::testing

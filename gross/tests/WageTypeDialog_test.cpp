@@ -1,0 +1,171 @@
+// The entry dialogs of the wage types through the script front end: the
+// prefill shown, the hours that follow the days, F2 writing the results
+// into the line, F1 showing nothing, Esc and a refused key leaving the line
+// as it was.
+#include <gtest/gtest.h>
+
+#include "employees/tests/employee_fixture.h"
+#include "gross/WageTypes.h"
+#include "gross/tests/line_texts_fixture.h"
+#include "platform/forms/keys.h"
+#include "registers/Cis60.h"
+#include "registers/CodeListLookup.h"
+#include "registers/tests/code_lists_fixture.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+
+namespace zido::testing {
+namespace {
+
+namespace lf = line_field;
+using forms::FunctionKey;
+
+tSheetKey SheetKey(const std::string& key, const std::string& name) {
+    tSheetKey k{};
+    k.key = key;
+    k.name = Padded(name, 25);
+    return k;
+}
+
+class WageTypeDialogs : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("101", "Základní mzda"_cp), SheetKey("150", "Příplatek"_cp),
+                                          SheetKey("180", "Hrubá mzda"_cp)});
+        InstallCodeListLookups();
+        SetTypeDialogRunner({});
+        tGrossMonthValues& m = GrossMonth();
+        m.periodWorkingDays = 21;
+        m.monthDayFund = 21;
+        m.currentEmployee = EmployeeRecord("00001", "Adamová Jana"_cp);
+        m.currentEmployee.basePay = 30000;
+        m.currentEmployee.dailyHours = 8;
+        m.currentEmployee.bonusPercent = 10;
+        m.currentEmployee.bonus = 3000;
+        m.currentEmployee.personalBonus = 0;
+    }
+    void TearDown() override {
+        CloseLookupsAndFlush();
+        EmployeeTest::TearDown();
+    }
+    void Compute(int type) {
+        line.texts[lf::kWageType] = FormatNumZero("@@", type);
+        ComputeWageLine(line);
+    }
+    FakeLine line;
+    ScopedModules modules_;
+};
+
+TEST_F(WageTypeDialogs, TheDaysSetTheHoursAndF2WritesTheLine) {
+    rig.script.Wait(20)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows(" TYP ZIDO 01 "));
+            EXPECT_TRUE(rig.script.Shows(" 21.0"));
+            EXPECT_TRUE(rig.script.Shows("168.00"));
+        })
+        .Wait(150)  // the field's text selected, so that typing replaces it
+        .Type("10")
+        .Key(forms::kVkDown)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows(" 80.00")); })
+        .Key(FunctionKey(2));
+    line.texts[lf::kSickSlip] = "123";
+    Compute(1);
+    EXPECT_EQ(line.Number(lf::kDays), 10);
+    EXPECT_EQ(line.Number(lf::kHours), 80);
+    EXPECT_EQ(line.Number(lf::PairAmount(1)), 14286);
+    EXPECT_EQ(line.Number(lf::PairAmount(2)), 1429);
+    EXPECT_EQ(line.Text(lf::kSickSlip), "");
+    // The bonus shortened by the days ("A", the prefill of a new line).
+    rig.script.Wait(20).Then([&] { EXPECT_TRUE(rig.script.Shows(" TYP ZIDO 02 ")); }).Key(FunctionKey(2));
+    Compute(2);
+    EXPECT_EQ(line.Number(lf::PairAmount(2)), 3000);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(WageTypeDialogs, F1ShowsNothingAndEscLeavesTheLine) {
+    line.texts[lf::PairAmount(1)] = "  12345.00";
+    // F1 opens no help: the Esc after it closes the dialog itself.
+    rig.script.Wait(20).Key(FunctionKey(1)).Wait(20).Key(forms::kVkEscape);
+    Compute(5);
+    EXPECT_EQ(line.Text(lf::PairAmount(1)), "  12345.00");
+    EXPECT_EQ(line.refreshed, 1);
+}
+
+TEST_F(WageTypeDialogs, ARefusedKeyKeepsTheDialogFromConfirming) {
+    line.texts[lf::PairAmount(1)] = "  12345.00";
+    // Type 7: to the key field, a summary key, F2 refused, then Esc.
+    rig.script.Wait(20)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkDown)
+        .Wait(150)
+        .Type("180")
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(forms::kVkEscape);
+    Compute(7);
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages()[0], "Součtový klíč nelze takto vykazovat !"_cp);
+    EXPECT_EQ(line.Text(lf::PairAmount(1)), "  12345.00");
+}
+
+TEST_F(WageTypeDialogs, OvertimeComponentsAndMethodsFromTheirLists) {
+    GrossMonth().holidayPerHourSwitch = 'N';
+    GrossMonth().currentEmployee.leaveAverage = 200;
+    GrossMonth().currentEmployee.supplement1Key = 152;
+    GrossMonth().currentEmployee.supplement1 = 30;
+    // Enter on the component offers the list: the night component takes
+    // 100 %, the given average and the standing night supplement.
+    rig.script.Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Všední den - kl.151,22"_cp)); })
+        .Key(forms::kVkReturn)
+        .Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("(*)  Všední den"_cp)); })
+        .Key(forms::kVkDown)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkReturn)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows("Noční      - kl.152,25"_cp));
+            EXPECT_TRUE(rig.script.Shows("Ze zadaného prům."_cp));
+        })
+        .Wait(150)
+        .Type("8")
+        .Key(FunctionKey(2));
+    Compute(3);
+    EXPECT_EQ(line.Key(lf::kHoursKey), 25);
+    EXPECT_EQ(line.Key(lf::PairKey(4)), 152);
+    EXPECT_EQ(line.Number(lf::kRate), 30);
+    EXPECT_EQ(line.Number(lf::PairAmount(4)), 240);
+}
+
+TEST_F(WageTypeDialogs, TheAllowanceKeyShowsItsNameAndHourBasedDaysMoveTheSupplement) {
+    // Type 7 opens with the standing supplement's key and its name.
+    GrossMonth().currentEmployee.supplement2Key = 150;
+    GrossMonth().currentEmployee.supplement2 = 12;
+    GrossMonth().currentEmployee.supplement2Affects = 2;
+    rig.script.Wait(20).Then([&] { EXPECT_TRUE(rig.script.Shows("Příplatek"_cp)) << rig.script.ScreenText(); }).Key(forms::kVkEscape);
+    Compute(7);
+    // Type 12: 11 of 21 days give 88 hours and 11/21 of the personal
+    // evaluation.
+    GrossMonth().currentEmployee.personalBonus = 2100;
+    GrossMonth().monthDayFund = 22;
+    rig.script.Wait(150)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("2200.00")); })
+        .Type("11")
+        .Key(forms::kVkDown)
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows(" 88.00"));
+            EXPECT_TRUE(rig.script.Shows("1100.00"));
+        })
+        .Key(FunctionKey(2));
+    Compute(12);
+    EXPECT_EQ(line.Number(lf::kHours), 88);
+    EXPECT_EQ(line.Key(lf::PairKey(4)), 102);
+    EXPECT_EQ(line.Number(lf::PairAmount(4)), 1100);
+}
+
+}  // namespace
+}  // namespace zido::testing
