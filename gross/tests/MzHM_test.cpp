@@ -350,8 +350,14 @@ TEST_F(GrossMonthWindow, ANewLineGetsTheKeysOfItsWageTypeAndItsExplanation) {
     rig.script.Wait(20).Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
     std::vector<std::string> panel;
+    // The wage type's dialog confirmed as it opens; the line's F2 asks the
+    // job order, confirmed as offered.
     rig.script.Key(FunctionKey(4)).Wait(100).Type("00002").Key(kVkDown).Wait(100).Type("05").Key(kVkDown).Wait(20)
+        .Key(FunctionKey(2))
+        .Wait(20)
         .Then([&] { panel = window_.PanelShown(); })
+        .Key(FunctionKey(2))
+        .Wait(20)
         .Key(FunctionKey(2))
         .Wait(20)
         .Key(kVkEscape);
