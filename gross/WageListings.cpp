@@ -24,9 +24,6 @@ std::string F(std::string_view mask, long double x) { return FormatNum(mask, Rea
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 long double Amount(const tWageLine& l, int pair) { return l.pairs[pair].amount; }
 int Key(const tWageLine& l, int pair) { return l.pairs[pair].key; }
-// Up to whole crowns, from the amount to four decimals (so that 10 000 x
-// 0.135 is 1 350, not one crown more for the last bit of the rate).
-long double CeilCrowns(long double x) { return std::ceil(Curr::From(x).ToLongDouble()); }
 bool InSheetKeys(int key) { return key >= 0 && key < kWageSheetKeys; }
 void AddTo(tKeyTotals& t, int key, long double x) {
     if (InSheetKeys(key)) t[static_cast<std::size_t>(key)] += x;
