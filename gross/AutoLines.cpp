@@ -7,6 +7,7 @@
 #include <map>
 
 #include "gross/GrossPeriod.h"
+#include "gross/WageTypes.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -16,9 +17,6 @@ namespace zido {
 namespace {
 
 constexpr long double kLeaveCap = 20;
-
-// Amounts of the generated lines are whole crowns, halves away from zero.
-long double Crowns(long double x) { return RoundCurr0(Curr::From(x)).ToLongDouble(); }
 
 // a / b, or 0 when the month gives no divisor (an empty period must not
 // end the action).
@@ -130,13 +128,13 @@ public:
         tWageLine line = MainLine(wageType, 101);
         line.days = days;
         line.hours = hours;
-        const long double basic = Crowns(Share(e_.basePay, fund) * days);
+        const long double basic = WholeCrowns(Share(e_.basePay, fund) * days);
         line.pairs[0].amount = basic;
-        if (e_.personalBonus != 0) line.pairs[2].amount = Crowns(Share(e_.personalBonus, fund) * days);
+        if (e_.personalBonus != 0) line.pairs[2].amount = WholeCrowns(Share(e_.personalBonus, fund) * days);
         if (e_.bonus != 0) {
-            line.pairs[1].amount = Crowns(Share(e_.bonus, fund) * days);
+            line.pairs[1].amount = WholeCrowns(Share(e_.bonus, fund) * days);
         } else if (e_.bonusPercent != 0) {
-            line.pairs[1].amount = Crowns(basic * e_.bonusPercent / 100);
+            line.pairs[1].amount = WholeCrowns(basic * e_.bonusPercent / 100);
             line.percent = e_.bonusPercent;
         }
         SupplementsOnLine(line, wageType, fund, days, hours);
@@ -149,16 +147,16 @@ public:
         line.days = days;
         line.hours = hours;
         line.rate = e_.basePay;
-        line.pairs[0].amount = Crowns(static_cast<long double>(e_.basePay) * hours);
+        line.pairs[0].amount = WholeCrowns(static_cast<long double>(e_.basePay) * hours);
         // Below 100 an amount per hour, else a monthly amount by days.
         auto perHourOrDays = [&](long double a) {
-            return a < 100 ? Crowns(a * hours) : Crowns(Share(a, workDays) * days);
+            return a < 100 ? WholeCrowns(a * hours) : WholeCrowns(Share(a, workDays) * days);
         };
         if (e_.personalBonus != 0) line.pairs[2].amount = perHourOrDays(e_.personalBonus);
         if (e_.bonus != 0) {
             line.pairs[1].amount = perHourOrDays(e_.bonus);
         } else if (e_.bonusPercent != 0) {
-            line.pairs[1].amount = Crowns(static_cast<long double>(line.pairs[0].amount) * e_.bonusPercent / 100);
+            line.pairs[1].amount = WholeCrowns(static_cast<long double>(line.pairs[0].amount) * e_.bonusPercent / 100);
             line.percent = e_.bonusPercent;
         }
         SupplementsOnLine(line, wageType, workDays, days, hours);
@@ -172,7 +170,7 @@ public:
         line.rate = average;
         line.daysKey = 13;
         line.days = days;
-        SetPair(line, 6, 154, Crowns(average * days));
+        SetPair(line, 6, 154, WholeCrowns(average * days));
         AppendGeneratedLine(d_.lines, line);
     }
 
@@ -183,8 +181,8 @@ public:
         for (const tSupplement& s : Supplements(e_)) {
             long double amount = 0;
             if (s.affects == 0) amount = s.amount;
-            else if (s.affects == 1) amount = Crowns(Share(s.amount, workDays) * QuantityUnderKey(work_, 1));
-            else amount = Crowns(s.amount * QuantityUnderKey(work_, s.affects));
+            else if (s.affects == 1) amount = WholeCrowns(Share(s.amount, workDays) * QuantityUnderKey(work_, 1));
+            else amount = WholeCrowns(s.amount * QuantityUnderKey(work_, s.affects));
             if (amount == 0) continue;
             tWageLine line = StartLine(c_, e_, first ? firstType : furtherType);
             SetPair(line, 3, s.key, amount);
@@ -198,7 +196,7 @@ public:
         tWageLine line = MainLine(96, 112);
         line.days = days;
         line.hours = days * std::fabs(static_cast<long double>(e_.dailyHours));
-        line.pairs[0].amount = Crowns(Share(e_.wtaBalance, fund) * days);
+        line.pairs[0].amount = WholeCrowns(Share(e_.wtaBalance, fund) * days);
         AppendGeneratedLine(d_.lines, line);
     }
 
@@ -242,9 +240,9 @@ private:
         for (const tSupplement& s : Supplements(e_)) {
             long double amount = 0;
             if (s.affects == 0) amount = s.amount;
-            else if (s.affects == 1) amount = Crowns(Share(s.amount, divisor) * days);
-            else if (s.affects == 2) amount = Crowns(s.amount * hours);
-            else amount = Crowns(s.amount * QuantityUnderKey(work_, s.affects));
+            else if (s.affects == 1) amount = WholeCrowns(Share(s.amount, divisor) * days);
+            else if (s.affects == 2) amount = WholeCrowns(s.amount * hours);
+            else amount = WholeCrowns(s.amount * QuantityUnderKey(work_, s.affects));
             SetPair(line, 3, s.key, amount);
             if (IsNonZero(line.pairs[3].amount)) {
                 AppendGeneratedLine(d_.lines, line);
@@ -362,7 +360,6 @@ void AppendGeneratedLine(std::vector<tWageLine>& lines, const tWageLine& line) {
 
 void RunRecapPass(tAutomatData& d, const tAutomatContext& c) {
     const long double workDays = c.month.periodWorkingDays;
-    const long double m = c.minimumWage;
     for (const tAttendanceRecap& r : d.recap) {
         const std::string key = UpperCz(r.personalNo.view());
         std::size_t at = 0;
@@ -370,6 +367,7 @@ void RunRecapPass(tAutomatData& d, const tAutomatContext& c) {
         if (at == d.employees.size()) continue;
         tEmployee& e = d.employees[at];
         const long double dayAverage = HolidayAveragePerDay(e, c);
+        const long double m = c.minimumWageOf ? c.minimumWageOf(e) : 0;
         auto append = [&](const tWageLine& line) { AppendGeneratedLine(d.lines, line); };
 
         if (Present(r.holidayDays) && TakeLeaveDays(e, r.holidayDays, d.messages)) {
@@ -427,7 +425,7 @@ void RunRecapPass(tAutomatData& d, const tAutomatContext& c) {
                 tWageLine line = StartLine(c, e, 69);
                 line.daysKey = 13;
                 line.days = days;
-                SetPair(line, 6, 154, Crowns(dayAverage * days));
+                SetPair(line, 6, 154, WholeCrowns(dayAverage * days));
                 append(line);
             }
         }
@@ -435,7 +433,7 @@ void RunRecapPass(tAutomatData& d, const tAutomatContext& c) {
             tWageLine line = StartLine(c, e, 67);
             line.daysKey = 5;
             line.days = r.obstacleDays;
-            SetPair(line, 6, 105, Crowns(dayAverage * r.obstacleDays));
+            SetPair(line, 6, 105, WholeCrowns(dayAverage * r.obstacleDays));
             append(line);
         }
         if (Present(r.compensationHours)) {
@@ -444,7 +442,7 @@ void RunRecapPass(tAutomatData& d, const tAutomatContext& c) {
             line.rate = rate;
             line.hoursKey = 21;
             line.hours = r.compensationHours;
-            SetPair(line, 6, 105, Crowns(rate * r.compensationHours));
+            SetPair(line, 6, 105, WholeCrowns(rate * r.compensationHours));
             append(line);
         }
     }

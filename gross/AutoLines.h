@@ -11,6 +11,7 @@
 // the files into it, runs the passes and writes back what changed.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ namespace zido {
 struct tAutomatContext {
     const tGrossMonthValues& month;
     const tHolidayCalendar& calendar;
-    // The minimum wage that the unpaid-leave and absence lines are valued by.
-    long double minimumWage = 0;
+    // The minimum wage of the employee, which the unpaid-leave and absence
+    // lines are valued by (as the line entry derives it).
+    std::function<long double(const tEmployee&)> minimumWageOf;
 };
 
 struct tAutomatData {

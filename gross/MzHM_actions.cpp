@@ -12,6 +12,7 @@
 #include "gross/AutoLines.h"
 #include "gross/MinimumWageTopUp.h"
 #include "gross/MzHM.h"
+#include "gross/WageLineEntry.h"
 #include "gross/WageListings.h"
 #include "platform/forms/keys.h"
 #include "registers/Kalendar.h"
@@ -126,7 +127,7 @@ void TfMzHM::KeyF7(int) {
         ShowMessage(recap.error());
         return;
     }
-    const tAutomatContext context{v, fKalendar().Calendar(), v.constants.periodMinimumWage};
+    const tAutomatContext context{v, fKalendar().Calendar(), EmployeeMinimumWage};
     tAutomatData d;
     d.recap = recap.value();
     d.employees = Employees();

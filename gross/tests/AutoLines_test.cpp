@@ -26,7 +26,7 @@ protected:
         month_.holidayPerHourSwitch = 'A';
         month_.lineTemplate = EmptyWageLine();
     }
-    tAutomatContext Context() { return {month_, calendar_, 22400}; }
+    tAutomatContext Context() { return {month_, calendar_, [](const tEmployee&) { return 22400.0L; }}; }
 
     static tEmployee Employee(const std::string& pno, int method) {
         tEmployee e = BlankEmployee();
