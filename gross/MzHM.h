@@ -109,6 +109,10 @@ public:
     void KeyF9(int arg) override;
     void KeyCtrlF7(int arg) override;
     void KeyCtrlF9(int arg) override;
+    // The meal vouchers of the month as standing items (F6) and their
+    // cancellation (Ctrl+F6).
+    void KeyF6(int arg) override;
+    void KeyCtrlF6(int arg) override;
     // The lines in the order of entry (MZ52), sorted (MZ53, after the two
     // choice lists; Esc in either ends it) and the health insurance of
     // unpaid leave (MZ58).

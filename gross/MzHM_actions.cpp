@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "employees/PR.h"
+#include "employees/MzPS.h"
 #include "gross/AutoLines.h"
+#include "gross/MealVouchers.h"
 #include "gross/MinimumWageTopUp.h"
 #include "gross/MzHM.h"
 #include "gross/WageLineEntry.h"
@@ -196,6 +198,105 @@ void TfMzHM::KeyCtrlF9(int) {
     CancelMinimumWageTopUps(lines);
     StoreLines(*this, before, lines);
     Redraw();
+}
+
+// ---- the meal vouchers ----
+
+namespace {
+
+const std::string_view kMealSettings[3] = {kVoucherKeySetting, kAllowanceKeySetting, kContributionKeySetting};
+
+// The lines of the second gross-wage file when it exists and is not empty,
+// read under a read lock.
+std::vector<tWageLine> SecondLines() {
+    const std::string path = DataPath(kSecondMealLinesFile);
+    std::vector<tWageLine> lines;
+    if (FileSizeRetry(path) < 1) return lines;
+    std::string bytes;
+    {
+        const ScopedDataLock read(path, "R");
+        if (ReadWholeFile(path, bytes) != 0) return lines;
+    }
+    lines.resize(bytes.size() / sizeof(tWageLine));
+    if (!lines.empty()) std::memcpy(static_cast<void*>(lines.data()), bytes.data(), lines.size() * sizeof(tWageLine));
+    return lines;
+}
+
+// Another station maintains the standing items: told.
+bool ItemsHeldElsewhere(const std::string& lock) {
+    if (WhoHoldsFile(lock).empty()) return false;
+    ShowMessage("Aktualizaci PS užívá právě jiný uživatel"_cp);
+    return true;
+}
+
+// The keys confirmed in the form (Esc goes on with the texts as they
+// stand).
+void AskMealKeys(std::string (&texts)[3], const std::string (&prompts)[3], std::string_view caption) {
+    std::vector<std::string> pairs;
+    for (int i = 0; i < 3; ++i) {
+        pairs.push_back(prompts[i]);
+        pairs.push_back(texts[i]);
+    }
+    AskValues(10, 10, NoHelp, pairs, caption);
+    for (int i = 0; i < 3; ++i) texts[i] = CutBlanks(DialogResults(i + 1));
+}
+
+}  // namespace
+
+void TfMzHM::KeyF6(int) {
+    const std::string lock = DataPath(kStandingItemsUpdateLock);
+    if (ItemsHeldElsewhere(lock)) return;
+    std::string texts[3];
+    const tMealKeys defaults;
+    for (int i = 0; i < 3; ++i) {
+        texts[i] = JobGet(kMealSettings[i]);
+        if (RemoveBlanks(texts[i]).empty()) texts[i] = std::to_string(defaults.keys[i]);
+    }
+    const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro paušál"_cp, "Klíč pro přípl.firmy na strav."_cp};
+    AskMealKeys(texts, prompts,
+                "Generuj náhradu za stravenky,stravenkový paušál a přípl.firmy na strav. (F1=help)"_cp);
+    for (int i = 0; i < 3; ++i) JobSet(kMealSettings[i], texts[i]);
+    const tMealKeys keys = MealKeysOf(texts, true);
+    const ScopedDataLock held(lock, "W");
+    TfMzPS& list = fMzPS();
+    if (list.Showing()) return;
+    Result<tMealTally> written = [&]() -> Result<tMealTally> {
+        tRecordTable items;
+        ShowFailures(items.Open(kStandingItemsFile, StandingItemsSetup()));
+        const std::vector<tWageLine> lines = MonthLines(*this);
+        Result<tMealTally> r = GenerateMealItems(items, Employees(), lines, SecondLines(), keys, GrossMonth());
+        ShowFailures(items.Close());
+        return r;
+    }();
+    ShowMessage(written ? MealGenerationText(written.value()) : written.error());
+    list.OpenList();
+    list.ShowModal();
+    list.Finish();
+}
+
+void TfMzHM::KeyCtrlF6(int) {
+    const std::string lock = DataPath(kStandingItemsUpdateLock);
+    if (ItemsHeldElsewhere(lock)) return;
+    std::string texts[3];
+    for (int i = 0; i < 3; ++i) texts[i] = JobGet(kMealSettings[i]);
+    const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro stravenkový paušál"_cp,
+                                    "Klíč ML pro přípli.na strav.od firmy"_cp};
+    AskMealKeys(texts, prompts, "Zruš náhrady za stravenky,stravenkový paušál a připlod firmy na strav. (F1=help)"_cp);
+    const tMealKeys keys = MealKeysOf(texts, false);
+    const ScopedDataLock held(lock, "W");
+    tMealTally cancelled;
+    if (!fMzPS().Showing()) {
+        tRecordTable items;
+        ShowFailures(items.Open(kStandingItemsFile, StandingItemsSetup()));
+        Result<tMealTally> r = CancelMealItems(items, keys);
+        ShowFailures(items.Close());
+        if (!r) {
+            ShowMessage(r.error());
+            return;
+        }
+        cancelled = r.value();
+    }
+    ShowMessage(MealCancellationText(cancelled));
 }
 
 // ---- the listings ----
