@@ -113,6 +113,9 @@ public:
     // cancellation (Ctrl+F6).
     void KeyF6(int arg) override;
     void KeyCtrlF6(int arg) override;
+    // F6 in a field of the edit window: the benefit average of the line's
+    // employee hired in the processed month.
+    void FieldF6(int field) override;
     // The lines in the order of entry (MZ52), sorted (MZ53, after the two
     // choice lists; Esc in either ends it) and the health insurance of
     // unpaid leave (MZ58).

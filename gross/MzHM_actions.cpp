@@ -12,6 +12,7 @@
 #include "employees/MzPS.h"
 #include "gross/AutoLines.h"
 #include "gross/MealVouchers.h"
+#include "gross/NewHireAverage.h"
 #include "gross/MinimumWageTopUp.h"
 #include "gross/MzHM.h"
 #include "gross/WageLineEntry.h"
@@ -32,6 +33,7 @@
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Tabule.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -297,6 +299,86 @@ void TfMzHM::KeyCtrlF6(int) {
         cancelled = r.value();
     }
     ShowMessage(MealCancellationText(cancelled));
+}
+
+// ---- the benefit average of a new hire ----
+
+namespace {
+
+std::vector<tStandingItem> StandingItems() {
+    const std::string path = DataPath(kStandingItemsFile);
+    std::vector<tStandingItem> items;
+    std::string bytes;
+    {
+        const ScopedDataLock read(path, "R");
+        if (FileSizeRetry(path) < 1 || ReadWholeFile(path, bytes) != 0) return items;
+    }
+    items.resize(bytes.size() / sizeof(tStandingItem));
+    if (!items.empty()) std::memcpy(static_cast<void*>(items.data()), bytes.data(), items.size() * sizeof(tStandingItem));
+    return items;
+}
+
+// F1 in the question of the days.
+void ShowNewHireAverageHelp() {
+    std::array<std::string, kBoardLines> lines{};
+    const std::string_view text[] = {" Tuto akci použijete pouze v následujícím případě :"_cpv,
+                                     " Pracovník čerpá sociální dávky v měsíci, ve kterém "_cpv,
+                                     " nastoupil do firmy!!!!",
+                                     " Aby výpočet průměru soc.dávek byl vpořádku, musíte "_cpv,
+                                     " napřed vykázat mzdu za odpracované doby v měsíci."_cpv,
+                                     " Při výpočtu pak budete ještě vyzváni k zadání počtu"_cpv,
+                                     " odpadlých kalendářních dní v měsíci."_cpv};
+    for (std::size_t i = 0; i < std::size(text); ++i) lines[i] = std::string(text[i]);
+    ShowBoard(10, 5, " ", lines);
+}
+
+}  // namespace
+
+void TfMzHM::FieldF6(int) {
+    tGrossMonthValues& v = GrossMonth();
+    tEmployee& e = v.currentEmployee;
+    const int month = StrToIntLoose(v.month), year = StrToIntLoose(v.year);
+    const int calendarDays = NewHireCalendarDays(e, month, year);
+    const std::string hired(e.hireDate.view());
+    if (hired.size() < 8 || StrToIntLoose(hired.substr(2, 2)) != month || StrToIntLoose(hired.substr(4, 4)) != year) {
+        ShowMessage("Pracovník nemá měsíc nástupu shodný se zpracovávaným měsícem."_cp);
+        return;
+    }
+    ShowMessage("Výpočet bude správný jedině v případě, že má pracovník vykázánu mzdu za ty části měsíce, kdy pracoval."_cp);
+    const std::vector<tWageLine> lines = MonthLines(*this);
+    const std::vector<tStandingItem> items = StandingItems();
+    const long double income =
+        NewHireIncome(e.personalNo.view(), lines, SecondLines(), e.grossMethod != 0, items, v.socialBaseKey);
+    int excluded = 0;
+    for (std::string answer(5, ' ');;) {
+        // Esc ends the computation: with no day to divide by the question
+        // would otherwise come back for ever.
+        if (!AskValues(10, 10, [](int, std::string&) { ShowNewHireAverageHelp(); },
+                       {"Kolik kal.dní odpadlých má zaměstnanec ve zprac.měsíci ?"_cp, answer}, " "))
+            return;
+        answer = DialogResults(1);
+        excluded = StrToIntLoose(answer);
+        if (excluded > calendarDays) {
+            ShowMessage("Počet odpadlých dní nemůže být větší než celkový počet kal.dní."_cp);
+            continue;
+        }
+        if (excluded < calendarDays) break;
+    }
+    const int days = calendarDays - excluded;
+    const long double average = income / days;
+    e.wtaBalance = average;
+    if (!AskYesNo(0, 0, NewHireQuestion(income, days, average))) return;
+    // Only the average is written: the current employee's buffer holds
+    // values taken for the entry (daily hours of 0 read as 8) that are not
+    // the employee's.
+    const int record = EmployeeRecordOf(FieldEditText(1));
+    if (record <= 0) return;
+    TfPr& list = fPr();
+    list.ReadEmployee(record);
+    tEmployee stored = list.Record();
+    stored.wtaBalance = average;
+    std::memcpy(list.RecordBuffer().data(), &stored, sizeof stored);
+    list.WriteRecord(list.RowOfRecord(record));
 }
 
 // ---- the listings ----
