@@ -7,6 +7,7 @@
 #include "employees/PR.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
+#include "gross/MzOprHM.h"
 #include "gross/SheetKeyChecks.h"
 #include "gross/WageLineEntry.h"
 #include "gross/WageLineExplanation.h"
@@ -548,6 +549,7 @@ void InstallGrossWages() {
         TfMzHM& window = fMzHM();
         return window.OpenMonth() ? &window : nullptr;
     });
+    InstallJobOrderCorrection();
 }
 
 }  // namespace zido
