@@ -123,7 +123,7 @@ void WriteLinesInEntryOrder(const std::vector<tWageLine>& lines, const tListingS
         ReportLine(kEntryColumns);
         ReportLine(std::string(kListingWidth, '='));
         if (page == 1)
-            ReportCsvLine("Os.č.; Jméno            ;TM ;Střed   ;Dny ;Hodiny   ;Sazba  ;Množ. ;%Pr ;ZáklMz ;Prémie ;"
+            ReportCsvLine("Os.č.; Jméno            ;TM ;Střed   ;Dny ;Hodiny   ;Sazba  ;Množ. ;%Pr ;ZáklMz ;Prémie ;"_cp
                           "Os.př. ;Přípl. ;Dovol. ;Nemoc ;Náhr. ;KL.:ostat.  ;Celkem"_cp);
     };
     std::string lastPersonalNo, name;
@@ -251,12 +251,12 @@ private:
         counter_ = 8;
         if (page_ != 1) return;
         if (JobOrders())
-            ReportCsvLine("            Zakázka   ;DD-DD ;Os.č. ;Jméno           ;TM ;Střed   ;Dny ;Hodiny  ;Sazba  ;Množ. "
+            ReportCsvLine("            Zakázka   ;DD-DD ;Os.č. ;Jméno           ;TM ;Střed   ;Dny ;Hodiny  ;Sazba  ;Množ. "_cp
                           ";%Pr ;Zákl.mz. ;Prémie ;Os.př. ;Přípl.   ;Celkem  ;DDMM"_cp);
         else if (style_ == 2)
             ReportCsvLine("Os.č. ;Jméno           ;TM ;Střed   ;Dny ;Hodiny  ;Sazba    ;Množ. ;%Pr "_cp);
         else
-            ReportCsvLine("Os.č. ;Jméno           ;TM ;Střed   ;Dny ;Hodiny  ;Sazba    ;Množ. ;%Pr "
+            ReportCsvLine("Os.č. ;Jméno           ;TM ;Střed   ;Dny ;Hodiny  ;Sazba    ;Množ. ;%Pr "_cp
                           ";ZáklMz ;Prémie ;Os.př. ;Přípl. ;Dovol. ;Nemoc ;Náhr. ;KL.;ostat.  ;Celkem"_cp);
     }
 

@@ -84,7 +84,7 @@ TEST_F(MealVoucherActions, F6WritesTheMonthsItemsAndCtrlF6SetsThemTo0) {
     EXPECT_EQ(Items(), (std::vector<std::string>{"00001/220/ 1663.00", "00001/246/  570.00", "00001/346/  570.00",
                                                  "00001/372/ 1662.50"}));
     EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"Počet zápisů : STRAVENKY -    1 za  1662.50 Kč   PAUŠÁL -    1 za  1663.00 Kč"
+              (std::vector<std::string>{"Počet zápisů : STRAVENKY -    1 za  1662.50 Kč   PAUŠÁL -    1 za  1663.00 Kč"_cp
                                         "     PŘÍSP.NA OBĚDY OD FIRMY -    1 za   570.00 Kč"_cp}));
     EXPECT_EQ(JobGet(kAllowanceKeySetting), "220");
     EXPECT_EQ(Locks().size(), 3u);
@@ -95,8 +95,8 @@ TEST_F(MealVoucherActions, F6WritesTheMonthsItemsAndCtrlF6SetsThemTo0) {
     EXPECT_EQ(Items(), (std::vector<std::string>{"00001/220/    0.00", "00001/246/    0.00", "00001/346/    0.00",
                                                  "00001/372/    0.00"}));
     EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"Počet zrušených zápisů : STRAVENKY   1  s celkovou hodnotou  1662.50 Kč"
-                                        "   PAUŠÁL   1  s celkovou hodnotou  1663.00 Kč"
+              (std::vector<std::string>{"Počet zrušených zápisů : STRAVENKY   1  s celkovou hodnotou  1662.50 Kč"_cp
+                                        "   PAUŠÁL   1  s celkovou hodnotou  1663.00 Kč"_cp
                                         "   PŘÍPL.NA STRAV.OD FIRMY   1  s celkovou hodnotou   570.00 Kč"_cp}));
 }
 
