@@ -109,5 +109,13 @@ TEST_F(AutomaticActions, CtrlF7TopsUpToTheMinimumHourlyWageOfTheYearAndCtrlF9Can
     EXPECT_EQ(Made(lines), (std::vector<std::string>{"deleted"}));
 }
 
+TEST_F(AutomaticActions, ARecapCutInARecordIsToldAndMakesNothing) {
+    Write("data/MZDO0526.dta", std::string(900, ' '));
+    window_.KeyF7(0);
+    EXPECT_EQ(Made(Lines()), std::vector<std::string>{});
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Soubor MZDO0526.dta je poškozen (neúplná věta)."_cp}));
+    EXPECT_EQ(Employees()[1].newLeaveDays, Real48(10));
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -89,5 +89,29 @@ TEST_F(NewHireWindow, F6KeepsTheAverageInTheEmployeeAfterTheQuestions) {
                   "Počet odpadlých dní nemůže být větší než celkový počet kal.dní."_cp}));
 }
 
+TEST_F(NewHireWindow, EscInTheQuestionOfTheDaysEndsTheComputation) {
+    tEmployee hired = MethodEmployee("00001", "Adamová Jana"_cp, 0, 0);
+    hired.hireDate = "31052026";  // one day: 1 excluded day would be asked for ever
+    Open({hired}, {}, {{"101", "Základní mzda"_cp}});
+    rig.script.Key(FunctionKey(4))
+        .Wait(100)
+        .Type("00001")
+        .Key(kVkDown)
+        .Wait(20)
+        .Key(FunctionKey(6))
+        .Wait(20)
+        .Type("1")
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(Employees()[0].wtaBalance, Real48(0));
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -146,5 +146,21 @@ TEST_F(WageListings, EscInEitherChoiceListEndsTheSortedListing) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "Mzhm.srt"));
 }
 
+class EmptyMonthListings : public WageListings {
+protected:
+    void SetUp() override {
+        OpenedMonthTest::SetUp();
+        Open({MethodEmployee("00001", "Adamová Jana"_cp, 1, 30000)}, {DeletedWageLine()}, {{"101", "Základní mzda"_cp}});
+    }
+};
+
+TEST_F(EmptyMonthListings, SayThatNoWagesAreEntered) {
+    window_.H1Click();
+    ExpectListing("MZ52.TXT", "MZ52_empty.expected");
+    rig.script.Wait(20).Key(kVkReturn).Wait(20).Key(kVkReturn);
+    window_.I1Click();
+    ExpectListing("MZ531.TXT", "MZ531_empty.expected");
+}
+
 }  // namespace
 }  // namespace zido::testing
