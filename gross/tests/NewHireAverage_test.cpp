@@ -48,7 +48,13 @@ TEST(NewHireAverage, CalendarDaysAndTheIncomeThatCounts) {
     EXPECT_EQ(NewHireQuestion(21000, 21, 1000), "21000/21=1000.00  (příjem/kal.dny=průměr)  Zapsat ?"_cp);
 }
 
-class NewHireWindow : public OpenedMonthTest {};
+class NewHireWindow : public OpenedMonthTest {
+protected:
+    // A new line of employee 00001, and F6 in its next field.
+    ScriptFrontEnd& F6InANewLine() {
+        return rig.script.Key(FunctionKey(4)).Wait(100).Type("00001").Key(kVkDown).Wait(20).Key(FunctionKey(6)).Wait(20);
+    }
+};
 
 TEST_F(NewHireWindow, F6KeepsTheAverageInTheEmployeeAfterTheQuestions) {
     tEmployee hired = MethodEmployee("00001", "Adamová Jana"_cp, 0, 0);
@@ -60,13 +66,7 @@ TEST_F(NewHireWindow, F6KeepsTheAverageInTheEmployeeAfterTheQuestions) {
     wage.pairs[0] = {101, 17000};
     Open({hired}, {wage}, {{"101", "Základní mzda"_cp}});
     GrossMonth().socialBaseKey[101] = true;
-    rig.script.Key(FunctionKey(4))
-        .Wait(100)
-        .Type("00001")
-        .Key(kVkDown)
-        .Wait(20)
-        .Key(FunctionKey(6))
-        .Wait(20)
+    F6InANewLine()
         .Type("22")  // more than the 21 days: told, and asked again
         .Key(FunctionKey(2))
         .Wait(20)
@@ -93,13 +93,7 @@ TEST_F(NewHireWindow, EscInTheQuestionOfTheDaysEndsTheComputation) {
     tEmployee hired = MethodEmployee("00001", "Adamová Jana"_cp, 0, 0);
     hired.hireDate = "31052026";  // one day: 1 excluded day would be asked for ever
     Open({hired}, {}, {{"101", "Základní mzda"_cp}});
-    rig.script.Key(FunctionKey(4))
-        .Wait(100)
-        .Type("00001")
-        .Key(kVkDown)
-        .Wait(20)
-        .Key(FunctionKey(6))
-        .Wait(20)
+    F6InANewLine()
         .Type("1")
         .Key(FunctionKey(2))
         .Wait(20)
