@@ -9,6 +9,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -95,7 +96,22 @@ long double SupplementOfKey(int key, long double otherwise) {
 // ---------------------------------------------------------------------------
 // Writing the results.
 
-void Put(tLineTexts& line, int field, long double value) { line.SetText(field, LineFieldText(field, value)); }
+// The first field of the computation whose value its mask cannot show
+// (the formatter would drop leading digits), 0 while all fit.
+int& OverflowField() {
+    static int field = 0;
+    return field;
+}
+
+void Put(tLineTexts& line, int field, long double value) {
+    const std::string text = LineFieldText(field, value);
+    const std::string_view mask = kWageLineFields[field - 1].mask;
+    const std::size_t point = mask.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mask.size() - point - 2);
+    if (std::fabs(StrToFloatLoose(text) - value) > 0.5L * std::pow(10.0L, -decimals) + 1e-9L && OverflowField() == 0)
+        OverflowField() = field;
+    line.SetText(field, text);
+}
 void PutAmount(tLineTexts& line, int field, long double value) { Put(line, field, WholeCrowns(value)); }
 void PutKey(tLineTexts& line, int field, long double key) {
     if (key != 0) Put(line, field, key);
@@ -300,7 +316,7 @@ tWageTypeUnit Overtime() {
             } else {
                 texts[kAverageField] = AverageText(SupplementOfKey(c->allowanceKey, StrToFloatLoose(texts[kAverageField])));
             }
-            field = kMethodField;
+            return;
         }
         if (field != kMethodField) return;
         const int method = StrToIntLoose(texts[kMethodField]);
@@ -676,8 +692,23 @@ void ComputeWageLine(tLineTexts& line) {
         const bool confirmed =
             Runner() ? Runner()(*unit, values, existing) : RunWageTypeDialog(*unit, values, existing);
         if (confirmed) {
-            for (int f = lf::kDaysKey; f <= lf::kSickSlip; ++f) line.SetText(f, "");
+            // The universal types keep the slip number: only their slip
+            // correction writes it.
+            const int last = type == 18 || type == 19 ? lf::kSickSlip - 1 : lf::kSickSlip;
+            std::array<std::string, lf::kSickSlip + 1> before;
+            for (int f = lf::kDaysKey; f <= last; ++f) {
+                before[static_cast<std::size_t>(f)] = line.Text(f);
+                line.SetText(f, "");
+            }
+            OverflowField() = 0;
             unit->compute(values, line);
+            // A result too large for its field would lose its leading
+            // digits: the line keeps what it had.
+            if (const int f = OverflowField(); f != 0) {
+                ShowMessage("Výsledek v údaji "_cp + CutBlanksRight(kWageLineFields[f - 1].caption) +
+                            " je příliš velký, řádek zůstává beze změny."_cp);
+                for (int g = lf::kDaysKey; g <= last; ++g) line.SetText(g, before[static_cast<std::size_t>(g)]);
+            }
         }
     }
     line.RefreshExplanation();

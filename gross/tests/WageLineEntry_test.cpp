@@ -234,6 +234,16 @@ TEST_F(WageLineFiles, TheDriverStoresThreeLinesAndAHolidayTakesItsDays) {
     EXPECT_TRUE(Locks().empty());
 }
 
+TEST_F(WageLineFiles, ANewLineWaitsWhileAnotherStationStoresOne) {
+    OtherStationHolds("MZHM", 'W');
+    waits_.OnWait([&] { OtherStationEnds(); });
+    StoreNewLine(Made("00002", 1), 0);
+    ASSERT_EQ(waits_.shown().size(), 1u);
+    EXPECT_EQ(waits_.shown()[0].text.substr(0, 14), "Soubor MZHM   ");
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(Locks().empty());
+}
+
 TEST_F(WageLineFiles, DeletionMarksTheLineAndGivesBackWhatTheLineTook) {
     WriteFile<tWageLine>("MzHM.dta", {Made("00001", 13, 2), Made("00001", 68, 5), Made("00001", 30, 10, 4711),
                                       Made("00002", 1)});

@@ -12,6 +12,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message_capture.h"
 #include "services/common/numbers.h"
+#include "services/cp.h"
 
 namespace zido {
 namespace {
@@ -301,6 +302,23 @@ TEST_F(WageTypes, EscLeavesTheLineAsItWas) {
     EXPECT_EQ(line.Text(lf::PairAmount(1)), "  12345.00");
     EXPECT_EQ(line.Text(lf::kSickSlip), "123");
     EXPECT_EQ(line.refreshed, 1);
+}
+
+TEST_F(WageTypes, AResultWiderThanItsFieldLeavesTheLineAsItWas) {
+    ScopedMessageCapture messages;
+    Take({}, {});
+    line.texts[lf::PairAmount(1)] = "  12345.00";
+    line.texts[lf::kSickSlip] = "123";
+    // 99 999 an hour for 999 hours: 99 899 001, beyond "#######.##".
+    Compute(5, {{2, 999}, {3, 99999}, {4, 100}, {5, 0}, {6, 0}});
+    EXPECT_EQ(line.Text(lf::PairAmount(1)), "  12345.00");
+    EXPECT_EQ(line.Text(lf::kSickSlip), "123");
+    EXPECT_EQ(line.Text(lf::kHours), "");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0], "Výsledek v údaji Základ.mzda je příliš velký, řádek zůstává beze změny."_cp);
+    // Within the field it is stored.
+    Compute(5, {{2, 999}, {3, 9999}, {4, 100}, {5, 0}, {6, 0}});
+    EXPECT_EQ(line.Number(lf::PairAmount(1)), 9989001);
 }
 
 TEST_F(WageTypes, TypeZeroOpensTheLineAndOthersDoNothing) {

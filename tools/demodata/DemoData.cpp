@@ -9,6 +9,7 @@
 
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
+#include "gross/WageLine.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "registers/BankKody.h"
@@ -115,6 +116,14 @@ constexpr Member kDeductionAccountMembers[] = {
     M(tDeductionAccount, toPeriod),       M(tDeductionAccount, coefficient),   M(tDeductionAccount, note1),
     M(tDeductionAccount, note2),
 };
+constexpr Member kWageLineMembers[] = {
+    M(tWageLine, personalNo), M(tWageLine, wageType), M(tWageLine, costCentre), M(tWageLine, daysKey),
+    M(tWageLine, days),       M(tWageLine, hoursKey), M(tWageLine, hours),      M(tWageLine, rate),
+    {"key1", offsetof(tWageLine, pairs[0].key)},      {"amount1", offsetof(tWageLine, pairs[0].amount)},
+    {"key2", offsetof(tWageLine, pairs[1].key)},      {"amount2", offsetof(tWageLine, pairs[1].amount)},
+    {"key3", offsetof(tWageLine, pairs[2].key)},      {"amount3", offsetof(tWageLine, pairs[2].amount)},
+    {"key4", offsetof(tWageLine, pairs[3].key)},      {"amount4", offsetof(tWageLine, pairs[3].amount)},
+};
 #undef M
 
 // The company file of the demo user (TfMzFma::CompanyFile for user 01).
@@ -132,6 +141,7 @@ constexpr Kind kKinds[] = {
     {"payout accounts", "Mzkonta.dta", kPayoutAccountFields, sizeof(tPayoutAccount), kPayoutAccountMembers},
     {"deduction accounts", "PSK.dta", kDeductionAccountFields, sizeof(tDeductionAccount),
      kDeductionAccountMembers},
+    {"gross-wage lines", kWageLineFile, kWageLineFields, sizeof(tWageLine), kWageLineMembers},
 };
 
 const Kind* KindOf(std::string_view section) {

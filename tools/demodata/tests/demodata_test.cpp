@@ -22,6 +22,7 @@
 #include "registers/MzFma.h"
 #include "services/codepage.h"
 #include "services/common/ProcessingStage.h"
+#include "gross/WageLine.h"
 #include "services/common/identifiers.h"
 #include "tools/demodata/DemoData.h"
 
@@ -116,6 +117,18 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     for (const tStandingItem& item : items)
         EXPECT_TRUE(std::any_of(staff.begin(), staff.end(),
                                 [&](const tEmployee& e) { return e.personalNo.str() == item.personalNo.str(); }));
+
+    // A month of gross-wage lines of the employees, each with its basic wage.
+    const std::vector<tWageLine> lines = RecordsOf<tWageLine>(data / "MzHM.dta");
+    EXPECT_GE(lines.size(), 8u);
+    for (const tWageLine& line : lines) {
+        EXPECT_TRUE(std::any_of(staff.begin(), staff.end(),
+                                [&](const tEmployee& e) { return e.personalNo.str() == line.personalNo.str(); }));
+        const int basicKey = line.pairs[0].key, hoursKey = line.hoursKey;
+        EXPECT_EQ(basicKey, 101) << line.personalNo.str();
+        EXPECT_GT(static_cast<double>(line.pairs[0].amount), 0) << line.personalNo.str();
+        EXPECT_EQ(hoursKey, 2) << line.personalNo.str();
+    }
 
     // The gross wages of the current month are open.
     const std::time_t now = std::time(nullptr);
