@@ -100,5 +100,15 @@ TEST_F(MealVoucherActions, F6WritesTheMonthsItemsAndCtrlF6SetsThemTo0) {
                                         "   PŘÍPL.NA STRAV.OD FIRMY   1  s celkovou hodnotou   570.00 Kč"_cp}));
 }
 
+TEST_F(MealVoucherActions, AnotherStationMaintainingTheItemsRefusesBoth) {
+    OtherStationHolds("GLOB_PS", 'W');
+    window_.KeyF6(0);
+    window_.KeyCtrlF6(0);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>(2, "Aktualizaci PS užívá právě jiný uživatel"_cp));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"00001/372/  500.00"}));
+    OtherStationEnds();
+}
+
 }  // namespace
 }  // namespace zido::testing
