@@ -395,6 +395,16 @@ void TfMzHM::SetUpListingMenu() {
         {8, "&Setřízené opisy HM a náhrad"_cpv, 'S', &TfMzHM::I1Click},
         {10, "Přehled zdrav.poj.z nepl.&volna"_cpv, 'V', &TfMzHM::K1Click},
     };
+    // The record items stand in the menu disabled: the keys of the list
+    // do their work.
+    const std::string_view recordItems[] = {"Oprava věty  &MEZERA"_cpv, "&Nová věta"_cpv, "&Zruš větu"_cpv,
+                                            "&Hledej záznam"_cpv};
+    for (std::size_t at = 0; at < std::size(recordItems); ++at) {
+        forms::MenuItem& item = *PopupItems[at];
+        item.SetCaption(std::string(recordItems[at]));
+        item.SetVisible(true);
+        item.SetEnabled(false);
+    }
     for (const Item& i : items) {
         forms::MenuItem& item = *PopupItems[i.at];
         item.SetCaption(std::string(i.caption));
