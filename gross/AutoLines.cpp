@@ -262,6 +262,10 @@ private:
     std::span<const tWageLine> work_;
 };
 
+// The days a monthly wage pays: never fewer than none, also when the days
+// not paid (hire, leaving, absences typed) exceed the month's.
+long double PaidDays(long double fund, const tUnpaidDays& unpaid) { return std::max<long double>(0, fund - unpaid.days); }
+
 const tAttendanceRecap* RecapOf(const std::vector<tAttendanceRecap>& recap, std::string_view personalNo) {
     const std::string key = UpperCz(personalNo);
     for (const tAttendanceRecap& r : recap)
@@ -468,12 +472,12 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
         const long double dailyHours = std::fabs(static_cast<long double>(e.dailyHours));
         switch (method) {
             case 1: {
-                const long double days = c.month.monthDayFund - unpaid.days;
+                const long double days = PaidDays(c.month.monthDayFund, unpaid);
                 g.Method1Or11(91, days, days * dailyHours);
                 break;
             }
             case 2: {
-                const long double days = c.month.periodWorkingDays - unpaid.days;
+                const long double days = PaidDays(c.month.periodWorkingDays, unpaid);
                 g.Method2Or12(92, days, days * dailyHours);
                 g.HolidayCompensation(92, compensation);
                 break;
@@ -484,7 +488,7 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
                 g.SupplementLines(95, 94);
                 g.HolidayCompensation(95, compensation);
                 break;
-            case 6: g.Method6(c.month.monthDayFund - unpaid.days); break;
+            case 6: g.Method6(PaidDays(c.month.monthDayFund, unpaid)); break;
             case 11:
             case 12: {
                 const tAttendanceRecap* r = RecapOf(d.recap, e.personalNo.view());

@@ -176,8 +176,8 @@ void TfMzHM::KeyCtrlF7(int) {
     const long double legal = LegalHourlyMinimum(v);
     long double h = OfferedHourlyMinimum(JobGetIn(DataPath(""), kMinimumHourlyWageKey), legal);
     // The form's result is not looked at: Esc goes on with the text as it
-    // stands. The hourly minimum has three places before the point since
-    // 2024, so the setting is kept with three.
+    // stands. The hourly minimum has had three places before the point
+    // since 2023, so the setting is kept with three.
     AskValues(10, 10, NoHelp, {"                      Hodinová mzdann : "_cp, FormatNum("###.##", h)},
               "Minimální hod.mzda pro prac.dobu 40 hod./týden"_cp);
     h = OfferedHourlyMinimum(DialogResults(1), 0);
