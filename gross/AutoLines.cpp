@@ -7,6 +7,7 @@
 #include <map>
 
 #include "gross/GrossPeriod.h"
+#include "gross/WageLineEntry.h"
 #include "gross/WageTypes.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
@@ -15,8 +16,6 @@
 namespace zido {
 
 namespace {
-
-constexpr long double kLeaveCap = 20;
 
 // a / b, or 0 when the month gives no divisor (an empty period must not
 // end the action).
@@ -509,15 +508,6 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
     }
 }
 
-void ReturnLeaveDays(tEmployee& e, long double days) {
-    long double newDays = static_cast<long double>(e.newLeaveDays) + days;
-    if (newDays > kLeaveCap) {
-        e.oldLeaveDays = static_cast<long double>(e.oldLeaveDays) + (newDays - kLeaveCap);
-        newDays = kLeaveCap;
-    }
-    e.newLeaveDays = newDays;
-}
-
 int CancelAutomaticLines(tAutomatData& d) {
     int cancelled = 0;
     for (tWageLine& line : d.lines) {
@@ -526,7 +516,7 @@ int CancelAutomaticLines(tAutomatData& d) {
             const std::string key = UpperCz(line.personalNo.view());
             for (std::size_t i = 0; i < d.employees.size(); ++i) {
                 if (UpperCz(d.employees[i].personalNo.view()) != key) continue;
-                ReturnLeaveDays(d.employees[i], line.days);
+                GiveBackLeaveDays(d.employees[i], line.days);
                 d.employeeChanged[i] = true;
                 break;
             }

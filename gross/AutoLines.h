@@ -84,8 +84,4 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
 // lines cancelled.
 int CancelAutomaticLines(tAutomatData& d);
 
-// Gives days back to the employee's new balance, which holds at most 20
-// days; the rest goes to the old balance.
-void ReturnLeaveDays(tEmployee& e, long double days);
-
 }  // namespace zido

@@ -278,15 +278,6 @@ TEST_F(AutoLinesTest, RecapLinesAndTheirChecks) {
     EXPECT_EQ(d.employees[0].newLeaveDays, Real48(3));
 }
 
-TEST(LeaveBalance, DaysGivenBackFillTheNewBalanceUpTo20) {
-    tEmployee e = BlankEmployee();
-    e.oldLeaveDays = 2;
-    e.newLeaveDays = 18;
-    ReturnLeaveDays(e, 5);
-    EXPECT_EQ(e.newLeaveDays, Real48(20));
-    EXPECT_EQ(e.oldLeaveDays, Real48(5));
-}
-
 TEST(Attendance, HoursAndMinutes) {
     EXPECT_NEAR(static_cast<double>(HoursOfHoursMinutes(7.30L)), 7.5, 1e-9);
     EXPECT_NEAR(static_cast<double>(HoursOfHoursMinutes(160.45L)), 160.75, 1e-9);
