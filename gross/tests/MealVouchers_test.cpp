@@ -14,14 +14,7 @@ namespace {
 
 using namespace forms;
 
-tWageLine Days(const std::string& pno, int daysKey, long double days) {
-    tWageLine l = EmptyWageLine();
-    l.personalNo = pno;
-    l.wageType = 1;
-    l.daysKey = static_cast<std::uint16_t>(daysKey);
-    l.days = days;
-    return l;
-}
+tWageLine Days(const std::string& pno, int daysKey, long double days) { return TypedLine(pno, 1, daysKey, days, 0, 0); }
 
 TEST(MealDays, WorkedDaysThatArePaid) {
     tGrossMonthValues month;

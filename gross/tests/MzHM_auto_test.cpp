@@ -16,19 +16,6 @@ namespace {
 
 using namespace forms;
 
-tWageLine Typed(const std::string& pno, int type, int daysKey, long double days, long double hours,
-                long double wage) {
-    tWageLine l = EmptyWageLine();
-    l.personalNo = pno;
-    l.wageType = static_cast<std::uint16_t>(type);
-    l.daysKey = static_cast<std::uint16_t>(daysKey);
-    l.days = days;
-    l.hoursKey = hours != 0 ? 2 : 0;
-    l.hours = hours;
-    l.pairs[0] = {static_cast<std::uint16_t>(wage != 0 ? 101 : 0), wage};
-    return l;
-}
-
 std::string Bytes(const tWageLine& l) { return {reinterpret_cast<const char*>(&l), sizeof l}; }
 
 class AutomaticActions : public OpenedMonthTest {
@@ -47,7 +34,7 @@ protected:
         r.workedDays = 14;
         r.workedHours = 112;
         WriteFile<tAttendanceRecap>("MZDO0526.dta", {r});
-        typed_ = {Typed("00001", 13, 3, 2, 0, 0), Typed("00003", 8, 0, 0, 160, 18000)};
+        typed_ = {TypedLine("00001", 13, 3, 2, 0, 0), TypedLine("00003", 8, 0, 0, 160, 18000)};
         Open({MethodEmployee("00001", "Adamová Jana"_cp, 1, 30000), hourly, piece}, typed_,
              {{"101", "Základní mzda"_cp}});
     }

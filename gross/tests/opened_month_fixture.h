@@ -34,6 +34,21 @@ inline tEmployee MethodEmployee(const std::string& pno, const std::string& name,
     return e;
 }
 
+// A line as typed: days under a days key, hours under key 2 and a basic
+// wage under key 101 (keys left out where the value is 0).
+inline tWageLine TypedLine(const std::string& pno, int type, int daysKey, long double days, long double hours,
+                           long double wage) {
+    tWageLine l = EmptyWageLine();
+    l.personalNo = pno;
+    l.wageType = static_cast<std::uint16_t>(type);
+    l.daysKey = static_cast<std::uint16_t>(daysKey);
+    l.days = days;
+    l.hoursKey = hours != 0 ? 2 : 0;
+    l.hours = hours;
+    l.pairs[0] = {static_cast<std::uint16_t>(wage != 0 ? 101 : 0), wage};
+    return l;
+}
+
 class OpenedMonthTest : public EmployeeTest {
 protected:
     // Writes the files and opens the month; `keys` are payroll-sheet keys
