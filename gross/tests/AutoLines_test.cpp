@@ -201,6 +201,29 @@ TEST_F(AutoLinesTest, LinesOfEachComputationMethod) {
     }
 }
 
+TEST_F(AutoLinesTest, AttendedDaysOfAMonthlyWageWithTheHolidaysAtMostTheMonthsDays) {
+    struct Case {
+        long double worked;
+        std::string made;
+    } const cases[] = {
+        {18, "00050 61 d1:20 h2:150 101:28571 131:0 102:0"},
+        {20, "00050 61 d1:21 h2:150 101:30000 131:0 102:0"},
+    };
+    for (const Case& c : cases) {
+        tAutomatData d;
+        tEmployee e = Employee("00050", 11);
+        e.basePay = 30000;
+        d.employees = {e, Employee("00051", 11)};  // no recap record: nothing
+        tAttendanceRecap r{};
+        r.personalNo = "00050";
+        r.workedDays = c.worked;
+        r.workedHours = 150;
+        d.recap = {r};
+        Generate(d);
+        EXPECT_EQ(Texts(d.lines), std::vector<std::string>{c.made}) << c.worked;
+    }
+}
+
 TEST_F(AutoLinesTest, HolidayCompensationAndUnpaidDaysByTheDates) {
     struct Case {
         std::string hire, leave, reserve3;
