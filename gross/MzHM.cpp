@@ -9,6 +9,7 @@
 #include "gross/MzObd.h"
 #include "gross/PreviousSheet.h"
 #include "gross/ProvisionalPayslip.h"
+#include "gross/MzOprHM.h"
 #include "gross/SheetKeyChecks.h"
 #include "gross/SickSlipCorrection.h"
 #include "gross/WageLineEntry.h"
@@ -76,6 +77,7 @@ long double CompanySicknessRate() {
 
 TfMzHM::TfMzHM() : TfSoub("fMzHM") {
     lobdobi = &Add<forms::Label>("lobdobi");
+    SetUpListingMenu();
 }
 
 TfMzHM& fMzHM() {
@@ -594,6 +596,7 @@ void InstallGrossWages() {
         TfMzHM& window = fMzHM();
         return window.OpenMonth() ? &window : nullptr;
     });
+    InstallJobOrderCorrection();
 }
 
 }  // namespace zido

@@ -57,6 +57,8 @@ struct tWageListingItem {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tWageListingItem, 222);
 
+struct tListingSource;
+
 class TfMzHM : public TfSoub {
 public:
     TfMzHM();
@@ -108,6 +110,26 @@ public:
     // into the month's previousSheetKeys (all 0 without the file).
     void SumPreviousSheet();
 
+    // The automatic lines (F7, F9), the minimum-wage top-up (Ctrl+F7,
+    // Ctrl+F9) and the listings of the menu, MzHM_actions.cpp.
+    void KeyF7(int arg) override;
+    void KeyF9(int arg) override;
+    void KeyCtrlF7(int arg) override;
+    void KeyCtrlF9(int arg) override;
+    // The meal vouchers of the month as standing items (F6) and their
+    // cancellation (Ctrl+F6).
+    void KeyF6(int arg) override;
+    void KeyCtrlF6(int arg) override;
+    // F6 in a field of the edit window: the benefit average of the line's
+    // employee hired in the processed month.
+    void FieldF6(int field) override;
+    // The lines in the order of entry (MZ52), sorted (MZ53, after the two
+    // choice lists; Esc in either ends it) and the health insurance of
+    // unpaid leave (MZ58).
+    void H1Click();
+    void I1Click();
+    void K1Click();
+
     // What the owner and the tests read.
     const tWageLine& Line() const { return rec_; }
     const std::string& PeriodText() const { return period_text_; }
@@ -136,6 +158,11 @@ private:
     void TakeEmployee(const tEmployee& employee);
     std::string KeyName(int key) const;
     void DrawPanel(const std::vector<std::string>& lines);
+    // The listings' items of the menu.
+    void SetUpListingMenu();
+    // The sorted listing records of "Mzhm.srt" for the sort mode.
+    std::vector<tWageListingItem> SortedForListing(int sortMode);
+    tListingSource ListingSource();
 
     tWageLine rec_{}, shown_{};
     bool stage_locked_ = false;

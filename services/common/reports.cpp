@@ -246,11 +246,13 @@ void CloseReport() {
 std::int32_t ReportPageCount() { return State().pages; }
 std::int32_t ReportLineCount() { return State().lines; }
 
-std::string ReportTitleLine(int page, HeaderDate form) {
+std::string ReportTitleLine(int page, HeaderDate form) { return ReportTitleLine(page, form, kTitleGap); }
+
+std::string ReportTitleLine(int page, HeaderDate form, int gap) {
     std::string heading = Settings().MONPAR;
     heading.resize(kHeadingWidth, ' ');
-    return heading + Spaces(kTitleGap) + (form == HeaderDate::kBlank ? "D: " : "D:") + TodayText() +
-           " L:" + IntToStrWidth(page, 4);
+    return heading + Spaces(gap) + (form == HeaderDate::kBlank ? "D: " : "D:") + TodayText() + " L:" +
+           IntToStrWidth(page, 4);
 }
 
 void ReportPageHeader(int page, HeaderDate form) {

@@ -76,6 +76,8 @@ std::int32_t ReportLineCount();
 // "D:".
 enum class HeaderDate { kNoBlank, kBlank };
 std::string ReportTitleLine(int page, HeaderDate form = HeaderDate::kNoBlank);
+// The same with another number of blanks between the heading and "D:".
+std::string ReportTitleLine(int page, HeaderDate form, int gap);
 void ReportPageHeader(int page, HeaderDate form = HeaderDate::kNoBlank);
 
 // The report viewer shows and prints a report by its name without the

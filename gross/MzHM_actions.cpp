@@ -1,0 +1,470 @@
+// The gross-wage window's actions: the lines of the attendance recap and of
+// the employees' settings (F7) and their cancellation (F9), the
+// minimum-wage top-up (Ctrl+F7) and its cancellation (Ctrl+F9), and the
+// listings of the menu (WageListings.h). The
+// computations are plain functions (AutoLines.h, MinimumWageTopUp.h); here
+// the month's lines and the employees are read, handed to them, and what
+// changed is written back: changed lines in their place, new lines
+// appended, changed employees in their place.
+#include <cstring>
+
+#include "employees/PR.h"
+#include "employees/MzPS.h"
+#include "gross/AutoLines.h"
+#include "gross/MealVouchers.h"
+#include "gross/NewHireAverage.h"
+#include "gross/MinimumWageTopUp.h"
+#include "gross/MzHM.h"
+#include "gross/WageLineEntry.h"
+#include "gross/WageListings.h"
+#include "platform/forms/keys.h"
+#include "registers/Kalendar.h"
+#include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/legalyears.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/scope_exit.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Tabule.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+// The month's lines in file order, as the file holds them now.
+std::vector<tWageLine> MonthLines(TfMzHM& w) {
+    w.ReopenFile();
+    std::vector<tWageLine> lines;
+    lines.reserve(static_cast<std::size_t>(w.GetRowCount()));
+    for (int r = 1; r <= w.GetRowCount(); ++r) {
+        w.ReadRecord(r);
+        lines.push_back(w.Line());
+    }
+    return lines;
+}
+
+// Writes the lines that differ from the ones read in their place and
+// appends the lines behind them.
+void StoreLines(TfMzHM& w, const std::vector<tWageLine>& before, const std::vector<tWageLine>& after) {
+    const std::span<char> buffer = w.RecordBuffer();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i < before.size() && std::memcmp(&before[i], &after[i], sizeof(tWageLine)) == 0) continue;
+        std::memcpy(buffer.data(), &after[i], sizeof(tWageLine));
+        if (i < before.size()) w.WriteRecord(static_cast<int>(i) + 1);
+        else w.AppendRecord(w.GetRowCount());
+    }
+}
+
+std::vector<tEmployee> Employees() {
+    TfPr& list = fPr();
+    std::vector<tEmployee> out;
+    for (int r = 1; r <= list.GetRowCount(); ++r) {
+        list.ReadEmployee(r);
+        out.push_back(list.Record());
+    }
+    return out;
+}
+
+void StoreEmployees(const tAutomatData& d) {
+    TfPr& list = fPr();
+    for (std::size_t i = 0; i < d.employees.size(); ++i) {
+        if (!d.employeeChanged[i]) continue;
+        const int record = static_cast<int>(i) + 1;
+        list.ReadEmployee(record);
+        std::memcpy(list.RecordBuffer().data(), &d.employees[i], sizeof(tEmployee));
+        list.WriteRecord(list.RowOfRecord(record));
+    }
+}
+
+void ShowMessages(std::vector<std::string>& messages) {
+    for (const std::string& m : messages) ShowMessage(m);
+    messages.clear();
+}
+
+// The window's sort of the lines into "mzdy.wrk" for the purpose, read
+// back; the file is released and erased when the holder ends.
+class tWorkFile {
+public:
+    tWorkFile(TfMzHM& w, WageSortPurpose purpose) {
+        GrossMonth().sortPurpose = purpose;
+        w.SortWageLines(static_cast<int>(sizeof(tWageLine)));
+        std::string bytes;
+        if (ReadWholeFile(DataPath(kWageWorkFile), bytes) == 0) {
+            lines_.resize(bytes.size() / sizeof(tWageLine));
+            if (!lines_.empty()) std::memcpy(static_cast<void*>(lines_.data()), bytes.data(), lines_.size() * sizeof(tWageLine));
+        }
+    }
+    ~tWorkFile() {
+        UnlockDataFile(DataPath(kWageWorkFile));
+        EraseFiles(DataPath(kWageWorkFile));
+    }
+    tWorkFile(const tWorkFile&) = delete;
+    tWorkFile& operator=(const tWorkFile&) = delete;
+    const std::vector<tWageLine>& Lines() const { return lines_; }
+
+private:
+    std::vector<tWageLine> lines_;
+};
+
+long double LegalHourlyMinimum(const tGrossMonthValues& v) {
+    const Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table) return 0;
+    return (*table)->Value("minimumHourlyWage", StrToIntLoose(v.year), StrToIntLoose(v.month));
+}
+
+}  // namespace
+
+void TfMzHM::KeyF7(int) {
+    tGrossMonthValues& v = GrossMonth();
+    const Result<std::vector<tAttendanceRecap>> recap =
+        LoadAttendanceRecap(AttendanceRecapFile(StrToIntLoose(v.month), StrToIntLoose(v.year)));
+    if (!recap) {
+        ShowMessage(recap.error());
+        return;
+    }
+    const tAutomatContext context{v, fKalendar().Calendar(), EmployeeMinimumWage};
+    tAutomatData d;
+    d.recap = recap.value();
+    d.employees = Employees();
+    d.employeeChanged.assign(d.employees.size(), false);
+    d.lines = MonthLines(*this);
+    const std::vector<tWageLine> before = d.lines;
+    RunRecapPass(d, context);
+    StoreEmployees(d);
+    StoreLines(*this, before, d.lines);
+    ShowMessages(d.messages);
+    if (d.lines.empty() && !AskYesNo(0, 0, "Nejsou vykázány neodpracované doby. Pokračovat?"_cp)) return;
+    {
+        const tWorkFile work(*this, WageSortPurpose::AllLines);
+        d.lines = MonthLines(*this);
+        const std::vector<tWageLine> sorted = d.lines;
+        RunEmployeePass(d, work.Lines(), context);
+        StoreLines(*this, sorted, d.lines);
+    }
+    ShowMessages(d.messages);
+    Redraw();
+}
+
+void TfMzHM::KeyF9(int) {
+    ReopenFile();
+    if (GetRowCount() == 0) return;
+    if (!AskYesNo(0, 0, " Skutečně zrušit záznamy vzniklé automatem ?"_cp)) return;
+    tAutomatData d;
+    d.employees = Employees();
+    d.employeeChanged.assign(d.employees.size(), false);
+    d.lines = MonthLines(*this);
+    const std::vector<tWageLine> before = d.lines;
+    CancelAutomaticLines(d);
+    StoreEmployees(d);
+    StoreLines(*this, before, d.lines);
+    Redraw();
+}
+
+void TfMzHM::KeyCtrlF7(int) {
+    const tGrossMonthValues& v = GrossMonth();
+    ReopenFile();
+    if (GetRowCount() == 0 && !AskYesNo(0, 0, "Nejsou vykázány mzdy. Pokračovat?"_cp)) return;
+    const long double legal = LegalHourlyMinimum(v);
+    long double h = OfferedHourlyMinimum(JobGetIn(DataPath(""), kMinimumHourlyWageKey), legal);
+    // The form's result is not looked at: Esc goes on with the text as it
+    // stands. The hourly minimum has had three places before the point
+    // since 2023, so the setting is kept with three.
+    AskValues(10, 10, NoHelp, {"                      Hodinová mzdann : "_cp, FormatNum("###.##", h)},
+              "Minimální hod.mzda pro prac.dobu 40 hod./týden"_cp);
+    h = OfferedHourlyMinimum(DialogResults(1), 0);
+    if (h == 0) h = legal;
+    JobSetIn(DataPath(""), kMinimumHourlyWageKey, CutBlanks(FormatNum("###.##", h)));
+    const tWorkFile work(*this, WageSortPurpose::TopUpLines);
+    std::vector<tWageLine> lines = MonthLines(*this);
+    const std::vector<tWageLine> before = lines;
+    AppendMinimumWageTopUps(lines, Employees(), work.Lines(), h, v.lineTemplate);
+    StoreLines(*this, before, lines);
+    Redraw();
+}
+
+void TfMzHM::KeyCtrlF9(int) {
+    ReopenFile();
+    if (GetRowCount() == 0) return;
+    if (!AskYesNo(0, 0, " Skutečně zrušit záznamy vzniklé dopočítáním do minimální mzdy ?"_cp)) return;
+    std::vector<tWageLine> lines = MonthLines(*this);
+    const std::vector<tWageLine> before = lines;
+    CancelMinimumWageTopUps(lines);
+    StoreLines(*this, before, lines);
+    Redraw();
+}
+
+// ---- the meal vouchers ----
+
+namespace {
+
+const std::string_view kMealSettings[3] = {kVoucherKeySetting, kAllowanceKeySetting, kContributionKeySetting};
+
+// The lines of the second gross-wage file when it exists and is not empty,
+// read under a read lock.
+std::vector<tWageLine> SecondLines() {
+    const std::string path = DataPath(kSecondMealLinesFile);
+    std::vector<tWageLine> lines;
+    if (FileSizeRetry(path) < 1) return lines;
+    std::string bytes;
+    {
+        const ScopedDataLock read(path, "R");
+        if (ReadWholeFile(path, bytes) != 0) return lines;
+    }
+    lines.resize(bytes.size() / sizeof(tWageLine));
+    if (!lines.empty()) std::memcpy(static_cast<void*>(lines.data()), bytes.data(), lines.size() * sizeof(tWageLine));
+    return lines;
+}
+
+// Another station maintains the standing items: told.
+bool ItemsHeldElsewhere(const std::string& lock) {
+    if (WhoHoldsFile(lock).empty()) return false;
+    ShowMessage("Aktualizaci PS užívá právě jiný uživatel"_cp);
+    return true;
+}
+
+// The keys confirmed in the form (Esc goes on with the texts as they
+// stand).
+void AskMealKeys(std::string (&texts)[3], const std::string (&prompts)[3], std::string_view caption) {
+    std::vector<std::string> pairs;
+    for (int i = 0; i < 3; ++i) {
+        pairs.push_back(prompts[i]);
+        pairs.push_back(texts[i]);
+    }
+    AskValues(10, 10, NoHelp, pairs, caption);
+    for (int i = 0; i < 3; ++i) texts[i] = CutBlanks(DialogResults(i + 1));
+}
+
+}  // namespace
+
+void TfMzHM::KeyF6(int) {
+    const std::string lock = DataPath(kStandingItemsUpdateLock);
+    if (ItemsHeldElsewhere(lock)) return;
+    std::string texts[3];
+    const tMealKeys defaults;
+    for (int i = 0; i < 3; ++i) {
+        texts[i] = JobGet(kMealSettings[i]);
+        if (RemoveBlanks(texts[i]).empty()) texts[i] = std::to_string(defaults.keys[i]);
+    }
+    const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro paušál"_cp, "Klíč pro přípl.firmy na strav."_cp};
+    AskMealKeys(texts, prompts,
+                "Generuj náhradu za stravenky,stravenkový paušál a přípl.firmy na strav. (F1=help)"_cp);
+    for (int i = 0; i < 3; ++i) JobSet(kMealSettings[i], texts[i]);
+    const tMealKeys keys = MealKeysOf(texts, true);
+    const ScopedDataLock held(lock, "W");
+    TfMzPS& list = fMzPS();
+    if (list.Showing()) return;
+    Result<tMealTally> written = [&]() -> Result<tMealTally> {
+        tRecordTable items;
+        ShowFailures(items.Open(kStandingItemsFile, StandingItemsSetup()));
+        const std::vector<tWageLine> lines = MonthLines(*this);
+        Result<tMealTally> r = GenerateMealItems(items, Employees(), lines, SecondLines(), keys, GrossMonth());
+        ShowFailures(items.Close());
+        return r;
+    }();
+    ShowMessage(written ? MealGenerationText(written.value()) : written.error());
+    list.OpenList();
+    list.ShowModal();
+    list.Finish();
+}
+
+void TfMzHM::KeyCtrlF6(int) {
+    const std::string lock = DataPath(kStandingItemsUpdateLock);
+    if (ItemsHeldElsewhere(lock)) return;
+    std::string texts[3];
+    for (int i = 0; i < 3; ++i) texts[i] = JobGet(kMealSettings[i]);
+    const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro stravenkový paušál"_cp,
+                                    "Klíč ML pro přípli.na strav.od firmy"_cp};
+    AskMealKeys(texts, prompts, "Zruš náhrady za stravenky,stravenkový paušál a připlod firmy na strav. (F1=help)"_cp);
+    const tMealKeys keys = MealKeysOf(texts, false);
+    const ScopedDataLock held(lock, "W");
+    tMealTally cancelled;
+    if (!fMzPS().Showing()) {
+        tRecordTable items;
+        ShowFailures(items.Open(kStandingItemsFile, StandingItemsSetup()));
+        Result<tMealTally> r = CancelMealItems(items, keys);
+        ShowFailures(items.Close());
+        if (!r) {
+            ShowMessage(r.error());
+            return;
+        }
+        cancelled = r.value();
+    }
+    ShowMessage(MealCancellationText(cancelled));
+}
+
+// ---- the benefit average of a new hire ----
+
+namespace {
+
+std::vector<tStandingItem> StandingItems() {
+    const std::string path = DataPath(kStandingItemsFile);
+    std::vector<tStandingItem> items;
+    std::string bytes;
+    {
+        const ScopedDataLock read(path, "R");
+        if (FileSizeRetry(path) < 1 || ReadWholeFile(path, bytes) != 0) return items;
+    }
+    items.resize(bytes.size() / sizeof(tStandingItem));
+    if (!items.empty()) std::memcpy(static_cast<void*>(items.data()), bytes.data(), items.size() * sizeof(tStandingItem));
+    return items;
+}
+
+// F1 in the question of the days.
+void ShowNewHireAverageHelp() {
+    std::array<std::string, kBoardLines> lines{};
+    const std::string_view text[] = {" Tuto akci použijete pouze v následujícím případě :"_cpv,
+                                     " Pracovník čerpá sociální dávky v měsíci, ve kterém "_cpv,
+                                     " nastoupil do firmy!!!!",
+                                     " Aby výpočet průměru soc.dávek byl vpořádku, musíte "_cpv,
+                                     " napřed vykázat mzdu za odpracované doby v měsíci."_cpv,
+                                     " Při výpočtu pak budete ještě vyzváni k zadání počtu"_cpv,
+                                     " odpadlých kalendářních dní v měsíci."_cpv};
+    for (std::size_t i = 0; i < std::size(text); ++i) lines[i] = std::string(text[i]);
+    ShowBoard(10, 5, " ", lines);
+}
+
+}  // namespace
+
+void TfMzHM::FieldF6(int) {
+    tGrossMonthValues& v = GrossMonth();
+    tEmployee& e = v.currentEmployee;
+    const int month = StrToIntLoose(v.month), year = StrToIntLoose(v.year);
+    const int calendarDays = NewHireCalendarDays(e, month, year);
+    const std::string hired(e.hireDate.view());
+    if (hired.size() < 8 || StrToIntLoose(hired.substr(2, 2)) != month || StrToIntLoose(hired.substr(4, 4)) != year) {
+        ShowMessage("Pracovník nemá měsíc nástupu shodný se zpracovávaným měsícem."_cp);
+        return;
+    }
+    ShowMessage("Výpočet bude správný jedině v případě, že má pracovník vykázánu mzdu za ty části měsíce, kdy pracoval."_cp);
+    const std::vector<tWageLine> lines = MonthLines(*this);
+    const std::vector<tStandingItem> items = StandingItems();
+    const long double income =
+        NewHireIncome(e.personalNo.view(), lines, SecondLines(), e.grossMethod != 0, items, v.socialBaseKey);
+    int excluded = 0;
+    for (std::string answer(5, ' ');;) {
+        // Esc ends the computation: with no day to divide by the question
+        // would otherwise come back for ever.
+        if (!AskValues(10, 10, [](int, std::string&) { ShowNewHireAverageHelp(); },
+                       {"Kolik kal.dní odpadlých má zaměstnanec ve zprac.měsíci ?"_cp, answer}, " "))
+            return;
+        answer = DialogResults(1);
+        excluded = StrToIntLoose(answer);
+        if (excluded > calendarDays) {
+            ShowMessage("Počet odpadlých dní nemůže být větší než celkový počet kal.dní."_cp);
+            continue;
+        }
+        if (excluded < calendarDays) break;
+    }
+    const int days = calendarDays - excluded;
+    const long double average = income / days;
+    e.wtaBalance = average;
+    if (!AskYesNo(0, 0, NewHireQuestion(income, days, average))) return;
+    // Only the average is written: the current employee's buffer holds
+    // values taken for the entry (daily hours of 0 read as 8) that are not
+    // the employee's.
+    const int record = EmployeeRecordOf(FieldEditText(1));
+    if (record <= 0) return;
+    TfPr& list = fPr();
+    list.ReadEmployee(record);
+    tEmployee stored = list.Record();
+    stored.wtaBalance = average;
+    std::memcpy(list.RecordBuffer().data(), &stored, sizeof stored);
+    list.WriteRecord(list.RowOfRecord(record));
+}
+
+// ---- the listings ----
+
+void TfMzHM::SetUpListingMenu() {
+    struct Item {
+        std::size_t at;
+        std::string_view caption;
+        char shortcut;
+        void (TfMzHM::*click)();
+    };
+    const Item items[] = {
+        {7, "&Opis HM a náhrad v pořadí vykazování"_cpv, 'O', &TfMzHM::H1Click},
+        {8, "&Setřízené opisy HM a náhrad"_cpv, 'S', &TfMzHM::I1Click},
+        {10, "Přehled zdrav.poj.z nepl.&volna"_cpv, 'V', &TfMzHM::K1Click},
+    };
+    // The record items stand in the menu disabled: the keys of the list
+    // do their work.
+    const std::string_view recordItems[] = {"Oprava věty  &MEZERA"_cpv, "&Nová věta"_cpv, "&Zruš větu"_cpv,
+                                            "&Hledej záznam"_cpv};
+    for (std::size_t at = 0; at < std::size(recordItems); ++at) {
+        forms::MenuItem& item = *PopupItems[at];
+        item.SetCaption(std::string(recordItems[at]));
+        item.SetVisible(true);
+        item.SetEnabled(false);
+    }
+    for (const Item& i : items) {
+        forms::MenuItem& item = *PopupItems[i.at];
+        item.SetCaption(std::string(i.caption));
+        item.SetShortCut(forms::kCtrlCode + i.shortcut);
+        item.SetVisible(true);
+        item.OnClick([this, click = i.click] { (this->*click)(); });
+    }
+}
+
+std::vector<tWageListingItem> TfMzHM::SortedForListing(int sortMode) {
+    tGrossMonthValues& v = GrossMonth();
+    v.sortPurpose = WageSortPurpose::Listing;
+    v.sortMode = sortMode;
+    const std::string path = DataPath(kWageSortFile);
+    SortWageLines(static_cast<int>(sizeof(tWageListingItem)));
+    std::vector<tWageListingItem> items;
+    std::string bytes;
+    if (ReadWholeFile(path, bytes) == 0) {
+        items.resize(bytes.size() / sizeof(tWageListingItem));
+        if (!items.empty()) std::memcpy(static_cast<void*>(items.data()), bytes.data(), items.size() * sizeof(tWageListingItem));
+    }
+    UnlockDataFile(path);
+    return items;
+}
+
+tListingSource TfMzHM::ListingSource() {
+    const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    return {GrossMonth(),
+            [this](std::string_view pno) -> std::optional<std::string> {
+                const EmployeeEntry* e = EmployeeOf(pno);
+                if (!e) return std::nullopt;
+                return e->name;
+            },
+            pageLines};
+}
+
+void TfMzHM::H1Click() {
+    const std::vector<tWageLine> lines = MonthLines(*this);
+    WriteLinesInEntryOrder(lines, ListingSource());
+    ShowReport("MZ52");
+}
+
+void TfMzHM::I1Click() {
+    // Esc in either list ends the action: nothing is sorted or printed.
+    const int order = ChooseFromList(10, 10, NoHelp, ListingOrderItems(), " Způsob třízení "_cp);
+    if (order < 1 || order > kListingOrders) return;
+    int style = 1;
+    if (order != kJobOrderListing) {
+        style = ChooseFromList(10, 10, NoHelp, ListingStyleItems(), " Způsob tisku "_cp);
+        if (style < 1) return;
+    }
+    const std::vector<tWageListingItem> items = SortedForListing(order);
+    WriteSortedLines(items, order, style, ListingSource());
+    ShowReport("MZ53" + std::to_string(style));
+}
+
+void TfMzHM::K1Click() {
+    const std::vector<tWageListingItem> items = SortedForListing(5);
+    WriteUnpaidLeaveInsurance(items, ListingSource());
+    ShowReport("MZ58");
+}
+
+}  // namespace zido

@@ -1,0 +1,45 @@
+// The gross-wage listings of the processed month, text reports of the
+// report services:
+// - "MZ52": the lines in the order of entry with the recapitulation by
+//   payroll-sheet key;
+// - "MZ53" + style digit: the sorted lines with a total per employee (or
+//   per job order), the recapitulation per cost centre and of the month;
+//   style 1 compact (one line of columns a gross-wage line), style 2 key
+//   list (the line's keys with their names and amounts);
+// - "MZ58": the health insurance of unpaid leave (wage types 15 and 22).
+// The writers take the lines as the window read or sorted them; the
+// window's menu asks the choices and shows the report.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gross/GrossMonth.h"
+#include "gross/MzHM.h"
+
+namespace zido {
+
+// What the writers read besides the lines: the month (its period and the
+// names of the payroll-sheet keys), the employee's name by personal number
+// (nothing for an unknown one) and the lines of a printed page.
+struct tListingSource {
+    const tGrossMonthValues& month;
+    std::function<std::optional<std::string>(std::string_view personalNo)> nameOf;
+    int pageLines = 64;
+};
+
+// The orders of the sorted listing (the window's sort modes) and the
+// styles of print, as the choice lists offer them.
+inline constexpr int kListingOrders = 6;
+inline constexpr int kJobOrderListing = 6;
+std::vector<std::string> ListingOrderItems();
+std::vector<std::string> ListingStyleItems();
+
+void WriteLinesInEntryOrder(const std::vector<tWageLine>& lines, const tListingSource& source);
+void WriteSortedLines(const std::vector<tWageListingItem>& items, int order, int style, const tListingSource& source);
+void WriteUnpaidLeaveInsurance(const std::vector<tWageListingItem>& items, const tListingSource& source);
+
+}  // namespace zido

@@ -1,0 +1,311 @@
+// The automatic lines of a month without the window: the recap pass, the
+// employee pass by computation method and the cancellation of both.
+#include "gross/AutoLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+namespace {
+
+// May 2026: 19 working days, holidays on Friday 1 and Friday 8 May.
+class AutoLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calendar_.Load("");
+        month_.month = "05";
+        month_.year = "2026";
+        month_.periodWorkingDays = 19;
+        month_.periodHolidays = 2;
+        month_.monthDayFund = 21;
+        month_.holidayPerHourSwitch = 'A';
+        month_.lineTemplate = EmptyWageLine();
+    }
+    tAutomatContext Context() { return {month_, calendar_, [](const tEmployee&) { return 22400.0L; }}; }
+
+    static tEmployee Employee(const std::string& pno, int method) {
+        tEmployee e = BlankEmployee();
+        e.personalNo = pno;
+        e.name = "Novák Jan                     "_cp;
+        e.costCentre = "00100";
+        e.hireDate = "01012020";
+        e.leaveDate = "00000000";
+        e.grossMethod = static_cast<std::uint8_t>(method);
+        e.dailyHours = 8;
+        return e;
+    }
+    static tWageLine Hand(const std::string& pno, int type, int daysKey, long double days, int key1 = 0,
+                          long double amount1 = 0) {
+        tWageLine l = EmptyWageLine();
+        l.personalNo = pno;
+        l.wageType = static_cast<std::uint16_t>(type);
+        l.daysKey = static_cast<std::uint16_t>(daysKey);
+        l.days = days;
+        l.pairs[0] = {static_cast<std::uint16_t>(key1), amount1};
+        return l;
+    }
+    // The work file of the employee pass: the lines not deleted, in order
+    // of personal numbers.
+    static std::vector<tWageLine> Work(const std::vector<tWageLine>& lines) {
+        std::vector<tWageLine> w;
+        for (const tWageLine& l : lines)
+            if (!IsDeletedLine(l)) w.push_back(l);
+        std::stable_sort(w.begin(), w.end(), [](const tWageLine& a, const tWageLine& b) {
+            return a.personalNo.view() < b.personalNo.view();
+        });
+        return w;
+    }
+    // A number without the blanks and the zero decimals of its mask.
+    static std::string Num(Real48 x) {
+        std::string s = CutBlanks(FormatNum("#########.##-", x));
+        if (s.size() > 3 && s.substr(s.size() - 3) == ".00") s.resize(s.size() - 3);
+        else if (s.find('.') != std::string::npos && s.back() == '0') s.pop_back();
+        return s.empty() ? "0" : s;
+    }
+    // A line as "pno type dk:days hk:hours rate | key:amount ...".
+    static std::string Text(const tWageLine& l) {
+        std::string s = l.personalNo.str() + " " + std::to_string(l.wageType);
+        if (l.daysKey) s += " d" + std::to_string(l.daysKey) + ":" + Num(l.days);
+        if (l.hoursKey) s += " h" + std::to_string(l.hoursKey) + ":" + Num(l.hours);
+        if (IsNonZero(l.rate)) s += " r" + Num(l.rate);
+        if (IsNonZero(l.percent)) s += " %" + Num(l.percent);
+        for (const tWagePair& p : l.pairs)
+            if (p.key) s += " " + std::to_string(p.key) + ":" + Num(p.amount);
+        if (!CutBlanks(l.reserve.view()).empty()) s += " " + CutBlanks(l.reserve.view());
+        return s;
+    }
+    static std::vector<std::string> Texts(const std::vector<tWageLine>& lines, std::size_t from = 0) {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < lines.size(); ++i) out.push_back(Text(lines[i]));
+        return out;
+    }
+    // Generates the month as F7 does: the recap pass, then the employee
+    // pass over the lines as they then stand.
+    void Generate(tAutomatData& d) {
+        d.employeeChanged.assign(d.employees.size(), false);
+        RunRecapPass(d, Context());
+        const std::vector<tWageLine> work = Work(d.lines);
+        RunEmployeePass(d, work, Context());
+    }
+
+    tHolidayCalendar calendar_;
+    tGrossMonthValues month_;
+};
+
+TEST_F(AutoLinesTest, OneActionGeneratesAndOneCancelsLeavingTheLinesTypedByHand) {
+    tAutomatData d;
+    tEmployee monthly = Employee("00001", 1);
+    monthly.basePay = 30000;
+    monthly.bonusPercent = 10;
+    monthly.supplement1Key = 120;
+    monthly.supplement1 = 1000;
+    tEmployee hourly = Employee("00002", 12);
+    hourly.basePay = 150;
+    hourly.leaveAverage = 200;
+    hourly.oldLeaveDays = 3;
+    hourly.newLeaveDays = 10;
+    d.employees = {monthly, hourly, Employee("00003", 0)};
+    const std::vector<tWageLine> typed = {Hand("00001", 13, 3, 2), Hand("00003", 1, 1, 19, 101, 20000),
+                                          Hand("00003", 90, 0, 0, 111, 500)};
+    d.lines = typed;
+    tAttendanceRecap r{};
+    r.personalNo = "00002";
+    r.holidayDays = 5;
+    r.workedDays = 14;
+    r.workedHours = 112;
+    r.overtime25 = 7.30L;
+    d.recap = {r};
+
+    Generate(d);
+    EXPECT_EQ(Texts(d.lines, typed.size()), (std::vector<std::string>{
+        "00002 63 d3:5 r1600 103:8000",
+        "00002 69 d13:2 154:3200",
+        // 21 days less the 2 days of holiday typed by hand.
+        "00001 91 d1:19 h2:152 %10 101:27143 131:2714 102:0 120:1000",
+        "00002 62 d1:14 h2:112 r150 101:16800 131:0 102:0",
+        "00002 62 h22:7.5 151:375",
+    }));
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_EQ(d.employees[1].oldLeaveDays, Real48(0));
+    EXPECT_EQ(d.employees[1].newLeaveDays, Real48(8));
+    EXPECT_EQ(d.employeeChanged, (std::vector<bool>{false, true, false}));
+
+    const std::size_t count = d.lines.size();
+    EXPECT_EQ(CancelAutomaticLines(d), 5);
+    ASSERT_EQ(d.lines.size(), count);
+    EXPECT_EQ(Texts(std::vector<tWageLine>(d.lines.begin(), d.lines.begin() + 3)), Texts(typed));
+    for (std::size_t i = typed.size(); i < count; ++i) EXPECT_TRUE(IsDeletedLine(d.lines[i])) << i;
+    // The holiday days go back to the new balance.
+    EXPECT_EQ(d.employees[1].newLeaveDays, Real48(13));
+    EXPECT_EQ(CancelAutomaticLines(d), 0);
+}
+
+TEST_F(AutoLinesTest, LinesOfEachComputationMethod) {
+    struct Case {
+        std::string name;
+        tEmployee employee;
+        std::vector<tWageLine> typed;
+        std::vector<std::string> made;
+    };
+    auto with = [](tEmployee e, auto change) {
+        change(e);
+        return e;
+    };
+    const Case cases[] = {
+        {"hourly bonus below 100 is per hour",
+         with(Employee("00010", 2), [](tEmployee& e) { e.basePay = 100; e.bonus = 50; }),
+         {},
+         {"00010 92 d1:19 h2:152 r100 101:15200 131:7600 102:0", "00010 92 d13:2 154:0"}},
+        {"hourly bonus of 5000 by working days",
+         with(Employee("00011", 2), [](tEmployee& e) { e.basePay = 100; e.bonus = 5000; e.leaveAverage = 150; }),
+         {Hand("00011", 13, 3, 4)},
+         {"00011 92 d1:15 h2:120 r100 101:12000 131:3947 102:0", "00011 92 d13:2 r1200 154:2400"}},
+        {"supplements by days entered",
+         with(Employee("00012", 4),
+              [](tEmployee& e) {
+                  e.supplement1Key = 120; e.supplement1 = 2000; e.supplement1Affects = 1;
+                  e.supplement2Key = 220; e.supplement2 = 80;  // the meal allowance is never made; 18 of 19 days
+                  e.supplement3Key = 125; e.supplement3 = 300;
+              }),
+         {Hand("00012", 1, 1, 18)},
+         {"00012 94 120:1895", "00012 94 125:300"}},
+        {"first supplement line of method 5 and the holiday compensation",
+         with(Employee("00013", 5),
+              [](tEmployee& e) { e.supplement1Key = 120; e.supplement1 = 700; e.leaveAverage = 100; }),
+         {},
+         {"00013 95 120:700", "00013 95 d13:2 r800 154:1600"}},
+        {"fixed wage of the working-time account",
+         with(Employee("00014", 6), [](tEmployee& e) { e.wtaBalance = 21000; e.hireDate = "11052026"; }),
+         {},
+         {"00014 96 d1:17 h2:136 112:17000 131:0 102:0"}},
+        {"more days not paid than the month has: no negative wage",
+         with(Employee("00016", 1), [](tEmployee& e) { e.basePay = 30000; e.hireDate = "11052026"; }),
+         {Hand("00016", 13, 3, 19)},
+         {}},
+        {"a leaver of an earlier month gets no monthly wage and no compensation",
+         with(Employee("00015", 1), [](tEmployee& e) { e.basePay = 30000; e.leaveDate = "30042026"; }),
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        tAutomatData d;
+        d.employees = {c.employee};
+        d.lines = c.typed;
+        Generate(d);
+        EXPECT_EQ(Texts(d.lines, c.typed.size()), c.made) << c.name;
+    }
+}
+
+TEST_F(AutoLinesTest, AttendedDaysOfAMonthlyWageWithTheHolidaysAtMostTheMonthsDays) {
+    struct Case {
+        long double worked;
+        std::string made;
+    } const cases[] = {
+        {18, "00050 61 d1:20 h2:150 101:28571 131:0 102:0"},
+        {20, "00050 61 d1:21 h2:150 101:30000 131:0 102:0"},
+    };
+    for (const Case& c : cases) {
+        tAutomatData d;
+        tEmployee e = Employee("00050", 11);
+        e.basePay = 30000;
+        d.employees = {e, Employee("00051", 11)};  // no recap record: nothing
+        tAttendanceRecap r{};
+        r.personalNo = "00050";
+        r.workedDays = c.worked;
+        r.workedHours = 150;
+        d.recap = {r};
+        Generate(d);
+        EXPECT_EQ(Texts(d.lines), std::vector<std::string>{c.made}) << c.worked;
+    }
+}
+
+TEST_F(AutoLinesTest, HolidayCompensationAndUnpaidDaysByTheDates) {
+    struct Case {
+        std::string hire, leave, reserve3;
+        int compensation;
+        long double unpaid;
+    } const cases[] = {
+        {"01012020", "00000000", "", 2, 0},
+        {"01012020", "        ", "052026-01", 1, 0},
+        {"01012020", "30042026", "", 0, 21},
+        // Leaving on the 5th: the holiday of the 8th is not his; the
+        // 17 working days from the 6th on are not paid.
+        {"01012020", "05052026", "", 1, 17},
+        // Hired on the 11th: 4 working days before (the 1st a holiday).
+        {"11052026", "00000000", "", 2, 4},
+    };
+    for (const Case& c : cases) {
+        tEmployee e = Employee("00020", 1);
+        e.hireDate = c.hire;
+        e.leaveDate = c.leave;
+        e.reserve3 = c.reserve3;
+        std::vector<std::string> messages;
+        EXPECT_EQ(HolidayCompensationDays(e, Context()), c.compensation) << c.hire << " " << c.leave;
+        EXPECT_EQ(CountUnpaidDays(e, {}, Context(), messages).days, c.unpaid) << c.hire << " " << c.leave;
+    }
+}
+
+TEST_F(AutoLinesTest, LinesThatStopTheMonthlyWage) {
+    tAutomatData d;
+    tEmployee e = Employee("00030", 1);
+    e.basePay = 30000;
+    d.employees = {e};
+    d.lines = {Hand("00030", 22, 11, 2)};
+    Generate(d);
+    EXPECT_EQ(d.lines.size(), 1u);
+    EXPECT_EQ(d.messages, (std::vector<std::string>{
+                              "Os.č.00030 má vykázáno neplac.volno, zbývající mzdu vykažte přes HM - F4."_cp}));
+}
+
+TEST_F(AutoLinesTest, RecapLinesAndTheirChecks) {
+    tAutomatData d;
+    tEmployee short_ = Employee("00040", 0);
+    short_.oldLeaveDays = 1;
+    short_.newLeaveDays = 3;
+    tEmployee ill = Employee("00041", 0);
+    ill.leaveAverage = 187.5L;
+    d.employees = {short_, ill};
+    tWageLine slip = Hand("00041", 32, 8, 8);
+    d.lines = {slip};
+    tAttendanceRecap a{};
+    a.personalNo = "00040";
+    a.holidayDays = 5;
+    a.unpaidLeaveDays = 2;
+    tAttendanceRecap b{};
+    b.personalNo = "00041";
+    b.sickCalendarDays = 10;
+    b.sickWorkingDays = 8;       // the slip's line has it already
+    b.careCalendarDays = 3;
+    b.careWorkingDays = 3;
+    b.obstacleDays = 2;
+    b.compensationHours = 4;
+    tAttendanceRecap unknown{};
+    unknown.personalNo = "99999";
+    unknown.holidayDays = 1;
+    d.recap = {a, b, unknown};
+    d.employeeChanged.assign(2, false);
+    RunRecapPass(d, Context());
+    EXPECT_EQ(Texts(d.lines, 1), (std::vector<std::string>{
+        "00040 66 d11:2 r22400 302:2357.89",
+        "00041 65 d15:3 14:3 OCR",
+        "00041 67 d5:2 105:3000",
+        "00041 67 h21:4 r187.5 105:750",
+    }));
+    EXPECT_EQ(d.messages, (std::vector<std::string>{"Nedostatečný nárok na dovolenou u osč 00040 Novák Jan. Dořešte!"_cp}));
+    EXPECT_EQ(d.employees[0].oldLeaveDays, Real48(1));
+    EXPECT_EQ(d.employees[0].newLeaveDays, Real48(3));
+}
+
+TEST(Attendance, HoursAndMinutes) {
+    EXPECT_NEAR(static_cast<double>(HoursOfHoursMinutes(7.30L)), 7.5, 1e-9);
+    EXPECT_NEAR(static_cast<double>(HoursOfHoursMinutes(160.45L)), 160.75, 1e-9);
+    EXPECT_EQ(AttendanceRecapFile(3, 2026), "MZDO0326.dta");
+}
+
+}  // namespace
+}  // namespace zido

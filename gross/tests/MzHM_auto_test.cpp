@@ -1,0 +1,108 @@
+// The gross-wage window's automatic actions through the script front end:
+// a month holding lines typed by hand gets its automatic lines in one
+// action and loses them in one action; the minimum-wage top-up the same.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gross/AutoLines.h"
+#include "gross/MinimumWageTopUp.h"
+#include "gross/tests/opened_month_fixture.h"
+#include "services/common/jobstore.h"
+#include "services/common/paths.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+std::string Bytes(const tWageLine& l) { return {reinterpret_cast<const char*>(&l), sizeof l}; }
+
+class AutomaticActions : public OpenedMonthTest {
+protected:
+    void SetUp() override {
+        OpenedMonthTest::SetUp();
+        tEmployee hourly = MethodEmployee("00002", "Beneš Petr"_cp, 12, 150);
+        hourly.leaveAverage = 200;
+        hourly.oldLeaveDays = 3;
+        hourly.newLeaveDays = 10;
+        tEmployee piece = MethodEmployee("00003", "Černý Jan"_cp, 0, 0);
+        piece.activityKind = "1    ";
+        tAttendanceRecap r{};
+        r.personalNo = "00002";
+        r.holidayDays = 5;
+        r.workedDays = 14;
+        r.workedHours = 112;
+        WriteFile<tAttendanceRecap>("MZDO0526.dta", {r});
+        typed_ = {TypedLine("00001", 13, 3, 2, 0, 0), TypedLine("00003", 8, 0, 0, 160, 18000)};
+        Open({MethodEmployee("00001", "Adamová Jana"_cp, 1, 30000), hourly, piece}, typed_,
+             {{"101", "Základní mzda"_cp}});
+    }
+    std::vector<std::string> Made(const std::vector<tWageLine>& lines) {
+        std::vector<std::string> out;
+        for (std::size_t i = typed_.size(); i < lines.size(); ++i)
+            out.push_back(IsDeletedLine(lines[i]) ? "deleted"
+                                                  : lines[i].personalNo.str() + "/" + std::to_string(lines[i].wageType));
+        return out;
+    }
+    void ExpectTypedAsThey(const std::vector<tWageLine>& lines) {
+        ASSERT_GE(lines.size(), typed_.size());
+        for (std::size_t i = 0; i < typed_.size(); ++i) EXPECT_EQ(Bytes(lines[i]), Bytes(typed_[i])) << i;
+    }
+
+    std::vector<tWageLine> typed_;
+};
+
+TEST_F(AutomaticActions, F7MakesTheMonthsAutomaticLinesAndF9CancelsThemAll) {
+    window_.KeyF7(0);
+    std::vector<tWageLine> lines = Lines();
+    ExpectTypedAsThey(lines);
+    EXPECT_EQ(Made(lines), (std::vector<std::string>{"00002/63", "00002/69", "00001/91", "00002/62"}));
+    EXPECT_EQ(Employees()[1].newLeaveDays, Real48(8));
+    EXPECT_EQ(Employees()[1].oldLeaveDays, Real48(0));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mzdy.wrk"));
+    EXPECT_EQ(window_.GetRowCount(), 6);
+
+    rig.script.Wait(20).Key('A');
+    window_.KeyF9(0);
+    lines = Lines();
+    ExpectTypedAsThey(lines);
+    EXPECT_EQ(Made(lines), (std::vector<std::string>(4, "deleted")));
+    EXPECT_EQ(Employees()[1].newLeaveDays, Real48(13));
+    for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
+}
+
+TEST_F(AutomaticActions, CtrlF7TopsUpToTheMinimumHourlyWageOfTheYearAndCtrlF9CancelsIt) {
+    rig.script.Wait(20).Key(FunctionKey(2));
+    window_.KeyCtrlF7(0);
+    std::vector<tWageLine> lines = Lines();
+    ExpectTypedAsThey(lines);
+    ASSERT_EQ(Made(lines), (std::vector<std::string>{"00003/90"}));
+    EXPECT_EQ(int{lines[2].pairs[7].key}, kTopUpKey);
+    EXPECT_NEAR(static_cast<double>(lines[2].pairs[7].amount), 134.40 * 160 - 18000, 0.001);
+    EXPECT_EQ(JobGetIn(DataPath(""), kMinimumHourlyWageKey), "134.40");
+
+    // A second run counts the top-up and adds nothing; No keeps the line.
+    rig.script.Wait(20).Key(FunctionKey(2));
+    window_.KeyCtrlF7(0);
+    rig.script.Wait(20).Key('N');
+    window_.KeyCtrlF9(0);
+    EXPECT_EQ(Made(Lines()), (std::vector<std::string>{"00003/90"}));
+
+    rig.script.Wait(20).Key('A');
+    window_.KeyCtrlF9(0);
+    lines = Lines();
+    ExpectTypedAsThey(lines);
+    EXPECT_EQ(Made(lines), (std::vector<std::string>{"deleted"}));
+}
+
+TEST_F(AutomaticActions, ARecapCutInARecordIsToldAndMakesNothing) {
+    Write("data/MZDO0526.dta", std::string(900, ' '));
+    window_.KeyF7(0);
+    EXPECT_EQ(Made(Lines()), std::vector<std::string>{});
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Soubor MZDO0526.dta je poškozen (neúplná věta)."_cp}));
+    EXPECT_EQ(Employees()[1].newLeaveDays, Real48(10));
+}
+
+}  // namespace
+}  // namespace zido::testing
