@@ -348,6 +348,9 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
 
     std::error_code ec;
     const fs::path work = fs::absolute(folder, ec);
+    // The program reads prog.adr in the station's folder: a folder named
+    // relative to where the tool runs is named whole there.
+    const fs::path program = fs::weakly_canonical(fs::absolute(programFolder, ec), ec);
     const fs::path data = work / kDemoDataFolder;
     fs::create_directories(work, ec);
     // The folder services take the station's files from the current folder.
@@ -369,7 +372,7 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     job[1].value = kDemoUserCode;
     const std::string station[][2] = {
         {"master.job", std::string(reinterpret_cast<const char*>(job.data()), job.size() * sizeof(tJobEntry))},
-        {"prog.adr", Utf8ToCp1250(programFolder) + "\r\n"},
+        {"prog.adr", Utf8ToCp1250(program.string()) + "\r\n"},
         {"data.adr", Utf8ToCp1250((data / "").string()) + "\r\n"},
     };
     for (const auto& [name, bytes] : station)
