@@ -13,6 +13,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "registers/BankKody.h"
+#include "registers/Cis10.h"
 #include "registers/Cis30.h"
 #include "registers/CodeList.h"
 #include "registers/Kalendar.h"
@@ -68,6 +69,7 @@ constexpr Member kOwnBankAccountMembers[] = {
     M(tOwnBankAccount, bankCode), M(tOwnBankAccount, swift), M(tOwnBankAccount, balance),
     M(tOwnBankAccount, currency), M(tOwnBankAccount, postingAccount), M(tOwnBankAccount, iban),
 };
+constexpr Member kAccountMembers[] = {M(tAccount, account), M(tAccount, name)};
 constexpr Member kEmployeeMembers[] = {
     M(tEmployee, personalNo), M(tEmployee, name), M(tEmployee, sex), M(tEmployee, birthDate),
     M(tEmployee, birthNoSuffix), M(tEmployee, street), M(tEmployee, town), M(tEmployee, postCode),
@@ -136,6 +138,7 @@ constexpr Kind kKinds[] = {
     {"pay points", kPayPointList.file, kPayPointFields, sizeof(tPayPoint), kPayPointMembers},
     {"own bank accounts", kOwnBankAccountList.file, kOwnBankAccountFields, sizeof(tOwnBankAccount),
      kOwnBankAccountMembers},
+    {"chart of accounts", kAccountList.file, kAccountFields, sizeof(tAccount), kAccountMembers},
     {"employees", kCurrentEmployeeFile, kEmployeeFields, sizeof(tEmployee), kEmployeeMembers},
     {"standing items", "PS.dta", kStandingItemFields, sizeof(tStandingItem), kStandingItemMembers},
     {"payout accounts", "Mzkonta.dta", kPayoutAccountFields, sizeof(tPayoutAccount), kPayoutAccountMembers},

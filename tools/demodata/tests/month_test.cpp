@@ -5,9 +5,12 @@
 // that writes the same sheets byte for byte.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,13 @@ namespace zido::testing {
 namespace {
 
 using namespace forms;
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 // Three employees paid by the hours the gross-wage window is given: one in
 // cash with a supplement, one to his account with a loan repaid from the
@@ -126,12 +136,12 @@ protected:
         main.ShowModal();
         EXPECT_TRUE(rig.script.Finished());
     }
-    // The net pay of every employee: cash (key 400) or to the account
-    // (key 385).
+    // The net pay of every employee in whole crowns: cash (key 400) or to
+    // the account (key 385); a net pay of 0 is stored as the zero marker.
     std::map<std::string, double> NetPays() const {
         std::map<std::string, double> pays;
         for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
-            if (l.key == 385 || l.key == 400) pays[l.personalNo.str()] += static_cast<double>(l.amount);
+            if (l.key == 385 || l.key == 400) pays[l.personalNo.str()] += std::round(static_cast<double>(l.amount));
         return pays;
     }
 
@@ -168,6 +178,31 @@ TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheS
     EXPECT_EQ(messages_.messages().size(), 2u);
     EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta").size(), 3u);
     EXPECT_EQ(Read("data/ml.dta"), sheets);
+}
+
+// The demo company of the run command: its month run as it is delivered,
+// with the books kept (its chart of accounts holds every account that the
+// keys book to, so no account is reported missing), gives each employee a
+// net pay that the gross wage, the insurance, the tax and the credits and
+// the loan's instalment explain; the agreement worker has no line.
+TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
+    std::filesystem::remove_all(dir_ / "data");
+    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ResetFolderCaches();
+    RunNetWagesOnTheMainWindow();
+    EXPECT_EQ(answered_, 2);
+    EXPECT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(NetPays(), (std::map<std::string, double>{{"00001", 50471},
+                                                        {"00002", 30828},
+                                                        {"00003", 28700},
+                                                        {"00004", 16516},
+                                                        {"00005", 23344},
+                                                        {"00006", 0},
+                                                        {"00007", 30664},
+                                                        {"00008", 27232},
+                                                        {"00009", 23488},
+                                                        {"00010", 25166}}));
 }
 
 }  // namespace
