@@ -28,6 +28,7 @@
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/base/StandardDialogs.h"
@@ -85,13 +86,13 @@ personalNo | account    | bankCode
 [deduction accounts]
 personalNo | key | sequence | amount | bankAccount | bankCode | variableSymbol
 00002      | 367 | 0        | 24000  | 550881279   | 0100     | 7000123
-)";
+)"_cpv;
 
 class PayrollMonth : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
-        ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, kSmallCompany)));
+        ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, Cp1250ToUtf8(kSmallCompany))));
         ResetFolderCaches();
         // No books are kept: the run checks no chart of accounts.
         JobSet("FJ", "A");
