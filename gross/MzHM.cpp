@@ -478,6 +478,16 @@ void TfMzHM::FieldExit(int field, std::string& text) {
 
 void TfMzHM::TakeEmployee(const tEmployee& employee) { TakeLineEmployee(employee); }
 
+namespace {
+
+// The name of the cost centre beside its field; blanks for an unknown one.
+std::string CentreName(const std::string& centre) {
+    const std::optional<CodeListEntry> found = LookUpCode("fCis30", centre);
+    return found ? found->name : std::string(24, ' ');
+}
+
+}  // namespace
+
 void TfMzHM::ShowDerived(int field, std::string& text) {
     if (field == kPersonalNoField || field == kWageTypeField) {
         const std::string personalNo =
@@ -502,6 +512,9 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
                 if (!s.supplements[i].empty()) SetFieldNote(places[i], s.supplements[i]);
         }
         DrawPanel({});
+        // The centre's name of the line shown, also before its field is
+        // entered (an edit starts at the wage type).
+        SetFieldNote(kCentreField, CentreName(FieldEditText(kCentreField)));
     }
     if (field == kWageTypeField) {
         const int type = StrToIntLoose(text);
@@ -510,10 +523,7 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
                                                std::min<std::size_t>(3, WageTypeNames[static_cast<std::size_t>(type)].size()))
                                          : "  NEZNÁMÝ TYP"_cp);
     }
-    if (field == kCentreField) {
-        const std::optional<CodeListEntry> centre = LookUpCode("fCis30", text);
-        SetFieldNote(kCentreField, centre ? centre->name : std::string(24, ' '));
-    }
+    if (field == kCentreField) SetFieldNote(kCentreField, CentreName(text));
 }
 
 void TfMzHM::KeyF5(int) {

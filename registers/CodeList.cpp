@@ -622,7 +622,11 @@ Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fiel
 bool DeliverCodeList(const CodeListDeclaration& declaration) {
     if (declaration.delivery.source.empty()) return false;
     const std::string target = HostPath(DataPath(declaration.file));
-    if (os::Exists(target)) return false;
+    // A list file without a byte holds nothing of the user's: the list
+    // window makes it so when it is opened before the delivery (a program
+    // folder that was not found), and it then gets the delivered records.
+    const bool emptyThere = os::Exists(target) && FileSizeRetry(target) == 0;
+    if (os::Exists(target) && !emptyThere) return false;
     const std::string sourcePath = ProgPath(declaration.delivery.source);
     // A program folder without the text delivers nothing: the list starts
     // empty, as a list the user never filled.
@@ -640,10 +644,12 @@ bool DeliverCodeList(const CodeListDeclaration& declaration) {
     std::string bytes;
     for (const std::string& r : records.value()) bytes += r;
     // Written beside the list and renamed into its place only while no file
-    // of the list is there: a list another station made meanwhile stays.
+    // of the list is there (or the empty one is): a list another station
+    // made meanwhile stays.
     const std::string temp = os::TempPathBeside(target);
     int rc = os::WriteFileReplacing(temp, bytes);
-    if (rc == 0) rc = os::RenameFile(temp, target);
+    if (rc == 0 && emptyThere && FileSizeRetry(target) != 0) rc = os::kErrAlreadyExists;
+    if (rc == 0) rc = emptyThere ? os::ReplaceFile(temp, target) : os::RenameFile(temp, target);
     if (rc != 0) {
         os::RemoveFile(temp);
         if (rc != os::kErrAlreadyExists) ShowMessage(RecordFileError(" zapisuje soubor: ", declaration.file, rc));

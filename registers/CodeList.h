@@ -416,7 +416,7 @@ Result<std::vector<std::string>> RecordsOfText(std::span<const RecordField> fiel
                                                std::string_view fileName);
 
 // Gives the data folder the delivered list of the declaration when it has
-// no file of the list yet (a file there, even an empty one, is never
+// no file of the list yet or an empty one (a file with a record is never
 // replaced): the records of the program folder's text are written as the
 // list's file in one step. Without the text nothing is delivered; a text
 // that cannot be read or is refused is reported and nothing is written.

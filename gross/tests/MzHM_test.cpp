@@ -17,6 +17,7 @@
 #include "gross/SheetKeyChecks.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "registers/Cis30.h"
 #include "registers/Cis60.h"
 #include "registers/tests/code_lists_fixture.h"
 #include "registers/CodeListLookup.h"
@@ -487,6 +488,50 @@ TEST_F(GrossMonthWindow, LinesEnteredCorrectedAndDeletedThroughTheWindow) {
     const tEmployee benes = Employees()[1];
     EXPECT_EQ(benes.newLeaveDays, 20);
     EXPECT_EQ(benes.oldLeaveDays, 4);
+}
+
+// The edit of a stored line shows its keys whole (the days key "001" is
+// not covered by a text beside it) and the name of its own cost centre,
+// not that of the line edited before.
+TEST_F(GrossMonthWindow, TheEditOfAStoredLineShowsItsKeysAndItsCentreName) {
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    tCostCentre office{}, store{};
+    office.centre = "00100";
+    office.name = Padded("Kancelář"_cp, 30);
+    store.centre = "00300";
+    store.name = Padded("Sklad", 30);
+    WriteFile<tCostCentre>(std::string(kCostCentreList.file), {office, store});
+    std::vector<tWageLine> lines;
+    for (const char* centre : {"00100", "00300"}) {
+        tWageLine salary = Line(lines.empty() ? "00001" : "00002", 1);
+        salary.costCentre = centre;
+        salary.daysKey = 1;
+        salary.days = 20;
+        salary.hoursKey = 2;
+        salary.hours = 160;
+        lines.push_back(salary);
+    }
+    WriteFile<tWageLine>("MzHM.dta", lines);
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    const auto edit = [&](const std::string& centreName) {
+        rig.script.Wait(20)
+            .Key(kVkSpace)
+            .Wait(20)
+            .Then([&, centreName] {
+                EXPECT_TRUE(rig.script.Shows("KL dny   001")) << rig.script.ScreenText();
+                EXPECT_TRUE(rig.script.Shows("KL hod.  002")) << rig.script.ScreenText();
+                EXPECT_TRUE(rig.script.Shows(centreName)) << rig.script.ScreenText();
+            })
+            .Key(kVkEscape)
+            .Wait(20);
+    };
+    rig.script.Key(kVkHome);
+    edit("Kancelář"_cp);
+    rig.script.Key(kVkDown);
+    edit("Sklad");
+    rig.script.Key(kVkEscape);
+    window_.ShowModal();
 }
 
 TEST_F(GrossMonthWindow, ARefusedWageTypeOrAnAbandonedDialogStoresNothing) {

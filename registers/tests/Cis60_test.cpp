@@ -209,5 +209,26 @@ TEST_F(SheetKeys, ANewDataFolderGetsTheDeliveredLists) {
     EXPECT_EQ(ReadList<tSheetKey>("CI60.DTA").size(), 1u);
 }
 
+// A list window opened while the program folder was not found leaves an
+// empty list file; the delivery at the next start still fills it, and the
+// loaders then find the keys with their flags.
+TEST_F(SheetKeys, AnEmptyListFileLeftByTheWindowGetsTheDeliveredKeys) {
+    Write("prog.adr", "nikde\r\n");
+    WorkFolderTest::Forget();
+    DeliverCodeLists();
+    ASSERT_FALSE(LoadSheetKeyTable());
+    ASSERT_TRUE(Exists("data/CI60.DTA"));
+    EXPECT_TRUE(ReadList<tSheetKey>("CI60.DTA").empty());
+
+    Write("prog.adr", std::string(ZIDO_DELIVERED_PROGRAM_FOLDER) + "\r\n");
+    WorkFolderTest::Forget();
+    DeliverCodeLists();
+    const Result<SheetKeyTable> keys = LoadSheetKeyTable();
+    ASSERT_TRUE(keys) << keys.error();
+    ASSERT_TRUE(keys.value().present[101]);
+    EXPECT_TRUE(SheetKeyTable::Set(keys.value().records[101].inSocialBase));
+    EXPECT_TRUE(SheetKeyTable::Set(keys.value().records[101].inHealthBase));
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -154,7 +154,7 @@ TEST_F(CodeListMechanism, ADataFolderGetsTheDeliveredListOnce) {
         {"a new data folder gets the records", "01\tDělníci\t250101\r\n\n5\tTHP\n"_cp, std::nullopt,
          {"01|Dělníci|250101"_cp, "05|THP|      "}, ""},
         {"an existing list stays", "01\tDělníci\n"_cp, existing, {"09|Naše|251231"_cp}, ""},
-        {"an empty existing list stays", "01\tDělníci\n"_cp, "", {}, ""},
+        {"an empty existing list gets the records", "01\tDělníci\n"_cp, "", {"01|Dělníci|      "_cp}, ""},
         {"a line with a text too long for its field: nothing written", "01\tDělníci\n123\tPříliš\n"_cp, std::nullopt,
          {""}, "Vadný řádek 2 souboru "_cp},
         {"a line with more fields than the record: nothing written", "01\tA\t250101\tnavíc\n"_cp, std::nullopt, {""},

@@ -13,6 +13,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "registers/BankKody.h"
+#include "registers/Cis10.h"
 #include "registers/Cis30.h"
 #include "registers/CodeList.h"
 #include "registers/Kalendar.h"
@@ -68,6 +69,7 @@ constexpr Member kOwnBankAccountMembers[] = {
     M(tOwnBankAccount, bankCode), M(tOwnBankAccount, swift), M(tOwnBankAccount, balance),
     M(tOwnBankAccount, currency), M(tOwnBankAccount, postingAccount), M(tOwnBankAccount, iban),
 };
+constexpr Member kAccountMembers[] = {M(tAccount, account), M(tAccount, name)};
 constexpr Member kEmployeeMembers[] = {
     M(tEmployee, personalNo), M(tEmployee, name), M(tEmployee, sex), M(tEmployee, birthDate),
     M(tEmployee, birthNoSuffix), M(tEmployee, street), M(tEmployee, town), M(tEmployee, postCode),
@@ -136,6 +138,7 @@ constexpr Kind kKinds[] = {
     {"pay points", kPayPointList.file, kPayPointFields, sizeof(tPayPoint), kPayPointMembers},
     {"own bank accounts", kOwnBankAccountList.file, kOwnBankAccountFields, sizeof(tOwnBankAccount),
      kOwnBankAccountMembers},
+    {"chart of accounts", kAccountList.file, kAccountFields, sizeof(tAccount), kAccountMembers},
     {"employees", kCurrentEmployeeFile, kEmployeeFields, sizeof(tEmployee), kEmployeeMembers},
     {"standing items", "PS.dta", kStandingItemFields, sizeof(tStandingItem), kStandingItemMembers},
     {"payout accounts", "Mzkonta.dta", kPayoutAccountFields, sizeof(tPayoutAccount), kPayoutAccountMembers},
@@ -348,6 +351,9 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
 
     std::error_code ec;
     const fs::path work = fs::absolute(folder, ec);
+    // The program reads prog.adr in the station's folder: a folder named
+    // relative to where the tool runs is named whole there.
+    const fs::path program = fs::weakly_canonical(fs::absolute(programFolder, ec), ec);
     const fs::path data = work / kDemoDataFolder;
     fs::create_directories(work, ec);
     // The folder services take the station's files from the current folder.
@@ -369,7 +375,7 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     job[1].value = kDemoUserCode;
     const std::string station[][2] = {
         {"master.job", std::string(reinterpret_cast<const char*>(job.data()), job.size() * sizeof(tJobEntry))},
-        {"prog.adr", Utf8ToCp1250(programFolder) + "\r\n"},
+        {"prog.adr", Utf8ToCp1250(program.string()) + "\r\n"},
         {"data.adr", Utf8ToCp1250((data / "").string()) + "\r\n"},
     };
     for (const auto& [name, bytes] : station)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,19 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     EXPECT_EQ(fs::file_size(data / "KALENDAR.DTA"), kCalendarFileBytes);
     for (const char* name : {"CI60.DTA", "CI62.DTA", "zdravpoj.dta", "vm.dta", "CI30.DTA"})
         EXPECT_GT(fs::file_size(data / name), 0u) << name;
+}
+
+// A program folder named relative to where the tool runs: the station's
+// prog.adr names it whole (the program runs in the station's folder), and
+// the delivered lists come from it.
+TEST_F(DemoFolder, ARelativeProgramFolderIsNamedWhole) {
+    const fs::path relative = fs::relative(ZIDO_PROGRAM_FOLDER, dir_);
+    ASSERT_TRUE(relative.is_relative());
+    const std::string command =
+        "cd " + Quoted(dir_) + " && " + ZIDO_DEMODATA_BIN + " demo " + Quoted(relative) + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Read("demo/prog.adr"), fs::weakly_canonical(ZIDO_PROGRAM_FOLDER).string() + "\r\n");
+    EXPECT_GT(fs::file_size(Fresh() / "data" / "CI60.DTA"), 0u);
 }
 
 TEST_F(DemoFolder, ASecondRunChangesNothing) {

@@ -1,0 +1,210 @@
+// A payroll month from end to end through the main window: the gross-wage
+// lines typed into the gross-wage window, the net-wage run started with
+// "Čisté mzdy", the payroll sheets with the net pays that the insurance,
+// the tax and its credits and a loan instalment leave, and a second run
+// that writes the same sheets byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/Prog.h"
+#include "employees/tests/employee_fixture.h"
+#include "gross/MzHM.h"
+#include "net/NetRunWindow.h"
+#include "net/SheetLine.h"
+#include "platform/forms/keys.h"
+#include "registers/CodeListLookup.h"
+#include "registers/Lookups.h"
+#include "registers/MzFma.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/codepage.h"
+#include "services/cp.h"
+#include "tools/demodata/DemoData.h"
+#include "ui/base/StandardDialogs.h"
+#include "ui/pozri/Pozri_.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Three employees paid by the hours the gross-wage window is given: one in
+// cash with a supplement, one to his account with a loan repaid from the
+// wage, and a working old-age pensioner.
+constexpr std::string_view kSmallCompany = R"([company]
+companyName    = Malá dílna s.r.o.
+town           = Pardubice
+ico            = 27483151
+payday         = 15
+minimumWage    = 22400
+
+[cost centres]
+centre | name
+00100  | Dílna
+
+[pay points]
+payPointNo | payPointName
+01         | Pokladna
+
+[employees]
+personalNo | name         | sex | birthDate | birthNoSuffix | costCentre | payPoint | category | hireDate | basePay | payMethod | grossMethod | healthInsurer | activityKind | taxMethod | dailyHours | pension
+00001      | Kučera Tomáš | 0   | 03091992  | 3383          | 00100      | 1        | 1        | 01022019 | 215     | 0         | 0           | 1             | 1            | 0         | 8          |
+00002      | Marek Jiří   | 0   | 30081988  | 5209          | 00100      | 1        | 1        | 01062015 | 250     | 1         | 0           | 2             | 1            | 0         | 8          |
+00003      | Němec Josef  | 0   | 14091960  | 1182          | 00100      | 1        | 1        | 01011998 | 160     | 0         | 0           | 1             | 1            | 0         | 8          | 1  01092024
+
+[standing items]
+personalNo | key | sequence | amount | costCentre
+00001      | 120 | 0        | 1200   | 00100
+00001      | 281 | 0        | 2570   | 00100
+00002      | 67  | 0        | 24000  | 00100
+00002      | 281 | 0        | 2570   | 00100
+00002      | 367 | 0        | 2000   | 00100
+00003      | 281 | 0        | 2570   | 00100
+
+[payout accounts]
+personalNo | account    | bankCode
+00002      | 19115625   | 2010
+
+[deduction accounts]
+personalNo | key | sequence | amount | bankAccount | bankCode | variableSymbol
+00002      | 367 | 0        | 24000  | 550881279   | 0100     | 7000123
+)"_cpv;
+
+class PayrollMonth : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, Cp1250ToUtf8(kSmallCompany))));
+        ResetFolderCaches();
+        // No books are kept: the run checks no chart of accounts.
+        JobSet("FJ", "A");
+        InstallCodeListLookups();
+        InstallLookups();
+        InstallCompany();
+        InstallStandardDialogs();
+        InstallReportViewer();
+        InstallGrossWages();
+        InstallNetWageRun();
+    }
+    void TearDown() override {
+        CloseLookupsAndFlush();
+        EmployeeTest::TearDown();
+    }
+
+    // Keys each followed by a short wait for the window they open.
+    void Keys(std::initializer_list<int> keys) {
+        for (int key : keys) rig.script.Key(key).Wait(20);
+    }
+    // A line of an hourly wage (type 6) typed into the gross-wage window:
+    // the personal number, the type, the hours in its dialog, the line
+    // stored with the job order offered.
+    void TypeHourlyLine(const std::string& personalNo, const std::string& hours) {
+        rig.script.Key(FunctionKey(4)).Wait(20).Type(personalNo);
+        Keys({kVkDown});
+        rig.script.Type("06");
+        Keys({kVkDown, kVkDown});
+        rig.script.Wait(100).Type(hours);
+        Keys({FunctionKey(2), FunctionKey(2), FunctionKey(2)});
+    }
+    // "Čisté mzdy" on the main window: the first action, the company data
+    // confirmed, the payslips one to a sheet, and No to the two questions
+    // of the deductions' bank files; Esc then ends the main window.
+    void RunNetWagesOnTheMainWindow() {
+        rig.script.Click("BCM").Wait(20);
+        Keys({kVkReturn, FunctionKey(2), FunctionKey(2), FunctionKey(2)});
+        for (int i = 0; i < 2; ++i)
+            rig.script.Then([this] { answered_ += rig.script.Shows("[Ne]") ? 1 : 0; }).Key('N').Wait(20);
+        rig.script.Key(kVkEscape);
+        TForm1 main;
+        main.ShowModal();
+        EXPECT_TRUE(rig.script.Finished());
+    }
+    // The net pay of every employee in whole crowns: cash (key 400) or to
+    // the account (key 385); a net pay of 0 is stored as the zero marker.
+    std::map<std::string, double> NetPays() const {
+        std::map<std::string, double> pays;
+        for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
+            if (l.key == 385 || l.key == 400) pays[l.personalNo.str()] += std::round(static_cast<double>(l.amount));
+        return pays;
+    }
+
+    ScopedModules modules_;
+    int answered_ = 0;
+};
+
+TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheSameSheets) {
+    rig.script.Resize({150, 42}).Click("BHM").Wait(20).Key(FunctionKey(2)).Wait(20);
+    TypeHourlyLine("00001", "160");
+    TypeHourlyLine("00002", "160");
+    TypeHourlyLine("00003", "160");
+    rig.script.Key(kVkEscape).Wait(20);
+    RunNetWagesOnTheMainWindow();
+    EXPECT_EQ(answered_, 2);
+    // The one note of the run: where the electronic payslips are.
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages()[0].starts_with("Výplatní lístky pro elektronické rozeslání"_cp));
+
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 3u);
+    const std::vector<tProcessingStage> stage = ReadFile<tProcessingStage>("MZRozpr.dta");
+    ASSERT_EQ(stage.size(), 1u);
+    EXPECT_EQ(stage[0].stage.str() + stage[0].step, "CM0");
+    // 34 400 + 1 200 less 7.1 % and 4.5 % and 15 % after the credit;
+    // 40 000 less the same and the instalment of 2 000; 25 600 of the
+    // pensioner, who pays 0.6 % of social insurance.
+    EXPECT_EQ(NetPays(), (std::map<std::string, double>{{"00001", 28700}, {"00002", 29930}, {"00003", 23024}}));
+    const std::string sheets = Read("data/ml.dta");
+
+    // The same run again: the same sheets, byte for byte.
+    RunNetWagesOnTheMainWindow();
+    EXPECT_EQ(answered_, 4);
+    EXPECT_EQ(messages_.messages().size(), 2u);
+    EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta").size(), 3u);
+    EXPECT_EQ(Read("data/ml.dta"), sheets);
+}
+
+// The demo company of the run command: its month run as it is delivered,
+// with the books kept (its chart of accounts holds every account that the
+// keys book to, so no account is reported missing), gives each employee a
+// net pay that the gross wage, the insurance, the tax and the credits and
+// the loan's instalment explain; the agreement worker has no line.
+TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
+    std::filesystem::remove_all(dir_ / "data");
+    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ResetFolderCaches();
+    RunNetWagesOnTheMainWindow();
+    EXPECT_EQ(answered_, 2);
+    EXPECT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(NetPays(), (std::map<std::string, double>{{"00001", 50471},
+                                                        {"00002", 30828},
+                                                        {"00003", 28700},
+                                                        {"00004", 16516},
+                                                        {"00005", 23344},
+                                                        {"00006", 0},
+                                                        {"00007", 30664},
+                                                        {"00008", 27232},
+                                                        {"00009", 23488},
+                                                        {"00010", 25166}}));
+}
+
+}  // namespace
+}  // namespace zido::testing
