@@ -211,7 +211,7 @@ const std::string_view kMealSettings[3] = {kVoucherKeySetting, kAllowanceKeySett
 // The lines of the second gross-wage file when it exists and is not empty,
 // read under a read lock.
 std::vector<tWageLine> SecondLines() {
-    const std::string path = DataPath(kSecondMealLinesFile);
+    const std::string path = DataPath(kSecondWageLineFile);
     std::vector<tWageLine> lines;
     if (FileSizeRetry(path) < 1) return lines;
     std::string bytes;
