@@ -40,9 +40,7 @@ std::vector<Record> RecordsOfFile(std::string_view name, Status& status) {
                                 "), výplatní lístek nelze stanovit."_cp);
         return {};
     }
-    std::vector<Record> records(bytes.size() / sizeof(Record));
-    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
+    return RecordsOfBytes<Record>(bytes);
 }
 
 // The run-wide tables as the net-wage run takes them at its start: the
