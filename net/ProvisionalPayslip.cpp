@@ -11,6 +11,7 @@
 #include "net/NetWorkArea.h"
 #include "net/RunKeyTables.h"
 #include "net/WorkFile.h"
+#include "registers/CodeList.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
@@ -60,10 +61,11 @@ Result<tNetRunContext> PreviewContext(const tGrossMonthValues& month) {
     if (!company.empty()) {
         run.companyCopy = company.front();
     } else {
-        // The company record as the company window first writes it.
-        run.companyCopy.payslipOrder = 1;
-        run.companyCopy.unionDuesMethod = 1;
-        run.companyCopy.sicknessRate = 2.3L;
+        // The company record as the company window first writes it: the
+        // initial values of its fields.
+        Result<std::string> initial = PackRecordTexts(kCompanyFields, {});
+        if (!initial) return initial.status();
+        std::memcpy(static_cast<void*>(&run.companyCopy), initial.value().data(), sizeof(tCompany));
     }
     return run;
 }
