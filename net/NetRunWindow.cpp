@@ -1,6 +1,5 @@
 #include "net/NetRunWindow.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
