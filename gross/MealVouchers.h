@@ -22,8 +22,6 @@ inline constexpr std::string_view kAllowanceKeySetting = "MZSPAUS";
 inline constexpr std::string_view kContributionKeySetting = "MZPRISTR";
 // The logical lock of the standing items between stations.
 inline constexpr std::string_view kStandingItemsUpdateLock = "GLOB_PS";
-// The second gross-wage file whose worked days count too.
-inline constexpr std::string_view kSecondMealLinesFile = "mzdy_a.dta";
 
 // The payroll-sheet keys of the three kinds, in that order.
 struct tMealKeys {

@@ -98,10 +98,7 @@ public:
         GrossMonth().sortPurpose = purpose;
         w.SortWageLines(static_cast<int>(sizeof(tWageLine)));
         std::string bytes;
-        if (ReadWholeFile(DataPath(kWageWorkFile), bytes) == 0) {
-            lines_.resize(bytes.size() / sizeof(tWageLine));
-            if (!lines_.empty()) std::memcpy(static_cast<void*>(lines_.data()), bytes.data(), lines_.size() * sizeof(tWageLine));
-        }
+        if (ReadWholeFile(DataPath(kWageWorkFile), bytes) == 0) lines_ = RecordsOfBytes<tWageLine>(bytes);
     }
     ~tWorkFile() {
         UnlockDataFile(DataPath(kWageWorkFile));
@@ -208,20 +205,17 @@ namespace {
 
 const std::string_view kMealSettings[3] = {kVoucherKeySetting, kAllowanceKeySetting, kContributionKeySetting};
 
-// The lines of the second gross-wage file when it exists and is not empty,
-// read under a read lock.
-std::vector<tWageLine> SecondLines() {
-    const std::string path = DataPath(kSecondMealLinesFile);
-    std::vector<tWageLine> lines;
-    if (FileSizeRetry(path) < 1) return lines;
+// The records of a data file, read whole under its read lock; a missing,
+// empty or unreadable file gives none.
+template <class Record>
+std::vector<Record> LockedRecords(std::string_view file) {
+    const std::string path = DataPath(file);
     std::string bytes;
     {
         const ScopedDataLock read(path, "R");
-        if (ReadWholeFile(path, bytes) != 0) return lines;
+        if (FileSizeRetry(path) < 1 || ReadWholeFile(path, bytes) != 0) return {};
     }
-    lines.resize(bytes.size() / sizeof(tWageLine));
-    if (!lines.empty()) std::memcpy(static_cast<void*>(lines.data()), bytes.data(), lines.size() * sizeof(tWageLine));
-    return lines;
+    return RecordsOfBytes<Record>(bytes);
 }
 
 // Another station maintains the standing items: told.
@@ -266,7 +260,8 @@ void TfMzHM::KeyF6(int) {
         tRecordTable items;
         ShowFailures(items.Open(kStandingItemsFile, StandingItemsSetup()));
         const std::vector<tWageLine> lines = MonthLines(*this);
-        Result<tMealTally> r = GenerateMealItems(items, Employees(), lines, SecondLines(), keys, GrossMonth());
+        Result<tMealTally> r = GenerateMealItems(items, Employees(), lines,
+                                                 LockedRecords<tWageLine>(kSecondWageLineFile), keys, GrossMonth());
         ShowFailures(items.Close());
         return r;
     }();
@@ -305,19 +300,6 @@ void TfMzHM::KeyCtrlF6(int) {
 
 namespace {
 
-std::vector<tStandingItem> StandingItems() {
-    const std::string path = DataPath(kStandingItemsFile);
-    std::vector<tStandingItem> items;
-    std::string bytes;
-    {
-        const ScopedDataLock read(path, "R");
-        if (FileSizeRetry(path) < 1 || ReadWholeFile(path, bytes) != 0) return items;
-    }
-    items.resize(bytes.size() / sizeof(tStandingItem));
-    if (!items.empty()) std::memcpy(static_cast<void*>(items.data()), bytes.data(), items.size() * sizeof(tStandingItem));
-    return items;
-}
-
 // F1 in the question of the days.
 void ShowNewHireAverageHelp() {
     std::array<std::string, kBoardLines> lines{};
@@ -346,9 +328,10 @@ void TfMzHM::FieldF6(int) {
     }
     ShowMessage("Výpočet bude správný jedině v případě, že má pracovník vykázánu mzdu za ty části měsíce, kdy pracoval."_cp);
     const std::vector<tWageLine> lines = MonthLines(*this);
-    const std::vector<tStandingItem> items = StandingItems();
+    const std::vector<tStandingItem> items = LockedRecords<tStandingItem>(kStandingItemsFile);
     const long double income =
-        NewHireIncome(e.personalNo.view(), lines, SecondLines(), e.grossMethod != 0, items, v.socialBaseKey);
+        NewHireIncome(e.personalNo.view(), lines, LockedRecords<tWageLine>(kSecondWageLineFile), e.grossMethod != 0,
+                      items, v.socialBaseKey);
     int excluded = 0;
     for (std::string answer(5, ' ');;) {
         // Esc ends the computation: with no day to divide by the question
@@ -422,10 +405,7 @@ std::vector<tWageListingItem> TfMzHM::SortedForListing(int sortMode) {
     SortWageLines(static_cast<int>(sizeof(tWageListingItem)));
     std::vector<tWageListingItem> items;
     std::string bytes;
-    if (ReadWholeFile(path, bytes) == 0) {
-        items.resize(bytes.size() / sizeof(tWageListingItem));
-        if (!items.empty()) std::memcpy(static_cast<void*>(items.data()), bytes.data(), items.size() * sizeof(tWageListingItem));
-    }
+    if (ReadWholeFile(path, bytes) == 0) items = RecordsOfBytes<tWageListingItem>(bytes);
     UnlockDataFile(path);
     return items;
 }

@@ -106,6 +106,12 @@ bool IsDeletedLine(const tWageLine& line);
 // the amounts of its reserve text (characters 5 to 9 under key 339, 15 to
 // 19 under key 239, each only when not 0); a key 0 gives nothing.
 void ForEachSheetAmount(const tWageLine& line, const std::function<void(int key, Real48 amount)>& each);
+// The second file of gross-wage lines, written by no part of this program:
+// the net-wage run merges it after "MzHM.dta", and the meal vouchers and a
+// new hire's average count its lines of the employees whose gross method is
+// not 0. One file for all three, so that the days counted are those of the
+// lines paid. (The program's older name of the gross-wage file, "mzdy",
+// still stands in the run's protocol line "mzdy.dta+ps.dta->vse.wrk".)
 inline constexpr std::string_view kSecondWageLineFile = "mzhm_a.dta";
 
 }  // namespace zido

@@ -3,24 +3,21 @@
 // empty), a short tail is left out.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
+#include "services/record.h"
 
 namespace zido {
 
 template <class Record>
 std::vector<Record> ReadDataRecords(std::string_view name) {
     std::string bytes;
-    std::vector<Record> records;
-    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return records;
-    records.resize(bytes.size() / sizeof(Record));
-    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
+    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return {};
+    return RecordsOfBytes<Record>(bytes);
 }
 
 }  // namespace zido

@@ -62,13 +62,6 @@ private:
 };
 
 template <class Record>
-std::vector<Record> RecordsOf(const std::string& bytes) {
-    std::vector<Record> records(bytes.size() / sizeof(Record));
-    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
-}
-
-template <class Record>
 std::string_view BytesOf(const std::vector<Record>& records) {
     return std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
 }
@@ -286,7 +279,7 @@ Status ReadRunInputs(DriverFiles& files, tNetWorkArea& area, int year, int month
     std::string bytes;
     if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
     if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
-    files.accounts = RecordsOf<tDeductionAccount>(bytes);
+    files.accounts = RecordsOfBytes<tDeductionAccount>(bytes);
     area.ResetEmployee();
     if (month >= 2) {
         const std::string previous = "mzso" + TwoDigits(month - 1) + TwoDigits(year) + ".dta";
@@ -385,7 +378,7 @@ Status RunNetWages(tNetRunContext& run) {
     DriverFiles files;
     std::string bytes;
     if (Status s = ReadDataFile(kWorkFile, bytes, sizeof(tSheetLine)); !s) return s;
-    files.work = RecordsOf<tSheetLine>(bytes);
+    files.work = RecordsOfBytes<tSheetLine>(bytes);
     if (files.work.empty()) {
         return Status::Failed("Pracovní soubor vse.wrk je prázdný: čisté mzdy nebyly spočteny, výplatní lístky "_cp +
                               "zůstávají z předchozího zpracování."_cp);
@@ -417,7 +410,7 @@ Status RunNetWages(tNetRunContext& run) {
                                TodayText(), run.currentMonth.str(), run.currentYear.str());
     files.protocol = &protocol;
     if (Status s = ReadDataFile(kStateRulesList.file, bytes, sizeof(tStateRules)); !s) return s;
-    const std::vector<tStateRules> states = RecordsOf<tStateRules>(bytes);
+    const std::vector<tStateRules> states = RecordsOfBytes<tStateRules>(bytes);
     std::string foreignRecords;
     std::string foreignListing;
     ForeignInsuranceRun foreign({

@@ -1,6 +1,5 @@
 #include "net/NetRunWindow.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,9 +7,9 @@
 #include "net/NetPaymentOrders.h"
 #include "net/PayOutputs.h"
 #include "net/PracSoc.h"
+#include "net/RunKeyTables.h"
 #include "net/WorkFile.h"
 #include "registers/Cis10.h"
-#include "registers/Cis51.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
@@ -39,14 +38,6 @@ namespace {
 const std::string kStepIndent(12, ' ');
 const std::string kNoteIndent(10, ' ');
 constexpr std::string_view kHelpFile = "\\mz8\\mz";
-constexpr std::string_view kAccountMain = "999999";
-constexpr int kMainPair = 9;  // keyAccounts: pairs 0..8 the categories "01".."09", 9 the main pair
-
-std::string Padded(std::string_view text, std::size_t width) {
-    std::string t(text.substr(0, std::min(text.size(), width)));
-    t.resize(width, ' ');
-    return t;
-}
 
 void Protocol(std::string_view text) { WriteProtocol(kStepIndent + std::string(text)); }
 
@@ -54,12 +45,6 @@ void Protocol(std::string_view text) { WriteProtocol(kStepIndent + std::string(t
 void Note(const std::string& text) {
     ShowMessage(text);
     WriteProtocol(kNoteIndent + text);
-}
-
-// A zero or blank account stands for none.
-bool IsAccount(std::string_view account) {
-    const std::string t = CutBlanks(account);
-    return !t.empty() && t.find_first_not_of('0') != std::string::npos;
 }
 
 // The books are kept here unless "FJ" begins with "A".
@@ -160,87 +145,10 @@ bool SetNetRunStep(char letter) {
     return true;
 }
 
-bool FillUnionDues(tNetRunContext& run) {
-    TfCis51& list = fCis51();
-    list.OpenList();
-    const int count = list.GetRowCount();
-    int n = 0;
-    for (int row = 1; row <= count; ++row) {
-        list.ReadRecord(row);
-        const tUnionDues& r = list.Record();
-        if (CutBlanks(r.amount.view()).empty()) continue;  // deleted, waiting for the list's sort
-        if (n == static_cast<int>(run.unionDuesBands.size())) {
-            list.Finish();
-            return false;
-        }
-        run.unionDuesBands[static_cast<std::size_t>(n)] = {StrToFloatLoose(r.amount.view()), r.dues};
-        ++n;
-    }
-    list.Finish();
-    run.unionDuesLast = n - 1;
-    return true;
-}
-
 std::vector<std::string> FillSheetKeys(tNetRunContext& run, bool books) {
-    // Anew at every run: a key taken out of the list since the last run
-    // keeps nothing of it.
-    run.keyInUnionDues.fill(0);
-    run.keyInHealthBase.fill(0);
-    run.keyInSocialBase.fill(0);
-    run.keyInHolidayAverage.fill(0);
-    run.keyName.fill({});
-    run.keySplitDebit.fill(0);
-    run.keySplitCredit.fill(0);
-    for (auto& pairs : run.keyAccounts)
-        for (auto& p : pairs) {
-            p.debit = kAccountMain;
-            p.credit = kAccountMain;
-        }
-    run.keyHasAccounts.fill(0);
-    run.accountCount = 0;
-    std::vector<std::string> accounts;
-    auto take = [&](std::size_t key, std::size_t pair, const PStr<6>& debit, const PStr<6>& credit) {
-        for (const PStr<6>* a : {&debit, &credit}) {
-            if (!IsAccount(a->view())) continue;
-            (a == &debit ? run.keyAccounts[key][pair].debit : run.keyAccounts[key][pair].credit) = *a;
-            run.keyHasAccounts[key] = 1;
-        }
-    };
-    auto list = [&](const PStr<6>& account) {
-        if (!IsAccount(account.view())) return;
-        const std::string a = account.str();
-        if (std::find(accounts.begin(), accounts.end(), a) != accounts.end()) return;
-        accounts.push_back(a);
-        if (run.accountCount < static_cast<int>(run.accountList.size()))
-            run.accountList[static_cast<std::size_t>(run.accountCount++)] = a;
-    };
-
-    Result<SheetKeyTable> table = LoadSheetKeyTable();
-    if (!table) {
-        ShowMessage(table.error());
-    } else {
-        for (std::size_t key = 0; key < kSheetKeySlots; ++key) {
-            if (!table.value().present.test(key)) continue;
-            const tSheetKey& r = table.value().records[key];
-            run.keyInHolidayAverage[key] = SheetKeyTable::Set(r.inHolidayAverage);
-            run.keyInHealthBase[key] = SheetKeyTable::Set(r.inHealthBase);
-            run.keyInSocialBase[key] = SheetKeyTable::Set(r.inSocialBase);
-            run.keyInUnionDues[key] = SheetKeyTable::Set(r.inUnionDues);
-            run.keyName[key] = Padded(r.name.view(), 24);
-            run.keySplitDebit[key] = StrToIntLoose(r.splitDebitByPerson.view());
-            run.keySplitCredit[key] = StrToIntLoose(r.splitCreditByPerson.view());
-            if (books && key >= 100) {
-                list(r.debitAccount);
-                list(r.creditAccount);
-                for (const tSheetKeyAccounts& c : r.categories) {
-                    list(c.debit);
-                    list(c.credit);
-                }
-                take(key, kMainPair, r.debitAccount, r.creditAccount);
-                for (std::size_t c = 0; c < 9; ++c) take(key, c, r.categories[c].debit, r.categories[c].credit);
-            }
-        }
-    }
+    Result<std::vector<std::string>> read = ReadSheetKeys(run, books);
+    if (!read) ShowMessage(read.error());
+    std::vector<std::string> accounts = read ? std::move(read.value()) : std::vector<std::string>{};
 
     // Key 241 is bound: its accounts mirror those of key 310 unless the
     // user has given it an account of the group 336.
@@ -251,7 +159,7 @@ std::vector<std::string> FillSheetKeys(tNetRunContext& run, bool books) {
         if (blank) std::memcpy(&r, blank.value().data(), sizeof r);
         r.key = "241";
         r.name = "Přípl.IZOLAČKA-covid     "_cp;
-        r.ourNote = Padded("Závazný klíč"_cp, 50);
+        r.ourNote = FitText("Závazný klíč"_cp, 50);
         r.changed = ChangeDateToday();
         const auto& k310 = run.keyAccounts[310];
         r.debitAccount = k310[kMainPair].credit;
@@ -265,18 +173,8 @@ std::vector<std::string> FillSheetKeys(tNetRunContext& run, bool books) {
         keys.OpenList();
         keys.StoreKeyRecord(r);
         keys.Finish();
-        take(241, kMainPair, r.debitAccount, r.creditAccount);
-        for (std::size_t c = 0; c < 9; ++c) take(241, c, r.categories[c].debit, r.categories[c].credit);
+        TakeKeyAccounts(run, 241, r);
     }
-
-    const std::pair<int, std::string_view> fixed[] = {
-        {88, "VZjen důch.poj.z dr.pom."_cpv},  {89, "Vym.zakl.info-záchr.,HZS"_cpv},
-        {90, "Vym.zakl.soc.p.nad limit"_cpv},  {91, "Vym.zakl.zdr.p.nad limit"_cpv},
-        {92, "Vym.zakl.info-sleva SP5%"_cpv},  {93, "Vym.zakl.info-rizik.pov."_cpv},
-        {401, "SOCIAL.POJ.ZAMĚSTNAVATEL"_cpv}, {402, "ZDRAV.POJ.ZAMĚSTNAVATEL "_cpv},
-        {403, "* MZD.NÁKL.ZAMĚSTNAVATEL"_cpv},
-    };
-    for (const auto& [key, name] : fixed) run.keyName[static_cast<std::size_t>(key)] = name;
     return accounts;
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "net/NetRun.h"
+#include "net/RunKeyTables.h"
 #include "registers/Cis60.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/Result.h"
@@ -67,16 +68,12 @@ NetRunSteps DeliveredNetRunSteps();
 // cannot be used.
 bool SetNetRunStep(char letter);
 
-// The run-wide tables (each filled anew):
-// - the union-dues bands of code list 51; false when the list has 100
-//   records or more, more than the bands hold ("Číselník ROH je příliš
-//   dlouhý");
-bool FillUnionDues(tNetRunContext& run);
-// - the flags, names and accounts of the payroll-sheet keys of code list
-//   60 (accounts only when the books are kept here, `books`), the record of
-//   key 241 rebuilt unless its debit account begins with "336", and the
-//   fixed key names. The accounts of keys 100 to 400 come back, each once,
-//   in the order first met (also those beyond the 101 of accountList).
+// The run-wide tables (each filled anew): the union-dues bands by
+// FillUnionDues (false ends the program: "Číselník ROH je příliš dlouhý"),
+// and the payroll-sheet keys as ReadSheetKeys reads them (a list that cannot
+// be read is shown and the run goes on) with the record of key 241 rebuilt
+// in code list 60 unless its debit account begins with "336". The accounts
+// of ReadSheetKeys come back.
 std::vector<std::string> FillSheetKeys(tNetRunContext& run, bool books);
 // The listed accounts missing from the chart of accounts, each shown as
 // " Účet <account> není v C10".

@@ -709,8 +709,7 @@ Status PayslipPrinter::Run() {
     if (FileSizeRetry(kWorkingTimeFile) > 0) {
         std::string bytes;
         if (ReadWholeFile(kWorkingTimeFile, bytes) == 0) {
-            kpd_.resize(bytes.size() / sizeof(tKpdWorkLine));
-            if (!kpd_.empty()) std::memcpy(kpd_.data(), bytes.data(), kpd_.size() * sizeof(tKpdWorkLine));
+            kpd_ = RecordsOfBytes<tKpdWorkLine>(bytes);
             haveKpd_ = true;
         }
     }

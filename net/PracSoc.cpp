@@ -204,9 +204,7 @@ Status MakeDiscountSelection(int year, int month) {
     const std::string employeesPath = DataPath(kCurrentEmployeeFile);
     if (FileSizeRetry(employeesPath) > 0 && ReadWholeFile(employeesPath, bytes) != 0)
         return Status::Failed("Soubor pracovníků nelze přečíst, výběr pro slevu nebyl proveden."_cp);
-    std::vector<tEmployee> employees(bytes.size() / sizeof(tEmployee));
-    if (!employees.empty()) std::memcpy(employees.data(), bytes.data(), employees.size() * sizeof(tEmployee));
-    const std::vector<tDiscountListEntry> list = SelectDiscountEmployees(employees, year, month);
+    const std::vector<tDiscountListEntry> list = SelectDiscountEmployees(RecordsOfBytes<tEmployee>(bytes), year, month);
     const std::string name = DiscountListName(year, month);
     const std::string content(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(tDiscountListEntry));
     if (int rc = WriteWholeFile(DataPath(name), content))

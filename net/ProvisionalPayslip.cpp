@@ -9,8 +9,9 @@
 #include "gross/ProvisionalPayslip.h"
 #include "gross/WageLine.h"
 #include "net/NetWorkArea.h"
-#include "registers/Cis51.h"
-#include "registers/Cis60.h"
+#include "net/RunKeyTables.h"
+#include "net/WorkFile.h"
+#include "registers/CodeList.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
@@ -40,46 +41,31 @@ std::vector<Record> RecordsOfFile(std::string_view name, Status& status) {
                                 "), výplatní lístek nelze stanovit."_cp);
         return {};
     }
-    std::vector<Record> records(bytes.size() / sizeof(Record));
-    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
-    return records;
+    return RecordsOfBytes<Record>(bytes);
 }
 
 // The run-wide tables as the net-wage run takes them at its start: the
-// flags and names of the payroll-sheet keys (code list 60), the union-dues
-// bands (code list 51) and the company record.
+// payroll-sheet keys (code list 60), the union-dues bands (code list 51;
+// a list too long for the run gives its first bands here) and the company
+// record.
 Result<tNetRunContext> PreviewContext(const tGrossMonthValues& month) {
     tNetRunContext run;
     run.currentMonth = month.month;
     run.currentYear = month.year;
-    Result<SheetKeyTable> keys = LoadSheetKeyTable();
+    Result<std::vector<std::string>> keys = ReadSheetKeys(run, false);
     if (!keys) return keys.status();
-    for (int k = 1; k < kSheetKeys; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        if (!keys->present.test(i)) continue;
-        const tSheetKey& r = keys->records[i];
-        run.keyInUnionDues[i] = SheetKeyTable::Set(r.inUnionDues);
-        run.keyInHealthBase[i] = SheetKeyTable::Set(r.inHealthBase);
-        run.keyInSocialBase[i] = SheetKeyTable::Set(r.inSocialBase);
-        run.keyInHolidayAverage[i] = SheetKeyTable::Set(r.inHolidayAverage);
-    }
+    FillUnionDues(run);
     Status status;
-    int band = 0;
-    for (const tUnionDues& r : RecordsOfFile<tUnionDues>(kUnionDuesList.file, status)) {
-        if (CutBlanks(r.amount.view()).empty()) continue;  // deleted
-        if (band == static_cast<int>(run.unionDuesBands.size())) break;
-        run.unionDuesBands[static_cast<std::size_t>(band++)] = {StrToFloatLoose(r.amount.view()), r.dues};
-    }
-    run.unionDuesLast = band - 1;
     const std::vector<tCompany> company = RecordsOfFile<tCompany>(TfMzFma::CompanyFile(), status);
     if (!status) return status;
     if (!company.empty()) {
         run.companyCopy = company.front();
     } else {
-        // The company record as the company window first writes it.
-        run.companyCopy.payslipOrder = 1;
-        run.companyCopy.unionDuesMethod = 1;
-        run.companyCopy.sicknessRate = 2.3L;
+        // The company record as the company window first writes it: the
+        // initial values of its fields.
+        Result<std::string> initial = PackRecordTexts(kCompanyFields, {});
+        if (!initial) return initial.status();
+        std::memcpy(static_cast<void*>(&run.companyCopy), initial.value().data(), sizeof(tCompany));
     }
     return run;
 }
@@ -125,11 +111,10 @@ std::vector<tSheetLine> WorkLinesOf(const std::set<std::string>& numbers, int ye
     // run's first step clears the amounts of key 282 from 2005 on.
     ScopedDataLock lock(DataPath(kStandingItemsFile), "R");
     for (const tStandingItem& item : RecordsOfFile<tStandingItem>(kStandingItemsFile, status)) {
-        if (item.costCentre.view() == kDeletedItemCentre || !ours(item.personalNo.view())) continue;
+        if (!EntersWorkFile(item) || !ours(item.personalNo.view())) continue;
         if (item.key > kSheetKeys - 1 || (item.key == 282 && year >= 2005)) continue;
-        if (IsNonZero(item.amount) || item.key == 57 || item.key == 66)
-            work.push_back(WorkLine(item.personalNo.view(), item.key, item.sequence, item.amount,
-                                    item.costCentre.view(), item.costCentre.view()));
+        work.push_back(WorkLine(item.personalNo.view(), item.key, item.sequence, item.amount, item.costCentre.view(),
+                                item.costCentre.view()));
     }
     return work;
 }

@@ -24,12 +24,6 @@ namespace {
 constexpr int kLastSheetKey = 400;
 constexpr std::string_view kCountIndent = "               ";  // 15 blanks
 
-std::string Fixed(std::string_view text, std::size_t width) {
-    std::string t(text.substr(0, width));
-    t.resize(width, ' ');
-    return t;
-}
-
 void CountLine(std::string_view what, std::int64_t count) {
     WriteProtocol(std::string(kCountIndent) + std::string(what) + IntToStrWidth(count, 10));
 }
@@ -52,31 +46,19 @@ public:
         tMergeRecord r{};
         char digits[8];
         std::snprintf(digits, sizeof digits, "%03u%03u", key, sequence % 1000);
-        r.sortKey = Fixed(UpperCz(personalNo), 5) + digits;
+        r.sortKey = FitText(UpperCz(personalNo), 5) + digits;
         r.amount = amount;
-        r.costCentre = Fixed(costCentre, 5);
-        r.text = Fixed(text, 20);
+        r.costCentre = FitText(costCentre, 5);
+        r.text = FitText(text, 20);
         sort_.Add(&r);
     }
 
-    // The sheet lines of a gross-wage line: days, hours, the eight pairs,
-    // and for wage type 16 the two amounts of its reserve text.
+    // The sheet lines of a gross-wage line (ForEachSheetAmount).
     void AddWageLine(const tWageLine& w) {
-        if (w.personalNo.view() == kDeletedLineMark) return;
-        const std::string_view no = w.personalNo.view();
-        const std::string_view centre = w.costCentre.view();
-        const std::string_view job = w.jobOrder.view();
-        if (w.daysKey != 0) Add(no, w.daysKey, 0, w.days, centre, job);
-        if (w.hoursKey != 0) Add(no, w.hoursKey, 0, w.hours, centre, job);
-        for (const tWagePair& p : w.pairs)
-            if (p.key != 0) Add(no, p.key, 0, p.amount, centre, job);
-        if (w.wageType == 16) {
-            const std::string reserve = Fixed(w.reserve.view(), 20);
-            const double top = StrToFloatLoose(reserve.substr(4, 5));
-            const double health = StrToFloatLoose(reserve.substr(14, 5));
-            if (top != 0) Add(no, 339, 0, top, centre, job);
-            if (health != 0) Add(no, 239, 0, health, centre, job);
-        }
+        if (IsDeletedLine(w)) return;
+        ForEachSheetAmount(w, [&](int key, Real48 amount) {
+            Add(w.personalNo.view(), static_cast<std::uint32_t>(key), 0, amount, w.costCentre.view(), w.jobOrder.view());
+        });
     }
 
 private:
@@ -156,6 +138,11 @@ Status SyncCostCentres(int runYear) {
     return {};
 }
 
+bool EntersWorkFile(const tStandingItem& item) {
+    if (item.costCentre.view() == kDeletedItemCentre) return false;
+    return IsNonZero(item.amount) || item.key == 57 || item.key == 66;
+}
+
 SortParams MergeSortParams() {
     SortParams p;
     p.recordSize = sizeof(tMergeRecord);
@@ -181,8 +168,7 @@ Status MergeWagesToWork(const SortParams& params) {
             while (!RecFileEof(items)) {
                 RecFileRead(items, &item);
                 ++standing;
-                if (item.costCentre.view() == kDeletedItemCentre) continue;
-                if (IsNonZero(item.amount) || item.key == 57 || item.key == 66)
+                if (EntersWorkFile(item))
                     input.Add(item.personalNo.view(), item.key, item.sequence, item.amount, item.costCentre.view(),
                               item.costCentre.view());
             }
@@ -194,7 +180,7 @@ Status MergeWagesToWork(const SortParams& params) {
     const SortOutputRecord output = [](const char* record, std::string& out) {
         tMergeRecord r;
         std::memcpy(&r, record, sizeof r);
-        const std::string key = Fixed(r.sortKey.view(), 11);
+        const std::string key = FitText(r.sortKey.view(), 11);
         tSheetLine line{};
         line.personalNo = CutBlanksRight(key.substr(0, 5));
         line.key = static_cast<std::uint16_t>(StrToIntLoose(key.substr(5, 3)));

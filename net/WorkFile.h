@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "employees/EmployeeItems.h"
 #include "net/SheetLine.h"
 #include "services/common/Result.h"
 #include "services/common/filesort.h"
@@ -25,6 +26,10 @@ namespace zido {
 // written). The run's year decides whether key 282 is cleared. Items marked
 // deleted are left as they are.
 Status SyncCostCentres(int runYear);
+
+// A standing item that gives a work line: not deleted, and an amount other
+// than 0 or the key 57 or 66 (which mark the employee even at 0).
+bool EntersWorkFile(const tStandingItem& item);
 
 // One record of the merge's sort: personal number (five characters, upper
 // case), key in three digits and sequence in three digits, then the line.

@@ -12,7 +12,10 @@
 #pragma once
 
 #include <bit>
+#include <cstring>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little,
               "record files are little-endian and are read by plain copies");
@@ -20,3 +23,13 @@ static_assert(std::endian::native == std::endian::little,
 #define ZIDO_RECORD_SIZE(T, n)                                                   \
     static_assert(sizeof(T) == (n), #T " does not have the size of its records"); \
     static_assert(std::is_trivially_copyable_v<T>, #T " must be a plain record")
+
+// The whole records of a record file's bytes, in file order; a short tail
+// (a record cut off) is left out.
+template <class Record>
+std::vector<Record> RecordsOfBytes(std::string_view bytes) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::vector<Record> records(bytes.size() / sizeof(Record));
+    if (!records.empty()) std::memcpy(static_cast<void*>(records.data()), bytes.data(), records.size() * sizeof(Record));
+    return records;
+}

@@ -103,5 +103,21 @@ TEST_F(MealVoucherActions, AnotherStationMaintainingTheItemsRefusesBoth) {
     OtherStationEnds();
 }
 
+// The days of the second gross-wage file count at F6 as they are paid by
+// the run, from the same file.
+TEST_F(OpenedMonthTest, F6CountsTheDaysOfTheSecondGrossWageFile) {
+    tEmployee e = MethodEmployee("00001", "Adamová Jana"_cp, 2, 150);
+    e.supplement1Key = 372;
+    e.supplement1 = 100;
+    Open({e}, {Days("00001", 1, 5)}, {{"101", "Základní mzda"_cp}});
+    WriteFile<tWageLine>("mzhm_a.dta", {Days("00001", 1, 4)});
+    rig.script.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    window_.KeyF6(0);
+    const std::vector<tStandingItem> items = ReadFile<tStandingItem>("PS.dta");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].key, 372);
+    EXPECT_EQ(items[0].amount, Real48(900));
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -17,6 +17,7 @@
 #include "gross/WageLine.h"
 #include "gross/tests/month_sheet_fixture.h"
 #include "net_fixture.h"
+#include "registers/Cis51.h"
 #include "registers/Cis60.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message_capture.h"
@@ -223,6 +224,27 @@ TEST_F(ProvisionalPayslipTest, TheReportListsTheKeysWithTheirMarksAndTheTotals) 
     EXPECT_EQ(r.back(), "*** Částka k přijetí  ***    : "_cp + FormatNumZero("#######.##-", Real48(p->netPay)) + "***");
     EXPECT_GT(p->netPay, 10000);
     EXPECT_EQ(p->healthBase, p->keys.at(302));
+}
+
+// The union dues of the payslip come from the bands of code list 51 as the
+// run reads them: 5 000 in the dues' base falls in the band up to 6 000.
+TEST_F(ProvisionalPayslipTest, TheUnionDuesTakeTheBandsOfTheirList) {
+    std::vector<tUnionDues> bands;
+    for (const auto& [limit, dues] : {std::pair{"4000", 40}, std::pair{"6000", 55}}) {
+        tUnionDues d{};
+        d.amount = FitText(limit, 6);
+        d.dues = dues;
+        d.changed = "251231";
+        bands.push_back(d);
+    }
+    Write("data/CI51.DTA", Bytes(bands));
+    tEmployee member = NetEmployee("00003", "Cibulka Ota");
+    member.unionDues = 2;
+    Write("data/pr2000.dta", Bytes(std::vector<tEmployee>{member}));
+    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{WageLine("00003", 10, {{101, 5000}})}));
+    Result<tProvisionalPayslip> p = PayslipOf(member);
+    ASSERT_TRUE(p.ok()) << p.error();
+    EXPECT_EQ(p->keys.at(371), 55);
 }
 
 // Only an employee insured in another state is refused (the run computes
