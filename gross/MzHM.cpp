@@ -134,8 +134,7 @@ bool TfMzHM::OpenMonth() {
            .startRow = 99999});
     SetCaption("Hrubé mzdy a náhrady"_cp);
     // The period beside the search box and its count.
-    const int cell = std::max(1, eHled->Width() / 12);
-    lobdobi->SetBounds(lKolik->Left() + 30 * cell, lhled->Top(), 40 * cell, lhled->Height());
+    PlaceOnSearchLine(*lobdobi, 30, 40);
     v.lineTemplate = EmptyWageLine();
 
     if (!OpenPeriod()) {

@@ -1,6 +1,7 @@
 // The entry dialog of the wage types: one long-lived dialog per wage type,
 // laid out from the type's field table. Its record is the type's values in
 // field order, packed by the fields' masks.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,9 +16,22 @@
 
 namespace zido {
 
+int TypeFieldRow(const tWageTypeUnit& unit, int field) {
+    const tTypeField& f = unit.fields[static_cast<std::size_t>(field - 1)];
+    return f.row > 0 ? f.row : field;
+}
+
+int TypeDialogRows(const tWageTypeUnit& unit) {
+    int rows = 0;
+    for (int i = 1; i <= static_cast<int>(unit.fields.size()); ++i)
+        rows = std::max({rows, TypeFieldRow(unit, i), unit.fields[static_cast<std::size_t>(i - 1)].noteRow});
+    return rows;
+}
+
 namespace {
 
 constexpr forms::Colour kDialogColour = 0xF0F0F0;
+constexpr int kDialogTop = 6;
 
 bool IsKeyField(const tTypeField& f) { return f.mask == "@@@W"; }
 // The blanks a field starts with: as wide as its mask shows it.
@@ -41,16 +55,17 @@ public:
             const tTypeField& f = unit.fields[static_cast<std::size_t>(i - 1)];
             // A note as wide as a note may be, filled by ShowDerived.
             const std::string note(f.noteColumn ? kEntryNoteCapacity : 0, ' ');
-            DefineEntryField(Fields[static_cast<std::size_t>(i)], f.caption, 2, i, f.mask, Blanks(f.mask), f.noteColumn,
-                             f.noteRow, note);
+            DefineEntryField(Fields[static_cast<std::size_t>(i)], f.caption, f.column, TypeFieldRow(unit, i), f.mask,
+                             Blanks(f.mask), f.noteColumn, f.noteRow, note);
             FieldState[static_cast<std::size_t>(i)] = 1;
         }
         if (unit.openStates) unit.openStates(FieldState);
         Pack(values);
         SetRecordBuffer(record_);
         UnpackRecord();
-        Setup(unit.heading ? unit.heading() : std::string(unit.title), " F2=údaje platí  >Enter  ESC=údaje neplatí "_cp, 20, 6, 78, 8 + n,
-              kDialogColour, 0x000000);
+        Setup(unit.heading ? unit.heading() : std::string(unit.title), " F2=údaje platí  >Enter  ESC=údaje neplatí "_cp, 20,
+              kDialogTop, 78,
+              kDialogTop + TypeDialogRows(unit) + 2, kDialogColour, 0x000000);
         for (int i = 1; i <= n; ++i)
             if (FieldState[static_cast<std::size_t>(i)] < 0) ShowField(i, false);
         ShowModal();

@@ -81,9 +81,19 @@ using tTypeValues = std::array<long double, kMaxTypeFields + 1>;  // 1-based
 struct tTypeField {
     constexpr tTypeField(std::string_view c, std::string_view m, int column = 0, int row = 0)
         : caption(c), mask(m), noteColumn(column), noteRow(row) {}
+    // The field on a row of the dialog's own, its caption at a column; a
+    // field without one stands on the row of its number, in column 2.
+    constexpr tTypeField At(int fieldRow, int captionColumn = kCaptionColumn) const {
+        tTypeField f = *this;
+        f.row = fieldRow;
+        f.column = captionColumn;
+        return f;
+    }
+    static constexpr int kCaptionColumn = 2;
     std::string_view caption;
     std::string_view mask;  // with its type letter: "###.#-R", "@@@W", "#W", "L"
     int noteColumn = 0, noteRow = 0;
+    int row = 0, column = kCaptionColumn;
 };
 
 // The driver's values of the last confirmed type-11 dialog, which the save
@@ -148,6 +158,10 @@ struct tWageTypeUnit {
 
 // The unit of a wage type, or nothing for a type without a dialog here.
 const tWageTypeUnit* WageTypeUnit(int type);
+// The row of a field (1-based) in the unit's dialog, and the rows its
+// fields and notes take down to the lowest: the dialog is as high as that.
+int TypeFieldRow(const tWageTypeUnit& unit, int field);
+int TypeDialogRows(const tWageTypeUnit& unit);
 
 // Shows the unit's dialog over the values; false when it was left with Esc.
 using tTypeDialogRunner = std::function<bool(const tWageTypeUnit& unit, tTypeValues& values, bool existing)>;

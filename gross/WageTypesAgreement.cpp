@@ -44,11 +44,12 @@ tWageTypeUnit Agreement(int type) {
                                       : " TYP ZIDO 40 - Dohoda o provedení práce "_cpv,
                            false);
     // The amount's caption follows the method: it is the amount's own note,
-    // over its blank caption; the total stands beside the amount.
-    u.fields = {{" Dny        ", "###.##-R", 40, 4},
-                {" Hodiny     ", "###.##-R"},
-                {">Způsob výp."_cpv, "#W", 30, 3},
-                {"                ", "######.##-R", 2, 4}};
+    // before the amount, which has no caption; the total stands beside the
+    // amount (the days' note).
+    u.fields = {tTypeField(" Dny        ", "###.##-R", 30, 5).At(2),
+                tTypeField(" Hodiny     ", "###.##-R").At(3),
+                tTypeField(">Způsob výp."_cpv, "#W", 30, 4).At(4),
+                tTypeField("", "######.##-R", 2, 5).At(5, 14)};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         if (existing) {
             v[1] = LineNumber(line, lf::kDays);
@@ -154,7 +155,7 @@ tWageTypeUnit Severance(int type) {
 
 tWageTypeUnit ParentalLeave() {
     tWageTypeUnit u = Unit(34, " TYP ZIDO 34", false);
-    u.fields = {{"Dny rodičovské dovolené"_cpv, "###.#R"}};
+    u.fields = {tTypeField("Dny rodičovské dovolené"_cpv, "###.#R").At(2)};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         v[1] = existing ? LineNumber(line, lf::kDays) : 0;
     };

@@ -34,10 +34,10 @@ long double MethodAverage(int method, long double typed) {
 
 tWageTypeUnit StandBy() {
     tWageTypeUnit u = Unit(20, " TYP ZIDO 20 ", false);
-    u.fields = {{" Hodiny              ", "###.##-R"},
-                {" Procento            ", "###.#-R"},
-                {">Způsob výpočtu      "_cpv, "#W", 26, 3},
-                {" Průměr/hod.         "_cpv, "#####.##-R"}};
+    u.fields = {tTypeField(" Hodiny              ", "###.##-R").At(2),
+                tTypeField(" Procento            ", "###.#-R").At(3),
+                tTypeField(">Způsob výpočtu      "_cpv, "#W", 26, 4).At(4),
+                tTypeField(" Průměr/hod.         "_cpv, "#####.##-R").At(5)};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         if (existing) {
             v[1] = LineNumber(line, lf::kHours);
@@ -118,7 +118,8 @@ long double& CompensationFactor() {
 
 tWageTypeUnit MilitaryService() {
     tWageTypeUnit u = Unit(26, " TYP ZIDO 26 ", false);
-    u.fields = {{" Dny                ", "###.#-R"}, {" Počet vyž.osob     "_cpv, "##W"}};
+    u.fields = {tTypeField(" Dny                ", "###.#-R").At(2),
+                tTypeField(" Počet vyž.osob     "_cpv, "##W").At(3)};
     // The kind must be chosen: the list is offered until it is.
     u.choose = [] {
         int kind = 0;

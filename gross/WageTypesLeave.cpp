@@ -126,13 +126,13 @@ tWageTypeUnit HolidayTaken(int type) {
     const Leave leave = type == 13 ? Leave::Old : Leave::New;
     tWageTypeUnit u = Unit(type, "", false);
     if (type == 13) {
-        u.fields = {{" Dny dovolené    "_cpv, "###.#-R", 30, 1},
-                    {" Hodiny dovolené "_cpv, "###.#-R", 30, 2},
-                    {" Sazba/hod.      ", "#####.##-R", 30, 3}};
+        u.fields = {tTypeField(" Dny dovolené    "_cpv, "###.#-R", 30, 3).At(3),
+                    tTypeField(" Hodiny dovolené "_cpv, "###.#-R", 30, 4).At(4),
+                    tTypeField(" Sazba/hod.      ", "#####.##-R", 15, 1).At(5)};
     } else {
-        u.fields = {{" Dny dovolené   "_cpv, "###.#-R", 30, 1},
-                    {" Hodiny dovolené"_cpv, "###.#-R", 30, 2},
-                    {" Sazba/hod.     ", "#####.##-R", 30, 3}};
+        u.fields = {tTypeField(" Dny dovolené   "_cpv, "###.#-R", 30, 3).At(3),
+                    tTypeField(" Hodiny dovolené"_cpv, "###.#-R", 30, 4).At(4),
+                    tTypeField(" Sazba/hod.     ", "#####.##-R", 15, 1).At(5)};
     }
     u.prefill = [type](const tLineTexts& line, bool existing, tTypeValues& v) {
         if (existing) return PrefillFromLine(line, v);
@@ -155,9 +155,9 @@ tWageTypeUnit HolidayTaken(int type) {
 // Type 21: payment of untaken holiday of the chosen leave.
 tWageTypeUnit HolidayPaid() {
     tWageTypeUnit u = Unit(21, "", false);
-    u.fields = {{" Dny dovolené    "_cpv, "###.#-R", 30, 1},
-                {" Hodiny dovolené "_cpv, "###.#-R", 30, 2},
-                {" Sazba/hod.      ", "#####.##-R", 30, 3}};
+    u.fields = {tTypeField(" Dny dovolené    "_cpv, "###.#-R", 30, 3).At(3),
+                tTypeField(" Hodiny dovolené "_cpv, "###.#-R", 30, 4).At(4),
+                tTypeField(" Sazba/hod.      ", "#####.##-R", 15, 1).At(5)};
     u.choose = [] { return ChooseLeave("Proplacení"_cp); };
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         if (existing) {
@@ -182,7 +182,7 @@ tWageTypeUnit HolidayPaid() {
 // Type 22: absence that shortens the chosen leave (no amount).
 tWageTypeUnit AbsenceShorteningLeave() {
     tWageTypeUnit u = Unit(22, "", false);
-    u.fields = {{" Dny     ", "###.#-R", 30, 1}, {" Hodiny  ", "###.#-R", 30, 2}};
+    u.fields = {tTypeField(" Dny     ", "###.#-R", 30, 3).At(3), tTypeField(" Hodiny  ", "###.#-R", 30, 4).At(4)};
     u.choose = [] { return ChooseLeave("ABSENCE krácením"_cp); };
     u.heading = [] {
         return ChosenLeave() == Leave::Old ? "ABSENCE krácením staré dovolené"_cp : "ABSENCE krácením nové dovolené"_cp;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
@@ -285,6 +286,54 @@ TEST_F(GrossMonthWindow, TheLinesAreListedWithTheEmployeesNames) {
     EXPECT_EQ(row.substr(0, 20), "NEZNÁMÉ"_cp + std::string(13, ' '));
     EXPECT_NE(row.find(" 01 "), std::string::npos) << row;
     EXPECT_EQ(window_.FirstRowOf("00099"), 2);
+}
+
+// On the terminal of 142 x 40 cells: the period stands on the search line
+// beside the count of the lines, not over the list; the correction of a line
+// shows its three-digit keys and the amounts of all eight pairs; the name of
+// a wage type keeps its room after a line whose type has a shorter one.
+TEST_F(GrossMonthWindow, TheListAndTheEditWindowShowThePeriodKeysAmountsAndTypeName) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    tWageLine line = Line("00002", 1);
+    line.daysKey = 33;
+    for (int i = 0; i < 8; ++i) {
+        line.pairs[i].key = static_cast<std::uint16_t>(101 + i);
+        line.pairs[i].amount = Real48(1111.0 * (i + 1));
+    }
+    WriteFile<tWageLine>("MzHM.dta", {Line("00003", 40), line});
+    rig.script.Resize({142, 40});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    std::optional<Cell> search, period;
+    std::vector<std::string> amounts;
+    bool keyShown = false, typeNameShown = false;
+    rig.script.Wait(20)
+        .Then([&] {
+            search = rig.script.Find("Najdi [F3]");
+            period = rig.script.Find("Zpracovávané období : 04/2026"_cp);
+        })
+        .Key(kVkSpace)
+        .Wait(50)
+        .Then([&] {
+            keyShown = rig.script.Shows("KL dny   033");
+            for (int i = 1; i <= 8; ++i)
+                if (rig.script.Shows(FormatNum("#####.##", Real48(1111.0 * i)))) amounts.push_back(std::to_string(i));
+        })
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkUp)
+        .Key(kVkSpace)
+        .Wait(50)
+        .Then([&] { typeNameShown = rig.script.Shows("- Dohoda o provedení prá"_cp); })
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkEscape);
+    window_.ShowModal();
+    ASSERT_TRUE(search && period);
+    EXPECT_EQ(period->row, search->row);
+    EXPECT_TRUE(keyShown);
+    EXPECT_EQ(amounts, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_TRUE(typeNameShown);
 }
 
 TEST_F(GrossMonthWindow, TheSortOfTheLinesForListingsAndAutomats) {

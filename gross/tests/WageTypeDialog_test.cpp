@@ -4,6 +4,9 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "employees/tests/employee_fixture.h"
 #include "gross/WageTypes.h"
 #include "gross/tests/line_texts_fixture.h"
@@ -81,6 +84,49 @@ TEST_F(WageTypeDialogs, TheDaysSetTheHoursAndF2WritesTheLine) {
     Compute(2);
     EXPECT_EQ(line.Number(lf::PairAmount(2)), 3000);
     EXPECT_TRUE(messages_.messages().empty());
+}
+
+// The fields stand on the rows their types give them, and each dialog is
+// as high as its lowest field or note (the notes of type 3 under its
+// fields, the leave heading above the fields of types 13, 21 and 23).
+TEST(WageTypeDialogRows, FieldsOnTheirRowsAndTheDialogDownToTheLowest) {
+    const struct {
+        int type;
+        std::vector<int> rows;
+        int dialogRows;
+    } cases[] = {
+        {1, {1, 2, 3, 4}, 4},     {3, {1, 2, 3, 4, 5}, 9}, {13, {3, 4, 5}, 5}, {21, {3, 4, 5}, 5},
+        {22, {3, 4}, 4},          {20, {2, 3, 4, 5}, 5},   {26, {2, 3}, 3},     {34, {2}, 2},
+        {40, {2, 3, 4, 5}, 5},
+    };
+    for (const auto& c : cases) {
+        const tWageTypeUnit* unit = WageTypeUnit(c.type);
+        ASSERT_NE(unit, nullptr) << c.type;
+        std::vector<int> rows;
+        for (int i = 1; i <= static_cast<int>(unit->fields.size()); ++i) rows.push_back(TypeFieldRow(*unit, i));
+        EXPECT_EQ(rows, c.rows) << c.type;
+        EXPECT_EQ(TypeDialogRows(*unit), c.dialogRows) << c.type;
+    }
+    // The amount of an agreement has no caption of its own: its note before
+    // it names it.
+    EXPECT_EQ(WageTypeUnit(40)->fields[3].column, 14);
+}
+
+// An agreement's dialog on the screen: days, hours, the method and the
+// amount named by its note each on a row of their own, inside the dialog.
+TEST_F(WageTypeDialogs, AnAgreementsFieldsStandOnTheirOwnRows) {
+    std::vector<int> rows;
+    rig.script.Wait(20)
+        .Then([&] {
+            for (const std::string_view text : std::initializer_list<std::string_view>{
+                     " Dny        ", " Hodiny     ", ">Způsob výp."_cpv, " Celková č"_cpv, "+---"})
+                rows.push_back(rig.script.Find(text) ? rig.script.Find(text)->row : -1);
+        })
+        .Key(forms::kVkEscape);
+    Compute(40);
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) EXPECT_LT(rows[i], rows[i + 1]) << i;
+    EXPECT_GE(rows[0], 0);
 }
 
 TEST_F(WageTypeDialogs, F1ShowsNothingAndEscLeavesTheLine) {

@@ -33,6 +33,12 @@ std::vector<Control*> Container::Children() const {
     return out;
 }
 
+std::vector<Control*> Container::PaintOrder() const {
+    std::vector<Control*> out = Children();
+    std::stable_partition(out.begin(), out.end(), [](const Control* c) { return c->DrawnOnParent(); });
+    return out;
+}
+
 Control* Container::FindControl(std::string_view name) const {
     for (const auto& c : children_) {
         if (c->Name() == name) return c.get();

@@ -28,9 +28,13 @@ public:
     // Destroys a child (and its children). A control that is not a child
     // of this container is left alone.
     void Remove(Control& child);
-    // The children in the order they were added, which is also the order
-    // they are drawn in (later ones on top).
+    // The children in the order they were added.
     std::vector<Control*> Children() const;
+    // The children from the bottom to the top of the pile: the controls
+    // drawn straight on the container (labels, images) first, then those
+    // with a window of their own, each in the order they were added. The
+    // painter draws in this order and a click finds the topmost.
+    std::vector<Control*> PaintOrder() const;
     // The first control of that name among the children and their
     // children, depth first.
     Control* FindControl(std::string_view name) const;

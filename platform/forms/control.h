@@ -121,6 +121,10 @@ protected:
     virtual bool TakesText() const { return false; }
     // Single-line controls take the one row of cells their middle falls in.
     virtual bool OneRow() const { return false; }
+    // Controls drawn straight on their container (labels, images) have no
+    // window of their own: every control that has one stands above them,
+    // whatever the order they were added in.
+    virtual bool DrawnOnParent() const { return false; }
     // The control's own handling of a key or a typed character after its
     // handlers; true when it used it.
     virtual bool KeyAction(int vk, ShiftState shift);

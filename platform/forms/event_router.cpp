@@ -26,7 +26,7 @@ void CollectButtons(const Container& box, std::vector<Button*>& out) {
 
 // The deepest showing control under a cell, drawn last on top.
 Control* HitControl(const Container& box, const FormPlacement& place, Cell cell, CellRect clip) {
-    std::vector<Control*> kids = box.Children();
+    std::vector<Control*> kids = box.PaintOrder();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* c = *it;
         if (!c->Visible()) continue;

@@ -22,6 +22,7 @@ public:
     void SetStretch(bool on) { stretch_ = on; }
 
 protected:
+    bool DrawnOnParent() const override { return true; }
     void Paint(Canvas& canvas) const override;
 
 private:

@@ -32,6 +32,7 @@ public:
     const Control* Companion() const;
 
 protected:
+    bool DrawnOnParent() const override { return true; }
     bool OneRow() const override;
     void Paint(Canvas& canvas) const override;
 

@@ -92,7 +92,7 @@ void ScreenPainter::PaintForm(const Form& form, bool active) {
 }
 
 void ScreenPainter::PaintChildren(const Container& box, const FormPlacement& place, CellRect clip) {
-    for (const Control* c : box.Children()) {
+    for (const Control* c : box.PaintOrder()) {
         if (!c->Visible()) continue;
         CellRect cells = place.CellsOf(*c);
         Canvas canvas(front_, cells, clip, place, ClientOrigin(*c));

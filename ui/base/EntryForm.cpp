@@ -48,6 +48,10 @@ EntryFieldPlace PlaceEntryField(const EntryFormField& f, const EntryFormMetrics&
     p.edit_height = Trunc(s * (ch + layout.edit_extra_height));
     p.note_top = LineTop(f.note_row, m, layout);
     p.note_left = Trunc(s * f.note_column * cw);
+    // A note on its field's row never starts under the field's edit (which
+    // would hide its beginning): it starts right after the edit.
+    if (f.note_row == f.row && p.note_left >= p.label_left && p.note_left < p.edit_left + p.edit_width)
+        p.note_left = p.edit_left + p.edit_width;
     p.note_width = TextWidth(f.note.size(), m, layout);
     p.note_height = label_height;
     return p;

@@ -102,6 +102,8 @@ struct EntryFieldPlace {
     int edit_left = 0, edit_top = 0, edit_width = 0, edit_height = 0;
     int note_left = 0, note_top = 0, note_width = 0, note_height = 0;
 };
+// A note on the field's own row that would start under the field's edit
+// starts right after it.
 EntryFieldPlace PlaceEntryField(const EntryFormField& field, const EntryFormMetrics& metrics,
                                 const EntryFormLayout& layout);
 

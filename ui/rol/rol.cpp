@@ -259,6 +259,17 @@ void TfRol::PlaceSearchLine(int top) {
     lhled->SetBounds(0, top, lhled->Width(), lhled->Height());
     eHled->SetBounds(lhled->Width() + kCellPixels, top - 2, 12 * kCellPixels, eHled->Height());
     lKolik->SetBounds(eHled->Left() + eHled->Width() + kCellPixels, top, lKolik->Width(), lKolik->Height());
+    if (line_label_)
+        line_label_->SetBounds(std::max(lKolik->Left() + line_label_offset_ * kCellPixels,
+                                        lKolik->Left() + lKolik->Width() + kCellPixels),
+                               top, line_label_width_ * kCellPixels, lhled->Height());
+}
+
+void TfRol::PlaceOnSearchLine(forms::Label& label, int cellsAfterStatus, int widthCells) {
+    line_label_ = &label;
+    line_label_offset_ = cellsAfterStatus;
+    line_label_width_ = widthCells;
+    PlaceSearchLine(lhled->Top());
 }
 
 void TfRol::Finish() {

@@ -340,6 +340,11 @@ protected:
     void SetGridRow(int row);
     void ShowStatus();
     std::string KeyName(std::string_view key) const { return WindowName + std::string(key); }
+    // A window's own label on the search line (the processed period ...):
+    // it starts `cellsAfterStatus` cells after the start of the status text
+    // (at least a cell after its end), is `widthCells` wide and moves with
+    // the search line from then on.
+    void PlaceOnSearchLine(forms::Label& label, int cellsAfterStatus, int widthCells);
 
     // ---- components of the form ----
     forms::StringGrid* sgRol = nullptr;
@@ -410,6 +415,8 @@ protected:
 
 private:
     void PlaceSearchLine(int top);
+    forms::Label* line_label_ = nullptr;  // PlaceOnSearchLine's label
+    int line_label_offset_ = 0, line_label_width_ = 0;
     // Set while Setup places the window: the resize event waits for it.
     bool setting_up_ = false;
     // Picture pane dragging.

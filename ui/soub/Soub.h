@@ -277,7 +277,8 @@ protected:
     void FocusField(int field);
     void SetFieldEditText(int field, const std::string& text);
     // The remark beside a field (declared with its place): kept for the
-    // next edit window and shown in the open one.
+    // next edit window, in at least the room the field's remark had, and
+    // shown in the open one.
     void SetFieldNote(int field, const std::string& text);
     std::string FieldEditText(int field) const;
     // The note label beside a field (a field declared with a help column),

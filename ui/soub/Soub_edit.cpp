@@ -493,7 +493,13 @@ void TfSoub::FieldExit(int field, std::string& text) {
 
 void TfSoub::SetFieldNote(int field, const std::string& text) {
     if (field < 1 || field >= static_cast<int>(Fields.size())) return;
-    Fields[field].HelpText = text;
+    // The note keeps the room the window gave it: a shorter text is kept
+    // padded with blanks, so that the next edit window makes the note as
+    // wide again and a longer text later still has its room.
+    std::string& kept = Fields[field].HelpText;
+    const std::size_t room = std::max(kept.size(), text.size());
+    kept = text;
+    kept.resize(std::min(room, kFieldHelpCapacity), ' ');
     if (field < static_cast<int>(help_labels_.size()) && help_labels_[field]) help_labels_[field]->SetCaption(text);
 }
 

@@ -68,6 +68,24 @@ TEST(EntryForm, PlacesFollowTheWindowsLayout) {
     }
 }
 
+// A note on its field's row that would start under the field's edit starts
+// right after it; a note past the edit or on another row stays where it was
+// put.
+TEST(EntryForm, ANoteNeverStartsUnderItsFieldsEdit) {
+    const struct {
+        int note_column, note_row, want_left;
+    } cases[] = {
+        {6, 3, 88},    // under the edit (40 .. 88): moved after it
+        {13, 3, 104},  // past the edit
+        {6, 4, 48},    // another row
+    };
+    for (const auto& c : cases) {
+        EntryFormField f = Field("Kod", 3, "", 4, "pozn", c.note_column);
+        f.note_row = c.note_row;
+        EXPECT_EQ(PlaceEntryField(f, {8, 18, 1.0}, kEditWindowLayout).note_left, c.want_left) << c.note_column;
+    }
+}
+
 TEST(EntryForm, BuildsTheControlsOfEveryField) {
     forms::Form form("fForm");
     const EntryFormField fields[] = {

@@ -16,6 +16,14 @@
 namespace zido::forms {
 namespace {
 
+// An edit of one row at a pixel place with its text.
+Edit& AddEdit(Form& form, const char* name, int left, int top, int width, const char* text) {
+    Edit& edit = form.Add<Edit>(name);
+    edit.SetBounds(left, top, width, 18);
+    edit.SetText(text);
+    return edit;
+}
+
 TEST(Screen, WindowControlsAndCursorStandInTheirCells) {
     Rig rig;
     Form form("fOkno");
@@ -52,9 +60,7 @@ TEST(Screen, ALabelStandsOnTheRowOfItsField) {
     Rig rig;
     Form form("fOkno");
     form.SetBounds(0, 0, 400, 300);
-    Edit& edit = form.Add<Edit>("eDelka");
-    edit.SetBounds(64, 134, 40, 18);
-    edit.SetText("64");
+    Edit& edit = AddEdit(form, "eDelka", 64, 134, 40, "64");
     auto label = [&form](const char* name, std::string caption, int left) -> Label& {
         Label& l = form.Add<Label>(name);
         l.SetCaption(std::move(caption));
@@ -71,6 +77,33 @@ TEST(Screen, ALabelStandsOnTheRowOfItsField) {
         EXPECT_EQ(rig.script.Row(place.CellsOf(edit).row).substr(1, 13), " Délka  64   "_cp);
     });
     rig.script.CloseWindow();
+    form.ShowModal();
+}
+
+// A label stands under every control with a window of its own, whatever
+// the order they were added in: a wide note added after an edit that it
+// overlaps leaves the edit's text shown, and a click there reaches the edit.
+TEST(Screen, AnEditStandsAboveALabelAddedAfterIt) {
+    Rig rig;
+    Form form("fOkno");
+    form.SetBounds(0, 0, 400, 200);
+    Edit& first = AddEdit(form, "eKlic", 80, 2, 40, "033");
+    Label& note = form.Add<Label>("lNazev");
+    note.SetAutoSize(false);
+    note.SetCaption(std::string(30, ' '));
+    note.SetBounds(96, 4, 240, 18);
+    Edit& second = AddEdit(form, "eCastka", 200, 2, 80, "52000.00");
+    rig.script
+        .Then([&] {
+            const FormPlacement place = rig.app.PlacementOf(form);
+            const CellRect a = place.CellsOf(first), b = place.CellsOf(second);
+            EXPECT_EQ(rig.script.Row(a.row).substr(static_cast<std::size_t>(a.col), 3), "033");
+            EXPECT_EQ(rig.script.Row(b.row).substr(static_cast<std::size_t>(b.col), 8), "52000.00");
+            EXPECT_TRUE(first.Focused());
+        })
+        .ClickCell({rig.app.PlacementOf(form).CellsOf(second).col + 1, rig.app.PlacementOf(form).CellsOf(second).row})
+        .Then([&] { EXPECT_TRUE(second.Focused()); })
+        .CloseWindow();
     form.ShowModal();
 }
 
