@@ -63,8 +63,8 @@ struct Deductor {
 
     void CourtLines(bool remaining) {
         for (int s = 0; s < kSequences; ++s) {
-            const double claim = a.SeqItem(s, 64);
-            const double taken = a.SeqItem(s, 364);
+            const double claim = a.SeqValue(s, 64);
+            const double taken = a.SeqValue(s, 364);
             if (IsZero(claim) && IsZero(taken)) continue;
             const std::string cls = FitText(a.seqClass[s], 5);
             const auto seq = static_cast<std::uint8_t>(s);
@@ -113,7 +113,7 @@ struct Deductor {
             const double atStart = offered();
             for (int s = 0; s < kSequences && offered() > 0; ++s) {
                 if (!cls.empty() && served[s] != cls) continue;
-                const double claim = a.SeqItem(s, 64);
+                const double claim = a.SeqValue(s, 64);
                 if (claim <= 0) continue;
                 double x = std::min(claim, offered());
                 // Claims of one priority sharing the amount: each takes its
@@ -184,11 +184,11 @@ struct Deductor {
         if (r <= k[69]) return;
         double available = r - k[69];
         for (int s = 0; s < kSequences; ++s) {
-            const double item = a.SeqItem(s, 363);
+            const double item = a.SeqValue(s, 363);
             const double x = std::min(item, available);
             if (item > 0)
                 Protocol(DeductionProtocol::PercentText(a.currentPersonalNo, a.currentName, s, item, x,
-                                                        a.SeqItem(s, 63)));
+                                                        a.SeqValue(s, 63)));
             k[363] += x;
             available -= x;
         }
@@ -258,7 +258,7 @@ struct Deductor {
             if (k[64] > 0) lines = CourtOrdered();
             if (lines) {
                 CourtLines(false);
-                for (int s = 0; s < kSequences; ++s) k[364] += a.SeqItem(s, 364);
+                for (int s = 0; s < kSequences; ++s) k[364] += a.SeqValue(s, 364);
             }
             OutsideTax();
             PercentAndFixed();

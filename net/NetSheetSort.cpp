@@ -50,6 +50,10 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
     };
     SortParams params;
     params.recordSize = sizeof(tSheetSortRecord);
+    // The run limit only decides when the sort spills to its work file: the
+    // month's lines stay in memory as far as the budget holds them (some
+    // 460,000 lines) instead of spilling past 250,000; the order is the same.
+    params.runLimit = static_cast<std::int32_t>(params.memoryBudget / params.recordSize);
     const SortResult result = SortIntoFile(
         params,
         [&](tSrtRecord& sort) {

@@ -147,6 +147,9 @@ struct tNetWorkArea {
         seqRowUsed[sequence] = true;
         return seqItems[sequence][key - kSeqFirstKey];
     }
+    // The amount read only: a loop over every sequence that only reads
+    // leaves the rows unused, so that the reset does not clear them all.
+    double SeqValue(int sequence, int key) const { return seqItems[sequence][key - kSeqFirstKey]; }
     std::array<bool, kSequences> seqRowUsed{};
     // The per-employee state back to its start (keys, sequences, markers).
     void ResetEmployee();

@@ -201,6 +201,10 @@ int File::Sync() {
     return ::fsync(fd_) == 0 ? kErrNone : ErrorFromErrno(errno);
 }
 
+void File::StartWriteBack(std::int64_t offset, std::size_t n) {
+    if (fd_ >= 0) ::sync_file_range(fd_, offset, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+}
+
 int File::RecordCount(std::size_t recordSize, std::int64_t& count) const {
     count = 0;
     std::int64_t size = 0;

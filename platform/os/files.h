@@ -77,6 +77,10 @@ public:
     int Truncate(std::int64_t size);
     // Makes what was written durable before, for example, a rename over the original.
     int Sync();
+    // Asks the system to start writing the bytes at the offset to the disk
+    // now, without waiting for them: a file written piece by piece and then
+    // synced leaves the sync less to wait for. Nothing is promised.
+    void StartWriteBack(std::int64_t offset, std::size_t n);
 
     // Records of a fixed size, numbered from 0. A record that is not whole
     // in the file reads as kErrHandleEof.

@@ -208,20 +208,22 @@ void tSrtRecord::Add(const void* record) {
 }
 
 // Orders the current run through the index; the records stay where they are.
-// Unequal leading bits of the key prefixes decide alone, since their order
-// agrees with the comparison; equal keys leave in the chosen order of their
+// Unequal key prefixes (the first 8 bytes, then the leading bits of the next
+// 8) decide alone, since their order agrees with the comparison; equal keys leave in the chosen order of their
 // addition, as a stable sort of the index filled in that order would give
 // them.
 void tSrtRecord::SortRun() {
     const unsigned bits = index_bits_;
     order_.resize(in_run_);
     for (std::uint32_t i = 0; i < in_run_; ++i) {
-        const std::uint64_t prefix = less_.Prefix(RecordAt(i));
-        order_[i] = (bits == 0 ? prefix : prefix >> bits << bits) | i;
+        const char* r = RecordAt(i);
+        const std::uint64_t rest = less_.Prefix(r, 8);
+        order_[i] = {less_.Prefix(r), (bits == 0 ? rest : rest >> bits << bits) | i};
     }
     const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
-    std::sort(order_.begin(), order_.end(), [this, bits, lastFirst](std::uint64_t a, std::uint64_t b) {
-        if ((a ^ b) >> bits) return a < b;
+    std::sort(order_.begin(), order_.end(), [this, bits, lastFirst](const OrderEntry& a, const OrderEntry& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if ((a.rest ^ b.rest) >> bits) return a.rest < b.rest;
         const std::uint32_t ia = IndexOf(a), ib = IndexOf(b);
         if (const int c = less_.Compare(RecordAt(ia), RecordAt(ib))) return c < 0;
         return lastFirst ? ia > ib : ia < ib;
@@ -330,7 +332,7 @@ void tSrtRecord::EndInput() {
     if (Failed()) return;
     // The records are all in the work file now; the budget goes to the merge.
     blocks_.clear();
-    std::vector<std::uint64_t>().swap(order_);
+    std::vector<OrderEntry>().swap(order_);
     const std::size_t fan = RunsPerMerge();
     // The work file holds two areas of all the records, which take turns as
     // the source and the target of a merge pass.
@@ -425,8 +427,11 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
         std::vector<char> record(static_cast<std::size_t>(params.recordSize));
         std::string piece;
         std::int64_t at = 0;
+        // Each piece goes on its way to the disk at once, so that the sync
+        // before the new file takes the target's place has little left.
         auto flush = [&] {
             rc = out.WriteAt(at, piece.data(), piece.size());
+            if (rc == 0) out.StartWriteBack(at, piece.size());
             at += static_cast<std::int64_t>(piece.size());
             piece.clear();
         };

@@ -91,7 +91,7 @@ struct SortResult {
 // The comparison of a sort: less(a, b) is true when record a must come
 // strictly before record b (equal keys give false); each points at
 // recordSize bytes. Any such function makes one. LessByText makes one that
-// also gives the sort the first 8 bytes of every record's key as a number
+// also gives the sort the leading bytes of every record's key as numbers
 // whose order agrees with the comparison, so that the sort orders most
 // records by those numbers alone and compares whole keys only where they
 // tie; the order is the same either way.
@@ -112,14 +112,15 @@ public:
         return less_(a, b) ? -1 : less_(b, a) ? 1 : 0;
     }
 
-    // The first 8 bytes of the record's key, big-endian, zeros after a short
-    // key; 0 for every record when the comparison has no key of its own.
-    // prefix(a) < prefix(b) means less(a, b); equal prefixes decide nothing.
-    std::uint64_t Prefix(const char* record) const {
+    // The 8 bytes of the record's key from byte `from` on, big-endian, zeros
+    // after a short key; 0 for every record when the comparison has no key
+    // of its own. Where the bytes before `from` are equal, prefix(a) <
+    // prefix(b) means less(a, b); equal prefixes decide nothing.
+    std::uint64_t Prefix(const char* record, std::size_t from = 0) const {
         if (!text_) return 0;
         const std::string_view t = Text(record);
         unsigned char bytes[8] = {};
-        std::memcpy(bytes, t.data(), std::min<std::size_t>(t.size(), 8));
+        if (from < t.size()) std::memcpy(bytes, t.data() + from, std::min<std::size_t>(t.size() - from, 8));
         std::uint64_t v = 0;
         for (unsigned char b : bytes) v = v << 8 | b;
         return v;
@@ -213,13 +214,18 @@ private:
     unsigned block_shift_ = 0;
     std::uint32_t block_mask_ = 0;
     std::uint32_t in_run_ = 0;
-    // The order of the current run, one word per record: the leading bits
-    // of its key prefix above its place in the buffer (the low index_bits_
-    // bits).
-    std::vector<std::uint64_t> order_;
+    // The order of the current run, one entry per record: the first 8
+    // bytes of its key, then the leading bits of the next 8 bytes above its
+    // place in the buffer (the low index_bits_ bits). Keys that differ in
+    // their first dozen bytes or so are ordered without reading a record.
+    struct OrderEntry {
+        std::uint64_t prefix;
+        std::uint64_t rest;
+    };
+    std::vector<OrderEntry> order_;
     unsigned index_bits_ = 0;
-    std::uint32_t IndexOf(std::uint64_t entry) const {
-        return static_cast<std::uint32_t>(entry & ((std::uint64_t{1} << index_bits_) - 1));
+    std::uint32_t IndexOf(const OrderEntry& entry) const {
+        return static_cast<std::uint32_t>(entry.rest & ((std::uint64_t{1} << index_bits_) - 1));
     }
 
     std::string work_name_;  // program path of the work file
