@@ -11,6 +11,7 @@
 #include "employees/EmployeeItems.h"
 #include "employees/MzOdp.h"
 #include "employees/MzPraxe.h"
+#include "employees/pr_rol.h"
 #include "gross/WageLine.h"
 #include "net/PracSoc.h"
 #include "platform/forms/form.h"
@@ -54,6 +55,7 @@ struct Table {
 
 const Table kTables[] = {
     {"tEmployee", kEmployeeFields},
+    {"tEmployee, pick list", PickListFields()},
     {"tStandingItem", kStandingItemFields},
     {"tDeductionAccount", kDeductionAccountFields},
     {"tPayoutAccount", kPayoutAccountFields},
