@@ -1,6 +1,7 @@
 // The second employee pick list.
 #include "employees/pr_rol.h"
 
+#include <algorithm>
 #include <array>
 
 #include "employees/EmployeeScramble.h"
@@ -125,20 +126,46 @@ inline constexpr std::array<std::string_view, kEmployeeFieldCount> kPickListCapt
     "Chybějící údaj "_cpv
 };
 
-// The employee's fields under the pick list's captions, all read only.
-constexpr std::array<RecordField, kEmployeeFieldCount> PickListFields() {
+// The employee's fields under the pick list's captions, all read only, in
+// the places of the employee window. The fields that window hides stay
+// hidden (their places are those of other fields), and a field that the
+// longer caption and edit of the field left of it on its row would reach
+// moves right after that edit.
+constexpr std::array<RecordField, kEmployeeFieldCount> MakePickListFields() {
     std::array<RecordField, kEmployeeFieldCount> fields{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i] = kEmployeeFields[i];
         fields[i].caption = kPickListCaptions[i];
-        fields[i].access = FieldAccess::ReadOnly;
+        if (fields[i].access != FieldAccess::Hidden) fields[i].access = FieldAccess::ReadOnly;
+    }
+    // The shown fields by row and column, left to right.
+    std::array<std::size_t, kEmployeeFieldCount> order{};
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].access == FieldAccess::Hidden) continue;
+        std::size_t k = shown++;
+        for (; k > 0; --k) {
+            const RecordField& left = fields[order[k - 1]];
+            if (left.row < fields[i].row || (left.row == fields[i].row && left.column <= fields[i].column)) break;
+            order[k] = order[k - 1];
+        }
+        order[k] = i;
+    }
+    for (std::size_t k = 1; k < shown; ++k) {
+        const RecordField& left = fields[order[k - 1]];
+        RecordField& field = fields[order[k]];
+        if (left.row != field.row) continue;
+        const int caption_cells = std::max(static_cast<int>(left.caption.size()), 2);
+        field.column = std::max(field.column, left.column + caption_cells + left.Width() + 2);
     }
     return fields;
 }
-inline constexpr std::array<RecordField, kEmployeeFieldCount> kPickListFields = PickListFields();
+inline constexpr std::array<RecordField, kEmployeeFieldCount> kPickListFields = MakePickListFields();
 ZIDO_RECORD_FIELDS(tEmployee, kPickListFields);
 
 }  // namespace
+
+std::span<const RecordField> PickListFields() { return kPickListFields; }
 
 Tfpr_rol::Tfpr_rol() : TfSoub("fpr_rol") {}
 

@@ -6,6 +6,7 @@
 // the current employee.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,8 @@ private:
 
 // The one second pick list of the program.
 Tfpr_rol& fpr_rol();
+
+// The fields of the pick list: the employee's fields under its own captions.
+std::span<const RecordField> PickListFields();
 
 }  // namespace zido

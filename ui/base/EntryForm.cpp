@@ -65,10 +65,24 @@ EntryFormControls BuildEntryForm(forms::Container& form, std::span<const EntryFo
     c.labels.assign(n, nullptr);
     c.edits.assign(n, nullptr);
     c.notes.assign(n, nullptr);
+    std::vector<EntryFieldPlace> places;
+    places.reserve(fields.size());
+    for (const EntryFormField& f : fields) places.push_back(PlaceEntryField(f, metrics, layout));
+    // An edit ends where the caption of another shown field on its row
+    // begins: its frame cells would otherwise cover that caption's start.
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        EntryFieldPlace& p = places[k];
+        for (std::size_t j = 0; j < fields.size(); ++j) {
+            if (j == k || !fields[j].shown || fields[j].label.empty() || fields[j].row != fields[k].row) continue;
+            const int caption_left = places[j].label_left;
+            if (caption_left > p.edit_left && caption_left < p.edit_left + p.edit_width)
+                p.edit_width = caption_left - p.edit_left;
+        }
+    }
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const EntryFormField& f = fields[k];
         const int i = static_cast<int>(k) + 1;
-        const EntryFieldPlace p = PlaceEntryField(f, metrics, layout);
+        const EntryFieldPlace& p = places[k];
 
         forms::Label& label = form.Add<forms::Label>("Label" + std::to_string(i));
         label.SetAutoSize(false);

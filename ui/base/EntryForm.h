@@ -123,7 +123,8 @@ struct EntryEditLook {
 
 // Adds to the form, per field in order, "Label<i>", "Edit<i>" (its Tag and
 // tab order from the field's number) and, for a shown field with a note
-// column, the note label. The edits' events are the caller's.
+// column, the note label. An edit ends where the caption of another shown
+// field on its row begins. The edits' events are the caller's.
 EntryFormControls BuildEntryForm(forms::Container& form, std::span<const EntryFormField> fields,
                                  const EntryFormMetrics& metrics, const EntryFormLayout& layout,
                                  const EntryEditLook& look = {});

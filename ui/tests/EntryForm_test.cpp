@@ -86,6 +86,33 @@ TEST(EntryForm, ANoteNeverStartsUnderItsFieldsEdit) {
     }
 }
 
+// "Kod" at column 2 puts its edit (6 + 2 cells) over cells 5 to 12; a
+// caption at column 10 cuts it there, unless it stands on another row or
+// is hidden.
+TEST(EntryForm, AnEditEndsWhereTheNextCaptionOnItsRowBegins) {
+    struct Case {
+        const char* what;
+        int next_row;
+        bool next_shown;
+        int want_cells;
+    };
+    const Case cases[] = {
+        {"caption on its row", 1, true, 5},
+        {"caption on the next row", 2, true, 8},
+        {"hidden field", 1, false, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::Form form("fForm");
+        EntryFormField next = Field("Dalsi", c.next_row, "", 3, "", 0, c.next_shown);
+        next.label_column = 10;
+        const EntryFormField fields[] = {Field("Kod", 1, "", 6, "", 0), next};
+        const EntryFormControls built = BuildEntryForm(form, fields, {8, 18, 1.0}, kEditWindowLayout);
+        EXPECT_EQ(built.edits[1]->Left(), 40);
+        EXPECT_EQ(built.edits[1]->Width(), c.want_cells * 8);
+    }
+}
+
 TEST(EntryForm, BuildsTheControlsOfEveryField) {
     forms::Form form("fForm");
     const EntryFormField fields[] = {
