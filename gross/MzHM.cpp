@@ -347,6 +347,7 @@ void TfMzHM::NewRecord(int code) {
         ScopedDataLock lock(DataPath(kNewLineLock), "W");
         ReopenFile();
         rec_ = GrossMonth().lineTemplate;
+        type_computed_ = false;
         TfSoub::NewRecord(code);
         if (!Cancelled()) {
             AfterNewLineStored(rec_, GrossMonth().leaveChoice);
@@ -398,8 +399,10 @@ void TfMzHM::EditRecord() {
 }
 
 void TfMzHM::KlapkaF2() {
+    if (!EditExisting && !type_computed_) FieldInvalid[kWageTypeField] = 1;
+    if (InvalidFieldTold()) return;
     tCallbackLine line = EditLine();
-    ConfirmLine(line, LastJobOrder());
+    if (!ConfirmLine(line, LastJobOrder())) return;
     TfSoub::KlapkaF2();
 }
 
@@ -470,7 +473,12 @@ void TfMzHM::FieldExit(int field, std::string& text) {
             SetFieldEditText(f, t);
         };
         const tWageTypeExit exit = LeaveWageTypeField(line, EditExisting ? rec_.wageType : -1, KeyCode == forms::kVkUp);
-        FieldInvalid[field] = exit.invalid ? 1 : 0;
+        // A new line keeps its wage type invalid until the type has given
+        // its values; after "No" to the automat question the cursor goes
+        // back to the personal number and the confirmation refuses it.
+        type_computed_ = exit.computed;
+        const bool uncomputed = !EditExisting && !exit.computed && !exit.backToPersonalNo;
+        FieldInvalid[field] = exit.invalid || uncomputed ? 1 : 0;
         if (exit.backToPersonalNo) CurrentField = kPersonalNoField;
     }
 }

@@ -97,7 +97,9 @@ public:
     // The correction of a line that may be corrected, with its holiday
     // balance corrected afterwards.
     void EditRecord() override;
-    // F2 in the edit window: apprentice keys and the job order first.
+    // F2 in the edit window: the job order and apprentice keys first. A new
+    // line whose wage type has not given its values (its dialog left with
+    // Esc, "No" to the automat question) is refused at its wage type.
     void KlapkaF2() override;
     void FieldAccepted(int field, std::string& text) override;
     void FieldExit(int field, std::string& text) override;
@@ -166,6 +168,8 @@ private:
 
     tWageLine rec_{}, shown_{};
     bool stage_locked_ = false;
+    // The new line holds what its wage type computed (see KlapkaF2).
+    bool type_computed_ = false;
     bool opened_ = false;
     tRecFile previous_sheet_;
     std::string period_text_;

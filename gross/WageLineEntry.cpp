@@ -131,7 +131,7 @@ tWageTypeExit LeaveWageTypeField(tLineTexts& line, int storedType, bool upwards)
             if (const std::string w = AgreementWarning(type, e.activityKind.view()); !w.empty()) ShowMessage(w);
         }
     }
-    ComputeWageLine(line);
+    exit.computed = ComputeWageLine(line);
     // Severance by the labour code is noted in the employee's record: the
     // months of the dialog and the amount.
     if (line.Text(lf::kWageType) == "37") {
@@ -220,18 +220,21 @@ bool JobOrderListed(std::string_view jobOrder) {
     return found;
 }
 
-void ConfirmLine(tLineTexts& line, std::string& lastJobOrder) {
+bool ConfirmLine(tLineTexts& line, std::string& lastJobOrder) {
+    if (NeedsJobOrder(StrToIntLoose(line.Text(lf::kWageType)))) {
+        std::string offered = lastJobOrder;
+        offered.resize(20, ' ');
+        // Esc in the form withdraws the confirmation: the line goes back to
+        // its edit window as it was, not stored with a job order half typed.
+        if (!AskValues(20, 8, NoHelp, {"      Číslo zakázky "_cp, offered}, " Číslo zakázky "_cp)) return false;
+        lastJobOrder = WithoutBlanks(DialogResults(1));
+        const tGrossMonthValues& m = GrossMonth();
+        const std::string order = CompleteJobOrder(lastJobOrder, m.month, m.year);
+        if (!JobOrderListed(order)) ShowMessage("POZOR! Zakázka "_cp + order + " není v seznamu zakázek."_cp);
+        line.SetText(lf::kJobOrder, order);
+    }
     if (IsApprentice(GrossMonth().currentEmployee)) PutApprenticeKeys(line);
-    if (!NeedsJobOrder(StrToIntLoose(line.Text(lf::kWageType)))) return;
-    std::string offered = lastJobOrder;
-    offered.resize(20, ' ');
-    // The form's own answer counts also after Esc: the text as it stands.
-    AskValues(20, 8, NoHelp, {"      Číslo zakázky "_cp, offered}, " Číslo zakázky "_cp);
-    lastJobOrder = WithoutBlanks(DialogResults(1));
-    const tGrossMonthValues& m = GrossMonth();
-    const std::string order = CompleteJobOrder(lastJobOrder, m.month, m.year);
-    if (!JobOrderListed(order)) ShowMessage("POZOR! Zakázka "_cp + order + " není v seznamu zakázek."_cp);
-    line.SetText(lf::kJobOrder, order);
+    return true;
 }
 
 // ---- storing and deleting ----

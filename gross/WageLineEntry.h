@@ -45,6 +45,7 @@ std::string AgreementWarning(int type, std::string_view activityKind);
 struct tWageTypeExit {
     bool invalid = false;          // the wage type was refused
     bool backToPersonalNo = false; // "No" to an automat question: no dispatch
+    bool computed = false;         // the line holds the wage type's values
 };
 // Leaving the wage-type field: a correction keeps its stored type
 // (`storedType`, -1 for a new line; 65 is corrected as 32), a refused type
@@ -83,10 +84,11 @@ std::string CompleteJobOrder(std::string_view answer, std::string_view month, st
 // Whether "zakran.dta" lists the job order (true when the list is missing
 // or empty).
 bool JobOrderListed(std::string_view jobOrder);
-// Steps of the confirmation before the line is stored: the apprentice keys
-// and the job order, asked in its form from `lastJobOrder` (which keeps the
-// answer for the next line).
-void ConfirmLine(tLineTexts& line, std::string& lastJobOrder);
+// Steps of the confirmation before the line is stored: the job order,
+// asked in its form from `lastJobOrder` (which keeps the answer for the next
+// line), and the apprentice keys. False when the form was left with Esc: the
+// line is not to be stored, and neither it nor `lastJobOrder` has changed.
+bool ConfirmLine(tLineTexts& line, std::string& lastJobOrder);
 
 // ---- storing and deleting ----
 

@@ -693,14 +693,16 @@ const tWageTypeUnit* WageTypeUnit(int type) {
 
 void SetTypeDialogRunner(tTypeDialogRunner runner) { Runner() = std::move(runner); }
 
-void ComputeWageLine(tLineTexts& line) {
+bool ComputeWageLine(tLineTexts& line) {
     const int type = StrToIntLoose(line.Text(lf::kWageType));
+    bool computed = true;
     if (type == 0) {
         for (int f = lf::kFromTo; f <= lf::kSickSlip; ++f) line.SetState(f, 1);
     } else if (type >= 30 && type <= 32) {
         if (const auto* entry = Modules().Find(kSickSlipEntry)) {
-            (*entry)(type, line);
+            computed = (*entry)(type, line);
         } else {
+            computed = false;
             ShowMessage("Nemocenské lístky nejsou v tomto programu k dispozici, řádek zůstává beze změny."_cp);
         }
     } else if (const tWageTypeUnit* unit = WageTypeUnit(type)) {
@@ -729,10 +731,13 @@ void ComputeWageLine(tLineTexts& line) {
                 ShowMessage("Výsledek v údaji "_cp + CutBlanksRight(kWageLineFields[f - 1].caption) +
                             " je příliš velký, řádek zůstává beze změny."_cp);
                 for (int g = lf::kDaysKey; g <= last; ++g) line.SetText(g, before[static_cast<std::size_t>(g)]);
+                confirmed = false;
             }
         }
+        computed = confirmed;
     }
     line.RefreshExplanation();
+    return computed;
 }
 
 }  // namespace zido

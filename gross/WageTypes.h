@@ -181,7 +181,10 @@ void PlaceKeyedValue(tLineTexts& line);
 
 // Leaving the wage-type field: the type's dialog and its results, free
 // entry for type 0, the slip editors for 30 to 32, nothing for the others;
-// always ending with the explanation panel.
-void ComputeWageLine(tLineTexts& line);
+// always ending with the explanation panel. True when the line holds what
+// its wage type gives: the dialog or the slip was confirmed and its results
+// written, or the type computes nothing (free entry); false after Esc, a
+// refused result or a missing slip editor, the line's texts unchanged.
+bool ComputeWageLine(tLineTexts& line);
 
 }  // namespace zido

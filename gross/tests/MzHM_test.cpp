@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
@@ -599,6 +600,71 @@ TEST_F(GrossMonthWindow, ARefusedWageTypeOrAnAbandonedDialogStoresNothing) {
     EXPECT_TRUE(ReadFile<tWageLine>("MzHM.dta").empty());
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_EQ(messages_.messages()[0], "Chybný typ mzdy"_cp);
+}
+
+// A new line of an employee whose automat computes his wage: the automat
+// question, the wage type's dialog and the job order, each confirmed or
+// left. A line is stored only with the values its wage type computed; Esc
+// anywhere stores nothing and keeps what was entered.
+TEST_F(GrossMonthWindow, ALineIsStoredOnlyWithItsComputedValues) {
+    tEmployee automat = EmployeeRecord("00001", "Adamová Jana"_cp);
+    automat.grossMethod = 1;
+    automat.basePay = 150;
+    automat.dailyHours = 8;
+    WriteEmployees({automat});
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    struct Case {
+        const char* path;  // the keys after the wage type is left
+        bool stored;
+    };
+    // "a" answers the question Yes; Enter takes its offered answer, No the
+    // first time (which is why that case follows an Esc, answered No).
+    const Case cases[] = {
+        // No: back to the personal number; F2 in the line is refused at
+        // the wage type and asks no job order.
+        {"Esc F2 Esc", false},
+        {"Enter F2 Esc", false},
+        // Leaving the wage type again asks again.
+        {"n Down Down a F2 F2 F2", true},
+        {"a F2 F2 F2", true},
+        // The dialog left: the wage type stays to be entered; F2 leaves it
+        // again and asks again.
+        {"a Esc F2 Esc Esc", false},
+        {"a Esc F2 a F2 F2 F2", true},
+        // The job order left: back in the line with its values.
+        {"a F2 F2 Esc Esc", false},
+        {"a F2 F2 Esc F2 F2", true},
+    };
+    auto& s = rig.script;
+    std::size_t expected = 0;
+    for (const Case& c : cases) {
+        s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("05").Key(kVkDown);
+        std::istringstream keys(c.path);
+        for (std::string k; keys >> k;) {
+            s.Wait(50);
+            if (k == "F2") s.Key(FunctionKey(2));
+            else if (k == "Esc") s.Key(kVkEscape);
+            else if (k == "Enter") s.Key(kVkReturn);
+            else if (k == "Down") s.Key(kVkDown);
+            else s.Type(k);
+        }
+        if (c.stored) ++expected;
+        s.Wait(50).Then([this, &c, expected] {
+            const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+            ASSERT_EQ(lines.size(), expected) << c.path;
+            if (!c.stored) return;
+            const tWageLine& l = lines.back();
+            EXPECT_EQ(int{l.wageType}, 5) << c.path;
+            EXPECT_GT(l.hours, 0) << c.path;
+            EXPECT_EQ(l.pairs[0].amount, 150 * l.hours) << c.path;
+            EXPECT_EQ(l.jobOrder.str().substr(0, 4), "0326") << c.path;
+        });
+    }
+    s.Wait(20).Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta").size(), expected);
 }
 
 TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {

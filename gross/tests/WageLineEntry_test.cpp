@@ -293,14 +293,21 @@ TEST_F(WageLineFiles, ConfirmationAsksTheJobOrderAndChecksTheList) {
     GrossMonth().currentEmployee = EmployeeRecord("00001", "Adamová Jana"_cp);
     // The offered job order confirmed as it is: listed, no message.
     rig.script.Wait(20).Key(forms::FunctionKey(2));
-    ConfirmLine(line, last);
+    EXPECT_TRUE(ConfirmLine(line, last));
     EXPECT_EQ(line.Text(lf::kJobOrder), "Z0001");
     EXPECT_TRUE(messages_.messages().empty());
-    // A short answer gets the period; Esc takes the text as it stands.
+    // Esc withdraws the confirmation: the line and the job order offered
+    // next stay as they were, whatever was typed in the form.
+    last = "";
     rig.script.Wait(20).Key(forms::kVkEnd);
     rig.script.Wait(20).Type("12").Key(forms::kVkEscape);
-    last = "";
-    ConfirmLine(line, last);
+    EXPECT_FALSE(ConfirmLine(line, last));
+    EXPECT_EQ(line.Text(lf::kJobOrder), "Z0001");
+    EXPECT_EQ(last, "");
+    // A short answer gets the period.
+    rig.script.Wait(20).Key(forms::kVkEnd);
+    rig.script.Wait(20).Type("12").Key(forms::FunctionKey(2));
+    EXPECT_TRUE(ConfirmLine(line, last));
     EXPECT_EQ(line.Text(lf::kJobOrder), "120326");
     EXPECT_EQ(messages_.messages().back(), "POZOR! Zakázka 120326 není v seznamu zakázek."_cp);
     // Apprentices book their keys; types without a job order ask nothing.

@@ -215,6 +215,9 @@ public:
     virtual void EditCancelled();
     virtual void PrepareEditWindow();
     virtual void KlapkaF2();
+    // Tells the first editable field flagged invalid: true when there is
+    // one, and the edit cannot be confirmed.
+    bool InvalidFieldTold();
     virtual void PrepareDelete();
     virtual void RecordKey(int row, std::string& key);
     virtual int RecordToRow(int number);

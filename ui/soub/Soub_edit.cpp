@@ -591,13 +591,18 @@ void TfSoub::EditAppearance() {
     EraseFiles(kGlobalLookFile);
 }
 
-void TfSoub::KlapkaF2() {
+bool TfSoub::InvalidFieldTold() {
     for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i) {
         if (FieldState[i] > 0 && FieldInvalid[i] > 0) {
             ShowMessage(InvalidFieldMessage(Fields[i].Label, MessageFit::kWhole));
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void TfSoub::KlapkaF2() {
+    if (InvalidFieldTold()) return;
     CancelledFlag = false;
     TimerError->Stop();
     if (edit_form_) edit_form_->SetModalResult(ModalResult::kOk);
