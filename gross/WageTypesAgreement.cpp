@@ -166,9 +166,11 @@ tWageTypeUnit ParentalLeave() {
     return u;
 }
 
-// The health insurance of a top-up: cut to whole crowns after adding 0.99.
+// The health insurance of a top-up, up to whole crowns; a negative top-up
+// (a storno) gets the same amount negative, so that it cancels the line.
 long double TopUpInsurance(long double topUp) {
-    return std::trunc(topUp * GrossMonth().constants.healthInsuranceRate + 0.99L);
+    const long double insurance = topUp * GrossMonth().constants.healthInsuranceRate;
+    return insurance < 0 ? -CeilCrowns(-insurance) : CeilCrowns(insurance);
 }
 
 tWageTypeUnit MinimumWageTopUp() {

@@ -771,9 +771,8 @@ double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYear
     const double discount = years.Value("employerSocialDiscount", year, month);
     const double x = k[89] * rescuers + k[93] * risky + k[92] * (rate - discount) +
                      (k[301] - k[89] - k[92] - k[93]) * rate;
-    // Up to whole crowns; the cents are settled first, so that a product
-    // such as 40 000 x 0.248 is not taken for a crown more.
-    return std::ceil(std::round(x * 10000.0) / 10000.0);
+    // Up to whole crowns on the exact amount (40 000 x 0.248 is 9 920).
+    return static_cast<double>(CeilCrowns(x));
 }
 
 Status PrintPayslipsAs(const tNetRunContext& run, const PayslipChoice& choice) {

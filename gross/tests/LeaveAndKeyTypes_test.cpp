@@ -309,6 +309,9 @@ const Prefill kPrefills[] = {
     {"AgreementCorrectionByAmount", 40, {}, {{lf::kRate, "6000.00"}, {P8, "6000.00"}}, 0, {{3, 1}}},
     {"TopUpFromTheProvisionalPayslip", 16, [](tGrossMonthValues& m, tEmployee&) { m.employeeMinimumWage = 20800; },
      {}, 0, {{1, 5800}, {2, 783}}},
+    // 800.05 x 13.5 % is 108.00675: a crown more, not cut off.
+    {"TopUpInsuranceUpToTheNextCrown", 16, [](tGrossMonthValues& m, tEmployee&) { m.employeeMinimumWage = 15800.05L; },
+     {}, 0, {{2, 109}}},
     {"TopUpCorrectionWithoutInsuranceReadsAsTheEmployees", 16, {},
      {{P8, "100.00"}, {lf::kReserve, "339:    0 239:     "}}, 0, {{1, 100}, {2, 0}, {3, '0'}}},
     {"TopUpCorrectionPaidByTheFirm", 16, {}, {{P8, "5800.00"}, {lf::kReserve, "339:  783 239:  783"}}, 0,
