@@ -24,6 +24,11 @@ tEmployee MakeBlank() {
 
 }  // namespace
 
+bool HasLeaveDate(const tEmployee& e) {
+    const std::string_view d = e.leaveDate.view();
+    return d.find_first_not_of(' ') != std::string_view::npos && d != "00000000";
+}
+
 const tEmployee& BlankEmployee() {
     static const tEmployee blank = MakeBlank();
     return blank;

@@ -357,6 +357,8 @@ inline constexpr std::string_view kBlankPersonalNo = "00000";
 // numbers 0).
 const tEmployee& BlankEmployee();
 bool IsDeletedEmployee(const tEmployee& e);
+// The employee has a leaving date ("00000000" or blanks is none).
+bool HasLeaveDate(const tEmployee& e);
 // The blank record with the name of a deleted one.
 tEmployee DeletedEmployee();
 // The key of the record: the personal number as stored.

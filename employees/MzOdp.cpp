@@ -13,11 +13,6 @@ namespace zido {
 
 namespace {
 
-bool HasLeft(const tEmployee& e) {
-    const std::string_view d = e.leaveDate.view();
-    return d != "        " && d != "00000000";
-}
-
 bool SignedDeclaration(const tEmployee& e) { return e.taxMethod == 0 || e.taxMethod == 3; }
 
 }  // namespace
@@ -57,7 +52,7 @@ Result<TaxReliefYear> TaxReliefOfYear(int year) {
 
 EmployeeCredits CreditsOf(const tEmployee& e, const tTaxReliefAmounts& a, int year) {
     EmployeeCredits out;
-    if (HasLeft(e)) {
+    if (HasLeaveDate(e)) {
         out.left = true;
         return out;
     }

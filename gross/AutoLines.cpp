@@ -31,11 +31,6 @@ tDate DateOf(std::string_view ddmmyyyy) {
     return {StrToIntLoose(ddmmyyyy.substr(0, 2)), StrToIntLoose(ddmmyyyy.substr(2, 2)),
             StrToIntLoose(ddmmyyyy.substr(4, 4))};
 }
-// A leaving date of "00000000" or blanks is none.
-bool HasLeaveDate(const tEmployee& e) {
-    const std::string d = RemoveBlanks(e.leaveDate.view());
-    return !d.empty() && d != "00000000";
-}
 std::string Ddmmyyyy(int day, int month, int year) {
     return FormatNumZero("@@", day) + FormatNumZero("@@", month) + FormatNumZero("@@@@", year);
 }

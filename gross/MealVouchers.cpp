@@ -17,7 +17,7 @@ namespace {
 // A leaving date earlier than the processed month.
 bool LeftBefore(const tEmployee& e, const tGrossMonthValues& month) {
     const std::string left(e.leaveDate.view());
-    if (left.size() < 8 || RemoveBlanks(left).empty() || left == "00000000") return false;
+    if (!HasLeaveDate(e) || left.size() < 8) return false;
     const int leftMonths = StrToIntLoose(left.substr(4, 4)) * 12 + StrToIntLoose(left.substr(2, 2));
     return leftMonths < StrToIntLoose(month.year) * 12 + StrToIntLoose(month.month);
 }
