@@ -27,6 +27,7 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "attendance/DoPlanSm.h"
+#include "closing/MzNar.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
@@ -75,6 +76,7 @@ void RegisterBuiltModules() {
     zido::InstallGrossWages();
     zido::InstallNetWageRun();
     zido::InstallProvisionalPayslip();
+    zido::InstallCumulativeRecord();
 }
 
 }  // namespace

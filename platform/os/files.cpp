@@ -364,6 +364,11 @@ int ReplaceFile(const std::string& from, const std::string& to) {
     return kErrNone;
 }
 
+int LinkFile(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
+    return kErrNone;
+}
+
 std::string TempPathBeside(const std::string& path) {
     std::string p = path;
     while (p.size() > 1 && p.back() == '/') p.pop_back();

@@ -159,6 +159,10 @@ int RenameFile(const std::string& from, const std::string& to);
 // Puts `from` in the place of `to` in one step, replacing it: the way a
 // whole file is rewritten without ever leaving it half-written.
 int ReplaceFile(const std::string& from, const std::string& to);
+// Gives the file `from` a second name `to` in the same file system (a hard
+// link): both names then show the same content until one of them is
+// replaced. kErrAlreadyExists when `to` exists.
+int LinkFile(const std::string& from, const std::string& to);
 // A name for a temporary file in the same folder as the path, unique to this
 // process, so that it can be put in the path's place by ReplaceFile.
 std::string TempPathBeside(const std::string& path);

@@ -408,7 +408,7 @@ SortResult SortRecords(const SortParams& params, const SortProducer& produce, co
 }
 
 SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
-                        std::string_view target, const SortOutputRecord& output) {
+                        std::string_view target, const SortOutputRecord& output, const SortOutputEnd& outputEnd) {
     const std::string host = HostPath(target);
     const std::string temp = os::TempPathBeside(host);
     // The temporary file goes whenever it did not take the target's place.
@@ -442,6 +442,7 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
                 piece.append(record.data(), record.size());
             if (piece.size() >= kOutputBytes) flush();
         }
+        if (rc == 0 && outputEnd && !sort.Failed()) outputEnd(piece);
         if (rc == 0 && !piece.empty()) flush();
     });
     if (!r.ok()) return r;

@@ -245,14 +245,20 @@ SortResult SortRecords(const SortParams& params, const SortProducer& produce, co
 // What a sorted record becomes in an output file: its bytes appended to out
 // (nothing appended: the record is left out).
 using SortOutputRecord = std::function<void(const char* record, std::string& out)>;
+// What an output that holds records back (one that sums the records of a
+// key into one) appends after the last record.
+using SortOutputEnd = std::function<void(std::string& out)>;
 
 // Sorts and writes the records (each as `output` makes it, by default the
 // whole record) into the target file (program path), through a temporary
 // file beside it that takes the target's place only when the sort and the
 // writing both succeeded; otherwise the target stays as it was. The producer
 // may read the target itself. result.records counts the records handed out.
+// outputEnd, when given, appends what the output held back once the last
+// record has been handed out (also when there was none).
 SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
-                        std::string_view target, const SortOutputRecord& output = {});
+                        std::string_view target, const SortOutputRecord& output = {},
+                        const SortOutputEnd& outputEnd = {});
 
 // The usual comparison: the length-prefixed texts (capacity characters) at
 // the offset of both records, byte by byte; a text that is the beginning of

@@ -1,0 +1,437 @@
+// The transfer of the month into the cumulative payroll record.
+#include "closing/CumulativeTransfer.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "net/SheetLine.h"
+#include "platform/os/files.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/fileops.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/records/RecordTable.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::string_view kProtocolIndent = "            ";
+constexpr std::string_view kGrossFile = "mzdy.dta";
+constexpr std::string_view kGrossFileA = "mzdy_a.dta";
+constexpr int kFirstGrossKey = 101, kLastGrossKey = 189;
+
+void Protocol(std::string_view text) { WriteProtocol(std::string(kProtocolIndent) + std::string(text)); }
+
+void Announce(TransferStep step) {
+    const auto* hook = Modules().Find(handover::kTransferStep);
+    if (hook && *hook) (*hook)(step);
+}
+
+std::string Host(std::string_view dataFile) { return HostPath(DataPath(dataFile)); }
+
+std::string Digits(int value, int width) {
+    std::string text = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    return text.substr(text.size() - static_cast<std::size_t>(width));
+}
+
+// "mzdy.dta" -> "mzdy.003" for March.
+std::string MonthFileName(std::string_view file, int month) {
+    const std::string_view base = file.substr(0, file.find('.'));
+    return std::string(base) + "." + Digits(month, 3);
+}
+
+// ---- the journal ----
+//
+// One record, written whole through a file put in place in one step, so
+// that it is either the old record or the new one. A data file of its own
+// (".dta"), so that a copy of the data takes it with the record it speaks of.
+#pragma pack(push, 1)
+struct tTransferJournal {
+    PStr<4> year;       // 'YYYY'
+    PStr<2> month;      // 'MM'
+    char archive = 'N'; // 'A': the old year's record goes to its archive
+    char state = 'P';   // 'P': committed, being done; 'H': done
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tTransferJournal, 10);
+
+struct Journal {
+    int year = 0, month = 0;
+    bool archive = false;  // the old year's record goes to its archive
+    bool done = false;
+    int Period() const { return year * 12 + month - 1; }
+};
+
+// The journal, nothing when there is none; a journal that cannot be read is
+// a failure (the transfer must not guess).
+Result<std::optional<Journal>> ReadJournal() {
+    const std::string path = DataPath(kTransferJournal);
+    if (!os::Exists(HostPath(path))) return std::optional<Journal>{};
+    std::string bytes;
+    if (int rc = ReadWholeFile(path, bytes, 1000)) return Status::Failed(RecordFileError(" cte soubor: ", path, rc), rc);
+    tTransferJournal r;
+    Journal j;
+    if (bytes.size() == sizeof r) {
+        std::memcpy(&r, bytes.data(), sizeof r);
+        j.year = StrToIntLoose(r.year.view());
+        j.month = StrToIntLoose(r.month.view());
+        j.archive = r.archive == 'A';
+        j.done = r.state == 'H';
+    }
+    if (bytes.size() != sizeof r || j.month < 1 || j.month > 12 || (r.archive != 'A' && r.archive != 'N') ||
+        (r.state != 'P' && r.state != 'H'))
+        return Status::Failed("Poškozený záznam přenosu do nárustu "_cp + path, os::kErrInvalidData);
+    return std::optional<Journal>{j};
+}
+
+Status WriteJournal(const Journal& j) {
+    tTransferJournal r;
+    r.year = Digits(j.year, 4);
+    r.month = Digits(j.month, 2);
+    r.archive = j.archive ? 'A' : 'N';
+    r.state = j.done ? 'H' : 'P';
+    const std::string path = DataPath(kTransferJournal);
+    if (int rc = WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&r), sizeof r)))
+        return Status::Failed(RecordFileError(" Soub: ", path, rc), rc);
+    return {};
+}
+
+// Gives the file a second name (replacing a file of that name) without ever
+// leaving the second name half-made.
+int GiveSecondName(const std::string& from, const std::string& to) {
+    // Done already (a transfer completed again after a stop).
+    if (os::SameFile(from, to)) return 0;
+    const std::string temp = os::TempPathBeside(to);
+    os::RemoveFile(temp);
+    int rc = os::LinkFile(from, temp);
+    if (rc == 0) rc = os::ReplaceFile(temp, to);
+    if (rc != 0) os::RemoveFile(temp);
+    return rc;
+}
+
+// The steps after the commit, each one that can be done again: while the
+// new record waits beside the old one, the old one gets its second name
+// (the archive in January, else "MLNAR.WRK") and the new one takes its
+// place; then the month's files are renamed, and the journal says done.
+Status ApplyJournal(Journal j) {
+    ScopedDataLock lock(DataPath(kCumulativeFile), "W");
+    const std::string record = Host(kCumulativeFile);
+    const std::string fresh = Host(kNewCumulativeFile);
+    const std::string before = Host(kCumulativeBeforeFile);
+    auto failed = [](std::string_view file, int rc) {
+        return Status::Failed(RecordFileError(" Soub: ", DataPath(file), rc), rc);
+    };
+    if (os::Exists(fresh)) {
+        const bool oldRecord = os::Exists(record);
+        if (j.archive && oldRecord) {
+            Announce(TransferStep::Archive);
+            const std::string archive = CumulativeArchiveName(j.year - 1);
+            if (int rc = GiveSecondName(record, Host(archive))) return failed(archive, rc);
+            Protocol("Přejmenování mlnar.dta na Mlnr"_cp + Digits(j.year - 1, 4) + ".dta");
+        }
+        // The record before this transfer: in January the old year's record
+        // has gone to its archive and the year begins empty.
+        Announce(TransferStep::Before);
+        if (!j.archive && oldRecord) {
+            if (int rc = GiveSecondName(record, before)) return failed(kCumulativeBeforeFile, rc);
+        } else if (int rc = os::WriteFileReplacing(before, "")) {
+            return failed(kCumulativeBeforeFile, rc);
+        }
+        Announce(TransferStep::Replace);
+        if (int rc = os::ReplaceFile(fresh, record)) return failed(kCumulativeFile, rc);
+    }
+    for (std::string_view file : {kGrossFile, kGrossFileA}) {
+        const std::string from = Host(file);
+        if (!os::Exists(from)) continue;
+        Announce(file == kGrossFile ? TransferStep::GrossFile : TransferStep::GrossFileA);
+        ScopedDataLock fileLock(DataPath(file), "W");
+        const std::string to = MonthFileName(file, j.month);
+        if (int rc = os::ReplaceFile(from, Host(to))) return failed(to, rc);
+        if (file == kGrossFile) Protocol("Přejmenování Zido.dta na Zido."_cp + Digits(j.month, 3));
+    }
+    Announce(TransferStep::Done);
+    j.done = true;
+    return WriteJournal(j);
+}
+
+// The transfer stops: the producer throws it out of the sort, which cleans
+// up and lets it pass.
+struct TransferStopped {
+    TransferOutcome::Kind kind;
+    std::string message;
+};
+
+// The input and output procedures of the sort, with what they share.
+class tCumulativeTransfer {
+public:
+    tCumulativeTransfer(int month, int year, TransferQuestions& ask) : month_(month), year_(year), ask_(ask) {}
+
+    // The input: the old record's items (none in January), then the month's
+    // lines, rounded, each with the closing's month.
+    void CollectMonthItems(tSrtRecord& sort) {
+        std::int32_t oldCount = 0;
+        if (month_ != 1 && os::Exists(Host(kCumulativeFile))) {
+            tCumulativeItem item{};
+            oldCount = ReadAll(kCumulativeFile, sizeof item, &item, [&] {
+                if (static_cast<long double>(item.amount) != 0) Release(sort, item);
+            });
+        }
+        Protocol("Open mlnar.dta " + FormatNum("##########", oldCount));
+        Announce(TransferStep::SortInput);
+
+        std::int32_t lineCount = 0;
+        std::string current;
+        bool first = true;
+        if (os::Exists(Host(kSheetFile))) {
+            tSheetLine line{};
+            lineCount = ReadAll(kSheetFile, sizeof line, &line, [&] {
+                const std::string pn = line.personalNo.str();
+                if (first || pn != current) {
+                    if (!first) WriteEmployeeJmhzItems(current);
+                    current = pn;
+                    first = false;
+                }
+                long double amount = CumulativeAmount(line.amount);
+                const int key = line.key;
+                if (key >= kFirstGrossKey && key <= kLastGrossKey) grossSum_ += amount;
+                if (KeyDroppedInYear(key, year_)) amount = 0;
+                if (amount == 0) return;
+                tCumulativeItem item{};
+                item.personalNo = line.personalNo;
+                item.key = line.key;
+                item.month = static_cast<std::uint8_t>(month_);
+                item.amount = amount;
+                item.costCentre = line.costCentre;
+                Release(sort, item);
+            });
+        }
+        Protocol("Open ml.dta " + FormatNum("##########", lineCount));
+        if (!first) WriteEmployeeJmhzItems(current);
+
+        if (grossSum_ == 0) {
+            ShowMessage("POZOR ! Zido přenášené do nárustu neobsahují hrubé mzdy."_cp);
+            if (!ask_.YesNo("POKRAČOVAT VE ZPRACOVÁNÍ ?"_cp)) {
+                ShowMessage("Přenos do nárustu se neprovede."_cp);
+                throw TransferStopped{TransferOutcome::Kind::Refused, {}};
+            }
+        }
+    }
+
+    // The output: the items in order, those of one employee, month and key
+    // summed into one with the cost centre of the first.
+    void WriteCumulativeItem(const char* record, std::string& out) {
+        ++sorted_;
+        tCumulativeSortRecord r;
+        std::memcpy(&r, record, sizeof r);
+        const tCumulativeItem& item = r.item;
+        if (open_ && !(item.personalNo.view() == group_.personalNo.view() && item.month == group_.month &&
+                       item.key == group_.key)) {
+            Put(out);
+            open_ = false;
+        }
+        if (!open_) {
+            group_ = item;
+            groupSum_ = 0;
+            open_ = true;
+        }
+        groupSum_ += static_cast<long double>(item.amount);
+    }
+    void EndOfItems(std::string& out) {
+        if (open_) Put(out);
+        open_ = false;
+        Protocol("Close mlnar.dta " + FormatNum("##########", static_cast<long double>(sorted_)));
+    }
+
+    std::int64_t Sorted() const { return sorted_; }
+
+private:
+    void Release(tSrtRecord& sort, const tCumulativeItem& item) {
+        tCumulativeSortRecord r{};
+        r.order = CumulativeOrderText(item);
+        r.item = item;
+        sort.Add(&r);
+    }
+    void Put(std::string& out) {
+        group_.amount = groupSum_;
+        out.append(reinterpret_cast<const char*>(&group_), sizeof group_);
+    }
+    // Reads every record of the data file into `record`, calling each after
+    // each one; the count of records. A file that cannot be read stops the
+    // transfer.
+    std::int32_t ReadAll(std::string_view file, std::size_t size, void* record, const std::function<void()>& each) {
+        tRecordTable table;
+        for (const Status& s : table.Open(file, {.recordSize = static_cast<std::int32_t>(size)}))
+            throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+        const std::int32_t count = table.Count();
+        {
+            auto scan = table.ReadInSequence();
+            std::span<char> bytes(static_cast<char*>(record), size);
+            for (std::int32_t row = 1; row <= count; ++row) {
+                if (Status s = table.Read(row, bytes); !s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+                each();
+            }
+        }
+        table.Close();
+        return count;
+    }
+
+    int month_, year_;
+    TransferQuestions& ask_;
+    long double grossSum_ = 0;
+    std::int64_t sorted_ = 0;
+    bool open_ = false;
+    tCumulativeItem group_{};
+    long double groupSum_ = 0;
+};
+
+class DialogTransferQuestions : public TransferQuestions {
+public:
+    std::optional<std::string> Month(std::string_view month) override {
+        if (!AskValues(20, 8, NoHelp, {"Číslo měsíce"_cp, std::string(month)}, "Zpracovat měsíc "_cp)) return std::nullopt;
+        return DialogResults(1);
+    }
+    bool YesNo(std::string_view question) override { return AskYesNo(0, 0, question); }
+};
+
+TransferOutcome Stopped(TransferOutcome::Kind kind, std::string message) {
+    TransferOutcome o;
+    o.kind = kind;
+    o.message = std::move(message);
+    if (kind == TransferOutcome::Kind::Failed && !o.message.empty()) ShowMessage(o.message);
+    return o;
+}
+
+}  // namespace
+
+std::string CumulativeArchiveName(int year) { return "Mlnr" + Digits(year, 4) + ".dta"; }
+
+SortParams CumulativeSortParams() {
+    SortParams p;
+    p.recordSize = sizeof(tCumulativeSortRecord);
+    p.memoryBudget = kSortMemoryBudget;
+    p.runLimit = kSortRunLimit;
+    p.recordLimit = kSortRecordLimit;
+    p.equalKeys = EqualKeys::FirstAddedFirst;
+    return p;
+}
+
+std::string CumulativeOrderText(const tCumulativeItem& item) {
+    return UpperCz(item.personalNo.view()) + Digits(item.month, 2) + Digits(item.key, 3);
+}
+
+long double CumulativeAmount(long double amount) {
+    return RoundCurr2(Curr::From(amount)).ToLongDouble();
+}
+
+bool KeyDroppedInYear(int key, int year) {
+    if (year <= 2020) return false;
+    return key == 201 || key == 202 || key == 311 || key == 314 || key == 315;
+}
+
+TransferQuestions& DialogQuestions() {
+    static DialogTransferQuestions questions;
+    return questions;
+}
+
+void WriteEmployeeJmhzItems(std::string_view) {}
+
+std::string FinishInterruptedTransfer() {
+    Result<std::optional<Journal>> j = ReadJournal();
+    if (!j) return j.error();
+    if (!j.value() || j.value()->done) return {};
+    Protocol("Dokončení přenosu do nárustu "_cp + Digits(j.value()->month, 2) + "/" + Digits(j.value()->year, 4));
+    if (Status s = ApplyJournal(*j.value()); !s) return s.error();
+    return {};
+}
+
+TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_view yearText, TransferQuestions& ask,
+                                     const SortParams& sort) {
+    using Kind = TransferOutcome::Kind;
+    const int month = StrToIntLoose(monthText);
+    const int year = StrToIntLoose(yearText);
+    const std::string mm = Digits(month, 2), yyyy = Digits(year, 4);
+    if (month < 1 || month > 12 || year < 1900)
+        return Stopped(Kind::Failed, "Chybné období přenosu do nárustu "_cp + std::string(monthText) + "/" +
+                                         std::string(yearText));
+
+    // A transfer that was committed and stopped is completed first: its
+    // month is then in the record.
+    if (std::string failure = FinishInterruptedTransfer(); !failure.empty()) return Stopped(Kind::Failed, failure);
+    Result<std::optional<Journal>> last = ReadJournal();
+    if (!last) return Stopped(Kind::Failed, last.error());
+    if (last.value() && last.value()->Period() >= year * 12 + month - 1) {
+        const Journal& j = *last.value();
+        Protocol("Přenos do nárustu za "_cp + mm + "/" + yyyy + " již proveden"_cp);
+        ShowMessage("Poslední přenos do nárustu byl proveden za měsíc "_cp + Digits(j.month, 2) + "/" +
+                    Digits(j.year, 4) + ". Měsíc "_cp + mm + "/" + yyyy + " se znovu nepřenáší."_cp);
+        TransferOutcome o;
+        o.kind = Kind::AlreadyDone;
+        return o;
+    }
+
+    // Only the closing's month can be transferred: another month would mix
+    // its lines into that month, and January would move the year away.
+    for (;;) {
+        std::optional<std::string> typed = ask.Month(mm);
+        if (!typed) return Stopped(Kind::Refused, {});
+        if (StrToIntLoose(*typed) == month) {
+            Protocol("Měsíc "_cp + *typed);
+            break;
+        }
+        ShowMessage("Do nárustu lze přenést jen zpracovávaný měsíc "_cp + mm + "/" + yyyy + ".");
+    }
+
+    TransferOutcome outcome;
+    if (year == 2020 && month >= 6 && month <= 8)
+        outcome.relief = !ask.YesNo("Využijete za "_cp + mm + "/" + yyyy + " ANTIVIRUS C ?");
+
+    if (int rc = WriteWholeFile(kMissingDeclarations, "SEZNAM CHYBÉJÍCÍCH PROHLÁŠENÍ K DANI\r\n"_cp))
+        return Stopped(Kind::Failed, RecordFileError(" Soub: ", kMissingDeclarations, rc));
+
+    // What an earlier transfer left before its commit is not the record.
+    const std::string fresh = Host(kNewCumulativeFile);
+    os::RemoveFile(fresh);
+    tCumulativeTransfer transfer(month, year, ask);
+    SortResult r;
+    try {
+        r = SortIntoFile(
+            sort, [&](tSrtRecord& s) { transfer.CollectMonthItems(s); }, LessByText(0, 10), DataPath(kNewCumulativeFile),
+            [&](const char* record, std::string& out) { transfer.WriteCumulativeItem(record, out); },
+            [&](std::string& out) { transfer.EndOfItems(out); });
+    } catch (const TransferStopped& stop) {
+        os::RemoveFile(fresh);
+        return Stopped(stop.kind, stop.message);
+    }
+    if (!r.ok()) {
+        os::RemoveFile(fresh);
+        return Stopped(Kind::Failed, r.message + " - přenos do nárustu se neprovedl, mlnar.dta je beze změny."_cp);
+    }
+    outcome.itemsSorted = transfer.Sorted();
+
+    // The commit: from here on the transfer is completed, now or at the next
+    // start.
+    Journal j;
+    j.year = year;
+    j.month = month;
+    j.archive = month == 1 && FileSizeRetry(DataPath(kCumulativeFile)) > 0;
+    Announce(TransferStep::Journal);
+    if (Status s = WriteJournal(j); !s) {
+        os::RemoveFile(fresh);
+        return Stopped(Kind::Failed, s.error());
+    }
+    if (Status s = ApplyJournal(j); !s) return Stopped(Kind::Failed, s.error());
+    return outcome;
+}
+
+}  // namespace zido

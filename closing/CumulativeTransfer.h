@@ -1,0 +1,143 @@
+// The transfer of the month into the cumulative payroll record: the first
+// step of the month closing. The month's payroll-sheet lines of "ml.dta"
+// and the items of "mlnar.dta" go through the one file sort into a new
+// record "narust.wrk", equal items summed; the new record then takes the
+// place of the old one, which stays as "MLNAR.WRK". A January transfer
+// moves the old year's record to "Mlnr<yyyy>.dta" and begins the year anew.
+// The month's gross-wage files "mzdy.dta" and "mzdy_a.dta" are renamed
+// "mzdy.<mmm>" and "mzdy_a.<mmm>".
+//
+// Losing the record or adding a month twice is the worst this step can do,
+// so the files change only through the transfer journal "mlnarjrn.dta" of
+// the data folder (a data file, so that a copy of the data takes it along
+// with the record):
+// - until the new record is complete nothing of the old files changes; a
+//   refused or failed transfer (and one killed then) leaves them as they
+//   were and the next start builds the new record again;
+// - the complete new record is committed by writing the journal: the
+//   period, whether the old year's record goes to its archive, and the
+//   state 'P'. From then on every step is one that can be done again
+//   without harm (a second name given to the old record, one rename that
+//   puts the new record in place, the renames of the month's files), and
+//   the next transfer, or the next start of the closing, completes them
+//   before it does anything else;
+// - the journal then says 'H' (done) with its period: a transfer of that
+//   period (or an earlier one) again changes nothing.
+// The record never misses from the data folder: the old record gets its
+// second name ("MLNAR.WRK", in January the archive) as a hard link before
+// the new one replaces it in one rename.
+//
+// The steps are written so that the journal of several files of the
+// services, when it comes, can take them over: the journal's lines are the
+// list of its actions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/common/Handover.h"
+#include "services/common/filesort.h"
+#include "services/pstr.h"
+#include "services/real48.h"
+#include "services/records/CumulativeItem.h"
+
+namespace zido {
+
+inline constexpr std::string_view kTransferJournal = "mlnarjrn.dta";
+inline constexpr std::string_view kNewCumulativeFile = "narust.wrk";
+inline constexpr std::string_view kMissingDeclarations = "prot_prohl.txt";
+
+// The archive of a year's record: "Mlnr" + yyyy + ".dta".
+std::string CumulativeArchiveName(int year);
+
+// What the transfer sorts: the item and, before it, its order text (the
+// personal number upper-cased, the month as two digits and the key as three
+// digits), so that the sort orders the items by the text alone.
+#pragma pack(push, 1)
+struct tCumulativeSortRecord {
+    PStr<10> order;
+    tCumulativeItem item;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tCumulativeSortRecord, 32);
+
+// The sort of the transfer: the usual budget, runs and limit, items of
+// equal order in the order they were released (the old record's first, then
+// the month's lines in their order), so that a transfer always gives the
+// same record.
+SortParams CumulativeSortParams();
+// The order text of an item.
+std::string CumulativeOrderText(const tCumulativeItem& item);
+
+// An amount of a payroll-sheet line as the record keeps it: to the hundredth,
+// half away from zero.
+long double CumulativeAmount(long double amount);
+// Keys no longer kept in the record from 2021 on.
+bool KeyDroppedInYear(int key, int year);
+
+// What the transfer asks of the user.
+class TransferQuestions {
+public:
+    virtual ~TransferQuestions() = default;
+    // The month to transfer, offered as `month` ("MM"); the text typed, or
+    // nothing when the user left the question with Esc.
+    virtual std::optional<std::string> Month(std::string_view month) = 0;
+    // A yes/no question.
+    virtual bool YesNo(std::string_view question) = 0;
+};
+// The questions through the program's dialogs (the value form and the
+// yes/no window).
+TransferQuestions& DialogQuestions();
+
+struct TransferOutcome {
+    enum class Kind {
+        Done,        // the month is in the record
+        AlreadyDone, // the month (or a later one) was transferred before: nothing changed
+        Refused,     // the user stopped it: nothing changed
+        Failed,      // a file could not be read or written (message shown)
+    } kind = Kind::Done;
+    std::string message;  // of a failure, in the program's words
+    // The relief of 2020 (months 6 to 8 of 2020: cleared when the employer
+    // uses it).
+    bool relief = true;
+    std::int64_t itemsSorted = 0;
+    // The closing stops at this step.
+    bool Stops() const { return kind == Kind::Refused || kind == Kind::Failed; }
+};
+
+// The transfer of the closing's month (month "MM" and year "YYYY" of the
+// closing). The sort parameters are those of CumulativeSortParams unless a
+// caller gives others (the tests give small runs and a work folder).
+TransferOutcome AddMonthToCumulative(std::string_view month, std::string_view year, TransferQuestions& ask,
+                                     const SortParams& sort = CumulativeSortParams());
+
+// Completes a transfer whose journal says it was committed and not finished
+// (the station was stopped meanwhile). Nothing when there is none. The
+// transfer does this first; the result is empty or the failure.
+std::string FinishInterruptedTransfer();
+
+// The per-employee items of the unified monthly report, written when the
+// transfer meets the next employee's lines and after the last one. Nothing
+// is written by this build.
+void WriteEmployeeJmhzItems(std::string_view personalNo);
+
+// The steps of the transfer that write, each announced before it is done
+// (for the tests that stop a station there).
+enum class TransferStep {
+    SortInput,     // inside the sort, after the old record was read
+    Journal,       // the journal that commits the new record
+    Archive,       // January: the old year's record given the archive's name
+    Before,        // "MLNAR.WRK" made
+    Replace,       // the new record put in place
+    GrossFile,     // "mzdy.dta" renamed
+    GrossFileA,    // "mzdy_a.dta" renamed
+    Done,          // the journal's state 'H'
+};
+namespace handover {
+inline constexpr Handover<void(TransferStep)> kTransferStep{"AddMonthToCumulative.Step"};
+}
+
+}  // namespace zido

@@ -1,0 +1,87 @@
+// The accessor of the cumulative payroll record: every module that needs one
+// employee's year of payroll-sheet amounts opens a record file (the current
+// "mlnar.dta" or a closed year's "Mlnr<yyyy>.dta") and loads one employee
+// after another into the year table, amounts by month and payroll-sheet key.
+//
+//     TfMzNar& nar = fMzNar();
+//     nar.OpenList("mlnar.dta");
+//     nar.LoadEmployee("00012");
+//     long double hours = nar.Table().At(3, 2);   // March, key 2
+//     nar.Finish();
+//
+// The file is kept in order of the personal number, the month and the key;
+// the corrections of the record append items at its end and sort it again
+// only when no other station uses it. A load therefore searches the sorted
+// part and then reads the appended items one by one (the appended-record
+// counter "MLNAR" of the data folder's master.job says how many there are);
+// of two items of one month and key the later in the file counts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/common/Result.h"
+#include "services/real48.h"
+#include "services/records/CumulativeItem.h"
+#include "services/records/RecordTable.h"
+
+namespace zido {
+
+inline constexpr int kYearTableKeys = 501;  // keys 0 to 500
+inline constexpr int kFirstLoadedKey = 1, kLastLoadedKey = 400;
+
+// One employee's year: amounts by month 1 to 12 and key 0 to 500. A load
+// fills keys 1 to 400; key 0 and keys 401 to 500 are the callers' own.
+struct tYearTable {
+    std::array<std::array<Real48, kYearTableKeys>, 12> amount{};
+
+    Real48& At(int month, int key) { return amount[static_cast<std::size_t>(month - 1)][static_cast<std::size_t>(key)]; }
+    const Real48& At(int month, int key) const {
+        return amount[static_cast<std::size_t>(month - 1)][static_cast<std::size_t>(key)];
+    }
+    // The sum over months 1 to 12 of a key.
+    long double YearSum(int key) const;
+};
+
+class TfMzNar {
+public:
+    // Begins the use of the record file of the data folder (the name is not
+    // checked). A file that is missing is used as an empty record.
+    std::vector<Status> OpenList(std::string_view fileName);
+    // Fills the year table with the employee's year from the file as it is
+    // now (items other stations appended included); the employee's current
+    // personal number is kept. A read failure is returned; the table then
+    // holds what was read before it.
+    Status LoadEmployee(std::string_view personalNo);
+    // Ends the use.
+    void Finish();
+
+    tYearTable& Table() { return table_; }
+    const tYearTable& Table() const { return table_; }
+    // The personal number of the last load (five characters at most).
+    const std::string& CurrentPersonalNo() const { return current_; }
+    tRecordTable& Records() { return records_; }
+
+private:
+    void Take(const tCumulativeItem& item);
+
+    tRecordTable records_;
+    tYearTable table_;
+    std::string current_;
+};
+
+// The accessor of the program.
+TfMzNar& fMzNar();
+
+// The sum over months 1 to 12 of one key of an employee's year in the
+// current record "mlnar.dta" (0 without the file or its items).
+long double CumulativeYearSum(std::string_view personalNo, int key);
+
+// Registers the hand-over of the employee window (holiday taken, hours
+// worked) to the record.
+void InstallCumulativeRecord();
+
+}  // namespace zido

@@ -1,0 +1,357 @@
+// The transfer of the month into the cumulative payroll record.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "closing/tests/closing_fixture.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/tests/other_station.h"
+#include "services/cp.h"
+
+namespace zido::testing {
+namespace {
+
+using Kind = TransferOutcome::Kind;
+
+class Transfer : public ClosingTest {};
+
+TEST_F(Transfer, LinesAreRoundedSummedAndSortedIntoTheRecord) {
+    struct Case {
+        std::string what;
+        int year;
+        std::vector<tCumulativeItem> old;
+        std::vector<tSheetLine> lines;
+        std::vector<std::string> record;
+    } cases[] = {
+        {"a line of 0.005 becomes 0.01, one of -0.004 is dropped", 2026, {},
+         {Line("00001", 101, 1000), Line("00001", 300, 0.005L), Line("00001", 301, -0.004L)},
+         {"00001;101;3;100000;00010", "00001;300;3;1;00010"}},
+        {"two lines of a key: one item, the cost centre of the first", 2026, {},
+         {Line("00001", 101, 1000, "00011"), Line("00001", 101, 500.25L, "00012")},
+         {"00001;101;3;150025;00011"}},
+        {"old items of 0 are dropped, the others kept before the month", 2026,
+         {Item("00001", 101, 1, 900), Item("00001", 102, 2, 0)},
+         {Line("00001", 101, 1000)},
+         {"00001;101;1;90000;00010", "00001;101;3;100000;00010"}},
+        {"from 2021 keys 201, 202, 311, 314 and 315 are not kept", 2021, {},
+         {Line("00001", 101, 1), Line("00001", 201, 2), Line("00001", 202, 3), Line("00001", 311, 4),
+          Line("00001", 314, 5), Line("00001", 315, 6), Line("00001", 312, 7)},
+         {"00001;101;3;100;00010", "00001;312;3;700;00010"}},
+        {"in 2020 they are", 2020, {},
+         {Line("00001", 101, 1), Line("00001", 201, 2), Line("00001", 315, 6)},
+         {"00001;101;3;100;00010", "00001;201;3;200;00010", "00001;315;3;600;00010"}},
+        {"employees by the upper-cased number, then month and key", 2026,
+         {Item("0000b", 101, 2, 5)},
+         {Line("0000A", 385, 1), Line("0000A", 101, 2), Line("00001", 101, 3)},
+         {"00001;101;3;300;00010", "0000A;101;3;200;00010", "0000A;385;3;100;00010", "0000b;101;2;500;00010"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_ / "data");
+        std::filesystem::create_directories(dir_ / "data");
+        if (!c.old.empty()) WriteData("mlnar.dta", Bytes(c.old));
+        WriteData("ml.dta", Bytes(c.lines));
+        const TransferOutcome o = TransferMonth(3, c.year);
+        EXPECT_EQ(o.kind, Kind::Done);
+        EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")), c.record);
+        EXPECT_EQ(ReadData("MLNAR.WRK"), Bytes(c.old));
+        EXPECT_FALSE(Has("narust.wrk"));
+    }
+    EXPECT_EQ(Read("prot_prohl.txt"), "SEZNAM CHYBÉJÍCÍCH PROHLÁŠENÍ K DANI\r\n"_cp);
+}
+
+TEST_F(Transfer, WithoutGrossWagesTheUserDecides) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        WriteData("mlnar.dta", "");
+        WriteData("ml.dta", "");
+        WriteData("mzdy.dta", "gross");
+        ScriptedQuestions ask;
+        ask.months.push_back("05");
+        ask.answers.push_back(yes);
+        messages_.clear();
+        const TransferOutcome o = AddMonthToCumulative("05", "2026", ask);
+        EXPECT_EQ(ask.asked, (std::vector<std::string>{"month 05", "POKRAČOVAT VE ZPRACOVÁNÍ ?"_cp}));
+        ASSERT_GE(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0], "POZOR ! Zido přenášené do nárustu neobsahují hrubé mzdy."_cp);
+        if (!yes) {
+            EXPECT_EQ(o.kind, Kind::Refused);
+            EXPECT_TRUE(o.Stops());
+            EXPECT_EQ(messages_.messages().back(), "Přenos do nárustu se neprovede."_cp);
+            EXPECT_FALSE(Has("MLNAR.WRK"));
+            EXPECT_FALSE(Has("narust.wrk"));
+            EXPECT_FALSE(Has("mlnarjrn.dta"));
+            EXPECT_EQ(ReadData("mzdy.dta"), "gross");
+        } else {
+            EXPECT_EQ(o.kind, Kind::Done);
+            EXPECT_EQ(ReadData("mlnar.dta"), "");
+            EXPECT_EQ(ReadData("mzdy.005"), "gross");
+            EXPECT_FALSE(Has("mzdy.dta"));
+        }
+    }
+}
+
+TEST_F(Transfer, TheMonthQuestionTakesTheClosingsMonthOnlyAndEscStopsWithNothingWritten) {
+    const std::string old = Bytes(std::vector{Item("00001", 101, 1, 900)});
+    WriteData("mlnar.dta", old);
+    WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 1000)}));
+    const auto before = Snapshot();
+    {
+        ScriptedQuestions ask;
+        ask.months = {std::string("01"), std::nullopt};  // January would move the year away
+        const TransferOutcome o = AddMonthToCumulative("02", "2026", ask);
+        EXPECT_EQ(o.kind, Kind::Refused);
+        EXPECT_EQ(ask.asked, (std::vector<std::string>{"month 02", "month 02"}));
+        EXPECT_EQ(messages_.messages(),
+                  std::vector<std::string>{"Do nárustu lze přenést jen zpracovávaný měsíc 02/2026."_cp});
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_FALSE(Exists("prot_prohl.txt"));
+    }
+    {
+        ScriptedQuestions ask;
+        ask.months = {std::string("2")};
+        EXPECT_EQ(AddMonthToCumulative("02", "2026", ask).kind, Kind::Done);
+        EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")),
+                  (std::vector<std::string>{"00001;101;1;90000;00010", "00001;101;2;100000;00010"}));
+    }
+}
+
+TEST_F(Transfer, TheReliefOf2020IsAskedInItsMonths) {
+    WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 1000)}));
+    ScriptedQuestions ask;
+    ask.months = {std::string("06")};
+    ask.answers = {true};
+    const TransferOutcome o = AddMonthToCumulative("06", "2020", ask);
+    EXPECT_EQ(o.kind, Kind::Done);
+    EXPECT_FALSE(o.relief);
+    EXPECT_EQ(ask.asked.back(), "Využijete za 06/2020 ANTIVIRUS C ?"_cp);
+}
+
+TEST_F(Transfer, ARepeatedTransferChangesNothing) {
+    for (int month : {1, 4}) {
+        SCOPED_TRACE(month);
+        WriteData("mlnar.dta", Bytes(std::vector{Item("00001", 101, 1, 900)}));
+        WriteData("Mlnr2025.dta", "old archive");
+        std::filesystem::remove(dir_ / "data" / "mlnarjrn.dta");
+        WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 1000)}));
+        ASSERT_EQ(TransferMonth(month, 2026).kind, Kind::Done);
+        const auto after = Snapshot();
+        // The net-wage run of the month run once more, the closing again.
+        WriteData("mzdy.dta", "again");
+        messages_.clear();
+        ScriptedQuestions ask;
+        char mm[3];
+        std::snprintf(mm, sizeof mm, "%02d", month);
+        EXPECT_EQ(AddMonthToCumulative(mm, "2026", ask).kind, Kind::AlreadyDone);
+        EXPECT_TRUE(ask.asked.empty());
+        std::filesystem::remove(dir_ / "data" / "mzdy.dta");
+        EXPECT_EQ(Snapshot(), after);
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_EQ(messages_.messages()[0], "Poslední přenos do nárustu byl proveden za měsíc "_cp + mm +
+                                               "/2026. Měsíc "_cp + mm + "/2026 se znovu nepřenáší."_cp);
+    }
+    // An earlier month after a later one is not added either.
+    EXPECT_EQ(TransferMonth(3, 2026).kind, Kind::AlreadyDone);
+}
+
+TEST_F(Transfer, JanuaryMovesTheOldYearToItsArchiveOnce) {
+    const std::string year2025 = Bytes(std::vector{Item("00001", 101, 12, 900)});
+    WriteData("mlnar.dta", year2025);
+    WriteData("Mlnr2025.dta", "copy of November");  // the copy a closing refreshes
+    WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 1000)}));
+    ASSERT_EQ(TransferMonth(1, 2026).kind, Kind::Done);
+    EXPECT_EQ(ReadData("Mlnr2025.dta"), year2025);
+    EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")), std::vector<std::string>{"00001;101;1;100000;00010"});
+    EXPECT_EQ(ReadData("MLNAR.WRK"), "");
+    // The January of the new year again: the archive stays the old year.
+    EXPECT_EQ(TransferMonth(1, 2026).kind, Kind::AlreadyDone);
+    EXPECT_EQ(ReadData("Mlnr2025.dta"), year2025);
+}
+
+TEST_F(Transfer, AYearBuiltMonthByMonthAndTheNextJanuary) {
+    std::string expectedText;
+    ASSERT_EQ(ReadWholeFile(ZIDO_CLOSING_TEST_FOLDER "/year2026.expected", expectedText), 0);
+    std::vector<tCumulativeItem> expected;
+    std::istringstream in(expectedText);
+    for (std::string l; std::getline(in, l);) {
+        if (l.empty() || l[0] == ';') continue;
+        std::istringstream f(l);
+        std::string pn, key, month, amount, cc;
+        std::getline(f, pn, ';');
+        std::getline(f, key, ';');
+        std::getline(f, month, ';');
+        std::getline(f, amount, ';');
+        std::getline(f, cc, ';');
+        expected.push_back(Item(pn, std::stoi(key), std::stoi(month), std::stold(amount), cc));
+    }
+    for (int month = 1; month <= 12; ++month) {
+        SCOPED_TRACE(month);
+        std::vector<tSheetLine> lines = {Line("00001", 2, 160), Line("00001", 101, 20000),
+                                         Line("00001", 385, 10000.20L), Line("00001", 385, 5000.25L, "00011"),
+                                         Line("00002", 101, 25000 + month, "00020"),
+                                         Line("00002", 201, 100, "00020")};
+        if (month == 7) lines.insert(lines.begin() + 4, Line("00002", 43, 8, "00020"));
+        WriteData("ml.dta", Bytes(lines));
+        WriteData("mzdy.dta", "gross " + std::to_string(month));
+        if (month % 2 == 0) WriteData("mzdy_a.dta", "other " + std::to_string(month));
+        const std::string before = Has("mlnar.dta") ? ReadData("mlnar.dta") : "";
+        ASSERT_EQ(TransferMonth(month, 2026).kind, Kind::Done);
+        EXPECT_EQ(ReadData("MLNAR.WRK"), before);
+        char name[16];
+        std::snprintf(name, sizeof name, "mzdy.%03d", month);
+        EXPECT_EQ(ReadData(name), "gross " + std::to_string(month));
+        std::snprintf(name, sizeof name, "mzdy_a.%03d", month);
+        EXPECT_EQ(Has(name), month % 2 == 0);
+    }
+    EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")), ItemTexts(Bytes(expected)));
+    EXPECT_EQ(ReadData("mlnar.dta"), Bytes(expected));
+
+    WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 21000)}));
+    ASSERT_EQ(TransferMonth(1, 2027).kind, Kind::Done);
+    EXPECT_EQ(ReadData("Mlnr2026.dta"), Bytes(expected));
+    EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")), std::vector<std::string>{"00001;101;1;2100000;00010"});
+    EXPECT_EQ(ReadData("MLNAR.WRK"), "");
+}
+
+// A small run so that the sort of the tests spills to its work file.
+SortParams SmallRuns() {
+    SortParams p = CumulativeSortParams();
+    p.runLimit = 3;
+    return p;
+}
+
+TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExactly) {
+    struct Setup {
+        int month;
+        std::string old;
+    };
+    const Setup setups[] = {
+        {1, Bytes(std::vector{Item("00001", 101, 11, 700), Item("00001", 101, 12, 900)})},
+        {3, Bytes(std::vector{Item("00001", 101, 1, 800), Item("00001", 101, 2, 900), Item("00002", 2, 2, 10)})},
+    };
+    const TransferStep steps[] = {TransferStep::SortInput, TransferStep::Journal,   TransferStep::Archive,
+                                  TransferStep::Before,    TransferStep::Replace,   TransferStep::GrossFile,
+                                  TransferStep::GrossFileA, TransferStep::Done};
+    Write("data/FOT02.tab", "");
+    for (const Setup& s : setups) {
+        auto prepare = [&] {
+            for (const char* f : {"mlnar.dta", "MLNAR.WRK", "mlnarjrn.dta", "mzdy.001", "mzdy.003", "mzdy_a.001",
+                                  "mzdy_a.003", "Mlnr2025.dta"})
+                std::filesystem::remove(dir_ / "data" / f);
+            WriteData("mlnar.dta", s.old);
+            WriteData("MLNAR.WRK", "the record before the last transfer");
+            WriteData("Mlnr2025.dta", "a copy of the old year");
+            WriteData("ml.dta", Bytes(std::vector{Line("00002", 101, 1000), Line("00001", 101, 500),
+                                                  Line("00001", 2, 160), Line("00001", 101, 1.5L)}));
+            WriteData("mzdy.dta", "gross lines");
+            WriteData("mzdy_a.dta", "other lines");
+        };
+        prepare();
+        ASSERT_EQ(TransferMonth(s.month, 2026, SmallRuns()).kind, Kind::Done);
+        const auto uninterrupted = Snapshot();
+        ASSERT_TRUE(uninterrupted.count("mlnar.dta"));
+
+        for (TransferStep step : steps) {
+            SCOPED_TRACE("month " + std::to_string(s.month) + ", killed at step " +
+                         std::to_string(static_cast<int>(step)));
+            prepare();
+            const auto before = Snapshot();
+            const int killed = RunAsStation02([&] {
+                Modules().Register(handover::kTransferStep, [step](TransferStep at) {
+                    if (at == step) std::raise(SIGKILL);
+                });
+                TransferMonth(s.month, 2026, SmallRuns());
+                return 0;
+            });
+            // (No archive outside January: the station runs through.)
+            const bool reached = step != TransferStep::Archive || s.month == 1;
+            EXPECT_EQ(killed, reached ? -1 : 0) << "the station was not stopped";
+            // Up to the commit nothing has changed (the new record may wait
+            // beside the old one); never is the record missing.
+            auto left = Snapshot();
+            EXPECT_TRUE(left.count("mlnar.dta"));
+            if (step == TransferStep::SortInput || step == TransferStep::Journal) {
+                left.erase("narust.wrk");
+                EXPECT_EQ(left, before);
+            }
+            // The closing is started again.
+            const TransferOutcome o = TransferMonth(s.month, 2026, SmallRuns());
+            EXPECT_EQ(o.kind, step == TransferStep::SortInput || step == TransferStep::Journal ? Kind::Done
+                                                                                                : Kind::AlreadyDone);
+            EXPECT_FALSE(Has("narust.wrk"));
+            EXPECT_EQ(Snapshot(), uninterrupted);
+            // And once more: nothing is added twice.
+            EXPECT_EQ(TransferMonth(s.month, 2026, SmallRuns()).kind, Kind::AlreadyDone);
+            EXPECT_EQ(Snapshot(), uninterrupted);
+        }
+    }
+}
+
+TEST_F(Transfer, AFailedSortLeavesEveryFileAsItWasAndSaysWhy) {
+    WriteData("mlnar.dta", Bytes(std::vector{Item("00001", 101, 1, 800), Item("00001", 101, 2, 900)}));
+    WriteData("MLNAR.WRK", "before");
+    WriteData("ml.dta", Bytes(std::vector{Line("00002", 101, 1000), Line("00001", 101, 500)}));
+    WriteData("mzdy.dta", "gross lines");
+    const auto before = Snapshot();
+    SortParams p = SmallRuns();
+    p.workFolder = "missing\\";  // the work file cannot be written
+    const TransferOutcome o = TransferMonth(3, 2026, p);
+    EXPECT_EQ(o.kind, Kind::Failed);
+    EXPECT_TRUE(o.Stops());
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_NE(messages_.messages().back().find("Třízení skončilo chybou"_cp), std::string::npos);
+    EXPECT_NE(messages_.messages().back().find("mlnar.dta je beze změny"_cp), std::string::npos);
+    // With the folder there the same transfer goes through.
+    EXPECT_EQ(TransferMonth(3, 2026, SmallRuns()).kind, Kind::Done);
+}
+
+TEST_F(Transfer, ADamagedJournalStopsTheTransferWithoutGuessing) {
+    WriteData("mlnar.dta", Bytes(std::vector{Item("00001", 101, 1, 800)}));
+    WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 500)}));
+    WriteData("mlnarjrn.dta", "damaged");
+    const auto before = Snapshot();
+    EXPECT_EQ(TransferMonth(2, 2026).kind, Kind::Failed);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages().back().rfind("Poškozený záznam přenosu do nárustu "_cp, 0), 0u);
+}
+
+TEST_F(Transfer, TheSortOfTheTransferHasTheUsualLimitsAndAFixedOrderOfEqualItems) {
+    const SortParams p = CumulativeSortParams();
+    EXPECT_EQ(p.memoryBudget, 32'000'000);
+    EXPECT_EQ(p.runLimit, 250'000);
+    EXPECT_EQ(p.recordLimit, 10'000'000);
+    EXPECT_EQ(p.equalKeys, EqualKeys::FirstAddedFirst);
+    // A run holds 250,000 items; the 250,001st spills the run to the work
+    // file; no item, no work file.
+    for (std::int64_t n : {0, 250'000, 250'001}) {
+        SCOPED_TRACE(n);
+        bool spilled = false;
+        std::int64_t taken = 0;
+        const SortResult r = SortRecords(
+            p,
+            [&](tSrtRecord& s) {
+                EXPECT_EQ(s.RunCapacity(), 250'000);
+                tCumulativeSortRecord rec{};
+                for (std::int64_t i = 0; i < n; ++i) {
+                    rec.item = Item("00001", static_cast<int>(i % 400) + 1, 1, 1);
+                    rec.order = CumulativeOrderText(rec.item);
+                    s.Add(&rec);
+                }
+                spilled = !s.WorkFile().empty();
+            },
+            LessByText(0, 10),
+            [&](tSrtRecord& s) {
+                tCumulativeSortRecord rec;
+                while (s.Next(&rec)) ++taken;
+            });
+        EXPECT_TRUE(r.ok());
+        EXPECT_EQ(taken, n);
+        EXPECT_EQ(spilled, n > 250'000);
+    }
+    EXPECT_EQ(CumulativeOrderText(Item("ab1", 7, 3, 0)), "AB103007");
+}
+
+}  // namespace
+}  // namespace zido::testing

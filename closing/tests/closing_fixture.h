@@ -1,0 +1,121 @@
+// A data folder for the tests of the closing: the month's payroll-sheet
+// lines, the cumulative record, the answers of the user.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "closing/CumulativeTransfer.h"
+#include "net/SheetLine.h"
+#include "services/common/legalyears.h"
+#include "services/common/fileops.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/record.h"
+
+namespace zido::testing {
+
+inline tSheetLine Line(const std::string& pn, int key, long double amount, const std::string& cc = "00010") {
+    tSheetLine l{};
+    l.personalNo = pn;
+    l.key = static_cast<std::uint16_t>(key);
+    l.sequence = 1;
+    l.amount = amount;
+    l.costCentre = cc;
+    l.text = cc;
+    return l;
+}
+
+inline tCumulativeItem Item(const std::string& pn, int key, int month, long double amount,
+                            const std::string& cc = "00010") {
+    tCumulativeItem i{};
+    i.personalNo = pn;
+    i.key = static_cast<std::uint16_t>(key);
+    i.month = static_cast<std::uint8_t>(month);
+    i.amount = amount;
+    i.costCentre = cc;
+    return i;
+}
+
+template <class T>
+std::string Bytes(const std::vector<T>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
+}
+
+// Items as "pn;key;month;amount;cc" for readable comparisons.
+inline std::vector<std::string> ItemTexts(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (const tCumulativeItem& i : RecordsOfBytes<tCumulativeItem>(bytes)) {
+        std::ostringstream s;
+        s << i.personalNo.str() << ";" << i.key << ";" << int(i.month) << ";"
+          << static_cast<long long>(std::llround(static_cast<long double>(i.amount) * 100)) << ";" << i.costCentre.str();
+        out.push_back(s.str());
+    }
+    return out;
+}
+
+// The answers of the user, in order; a question without an answer fails
+// the test and is answered with Esc (or No).
+class ScriptedQuestions : public TransferQuestions {
+public:
+    std::deque<std::optional<std::string>> months;
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+
+    std::optional<std::string> Month(std::string_view month) override {
+        asked.push_back("month " + std::string(month));
+        if (months.empty()) {
+            ADD_FAILURE() << "the month was asked once more";
+            return std::nullopt;
+        }
+        auto a = months.front();
+        months.pop_front();
+        return a;
+    }
+    bool YesNo(std::string_view question) override {
+        asked.emplace_back(question);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question";
+            return false;
+        }
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class ClosingTest : public DataFolderTest {
+protected:
+    void WriteData(const std::string& name, const std::string& bytes) { Write("data/" + name, bytes); }
+    std::string ReadData(const std::string& name) const { return Read("data/" + name); }
+    bool Has(const std::string& name) const { return Exists("data/" + name); }
+
+    // Transfers the month, answering the month question with the month.
+    TransferOutcome TransferMonth(int month, int year, const SortParams& sort = CumulativeSortParams()) {
+        ScriptedQuestions ask;
+        char mm[3];
+        std::snprintf(mm, sizeof mm, "%02d", month);
+        ask.months.push_back(std::string(mm));
+        return AddMonthToCumulative(mm, std::to_string(year), ask, sort);
+    }
+
+    // The data files of the transfer, by name; missing ones are left out.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "FOT.tab" || name.rfind("FOT", 0) == 0 || name == "PROTOKOL.PRT" || name == "master.job") continue;
+            files[name] = Read("data/" + name);
+        }
+        return files;
+    }
+};
+
+}  // namespace zido::testing
