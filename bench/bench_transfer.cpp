@@ -1,0 +1,149 @@
+// The month closing's transfer of December into the cumulative payroll
+// record of 10,000 employees with 30 payroll-sheet lines a month (3.3
+// million items of the record, 300,000 lines of the month), beside the
+// floor of reading both files and writing the new record once; and the
+// accessor loading every employee in turn, beside reading the record once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench_folders.h"
+#include "closing/CumulativeTransfer.h"
+#include "closing/MzNar.h"
+#include "net/SheetLine.h"
+#include "services/common/fileops.h"
+#include "services/common/paths.h"
+
+namespace {
+
+constexpr int kEmployees = 10000;
+constexpr int kKeysPerMonth = 30;
+
+template <class T>
+std::string Bytes(const std::vector<T>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+std::string PersonalNo(int i) {
+    char pn[8];
+    std::snprintf(pn, sizeof pn, "%05d", i);
+    return pn;
+}
+
+int KeyOf(int k) { return k < 10 ? 1 + k : 101 + (k - 10) * 7; }
+
+struct December : zido::TransferQuestions {
+    std::optional<std::string> Month(std::string_view) override { return std::string("12"); }
+    bool YesNo(std::string_view) override { return true; }
+};
+
+struct TransferFolders : zido::bench::BenchFolders {
+    std::string record, lines;
+
+    TransferFolders() : BenchFolders("bench_transfer") {
+        std::vector<zido::tCumulativeItem> items;
+        items.reserve(static_cast<std::size_t>(kEmployees) * 11 * kKeysPerMonth);
+        std::vector<zido::tSheetLine> month;
+        for (int i = 1; i <= kEmployees; ++i) {
+            const std::string pn = PersonalNo(i);
+            for (int m = 1; m <= 11; ++m)
+                for (int k = 0; k < kKeysPerMonth; ++k) {
+                    zido::tCumulativeItem it{};
+                    it.personalNo = pn;
+                    it.key = static_cast<std::uint16_t>(KeyOf(k));
+                    it.month = static_cast<std::uint8_t>(m);
+                    it.amount = 1000 + (i * 7 + k) % 977;
+                    it.costCentre = "00010";
+                    items.push_back(it);
+                }
+            for (int k = 0; k < kKeysPerMonth; ++k) {
+                zido::tSheetLine l{};
+                l.personalNo = pn;
+                l.key = static_cast<std::uint16_t>(KeyOf(k));
+                l.sequence = 1;
+                l.amount = 1000 + (i * 3 + k) % 977;
+                l.costCentre = "00010";
+                l.text = "00010";
+                month.push_back(l);
+            }
+        }
+        // The old items in the order the record keeps.
+        std::sort(items.begin(), items.end(), [](const zido::tCumulativeItem& a, const zido::tCumulativeItem& b) {
+            return zido::CumulativeOrderText(a) < zido::CumulativeOrderText(b);
+        });
+        record = Bytes(items);
+        lines = Bytes(month);
+        Restore();
+    }
+    void Restore() const {
+        zido::WriteWholeFile(zido::DataPath("mlnar.dta"), record);
+        zido::WriteWholeFile(zido::DataPath("ml.dta"), lines);
+        std::filesystem::remove(zido::HostPath(zido::DataPath("mlnarjrn.dta")));
+    }
+};
+
+void BM_DecemberTransfer(benchmark::State& state) {
+    TransferFolders folders;
+    December ask;
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders.Restore();
+        state.ResumeTiming();
+        if (zido::AddMonthToCumulative("12", "2026", ask).kind != zido::TransferOutcome::Kind::Done)
+            state.SkipWithError("the transfer failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_DecemberTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: both files read once, a file of the size of the new record
+// written once.
+void BM_TransferFloor(benchmark::State& state) {
+    TransferFolders folders;
+    const std::string result(folders.record.size() + folders.lines.size() / sizeof(zido::tSheetLine) *
+                                                         sizeof(zido::tCumulativeItem),
+                             'x');
+    for (auto _ : state) {
+        std::string a, b;
+        zido::ReadWholeFile(zido::DataPath("mlnar.dta"), a);
+        zido::ReadWholeFile(zido::DataPath("ml.dta"), b);
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
+        zido::WriteWholeFile(zido::DataPath("narust.flr"), result);
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_TransferFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadEveryEmployee(benchmark::State& state) {
+    TransferFolders folders;
+    zido::TfMzNar nar;
+    nar.OpenList("mlnar.dta");
+    for (auto _ : state)
+        for (int i = 1; i <= kEmployees; ++i) {
+            if (!nar.LoadEmployee(PersonalNo(i)).ok()) state.SkipWithError("a load failed");
+            benchmark::DoNotOptimize(nar.Table().At(11, 101));
+        }
+    nar.Finish();
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_LoadEveryEmployee)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the loads: the record read once.
+void BM_ReadRecordOnce(benchmark::State& state) {
+    TransferFolders folders;
+    for (auto _ : state) {
+        std::string a;
+        zido::ReadWholeFile(zido::DataPath("mlnar.dta"), a);
+        benchmark::DoNotOptimize(a.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_ReadRecordOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
