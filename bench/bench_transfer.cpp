@@ -5,7 +5,6 @@
 // accessor loading every employee in turn, beside reading the record once.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <filesystem>
@@ -49,6 +48,7 @@ struct TransferFolders : zido::bench::BenchFolders {
         std::vector<zido::tCumulativeItem> items;
         items.reserve(static_cast<std::size_t>(kEmployees) * 11 * kKeysPerMonth);
         std::vector<zido::tSheetLine> month;
+        // Employees, months and keys ascending: the order the record keeps.
         for (int i = 1; i <= kEmployees; ++i) {
             const std::string pn = PersonalNo(i);
             for (int m = 1; m <= 11; ++m)
@@ -72,10 +72,6 @@ struct TransferFolders : zido::bench::BenchFolders {
                 month.push_back(l);
             }
         }
-        // The old items in the order the record keeps.
-        std::sort(items.begin(), items.end(), [](const zido::tCumulativeItem& a, const zido::tCumulativeItem& b) {
-            return zido::CumulativeOrderText(a) < zido::CumulativeOrderText(b);
-        });
         record = Bytes(items);
         lines = Bytes(month);
         Restore();

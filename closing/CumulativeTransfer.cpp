@@ -1,6 +1,7 @@
 // The transfer of the month into the cumulative payroll record.
 #include "closing/CumulativeTransfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -257,8 +258,13 @@ public:
 
 private:
     void Release(tSrtRecord& sort, const tCumulativeItem& item) {
+        // Items come employee by employee: the upper-cased number is kept.
+        if (item.personalNo.view() != lastNo_) {
+            lastNo_ = item.personalNo.view();
+            lastUpper_ = UpperCz(lastNo_);
+        }
         tCumulativeSortRecord r{};
-        r.order = CumulativeOrderText(item);
+        PutCumulativeOrderText(item, lastUpper_, r.order);
         r.item = item;
         sort.Add(&r);
     }
@@ -269,7 +275,8 @@ private:
     // Reads every record of the data file into `record`, calling each after
     // each one; the count of records. A file that cannot be read stops the
     // transfer.
-    std::int32_t ReadAll(std::string_view file, std::size_t size, void* record, const std::function<void()>& each) {
+    template <class Each>
+    std::int32_t ReadAll(std::string_view file, std::size_t size, void* record, const Each& each) {
         tRecordTable table;
         for (const Status& s : table.Open(file, {.recordSize = static_cast<std::int32_t>(size)}))
             throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
@@ -288,6 +295,7 @@ private:
 
     int month_, year_;
     TransferQuestions& ask_;
+    std::string lastNo_, lastUpper_;
     long double grossSum_ = 0;
     std::int64_t sorted_ = 0;
     bool open_ = false;
@@ -326,8 +334,24 @@ SortParams CumulativeSortParams() {
     return p;
 }
 
+void PutCumulativeOrderText(const tCumulativeItem& item, std::string_view upperPersonalNo, PStr<10>& order) {
+    char text[10];
+    const std::size_t n = std::min<std::size_t>(upperPersonalNo.size(), 5);
+    std::memcpy(text, upperPersonalNo.data(), n);
+    char* at = text + n;
+    const int month = item.month, key = item.key;
+    *at++ = static_cast<char>('0' + month / 10 % 10);
+    *at++ = static_cast<char>('0' + month % 10);
+    *at++ = static_cast<char>('0' + key / 100 % 10);
+    *at++ = static_cast<char>('0' + key / 10 % 10);
+    *at++ = static_cast<char>('0' + key % 10);
+    order.assign(std::string_view(text, static_cast<std::size_t>(at - text)));
+}
+
 std::string CumulativeOrderText(const tCumulativeItem& item) {
-    return UpperCz(item.personalNo.view()) + Digits(item.month, 2) + Digits(item.key, 3);
+    PStr<10> order;
+    PutCumulativeOrderText(item, UpperCz(item.personalNo.view()), order);
+    return order.str();
 }
 
 long double CumulativeAmount(long double amount) {

@@ -71,6 +71,9 @@ ZIDO_RECORD_SIZE(tCumulativeSortRecord, 32);
 SortParams CumulativeSortParams();
 // The order text of an item.
 std::string CumulativeOrderText(const tCumulativeItem& item);
+// The same into a text field, with the personal number upper-cased already
+// (the callers keep it from item to item of one employee).
+void PutCumulativeOrderText(const tCumulativeItem& item, std::string_view upperPersonalNo, PStr<10>& order);
 
 // An amount of a payroll-sheet line as the record keeps it: to the hundredth,
 // half away from zero.

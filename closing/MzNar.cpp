@@ -1,6 +1,9 @@
 // The accessor of the cumulative payroll record.
 #include "closing/MzNar.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "closing/CumulativeTransfer.h"
 #include "employees/Holidays.h"
 #include "platform/os/files.h"
@@ -31,8 +34,10 @@ void TfMzNar::Take(const tCumulativeItem& item) {
 
 Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     current_ = std::string(personalNo.substr(0, 5));
+    // A Real48 of zero bytes is 0.
+    static_assert(std::is_trivially_copyable_v<Real48>);
     for (auto& month : table_.amount)
-        for (int key = kFirstLoadedKey; key <= kLastLoadedKey; ++key) month[static_cast<std::size_t>(key)] = Real48();
+        std::memset(static_cast<void*>(&month[kFirstLoadedKey]), 0, sizeof(Real48) * (kLastLoadedKey - kFirstLoadedKey + 1));
     for (const Status& s : records_.Reopen())
         if (!s) return s;
 
@@ -42,11 +47,23 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     const std::int32_t sorted = records_.SortedRows();
     tCumulativeItem item{};
     auto read = [&](std::int32_t row) { return records_.Read(row, RecordBytes(item)); };
+    // The order text of the item read; the upper-cased number is kept from
+    // item to item of one employee.
+    std::string lastNo, lastUpper;
+    PStr<10> order;
+    auto orderText = [&]() -> std::string_view {
+        if (item.personalNo.view() != lastNo) {
+            lastNo = item.personalNo.view();
+            lastUpper = UpperCz(lastNo);
+        }
+        PutCumulativeOrderText(item, lastUpper, order);
+        return order.view();
+    };
     std::int32_t lo = 1, hi = sorted + 1;
     while (lo < hi) {
         const std::int32_t mid = lo + (hi - lo) / 2;
         if (Status s = read(mid); !s) return s;
-        if (CumulativeOrderText(item) < prefix)
+        if (orderText() < prefix)
             lo = mid + 1;
         else
             hi = mid;
@@ -54,7 +71,7 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     auto scan = records_.ReadInSequence();
     for (std::int32_t row = lo; row <= sorted; ++row) {
         if (Status s = read(row); !s) return s;
-        if (CumulativeOrderText(item).compare(0, prefix.size(), prefix) != 0) break;
+        if (!orderText().starts_with(prefix)) break;
         if (item.personalNo.view() == current_) Take(item);
     }
     // The items appended since the last sort, in the order of the file.
