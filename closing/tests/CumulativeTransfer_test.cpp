@@ -4,6 +4,8 @@
 #include <csignal>
 
 #include "closing/tests/closing_fixture.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/tests/other_station.h"
 #include "services/cp.h"
@@ -114,6 +116,25 @@ TEST_F(Transfer, TheMonthQuestionTakesTheClosingsMonthOnlyAndEscStopsWithNothing
         EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")),
                   (std::vector<std::string>{"00001;101;1;90000;00010", "00001;101;2;100000;00010"}));
     }
+}
+
+TEST_F(Transfer, TheProgramsValueFormAsksTheMonth) {
+    forms::Rig rig;
+    WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 1000)}));
+    // Esc in the form: nothing is written.
+    rig.script.Key(forms::kVkEscape);
+    EXPECT_EQ(AddMonthToCumulative("03", "2026", DialogQuestions()).kind, Kind::Refused);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_FALSE(Has("mlnar.dta"));
+    EXPECT_FALSE(Exists("prot_prohl.txt"));
+    // Another month typed is refused and the form asked again; the month
+    // offered confirmed with Enter is transferred.
+    rig.script.Type("4").Key(forms::kVkReturn).Key(forms::kVkReturn);
+    EXPECT_EQ(AddMonthToCumulative("03", "2026", DialogQuestions()).kind, Kind::Done);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Do nárustu lze přenést jen zpracovávaný měsíc 03/2026."_cp});
+    EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")), std::vector<std::string>{"00001;101;3;100000;00010"});
 }
 
 TEST_F(Transfer, TheReliefOf2020IsAskedInItsMonths) {
