@@ -12,6 +12,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/dates.h"
 #include "services/common/reports.h"
+#include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/pozri/Pozri_.h"
@@ -171,6 +172,28 @@ TEST_F(AgreementLeave, TheReportLineForLineAndPrinted) {
     };
     ASSERT_FALSE(printable(text).empty());
     EXPECT_EQ(printable(text), printable(Cp1250ToUtf8(Read("DOVDOH.TXT"))));
+}
+
+TEST_F(AgreementLeave, AWorkerBeyondThePageLengthBeginsANewPage) {
+    StationSettings station = Settings();
+    station.PageLines = 12;
+    ScopedSettings scoped(station);
+    Year({{"00001", 100, 0}, {"00002", 310, 4}, {"00003", 100, 0}});
+    tAgreementLeaveRun run = Run(2026);
+    OpenReport("DOVDOH", kAgreementLeaveReportWidth);
+    // The first worker begins the first page; the third finds 13 lines on it.
+    for (const char* pn : {"00001", "00002", "00003"})
+        ComputeAgreementLeave(run, Worker(pn, "A", "01012026", "31122026"));
+    CloseReport();
+    fMzNar().Finish();
+    const std::vector<std::string> lines = ReportLines("DOVDOH.TXT");
+    std::vector<std::size_t> pages;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(" L:   ") != std::string::npos) pages.push_back(i);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(lines[pages[1] - 2].substr(0, 1), "\f");
+    EXPECT_EQ(lines[pages[1] + 7].substr(0, 6), "00003 ");
+    EXPECT_EQ(run.page, 2);
 }
 
 }  // namespace
