@@ -242,10 +242,13 @@ public:
             open_ = false;
         }
         if (!open_) {
+            // A group of one item keeps the item's amount as it is.
             group_ = item;
-            groupSum_ = 0;
+            groupItems_ = 1;
             open_ = true;
+            return;
         }
+        if (groupItems_++ == 1) groupSum_ = static_cast<long double>(group_.amount);
         groupSum_ += static_cast<long double>(item.amount);
     }
     void EndOfItems(std::string& out) {
@@ -269,7 +272,7 @@ private:
         sort.Add(&r);
     }
     void Put(std::string& out) {
-        group_.amount = groupSum_;
+        if (groupItems_ > 1) group_.amount = groupSum_;
         out.append(reinterpret_cast<const char*>(&group_), sizeof group_);
     }
     // Reads every record of the data file into `record`, calling each after
@@ -300,6 +303,7 @@ private:
     std::int64_t sorted_ = 0;
     bool open_ = false;
     tCumulativeItem group_{};
+    int groupItems_ = 0;
     long double groupSum_ = 0;
 };
 
