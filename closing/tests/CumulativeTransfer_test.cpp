@@ -7,6 +7,8 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/tests/rig.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/protocol.h"
+#include "services/common/text.h"
 #include "services/common/tests/other_station.h"
 #include "services/cp.h"
 
@@ -184,6 +186,16 @@ TEST_F(Transfer, JanuaryMovesTheOldYearToItsArchiveOnce) {
     EXPECT_EQ(ReadData("Mlnr2025.dta"), year2025);
     EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")), std::vector<std::string>{"00001;101;1;100000;00010"});
     EXPECT_EQ(ReadData("MLNAR.WRK"), "");
+    // The protocol lines of the transfer, after the prefix of each line.
+    std::vector<std::string> protocol;
+    for (const tProtocolRecord& r : RecordsOfBytes<tProtocolRecord>(ReadData("PROTOKOL.PRT"))) {
+        const std::string line = r.line.str();
+        if (const auto at = line.find("            "); at != std::string::npos)
+            protocol.push_back(CutBlanksLeft(line.substr(at)));
+    }
+    EXPECT_EQ(protocol, (std::vector<std::string>{"Měsíc 01"_cp, "Open mlnar.dta           ", "Open ml.dta          1",
+                                                   "Close mlnar.dta          1",
+                                                   "Přejmenování mlnar.dta na Mlnr2025.dta"_cp}));
     // The January of the new year again: the archive stays the old year.
     EXPECT_EQ(TransferMonth(1, 2026).kind, Kind::AlreadyDone);
     EXPECT_EQ(ReadData("Mlnr2025.dta"), year2025);
