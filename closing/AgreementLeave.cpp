@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "employees/Holidays.h"
 #include "services/common/dates.h"
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kWorkedKeys[] = {2, 21, 22, 32};
 constexpr int kHolidayHoursKey = 43;
-constexpr long double kDefaultLeaveWeeks = 4;
-constexpr long double kWeeksOfYear = 52;
 constexpr long double kWarnHoursEarned = 24;
 constexpr int kHeaderLines = 8;
 
@@ -75,18 +74,14 @@ long double ComputeAgreementLeave(tAgreementLeaveRun& run, const tEmployee& work
     std::string end = leave != "00000000" && CutBlanksRight(leave) != "" ? leave : until;
     if (CutBlanksRight(end).empty()) end = "00000000";
 
-    const LegalYears& law = *run.law;
-    const long double minDays = law.Value("agreementLeaveMinDays", run.year);
-    const long double minHours = law.Value("agreementLeaveMinHours", run.year);
-    const long double weekHours = law.Value("agreementLeaveWeekHours", run.year);
-    const long double hourLimit = law.Value("agreementHourLimit", run.year);
-    if (weekHours <= 0) {
+    const AgreementLeaveLaw law = AgreementLeaveLawOf(*run.law, run.year);
+    if (law.weekHours <= 0) {
         Line(run, Spaces(20) + "Dohody nemají v roce "_cp + FormatNumZero("@@@@", run.year) +
                       " nárok na dovolenou."_cp);
         return 0;
     }
-    if (DateToDays(end) - DateToDays(hire) + 1 < minDays) {
-        Line(run, Spaces(20) + "Neodpracováno "_cp + Whole(minDays) + " dnů"_cp);
+    if (DateToDays(end) - DateToDays(hire) + 1 < law.minDays) {
+        Line(run, Spaces(20) + "Neodpracováno "_cp + Whole(law.minDays) + " dnů"_cp);
         return 0;
     }
 
@@ -94,21 +89,18 @@ long double ComputeAgreementLeave(tAgreementLeaveRun& run, const tEmployee& work
     long double worked = 0;
     for (int key : kWorkedKeys) worked += run.record->Table().YearSum(key);
     const long double taken = run.record->Table().YearSum(kHolidayHoursKey);
-    // Hours are kept to the hundredth: sums of binary fractions must not
-    // lose a whole week.
+    // Hours are kept to the hundredth, as the rule counts them.
     worked = RoundCurr2(Curr::From(worked)).ToLongDouble();
 
-    if (worked < minHours) {
-        Line(run, Spaces(10) + "Neodpracováno "_cp + Whole(minHours) + " hodin");
+    if (worked < law.minHours) {
+        Line(run, Spaces(10) + "Neodpracováno "_cp + Whole(law.minHours) + " hodin");
         return 0;
     }
-    if (hourLimit > 0 && worked > hourLimit)
-        Line(run, Spaces(10) + "Je odpracováno více jak "_cp + Whole(hourLimit) + " hodin.");
+    if (law.hourLimit > 0 && worked > law.hourLimit)
+        Line(run, Spaces(10) + "Je odpracováno více jak "_cp + Whole(law.hourLimit) + " hodin.");
 
-    long double weeks = StrToFloatLoose(worker.leaveWeeksPerYear.view());
-    if (weeks <= 0) weeks = kDefaultLeaveWeeks;
-    const long double fullWeeks = std::floor(worked / weekHours);
-    const long double hours = CeilCrowns(fullWeeks * weekHours * weeks / kWeeksOfYear) - taken;
+    const long double hours =
+        AgreementLeaveOfWork(worked, StrToFloatLoose(worker.leaveWeeksPerYear.view()), law) - taken;
 
     if (hours > kWarnHoursEarned) Line(run, Spaces(10) + "Nárok na dovolenou více jak 24 hodin."_cp);
     Line(run, Spaces(10) + "Hod.dov. po výpočtu - mají být vyčerpány (proplaceny)  "_cp + FormatNum("####.##", hours) +

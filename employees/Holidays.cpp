@@ -14,12 +14,9 @@ namespace zido {
 
 namespace {
 constexpr std::size_t kHistoryWidth = 70;
-constexpr long kShortestAgreementDays = 28;
-constexpr long double kLeastHoursWorked = 80;
-constexpr long double kWarnHoursWorked = 300;
-constexpr long kWarnHoursEarned = 24;
-constexpr long kHoursPerUnit = 20;
-constexpr long kHundredthsPerUnit = 154;  // 1.54 hours of holiday per unit of work
+constexpr long double kWarnHoursEarned = 24;
+constexpr long double kDefaultLeaveWeeks = 4;
+constexpr long double kWeeksOfYear = 52;
 constexpr int kCountedFromDay = 15;
 
 }  // namespace
@@ -29,26 +26,37 @@ bool IsAgreementWorker(std::string_view activityKind) {
     return kind == "11" || (kind[0] >= 'A' && kind[0] <= 'J');
 }
 
-long HolidayHoursOfWork(long double hoursWorked) {
-    const long units = std::lround(hoursWorked) / kHoursPerUnit;
-    // A true ceiling of units x 1.54, in hundredths so that nothing is lost
-    // to the binary fraction.
-    return (units * kHundredthsPerUnit + 99) / 100;
+AgreementLeaveLaw AgreementLeaveLawOf(const LegalYears& table, int year) {
+    return {table.Value("agreementLeaveWeekHours", year), table.Value("agreementLeaveMinHours", year),
+            table.Value("agreementLeaveMinDays", year), table.Value("agreementHourLimit", year)};
+}
+
+long double AgreementLeaveOfWork(long double hoursWorked, long double leaveWeeks, const AgreementLeaveLaw& law) {
+    if (law.weekHours <= 0) return 0;
+    // Hours are kept to the hundredth: sums of binary fractions must not
+    // lose a whole week.
+    const long double worked = RoundCurr2(Curr::From(hoursWorked)).ToLongDouble();
+    const long double weeks = leaveWeeks > 0 ? leaveWeeks : kDefaultLeaveWeeks;
+    const long double fullWeeks = std::floor(worked / law.weekHours);
+    return CeilCrowns(fullWeeks * law.weekHours * weeks / kWeeksOfYear);
 }
 
 AgreementHoliday AgreementHolidayOf(std::string_view hireDate, std::string_view leaveDate, long double hoursWorked,
-                                    long double holidayHoursTaken) {
+                                    long double holidayHoursTaken, long double leaveWeeks,
+                                    const AgreementLeaveLaw& law) {
     AgreementHoliday r;
+    if (law.weekHours <= 0) return r;
+    r.outcome = AgreementHoliday::Outcome::NoLeaveDate;
     if (!(DdmmyyyyToYyyymmdd(leaveDate) > DdmmyyyyToYyyymmdd(hireDate))) return r;
     r.outcome = AgreementHoliday::Outcome::TooShort;
-    if (DateToDays(leaveDate) - DateToDays(hireDate) + 1 < kShortestAgreementDays) return r;
+    if (DateToDays(leaveDate) - DateToDays(hireDate) + 1 < law.minDays) return r;
     r.outcome = AgreementHoliday::Outcome::TooFewHours;
-    if (hoursWorked < kLeastHoursWorked) return r;
+    if (hoursWorked < law.minHours) return r;
     r.outcome = AgreementHoliday::Outcome::Hours;
-    r.over300Worked = hoursWorked > kWarnHoursWorked;
-    const long earned = HolidayHoursOfWork(hoursWorked);
+    r.over300Worked = law.hourLimit > 0 && hoursWorked > law.hourLimit;
+    const long double earned = AgreementLeaveOfWork(hoursWorked, leaveWeeks, law);
     r.over24Earned = earned > kWarnHoursEarned;
-    r.hours = static_cast<long double>(earned) - holidayHoursTaken;
+    r.hours = earned - holidayHoursTaken;
     return r;
 }
 

@@ -2,8 +2,11 @@
 // in the 70-character fields of the employee record, as plain functions:
 //
 // - agreement workers (activity kind "11" or "A" to "J") earn holiday in
-//   hours from the hours they worked in the year: 1.54 hours per 20 hours,
-//   from 80 hours worked on, for an agreement of at least 28 days;
+//   hours from the hours they worked in the year (Labour Code, from 2024):
+//   for every full fictitious week worked, that week's hours times the
+//   employer's weeks of holiday divided by 52, from 80 hours worked on, for
+//   an agreement of at least 28 days; the numbers are the year's lines of
+//   the legal table, so that the closing and the employee window agree;
 // - the estimate of the entitlement for the months of employment in the
 //   processing year: 5/3 days a month, to the half day;
 // - the entries of a change of working conditions and of a change of the
@@ -20,6 +23,7 @@
 #include <string_view>
 
 #include "employees/Employee.h"
+#include "services/common/legalyears.h"
 #include "services/common/Handover.h"
 
 namespace zido {
@@ -28,24 +32,38 @@ namespace zido {
 // begins with "A" to "J".
 bool IsAgreementWorker(std::string_view activityKind);
 
+// The year's law of the agreement workers' holiday (mz8\ROKY.TXT); a year
+// without a fictitious week (before 2024) gives no holiday.
+struct AgreementLeaveLaw {
+    long double weekHours = 0;   // hours of the fictitious week (20)
+    long double minHours = 0;    // hours worked from which holiday is earned (80)
+    long double minDays = 0;     // days the agreement must last (28)
+    long double hourLimit = 0;   // hours a year above which a warning is due (300)
+};
+AgreementLeaveLaw AgreementLeaveLawOf(const LegalYears& table, int year);
+
+// The holiday earned by `hoursWorked` (taken to the hundredth): for every
+// full fictitious week, its hours x weeks of holiday / 52, the total
+// rounded up to whole hours; weeks of holiday 0 (blank) count as 4.
+long double AgreementLeaveOfWork(long double hoursWorked, long double leaveWeeks, const AgreementLeaveLaw& law);
+
 // What the holiday rule of an agreement worker comes to.
 struct AgreementHoliday {
     enum class Outcome {
+        NotThisYear,   // the law of the year gives agreement workers no holiday
         NoLeaveDate,   // the date of leaving is not after the date of hiring: a reminder
         TooShort,      // shorter than 28 days: nothing
         TooFewHours,   // under 80 hours worked: nothing
         Hours,         // hours of entitlement
-    } outcome = Outcome::NoLeaveDate;
+    } outcome = Outcome::NotThisYear;
     long double hours = 0;      // the entitlement less the holiday hours taken
-    bool over300Worked = false;  // warned: more than 300 hours worked
+    bool over300Worked = false;  // warned: more hours worked than the year's limit
     bool over24Earned = false;   // warned: more than 24 hours of entitlement
 };
 // Dates 'DDMMYYYY'; hours worked in the year and holiday hours taken.
 AgreementHoliday AgreementHolidayOf(std::string_view hireDate, std::string_view leaveDate, long double hoursWorked,
-                                    long double holidayHoursTaken);
-// The entitlement in hours of the hours worked: whole units of 20 hours
-// (of the hours rounded to whole hours) times 1.54, rounded up.
-long HolidayHoursOfWork(long double hoursWorked);
+                                    long double holidayHoursTaken, long double leaveWeeks,
+                                    const AgreementLeaveLaw& law);
 
 // The months of the estimate: hired in month M on day d of year Y, the
 // processing period m/y: m - M + 1 (less one when hired after the 15th) in

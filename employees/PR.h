@@ -30,6 +30,7 @@
 #include "employees/EmployeeSort.h"
 #include "employees/PR_listings.h"
 #include "registers/Splitters.h"
+#include "services/common/ProcessingStage.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -237,6 +238,7 @@ private:
     void DailyHoursRule(const std::string& text, bool up);
     void RecomputeEntitlement(Reduction reduction);
     void HolidayEstimate();
+    static tProcessingStage ProcessingPeriod();
     void ConditionsChange(const std::string& kind);
     void WarnOfWrongBirthNumber(const std::string& suffix);
     void ShowHeader(const std::string& oic);

@@ -605,33 +605,47 @@ void TfPr::RecomputeEntitlement(Reduction reduction) {
 }
 
 void TfPr::AgreementWorkerRule() {
+    // The employer's weeks of holiday are those the closing computes with.
+    const long double leaveWeeks = StrToFloatLoose(FieldEditText(kLeaveWeeks));
     for (int field : {kOldLeaveDays, kNewLeaveDays, kOldLeaveHours, kNewLeaveHours, kLeaveWeeks})
         SetFieldEditText(field, std::string(Fields[field].Width, ' '));
     const std::string who = FieldEditText(kPersonalNo) + " " + CutBlanksRight(FieldEditText(kName));
     const std::string personalNo = rec_.personalNo.str();
+    Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table) {
+        ShowMessage(table.error());
+        return;
+    }
+    const int year = StrToIntLoose(ProcessingPeriod().year.view());
+    TellPastLastYear(**table, year);
+    const AgreementLeaveLaw law = AgreementLeaveLawOf(**table, year);
     long double worked = 0;
     for (int key : kWorkedHourKeys) worked += YearSumOf(personalNo, key);
     const AgreementHoliday r = AgreementHolidayOf(FieldEditText(kHireDate), FieldEditText(kLeaveDate), worked,
-                                                  YearSumOf(personalNo, kHolidayHours));
+                                                  YearSumOf(personalNo, kHolidayHours), leaveWeeks, law);
     using Outcome = AgreementHoliday::Outcome;
     if (r.outcome == Outcome::NoLeaveDate) {
         ShowMessage("U čísla "_cp + who + " nezapomeňte vyplnit údaj Pracovní poměr do"_cp);
         return;
     }
     if (r.outcome != Outcome::Hours) return;
-    if (r.over300Worked) ShowMessage("U čísla "_cp + who + " odpracováno více jak 300 hodin."_cp);
+    if (r.over300Worked)
+        ShowMessage("U čísla "_cp + who + " odpracováno více jak "_cp + FormatNum("####", law.hourLimit) + " hodin."_cp);
     if (r.over24Earned) ShowMessage("U čísla "_cp + who + " je nárok na dovolenou více jak 24 hodin."_cp);
     SetFieldEditText(kNewLeaveHours, FitText(FormatNum("####", r.hours), 15));
 }
 
-void TfPr::HolidayEstimate() {
-    // Without a processing period: January of this year.
+// The processing period; without one, January of this year.
+tProcessingStage TfPr::ProcessingPeriod() {
     tProcessingStage period = DefaultStage();
-    {
-        ScopedDataLock lock(DataPath("mzrozpr.dta"), "W");
-        std::optional<tProcessingStage> stage;
-        if (ReadStageLocked(stage) && stage) period = *stage;
-    }
+    ScopedDataLock lock(DataPath("mzrozpr.dta"), "W");
+    std::optional<tProcessingStage> stage;
+    if (ReadStageLocked(stage) && stage) period = *stage;
+    return period;
+}
+
+void TfPr::HolidayEstimate() {
+    const tProcessingStage period = ProcessingPeriod();
     const int month = StrToIntLoose(period.month.view());
     const int year = StrToIntLoose(period.year.view());
     const int months = EstimateMonths(rec_.hireDate.view(), month, year);

@@ -10,32 +10,42 @@ namespace {
 using Outcome = AgreementHoliday::Outcome;
 
 TEST(Holidays, EntitlementOfAgreementWorkersAndThePartYearEstimate) {
+    // The Labour Code from 2024 (262/2006 Sb. § 213 and § 77 as amended by
+    // 281/2023 Sb.): for every full fictitious week of 20 hours worked,
+    // 20 x weeks of holiday / 52 hours, the total rounded up.
+    const AgreementLeaveLaw law2026{20, 80, 28, 300};
     struct Agreement {
         std::string what, hire, leave;
-        long double worked, taken;
+        long double worked, taken, weeks;
         Outcome outcome;
         long double hours;
         bool over300, over24;
     } agreements[] = {
-        {"27 days: none", "01032026", "27032026", 100, 0, Outcome::TooShort, 0, false, false},
-        {"28 days, 100 hours: 5 units", "01032026", "28032026", 100, 0, Outcome::Hours, 8, false, false},
-        {"79 hours: none", "01032026", "30062026", 79, 0, Outcome::TooFewHours, 0, false, false},
-        {"80 hours: 4 units", "01032026", "30062026", 80, 0, Outcome::Hours, 7, false, false},
-        {"holiday hours taken are deducted", "01012026", "31122026", 200, 5, Outcome::Hours, 11, false, false},
-        {"no date of leaving", "01032026", "00000000", 100, 0, Outcome::NoLeaveDate, 0, false, false},
-        {"leaving before hiring", "01032026", "01022026", 100, 0, Outcome::NoLeaveDate, 0, false, false},
-        {"over 300 hours: warned", "01012026", "31122026", 310, 0, Outcome::Hours, 24, true, false},
-        {"over 24 hours earned: warned", "01012026", "31122026", 320, 0, Outcome::Hours, 25, true, true},
-        // 50 units are 77.00 hours exactly: a true ceiling adds nothing.
-        {"a whole product stays", "01012026", "31122026", 1000, 0, Outcome::Hours, 77, true, true},
+        {"27 days: none", "01032026", "27032026", 100, 0, 0, Outcome::TooShort, 0, false, false},
+        {"28 days, 100 hours: 5 weeks of 20 hours", "01032026", "28032026", 100, 0, 0, Outcome::Hours, 8, false, false},
+        {"79 hours: none", "01032026", "30062026", 79, 0, 0, Outcome::TooFewHours, 0, false, false},
+        {"80 hours: 4 weeks", "01032026", "30062026", 80, 0, 0, Outcome::Hours, 7, false, false},
+        {"holiday hours taken are deducted", "01012026", "31122026", 200, 5, 0, Outcome::Hours, 11, false, false},
+        {"no date of leaving", "01032026", "00000000", 100, 0, 0, Outcome::NoLeaveDate, 0, false, false},
+        {"leaving before hiring", "01032026", "01022026", 100, 0, 0, Outcome::NoLeaveDate, 0, false, false},
+        {"over 300 hours: warned", "01012026", "31122026", 310, 0, 0, Outcome::Hours, 24, true, false},
+        {"over 24 hours earned: warned", "01012026", "31122026", 320, 0, 0, Outcome::Hours, 25, true, true},
+        // 13 weeks of 20 hours are 20 hours exactly: a true ceiling adds
+        // nothing (1.54 an hour gave 21).
+        {"260 hours give 20", "01012026", "31122026", 260, 0, 0, Outcome::Hours, 20, false, false},
+        {"five weeks of holiday", "01012026", "31122026", 260, 0, 5, Outcome::Hours, 25, false, true},
+        {"19.99 hours of a week do not count", "01012026", "31122026", 99.99L, 0, 0, Outcome::Hours, 7, false, false},
     };
     for (const Agreement& c : agreements) {
-        const AgreementHoliday r = AgreementHolidayOf(c.hire, c.leave, c.worked, c.taken);
+        const AgreementHoliday r = AgreementHolidayOf(c.hire, c.leave, c.worked, c.taken, c.weeks, law2026);
         EXPECT_EQ(r.outcome, c.outcome) << c.what;
         EXPECT_EQ(r.hours, c.hours) << c.what;
         EXPECT_EQ(r.over300Worked, c.over300) << c.what;
         EXPECT_EQ(r.over24Earned, c.over24) << c.what;
     }
+    // Before 2024 agreement workers had no holiday.
+    EXPECT_EQ(AgreementHolidayOf("01012023", "31122023", 300, 0, 0, AgreementLeaveLaw{}).outcome,
+              Outcome::NotThisYear);
 
     struct Estimate {
         std::string what, hire;

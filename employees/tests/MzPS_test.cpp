@@ -38,10 +38,8 @@ class MzPSWindow : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
-        // The program folder with the table of legal values (the credits' amounts).
-        std::filesystem::create_directories(dir_ / "prog" / "mz8");
-        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
-        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+        // The table of legal values (the credits' amounts).
+        InstallLegalTable();
         tEmployee e = EmployeeRecord("00001", "Dvořák Petr"_cp);
         e.taxMethod = 0;
         e.reducedCapacity = "CI  ";

@@ -53,6 +53,7 @@ class EmployeeEdit : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
+        InstallLegalTable();  // the agreement workers' holiday of the year
         WriteRecords({Insurer("11", "VZP"), Insurer("15", "Vojenská"_cp), Insurer("22", "Zaměstnanecká"_cp)});
         WriteFile<tPayPoint>("vm.dta", {PayPoint("01", "Hotovost pokladna"), PayPoint("02", "Sklad")});
         WriteRecords({Insurer("55", "Beroun"), Insurer("66", "Kladno")}, "zuj.dta");

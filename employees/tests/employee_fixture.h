@@ -112,6 +112,14 @@ protected:
         for (const tEmployee& e : Employees(name)) out.push_back(e.personalNo.str());
         return out;
     }
+#ifdef ZIDO_DELIVERED_PROGRAM_FOLDER
+    // The program folder with the delivered table of legal values.
+    void InstallLegalTable() {
+        std::filesystem::create_directories(dir_ / "prog" / "mz8");
+        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+    }
+#endif
     std::string Counter(const std::string& key) const { return JobGetIn(DataPath(""), key); }
     void SetCounter(const std::string& key, const std::string& value) { JobSetIn(DataPath(""), key, value); }
     // The work files of the sort left in the working folder.
