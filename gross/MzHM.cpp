@@ -379,6 +379,21 @@ void TfMzHM::AppendRecord(int) {
     CurrentRow = RowCount;
 }
 
+void TfMzHM::WriteRecordRaw(int n) {
+    if (!correcting_ || n < 1 || n > RowCount) {
+        TfSoub::WriteRecordRaw(n);
+        return;
+    }
+    // The corrected line and the leave its change moves, as one action; the
+    // leave is corrected only when the line is written (not when another
+    // station changed the line meanwhile and the edit is refused).
+    const tWageLine before = *correcting_;
+    correcting_.reset();
+    const Status stored = StoreCorrectedLine(RowToRecord(n), before, rec_, GrossMonth().leaveChoice);
+    if (!stored && !stored.error().empty()) ShowMessage(stored.error());
+    line_stored_ = stored.ok();
+}
+
 void TfMzHM::DeleteRecord(int) {
     if (RowCount < 1 || CurrentRow < 1) return;
     DeleteWageLine(RowToRecord(CurrentRow));
@@ -402,17 +417,13 @@ void TfMzHM::EditRecord() {
     GrossMonth().daysBeforeEdit = holiday ? static_cast<long double>(before.days) : 0;
     GrossMonth().hoursBeforeEdit = holiday ? static_cast<long double>(before.hours) : 0;
     FieldState[kPersonalNoField] = 0;
+    correcting_ = before;
+    line_stored_ = false;
     TfSoub::EditRecord();
+    correcting_.reset();
     FieldState[kPersonalNoField] = 1;
-    if (!Cancelled()) {
-        const tWageLine after = rec_;
-        UpdateEmployee(after.personalNo.view(), [&](tEmployee& e) {
-            CorrectLeave(e, after.wageType, GrossMonth().leaveChoice, before.days, before.hours, after.days,
-                         after.hours);
-        });
-        // The sick-leave slip that a free-key correction changed.
-        if (after.wageType == 19) WritePreparedSlip();
-    }
+    // The sick-leave slip that a free-key correction changed.
+    if (!Cancelled() && line_stored_ && rec_.wageType == 19) WritePreparedSlip();
     DropPreparedSlip();
     CloseLookupsAndFlush();
 }

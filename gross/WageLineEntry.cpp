@@ -369,6 +369,24 @@ Status StoreLineWithExtras(const tWageLine& line, int leaveChoice) {
     return action.Commit();
 }
 
+Status StoreCorrectedLine(std::int32_t record, const tWageLine& before, const tWageLine& after, int leaveChoice) {
+    if (!FinishJournals()) return Status::Failed("");
+    JournalAction action("oprava");
+    action.WriteRecord(DataPath(kWageLineFile), record, after);
+    const std::string employeePath = DataPath(kCurrentEmployeeFile);
+    tRecFile employees;
+    tEmployee e{};
+    std::int32_t n = 0;
+    if (RecFileOpenShared(employees, employeePath, sizeof(tEmployee)) == 0)
+        n = FindEmployee(employees, after.personalNo.view(), e);
+    if (n > 0) {
+        const tEmployee unchanged = e;
+        CorrectLeave(e, after.wageType, leaveChoice, before.days, before.hours, after.days, after.hours);
+        if (std::memcmp(&unchanged, &e, sizeof e) != 0) action.WriteRecord(employeePath, n, e);
+    }
+    return action.Commit();
+}
+
 void AfterNewLineStored(const tWageLine& line, int) {
     // The sick-leave slip that a free-key line corrected or prepared.
     if (line.wageType == 19 && !PreparedSlip().slip.empty()) WritePreparedSlip();

@@ -6,6 +6,7 @@
 // given back).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -122,6 +123,11 @@ inline constexpr std::string_view kNewLineLock = "MZHM";
 // employee file. The caller holds the lock of new lines. The failure's
 // message names the file (empty when it was shown already).
 Status StoreLineWithExtras(const tWageLine& line, int leaveChoice);
+// Writes a corrected line over its record together with the correction of
+// the employee's leave balances that the change of its days and hours
+// makes, as one action through the journal. The caller holds the line's
+// file as the edit does.
+Status StoreCorrectedLine(std::int32_t record, const tWageLine& before, const tWageLine& after, int leaveChoice);
 // What follows a new line once it is stored: the sick-leave slip that a
 // free-key line prepared.
 void AfterNewLineStored(const tWageLine& line, int leaveChoice);

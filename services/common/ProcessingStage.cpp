@@ -40,7 +40,13 @@ bool SoundStage(const tProcessingStage& s) {
 
 }  // namespace
 
-bool StageFileSound() {
+namespace {
+
+// The check of StageFileSound; `once`: a damage is told only when it is not
+// the one told last, by a module or by the main window itself (which reads
+// the file at every activation, also after the message box closed).
+bool CheckStageFile(bool once) {
+    static std::string toldLast;
     const std::string path = DataPath(kStageFile);
     const std::int64_t size = FileSizeRetry(path);
     if (size == 0 || size == -os::kErrFileNotFound) return true;
@@ -54,22 +60,28 @@ bool StageFileSound() {
         ReportFailure(rc, " při čtení "_cp, path);
         return false;
     }
+    const std::string unusable = " Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp;
     tProcessingStage stage;
+    std::string damage;
     // A part of a record after the whole one (a write cut off by a station's
     // end) is cut off by the record file's open; only the record counts.
     if (bytes.size() < sizeof stage) {
-        ShowMessage("Soubor "_cp + path + " je poškozen: má "_cp + std::to_string(bytes.size()) +
-                    " B, věta stavu zpracování má 12 B. Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp);
-        return false;
+        damage = "Soubor "_cp + path + " je poškozen: má "_cp + std::to_string(bytes.size()) +
+                 " B, věta stavu zpracování má 12 B."_cp + unusable;
+    } else {
+        std::memcpy(&stage, bytes.data(), sizeof stage);
+        if (!SoundStage(stage)) damage = "Soubor "_cp + path + " je poškozen: jeho věta neudává platné období."_cp + unusable;
     }
-    std::memcpy(&stage, bytes.data(), sizeof stage);
-    if (!SoundStage(stage)) {
-        ShowMessage("Soubor "_cp + path +
-                    " je poškozen: jeho věta neudává platné období. Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp);
-        return false;
-    }
-    return true;
+    if (damage.empty()) return true;
+    const std::string told = path + '\0' + bytes;
+    if (!once || told != toldLast) ShowMessage(damage);
+    toldLast = told;
+    return false;
 }
+
+}  // namespace
+
+bool StageFileSound() { return CheckStageFile(false); }
 
 tProcessingStage StageOf(std::string_view stage, std::string_view month, std::string_view year, char step) {
     tProcessingStage s;
@@ -94,7 +106,7 @@ tProcessingStage ReadStageForDisplay() {
     // already (a file held too long) or is reported here, and the file, which
     // may well exist, is left alone.
     const bool missing = size == -os::kErrFileNotFound;
-    if (size > 0 && !StageFileSound()) return DefaultStage();
+    if (size > 0 && !CheckStageFile(true)) return DefaultStage();
     if (size < 0 && !missing) {
         if (size != -os::kErrSharingViolation) ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
         return DefaultStage();

@@ -52,8 +52,9 @@ bool StageFileSound();
 
 // The main window's read: the record, or the default when the file is
 // missing or empty (a missing file is then created empty). A file that
-// cannot be read or created, or is damaged, is reported in a message and
-// the default is shown; the modules that use the period check the file
+// cannot be read or created is reported in a message and the default is
+// shown; a damaged one is told unless it is the damage told last (not
+// again at every activation while it stays as it is). The modules that use the period check the file
 // themselves.
 tProcessingStage ReadStageForDisplay();
 

@@ -53,9 +53,11 @@ TEST_F(ProcessingStage, OnlyAMissingOrEmptyFileIsANewDataFolder) {
         std::optional<tProcessingStage> locked;
         EXPECT_FALSE(ReadStageLocked(locked)) << c.what;
         EXPECT_FALSE(ReadOrCreateStage(stage)) << c.what;
-        // The main window shows the default period after the message.
+        // The main window shows the default period without telling again
+        // the damage told last: it reads the file at every activation, also
+        // when the message box of the damage closes.
         EXPECT_EQ(Bytes(ReadStageForDisplay()), Bytes(DefaultStage())) << c.what;
-        EXPECT_EQ(messages_.messages(), std::vector<std::string>(4, c.message)) << c.what;
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>(3, c.message)) << c.what;
         EXPECT_EQ(Read("data/MZRozpr.dta"), c.content) << c.what;
     }
 }
