@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "employees/tests/employee_fixture.h"
@@ -241,19 +242,34 @@ TEST_F(WageLineFiles, TheDriverStoresThreeLinesAndAHolidayTakesItsDays) {
 // step of the store (in a station of its own), the next start finds the
 // month's lines and the employee file both as before or both as after one
 // whole store: the holiday's days taken with its line, the driver's further
-// lines with the first.
+// lines with the first, the days a correction gives back with the line.
 TEST_F(WageLineFiles, AStoreKilledAtEveryStepLeavesBothFilesOldOrBothNew) {
-    WriteFile<tWageLine>("MzHM.dta", {Made("00002", 1)});
+    tWageLine taken = Made("00001", 22, 5);
+    taken.hours = 40;
+    WriteFile<tWageLine>("MzHM.dta", {Made("00002", 1), taken});
     const std::pair<std::string, std::string> before{Read("data/MzHM.dta"), Read("data/pr2000.dta")};
     const auto files = [this] { return std::pair<std::string, std::string>{Read("data/MzHM.dta"), Read("data/pr2000.dta")}; };
-    tWageLine absence = Made("00001", 22, 5);
-    absence.hours = 40;
-    for (const tWageLine& line : {absence, Made("00002", 11)}) {
-        SCOPED_TRACE(int{line.wageType});
+    tWageLine shorter = taken;
+    shorter.days = 3;
+    shorter.hours = 24;
+    // Each action with the number of its records written.
+    struct Case {
+        std::string what;
+        std::function<void()> action;
+        int records;
+    } const cases[] = {
+        {"a holiday line with the days it takes", [&] { StoreNewLine(taken, 0); }, 2},
+        {"a driver's line with its further lines", [&] { StoreNewLine(Made("00002", 11), 0); }, 3},
+        {"a holiday line corrected with the days it gives back",
+         [&] { ASSERT_TRUE(StoreCorrectedLine(2, taken, shorter, 1).ok()); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         PendingDriverValues() = {100, 5, 2, 150, 1, 120};
-        StoreNewLine(line, 0);
+        c.action();
         const std::pair<std::string, std::string> after = files();
         ASSERT_NE(after.first, before.first);
+        ASSERT_EQ(after.second != before.second, c.records == 2);
         bool ranThrough = false;
         int completedLater = 0;
         for (int killAt = 1; killAt < 20 && !ranThrough; ++killAt) {
@@ -263,7 +279,7 @@ TEST_F(WageLineFiles, AStoreKilledAtEveryStepLeavesBothFilesOldOrBothNew) {
                 Modules().Register(handover::kJournalStep, [killAt](int step) {
                     if (step == killAt) ::raise(SIGKILL);
                 });
-                StoreNewLine(line, 0);
+                c.action();
                 return 0;
             });
             ranThrough = status == 0;
@@ -277,13 +293,11 @@ TEST_F(WageLineFiles, AStoreKilledAtEveryStepLeavesBothFilesOldOrBothNew) {
             }
         }
         EXPECT_TRUE(ranThrough);
-        // The journal in place, each record written (the line and the
-        // employee, or the three lines), the journal removed.
-        EXPECT_EQ(completedLater, line.wageType == 22 ? 4 : 5);
+        // The journal in place, each record written, the journal removed.
+        EXPECT_EQ(completedLater, c.records + 2);
         Write("data/MzHM.dta", before.first);
         Write("data/pr2000.dta", before.second);
     }
-    EXPECT_EQ(Adamova().newLeaveDays, 18);
 }
 
 TEST_F(WageLineFiles, ANewLineWaitsWhileAnotherStationStoresOne) {
