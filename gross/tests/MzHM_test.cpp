@@ -700,6 +700,41 @@ TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp}));
 }
 
+// A correction of a holiday line that another station changed meanwhile is
+// refused, and the leave stays as the stored line took it.
+TEST_F(GrossMonthWindow, ARefusedCorrectionLeavesTheLeaveAsItWas) {
+    tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
+    e.dailyHours = 8;
+    e.leaveAverage = 200;
+    e.oldLeaveDays = 3;
+    e.oldLeaveHours = "24.00";
+    e.newLeaveDays = 18;
+    e.newLeaveHours = "144.00";
+    WriteEmployees({e});
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    tWageLine holiday = Line("00002", 13);
+    holiday.days = 2;
+    holiday.hours = 16;
+    WriteFile<tWageLine>("MzHM.dta", {holiday});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    auto& s = rig.script;
+    // One day instead of two, while another station changes the line.
+    s.Wait(20).Key(kVkHome).Key(kVkSpace).Wait(20).Key(kVkDown).Wait(150).Type("1").Key(kVkDown);
+    s.Then([&] {
+        tWageLine changed = holiday;
+        changed.costCentre = "00200";
+        WriteFile<tWageLine>("MzHM.dta", {changed});
+    });
+    s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    messages_.clear();
+    window_.ShowModal();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vaše opravy neplatí, větu změnil jiný uživatel"_cp});
+    EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta")[0].costCentre.str(), "00200");
+    EXPECT_EQ(Employees()[0].oldLeaveDays, 3);
+    EXPECT_EQ(StrToFloatLoose(Employees()[0].oldLeaveHours.view()), 24);
+}
+
 TEST_F(GrossMonthWindow, HolidayLinesMoveTheLeaveBalancesOfTheEmployee) {
     tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
     e.dailyHours = 8;
