@@ -74,6 +74,19 @@ protected:
         EmployeeTest::TearDown();
     }
     void WriteStage(const tProcessingStage& s) { WriteFile<tProcessingStage>("MZRozpr.dta", {s}); }
+    // Employee 00002 with 18 days of new leave and the days of old leave
+    // given (8 hours a day), in March 2026.
+    void WriteHolidayEmployee(int oldDays) {
+        tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
+        e.dailyHours = 8;
+        e.leaveAverage = 200;
+        e.oldLeaveDays = oldDays;
+        e.oldLeaveHours = std::to_string(oldDays * 8) + ".00";
+        e.newLeaveDays = 18;
+        e.newLeaveHours = "144.00";
+        WriteEmployees({e});
+        WriteStage(Stage("HM", "03", "2026", '0'));
+    }
     std::string StageText() {
         const std::vector<tProcessingStage> v = ReadFile<tProcessingStage>("MZRozpr.dta");
         if (v.size() != 1) return "records: " + std::to_string(v.size());
@@ -703,15 +716,7 @@ TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {
 // A correction of a holiday line that another station changed meanwhile is
 // refused, and the leave stays as the stored line took it.
 TEST_F(GrossMonthWindow, ARefusedCorrectionLeavesTheLeaveAsItWas) {
-    tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
-    e.dailyHours = 8;
-    e.leaveAverage = 200;
-    e.oldLeaveDays = 3;
-    e.oldLeaveHours = "24.00";
-    e.newLeaveDays = 18;
-    e.newLeaveHours = "144.00";
-    WriteEmployees({e});
-    WriteStage(Stage("HM", "03", "2026", '0'));
+    WriteHolidayEmployee(3);
     tWageLine holiday = Line("00002", 13);
     holiday.days = 2;
     holiday.hours = 16;
@@ -736,15 +741,7 @@ TEST_F(GrossMonthWindow, ARefusedCorrectionLeavesTheLeaveAsItWas) {
 }
 
 TEST_F(GrossMonthWindow, HolidayLinesMoveTheLeaveBalancesOfTheEmployee) {
-    tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
-    e.dailyHours = 8;
-    e.leaveAverage = 200;
-    e.oldLeaveDays = 5;
-    e.oldLeaveHours = "40.00";
-    e.newLeaveDays = 18;
-    e.newLeaveHours = "144.00";
-    WriteEmployees({e});
-    WriteStage(Stage("HM", "03", "2026", '0'));
+    WriteHolidayEmployee(5);
     rig.script.Wait(20).Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
 
