@@ -21,6 +21,7 @@
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
 #include "services/common/fileops.h"
+#include "services/common/journal.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -88,6 +89,15 @@ TfMzHM& fMzHM() {
 // ---- the opening ----
 
 bool TfMzHM::OpenMonth() {
+    // A line stored by a station that was killed meanwhile is completed
+    // (with its leave and its further lines) before the month is read.
+    if (!FinishJournals()) return false;
+    // A damaged list of the payroll-sheet keys would leave every key out of
+    // the insurance bases: the month is not opened, and nothing is written.
+    if (Status keys = CheckSheetKeyFile(); !keys) {
+        ShowMessage(keys.error());
+        return false;
+    }
     tGrossMonthValues& v = GrossMonth();
     v = tGrossMonthValues{};
     const std::string dayFund = ParGet(DataPath("MZ.PAR"), "MZHM_DNY");
@@ -348,8 +358,9 @@ void TfMzHM::NewRecord(int code) {
         ReopenFile();
         rec_ = GrossMonth().lineTemplate;
         type_computed_ = false;
+        line_stored_ = false;
         TfSoub::NewRecord(code);
-        if (!Cancelled()) {
+        if (!Cancelled() && line_stored_) {
             AfterNewLineStored(rec_, GrossMonth().leaveChoice);
             ReopenFile();
         }
@@ -358,6 +369,29 @@ void TfMzHM::NewRecord(int code) {
     }
     Redraw();
     CloseLookupsAndFlush();
+}
+
+void TfMzHM::AppendRecord(int) {
+    const Status stored = StoreLineWithExtras(rec_, GrossMonth().leaveChoice);
+    if (!stored && !stored.error().empty()) ShowMessage(stored.error());
+    line_stored_ = stored.ok();
+    ReopenFile();
+    CurrentRow = RowCount;
+}
+
+void TfMzHM::WriteRecordRaw(int n) {
+    if (!correcting_ || n < 1 || n > RowCount) {
+        TfSoub::WriteRecordRaw(n);
+        return;
+    }
+    // The corrected line and the leave its change moves, as one action; the
+    // leave is corrected only when the line is written (not when another
+    // station changed the line meanwhile and the edit is refused).
+    const tWageLine before = *correcting_;
+    correcting_.reset();
+    const Status stored = StoreCorrectedLine(RowToRecord(n), before, rec_, GrossMonth().leaveChoice);
+    if (!stored && !stored.error().empty()) ShowMessage(stored.error());
+    line_stored_ = stored.ok();
 }
 
 void TfMzHM::DeleteRecord(int) {
@@ -383,17 +417,13 @@ void TfMzHM::EditRecord() {
     GrossMonth().daysBeforeEdit = holiday ? static_cast<long double>(before.days) : 0;
     GrossMonth().hoursBeforeEdit = holiday ? static_cast<long double>(before.hours) : 0;
     FieldState[kPersonalNoField] = 0;
+    correcting_ = before;
+    line_stored_ = false;
     TfSoub::EditRecord();
+    correcting_.reset();
     FieldState[kPersonalNoField] = 1;
-    if (!Cancelled()) {
-        const tWageLine after = rec_;
-        UpdateEmployee(after.personalNo.view(), [&](tEmployee& e) {
-            CorrectLeave(e, after.wageType, GrossMonth().leaveChoice, before.days, before.hours, after.days,
-                         after.hours);
-        });
-        // The sick-leave slip that a free-key correction changed.
-        if (after.wageType == 19) WritePreparedSlip();
-    }
+    // The sick-leave slip that a free-key correction changed.
+    if (!Cancelled() && line_stored_ && rec_.wageType == 19) WritePreparedSlip();
     DropPreparedSlip();
     CloseLookupsAndFlush();
 }

@@ -12,6 +12,7 @@
 // the end. Leaving the wage-type field computes the line (ComputeWageLine).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +93,12 @@ public:
     // at once, then what follows it (the driver's further lines, the leave
     // of a holiday line).
     void NewRecord(int code) override;
+    // A new line is stored with its further lines and the leave it takes,
+    // as one action (StoreLineWithExtras), not by the list's own append.
+    void AppendRecord(int n) override;
+    // A corrected line is written with the correction of the leave it
+    // takes, as one action (StoreCorrectedLine); other writes as ever.
+    void WriteRecordRaw(int n) override;
     // F8: the current line deleted after the question (WageLineEntry.h).
     void DeleteRecord(int arg) override;
     // The correction of a line that may be corrected, with its holiday
@@ -146,6 +153,10 @@ private:
     tCallbackLine EditLine();
     // Steps of the opening.
     bool OpenPeriod();
+    // Whether the last new or corrected line went in.
+    bool line_stored_ = false;
+    // The line as it was before the edit under way.
+    std::optional<tWageLine> correcting_;
     void SetMonthValues();
     void LoadKeyNames();
     void OpenPreviousSheet();

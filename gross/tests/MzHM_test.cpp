@@ -58,9 +58,10 @@ protected:
         EmployeeTest::SetUp();
         WriteEmployees({EmployeeRecord("00001", "Adamová Jana"_cp), EmployeeRecord("00002", "Beneš Petr"_cp),
                         EmployeeRecord("00003", "Černý Jan"_cp)});
-        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("001", "Odpracované dny"_cp), SheetKey("101", "Základní mzda"_cp),
-                                          SheetKey("201", "Hrubá mzda"_cp), SheetKey("219", "Životní pojištění"_cp),
-                                          SheetKey("089", "Vyměřovací základ"_cp), SheetKey("401", "Mimo rozsah"_cp)});
+        // The list in key order, as it lies on disk.
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("001", "Odpracované dny"_cp), SheetKey("089", "Vyměřovací základ"_cp),
+                                          SheetKey("101", "Základní mzda"_cp), SheetKey("201", "Hrubá mzda"_cp),
+                                          SheetKey("219", "Životní pojištění"_cp), SheetKey("401", "Mimo rozsah"_cp)});
         InstallCodeListLookups();
         // The program folder with the table of the legal values.
         std::filesystem::create_directories(dir_ / "prog" / "mz8");
@@ -73,6 +74,19 @@ protected:
         EmployeeTest::TearDown();
     }
     void WriteStage(const tProcessingStage& s) { WriteFile<tProcessingStage>("MZRozpr.dta", {s}); }
+    // Employee 00002 with 18 days of new leave and the days of old leave
+    // given (8 hours a day), in March 2026.
+    void WriteHolidayEmployee(int oldDays) {
+        tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
+        e.dailyHours = 8;
+        e.leaveAverage = 200;
+        e.oldLeaveDays = oldDays;
+        e.oldLeaveHours = std::to_string(oldDays * 8) + ".00";
+        e.newLeaveDays = 18;
+        e.newLeaveHours = "144.00";
+        WriteEmployees({e});
+        WriteStage(Stage("HM", "03", "2026", '0'));
+    }
     std::string StageText() {
         const std::vector<tProcessingStage> v = ReadFile<tProcessingStage>("MZRozpr.dta");
         if (v.size() != 1) return "records: " + std::to_string(v.size());
@@ -699,16 +713,35 @@ TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp}));
 }
 
+// A correction of a holiday line that another station changed meanwhile is
+// refused, and the leave stays as the stored line took it.
+TEST_F(GrossMonthWindow, ARefusedCorrectionLeavesTheLeaveAsItWas) {
+    WriteHolidayEmployee(3);
+    tWageLine holiday = Line("00002", 13);
+    holiday.days = 2;
+    holiday.hours = 16;
+    WriteFile<tWageLine>("MzHM.dta", {holiday});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    auto& s = rig.script;
+    // One day instead of two, while another station changes the line.
+    s.Wait(20).Key(kVkHome).Key(kVkSpace).Wait(20).Key(kVkDown).Wait(150).Type("1").Key(kVkDown);
+    s.Then([&] {
+        tWageLine changed = holiday;
+        changed.costCentre = "00200";
+        WriteFile<tWageLine>("MzHM.dta", {changed});
+    });
+    s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    messages_.clear();
+    window_.ShowModal();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vaše opravy neplatí, větu změnil jiný uživatel"_cp});
+    EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta")[0].costCentre.str(), "00200");
+    EXPECT_EQ(Employees()[0].oldLeaveDays, 3);
+    EXPECT_EQ(StrToFloatLoose(Employees()[0].oldLeaveHours.view()), 24);
+}
+
 TEST_F(GrossMonthWindow, HolidayLinesMoveTheLeaveBalancesOfTheEmployee) {
-    tEmployee e = EmployeeRecord("00002", "Beneš Petr"_cp);
-    e.dailyHours = 8;
-    e.leaveAverage = 200;
-    e.oldLeaveDays = 5;
-    e.oldLeaveHours = "40.00";
-    e.newLeaveDays = 18;
-    e.newLeaveHours = "144.00";
-    WriteEmployees({e});
-    WriteStage(Stage("HM", "03", "2026", '0'));
+    WriteHolidayEmployee(5);
     rig.script.Wait(20).Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
 

@@ -4,8 +4,10 @@
 #include "gross/WageLineEntry.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "employees/tests/employee_fixture.h"
@@ -13,6 +15,8 @@
 #include "gross/tests/line_texts_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/journal.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/legalyears.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
@@ -232,6 +236,68 @@ TEST_F(WageLineFiles, TheDriverStoresThreeLinesAndAHolidayTakesItsDays) {
     EXPECT_EQ(Adamova().oldLeaveDays, 0);
     EXPECT_EQ(Adamova().newLeaveDays, 16);
     EXPECT_TRUE(Locks().empty());
+}
+
+// A line is stored with what goes with it or not at all: killed at every
+// step of the store (in a station of its own), the next start finds the
+// month's lines and the employee file both as before or both as after one
+// whole store: the holiday's days taken with its line, the driver's further
+// lines with the first, the days a correction gives back with the line.
+TEST_F(WageLineFiles, AStoreKilledAtEveryStepLeavesBothFilesOldOrBothNew) {
+    tWageLine taken = Made("00001", 22, 5);
+    taken.hours = 40;
+    WriteFile<tWageLine>("MzHM.dta", {Made("00002", 1), taken});
+    const std::pair<std::string, std::string> before{Read("data/MzHM.dta"), Read("data/pr2000.dta")};
+    const auto files = [this] { return std::pair<std::string, std::string>{Read("data/MzHM.dta"), Read("data/pr2000.dta")}; };
+    tWageLine shorter = taken;
+    shorter.days = 3;
+    shorter.hours = 24;
+    // Each action with the number of its records written.
+    struct Case {
+        std::string what;
+        std::function<void()> action;
+        int records;
+    } const cases[] = {
+        {"a holiday line with the days it takes", [&] { StoreNewLine(taken, 0); }, 2},
+        {"a driver's line with its further lines", [&] { StoreNewLine(Made("00002", 11), 0); }, 3},
+        {"a holiday line corrected with the days it gives back",
+         [&] { ASSERT_TRUE(StoreCorrectedLine(2, taken, shorter, 1).ok()); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PendingDriverValues() = {100, 5, 2, 150, 1, 120};
+        c.action();
+        const std::pair<std::string, std::string> after = files();
+        ASSERT_NE(after.first, before.first);
+        ASSERT_EQ(after.second != before.second, c.records == 2);
+        bool ranThrough = false;
+        int completedLater = 0;
+        for (int killAt = 1; killAt < 20 && !ranThrough; ++killAt) {
+            Write("data/MzHM.dta", before.first);
+            Write("data/pr2000.dta", before.second);
+            const int status = RunAsStation02([&] {
+                Modules().Register(handover::kJournalStep, [killAt](int step) {
+                    if (step == killAt) ::raise(SIGKILL);
+                });
+                c.action();
+                return 0;
+            });
+            ranThrough = status == 0;
+            // The next start of a station completes what the killed one began.
+            EXPECT_TRUE(FinishJournals());
+            const std::pair<std::string, std::string> now = files();
+            EXPECT_TRUE(now == before || now == after) << "killed at step " << killAt;
+            if (now == after && !ranThrough) ++completedLater;
+            if (killAt > 1) {
+                EXPECT_EQ(now, after) << "killed at step " << killAt << ", after the journal was in place";
+            }
+        }
+        EXPECT_TRUE(ranThrough);
+        // The journal in place, each record written, the journal removed.
+        EXPECT_EQ(completedLater, c.records + 2);
+        Write("data/MzHM.dta", before.first);
+        Write("data/pr2000.dta", before.second);
+    }
 }
 
 TEST_F(WageLineFiles, ANewLineWaitsWhileAnotherStationStoresOne) {
