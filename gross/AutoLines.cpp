@@ -465,8 +465,8 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
             if (std::ranges::none_of(own, [](const tWageLine& l) { return l.daysKey == 1; })) return;
             for (std::size_t i = before; i < d.lines.size(); ++i) {
                 const tWageLine& l = d.lines[i];
-                added += (added.empty() ? " " : ", ") + e.personalNo.str() + " TM " + FormatNumZero("@@", l.wageType) +
-                         " " + CutBlanks(FormatNum("###.#", l.days)) + " dne"_cp;
+                added += "\nos.č. "_cp + e.personalNo.str() + "  TM " + FormatNumZero("@@", l.wageType) + " " +
+                         FormatNum("###.#", l.days) + " dne";
             }
         };
         const int compensation = HolidayCompensationDays(e, c);
@@ -516,7 +516,7 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
         tell();
     }
     if (!added.empty())
-        d.messages.push_back("Automat přidal řádky i k již vykázaným mzdám (os.č., typ mzdy, dny):"_cp + added);
+        d.messages.push_back("Automat přidal řádky i k již vykázaným mzdám:"_cp + added);
 }
 
 int CancelAutomaticLines(tAutomatData& d) {

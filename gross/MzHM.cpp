@@ -219,7 +219,7 @@ bool TfMzHM::OpenPeriod() {
                 if (periodFixed && (StrToIntLoose(c.month.str()) != StrToIntLoose(month) ||
                                     StrToIntLoose(c.year.str()) != StrToIntLoose(year))) {
                     ShowMessage("Hrubé mzdy obsahují záznamy období "_cp + month + "/" + year +
-                                ", které není uzavřeno. Jiné období nelze zvolit."_cp);
+                                ",\nkteré není uzavřeno. Jiné období nelze zvolit."_cp);
                     continue;
                 }
                 v.periodWorkingDays = c.workingDays;

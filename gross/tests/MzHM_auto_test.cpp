@@ -130,9 +130,9 @@ TEST_F(OpenedMonthTest, F7AddsNothingToAWagePaidInFullAndTellsWhatItAddsBesideAW
     EXPECT_EQ(lines[4].personalNo.str() + "/" + std::to_string(lines[4].wageType), "00003/91");
     EXPECT_EQ(static_cast<long double>(lines[4].days), 1);
     EXPECT_EQ(messages_.messages(),
-              std::vector<std::string>{"Automat přidal řádky i k již vykázaným mzdám (os.č., typ mzdy, dny): 00002 "_cp
-                                       "TM 92 " + CutBlanks(FormatNum("###.#", Real48(may.weekdayHolidays))) +
-                                       " dne, 00003 TM 91 1.0 dne"});
+              std::vector<std::string>{"Automat přidal řádky i k již vykázaným mzdám:\nos.č. 00002  TM 92 "_cp +
+                                       FormatNum("###.#", Real48(may.weekdayHolidays)) +
+                                       " dne\nos.č. 00003  TM 91   1.0 dne"_cp});
 }
 
 }  // namespace

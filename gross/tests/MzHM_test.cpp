@@ -234,7 +234,7 @@ TEST_F(GrossMonthWindow, AnotherPeriodIsRefusedWhileTheOpenMonthHoldsLines) {
             rig.script.Wait(20)
                 .Then([&] {
                     EXPECT_EQ(messages_.messages(),
-                              std::vector<std::string>{"Hrubé mzdy obsahují záznamy období 12/2025, které není "_cp +
+                              std::vector<std::string>{"Hrubé mzdy obsahují záznamy období 12/2025,\nkteré není "_cp +
                                                        "uzavřeno. Jiné období nelze zvolit."_cp});
                     // The dialog again, with the open month.
                     EXPECT_EQ(DialogText(1), "12");
