@@ -40,8 +40,10 @@ inline constexpr HelpTopic kGrossListKeysHelp{"\\mz8\\mzhm_ovl",
 inline constexpr HelpTopic kGrossFieldKeysHelp{"\\mz8\\mzhm_ovl",
                                                "FUNKČNÍ KLÁVESY V AKTUALIZAČNÍM REŽIMU - Hrubé mzdy a náhrady"_cpv};
 inline constexpr HelpTopic kWageTypesHelp{"\\mz8\\mz", "Typy mezd"};
+// F1 in the period dialog of the opening.
+inline constexpr HelpTopic kGrossPeriodHelp{"\\mz8\\mz", "Zpracovávané období"_cpv};
 inline constexpr HelpTopic kGrossWindowHelpTopics[] = {kGrossWagesHelp, kGrossListKeysHelp, kGrossFieldKeysHelp,
-                                                       kWageTypesHelp};
+                                                       kWageTypesHelp, kGrossPeriodHelp};
 
 // The sort engine's parameters of the window's sort: items of the given
 // size (the listing records of 222 bytes, or the lines), all in memory, by

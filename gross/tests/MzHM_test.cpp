@@ -424,7 +424,7 @@ TEST_F(GrossMonthWindow, F1ShowsTheTopicsOfTheGrossWages) {
     Modules().Register(handover::kReportViewer, [](std::string_view name) {
         viewed.push_back(std::string(name) + ": " + CutBlanksRight(ParGet("par\\okna2.par", "fPozri Index")));
     });
-    rig.script.Wait(20).Key(FunctionKey(2));
+    rig.script.Wait(20).Key(FunctionKey(1)).Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
     rig.script.Wait(20)
         .Key(FunctionKey(1))
@@ -439,11 +439,14 @@ TEST_F(GrossMonthWindow, F1ShowsTheTopicsOfTheGrossWages) {
     window_.ShowModal();
     Modules().Register(handover::kReportViewer, {});
     EXPECT_TRUE(messages_.messages().empty()) << messages_.messages()[0];
-    ASSERT_EQ(viewed.size(), 4u);
-    EXPECT_EQ(viewed[0], viewed[2]);
-    EXPECT_EQ(viewed[0].substr(0, 6), "help: ");
+    // The period dialog's topic, then F1 and Alt+F1 in the list and in the
+    // edit window: F1 the same topic both times, Alt+F1 two others.
+    ASSERT_EQ(viewed.size(), 5u);
+    EXPECT_EQ(viewed[1], viewed[3]);
+    EXPECT_EQ(viewed[1].substr(0, 6), "help: ");
     EXPECT_NE(viewed[0], viewed[1]);
-    EXPECT_NE(viewed[1], viewed[3]);
+    EXPECT_NE(viewed[1], viewed[2]);
+    EXPECT_NE(viewed[2], viewed[4]);
 }
 
 TEST_F(GrossMonthWindow, TheSortOfTheLinesForListingsAndAutomats) {
