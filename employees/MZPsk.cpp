@@ -94,7 +94,7 @@ bool RecomputeCoefficientsOfFile(bool ask) {
 
 namespace {
 
-constexpr int kPersonalNoField = 1, kKeyField = 2, kSequenceField = 3, kAmountField = 4, kBankAccountField = 5,
+constexpr int kPersonalNoField = 1, kKeyField = 2, kSequenceField = 3, kAmountField = 4, kBankAccountField = 5, kBankCodeField = 6,
               kCaseNumberField = 10, kClaimTypeField = 11, kCoefficientField = 14;
 
 bool PensionKey(std::uint16_t key) { return key == 318 || key == 319; }
@@ -167,6 +167,7 @@ void TfMZPsk::FieldExit(int field, std::string& text) {
         if (PensionKey(rec_.key)) FieldState[kCoefficientField] = 0;
     }
     if (field == kBankAccountField) CheckAccountField(field, text);
+    if (field == kBankCodeField) CheckBankCodeField(field, text);
 }
 
 void TfMZPsk::RecomputeCoefficients() {

@@ -19,7 +19,7 @@ namespace zido {
 
 namespace {
 
-constexpr int kPersonalNoField = 1, kBankAccountField = 5, kPeriodField = 16;
+constexpr int kPersonalNoField = 1, kBankAccountField = 5, kBankCodeField = 6, kPeriodField = 16;
 
 // The fields of the deduction accounts, the last one the month paid.
 const std::vector<RecordField>& PaymentFields() {
@@ -99,6 +99,7 @@ void TfMZsoudyakt::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
     SetFieldEditText(field, text);
     if (field == kBankAccountField) CheckAccountField(field, text);
+    if (field == kBankCodeField) CheckBankCodeField(field, text);
 }
 
 void TfMZsoudyakt::KeyF10(int) {

@@ -24,7 +24,7 @@ namespace zido {
 
 namespace {
 
-constexpr int kPersonalNoField = 1, kAccountField = 2;
+constexpr int kPersonalNoField = 1, kAccountField = 2, kBankCodeField = 3;
 
 }  // namespace
 
@@ -158,7 +158,9 @@ void TfMzKonta::FieldExit(int field, std::string& text) {
         SetFieldEditText(field, text);
         ShowDerived(field, text);
     }
-    if (field == kAccountField) CheckAccountField(field, text);}
+    if (field == kAccountField) CheckAccountField(field, text);
+    if (field == kBankCodeField) CheckBankCodeField(field, text);
+}
 
 void TfMzKonta::ShowDerived(int field, std::string& text) {
     if (field != kPersonalNoField) return;

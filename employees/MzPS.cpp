@@ -5,8 +5,10 @@
 #include "employees/EmployeeScramble.h"
 #include "employees/EmployeeSort.h"
 #include "employees/PR.h"
+#include "registers/KodyBank.h"
 #include "services/common/customer.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
 #include "services/common/identifiers.h"
 #include "services/common/jobstore.h"
 #include "services/common/locks.h"
@@ -18,6 +20,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/dialogs/Dotaz_.h"
 
 namespace zido {
 
@@ -204,6 +207,7 @@ void TfEmployeeItemList::Finish() {
 void TfEmployeeItemList::EditWith(std::initializer_list<int> readOnly) {
     ReopenFile();
     if (RowCount < 1) return;
+    accepted_anyway_.clear();
     std::vector<int> kept;
     for (int f : readOnly) {
         kept.push_back(FieldState[f]);
@@ -216,6 +220,7 @@ void TfEmployeeItemList::EditWith(std::initializer_list<int> readOnly) {
 
 void TfEmployeeItemList::AddUnderLock(int code, const std::function<void()>& prepare) {
     ScopedDataLock lock(DataPath(add_lock_), "W");
+    accepted_anyway_.clear();
     ReopenFile();
     prepare();
     TfSoub::NewRecord(code);
@@ -223,14 +228,42 @@ void TfEmployeeItemList::AddUnderLock(int code, const std::function<void()>& pre
 }
 
 void TfEmployeeItemList::CheckAccountField(int field, std::string& text) {
-    if (CutBlanks(text).empty() || text == kDeletedAccount) return;
+    if (CutBlanks(text).empty() || text == kDeletedAccount) {
+        FieldInvalid[field] = 0;
+        return;
+    }
     std::string account = CutBlanks(text);
     if (CheckBankAccount(account)) {
         text = account;
         SetFieldEditText(field, text);
-    } else {
-        ShowMessage("Chybný účet"_cp);
+        FieldInvalid[field] = 0;
+        return;
     }
+    // A payment to a wrong account goes astray: the account is stored only
+    // when the user says so.
+    FieldInvalid[field] = StoreDoubtful(field, text, "Chybný účet. Přesto uložit?"_cp) ? 0 : 1;
+}
+
+void TfEmployeeItemList::CheckBankCodeField(int field, std::string& text) {
+    FieldInvalid[field] = 0;
+    if (StrToIntLoose(text) == 0) return;
+    // Without a list of banks there is nothing to check against.
+    if (FileSizeRetry(ProgPath(kBankCodeList.file)) < static_cast<std::int64_t>(sizeof(tBankCode))) return;
+    TfKodyBank& banks = fKodyBank();
+    banks.OpenList();
+    const bool known = banks.GetRowCount() < 1 || banks.FindByCode(text) > 0;
+    banks.Finish();
+    if (known) return;
+    const std::string question = "Kód banky "_cp + CutBlanks(text) + " není v číselníku bank. Přesto uložit?"_cp;
+    FieldInvalid[field] = StoreDoubtful(field, text, question) ? 0 : 1;
+}
+
+bool TfEmployeeItemList::StoreDoubtful(int field, const std::string& text, std::string_view question) {
+    std::string& accepted = accepted_anyway_[field];
+    if (!accepted.empty() && accepted == text) return true;
+    if (!AskYesNo(0, 0, question, YesNoDefault::No)) return false;
+    accepted = text;
+    return true;
 }
 
 }  // namespace zido

@@ -145,14 +145,24 @@ protected:
     // Adds a record: under the list's lock, the file read anew, the record
     // buffer prepared by the caller (from its template), the framework's add.
     void AddUnderLock(int code, const std::function<void()>& prepare);
-    // A non-blank account normalised by CheckBankAccount; "Chybný účet" when
-    // it fails (kept as typed).
+    // A non-blank account normalised by CheckBankAccount. One that fails is
+    // kept as typed and the user asked whether to store it ("Chybný účet",
+    // the answer No offered); No leaves the field invalid, so that F2
+    // refuses the record.
     void CheckAccountField(int field, std::string& text);
+    // A bank code that the list of banks does not hold: the same question.
+    void CheckBankCodeField(int field, std::string& text);
     // What the sort skips (the listing by key of the standing items).
     virtual bool SortWaits() const { return false; }
 
 private:
+    // Asks the question unless the same text of the field was let through
+    // already; true to store it.
+    bool StoreDoubtful(int field, const std::string& text, std::string_view question);
+
     EmployeeSortJob job_;
+    // Per field, the doubtful text the user chose to store.
+    std::map<int, std::string> accepted_anyway_;
     std::string add_lock_, sort_failure_;
 };
 

@@ -669,6 +669,13 @@ void TfPr::KlapkaF2() {
         ShowMessage("Nepoužívejte osobní číslo 00000."_cp);
         return;
     }
+    // An employee without a name would appear in every list and report as
+    // a blank line that nobody can find.
+    if (CutBlanks(FieldEditText(kName)).empty()) {
+        ShowMessage("Vyplňte jméno"_cp);
+        FocusField(kName);
+        return;
+    }
     // A new employee's number is checked once more against the file as it
     // is when he is saved.
     if (!EditExisting && PersonalNoExists(personalNo)) {

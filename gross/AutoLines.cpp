@@ -451,11 +451,24 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
     std::map<std::string, std::vector<tWageLine>> byEmployee;
     for (const tWageLine& line : work) byEmployee[UpperCz(line.personalNo.view())].push_back(line);
     const std::vector<tWageLine> none;
+    // The lines made for employees whose wage of the month (a line under
+    // days key 1) stands already: the accountant is told, since such a line
+    // may pay something twice.
+    std::string added;
     for (const tEmployee& e : d.employees) {
         const int method = e.grossMethod;
         if (!((method >= 1 && method <= 6) || method == 11 || method == 12)) continue;
         const auto found = byEmployee.find(UpperCz(e.personalNo.view()));
         const std::vector<tWageLine>& own = found == byEmployee.end() ? none : found->second;
+        const std::size_t before = d.lines.size();
+        const auto tell = [&] {
+            if (std::ranges::none_of(own, [](const tWageLine& l) { return l.daysKey == 1; })) return;
+            for (std::size_t i = before; i < d.lines.size(); ++i) {
+                const tWageLine& l = d.lines[i];
+                added += "\nos.č. "_cp + e.personalNo.str() + "  TM " + FormatNumZero("@@", l.wageType) + " " +
+                         FormatNum("###.#", l.days) + " dne";
+            }
+        };
         const int compensation = HolidayCompensationDays(e, c);
         tUnpaidDays unpaid;
         if (method == 1 || method == 2 || method == 6) {
@@ -500,7 +513,10 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
             }
             default: break;
         }
+        tell();
     }
+    if (!added.empty())
+        d.messages.push_back("Automat přidal řádky i k již vykázaným mzdám:"_cp + added);
 }
 
 int CancelAutomaticLines(tAutomatData& d) {

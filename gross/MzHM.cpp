@@ -74,6 +74,27 @@ long double CompanySicknessRate() {
     return company.sicknessRate;
 }
 
+// The month's gross-wage file holds a line that is not deleted. A file that
+// cannot be read counts as holding lines, so that the period is not moved
+// away from lines nobody could look at.
+bool MonthHoldsLines() {
+    tRecFile f;
+    const int rc = RecFileOpenShared(f, DataPath(kWageLineFile), sizeof(tWageLine),
+                                     {.lock = RecFileShare::Lock::None,
+                                      .create = RecFileShare::Create::Never,
+                                      .write = false,
+                                      .protocol = false});
+    if (rc == os::kErrFileNotFound) return false;
+    if (rc != 0) return true;
+    bool holds = false;
+    tWageLine line{};
+    for (std::int32_t n = 1; n <= f.count() && !holds; ++n) {
+        holds = RecFileReadAt(f, n, &line) != 0 || !IsDeletedLine(line);
+    }
+    RecFileClose(f);
+    return holds;
+}
+
 }  // namespace
 
 TfMzHM::TfMzHM() : TfSoub("fMzHM") {
@@ -120,7 +141,18 @@ bool TfMzHM::OpenMonth() {
     UseRecordBuffers(rec_, shown_);
     ColumnCount = kGridColumns;
     ColumnTitles.assign(kGridColumns + 1, std::string());
-    for (int i = 1; i <= kGridColumns; ++i) ColumnTitles[i] = std::string(kGridTitles[i - 1]);
+    // A column is as wide as its title and its values, so that a value
+    // never runs into the next column; the numbers stand right-aligned
+    // under their titles.
+    for (int i = 1; i <= kGridColumns; ++i) {
+        std::string title(kGridTitles[i - 1]);
+        const int field = i - 1;
+        if (field >= 1 && field <= 28 && field != kFromToField) {
+            const int width = kWageLineFields[field - 1].width;
+            if (static_cast<int>(title.size()) < width) title.insert(0, static_cast<std::size_t>(width) - title.size(), ' ');
+        }
+        ColumnTitles[i] = title;
+    }
     TitlesGiven = true;
 
     TfPr& employees = fPr();
@@ -183,6 +215,9 @@ bool TfMzHM::OpenPeriod() {
     // An unfinished month closing keeps its record: its month opens as it
     // stands, without the dialog and without writing the stage (the main
     // window has told the user).
+    // The lines of a month that has not been closed belong to that month:
+    // another period would take them over as its own.
+    const bool periodFixed = opened.how != StageOpening::MovedOn && MonthHoldsLines();
     if (opened.how != StageOpening::ClosingUnfinished) {
         for (;;) {
             TfMzObd& dialog = fMzObd();
@@ -191,6 +226,12 @@ bool TfMzHM::OpenPeriod() {
             dialog.Finish();
             if (!dialog.Cancelled()) {
                 const tPeriodChoice& c = dialog.Choice();
+                if (periodFixed && (StrToIntLoose(c.month.str()) != StrToIntLoose(month) ||
+                                    StrToIntLoose(c.year.str()) != StrToIntLoose(year))) {
+                    ShowMessage("Hrubé mzdy obsahují záznamy období "_cp + month + "/" + year +
+                                ",\nkteré není uzavřeno. Jiné období nelze zvolit."_cp);
+                    continue;
+                }
                 v.periodWorkingDays = c.workingDays;
                 v.periodHolidays = c.holidays;
                 v.periodWorkAndRestDays = c.daysOff + c.workingDays;
@@ -467,7 +508,7 @@ void TfMzHM::FieldAccepted(int field, std::string& text) {
     } else if (field == kWageTypeField) {
         const std::vector<std::string> items = WageTypeChoices(StrToIntLoose(text));
         const int chosen = ChooseFromList(
-            10, 5, [](int, std::string&) { ShowHelpTopic("\\mz8\\mz", "Typy mezd"); }, items,
+            10, 5, [](int, std::string&) { ShowHelpTopic(kWageTypesHelp); }, items,
             " Typy mezd a náhrad "_cp);
         text = FormatNumZero("@@", chosen >= 1 && chosen <= 40 ? chosen : 0);
     } else if (field == kCentreField) {
@@ -588,6 +629,12 @@ void TfMzHM::FieldF5(int) {
     if (const auto* preview = Modules().Find(handover::kProvisionalPayslip)) (*preview)();
     else ShowNotAvailable("Výplatní lístek"_cp);
 }
+
+void TfMzHM::Help(int) { ShowHelpTopic(kGrossWagesHelp); }
+
+void TfMzHM::ShowOrder1(int) { ShowHelpTopic(kGrossListKeysHelp); }
+
+void TfMzHM::FieldAltF1(int) { ShowHelpTopic(kGrossFieldKeysHelp); }
 
 void TfMzHM::SumPreviousSheet() {
     tGrossMonthValues& v = GrossMonth();

@@ -23,6 +23,8 @@
 #include "gross/WageTypes.h"
 #include "services/common/filesort.h"
 #include "services/common/recfile.h"
+#include "services/cp.h"
+#include "ui/dialogs/Help.h"
 #include "ui/soub/Soub.h"
 
 namespace forms {
@@ -30,6 +32,19 @@ class Label;
 }
 
 namespace zido {
+
+// The help topics of the gross-wage window: F1, Alt+F1 in the list and in a
+// field of the edit window, and F1 in the list of wage types.
+inline constexpr HelpTopic kGrossWagesHelp{"\\mz8\\mz", "Hrubé mzdy"_cpv};
+inline constexpr HelpTopic kGrossListKeysHelp{"\\mz8\\mzhm_ovl",
+                                              "FUNKČNÍ KLÁVESY V ROLOVACÍM REŽIMU - Hrubé mzdy a náhrady"_cpv};
+inline constexpr HelpTopic kGrossFieldKeysHelp{"\\mz8\\mzhm_ovl",
+                                               "FUNKČNÍ KLÁVESY V AKTUALIZAČNÍM REŽIMU - Hrubé mzdy a náhrady"_cpv};
+inline constexpr HelpTopic kWageTypesHelp{"\\mz8\\mz", "Typy mezd"};
+// F1 in the period dialog of the opening.
+inline constexpr HelpTopic kGrossPeriodHelp{"\\mz8\\mz", "Zpracovávané období"_cpv};
+inline constexpr HelpTopic kGrossWindowHelpTopics[] = {kGrossWagesHelp, kGrossListKeysHelp, kGrossFieldKeysHelp,
+                                                       kWageTypesHelp, kGrossPeriodHelp};
 
 // The sort engine's parameters of the window's sort: items of the given
 // size (the listing records of 222 bytes, or the lines), all in memory, by
@@ -115,6 +130,12 @@ public:
     // line's employee.
     void KeyF5(int arg) override;
     void FieldF5(int field) override;
+    // F1 (the list and the edit window): the help of the gross wages; Alt+F1
+    // in the list and in a field: the keys of the list and of the edit
+    // window.
+    void Help(int arg) override;
+    void ShowOrder1(int arg) override;
+    void FieldAltF1(int field) override;
     // The current employee's amounts in the previous month's sheet file
     // into the month's previousSheetKeys (all 0 without the file).
     void SumPreviousSheet();

@@ -1,6 +1,7 @@
 #include "gross/MzObd.h"
 
 #include "gross/GrossPeriod.h"
+#include "gross/MzHM.h"
 #include "registers/Kalendar.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -93,6 +94,8 @@ void TfMzObd::FieldAccepted(int field, std::string& text) {
     if (field == kYearField) ShowCounts(text, true);
     TfOkno::FieldAccepted(field, text);
 }
+
+void TfMzObd::Help(int) { ShowHelpTopic(kGrossPeriodHelp); }
 
 void TfMzObd::FieldF5(int) {
     const int year = StrToIntLoose(EditText(kYearField));

@@ -45,6 +45,8 @@ public:
     void FieldAccepted(int field, std::string& text) override;
     // F5: the calendar at the first day of the dialog's month.
     void FieldF5(int field) override;
+    // F1: the help of the period (kGrossPeriodHelp).
+    void Help(int field) override;
 
 private:
     // Field 1: a month of 1 to 12, else the message, the field emptied and

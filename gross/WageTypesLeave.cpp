@@ -42,9 +42,21 @@ bool Above(long double value, long double limit) { return value - limit > 0.0000
 
 constexpr std::string_view kLeaveMask = "###.#-";
 
+// The days the hours of the open holiday dialog were last set for. The
+// hours follow the days only when the days change: hours that fell back
+// to the balance, or were typed, stay when the cursor merely passes
+// through the days again, so that the dialog can be confirmed with them
+// (else leaving the days would put back the hours just refused, and the
+// refusal would come again and again).
+long double& DaysOfTheHours() {
+    static long double days = 0;
+    return days;
+}
+
 // Leaving the days or the hours of a holiday dialog: more than the balance
 // (plus what a corrected line already took) is refused and the field falls
-// back to the balance; valid days set the hours when `hoursFromDays`.
+// back to the balance; changed valid days set the hours when
+// `hoursFromDays`.
 void CheckLeave(Leave leave, int field, tTypeDialogState& d, bool hoursFromDays) {
     std::vector<std::string>& texts = d.texts;
     const tBalance b = BalanceOf(leave);
@@ -58,7 +70,8 @@ void CheckLeave(Leave leave, int field, tTypeDialogState& d, bool hoursFromDays)
             d.goTo = 1;
             return;
         }
-        if (hoursFromDays) texts[2] = FormatNum(kLeaveMask, Real48(days * DailyHours()));
+        if (hoursFromDays && days != DaysOfTheHours()) texts[2] = FormatNum(kLeaveMask, Real48(days * DailyHours()));
+        DaysOfTheHours() = days;
     } else if (field == 2) {
         if (Above(TextNumber(texts, 2), b.hours + m.hoursBeforeEdit)) {
             ShowMessage("Pozor, tolik hodin "_cp + which + " dovolené nemá"_cp);
@@ -74,6 +87,7 @@ void StartNewHolidayLine(tTypeValues& v) {
     GrossMonth().hoursBeforeEdit = 0;
     v[1] = 0;
     v[2] = 0;
+    DaysOfTheHours() = 0;
 }
 void DailyHoursAtLeastSet() {
     if (EmpInMemory().dailyHours == 0) EmpInMemory().dailyHours = 8;
@@ -82,6 +96,7 @@ void PrefillFromLine(const tLineTexts& line, tTypeValues& v) {
     v[1] = LineNumber(line, lf::kDays);
     v[2] = LineNumber(line, lf::kHours);
     v[3] = LineNumber(line, lf::kRate);
+    DaysOfTheHours() = v[1];
 }
 // The average of the old leave: the current average where none is kept.
 long double OldLeaveAverage(std::string_view mask) {
@@ -192,6 +207,7 @@ tWageTypeUnit AbsenceShorteningLeave() {
         DailyHoursAtLeastSet();
         v[1] = LineNumber(line, lf::kDays);
         v[2] = LineNumber(line, lf::kHours);
+        DaysOfTheHours() = v[1];
     };
     u.fieldExit = [](int field, tTypeDialogState& d) { CheckLeave(ChosenLeave(), field, d, true); };
     u.note = [](int field, const std::string&) {

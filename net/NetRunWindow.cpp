@@ -38,7 +38,6 @@ namespace {
 
 const std::string kStepIndent(12, ' ');
 const std::string kNoteIndent(10, ' ');
-constexpr std::string_view kHelpFile = "\\mz8\\mz";
 
 void Protocol(std::string_view text) { WriteProtocol(kStepIndent + std::string(text)); }
 
@@ -192,7 +191,7 @@ TfMZCM::TfMZCM() : steps(DeliveredNetRunSteps()) {}
 void TfMZCM::FormActivate() {
     if (runOnce_) return;
     const DialogHelp help = [](int item, std::string&) {
-        ShowHelpTopic(kHelpFile, item == 2 ? "Přerozdělení plat.přík.z čistých mezd"_cp : "Čisté mzdy"_cp);
+        ShowHelpTopic(item == 2 ? kPaymentSplitHelp : kNetWagesHelp);
     };
     const int chosen = ChooseFromList(20, 10, help, {" Zpracování ČM "_cp, " Přerozdělení plat.přík.z ČM "_cp},
                                       "Vyberte akci  (F1=help)");
@@ -299,6 +298,7 @@ void TfMZCM::Process() {
         return;
     for (int id = static_cast<int>(NetRunStepId::Merge); id <= static_cast<int>(NetRunStepId::SickLeave); ++id)
         if (!RunStep(static_cast<NetRunStepId>(id), books)) return;
+    ranToTheEnd_ = true;
 }
 
 bool TfMZCM::ConfirmCompany(const LegalYears& table, int year, int month) {
@@ -326,6 +326,11 @@ bool TfMZCM::ConfirmCompany(const LegalYears& table, int year, int month) {
 
 void TfMZCM::AtTheEnd() {
     CloseLookupsAndFlush();
+    // The employees below the minimum health base need a line of wage type
+    // 16 before the month is closed; the payslips only wrote them into a
+    // protocol.
+    if (ranToTheEnd_) ShowLowHealthBases();
+    ranToTheEnd_ = false;
     if (run_.discountDropout) {
         ShowMessage("Prohlédněte si kdo vypadl ze slevy na sociálním pojištění"_cp);
         RunStep(NetRunStepId::DiscountDropouts, true);

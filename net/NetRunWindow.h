@@ -24,8 +24,14 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/Result.h"
 #include "services/common/legalyears.h"
+#include "services/cp.h"
+#include "ui/dialogs/Help.h"
 
 namespace zido {
+
+// The help topics of the net-wage run's menu: its two actions.
+inline constexpr HelpTopic kNetWagesHelp{"\\mz8\\mz", "Čisté mzdy"_cpv};
+inline constexpr HelpTopic kPaymentSplitHelp{"\\mz8\\mz", "Přerozdělení plat.přík.z čistých mezd"_cpv};
 
 // The steps of the run and the two actions around it, in the run's order.
 enum class NetRunStepId : int {
@@ -101,6 +107,8 @@ private:
 
     tNetRunContext run_;
     bool runOnce_ = false;
+    // The last run went through all its steps.
+    bool ranToTheEnd_ = false;
 };
 
 // The one run window of the program.

@@ -40,6 +40,14 @@ Status PrintPayslips(const tNetRunContext& run);
 // payslip per sheet also the electronic payslips.
 Status PrintPayslipsAs(const tNetRunContext& run, const PayslipChoice& choice);
 
+// The protocol of the employees whose health-insurance base stayed below
+// the minimum wage, in the working folder.
+inline constexpr std::string_view kLowHealthBaseProtocol = "mz71_302.txt";
+// Shows that protocol in the report viewer when it names an employee (a
+// line between its first line, the date, and its last): the accountant
+// tops their base up through wage type 16. True when it was shown.
+bool ShowLowHealthBases();
+
 // The employer's insurance of an employee estimated from the sums of the
 // payslip (index: payroll-sheet key): social insurance (key 401).
 double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month);

@@ -34,7 +34,7 @@ constexpr std::string_view kAmountMask = "###### ###.##-";
 constexpr std::string_view kSlipReport = "MZ71";
 constexpr std::string_view kIndexFile = "mz71.kli";
 constexpr std::string_view kNegativeProtocol = "mz71_zap.txt";
-constexpr std::string_view kHealthBaseProtocol = "mz71_302.txt";
+constexpr std::string_view kHealthBaseProtocol = kLowHealthBaseProtocol;
 constexpr std::string_view kWorkingTimeFile = "mzkpd.wrk";
 
 // One entry of the index of printed payslips "mz71.kli".
@@ -763,6 +763,15 @@ Status PayslipPrinter::Run() {
 }
 
 }  // namespace
+
+bool ShowLowHealthBases() {
+    std::string text;
+    if (ReadWholeFile(kLowHealthBaseProtocol, text) != 0) return false;
+    // The date and the closing line alone name nobody.
+    if (std::count(text.begin(), text.end(), '\n') <= 2) return false;
+    ShowReport(kLowHealthBaseProtocol.substr(0, kLowHealthBaseProtocol.size() - 4));
+    return true;
+}
 
 double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month) {
     const double rate = years.Value("employerSocialRate", year, month);

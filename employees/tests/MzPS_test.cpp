@@ -12,6 +12,7 @@
 #include "employees/MzKonta.h"
 #include "employees/MZsoudyakt.h"
 #include "employees/MzPS.h"
+#include "registers/KodyBank.h"
 #include "platform/forms/keys.h"
 #include "registers/Cis60.h"
 #include "services/common/dates.h"
@@ -180,22 +181,50 @@ TEST_F(MzPSWindow, TheEntryRulesRefuseAndDeletionAsksAndTakesTheAccount) {
     EXPECT_TRUE(ReadFile<tDeductionAccount>("PSK.dta").empty());
 }
 
-// The payout accounts: a wrong account is told and saved as typed, a second
-// account of one personal number refused, the listing "MZ06".
+// The payout accounts: a wrong account or a bank code the list of banks
+// does not know is stored only when the user says so (No offered, and then
+// F2 refuses the record), a second account of one personal number is
+// refused, the listing "MZ06".
 TEST_F(MzPSWindow, PayoutAccountsAreCheckedAndListed) {
     WriteEmployees({EmployeeRecord("00001", "Dvořák Petr"_cp), EmployeeRecord("00002", "Malá Eva"_cp)});
+    std::filesystem::create_directories(dir_ / "prog" / "2");
+    tBankCode banks[2]{};
+    banks[0].name = Padded("Česká spořitelna"_cp, 50);
+    banks[0].code = "0800";
+    banks[1].name = Padded("Komerční banka"_cp, 50);
+    banks[1].code = "0100";
+    Write("prog/2/KodyBank.dta", std::string_view(reinterpret_cast<const char*>(banks), sizeof banks));
     OpenedFromEmployee() = false;
     fMzKonta().OpenList();
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("19-2000145399").Key(kVkDown).Type("0800")
         .Key(FunctionKey(2));
-    rig.script.Key(FunctionKey(4)).Type("00002").Key(kVkDown).Type("123-45").Key(kVkDown).Type("0100")
+    // A wrong account: Enter takes the offered No and the cursor stays;
+    // asked again, Yes stores it. An unknown bank code: No, then a known one.
+    rig.script.Key(FunctionKey(4)).Type("00002").Key(kVkDown).Type("123-45").Key(kVkDown)
+        .Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Caption(), "Chybný účet. Přesto uložit?"_cp); })
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_EQ(fMzKonta().GetCurrentField(), 2); })
+        .Key(FunctionKey(2))
+        .Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Caption(), "Chybný účet. Přesto uložit?"_cp); })
+        .Key('N')
+        .Key(kVkDown)
+        .Key('A')
+        .Wait(20)
+        .Type("9999")
+        .Key(kVkDown)
+        .Then([&] {
+            EXPECT_EQ(rig.app.ActiveForm()->Caption(), "Kód banky 9999 není v číselníku bank. Přesto uložit?"_cp);
+        })
+        .Key('N')
+        .Wait(20)
+        .Type("0100")
         .Key(FunctionKey(2));
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Key(kVkEscape).Key(kVkEscape);
     fMzKonta().ShowModal();
     fMzKonta().PrintAccounts();
     fMzKonta().Finish();
-    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Chybný účet"_cp,
-                                                              "Pro toto os.číslo již bankovní účet existuje."_cp}));
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Pro toto os.číslo již bankovní účet existuje."_cp}));
     const std::string title = "                        " + std::string(40, ' ') + "D: " + TodayText() + " L:   1";
     EXPECT_EQ(Lines(Read("MZ06.TXT")),
               (std::vector<std::string>{

@@ -140,6 +140,26 @@ TEST_F(EmployeeList, ThePersonalNumberOfDeletedRecordsIsRefused) {
     EXPECT_EQ(Employees().size(), 2u);
 }
 
+TEST_F(EmployeeList, AnEmployeeWithoutANameIsRefused) {
+    TfPr& list = Open(2);
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("00778")
+        .Key(kVkReturn)
+        .Key(FunctionKey(2))
+        .Then([&] {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vyplňte jméno"_cp});
+            EXPECT_EQ(list.GetCurrentField(), 2);
+        })
+        .Wait(20)
+        .Type("Nová Eva"_cp)
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    list.ShowModal();
+    ASSERT_EQ(Employees().size(), 3u);
+    EXPECT_EQ(CutBlanksRight(Employees()[2].name.view()), "Nová Eva"_cp);
+}
+
 TEST_F(EmployeeList, SpaceEditsTheEmployeeAndF2SavesIt) {
     TfPr& list = Open(5);
     rig.script.Key(kVkHome)

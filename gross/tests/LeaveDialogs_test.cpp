@@ -62,7 +62,8 @@ TEST_F(LeaveDialogs, MoreDaysThanTheOldLeaveFallBackToTheBalance) {
         EXPECT_EQ(messages_.messages()[1], "Pozor, tolik hodin staré dovolené nemá"_cp);
     });
     // F2 on a refused value keeps the dialog open; back in the days, F2
-    // leaves them again: the hours follow them.
+    // leaves them unchanged: the hours keep the balance they fell back to,
+    // and the dialog closes with it.
     rig.script.Key(kVkDown);
     Typed("41").Key(FunctionKey(2)).Then([&] {
         EXPECT_EQ(messages_.messages().size(), 3u);
@@ -70,10 +71,51 @@ TEST_F(LeaveDialogs, MoreDaysThanTheOldLeaveFallBackToTheBalance) {
     });
     rig.script.Key(FunctionKey(2));
     Compute(13);
+    EXPECT_EQ(messages_.messages().size(), 3u);
     EXPECT_EQ(line.Number(lf::kDays), 2);
-    EXPECT_EQ(line.Number(lf::kHours), 16);
+    EXPECT_EQ(line.Number(lf::kHours), 40);
     EXPECT_EQ(line.Number(lf::kRate), 200);
-    EXPECT_EQ(line.Number(lf::PairAmount(5)), 3200);
+    EXPECT_EQ(line.Number(lf::PairAmount(5)), 8000);
+}
+
+// Fewer hours of leave than the days make: the hours fall back to the
+// balance once, and the dialog is left with F2 over them or with Esc,
+// which stores nothing; changed days set the hours anew.
+TEST_F(LeaveDialogs, TooFewHoursOfLeaveDoNotHoldTheDialog) {
+    Employee().newLeaveDays = 10;
+    Employee().newLeaveHours = "12.0";
+    const std::string refusal = "Pozor, tolik hodin nové dovolené nemá"_cp;
+    struct Case {
+        const char* what;
+        int leaveBy;  // the key that leaves the dialog after the refusal
+        const char* days;
+        const char* hours;
+    } const cases[] = {{"F2 over the balance", FunctionKey(2), "   2.0", "  12.0"},
+                       {"Esc", forms::kVkEscape, "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        line.texts = {};
+        Typed("2").Key(kVkDown).Then([&] { EXPECT_TRUE(rig.script.Shows(" 16.0")); });
+        // Leaving the hours refuses them; the cursor is back in the days.
+        rig.script.Key(kVkDown).Then([&] {
+            EXPECT_EQ(messages_.messages(), std::vector<std::string>{refusal});
+            EXPECT_TRUE(rig.script.Shows(" 12.0"));
+        });
+        // Through the days and the hours again: nothing is refused.
+        rig.script.Key(kVkDown).Key(kVkDown).Key(forms::kVkUp).Key(forms::kVkUp);
+        rig.script.Key(c.leaveBy);
+        Compute(23);
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{refusal});
+        EXPECT_EQ(CutBlanks(line.Text(lf::kDays)), CutBlanks(c.days));
+        EXPECT_EQ(CutBlanks(line.Text(lf::kHours)), CutBlanks(c.hours));
+    }
+    // Days changed after a refusal: the hours follow them.
+    messages_.clear();
+    Typed("1").Key(kVkDown).Then([&] { EXPECT_TRUE(rig.script.Shows("  8.0")); }).Key(FunctionKey(2));
+    Compute(23);
+    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_EQ(line.Number(lf::kHours), 8);
 }
 
 TEST_F(LeaveDialogs, ACorrectedLineMayTakeAgainWhatItTook) {

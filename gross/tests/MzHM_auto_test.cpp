@@ -7,8 +7,10 @@
 
 #include "gross/AutoLines.h"
 #include "gross/MinimumWageTopUp.h"
+#include "gross/MzObd.h"
 #include "gross/tests/opened_month_fixture.h"
 #include "services/common/jobstore.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 
 namespace zido::testing {
@@ -102,6 +104,35 @@ TEST_F(AutomaticActions, ARecapCutInARecordIsToldAndMakesNothing) {
     EXPECT_EQ(Made(Lines()), std::vector<std::string>{});
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Soubor MZDO0526.dta je poškozen (neúplná věta)."_cp}));
     EXPECT_EQ(Employees()[1].newLeaveDays, Real48(10));
+}
+
+// A month whose wages stand in full: F7 adds nothing to a monthly wage of
+// all the month's days; what it does add beside a wage that stands (the
+// hourly worker's holiday compensation, the day a short line leaves) is
+// told in one message.
+TEST_F(OpenedMonthTest, F7AddsNothingToAWagePaidInFullAndTellsWhatItAddsBesideAWage) {
+    const tMonthCounts may = CountMonth(5, 2026);
+    const long double fund = may.workingDays;
+    tEmployee hourly = MethodEmployee("00002", "Beneš Petr"_cp, 2, 150);
+    hourly.leaveAverage = 200;
+    const std::vector<tWageLine> typed = {TypedLine("00001", 1, 1, fund, fund * 8, 30000),
+                                          TypedLine("00002", 6, 1, fund, fund * 8, fund * 8 * 150),
+                                          TypedLine("00003", 1, 1, fund - 1, (fund - 1) * 8, 30000)};
+    Open({MethodEmployee("00001", "Adamová Jana"_cp, 1, 30000), hourly,
+          MethodEmployee("00003", "Černý Jan"_cp, 1, 30000)},
+         typed, {{"101", "Základní mzda"_cp}});
+    ASSERT_EQ(GrossMonth().monthDayFund, fund);
+    window_.KeyF7(0);
+    const std::vector<tWageLine> lines = Lines();
+    ASSERT_EQ(lines.size(), typed.size() + 2);
+    EXPECT_EQ(lines[3].personalNo.str() + "/" + std::to_string(lines[3].wageType), "00002/92");
+    EXPECT_EQ(static_cast<long double>(lines[3].days), may.weekdayHolidays);
+    EXPECT_EQ(lines[4].personalNo.str() + "/" + std::to_string(lines[4].wageType), "00003/91");
+    EXPECT_EQ(static_cast<long double>(lines[4].days), 1);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Automat přidal řádky i k již vykázaným mzdám:\nos.č. 00002  TM 92 "_cp +
+                                       FormatNum("###.#", Real48(may.weekdayHolidays)) +
+                                       " dne\nos.č. 00003  TM 91   1.0 dne"_cp});
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/protocol.h"
+#include "services/common/reports.h"
 
 namespace zido::testing {
 namespace {
@@ -220,6 +221,48 @@ TEST_F(GrossMonthWindow, Year2007IsAskedAgainAndEscThereClosesWithNothingChanged
     EXPECT_TRUE(Locks().empty());
 }
 
+// The lines of an open month stay that month's: another period is refused
+// until the month is closed; a month without lines (deleted lines do not
+// count) may be changed.
+TEST_F(GrossMonthWindow, AnotherPeriodIsRefusedWhileTheOpenMonthHoldsLines) {
+    struct Case {
+        const char* what;
+        std::vector<tWageLine> lines;
+        const char* after;
+    } const cases[] = {
+        {"lines of December", {Line("00001", 1)}, "HM 12/2025 0"},
+        {"only a deleted line", {DeletedWageLine()}, "HM 01/2026 0"},
+        {"no lines", {}, "HM 01/2026 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        WriteStage(Stage("HM", "12", "2025", '0'));
+        WriteFile<tWageLine>("MzHM.dta", c.lines);
+        TypeOver("01");
+        rig.script.Key(kVkDown);
+        TypeOver("2026");
+        rig.script.Key(FunctionKey(2));
+        const bool refused = std::string_view(c.after) == "HM 12/2025 0";
+        if (refused) {
+            rig.script.Wait(20)
+                .Then([&] {
+                    EXPECT_EQ(messages_.messages(),
+                              std::vector<std::string>{"Hrubé mzdy obsahují záznamy období 12/2025,\nkteré není "_cp +
+                                                       "uzavřeno. Jiné období nelze zvolit."_cp});
+                    // The dialog again, with the open month.
+                    EXPECT_EQ(DialogText(1), "12");
+                    EXPECT_EQ(DialogText(2), "2025");
+                })
+                .Key(FunctionKey(2));
+        }
+        ASSERT_TRUE(window_.OpenMonth());
+        EXPECT_EQ(StageText(), c.after);
+        if (!refused) EXPECT_TRUE(messages_.messages().empty());
+        window_.Finish();
+    }
+}
+
 TEST_F(GrossMonthWindow, TheStoredStageAtTheOpening) {
     struct Case {
         const char* what;
@@ -349,6 +392,75 @@ TEST_F(GrossMonthWindow, TheListAndTheEditWindowShowThePeriodKeysAmountsAndTypeN
     EXPECT_TRUE(keyShown);
     EXPECT_EQ(amounts, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
     EXPECT_TRUE(typeNameShown);
+}
+
+// Every column of the list is as wide as its values: the days of four
+// digits, the hours and the amounts of seven stand apart from the keys
+// beside them.
+TEST_F(GrossMonthWindow, TheListsColumnsAreAsWideAsTheirValues) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    tWageLine line = Line("00002", 1);
+    line.daysKey = 1;
+    line.days = Real48(1234.5L);
+    line.hoursKey = 2;
+    line.hours = Real48(9999.99L);
+    line.percent = Real48(100);
+    line.pairs[0] = {101, Real48(1234567.89L)};
+    line.pairs[1] = {131, Real48(7654321.5L)};
+    WriteFile<tWageLine>("MzHM.dta", {line});
+    rig.script.Resize({240, 40});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    std::vector<std::string> shown;
+    std::string screen;
+    rig.script.Wait(20)
+        .Then([&] {
+            for (const char* text : {"001 1234.5 002 9999.99", "100.00 101 1234567.89  131 7654321.50 "})
+                if (rig.script.Shows(text)) shown.push_back(text);
+            screen = rig.script.ScreenText();
+        })
+        .Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_EQ(shown.size(), 2u) << screen;
+}
+
+// F1 in the list and in the edit window shows the help of the gross wages,
+// Alt+F1 the keys of the list and of the edit window; each topic is in the
+// delivered help files, so no "not available" message comes.
+TEST_F(GrossMonthWindow, F1ShowsTheTopicsOfTheGrossWages) {
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {Line("00002", 1)});
+    for (const char* file : {"mz.hlp", "mzhm_ovl.hlp"})
+        std::filesystem::copy_file(std::filesystem::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "mz8" / file,
+                                   dir_ / "prog" / "mz8" / file);
+    static std::vector<std::string> viewed;
+    viewed.clear();
+    Modules().Register(handover::kReportViewer, [](std::string_view name) {
+        viewed.push_back(std::string(name) + ": " + CutBlanksRight(ParGet("par\\okna2.par", "fPozri Index")));
+    });
+    rig.script.Wait(20).Key(FunctionKey(1)).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    rig.script.Wait(20)
+        .Key(FunctionKey(1))
+        .Key(kAltCode + FunctionKey(1))
+        .Key(kVkSpace)
+        .Wait(50)
+        .Key(FunctionKey(1))
+        .Key(kAltCode + FunctionKey(1))
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key(kVkEscape);
+    window_.ShowModal();
+    Modules().Register(handover::kReportViewer, {});
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.messages()[0];
+    // The period dialog's topic, then F1 and Alt+F1 in the list and in the
+    // edit window: F1 the same topic both times, Alt+F1 two others.
+    ASSERT_EQ(viewed.size(), 5u);
+    EXPECT_EQ(viewed[1], viewed[3]);
+    EXPECT_EQ(viewed[1].substr(0, 6), "help: ");
+    EXPECT_NE(viewed[0], viewed[1]);
+    EXPECT_NE(viewed[1], viewed[2]);
+    EXPECT_NE(viewed[2], viewed[4]);
 }
 
 TEST_F(GrossMonthWindow, TheSortOfTheLinesForListingsAndAutomats) {

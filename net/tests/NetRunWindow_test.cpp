@@ -25,6 +25,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
+#include "services/common/reports.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -222,6 +223,48 @@ TEST_F(NetRunWindow, AnUnreadableLegalValueStopsTheRunBeforeItStarts) {
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(StageText(), "NR/02/2026/P");
     EXPECT_TRUE(Locks().empty());
+}
+
+std::vector<std::string> g_viewed;
+void RecordViewed(std::string_view name) { g_viewed.emplace_back(name); }
+
+// The employees below the minimum health base, which the payslip step
+// writes into its protocol, are shown in the viewer at the end of a run that
+// went through, so that their top-up (wage type 16) can be entered; a
+// protocol naming nobody, or a run that stopped, shows nothing.
+TEST_F(NetRunWindow, TheHealthBasesBelowTheMinimumAreShownAtTheEnd) {
+    const std::string named =
+        "Zpracováno dne : 12.12.26\r\n00004 Procházková Eva 302    11200.00\r\n"_cp + "Konec protokolu\r\n";
+    const std::string nobody = "Zpracováno dne : 12.12.26\r\nKonec protokolu\r\n"_cp;
+    struct Case {
+        const char* what;
+        std::string protocol;
+        bool computationFails;
+        std::vector<std::string> viewed;
+    } const cases[] = {
+        {"an employee named", named, false, {"mz71_302"}},
+        {"nobody named", nobody, false, {}},
+        {"the run stopped", named, true, {}},
+    };
+    Modules().Register(handover::kReportViewer, RecordViewed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        g_viewed.clear();
+        messages_.clear();
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        StepOf(Id::Payslips).work = [&](tNetRunContext&) {
+            Write("mz71_302.txt", c.protocol);
+            return Status{};
+        };
+        if (c.computationFails) {
+            Write("mz71_302.txt", c.protocol);
+            StepOf(Id::Computation).work = [](tNetRunContext&) { return Status::Failed("stop"); };
+        }
+        Run();
+        EXPECT_EQ(g_viewed, c.viewed);
+    }
+    Modules().Register(handover::kReportViewer, {});
 }
 
 TEST_F(NetRunWindow, AFailedStepEndsTheRunWithItsLetterKept) {

@@ -231,6 +231,12 @@ std::vector<std::string> FormatRecordColumns(std::span<const tSoubField> fields,
     return texts;
 }
 
+bool NumberTextAllowed(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) {
+        return (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == ',' || c == '-' || c == '+';
+    });
+}
+
 bool FormatFieldText(const tSoubField& f, std::string& text) {
     std::string t = text;
     if (TakesCommaAsPoint(f.Type)) std::replace(t.begin(), t.end(), ',', '.');
@@ -252,12 +258,18 @@ bool FormatFieldText(const tSoubField& f, std::string& text) {
         case FieldType::Real6:
         case FieldType::Word:
         case FieldType::Double: {
+            // A letter in a number is a typing error, not a 0 or a cut-off
+            // number: the field keeps the text for the user to correct.
+            if (!NumberTextAllowed(t)) return false;
             std::optional<Real48> r = Real48::TryFrom(StrToFloatLoose(t));
             if (!r) return false;
             t = FormatMask(f.Mask, *r);
             break;
         }
-        case FieldType::Fixed4: t = FormatCurrMask(f.Mask, StrToCurrLoose(t)); break;
+        case FieldType::Fixed4:
+            if (!NumberTextAllowed(t)) return false;
+            t = FormatCurrMask(f.Mask, StrToCurrLoose(t));
+            break;
         case FieldType::DateYymmdd:
         case FieldType::DateDdmmyy: {
             std::string d = ParseDate6(t);

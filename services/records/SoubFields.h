@@ -192,8 +192,12 @@ std::vector<std::string> FormatRecordColumns(std::span<const tSoubField> fields,
 // comma taken as the point), dates with dots, texts trimmed, aligned or
 // zero-filled. The digit entry of "K" fields is the edit window's.
 // Returns false, with the text unchanged, for a number too large for the
-// field's stored form.
+// field's stored form or a number text holding a character that no number
+// has (NumberTextAllowed).
 bool FormatFieldText(const tSoubField& field, std::string& text);
+// The characters a number field takes: digits, blanks, the point or the
+// comma, and the signs.
+bool NumberTextAllowed(std::string_view text);
 // The value of an edit control as the edit window takes it back: the text
 // kinds, dates and times padded with blanks to the width and cut to it.
 std::string EditorValue(const tSoubField& field, std::string_view text);

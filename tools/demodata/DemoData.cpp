@@ -1,8 +1,10 @@
 #include "tools/demodata/DemoData.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <span>
 #include <system_error>
@@ -21,6 +23,7 @@
 #include "registers/VyplMista.h"
 #include "services/codepage.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/dates.h"
 #include "services/common/identifiers.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
@@ -75,6 +78,7 @@ constexpr Member kEmployeeMembers[] = {
     M(tEmployee, birthNoSuffix), M(tEmployee, street), M(tEmployee, town), M(tEmployee, postCode),
     M(tEmployee, costCentre), M(tEmployee, payPoint), M(tEmployee, category), M(tEmployee, hireDate),
     M(tEmployee, leaveDate), M(tEmployee, oldLeaveDays), M(tEmployee, newLeaveDays), M(tEmployee, leaveAverage),
+    M(tEmployee, oldLeaveHours), M(tEmployee, newLeaveHours),
     M(tEmployee, wtaBalance), M(tEmployee, overtimeAverage), M(tEmployee, basePay), M(tEmployee, personalBonus),
     M(tEmployee, bonus), M(tEmployee, bonusPercent), M(tEmployee, supplement1Key), M(tEmployee, supplement1),
     M(tEmployee, supplement1Affects), M(tEmployee, supplement2Key), M(tEmployee, supplement2),
@@ -332,6 +336,39 @@ Status CheckDemoSet(const DemoFiles& files) {
     return Status::Failed(text);
 }
 
+namespace {
+
+// The demo's gross-wage lines stand for a whole month's work: their days
+// become the working days of the demo's month by its calendar, their hours
+// those days times the employee's daily hours, and an hourly wage (a line
+// with a rate) is paid for those hours. So the automatic lines find every
+// monthly wage paid in full and add nothing to it.
+void FitLinesToMonth(DemoFiles& all, const tHolidayCalendar& calendar, const tProcessingStage& stage) {
+    const int month = std::stoi(stage.month.str()), year = std::stoi(stage.year.str());
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const int last = kMonthLengths[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+    char from[9], to[9];
+    std::snprintf(from, sizeof from, "01%02d%04d", month, year);
+    std::snprintf(to, sizeof to, "%02d%02d%04d", last, month, year);
+    const long double days = calendar.Svatky(from, to).working_days;
+    std::map<std::string, long double> dailyHours;
+    for (const std::string& bytes : all[std::string(kCurrentEmployeeFile)]) {
+        const tEmployee e = RecordAs<tEmployee>(bytes);
+        dailyHours[e.personalNo.str()] = e.dailyHours == 0 ? 8 : static_cast<long double>(e.dailyHours);
+    }
+    for (std::string& bytes : all[std::string(kWageLineFile)]) {
+        tWageLine line = RecordAs<tWageLine>(bytes);
+        if (line.daysKey != 1) continue;
+        const auto hours = dailyHours.find(line.personalNo.str());
+        line.days = days;
+        line.hours = days * (hours == dailyHours.end() ? 8 : hours->second);
+        if (line.rate != 0) line.pairs[0].amount = static_cast<long double>(line.hours) * line.rate;
+        bytes.assign(reinterpret_cast<const char*>(&line), sizeof line);
+    }
+}
+
+}  // namespace
+
 std::string DemoStageRecord() {
     const os::DateTime today = os::CurrentClock().Now();
     tProcessingStage stage;
@@ -385,9 +422,12 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     DemoFiles all = std::move(files.value());
     tHolidayCalendar calendar;
     const std::string calendarPath = HostPath(DataPath(kCalendarFile));
-    if (!os::Exists(calendarPath)) calendar.Load(calendarPath);
+    // A calendar that is there already is the one the month is counted by.
+    calendar.Load(calendarPath);
     all[std::string(kCalendarFile)] = {calendar.FileBytes()};
-    all[std::string(kStageFile)] = {DemoStageRecord()};
+    const std::string stage = DemoStageRecord();
+    all[std::string(kStageFile)] = {stage};
+    FitLinesToMonth(all, calendar, RecordAs<tProcessingStage>(stage));
     for (const auto& [file, records] : all) {
         std::string bytes;
         for (const std::string& r : records) bytes += r;

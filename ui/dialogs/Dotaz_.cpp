@@ -43,7 +43,8 @@ TfDotaz::TfDotaz()
 
 TfDotaz::~TfDotaz() = default;
 
-bool TfDotaz::AskYesNo(int column, int row, std::string_view question) {
+bool TfDotaz::AskYesNo(int column, int row, std::string_view question, YesNoDefault offered) {
+    offered_ = offered;
     DialogLook look = CurrentDialogLook();
     SetColor(kQuestionColour);
     SetCaption(std::string(question));
@@ -61,7 +62,8 @@ bool TfDotaz::AskYesNo(int column, int row, std::string_view question) {
 }
 
 void TfDotaz::Activated() {
-    forms::Button& offered = ParGet(kAnswerFile, AnswerKey(Caption())) == "A" ? Button1 : Button2;
+    const bool yes = offered_ == YesNoDefault::Remembered && ParGet(kAnswerFile, AnswerKey(Caption())) == "A";
+    forms::Button& offered = yes ? Button1 : Button2;
     offered.SetFocus();
     answer_ = false;
     zmenTvar();
@@ -115,6 +117,8 @@ TfDotaz& fDotaz() {
     return window;
 }
 
-bool AskYesNo(int column, int row, std::string_view question) { return fDotaz().AskYesNo(column, row, question); }
+bool AskYesNo(int column, int row, std::string_view question, YesNoDefault offered) {
+    return fDotaz().AskYesNo(column, row, question, offered);
+}
 
 }  // namespace zido

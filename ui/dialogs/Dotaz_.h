@@ -14,6 +14,10 @@
 
 namespace zido {
 
+// Which answer a question opens with: the one remembered for it, or always
+// "Ne" (for a question whose yes stores something doubtful).
+enum class YesNoDefault { Remembered, No };
+
 // The width of the question window: the question and six characters, at
 // least 188 pixels, scaled once more.
 int YesNoWidth(int question_length, const DialogLook& look);
@@ -23,7 +27,8 @@ public:
     TfDotaz();
     ~TfDotaz() override;
 
-    bool AskYesNo(int column, int row, std::string_view question);
+    bool AskYesNo(int column, int row, std::string_view question,
+                  YesNoDefault offered = YesNoDefault::Remembered);
 
     bool Answer() const { return answer_; }
 
@@ -40,6 +45,7 @@ private:
     void Closed();
 
     bool answer_ = false;
+    YesNoDefault offered_ = YesNoDefault::Remembered;
     int remembered_left_ = 0;
     int remembered_top_ = 0;
 };
@@ -49,6 +55,6 @@ TfDotaz& fDotaz();
 
 // Asks the question at a character cell (a column or row of 0 leaves the
 // window where it stood): true for yes.
-bool AskYesNo(int column, int row, std::string_view question);
+bool AskYesNo(int column, int row, std::string_view question, YesNoDefault offered = YesNoDefault::Remembered);
 
 }  // namespace zido

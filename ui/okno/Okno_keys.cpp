@@ -184,12 +184,14 @@ void TfOkno::FormatField(int field, std::string& text) {
     if (!ValidField(field)) return;
     const bool ok =
         FormatEntryText(Fields[static_cast<std::size_t>(field)], text, DigitMode ? DigitEntry::kOn : DigitEntry::kOff);
-    // A number that no stored form holds cannot be saved: the field is
+    // A number that no stored form holds, or a number with a letter in it
+    // ("16O"), cannot be saved: the user is told once, and the field is
     // flagged, so that the cursor stays and the confirmation names it,
     // until it is typed again.
     if (!ok) {
         FieldInvalid[static_cast<std::size_t>(field)] = 1;
-        range_invalid_.insert(field);
+        if (range_invalid_.insert(field).second)
+            ShowMessage(InvalidFieldMessage(Fields[static_cast<std::size_t>(field)].Label, MessageFit::kOneLine));
     } else if (range_invalid_.erase(field) > 0) {
         FieldInvalid[static_cast<std::size_t>(field)] = 0;
     }

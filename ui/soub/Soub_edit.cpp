@@ -259,11 +259,12 @@ void TfSoub::FormatFieldText(int field, std::string& text) {
         text = CzechDigits(DigitBuffer).substr(0, kDigitBufferCut);
         SetFieldEditText(field, text);
     }
-    // A number too large for the field's stored form cannot be saved: the
+    // A number too large for the field's stored form, or a number with a
+    // letter in it ("16O"), cannot be saved: the user is told once, and the
     // field is flagged, so that F2 names it, until it is typed again.
     if (!zido::FormatFieldText(Fields[field], text)) {
         FieldInvalid[field] = 1;
-        range_invalid_.insert(field);
+        if (range_invalid_.insert(field).second) ShowMessage(InvalidFieldMessage(Fields[field].Label, MessageFit::kWhole));
     } else if (range_invalid_.erase(field) > 0) {
         FieldInvalid[field] = 0;
     }

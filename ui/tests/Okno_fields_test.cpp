@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/okno/Okno.h"
 
@@ -149,7 +150,6 @@ TEST(EntryFieldRules, TypedTextIsFormattedByTypeAndWidth) {
         {"P", "    ", "12", DigitEntry::kOff, "0012"},
         {" ", "     ", "abcdefg", DigitEntry::kOff, "abcde"},
         {"###.##-R", "       ", "12,5", DigitEntry::kOff, " 12.50 "},
-        {"###.##-R", "       ", "x1,5y", DigitEntry::kOff, "  1.50 "},
         {"###.##-R", "       ", "", DigitEntry::kOff, "       "},
         {"###B", "   ", "7", DigitEntry::kOff, "  7"},
         {"D", "        ", "15.3.26", DigitEntry::kOff, "15.03.26"},
@@ -170,6 +170,14 @@ TEST(EntryFieldRules, TypedTextIsFormattedByTypeAndWidth) {
     std::string text = std::string(44, '9');
     EXPECT_FALSE(FormatEntryText(wide, text, DigitEntry::kOff));
     EXPECT_EQ(text, std::string(44, '9') + " ");
+
+    // A letter in a number is refused, not read as the digits around it;
+    // the text stays for the correction.
+    for (const std::string& typed : {"x1,5y", "16O", "abc"}) {
+        text = typed;
+        EXPECT_FALSE(FormatEntryText(Defined("###.##-R", "       "), text, DigitEntry::kOff)) << typed;
+        EXPECT_EQ(CutBlanksRight(text), typed);
+    }
 }
 
 TEST(EntryFieldRules, InvalidFieldMessageIsOneLine) {

@@ -382,6 +382,43 @@ TEST_F(EntryDialog, AFieldFlaggedInvalidKeepsTheCursor) {
     }
 }
 
+// A number field takes no letters: "abc" and "16O" are told when the field
+// is left, the cursor stays, and the number typed then is taken.
+TEST_F(EntryDialog, ANumberWithALetterIsToldAndNotTaken) {
+    struct Case {
+        int field;
+        std::string label;
+        std::string typed;
+    } const cases[] = {
+        {6, "Počet"_cp, "abc"}, {7, "Celé"_cp, "16O"}, {9, "Částka"_cp, "1a6"}, {12, "Slovo", "16O"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " in " + std::to_string(c.field));
+        messages_.clear();
+        w.rec = Sample();
+        w.Open();
+        for (int f = 1; f < c.field; ++f) rig_.script.Key(kVkDown);
+        rig_.script.Wait(100)
+            .Type(c.typed)
+            .Key(kVkDown)
+            .Then([&] {
+                EXPECT_EQ(messages_.messages(),
+                          std::vector<std::string>{"Údaj "_cp + c.label + " je chybný"_cp});
+                EXPECT_TRUE(Has(c.field));
+            })
+            .Key(FunctionKey(2))
+            .Then([&] { EXPECT_TRUE(Open()); })
+            .Wait(100)
+            .Type("16")
+            .Key(FunctionKey(2));
+        Run();
+        EXPECT_FALSE(w.Cancelled());
+        w.Finish();
+        const long double taken = c.field == 6 ? w.rec.count : c.field == 7 ? w.rec.whole
+                                  : c.field == 9 ? static_cast<long double>(w.rec.amount) : w.rec.word;
+        EXPECT_EQ(taken, 16);
+    }
+}
+
 TEST_F(EntryDialog, EveryTypeTypedInTheDialogPacksByteForByte) {
     const std::vector<std::string> typed = {"42", "Novák"_cp, "7", "12", "abc", "3",
                                             "-5", "77", "12,5", "15.3.26", "15.3.26", "9"};

@@ -1,13 +1,15 @@
 // Every help topic the program asks for has a text in the help files the
 // repository delivers in its program folder: the menu buttons' topics, the
-// main window's own help, the working-time account's menu and the topics of
-// the framework windows.
+// main window's own help, the working-time account's menu, the topics of
+// the framework windows and those of the gross-wage and net-wage windows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "app/shell/Prog_rules.h"
+#include "gross/MzHM.h"
+#include "net/NetRunWindow.h"
 #include "services/codepage.h"
 #include "ui/dialogs/Help.h"
 
@@ -27,6 +29,9 @@ TEST(DeliveredHelp, EveryTopicTheProgramAsksForHasAText) {
     std::vector<HelpTopic> topics = {kMainWindowHelp, kWorkingTimeHelp};
     for (const ButtonHelp& help : MenuButtonHelp()) topics.push_back({help.file, help.topic});
     for (const HelpTopic& help : kFrameworkHelpTopics) topics.push_back(help);
+    for (const HelpTopic& help : kGrossWindowHelpTopics) topics.push_back(help);
+    topics.push_back(kNetWagesHelp);
+    topics.push_back(kPaymentSplitHelp);
     ASSERT_GT(topics.size(), 30u);
 
     for (const HelpTopic& help : topics) {

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "services/codepage.h"
 #include "services/common/ProcessingStage.h"
 #include "gross/WageLine.h"
+#include "services/common/dates.h"
 #include "services/common/identifiers.h"
 #include "tools/demodata/DemoData.h"
 
@@ -140,6 +142,37 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     EXPECT_EQ(std::stoi(stage[0].month.str()), today->tm_mon + 1);
     EXPECT_EQ(std::stoi(stage[0].year.str()), today->tm_year + 1900);
     EXPECT_EQ(fs::file_size(data / "KALENDAR.DTA"), kCalendarFileBytes);
+
+    // The lines agree with the calendar of their month: its working days,
+    // those days' hours of each employee, an hourly wage paid for them; and
+    // every employee with days of leave has their hours and an average, so
+    // that a holiday line can be entered.
+    tHolidayCalendar calendar;
+    ASSERT_EQ(calendar.Load((data / "KALENDAR.DTA").string()), 0);
+    const int month = today->tm_mon + 1, year = today->tm_year + 1900;
+    const int last = month == 2 ? (year % 4 == 0 ? 29 : 28) : kMonthLengths[static_cast<std::size_t>(month - 1)];
+    char from[9], to[9];
+    std::snprintf(from, sizeof from, "01%02d%04d", month, year);
+    std::snprintf(to, sizeof to, "%02d%02d%04d", last, month, year);
+    const int workingDays = calendar.Svatky(from, to).working_days;
+    ASSERT_GT(workingDays, 15);
+    for (const tWageLine& line : lines) {
+        const auto e = std::find_if(staff.begin(), staff.end(),
+                                    [&](const tEmployee& x) { return x.personalNo.str() == line.personalNo.str(); });
+        ASSERT_NE(e, staff.end());
+        EXPECT_EQ(static_cast<double>(line.days), workingDays) << line.personalNo.str();
+        EXPECT_EQ(static_cast<double>(line.hours), workingDays * static_cast<double>(e->dailyHours))
+            << line.personalNo.str();
+        if (line.rate != 0) {
+            EXPECT_NEAR(static_cast<double>(line.pairs[0].amount),
+                        static_cast<double>(line.hours) * static_cast<double>(line.rate), 0.001);
+        }
+    }
+    for (const tEmployee& e : staff) {
+        if (e.newLeaveDays == 0) continue;
+        EXPECT_GT(std::stod(e.newLeaveHours.str()), 0) << e.personalNo.str();
+        EXPECT_GT(static_cast<double>(e.leaveAverage), 0) << e.personalNo.str();
+    }
     for (const char* name : {"CI60.DTA", "CI62.DTA", "zdravpoj.dta", "vm.dta", "CI30.DTA"})
         EXPECT_GT(fs::file_size(data / name), 0u) << name;
 }

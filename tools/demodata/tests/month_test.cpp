@@ -126,12 +126,17 @@ protected:
     }
     // "Čisté mzdy" on the main window: the first action, the company data
     // confirmed, the payslips one to a sheet, and No to the two questions
-    // of the deductions' bank files; Esc then ends the main window.
-    void RunNetWagesOnTheMainWindow() {
+    // of the deductions' bank files; Esc then ends the main window. When
+    // employees stay below the minimum health base, the run ends in the
+    // viewer of their protocol, which is noted and left with Esc.
+    void RunNetWagesOnTheMainWindow(bool lowHealthBases = false) {
         rig.script.Click("BCM").Wait(20);
         Keys({kVkReturn, FunctionKey(2), FunctionKey(2), FunctionKey(2)});
         for (int i = 0; i < 2; ++i)
             rig.script.Then([this] { answered_ += rig.script.Shows("[Ne]") ? 1 : 0; }).Key('N').Wait(20);
+        if (lowHealthBases) {
+            rig.script.Then([this] { lowBasesShown_ = rig.script.ScreenText(); }).Key(kVkEscape).Wait(20);
+        }
         rig.script.Key(kVkEscape);
         TForm1 main;
         main.ShowModal();
@@ -148,6 +153,7 @@ protected:
 
     ScopedModules modules_;
     int answered_ = 0;
+    std::string lowBasesShown_;
 };
 
 TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheSameSheets) {
@@ -191,17 +197,26 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
     for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
     ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
     ResetFolderCaches();
-    RunNetWagesOnTheMainWindow();
+    RunNetWagesOnTheMainWindow(true);
     EXPECT_EQ(answered_, 2);
     EXPECT_EQ(messages_.messages().size(), 1u);
+    // The part-timer's health base is below the minimum wage: the run ends
+    // showing her in the protocol, so that her top-up can be entered.
+    EXPECT_NE(lowBasesShown_.find("00004 Procházková Eva"_cp), std::string::npos) << lowBasesShown_;
+    EXPECT_NE(lowBasesShown_.find("Konec protokolu o vyměř. zákl. zdravotního pojištění"_cp), std::string::npos);
+    // The hourly wages are paid for the working days of the month of the
+    // tests' clock, March 2026: 22 days, 176 hours. Of 00003: 176 x 215 +
+    // 1 200 = 39 040; less 2 772 (7.1 %), 1 757 (a third of 13.5 % rounded
+    // up) and 5 865 - 2 570 of tax (15 % of 39 100) gives 31 216. Of 00008:
+    // 176 x 205 + 800 = 36 880 less 2 619, 1 660 and 5 535 - 2 570: 29 636.
     EXPECT_EQ(NetPays(), (std::map<std::string, double>{{"00001", 50471},
                                                         {"00002", 30828},
-                                                        {"00003", 28700},
+                                                        {"00003", 31216},
                                                         {"00004", 16516},
                                                         {"00005", 23344},
                                                         {"00006", 0},
                                                         {"00007", 30664},
-                                                        {"00008", 27232},
+                                                        {"00008", 29636},
                                                         {"00009", 23488},
                                                         {"00010", 25166}}));
 }
