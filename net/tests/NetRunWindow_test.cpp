@@ -287,6 +287,21 @@ TEST_F(NetRunWindow, EscOrAnEndRequestInTheRunsQuestionsEndsTheRun) {
     EXPECT_EQ(StageText(), "CM/03/2026/0");
 }
 
+// The working-time account's listing of the month lies in the working
+// folder, where the payslips read it: the payslip step erases that one
+// before the payslips (last month's would be shown), and leaves a file of
+// that name in the data folder alone.
+TEST_F(NetRunWindow, ThePayslipStepErasesTheWorkingTimeListingOfTheWorkingFolder) {
+    Write("mzkpd.wrk", "last month");
+    Write("data/mzkpd.wrk", "not the listing");
+    rig.script.Key(kVkEscape);  // no payslips: the layout left with Esc
+    tNetRunContext run;
+    EXPECT_FALSE(DeliveredNetRunSteps()[static_cast<std::size_t>(Id::Payslips)].work(run).ok());
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_FALSE(Exists("mzkpd.wrk"));
+    EXPECT_EQ(Read("data/mzkpd.wrk"), "not the listing");
+}
+
 TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
     // Steps without work (modules not built yet, and here the outputs) record
     // only their letter.
