@@ -7,6 +7,7 @@
 #include "employees/MzPS.h"
 #include "employees/PR.h"
 #include "platform/forms/keys.h"
+#include "platform/os/end_request.h"
 #include "registers/Cis60.h"
 #include "services/common/customer.h"
 #include "services/common/dates.h"
@@ -326,10 +327,18 @@ void TfMzPS::AmountExit(std::string& text) {
     if (key == 64) {
         const int current = EditExisting ? ChoiceOfClaimType(CutBlanks(FieldEditText(kCentreField))) : 0;
         if (current > 0) ParSet("par\\VYBER.IDX", "POHLEDÁVKA VyberIndex"_cp, FormatNum("####", Real48(current)));
+        // Asked until a type is chosen, or until the end of the program is
+        // asked for: the item's edit then ends as cancelled, storing nothing.
         int chosen = 0;
-        while (chosen < 1 || chosen > 3)
+        while (chosen < 1 || chosen > 3) {
             chosen = ChooseFromList(30, 10, NoHelp, {"Výživné"_cp, "Přednostní"_cp, "Nepřednostní"_cp},
                                     "POHLEDÁVKA"_cp);
+            if (chosen == 0 && os::EndRequested()) {
+                CancelledFlag = true;
+                if (EditForm()) EditForm()->SetModalResult(forms::ModalResult::kCancel);
+                return;
+            }
+        }
         SetFieldEditText(kCentreField, ClaimTypeOfChoice(chosen));
     }
     if (!KeyHasDeductionAccount(key)) return;

@@ -10,6 +10,7 @@
 #include "employees/PR_dalsi.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/label.h"
+#include "platform/os/end_request.h"
 #include "platform/os/process.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Lookups.h"
@@ -292,8 +293,11 @@ void TfPr::FieldAccepted(int field, std::string& text) {
         ReducedCapacityChoice(text, at == std::end(kCodes) ? 0 : static_cast<int>(at - std::begin(kCodes)) + 1);
     } else if (field == kPension) {
         const std::string date = FitText(text, 15).substr(1);
+        // Asked until answered, or until the end of the program is asked
+        // for: the field then keeps its text.
         for (;;) {
             const int item = Choose(PensionItems(), " Druh důchodu"_cp);
+            if (item == 0 && os::EndRequested()) break;
             if (item >= 1 && item <= 8) {
                 text = std::string(kPensionKinds[item - 1]) + RemoveBlanks(date);
                 break;
@@ -561,9 +565,12 @@ void TfPr::DailyHoursRule(const std::string& text, bool up) {
     std::string date;
     for (;;) {
         std::string answer;
+        // The end of the program asked for ends the questions: nothing is
+        // recorded and the record is not written.
         while (true) {
             answer.assign(8, ' ');
             AskText(10, 13, "Doplňte datum od kdy platí změna denní pracovní doby(ddmmrrrr)"_cp, answer);
+            if (os::EndRequested()) return;
             answer = RemoveBlanks(answer);
             if (!answer.empty() && !DateInvalid(answer)) break;
         }
@@ -572,6 +579,7 @@ void TfPr::DailyHoursRule(const std::string& text, bool up) {
             date = answer;
             break;
         }
+        if (os::EndRequested()) return;
         ShowMessage("Vyplňte je prosím správně."_cp);
     }
     const std::string history = AppendHistory(FieldEditText(kAvgDailyHours), DailyHoursEntry(date, saved_daily_hours_));
@@ -701,6 +709,9 @@ void TfPr::ConditionsChange(const std::string& kind) {
             while (true) {
                 date.assign(8, ' ');
                 AskText(10, 10, "Doplňte datum od kdy změna platí (ddmmrrrr)"_cp, date);
+                // The end of the program asked for ends the questions; no
+                // change is recorded.
+                if (os::EndRequested()) return;
                 date = RemoveBlanks(date);
                 if (!date.empty() && !DateInvalid(date)) break;
             }
@@ -723,6 +734,7 @@ void TfPr::ConditionsChange(const std::string& kind) {
             }
         }
         if (!AskYesNo(10, 10, confirm)) {
+            if (os::EndRequested()) return;
             ShowMessage("Vyplňte je prosím správně."_cp);
             continue;
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "gross/WageTypeUnits.h"
+#include "platform/os/end_request.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
 #include "ui/dialogs/Vyber_.h"
@@ -120,11 +121,14 @@ tWageTypeUnit MilitaryService() {
     tWageTypeUnit u = Unit(26, " TYP ZIDO 26 ", false);
     u.fields = {tTypeField(" Dny                ", "###.#-R").At(2),
                 tTypeField(" Počet vyž.osob     "_cpv, "##W").At(3)};
-    // The kind must be chosen: the list is offered until it is.
+    // The kind must be chosen: the list is offered until it is, or until
+    // the end of the program is asked for, which ends the dispatch as Esc.
     u.choose = [] {
         int kind = 0;
-        while (kind != 1 && kind != 2)
+        while (kind != 1 && kind != 2) {
             kind = ChooseFromList(20, 6, NoHelp, {" Základní služba "_cp, " Vojenské svičení "_cp}, " Výběr "_cp);
+            if (kind == 0 && os::EndRequested()) return false;
+        }
         ServiceKind() = kind;
         return true;
     };

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "gross/WageTypeUnits.h"
+#include "platform/os/end_request.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
@@ -306,11 +307,15 @@ tWageTypeUnit DaysAtRate(int type) {
         }
         if (ProcessedYear() > 2014) return;
         // Before 2015 the leave carries the health-insurance base of the
-        // minimum wage; who pays it must be answered (Esc asks again).
+        // minimum wage; who pays it must be answered (Esc asks again). The
+        // end of the program asked for ends the question: the base is left
+        // out, and the line's edit, closed by the same end, stores nothing.
         int payer = 0;
-        while (payer != 1 && payer != 2)
+        while (payer != 1 && payer != 2) {
             payer = ChooseFromList(20, 6, NoHelp, {" Zaměstnanec 4,5% a firma 9% "_cp, "* Zaměstnanec 13,5% "_cp},
                                    " Kdo hradí zdrav.poj. "_cp);
+            if (payer == 0 && os::EndRequested()) return;
+        }
         PutKey(line, lf::PairKey(8), payer == 1 ? 302 : 304);
         PutAmount(line, lf::PairAmount(8), Div(v[1] * v[2], GrossMonth().periodWorkAndRestDays));
     };

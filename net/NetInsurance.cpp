@@ -217,7 +217,9 @@ void HealthInsurance(tNetComputation& c, const tNetEmployee& e) {
     const auto& ytd = c.area.yearToDate;
     const auto& sytd = c.area.secondYearToDate;
     double available = std::max(0.0, y.maxHealthBase - (sytd[303] + sytd[302] + ytd[303] + ytd[302]));
-    if (available < k[202] + k[303] + k[302]) {
+    // The table's 9 999 999 999 stands for no maximum at all: a base above
+    // it is never cut to it.
+    if (y.maxHealthBase < kNoMaximumBase && available < k[202] + k[303] + k[302]) {
         for (int key : {302, 202, 303}) {
             if (k[key] > available) k[key] = available;
             available -= std::max(0.0, k[key]);

@@ -282,23 +282,19 @@ std::string BytesOf(const std::vector<Record>& records) {
     return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
 }
 
-void Write(std::string_view name, std::string_view content) {
+// Each file is written whole beside the old one and put in its place, from
+// the month's payments alone: a repeated or resumed step writes the same
+// bytes again and never pays a lender twice.
+Status Write(std::string_view name, std::string_view content) {
     if (int rc = WriteWholeFile(DataPath(name), content))
-        ShowMessage("Soubor "_cp + std::string(name) + " nelze zapsat (chyba "_cp + std::to_string(rc) + ")."_cp);
-}
-
-void Append(std::string_view name, std::string_view content) {
-    std::string old;
-    if (FileSizeRetry(DataPath(name)) > 0 && ReadWholeFile(DataPath(name), old) != 0) {
-        ShowMessage("Soubor "_cp + std::string(name) + " nelze přečíst, srážky do něj nebyly zapsány."_cp);
-        return;
-    }
-    Write(name, old + std::string(content));
+        return Status::Failed(
+            "Soubor "_cp + std::string(name) + " nelze zapsat (chyba "_cp + std::to_string(rc) + ")."_cp, rc);
+    return Status{};
 }
 
 }  // namespace
 
-void MakeDeductionPaymentOrders(const tNetRunContext& run) {
+Status MakeDeductionPaymentOrders(const tNetRunContext& run) {
     const std::string par = DataPath("MZ.PAR");
     tDeductionPaymentSettings s;
     s.names = UpperCz(RemoveBlanks(ParGet(par, "JMENA"))) == "A";
@@ -338,8 +334,7 @@ void MakeDeductionPaymentOrders(const tNetRunContext& run) {
     }
     ScopedDataLock accountsLock(DataPath("psk.dta"), "R");
     const std::vector<tDeductionAccount> accounts = ReadDataRecords<tDeductionAccount>("psk.dta");
-    Write("mzsoud.wrk", "");
-    if (accounts.empty()) return;
+    if (accounts.empty()) return Write("mzsoud.wrk", "");
 
     const std::vector<tEmployee> employees = ReadDataRecords<tEmployee>("pr2000.dta");
     s.savingsBankFile = AskYesNo(0, 0, " Výstup srážek na disketu pro ČS a.s."_cp);
@@ -365,30 +360,27 @@ void MakeDeductionPaymentOrders(const tNetRunContext& run) {
     CloseReport();
     for (const std::string& m : paid.messages) ShowMessage(m);
 
-    Write("mzsoud.wrk", BytesOf(paid.courtPayments));
+    if (Status w = Write("mzsoud.wrk", BytesOf(paid.courtPayments)); !w.ok()) return w;
     if (s.savingsBankFile) {
         ScopedDataLock lock(DataPath("mzcspbz.dta"), "W");
-        Append("mzcspbz.dta", BytesOf(paid.savingsBank));
+        if (Status w = Write("mzcspbz.dta", BytesOf(paid.savingsBank)); !w.ok()) return w;
     }
     if (s.ipbFile) {
         ScopedDataLock lock(DataPath("mzipbz.dta"), "W");
-        std::vector<tIpbItem> file = ReadDataRecords<tIpbItem>("mzipbz.dta");
-        long double total = paid.ipbTotal;
-        if (!file.empty() && CutBlanks(file.back().personalNo.view()).empty()) {
-            total += file.back().amount.value();
-            file.pop_back();
-        }
-        file.insert(file.end(), paid.ipb.begin(), paid.ipb.end());
+        std::vector<tIpbItem> file = paid.ipb;
         tIpbItem totalRecord{};
         totalRecord.personalNo = std::string(5, ' ');
-        totalRecord.amount = total;
+        totalRecord.amount = paid.ipbTotal;
         file.push_back(totalRecord);
-        Write("mzipbz.dta", BytesOf(file));
+        if (Status w = Write("mzipbz.dta", BytesOf(file)); !w.ok()) return w;
     }
-    Append("kbmz.wrk", paid.kbmz);
-    Append("mzcmpp" + Settings().UserCode + ".wrk", BytesOf(paid.split));
-    Write("dfmz_srazky.wrk", paid.dfmz);
-    Write("sporeni.wrk", paid.savings);
+    for (const auto& [name, content] :
+         {std::pair<std::string, std::string>{"kbmz.wrk", paid.kbmz},
+          {"mzcmpp" + Settings().UserCode + ".wrk", BytesOf(paid.split)},
+          {"dfmz_srazky.wrk", paid.dfmz},
+          {"sporeni.wrk", paid.savings}})
+        if (Status w = Write(name, content); !w.ok()) return w;
+    return Status{};
 }
 
 }  // namespace zido

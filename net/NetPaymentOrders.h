@@ -17,6 +17,7 @@
 #include "net/NetRun.h"
 #include "net/SheetLine.h"
 #include "registers/MZStaty.h"
+#include "services/common/Result.h"
 #include "services/pstr.h"
 #include "services/real48.h"
 #include "services/record.h"
@@ -81,7 +82,7 @@ struct tDeductionPayments {
     std::vector<tSavingsBankItem> savingsBank;
     std::vector<tIpbItem> ipb;
     std::vector<tSplitPaymentLine> split;          // "mzcmpp<UU>.wrk"
-    long double ipbTotal = 0;                      // the items' amounts (a total carried in added by the caller)
+    long double ipbTotal = 0;                      // the items' amounts, the total record of "mzipbz.dta"
     std::string kbmz, dfmz, savings;               // the text files' lines, CR LF ended
     std::vector<std::string> messages;
     long double grandTotal = 0;                    // of the printed orders
@@ -106,7 +107,9 @@ tDeductionPayments PayDeductions(const tDeductionPaymentSettings& settings, cons
                                  const std::function<void(const PaymentOrder&, const std::vector<std::string>&)>& print);
 
 // The step of the net-wage run: asks for the two bank files, pays the
-// month's deductions and writes the files and the report "MZ78".
-void MakeDeductionPaymentOrders(const tNetRunContext& run);
+// month's deductions and writes the files and the report "MZ78". Every
+// file holds the month's payments alone (a repeat writes the same bytes);
+// a file that cannot be written fails the step with its message.
+Status MakeDeductionPaymentOrders(const tNetRunContext& run);
 
 }  // namespace zido

@@ -10,7 +10,9 @@
 #include "net/RunKeyTables.h"
 #include "net/WorkFile.h"
 #include "registers/Cis10.h"
+#include "platform/os/end_request.h"
 #include "registers/MzFma.h"
+#include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/fatal.h"
@@ -89,7 +91,10 @@ NetRunSteps DeliveredNetRunSteps() {
     at(NetRunStepId::Payslips).work = [](tNetRunContext& run) {
         // The working-time account's listing of the month is rebuilt before
         // the payslips read it; until that account exists there is none.
-        EraseFiles(DataPath("mzkpd.wrk"));
+        // One that stays (its message shown) would put last month's values
+        // on the payslips.
+        EraseFiles(kWorkingTimeFile);
+        if (FileSizeRetry(kWorkingTimeFile) >= 0) return Status::Failed("");
         return PrintPayslips(run);
     };
     at(NetRunStepId::PayList) =
@@ -107,10 +112,7 @@ NetRunSteps DeliveredNetRunSteps() {
     at(NetRunStepId::PostalOrders).work = [](tNetRunContext& run) { return PrintPostalOrders(run); };
     at(NetRunStepId::DeductionOrders) =
         StepOf('H', "mzcm78", "plat.přík.-srážky)"_cp, "MZCM78 - Platební příkazy (čekejte prosím)"_cp);
-    at(NetRunStepId::DeductionOrders).work = [](tNetRunContext& run) {
-        MakeDeductionPaymentOrders(run);
-        return Status{};
-    };
+    at(NetRunStepId::DeductionOrders).work = [](tNetRunContext& run) { return MakeDeductionPaymentOrders(run); };
     at(NetRunStepId::CategoryReport) = StepOf('I', "mzcm76", "P1.04)", "MZCM76 - Výkaz P1.04 (čekejte prosím)"_cp);
     at(NetRunStepId::SickLeave) = StepOf('0', "mzcm37", "nemoc.lístky)"_cp,
                                        "MZCM37_8 a MZCM37_9 - Nemocenské lístky (čekejte prosím)"_cp);
@@ -133,15 +135,22 @@ NetRunSteps DeliveredNetRunSteps() {
 }
 
 bool SetNetRunStep(char letter) {
-    tRecFile f;
-    if (!RecFileOpen(f, kStageFile, 'U', sizeof(tProcessingStage))) return false;
-    tProcessingStage stage = DefaultStage();
-    if (f.count() >= 1) RecFileRead(f, &stage);
-    stage.stage = "CM";
-    stage.step = letter;
-    RecFileSeek(f, 1);
-    RecFileWrite(f, &stage);
-    RecFileClose(f);
+    // A letter that cannot be written is not recorded: the next run
+    // resumes at the step.
+    try {
+        tRecFile f;
+        if (!RecFileOpen(f, kStageFile, 'U', sizeof(tProcessingStage))) return false;
+        tProcessingStage stage = DefaultStage();
+        if (f.count() >= 1) RecFileRead(f, &stage);
+        stage.stage = "CM";
+        stage.step = letter;
+        RecFileSeek(f, 1);
+        RecFileWrite(f, &stage);
+        RecFileClose(f);
+    } catch (const ActionFailed& failure) {
+        Note(failure.what());
+        return false;
+    }
     return true;
 }
 
@@ -205,17 +214,30 @@ void TfMZCM::FormActivate() {
 }
 
 bool TfMZCM::RunStep(NetRunStepId id, bool books) {
+    // The end of the program asked for (a signal, a closed terminal) stops
+    // the run before the next step as a refused step does.
+    if (os::EndRequested()) return false;
     const NetRunStep& s = steps[static_cast<std::size_t>(id)];
     const bool runs = s.work && (books || !s.accounting);
     if (runs) {
         if (!s.start.empty()) Protocol(s.start);
         if (!s.flash.empty()) FlashMessage(s.flash);
-        Status done = s.work(run_);
+        Status done;
+        // A file that cannot be written ends the step's work with its
+        // message; the step then fails as any other failure does.
+        try {
+            done = s.work(run_);
+        } catch (const ActionFailed& failure) {
+            done = Status::Failed(failure.what(), failure.code());
+        }
         if (!s.flash.empty()) FlashClose();
         if (!done.ok()) {
             if (!done.error().empty()) Note(done.error());
             return false;
         }
+        // Answers the end request cut short are no answers: the step's
+        // letter is not recorded and the next run does the step again.
+        if (os::EndRequested()) return false;
     }
     if (runs && s.endBeforeLetter && !s.end.empty()) Protocol(s.end);
     if (s.letter != '\0' && !SetNetRunStep(s.letter)) return false;
@@ -305,6 +327,12 @@ bool TfMZCM::ConfirmCompany(const LegalYears& table, int year, int month) {
     TfMzFma& w = fMzFma();
     w.LoadCompany();
     w.EditRecord();
+    // Esc or the close box on the company data (or the end of the program
+    // asked for) ends the run before its first step.
+    if (w.Cancelled()) {
+        w.Finish();
+        return false;
+    }
     if (w.GetRowCount() >= 1) w.ReadRecord(1);
     tCompany company = w.Record();
     if (company.payslipOrder == 0 || company.payslipOrder > 4) company.payslipOrder = 1;

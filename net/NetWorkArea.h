@@ -28,6 +28,9 @@ class DeductionProtocol;
 class ForeignInsuranceRun;
 class LegalYears;
 
+// The yearly maximum base of the legal table that stands for none.
+inline constexpr double kNoMaximumBase = 9999999999.0;
+
 // The legal values of the run's year (and month), from the program's
 // year table (mz8\ROKY.TXT); see that file for their meaning.
 struct tNetYearParameters {
@@ -42,7 +45,7 @@ struct tNetYearParameters {
     double secondPillarRate = 0;       // 2013-2015 savers: their contribution, and the cut of their rate
     double secondPillarCut = 0;
     double maxSocialBase = 0;
-    double maxHealthBase = 0;
+    double maxHealthBase = 0;          // kNoMaximumBase: none
     double healthRate = 0;
     double contributionExemptLimit = 0;
     double specialEmployeeRate = 0;

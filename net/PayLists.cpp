@@ -53,6 +53,7 @@ private:
     int page_ = 0, lineCount_ = 0;
     std::string employee_, payPoint_;
     pay::EmployeeTable employees_;
+    pay::PrintedAmounts amounts_;
 };
 
 void CashList::PageHead() {
@@ -90,10 +91,12 @@ void CashList::PrintLevel(const Level& level, std::string_view payPoint, std::st
     lineCount_ += 2;
     ReportLine("");
     std::string line = std::string(payPoint) + " " + std::string(personalNo) + " " + FitText(name, 30);
+    const std::string who = total ? std::string() : std::string(personalNo) + " " + std::string(name);
     if (signatures_) {
-        line += total ? " " + FormatNum("#### ###.##- ", level.amount) : std::string(" ........................ ");
+        line += total ? " " + amounts_.Format("#### ###.##- ", level.amount, who)
+                      : std::string(" ........................ ");
     } else {
-        line += " ........... " + FormatNum("#### ###.##- ", level.amount);
+        line += " ........... " + amounts_.Format("#### ###.##- ", level.amount, who);
         for (std::size_t i = 0; i < 13; ++i) line += FormatNum(i < 4 ? "#####" : "####", level.counts[i]);
         line += FormatNum("####.##", level.halere);
     }
@@ -151,6 +154,7 @@ Status CashList::Run() {
         ReportLine("Žádný pracovník nemá mít výplatu v hotovosti"_cp);
     }
     CloseReport();
+    amounts_.Tell(signatures_ ? "MZ72P" : "MZ72");
     return {};
 }
 

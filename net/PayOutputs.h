@@ -31,8 +31,15 @@ struct PayslipChoice {
     int perSheet = 1;  // layouts 1 and 2: payslips one below the other on a sheet (1 or 2)
 };
 
+// The working-time account's values of the month that the payslips show,
+// "mzkpd.wrk" of the working folder, where the account's sorted listing
+// writes it; the run erases it before the listing is made anew.
+inline constexpr std::string_view kWorkingTimeFile = "mzkpd.wrk";
+
 // Asks for the layout (and for layouts 1 and 2 the payslips per sheet) and
-// prints the payslips.
+// prints the payslips. Esc or the close box on either question, or the end
+// of the program asked for meanwhile, prints nothing and fails the step
+// without a message.
 Status PrintPayslips(const tNetRunContext& run);
 // Prints the payslips in the given layout: the report "MZ71", the protocols
 // "mz71_zap.txt" (negative lines) and "mz71_302.txt" (health bases below

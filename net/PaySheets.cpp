@@ -1,6 +1,7 @@
 #include "net/PaySheets.h"
 
 #include "employees/EmployeeScramble.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
@@ -59,6 +60,18 @@ Status OpenReportOverSheets(std::string_view report, int width, SheetLines& shee
     if (opened) opened = employees.Open(lockEmployees);
     if (!opened) CloseReport();
     return opened;
+}
+
+std::string PrintedAmounts::Format(std::string_view mask, Real48 amount, std::string_view who) {
+    if (FitsMask(mask, amount)) return FormatNum(mask, amount);
+    const std::string whose = who.empty() ? "Součet"_cp : "Částka pracovníka "_cp + CutBlanksRight(who);
+    tooWide_.push_back(whose + " " + CutBlanks(RealStr(amount, 1, 2)));
+    return std::string(mask.size(), '*');
+}
+
+void PrintedAmounts::Tell(std::string_view report) const {
+    for (const std::string& what : tooWide_)
+        ShowMessage(what + " se do sestavy "_cp + std::string(report) + " nevejde, místo ní jsou hvězdičky."_cp);
 }
 
 std::string PayPointText(std::uint8_t payPoint) { return IntToStrWidth(payPoint, 2); }

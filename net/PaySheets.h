@@ -13,6 +13,7 @@
 #include "net/SheetLine.h"
 #include "services/common/Result.h"
 #include "services/common/recfile.h"
+#include "services/real48.h"
 
 namespace zido::pay {
 
@@ -48,6 +49,23 @@ private:
 // opened the report is closed and the failure returned.
 Status OpenReportOverSheets(std::string_view report, int width, SheetLines& sheets, EmployeeTable& employees,
                             bool lockEmployees);
+
+// The amounts of one pay output as it prints them. An amount whose digits
+// do not all fit its picture is never printed cut (a leading digit lost
+// would show another amount): its field is filled with '*', and whom it
+// belongs to is kept for the output's messages.
+class PrintedAmounts {
+public:
+    // The amount in the picture; `who` is the personal number and name of
+    // the employee, or empty for a total.
+    std::string Format(std::string_view mask, Real48 amount, std::string_view who);
+    // Shows one message for each amount that did not fit, naming the
+    // employee (or the total) and the report.
+    void Tell(std::string_view report) const;
+
+private:
+    std::vector<std::string> tooWide_;
+};
 
 // The pay point of a line as printed: the byte right-aligned in two places.
 std::string PayPointText(std::uint8_t payPoint);

@@ -35,7 +35,6 @@ constexpr std::string_view kSlipReport = "MZ71";
 constexpr std::string_view kIndexFile = "mz71.kli";
 constexpr std::string_view kNegativeProtocol = "mz71_zap.txt";
 constexpr std::string_view kHealthBaseProtocol = kLowHealthBaseProtocol;
-constexpr std::string_view kWorkingTimeFile = "mzkpd.wrk";
 
 // One entry of the index of printed payslips "mz71.kli".
 #pragma pack(push, 1)
@@ -71,8 +70,6 @@ bool IsZeroMarker(Real48 amount) {
     const Real48 marker(0.00001L);
     return std::memcmp(&amount, &marker, sizeof amount) == 0;
 }
-
-std::string Amount(double x) { return FormatNum(kAmountMask, x); }
 
 // The key and its name from code list 60, as the key lines begin.
 std::string KeyAndName(const tNetRunContext& run, int key) {
@@ -212,6 +209,11 @@ private:
     void ContinuationHead();
     std::vector<std::string> HeadLines(bool slot) const;
     std::string KeyText(int key, Real48 amount) const;
+    // An amount of the employee's payslip, or of a total.
+    std::string Amount(double x) const {
+        return amounts_.Format(kAmountMask, x, header_.personalNo + " " + header_.name);
+    }
+    std::string TotalAmount(double x) const { return amounts_.Format(kAmountMask, x, {}); }
     std::string Mark(int key) const;
     void PlaceLine(int key, Real48 amount);
     void PlaceInSlot(int key, Real48 amount);
@@ -255,6 +257,7 @@ private:
     bool haveKpd_ = false;
     std::vector<tPayslipIndexEntry> index_;
     std::vector<std::string> negative_, lowHealthBase_;
+    mutable pay::PrintedAmounts amounts_;
 };
 
 void PayslipPrinter::RollUp(int level) {
@@ -606,7 +609,7 @@ void PayslipPrinter::TotalKeys(const Sums& sums, std::string_view notice) {
     for (int k = 1; k <= kLastKey; ++k) {
         if (k == 401) PrintSlipLine(notice);
         if (!IsNonZero(sums[k]) || NeverOnTotals(k)) continue;
-        PrintSlipLine(KeyAndName(run_, k) + Amount(sums[k]) + TotalMark(k));
+        PrintSlipLine(KeyAndName(run_, k) + TotalAmount(sums[k]) + TotalMark(k));
     }
 }
 
@@ -630,7 +633,7 @@ void PayslipPrinter::PrintCompanyTotal() {
 void PayslipPrinter::PrintEstimate() {
     const Sums& k = totals_[3];
     auto keyLine = [&](int key) {
-        Print(Fit65(KeyAndName(run_, key) + Amount(k[key])));
+        Print(Fit65(KeyAndName(run_, key) + TotalAmount(k[key])));
     };
     FormFeed();
     ++page_;
@@ -645,10 +648,10 @@ void PayslipPrinter::PrintEstimate() {
     for (int key = 184; key <= 190; ++key)
         if (IsNonZero(k[key])) keyLine(key);
     if (IsNonZero(k[240])) keyLine(240);
-    if (k[336] + k[337] - k[334] > 0) Print("Dopl.daň.bonusu z vlast.zdr."_cp + Amount(k[336] + k[337] - k[334]));
-    Print("Přibližné sociální p.firma  "_cp + Amount(k[401]));
-    Print("Přibližné zdravotní p.firma "_cp + Amount(k[402]) + " ");
-    Print("*****  CELKEM NÁKLADY ***** "_cp + Amount(k[403]));
+    if (k[336] + k[337] - k[334] > 0) Print("Dopl.daň.bonusu z vlast.zdr."_cp + TotalAmount(k[336] + k[337] - k[334]));
+    Print("Přibližné sociální p.firma  "_cp + TotalAmount(k[401]));
+    Print("Přibližné zdravotní p.firma "_cp + TotalAmount(k[402]) + " ");
+    Print("*****  CELKEM NÁKLADY ***** "_cp + TotalAmount(k[403]));
 }
 
 Status PayslipPrinter::PrintIndex() {
@@ -739,6 +742,7 @@ Status PayslipPrinter::Run() {
     PrintCompanyTotal();
     Status indexed = PrintIndex();
     CloseReport();
+    amounts_.Tell(kSlipReport);
     if (!indexed) return indexed;
 
     Status result;
@@ -794,19 +798,17 @@ Status PrintPayslipsAs(const tNetRunContext& run, const PayslipChoice& choice) {
 
 Status PrintPayslips(const tNetRunContext& run) {
     PayslipChoice choice;
-    int layout = 0;
-    while (layout == 0)
-        layout = ChooseFromList(30, 10, LayoutHelp,
-                                {"    Jednoduchý tisk        "_cp, "    Dvojitý tisk        "_cp,
-                                 "    Čtyři různé/list "_cp, "    Dva různé vedle sebe na celý list"_cp},
-                                " Úprava tisku výplatních lístků "_cp);
+    const int layout = ChooseFromList(30, 10, LayoutHelp,
+                                      {"    Jednoduchý tisk        "_cp, "    Dvojitý tisk        "_cp,
+                                       "    Čtyři různé/list "_cp, "    Dva různé vedle sebe na celý list"_cp},
+                                      " Úprava tisku výplatních lístků "_cp);
+    if (layout == 0) return Status::Failed("");
     choice.layout = static_cast<PayslipLayout>(layout);
     if (layout <= 2) {
-        int perSheet = 0;
-        while (perSheet == 0)
-            perSheet = ChooseFromList(30, 10, PerSheetHelp,
-                                      {"           Jeden         ", "           Dva                    "},
-                                      " Počet pracovníků na list "_cp);
+        const int perSheet = ChooseFromList(30, 10, PerSheetHelp,
+                                            {"           Jeden         ", "           Dva                    "},
+                                            " Počet pracovníků na list "_cp);
+        if (perSheet == 0) return Status::Failed("");
         choice.perSheet = perSheet;
     }
     return PrintPayslipsAs(run, choice);

@@ -31,8 +31,8 @@ public:
 private:
     void PrintPage();
     std::string CarriedSums() const {
-        return "|     | PŘEVOD |"_cp + FormatNum("########.##", sumAmounts_) + " |" + FormatNum("#####.##", sumFees_) +
-               " |" + Spaces(40) + "|";
+        return "|     | PŘEVOD |"_cp + amounts_.Format("########.##", sumAmounts_, {}) + " |" +
+               amounts_.Format("#####.##", sumFees_, {}) + " |" + Spaces(40) + "|";
     }
 
     const tNetRunContext& run_;
@@ -41,6 +41,7 @@ private:
     int page_ = 1, orderNo_ = 0;
     double sumAmounts_ = 0, sumFees_ = 0;
     pay::EmployeeTable employees_;
+    mutable pay::PrintedAmounts amounts_;
 };
 
 void PostalList::PrintPage() {
@@ -80,8 +81,9 @@ void PostalList::PrintPage() {
         const std::string postCode = e ? e->postCode.str() : Spaces(5);
         const double fee = PostalOrderFee(o.amount, years_, year);
         ++orderNo_;
-        ReportLine("|" + FormatNum("#####", orderNo_) + "|" + "        |" + FormatNum("########.##", o.amount) + " |" +
-                   FormatNum("#####.##", fee) + " |" + FitText(name, 24) + " " + street + "|");
+        const std::string who = o.personalNo + " " + name;
+        ReportLine("|" + FormatNum("#####", orderNo_) + "|" + "        |" + amounts_.Format("########.##", o.amount, who) +
+                   " |" + amounts_.Format("#####.##", fee, who) + " |" + FitText(name, 24) + " " + street + "|");
         ReportLine("|     |        |            |         |" + Spaces(18) + postCode + "  " + town + "|");
         sumAmounts_ += o.amount;
         sumFees_ += fee;
@@ -102,15 +104,17 @@ Status PostalList::Run() {
         orders_.push_back({pay::LineNumber(line), static_cast<double>(line.amount)});
     }
     PrintPage();
-    ReportLine(Spaces(16) + FormatNum("########.##", sumAmounts_) + FormatNum("#######.##", sumFees_));
-    ReportLine("Poukázečné cel."_cp + FormatNum("#########.##", sumFees_));
+    ReportLine(Spaces(16) + amounts_.Format("########.##", sumAmounts_, {}) +
+               amounts_.Format("#######.##", sumFees_, {}));
+    ReportLine("Poukázečné cel."_cp + amounts_.Format("#########.##", sumFees_, {}));
     ReportLine(Spaces(15) + "------------  ");
-    ReportLine(Spaces(15) + FormatNum("#########.##", sumAmounts_ + sumFees_));
+    ReportLine(Spaces(15) + amounts_.Format("#########.##", sumAmounts_ + sumFees_, {}));
     ReportLine(Spaces(15) + "============");
     ReportLine("");
     ReportLine("Dne: " + TodayText() + Spaces(35) + std::string(40, '.'));
     ReportLine(Spaces(54) + "Razítko a podpisy"_cp);
     CloseReport();
+    amounts_.Tell("MZ74");
     return {};
 }
 

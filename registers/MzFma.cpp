@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/os/end_request.h"
 #include "registers/BankKody.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Splitters.h"
@@ -38,11 +39,12 @@ namespace {
 
 constexpr std::string_view kParameterFile = "MZ.PAR";
 
-// One of the choices of a coded field, asked until one is taken.
+// One of the choices of a coded field, asked until one is taken or the
+// end of the program is asked for (0: the field keeps its text).
 int ChooseUntilTaken(std::span<const std::string_view> items, std::string_view caption) {
     const std::vector<std::string> texts(items.begin(), items.end());
     int chosen = 0;
-    while ((chosen = ChooseFromList(20, 10, NoHelp, texts, caption)) == 0) {
+    while ((chosen = ChooseFromList(20, 10, NoHelp, texts, caption)) == 0 && !os::EndRequested()) {
     }
     return chosen;
 }
@@ -168,10 +170,12 @@ void TfMzFma::FieldExit(int field, std::string& text) {
 void TfMzFma::FieldAccepted(int field, std::string& text) {
     switch (field) {
         case kCoPayslipOrder:
-            text = std::to_string(ChooseUntilTaken(kPayslipOrders, " Způsob setřízení výplatních lístků "_cp));
+            if (const int chosen = ChooseUntilTaken(kPayslipOrders, " Způsob setřízení výplatních lístků "_cp))
+                text = std::to_string(chosen);
             break;
         case kCoUnionDues:
-            text = std::to_string(ChooseUntilTaken(kUnionDuesMethods, " Způsob výpočtu odborových příspěvků "_cp));
+            if (const int chosen = ChooseUntilTaken(kUnionDuesMethods, " Způsob výpočtu odborových příspěvků "_cp))
+                text = std::to_string(chosen);
             break;
         case kCoBankName: {
             // The firm's own accounts: the chosen one gives the bank, the
@@ -265,7 +269,11 @@ void TfMzFma::KeyF5(int) {
             "PSČ :"_cp,             data.postCode.str(), "IČO :"_cp,          data.ico.str(),
             "Var.symbol :",         data.varSymbol.str(), "Stát(vydal IČO) :"_cp, data.stateCode.str(),
             "Název OSSZ :"_cp,      data.osszName.str(), "Čís.okresu OSSZ :"_cp, data.osszDistrict.str()};
-        AskValues(10, 5, NoHelp, texts, "Údaje o firmě pro hlášení na OSSZ a pro II.DŮCH.PILÍŘ"_cp);
+        // Asked again until the IČO passes, but never once the end of the
+        // program is asked for: the answers then are none.
+        if (!AskValues(10, 5, NoHelp, texts, "Údaje o firmě pro hlášení na OSSZ a pro II.DŮCH.PILÍŘ"_cp) &&
+            os::EndRequested())
+            return;
         data.orgName = FitText(DialogResults(1), 60);
         data.streetName = FitText(DialogResults(2), 50);
         data.houseNumber = FitText(DialogResults(3), 8);

@@ -14,6 +14,7 @@
 #include "employees/MzPS.h"
 #include "registers/KodyBank.h"
 #include "platform/forms/keys.h"
+#include "platform/os/end_request.h"
 #include "registers/Cis60.h"
 #include "services/common/dates.h"
 #include "services/common/message_capture.h"
@@ -73,6 +74,22 @@ protected:
     }
     ScopedMessageCapture messages_;
 };
+
+// The claim type of an execution is asked until one is chosen (Esc asks
+// again); the end of the program asked for ends the question, and the
+// windows close without storing the item or its account.
+TEST_F(MzPSWindow, TheClaimTypeAskedUntilChosenEndsWithTheProgram) {
+    StandingItemsFromEmployee() = 0;
+    fMzPS().OpenList();
+    NewItem("64", "0", "3000");
+    rig.script.Key(kVkEscape).Then([] { os::RequestEnd(); });
+    fMzPS().ShowModal();
+    os::ForgetEndRequest();
+    fMzPS().Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_TRUE(Items().empty()) << ::testing::PrintToString(Items());
+    EXPECT_TRUE(ReadFile<tDeductionAccount>("PSK.dta").empty());
+}
 
 TEST_F(MzPSWindow, AnEmployeesItemsAccountsAndCreditsAreEnteredAndListed) {
     StandingItemsFromEmployee() = 0;

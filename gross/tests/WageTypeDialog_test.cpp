@@ -11,6 +11,7 @@
 #include "gross/WageTypes.h"
 #include "gross/tests/line_texts_fixture.h"
 #include "platform/forms/keys.h"
+#include "platform/os/end_request.h"
 #include "registers/Cis60.h"
 #include "registers/CodeListLookup.h"
 #include "registers/tests/code_lists_fixture.h"
@@ -89,6 +90,40 @@ TEST_F(WageTypeDialogs, TheDaysSetTheHoursAndF2WritesTheLine) {
 // The fields stand on the rows their types give them, and each dialog is
 // as high as its lowest field or note (the notes of type 3 under its
 // fields, the leave heading above the fields of types 13, 21 and 23).
+// The kind of military service, and who pays the health insurance of unpaid
+// leave before 2015, are asked until answered (Esc asks again), but the end
+// of the program asked for ends the question: the dispatch ends as after Esc
+// on a dialog, the leave's base is left out.
+TEST_F(WageTypeDialogs, QuestionsAskedUntilAnsweredEndWithTheProgram) {
+    const tWageTypeUnit* unit = WageTypeUnit(26);
+    ASSERT_NE(unit, nullptr);
+    rig.script.Key(forms::kVkEscape).Key(forms::kVkDown).Key(forms::kVkReturn);
+    EXPECT_TRUE(unit->choose());
+    EXPECT_TRUE(rig.script.Finished());
+    rig.script.Key(forms::kVkEscape).Then([] { os::RequestEnd(); });
+    EXPECT_FALSE(unit->choose());
+    os::ForgetEndRequest();
+    EXPECT_TRUE(rig.script.Finished());
+
+    // Who pays the health insurance of unpaid leave before 2015, likewise.
+    GrossMonth().year = "2014";
+    const tWageTypeUnit* leave = WageTypeUnit(15);
+    ASSERT_NE(leave, nullptr);
+    tTypeValues v{};
+    v[1] = 2;
+    v[2] = 8000;
+    rig.script.Key(forms::kVkEscape).Key(forms::kVkReturn);
+    leave->compute(v, line);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(CutBlanks(line.texts[lf::PairKey(8)]), "302");
+    line = FakeLine{};
+    rig.script.Key(forms::kVkEscape).Then([] { os::RequestEnd(); });
+    leave->compute(v, line);
+    os::ForgetEndRequest();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(CutBlanks(line.texts[lf::PairKey(8)]), "");
+}
+
 TEST(WageTypeDialogRows, FieldsOnTheirRowsAndTheDialogDownToTheLowest) {
     const struct {
         int type;

@@ -271,6 +271,11 @@ TEST(NetHealthInsurance, Cases) {
         {"thirds", 2026, {{101, 40000}}, {{302, 40000}, {313, 1800}, {314, 3600}}},
         {"a fraction of a crown goes up", 2026, {{101, 20000.07}}, {{313, 901}, {314, 1800}}},
         {"minimum base", 2025, {{101, 14000}, {304, 6800}}, {{302, 20800}, {374, 612}, {313, 936}, {314, 1872}}},
+        // Since 2013 the health insurance has no yearly maximum (the table's
+        // 9 999 999 999 means none): a larger base is never cut to it.
+        {"no maximum", 2026, {{101, 12000000000.0}}, {{302, 12000000000.0}, {313, 540000000}}},
+        {"no maximum over the year", 2026, {{101, 40000}}, {{302, 40000}, {313, 1800}}, {{302, 9999990000.0}}},
+        {"the maximum of 2012", 2012, {{101, 40000}}, {{302, 9864}}, {{302, 1800000}}},
     });
 }
 

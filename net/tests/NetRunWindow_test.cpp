@@ -14,12 +14,15 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
+#include "net/NetPaymentOrders.h"
 #include "net/WorkFile.h"
 #include "run_window_fixture.h"
 #include "platform/forms/keys.h"
+#include "platform/os/end_request.h"
 #include "registers/Cis51.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -34,6 +37,9 @@ namespace {
 using forms::kVkEscape;
 using forms::kVkReturn;
 using Id = NetRunStepId;
+
+// F2 confirms the company data; Esc there ends the run.
+const int kConfirmCompany = forms::FunctionKey(2);
 
 constexpr std::string_view kGoingOn = "Zpracování čistých mezd - pokračování."_cpv;
 
@@ -70,11 +76,11 @@ protected:
         }
     }
     NetRunStep& StepOf(Id id) { return fMZCM().steps[static_cast<std::size_t>(id)]; }
-    // The menu's first action, the company data left as shown, then the
-    // run; `answers` are typed into the questions between.
+    // The menu's first action, the company data confirmed as shown, then
+    // the run; `answers` are typed into the questions between.
     void Run(bool reachesCompany = true, const std::vector<std::string>& answers = {}) {
         rig.script.Key(kVkReturn);
-        if (reachesCompany) rig.script.Key(kVkEscape);
+        if (reachesCompany) rig.script.Key(kConfirmCompany);
         for (const std::string& a : answers) rig.script.Type(a);
         fMZCM().ClearRunOnce();
         fMZCM().FormActivate();
@@ -136,7 +142,9 @@ TEST_F(NetRunWindow, TheProcessingStateDecidesWhatRuns) {
         Reset();
         messages_.clear();
         const bool runs = c.atCostCentres != "(not run)";
-        Run(runs);
+        // F2 on the company data offers the period's minimum wage when the
+        // company's (22 400) is another: not taken.
+        Run(runs, runs && c.minimumWage != 22400 ? std::vector<std::string>{"n"} : std::vector<std::string>{});
         EXPECT_EQ(messages_.messages(), c.messages) << what;
         EXPECT_EQ(StageText(), c.after) << what;
         EXPECT_EQ(SeenAt(Id::CostCentres), c.atCostCentres) << what;
@@ -278,6 +286,138 @@ TEST_F(NetRunWindow, AFailedStepEndsTheRunWithItsLetterKept) {
     EXPECT_EQ(ran, (std::vector<Id>{Id::CostCentres, Id::Merge}));
     EXPECT_TRUE(Exists("data/vse.wrk"));
     EXPECT_TRUE(Locks().empty());
+}
+
+// Every step that fails, by its result or by a file it cannot write, ends
+// the run there with its message: its letter is not recorded (the letter
+// of the step before it stays), the locks are given back, and the next run
+// does the step again and completes.
+TEST_F(NetRunWindow, EveryFailedStepLeavesItsLetterUnrecordedAndTheNextRunDoesItAgain) {
+    struct Case {
+        Id step;
+        bool thrown;  // a write that failed (disk full) instead of a failure returned
+        char letterLeft;
+    };
+    const Case cases[] = {
+        {Id::CostCentres, false, '0'}, {Id::Merge, true, '0'},           {Id::Computation, false, 'A'},
+        {Id::Payslips, true, 'C'},     {Id::PayList, false, 'D'},        {Id::SignatureList, true, 'D'},
+        {Id::PostalOrders, false, 'F'}, {Id::DeductionOrders, true, 'G'}, {Id::SickLeave, false, 'I'},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.step));
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        Reset();
+        messages_.clear();
+        StepOf(c.step).work = [&c](tNetRunContext&) -> Status {
+            if (c.thrown) throw ActionFailed("Chyba 112 při zápisu C:\\MZDY\\kbmz.wrk"_cp, 112);
+            return Status::Failed("Krok selhal.");
+        };
+        Run();
+        EXPECT_EQ(StageText(), std::string("CM/03/2026/") + c.letterLeft) << what;
+        EXPECT_EQ(messages_.messages(),
+                  std::vector<std::string>{c.thrown ? "Chyba 112 při zápisu C:\\MZDY\\kbmz.wrk"_cp : "Krok selhal."})
+            << what;
+        EXPECT_TRUE(Locks().empty()) << what;
+
+        Reset();
+        Run();
+        EXPECT_EQ(StageText(), "CM/03/2026/0") << what;
+        EXPECT_EQ(ran, kAllSteps) << what;
+    }
+}
+
+// The deduction payment orders with a file they cannot write: the run stops
+// with the message naming the file, the month is not counted as finished.
+TEST_F(NetRunWindow, ADeductionFileThatCannotBeWrittenStopsTheRunBeforeItsLetter) {
+    StepOf(Id::DeductionOrders).work = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::DeductionOrders)].work;
+    tSheetLine line{};
+    line.personalNo = "00001";
+    line.key = 318;
+    line.amount = 100;
+    WriteFile<tSheetLine>("ml.dta", {line});
+    tDeductionAccount account{};
+    account.personalNo = "00001";
+    account.key = 318;
+    account.amount = 1000;
+    account.bankAccount = "123456789";
+    account.bankCode = "0100";
+    WriteFile<tDeductionAccount>("psk.dta", {account});
+    std::filesystem::create_directories(dir_ / "data" / "kbmz.wrk");
+    Run(true, {"n", "n"});
+    EXPECT_EQ(StageText(), "CM/03/2026/G");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].rfind("Soubor kbmz.wrk nelze zapsat (chyba "_cp, 0), 0u);
+    EXPECT_TRUE(ProtocolWith("KONEC - mzcm78").empty());
+    EXPECT_TRUE(Locks().empty());
+}
+
+// Esc or the close box on the company data, Esc on the payslip layout, or
+// the end of the program asked for (a signal, a closed terminal) while any
+// question of the run waits, ends the run as a refused step does: the step
+// asked in is not recorded, nothing after it runs, the locks are given back;
+// the next run does the month again. The end ends every question that
+// would otherwise be asked again until answered.
+TEST_F(NetRunWindow, EscOrAnEndRequestInTheRunsQuestionsEndsTheRun) {
+    WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 0, 1000, "00010", "")});
+    const auto payslips = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::Payslips)].work;
+    auto end = [] { os::RequestEnd(); };
+    struct Case {
+        const char* what;
+        std::function<void(forms::ScriptFrontEnd&)> keys;
+        std::vector<Id> ran;
+        char letterLeft;
+    };
+    const std::vector<Id> toPayslips = {Id::CostCentres, Id::Merge, Id::Computation, Id::Payslips};
+    const Case cases[] = {
+        {"Esc on the company data", [](forms::ScriptFrontEnd& s) { s.Key(kVkReturn).Key(kVkEscape); }, {}, '0'},
+        {"the close box of the company data", [](forms::ScriptFrontEnd& s) { s.Key(kVkReturn).CloseWindow(); }, {},
+         '0'},
+        {"the end in the company data", [&](forms::ScriptFrontEnd& s) { s.Key(kVkReturn).Then(end); }, {}, '0'},
+        {"Esc on the payslip layout",
+         [](forms::ScriptFrontEnd& s) { s.Key(kVkReturn).Key(kConfirmCompany).Key(kVkEscape); }, toPayslips, 'C'},
+        {"the end on the payslip layout",
+         [&](forms::ScriptFrontEnd& s) { s.Key(kVkReturn).Key(kConfirmCompany).Then(end); }, toPayslips, 'C'},
+        {"the end on the payslips per sheet",
+         [&](forms::ScriptFrontEnd& s) { s.Key(kVkReturn).Key(kConfirmCompany).Key(kVkReturn).Then(end); },
+         toPayslips, 'C'},
+    };
+    for (const Case& c : cases) {
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        Reset();
+        StepOf(Id::Payslips).work = [this, payslips](tNetRunContext& run) {
+            ran.push_back(Id::Payslips);
+            return payslips(run);
+        };
+        c.keys(rig.script);
+        fMZCM().ClearRunOnce();
+        fMZCM().FormActivate();
+        os::ForgetEndRequest();
+        EXPECT_TRUE(rig.script.Finished()) << c.what;
+        EXPECT_EQ(ran, c.ran) << c.what;
+        EXPECT_EQ(StageText(), std::string("CM/03/2026/") + c.letterLeft) << c.what;
+        EXPECT_FALSE(Exists("MZ71.TXT")) << c.what;
+        EXPECT_TRUE(Locks().empty()) << c.what;
+    }
+    // The company data confirmed, the run goes on to its end.
+    Reset();
+    Run(true, {});
+    EXPECT_EQ(ran, kAllSteps);
+    EXPECT_EQ(StageText(), "CM/03/2026/0");
+}
+
+// The working-time account's listing of the month lies in the working
+// folder, where the payslips read it: the payslip step erases that one
+// before the payslips (last month's would be shown), and leaves a file of
+// that name in the data folder alone.
+TEST_F(NetRunWindow, ThePayslipStepErasesTheWorkingTimeListingOfTheWorkingFolder) {
+    Write("mzkpd.wrk", "last month");
+    Write("data/mzkpd.wrk", "not the listing");
+    rig.script.Key(kVkEscape);  // no payslips: the layout left with Esc
+    tNetRunContext run;
+    EXPECT_FALSE(DeliveredNetRunSteps()[static_cast<std::size_t>(Id::Payslips)].work(run).ok());
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_FALSE(Exists("mzkpd.wrk"));
+    EXPECT_EQ(Read("data/mzkpd.wrk"), "not the listing");
 }
 
 TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
@@ -566,7 +706,9 @@ TEST_F(NetRunWindow, TheQuestionsOfJanuary2015) {
         std::vector<std::string> answers;
         bool runs;
     };
-    const Case cases[] = {{{"a"}, true}, {{"n", "a"}, true}, {{"n", "n"}, false}};
+    // The first "n" declines the minimum wage of 2015 that F2 on the company
+    // data offers.
+    const Case cases[] = {{{"n", "a"}, true}, {{"n", "n", "a"}, true}, {{"n", "n", "n"}, false}};
     for (const Case& c : cases) {
         WriteStage(StageOf("CM", "01", "2015", '0'));
         Reset();
@@ -577,7 +719,7 @@ TEST_F(NetRunWindow, TheQuestionsOfJanuary2015) {
     // Other months ask nothing.
     WriteStage(StageOf("CM", "02", "2015", '0'));
     Reset();
-    Run();
+    Run(true, {"n"});
     EXPECT_EQ(ran, kAllSteps);
 }
 
@@ -595,7 +737,7 @@ TEST_F(NetRunWindow, TheCompanyDataConfirmedAndItsSicknessRate) {
         WriteFile<tCompany>("Mzfma01.dta", {company});
         WriteStage(StageOf("CM", c.month, c.year, '0'));
         Reset();
-        Run();
+        Run(true, {"n"});  // the period's minimum wage offered by F2 not taken
         EXPECT_NEAR(static_cast<double>(static_cast<long double>(Context().companyCopy.sicknessRate)),
                     static_cast<double>(c.rate), 1e-9)
             << c.year << c.month;
@@ -609,7 +751,7 @@ TEST_F(NetRunWindow, TheCompanyDataConfirmedAndItsSicknessRate) {
     // With "SPLATPP" the payment-order data follow the company data.
     ParSet(DataPath("MZ.PAR"), "SPLATPP", "A");
     Reset();
-    rig.script.Key(kVkReturn).Key(kVkEscape).Key(forms::FunctionKey(2));
+    rig.script.Key(kVkReturn).Key(kConfirmCompany).Type("n").Key(forms::FunctionKey(2));
     fMZCM().ClearRunOnce();
     fMZCM().FormActivate();
     EXPECT_TRUE(rig.script.Finished());
@@ -620,7 +762,7 @@ TEST_F(NetRunWindow, TheCompanyDataConfirmedAndItsSicknessRate) {
     // An empty company file gets the defaults first.
     std::filesystem::remove(dir_ / "data" / "Mzfma01.dta");
     Reset();
-    Run();
+    Run(true, {"n"});
     EXPECT_EQ(ReadFile<tCompany>("Mzfma01.dta").size(), 1u);
 }
 
@@ -691,7 +833,7 @@ TEST_F(NetRunWindow, ARunKilledPartWayLeavesTheStateAndSheetsAndTheNextRunComple
                 ::raise(SIGKILL);
                 return Status{};
             };
-            rig.script.Key(kVkReturn).Key(kVkEscape);
+            rig.script.Key(kVkReturn).Key(kConfirmCompany);
             fMZCM().ClearRunOnce();
             fMZCM().FormActivate();
             return true;
@@ -721,7 +863,7 @@ TEST_F(NetRunWindow, TheMainWindowsCommandRunsTheWindow) {
     ASSERT_NE(command, nullptr);
     for (int i = 0; i < 2; ++i) {
         WriteStage(StageOf("CM", "03", "2026", 'E'));
-        rig.script.Key(kVkReturn).Key(kVkEscape);
+        rig.script.Key(kVkReturn).Key(kConfirmCompany);
         (*command)();
         EXPECT_TRUE(rig.script.Finished());
         EXPECT_EQ(StageText(), "CM/03/2026/0");

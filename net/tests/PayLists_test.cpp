@@ -123,5 +123,36 @@ TEST_F(PayLists, TheTwentyFirstOrderStartsTheSecondPageWithTheSumsCarried) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(15, ' ') + "    21504.00"), lines.end());
 }
 
+// An amount wider than its picture on the pay list, the signature list and
+// the postal orders is filled with '*' and the employee named; so is a total
+// (the signature list shows the totals only).
+TEST_F(PayLists, AnAmountTooWideIsFilledWithStarsAndTheEmployeeNamed) {
+    struct Case {
+        std::uint16_t key;
+        Status (*print)(const tNetRunContext&);
+        std::string report, stars;
+        bool employeeShown;
+    };
+    const Case cases[] = {
+        {400, PrintPayList, "MZ72", std::string(13, '*'), true},
+        {400, PrintSignatureList, "MZ72P", std::string(13, '*'), false},
+        {390, PrintPostalOrders, "MZ74", std::string(11, '*'), true},
+    };
+    for (const Case& c : cases) {
+        CashEmployees(1, c.key);
+        WriteSheets({Sheet("00001", c.key, 1234567890.5L)});
+        messages.clear();
+        ASSERT_TRUE(c.print(run).ok()) << c.report;
+        const std::string text = Read(c.report + ".TXT");
+        EXPECT_NE(text.find(c.stars), std::string::npos) << c.report;
+        EXPECT_EQ(text.find("34567890"), std::string::npos) << c.report;
+        const std::vector<std::string> said = messages.messages();
+        const std::string tail = " 1234567890.50 se do sestavy "_cp + c.report + " nevejde, místo ní jsou hvězdičky."_cp;
+        EXPECT_EQ(std::count(said.begin(), said.end(), "Částka pracovníka 00001 Beran"_cp + tail), c.employeeShown)
+            << c.report << ::testing::PrintToString(said);
+        EXPECT_NE(std::find(said.begin(), said.end(), "Součet"_cp + tail), said.end()) << c.report;
+    }
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "net/tests/pay_fixture.h"
 #include "services/common/fileops.h"
 #include "platform/forms/keys.h"
+#include "platform/os/end_request.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/tests/dialog_support.h"
 
@@ -129,14 +131,63 @@ TEST_F(Payslips, TheIndexTurnsItsPageAfterFiftyFiveNames) {
     EXPECT_EQ(*(next + 3), "00055 Beran                       55");
 }
 
-TEST_F(Payslips, TheChoiceListsAskForTheLayoutAgainAfterEsc) {
+// Esc or the close box on either question, or the end of the program asked
+// for while one waits, prints nothing and fails the step without a message:
+// the run stops there instead of asking for ever.
+TEST_F(Payslips, EscOrAnEndRequestOnTheChoiceListsPrintsNothing) {
     WriteMonth();
-    rig.script.Key(forms::kVkEscape).Key(forms::kVkDown).Key(forms::kVkReturn).Key(forms::kVkReturn);
+    struct Case {
+        const char* what;
+        std::function<void(forms::ScriptFrontEnd&)> keys;
+    };
+    const Case cases[] = {
+        {"Esc on the layout", [](forms::ScriptFrontEnd& s) { s.Key(forms::kVkEscape); }},
+        {"Esc on the payslips per sheet",
+         [](forms::ScriptFrontEnd& s) { s.Key(forms::kVkReturn).Key(forms::kVkEscape); }},
+        {"the end on the layout", [](forms::ScriptFrontEnd& s) { s.Then([] { os::RequestEnd(); }); }},
+        {"the end on the payslips per sheet",
+         [](forms::ScriptFrontEnd& s) { s.Key(forms::kVkReturn).Then([] { os::RequestEnd(); }); }},
+    };
+    for (const Case& c : cases) {
+        c.keys(rig.script);
+        const Status done = PrintPayslips(run);
+        os::ForgetEndRequest();
+        EXPECT_FALSE(done.ok()) << c.what;
+        EXPECT_EQ(done.error(), "") << c.what;
+        EXPECT_TRUE(rig.script.Finished()) << c.what;
+        EXPECT_FALSE(Exists("MZ71.TXT")) << c.what;
+    }
+    rig.script.Key(forms::kVkDown).Key(forms::kVkReturn).Key(forms::kVkReturn);
     ASSERT_TRUE(PrintPayslips(run).ok());
-    EXPECT_TRUE(rig.script.Finished());
     const std::vector<std::string> report = Report("MZ71.TXT");
     ASSERT_GT(report.size(), 3u);
     EXPECT_EQ(report[2], "MODRA LOUKA S.R.O." + std::string(47, ' ') + "|     MODRA LOUKA S.R.O.");
+}
+
+// An amount wider than its picture is never printed cut: its field is
+// filled with '*' and the employee is named in the step's messages; so is a
+// total too wide.
+TEST_F(Payslips, AnAmountTooWideIsFilledWithStarsAndTheEmployeeNamed) {
+    WriteEmployees({Person("00001", "Horák Petr"_cp, 0, "12041978", "1237", "Lipová 15"_cp, "Pardubice", "53002",
+                           "00100", "01032012")});
+    WriteSheets({Sheet("00001", 101, 769549857499.0L), Sheet("00001", 180, 999999999.99L)});
+    ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
+    const std::vector<std::string> report = Report("MZ71.TXT");
+    const std::string stars(14, '*');
+    auto line = [&](const std::string& begins) {
+        for (const std::string& l : report)
+            if (l.starts_with(begins)) return l;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(line("101 "), "101 " + FitText("Základní mzda"_cp, 24) + stars) << Cp1250ToUtf8(line("101 "));
+    EXPECT_EQ(line("180 "), "180 " + FitText("HRUBÁ MZDA"_cp, 24) + "999999 999.99 **");
+    for (const std::string& l : report) EXPECT_EQ(l.find("549857 499"), std::string::npos) << Cp1250ToUtf8(l);
+    const std::vector<std::string> said = messages.messages();
+    const std::string named =
+        "Částka pracovníka 00001 Horák Petr 769549857499.00 se do sestavy MZ71 nevejde, místo ní jsou hvězdičky."_cp;
+    EXPECT_NE(std::find(said.begin(), said.end(), named), said.end()) << ::testing::PrintToString(said);
+    const std::string total = "Součet 769549857499.00 se do sestavy MZ71 nevejde, místo ní jsou hvězdičky."_cp;
+    EXPECT_NE(std::find(said.begin(), said.end(), total), said.end());
 }
 
 TEST_F(Payslips, TheWorkingTimeAccountIsShownAndRecordedForItsMonth) {

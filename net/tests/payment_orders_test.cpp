@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "net/NetWorkArea.h"
 #include "platform/forms/tests/rig.h"
+#include "platform/os/clock.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
@@ -226,14 +229,25 @@ std::vector<Record> Records(const std::string& bytes) {
     return records;
 }
 
-// The step over a data folder: the IPB file chosen (not the savings bank's);
-// a second run adds its items before the one total record of the file.
+// The step over a data folder. The files of the step hold the month's
+// payments alone: a second run (or a run resumed after a kill) writes them
+// again byte for byte, never adding the same payments to the lenders' files.
 class PaymentOrdersStep : public testing::DataFolderTest {
 protected:
+    std::map<std::string, std::string> Outputs() const {
+        std::map<std::string, std::string> out;
+        for (const std::string& name : std::vector<std::string>{"mzipbz.dta", "mzcspbz.dta", "kbmz.wrk",
+                                                                "dfmz_srazky.wrk", "sporeni.wrk", "mzsoud.wrk",
+                                                                "mzcmpp" + Settings().UserCode + ".wrk"})
+            out[name] = Exists("data/" + name) ? Read("data/" + name) : "(none)";
+        return out;
+    }
     forms::Rig rig_;
+    os::ManualClock clock_{os::DateTime{2026, 4, 2, 10, 30, 0, 0}};
+    os::ScopedClock scopedClock_{clock_};
 };
 
-TEST_F(PaymentOrdersStep, FilesOfTheRun) {
+TEST_F(PaymentOrdersStep, ARepeatedStepWritesTheSameFiles) {
     Write("data/ml.dta", Bytes(std::vector<tSheetLine>{Line("00001", 318, 100), Line("00002", 318, 200),
                                                        Line("00003", 318, 300), Line("00001", 385, 9000)}));
     tCourtDeductionLine court{};
@@ -248,25 +262,66 @@ TEST_F(PaymentOrdersStep, FilesOfTheRun) {
     tNetRunContext run;
     run.currentMonth = "03";
     run.currentYear = "2026";
-    for (int pass = 1; pass <= 2; ++pass) {
-        rig_.script.Type("n").Type("a");
-        MakeDeductionPaymentOrders(run);
-        EXPECT_TRUE(rig_.script.Finished());
-        const std::vector<tIpbItem> ipb = Records<tIpbItem>(Read("data/mzipbz.dta"));
-        ASSERT_EQ(ipb.size(), 2u * pass + 1) << pass;
-        EXPECT_EQ(ipb[0].personalNo.str(), "00001");
-        EXPECT_DOUBLE_EQ(static_cast<double>(ipb[0].amount.value()), 100);
-        EXPECT_DOUBLE_EQ(static_cast<double>(ipb[1].amount.value()), 450);
-        EXPECT_EQ(CutBlanks(ipb.back().personalNo.view()), "");
-        EXPECT_DOUBLE_EQ(static_cast<double>(ipb.back().amount.value()), 550.0 * pass) << pass;
+    // The IPB file chosen, then printed orders: what the files held before
+    // the month's run is not the month's.
+    for (const char* ipbChosen : {"a", "n"}) {
+        for (const std::string& name :
+             std::vector<std::string>{"mzipbz.dta", "kbmz.wrk", "mzcmpp" + Settings().UserCode + ".wrk"})
+            Write("data/" + name, std::string(sizeof(tSplitPaymentLine) * sizeof(tIpbItem), 'x'));
+        std::map<std::string, std::string> first;
+        for (int pass = 1; pass <= 2; ++pass) {
+            rig_.script.Type("n").Type(ipbChosen);
+            ASSERT_TRUE(MakeDeductionPaymentOrders(run).ok());
+            EXPECT_TRUE(rig_.script.Finished());
+            if (pass == 1) first = Outputs();
+            EXPECT_EQ(Outputs(), first) << ipbChosen << " " << pass;
+        }
         EXPECT_EQ(Read("data/sporeni.wrk"), "55555    200.00032026\r\n");
         const std::vector<tDeductionAccount> soud = Records<tDeductionAccount>(Read("data/mzsoud.wrk"));
         ASSERT_EQ(soud.size(), 1u);
         EXPECT_EQ(soud[0].key, 364);
+        EXPECT_FALSE(Exists("data/mzcspbz.dta"));
+        EXPECT_TRUE(Exists("MZ78.TXT"));
     }
-    EXPECT_FALSE(Exists("data/mzcspbz.dta"));
-    EXPECT_EQ(Read("data/mzcmpp" + Settings().UserCode + ".wrk"), "");  // nothing went to a printed order
-    EXPECT_TRUE(Exists("MZ78.TXT"));
+    // Printed orders: one order of each key (318: 100, 364: 450), each a
+    // line of the order and one of its item in the bank's text file.
+    EXPECT_EQ(Records<tSplitPaymentLine>(Read("data/mzcmpp" + Settings().UserCode + ".wrk")).size(), 2u);
+    const std::string kbmz = Read("data/kbmz.wrk");
+    EXPECT_EQ(std::count(kbmz.begin(), kbmz.end(), '\n'), 4);
+}
+
+// The IPB file holds the month's items and one total record of them.
+TEST_F(PaymentOrdersStep, TheIpbFileHoldsTheMonthsItemsAndTheirTotal) {
+    Write("data/ml.dta", Bytes(std::vector<tSheetLine>{Line("00001", 318, 100), Line("00002", 318, 200)}));
+    Write("data/psk.dta", Bytes(std::vector<tDeductionAccount>{Account("00001", 318, 0, 1000, "0100"),
+                                                               Account("00002", 318, 0, 1000, "0300")}));
+    tNetRunContext run;
+    run.currentMonth = "03";
+    run.currentYear = "2026";
+    for (int pass = 1; pass <= 2; ++pass) {
+        rig_.script.Type("n").Type("a");
+        ASSERT_TRUE(MakeDeductionPaymentOrders(run).ok());
+        const std::vector<tIpbItem> ipb = Records<tIpbItem>(Read("data/mzipbz.dta"));
+        ASSERT_EQ(ipb.size(), 3u) << pass;
+        EXPECT_EQ(ipb[0].personalNo.str(), "00001");
+        EXPECT_DOUBLE_EQ(static_cast<double>(ipb[1].amount.value()), 200);
+        EXPECT_EQ(CutBlanks(ipb.back().personalNo.view()), "");
+        EXPECT_DOUBLE_EQ(static_cast<double>(ipb.back().amount.value()), 300) << pass;
+    }
+}
+
+// A file that cannot be written fails the step with the message naming it.
+TEST_F(PaymentOrdersStep, AFileThatCannotBeWrittenFailsTheStep) {
+    Write("data/ml.dta", Bytes(std::vector<tSheetLine>{Line("00001", 318, 100)}));
+    Write("data/psk.dta", Bytes(std::vector<tDeductionAccount>{Account("00001", 318, 0, 1000, "0100")}));
+    std::filesystem::create_directories(dir_ / "data" / "kbmz.wrk");  // a folder in the file's place
+    tNetRunContext run;
+    run.currentMonth = "03";
+    run.currentYear = "2026";
+    rig_.script.Type("n").Type("n");
+    const Status done = MakeDeductionPaymentOrders(run);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error().rfind("Soubor kbmz.wrk nelze zapsat (chyba "_cp, 0), 0u) << done.error();
 }
 
 }  // namespace

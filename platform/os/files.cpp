@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace zido::os {
 
@@ -94,19 +95,30 @@ int Claim(int fd, Sharing sharing) {
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
+        path_ = std::move(other.path_);
         other.fd_ = -1;
     }
     return *this;
 }
 
+namespace {
+BeforeFileChange g_beforeChange = nullptr;
+inline void BeforeChange(const std::string& path) {
+    if (g_beforeChange) g_beforeChange(path);
+}
+}  // namespace
+
+void WatchFileChanges(BeforeFileChange watch) { g_beforeChange = watch; }
+
 int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
     Close();
+    if (mode == OpenMode::Create || mode == OpenMode::CreateNew) BeforeChange(path);
     int flags = O_CLOEXEC;
     switch (mode) {
         case OpenMode::Read: flags |= O_RDONLY; break;
@@ -137,6 +149,7 @@ int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
         return ErrorFromErrno(err);
     }
     fd_ = fd;
+    path_ = path;
     return kErrNone;
 }
 
@@ -176,6 +189,7 @@ int File::ReadAt(std::int64_t offset, void* data, std::size_t n, std::size_t& go
 int File::WriteAt(std::int64_t offset, const void* data, std::size_t n) {
     if (fd_ < 0) return kErrInvalidHandle;
     if (offset < 0) return kErrAccessDenied;
+    BeforeChange(path_);
     const auto* p = static_cast<const char*>(data);
     std::size_t done = 0;
     while (done < n) {
@@ -193,6 +207,7 @@ int File::WriteAt(std::int64_t offset, const void* data, std::size_t n) {
 
 int File::Truncate(std::int64_t size) {
     if (fd_ < 0) return kErrInvalidHandle;
+    BeforeChange(path_);
     return ::ftruncate(fd_, size) == 0 ? kErrNone : ErrorFromErrno(errno);
 }
 
@@ -332,6 +347,7 @@ int FreeSpace(const std::string& path, std::int64_t& bytes) {
 }
 
 int MakeFolder(const std::string& path) {
+    BeforeChange(path);
     if (::mkdir(path.c_str(), 0777) == 0) return kErrNone;
     int err = errno;
     if (err == EEXIST) return kErrAlreadyExists;
@@ -346,6 +362,7 @@ int RemoveFile(const std::string& path) {
     // The platform keeps read-only files and files another opener holds.
     if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return kErrAccessDenied;
     if (HeldByAnOpener(path)) return kErrSharingViolation;
+    BeforeChange(path);
     if (::unlink(path.c_str()) != 0) return ErrorForPath(errno, path);
     return kErrNone;
 }
@@ -355,11 +372,13 @@ int RenameFile(const std::string& from, const std::string& to) {
     if (::lstat(from.c_str(), &st) != 0) return ErrorForPath(errno, from);
     if (::lstat(to.c_str(), &st) == 0) return kErrAlreadyExists;
     if (HeldByAnOpener(from)) return kErrSharingViolation;
+    BeforeChange(to);
     if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
     return kErrNone;
 }
 
 int ReplaceFile(const std::string& from, const std::string& to) {
+    BeforeChange(to);
     if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
     return kErrNone;
 }

@@ -95,6 +95,7 @@ public:
 private:
     friend class KeptFile;
     int fd_ = -1;
+    std::string path_;  // as opened, for WatchFileChanges
 };
 
 // A file kept open from one use to the next, for a shared file that is used
@@ -189,5 +190,12 @@ int ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
 
 // The current folder of the process.
 std::string CurrentFolder();
+
+// Called with the file's path before every change of a file through this
+// layer (a create, a write, a truncation, an erase, a rename, a new folder),
+// so that a test can end the process before any one of them and check what
+// a kill at that moment leaves; nullptr (the default) calls nothing.
+using BeforeFileChange = void (*)(const std::string& path);
+void WatchFileChanges(BeforeFileChange watch);
 
 }  // namespace zido::os

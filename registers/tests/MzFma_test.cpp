@@ -10,6 +10,7 @@
 #include "code_lists_fixture.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "platform/os/end_request.h"
 #include "registers/BankKody.h"
 #include "registers/CodeListLookup.h"
 #include "registers/MzFma.h"
@@ -337,6 +338,26 @@ TEST_F(CompanyRecord, F5PreparesTheNoticeDataFromTheCompany) {
         EXPECT_EQ(showings, c.showings) << c.state;
         EXPECT_TRUE(rig.script.Finished()) << c.state;
     }
+}
+
+// The questions asked again until answered (a coded field's choice, the
+// notice data with a Czech IČO that fails) end when the end of the program
+// is asked for: the field keeps its text, nothing is written.
+TEST_F(CompanyRecord, QuestionsAskedUntilAnsweredEndWithTheProgram) {
+    WriteCompany(Company("Stavby Novák s.r.o."_cp, "Dlouhá 105"_cp));
+    TfMzFma& w = Loaded();
+    for (const int field : {static_cast<int>(kCoPayslipOrder), static_cast<int>(kCoUnionDues)}) {
+        rig.script.Key(kVkEscape).Then([] { os::RequestEnd(); });
+        std::string text = "1";
+        w.FieldAccepted(field, text);
+        os::ForgetEndRequest();
+        EXPECT_EQ(CutBlanks(text), "1") << field;
+        EXPECT_TRUE(rig.script.Finished()) << field;
+    }
+    rig.script.Then([] { fDotazy().Field(6)->SetText("12345678"); }).Key(kVkReturn).Then([] { os::RequestEnd(); });
+    w.KeyF5(0);
+    os::ForgetEndRequest();
+    EXPECT_TRUE(rig.script.Finished());
 }
 
 TEST_F(CompanyRecord, F6WritesThePaymentOrderKeysAlsoWhenCancelled) {

@@ -1,6 +1,5 @@
 #include "services/common/numbers.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -267,6 +266,28 @@ std::string FormatNumZero(std::string_view mask, Real48 x) { return FormatMaskZe
 
 std::string FormatCurrMask(std::string_view mask, Curr x) {
     return FormatCore(mask, x.ToLongDouble(), 0.001L, ZeroRule::kBlankAndCleanUp);
+}
+
+bool FitsMask(std::string_view mask, Real48 x) {
+    const std::string_view r = mask.substr(0, kMaxMask);
+    int decimals = 0, places = 0;
+    bool after_point = false;
+    for (char c : r) {
+        if (IsPlace(c)) {
+            ++places;
+            if (after_point) ++decimals;
+        } else if (c == '.' || c == ',') {
+            after_point = true;
+        }
+    }
+    // The digits from the first that is not a zero: leading zeros are only
+    // printed where there are places for them.
+    std::string digits;
+    for (char c : DecimalText(x.value(), decimals))
+        if (IsDigit(c)) digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    const std::size_t needed = first == std::string::npos ? 0 : digits.size() - first;
+    return needed <= static_cast<std::size_t>(places);
 }
 
 std::string RealStr(Real48 x, int width, int decimals) {

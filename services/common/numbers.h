@@ -60,6 +60,11 @@ std::string FormatNum(std::string_view mask, Real48 x);
 std::string FormatNumZero(std::string_view mask, Real48 x);
 // FormatMask of a fixed-point amount; zero blanking below 0.001.
 std::string FormatCurrMask(std::string_view mask, Curr x);
+// Whether every digit of the value (with the mask's decimals, leading
+// zeros left out) finds a place in the mask: the formatters keep only the
+// last digits of a value that does not, which a printed amount must never
+// show.
+bool FitsMask(std::string_view mask, Real48 x);
 
 // The value with exactly `decimals` decimals, right-aligned in `width`
 // (written whole when longer), cut to 40 characters.

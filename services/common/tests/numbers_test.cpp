@@ -99,6 +99,25 @@ TEST(Numbers, FormatMaskZeroTable) {
     }
 }
 
+// Whether every digit finds a place: an amount that does not keeps only its
+// last digits in the formatters, which a printout must never show.
+TEST(Numbers, FitsMaskTable) {
+    struct {
+        const char* mask;
+        long double x;
+        bool fits;
+    } cases[] = {
+        {"###### ###.##-", 999999999.99L, true},   {"###### ###.##-", 1000000000, false},
+        {"###### ###.##-", 769549857499.0L, false}, {"###### ###.##-", -999999999.99L, true},
+        {"###### ###.##-", 0, true},                {"###", 999, true},
+        {"###", 1000, false},                       {"###", 999.6L, false},  // rounds to 1000
+        {"##.##", 0.05L, true},                     {"@@@@", 12, true},
+        {"#### ###.##- ", 9999999.99L, true},       {"#### ###.##- ", 10000000, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitsMask(c.mask, Real48(c.x)), c.fits) << c.mask << " " << static_cast<double>(c.x);
+}
+
 TEST(Numbers, FormatCurrMaskTable) {
     struct Row {
         const char* mask;

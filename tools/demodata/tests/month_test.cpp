@@ -31,6 +31,7 @@
 #include "services/codepage.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/tests/small_company.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
 
@@ -46,67 +47,14 @@ std::string FileText(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// Three employees paid by the hours the gross-wage window is given: one in
-// cash with a supplement, one to his account with a loan repaid from the
-// wage, and a working old-age pensioner.
-constexpr std::string_view kSmallCompany = R"([company]
-companyName    = Malá dílna s.r.o.
-town           = Pardubice
-ico            = 27483151
-payday         = 15
-minimumWage    = 22400
 
-[cost centres]
-centre | name
-00100  | Dílna
 
-[pay points]
-payPointNo | payPointName
-01         | Pokladna
-
-[employees]
-personalNo | name         | sex | birthDate | birthNoSuffix | costCentre | payPoint | category | hireDate | basePay | payMethod | grossMethod | healthInsurer | activityKind | taxMethod | dailyHours | pension
-00001      | Kučera Tomáš | 0   | 03091992  | 3383          | 00100      | 1        | 1        | 01022019 | 215     | 0         | 0           | 1             | 1            | 0         | 8          |
-00002      | Marek Jiří   | 0   | 30081988  | 5209          | 00100      | 1        | 1        | 01062015 | 250     | 1         | 0           | 2             | 1            | 0         | 8          |
-00003      | Němec Josef  | 0   | 14091960  | 1182          | 00100      | 1        | 1        | 01011998 | 160     | 0         | 0           | 1             | 1            | 0         | 8          | 1  01092024
-
-[standing items]
-personalNo | key | sequence | amount | costCentre
-00001      | 120 | 0        | 1200   | 00100
-00001      | 281 | 0        | 2570   | 00100
-00002      | 67  | 0        | 24000  | 00100
-00002      | 281 | 0        | 2570   | 00100
-00002      | 367 | 0        | 2000   | 00100
-00003      | 281 | 0        | 2570   | 00100
-
-[payout accounts]
-personalNo | account    | bankCode
-00002      | 19115625   | 2010
-
-[deduction accounts]
-personalNo | key | sequence | amount | bankAccount | bankCode | variableSymbol
-00002      | 367 | 0        | 24000  | 550881279   | 0100     | 7000123
-)"_cpv;
-
-class PayrollMonth : public EmployeeTest {
+class PayrollMonth : public SmallCompanyTest {
 protected:
     void SetUp() override {
-        EmployeeTest::SetUp();
-        ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, Cp1250ToUtf8(kSmallCompany))));
-        ResetFolderCaches();
-        // No books are kept: the run checks no chart of accounts.
-        JobSet("FJ", "A");
-        InstallCodeListLookups();
-        InstallLookups();
-        InstallCompany();
-        InstallStandardDialogs();
-        InstallReportViewer();
+        SmallCompanyTest::SetUp();
+        MakeCompany();
         InstallGrossWages();
-        InstallNetWageRun();
-    }
-    void TearDown() override {
-        CloseLookupsAndFlush();
-        EmployeeTest::TearDown();
     }
 
     // Keys each followed by a short wait for the window they open.
