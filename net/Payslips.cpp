@@ -433,7 +433,8 @@ void PayslipPrinter::AfterPayKey() {
     }
     CheckedSlipLine("");
     CheckedSlipLine(NoNetPay(k) ? std::string() : "CELKEM ČISTÁ MZDA           "_cp + Amount(NetPay(k, true)));
-    k[401] = EstimatedEmployerSocial(k, years_, pay::RunYear(run_), pay::RunMonth(run_));
+    k[401] = EstimatedEmployerSocial(k, years_, pay::RunYear(run_), pay::RunMonth(run_),
+                                     static_cast<double>(run_.companyCopy.sicknessRate.value()));
     k[402] = k[314];
     k[403] = k[180] + k[185] + k[195] + k[187] + k[188] + k[189] + k[190] + k[401] + k[402] + k[240];
 }
@@ -764,9 +765,14 @@ Status PayslipPrinter::Run() {
 
 }  // namespace
 
-double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month) {
-    const double rate = years.Value("employerSocialRate", year, month);
-    const double rescuers = years.Value("employerSocialRateRescuers", year, month);
+double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month,
+                               double companySicknessRate) {
+    double rate = years.Value("employerSocialRate", year, month);
+    if (const double sick = years.Value("employerSocialRateSick", year, month); sick > 0 && companySicknessRate > 3)
+        rate = sick;
+    // Key 89 holds the rescuers' base from 2023 and, in 2009 to 2011, the
+    // base of the agreements insured at the special rate.
+    const double rescuers = years.Value(year >= 2023 ? "employerSocialRateRescuers" : "specialEmployerRate", year, month);
     const double risky = years.Value("employerSocialRateRisky", year, month);
     const double discount = years.Value("employerSocialDiscount", year, month);
     const double x = k[89] * rescuers + k[93] * risky + k[92] * (rate - discount) +
