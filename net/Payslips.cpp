@@ -746,11 +746,8 @@ Status PayslipPrinter::Run() {
     if (layout_ <= 2 && perSheet_ == 1) {
         const std::string yyyymm = year_ + month_;
         result = SplitPayslipsToFiles("MZ71.TXT", yyyymm);
-        std::string folder = Settings().WorkFolder;
-        if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-        ShowMessage(
-            "Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp + folder +
-            "\\VYPLATY\\" + yyyymm);
+        ShowMessage("Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp +
+                    ShownPath(PayslipFolder(yyyymm)));
     }
     if (Status s = WriteProtocolFile(kNegativeProtocol, negative_, "Konec protokolu o záporných ML"_cp); !s) return s;
     if (Status s = WriteProtocolFile(kHealthBaseProtocol, lowHealthBase_,
