@@ -16,6 +16,7 @@
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
 #include "services/common/startup.h"
@@ -41,15 +42,25 @@ bool SummaryKey(int key) {
 }
 bool ReservedKey(int key) { return key == 178 || key == 179 || key == 218 || key == 219; }
 
-// The statutory monthly amounts shown beside the amount of a credit key.
+// The statutory monthly amounts of the processed year shown beside the
+// amount of a credit key, from the table of legal values; no hint when the
+// table cannot be read (the credits' generation says why).
 std::string HintOf(int key) {
+    if (key != 281 && key != 284 && key != 285 && key != 286 && key != 332) return {};
+    const int processed = StrToIntLoose(ReadStageForDisplay().year.view());
+    if (processed <= 0) return {};
+    const Result<TaxReliefYear> year = TaxReliefOfYear(processed);
+    if (!year) return {};
+    const tTaxReliefAmounts& a = year.value().amounts;
+    auto crowns = [](std::uint16_t amount) { return std::to_string(amount) + " Kč"_cp; };
     switch (key) {
-        case 281: return "2570 Kč"_cp;
-        case 284: return "210 Kč"_cp;
-        case 285: return "420 Kč"_cp;
-        case 286: return "1345 Kč"_cp;
-        case 332: return "Dítě-1. 1267 Kč, 2. 1860 Kč, 3.a další 2320 Kč"_cp;
-        default: return {};
+        case 281: return crowns(a.taxpayerCredit);
+        case 284: return crowns(a.partialDisabilityCredit);
+        case 285: return crowns(a.fullDisabilityCredit);
+        case 286: return crowns(a.ztpCredit);
+        default:
+            return "Dítě-1. "_cp + crowns(a.firstChildCredit) + ", 2. " + crowns(a.secondChildCredit) + ", 3.a další "_cp +
+                   crowns(a.furtherChildCredit);
     }
 }
 

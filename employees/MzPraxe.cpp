@@ -24,7 +24,7 @@ namespace {
 struct PraxeEmployee {
     int payClass = 1;
     std::string level = "     ";
-    std::string workloadText;
+    long double workload = 0;
     std::string name;
 };
 
@@ -38,7 +38,7 @@ std::map<std::string, PraxeEmployee> LoadPraxeEmployees() {
         if (ScrambleSwitch()) UnscrambleEmployee(e);
         // The first record of a personal number counts.
         out.try_emplace(e.personalNo.str(), PraxeEmployee{PayClassOf(e.payClass.view()), EducationLevel(e.education.view()),
-                                                          e.avgDailyHours.str(), e.name.str()});
+                                                          static_cast<long double>(e.workload), e.name.str()});
     }
     t.Close();
     return out;
@@ -108,7 +108,7 @@ std::vector<std::string> WritePraxeListing(PraxeListing kind) {
             line("Třída: "_cp + Num("##", employee.payClass) + "  Stupeň:"_cp + Num("##", out.step) + "  Roky:" +
                  Num("###", out.years) + "  Dny:" + Num("####", out.totalDays % 365) + "  Postup: " + out.postup);
         } else {
-            const Result<long double> coefficient = ReadWorkloadCoefficient(employee.workloadText, current);
+            const Result<long double> coefficient = WorkloadCoefficient(employee.workload, current);
             std::string workload(7, ' '), salary(7, ' ');
             if (coefficient) {
                 workload = FormatMask("#.#### ", coefficient.value());

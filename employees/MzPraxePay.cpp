@@ -153,19 +153,11 @@ PayStepOutcome ComputePayStep(const std::vector<PraxePeriod>& periods, int payCl
     return out;
 }
 
-Result<long double> ReadWorkloadCoefficient(std::string_view text, std::string_view personalNo) {
-    std::string number = CutBlanks(text);
-    std::replace(number.begin(), number.end(), ',', '.');
-    bool digit = false, point = false, readable = !number.empty();
-    for (char c : number) {
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c == '.' && !point) point = true;
-        else readable = false;
-    }
-    if (!readable || !digit)
-        return Status::Failed("Pracovník "_cp + std::string(personalNo) + ": úvazek \""_cp + CutBlanks(text) +
-                              "\" nelze přečíst jako číslo, plat a stupeň se nespočítaly."_cp);
-    return static_cast<long double>(StrToFloatLoose(number));
+Result<long double> WorkloadCoefficient(long double workload, std::string_view personalNo) {
+    if (!(workload > 0))
+        return Status::Failed("Pracovník "_cp + std::string(personalNo) +
+                              ": úvazek (Prac.úvaz.) není vyplněn, plat se nespočítal."_cp);
+    return workload;
 }
 
 std::int64_t PraxeSalary(std::int32_t tariff, long double coefficient) {

@@ -56,11 +56,11 @@ struct PayStepOutcome {
 // order; the last period's end is the reference date of the next step).
 PayStepOutcome ComputePayStep(const std::vector<PraxePeriod>& periods, int payClass, std::string_view level);
 
-// The workload coefficient of the salary, read from the employee's text
-// field: blanks around a number with a decimal point or comma. A text that
-// is not such a number is refused with a message naming the employee, so
-// that no salary and pay step is computed from a silent 0.
-Result<long double> ReadWorkloadCoefficient(std::string_view text, std::string_view personalNo);
+// The workload coefficient of the salary: the employee's workload field
+// ("Prac.úvaz."). A workload that is not above 0 (not filled in) is refused
+// with a message naming the employee, so that no salary is computed from a
+// silent 0.
+Result<long double> WorkloadCoefficient(long double workload, std::string_view personalNo);
 // trunc(tariff x coefficient).
 std::int64_t PraxeSalary(std::int32_t tariff, long double coefficient);
 

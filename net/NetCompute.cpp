@@ -177,9 +177,34 @@ void Checks(tNetComputation& c, const tNetEmployee& e) {
     }
 }
 
+// Until 2013 every income from one employer of an employee without the
+// tax declaration was taxed by withholding when the month's incomes did not
+// exceed the year's limit, whatever the kind of work (income tax act § 6(4)
+// as then in force); above it all of them were taxed by advance, also an
+// agreement to complete a job within its own limit.
+void AnyIncomeWithheld(tNetComputation& c, const tNetEmployee& e) {
+    NetKeys& k = c.area.keys;
+    const double limit = c.year.withholdingAnyIncomeLimit;
+    if (limit <= 0 || e.record.taxMethod != 1) return;
+    if (k[180] + k[185] + k[187] + k[188] <= limit) {
+        k[195] += k[180] + k[185];
+        k[180] = 0;
+        k[185] = 0;
+        return;
+    }
+    // Keys 107 and 187 are outside the insurance alike, so the agreement
+    // moves to the advance as key 107; key 188 (an agreement to perform
+    // work below the insurance limit) joins the advance through key 180,
+    // key 108 being insured.
+    k[180] += k[187] + k[188];
+    Move(k, 187, 107);
+    k[188] = 0;
+}
+
 // Step 13: small incomes of taxation method 1 move to the withholding tax.
 void SmallIncomes(tNetComputation& c, const tNetEmployee& e) {
     NetKeys& k = c.area.keys;
+    AnyIncomeWithheld(c, e);
     if (c.year.year >= 2018 && e.record.taxMethod == 1 &&
         k[185] + k[180] - k[107] - k[108] - k[109] < c.year.withholdingLimit) {
         k[195] = k[180] - k[107] - k[108] - k[109] + k[185];
@@ -283,7 +308,11 @@ void CreditsAndBonus(tNetComputation& c, const tNetEmployee& e) {
     }
     k[334] += k[329] + k[324];
     if (y.year >= 2013 && y.solidarityLimit > 0) {
-        const double s = std::max(k[170] + k[302], k[185] + k[180]);
+        // Up to 2020 the solidarity increase is taken from the income; from
+        // 2021 the 23 % band is part of the advance itself, so it is taken
+        // from the base of the advance as rounded up to hundreds (income tax
+        // act § 38h): the part of the rounded base above the limit.
+        const double s = y.year <= 2020 ? std::max(k[170] + k[302], k[185] + k[180]) : k[316];
         if (s > y.solidarityLimit) {
             k[87] = s - y.solidarityLimit;
             k[333] = static_cast<double>(CeilCrowns(k[87] * y.solidarityRate));

@@ -337,8 +337,13 @@ bool TfMZCM::ConfirmCompany(const LegalYears& table, int year, int month) {
     tCompany company = w.Record();
     if (company.payslipOrder == 0 || company.payslipOrder > 4) company.payslipOrder = 1;
     if (ParGet(DataPath("MZ.PAR"), "SPLATPP") == "A") w.KeyF6(0);
+    // The table's percentage is that of the ordinary scheme; a company in
+    // the scheme of the higher sickness insurance (above 3 %) keeps its own,
+    // which is what marks it as one.
     const double rate = table.Value("employerSicknessRate", year, month);
-    const bool rateChanges = rate > 0 && static_cast<long double>(company.sicknessRate) != static_cast<long double>(Real48(rate));
+    const bool inHigherScheme = static_cast<long double>(company.sicknessRate) > 3;
+    const bool rateChanges = rate > 0 && !inHigherScheme &&
+                             static_cast<long double>(company.sicknessRate) != static_cast<long double>(Real48(rate));
     if (rateChanges) company.sicknessRate = rate;
     w.Finish();
     if (rateChanges) {

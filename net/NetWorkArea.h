@@ -38,6 +38,7 @@ struct tNetYearParameters {
     int month = 0;
     double smallScaleLimit = 0;
     double withholdingLimit = 0;
+    double withholdingAnyIncomeLimit = 0;
     double agreementLimit = 0;
     double employerSocialRate = 0;
     double employeeSocialRate = 0;

@@ -12,6 +12,7 @@ tNetYearParameters tNetYearParameters::For(const LegalYears& t, int year, int mo
     p.companySicknessRate = companySicknessRate;
     p.smallScaleLimit = v("smallScaleLimit");
     p.withholdingLimit = v("withholdingLimit");
+    p.withholdingAnyIncomeLimit = v("withholdingAnyIncomeLimit");
     p.agreementLimit = v("agreementLimit");
     p.employerSocialRate = v("employerSocialRate");
     // A company that pays the higher sickness insurance has its own rate

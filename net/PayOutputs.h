@@ -56,8 +56,11 @@ inline constexpr std::string_view kLowHealthBaseProtocol = "mz71_302.txt";
 bool ShowLowHealthBases();
 
 // The employer's insurance of an employee estimated from the sums of the
-// payslip (index: payroll-sheet key): social insurance (key 401).
-double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month);
+// payslip (index: payroll-sheet key): social insurance (key 401). A
+// company whose sickness-insurance percentage is above 3 is in the scheme
+// of the higher sickness insurance and pays that scheme's rate.
+double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month,
+                               double companySicknessRate = 0);
 
 // ---- electronic payslips ----
 

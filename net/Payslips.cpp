@@ -436,7 +436,8 @@ void PayslipPrinter::AfterPayKey() {
     }
     CheckedSlipLine("");
     CheckedSlipLine(NoNetPay(k) ? std::string() : "CELKEM ČISTÁ MZDA           "_cp + Amount(NetPay(k, true)));
-    k[401] = EstimatedEmployerSocial(k, years_, pay::RunYear(run_), pay::RunMonth(run_));
+    k[401] = EstimatedEmployerSocial(k, years_, pay::RunYear(run_), pay::RunMonth(run_),
+                                     static_cast<double>(run_.companyCopy.sicknessRate.value()));
     k[402] = k[314];
     k[403] = k[180] + k[185] + k[195] + k[187] + k[188] + k[189] + k[190] + k[401] + k[402] + k[240];
 }
@@ -749,11 +750,8 @@ Status PayslipPrinter::Run() {
     if (layout_ <= 2 && perSheet_ == 1) {
         const std::string yyyymm = year_ + month_;
         result = SplitPayslipsToFiles("MZ71.TXT", yyyymm);
-        std::string folder = Settings().WorkFolder;
-        if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-        ShowMessage(
-            "Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp + folder +
-            "\\VYPLATY\\" + yyyymm);
+        ShowMessage("Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp +
+                    ShownPath(PayslipFolder(yyyymm)));
     }
     if (Status s = WriteProtocolFile(kNegativeProtocol, negative_, "Konec protokolu o záporných ML"_cp); !s) return s;
     if (Status s = WriteProtocolFile(kHealthBaseProtocol, lowHealthBase_,
@@ -777,9 +775,14 @@ bool ShowLowHealthBases() {
     return true;
 }
 
-double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month) {
-    const double rate = years.Value("employerSocialRate", year, month);
-    const double rescuers = years.Value("employerSocialRateRescuers", year, month);
+double EstimatedEmployerSocial(const std::array<double, 404>& k, const LegalYears& years, int year, int month,
+                               double companySicknessRate) {
+    double rate = years.Value("employerSocialRate", year, month);
+    if (const double sick = years.Value("employerSocialRateSick", year, month); sick > 0 && companySicknessRate > 3)
+        rate = sick;
+    // Key 89 holds the rescuers' base from 2023 and, in 2009 to 2011, the
+    // base of the agreements insured at the special rate.
+    const double rescuers = years.Value(year >= 2023 ? "employerSocialRateRescuers" : "specialEmployerRate", year, month);
     const double risky = years.Value("employerSocialRateRisky", year, month);
     const double discount = years.Value("employerSocialDiscount", year, month);
     const double x = k[89] * rescuers + k[93] * risky + k[92] * (rate - discount) +

@@ -32,6 +32,13 @@ constexpr std::string_view kMonths[12] = {"leden",   "únor"_cpv,  "březen"_cpv
 constexpr int kFixedHolidays[][2] = {{1, 1},   {1, 5},   {8, 5},   {5, 7},   {6, 7},   {28, 9},
                                      {28, 10}, {17, 11}, {24, 12}, {25, 12}, {26, 12}};
 
+// Whether a fixed holiday is one in the year by the law then in force:
+// 28 September and 17 November only from law 245/2000 Sb.
+bool FixedHolidayInYear(int day, int month, int year) {
+    const bool since2000 = (day == 28 && month == 9) || (day == 17 && month == 11);
+    return !since2000 || year >= kHolidayLaw2000Year;
+}
+
 constexpr Colour kDayOffColour = MakeColour(0xFF, 0xB0, 0xC0);
 constexpr Colour kCurrentColour = MakeColour(0x80, 0xFF, 0x80);
 
@@ -124,9 +131,17 @@ void tHolidayCalendar::SeedHolidays() {
         SetBit(monday);
         if (year >= kFirstGoodFridayYear) SetBit(monday - 3);
     }
-    if (IfBit(DaysOf(1, 1, 2016))) return;
-    for (int year = kFirstHolidayYear; year <= last; ++year)
-        for (const auto& [day, month] : kFixedHolidays) SetBit(DaysOf(day, month, year));
+    // The fixed holidays are seeded once, so that a day a user has changed
+    // stays as he left it: a file whose 1 January 2016 is marked has them
+    // from 2000, one whose 1 January 1996 is marked also the years before
+    // (files of older versions have only the years from 2000).
+    const bool seededFrom2000 = IfBit(DaysOf(1, 1, 2016));
+    const bool seededBefore2000 = IfBit(DaysOf(1, 1, 1996));
+    for (int year = kFirstHolidayYear; year <= last; ++year) {
+        if (year < kHolidayLaw2000Year ? seededBefore2000 : seededFrom2000) continue;
+        for (const auto& [day, month] : kFixedHolidays)
+            if (FixedHolidayInYear(day, month, year)) SetBit(DaysOf(day, month, year));
+    }
 }
 
 int tHolidayCalendar::Load(std::string_view path) {

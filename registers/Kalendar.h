@@ -48,8 +48,13 @@ inline constexpr std::size_t kCalendarFileBytes = 2000;
 inline constexpr std::size_t kOldCalendarFileBytes = 1000;  // 8000 days
 // Weekends are seeded up to this index (14 October 2038).
 inline constexpr int kLastSeededWeekend = 15991;
-// Public holidays are seeded from this year on.
-inline constexpr int kFirstHolidayYear = 2000;
+// Public holidays are seeded from this year on (the first year of the
+// bitmap), each year with the holidays of the law then in force.
+inline constexpr int kFirstHolidayYear = 1995;
+// The year from which 28 September and 17 November are public holidays
+// (law 245/2000 Sb., in force from 9 August 2000; until then law 204/1990
+// Sb. knew neither).
+inline constexpr int kHolidayLaw2000Year = 2000;
 // Good Friday is a public holiday from this year on.
 inline constexpr int kFirstGoodFridayYear = 2016;
 

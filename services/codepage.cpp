@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "services/bytemap.h"
 #include "services/cp.h"
@@ -178,6 +180,79 @@ std::string Cp1250ToUtf8(std::string_view text) {
     for (char c : text) {
         unsigned char b = U8(c);
         AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kCp1250High[b - 0x80]});
+    }
+    return out;
+}
+
+namespace {
+
+// The line-drawing characters of the DOS code pages at the bytes 0xB3 to
+// 0xDA (the same in code page 437, 852 and Kamenický).
+constexpr char32_t kDosBoxDrawing[] = {
+    0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D,  // B3..BC
+    0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E,  // BD..C6
+    0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,  // C7..D0
+    0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C}; // D1..DA
+constexpr unsigned char kFirstBox = 0xB3, kLastBox = 0xDA;
+constexpr unsigned char kSingleRule = 0xC4, kDoubleRule = 0xCD, kSingleBar = 0xB3, kDoubleBar = 0xBA;
+
+bool BoxByte(unsigned char b) { return b >= kFirstBox && b <= kLastBox; }
+bool RuleByte(unsigned char b) { return b == kSingleRule || b == kDoubleRule; }
+
+// A letter of code page 1250.
+bool Cp1250Letter(unsigned char b) {
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;
+    if (b < 0x80) return false;
+    const char32_t c = kCp1250High[b - 0x80];
+    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+// Which bytes of a line are line drawing.
+std::vector<bool> DrawnBytes(std::string_view text) {
+    const std::size_t n = text.size();
+    std::vector<bool> drawn(n, false);
+    auto at = [&](std::size_t i) { return U8(text[i]); };
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = at(i);
+        if (!RuleByte(b)) continue;
+        // Two rule bytes in a row, or round one junction ("═╦═").
+        const bool pair = (i > 0 && at(i - 1) == b) || (i + 1 < n && at(i + 1) == b);
+        const bool across = (i >= 2 && BoxByte(at(i - 1)) && at(i - 2) == b) ||
+                            (i + 2 < n && BoxByte(at(i + 1)) && at(i + 2) == b);
+        if (pair || across) drawn[i] = any = true;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (at(i) == kDoubleBar) drawn[i] = any = true;
+    // Corners and junctions that touch a rule, out from each rule.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char b = at(i);
+            if (drawn[i] || !BoxByte(b) || b == kSingleBar || b == kDoubleBar) continue;
+            const bool left = i > 0 && drawn[i - 1] && at(i - 1) != kSingleBar && at(i - 1) != kDoubleBar;
+            const bool right = i + 1 < n && drawn[i + 1] && at(i + 1) != kSingleBar && at(i + 1) != kDoubleBar;
+            if (left || right) drawn[i] = grew = any = true;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (at(i) == kSingleBar && (any || i == 0 || !Cp1250Letter(at(i - 1)))) drawn[i] = true;
+    return drawn;
+}
+
+}  // namespace
+
+std::string Cp1250ToUtf8Drawn(std::string_view text) {
+    bool candidates = false;
+    for (char c : text) candidates = candidates || BoxByte(U8(c));
+    if (!candidates) return Cp1250ToUtf8(text);
+    const std::vector<bool> drawn = DrawnBytes(text);
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = U8(text[i]);
+        if (drawn[i]) AppendUtf8(out, kDosBoxDrawing[b - kFirstBox]);
+        else AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kCp1250High[b - 0x80]});
     }
     return out;
 }

@@ -16,6 +16,16 @@ namespace zido {
 std::string Utf8ToCp1250(std::string_view utf8);
 // Code page 1250 -> UTF-8; every byte has a character.
 std::string Cp1250ToUtf8(std::string_view text);
+// Code page 1250 -> UTF-8 of what a person reads on the screen or in a PDF:
+// reports hold the frames and rules of the DOS code pages as their bytes
+// (a frame "ÉÍÍÍ»" is 0xC9 0xCD 0xCD 0xCD 0xBB), and those become the
+// Unicode box characters. The same bytes stand for letters of code page
+// 1250, so a byte is taken for a line only where the line shows it is one:
+// a rule is two or more "═" or "─" in a row (or round one junction), a
+// corner or junction touches a
+// rule, "║" is no Czech letter and "│" is one unless a letter stands before
+// it and the line holds no other line-drawing character.
+std::string Cp1250ToUtf8Drawn(std::string_view text);
 
 // Code page 852 (DOS printers, old data). Characters code page 852 lacks
 // become blanks; towards code page 1250 bytes without a common character stay.

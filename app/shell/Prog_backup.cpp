@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/os/clock.h"
+#include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -46,6 +47,31 @@ std::string AskDrive(std::string_view prompt, std::string_view offered) {
     std::string answer(offered);
     AskText(30, 10, std::string(prompt) + DriveLetters(), answer);
     return DriveOfAnswer(answer);
+}
+
+// The data folder's own folder of backups, offered for a drive letter that
+// stands for the root of this machine.
+constexpr std::string_view kOwnBackupFolder = "ZALOHY\\";
+
+// A drive letter that the station's drives.map does not name stands for
+// the root of this machine: the copies would go under it. The user is told
+// so and offered the data folder's own backup folder instead; accepted, the
+// copy folders of that drive go there from now on (a line of drives.map),
+// for the restore as well.
+void OfferOwnBackupFolder(const std::string& drive) {
+    if (drive.empty() || DisketteDrive(drive) || DriveMapped(drive[0])) return;
+    const std::string relative = RelativeDataFolder(DataFolder());
+    const std::string root = SetRoot(drive[0], relative, kSet);
+    const std::string own = DataPath(kOwnBackupFolder);
+    if (relative.find_first_of(" \t") != std::string::npos) return;
+    if (!AskYesNo(10, 10,
+                  "Mechanika "_cp + drive + ": je kořen tohoto počítače, kopie by se zapsala do "_cp + ShownPath(root) +
+                      ". Zapsat kopie raději do složky záloh dat "_cp + ShownPath(own) + "?"))
+        return;
+    std::string prefix = root.substr(0, root.size() - kSet.size() - 1);
+    if (!prefix.empty() && prefix.back() == '\\') prefix.pop_back();
+    if (const int rc = AddPathMapLine(prefix, Cp1250ToUtf8(ShownPath(own))))
+        ShowMessage("Chyba "_cp + IntToStrWidth(rc, 3) + " při zápisu drives.map"_cp);
 }
 
 // The stage record for the note of the backup: read under the write lock of
@@ -150,6 +176,7 @@ bool bZabDatClick() {
         return false;
     }
     const std::string drive = AskDrive(" Data zkopírovat na mechaniku :"_cp, "A");
+    OfferOwnBackupFolder(drive);
     const std::string note = BackupCommandNote(stage);
     const std::string noteFile = DataPath(kBackupNoteFile);
     if (int rc = WriteWholeFile(noteFile, note + "\r\n")) {
@@ -169,6 +196,9 @@ bool bZabDatClick() {
     if (DisketteDrive(drive)) {
         BeepMessage("Vyjměte disketu z mechaniky \""_cp + drive + "\"");
         BeepMessage("Na disketu(y) prosím N A P I Š T E : "_cp + Station() + " " + note.substr(4));
+    } else {
+        ShowMessage("Kopie dat jsou ve složce "_cp +
+                    ShownPath(SetRoot(drive.empty() ? ' ' : drive[0], RelativeDataFolder(DataFolder()), kSet)));
     }
     JobSetIn(data, "MZCOPYOK", "");
     WriteProtocol("  KONEC - Zabezpečení mezd na "_cp + drive);

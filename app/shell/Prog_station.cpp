@@ -11,6 +11,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -49,6 +50,22 @@ std::optional<StationIdentity> CheckedStationIdentity(std::string_view station, 
     return StationIdentity{std::to_string(*s), FormatNum("@@", Real48(*u))};
 }
 
+bool StationNumberInUse(std::string_view station) {
+    std::string content;
+    if (ReadWholeFile(DataPath("PROTOKOL.PRT"), content) != 0) return false;
+    // Each record: a length byte and 79 characters, 'DD.MM.YY HH:MM:SS ' and
+    // then the station's number and a blank.
+    constexpr std::size_t kRecord = 80, kStationAt = 18;
+    for (std::size_t at = 0; at + kRecord <= content.size(); at += kRecord) {
+        const std::string_view line(content.data() + at + 1,
+                                    std::min<std::size_t>(static_cast<unsigned char>(content[at]), kRecord - 1));
+        if (line.size() <= kStationAt) continue;
+        const std::string_view rest = line.substr(kStationAt);
+        if (rest.substr(0, rest.find(' ')) == station) return true;
+    }
+    return false;
+}
+
 bool IsNewStationOfSharedData() {
     if (FileSizeRetry("master.job") >= kJobMinBytes) return false;
     if (CutBlanks(ReadFirstLine("data.adr")).empty()) return false;
@@ -67,6 +84,13 @@ void AskStationOnFirstStart() {
         station = DialogResults(1);
         user = DialogResults(2);
         if (const std::optional<StationIdentity> identity = CheckedStationIdentity(station, user)) {
+            // Two stations of one number would take each other's locks and
+            // could not be told apart in the protocol.
+            if (StationNumberInUse(identity->station) &&
+                !AskYesNo(10, 10,
+                          "Stanice číslo "_cp + identity->station +
+                              " už na těchto datech pracuje. Každá stanice musí mít své číslo. Přesto ho použít?"_cp))
+                continue;
             JobSetIn("", "POCITAC", identity->station);
             JobSetIn("", "UZIVATEL", identity->user);
             return;

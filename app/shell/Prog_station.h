@@ -27,9 +27,15 @@ std::optional<StationIdentity> CheckedStationIdentity(std::string_view station, 
 // "master.job" of its own, and "data.adr" names another folder.
 bool IsNewStationOfSharedData();
 
+// Whether a station of that number has worked on the data folder: a line
+// of the data folder's protocol names it.
+bool StationNumberInUse(std::string_view station);
+
 // Asks a new station for its number and user code (again after a wrong
-// answer) and writes them into the working folder's "master.job". Esc
-// leaves the station unnamed; it is asked at its next start.
+// answer) and writes them into the working folder's "master.job". A
+// station number that another station already uses on the data folder is
+// warned of, and asked again unless the user keeps it. Esc leaves the
+// station unnamed; it is asked at its next start.
 void AskStationOnFirstStart();
 
 }  // namespace zido

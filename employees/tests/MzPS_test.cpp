@@ -18,8 +18,10 @@
 #include "registers/Cis60.h"
 #include "services/common/dates.h"
 #include "services/common/message_capture.h"
+#include "services/codepage.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
 
 namespace zido::testing {
 namespace {
@@ -321,6 +323,36 @@ TEST_F(MzPSWindow, TheCreditsUseTheConfirmedAmounts) {
     EXPECT_EQ(static_cast<int>(kept[0].taxpayerCredit), 2600);
     EXPECT_EQ(static_cast<int>(kept[1].taxpayerCredit), 2700);
     EXPECT_EQ(static_cast<int>(kept[1].secondChildCredit), 1860);
+}
+
+// The hint beside the amount of a credit key gives the monthly amounts of
+// the processed year by the income tax act 586/1992 Sb. § 35ba and § 35c.
+TEST_F(MzPSWindow, TheCreditHintsAreTheAmountsOfTheProcessedYear) {
+    struct Case {
+        const char* year;
+        const char* key;
+        std::string hint;
+    } const cases[] = {
+        {"2026", "281", "2570 Kč"_cp},
+        {"2026", "332", "Dítě-1. 1267 Kč, 2. 1860 Kč, 3.a další 2320 Kč"_cp},
+        {"2019", "281", "2070 Kč"_cp},
+        {"2019", "332", "Dítě-1. 1267 Kč, 2. 1617 Kč, 3.a další 2017 Kč"_cp},
+        {"2016", "332", "Dítě-1. 1117 Kč, 2. 1417 Kč, 3.a další 1717 Kč"_cp},
+        {"2016", "284", "210 Kč"_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + " " + c.key);
+        ASSERT_TRUE(WriteStage(StageOf("HM", "03", c.year, '0')));
+        StandingItemsFromEmployee() = 0;
+        fMzPS().OpenList();
+        rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type(c.key).Key(kVkDown).Then([&] {
+            EXPECT_TRUE(rig.script.Shows(c.hint)) << Cp1250ToUtf8(rig.script.ScreenText());
+        });
+        rig.script.Key(kVkEscape).Key(kVkEscape);
+        fMzPS().ShowModal();
+        fMzPS().Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    }
 }
 
 // F7 of the employee list: a new account with his personal number, then

@@ -63,16 +63,14 @@ TEST(PraxePay, StepsTariffsAndNextStep) {
     EXPECT_EQ(PayStepOfYears(99), 1);
 }
 
-// The salary's coefficient comes from a text field: a text that is no
-// number is refused with a message rather than read as 0.
-TEST(PraxePay, CoefficientFromItsText) {
-    struct Case { const char* text; bool ok; long double value; };
-    for (const Case& c : {Case{"1.0000", true, 1.0L}, Case{" 0,5 ", true, 0.5L}, Case{"0.75", true, 0.75L},
-                          Case{"", false, 0}, Case{"   ", false, 0}, Case{"8 do 010126", false, 0},
-                          Case{"abc", false, 0}, Case{".", false, 0}}) {
-        const Result<long double> r = ReadWorkloadCoefficient(c.text, "00012");
-        ASSERT_EQ(r.ok(), c.ok) << '"' << c.text << '"';
-        if (c.ok) EXPECT_NEAR(static_cast<double>(r.value()), static_cast<double>(c.value), 1e-9);
+// The salary's coefficient is the workload field; a workload not filled in
+// is refused with a message rather than giving a salary of 0.
+TEST(PraxePay, CoefficientFromTheWorkload) {
+    struct Case { long double workload; bool ok; };
+    for (const Case& c : {Case{1.0L, true}, Case{0.5L, true}, Case{0.75L, true}, Case{0, false}, Case{-1, false}}) {
+        const Result<long double> r = WorkloadCoefficient(c.workload, "00012");
+        ASSERT_EQ(r.ok(), c.ok) << static_cast<double>(c.workload);
+        if (c.ok) EXPECT_NEAR(static_cast<double>(r.value()), static_cast<double>(c.workload), 1e-9);
         else EXPECT_NE(r.error().find("00012"), std::string::npos);
     }
     EXPECT_EQ(PraxeSalary(22100, 0.5L), 11050);

@@ -1,5 +1,5 @@
 // The listings of the work experience ("MZPRAXE") against the expected
-// listings kept beside this test; the workload text that is no number.
+// listings kept beside this test; the salary at the employee's workload.
 #include "employees/MzPraxe.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +23,19 @@ class PraxeListings : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
+        // The records as the edit window writes them: the workload in its
+        // field, the history of the daily hours beside it.
         auto employee = [](const std::string& pno, const std::string& name, const char* payClass, const char* education,
-                           const char* workload) {
+                           long double workload) {
             tEmployee e = EmployeeRecord(pno, name);
             e.payClass = payClass;
             e.education = education;
-            e.avgDailyHours = workload;
+            e.workload = workload;
+            e.avgDailyHours = "31082019  8.000;";
             return e;
         };
-        WriteEmployees({employee("00001", "Učitelová Marie"_cp, "12 ", "D1    ", "1.0000"),
-                        employee("00002", "Školník Petr"_cp, "5  ", "A     ", "8 hod")});
+        WriteEmployees({employee("00001", "Učitelová Marie"_cp, "12 ", "D1    ", 1.0L),
+                        employee("00002", "Školník Petr"_cp, "5  ", "A     ", 0.5L)});
         WriteFile<tWorkPeriod>(std::string(kWorkPeriodFile),
                                {Period("00000", "", "", ""), Period("00001", "19900101", "20091231", "praxe"),
                                 Period("00001", "20100101", "20100927", "péče o dítě"_cp),
@@ -44,12 +47,10 @@ protected:
 TEST_F(PraxeListings, SummaryAndDetails) {
     const std::vector<std::string> messages = WritePraxeListing(PraxeListing::Summary);
     EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read("MZPRAXE.TXT"))), ListingLines(ExpectedListing("MZPRAXE_opis.expected")));
-    // The workload text that is no number, and the employee missing from
-    // the employee file, get a message and no salary.
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[0].find("00002"), std::string::npos);
-    EXPECT_NE(messages[0].find("8 hod"), std::string::npos);
-    EXPECT_NE(messages[1].find("00003"), std::string::npos);
+    // The salary at the workload of the employee's field; the employee
+    // missing from the employee file gets a message and no salary.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("00003"), std::string::npos);
     EXPECT_TRUE(WritePraxeListing(PraxeListing::Details).empty());
     EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read("MZPRAXE.TXT"))), ListingLines(ExpectedListing("MZPRAXE_detaily.expected")));
 }

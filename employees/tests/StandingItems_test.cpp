@@ -261,7 +261,10 @@ TEST(TaxCredits, TheAmountsOfAYearComeFromTheTableOfLegalValues) {
         int year, taxpayer, student, firstChild, secondChild, furtherChild;
         bool note;
     };
-    for (const Case& c : std::vector<Case>{{2016, 2070, 335, 1117, 1317, 1417, false},
+    // The child credits of 2016 and 2017 by laws 125/2016 Sb. and 170/2017 Sb.
+    for (const Case& c : std::vector<Case>{{2015, 2070, 335, 1117, 1317, 1417, false},
+                                           {2016, 2070, 335, 1117, 1417, 1717, false},
+                                           {2017, 2070, 335, 1117, 1617, 2017, false},
                                            {2019, 2070, 335, 1267, 1617, 2017, false},
                                            {2023, 2570, 335, 1267, 1860, 2320, false},
                                            {2024, 2570, 0, 1267, 1860, 2320, false},

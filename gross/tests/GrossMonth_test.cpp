@@ -152,7 +152,10 @@ TEST(GrossPeriod, TheLegalValuesOfTheMonth) {
         {2019, 6, 2.3L, &C::periodSmallScaleLimit, 3000},
         {2019, 6, 2.3L, &C::employerSocialRate, 0.25L},
         {2019, 6, 3.3L, &C::employerSocialRate, 0.26L},
-        {2019, 7, 3.3L, &C::employerSocialRate, 0.248L},
+        // The higher sickness scheme from July 2019: 25.8 % (premium act
+        // 589/1992 Sb. § 7).
+        {2019, 7, 3.1L, &C::employerSocialRate, 0.258L},
+        {2019, 7, 2.1L, &C::employerSocialRate, 0.248L},
         {2019, 7, 2.3L, &C::employerSocialRate, 0.248L},
         {2010, 6, 3.3L, &C::employerSocialRate, 0.25L},
         {2008, 1, 2.3L, &C::employerSocialRate, 0.26L},

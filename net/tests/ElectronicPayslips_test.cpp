@@ -48,7 +48,11 @@ TEST_F(ElectronicPayslips, OneFilePerPayslipAndOneForTheOtherPages) {
     EXPECT_NE(std::find(other.begin(), other.end(), "*****  CELKEM NÁKLADY *****    124 970.00"_cp), other.end());
     EXPECT_NE(std::find(other.begin(), other.end(), "               R E J S T Ř Í K"_cp), other.end());
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_TRUE(messages.messages()[0].ends_with("\\VYPLATY\\202603")) << Cp1250ToUtf8(messages.messages()[0]);
+    // The folder as this machine names it, for the user to open.
+    EXPECT_EQ(messages.messages()[0],
+              "Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp +
+                  Utf8ToCp1250(std::filesystem::absolute(Folder()).lexically_normal().string()))
+        << Cp1250ToUtf8(messages.messages()[0]);
 }
 
 TEST_F(ElectronicPayslips, OnlyTheSingleAndDoubleLayoutsWithOnePayslipPerSheet) {

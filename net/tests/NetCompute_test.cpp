@@ -99,7 +99,27 @@ TEST(NetIncomeTax, CreditsBonusAndSolidarity) {
          {{320, 3000}, {334, 0}, {336, 2000}}},
         {"a bonus below 50 is not paid", 2026, {{101, 20000}, {281, 2570}, {332, 450}},
          {{334, 0}, {335, 20}, {336, 0}}},
-        {"23 % above the limit", 2026, {{101, 150000}}, {{87, 3099}, {333, 248}, {334, 22748}}},
+    });
+}
+
+// The advance is 15 % of the base rounded up to hundreds and, from 2021,
+// 8 % more of the part of that rounded base above the year's limit (income
+// tax act 586/1992 Sb. § 16 and § 38h); up to 2020 the solidarity increase
+// of 7 % was taken from the income itself (§ 16a as then in force).
+TEST(NetIncomeTax, TheHigherBandFromTheRoundedBase) {
+    RunTable({
+        {"2026 whole hundreds above the limit", 2026, {{101, 150000}},
+         {{316, 150000}, {320, 22500}, {87, 3099}, {333, 248}, {334, 22748}}},
+        // 15 % of 150 100 plus 8 % of 3 199, rounded up.
+        {"2026 not whole hundreds above the limit", 2026, {{101, 150050}},
+         {{316, 150100}, {320, 22515}, {87, 3199}, {333, 256}, {334, 22771}}},
+        {"2026 the limit itself rounds up above it", 2026, {{101, 146901}},
+         {{316, 147000}, {87, 99}, {333, 8}, {334, 22058}}},
+        {"2026 below the limit after rounding", 2026, {{101, 146850}}, {{316, 146900}, {87, 0}, {333, 0}, {334, 22035}}},
+        {"2026 whole hundreds below the limit", 2026, {{101, 146900}}, {{316, 146900}, {87, 0}, {333, 0}}},
+        {"2021 first year of the band", 2021, {{101, 141701}}, {{316, 141800}, {87, 36}, {333, 3}, {334, 21273}}},
+        {"2020 solidarity from the income", 2020, {{101, 139350}}, {{87, 10}, {333, 1}}},
+        {"2013 solidarity from the income", 2013, {{101, 103550.5}}, {{87, 14.5}, {333, 2}}},
     });
 }
 
@@ -150,6 +170,69 @@ TEST(NetIncomeTax, WithholdingOfAgreementsAndSmallIncomes) {
         c.lines = t.lines;
         const auto keys = c.Compute();
         for (auto [key, amount] : t.expected) EXPECT_NEAR(Key(keys, key), amount, 0.001) << "key " << key;
+    }
+}
+
+// Until 2013 every income from one employer of up to 5 000 a month of an
+// employee without the tax declaration was taxed by withholding on its
+// super-gross base, whatever the kind of work; from 2014 only the small-scale
+// employment and the agreement to complete a job (income tax act 586/1992 Sb.
+// § 6(4) as in force in each year).
+TEST(NetIncomeTax, WithholdingOfAnyIncomeUntil2013) {
+    struct {
+        const char* what;
+        int year;
+        const char* kind;
+        int method;
+        std::map<int, double> lines, expected;
+    } cases[] = {
+        // 4 000 + 1 000 (25 %) + 360 (two thirds of 540) = 5 360.
+        {"2013 employee, 4 000", 2013, "1", 1, {{101, 4000}},
+         {{195, 4000}, {180, 0}, {315, 5360}, {317, 5360}, {321, 804}, {320, 0}, {310, 260}}},
+        {"2013 employee, the limit itself", 2013, "1", 1, {{101, 5000}}, {{195, 5000}, {180, 0}, {320, 0}}},
+        {"2013 employee above the limit", 2013, "1", 1, {{101, 5001}}, {{195, 0}, {180, 5001}, {321, 0}, {316, 6800}}},
+        {"2013 with the declaration", 2013, "1", 0, {{101, 4000}}, {{195, 0}, {180, 4000}, {320, 810}}},
+        {"2013 agreement within 5 000", 2013, "11", 1, {{101, 4000}}, {{187, 4000}, {317, 4000}, {321, 600}}},
+        {"2013 agreement above 5 000", 2013, "11", 1, {{101, 8000}},
+         {{187, 0}, {107, 8000}, {180, 8000}, {316, 8000}, {320, 1200}, {321, 0}}},
+        {"2014 employee, 4 000", 2014, "1", 1, {{101, 4000}}, {{195, 0}, {180, 4000}, {321, 0}}},
+        {"2014 agreement of 8 000", 2014, "11", 1, {{101, 8000}}, {{187, 8000}, {321, 1200}, {320, 0}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        NetCase c;
+        c.year = t.year;
+        c.employee.activityKind = t.kind;
+        c.employee.taxMethod = static_cast<std::uint8_t>(t.method);
+        c.lines = t.lines;
+        const auto keys = c.Compute();
+        for (auto [key, amount] : t.expected) EXPECT_NEAR(Key(keys, key), amount, 0.001) << "key " << key;
+    }
+}
+
+// A company in the scheme of the higher sickness insurance pays 26 % until
+// June 2019 and 25.8 % from July 2019 (premium act 589/1992 Sb. § 7); up to
+// 2020 that rate is part of the super-gross base.
+TEST(NetSocialInsurance, TheHigherSicknessScheme) {
+    struct {
+        int year, month;
+        double sickness, k311, k315;
+    } cases[] = {
+        {2019, 6, 3.3, 5200, 27000},  // 20 000 + 5 200 + 1 800
+        {2019, 7, 3.1, 5160, 26960},  // 20 000 + 5 160 + 1 800
+        {2020, 3, 3.1, 5160, 26960},
+        {2020, 3, 2.1, 4960, 26760},  // the ordinary 24.8 %
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::to_string(t.year) + "/" + std::to_string(t.month) + " " + std::to_string(t.sickness));
+        NetCase c;
+        c.year = t.year;
+        c.month = t.month;
+        c.run.companyCopy.sicknessRate = t.sickness;
+        c.lines = {{101, 20000}};
+        const auto keys = c.Compute();
+        EXPECT_EQ(Key(keys, 311), t.k311);
+        EXPECT_EQ(Key(keys, 315), t.k315);
     }
 }
 

@@ -726,12 +726,16 @@ TEST_F(NetRunWindow, TheQuestionsOfJanuary2015) {
 TEST_F(NetRunWindow, TheCompanyDataConfirmedAndItsSicknessRate) {
     struct Case {
         std::string month, year;
-        long double rate;
+        long double stored, rate;
     };
-    const Case cases[] = {{"06", "2019", 2.3L}, {"07", "2019", 2.1L}, {"12", "2014", 1.0L}};
+    // A company in the scheme of the higher sickness insurance keeps its
+    // own percentage (3.3 % until June 2019, 3.1 % from July 2019, premium
+    // act 589/1992 Sb. § 7): it is what marks the company as one.
+    const Case cases[] = {{"06", "2019", 1.0L, 2.3L}, {"07", "2019", 1.0L, 2.1L}, {"12", "2014", 1.0L, 1.0L},
+                          {"07", "2019", 3.1L, 3.1L}, {"03", "2026", 3.1L, 3.1L}, {"06", "2019", 3.3L, 3.3L}};
     for (const Case& c : cases) {
         tCompany company{};
-        company.sicknessRate = 1.0L;
+        company.sicknessRate = c.stored;
         company.payslipOrder = 7;
         company.companyName = Padded("Pila Horní Ves"_cp, 30);
         WriteFile<tCompany>("Mzfma01.dta", {company});

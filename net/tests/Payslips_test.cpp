@@ -314,5 +314,35 @@ TEST(EmployerInsuranceEstimate, TakesEachBaseAtItsRateUpToWholeCrowns) {
     }
 }
 
+// The estimate with the delivered table of legal values: the risky work's
+// rate exists from 2025 and rises by year, the rescuers' from 2023, the
+// company of the higher sickness scheme pays 25.8 % (premium act 589/1992
+// Sb. § 7), and key 89 of 2009 to 2011 holds the agreements at the special
+// rate.
+TEST(EmployerInsuranceEstimate, FollowsThePremiumActOfTheYear) {
+    std::string text;
+    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+    Result<LegalYears> years = LegalYears::OfText(text);
+    ASSERT_TRUE(years.ok());
+    struct Case {
+        int year;
+        double sickness, k89, k93, expected;
+    } const cases[] = {
+        {2025, 2.1, 0, 10000, 7640},   // 20 000 x 0.248 + 10 000 x 0.268
+        {2026, 2.1, 0, 10000, 7740},   // 20 000 x 0.248 + 10 000 x 0.278
+        {2023, 2.1, 10000, 0, 7640},   // 20 000 x 0.248 + 10 000 x 0.268
+        {2026, 2.1, 10000, 0, 7940},   // 20 000 x 0.248 + 10 000 x 0.298
+        {2026, 3.1, 0, 0, 7740},       // 30 000 x 0.258
+        {2010, 2.1, 10000, 0, 7150},   // 20 000 x 0.25 + 10 000 x 0.215
+    };
+    for (const Case& c : cases) {
+        std::array<double, 404> k{};
+        k[301] = 30000;
+        k[89] = c.k89;
+        k[93] = c.k93;
+        EXPECT_EQ(EstimatedEmployerSocial(k, years.value(), c.year, 3, c.sickness), c.expected) << c.year;
+    }
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -126,7 +126,8 @@ struct NetCase {
     MemoryFiles files;
 
     std::map<int, double> Compute() {
-        tNetYearParameters year = tNetYearParameters::For(RepositoryYears(), this->year, month, 2.1);
+        tNetYearParameters year = tNetYearParameters::For(RepositoryYears(), this->year, month,
+                                                                 static_cast<double>(run.companyCopy.sicknessRate.value()));
         tNetWorkArea area;
         area.ResetEmployee();
         files.employees.push_back(employee);

@@ -46,7 +46,8 @@ std::string PrintableUtf8(std::string_view cp1250) {
     std::string text(cp1250);
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return Cp1250ToUtf8(text);
+    // The frames and rules of reports print as lines.
+    return Cp1250ToUtf8Drawn(text);
 }
 
 }  // namespace detail

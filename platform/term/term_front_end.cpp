@@ -221,7 +221,8 @@ void TermFrontEnd::DrawText(forms::Cell at, const forms::CellStyle& style, std::
     if (palette_ <= 0 && style.background != forms::kWindowColour && style.background != forms::kButtonFace)
         attrs |= A_REVERSE;
     attrset(attrs);
-    mvaddstr(at.row, at.col, Cp1250ToUtf8(cells).c_str());
+    // The frames and rules of reports show as lines.
+    mvaddstr(at.row, at.col, Cp1250ToUtf8Drawn(cells).c_str());
     attrset(A_NORMAL);
 }
 

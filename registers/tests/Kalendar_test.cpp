@@ -37,13 +37,19 @@ long Serial(int y, int m, int d) {
     return 365L * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + d;
 }
 
-// The public holidays of a year by the law: New Year (and the day of the
-// Czech state), Good Friday (from 2016), Easter Monday, 1 May, 8 May,
-// 5 and 6 July, 28 September, 28 October, 17 November, 24 to 26 December.
+// The public holidays of a year by the law in force in it: New Year (and
+// the day of the Czech state), Easter Monday, 1 May, 8 May, 5 and 6 July,
+// 28 October and 24 to 26 December (law 204/1990 Sb. as amended, in force
+// until 8 August 2000); 28 September and 17 November from 2000 (law
+// 245/2000 Sb.); Good Friday from 2016 (its amendment 359/2015 Sb.).
 std::set<long> LawHolidays(int y) {
-    std::set<long> days = {Serial(y, 1, 1),  Serial(y, 5, 1),   Serial(y, 5, 8),   Serial(y, 7, 5),
-                           Serial(y, 7, 6),  Serial(y, 9, 28),  Serial(y, 10, 28), Serial(y, 11, 17),
-                           Serial(y, 12, 24), Serial(y, 12, 25), Serial(y, 12, 26)};
+    std::set<long> days = {Serial(y, 1, 1),   Serial(y, 5, 1),   Serial(y, 5, 8),   Serial(y, 7, 5),
+                           Serial(y, 7, 6),   Serial(y, 10, 28), Serial(y, 12, 24), Serial(y, 12, 25),
+                           Serial(y, 12, 26)};
+    if (y >= 2000) {
+        days.insert(Serial(y, 9, 28));
+        days.insert(Serial(y, 11, 17));
+    }
     const auto [month, day] = EasterByComputus(y);
     const long sunday = Serial(y, month, day);
     days.insert(sunday + 1);
@@ -65,13 +71,14 @@ protected:
     }
 };
 
-TEST_F(Calendar, EveryDayOfTheYears2000To2037IsAsTheLawHasIt) {
+// Every day of the bitmap's years (it begins on 2 January 1995).
+TEST_F(Calendar, EveryDayOfTheYears1995To2037IsAsTheLawHasIt) {
     const tHolidayCalendar c = Fresh();
-    for (int y = 2000; y <= 2037; ++y) {
+    for (int y = 1995; y <= 2037; ++y) {
         const std::set<long> holidays = LawHolidays(y);
         int weekdayHolidays = 0, off = 0;
         for (int m = 1; m <= 12; ++m)
-            for (int d = 1; d <= kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0); ++d) {
+            for (int d = y == 1995 && m == 1 ? 2 : 1; d <= kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0); ++d) {
                 const long serial = Serial(y, m, d);
                 // 1 March 2000 was a Wednesday.
                 const int weekday = static_cast<int>(((serial - Serial(2000, 3, 1)) % 7 + 7 + 2) % 7);
@@ -80,9 +87,9 @@ TEST_F(Calendar, EveryDayOfTheYears2000To2037IsAsTheLawHasIt) {
                 if (weekend || holiday) ++off;
                 if (holiday && !weekend) ++weekdayHolidays;
             }
-        const DayCounts year = c.Svatky(Date8(y, 1, 1), Date8(y, 12, 31));
+        const DayCounts year = c.Svatky(Date8(y, 1, y == 1995 ? 2 : 1), Date8(y, 12, 31));
         EXPECT_EQ(year.days_off, off) << y;
-        EXPECT_EQ(year.working_days, (y % 4 == 0 ? 366 : 365) - off) << y;
+        EXPECT_EQ(year.working_days, (y % 4 == 0 ? 366 : 365) - (y == 1995 ? 1 : 0) - off) << y;
         EXPECT_EQ(year.holidays_on_weekdays, weekdayHolidays) << y;
         const auto [month, day] = EasterByComputus(y);
         EXPECT_EQ(EasterMonday(y), month == 3 && day == 31 ? Date8(y, 4, 1) : Date8(y, month, day + 1)) << y;
@@ -153,6 +160,14 @@ TEST_F(Calendar, OldAndOddFiles) {
     EXPECT_FALSE(seeded.IfBit(DateToDays("28102026")));
     EXPECT_TRUE(seeded.IfBit(DateToDays("06042026")));  // Easter Monday
     EXPECT_TRUE(seeded.IfBit(DateToDays("03042026")));  // Good Friday
+    // Such a file of an older version, seeded from 2000 only, gets the
+    // holidays of 1995 to 1999 once: with 1 January 1996 marked, not again.
+    EXPECT_TRUE(seeded.IfBit(DateToDays("28101996")));   // a Monday
+    EXPECT_FALSE(seeded.IfBit(DateToDays("17111997")));  // a Monday, no holiday before 2000
+    const long i1996 = DateToDays("01011996") - tHolidayCalendar::Base();
+    bytes[static_cast<std::size_t>(i1996 / 8)] = static_cast<char>(1 << (i1996 % 8));
+    Write("data/KALENDAR.DTA", bytes);
+    EXPECT_FALSE(Fresh().IfBit(DateToDays("28101996")));
 
     // Another size is not read: no weekends, the holidays only.
     Write("data/KALENDAR.DTA", std::string(77, '\xFF'));

@@ -54,6 +54,7 @@ void TextDevice::Write(std::string_view text) {
 void TextDevice::Piece(std::string_view text) {
     while (!text.empty()) {
         const int whole = job_.TextWidth(text, font_);
+        widest_ = std::max(widest_, x_ + whole);
         std::size_t n = text.size();
         int width = whole;
         if (x_ + whole > width_) {

@@ -34,6 +34,11 @@ public:
     int Y() const { return y_; }
     int AreaLeft() const { return left_; }
     int AreaTop() const { return top_; }
+    int AreaWidth() const { return width_; }
+    // The widest line written so far as it would stand unwrapped, in dots
+    // from the left of the printable area: wider than AreaWidth means some
+    // line was wrapped.
+    int Widest() const { return widest_; }
 
 private:
     // Text without control characters, wrapped at the right edge.
@@ -44,6 +49,7 @@ private:
     print::FontMetrics metrics_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int x_ = 0, y_ = 0;
+    int widest_ = 0;
     bool drawn_ = false;         // something visible stands on the current page
     bool page_pending_ = false;  // the next text begins a new page
 };

@@ -271,7 +271,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
             return Opened::GaveUp;
         }
         if (rc == os::kErrPathNotFound) {
-            ShowMessage("ERR 3 - neexistuje složka "_cp + t.folder);
+            ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(t.folder));
             return Opened::GaveUp;
         }
         if (rc == os::kErrSharingViolation) {

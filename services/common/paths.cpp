@@ -1,12 +1,14 @@
 #include "services/common/paths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "services/codepage.h"
 #include "services/common/fatal.h"
+#include "services/common/fileops.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
@@ -168,7 +170,35 @@ const os::PathMap& StationPathMap() {
     return *g_pathMap;
 }
 
+bool DriveMapped(char drive) {
+    const std::string letter = UpperCz(std::string(1, drive));
+    for (const os::PathMapEntry& e : StationPathMap())
+        if (e.prefix.size() >= 2 && e.prefix[1] == ':' && UpperCz(e.prefix.substr(0, 1)) == letter) return true;
+    return false;
+}
+
+int AddPathMapLine(std::string_view prefix, std::string_view hostFolder) {
+    std::string text;
+    const int rc = ReadWholeFile("drives.map", text);
+    if (rc != 0 && FileSizeRetry("drives.map") >= 0) return rc;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += Cp1250ToUtf8(prefix) + " " + std::string(hostFolder) + "\n";
+    if (const int written = WriteWholeFile("drives.map", text)) return written;
+    g_pathMap.reset();
+    return 0;
+}
+
 std::string HostPath(std::string_view path) { return os::MapPath(path, ProgramNameRules(), StationPathMap()); }
+
+std::string ShownPath(std::string_view path) {
+    const std::string host = HostPath(path);
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(host, ec);
+    if (ec) whole = host;
+    std::string shown = whole.lexically_normal().string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    return Utf8ToCp1250(shown);
+}
 
 void ResetFolderCaches() {
     g_dataFolder.reset();

@@ -52,9 +52,20 @@ std::string ReadFirstLine(std::string_view file);
 // exists, drive letters and root paths go through the working folder's
 // "drives.map", and the text becomes UTF-8.
 std::string HostPath(std::string_view path);
+// A program path as a message shows it to the user: the whole path of the
+// file or folder on this machine (what a file manager opens), in code page
+// 1250, never the program's own form ('\TMP\...').
+std::string ShownPath(std::string_view path);
 // The station's path map: "drives.map" in the working folder, read at the
 // first use (see README: drive letters and root paths).
 const os::PathMap& StationPathMap();
+// Whether the station's path map names the drive letter; a letter it does
+// not name stands for the root of this machine.
+bool DriveMapped(char drive);
+// Adds a line to the station's "drives.map" (the prefix in program spelling,
+// the folder of this machine) and uses the map from now on; 0 or the code
+// of the failed write.
+int AddPathMapLine(std::string_view prefix, std::string_view hostFolder);
 // The name rules of the program: code page 1250 in the program, UTF-8 on
 // disk, names compared after UpperCz.
 const os::NameRules& ProgramNameRules();

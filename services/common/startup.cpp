@@ -106,7 +106,7 @@ void StartSharedServices() {
     s.NoLocking = DataFolderIsWorkFolder(data, s.WorkFolder) ||
                   (!data.empty() && os::SameFile(HostPath(data), "."));
     if (!data.empty() && !os::IsFolder(HostPath(data)))
-        ShowMessage("ERR 3 - neexistuje složka "_cp + data + " (data.adr)");
+        ShowMessage("ERR 3 - neexistuje složka "_cp + ShownPath(data) + " (data.adr)");
 
     SetScrambleSwitch(!JobGetIn(data, "GDPR").empty());
     s.AccountingSwitch = !JobGetIn(data, "FJ").empty();

@@ -149,6 +149,29 @@ TEST(CodePage852, CommonCharactersRoundTrip) {
     EXPECT_EQ(common, 128 + 128 - 28 - 5);  // all but the missing characters and the five rows
 }
 
+// The frames and rules of reports (the DOS code page's line-drawing bytes
+// kept in code page 1250 text) show as lines; the same bytes within words
+// stay letters.
+TEST(CodePageDrawn, FramesBecomeLinesAndLettersStay) {
+    struct Case {
+        std::string cp1250, utf8;
+    };
+    const Case cases[] = {
+        {"\xC9\xCD\xCD\xCD\xBB", Utf8(u8"╔═══╗")},
+        {"\xC8\xCD\xCD\xBC", Utf8(u8"╚══╝")},
+        {"\xC7\xC4\xC4\xC4\xB6", Utf8(u8"╟───╢")},
+        {"\xC9\xCD\xCB\xCD\xBB", Utf8(u8"╔═╦═╗")},
+        // A frame round a line that begins with a letter of the same byte.
+        {std::string("\xBA") + "Číslo účtu   "_cp + "\xB3" + "kód b."_cp + "\xB3" + "\xBA", Utf8(u8"║Číslo účtu   │kód b.│║")},
+        {"\xDA\xC4\xC4\xBF 12 \xB3", Utf8(u8"┌──┐ 12 │")},
+        // Letters: Czech words, a Polish name, a single "Í".
+        {"ČÍSLO ÚČTU PŘÍJEMCE, Ú Ů Á É Í Č Ä"_cp, Utf8(u8"ČÍSLO ÚČTU PŘÍJEMCE, Ú Ů Á É Í Č Ä")},
+        {"Michał Kowalski"_cp, Utf8(u8"Michał Kowalski")},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cp1250ToUtf8Drawn(c.cp1250), c.utf8) << c.utf8;
+}
+
 TEST(CodePageKamenicky, ConvertsBothWays) {
     struct Case {
         std::string got, want;

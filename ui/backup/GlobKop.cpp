@@ -296,7 +296,7 @@ void TfGlobKop::RestoreChosenCopy() {
     }
     ProgressBar1.SetMax(static_cast<int>(total / 1000));
     FlashClose();
-    FlashMessage("Obnovuji do "_cp + DataPath(""));
+    FlashMessage("Obnovuji do "_cp + ShownPath(DataPath("")));
     RestoreOutcome out = RestoreCopy({set_, root, number});
     FlashClose();
     ProgressBar1.SetPosition(ProgressBar1.Max());

@@ -182,6 +182,42 @@ print::PrintFont LoadPrintFont(int pitch, int dpiX, int dpiY) {
     return font;
 }
 
+int NarrowerPitch(int pitch, int steps) {
+    static constexpr int kOrder[] = {kPitchNormal, kPitchElite, kPitchCondensed};
+    int at = 0;
+    for (int i = 0; i < 3; ++i)
+        if (kOrder[i] == pitch) at = i;
+    return kOrder[std::clamp(at + std::max(steps, 0), 0, 2)];
+}
+
+print::PrintFont SqueezedFont(print::PrintFont font, double squeeze, const print::PrintJob& job) {
+    if (squeeze >= 1) return font;
+    const int width = font.width > 0 ? font.width : job.Metrics(font).averageWidth;
+    font.width = std::max(1, static_cast<int>(std::floor(width * squeeze)));
+    return font;
+}
+
+PageFit FitToPage(const std::function<std::pair<int, int>(const PageFit&)>& layOut) {
+    PageFit fit;
+    for (const print::Orientation orientation : {print::Orientation::Portrait, print::Orientation::Landscape}) {
+        for (int narrower = 0; narrower <= 2; ++narrower) {
+            fit = {orientation, narrower, 1};
+            const auto [widest, area] = layOut(fit);
+            if (widest <= area) return fit;
+            if (orientation == print::Orientation::Landscape && narrower == 2)
+                fit.squeeze = static_cast<double>(area) / std::max(widest, 1);
+        }
+    }
+    // The squeezed letters may round wider than their share: narrow them
+    // a little more until the widest line fits.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const auto [widest, area] = layOut(fit);
+        if (widest <= area) break;
+        fit.squeeze *= static_cast<double>(area) / std::max(widest, 1) * 0.99;
+    }
+    return fit;
+}
+
 int PrinterPitchOfDensity(int density) {
     if (density == 2) return kPitchElite;
     if (density == 3) return kPitchCondensed;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/print/print_job.h"
@@ -77,6 +78,27 @@ PortCodeMode PortCodeModeOf(std::string_view diaktisk);
 // printer's resolution, and the face, weight and style. A missing file or a
 // height of 0 gives the default font of the printer.
 print::PrintFont LoadPrintFont(int pitch, int dpiX, int dpiY);
+
+// How a report is laid on the station's printer so that no line wraps:
+// the orientation of the paper, how many pitches narrower than written it
+// prints (normal -> elite -> condensed, at most condensed), and the factor
+// its letters are narrowed by when even that is too wide.
+struct PageFit {
+    print::Orientation orientation = print::Orientation::Portrait;
+    int narrower = 0;
+    double squeeze = 1;
+    bool operator==(const PageFit&) const = default;
+};
+// The pitch a number of steps narrower.
+int NarrowerPitch(int pitch, int steps);
+// The font with its letters narrowed by the factor (1 leaves it).
+print::PrintFont SqueezedFont(print::PrintFont font, double squeeze, const print::PrintJob& job);
+// The first fit whose layout takes no more than the width of the page:
+// portrait as written, then one and two pitches narrower, then landscape
+// the same way; a report wider than landscape in condensed pitch is
+// squeezed to the page. `layOut` lays the report out with a fit and gives
+// its widest line and the width of the page's printable area, in dots.
+PageFit FitToPage(const std::function<std::pair<int, int>(const PageFit&)>& layOut);
 
 // The pitch of the station's density (REGISTRY.DTA "Hustota"): 2 elite,
 // 3 condensed; on the printer anything else is normal.

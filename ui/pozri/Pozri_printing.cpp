@@ -46,8 +46,6 @@ void TfPozri::PrintToPrinter() {
     if (RowCount < 1) return;
     FlashMessage("Probíhá tisk"_cp);
     ScopeExit closeFlash([] { FlashClose(); });
-    print::PrintJob job(PrintName(report_));
-    SetPrinterResolution(job.DpiX(), job.DpiY());
 
     PrinterPrintSettings settings;
     settings.tab = Settings().Tab;
@@ -55,16 +53,37 @@ void TfPozri::PrintToPrinter() {
     settings.plainLetters = Settings().PrinterCharMode == 5 || RemoveBlanks(JobGet("DIAKTISK")) == "N";
     settings.semicolons = SemicolonSwitch();
     settings.copies = RegistryNumber(kCopiesKey);
-
-    TextDevice device(job);
-    PagePrinter printer(device, settings, pitch_,
-                        [&job](int pitch) { return LoadPrintFont(pitch, job.DpiX(), job.DpiY()); });
-    printer.Begin(RegistryNumber(kDensityKey));
+    const int density = RegistryNumber(kDensityKey);
+    std::vector<std::string> lines;
     for (int row : RowsToPrint()) {
         ReadRecord(row);
-        printer.Line(line_);
+        lines.push_back(line_);
     }
-    printer.End();
+
+    // The report lays out on the page as it is; a line wider than the
+    // page is never wrapped: the report prints at the next narrower pitch
+    // (the print fonts of 100 and 130 characters a line), or landscape,
+    // and only a report wider than even that is squeezed.
+    auto layOut = [&](print::PrintJob& job, const PageFit& fit, int& pitch, const PrinterPrintSettings& how) {
+        SetPrinterResolution(job.DpiX(), job.DpiY());
+        TextDevice device(job);
+        PagePrinter printer(device, how, pitch, [&job, &fit](int p) {
+            return SqueezedFont(LoadPrintFont(NarrowerPitch(p, fit.narrower), job.DpiX(), job.DpiY()), fit.squeeze, job);
+        });
+        printer.Begin(density);
+        for (const std::string& line : lines) printer.Line(line);
+        printer.End();
+        return std::pair(device.Widest(), device.AreaWidth());
+    };
+    PrinterPrintSettings trial = settings;
+    trial.copies = 0;
+    const PageFit fit = FitToPage([&](const PageFit& candidate) {
+        print::PrintJob job(PrintName(report_), {.orientation = candidate.orientation});
+        int pitch = pitch_;
+        return layOut(job, candidate, pitch, trial);
+    });
+    print::PrintJob job(PrintName(report_), {.orientation = fit.orientation});
+    layOut(job, fit, pitch_, settings);
     PrintOut(job, job.Title());
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "services/codepage.h"
 #include "platform/forms/keys.h"
 #include "services/common/jobstore.h"
 #include "services/common/message.h"
@@ -61,7 +62,7 @@ TEST_F(SoubTest, AMissingFolderIsReportedAndTheWindowShowsNothing) {
     EXPECT_EQ(w.Rows(), 0);
     // The lock finds no folder either.
     EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"ERR 3 - neexistuje složka "_cp + UpperCz(ProgramFolder("nikde")),
+              (std::vector<std::string>{"ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "NIKDE").string()),
                                         "Uz: 01 otvira soubor: =" + ProgramFolder("nikde") + "zdravpoj.dta err      3"}));
     w.Finish();
 }

@@ -71,5 +71,46 @@ TEST_F(DeliveredFonts, TheThreePitchesPrintInThreeWidths) {
     MakeWritable(dir_ / "delivered");
 }
 
+// A report wider than the page is never wrapped: it prints at the next
+// narrower pitch that holds it, or landscape, and a report wider than even
+// landscape in condensed pitch is squeezed to the page.
+TEST_F(DeliveredFonts, AReportWiderThanThePagePrintsNarrowerOrLandscape) {
+    CopyReadOnly(ZIDO_DELIVERED_PROGRAM_FOLDER, dir_ / "delivered");
+    Write("prog.adr", ProgramFolder("delivered") + "\r\n");
+    ResetFolderCaches();
+    struct Case {
+        const char* what;
+        char pitch;
+        int characters;
+        double pageWidth;    // points: A4 portrait 595, landscape 842
+        double letterAbout;  // points a letter, within a tenth
+    } const cases[] = {
+        {"80 in normal pitch as written", kReportNormalPitch, 80, 595, 6.96},
+        {"100 in normal pitch at elite", kReportNormalPitch, 100, 595, 5.52},
+        {"120 in normal pitch at condensed", kReportNormalPitch, 120, 595, 4.08},
+        {"160 in condensed pitch landscape", kReportCondensed, 160, 842, 4.08},
+        {"180 in elite pitch landscape condensed", kReportElite, 180, 842, 4.08},
+        {"260 in condensed pitch squeezed landscape", kReportCondensed, 260, 842, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line(static_cast<std::size_t>(c.characters), 'W');
+        WriteReport("SIROKA.txt", {std::string(1, c.pitch) + line, std::string(1, c.pitch) + "konec"}, 300);
+        std::filesystem::remove(dir_ / "SIROKA.pdf");
+        TfPozri v;
+        v.LoadReport("SIROKA.txt");
+        v.PrintToPrinter();
+        v.Finish();
+        const std::vector<PdfWord> words = PdfWords(dir_ / "SIROKA.pdf");
+        ASSERT_EQ(words.size(), 2u) << "the wide line prints whole on its own line";
+        EXPECT_EQ(words[0].text, line);
+        EXPECT_LT(words[0].right, c.pageWidth);
+        if (c.pageWidth > 600) EXPECT_GT(words[0].right, 595);
+        if (c.letterAbout > 0)
+            EXPECT_NEAR((words[0].right - words[0].left) / c.characters, c.letterAbout, 0.1);
+    }
+    MakeWritable(dir_ / "delivered");
+}
+
 }  // namespace
 }  // namespace zido::testing

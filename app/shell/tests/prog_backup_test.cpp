@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "services/codepage.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
@@ -159,12 +160,15 @@ TEST_F(BackupCommands, TheBackupCommand) {
         return a;
     };
     const auto drive_d_plain = [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn).Click("Button2").Wait(kTimedMs); };
+    // The end of a backup says where the copies are on this machine.
+    const std::vector<std::string> where = {"Kopie dat jsou ve složce "_cp +
+                                            Utf8ToCp1250((dir_ / "d" / "or3" / "ZIDO").string())};
     const Case cases[] = {
         {"a missing stage file is created as finished with this year, and the note says so",
-         std::nullopt, "", true, drive_d_plain, {},
+         std::nullopt, "", true, drive_d_plain, where,
          with(with({start}, copied), {"  KONEC - Zabezpečení mezd na D"_cp}),
          Stage("CM", "01", "2026", 'P'), ":000MZDYCM 01/2026 - 02.03.26 ", "", ""},
-        {"the note carries the stage read", Stage("HM", "03", "2026", '0'), "", true, drive_d_plain, {},
+        {"the note carries the stage read", Stage("HM", "03", "2026", '0'), "", true, drive_d_plain, where,
          with(with({start}, copied), {"  KONEC - Zabezpečení mezd na D"_cp}),
          Stage("HM", "03", "2026", '0'), ":000MZDYHM 03/2026 - 02.03.26 ", "", ""},
         {"an unfinished restore refuses the backup", Stage("CM", "03", "2026", '0'), "D", true,
@@ -220,6 +224,32 @@ TEST_F(BackupCommands, TheBackupCommand) {
         }
         EXPECT_TRUE(rig_.script.Finished());
     }
+}
+
+// A drive letter that the station's drives.map does not name stands for the
+// root of this machine: the backup says so and offers the data folder's own
+// backup folder; taken, the copies go there (and are looked for there by the
+// restore), and the end of the backup says where they are.
+TEST_F(BackupCommands, ABackupToTheRootOffersTheDataFoldersOwnFolder) {
+    Write("MZRozpr.dta", Bytes(Stage("CM", "03", "2026", '0')));
+    Start();
+    InstallBackupCommands();
+    const std::string own = Utf8ToCp1250((dir_ / "ZALOHY").string());
+    rig_.script.Click("bZabDat").Type("C").Key(kVkReturn);
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Saw("je kořen tohoto počítače"_cp)) << rig_.script.ScreenText(); })
+        .Key('A')
+        .Click("Button2")
+        .Wait(kTimedMs)
+        .Key(kVkEscape);
+    RunMenu();
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    EXPECT_EQ(Read("ZALOHY/ZIDO/kopie.001/ZAM.DTA"), "zam now");
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), "Kopie dat jsou ve složce "_cp + own + "/ZIDO");
+    EXPECT_NE(Read("drives.map").find("C:\\or3 " + (dir_ / "ZALOHY").string() + "\n"), std::string::npos)
+        << Read("drives.map");
+    // The restore from C: looks for the copies there.
+    EXPECT_TRUE(fs::is_directory(HostPath(SetRoot('C', RelativeDataFolder(DataPath("")), "ZIDO") + "kopie.001")));
 }
 
 TEST_F(BackupCommands, TheRestoreCommand) {
@@ -373,7 +403,9 @@ TEST_F(BackupCommands, TheRestoreForTheUnifiedReport) {
     EXPECT_EQ(Read(CopyOnD(2) / "ZAM.DTA"), "zam changed");
     EXPECT_EQ(DataFiles(), (Files{{"ZAM.DTA", "zam changed"}, {"MZHM.DTA", "hm now"}, {"MZ.PAR", "par : now\r\n"}}));
     EXPECT_EQ(Read("KOPIE/ZAM.DTA"), "zam changed");
-    EXPECT_EQ(Messages().size(), 3u);
+    // Where the copy of the current data is, then the two notes of the restore.
+    ASSERT_EQ(Messages().size(), 4u);
+    EXPECT_EQ(Messages()[1], "Kopie dat jsou ve složce "_cp + Utf8ToCp1250((dir_ / "d" / "or3" / "ZIDO").string()));
     EXPECT_EQ(Mark("MZCOPYOK"), "");
 }
 

@@ -5,6 +5,7 @@
 
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
+#include "services/common/protocol.h"
 #include "app/shell/Prog_entry.h"
 #include "app/shell/Prog_station.h"
 #include "app/shell/tests/prog_fixture.h"
@@ -93,6 +94,37 @@ TEST_F(FirstStart, ANewStationGivesItsNumberAndUserCode) {
     rig_.script.Key(kVkEscape);
     EXPECT_EQ(RunProgram(rig_.script), 0);
     EXPECT_TRUE(rig_.script.Finished());
+}
+
+// A second station that claims the number of a station already working on
+// the data folder is warned and asked again; the company's user code is
+// the same for both.
+TEST_F(FirstStart, ANumberAnotherStationUsesIsWarnedOf) {
+    tProtocolRecord first{};
+    first.line = std::string("12.12.26 13:46:01 2 01 * START - Zido");
+    tProtocolRecord other{};
+    other.line = std::string("12.12.26 13:47:00 12 01 * START - Zido");
+    Write("data/PROTOKOL.PRT", std::string(reinterpret_cast<const char*>(&first), sizeof first) +
+                                   std::string(reinterpret_cast<const char*>(&other), sizeof other));
+    EXPECT_TRUE(StationNumberInUse("2"));
+    EXPECT_TRUE(StationNumberInUse("12"));
+    EXPECT_FALSE(StationNumberInUse("1"));
+    const std::string warning =
+        "Stanice číslo 2 už na těchto datech pracuje. Každá stanice musí mít své číslo. Přesto ho použít?"_cp;
+    rig_.script.Type("2")
+        .Key(kVkDown)
+        .Type("01")
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows(warning)) << rig_.script.ScreenText(); })
+        .Key('N')
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("NOVÁ STANICE NA SPOLEČNÝCH DATECH"_cp)); })
+        .Type("3")
+        .Key(kVkReturn)
+        .Key(kVkEscape);
+    EXPECT_EQ(RunProgram(rig_.script), 0);
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    EXPECT_EQ(JobGetIn(ProgramFolder() + "/", "POCITAC"), "3");
+    EXPECT_EQ(JobGetIn(ProgramFolder() + "/", "UZIVATEL"), "01");
 }
 
 TEST_F(FirstStart, EscLeavesTheStationUnnamedUntilItsNextStart) {

@@ -140,6 +140,27 @@ TEST_F(Pdf, TextComesBackPageByPage) {
     EXPECT_EQ(pages[2], (std::vector<std::string>{"Tabulka se znaky"_cp}));
 }
 
+// A report's frame drawn with the DOS code page's bytes prints as lines.
+TEST_F(Pdf, AReportsFramePrintsAsLines) {
+    PrintJob job("Prikaz");
+    PrintFont font;
+    font.face = "Courier New";
+    job.Text(150, 150, "\xC9\xCD\xCD\xCD\xCD\xBB", font);
+    job.Text(150, 200, std::string("\xBA") + "Účet"_cp + "\xBA", font);
+    job.Text(150, 250, "\xC8\xCD\xCD\xCD\xCD\xBC", font);
+    ASSERT_EQ(WritePdf(job, "prikaz.pdf"), 0);
+    std::string out;
+    if (FILE* p = ::popen("pdftotext -layout prikaz.pdf - 2>/dev/null", "r")) {
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+    }
+    auto utf8 = [](const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); };
+    EXPECT_NE(out.find(utf8(u8"╔════╗")), std::string::npos) << out;
+    EXPECT_NE(out.find(utf8(u8"║Účet║")), std::string::npos) << out;
+    EXPECT_NE(out.find(utf8(u8"╚════╝")), std::string::npos) << out;
+}
+
 TEST_F(Pdf, AFailedWriteLeavesTheOldFile) {
     Write("stary.pdf", "old");
     PrintJob job("x");

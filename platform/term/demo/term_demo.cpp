@@ -66,6 +66,11 @@ int Run(Log& log) {
     Edit& name = form.Add<Edit>("eJmeno");
     name.SetBounds(160, 54, 160, 18);
     name.SetText("Šťastný"_cp);
+    // A report's frame in the DOS code page's bytes, as reports hold it.
+    Label& frame = form.Add<Label>("lRamecek");
+    frame.SetCaption("\xC9\xCD\xCD\xCD\xCD\xBB");
+    frame.SetLeft(400);
+    frame.SetTop(36);
     Button& ok = form.Add<Button>("bOK");
     ok.SetCaption("OK-F2");
     ok.SetBounds(160, 90, 64, 18);

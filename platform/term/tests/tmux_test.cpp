@@ -23,6 +23,7 @@ TEST(TerminalEndToEnd, CzechTextKeysChordsAndMouseReachTheWindow) {
     EXPECT_NE(screen.find("Zkouška obrazovky"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Příliš žluťoučký kůň úpěl ďábelské ódy"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Šťastný"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("╔════╗"), std::string::npos) << screen;  // a report's frame shows as lines
 
     struct Step {
         std::string keys;

@@ -27,7 +27,7 @@ TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
     } const cases[] = {
         {"withholdingLimit", 2019, 4, 2500},       {"withholdingLimit", 2019, 5, 3000},
         {"employerSocialRate", 2019, 6, 0.25},     {"employerSocialRateSick", 2019, 6, 0.26},
-        {"employerSocialRate", 2019, 7, 0.248},    {"employerSocialRateSick", 2019, 7, 0},
+        {"employerSocialRate", 2019, 7, 0.248},    {"employerSocialRateSick", 2019, 7, 0.258},
         {"employerSocialRateSick", 2010, 12, 0},   {"minimumWage", 2013, 7, 8000},
         {"minimumWage", 2013, 8, 8500},            {"minimumWage", 2026, 1, 22400},
         {"seizureBase", 2025, 11, 19540},          {"seizureBase", 2025, 12, 14101.5},
@@ -38,6 +38,24 @@ TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
         {"agreementLimit", 2024, 12, 10000},       {"agreementLimit", 2025, 1, 11499},
         {"contributionExemptLimit", 2009, 1, 0},   {"studentCredit", 2023, 12, 335},
         {"studentCredit", 2024, 1, 0},             {"maxSocialBase", 2026, 12, 2350416},
+        // Rows checked against the statute of their year: the employer's
+        // rates of the premium act 589/1992 Sb. § 7 (the higher sickness
+        // scheme 25.8 % from July 2019; the rescuers' rate from 2023 and the
+        // risky work's from 2025, each rising by a point a year), the monthly
+        // child credits of the income tax act 586/1992 Sb. § 35c (second and
+        // further child raised for 2016 by law 125/2016 Sb. and for 2017 by
+        // law 170/2017 Sb.) and the withholding of § 6(4) until 2013.
+        {"employerSocialRateSick", 2019, 6, 0.26},      {"employerSocialRateSick", 2019, 7, 0.258},
+        {"employerSocialRateSick", 2026, 1, 0.258},     {"employerSocialRateRescuers", 2022, 12, 0},
+        {"employerSocialRateRescuers", 2023, 1, 0.268}, {"employerSocialRateRescuers", 2024, 1, 0.278},
+        {"employerSocialRateRescuers", 2025, 1, 0.288}, {"employerSocialRateRescuers", 2026, 1, 0.298},
+        {"employerSocialRateRisky", 2024, 12, 0},       {"employerSocialRateRisky", 2025, 1, 0.268},
+        {"employerSocialRateRisky", 2026, 1, 0.278},    {"firstChildCredit", 2017, 12, 1117},
+        {"secondChildCredit", 2015, 12, 1317},          {"secondChildCredit", 2016, 1, 1417},
+        {"secondChildCredit", 2017, 1, 1617},           {"secondChildCredit", 2018, 1, 1617},
+        {"furtherChildCredit", 2015, 12, 1417},         {"furtherChildCredit", 2016, 1, 1717},
+        {"furtherChildCredit", 2017, 1, 2017},          {"firstChildCredit", 2018, 1, 1267},
+        {"withholdingAnyIncomeLimit", 2013, 12, 5000},  {"withholdingAnyIncomeLimit", 2014, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Delivered().Value(c.name, c.year, c.month), c.value) << c.name << " " << c.year << "/" << c.month;

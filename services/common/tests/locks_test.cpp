@@ -1,3 +1,4 @@
+#include "services/codepage.h"
 #include "services/common/locks.h"
 
 #include <gtest/gtest.h>
@@ -400,7 +401,7 @@ TEST_F(Locks, ATableThatCannotBeUsedIsReportedAndNothingLocked) {
     const struct {
         std::string folder, message;
     } cases[] = {
-        {ProgramFolder("chybi"), "ERR 3 - neexistuje složka "_cp + UpperCz(ProgramFolder("chybi"))},
+        {ProgramFolder("chybi"), "ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "CHYBI").string())},
         {ProgramFolder("blocked"), "err cti v zamkni FOT     5"},
     };
     for (const auto& c : cases) {

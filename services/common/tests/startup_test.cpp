@@ -1,3 +1,4 @@
+#include "services/codepage.h"
 #include "services/common/startup.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,9 @@ TEST_F(Startup, AMissingDataFolderIsSaid) {
     Write("data.adr", "chybi\\data\r\n");
     StartSharedServices();
     ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_EQ(messages_.messages()[0], "ERR 3 - neexistuje složka chybi\\data\\ (data.adr)"_cp);
+    // The folder as this machine names it, for the user to find.
+    EXPECT_EQ(messages_.messages()[0],
+              "ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "chybi" / "data").string()) + " (data.adr)");
     EXPECT_FALSE(Settings().NoLocking);
     EXPECT_FALSE(Exists("chybi"));
 }
