@@ -1,7 +1,10 @@
 #include "net/NetSheetSort.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "services/common/filesort.h"
@@ -27,6 +30,77 @@ struct tSheetSortRecord {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSheetSortRecord, 69);
 
+// The personal number as the key text holds it: cut at 5 characters and
+// filled with blanks.
+std::array<char, 5> KeyNumber(const tSheetLine& line) {
+    std::array<char, 5> pn;
+    pn.fill(' ');
+    const std::string_view v = line.personalNo.view();
+    std::memcpy(pn.data(), v.data(), std::min<std::size_t>(v.size(), pn.size()));
+    return pn;
+}
+
+int CompareNumbers(const std::array<char, 5>& a, const std::array<char, 5>& b) {
+    return std::memcmp(a.data(), b.data(), a.size());
+}
+
+// The line of "ml.dta" that a computed line becomes: the pay point and the
+// key as the key text holds them, the personal number without its trailing
+// blanks, the rest as computed.
+tSheetLine SheetLineOf(int payPoint, std::string_view keyNumber, int key, const Real48& amount,
+                       const PStr<5>& costCentre, const PStr<20>& text) {
+    tSheetLine line{};
+    line.sequence = static_cast<std::uint8_t>(payPoint);
+    while (!keyNumber.empty() && keyNumber.back() == ' ') keyNumber.remove_suffix(1);
+    line.personalNo = keyNumber;
+    line.key = static_cast<std::uint16_t>(key);
+    line.amount = amount;
+    line.costCentre = costCentre;
+    line.text = text;
+    return line;
+}
+
+// The order by pay point, personal number and key without a sort, for
+// lines that come as the computation gives them: by personal number, each
+// employee's keys rising. A stable split by pay point keeps that order
+// inside each pay point, so every employee's lines of a pay point then
+// stand together with their keys rising, which is the sorted order itself
+// (no two lines share a key text, so the order of equal keys does not
+// arise). Nothing when the lines are not so (the lines of a second
+// personal number computed after the others): those go through the sort.
+std::optional<std::vector<std::uint32_t>> OrderedByPayPoint(const std::vector<tSheetLine>& lines) {
+    if (lines.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    std::array<std::size_t, 101> start{};
+    const tSheetLine* previous = nullptr;
+    std::array<char, 5> previousNumber{};
+    for (const tSheetLine& line : lines) {
+        if (line.amount.value() == 0) continue;
+        const std::array<char, 5> pn = KeyNumber(line);
+        if (previous != nullptr && CompareNumbers(previousNumber, pn) > 0) return std::nullopt;
+        previous = &line;
+        previousNumber = pn;
+        ++start[line.sequence % 100 + 1];
+    }
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<std::uint32_t> order(start.back());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].amount.value() != 0) order[start[lines[i].sequence % 100]++] = static_cast<std::uint32_t>(i);
+    // Inside a pay point, an employee's keys must rise strictly.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const tSheetLine& a = lines[order[i - 1]];
+        const tSheetLine& b = lines[order[i]];
+        if (a.sequence % 100 == b.sequence % 100 && CompareNumbers(KeyNumber(a), KeyNumber(b)) == 0 &&
+            a.key % 1000 >= b.key % 1000)
+            return std::nullopt;
+    }
+    return order;
+}
+
+Status SortFailure(const SortResult& result) {
+    return Status::Failed("Třízení skončilo chybou "_cp + FormatMask("###", result.status) +
+                          (result.message.empty() ? "" : " (" + result.message + ")"));
+}
+
 }  // namespace
 
 Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, const EmployeeNameOf& nameOf) {
@@ -48,6 +122,22 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
         for (int i = width - 1; i >= 0; --i, n /= 10) at[i] = static_cast<char>('0' + n % 10);
         return at + width;
     };
+    if (sortMethod != 2 && sortMethod != 3 && sortMethod != 4) {
+        if (std::optional<std::vector<std::uint32_t>> order = OrderedByPayPoint(lines)) {
+            std::size_t next = 0;
+            const SortResult result = WriteOrderedIntoFile(DataPath(kSheetFile), [&](std::string& piece) {
+                if (next == order->size()) return false;
+                const tSheetLine& l = lines[(*order)[next++]];
+                const std::array<char, 5> pn = KeyNumber(l);
+                const tSheetLine out = SheetLineOf(l.sequence % 100, std::string_view(pn.data(), pn.size()),
+                                                   l.key % 1000, l.amount, l.costCentre, l.text);
+                piece.append(reinterpret_cast<const char*>(&out), sizeof out);
+                return true;
+            });
+            if (!result.ok()) return SortFailure(result);
+            return {};
+        }
+    }
     SortParams params;
     params.recordSize = sizeof(tSheetSortRecord);
     // The run limit only decides when the sort spills to its work file: the
@@ -80,21 +170,12 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
             std::memcpy(&r, record, sizeof r);
             const char* key = r.keyText.data;
             const std::size_t n = r.keyText.size();
-            tSheetLine line{};
-            line.sequence = static_cast<std::uint8_t>((key[0] - '0') * 10 + (key[1] - '0'));
-            std::string_view pn(key + n - 8, 5);
-            while (!pn.empty() && pn.back() == ' ') pn.remove_suffix(1);
-            line.personalNo = pn;
-            line.key = static_cast<std::uint16_t>((key[n - 3] - '0') * 100 + (key[n - 2] - '0') * 10 + (key[n - 1] - '0'));
-            line.amount = r.amount;
-            line.costCentre = r.costCentre;
-            line.text = r.text;
+            const tSheetLine line = SheetLineOf(
+                (key[0] - '0') * 10 + (key[1] - '0'), std::string_view(key + n - 8, 5),
+                (key[n - 3] - '0') * 100 + (key[n - 2] - '0') * 10 + (key[n - 1] - '0'), r.amount, r.costCentre, r.text);
             out.append(reinterpret_cast<const char*>(&line), sizeof line);
         });
-    if (!result.ok()) {
-        return Status::Failed("Třízení skončilo chybou "_cp + FormatMask("###", result.status) +
-                              (result.message.empty() ? "" : " (" + result.message + ")"));
-    }
+    if (!result.ok()) return SortFailure(result);
     return {};
 }
 
