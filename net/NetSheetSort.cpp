@@ -30,18 +30,13 @@ struct tSheetSortRecord {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSheetSortRecord, 69);
 
-// The personal number as the key text holds it: cut at 5 characters and
-// filled with blanks.
-std::array<char, 5> KeyNumber(const tSheetLine& line) {
-    std::array<char, 5> pn;
-    pn.fill(' ');
+// The personal number as the key text holds it (cut at 5 characters and
+// filled with blanks), as a number in the order of that text.
+std::uint64_t NumberKey(const tSheetLine& line) {
     const std::string_view v = line.personalNo.view();
-    std::memcpy(pn.data(), v.data(), std::min<std::size_t>(v.size(), pn.size()));
-    return pn;
-}
-
-int CompareNumbers(const std::array<char, 5>& a, const std::array<char, 5>& b) {
-    return std::memcmp(a.data(), b.data(), a.size());
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 5; ++i) key = key << 8 | static_cast<unsigned char>(i < v.size() ? v[i] : ' ');
+    return key;
 }
 
 // The line of "ml.dta" that a computed line becomes: the pay point and the
@@ -60,40 +55,46 @@ tSheetLine SheetLineOf(int payPoint, std::string_view keyNumber, int key, const 
     return line;
 }
 
+// The lines of one employee as computed, from `first` to before `end`
+// (lines of 0 among them are left out), of one pay point.
+struct EmployeeLines {
+    std::size_t first = 0, end = 0;
+    int payPoint = 0;
+};
+
 // The order by pay point, personal number and key without a sort, for
 // lines that come as the computation gives them: by personal number, each
-// employee's keys rising. A stable split by pay point keeps that order
-// inside each pay point, so every employee's lines of a pay point then
-// stand together with their keys rising, which is the sorted order itself
-// (no two lines share a key text, so the order of equal keys does not
-// arise). Nothing when the lines are not so (the lines of a second
-// personal number computed after the others): those go through the sort.
-std::optional<std::vector<std::uint32_t>> OrderedByPayPoint(const std::vector<tSheetLine>& lines) {
-    if (lines.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    std::array<std::size_t, 101> start{};
-    const tSheetLine* previous = nullptr;
-    std::array<char, 5> previousNumber{};
-    for (const tSheetLine& line : lines) {
-        if (line.amount.value() == 0) continue;
-        const std::array<char, 5> pn = KeyNumber(line);
-        if (previous != nullptr && CompareNumbers(previousNumber, pn) > 0) return std::nullopt;
-        previous = &line;
-        previousNumber = pn;
-        ++start[line.sequence % 100 + 1];
-    }
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<std::uint32_t> order(start.back());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].amount.value() != 0) order[start[lines[i].sequence % 100]++] = static_cast<std::uint32_t>(i);
-    // Inside a pay point, an employee's keys must rise strictly.
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const tSheetLine& a = lines[order[i - 1]];
-        const tSheetLine& b = lines[order[i]];
-        if (a.sequence % 100 == b.sequence % 100 && CompareNumbers(KeyNumber(a), KeyNumber(b)) == 0 &&
-            a.key % 1000 >= b.key % 1000)
+// employee's lines of one pay point with their keys rising. A stable split
+// of the employees by pay point then gives the sorted order itself (no two
+// lines share a key text, so the order of equal keys does not arise).
+// Nothing when the lines are not so (the lines of a second personal number
+// computed after the others): those go through the sort.
+std::optional<std::vector<EmployeeLines>> OrderedByPayPoint(const std::vector<tSheetLine>& lines) {
+    std::vector<EmployeeLines> employees;
+    std::uint64_t number = 0;
+    int lastKey = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const tSheetLine& line = lines[i];
+        if (line.amount.IsZero()) continue;
+        const std::uint64_t n = NumberKey(line);
+        const int payPoint = line.sequence % 100;
+        const int key = line.key % 1000;
+        if (employees.empty() || n != number) {
+            if (!employees.empty() && n < number) return std::nullopt;
+            employees.push_back({i, i + 1, payPoint});
+            number = n;
+        } else if (payPoint != employees.back().payPoint || key <= lastKey) {
             return std::nullopt;
+        }
+        employees.back().end = i + 1;
+        lastKey = key;
     }
-    return order;
+    std::array<std::size_t, 101> start{};
+    for (const EmployeeLines& e : employees) ++start[static_cast<std::size_t>(e.payPoint) + 1];
+    for (std::size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
+    std::vector<EmployeeLines> split(employees.size());
+    for (const EmployeeLines& e : employees) split[start[static_cast<std::size_t>(e.payPoint)]++] = e;
+    return split;
 }
 
 Status SortFailure(const SortResult& result) {
@@ -123,15 +124,18 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
         return at + width;
     };
     if (sortMethod != 2 && sortMethod != 3 && sortMethod != 4) {
-        if (std::optional<std::vector<std::uint32_t>> order = OrderedByPayPoint(lines)) {
+        if (std::optional<std::vector<EmployeeLines>> order = OrderedByPayPoint(lines)) {
             std::size_t next = 0;
             const SortResult result = WriteOrderedIntoFile(DataPath(kSheetFile), [&](std::string& piece) {
                 if (next == order->size()) return false;
-                const tSheetLine& l = lines[(*order)[next++]];
-                const std::array<char, 5> pn = KeyNumber(l);
-                const tSheetLine out = SheetLineOf(l.sequence % 100, std::string_view(pn.data(), pn.size()),
-                                                   l.key % 1000, l.amount, l.costCentre, l.text);
-                piece.append(reinterpret_cast<const char*>(&out), sizeof out);
+                const EmployeeLines& e = (*order)[next++];
+                for (std::size_t i = e.first; i < e.end; ++i) {
+                    const tSheetLine& l = lines[i];
+                    if (l.amount.IsZero()) continue;
+                    const tSheetLine out = SheetLineOf(e.payPoint, l.personalNo.view().substr(0, 5), l.key % 1000,
+                                                       l.amount, l.costCentre, l.text);
+                    piece.append(reinterpret_cast<const char*>(&out), sizeof out);
+                }
                 return true;
             });
             if (!result.ok()) return SortFailure(result);
@@ -149,7 +153,7 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
         [&](tSrtRecord& sort) {
             tSheetSortRecord r{};
             for (const tSheetLine& line : lines) {
-                if (line.amount.value() == 0) continue;
+                if (line.amount.IsZero()) continue;
                 const std::string_view pn = line.personalNo.view();
                 char* p = r.keyText.data;
                 p = digits(p, line.sequence % 100, 2);

@@ -322,7 +322,7 @@ TEST_F(NetRunTest, SheetsInTheOrderOfTheNames) {
 TEST_F(NetRunTest, SheetsInComputedOrderAreTheSortedSheets) {
     std::vector<tSheetLine> computed;
     const std::vector<std::pair<std::string, int>> employees = {
-        {"00001", 3}, {"00002", 103}, {"00002", 2}, {"00003", 0}, {"0A", 1}, {"1", 3}, {"12", 1}, {"A", 3}};
+        {"00001", 3}, {"00002", 103}, {"00003", 0}, {"00004", 2}, {"0A", 1}, {"1", 3}, {"12", 1}, {"A", 3}};
     for (const auto& [pn, payPoint] : employees)
         for (int key : {1, 101, 280, 334, 385}) computed.push_back(Line(pn, key, key == 280 ? 0 : 100 + key, payPoint));
     for (int method : {0, 1, 5}) {
