@@ -350,7 +350,7 @@ int ReadWholeRecords(std::string_view path, std::size_t recordSize, const std::f
     os::File file;
     std::int64_t size = 0;
     int rc = file.Open(HostPath(path), os::OpenMode::Read);
-    if (rc == os::kErrNone) rc = file.Size(size);
+    if (rc == os::kErrNone) rc = file.SizeAtOpen(size);
     if (rc != os::kErrNone) return rc;
     const auto whole = static_cast<std::size_t>(std::max<std::int64_t>(size, 0));
     const std::size_t bytes = recordSize == 0 ? 0 : whole / recordSize * recordSize;
@@ -362,7 +362,7 @@ int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limi
     os::File file;
     std::int64_t size = 0;
     int rc = file.Open(HostPath(path), os::OpenMode::Read);
-    if (rc == os::kErrNone) rc = file.Size(size);
+    if (rc == os::kErrNone) rc = file.SizeAtOpen(size);
     if (rc != os::kErrNone) return rc;
     if (size > limit) return kFileTooLarge;
     content.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
