@@ -1,10 +1,13 @@
-// The net-wage computation of a month of 10,000 employees with 15
-// payroll-sheet lines each (150,000 lines of "vse.wrk"): the whole run into
-// the sorted "ml.dta", beside the floor of any such run, reading "vse.wrk"
-// once and writing a file of the size of "ml.dta" once, and the floor of
-// all the files the run reads and writes.
+// The net-wage computation of a month of 1,000, 10,000 and 99,999 employees
+// with 15 payroll-sheet lines each (150,000 lines of "vse.wrk" at 10,000):
+// the whole run into the sorted "ml.dta", beside the floor of any such run,
+// reading "vse.wrk" once and writing a file of the size of "ml.dta" once, and
+// the floor of all the files the run reads and writes. The run also reports
+// its peak memory beside the bytes of the files it holds ("vse.wrk", the
+// employee file and the sheets it computes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,7 +22,6 @@
 
 namespace {
 
-constexpr int kEmployees = 10000;
 constexpr int kKeys[15] = {1, 2, 101, 103, 105, 112, 115, 120, 130, 150, 203, 220, 250, 281, 332};
 
 template <class T>
@@ -39,7 +41,7 @@ zido::tNetRunContext Run() {
 }
 
 struct NetRunFolders : zido::bench::BenchFolders {
-    NetRunFolders() : BenchFolders("bench_netrun") {
+    explicit NetRunFolders(int employeeCount) : BenchFolders("bench_netrun") {
         std::ifstream table(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(table)), {});
         std::filesystem::create_directories(root / "prog" / "mz8");
@@ -52,8 +54,10 @@ struct NetRunFolders : zido::bench::BenchFolders {
 
         std::vector<zido::tEmployee> employees;
         std::vector<zido::tSheetLine> work;
-        for (int i = 1; i <= kEmployees; ++i) {
-            char pn[8];
+        employees.reserve(static_cast<std::size_t>(employeeCount));
+        work.reserve(static_cast<std::size_t>(employeeCount) * std::size(kKeys));
+        for (int i = 1; i <= employeeCount; ++i) {
+            char pn[12];
             std::snprintf(pn, sizeof pn, "%05d", i);
             zido::tEmployee e = zido::BlankEmployee();
             e.personalNo = pn;
@@ -88,19 +92,48 @@ struct NetRunFolders : zido::bench::BenchFolders {
     }
 };
 
+// The resident memory of the process in bytes: now, or at its peak since
+// the peak was last reset.
+std::int64_t ResidentBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string name = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(name, 0) == 0) return std::stoll(line.substr(name.size())) * 1024;
+    return 0;
+}
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 void BM_NetRun(benchmark::State& state) {
-    NetRunFolders folders;
+    const int employees = static_cast<int>(state.range(0));
+    NetRunFolders folders(employees);
+    std::int64_t peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakResident();
+        const std::int64_t before = ResidentBytes("VmRSS");
+        state.ResumeTiming();
         zido::tNetRunContext run = Run();
         if (!zido::RunNetWages(run).ok()) state.SkipWithError("the run failed");
+        state.PauseTiming();
+        peak = std::max(peak, ResidentBytes("VmHWM") - before);
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kEmployees);
+    const double held = static_cast<double>(zido::FileSizeRetry(zido::DataPath("vse.wrk")) +
+                                            zido::FileSizeRetry(zido::DataPath("pr2000.dta")) +
+                                            zido::FileSizeRetry(zido::DataPath("ml.dta")));
+    state.counters["peakMB"] = static_cast<double>(peak) / 1e6;
+    state.counters["filesMB"] = held / 1e6;
+    state.counters["peak/files"] = static_cast<double>(peak) / held;
+    state.SetItemsProcessed(state.iterations() * employees);
 }
-BENCHMARK(BM_NetRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetRun)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 // The floor: "vse.wrk" read once, a file of the size of "ml.dta" written once.
 void BM_ReadWorkWriteSheetsFloor(benchmark::State& state) {
-    NetRunFolders folders;
+    const int employees = static_cast<int>(state.range(0));
+    NetRunFolders folders(employees);
     const std::string sheets = folders.SheetsOfOneRun();
     for (auto _ : state) {
         std::string work;
@@ -108,15 +141,16 @@ void BM_ReadWorkWriteSheetsFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(work.data());
         zido::WriteWholeFile(zido::DataPath("ml.flr"), sheets);
     }
-    state.SetItemsProcessed(state.iterations() * kEmployees);
+    state.SetItemsProcessed(state.iterations() * employees);
 }
-BENCHMARK(BM_ReadWorkWriteSheetsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWorkWriteSheetsFloor)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 // For comparison, every file the run itself must read and write once: the
 // work file and the employee file read, the sorted sheets and the sheets
 // in the order of computation written.
 void BM_RunFilesFloor(benchmark::State& state) {
-    NetRunFolders folders;
+    const int employees = static_cast<int>(state.range(0));
+    NetRunFolders folders(employees);
     const std::string sheets = folders.SheetsOfOneRun();
     for (auto _ : state) {
         std::string work, employees;
@@ -127,8 +161,8 @@ void BM_RunFilesFloor(benchmark::State& state) {
         zido::WriteWholeFile(zido::DataPath("ml.flr"), sheets);
         zido::WriteWholeFile(zido::DataPath("ml.fl2"), sheets);
     }
-    state.SetItemsProcessed(state.iterations() * kEmployees);
+    state.SetItemsProcessed(state.iterations() * employees);
 }
-BENCHMARK(BM_RunFilesFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFilesFloor)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // copy of each record.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -130,5 +132,91 @@ void BM_ReadInPieces(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_ReadInPieces)->Unit(benchmark::kMillisecond);
+
+// A small file opened, read whole and closed through tRecFile: 1,000
+// records, with the lock-table entry and the protocol lines of the open and
+// the close.
+constexpr int kSmallRecords = 1000;
+
+struct SmallFolders : Folders {
+    SmallFolders() {
+        zido::tRecFile f;
+        if (!zido::RecFileOpen(f, "MLSMALL.DTA", 'O', kSize)) std::abort();
+        Rec r{};
+        for (int i = 0; i < kSmallRecords; ++i) zido::RecFileWrite(f, &r);
+        zido::RecFileClose(f);
+    }
+};
+
+void BM_SmallOpenReadClose(benchmark::State& state) {
+    SmallFolders folders;
+    for (auto _ : state) {
+        zido::tRecFile f;
+        if (!zido::RecFileOpen(f, "MLSMALL.DTA", 'I', kSize)) std::abort();
+        Rec r;
+        long sum = 0;
+        while (!zido::RecFileEof(f)) {
+            zido::RecFileRead(f, &r);
+            sum += r.bytes[0];
+        }
+        zido::RecFileClose(f);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kSmallRecords);
+}
+BENCHMARK(BM_SmallOpenReadClose)->Unit(benchmark::kMicrosecond);
+
+// Its floor, the 19 system calls such an open, read and close cannot do
+// without, on files kept open as the program keeps the lock table and the
+// protocol: the lock-table entry written under the table's lock and taken
+// out again (the table read for the other holders each time), a protocol
+// line at the open and one at the close (under the protocol's lock), and
+// the data file opened, locked, measured, read whole and closed.
+void BM_SmallOpenReadCloseFloor(benchmark::State& state) {
+    SmallFolders folders;
+    const std::string data = (folders.root / "data" / "MLSMALL.DTA").string();
+    const int table = ::open((folders.root / "data" / "FLOOR.TAB").string().c_str(), O_RDWR | O_CREAT, 0644);
+    const int protocol = ::open((folders.root / "data" / "FLOOR.PRT").string().c_str(), O_RDWR | O_CREAT, 0644);
+    if (table < 0 || protocol < 0) std::abort();
+    char entry[64] = {};
+    char holders[4096];
+    char line[80] = {};
+    std::vector<char> content(kSmallRecords * kSize);
+    for (auto _ : state) {
+        ::flock(table, LOCK_EX);
+        if (::pread(table, holders, sizeof holders, 0) < 0) std::abort();
+        if (::pwrite(table, entry, sizeof entry, 0) != sizeof entry) std::abort();
+        ::flock(table, LOCK_UN);
+        ::flock(protocol, LOCK_EX);
+        if (::pwrite(protocol, line, sizeof line, 0) != sizeof line) std::abort();
+        ::flock(protocol, LOCK_UN);
+        const int fd = ::open(data.c_str(), O_RDONLY);
+        if (fd < 0) std::abort();
+        ::flock(fd, LOCK_SH);
+        struct stat st{};
+        ::fstat(fd, &st);
+        if (::read(fd, content.data(), content.size()) != static_cast<ssize_t>(st.st_size)) std::abort();
+        Rec r;
+        long sum = 0;
+        for (int i = 0; i < kSmallRecords; ++i) {
+            std::memcpy(&r, content.data() + i * kSize, kSize);
+            benchmark::DoNotOptimize(r);
+            sum += r.bytes[0];
+        }
+        ::close(fd);
+        ::flock(table, LOCK_EX);
+        if (::pread(table, holders, sizeof holders, 0) < 0) std::abort();
+        if (::pwrite(table, entry, sizeof entry, 0) != sizeof entry) std::abort();
+        ::flock(table, LOCK_UN);
+        ::flock(protocol, LOCK_EX);
+        if (::pwrite(protocol, line, sizeof line, sizeof line) != sizeof line) std::abort();
+        ::flock(protocol, LOCK_UN);
+        benchmark::DoNotOptimize(sum);
+    }
+    ::close(table);
+    ::close(protocol);
+    state.SetItemsProcessed(state.iterations() * kSmallRecords);
+}
+BENCHMARK(BM_SmallOpenReadCloseFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -78,6 +78,10 @@ std::string CountLine(std::string_view what, std::size_t n) {
     return Spaces(15) + std::string(what) + IntToStrWidth(static_cast<std::int64_t>(n), 10);
 }
 
+// The lines the computation adds to an employee's lines of the work file,
+// as far as the reservation of the sheets goes.
+constexpr std::size_t kComputedLinesAnEmployee = 40;
+
 // The amounts of the year-to-date record of the previous month from key 1.
 constexpr std::size_t kMonthSheetAmounts = kMonthSheetKeyZero + 6;
 
@@ -103,7 +107,7 @@ public:
     std::vector<tDeductionAccount> accounts;
     std::vector<bool> accountChanged;
     std::string monthSheets;
-    std::vector<tSheetLine> sheet;  // reserved for two lines a line of the work file
+    std::vector<tSheetLine> sheet;
     std::vector<tCourtLineOut> courtLines;
     // Where the messages go instead of the protocol and the screen.
     std::vector<std::string>* collected = nullptr;
@@ -229,15 +233,27 @@ private:
     std::string personalNo_;
 };
 
+Status ReadFailure(std::string_view name, int rc) {
+    return Status::Failed("Soubor "_cp + std::string(name) + " nelze přečíst (chyba "_cp + std::to_string(rc) +
+                          "), čisté mzdy nebyly spočteny."_cp);
+}
+
 Status ReadDataFile(std::string_view name, std::string& bytes, std::size_t recordSize) {
     bytes.clear();
     const std::string path = DataPath(name);
     if (FileSizeRetry(path) <= 0) return {};
-    if (int rc = ReadWholeFile(path, bytes)) {
-        return Status::Failed("Soubor "_cp + std::string(name) + " nelze přečíst (chyba "_cp + std::to_string(rc) +
-                              "), čisté mzdy nebyly spočteny."_cp);
-    }
+    if (int rc = ReadWholeFile(path, bytes)) return ReadFailure(name, rc);
     bytes.resize(bytes.size() - bytes.size() % recordSize);
+    return {};
+}
+
+// The whole records of a data file read straight into `records`.
+template <class Record>
+Status ReadDataRecords(std::string_view name, std::vector<Record>& records) {
+    records.clear();
+    const std::string path = DataPath(name);
+    if (FileSizeRetry(path) <= 0) return {};
+    if (int rc = ReadWholeRecords(path, records)) return ReadFailure(name, rc);
     return {};
 }
 
@@ -278,10 +294,8 @@ Result<tNetYearParameters> RunParameters(const tNetRunContext& run, bool tell) {
 // year-to-date amounts as the computation reads them; the work area set to
 // its start.
 Status ReadRunInputs(DriverFiles& files, tNetWorkArea& area, int year, int month) {
-    std::string bytes;
     if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
-    if (Status s = ReadDataFile(kDeductionAccountsFile, bytes, sizeof(tDeductionAccount)); !s) return s;
-    files.accounts = RecordsOfBytes<tDeductionAccount>(bytes);
+    if (Status s = ReadDataRecords(kDeductionAccountsFile, files.accounts); !s) return s;
     area.ResetEmployee();
     if (month >= 2) {
         const std::string previous = "mzso" + TwoDigits(month - 1) + TwoDigits(year) + ".dta";
@@ -416,9 +430,7 @@ Status RunNetWages(tNetRunContext& run) {
     const tNetYearParameters& parameters = found.value();
 
     DriverFiles files;
-    std::string bytes;
-    if (Status s = ReadDataFile(kWorkFile, bytes, sizeof(tSheetLine)); !s) return s;
-    files.work = RecordsOfBytes<tSheetLine>(bytes);
+    if (Status s = ReadDataRecords(kWorkFile, files.work); !s) return s;
     if (files.work.empty()) {
         return Status::Failed("Pracovní soubor vse.wrk je prázdný: čisté mzdy nebyly spočteny, výplatní lístky "_cp +
                               "zůstávají z předchozího zpracování."_cp);
@@ -441,7 +453,14 @@ Status RunNetWages(tNetRunContext& run) {
     tNetWorkArea area;
     if (Status s = ReadRunInputs(files, area, year, month); !s) return s;
     WriteProtocol(CountLine("Open PR2000.DTA, n=", files.EmployeeCount()));
-    files.sheet.reserve(files.work.size() * 2);
+    // The sheets hold the employee's lines of the work file and the keys the
+    // computation adds, a few dozen at most. A vector that had to grow would
+    // hold its lines twice while it copies them; the reserved room that
+    // stays unused costs address space only, never memory.
+    std::size_t computed = 0;
+    for (std::size_t i = 0; i < files.work.size(); ++i)
+        if (i == 0 || files.work[i].personalNo.view() != files.work[i - 1].personalNo.view()) ++computed;
+    files.sheet.reserve(files.work.size() + computed * kComputedLinesAnEmployee);
 
     // The deduction protocol and the foreign-state insurance are kept in
     // memory and written with the run's other files at its end.
@@ -449,8 +468,8 @@ Status RunNetWages(tNetRunContext& run) {
     DeductionProtocol protocol([&](std::string_view line) { protocolLines.emplace_back(line); }, Settings().MONPAR,
                                TodayText(), run.currentMonth.str(), run.currentYear.str());
     files.protocol = &protocol;
-    if (Status s = ReadDataFile(kStateRulesList.file, bytes, sizeof(tStateRules)); !s) return s;
-    const std::vector<tStateRules> states = RecordsOfBytes<tStateRules>(bytes);
+    std::vector<tStateRules> states;
+    if (Status s = ReadDataRecords(kStateRulesList.file, states); !s) return s;
     std::string foreignRecords;
     std::string foreignListing;
     ForeignInsuranceRun foreign({

@@ -62,9 +62,7 @@ protected:
 // arrives once, each taken one refused.
 TEST_F(StandingItems, TwoStationsAddingAtOnceKeepEverySequenceOnce) {
     constexpr int kEach = 40, kOverlap = 20;
-    auto add = [](int from) {
-        tRecordTable t;
-        t.Open(kStandingItemsFile, StandingItemsSetup());
+    auto add = [](tRecordTable& t, int from) {
         int refused = 0;
         for (int s = from; s < from + kEach; ++s) {
             Result<std::int32_t> r = AppendStandingItem(t, Item("00007", 101, static_cast<std::uint8_t>(s), s));
@@ -73,19 +71,26 @@ TEST_F(StandingItems, TwoStationsAddingAtOnceKeepEverySequenceOnce) {
         t.Close();
         return refused;
     };
-    // Station 02 starts in a thread of its own and says when it is under
-    // way; this station then adds at the same time. Until then this thread
+    // Both stations have the file open before either adds: an open that
+    // finds the file empty makes it anew, which would start its count of
+    // added items again in the middle of the other station's adding.
+    // Station 02 starts in a thread of its own and says when its file is
+    // open; this station then adds at the same time. Until then this thread
     // only polls (the fork copies no lock of a busy thread).
+    tRecordTable items;
+    items.Open(kStandingItemsFile, StandingItemsSetup());
     const std::string started = (dir_ / "station02.started").string();
     int theirs = -1;
     std::thread other([&] {
         theirs = RunAsStation02([&] {
+            tRecordTable t;
+            t.Open(kStandingItemsFile, StandingItemsSetup());
             ::close(::open(started.c_str(), O_CREAT | O_WRONLY, 0600));
-            return add(kEach - kOverlap);
+            return add(t, kEach - kOverlap);
         });
     });
     while (::access(started.c_str(), F_OK) != 0) ::usleep(1000);
-    const int mine = add(0);
+    const int mine = add(items, 0);
     other.join();
     ASSERT_GE(theirs, 0);
     EXPECT_EQ(mine + theirs, kOverlap);

@@ -10,6 +10,7 @@
 #include "employees/EmployeeItems.h"
 #include "gross/tests/month_sheet_fixture.h"
 #include "net_fixture.h"
+#include "net/NetSheetSort.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/message_capture.h"
@@ -333,6 +334,38 @@ TEST_F(NetRunTest, SheetsInTheOrderOfTheNames) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().personalNo.str(), "00002");
     EXPECT_EQ(lines.back().personalNo.str(), "00001");
+}
+
+// Lines as the computation gives them (by personal number, each employee's
+// keys rising) are put in order without the sort; the same lines in any
+// other order go through the sort. Both give the same file, for every pay
+// point (the key holds two digits of it), personal numbers shorter than
+// five characters and amounts of 0 that are left out.
+TEST_F(NetRunTest, SheetsInComputedOrderAreTheSortedSheets) {
+    std::vector<tSheetLine> computed;
+    const std::vector<std::pair<std::string, int>> employees = {
+        {"00001", 3}, {"00002", 103}, {"00003", 0}, {"00004", 2}, {"0A", 1}, {"1", 3}, {"12", 1}, {"A", 3}};
+    for (const auto& [pn, payPoint] : employees)
+        for (int key : {1, 101, 280, 334, 385}) computed.push_back(Line(pn, key, key == 280 ? 0 : 100 + key, payPoint));
+    for (int method : {0, 1, 5}) {
+        SCOPED_TRACE(method);
+        std::vector<tSheetLine> shuffled(computed.rbegin(), computed.rend());
+        // A second personal number computed after the others.
+        std::vector<tSheetLine> late(computed.begin() + 5, computed.end());
+        late.insert(late.end(), computed.begin(), computed.begin() + 5);
+        const auto noName = [](std::string_view) { return std::string(20, ' '); };
+        ASSERT_TRUE(SortPayrollSheets(shuffled, method, noName).ok());
+        const std::string sorted = Read("data/ml.dta");
+        ASSERT_TRUE(SortPayrollSheets(late, method, noName).ok());
+        EXPECT_EQ(Read("data/ml.dta"), sorted);
+        ASSERT_TRUE(SortPayrollSheets(computed, method, noName).ok());
+        EXPECT_EQ(Read("data/ml.dta"), sorted);
+        const std::vector<tSheetLine> lines = SheetLines(sorted);
+        ASSERT_EQ(lines.size(), employees.size() * 4);
+        EXPECT_EQ(lines.front().personalNo.str(), "00003");
+        EXPECT_EQ(lines.back().personalNo.str(), "A");
+        EXPECT_EQ(lines.back().key, 385);
+    }
 }
 
 }  // namespace

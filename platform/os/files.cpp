@@ -95,13 +95,17 @@ int Claim(int fd, Sharing sharing) {
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+File::File(File&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), size_at_open_(other.size_at_open_) {
+    other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
         path_ = std::move(other.path_);
+        size_at_open_ = other.size_at_open_;
         other.fd_ = -1;
     }
     return *this;
@@ -134,14 +138,17 @@ int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
         if (err == EEXIST && mode == OpenMode::CreateNew) return kErrFileExists;
         return ErrorForPath(err, path);
     }
-    struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return kErrAccessDenied;
-    }
     if (int rc = Claim(fd, sharing)) {
         ::close(fd);
         return rc;
+    }
+    // Asked once the file is claimed, so that the size is the one the
+    // claim holds; a folder opened by its name is no file.
+    struct stat st{};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return kErrAccessDenied;
     }
     if (mode == OpenMode::Create && ::ftruncate(fd, 0) != 0) {
         int err = errno;
@@ -150,6 +157,7 @@ int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
     }
     fd_ = fd;
     path_ = path;
+    size_at_open_ = mode == OpenMode::Create ? 0 : known ? static_cast<std::int64_t>(st.st_size) : -1;
     return kErrNone;
 }
 
@@ -158,6 +166,12 @@ int File::Close() {
     int rc = ::close(fd_);
     fd_ = -1;
     return rc == 0 ? kErrNone : ErrorFromErrno(errno);
+}
+
+int File::SizeAtOpen(std::int64_t& size) const {
+    if (fd_ < 0 || size_at_open_ < 0) return Size(size);
+    size = size_at_open_;
+    return kErrNone;
 }
 
 int File::Size(std::int64_t& size) const {

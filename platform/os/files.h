@@ -69,6 +69,10 @@ public:
     int Close();
 
     int Size(std::int64_t& size) const;
+    // The size the file had once the open had claimed it (0 after a
+    // create): what Size would have told right after the open, without
+    // asking the system again (it is asked when the open could not tell).
+    int SizeAtOpen(std::int64_t& size) const;
     // Reads up to n bytes at the offset; got tells how many (fewer at the end).
     int ReadAt(std::int64_t offset, void* data, std::size_t n, std::size_t& got) const;
     // Writes all n bytes at the offset in one write, a short write continued
@@ -96,6 +100,7 @@ private:
     friend class KeptFile;
     int fd_ = -1;
     std::string path_;  // as opened, for WatchFileChanges
+    std::int64_t size_at_open_ = -1;  // unknown
 };
 
 // A file kept open from one use to the next, for a shared file that is used

@@ -11,6 +11,8 @@
 #include <array>
 #include <limits>
 #include <cstdint>
+#include <functional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,5 +98,29 @@ inline constexpr int kFileTooLarge = -1;
 // what could be read, usually nothing.
 int ReadWholeFile(std::string_view path, std::string& content,
                   std::int64_t limit = std::numeric_limits<std::int64_t>::max());
+
+// Reads the whole records of `recordSize` bytes of a file (a part of a
+// record after the last whole one left out) straight into the caller's
+// memory, which `place` gives for that many bytes: one read, no copy
+// between. `got` tells the bytes read (fewer when the file was cut
+// meanwhile). Returns the Windows error code (0 when read).
+int ReadWholeRecords(std::string_view path, std::size_t recordSize, const std::function<char*(std::size_t bytes)>& place,
+                     std::size_t& got);
+
+template <class Record>
+int ReadWholeRecords(std::string_view path, std::vector<Record>& records) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    records.clear();
+    std::size_t got = 0;
+    const int rc = ReadWholeRecords(
+        path, sizeof(Record),
+        [&](std::size_t bytes) {
+            records.resize(bytes / sizeof(Record));
+            return reinterpret_cast<char*>(records.data());
+        },
+        got);
+    records.resize(rc == 0 ? got / sizeof(Record) : 0);
+    return rc;
+}
 
 }  // namespace zido

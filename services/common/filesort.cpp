@@ -407,8 +407,38 @@ SortResult SortRecords(const SortParams& params, const SortProducer& produce, co
     return r;
 }
 
-SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
-                        std::string_view target, const SortOutputRecord& output, const SortOutputEnd& outputEnd) {
+namespace {
+
+// Writes the records `next` appends to its piece (false when none are left)
+// into the temporary file, each piece on its way to the disk at once, so
+// that the sync before the new file takes the target's place has little
+// left; then syncs and closes it. Gives the first error.
+int WriteTemporary(os::File& out, const std::string& temp, bool& made, const std::function<bool(std::string&)>& next) {
+    if (int rc = out.Open(temp, os::OpenMode::Create)) return rc;
+    made = true;
+    std::string piece;
+    std::int64_t at = 0;
+    int rc = 0;
+    auto flush = [&] {
+        rc = out.WriteAt(at, piece.data(), piece.size());
+        if (rc == 0) out.StartWriteBack(at, piece.size());
+        at += static_cast<std::int64_t>(piece.size());
+        piece.clear();
+    };
+    while (rc == 0 && next(piece))
+        if (piece.size() >= kOutputBytes) flush();
+    if (rc == 0 && !piece.empty()) flush();
+    if (rc == 0) rc = out.Sync();
+    if (rc == 0) rc = out.Close();
+    return rc;
+}
+
+// The records written into the target file through a temporary file beside
+// it: see SortIntoFile. `write` fills the temporary file (out, its name,
+// made once created) and sets its error; a failed result it gives leaves
+// the target as it was.
+using TemporaryWriter = std::function<SortResult(os::File& out, const std::string& temp, bool& made, int& rc)>;
+SortResult ReplaceTarget(std::string_view target, const TemporaryWriter& write) {
     const std::string host = HostPath(target);
     const std::string temp = os::TempPathBeside(host);
     // The temporary file goes whenever it did not take the target's place.
@@ -418,36 +448,9 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
         if (out.IsOpen()) out.Close();
         if (made) os::RemoveFile(temp);
     });
-
     int rc = 0;
-    SortResult r = SortRecords(params, produce, less, [&](tSrtRecord& sort) {
-        rc = out.Open(temp, os::OpenMode::Create);
-        if (rc != 0) return;
-        made = true;
-        std::vector<char> record(static_cast<std::size_t>(params.recordSize));
-        std::string piece;
-        std::int64_t at = 0;
-        // Each piece goes on its way to the disk at once, so that the sync
-        // before the new file takes the target's place has little left.
-        auto flush = [&] {
-            rc = out.WriteAt(at, piece.data(), piece.size());
-            if (rc == 0) out.StartWriteBack(at, piece.size());
-            at += static_cast<std::int64_t>(piece.size());
-            piece.clear();
-        };
-        while (rc == 0 && sort.Next(record.data())) {
-            if (output)
-                output(record.data(), piece);
-            else
-                piece.append(record.data(), record.size());
-            if (piece.size() >= kOutputBytes) flush();
-        }
-        if (rc == 0 && outputEnd && !sort.Failed()) outputEnd(piece);
-        if (rc == 0 && !piece.empty()) flush();
-    });
+    SortResult r = write(out, temp, made, rc);
     if (!r.ok()) return r;
-    if (rc == 0) rc = out.Sync();
-    if (rc == 0) rc = out.Close();
     if (rc == 0) rc = os::ReplaceFile(temp, host);
     if (rc == 0) {
         made = false;
@@ -457,6 +460,40 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
     r.file = std::string(target);
     r.message = Failure(rc) + " při zápisu "_cp + r.file;
     return r;
+}
+
+}  // namespace
+
+SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                        std::string_view target, const SortOutputRecord& output, const SortOutputEnd& outputEnd) {
+    return ReplaceTarget(target, [&](os::File& out, const std::string& temp, bool& made, int& rc) {
+        return SortRecords(params, produce, less, [&](tSrtRecord& sort) {
+            std::vector<char> record(static_cast<std::size_t>(params.recordSize));
+            bool ended = false;
+            rc = WriteTemporary(out, temp, made, [&](std::string& piece) {
+                if (ended) return false;
+                if (!sort.Next(record.data())) {
+                    // The output's last group once the records are all out.
+                    ended = true;
+                    if (!outputEnd || sort.Failed()) return false;
+                    outputEnd(piece);
+                    return true;
+                }
+                if (output)
+                    output(record.data(), piece);
+                else
+                    piece.append(record.data(), record.size());
+                return true;
+            });
+        });
+    });
+}
+
+SortResult WriteOrderedIntoFile(std::string_view target, const std::function<bool(std::string& piece)>& next) {
+    return ReplaceTarget(target, [&](os::File& out, const std::string& temp, bool& made, int& rc) {
+        rc = WriteTemporary(out, temp, made, next);
+        return SortResult{};
+    });
 }
 
 SortLess LessByText(std::size_t offset, std::size_t capacity) {

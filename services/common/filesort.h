@@ -260,6 +260,12 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
                         std::string_view target, const SortOutputRecord& output = {},
                         const SortOutputEnd& outputEnd = {});
 
+// Writes records that are already in their order into the target file as
+// SortIntoFile writes sorted ones, without sorting them: `next` appends the
+// next records' bytes to its piece and gives false when none are left; the
+// file takes the target's place only when all of them were written.
+SortResult WriteOrderedIntoFile(std::string_view target, const std::function<bool(std::string& piece)>& next);
+
 // The usual comparison: the length-prefixed texts (capacity characters) at
 // the offset of both records, byte by byte; a text that is the beginning of
 // the other sorts first.

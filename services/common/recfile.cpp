@@ -121,7 +121,7 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
             return false;
         } else {
             std::int64_t size = 0;
-            rc = f.file_.Size(size);
+            rc = f.file_.SizeAtOpen(size);
             // A part of a record after the last whole one is what a station
             // that ended in the middle of an append left behind (records are
             // written whole, so nothing else leaves one). When nobody else
