@@ -410,18 +410,14 @@ bool LeftByDeadWriter(std::string_view name) {
     return !ProcessRuns(std::stol(std::string(digits)));
 }
 
-int RemoveDeadWritersTemps(const std::string& folder) {
+int RemoveDeadWritersTemps(const std::string& folder, int depth) {
     int removed = 0;
     std::vector<FolderEntry> entries;
     if (ListFolder(folder, entries) != kErrNone) return 0;
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (const FolderEntry& e : entries) {
         if (e.folder) {
-            std::vector<FolderEntry> inner;
-            if (ListFolder(base + e.name, inner) != kErrNone) continue;
-            for (const FolderEntry& i : inner)
-                if (!i.folder && LeftByDeadWriter(i.name) && ::unlink((base + e.name + "/" + i.name).c_str()) == 0)
-                    ++removed;
+            if (depth > 0) removed += RemoveDeadWritersTemps(base + e.name, depth - 1);
         } else if (LeftByDeadWriter(e.name) && ::unlink((base + e.name).c_str()) == 0) {
             ++removed;
         }

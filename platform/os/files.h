@@ -169,9 +169,10 @@ std::string TempPathBeside(const std::string& path);
 // put the file in place or remove it. Names of another machine, of a
 // running process and the older names without a machine are not.
 bool LeftByDeadWriter(std::string_view name);
-// Removes such left-overs in the folder and in its folders one level down;
-// gives how many were removed.
-int RemoveDeadWritersTemps(const std::string& folder);
+// Removes such left-overs in the folder and in its folders down to `depth`
+// levels (the working folder's "VYPLATY\<YYYYMM>" is two); gives how many
+// were removed.
+int RemoveDeadWritersTemps(const std::string& folder, int depth = 2);
 // Writes the whole content through a temporary file and ReplaceFile: the file
 // is never seen half-written, and a failure leaves the old one untouched.
 int WriteFileReplacing(const std::string& path, std::string_view content);
