@@ -1,11 +1,19 @@
 #include "net/NetWorkArea.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "services/common/legalyears.h"
 
 namespace zido {
 
 tNetYearParameters tNetYearParameters::For(const LegalYears& t, int year, int month, double companySicknessRate) {
     auto v = [&](std::string_view name) { return t.Value(name, year, month); };
+    // A count of the table as a whole number; a value past what one holds
+    // is the largest, never a number the conversion makes up.
+    auto whole = [&](std::string_view name) {
+        return static_cast<int>(std::min(v(name), static_cast<double>(std::numeric_limits<int>::max())));
+    };
     tNetYearParameters p;
     p.year = year;
     p.month = month;
@@ -34,8 +42,8 @@ tNetYearParameters tNetYearParameters::For(const LegalYears& t, int year, int mo
     p.seizureDependantAmount = v("seizureDependantAmount");
     p.seizureThresholdBase = v("seizureThresholdBase");
     p.seizureThresholdFactor = v("seizureThresholdFactor");
-    p.seizureRules = static_cast<int>(v("seizureRules"));
-    p.seizureReclassAbove = static_cast<int>(v("seizureReclassAbove"));
+    p.seizureRules = whole("seizureRules");
+    p.seizureReclassAbove = whole("seizureReclassAbove");
     p.taxBonusCap = v("taxBonusCap");
     p.solidarityLimit = v("solidarityLimit");
     p.advanceTaxRate = v("advanceTaxRate");

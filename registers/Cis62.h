@@ -1,5 +1,5 @@
-// The worker categories (code list 62 of the suite, "CI62.DTA", Part
-// 3.106): one record per category, kept in ascending order of the category.
+// The worker categories (code list 62 of the suite, "CI62.DTA"): one
+// record per category, kept in ascending order of the category.
 // A list of each use that keeps itself: new categories, edits and
 // deletions by a blank key (CodeList.h), every write dated today (also a
 // record only moved or rewritten by the sort), the listing "Opis". Callers

@@ -4,8 +4,8 @@
 // declares (CodeListDeclaration): its number, file, record (struct and field
 // table, field 1 the key), captions and places, the sort message, the field
 // of its change date, how long it stays open and whether it keeps itself.
-// The list of a Part is a short file that gives this declaration and only
-// what differs (a look-up of its own, a hook of the sort).
+// Each list is a short file that gives this declaration and only what
+// differs (a look-up of its own, a hook of the sort).
 //
 // How long a list stays open:
 // - A resident look-up (lists 10, 30, 36): the first OpenList opens the file

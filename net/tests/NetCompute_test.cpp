@@ -3,6 +3,8 @@
 // the payroll sheet they must give.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "net_fixture.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
@@ -395,6 +397,18 @@ TEST(NetSocialInsurance, DiscountLimitsOfTheYear) {
         EXPECT_EQ(CutBlanksRight(entry.text.substr(30)), CutBlanksRight(t.note)) << t.income;
         EXPECT_EQ(c.run.discountDropout, !t.eligible);
     }
+}
+
+// The counts of the seizure rules are whole numbers: a value of the table
+// past what one holds is the largest one, not a number the conversion makes
+// up (a negative one switched the reclassing of the deductions off).
+TEST(NetYear, CountsBeyondAWholeNumberAreTheLargest) {
+    const Result<LegalYears> table =
+        LegalYears::OfText("seizureRules 2024 2\nseizureReclassAbove 2024 9000000000\n");
+    ASSERT_TRUE(table.ok());
+    const tNetYearParameters year = tNetYearParameters::For(table.value(), 2025, 3, 2.1);
+    EXPECT_EQ(year.seizureRules, 2);
+    EXPECT_EQ(year.seizureReclassAbove, std::numeric_limits<int>::max());
 }
 
 TEST(NetUnionDues, Scale) {

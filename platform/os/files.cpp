@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -402,10 +404,63 @@ int LinkFile(const std::string& from, const std::string& to) {
     return kErrNone;
 }
 
+namespace {
+
+// This machine's name as it stands in temporary names: the host name up to
+// its first dot, letters, digits and '-' only.
+const std::string& HostTag() {
+    static const std::string tag = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) name[0] = 0;
+        std::string t;
+        for (const char* c = name; *c && *c != '.' && t.size() < 32; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') t += *c;
+        return t.empty() ? std::string("host") : t;
+    }();
+    return tag;
+}
+
+// Whether a process of the number runs on this machine (also one of another
+// user, which may not be signalled).
+bool ProcessRuns(long pid) {
+    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
 std::string TempPathBeside(const std::string& path) {
     std::string p = path;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p + ".~" + std::to_string(::getpid()) + ".tmp";
+    return p + ".~" + std::to_string(::getpid()) + "@" + HostTag() + ".tmp";
+}
+
+bool LeftByDeadWriter(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.ends_with(kEnd)) return false;
+    name.remove_suffix(kEnd.size());
+    const std::size_t at = name.rfind('@'), tilde = name.rfind(".~");
+    if (at == std::string_view::npos || tilde == std::string_view::npos || tilde + 2 >= at) return false;
+    if (name.substr(at + 1) != HostTag()) return false;  // another machine's, or no temporary name
+    const std::string_view digits = name.substr(tilde + 2, at - tilde - 2);
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return !ProcessRuns(std::stol(std::string(digits)));
+}
+
+int RemoveDeadWritersTemps(const std::string& folder, int depth) {
+    int removed = 0;
+    std::vector<FolderEntry> entries;
+    if (ListFolder(folder, entries) != kErrNone) return 0;
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (const FolderEntry& e : entries) {
+        if (e.folder) {
+            if (depth > 0) removed += RemoveDeadWritersTemps(base + e.name, depth - 1);
+        } else if (LeftByDeadWriter(e.name) && ::unlink((base + e.name).c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 int WriteFileReplacing(const std::string& path, std::string_view content) {

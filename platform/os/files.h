@@ -170,8 +170,19 @@ int ReplaceFile(const std::string& from, const std::string& to);
 // replaced. kErrAlreadyExists when `to` exists.
 int LinkFile(const std::string& from, const std::string& to);
 // A name for a temporary file in the same folder as the path, unique to this
-// process, so that it can be put in the path's place by ReplaceFile.
+// process, so that it can be put in the path's place by ReplaceFile:
+// "<path>.~<process>@<machine>.tmp". The machine's name tells which
+// station's process wrote it, since a folder may be shared by several.
 std::string TempPathBeside(const std::string& path);
+// Whether a file name is a temporary name of TempPathBeside made on this
+// machine by a process that no longer runs: a writer killed before it could
+// put the file in place or remove it. Names of another machine, of a
+// running process and the older names without a machine are not.
+bool LeftByDeadWriter(std::string_view name);
+// Removes such left-overs in the folder and in its folders down to `depth`
+// levels (the working folder's "VYPLATY\<YYYYMM>" is two); gives how many
+// were removed.
+int RemoveDeadWritersTemps(const std::string& folder, int depth = 2);
 // Writes the whole content through a temporary file and ReplaceFile: the file
 // is never seen half-written, and a failure leaves the old one untouched.
 int WriteFileReplacing(const std::string& path, std::string_view content);

@@ -12,6 +12,7 @@
 
 #include "code_lists_fixture.h"
 #include "platform/forms/keys.h"
+#include "platform/os/files.h"
 #include "registers/OldCodeList.h"
 #include "services/common/dates.h"
 #include "services/common/startup.h"
@@ -345,7 +346,7 @@ TEST_F(AccountingLists, RenumberingTheCentresIsAllOrNothing) {
     // The new file cannot be written (a folder stands where it would be
     // made): the file stays as it was and the user is told.
     messages_.clear();
-    const std::filesystem::path blocker = dir_ / "data" / ("CI30.DTA.~" + std::to_string(::getpid()) + ".tmp");
+    const std::filesystem::path blocker = os::TempPathBeside((dir_ / "data" / "CI30.DTA").string());
     ASSERT_TRUE(std::filesystem::create_directory(blocker));
     list.k1Click();
     std::filesystem::remove(blocker);

@@ -209,9 +209,9 @@ TEST(PartnerIco, OnlyEightDigitsWithTheirCheckDigit) {
         EXPECT_FALSE(ValidIco(bad)) << bad;
 }
 
-// The answers as the Part's edge cases give them: a comma ends a value, a
-// missing house number leaves the street's blank, a fault leaves the
-// reliability unknown, an account not first in its element is not taken.
+// The answers in the forms the registry services give them: a comma ends
+// a value, a missing house number leaves the street's blank, a fault leaves
+// the reliability unknown, an account not first in its element is not taken.
 TEST(PartnerIco, AnswersAreReadAsTheServicesGiveThem) {
     const CompanyParse a = ParseCompanyAnswer(
         R"({"obchodniJmeno":"Beta, a.s.","sidlo":{"nazevUlice":"Nova","psc":"11000","x":1},"dic":"CZ1","y":2})");
@@ -694,8 +694,9 @@ TEST_F(Partners, ServiceActions) {
     EXPECT_EQ(Read("Maily1.txt"), "");
 }
 
-// The postal orders of the Part's amounts: the words on their lines as the
-// PDF's text, and the own account from the own-firm data.
+// The postal orders of amounts in every word form (one word line or two,
+// millions): the words on their lines as the PDF's text, and the own
+// account from the own-firm data.
 TEST_F(Partners, PostalOrdersCarryTheAmountInWords) {
     tOwnFirm firm{};
     firm.account = Padded("19-2000145399", 19);

@@ -125,6 +125,12 @@ void StartSharedServices() {
     s.StationText = First(JobGet("POCITAC"), 4);
     s.StationNumber = static_cast<std::int16_t>(StrToIntLoose(s.StationText));
 
+    // A writer killed before it put its file in place leaves the temporary
+    // file beside it: those of this machine's processes that no longer run
+    // go (never those of a running process or of another station).
+    os::RemoveDeadWritersTemps(".");
+    if (!data.empty() && !s.NoLocking && os::IsFolder(HostPath(data))) os::RemoveDeadWritersTemps(HostPath(data));
+
     g_lookup.fill(0);
     g_settings = s;
     SetJobReadMode(JobReadMode::ReadEveryCall);

@@ -284,8 +284,20 @@ void TfRol::Finish() {
     if (ColumnCount > 1) {
         std::vector<int> widths;
         for (int c = 0; c <= std::min(ColumnCount, 40); ++c) widths.push_back(sgRol->ColWidth(c));
-        ParSet(kWindowKeyFile, KeyName(" Gridy"), FormatGridWidths(widths));
+        // A key file gives back at most 64 characters of a value: the widths
+        // of columns 21 and on go to a second key, so that a list of many
+        // columns (the payroll-sheet keys, the companies) finds them all at
+        // the next use. The first key stays what older stations read.
+        const std::string all = FormatGridWidths(widths);
+        ParSet(kWindowKeyFile, KeyName(" Gridy"), all.substr(0, kGridyChars));
+        ParSet(kWindowKeyFile, KeyName(" Gridy2"), all.size() > kGridyChars ? all.substr(kGridyChars) : "");
     }
+}
+
+std::string TfRol::KeptGridWidths() const {
+    std::string saved = ParGet(kWindowKeyFile, KeyName(" Gridy"));
+    if (saved.size() < kGridyChars) return saved;
+    return saved.substr(0, kGridyChars) + ParGet(kWindowKeyFile, KeyName(" Gridy2"));
 }
 
 void TfRol::FormClose() {

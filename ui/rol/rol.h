@@ -340,6 +340,10 @@ protected:
     void SetGridRow(int row);
     void ShowStatus();
     std::string KeyName(std::string_view key) const { return WindowName + std::string(key); }
+    // The kept widths of the grid's columns (" Gridy", continued in
+    // " Gridy2" past the 21 columns that fit a key's 63 characters).
+    static constexpr std::size_t kGridyChars = 63;
+    std::string KeptGridWidths() const;
     // A window's own label on the search line (the processed period ...):
     // it starts `cellsAfterStatus` cells after the start of the status text
     // (at least a cell after its end), is `widthCells` wide and moves with

@@ -94,7 +94,7 @@ void TfRol::SetupGrid() {
         extra = 1;
     }
     int grid_width = 0;
-    std::string saved = ColumnCount > 1 ? ParGet(kWindowKeyFile, KeyName(" Gridy")) : std::string();
+    std::string saved = ColumnCount > 1 ? KeptGridWidths() : std::string();
     if (!saved.empty()) {
         std::vector<int> widths = ParseGridWidths(saved, ColumnCount + 1);
         for (int c = 0; c <= ColumnCount; ++c) {

@@ -91,6 +91,35 @@ TEST_F(ListTest, GridWidthsAndTheRowAreKeptBetweenUses) {
     list.Finish();
 }
 
+// A key file gives back 64 characters of a value, 21 widths: the widths of a
+// list of many columns are kept whole through the file, and a list that
+// shrinks drops the continuation.
+TEST_F(ListTest, TheWidthsOfManyColumnsAreKeptThroughTheFile) {
+    std::vector<std::string> titles;
+    for (int c = 1; c <= 34; ++c) titles.push_back("C" + std::to_string(c));
+    auto open = [&](const std::vector<std::string>& columns) {
+        list.Open(25, 10);
+        list.SetColumns(columns);
+        list.SetupGrid();
+    };
+    open(titles);
+    for (int c = 0; c <= 34; ++c) list.Grid().SetColWidth(c, 100 + c);
+    list.Finish();
+    ASSERT_TRUE(ParFlush());
+    for (int use = 0; use < 2; ++use) {
+        ResetKeyFiles();
+        open(titles);
+        for (int c = 0; c <= 34; ++c) EXPECT_EQ(list.Grid().ColWidth(c), 100 + c) << "use " << use << " column " << c;
+        list.Finish();
+        ASSERT_TRUE(ParFlush());
+    }
+    ResetKeyFiles();
+    open({"A", "B"});
+    list.Finish();
+    EXPECT_EQ(ParGet(kOkna2, "fTest Gridy"), "100101102");
+    EXPECT_EQ(ParGet(kOkna2, "fTest Gridy2"), "");
+}
+
 TEST_F(ListTest, AWindowOfOneColumnKeepsNoWidths) {
     list.Open(25, 10);
     list.Finish();

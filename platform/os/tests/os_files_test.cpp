@@ -274,6 +274,47 @@ TEST_F(OsFiles, AWholeFileIsReplacedInOneStep) {
     EXPECT_EQ(entries[0].name, "master.job");
 }
 
+// The number of a process that has ended (waited for, so it is gone).
+pid_t EndedProcess() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// A writer killed before it put its file in place leaves its temporary
+// file; only those of this machine's ended processes are removed, in the
+// folder and two levels down.
+TEST_F(OsFiles, TheTemporaryFilesOfEndedWritersAreRemoved) {
+    const std::string ours = fs::path(TempPathBeside(P("MzHM.dta"))).filename().string();
+    const std::string host = ours.substr(ours.find('@') + 1, ours.size() - ours.find('@') - 5);
+    ASSERT_EQ(ours, "MzHM.dta.~" + std::to_string(::getpid()) + "@" + host + ".tmp");
+    const std::string dead = std::to_string(EndedProcess());
+    fs::create_directories(dir_ / "par");
+    fs::create_directories(dir_ / "VYPLATY" / "202603" / "deeper");
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"MzHM.dta.~" + dead + "@" + host + ".tmp", true},
+        {"par/okna2.par.~" + dead + "@" + host + ".tmp", true},
+        {"VYPLATY/202603/00001_NOVAK.txt.~" + dead + "@" + host + ".tmp", true},
+        {"VYPLATY/202603/deeper/x.~" + dead + "@" + host + ".tmp", false},  // below the levels looked at
+        {ours, false},                                          // a running writer
+        {"pr2000.dta.~" + dead + "@" + host + "x.tmp", false},  // another station's
+        {"pr2000.dta.~" + dead + ".tmp", false},                // no machine named
+        {"ml.dta.~1x2@" + host + ".tmp", false},
+        {"ml.dta.~@" + host + ".tmp", false},
+        {"vse.wrk.tmp", false},
+        {"ml.dta", false},
+    };
+    for (const Case& c : cases) Put(c.name, "x");
+    EXPECT_EQ(RemoveDeadWritersTemps(dir_.string()), 3);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
+    EXPECT_EQ(RemoveDeadWritersTemps(P("missing")), 0);
+}
+
 TEST_F(OsFiles, FoldersListSortedWithSizesAndKinds) {
     Put("b.txt", "12345");
     Put("A.txt", "");

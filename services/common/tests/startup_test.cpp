@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 
+#include "platform/os/files.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/scramble.h"
@@ -173,6 +177,26 @@ TEST_F(Startup, AMissingDataFolderIsSaid) {
               "ERR 3 - neexistuje složka "_cp + Utf8ToCp1250((dir_ / "chybi" / "data").string()) + " (data.adr)");
     EXPECT_FALSE(Settings().NoLocking);
     EXPECT_FALSE(Exists("chybi"));
+}
+
+// The start removes what writers of this machine killed while writing left
+// in the working and the data folder; a running writer's file stays.
+TEST_F(Startup, TheTemporaryFilesOfKilledWritersGoAtTheStart) {
+    StationCopy({{"POCITAC", "1"}});
+    Write("data.adr", "data\\\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string running = os::TempPathBeside("data/pr2000.dta");
+    std::string dead = os::TempPathBeside("x");
+    dead = dead.substr(dead.find('@'));
+    dead = ".~" + std::to_string(child) + dead;
+    const std::vector<std::string> left = {"data/MzHM.dta" + dead, "par/okna2.par" + dead, "mzkpd.wrk" + dead};
+    for (const std::string& f : left) Write(f, "x");
+    Write(running, "x");
+    StartSharedServices();
+    for (const std::string& f : left) EXPECT_FALSE(Exists(f)) << f;
+    EXPECT_TRUE(Exists(running));
 }
 
 TEST_F(Startup, LookupStatesAndTheOnceOnlyGuard) {
