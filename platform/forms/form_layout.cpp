@@ -126,7 +126,7 @@ void KeepFocusInView(const Form& form, ScreenSize screen) {
     }
     const FormPlacement place(form, screen);
     const Cell scroll = place.Scroll();
-    CellRect cells = place.CellsOf(*focused);
+    const CellRect cells = place.CellsOf(*focused);
     const CellRect unscrolled{cells.col + scroll.col, cells.row + scroll.row, cells.cols, cells.rows};
     if (view.kept == focused && view.kept_cells == unscrolled) return;
     view.kept = focused;
@@ -136,18 +136,10 @@ void KeepFocusInView(const Form& form, ScreenSize screen) {
     CollectCaptions(form, *focused, captions);
     CellRect whole = cells;
     for (const Control* caption : captions) whole = Union(whole, place.CellsOf(*caption));
-    const CellRect client = place.Client();
-    // The caption comes along where the control and it fit together.
-    CellRect wanted = cells;
-    if (whole.cols <= client.cols) {
-        wanted.col = whole.col;
-        wanted.cols = whole.cols;
-    }
-    if (whole.rows <= client.rows) {
-        wanted.row = whole.row;
-        wanted.rows = whole.rows;
-    }
-    ScrollIntoView(form, screen, wanted);
+    // A control with its caption wider or taller than the view shows from
+    // the caption's start on; the text cursor, which the painter keeps in
+    // sight after this, takes the view further when it stands beyond.
+    ScrollIntoView(form, screen, whole);
 }
 
 PixelPoint ClientOrigin(const Control& control) {
