@@ -89,7 +89,8 @@ void ScreenPainter::PaintForm(const Form& form, bool active) {
         std::string bar(outer.cols, ' ');
         std::string caption = " " + form.Caption();
         bar.replace(0, std::min(bar.size(), caption.size()), caption.substr(0, bar.size()));
-        if (form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 3, "[x]");
+        // The close box ends the caption row: a longer caption is cut before it.
+        if (form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 4, "[x] ");
         front_.DrawText({outer.col, outer.row}, title, bar);
         for (int r = outer.row + 1; r < outer.row + outer.rows - 1; ++r) {
             front_.DrawText({outer.col, r}, kFrame, "|");
