@@ -246,9 +246,9 @@ TEST(Screen, AFormLargerThanTheScreenScrollsToItsFocusedField) {
         }
 }
 
-// A form larger than the screen with nothing focused: Page Down and Page
-// Up move its view, and arrows on the frame tell where more lies.
-TEST(Screen, PageKeysMoveAViewWithNothingFocused) {
+// A form larger than the screen with nothing focused: Page Down, Page Up
+// and the wheel move its view, and arrows on the frame tell where more lies.
+TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {
     os::ManualClock clock;
     os::ScopedClock use(clock);
     ScriptFrontEnd script({40, 12});
@@ -280,7 +280,19 @@ TEST(Screen, PageKeysMoveAViewWithNothingFocused) {
             EXPECT_EQ(script.Row(1).back(), '^');
         })
         .Key(kVkPrior)
-        .Then([&] { EXPECT_EQ(script.Find("TOP"), (Cell{1, 1})); });
+        .Then([&] { EXPECT_EQ(script.Find("TOP"), (Cell{1, 1})); })
+        // The wheel: three rows a notch, never past the ends.
+        .Wheel({5, 5}, false)
+        .Then([&] { EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 3})); })
+        .Wheel({5, 5}, false)
+        .Wheel({5, 5}, false)
+        .Wheel({5, 5}, false)
+        .Then([&] {
+            EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 20 - view_rows}));
+            EXPECT_EQ(script.Row(view_rows).back(), '|');  // nothing more below
+        })
+        .Wheel({5, 5}, true)
+        .Then([&] { EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 20 - view_rows - 3})); });
     script.Resize({100, 30}).Then([&] {
         // Room enough now: the whole window, moved onto the screen.
         EXPECT_EQ(app.PlacementOf(form).Outer(), (CellRect{100 - 82, 30 - 22, 82, 22}));
