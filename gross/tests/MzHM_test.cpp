@@ -413,13 +413,17 @@ TEST_F(GrossMonthWindow, TheListsColumnsAreAsWideAsTheirValues) {
     ASSERT_TRUE(window_.OpenMonth());
     std::vector<std::string> shown;
     std::string screen;
-    rig.script.Wait(20)
-        .Then([&] {
-            for (const char* text : {"001 1234.5 002 9999.99", "100.00 101 1234567.89  131 7654321.50 "})
-                if (rig.script.Shows(text)) shown.push_back(text);
-            screen = rig.script.ScreenText();
-        })
-        .Key(kVkEscape);
+    // The list is wider than the screen: Right moves its columns until the
+    // last amount is in sight.
+    const auto look = [&] {
+        for (const char* text : {"001 1234.5 002 9999.99", "100.00 101 1234567.89  131 7654321.50 "})
+            if (rig.script.Shows(text) && std::find(shown.begin(), shown.end(), text) == shown.end())
+                shown.push_back(text);
+        screen = rig.script.ScreenText();
+    };
+    rig.script.Wait(20).Then(look);
+    for (int i = 0; i < 4; ++i) rig.script.Key(kVkRight).Wait(20).Then(look);
+    rig.script.Key(kVkEscape);
     window_.ShowModal();
     EXPECT_EQ(shown.size(), 2u) << screen;
 }

@@ -1,5 +1,6 @@
 #include "platform/forms/event_router.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,16 @@ void EventRouter::Key(const KeyInput& in) {
                 // A window without a focused control gets its keys itself.
                 Raise(form->on_key_down_, key, in.shift);
             }
-            if (key != 0 && running()) used = DialogKey(*form, key, in.shift);
+            if (key != 0 && running() && !target_ok() && !in.shift.Any() && (key == kVkPrior || key == kVkNext)) {
+                // A window larger than the screen with nothing focused
+                // pages its view.
+                const FormPlacement place = app_.PlacementOf(*form);
+                const int page = std::max(1, place.Client().rows - 1);
+                ScrollViewBy(*form, app_.Screen(), 0, key == kVkPrior ? -page : page);
+                used = true;
+            } else if (key != 0 && running()) {
+                used = DialogKey(*form, key, in.shift);
+            }
         }
     }
     if (used || in.ch == 0 || !running()) return;
@@ -179,6 +189,13 @@ void EventRouter::Mouse(const MouseInput& m) {
         }
     if (!form) {
         Hover(nullptr);
+        return;
+    }
+    if (m.action == MouseAction::kWheelUp || m.action == MouseAction::kWheelDown) {
+        // The wheel moves the view of a window with nothing focused.
+        constexpr int kRowsPerNotch = 3;
+        if (!Takes(form->ActiveControl()))
+            ScrollViewBy(*form, app_.Screen(), 0, m.action == MouseAction::kWheelUp ? -kRowsPerNotch : kRowsPerNotch);
         return;
     }
     FormPlacement place = app_.PlacementOf(*form);

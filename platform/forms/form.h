@@ -70,6 +70,9 @@ public:
     void SelectNext(bool forward);
     // Draws the screen now, for windows that change while the caller works.
     void Repaint();
+    // Where the view of the form stands on a screen smaller than the form:
+    // a matter of the screen alone, which painting moves.
+    FormView& View() const { return view_; }
 
     void OnShow(Notify h) { on_show_ = std::move(h); }
     void OnActivate(Notify h) { on_activate_ = std::move(h); }
@@ -109,6 +112,7 @@ private:
     bool framed_ = true;
     bool modal_ = false;
     ModalResult modal_result_ = ModalResult::kNone;
+    mutable FormView view_;
     Notify on_show_, on_activate_, on_resize_, on_screen_resize_;
     CloseHandler on_close_;
     CloseQueryHandler on_close_query_;

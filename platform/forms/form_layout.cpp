@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/forms/container.h"
 #include "platform/forms/form.h"
@@ -29,27 +30,28 @@ FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
     int row = std::clamp(form.Top() / kCellHeight, 0, std::max(0, screen.rows - rows));
     outer_ = {col, row, cols, rows};
     client_ = form.Framed() ? CellRect{col + 1, row + 1, cols - 2, rows - 2} : outer_;
-    int cw = form.ClientWidth(), ch = form.ClientHeight();
-    if (cw > 0) sx_ = std::min(1.0, double(client_.cols) * kCellWidth / cw);
-    if (ch > 0) sy_ = std::min(1.0, double(client_.rows) * kCellHeight / ch);
+    range_ = {std::max(0, CellsFor(form.ClientWidth(), kCellWidth) - client_.cols),
+              std::max(0, CellsFor(form.ClientHeight(), kCellHeight) - client_.rows)};
+    const Cell wanted = form.View().scroll;
+    scroll_ = {std::clamp(wanted.col, 0, range_.col), std::clamp(wanted.row, 0, range_.row)};
 }
 
 CellRect FormPlacement::CloseBox() const { return {outer_.col + outer_.cols - 4, outer_.row, 3, 1}; }
 
-int FormPlacement::ColOfX(int x) const {
-    return client_.col + static_cast<int>(std::floor(x * sx_ / kCellWidth));
-}
+namespace {
 
-int FormPlacement::RowOfY(int y) const {
-    return client_.row + static_cast<int>(std::floor(y * sy_ / kCellHeight));
-}
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-int FormPlacement::XOfCol(int col) const {
-    return static_cast<int>(((col - client_.col) * kCellWidth + kCellWidth / 2) / sx_);
-}
+}  // namespace
+
+int FormPlacement::ColOfX(int x) const { return client_.col - scroll_.col + FloorDiv(x, kCellWidth); }
+
+int FormPlacement::RowOfY(int y) const { return client_.row - scroll_.row + FloorDiv(y, kCellHeight); }
+
+int FormPlacement::XOfCol(int col) const { return (col - client_.col + scroll_.col) * kCellWidth + kCellWidth / 2; }
 
 int FormPlacement::YOfRow(int row) const {
-    return static_cast<int>(((row - client_.row) * kCellHeight + kCellHeight / 2) / sy_);
+    return (row - client_.row + scroll_.row) * kCellHeight + kCellHeight / 2;
 }
 
 CellRect FormPlacement::CellsOf(const Control& control) const {
@@ -66,6 +68,78 @@ CellRect FormPlacement::CellsOf(const Control& control) const {
     int r0 = RowOfY(p.y);
     int rows = std::max(1, RowOfY(p.y + control.Height()) - r0);
     return {c0, r0, cols, rows};
+}
+
+namespace {
+
+void SetScroll(const Form& form, ScreenSize screen, Cell scroll) {
+    const FormPlacement place(form, screen);
+    const Cell range = place.ScrollRange();
+    form.View().scroll = {std::clamp(scroll.col, 0, range.col), std::clamp(scroll.row, 0, range.row)};
+}
+
+// The new first cell of a view [first, first + size) that brings the span
+// [from, from + length) whole into it, or its start when it is longer.
+int FirstToShow(int first, int size, int from, int length) {
+    if (from + length > first + size) first = from + length - size;
+    if (from < first) first = from;
+    return first;
+}
+
+void CollectCaptions(const Container& box, const Control& of, std::vector<const Control*>& out) {
+    for (const Control* c : box.Children()) {
+        if (const auto* label = dynamic_cast<const Label*>(c); label && label->Companion() == &of && label->Showing())
+            out.push_back(label);
+        if (const auto* inner = dynamic_cast<const Container*>(c)) CollectCaptions(*inner, of, out);
+    }
+}
+
+CellRect Union(const CellRect& a, const CellRect& b) {
+    const int c0 = std::min(a.col, b.col), r0 = std::min(a.row, b.row);
+    const int c1 = std::max(a.col + a.cols, b.col + b.cols), r1 = std::max(a.row + a.rows, b.row + b.rows);
+    return {c0, r0, c1 - c0, r1 - r0};
+}
+
+}  // namespace
+
+void ScrollIntoView(const Form& form, ScreenSize screen, CellRect cells) {
+    const FormPlacement place(form, screen);
+    const CellRect view = place.Client();
+    const Cell scroll = place.Scroll();
+    // In cells of the whole client area, as if it were not scrolled.
+    const int col = cells.col - view.col + scroll.col, row = cells.row - view.row + scroll.row;
+    SetScroll(form, screen,
+              {FirstToShow(scroll.col, view.cols, col, cells.cols), FirstToShow(scroll.row, view.rows, row, cells.rows)});
+}
+
+void ScrollViewBy(const Form& form, ScreenSize screen, int cols, int rows) {
+    const Cell scroll = FormPlacement(form, screen).Scroll();
+    SetScroll(form, screen, {scroll.col + cols, scroll.row + rows});
+}
+
+void KeepFocusInView(const Form& form, ScreenSize screen) {
+    FormView& view = form.View();
+    const Control* focused = form.ActiveControl();
+    if (!focused || !focused->Showing()) {
+        view.kept = nullptr;
+        return;
+    }
+    const FormPlacement place(form, screen);
+    const Cell scroll = place.Scroll();
+    const CellRect cells = place.CellsOf(*focused);
+    const CellRect unscrolled{cells.col + scroll.col, cells.row + scroll.row, cells.cols, cells.rows};
+    if (view.kept == focused && view.kept_cells == unscrolled) return;
+    view.kept = focused;
+    view.kept_cells = unscrolled;
+    if (place.ScrollRange() == Cell{}) return;
+    std::vector<const Control*> captions;
+    CollectCaptions(form, *focused, captions);
+    CellRect whole = cells;
+    for (const Control* caption : captions) whole = Union(whole, place.CellsOf(*caption));
+    // A control with its caption wider or taller than the view shows from
+    // the caption's start on; the text cursor, which the painter keeps in
+    // sight after this, takes the view further when it stands beyond.
+    ScrollIntoView(form, screen, whole);
 }
 
 PixelPoint ClientOrigin(const Control& control) {

@@ -2,10 +2,12 @@
 //
 // One cell is 8 pixels wide and 18 high. A form takes the cells its pixel
 // rectangle covers, with a caption row on top, a frame column on each side
-// and a frame row below; its client area is the rest. A form larger than
-// the screen is compressed proportionally to fit, and a form that would
-// stand partly off the screen is moved onto it. Painting, hit tests and the
-// script's clicks on named controls all use this one mapping.
+// and a frame row below; its client area is the rest. A form that would
+// stand partly off the screen is moved onto it. A form larger than the
+// screen is never squeezed: its frame takes the whole width or height of
+// the screen and its client area is a view of the same size in cells that
+// scrolls over the form (the form's FormView keeps where). Painting, hit
+// tests and the script's clicks on named controls all use this one mapping.
 #pragma once
 
 #include "platform/forms/input.h"
@@ -31,6 +33,16 @@ struct CellRect {
     bool operator==(const CellRect&) const = default;
 };
 
+// Where the view of a form larger than the screen stands: the cells of its
+// client area scrolled out of sight on the left and above, and what the
+// painter last scrolled into sight (the focused control and the cells it
+// took then), so that a view moved by hand stays until the focus moves.
+struct FormView {
+    Cell scroll;
+    const void* kept = nullptr;
+    CellRect kept_cells;
+};
+
 struct PixelPoint {
     int x = 0, y = 0;
 };
@@ -43,6 +55,10 @@ public:
     CellRect Client() const { return client_; }
     // The close box in the caption row.
     CellRect CloseBox() const;
+    // The cells of the client area out of sight on the left and above, and
+    // the most there can be (both zero when the whole form is shown).
+    Cell Scroll() const { return scroll_; }
+    Cell ScrollRange() const { return range_; }
 
     // Client pixels to screen cells and back (the pixel in the middle of a cell).
     int ColOfX(int x) const;
@@ -55,8 +71,20 @@ public:
 
 private:
     CellRect outer_, client_;
-    double sx_ = 1, sy_ = 1;
+    Cell scroll_, range_;
 };
+
+// Scrolls the view of a form so that the given screen cells (as the form
+// stands now) come whole into sight; of cells larger than the view, their
+// top left part.
+void ScrollIntoView(const Form& form, ScreenSize screen, CellRect cells);
+// Moves the view of a form by cells (negative: back), within its range.
+void ScrollViewBy(const Form& form, ScreenSize screen, int cols, int rows);
+// Keeps the focused control of a form whole in its view with its caption
+// (of both together, as much as fits from the caption's start): the view
+// moves only when the focus has moved to another control or the control to
+// other cells since the last time.
+void KeepFocusInView(const Form& form, ScreenSize screen);
 
 // The position of a control's top left corner within its form's client area.
 PixelPoint ClientOrigin(const Control& control);

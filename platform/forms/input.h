@@ -31,8 +31,9 @@ struct KeyInput {
 
 enum class MouseButton { kLeft, kRight, kMiddle };
 // kMove: the mouse moved onto a cell with no button going down or up; it
-// only tells the controls that the mouse entered or left them.
-enum class MouseAction { kPress, kRelease, kMove };
+// only tells the controls that the mouse entered or left them. kWheelUp and
+// kWheelDown: one notch of the wheel over the cell.
+enum class MouseAction { kPress, kRelease, kMove, kWheelUp, kWheelDown };
 
 // A mouse button went down or up over a cell. double_click marks the
 // second press of a double click (the front end tells it by the time

@@ -27,6 +27,30 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string> WrapLines(std::string_view text, int cols) {
+    const std::size_t width = static_cast<std::size_t>(std::max(1, cols));
+    std::vector<std::string> out;
+    for (std::string line : SplitLines(text)) {
+        while (line.size() > width) {
+            std::size_t cut = line.find_last_of(' ', width);
+            std::size_t next = cut;
+            if (cut == std::string::npos || cut == 0) {
+                cut = line.find_last_of("\\/", width - 1);
+                cut = cut == std::string::npos ? width : cut + 1;
+                next = cut;
+            } else {
+                ++next;  // the blank at the break is not shown
+            }
+            std::string head = line.substr(0, cut);
+            head.erase(head.find_last_not_of(' ') + 1);
+            out.push_back(std::move(head));
+            line.erase(0, next);
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 void Label::SetText(std::string text) {
     Control::SetText(std::move(text));
     if (!auto_size_) return;

@@ -45,5 +45,9 @@ private:
 
 // Splits a text at CR LF, LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);
+// The lines of a text each broken into lines of at most cols characters:
+// after the last blank that lets a line fit, else (a long name without
+// blanks) after its last backslash or slash that does, else at cols.
+std::vector<std::string> WrapLines(std::string_view text, int cols);
 
 }  // namespace zido::forms

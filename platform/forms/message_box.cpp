@@ -48,7 +48,13 @@ ModalResult RunBox(std::string_view text, std::string caption, MessageButtons wh
     box.SetCaption(std::move(caption));
     box.SetKeyPreview(false);
     Label& message = box.Add<Label>("Message");
-    message.SetText(std::string(text));
+    // The text wraps inside the screen (a frame and two blanks on each
+    // side), so that the box is never wider than the screen; a box taller
+    // than the screen scrolls to its focused button.
+    std::string wrapped;
+    const std::vector<std::string> lines_of_text = WrapLines(text, app.Screen().cols - 6);
+    for (std::size_t i = 0; i < lines_of_text.size(); ++i) wrapped += (i ? "\n" : "") + lines_of_text[i];
+    message.SetText(wrapped);
     message.SetLeft(2 * kCellWidth);
     message.SetTop(kCellHeight);
     int lines = static_cast<int>(message.Lines().size());

@@ -48,24 +48,37 @@ ScreenBuffer PaintWindowPicture(const Form& form) {
 
 void ScreenPainter::Paint(const std::vector<Form*>& forms) {
     ScreenSize size = front_.Size();
+    for (const Form* f : forms) KeepFocusInView(*f, size);
+    std::optional<Cell> cursor = PaintAll(forms);
+    // The focused control's own cursor (a list's current row, an edit's
+    // caret) may stand beyond the view although the control is in it: the
+    // view follows it.
+    if (!forms.empty() && cursor_outside_) {
+        ScrollIntoView(*forms.back(), size, {cursor_outside_->col, cursor_outside_->row, 1, 1});
+        cursor = PaintAll(forms);
+    }
+    front_.PlaceCursor(cursor);
+}
+
+std::optional<Cell> ScreenPainter::PaintAll(const std::vector<Form*>& forms) {
+    ScreenSize size = front_.Size();
+    cursor_outside_.reset();
     std::string blank(std::max(0, size.cols), ' ');
     for (int r = 0; r < size.rows; ++r) front_.DrawText({0, r}, kDesktop, blank);
     for (const Form* f : forms) PaintForm(*f, f == forms.back());
 
-    std::optional<Cell> cursor;
-    if (!forms.empty()) {
-        const Form& top = *forms.back();
-        const Control* focused = top.ActiveControl();
-        if (focused && focused->Showing() && focused->Usable()) {
-            FormPlacement place(top, size);
-            Canvas canvas(front_, place.CellsOf(*focused), place.Client(), place, ClientOrigin(*focused));
-            if (std::optional<Cell> at = focused->CursorCell(canvas)) {
-                Cell abs{canvas.Cells().col + at->col, canvas.Cells().row + at->row};
-                if (canvas.Clip().Contains(abs)) cursor = abs;
-            }
-        }
-    }
-    front_.PlaceCursor(cursor);
+    if (forms.empty()) return std::nullopt;
+    const Form& top = *forms.back();
+    const Control* focused = top.ActiveControl();
+    if (!focused || !focused->Showing() || !focused->Usable()) return std::nullopt;
+    FormPlacement place(top, size);
+    Canvas canvas(front_, place.CellsOf(*focused), place.Client(), place, ClientOrigin(*focused));
+    std::optional<Cell> at = focused->CursorCell(canvas);
+    if (!at) return std::nullopt;
+    Cell abs{canvas.Cells().col + at->col, canvas.Cells().row + at->row};
+    if (canvas.Clip().Contains(abs)) return abs;
+    if (place.ScrollRange() != Cell{} && !place.Client().Contains(abs)) cursor_outside_ = abs;
+    return std::nullopt;
 }
 
 void ScreenPainter::PaintForm(const Form& form, bool active) {
@@ -76,7 +89,8 @@ void ScreenPainter::PaintForm(const Form& form, bool active) {
         std::string bar(outer.cols, ' ');
         std::string caption = " " + form.Caption();
         bar.replace(0, std::min(bar.size(), caption.size()), caption.substr(0, bar.size()));
-        if (form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 3, "[x]");
+        // The close box ends the caption row: a longer caption is cut before it.
+        if (form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 4, "[x] ");
         front_.DrawText({outer.col, outer.row}, title, bar);
         for (int r = outer.row + 1; r < outer.row + outer.rows - 1; ++r) {
             front_.DrawText({outer.col, r}, kFrame, "|");
@@ -85,10 +99,26 @@ void ScreenPainter::PaintForm(const Form& form, bool active) {
         std::string bottom(outer.cols, '-');
         bottom.front() = bottom.back() = '+';
         front_.DrawText({outer.col, outer.row + outer.rows - 1}, kFrame, bottom);
+        PaintScrollMarks(place);
     }
     Canvas client(front_, place.Client(), place.Client(), place, {0, 0});
     static_cast<const Control&>(form).Paint(client);
     PaintChildren(form, place, place.Client());
+}
+
+void ScreenPainter::PaintScrollMarks(const FormPlacement& place) {
+    // An arrow on the frame where more of the form lies beyond the view.
+    const CellRect outer = place.Outer();
+    const Cell scroll = place.Scroll(), range = place.ScrollRange();
+    const int right = outer.col + outer.cols - 1, bottom = outer.row + outer.rows - 1;
+    if (outer.rows >= 4) {
+        if (scroll.row > 0) front_.DrawText({right, outer.row + 1}, kFrame, "^");
+        if (scroll.row < range.row) front_.DrawText({right, bottom - 1}, kFrame, "v");
+    }
+    if (outer.cols >= 4) {
+        if (scroll.col > 0) front_.DrawText({outer.col + 1, bottom}, kFrame, "<");
+        if (scroll.col < range.col) front_.DrawText({right - 1, bottom}, kFrame, ">");
+    }
 }
 
 void ScreenPainter::PaintChildren(const Container& box, const FormPlacement& place, CellRect clip) {

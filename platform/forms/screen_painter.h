@@ -23,10 +23,16 @@ public:
     void PaintAlone(const Form& form) { PaintForm(form, true); }
 
 private:
+    // Paints the screen once; the cursor of the focused control, when it is
+    // in sight (cursor_outside_ tells where it stands when it is beyond a
+    // scrolled view).
+    std::optional<Cell> PaintAll(const std::vector<Form*>& forms);
     void PaintForm(const Form& form, bool active);
+    void PaintScrollMarks(const FormPlacement& place);
     void PaintChildren(const Container& box, const FormPlacement& place, CellRect clip);
 
     FrontEnd& front_;
+    std::optional<Cell> cursor_outside_;
 };
 
 }  // namespace zido::forms

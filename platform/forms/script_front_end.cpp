@@ -90,6 +90,15 @@ ScriptFrontEnd& ScriptFrontEnd::MoveToCell(Cell cell) {
     return *this;
 }
 
+ScriptFrontEnd& ScriptFrontEnd::Wheel(Cell cell, bool up) {
+    std::string label = std::string(up ? "wheel up" : "wheel down") + " at cell " + std::to_string(cell.col) + "," +
+                        std::to_string(cell.row);
+    Push(NewStep(), label,
+         Input{MouseInput{up ? MouseAction::kWheelUp : MouseAction::kWheelDown, MouseButton::kLeft,
+                          ShiftState::None(), cell, false}});
+    return *this;
+}
+
 ScriptFrontEnd& ScriptFrontEnd::CloseWindow() {
     Push(NewStep(), "close box", Input{CloseInput{}});
     return *this;

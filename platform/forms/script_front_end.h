@@ -54,6 +54,8 @@ public:
     // or onto a cell of the screen.
     ScriptFrontEnd& MoveTo(std::string control);
     ScriptFrontEnd& MoveToCell(Cell cell);
+    // One notch of the mouse wheel over a cell.
+    ScriptFrontEnd& Wheel(Cell cell, bool up);
     // The close box of the waiting window.
     ScriptFrontEnd& CloseWindow();
     // The person waits: the clock moves on and the timers that fall due fire.

@@ -159,8 +159,15 @@ std::optional<KeyInput> Ss3Key(char c) {
 }
 
 std::optional<MouseInput> Mouse(int b, int x, int y, bool release) {
-    if (b & 64) return std::nullopt;  // wheel
     MouseInput m;
+    if (b & 64) {
+        // The wheel: a notch up (64) or down (65) reports a press only.
+        if (release || (b & 3) > 1) return std::nullopt;
+        m.action = (b & 1) ? MouseAction::kWheelDown : MouseAction::kWheelUp;
+        m.shift = {(b & 4) != 0, (b & 16) != 0, (b & 8) != 0};
+        m.cell = Cell{x - 1, y - 1};
+        return m;
+    }
     if (b & 32) {
         // Motion, with or without a button held: it only tells the window
         // model where the mouse is (for the controls that change under it).

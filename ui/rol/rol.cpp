@@ -206,6 +206,10 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
     kept(" Height", px_height);
     px_height = std::max(px_height, kMinWindowHeight);
     px_width = std::max(px_width, kMinWindowWidth);
+    // Never larger than the screen: on a small one the list shows the rows
+    // that fit and scrolls its columns sideways.
+    px_width = std::min(px_width, WorkAreaWidth());
+    px_height = std::min(px_height, WorkAreaHeight());
     if (WorkAreaWidth() - 100 < px_left) px_left = WorkAreaWidth() - 100;
     if (WorkAreaHeight() - 100 < px_top) px_top = WorkAreaHeight() - 100;
     SetBounds(px_left, px_top, px_width, px_height);

@@ -3,12 +3,10 @@
 // a record edited with Space, typed text and F2, and a row clicked with the
 // mouse and taken with Enter. The screen is checked after every step, the
 // demo's log and the file at the end.
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <thread>
 
 #include "platform/term/tests/tmux_session.h"
 #include "services/codepage.h"
@@ -85,17 +83,23 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     EXPECT_EQ(tmux.Screen().find(Utf8("\xBB") + "0002 "), std::string::npos) << tmux.Screen();
 
     // Page Down moves a page on: the first row is gone, the new current row shown.
+    // The status line and the rows are painted one after the other: the
+    // screen is read once it shows both of the same step.
     tmux.Keys("NPage");
-    ASSERT_TRUE(status_is([](int row) { return row > 1; })) << tmux.Screen();
-    const int paged = StatusRow(tmux.Screen());
-    EXPECT_NE(tmux.Screen().find(Code(paged) + " Osoba " + std::to_string(paged) + " "), std::string::npos)
-        << tmux.Screen();
-    EXPECT_EQ(tmux.Screen().find("0001 Osoba 1 "), std::string::npos) << tmux.Screen();
+    std::string paged_screen;
+    const auto paged_row_shown = [&] {
+        paged_screen = tmux.Screen();
+        const int row = StatusRow(paged_screen);
+        return row > 1 &&
+               paged_screen.find(Code(row) + " Osoba " + std::to_string(row) + " ") != std::string::npos &&
+               paged_screen.find("0001 Osoba 1 ") == std::string::npos;
+    };
+    ASSERT_TRUE(WaitFor(paged_row_shown)) << paged_screen;
 
     // End: the last record.
     tmux.Keys("End");
     ASSERT_TRUE(status_is([](int row) { return row == 300; })) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find("0300 Osoba 300"), std::string::npos) << tmux.Screen();
+    ASSERT_TRUE(screen_shows("0300 Osoba 300")) << tmux.Screen();
 
     // F3 opens the search box, the text typed without diacritics and in
     // lower case finds "Dvořák" after the search wrapped past the end.
@@ -104,7 +108,7 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     ASSERT_TRUE(screen_shows("dvorak")) << tmux.Screen();
     tmux.Keys("F3");
     ASSERT_TRUE(status_is([](int row) { return row == 123; })) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find("0123 " + Utf8("Dvořák Jan"_cp)), std::string::npos) << tmux.Screen();
+    ASSERT_TRUE(screen_shows("0123 " + Utf8("Dvořák Jan"_cp))) << tmux.Screen();
 
     // Space edits the record: Down to the name, the name typed over, F2
     // writes it.
@@ -112,14 +116,17 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     const std::string edit_caption = Utf8("Údaje osoby"_cp);
     ASSERT_TRUE(screen_shows(edit_caption)) << tmux.Screen();
     tmux.Keys("Down");
-    // The field's text is selected a moment after the field is entered, so
-    // that what is typed replaces it (given time to happen on a busy machine).
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The name is emptied before the new one is typed: the field selects
+    // its text a moment after it is entered, and whether that has happened
+    // yet or happens between the keys, the field ends empty.
+    std::string erase = "End";
+    for (int i = 0; i < 32; ++i) erase += " BSpace";
+    tmux.Keys(erase);
     tmux.Keys("-l '" + Utf8("Novák Petr"_cp) + "'");
     ASSERT_TRUE(screen_shows(Utf8("Novák Petr"_cp))) << tmux.Screen();
     tmux.Keys("F2");
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(edit_caption) == std::string::npos; })) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find("0123 " + Utf8("Novák Petr"_cp)), std::string::npos) << tmux.Screen();
+    ASSERT_TRUE(screen_shows("0123 " + Utf8("Novák Petr"_cp))) << tmux.Screen();
     EXPECT_EQ(tmux.Screen().find(Utf8("Dvořák"_cp)), std::string::npos) << tmux.Screen();
 
     // A click on the row of 0120 (an SGR mouse report) makes it current;

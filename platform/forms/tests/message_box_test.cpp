@@ -1,10 +1,15 @@
 // Message boxes and questions go through the modal loop like any window.
 #include "platform/forms/message_box.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
 #include "rig.h"
 #include "services/cp.h"
 
@@ -55,6 +60,40 @@ TEST(MessageBox, ShowsItsTextLinesCaptionAndButtons) {
     EXPECT_TRUE(rig.script.Saw("je chybný"_cp));
     Beep();
     EXPECT_EQ(rig.script.Beeps(), 1);
+}
+
+// A text wider than the screen wraps inside it: at blanks, a long folder
+// name after a backslash, and the box with its button stands whole on the
+// screen, however many lines it takes.
+TEST(MessageBox, ALongTextWrapsInsideTheScreenAndTheButtonShows) {
+    const struct {
+        const char* text;
+        int cols;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Hotovo", 20, {"Hotovo"}},
+        {"Mzdy jsou spocteny za obdobi 12/2026", 16, {"Mzdy jsou", "spocteny za", "obdobi 12/2026"}},
+        {"Soubor C:\\MZDY\\DATA\\ML.DTA", 14, {"Soubor", "C:\\MZDY\\DATA\\", "ML.DTA"}},
+        {"ABCDEFGHIJKL", 5, {"ABCDE", "FGHIJ", "KL"}},
+        {"prvni\r\ndruhy radek", 8, {"prvni", "druhy", "radek"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapLines(c.text, c.cols), c.lines) << c.text;
+
+    os::ManualClock clock;
+    os::ScopedClock use(clock);
+    ScriptFrontEnd script({40, 12});
+    Application app(script);
+    std::string text = "Vypocet cistych mezd skoncil, vysledky jsou v C:\\ZIDO\\DATA\\FIRMA01\\VYSLEDKY\\PROSINEC.TXT";
+    for (int i = 0; i < 6; ++i) text += " a dalsi radek zpravy cislo " + std::to_string(i);
+    script.Then([&] {
+        const FormPlacement place = app.PlacementOf(*app.ActiveForm());
+        EXPECT_LE(place.Outer().cols, 40);
+        EXPECT_TRUE(script.Shows("[OK]")) << script.ScreenText();
+        EXPECT_TRUE(script.Shows("C:\\ZIDO\\DATA\\FIRMA01\\")) << script.ScreenText();
+    });
+    script.Key(kVkReturn);
+    ShowMessage(text);
+    EXPECT_TRUE(script.Finished());
 }
 
 }  // namespace

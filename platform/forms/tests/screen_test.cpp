@@ -8,7 +8,6 @@
 #include "platform/forms/edit.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
-#include "platform/forms/progress_bar.h"
 #include "platform/forms/string_grid.h"
 #include "rig.h"
 #include "services/cp.h"
@@ -140,7 +139,116 @@ TEST(Screen, AHighButtonShowsALongCaptionOnItsRows) {
     form.ShowModal();
 }
 
-TEST(Screen, WindowLargerThanTheScreenIsCompressed) {
+// A form of captioned fields in rows and columns over its whole client
+// area, each caption "Pole<n>:" beside its edit with the text "<n>x...".
+struct FieldsForm {
+    Form form{"fPole"};
+    std::vector<Label*> captions;
+    std::vector<Edit*> edits;
+    int columns = 0, rows = 0;
+
+    FieldsForm(int client_cols, int client_rows) {
+        form.SetCaption("Pole");
+        form.SetBounds(0, 0, client_cols * kCellWidth + kFrameWidth, client_rows * kCellHeight + kFrameHeight);
+        // A field takes 8 cells of caption, 10 of edit and 2 blank ones.
+        columns = std::max(1, (client_cols - 18) / 20 + 1);
+        rows = std::max(1, (client_rows - 1) / 2 + 1);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const int n = static_cast<int>(edits.size());
+                Label& caption = form.Add<Label>("lPole" + std::to_string(n));
+                caption.SetCaption(Caption(n));
+                caption.SetBounds(c * 20 * kCellWidth, r * 2 * kCellHeight + 2, 8 * kCellWidth, kCellHeight);
+                Edit& edit = form.Add<Edit>("ePole" + std::to_string(n));
+                edit.SetBounds((c * 20 + 8) * kCellWidth, r * 2 * kCellHeight, 10 * kCellWidth, kCellHeight);
+                edit.SetText(Text(n));
+                edit.SetTabOrder(n);
+                caption.SetCompanion(&edit);
+                captions.push_back(&caption);
+                edits.push_back(&edit);
+            }
+    }
+    static std::string Caption(int n) { return "Pole" + std::to_string(n) + ":"; }
+    static std::string Text(int n) { return std::to_string(n) + std::string(9 - std::to_string(n).size(), 'x'); }
+    Edit& At(int row, int col) { return *edits[static_cast<std::size_t>(row * columns + col)]; }
+};
+
+// What a screen shows of a form: the focused field and its caption whole,
+// every field and caption in sight either whole or cut only at the edge of
+// the view, and no two controls on one cell.
+void ExpectFieldsShown(const FieldsForm& f, const Edit& focused, const FormPlacement& place,
+                       const ScriptFrontEnd& script, const std::string& where) {
+    const CellRect view = place.Client();
+    std::vector<CellRect> taken;
+    for (std::size_t i = 0; i < f.edits.size(); ++i) {
+        const int n = static_cast<int>(i);
+        const struct {
+            const Control* control;
+            std::string text;
+        } parts[] = {{f.captions[i], FieldsForm::Caption(n)}, {f.edits[i], FieldsForm::Text(n)}};
+        for (const auto& part : parts) {
+            const CellRect cells = place.CellsOf(*part.control);
+            const CellRect seen = cells.Intersect(view);
+            if (f.edits[i] == &focused)
+                EXPECT_EQ(seen, cells) << where << ": the focused field or its caption is cut: " << part.text;
+            if (seen.Empty()) continue;
+            for (const CellRect& other : taken)
+                EXPECT_TRUE(seen.Intersect(other).Empty()) << where << ": two controls on one cell at " << part.text;
+            taken.push_back(seen);
+            // What is in sight of it shows its own characters.
+            const std::string row = script.Row(seen.row);
+            const std::string shown = row.size() > static_cast<std::size_t>(seen.col)
+                                          ? row.substr(static_cast<std::size_t>(seen.col), static_cast<std::size_t>(seen.cols))
+                                          : std::string();
+            const std::string expected = (part.text + std::string(20, ' '))
+                                             .substr(static_cast<std::size_t>(seen.col - cells.col),
+                                                     static_cast<std::size_t>(seen.cols));
+            EXPECT_EQ((shown + std::string(20, ' ')).substr(0, expected.size()), expected)
+                << where << "\n" << script.ScreenText();
+        }
+    }
+}
+
+// Forms of several sizes on screens of several sizes, with the focus on the
+// field at each corner: a form larger than the screen is drawn at its own
+// size in a view that keeps the focused field whole, never squeezed.
+TEST(Screen, AFormLargerThanTheScreenScrollsToItsFocusedField) {
+    const ScreenSize screens[] = {{80, 24}, {100, 30}, {200, 60}};
+    const ScreenSize forms[] = {{60, 15}, {98, 28}, {150, 45}, {250, 70}};
+    for (const ScreenSize screen : screens)
+        for (const ScreenSize size : forms) {
+            os::ManualClock clock;
+            os::ScopedClock use(clock);
+            ScriptFrontEnd script(screen);
+            Application app(script);
+            FieldsForm f(size.cols, size.rows);
+            const int last_row = f.rows - 1, last_col = f.columns - 1;
+            Edit* corners[] = {&f.At(0, 0), &f.At(0, last_col), &f.At(last_row, 0), &f.At(last_row, last_col),
+                               &f.At(0, 0)};
+            for (Edit* corner : corners) {
+                script.Then([&, corner] { corner->SetFocus(); }).Then([&, corner] {
+                    const std::string where = std::to_string(size.cols) + "x" + std::to_string(size.rows) + " on " +
+                                              std::to_string(screen.cols) + "x" + std::to_string(screen.rows) +
+                                              ", focus on " + corner->Name();
+                    const FormPlacement place = app.PlacementOf(f.form);
+                    const bool fits = size.cols + 2 <= screen.cols && size.rows + 2 <= screen.rows;
+                    EXPECT_EQ(place.ScrollRange() == Cell{}, fits) << where;
+                    EXPECT_LE(place.Outer().cols, screen.cols) << where;
+                    EXPECT_LE(place.Outer().rows, screen.rows) << where;
+                    ExpectFieldsShown(f, *corner, place, script, where);
+                    // The text cursor is in the focused field.
+                    ASSERT_TRUE(script.Cursor().has_value()) << where;
+                    EXPECT_TRUE(place.CellsOf(*corner).Contains(*script.Cursor())) << where;
+                });
+            }
+            script.CloseWindow();
+            f.form.ShowModal();
+        }
+}
+
+// A form larger than the screen with nothing focused: Page Down, Page Up
+// and the wheel move its view, and arrows on the frame tell where more lies.
+TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {
     os::ManualClock clock;
     os::ScopedClock use(clock);
     ScriptFrontEnd script({40, 12});
@@ -149,23 +257,46 @@ TEST(Screen, WindowLargerThanTheScreenIsCompressed) {
     form.SetBounds(400, 300, 640 + kFrameWidth, 360 + kFrameHeight);  // 80 x 20 cells of client
     Label& right = form.Add<Label>("lRight");
     right.SetCaption("END");
-    right.SetBounds(640 - 24, 342 - 9, 24, 18);
-    ProgressBar& bar = form.Add<ProgressBar>("bar");
-    bar.SetBounds(0, 0, 640, 18);
-    bar.SetPosition(50);
-    script.Then([&] {
-        FormPlacement place = app.PlacementOf(form);
-        EXPECT_EQ(place.Outer(), (CellRect{0, 0, 40, 12}));
-        // Text squeezed with its control is cut at the control's end.
-        EXPECT_EQ(script.Find("EN"), (Cell{37, 10}));
-        EXPECT_FALSE(script.Shows("END"));
-        // Half of the 38 cells of the bar are filled.
-        EXPECT_EQ(script.StyleAt({1 + 18, 1}).background, kNavy);
-        EXPECT_EQ(script.StyleAt({1 + 19, 1}).background, kSilver);
-    });
+    right.SetBounds(640 - 24, 342, 24, 18);
+    Label& left = form.Add<Label>("lLeft");
+    left.SetCaption("TOP");
+    left.SetBounds(0, 0, 24, 18);
+    const int view_rows = 12 - 2;
+    script
+        .Then([&] {
+            const FormPlacement place = app.PlacementOf(form);
+            EXPECT_EQ(place.Outer(), (CellRect{0, 0, 40, 12}));
+            EXPECT_EQ(place.ScrollRange(), (Cell{80 - 38, 20 - view_rows}));
+            EXPECT_EQ(script.Find("TOP"), (Cell{1, 1}));
+            EXPECT_FALSE(script.Shows("END"));
+            // More lies below and to the right.
+            EXPECT_EQ(script.Row(10).back(), 'v');
+            EXPECT_EQ(script.Row(11).substr(37), "->+");
+        })
+        .Key(kVkNext)
+        .Then([&] {
+            EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, view_rows - 1}));
+            EXPECT_FALSE(script.Shows("TOP"));
+            EXPECT_EQ(script.Row(1).back(), '^');
+        })
+        .Key(kVkPrior)
+        .Then([&] { EXPECT_EQ(script.Find("TOP"), (Cell{1, 1})); })
+        // The wheel: three rows a notch, never past the ends.
+        .Wheel({5, 5}, false)
+        .Then([&] { EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 3})); })
+        .Wheel({5, 5}, false)
+        .Wheel({5, 5}, false)
+        .Wheel({5, 5}, false)
+        .Then([&] {
+            EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 20 - view_rows}));
+            EXPECT_EQ(script.Row(view_rows).back(), '|');  // nothing more below
+        })
+        .Wheel({5, 5}, true)
+        .Then([&] { EXPECT_EQ(app.PlacementOf(form).Scroll(), (Cell{0, 20 - view_rows - 3})); });
     script.Resize({100, 30}).Then([&] {
-        // Room enough now: the window is not squeezed, only moved onto the screen.
+        // Room enough now: the whole window, moved onto the screen.
         EXPECT_EQ(app.PlacementOf(form).Outer(), (CellRect{100 - 82, 30 - 22, 82, 22}));
+        EXPECT_EQ(app.PlacementOf(form).ScrollRange(), Cell{});
         EXPECT_TRUE(script.Shows("END"));
     });
     script.CloseWindow();

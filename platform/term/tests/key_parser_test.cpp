@@ -22,6 +22,9 @@ std::string Describe(const Input& in) {
     if (const auto* m = std::get_if<MouseInput>(&in)) {
         if (m->action == forms::MouseAction::kMove)
             return "move " + std::to_string(m->cell.col) + "," + std::to_string(m->cell.row);
+        if (m->action == forms::MouseAction::kWheelUp || m->action == forms::MouseAction::kWheelDown)
+            return std::string(m->action == forms::MouseAction::kWheelUp ? "wheel up " : "wheel down ") +
+                   std::to_string(m->cell.col) + "," + std::to_string(m->cell.row);
         std::string s = m->action == forms::MouseAction::kPress ? "press " : "release ";
         s += m->button == forms::MouseButton::kLeft ? "left " : m->button == forms::MouseButton::kRight ? "right " : "middle ";
         s += std::to_string(m->cell.col) + "," + std::to_string(m->cell.row);
@@ -117,7 +120,9 @@ TEST(TerminalInput, ByteStringsToKeysAndMouse) {
         {"\x1B[<0;10;5m", {"release left 9,4"}},
         {"\x1B[<2;1;1M", {"press right 0,0"}},
         {"\x1B[<18;3;4M", {"press right 2,3 ctrl"}},
-        {"\x1B[<64;3;4M", {}},                        // wheel
+        {"\x1B[<64;3;4M", {"wheel up 2,3"}},
+        {"\x1B[<65;3;4M", {"wheel down 2,3"}},
+        {"\x1B[<65;3;4m", {}},                        // no release of a wheel
         {"\x1B[<35;3;4M", {"move 2,3"}},              // motion, no button
         {"\x1B[<32;3;4M", {"move 2,3"}},              // motion with the left button held
         {"\x1B[M !!", {"press left 0,0"}},

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zido::tmux_testing {
@@ -61,11 +62,25 @@ public:
     }
     std::string Tmux(const std::string& args) const { return "tmux -u -L " + socket_ + " -f /dev/null " + args; }
     // Starts the program with the log file as its argument, in the given
-    // working folder (the session's own folder when empty).
-    void Start(const std::string& program, const fs::path& workFolder = {}) {
+    // working folder (the session's own folder when empty), in a terminal
+    // of the given size.
+    void Start(const std::string& program, const fs::path& workFolder = {}, int cols = 100, int rows = 30) {
         const fs::path cwd = workFolder.empty() ? dir_ : workFolder;
-        Run(Tmux("new-session -d -s demo -x 100 -y 30 -c '" + cwd.string() + "' 'env LANG=C.UTF-8 " + program +
-                 " " + log_ + "'"));
+        Run(Tmux("new-session -d -s demo -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -c '" +
+                 cwd.string() + "' 'env LANG=C.UTF-8 " + program + " " + log_ + "'"));
+    }
+    void Resize(int cols, int rows) {
+        Run(Tmux("resize-window -t demo -x " + std::to_string(cols) + " -y " + std::to_string(rows)));
+    }
+    // The cell of the terminal's cursor (0-based column and row); -1, -1
+    // while the cursor is hidden.
+    std::pair<int, int> CursorCell() const {
+        const std::string at = Run(Tmux("display -p -t demo '#{cursor_flag} #{cursor_x} #{cursor_y}'") + " 2>/dev/null");
+        std::istringstream in(at);
+        int shown = 0, col = -1, row = -1;
+        in >> shown >> col >> row;
+        if (!shown) return {-1, -1};
+        return {col, row};
     }
     const fs::path& Folder() const { return dir_; }
     // The process of the program (tmux starts it without a shell between).

@@ -1,0 +1,275 @@
+// The demo company in a terminal of 80 x 24: the real program under tmux,
+// its windows larger than the terminal shown at their own size in a view
+// that follows the focus. The employee window is walked field by field
+// with Tab; at every field the view must be a true part of the window as a
+// wide terminal shows it whole, with the focused field's caption and value
+// in sight. The employee list scrolls sideways to its last column.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/term/tests/tmux_session.h"
+
+namespace zido::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using tmux_testing::FindOnScreen;
+using tmux_testing::TmuxSession;
+using tmux_testing::WaitFor;
+
+// A screen as rows of characters (UTF-8 decoded), one per cell.
+using Picture = std::vector<std::u32string>;
+
+Picture Cells(const std::string& screen) {
+    Picture rows(1);
+    for (std::size_t i = 0; i < screen.size();) {
+        const unsigned char b = static_cast<unsigned char>(screen[i]);
+        if (b == '\n') {
+            rows.emplace_back();
+            ++i;
+            continue;
+        }
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
+        for (int k = 1; k <= extra && i + k < screen.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(screen[i + k]) & 0x3F);
+        rows.back() += c;
+        i += 1 + extra;
+    }
+    return rows;
+}
+
+char32_t At(const Picture& p, int col, int row) {
+    if (row < 0 || row >= static_cast<int>(p.size()) || col < 0 || col >= static_cast<int>(p[row].size())) return U' ';
+    return p[row][col];
+}
+
+// Where the client area of an 80 x 24 view (columns 1..78, rows 1..22)
+// stands within the wide picture: the offset at which the fewest cells
+// differ, and no more than a few (the values that leaving a field fills
+// in, such as the day of starting after the day of entry).
+bool FindView(const Picture& wide, const Picture& view, int& dx, int& dy) {
+    constexpr int kChangedCells = 24;
+    int best = kChangedCells + 1;
+    const auto differing = [&](int x, int y) {
+        int differ = 0;
+        for (int r = 1; r <= 22 && differ < best; ++r)
+            for (int c = 1; c <= 78 && differ < best; ++c) differ += At(view, c, r) != At(wide, x + c - 1, y + r - 1);
+        return differ;
+    };
+    // The offset found last comes first: the others then fail fast.
+    const int last_x = dx, last_y = dy;
+    best = std::min(best, differing(last_x, last_y) + 1);
+    int found_x = last_x, found_y = last_y;
+    for (int y = 0; y + 22 <= static_cast<int>(wide.size()); ++y)
+        for (int x = 0; x + 78 <= 250; ++x)
+            if (const int differ = differing(x, y); differ < best) {
+                best = differ;
+                found_x = x;
+                found_y = y;
+            }
+    dx = found_x;
+    dy = found_y;
+    return best <= kChangedCells;
+}
+
+// The caption and value around a cursor on a row: the run of cells without
+// two blanks in a row and without the frame, left of the cursor and from it.
+void FieldRun(const Picture& p, int col, int row, int& from, int& to) {
+    from = col;
+    while (from > 0 && At(p, from - 1, row) != U'|' && !(At(p, from - 1, row) == U' ' && At(p, from - 2, row) == U' '))
+        --from;
+    to = col;
+    while (to + 1 < static_cast<int>(p[row].size()) && At(p, to + 1, row) != U'|' &&
+           !(At(p, to + 1, row) == U' ' && At(p, to + 2, row) == U' '))
+        ++to;
+    while (from < col && At(p, from, row) == U' ') ++from;
+    while (to > col && At(p, to, row) == U' ') --to;
+}
+
+std::string Utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) out += static_cast<char>(c);
+        else if (c < 0x800) out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        else
+            out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return out;
+}
+
+class DemoInTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmux_testing::HaveTmux()) GTEST_SKIP() << "tmux is missing";
+        work_ = tmux_.Folder() / "work";
+        const std::string make = std::string(ZIDO_DEMODATA_BIN) + " '" + work_.string() + "' '" +
+                                 ZIDO_PROGRAM_FOLDER + "' '" + ZIDO_DEMO_DATA_SET + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        std::ofstream(work_ / "prog.adr", std::ios::binary) << ZIDO_PROGRAM_FOLDER << "\r\n";
+    }
+    void TearDown() override {
+        // Esc out of every window ends the program.
+        for (int i = 0; i < 8 && !tmux_.Screen().empty(); ++i) {
+            tmux_.Keys("Escape");
+            WaitFor([&] { return tmux_.Screen().empty() || tmux_.Screen().find("Nastaven") != std::string::npos; });
+        }
+    }
+    bool Shows(const std::string& utf8) {
+        return WaitFor([&] { return tmux_.Screen().find(utf8) != std::string::npos; });
+    }
+    // From the menu to the employee list, through the choice of the file.
+    void OpenEmployeeList() {
+        int col = 0, row = 0;
+        ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Pracovnici]", col, row); })) << tmux_.Screen();
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(Shows("Aktualizace souboru pracovn\xC3\xADk\xC5\xAF")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+    }
+
+    // Walks the window on top, open on a wide terminal, with Tab from its
+    // first field round to it again on a terminal of 80 x 24: at every field
+    // the view must agree with the window as the wide terminal shows it
+    // whole, and the field's caption and value must be in sight. A window
+    // that a field opens over it is closed with Esc.
+    void WalkWithTab(const std::u32string& caption, int leastFields) {
+        const Picture wide = Cells(tmux_.Screen());
+        tmux_.Resize(80, 24);
+        ASSERT_TRUE(WaitFor([&] { return Cells(tmux_.Screen()).size() <= 25; }));
+        int dx = 0, dy = 0;
+        int fields = 0;
+        std::pair<int, int> first{-1, -1};
+        for (int step = 0; step < 200; ++step) {
+            Picture view;
+            int col = -1, row = -1;
+            // The screen is read once it is a view of the window with the
+            // cursor in it (the terminal takes the text and the cursor one
+            // after the other); a chooser that a field opens is closed with Esc.
+            const auto settled = [&] {
+                std::tie(col, row) = tmux_.CursorCell();
+                view = Cells(tmux_.Screen());
+                return col >= 1 && col <= 78 && row >= 1 && row <= 22 && FindView(wide, view, dx, dy) &&
+                       tmux_.CursorCell() == std::make_pair(col, row);
+            };
+            // A window over the employee window: its caption row is below the
+            // top of the screen, or the top row is not the employee window's.
+            const auto chooser = [&] {
+                if (view.empty() || view[0].rfind(caption, 0) != 0) return true;
+                for (std::size_t r = 1; r < view.size(); ++r)
+                    if (view[r].find(U"[x]") != std::u32string::npos) return true;
+                return false;
+            };
+            for (int closed = 0; WaitFor([&] { return settled() || chooser(); }) && !settled() && closed < 4; ++closed) {
+                tmux_.Keys("Escape");
+                WaitFor([&] { return !chooser() || settled(); });
+            }
+            ASSERT_TRUE(settled()) << "the window differs from itself shown whole, or its cursor is out of sight at "
+                                   << col << "," << row << ":\n"
+                                   << tmux_.Screen();
+            // The cursor's cell in the wide picture, and its field there.
+            const int wcol = dx + col - 1, wrow = dy + row - 1;
+            int from = 0, to = 0;
+            FieldRun(wide, wcol, wrow, from, to);
+            EXPECT_GE(from, dx) << "the caption is cut: " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
+                                << tmux_.Screen();
+            EXPECT_LE(to, dx + 77) << "the value is cut: " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
+                                   << tmux_.Screen();
+            if (step == 0) first = {wcol, wrow};
+            else if (std::make_pair(wcol, wrow) == first) break;  // round to the first field again
+            ++fields;
+            tmux_.Keys("Tab");
+            const std::pair<int, int> was{col, row};
+            WaitFor([&] { return tmux_.CursorCell() != was; });
+        }
+        EXPECT_GE(fields, leastFields);
+    }
+
+    TmuxSession tmux_;
+    fs::path work_;
+};
+
+TEST_F(DemoInTerminal, EveryFieldOfTheEmployeeWindowIsWholeWhenFocused) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
+    OpenEmployeeList();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 000")) << tmux_.Screen();
+    WalkWithTab(U" Pracovn\u00EDci U\u017Eivatel", 60);
+}
+
+TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenEmployeeList();
+    // Right moves the columns one at a time until the last one stands whole.
+    std::string before;
+    for (int i = 0; i < 120; ++i) {
+        before = tmux_.Screen();
+        tmux_.Keys("Right");
+        if (!WaitFor([&] { return tmux_.Screen() != before; })) break;
+    }
+    const std::string screen = tmux_.Screen();
+    int col = 0, row = 0;
+    ASSERT_TRUE(FindOnScreen(screen, "| rez5 ", col, row)) << screen;
+    EXPECT_EQ(row, 1) << screen;
+}
+
+// The net-wage run from the menu to its closing message: the message wraps
+// inside the terminal and shows the whole folder of the payslips and its
+// [OK].
+TEST_F(DemoInTerminal, TheNetRunsClosingMessageIsWholeWithItsButton) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[\xC4\x8Cist\xC3\xA9 mzdy]", col, row); }))
+        << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    // The choice of the action, the note that the run goes on, the company's
+    // data, the layout of the payslips and the number on a sheet.
+    const std::string steps[][2] = {
+        {"Vyberte akci", "F2"},
+        {"Zpracov\xC3\xA1n\xC3\xAD \xC4\x8Dist\xC3\xBD" "ch mezd - pokra\xC4\x8Dov\xC3\xA1n\xC3\xAD", "Enter"},
+        {"\xC3\x9A" "daje pro mzdy o vlastn\xC3\xAD firm\xC4\x9B", "F2"},
+        {"\xC3\x9Aprava tisku v\xC3\xBDplatn\xC3\xAD" "ch l\xC3\xADstk\xC5\xAF", "F2"},
+        {"Po\xC4\x8D" "et pracovn\xC3\xADk\xC5\xAF na list", "F2"},
+    };
+    // (The note comes only where a run was begun before.)
+    const std::string done = "jsou p\xC5\x99ipraveny ve";
+    for (int step = 0; step < 8; ++step) {
+        std::string screen;
+        const std::string* key = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            screen = tmux_.Screen();
+            key = nullptr;
+            for (const auto& [shown, press] : steps)
+                if (screen.find(shown) != std::string::npos) key = &press;
+            return key || screen.find(done) != std::string::npos;
+        })) << screen;
+        if (!key) break;
+        tmux_.Keys(*key);
+        WaitFor([&] { return tmux_.Screen() != screen; });
+    }
+    ASSERT_TRUE(Shows(done)) << tmux_.Screen();
+    const std::string screen = tmux_.Screen();
+    // The folder as this machine names it, whole.
+    const std::string folder = (work_ / "VYPLATY").string();
+    EXPECT_NE(screen.find(folder + "/"), std::string::npos) << screen;
+    ASSERT_TRUE(FindOnScreen(screen, "[OK]", col, row)) << screen;
+    EXPECT_LT(row, 23) << screen;
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("[OK]") == std::string::npos; })) << tmux_.Screen();
+}
+
+}  // namespace
+}  // namespace zido::testing
