@@ -21,6 +21,7 @@
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
 #include "services/common/fileops.h"
+#include "services/common/journal.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -88,6 +89,15 @@ TfMzHM& fMzHM() {
 // ---- the opening ----
 
 bool TfMzHM::OpenMonth() {
+    // A line stored by a station that was killed meanwhile is completed
+    // (with its leave and its further lines) before the month is read.
+    if (!FinishJournals()) return false;
+    // A damaged list of the payroll-sheet keys would leave every key out of
+    // the insurance bases: the month is not opened, and nothing is written.
+    if (Status keys = CheckSheetKeyFile(); !keys) {
+        ShowMessage(keys.error());
+        return false;
+    }
     tGrossMonthValues& v = GrossMonth();
     v = tGrossMonthValues{};
     const std::string dayFund = ParGet(DataPath("MZ.PAR"), "MZHM_DNY");
@@ -348,8 +358,9 @@ void TfMzHM::NewRecord(int code) {
         ReopenFile();
         rec_ = GrossMonth().lineTemplate;
         type_computed_ = false;
+        line_stored_ = false;
         TfSoub::NewRecord(code);
-        if (!Cancelled()) {
+        if (!Cancelled() && line_stored_) {
             AfterNewLineStored(rec_, GrossMonth().leaveChoice);
             ReopenFile();
         }
@@ -358,6 +369,14 @@ void TfMzHM::NewRecord(int code) {
     }
     Redraw();
     CloseLookupsAndFlush();
+}
+
+void TfMzHM::AppendRecord(int) {
+    const Status stored = StoreLineWithExtras(rec_, GrossMonth().leaveChoice);
+    if (!stored && !stored.error().empty()) ShowMessage(stored.error());
+    line_stored_ = stored.ok();
+    ReopenFile();
+    CurrentRow = RowCount;
 }
 
 void TfMzHM::DeleteRecord(int) {

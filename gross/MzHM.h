@@ -92,6 +92,9 @@ public:
     // at once, then what follows it (the driver's further lines, the leave
     // of a holiday line).
     void NewRecord(int code) override;
+    // A new line is stored with its further lines and the leave it takes,
+    // as one action (StoreLineWithExtras), not by the list's own append.
+    void AppendRecord(int n) override;
     // F8: the current line deleted after the question (WageLineEntry.h).
     void DeleteRecord(int arg) override;
     // The correction of a line that may be corrected, with its holiday
@@ -146,6 +149,8 @@ private:
     tCallbackLine EditLine();
     // Steps of the opening.
     bool OpenPeriod();
+    // Whether the last new line went in (AppendRecord).
+    bool line_stored_ = false;
     void SetMonthValues();
     void LoadKeyNames();
     void OpenPreviousSheet();

@@ -8,6 +8,7 @@
 #include "gross/SickSlipCorrection.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
+#include "services/common/journal.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -302,15 +303,31 @@ void GiveBackLeave(tEmployee& e, long double days, long double hours) {
     SetHours(e.newLeaveHours, HoursOf(e.newLeaveHours) + hours);
 }
 
-bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmployee&)>& change) {
-    tRecFile f;
-    if (RecFileOpenShared(f, DataPath(kCurrentEmployeeFile), sizeof(tEmployee)) != 0) return false;
+namespace {
+
+// Finds the employee of the personal number in the open employee file: the
+// record's number (0 when it is not there) and the record.
+std::int32_t FindEmployee(tRecFile& f, std::string_view personalNo, tEmployee& found) {
     const std::string wanted = UpperCz(personalNo);
-    bool found = false;
-    for (std::int32_t n = 1; n <= f.count() && !found; ++n) {
+    for (std::int32_t n = 1; n <= f.count(); ++n) {
         tEmployee e{};
         if (RecFileReadAt(f, n, &e) != 0) break;
         if (IsDeletedEmployee(e) || UpperCz(e.personalNo.view()) != wanted) continue;
+        found = e;
+        return n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmployee&)>& change) {
+    tRecFile f;
+    if (RecFileOpenShared(f, DataPath(kCurrentEmployeeFile), sizeof(tEmployee)) != 0) return false;
+    tEmployee e{};
+    const std::int32_t n = FindEmployee(f, personalNo, e);
+    bool found = false;
+    if (n > 0) {
         change(e);
         found = RecFileWriteAt(f, n, &e) == 0;
     }
@@ -318,41 +335,51 @@ bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmplo
     return found;
 }
 
-namespace {
-
-// Appends the lines to the month's file, under its read lock.
-void AppendLines(const std::vector<tWageLine>& lines) {
-    tRecFile f;
-    if (int rc = RecFileOpenShared(f, DataPath(kWageLineFile), sizeof(tWageLine)); rc != 0) {
-        ShowMessage("Soubor "_cp + std::string(kWageLineFile) + " nelze otevřít, řádek nebyl uložen."_cp);
-        return;
+Status StoreLineWithExtras(const tWageLine& line, int leaveChoice) {
+    // What a station killed in the middle of a store left is completed
+    // first: the line numbers below count its lines.
+    if (!FinishJournals()) return Status::Failed("");
+    std::vector<tWageLine> lines{line};
+    if (line.wageType == 11) {
+        const std::vector<tWageLine> extra = DriverExtraLines(line, PendingDriverValues());
+        lines.insert(lines.end(), extra.begin(), extra.end());
     }
-    for (const tWageLine& l : lines) {
+    // The files stay open under their read locks until the action is done,
+    // as every writer of their records holds them.
+    const std::string linePath = DataPath(kWageLineFile);
+    tRecFile lineFile;
+    if (RecFileOpenShared(lineFile, linePath, sizeof(tWageLine)) != 0 || RecFileRecount(lineFile) != 0)
+        return Status::Failed("Soubor "_cp + std::string(kWageLineFile) + " nelze otevřít, řádek nebyl uložen."_cp);
+    JournalAction action("radek");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        action.WriteRecord(linePath, lineFile.count() + 1 + static_cast<std::int32_t>(i), lines[i]);
+    const int type = line.wageType;
+    tRecFile employees;
+    if (type == 13 || type == 21 || type == 22 || type == 23) {
+        const std::string employeePath = DataPath(kCurrentEmployeeFile);
+        tEmployee e{};
         std::int32_t n = 0;
-        if (RecFileAppend(f, &l, n) != 0) {
-            ShowMessage("Řádek nelze zapsat do souboru "_cp + std::string(kWageLineFile) + "."_cp);
-            break;
+        if (RecFileOpenShared(employees, employeePath, sizeof(tEmployee)) == 0)
+            n = FindEmployee(employees, line.personalNo.view(), e);
+        if (n > 0) {
+            TakeLeave(e, type, leaveChoice, line.days, line.hours);
+            action.WriteRecord(employeePath, n, e);
         }
     }
-    RecFileClose(f);
+    return action.Commit();
 }
 
-}  // namespace
-
-void AfterNewLineStored(const tWageLine& line, int leaveChoice) {
-    if (line.wageType == 11) AppendLines(DriverExtraLines(line, PendingDriverValues()));
-    const int type = line.wageType;
-    if (type == 13 || type == 21 || type == 22 || type == 23) {
-        UpdateEmployee(line.personalNo.view(),
-                       [&](tEmployee& e) { TakeLeave(e, type, leaveChoice, line.days, line.hours); });
-    }
+void AfterNewLineStored(const tWageLine& line, int) {
     // The sick-leave slip that a free-key line corrected or prepared.
-    if (type == 19 && !PreparedSlip().slip.empty()) WritePreparedSlip();
+    if (line.wageType == 19 && !PreparedSlip().slip.empty()) WritePreparedSlip();
 }
 
 void StoreNewLine(const tWageLine& line, int leaveChoice) {
     ScopedDataLock lock(DataPath(kNewLineLock), "W");
-    AppendLines({line});
+    if (Status stored = StoreLineWithExtras(line, leaveChoice); !stored) {
+        if (!stored.error().empty()) ShowMessage(stored.error());
+        return;
+    }
     AfterNewLineStored(line, leaveChoice);
 }
 
@@ -362,6 +389,7 @@ std::string DeletionRefusal(int type) {
 }
 
 bool DeleteWageLine(int n) {
+    if (!FinishJournals()) return false;
     tRecFile f;
     if (RecFileOpenShared(f, DataPath(kWageLineFile), sizeof(tWageLine)) != 0) return false;
     tWageLine line{};
@@ -392,22 +420,36 @@ bool DeleteWageLine(int n) {
         const auto* remove = Modules().Find(kSickSlipDelete);
         if (!remove || !(*remove)(slip, rules2008)) ShowMessage("Záznam v nemocenských lístcích nenalezen!"_cp);
     }
-    if (type == 63 || type == 68) {
-        const long double days = line.days;
-        UpdateEmployee(personalNo, [&](tEmployee& e) { GiveBackLeaveDays(e, days); });
+    // The employee's record with everything the deletion gives back, and the
+    // line marked deleted, as one action: a kill between the two would leave
+    // the days given back with the line still there, to be given back again
+    // at its next deletion.
+    const long double days = line.days, hours = line.hours;
+    const bool givesLeave = type == 63 || type == 68 || type == 21;
+    const bool sick = type == 30 || type == 31 || type == 32;
+    JournalAction action("zruseni");
+    tRecFile employees;
+    if (givesLeave || sick) {
+        const std::string employeePath = DataPath(kCurrentEmployeeFile);
+        tEmployee e{};
+        std::int32_t record = 0;
+        if (RecFileOpenShared(employees, employeePath, sizeof(tEmployee)) == 0)
+            record = FindEmployee(employees, personalNo, e);
+        if (record > 0) {
+            if (type == 63 || type == 68) GiveBackLeaveDays(e, days);
+            // A deleted payment of untaken holiday gives its days and hours
+            // back as well: they were taken when the line was stored.
+            if (type == 21) GiveBackLeave(e, days, hours);
+            if (sick) e.sickLeaveInfo = std::string(15, ' ');
+            action.WriteRecord(employeePath, record, e);
+        }
     }
-    // A deleted payment of untaken holiday gives its days and hours back as
-    // well: they were taken when the line was stored.
-    if (type == 21) {
-        const long double days = line.days, hours = line.hours;
-        UpdateEmployee(personalNo, [&](tEmployee& e) { GiveBackLeave(e, days, hours); });
-    }
-    const tWageLine deleted = DeletedWageLine();
-    const bool written = RecFileWriteAt(f, n, &deleted) == 0;
+    action.WriteRecord(DataPath(kWageLineFile), n, DeletedWageLine());
+    const Status done = action.Commit();
+    if (givesLeave || sick) RecFileClose(employees);
     RecFileClose(f);
-    if (type == 30 || type == 31 || type == 32)
-        UpdateEmployee(personalNo, [](tEmployee& e) { e.sickLeaveInfo = std::string(15, ' '); });
-    return written;
+    if (!done && !done.error().empty()) ShowMessage(done.error());
+    return done.ok();
 }
 
 }  // namespace zido

@@ -15,6 +15,7 @@
 #include "gross/WageLine.h"
 #include "gross/WageTypes.h"
 #include "services/common/Handover.h"
+#include "services/common/Result.h"
 
 namespace zido {
 
@@ -114,8 +115,15 @@ bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmplo
 // The logical name locked for writing while a new line is entered and
 // stored, so that two stations do not append at once.
 inline constexpr std::string_view kNewLineLock = "MZHM";
-// What follows a new line once it is stored: the driver's further lines
-// appended, the leave of a holiday line taken from the employee's balances.
+// Appends a new line to the month's file together with what goes with it,
+// as one action through the journal (a kill anywhere leaves all or none of
+// it): the driver's further lines of a type 11 line, and the leave that a
+// line of type 13 or 21 to 23 takes from the employee's balances in the
+// employee file. The caller holds the lock of new lines. The failure's
+// message names the file (empty when it was shown already).
+Status StoreLineWithExtras(const tWageLine& line, int leaveChoice);
+// What follows a new line once it is stored: the sick-leave slip that a
+// free-key line prepared.
 void AfterNewLineStored(const tWageLine& line, int leaveChoice);
 // Stores a new line and what follows it, under the lock.
 void StoreNewLine(const tWageLine& line, int leaveChoice);

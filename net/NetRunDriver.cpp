@@ -10,8 +10,10 @@
 // just before. A run that fails at any point (or ends the program) leaves
 // "ml.dta" as it was and holds no lock afterwards.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -292,14 +294,45 @@ Status ReadRunInputs(DriverFiles& files, tNetWorkArea& area, int year, int month
     return {};
 }
 
+// The largest amount of a key the run computes with: the sums and the
+// products with rates stay well inside the fixed-point range.
+constexpr double kLargestAmount = 1e14;
+
+// The first key whose amount is not a number or lies beyond the largest
+// amount, or -1.
+int KeyOutOfRange(const NetKeys& k) {
+    for (std::size_t key = 0; key < k.size(); ++key)
+        if (!std::isfinite(k[key]) || std::fabs(k[key]) > kLargestAmount) return static_cast<int>(key);
+    return -1;
+}
+
+// Computes the employee whose lines are gathered; an amount that cannot be
+// computed ends the run's computation with the employee and the key named,
+// before any file is written.
+Status ComputeChecked(tNetComputation& c) {
+    const std::string personalNo = c.area.currentPersonalNo;
+    const auto failure = [&personalNo](int key) {
+        return Status::Failed("Mzdu pracovníka "_cp + personalNo + " nelze spočítat: částka klíče "_cp +
+                              (key >= 0 ? std::to_string(key) : std::string("?")) +
+                              " leží mimo rozsah, se kterým program počítá. Opravte hrubou mzdu; čisté mzdy nebyly zpracovány."_cp);
+    };
+    if (int key = KeyOutOfRange(c.area.keys); key >= 0) return failure(key);
+    try {
+        ComputeNetWage(c);
+    } catch (const std::range_error&) {
+        return failure(KeyOutOfRange(c.area.keys));
+    }
+    return {};
+}
+
 // The run's two passes over work lines ordered by personal number: every
 // employee, then the second personal numbers (with a message for an
 // employee of taxation method 2 that nobody names). `coefficientOf` gives
 // the deduction account's coefficient of a key-64 sequence, `starting` is
 // told each personal number before it is computed.
-void ComputeEmployees(tNetComputation& c, const std::vector<tSheetLine>& work,
-                      const std::function<double(const std::string& personalNo, int sequence)>& coefficientOf,
-                      const std::function<void(const std::string& personalNo)>& starting) {
+Status ComputeEmployees(tNetComputation& c, const std::vector<tSheetLine>& work,
+                        const std::function<double(const std::string& personalNo, int sequence)>& coefficientOf,
+                        const std::function<void(const std::string& personalNo)>& starting) {
     tNetWorkArea& area = c.area;
     NetRunFiles& files = c.files;
     // First pass: every personal number of the work file in order.
@@ -308,7 +341,7 @@ void ComputeEmployees(tNetComputation& c, const std::vector<tSheetLine>& work,
         starting(area.currentPersonalNo);
         for (; i < work.size() && work[i].personalNo.view() == area.currentPersonalNo; ++i)
             GatherWorkLine(area, work[i], [&](int sequence) { return coefficientOf(area.currentPersonalNo, sequence); });
-        ComputeNetWage(c);
+        if (Status s = ComputeChecked(c); !s) return s;
     }
     // Second pass: the second personal numbers that have lines this month.
     area.secondPass = true;
@@ -325,7 +358,7 @@ void ComputeEmployees(tNetComputation& c, const std::vector<tSheetLine>& work,
         PrepareSecondPassEntry(c, entry);
         area.currentPersonalNo = UpperCz(entry.personalNo);
         starting(area.currentPersonalNo);
-        ComputeNetWage(c);
+        if (Status s = ComputeChecked(c); !s) return s;
     }
     area.secondPass = false;
     // An employee of taxation method 2 is computed only as another
@@ -340,6 +373,15 @@ void ComputeEmployees(tNetComputation& c, const std::vector<tSheetLine>& work,
                           "výplatní lístek nedostane. Opravte si to a znovu zpracujte čisté mzdy."_cp);
         }
     }
+    return {};
+}
+
+// The employees of the driver's work file, with its deduction accounts.
+Status ComputeWorkFile(tNetComputation& c, DriverFiles& files) {
+    return ComputeEmployees(
+        c, files.work,
+        [&files](const std::string& personalNo, int sequence) { return files.Coefficient(personalNo, sequence); },
+        [&files](const std::string& personalNo) { files.SetCurrent(personalNo); });
 }
 
 }  // namespace
@@ -361,9 +403,7 @@ Result<tNetPreview> ComputeWithoutWriting(tNetRunContext run, std::vector<tSheet
     tNetWorkArea area;
     if (Status s = ReadRunInputs(files, area, year, month); !s) return s;
     tNetComputation c{run, found.value(), area, files};
-    ComputeEmployees(c, files.work,
-                     [&](const std::string& personalNo, int sequence) { return files.Coefficient(personalNo, sequence); },
-                     [&](const std::string& personalNo) { files.SetCurrent(personalNo); });
+    if (Status s = ComputeWorkFile(c, files); !s) return s;
     preview.sheet = std::move(files.sheet);
     return preview;
 }
@@ -431,9 +471,7 @@ Status RunNetWages(tNetRunContext& run) {
     files.foreign = &foreign;
 
     tNetComputation c{run, parameters, area, files};
-    ComputeEmployees(c, files.work,
-                     [&](const std::string& personalNo, int sequence) { return files.Coefficient(personalNo, sequence); },
-                     [&](const std::string& personalNo) { files.SetCurrent(personalNo); });
+    if (Status s = ComputeWorkFile(c, files); !s) return s;
     WriteProtocol(CountLine("Close VSE.WRK, n=", files.work.size()));
     WriteProtocol(CountLine("Close PR2000.DTA, n=", files.EmployeeCount()));
 

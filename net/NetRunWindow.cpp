@@ -16,6 +16,7 @@
 #include "services/common/fatal.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/journal.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -226,6 +227,20 @@ bool TfMZCM::RunStep(NetRunStepId id, bool books) {
 void TfMZCM::Process() {
     // Held to the end of the run (and through each step's own use of it).
     ScopedDataLock stageLock(DataPath(kStageFile), "W");
+    // A gross-wage line that a killed station left half stored is completed
+    // before the run reads the lines. A damaged input stops the run before
+    // it writes anything: the state of the processing, the legal table, the
+    // list of the payroll-sheet keys.
+    if (!FinishJournals() || !StageFileSound()) return;
+    Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table) {
+        ShowMessage(table.error());
+        return;
+    }
+    if (Status keys = CheckSheetKeyFile(); !keys) {
+        ShowMessage(keys.error());
+        return;
+    }
     tProcessingStage stage;
     {
         tRecFile f;
@@ -265,11 +280,6 @@ void TfMZCM::Process() {
     if (year < 2008) {
         ShowMessage("Tento program používejte pro zpracování mezd počínaje rokem 2008. Vy máte nastaveno období : "_cp +
                     stage.month.str() + stage.year.str());
-        return;
-    }
-    Result<const LegalYears*> table = DeliveredLegalYears();
-    if (!table) {
-        ShowMessage(table.error());
         return;
     }
     TellPastLastYear(*table.value(), year);

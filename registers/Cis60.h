@@ -189,8 +189,20 @@ struct SheetKeyTable {
     std::bitset<kSheetKeySlots> present;
     static bool Set(const PStr<1>& flag) { return flag.view() == "1"; }
 };
+// Checks the list file as it lies on disk, before anything opens it: whole
+// records (the file a multiple of the record, every length byte within its
+// field), keys of three digits in ascending order (three blanks: a deleted
+// record, left where it is until the next sort), the flags "0", "1" or
+// blank (the holiday-average class "0" to "4", the two splits by person a
+// digit, as the postings read them). The failure names the file
+// and the first bad record. A missing or empty file passes: the loaders
+// tell it themselves.
+Status CheckSheetKeyFile();
+
 // Loads the table from the list (opened, read, finished); an empty list is
-// refused with "Nenašel jsem číselník 60".
+// refused with "Nenašel jsem číselník 60". A list that fails the check
+// above is refused with the check's message before it is opened, so that
+// nothing rewrites or sorts the damaged file.
 Result<SheetKeyTable> LoadSheetKeyTable();
 
 }  // namespace zido

@@ -4,6 +4,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
+#include "services/common/journal.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/locks.h"
@@ -54,6 +55,9 @@ int RunProgram(forms::FrontEnd& front) {
     // A restore of the data that was cut off is finished (or undone) before
     // anything reads the data folder.
     FinishInterruptedRestore();
+    // So is an action over several files (a gross-wage line with its leave)
+    // that a killed station left in the middle.
+    FinishJournals();
     // A data folder without the delivered code lists gets them from the
     // program folder (a list already there is never replaced).
     DeliverCodeLists();

@@ -111,6 +111,7 @@ void PremiumOverviewCommand() {
         return;
     // The stored period is read under the write lock that every writer of
     // the stage record takes; a missing file is made empty, not filled.
+    if (!StageFileSound()) return;
     tProcessingStage stage = DefaultStage();
     {
         tRecFile file;

@@ -58,9 +58,10 @@ protected:
         EmployeeTest::SetUp();
         WriteEmployees({EmployeeRecord("00001", "Adamová Jana"_cp), EmployeeRecord("00002", "Beneš Petr"_cp),
                         EmployeeRecord("00003", "Černý Jan"_cp)});
-        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("001", "Odpracované dny"_cp), SheetKey("101", "Základní mzda"_cp),
-                                          SheetKey("201", "Hrubá mzda"_cp), SheetKey("219", "Životní pojištění"_cp),
-                                          SheetKey("089", "Vyměřovací základ"_cp), SheetKey("401", "Mimo rozsah"_cp)});
+        // The list in key order, as it lies on disk.
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("001", "Odpracované dny"_cp), SheetKey("089", "Vyměřovací základ"_cp),
+                                          SheetKey("101", "Základní mzda"_cp), SheetKey("201", "Hrubá mzda"_cp),
+                                          SheetKey("219", "Životní pojištění"_cp), SheetKey("401", "Mimo rozsah"_cp)});
         InstallCodeListLookups();
         // The program folder with the table of the legal values.
         std::filesystem::create_directories(dir_ / "prog" / "mz8");

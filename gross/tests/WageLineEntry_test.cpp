@@ -4,6 +4,7 @@
 #include "gross/WageLineEntry.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "gross/tests/line_texts_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/journal.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/legalyears.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
@@ -232,6 +235,55 @@ TEST_F(WageLineFiles, TheDriverStoresThreeLinesAndAHolidayTakesItsDays) {
     EXPECT_EQ(Adamova().oldLeaveDays, 0);
     EXPECT_EQ(Adamova().newLeaveDays, 16);
     EXPECT_TRUE(Locks().empty());
+}
+
+// A line is stored with what goes with it or not at all: killed at every
+// step of the store (in a station of its own), the next start finds the
+// month's lines and the employee file both as before or both as after one
+// whole store: the holiday's days taken with its line, the driver's further
+// lines with the first.
+TEST_F(WageLineFiles, AStoreKilledAtEveryStepLeavesBothFilesOldOrBothNew) {
+    WriteFile<tWageLine>("MzHM.dta", {Made("00002", 1)});
+    const std::pair<std::string, std::string> before{Read("data/MzHM.dta"), Read("data/pr2000.dta")};
+    const auto files = [this] { return std::pair<std::string, std::string>{Read("data/MzHM.dta"), Read("data/pr2000.dta")}; };
+    tWageLine absence = Made("00001", 22, 5);
+    absence.hours = 40;
+    for (const tWageLine& line : {absence, Made("00002", 11)}) {
+        SCOPED_TRACE(int{line.wageType});
+        PendingDriverValues() = {100, 5, 2, 150, 1, 120};
+        StoreNewLine(line, 0);
+        const std::pair<std::string, std::string> after = files();
+        ASSERT_NE(after.first, before.first);
+        bool ranThrough = false;
+        int completedLater = 0;
+        for (int killAt = 1; killAt < 20 && !ranThrough; ++killAt) {
+            Write("data/MzHM.dta", before.first);
+            Write("data/pr2000.dta", before.second);
+            const int status = RunAsStation02([&] {
+                Modules().Register(handover::kJournalStep, [killAt](int step) {
+                    if (step == killAt) ::raise(SIGKILL);
+                });
+                StoreNewLine(line, 0);
+                return 0;
+            });
+            ranThrough = status == 0;
+            // The next start of a station completes what the killed one began.
+            EXPECT_TRUE(FinishJournals());
+            const std::pair<std::string, std::string> now = files();
+            EXPECT_TRUE(now == before || now == after) << "killed at step " << killAt;
+            if (now == after && !ranThrough) ++completedLater;
+            if (killAt > 1) {
+                EXPECT_EQ(now, after) << "killed at step " << killAt << ", after the journal was in place";
+            }
+        }
+        EXPECT_TRUE(ranThrough);
+        // The journal in place, each record written (the line and the
+        // employee, or the three lines), the journal removed.
+        EXPECT_EQ(completedLater, line.wageType == 22 ? 4 : 5);
+        Write("data/MzHM.dta", before.first);
+        Write("data/pr2000.dta", before.second);
+    }
+    EXPECT_EQ(Adamova().newLeaveDays, 18);
 }
 
 TEST_F(WageLineFiles, ANewLineWaitsWhileAnotherStationStoresOne) {

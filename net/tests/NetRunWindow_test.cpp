@@ -11,7 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
 
 #include "net/WorkFile.h"
@@ -146,6 +149,79 @@ TEST_F(NetRunWindow, TheProcessingStateDecidesWhatRuns) {
         }
         EXPECT_TRUE(Locks().empty()) << what;
     }
+}
+
+// A damaged input stops the run before anything is written, with the file
+// named: the list of the payroll-sheet keys (which the run must not sort or
+// rewrite), the processing state, the legal table. A finished closing
+// stands in the state file, so that a run that went on would move the
+// period at once.
+TEST_F(NetRunWindow, ADamagedInputStopsTheRunBeforeAnythingIsWritten) {
+    const auto bytes = [](const std::vector<tSheetKey>& v) {
+        return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(tSheetKey));
+    };
+    const tSheetKey k101 = SheetKey("101", "Základní mzda"_cp);
+    tSheetKey k310 = SheetKey("310", "Zdravotní pojištění"_cp), flag = k310;
+    flag.inHealthBase = "?";
+    const std::string keys = bytes({k101, k310});
+    const tProcessingStage closed = StageOf("NR", "02", "2026", 'P');
+    const std::string stage(reinterpret_cast<const char*>(&closed), sizeof closed);
+    const std::string list = "Soubor "_cp + DataPath("CI60.DTA") + " (číselník 60) je poškozený, věta "_cp;
+    const std::string listEnd = ". Číselník nelze použít, obnovte jej ze zálohy."_cp;
+    struct Case {
+        std::string what, keys, stage, message;
+    } const cases[] = {
+        {"a byte in front of the keys", "\x01" + keys, stage, list + "1: není celá (pole \"Název\")"_cp + listEnd},
+        {"keys out of order", bytes({k310, k101}), stage,
+         list + "2: klíč 101 je menší než klíč 310 předchozí věty (seznam není seřazen)"_cp + listEnd},
+        {"a flag", bytes({k101, flag}), stage,
+         list + "2: klíč 310, pole \"Do v.z.zdrav.poj.\" má hodnotu \"?\""_cp + listEnd},
+        {"the state cut to 5 bytes", keys, stage.substr(0, 5),
+         "Soubor "_cp + DataPath("MZRozpr.dta") +
+             " je poškozen: má 5 B, věta stavu zpracování má 12 B. Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp},
+    };
+    for (const Case& c : cases) {
+        Write("data/CI60.DTA", c.keys);
+        Write("data/MZRozpr.dta", c.stage);
+        Write("data/ml.dta", "previous");
+        Reset();
+        messages_.clear();
+        std::map<std::string, std::string> before;
+        const auto data = [this] {
+            std::map<std::string, std::string> files;
+            for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
+                const std::string name = e.path().filename().string();
+                if (name != "PROTOKOL.PRT" && name.rfind("FOT", 0) != 0) files[name] = Read("data/" + name);
+            }
+            return files;
+        };
+        before = data();
+        Run(false);
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_TRUE(ran.empty()) << c.what;
+        EXPECT_EQ(data(), before) << c.what;
+        EXPECT_TRUE(Locks().empty()) << c.what;
+    }
+}
+
+// A value of the legal table that no computation can hold stops the run
+// before it moves the period, with the line and the value named.
+TEST_F(NetRunWindow, AnUnreadableLegalValueStopsTheRunBeforeItStarts) {
+    std::string table = Read("prog/mz8/ROKY.TXT");
+    const std::string rate = "employerSocialRate        2019/07  0.248";
+    const std::size_t at = table.find(rate);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, rate.size(), "employerSocialRate        2019/07  1e300");
+    Write("prog/mz8/ROKY.TXT", table);
+    const std::size_t line = static_cast<std::size_t>(std::count(table.begin(), table.begin() + static_cast<long>(at), '\n')) + 1;
+    WriteStage(StageOf("NR", "02", "2026", 'P'));
+    Run(false);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Chybný řádek "_cp + std::to_string(line) +
+                                       " v mz8\\ROKY.TXT: hodnota \"1e300\" u employerSocialRate není sazba od 0 do 1"_cp});
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(StageText(), "NR/02/2026/P");
+    EXPECT_TRUE(Locks().empty());
 }
 
 TEST_F(NetRunWindow, AFailedStepEndsTheRunWithItsLetterKept) {

@@ -245,6 +245,28 @@ TEST_F(NetRunTest, AnEmptyWorkFileLeavesThePreviousSheets) {
     EXPECT_EQ(HeldLockCount(), 0);
 }
 
+// An amount that the run cannot compute with (a gross amount beyond the
+// fixed-point range, or beyond what the sums of the run hold) stops the run
+// with the employee and the key named, before any file is written, and
+// every lock is given back.
+TEST_F(NetRunTest, AnAmountThatCannotBeComputedStopsTheRunNamingEmployeeAndKey) {
+    for (double amount : {1e16, 1e30, -5e14}) {
+        SCOPED_TRACE(amount);
+        PrepareYear(HandYears()[2]);
+        Write("data/ml.dta", "previous");
+        Write("data/vse.wrk", Bytes(std::vector<tSheetLine>{Line("00001", 101, 30000), Line("00002", 101, 20000),
+                                                            Line("00002", 240, amount)}));
+        const std::string employees = Read("data/pr2000.dta");
+        Status s = RunNetWages(run_);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), "Mzdu pracovníka 00002 nelze spočítat: částka klíče 240 leží mimo rozsah, se kterým program "_cp +
+                             "počítá. Opravte hrubou mzdu; čisté mzdy nebyly zpracovány."_cp);
+        EXPECT_EQ(Read("data/ml.dta"), "previous");
+        EXPECT_EQ(Read("data/pr2000.dta"), employees);
+        EXPECT_EQ(HeldLockCount(), 0);
+    }
+}
+
 // An employee of taxation method 2 that nobody names as a second number
 // gets no sheet, and the run says so.
 TEST_F(NetRunTest, AnUnnamedSecondNumberIsReported) {

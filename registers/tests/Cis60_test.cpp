@@ -3,6 +3,7 @@
 // of the list and the delivered list.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <sstream>
 
 #include "code_lists_fixture.h"
@@ -10,6 +11,7 @@
 #include "registers/Cis60.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/paths.h"
 #include "services/common/text.h"
 
 namespace zido::testing {
@@ -148,6 +150,49 @@ TEST_F(SheetKeys, TheLoadersTable) {
     Result<SheetKeyTable> empty = LoadSheetKeyTable();
     ASSERT_FALSE(empty.ok());
     EXPECT_EQ(empty.error(), "Nenašel jsem číselník 60"_cp);
+}
+
+// A damaged list is refused with the file and its first bad record named
+// before anything opens it, so that nothing sorts or rewrites it: the file
+// stays byte for byte. The delivered list's holiday-average classes and a
+// deleted record waiting for the sort are sound.
+TEST_F(SheetKeys, ADamagedListIsRefusedAndLeftAsItIs) {
+    const auto bytes = [](const std::vector<tSheetKey>& v) {
+        return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(tSheetKey));
+    };
+    tSheetKey deleted = SheetKey({"1"});
+    deleted.key = "   ";
+    const tSheetKey k7 = SheetKey(Fields("7", "Sedm", "1 1")), k20 = SheetKey(Fields("20", "Rodičovská"_cp, " 4"));
+    const tSheetKey k310 = SheetKey(Fields("310", "Zdravotní"_cp, "  1 1"));
+    const std::string good = bytes({deleted, k7, k20, k310});
+    Write("data/CI60.DTA", good);
+    ASSERT_TRUE(CheckSheetKeyFile().ok()) << CheckSheetKeyFile().error();
+
+    tSheetKey flag = k310, letter = k310, overlong = k310;
+    flag.inSocialBase = "x";
+    letter.key = "3a0";
+    reinterpret_cast<unsigned char*>(&overlong)[offsetof(tSheetKey, ourNote)] = 51;
+    struct Case {
+        std::string what, content, fault;
+    };
+    const Case cases[] = {
+        {"one byte in front", "\x01" + good, "1: není celá (pole \"Název\")"_cp},
+        {"random bytes", std::string(400, '\x7f'), "1: není celá (pole \"Klíč ML\")"_cp},
+        {"cut short", good.substr(0, good.size() - 1), "4: není celá (délka souboru 1427 není násobkem 357)"_cp},
+        {"keys out of order", bytes({k310, k7}), "2: klíč 007 je menší než klíč 310 předchozí věty (seznam není seřazen)"_cp},
+        {"a flag", bytes({k7, flag}), "2: klíč 310, pole \"Do v.z.soc.poj.\" má hodnotu \"x\""_cp},
+        {"a letter in the key", bytes({letter}), "1: klíč \"3a0\" není trojmístné číslo"_cp},
+        {"a text longer than its field", bytes({k7, overlong}), "2: není celá (pole \"Naše poznámka\")"_cp},
+    };
+    for (const Case& c : cases) {
+        Write("data/CI60.DTA", c.content);
+        Result<SheetKeyTable> table = LoadSheetKeyTable();
+        ASSERT_FALSE(table.ok()) << c.what;
+        EXPECT_EQ(table.error(), "Soubor "_cp + DataPath("CI60.DTA") + " (číselník 60) je poškozený, věta "_cp + c.fault +
+                                     ". Číselník nelze použít, obnovte jej ze zálohy."_cp)
+            << c.what;
+        EXPECT_EQ(Read("data/CI60.DTA"), c.content) << c.what;
+    }
 }
 
 TEST_F(SheetKeys, AnotherModuleSortsTheOpenList) {

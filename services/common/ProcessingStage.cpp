@@ -1,6 +1,7 @@
 #include "services/common/ProcessingStage.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/os/files.h"
 #include "services/common/dates.h"
@@ -24,7 +25,51 @@ void ReportFailure(int code, std::string_view doing, const std::string& path) {
     ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + std::string(doing) + path);
 }
 
+// Whether the record is one the writers of the stage make.
+bool SoundStage(const tProcessingStage& s) {
+    const auto digits = [](std::string_view text, std::size_t n) {
+        return text.size() == n && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view stage = s.stage.view();
+    const bool known = stage == "HM" || stage == "CM" || stage == "NR";
+    const int month = digits(s.month.view(), 2) ? StrToIntLoose(s.month.view()) : 0;
+    const bool step = (s.step >= '0' && s.step <= '9') || (s.step >= 'A' && s.step <= 'Z');
+    return s.stage.len <= 2 && s.month.len <= 2 && s.year.len <= 4 && known && month >= 1 && month <= 12 &&
+           digits(s.year.view(), 4) && step;
+}
+
 }  // namespace
+
+bool StageFileSound() {
+    const std::string path = DataPath(kStageFile);
+    const std::int64_t size = FileSizeRetry(path);
+    if (size == 0 || size == -os::kErrFileNotFound) return true;
+    if (size < 0) {
+        // A file held too long by another station was told already.
+        if (size != -os::kErrSharingViolation) ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
+        return false;
+    }
+    std::string bytes;
+    if (int rc = ReadWholeFile(path, bytes, 4096); rc != os::kErrNone) {
+        ReportFailure(rc, " při čtení "_cp, path);
+        return false;
+    }
+    tProcessingStage stage;
+    // A part of a record after the whole one (a write cut off by a station's
+    // end) is cut off by the record file's open; only the record counts.
+    if (bytes.size() < sizeof stage) {
+        ShowMessage("Soubor "_cp + path + " je poškozen: má "_cp + std::to_string(bytes.size()) +
+                    " B, věta stavu zpracování má 12 B. Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp);
+        return false;
+    }
+    std::memcpy(&stage, bytes.data(), sizeof stage);
+    if (!SoundStage(stage)) {
+        ShowMessage("Soubor "_cp + path +
+                    " je poškozen: jeho věta neudává platné období. Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp);
+        return false;
+    }
+    return true;
+}
 
 tProcessingStage StageOf(std::string_view stage, std::string_view month, std::string_view year, char step) {
     tProcessingStage s;
@@ -49,6 +94,7 @@ tProcessingStage ReadStageForDisplay() {
     // already (a file held too long) or is reported here, and the file, which
     // may well exist, is left alone.
     const bool missing = size == -os::kErrFileNotFound;
+    if (size > 0 && !StageFileSound()) return DefaultStage();
     if (size < 0 && !missing) {
         if (size != -os::kErrSharingViolation) ReportFailure(static_cast<int>(-size), " při otevírání "_cp, path);
         return DefaultStage();
@@ -76,6 +122,7 @@ tProcessingStage ReadStageForDisplay() {
 bool ReadStageLocked(std::optional<tProcessingStage>& stage) {
     stage.reset();
     if (FileSizeRetry(DataPath(kStageFile)) <= 0) return true;
+    if (!StageFileSound()) return false;
     tRecFile file;
     if (!RecFileOpen(file, kStageFile, 'I', kRecordSize)) return false;
     if (!RecFileEof(file)) {
@@ -88,6 +135,7 @@ bool ReadStageLocked(std::optional<tProcessingStage>& stage) {
 }
 
 bool ReadOrCreateStage(tProcessingStage& stage) {
+    if (!StageFileSound()) return false;
     tRecFile file;
     if (!RecFileOpen(file, kStageFile, kUpdateMode, kRecordSize)) return false;
     if (file.count() < 1) {

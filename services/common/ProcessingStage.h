@@ -41,19 +41,29 @@ tProcessingStage DefaultStage();
 // "Nastavené období : " + month + "/" + year.
 std::string PeriodLabelOf(const tProcessingStage& stage);
 
+// Whether the file can be used: true when it is missing or empty (a new
+// data folder) or holds its record whole and sound (its first 12 bytes, the
+// stage "HM", "CM" or "NR", a month 01 to 12, a year of four digits, a step
+// '0' to '9' or 'A' to 'Z'). A file that exists and cannot be read whole is
+// told in a message naming it, and false is returned: every module that
+// needs the period stops before it writes anything, and the file is left as
+// it is for the user to restore.
+bool StageFileSound();
+
 // The main window's read: the record, or the default when the file is
 // missing or empty (a missing file is then created empty). A file that
-// cannot be read or created is reported in a message and the default is
-// taken, so that the caller's work goes on.
+// cannot be read or created, or is damaged, is reported in a message and
+// the default is shown; the modules that use the period check the file
+// themselves.
 tProcessingStage ReadStageForDisplay();
 
 // The gross-wage gate's read, under a read lock: the record when the file
 // holds one, nothing when the file is missing or empty. False (after the
-// record-file object's message) when the file cannot be used.
+// message) when the file cannot be used or is damaged.
 bool ReadStageLocked(std::optional<tProcessingStage>& stage);
 // The month-closing gate's read, under a write lock: the record, or, when
 // the file is missing or empty, the default record written into it. False
-// (after the message) when the file cannot be used.
+// (after the message) when the file cannot be used or is damaged.
 bool ReadOrCreateStage(tProcessingStage& stage);
 // Writes the record as record 1 of the file under a write lock; false after
 // the message when the file cannot be used.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -39,10 +41,37 @@ bool ParseValue(const std::string& text, double& value) {
     try {
         std::size_t used = 0;
         value = std::stod(text, &used);
-        return used == text.size() && value >= 0;
+        return used == text.size();
     } catch (...) {
         return false;
     }
+}
+
+// The range of a value by the kind its name tells: the employer's sickness
+// rate in per cent as the company record keeps it, the other rates and the
+// shares (a discount, a relief, a cut) as fractions, everything else an
+// amount, a count or a factor that a stored amount field holds.
+struct Range {
+    double high;
+    std::string_view kind;
+};
+
+Range RangeOf(std::string_view name) {
+    const auto ends = [name](std::string_view end) {
+        return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
+    };
+    if (name == "employerSicknessRate") return {100, "sazba v procentech"};
+    if (name.find("Rate") != std::string_view::npos || ends("Discount") || ends("Relief") || ends("Cut"))
+        return {1, "sazba"};
+    return {kLargestLegalAmount, "částka"_cpv};
+}
+
+Status BadValue(int number, std::string_view name, const std::string& value, const Range& range) {
+    char high[32];
+    std::snprintf(high, sizeof high, "%.0f", range.high);
+    return Status::Failed("Chybný řádek "_cp + std::to_string(number) + " v " + std::string(kLegalYearTable) +
+                          ": hodnota \"" + value + "\" u " + std::string(name) + " není "_cp + std::string(range.kind) +
+                          " od 0 do " + high);
 }
 
 }  // namespace
@@ -57,9 +86,13 @@ Result<LegalYears> LegalYears::OfText(std::string_view text) {
         std::string name, from, value, extra;
         if (!(fields >> name)) continue;
         Step step;
-        if (!(fields >> from >> value) || (fields >> extra) || !ParsePeriod(from, step.from) ||
-            !ParseValue(value, step.value))
+        if (!(fields >> from >> value) || (fields >> extra) || !ParsePeriod(from, step.from))
             return DamagedLine(number);
+        // Every value is checked here, so that no computation meets a value
+        // it cannot hold (an infinite one, or one beyond a stored field).
+        const Range range = RangeOf(name);
+        if (!ParseValue(value, step.value) || !std::isfinite(step.value) || step.value < 0 || step.value > range.high)
+            return BadValue(number, name, value, range);
         auto& steps = table.steps_[name];
         // Lines of one name stand in the order of their periods.
         if (!steps.empty() && steps.back().from >= step.from) return DamagedLine(number);

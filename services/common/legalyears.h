@@ -23,10 +23,16 @@
 namespace zido {
 
 inline constexpr std::string_view kLegalYearTable = "mz8\\ROKY.TXT";
+// The largest amount of the table: the table's own "no maximum".
+inline constexpr double kLargestLegalAmount = 9999999999;
 
 class LegalYears {
 public:
-    // The table from its text; a damaged line is named in the failure.
+    // The table from its text; a damaged line is named in the failure. Each
+    // value is checked as it is read: a finite number from 0, a rate (a name
+    // with "Rate", or ending in "Discount", "Relief" or "Cut") at most 1,
+    // the employer's sickness rate (per cent) at most 100, any other value
+    // at most kLargestLegalAmount; the failure names the line and the value.
     static Result<LegalYears> OfText(std::string_view text);
 
     // The value of `name` in force in the month; 0 when the name has no

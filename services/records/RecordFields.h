@@ -91,6 +91,12 @@ constexpr std::size_t StoredSizeOfFields(std::span<const RecordField> fields) {
 // value (or the blanks of the width) as value and kept value.
 tSoubField MakeSoubField(const RecordField& field);
 
+// The first text, date or time field (from 0) whose length byte gives more
+// characters than the field holds, or -1 when every text field of the record is whole.
+// A record read from a damaged file (a byte lost or inserted in front of it)
+// is told by this before any of its texts is used.
+int FirstOverlongText(std::span<const char> record, std::span<const RecordField> fields);
+
 // ---- the check of a table against its struct ----
 //
 // The functions below are never defined: the check calls one of them when it

@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
+#include "services/common/journal.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -38,7 +39,6 @@ constexpr std::string_view kWorkName = ".zido-obnova";       // the built files 
 constexpr std::string_view kJoinName = ".zido-obnova-disk";  // the parts read from diskettes
 constexpr std::string_view kGuardName = ".zido-obnova-zamek";
 constexpr std::string_view kJournalName = "denik";
-constexpr std::string_view kJournalDraft = "denik.novy";
 
 // The data folder as a program path: the working folder when the station
 // names no other one.
@@ -94,47 +94,6 @@ void RemoveAll(const std::string& path) {
     if (!path.empty()) fs::remove_all(path, ec);
 }
 
-// One change of the journal, with names of this machine relative to the
-// data folder: a data file that goes ('D'), or a built file of the work
-// folder that takes the place of a data file ('P').
-struct Change {
-    char kind = 'D';
-    std::string built;   // 'P': its name in the work folder
-    std::string target;  // the data file
-};
-
-// One line a change: "D<tab>target" or "P<tab>built<tab>target".
-std::string JournalText(const std::vector<Change>& changes) {
-    std::string text;
-    for (const Change& c : changes) {
-        text += c.kind;
-        if (c.kind == 'P') text += "\t" + c.built;
-        text += "\t" + c.target + "\n";
-    }
-    return text;
-}
-
-std::vector<Change> ParseJournal(std::string_view text) {
-    std::vector<Change> changes;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        std::vector<std::string> parts;
-        for (std::size_t at = 0;;) {
-            std::size_t tab = line.find('\t', at);
-            parts.emplace_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
-            if (tab == std::string_view::npos) break;
-            at = tab + 1;
-        }
-        if (parts.size() == 2 && parts[0] == "D") changes.push_back({'D', {}, parts[1]});
-        if (parts.size() == 3 && parts[0] == "P") changes.push_back({'P', parts[1], parts[2]});
-    }
-    return changes;
-}
-
 // Whether a name of the journal stays inside the data folder: no folder
 // above it, no place of the restore's own.
 bool InsideData(const std::string& relative) {
@@ -142,31 +101,11 @@ bool InsideData(const std::string& relative) {
     return !relative.empty() && !p.is_absolute() && *p.begin() != ".." && p.string()[0] != '.';
 }
 
-// Carries out the journal. Every change can be made twice (a file already
-// gone stays gone, a built file already moved is not there any more), so a
-// journal cut off anywhere is carried out again from its start. Returns
-// whether every change is made.
-bool CarryOut(const Places& p, const std::vector<Change>& changes, Steps& steps) {
-    bool whole = true;
-    for (const Change& c : changes) {
-        std::error_code ec;
-        if (!InsideData(c.target) || (c.kind == 'P' && !InsideData(c.built))) continue;
-        const std::string target = p.data + "/" + c.target;
-        if (c.kind == 'D') {
-            fs::remove(target, ec);
-            if (ec) whole = false;
-        } else {
-            const std::string built = p.work + "/" + c.built;
-            struct stat old{};
-            if (::lstat(built.c_str(), &old) == 0) {
-                // The restored file keeps the mode of the one it replaces.
-                if (::stat(target.c_str(), &old) == 0) ::chmod(built.c_str(), old.st_mode & 07777);
-                if (os::ReplaceFile(built, target)) whole = false;
-            }
-        }
-        steps.Next();
-    }
-    return whole;
+// Carries out the journal (each change can be made twice, so a journal cut
+// off anywhere is carried out again from its start); whether every change
+// is made.
+bool CarryOut(const Places& p, const std::vector<JournalChange>& changes, Steps& steps) {
+    return CarryOutJournal(p.data, changes, [&steps] { steps.Next(); });
 }
 
 // The outcome of a completed restore, stored before its journal goes: a
@@ -193,7 +132,9 @@ Settled Settle(const Places& p, Steps& steps) {
     Settled settled = Settled::Nothing;
     if (os::Exists(p.journal)) {
         std::string text;
-        if (ReadWholeFile(p.journal, text) || !CarryOut(p, ParseJournal(text), steps)) return Settled::Unfinished;
+        std::vector<JournalChange> changes;
+        if (ReadWholeFile(p.journal, text) || !ParseJournal(text, changes) || !CarryOut(p, changes, steps))
+            return Settled::Unfinished;
         StoreCompleted();
         os::RemoveFile(p.journal);
         steps.Next();
@@ -365,7 +306,7 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
     // spelling the data folder already has for it.
     std::vector<os::FolderEntry> built;
     if (os::ListFolder(p.work, built)) return abandon(RestoreResult::CopyFailed, failed);
-    std::vector<Change> puts;
+    std::vector<JournalChange> puts;
     std::set<std::string> targets;
     for (const os::FolderEntry& entry : built) {
         if (entry.folder || entry.name.empty() || entry.name[0] == '.') continue;
@@ -375,25 +316,24 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
         if (file.Open(p.work + "/" + entry.name, os::OpenMode::Read) || file.Sync())
             return abandon(RestoreResult::CopyFailed, failed);
         targets.insert(target);
-        puts.push_back({'P', entry.name, std::move(target)});
+        JournalChange put;
+        put.kind = JournalChange::Kind::Put;
+        put.source = std::string(kWorkName) + "/" + entry.name;
+        put.target = std::move(target);
+        puts.push_back(std::move(put));
     }
-    std::vector<Change> changes;
-    for (const std::string& drop : FilesToDrop(p, set))
-        if (!targets.count(drop)) changes.push_back({'D', {}, drop});
+    std::vector<JournalChange> changes;
+    for (const std::string& drop : FilesToDrop(p, set)) {
+        if (targets.count(drop)) continue;
+        JournalChange remove;
+        remove.kind = JournalChange::Kind::Remove;
+        remove.target = drop;
+        changes.push_back(std::move(remove));
+    }
     changes.insert(changes.end(), puts.begin(), puts.end());
-    {
-        // Written whole and lasting under another name, then put in place in
-        // one step: from then on the restore is carried out to its end.
-        const std::string draft = p.work + "/" + std::string(kJournalDraft);
-        const std::string text = JournalText(changes);
-        os::File file;
-        int rc = file.Open(draft, os::OpenMode::Create);
-        if (!rc) rc = file.WriteAt(0, text.data(), text.size());
-        if (!rc) rc = file.Sync();
-        if (int closed = file.Close(); !rc) rc = closed;
-        if (!rc) rc = os::ReplaceFile(draft, p.journal);
-        if (rc) return abandon(RestoreResult::CopyFailed, failed);
-    }
+    // Written whole and lasting under another name, then put in place in one
+    // step: from then on the restore is carried out to its end.
+    if (PutJournalInPlace(p.journal, changes)) return abandon(RestoreResult::CopyFailed, failed);
     steps.Next();
 
     if (!CarryOut(p, changes, steps)) return Fail(RestoreResult::Unfinished, UnfinishedText());

@@ -69,14 +69,42 @@ TEST(LegalYears, AYearAfterTheLastKeepsTheLastValuesAndSaysSo) {
     EXPECT_EQ(t.PastLastYearNote(2027), "Parametry roku 2027 nejsou v programu, použity hodnoty roku 2026."_cp);
 }
 
+// Every value is checked as it is read, by the kind its name tells, so that
+// no computation meets a value it cannot hold: the line and the value named.
+TEST(LegalYears, AValueOutsideTheRangeOfItsKindIsNamedWithItsLine) {
+    struct Case {
+        const char* text;
+        std::string error;
+    } const cases[] = {
+        {"; rates\nemployerSocialRate 2019 1e300\n", "Chybný řádek 2 v mz8\\ROKY.TXT: hodnota \"1e300\" u employerSocialRate není sazba od 0 do 1"_cp},
+        {"healthRate 2019 inf\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"inf\" u healthRate není sazba od 0 do 1"_cp},
+        {"healthRate 2019 nan\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"nan\" u healthRate není sazba od 0 do 1"_cp},
+        {"employerSocialRateSick 2019 1.5\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"1.5\" u employerSocialRateSick není sazba od 0 do 1"_cp},
+        {"employerSocialDiscount 2019 5\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"5\" u employerSocialDiscount není sazba od 0 do 1"_cp},
+        {"employerSicknessRate 2019 230\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"230\" u employerSicknessRate není sazba v procentech od 0 do 100"_cp},
+        {"minimumWage 2019 1e11\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"1e11\" u minimumWage není částka od 0 do 9999999999"_cp},
+        {"maxHealthBase 2019 -inf\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"-inf\" u maxHealthBase není částka od 0 do 9999999999"_cp},
+    };
+    for (const Case& c : cases) {
+        Result<LegalYears> t = LegalYears::OfText(c.text);
+        ASSERT_FALSE(t) << c.text;
+        EXPECT_EQ(t.error(), c.error) << c.text;
+    }
+    // The edges of each kind are values.
+    Result<LegalYears> edges = LegalYears::OfText(
+        "healthRate 2019 1\nemployerSicknessRate 2019 100\nmaxHealthBase 2019 9999999999\nminimumWage 2019 0\n");
+    ASSERT_TRUE(edges) << edges.error();
+    EXPECT_DOUBLE_EQ(edges->Value("maxHealthBase", 2019), 9999999999);
+}
+
 TEST(LegalYears, ADamagedTableIsNamedByItsLine) {
     struct Case {
         const char* text;
         std::string error;
     } const cases[] = {
         {"a 2019 1\nb 2019/13 2\n", "Chybný řádek 2 v mz8\\ROKY.TXT"_cp},
-        {"a 2019 x\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
-        {"a 2019 -5\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
+        {"a 2019 x\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"x\" u a není částka od 0 do 9999999999"_cp},
+        {"a 2019 -5\n", "Chybný řádek 1 v mz8\\ROKY.TXT: hodnota \"-5\" u a není částka od 0 do 9999999999"_cp},
         {"a 2019\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
         {"a 2020 1 9\n", "Chybný řádek 1 v mz8\\ROKY.TXT"_cp},
         {"; note\na 2020 1\na 2019 2\n", "Chybný řádek 3 v mz8\\ROKY.TXT"_cp},

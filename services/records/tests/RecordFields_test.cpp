@@ -129,5 +129,23 @@ TEST(RecordFields, TheWidthComesFromTheInitialValueWhenNotGiven) {
     EXPECT_EQ(MakeSoubField(initial).Value, "000");
 }
 
+TEST(RecordFields, ALengthByteBeyondItsFieldMarksTheRecordAsNotWhole) {
+    tEveryKind record{};
+    const std::span<const char> bytes{reinterpret_cast<const char*>(&record), sizeof record};
+    EXPECT_EQ(FirstOverlongText(bytes, kEveryKindFields), -1);
+    // Full texts and dates are whole; one byte more is not.
+    struct Case {
+        std::size_t field;
+        unsigned char length;
+        int first;
+    } cases[] = {{0, 4, -1}, {0, 5, 0}, {1, 10, -1}, {1, 11, 1}, {6, 6, -1}, {6, 7, 6}, {7, 8, -1}, {7, 9, 7}};
+    for (const Case& c : cases) {
+        tEveryKind r{};
+        reinterpret_cast<unsigned char*>(&r)[FieldOffset(kEveryKindFields, c.field)] = c.length;
+        EXPECT_EQ(FirstOverlongText({reinterpret_cast<const char*>(&r), sizeof r}, kEveryKindFields), c.first)
+            << "field " << c.field << " length " << int(c.length);
+    }
+}
+
 }  // namespace
 }  // namespace zido
