@@ -36,11 +36,8 @@ namespace zido {
 
 namespace {
 
-const std::string kStepIndent(12, ' ');
 const std::string kNoteIndent(10, ' ');
 constexpr std::string_view kHelpFile = "\\mz8\\mz";
-
-void Protocol(std::string_view text) { WriteProtocol(kStepIndent + std::string(text)); }
 
 // Shown and written to the protocol after ten blanks.
 void Note(const std::string& text) {
@@ -206,22 +203,7 @@ void TfMZCM::FormActivate() {
 }
 
 bool TfMZCM::RunStep(NetRunStepId id, bool books) {
-    const NetRunStep& s = steps[static_cast<std::size_t>(id)];
-    const bool runs = s.work && (books || !s.accounting);
-    if (runs) {
-        if (!s.start.empty()) Protocol(s.start);
-        if (!s.flash.empty()) FlashMessage(s.flash);
-        Status done = s.work(run_);
-        if (!s.flash.empty()) FlashClose();
-        if (!done.ok()) {
-            if (!done.error().empty()) Note(done.error());
-            return false;
-        }
-    }
-    if (runs && s.endBeforeLetter && !s.end.empty()) Protocol(s.end);
-    if (s.letter != '\0' && !SetNetRunStep(s.letter)) return false;
-    if (runs && !s.endBeforeLetter && !s.end.empty()) Protocol(s.end);
-    return true;
+    return RunProcessStep(steps[static_cast<std::size_t>(id)], run_, books, SetNetRunStep);
 }
 
 void TfMZCM::Process() {

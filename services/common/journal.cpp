@@ -253,6 +253,23 @@ void JournalAction::Write(std::string_view path, std::int64_t offset, std::strin
     changes_.push_back(std::move(c));
 }
 
+void JournalAction::Put(std::string_view built, std::string_view path) {
+    JournalChange c;
+    c.kind = JournalChange::Kind::Put;
+    c.source = std::string(built);
+    c.target = std::string(path);
+    paths_.emplace_back(path);
+    changes_.push_back(std::move(c));
+}
+
+void JournalAction::Remove(std::string_view path) {
+    JournalChange c;
+    c.kind = JournalChange::Kind::Remove;
+    c.target = std::string(path);
+    paths_.emplace_back(path);
+    changes_.push_back(std::move(c));
+}
+
 Status JournalAction::Commit() {
     if (changes_.empty()) return {};
     const std::string data = DataFolderHere();
@@ -272,6 +289,13 @@ Status JournalAction::Commit() {
         if (ec || !Inside(relative, false) || relative.find_first_of("\t\n") != std::string::npos)
             return failed(paths_[i], os::kErrInvalidName);
         changes[i].target = std::move(relative);
+        if (changes[i].kind == JournalChange::Kind::Put) {
+            const fs::path built = fs::absolute(HostPath(changes[i].source), ec).lexically_normal();
+            std::string source = built.lexically_relative(data).string();
+            if (ec || !Inside(source, false) || source.find_first_of("\t\n") != std::string::npos)
+                return failed(paths_[i], os::kErrInvalidName);
+            changes[i].source = std::move(source);
+        }
     }
     const std::string folder = data + "/" + std::string(kJournalFolder);
     std::error_code ec;
