@@ -99,7 +99,8 @@ int WriteAndSync(const std::string& path, std::int64_t offset, const std::string
 }
 
 void Step(int& count) {
-    if (const auto* step = Modules().Find(handover::kJournalStep)) (*step)(++count);
+    ++count;
+    if (const auto* step = Modules().Find(handover::kJournalStep)) (*step)(count);
 }
 
 // The data folder on this machine, without a trailing '/'; empty when it
@@ -270,7 +271,7 @@ void JournalAction::Remove(std::string_view path) {
     changes_.push_back(std::move(c));
 }
 
-Status JournalAction::Commit() {
+Status JournalAction::Commit(const std::function<void(int step)>& told) {
     if (changes_.empty()) return {};
     const std::string data = DataFolderHere();
     const auto failed = [](const std::string& path, int code) {
@@ -310,13 +311,17 @@ Status JournalAction::Commit() {
         os::RemoveFile(guardPath);
     };
     int steps = 0;
+    const auto Step = [&told](int& count) {
+        zido::Step(count);
+        if (told) told(count);
+    };
     Step(steps);
     if (int rc = PutJournalInPlace(journal, changes)) {
         release();
         return failed(paths_.front(), rc);
     }
     Step(steps);
-    if (!CarryOutJournal(data, changes, [&steps] { Step(steps); })) {
+    if (!CarryOutJournal(data, changes, [&steps, &Step] { Step(steps); })) {
         // The journal stays: the next use of the files carries it out.
         release();
         return Status::Failed(Unfinished(DataPath("")));

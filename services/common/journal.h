@@ -90,7 +90,9 @@ public:
     // failure before the journal is in place changed nothing; one after it
     // leaves the journal for the next FinishJournals. The message names the
     // file.
-    Status Commit();
+    // `step`, when given, is told each step as the handover kJournalStep
+    // below is (a caller that announces its own steps).
+    Status Commit(const std::function<void(int step)>& step = {});
 
 private:
     std::string name_;
