@@ -122,6 +122,27 @@ TEST_F(MonthClosing, RunsEveryStepFromAToPAndArchivesTheMonth) {
     EXPECT_EQ(ProtocolWith("START - mznr80").size(), 1u);
 }
 
+TEST_F(MonthClosing, ADecemberClosingBlanksTheYearsConditionsAndAverageHoursOtherMonthsKeepThem) {
+    for (const char* month : {"11", "12"}) {
+        SCOPED_TRACE(month);
+        tEmployee worker = EmployeeRecord("00001", "Kučera Tomáš"_cp);
+        worker.conditionsChange = FitText("zkrácený úvazek od 01062026"_cp, 70);
+        worker.avgDailyHours = FitText("6 do 31122026", 70);
+        WriteEmployees({worker});
+        std::filesystem::remove(dir_ / "data" / "mlnarjrn.dta");
+        WriteStage(StageOf("NR", month, "2026", 'A'));
+        questions.months.assign(4, std::string(month));
+        Close();
+        EXPECT_EQ(StageText(), std::string("NR/") + month + "/2026/P");
+        const tEmployee after = ReadFile<tEmployee>("pr2000.dta").at(0);
+        const bool december = std::string(month) == "12";
+        EXPECT_EQ(after.conditionsChange.str(), december ? std::string(70, ' ') : worker.conditionsChange.str());
+        EXPECT_EQ(after.avgDailyHours.str(), december ? std::string(70, ' ') : worker.avgDailyHours.str());
+        // The year's copy keeps the employees as they were at the closing.
+        EXPECT_EQ(ReadFile<tEmployee>("Mzpr2026.dta").at(0).conditionsChange.str(), worker.conditionsChange.str());
+    }
+}
+
 TEST_F(MonthClosing, AStepThatStopsIsResumedThereAndNothingBeforeItRunsAgain) {
     WriteFile<tSheetLine>("ml.dta", {});
     WriteStage(StageOf("NR", "03", "2026", 'C'));
