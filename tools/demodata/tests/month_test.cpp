@@ -28,6 +28,7 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/codepage.h"
@@ -240,14 +241,28 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     rig.script.Then([this] { reports_ += rig.script.Shows("DOHODY - N") ? 1 : 0; }).Key(kVkEscape).Wait(20);
     rig.script.Then([this] { reports_ += rig.script.Shows("PROT_PROHL") || rig.script.Shows("prot_prohl") ? 1 : 0; });
     Keys({kVkEscape});
+    // The closed month, then the next gross-wage opening in the next month
+    // (its period window, then its list, each left with Esc).
+    std::string closed, offered;
+    rig.script.Then([&] {
+        const tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+        closed = stage.stage.str() + stage.month.str() + stage.year.str() + stage.step;
+    });
+    rig.script.Click("BHM").Wait(20).Then([&] {
+        const std::optional<forms::Cell> at = rig.script.Find("Zpracovávaný měsíc"_cp);
+        if (at) offered = rig.script.Row(at->row) + "|" + rig.script.Row(at->row + 1);
+    });
+    Keys({kVkEscape, kVkEscape});
     rig.script.Key(kVkEscape);
     TForm1 main;
     main.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(reports_, 2);
-    const tProcessingStage closed = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
-    EXPECT_EQ(closed.stage.str() + closed.month.str() + closed.year.str() + closed.step,
-              "NR" + run.month.str() + run.year.str() + "P");
+    EXPECT_EQ(closed, "NR" + run.month.str() + run.year.str() + "P");
+    const int next = StrToIntLoose(run.month.view()) % 12 + 1;
+    const int nextYear = StrToIntLoose(run.year.view()) + (next == 1 ? 1 : 0);
+    EXPECT_NE(offered.find((next < 10 ? "0" : "") + std::to_string(next)), std::string::npos) << offered;
+    EXPECT_NE(offered.find(std::to_string(nextYear)), std::string::npos) << offered;
     EXPECT_EQ(Protocol("START - mznr80"), 1);
     EXPECT_EQ(Protocol("KONEC - mzcm76"), 1);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "mlnar.dta"));
