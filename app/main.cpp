@@ -27,6 +27,7 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "attendance/DoPlanSm.h"
+#include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
@@ -77,6 +78,7 @@ void RegisterBuiltModules() {
     zido::InstallNetWageRun();
     zido::InstallProvisionalPayslip();
     zido::InstallCumulativeRecord();
+    zido::InstallMonthClosing();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/os/files.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
+#include "services/common/journal.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -62,7 +63,7 @@ struct tTransferJournal {
     PStr<4> year;       // 'YYYY'
     PStr<2> month;      // 'MM'
     char archive = 'N'; // 'A': the old year's record goes to its archive
-    char state = 'P';   // 'P': committed, being done; 'H': done
+    char state = 'P';   // 'H': done ('P': committed and being done, by earlier builds)
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tTransferJournal, 10);
@@ -96,74 +97,73 @@ Result<std::optional<Journal>> ReadJournal() {
     return std::optional<Journal>{j};
 }
 
-Status WriteJournal(const Journal& j) {
+// The journal's record of a transfer.
+std::string JournalRecord(const Journal& j) {
     tTransferJournal r;
     r.year = Digits(j.year, 4);
     r.month = Digits(j.month, 2);
     r.archive = j.archive ? 'A' : 'N';
     r.state = j.done ? 'H' : 'P';
-    const std::string path = DataPath(kTransferJournal);
-    if (int rc = WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&r), sizeof r)))
-        return Status::Failed(RecordFileError(" Soub: ", path, rc), rc);
-    return {};
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
-// Gives the file a second name (replacing a file of that name) without ever
-// leaving the second name half-made.
-int GiveSecondName(const std::string& from, const std::string& to) {
-    // Done already (a transfer completed again after a stop).
-    if (os::SameFile(from, to)) return 0;
-    const std::string temp = os::TempPathBeside(to);
-    os::RemoveFile(temp);
-    int rc = os::LinkFile(from, temp);
-    if (rc == 0) rc = os::ReplaceFile(temp, to);
-    if (rc != 0) os::RemoveFile(temp);
-    return rc;
-}
+// The files the commit puts in place, built beside the record first: the
+// old record's second name (a hard link: the archive in January, else
+// "MLNAR.WRK"), or the empty record before a January transfer.
+constexpr std::string_view kOldRecordLink = "mlnar.old";
+constexpr std::string_view kEmptyBefore = "mlnar.new";
 
-// The steps after the commit, each one that can be done again: while the
-// new record waits beside the old one, the old one gets its second name
-// (the archive in January, else "MLNAR.WRK") and the new one takes its
-// place; then the month's files are renamed, and the journal says done.
-Status ApplyJournal(Journal j) {
+// The commit: one action of the data folder's journal puts the old record
+// under its second name, the new record in its place, the month's gross
+// files under their month names, and the journal's record "done" for the
+// month. Each change can be made twice, so an action cut off is carried
+// out whole by the next start, and the journal's record tells a transfer
+// of the month made.
+Status CommitTransfer(Journal j) {
     ScopedDataLock lock(DataPath(kCumulativeFile), "W");
     const std::string record = Host(kCumulativeFile);
-    const std::string fresh = Host(kNewCumulativeFile);
-    const std::string before = Host(kCumulativeBeforeFile);
     auto failed = [](std::string_view file, int rc) {
         return Status::Failed(RecordFileError(" Soub: ", DataPath(file), rc), rc);
     };
-    if (os::Exists(fresh)) {
-        const bool oldRecord = os::Exists(record);
-        if (j.archive && oldRecord) {
-            Announce(TransferStep::Archive);
-            const std::string archive = CumulativeArchiveName(j.year - 1);
-            if (int rc = GiveSecondName(record, Host(archive))) return failed(archive, rc);
-            Protocol("Přejmenování mlnar.dta na Mlnr"_cp + Digits(j.year - 1, 4) + ".dta");
-        }
-        // The record before this transfer: in January the old year's record
-        // has gone to its archive and the year begins empty.
-        Announce(TransferStep::Before);
-        if (!j.archive && oldRecord) {
-            if (int rc = GiveSecondName(record, before)) return failed(kCumulativeBeforeFile, rc);
-        } else if (int rc = os::WriteFileReplacing(before, "")) {
-            return failed(kCumulativeBeforeFile, rc);
-        }
-        Announce(TransferStep::Replace);
-        if (int rc = os::ReplaceFile(fresh, record)) return failed(kCumulativeFile, rc);
+    const bool oldRecord = os::Exists(record);
+    JournalAction action("narust");
+    std::vector<TransferStep> announced;  // the step each change of the action ends
+    if (oldRecord) {
+        os::RemoveFile(Host(kOldRecordLink));
+        if (int rc = os::LinkFile(record, Host(kOldRecordLink))) return failed(kOldRecordLink, rc);
     }
+    if (j.archive && oldRecord) {
+        action.Put(DataPath(kOldRecordLink), DataPath(CumulativeArchiveName(j.year - 1)));
+        announced.push_back(TransferStep::Archive);
+    }
+    if (!j.archive && oldRecord) {
+        action.Put(DataPath(kOldRecordLink), DataPath(kCumulativeBeforeFile));
+    } else {
+        if (int rc = os::WriteFileReplacing(Host(kEmptyBefore), "")) return failed(kEmptyBefore, rc);
+        action.Put(DataPath(kEmptyBefore), DataPath(kCumulativeBeforeFile));
+    }
+    announced.push_back(TransferStep::Before);
+    action.Put(DataPath(kNewCumulativeFile), DataPath(kCumulativeFile));
+    announced.push_back(TransferStep::Replace);
     for (std::string_view file : {kGrossFile, kGrossFileA}) {
-        const std::string from = Host(file);
-        if (!os::Exists(from)) continue;
-        Announce(file == kGrossFile ? TransferStep::GrossFile : TransferStep::GrossFileA);
-        ScopedDataLock fileLock(DataPath(file), "W");
-        const std::string to = MonthFileName(file, j.month);
-        if (int rc = os::ReplaceFile(from, Host(to))) return failed(to, rc);
-        if (file == kGrossFile) Protocol("Přejmenování Zido.dta na Zido."_cp + Digits(j.month, 3));
+        if (!os::Exists(Host(file))) continue;
+        action.Put(DataPath(file), DataPath(MonthFileName(file, j.month)));
+        announced.push_back(file == kGrossFile ? TransferStep::GrossFile : TransferStep::GrossFileA);
     }
-    Announce(TransferStep::Done);
     j.done = true;
-    return WriteJournal(j);
+    action.Write(DataPath(kTransferJournal), 0, JournalRecord(j));
+    announced.push_back(TransferStep::Done);
+    // Each step announced before its change is made: the journal tells the
+    // step after it is in place (2) and after each change (3 on).
+    Status done = action.Commit([&announced](int step) {
+        const std::size_t next = static_cast<std::size_t>(step - 2);
+        if (step >= 2 && next < announced.size()) Announce(announced[next]);
+    });
+    if (!done) return done;
+    if (j.archive && oldRecord) Protocol("Přejmenování mlnar.dta na Mlnr"_cp + Digits(j.year - 1, 4) + ".dta");
+    if (!announced.empty() && std::find(announced.begin(), announced.end(), TransferStep::GrossFile) != announced.end())
+        Protocol("Přejmenování Zido.dta na Zido."_cp + Digits(j.month, 3));
+    return Status{};
 }
 
 // The transfer stops: the producer throws it out of the sort, which cleans
@@ -375,11 +375,8 @@ TransferQuestions& DialogQuestions() {
 void WriteEmployeeJmhzItems(std::string_view) {}
 
 std::string FinishInterruptedTransfer() {
-    Result<std::optional<Journal>> j = ReadJournal();
-    if (!j) return j.error();
-    if (!j.value() || j.value()->done) return {};
-    Protocol("Dokončení přenosu do nárustu "_cp + Digits(j.value()->month, 2) + "/" + Digits(j.value()->year, 4));
-    if (Status s = ApplyJournal(*j.value()); !s) return s.error();
+    // A transfer committed and stopped is carried out by its journal.
+    if (!FinishJournals()) return "Nedokončený přenos do nárustu nelze dokončit ("_cp + DataPath("") + ")";
     return {};
 }
 
@@ -429,7 +426,7 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
 
     // What an earlier transfer left before its commit is not the record.
     const std::string fresh = Host(kNewCumulativeFile);
-    os::RemoveFile(fresh);
+    for (std::string_view left : {kNewCumulativeFile, kOldRecordLink, kEmptyBefore}) os::RemoveFile(Host(left));
     tCumulativeTransfer transfer(month, year, ask);
     SortResult r;
     try {
@@ -454,11 +451,12 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     j.month = month;
     j.archive = month == 1 && FileSizeRetry(DataPath(kCumulativeFile)) > 0;
     Announce(TransferStep::Journal);
-    if (Status s = WriteJournal(j); !s) {
+    if (Status s = CommitTransfer(j); !s) {
+        // Not committed: the old files are as they were.
+        if (!os::Exists(fresh)) return Stopped(Kind::Failed, s.error());
         os::RemoveFile(fresh);
         return Stopped(Kind::Failed, s.error());
     }
-    if (Status s = ApplyJournal(j); !s) return Stopped(Kind::Failed, s.error());
     return outcome;
 }
 

@@ -8,28 +8,19 @@
 // "mzdy.<mmm>" and "mzdy_a.<mmm>".
 //
 // Losing the record or adding a month twice is the worst this step can do,
-// so the files change only through the transfer journal "mlnarjrn.dta" of
-// the data folder (a data file, so that a copy of the data takes it along
-// with the record):
+// so the files change only through one action of the data folder's journal
+// (services/common/journal.h):
 // - until the new record is complete nothing of the old files changes; a
 //   refused or failed transfer (and one killed then) leaves them as they
 //   were and the next start builds the new record again;
-// - the complete new record is committed by writing the journal: the
-//   period, whether the old year's record goes to its archive, and the
-//   state 'P'. From then on every step is one that can be done again
-//   without harm (a second name given to the old record, one rename that
-//   puts the new record in place, the renames of the month's files), and
-//   the next transfer, or the next start of the closing, completes them
-//   before it does anything else;
-// - the journal then says 'H' (done) with its period: a transfer of that
-//   period (or an earlier one) again changes nothing.
-// The record never misses from the data folder: the old record gets its
-// second name ("MLNAR.WRK", in January the archive) as a hard link before
-// the new one replaces it in one rename.
-//
-// The steps are written so that the journal of several files of the
-// services, when it comes, can take them over: the journal's lines are the
-// list of its actions.
+// - the complete new record is committed by the action: the old record
+//   under its second name ("MLNAR.WRK", in January the archive; a hard link
+//   made beforehand, so that the record never misses from the data folder),
+//   the new record in its place, the month's gross-wage files under their
+//   month names, and the transfer's record "mlnarjrn.dta" (a data file, so
+//   that a copy of the data takes it along) saying 'H' (done) with its
+//   period. An action cut off is carried out whole by the next start;
+// - a transfer of that period (or an earlier one) again changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -117,8 +108,8 @@ struct TransferOutcome {
 TransferOutcome AddMonthToCumulative(std::string_view month, std::string_view year, TransferQuestions& ask,
                                      const SortParams& sort = CumulativeSortParams());
 
-// Completes a transfer whose journal says it was committed and not finished
-// (the station was stopped meanwhile). Nothing when there is none. The
+// Completes a transfer that was committed and not finished (the station was
+// stopped meanwhile) by carrying out the data folder's journals. The
 // transfer does this first; the result is empty or the failure.
 std::string FinishInterruptedTransfer();
 

@@ -38,10 +38,7 @@ namespace zido {
 
 namespace {
 
-const std::string kStepIndent(12, ' ');
 const std::string kNoteIndent(10, ' ');
-
-void Protocol(std::string_view text) { WriteProtocol(kStepIndent + std::string(text)); }
 
 // Shown and written to the protocol after ten blanks.
 void Note(const std::string& text) {
@@ -214,35 +211,7 @@ void TfMZCM::FormActivate() {
 }
 
 bool TfMZCM::RunStep(NetRunStepId id, bool books) {
-    // The end of the program asked for (a signal, a closed terminal) stops
-    // the run before the next step as a refused step does.
-    if (os::EndRequested()) return false;
-    const NetRunStep& s = steps[static_cast<std::size_t>(id)];
-    const bool runs = s.work && (books || !s.accounting);
-    if (runs) {
-        if (!s.start.empty()) Protocol(s.start);
-        if (!s.flash.empty()) FlashMessage(s.flash);
-        Status done;
-        // A file that cannot be written ends the step's work with its
-        // message; the step then fails as any other failure does.
-        try {
-            done = s.work(run_);
-        } catch (const ActionFailed& failure) {
-            done = Status::Failed(failure.what(), failure.code());
-        }
-        if (!s.flash.empty()) FlashClose();
-        if (!done.ok()) {
-            if (!done.error().empty()) Note(done.error());
-            return false;
-        }
-        // Answers the end request cut short are no answers: the step's
-        // letter is not recorded and the next run does the step again.
-        if (os::EndRequested()) return false;
-    }
-    if (runs && s.endBeforeLetter && !s.end.empty()) Protocol(s.end);
-    if (s.letter != '\0' && !SetNetRunStep(s.letter)) return false;
-    if (runs && !s.endBeforeLetter && !s.end.empty()) Protocol(s.end);
-    return true;
+    return RunProcessStep(steps[static_cast<std::size_t>(id)], run_, books, SetNetRunStep);
 }
 
 void TfMZCM::Process() {

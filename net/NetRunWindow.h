@@ -26,6 +26,7 @@
 #include "services/common/legalyears.h"
 #include "services/cp.h"
 #include "ui/dialogs/Help.h"
+#include "ui/dialogs/ProcessSteps.h"
 
 namespace zido {
 
@@ -52,18 +53,8 @@ enum class NetRunStepId : int {
 };
 inline constexpr int kNetRunStepCount = 14;
 
-// One entry of the step table. An entry without work records only its
-// letter; a step that fails ends the run with its message, and the
-// processing state keeps the letter of the last finished step.
-struct NetRunStep {
-    char letter = '\0';      // '\0': none
-    std::string start;       // the protocol line after twelve blanks ("START - ...")
-    std::string flash;       // the flash window's text while the step works
-    std::string end;         // the protocol line after twelve blanks ("KONEC - ...")
-    bool accounting = false; // left out when "FJ" begins with "A" (its letter is still recorded)
-    bool endBeforeLetter = false;  // the "KONEC" line before the letter is recorded, not after
-    std::function<Status(tNetRunContext&)> work;
-};
+// One entry of the step table (the mechanism shared with the month closing).
+using NetRunStep = ProcessStep<tNetRunContext>;
 
 using NetRunSteps = std::array<NetRunStep, kNetRunStepCount>;
 // The steps as the program has them.

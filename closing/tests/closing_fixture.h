@@ -110,6 +110,7 @@ protected:
     std::map<std::string, std::string> Snapshot() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data")) {
+            if (!entry.is_regular_file()) continue;
             const std::string name = entry.path().filename().string();
             if (name == "FOT.tab" || name.rfind("FOT", 0) == 0 || name == "PROTOKOL.PRT" || name == "master.job") continue;
             files[name] = Read("data/" + name);

@@ -99,7 +99,8 @@ int WriteAndSync(const std::string& path, std::int64_t offset, const std::string
 }
 
 void Step(int& count) {
-    if (const auto* step = Modules().Find(handover::kJournalStep)) (*step)(++count);
+    ++count;
+    if (const auto* step = Modules().Find(handover::kJournalStep)) (*step)(count);
 }
 
 // The data folder on this machine, without a trailing '/'; empty when it
@@ -253,7 +254,24 @@ void JournalAction::Write(std::string_view path, std::int64_t offset, std::strin
     changes_.push_back(std::move(c));
 }
 
-Status JournalAction::Commit() {
+void JournalAction::Put(std::string_view built, std::string_view path) {
+    JournalChange c;
+    c.kind = JournalChange::Kind::Put;
+    c.source = std::string(built);
+    c.target = std::string(path);
+    paths_.emplace_back(path);
+    changes_.push_back(std::move(c));
+}
+
+void JournalAction::Remove(std::string_view path) {
+    JournalChange c;
+    c.kind = JournalChange::Kind::Remove;
+    c.target = std::string(path);
+    paths_.emplace_back(path);
+    changes_.push_back(std::move(c));
+}
+
+Status JournalAction::Commit(const std::function<void(int step)>& told) {
     if (changes_.empty()) return {};
     const std::string data = DataFolderHere();
     const auto failed = [](const std::string& path, int code) {
@@ -272,6 +290,13 @@ Status JournalAction::Commit() {
         if (ec || !Inside(relative, false) || relative.find_first_of("\t\n") != std::string::npos)
             return failed(paths_[i], os::kErrInvalidName);
         changes[i].target = std::move(relative);
+        if (changes[i].kind == JournalChange::Kind::Put) {
+            const fs::path built = fs::absolute(HostPath(changes[i].source), ec).lexically_normal();
+            std::string source = built.lexically_relative(data).string();
+            if (ec || !Inside(source, false) || source.find_first_of("\t\n") != std::string::npos)
+                return failed(paths_[i], os::kErrInvalidName);
+            changes[i].source = std::move(source);
+        }
     }
     const std::string folder = data + "/" + std::string(kJournalFolder);
     std::error_code ec;
@@ -286,13 +311,17 @@ Status JournalAction::Commit() {
         os::RemoveFile(guardPath);
     };
     int steps = 0;
+    const auto Step = [&told](int& count) {
+        zido::Step(count);
+        if (told) told(count);
+    };
     Step(steps);
     if (int rc = PutJournalInPlace(journal, changes)) {
         release();
         return failed(paths_.front(), rc);
     }
     Step(steps);
-    if (!CarryOutJournal(data, changes, [&steps] { Step(steps); })) {
+    if (!CarryOutJournal(data, changes, [&steps, &Step] { Step(steps); })) {
         // The journal stays: the next use of the files carries it out.
         release();
         return Status::Failed(Unfinished(DataPath("")));

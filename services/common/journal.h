@@ -78,13 +78,21 @@ public:
         Write(path, static_cast<std::int64_t>(number - 1) * static_cast<std::int64_t>(sizeof(Record)),
               std::string_view(reinterpret_cast<const char*>(&record), sizeof(Record)));
     }
+    // The file `built` (a program path in the data folder, written whole and
+    // used by nothing else) takes the place of `path`; once put in place it
+    // is gone, so a journal carried out again leaves the file as it is.
+    void Put(std::string_view built, std::string_view path);
+    // The file goes.
+    void Remove(std::string_view path);
     bool Empty() const { return changes_.empty(); }
 
     // The journal put in place, the changes made, the journal removed. A
     // failure before the journal is in place changed nothing; one after it
     // leaves the journal for the next FinishJournals. The message names the
     // file.
-    Status Commit();
+    // `step`, when given, is told each step as the handover kJournalStep
+    // below is (a caller that announces its own steps).
+    Status Commit(const std::function<void(int step)>& step = {});
 
 private:
     std::string name_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/shell/Prog.h"
+#include "closing/MonthClosing.h"
 #include "employees/tests/employee_fixture.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
@@ -27,7 +28,9 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/protocol.h"
 #include "services/codepage.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
@@ -99,9 +102,18 @@ protected:
         return pays;
     }
 
+    // The protocol's lines that hold the text.
+    int Protocol(std::string_view text) const {
+        int n = 0;
+        for (const tProtocolRecord& r : ReadFile<tProtocolRecord>("PROTOKOL.PRT"))
+            n += r.line.view().find(text) != std::string_view::npos ? 1 : 0;
+        return n;
+    }
+
     ScopedModules modules_;
     int answered_ = 0;
     std::string lowBasesShown_;
+    int reports_ = 0;
 };
 
 TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheSameSheets) {
@@ -167,6 +179,57 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
                                                         {"00008", 29636},
                                                         {"00009", 23488},
                                                         {"00010", 25166}}));
+}
+
+// The demo company's month closed from the main window after its net
+// wages: every step in its order, the letters to P, the reports of the
+// agreement workers' leave and of the missing declarations shown, and the
+// next gross-wage opening in the next month.
+TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
+    std::filesystem::remove_all(dir_ / "data");
+    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ResetFolderCaches();
+    InstallMonthClosing();
+    RunNetWagesOnTheMainWindow(true);
+    const tProcessingStage run = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+
+    // The drive of the backup, then (no backup program here) on without a
+    // copy; the company's two windows left as shown; the month confirmed;
+    // the two reports looked at.
+    rig.script.Click("BNR").Wait(20);
+    Keys({kVkReturn});
+    rig.script.Key('A').Wait(20);
+    Keys({kVkEscape, kVkEscape, kVkReturn});
+    rig.script.Then([this] { reports_ += rig.script.Shows("DOHODY - N") ? 1 : 0; }).Key(kVkEscape).Wait(20);
+    rig.script.Then([this] { reports_ += rig.script.Shows("PROT_PROHL") || rig.script.Shows("prot_prohl") ? 1 : 0; });
+    Keys({kVkEscape});
+    // The closed month, then the next gross-wage opening in the next month
+    // (its period window, then its list, each left with Esc).
+    std::string closed, offered;
+    rig.script.Then([&] {
+        const tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+        closed = stage.stage.str() + stage.month.str() + stage.year.str() + stage.step;
+    });
+    rig.script.Click("BHM").Wait(20).Then([&] {
+        const std::optional<forms::Cell> at = rig.script.Find("Zpracovávaný měsíc"_cp);
+        if (at) offered = rig.script.Row(at->row) + "|" + rig.script.Row(at->row + 1);
+    });
+    Keys({kVkEscape, kVkEscape});
+    rig.script.Key(kVkEscape);
+    TForm1 main;
+    main.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(reports_, 2);
+    EXPECT_EQ(closed, "NR" + run.month.str() + run.year.str() + "P");
+    const int next = StrToIntLoose(run.month.view()) % 12 + 1;
+    const int nextYear = StrToIntLoose(run.year.view()) + (next == 1 ? 1 : 0);
+    EXPECT_NE(offered.find((next < 10 ? "0" : "") + std::to_string(next)), std::string::npos) << offered;
+    EXPECT_NE(offered.find(std::to_string(nextYear)), std::string::npos) << offered;
+    EXPECT_EQ(Protocol("START - mznr80"), 1);
+    EXPECT_EQ(Protocol("KONEC - mzcm76"), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "mlnar.dta"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / ("Mlnr" + run.year.str() + ".dta")));
 }
 
 }  // namespace

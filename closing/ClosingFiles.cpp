@@ -1,0 +1,35 @@
+#include "closing/ClosingFiles.h"
+
+#include "platform/os/files.h"
+#include "services/common/paths.h"
+#include "services/cp.h"
+
+namespace zido {
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Status ReadFailure(const std::string& path, int code) {
+    return Status::Failed("Chyba "_cp + std::to_string(code) + " při čtení souboru "_cp + FileNameOf(path), code);
+}
+
+Status ReadBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (!os::Exists(HostPath(path))) return Status{};
+    if (int rc = ReadWholeFile(path, bytes)) return ReadFailure(path, rc);
+    return Status{};
+}
+
+Status ReplaceWhole(const std::string& path, std::string_view content) {
+    const std::string beside = path + ".new";
+    if (int rc = WriteWholeFile(beside, content))
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(beside), rc);
+    if (int rc = os::ReplaceFile(HostPath(beside), HostPath(path)))
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při přejmenování na soubor "_cp + FileNameOf(path),
+                              rc);
+    return Status{};
+}
+
+}  // namespace zido

@@ -1,0 +1,47 @@
+// Whole-file reads and writes of the closing's steps: a file read as its
+// records, a new content written beside a file and put in its place in one
+// step.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/common/Result.h"
+#include "services/common/fileops.h"
+#include "services/cp.h"
+
+namespace zido {
+
+// The name of a file without its folder, for the messages.
+std::string FileNameOf(const std::string& path);
+// "Chyba <code> při čtení souboru <name>"-like messages of the steps.
+Status ReadFailure(const std::string& path, int code);
+// The whole file; a missing file is empty.
+Status ReadBytes(const std::string& path, std::string& bytes);
+// A whole new content written beside the file and put in its place in one
+// step: the file is either the old one or the new one, whenever the
+// program is killed.
+Status ReplaceWhole(const std::string& path, std::string_view content);
+
+// The whole file as records; a file that does not hold whole records is
+// refused with a message naming it.
+template <class Record>
+Status ReadRecords(const std::string& path, std::vector<Record>& records) {
+    records.clear();
+    std::string bytes;
+    if (Status s = ReadBytes(path, bytes); !s) return s;
+    if (bytes.size() % sizeof(Record) != 0)
+        return Status::Failed("Soubor " + FileNameOf(path) + " je poškozen (neúplná věta)."_cp);
+    records.resize(bytes.size() / sizeof(Record));
+    if (!bytes.empty()) std::memcpy(static_cast<void*>(records.data()), bytes.data(), bytes.size());
+    return Status{};
+}
+
+template <class Record>
+std::string_view BytesOf(const std::vector<Record>& records) {
+    return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record)};
+}
+
+}  // namespace zido

@@ -1,0 +1,124 @@
+// The month closing ("Přenos mezd do nárustu"): the window TfMZNR, whose
+// activation runs, from the letter stored in "MZRozpr.dta" (stage "NR"),
+// the steps that finish a month whose net wages are complete. After every
+// finished step the letter of the next is stored, so that a closing
+// stopped by a step, or killed, resumes at that step and repeats nothing
+// before it. Every step writes beside the old files and swaps them in, or
+// changes several files through the one journal, so that a step done again
+// after a kill does nothing twice.
+//
+// One closing at a time: the activation holds the named lock "MZNR.LCK" of
+// the data folder; a second station is told who holds it and does nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "closing/CumulativeTransfer.h"
+#include "registers/MzFma.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/Result.h"
+#include "services/common/legalyears.h"
+#include "ui/dialogs/ProcessSteps.h"
+
+namespace zido {
+
+inline constexpr std::string_view kClosingLock = "MZNR.LCK";
+// The month whose archives are made ('MMYYYY').
+inline constexpr std::string_view kArchiveMark = "mznrarch.dta";
+inline constexpr int kClosingKeys = 401;  // keys 0 (unused) to 400
+
+// The shared state of the closing, which the steps read.
+struct tClosingContext {
+    tProcessingStage period;  // the month being closed and the next step's letter
+    int stopFlag = 0;         // 1: a step refused or failed, the closing stops there
+    std::array<std::uint8_t, kClosingKeys> socialBaseKey{};
+    std::array<std::uint8_t, kClosingKeys> healthBaseKey{};
+    std::array<std::string, kClosingKeys> keyName{};  // 24 characters
+    std::array<std::int32_t, kClosingKeys> permanentKey{};
+    double employerSocialRate = 0;
+    double smallScaleLimit = 0;
+    tCompany company{};
+    const LegalYears* law = nullptr;
+    TransferQuestions* questions = nullptr;  // the transfer's questions to the user
+
+    int Year() const;
+    int Month() const;
+};
+
+// The steps in their order, from the letter 'A' of the transfer to 'P' of
+// the leave of agreement workers (no letters F and J).
+enum class ClosingStepId : int {
+    Transfer,        // 'A'
+    ClearLevies,     // 'B'
+    SocialOverview,  // 'C'
+    HealthOverview,  // 'D'
+    CentreRecap,     // 'E'
+    PensionFunds,    // 'G', first export
+    LifeInsurance,   // 'G', second export
+    IrregularIncome, // 'H'
+    CleanUp,         // 'I'
+    Sheets,          // 'K'
+    CategoryReport,  // 'L'
+    Postings,        // 'M'
+    Apportioning,    // 'N'
+    TimeAccount,     // the working-time account between N and O
+    Archives,        // 'O'
+    AgreementLeave,  // 'O' again: 'P' is stored only when the leave is
+};
+inline constexpr int kClosingStepCount = 16;
+
+// An entry runs when the stored letter is its `letter` and stores its
+// `next` (or its own letter again) when it is done.
+using ClosingStep = ProcessStep<tClosingContext>;
+using ClosingSteps = std::array<ClosingStep, kClosingStepCount>;
+// The steps as the program has them.
+ClosingSteps DeliveredClosingSteps();
+
+// The per-key tables from code list 60 (keys above 400 left out, key 332
+// permanent from 2015 on, the six fixed names of keys 88 to 93). An empty,
+// missing or damaged list is refused with its message: the clean-up would
+// otherwise take every standing item for one of the month.
+Status FillClosingKeys(tClosingContext& c);
+// The yearly values of the closing's year from the legal table.
+void SetClosingYearValues(tClosingContext& c);
+
+// Step B: the amount and month of every levy account cleared, the file
+// written beside and swapped in ("mzodv.dta" made empty when missing).
+Status ClearLevyAmounts();
+// Step O: the archives of the month (see MonthClosing.cpp).
+Status ArchiveMonth(const tClosingContext& c);
+// Step P: the agreement workers' holiday hours into the employee records
+// (through the journal) and the report "DOVDOH".
+Status StoreAgreementLeave(const tClosingContext& c);
+
+class TfMZNR {
+public:
+    TfMZNR();
+
+    void ClearRunOnce() { runOnce_ = false; }
+    // The activation: the whole closing from the letter of `stage`.
+    void FormActivate(const tProcessingStage& stage);
+    // Records the next step's letter (unless the stop flag is set).
+    bool SetStep(char letter);
+
+    tClosingContext& Context() { return c_; }
+    // The step table (tests replace the work of a step).
+    ClosingSteps steps;
+
+private:
+    void Process();
+
+    tClosingContext c_;
+    bool runOnce_ = false;
+};
+
+TfMZNR& fMZNR();
+
+// Offers the closing to the main window's "Přenos mezd do nárustu".
+void InstallMonthClosing();
+
+}  // namespace zido

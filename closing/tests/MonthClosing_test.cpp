@@ -1,0 +1,353 @@
+// The month closing's step machine through the script front end: the steps
+// in their order with their protocol lines and letters, a closing stopped
+// by a step resumed there, the list of the payroll-sheet keys that must be
+// whole before anything is written, the accounting steps left out, the
+// archives, and one closing at a time.
+#include "closing/MonthClosing.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "closing/tests/closing_fixture.h"
+#include "net/tests/run_window_fixture.h"
+#include "payments/LevyAccount.h"
+#include "platform/forms/keys.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/journal.h"
+#include "services/common/jobstore.h"
+#include "services/common/locks.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/common/tests/other_station.h"
+
+namespace zido::testing {
+namespace {
+
+using forms::kVkEscape;
+
+class MonthClosing : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        JobSet("FJ", "A");
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("101", "Základní mzda"_cp)});
+        tEmployee worker = EmployeeRecord("00001", "Kučera Tomáš"_cp);
+        WriteEmployees({worker});
+        WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 1, 30000, "00010", "00010")});
+        Write("data/Mzhm.dta", std::string(10, 'h'));
+        tLevyAccount levy{};
+        levy.code = "SOCP";
+        levy.account = "19-123456";
+        levy.amount = 1234.5;
+        levy.month = 2;
+        WriteFile<tLevyAccount>("mzodv.dta", {levy});
+        WriteStage(StageOf("NR", "03", "2026", 'A'));
+        questions.months.assign(4, std::string("03"));
+        questions.answers.assign(4, true);
+        fMZNR().Context().questions = &questions;
+    }
+    void TearDown() override {
+        fMZNR().Context().questions = nullptr;
+        CloseLookupsAndFlush();
+        NetTest::TearDown();
+    }
+    // The closing from the stored state; the company's two windows left as
+    // shown when `reachesCompany`.
+    void Close(bool reachesCompany = true) {
+        if (reachesCompany) rig.script.Key(kVkEscape).Key(kVkEscape);
+        tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+        fMZNR().ClearRunOnce();
+        fMZNR().FormActivate(stage);
+        EXPECT_TRUE(rig.script.Finished());
+    }
+    std::vector<std::string> Starts() const { return ProtocolWith("START - "); }
+    // The protocol keeps the beginning of a long line.
+    void ExpectStarts(const std::vector<std::string>& expected) const {
+        const std::vector<std::string> starts = Starts();
+        ASSERT_EQ(starts.size(), expected.size());
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            EXPECT_FALSE(starts[i].empty());
+            EXPECT_TRUE(expected[i].starts_with(starts[i])) << starts[i] << " / " << expected[i];
+        }
+    }
+
+    ScriptedQuestions questions;
+};
+
+const std::vector<std::string> kStartsFromC = {
+    "START - mznr86 (soc.poj.)",
+    "START - mznr96 ( zdrav.poj.)",
+    "START - mznr99 (rekapitulace dle střed.)"_cp,
+    "START - mz88 (vyber penzijní přip. a II.důch.pil.)"_cp,
+    "START - mz88zp (vyber životní poj.)"_cp,
+    "START - mznr87 (Přehled nepravidelných výpomocí, srážkové daně)"_cp,
+    "START - mznr81 (vyčisti P+S)"_cp,
+    "START - mz82 (opis nárustových ML)"_cp,
+    "START - mzcm76 (výkaz P1,04)"_cp,
+};
+
+TEST_F(MonthClosing, RunsEveryStepFromAToPAndArchivesTheMonth) {
+    Close();
+    EXPECT_EQ(StageText(), "NR/03/2026/P");
+    std::vector<std::string> expected = {"START - mznr80 (přidej do nárustu)"_cp, "START - mzodnul (vynuluj odvody)"};
+    expected.insert(expected.end(), kStartsFromC.begin(), kStartsFromC.end());
+    ExpectStarts(expected);
+    EXPECT_EQ(ProtocolWith("KONEC - mznr80").size(), 1u);
+    // The accounting steps are left out without books.
+    EXPECT_TRUE(ProtocolWith("mz11").empty());
+    EXPECT_TRUE(ProtocolWith("mznr13").empty());
+    // Step B: the amount and month cleared, the account kept.
+    const std::vector<tLevyAccount> levies = ReadFile<tLevyAccount>("mzodv.dta");
+    ASSERT_EQ(levies.size(), 1u);
+    EXPECT_EQ(levies[0].code.str(), "SOCP");
+    EXPECT_EQ(levies[0].account.str(), "19-123456");
+    EXPECT_EQ(static_cast<long double>(levies[0].amount), 0);
+    EXPECT_EQ(levies[0].month, 0);
+    // Step O, March 2026.
+    EXPECT_FALSE(Exists("data/Mzhm.dta"));
+    EXPECT_EQ(Read("data/Mzhm2026.003"), std::string(10, 'h'));
+    EXPECT_EQ(Read("data/Mlnr2026.dta"), Read("data/mlnar.dta"));
+    EXPECT_EQ(Read("data/Mzpr2026.dta"), Read("data/pr2000.dta"));
+    EXPECT_EQ(ProtocolWith(" Přejmenování Mzhm.dta"_cp).size(), 1u);
+    // A finished closing is not run again.
+    messages_.clear();
+    Close(false);
+    EXPECT_EQ(ProtocolWith("START - mznr80").size(), 1u);
+}
+
+TEST_F(MonthClosing, ADecemberClosingBlanksTheYearsConditionsAndAverageHoursOtherMonthsKeepThem) {
+    for (const char* month : {"11", "12"}) {
+        SCOPED_TRACE(month);
+        tEmployee worker = EmployeeRecord("00001", "Kučera Tomáš"_cp);
+        worker.conditionsChange = FitText("zkrácený úvazek od 01062026"_cp, 70);
+        worker.avgDailyHours = FitText("6 do 31122026", 70);
+        WriteEmployees({worker});
+        std::filesystem::remove(dir_ / "data" / "mlnarjrn.dta");
+        WriteStage(StageOf("NR", month, "2026", 'A'));
+        questions.months.assign(4, std::string(month));
+        Close();
+        EXPECT_EQ(StageText(), std::string("NR/") + month + "/2026/P");
+        const tEmployee after = ReadFile<tEmployee>("pr2000.dta").at(0);
+        const bool december = std::string(month) == "12";
+        EXPECT_EQ(after.conditionsChange.str(), december ? std::string(70, ' ') : worker.conditionsChange.str());
+        EXPECT_EQ(after.avgDailyHours.str(), december ? std::string(70, ' ') : worker.avgDailyHours.str());
+        // The year's copy keeps the employees as they were at the closing.
+        EXPECT_EQ(ReadFile<tEmployee>("Mzpr2026.dta").at(0).conditionsChange.str(), worker.conditionsChange.str());
+    }
+}
+
+TEST_F(MonthClosing, AStepThatStopsIsResumedThereAndNothingBeforeItRunsAgain) {
+    WriteFile<tSheetLine>("ml.dta", {});
+    WriteStage(StageOf("NR", "03", "2026", 'C'));
+    Close();
+    EXPECT_EQ(StageText(), "NR/03/2026/C");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nemáte provedeny čisté mzdy"_cp});
+    EXPECT_EQ(Starts(), std::vector<std::string>{"START - mznr86 (soc.poj.)"});
+    EXPECT_TRUE(ProtocolWith("KONEC - mznr86").empty());
+
+    WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 1, 30000, "00010", "00010")});
+    Close();
+    EXPECT_EQ(StageText(), "NR/03/2026/P");
+    std::vector<std::string> expected = {"START - mznr86 (soc.poj.)"};
+    expected.insert(expected.end(), kStartsFromC.begin(), kStartsFromC.end());
+    ExpectStarts(expected);
+    EXPECT_TRUE(ProtocolWith("mznr80").empty());
+}
+
+TEST_F(MonthClosing, WithBooksTheAccountingStepsAreLogged) {
+    JobSet("FJ", "N");
+    Close();
+    EXPECT_EQ(StageText(), "NR/03/2026/P");
+    EXPECT_EQ(ProtocolWith("START - mz11 (zúčtování)"_cp).size(), 1u);
+    EXPECT_EQ(ProtocolWith("KONEC - mznr13").size(), 1u);
+}
+
+TEST_F(MonthClosing, AListOfKeysThatCannotBeUsedStopsBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // of CI60.DTA; "missing": no file
+    };
+    const Case cases[] = {
+        {"missing", "missing"},
+        {"empty", ""},
+        {"cut short", std::string(100, '1')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "data" / "CI60.DTA");
+        if (c.bytes != "missing") Write("data/CI60.DTA", c.bytes);
+        messages_.clear();
+        const std::string levies = Read("data/mzodv.dta");
+        Close(false);
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_NE(messages_.messages()[0].find("60"), std::string::npos) << messages_.messages()[0];
+        EXPECT_EQ(StageText(), "NR/03/2026/A");
+        EXPECT_TRUE(Starts().empty());
+        EXPECT_FALSE(Exists("data/mlnar.dta"));
+        EXPECT_EQ(Read("data/mzodv.dta"), levies);
+    }
+}
+
+TEST_F(MonthClosing, TheKeyTablesAndTheYearlyValues) {
+    tSheetKey k332 = SheetKey("332", "Stálá"_cp);
+    k332.permanent = "0";
+    WriteFile<tSheetKey>("CI60.DTA", {SheetKey("101", "Základní mzda"_cp), k332});
+    Result<const LegalYears*> law = DeliveredLegalYears();
+    ASSERT_TRUE(static_cast<bool>(law));
+    struct Case {
+        std::string month, year;
+        double sickness;
+        double rate, limit;
+        bool permanent332;
+    };
+    const Case cases[] = {
+        {"06", "2019", 3.3, 0.26, 3000, true},
+        {"06", "2019", 2.3, 0.25, 3000, true},
+        // Premium act 589/1992 Sb. § 7: one per cent more in the scheme of
+        // the higher sickness insurance, 25.8 % from July 2019.
+        {"07", "2019", 3.3, 0.258, 3000, true},
+        {"07", "2019", 2.1, 0.248, 3000, true},
+        {"03", "2014", 2.3, 0.25, 2500, false},
+        {"03", "2026", 2.1, 0.248, 4500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month + "/" + c.year);
+        tClosingContext ctx;
+        ctx.period = StageOf("NR", c.month, c.year, 'A');
+        ctx.law = law.value();
+        ctx.company.sicknessRate = c.sickness;
+        ASSERT_TRUE(FillClosingKeys(ctx).ok());
+        SetClosingYearValues(ctx);
+        EXPECT_DOUBLE_EQ(ctx.employerSocialRate, c.rate);
+        EXPECT_DOUBLE_EQ(ctx.smallScaleLimit, c.limit);
+        EXPECT_EQ(ctx.permanentKey[332], c.permanent332 ? 1 : 0);
+        EXPECT_EQ(ctx.keyName[101].size(), 24u);
+        EXPECT_EQ(ctx.keyName[90], "Vym.zakl.soc.p.nad limit");
+    }
+}
+
+TEST_F(MonthClosing, OneClosingAtATimeTheSecondStationIsToldWhoCloses) {
+    OtherStation other;
+    other.Holds(dir_ / "data", std::string(kClosingLock), 'W');
+    Close(false);
+    other.Ends(dir_ / "data");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages()[0].starts_with("Přenos mezd do nárustu právě provádí jiný uživatel: W 02"_cp))
+        << messages_.messages()[0];
+    EXPECT_EQ(StageText(), "NR/03/2026/A");
+    EXPECT_TRUE(Starts().empty());
+}
+
+// Killed at each write of the steps that write (the transfer's own steps,
+// each change of a journal, a step's work done and its letter not yet
+// stored), then pressed again: every data file is byte for byte that of a
+// closing never interrupted.
+TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterruptedClosing) {
+    WriteFile<tStandingItem>("ps.dta", {Item("00001", std::uint16_t{57}, std::uint8_t{0}, 5000),
+                                        Item("00001", std::uint16_t{120}, std::uint8_t{0}, 300)});
+    WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 1, 30000, "00010", "00010"),
+                                     SheetLine("00001", 357, 1, 1200, "00010", "00010")});
+    Write("data/mzsoud.wrk", std::string(247, 'm'));
+    // An agreement worker whose hours the closing stores anew.
+    tEmployee agreement = EmployeeRecord("00002", "Dvořák Petr"_cp);
+    agreement.activityKind = "A    ";
+    agreement.hireDate = "01012026";
+    agreement.leaveDate = "31122026";
+    agreement.newLeaveHours = FitText("       5", 15);
+    WriteEmployees({EmployeeRecord("00001", "Kučera Tomáš"_cp), agreement});
+    const auto data = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = e.path().filename().string();
+            // The company window keeps a copy per user code.
+            if (!e.is_regular_file() || name.starts_with("FOT") || name.starts_with("Mzfma") ||
+                name == "PROTOKOL.PRT" || name == "master.job")
+                continue;
+            files[name] = Read("data/" + name);
+        }
+        return files;
+    };
+    const auto before = data();
+    const auto restore = [&] {
+        std::filesystem::remove_all(dir_ / "data" / ".zido-denik");
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && !name.starts_with("FOT") && name != "master.job" && !before.contains(name))
+                std::filesystem::remove(e.path());
+        }
+        for (const auto& [name, bytes] : before) Write("data/" + name, bytes);
+    };
+    Close();
+    ASSERT_EQ(StageText(), "NR/03/2026/P");
+    const auto uninterrupted = data();
+
+    // The marker a station of user 02 keeps open while it works: nobody
+    // holds it once the station is killed.
+    Write("data/FOT02.tab", "");
+    struct Kill {
+        ClosingStepId step;
+        int journalStep;  // 0: none; else the journal's step at which to die
+        int transferStep; // -1: none; else the TransferStep at which to die
+        bool afterWork;   // after the step's work, before its letter
+    };
+    std::vector<Kill> kills;
+    for (ClosingStepId id : {ClosingStepId::Transfer, ClosingStepId::ClearLevies, ClosingStepId::CleanUp,
+                             ClosingStepId::Archives, ClosingStepId::AgreementLeave}) {
+        kills.push_back({id, 0, -1, false});
+        kills.push_back({id, 0, -1, true});
+    }
+    for (int j = 1; j <= 6; ++j) {
+        kills.push_back({ClosingStepId::CleanUp, j, -1, false});
+        kills.push_back({ClosingStepId::AgreementLeave, j, -1, false});
+    }
+    for (int t = 0; t <= static_cast<int>(TransferStep::Done); ++t) kills.push_back({ClosingStepId::Transfer, 0, t, false});
+    for (const Kill& k : kills) {
+        const std::string what = std::to_string(static_cast<int>(k.step)) + "/" + std::to_string(k.journalStep) + "/" +
+                                 std::to_string(k.transferStep) + "/" + std::to_string(k.afterWork);
+        SCOPED_TRACE(what);
+        restore();
+        const int status = AsStationTwo([&] {
+            ClosingStep& s = fMZNR().steps[static_cast<std::size_t>(k.step)];
+            const auto work = s.work;
+            s.work = [&k, work](tClosingContext& c) {
+                if (k.journalStep > 0)
+                    Modules().Register(handover::kJournalStep, [&k](int step) {
+                        if (step == k.journalStep) ::raise(SIGKILL);
+                    });
+                if (k.transferStep >= 0)
+                    Modules().Register(handover::kTransferStep, [&k](TransferStep step) {
+                        if (static_cast<int>(step) == k.transferStep) ::raise(SIGKILL);
+                    });
+                const bool kill = !k.afterWork && k.journalStep == 0 && k.transferStep < 0;
+                if (kill) ::raise(SIGKILL);
+                Status done = work(c);
+                ::raise(SIGKILL);
+                return done;
+            };
+            Close();
+            return true;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        questions.months.assign(4, std::string("03"));
+        questions.answers.assign(4, true);
+        Close();
+        EXPECT_EQ(StageText(), "NR/03/2026/P");
+        const auto after = data();
+        std::vector<std::string> differ;
+        for (const auto& [name, bytes] : uninterrupted)
+            if (!after.contains(name) || after.at(name) != bytes) differ.push_back(name);
+        for (const auto& [name, bytes] : after)
+            if (!uninterrupted.contains(name)) differ.push_back(name + " (more)");
+        EXPECT_EQ(differ, std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
