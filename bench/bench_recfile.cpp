@@ -57,21 +57,25 @@ void BM_RecFileWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_RecFileWrite)->Unit(benchmark::kMillisecond);
 
+// Opens the record file, reads every record and closes it: a sum of the
+// records' first bytes, so that the reads are not left out.
+long ReadThroughRecFile(const char* name) {
+    zido::tRecFile f;
+    if (!zido::RecFileOpen(f, name, 'I', kSize)) std::abort();
+    Rec r;
+    long sum = 0;
+    while (!zido::RecFileEof(f)) {
+        zido::RecFileRead(f, &r);
+        sum += r.bytes[0];
+    }
+    zido::RecFileClose(f);
+    return sum;
+}
+
 void BM_RecFileRead(benchmark::State& state) {
     Folders folders;
     WriteThroughRecFile(folders);
-    for (auto _ : state) {
-        zido::tRecFile f;
-        if (!zido::RecFileOpen(f, "MLNAR.DTA", 'I', kSize)) std::abort();
-        Rec r;
-        long sum = 0;
-        while (!zido::RecFileEof(f)) {
-            zido::RecFileRead(f, &r);
-            sum += r.bytes[0];
-        }
-        zido::RecFileClose(f);
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(ReadThroughRecFile("MLNAR.DTA"));
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_RecFileRead)->Unit(benchmark::kMillisecond);
@@ -150,18 +154,7 @@ struct SmallFolders : Folders {
 
 void BM_SmallOpenReadClose(benchmark::State& state) {
     SmallFolders folders;
-    for (auto _ : state) {
-        zido::tRecFile f;
-        if (!zido::RecFileOpen(f, "MLSMALL.DTA", 'I', kSize)) std::abort();
-        Rec r;
-        long sum = 0;
-        while (!zido::RecFileEof(f)) {
-            zido::RecFileRead(f, &r);
-            sum += r.bytes[0];
-        }
-        zido::RecFileClose(f);
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(ReadThroughRecFile("MLSMALL.DTA"));
     state.SetItemsProcessed(state.iterations() * kSmallRecords);
 }
 BENCHMARK(BM_SmallOpenReadClose)->Unit(benchmark::kMicrosecond);
