@@ -75,6 +75,17 @@ protected:
         rig.script.Wait(100).Type(hours);
         Keys({FunctionKey(2), FunctionKey(2), FunctionKey(2)});
     }
+    // A holiday line: the personal number, the type, the days of leave in
+    // its dialog (the hours follow the days, the rate is the average),
+    // the line stored with the job order offered.
+    void TypeHolidayLine(const std::string& personalNo, const std::string& type, const std::string& days) {
+        rig.script.Key(FunctionKey(4)).Wait(20).Type(personalNo);
+        Keys({kVkDown});
+        rig.script.Type(type);
+        Keys({kVkDown});
+        rig.script.Wait(100).Type(days);
+        Keys({kVkDown, FunctionKey(2), FunctionKey(2), FunctionKey(2)});
+    }
     // "Čisté mzdy" on the main window: the first action, the company data
     // confirmed, the payslips one to a sheet, and No to the two questions
     // of the deductions' bank files; Esc then ends the main window. When
@@ -179,6 +190,80 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
                                                         {"00008", 29636},
                                                         {"00009", 23488},
                                                         {"00010", 25166}}));
+}
+
+// The demo company's month with holiday: a line of old leave (type 13) for
+// the hourly worker 00003 and a line of new leave (type 23) for 00008,
+// typed into the gross-wage window, then the net run and its payslips.
+// Every figure computed by hand by the law of 2026 (the month of the tests'
+// clock, March: 22 working days, 176 hours):
+// 00003: 176 h x 215 = 37 840; 2 days = 16 h of old leave x 218.70 =
+//   3 499.20, paid in whole crowns 3 499; supplement 1 200; gross 42 539.
+//   Social 7.1 % = 3 020.27, up 3 021; health 13.5 % = 5 742.77, up 5 743,
+//   a third up 1 915 (act 592/1992 Sb. § 3 and § 9); tax base up to whole
+//   hundreds 42 600, 15 % = 6 390 less the credit 2 570 = 3 820 (act
+//   586/1992 Sb. § 16 and § 38h); deductions 8 756; cash 33 783.
+// 00008: 176 h x 205 = 36 080; 3 days = 24 h of new leave x 213.90 =
+//   5 133.60, 5 134; shift 800; gross 42 014. Social 2 982.99, up 2 983;
+//   health 5 671.89, up 5 672, a third up 1 891; tax 15 % of 42 100 =
+//   6 315 less 2 570 = 3 745; deductions 8 619; to the account 33 395.
+TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
+    std::filesystem::remove_all(dir_ / "data");
+    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ResetFolderCaches();
+    rig.script.Resize({150, 42}).Click("BHM").Wait(20).Key(FunctionKey(2)).Wait(20);
+    TypeHolidayLine("00003", "13", "2");
+    TypeHolidayLine("00008", "23", "3");
+    rig.script.Key(kVkEscape).Wait(20);
+    RunNetWagesOnTheMainWindow(true);
+
+    struct Figure {
+        const char* personalNo;
+        int key;
+        double amount;
+        std::string printed;  // the payslip's line of the key
+    } const figures[] = {
+        {"00003", 16, 2, " 16 Dovol.stará-dny                  2.00"_cp},
+        {"00003", 44, 16, " 44 Dovol.stará-hodiny              16.00"_cp},
+        {"00003", 101, 37840, "101 Základní mzda               37 840.00"_cp},
+        {"00003", 118, 3499, "118 Dovolená stará-náhrada       3 499.00"_cp},
+        {"00003", 120, 1200, "120 Příplatek-ztížené prostř     1 200.00"_cp},
+        {"00003", 180, 42539, "180 Hrubá mzda celkem           42 539.00 **"_cp},
+        {"00003", 310, 3021, "310 SP zaměstnanec               3 021.00"_cp},
+        {"00003", 313, 1915, "313 ZP zaměstnanec               1 915.00"_cp},
+        {"00003", 316, 42600, "316 Základ daně zálohy          42 600.00 *"_cp},
+        {"00003", 334, 3820, "334 Záloha daně po slevách       3 820.00 *D"_cp},
+        {"00003", 380, 8756, "380 Srážky celkem                8 756.00 **"_cp},
+        {"00003", 400, 33783, "400 Výplata hotově              33 783.00 ***"_cp},
+        {"00008", 3, 3, "  3 Dovol.nová-dny                   3.00"_cp},
+        {"00008", 43, 24, " 43 Dovol.nová-hodiny               24.00"_cp},
+        {"00008", 101, 36080, "101 Základní mzda               36 080.00"_cp},
+        {"00008", 103, 5134, "103 Dovolená nová-náhrada        5 134.00"_cp},
+        {"00008", 180, 42014, "180 Hrubá mzda celkem           42 014.00 **"_cp},
+        {"00008", 310, 2983, "310 SP zaměstnanec               2 983.00"_cp},
+        {"00008", 313, 1891, "313 ZP zaměstnanec               1 891.00"_cp},
+        {"00008", 334, 3745, "334 Záloha daně po slevách       3 745.00 *D"_cp},
+        {"00008", 380, 8619, "380 Srážky celkem                8 619.00 **"_cp},
+        {"00008", 385, 33395, "385 Výplata na účet             33 395.00 ***"_cp},
+    };
+    std::map<std::pair<std::string, int>, double> sheet;
+    for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
+        sheet[{l.personalNo.str(), l.key}] += static_cast<double>(l.amount);
+    const std::string payslips = FileText(dir_ / "MZ71.TXT");
+    auto payslipOf = [&](const std::string& personalNo) {
+        const std::size_t at = payslips.find(("OSČ.: "_cp) + personalNo);
+        if (at == std::string::npos) return std::string();
+        return payslips.substr(at, payslips.find('\f', at) - at);
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(std::string(f.personalNo) + " key " + std::to_string(f.key));
+        EXPECT_DOUBLE_EQ(sheet[std::make_pair(std::string(f.personalNo), f.key)], f.amount);
+        EXPECT_NE(payslipOf(f.personalNo).find(f.printed), std::string::npos) << Cp1250ToUtf8(payslipOf(f.personalNo));
+    }
+    // The leave taken is gone from the balances the payslips show.
+    EXPECT_NE(payslipOf("00003").find("NÁROK STARÉ DOV.:  0.0      NOVÉ: 20.0"_cp), std::string::npos);
+    EXPECT_NE(payslipOf("00008").find("NÁROK STARÉ DOV.:  0.0      NOVÉ: 17.0"_cp), std::string::npos);
 }
 
 // The demo company's month closed from the main window after its net
