@@ -181,15 +181,20 @@ void Checks(tNetComputation& c, const tNetEmployee& e) {
 // tax declaration was taxed by withholding when the month's incomes did not
 // exceed the year's limit, whatever the kind of work (income tax act § 6(4)
 // as then in force); above it all of them were taxed by advance, also an
-// agreement to complete a job within its own limit.
+// agreement to complete a job within its own limit. The statutory sick-pay
+// compensation (key 240, from 2009) is such an income: it counts towards
+// the limit and is withheld with the others; it keeps its own key, which
+// the net pay adds.
 void AnyIncomeWithheld(tNetComputation& c, const tNetEmployee& e) {
     NetKeys& k = c.area.keys;
     const double limit = c.year.withholdingAnyIncomeLimit;
     if (limit <= 0 || e.record.taxMethod != 1) return;
-    if (k[180] + k[185] + k[187] + k[188] <= limit) {
+    const double sickPay = c.year.year >= 2009 ? k[240] : 0;
+    if (k[180] + k[185] + k[187] + k[188] + sickPay <= limit) {
         k[195] += k[180] + k[185];
         k[180] = 0;
         k[185] = 0;
+        c.area.sickPayWithheld = sickPay != 0;
         return;
     }
     // Keys 107 and 187 are outside the insurance alike, so the agreement
@@ -243,8 +248,9 @@ void IncomeTax(tNetComputation& c, const tNetEmployee& e) {
     const tNetYearParameters& y = c.year;
     const int method = e.record.taxMethod;
     // The statutory sick-pay compensation (key 240) is income from
-    // employment (from 2009); only the insurance leaves it out.
-    const double sickPay = y.year >= 2009 ? k[240] : 0;
+    // employment (from 2009); only the insurance leaves it out. Withheld
+    // with the month's other small incomes, it is no part of the advance.
+    const double sickPay = y.year >= 2009 && !c.area.sickPayWithheld ? k[240] : 0;
     const double income = k[199] + k[185] + k[180] + sickPay;
     double e311 = k[311];
     if (y.year <= 2020) {
@@ -268,7 +274,8 @@ void IncomeTax(tNetComputation& c, const tNetEmployee& e) {
         k[316] = RoundAdvanceBase(k[316], method);
     }
     k[320] = method == 2 ? 0 : static_cast<double>(CeilCrowns(k[316] * y.advanceTaxRate));
-    const double withheld = k[190] + k[189] + k[188] + k[187] + k[195];
+    const double withheld =
+        k[190] + k[189] + k[188] + k[187] + k[195] + (c.area.sickPayWithheld ? k[240] : 0);
     if (withheld > 0) {
         k[317] += withheld;
         if (k[315] == 0) {

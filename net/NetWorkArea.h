@@ -129,6 +129,9 @@ struct tNetWorkArea {
     std::uint8_t currentUnionCode = 0;
     bool seizableMarker = false;
     bool bonusMarker = false;
+    // The statutory sick-pay compensation (key 240) went to the withholding
+    // tax with the month's other incomes (until 2013).
+    bool sickPayWithheld = false;
     int deductionLineCount = 0;
     bool previousSheetPresent = false;
     std::vector<tSecondNumberEntry> secondNumbers;  // at most kSecondNumbers, in first-pass order

@@ -77,6 +77,7 @@ void tNetWorkArea::ResetEmployee() {
     currentUnionCode = 0;
     seizableMarker = false;
     bonusMarker = false;
+    sickPayWithheld = false;
     deductionLineCount = 0;
     secondActivityKind.clear();
     secondTaxMethod = 0;

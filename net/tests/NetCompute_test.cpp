@@ -197,6 +197,14 @@ TEST(NetIncomeTax, WithholdingOfAnyIncomeUntil2013) {
         {"2013 agreement within 5 000", 2013, "11", 1, {{101, 4000}}, {{187, 4000}, {317, 4000}, {321, 600}}},
         {"2013 agreement above 5 000", 2013, "11", 1, {{101, 8000}},
          {{187, 0}, {107, 8000}, {180, 8000}, {316, 8000}, {320, 1200}, {321, 0}}},
+        // The sick-pay compensation is income of the month: 3 000 + 1 500
+        // within the limit are withheld together (3 000 + 750 + 270 of the
+        // employer's insurance on the wage, plus the 1 500 untouched by the
+        // insurance); 3 000 + 2 500 exceed it and go to the advance.
+        {"2013 wage and sick pay within 5 000", 2013, "1", 1, {{101, 3000}, {240, 1500}},
+         {{195, 3000}, {180, 0}, {316, 0}, {320, 0}, {317, 5520}, {321, 828}}},
+        {"2013 wage and sick pay above 5 000", 2013, "1", 1, {{101, 3000}, {240, 2500}},
+         {{195, 0}, {180, 3000}, {317, 0}, {321, 0}, {316, 6600}, {320, 990}}},
         {"2014 employee, 4 000", 2014, "1", 1, {{101, 4000}}, {{195, 0}, {180, 4000}, {321, 0}}},
         {"2014 agreement of 8 000", 2014, "11", 1, {{101, 8000}}, {{187, 8000}, {321, 1200}, {320, 0}}},
     };
