@@ -1,8 +1,10 @@
 #include "services/common/xml.h"
+#include "services/common/xmlwriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,6 +209,55 @@ TEST_F(Base64File, FailuresLeaveTheOutputAsItWas) {
     EXPECT_EQ(FileCount(), 3u);  // nothing half-written or temporary left behind
     EXPECT_EQ(Base64EncodeFile(in, out), os::kErrNone);
     EXPECT_EQ(Read(out), "Zm9vYmFy");
+}
+
+// The writer's lines: the declaration, the indentation given, CR LF, the
+// values trimmed and escaped once, attributes in their order, an element
+// left out when blank.
+TEST(XmlWriter, LinesAsTheLayoutGivesThem) {
+    XmlWriter x;
+    x.Open(0, "podani", {{"xmlns", " http://example.cz/A "}, {"verze", "1"}});
+    x.Element(2, "nazev", "  Ryba & <Syn> \"a\" \x91" "b\x92  ");
+    x.Element(2, "castka", "&amp;");
+    x.ElementIfAny(2, "misto", "   ");
+    x.ElementIfAny(2, "obec", " Brno\t");
+    x.Close(0, "podani");
+    EXPECT_TRUE(x.Complete());
+    EXPECT_EQ(x.Text(),
+              "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n"
+              "<podani xmlns=\"http://example.cz/A\" verze=\"1\">\r\n"
+              "  <nazev>Ryba &amp; &lt;Syn&gt; &quot;a&quot; &apos;b&apos;</nazev>\r\n"
+              "  <castka>&amp;amp;</castka>\r\n"
+              "  <obec>Brno</obec>\r\n"
+              "</podani>\r\n");
+}
+
+class XmlWriterFile : public Base64File {};
+
+// A document is written whole and reads back as well-formed XML in code
+// page 1250; an unfinished one (an element left open, or closed under
+// another name) is not written, and neither is a file in a folder that does
+// not exist: the earlier file stays as it was.
+TEST_F(XmlWriterFile, WholeOrNotAtAll) {
+    const std::string out = Write("out.xml", "old");
+    XmlWriter x;
+    x.Open(0, "a");
+    x.Element(1, "b", "Žluťoučký kůň & <spol.>"_cp);
+    EXPECT_EQ(x.WriteTo(out), os::kErrInvalidData);
+    x.Close(0, "b");
+    EXPECT_FALSE(x.Complete());
+    EXPECT_EQ(x.WriteTo(out), os::kErrInvalidData);
+
+    XmlWriter y;
+    y.Open(0, "a");
+    y.Element(1, "b", "Žluťoučký kůň & <spol.>"_cp);
+    y.Close(0, "a");
+    EXPECT_EQ(y.WriteTo(At("missing/out.xml")), os::kErrPathNotFound);
+    EXPECT_EQ(Read(out), "old");
+    ASSERT_EQ(y.WriteTo(out), os::kErrNone);
+    EXPECT_EQ(Read(out), y.Text());
+    EXPECT_EQ(FileCount(), 1u);
+    EXPECT_EQ(std::system(("xmllint --noout " + out).c_str()), 0);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The writer of every XML file the program files with an authority.
+//
+// A file is built line by line, one element or tag a line, each line with
+// the number of leading blanks its layout gives (the layouts of the forms
+// prescribe them; they carry no meaning), and put on disk in one step:
+//
+//     XmlWriter x;                                  // the declaration line
+//     x.Open(0, "podaniVpdpp", {{"xmlns", kNamespace}});
+//     x.Element(2, "obdobiMesic", "07");
+//     x.Close(0, "podaniVpdpp");
+//     int rc = x.WriteTo("C:\\DPP\\vpdpp.xml");
+//
+// The text is code page 1250 and the file declares "windows-1250"; lines
+// end in CR LF. Every value, of an element or of an attribute, is cut of
+// its leading and trailing blanks and control characters and escaped here,
+// once (& < > " and the typographic single quotes): callers pass the plain
+// text. The file is written beside its place under a temporary name and
+// put in place when whole, so a failed write leaves an earlier file of the
+// name as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zido {
+
+class XmlWriter {
+public:
+    using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
+
+    // Begins with the declaration line (windows-1250).
+    XmlWriter();
+
+    // The opening tag of an element, with its attributes in the order given.
+    void Open(int indent, std::string_view tag, const Attributes& attributes = {});
+    // The closing tag of the innermost open element, which must be `tag`.
+    void Close(int indent, std::string_view tag);
+    // An element with its text on one line.
+    void Element(int indent, std::string_view tag, std::string_view value);
+    // An element only when its value is not blank.
+    void ElementIfAny(int indent, std::string_view tag, std::string_view value);
+
+    // The text so far.
+    const std::string& Text() const { return text_; }
+    // Whether every opened element was closed.
+    bool Complete() const { return open_.empty(); }
+
+    // Writes the whole text to the program path. Returns the Windows error
+    // code (0 when written); an incomplete document is not written
+    // (kErrInvalidData).
+    int WriteTo(std::string_view path) const;
+
+private:
+    void Line(int indent, const std::string& content);
+    std::string text_;
+    std::vector<std::string> open_;
+};
+
+// The value as the writer puts it between tags: trimmed and escaped.
+std::string XmlValue(std::string_view value);
+
+}  // namespace zido
