@@ -21,6 +21,7 @@
 #include "ui/base/Handovers.h"
 #include "ui/soub/Soub.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/dialogs/XmlOutput.h"
 #include "ui/rol/rol.h"
 
 namespace zido {
@@ -59,16 +60,6 @@ constexpr std::array<std::string_view, 21> kSurveyLabels = {
 };
 constexpr int kSurveyLabelWidth = 19;
 
-// The drive letters present, joined by ",".
-std::string JoinedDriveLetters() {
-    std::string joined;
-    for (char letter : DriveLetters()) {
-        if (!joined.empty()) joined += ',';
-        joined += letter;
-    }
-    return joined;
-}
-
 void ShowDriveMissing(std::string_view drive) {
     BeepMessage("Disk "_cp + std::string(drive) + " není k dispozici, nic se nezapíše"_cp);
 }
@@ -88,19 +79,6 @@ int CopySurveyFile(const std::string& source, const std::string& target) {
     return AppendFileTo(source, target);
 }
 
-// The help of the sending choice (F1).
-void SendingHelp(int item, std::string&) {
-    switch (item) {
-        case 1:
-            ShowMessage("Přihlaste se do datové schránky zaměstnavatele a vytvořený soubor odešlete do schránky "_cp +
-                        std::string(kSocialSecurityDataBox) + " (ČSSZ)."_cp);
-            break;
-        case 2: ShowMessage("Přihlaste se na e-portál ČSSZ a vytvořený soubor na něm načtěte."_cp); break;
-        case 3: ShowMessage("Soubor zůstane uložen, odeslat jej můžete později."_cp); break;
-        default: break;
-    }
-}
-
 // The file chooser over the report's item files: the chosen path, or
 // nothing.
 std::optional<std::string> ChooseItemFile() {
@@ -113,31 +91,10 @@ std::optional<std::string> ChooseItemFile() {
 
 }  // namespace
 
-std::string OutputFolder(std::string_view answer) {
-    std::string folder = UpperCz(RemoveBlanks(answer));
-    if (folder.empty()) return folder;
-    if (folder.front() == '\\') folder.erase(0, 1);
-    // A lone '\' is the root of the drive: no folder.
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
 SurveyDestination SurveyDestinationOf(std::string_view driveAnswer, std::string_view folderAnswer) {
     std::string letter = RemoveBlanks(driveAnswer).substr(0, 1);
     if (letter.empty()) letter = "a";
     return {UpperCz(letter) + ":", OutputFolder(folderAnswer)};
-}
-
-ReportOutput ReportOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer) {
-    ReportOutput out;
-    out.typed_drive = CutBlanksRight(driveAnswer);
-    out.folder = OutputFolder(folderAnswer);
-    out.typed_name = CutBlanksRight(nameAnswer);
-    out.name = RemoveBlanks(out.typed_name).empty() ? std::string("HL_JMHZ") : out.typed_name;
-    std::string letter = RemoveBlanks(out.typed_drive).substr(0, 1);
-    if (letter.empty()) letter = "c";
-    out.file = letter + ":\\" + out.folder + RemoveBlanks(out.name) + ".xml";
-    return out;
 }
 
 std::vector<std::string> SurveyCompanyLines(const std::vector<std::string>& fieldTexts) {
@@ -223,38 +180,15 @@ void UnifiedReportCommand() {
     const std::optional<std::string> items = ChooseItemFile();
     if (!items) return;
 
-    const std::string file = DataPath("MZ.PAR");
-    std::string name = ParGet(file, "HLJMHZ_nazev");
-    if (RemoveBlanks(name).empty()) name = "prsocp_JMHZ";
-    std::string drive = ParGet(file, "HLJMHZ_disk");
-    if (RemoveBlanks(drive).empty()) drive = "c";
-    const std::string folder = ParGet(file, "HLJMHZ_adres");
-    AskValues(10, 10, NoHelp,
-              {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
-               folder + std::string(70, ' '), "Název souboru : "_cp, (name + std::string(70, ' ')).substr(0, 70)},
-              "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU XML - JMHZ)"_cp);
-    const ReportOutput out = ReportOutputOf(DialogResults(1), DialogResults(2), DialogResults(3));
-    ParSet(file, "HLJMHZ_nazev", out.typed_name);
-    ParSet(file, "HLJMHZ_disk", out.typed_drive);
-    ParSet(file, "HLJMHZ_adres", out.folder);
-    if (!DrivePresent(out.file[0])) {
-        ShowDriveMissing(out.file.substr(0, 2));
-        return;
-    }
-    if (!out.folder.empty()) MakeOutputFolder(out.file.substr(0, 3) + out.folder);
+    const std::optional<XmlOutput> out = AskXmlOutput({.keyPrefix = "HLJMHZ",
+                                                       .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU XML - JMHZ)"_cpv,
+                                                       .shownName = "prsocp_JMHZ",
+                                                       .blankName = "HL_JMHZ"});
+    if (!out) return;
 
     (*notes)(1);
-    (*build)(*items, out.file);
-
-    const int chosen = ChooseFromList(
-        10, 10, SendingHelp,
-        {"Odeslat přes datové schránky do schránka "_cp + std::string(kSocialSecurityDataBox),
-         "Načíst přes e-portál ČSSZ "_cp, "Zatím neodesílat"_cp},
-        "Vytvořen soubor "_cp + out.file + " - " + out.name);
-    if (chosen == 1)
-        os::OpenInBrowser(kDataBoxLoginAddress);
-    else if (chosen == 2)
-        os::OpenInBrowser(kSocialSecurityPortalAddress);
+    (*build)(*items, out->file);
+    OfferSubmission("Vytvořen soubor "_cp + out->file + " - " + out->name, "Načíst přes e-portál ČSSZ "_cp);
 }
 
 void UnifiedItemsCommand() {

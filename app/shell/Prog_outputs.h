@@ -19,21 +19,8 @@ namespace zido {
 
 class TfSoub;
 
-// Configuration of the sending choice after the report's XML is built: the
-// data box of the social-security administration that receives the report,
-// the login page of the public data-box system and the administration's
-// e-portal, where the file is sent by hand.
-inline constexpr std::string_view kSocialSecurityDataBox = "5ffu6xk";
-inline constexpr std::string_view kDataBoxLoginAddress = "https://www.mojedatovaschranka.cz/";
-inline constexpr std::string_view kSocialSecurityPortalAddress = "https://eportal.cssz.cz/";
-
 // The key file of the survey's destination (a bare name: the working folder).
 inline constexpr std::string_view kSurveyKeyFile = "ISCP";
-
-// A folder as the output places keep it: without blanks, upper-case,
-// without a leading '\' and ending in '\'; empty for no folder (also when
-// only a '\' was typed: the root of the drive).
-std::string OutputFolder(std::string_view answer);
 
 // Where the survey's files go: the drive ("A:") and the folder on it.
 struct SurveyDestination {
@@ -45,18 +32,6 @@ struct SurveyDestination {
 // letter of the first answer without blanks ('a' when empty), upper-case,
 // with ':'; the folder by OutputFolder.
 SurveyDestination SurveyDestinationOf(std::string_view driveAnswer, std::string_view folderAnswer);
-
-// Where the report's XML goes.
-struct ReportOutput {
-    std::string typed_drive;  // as typed, trailing blanks cut (what "HLJMHZ_disk" keeps)
-    std::string folder;       // by OutputFolder (what "HLJMHZ_adres" keeps)
-    std::string typed_name;   // as typed, trailing blanks cut (what "HLJMHZ_nazev" keeps)
-    std::string name;         // the name, "HL_JMHZ" when blank
-    std::string file;         // drive letter ('c' when blank) + ":\" + folder + name without blanks + ".xml"
-    bool operator==(const ReportOutput&) const = default;
-};
-// The output of the three answers of the report's form.
-ReportOutput ReportOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer);
 
 // The 21 lines of the listing "mi_o" of the survey's company record: each
 // label padded to 19 characters and the text of the field in the same place

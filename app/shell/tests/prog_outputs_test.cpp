@@ -25,6 +25,7 @@
 #include "services/record.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/dialogs/XmlOutput.h"
 #include "ui/base/Handovers.h"
 #include "ui/soub/Soub.h"
 #include "app/shell/tests/prog_fixture.h"
@@ -60,7 +61,7 @@ TEST(OutputRules, SurveyDestinationFromTheAnswers) {
 TEST(OutputRules, ReportOutputFromTheAnswers) {
     struct Case {
         std::string drive, folder, name;
-        ReportOutput expected;
+        XmlOutput expected;
     };
     const std::string blanks(70, ' ');
     const Case cases[] = {
@@ -72,7 +73,7 @@ TEST(OutputRules, ReportOutputFromTheAnswers) {
         {" D ", "out", "x", {" D", "OUT\\", "x", "x", "D:\\OUT\\x.xml"}},
         {"d:", "", "x", {"d:", "", "x", "x", "d:\\x.xml"}},  // the letter alone names the drive
     };
-    for (const Case& c : cases) EXPECT_EQ(ReportOutputOf(c.drive, c.folder, c.name), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(XmlOutputOf(c.drive, c.folder, c.name, "HL_JMHZ"), c.expected) << c.name;
 }
 
 TEST(OutputRules, CompanyListingLines) {
@@ -154,6 +155,10 @@ protected:
         ProgTest::SetUp();
         // No test reaches the machine's root: C is a folder of the test too.
         for (char drive : {'A', 'C', 'D'}) MapDrive(drive);
+        // The public addresses of the send offers, as the program folder
+        // delivers them.
+        fs::create_directories(dir_ / "mz8");
+        fs::copy_file(fs::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "mz8" / "PODANI.PAR", dir_ / "mz8" / "PODANI.PAR");
         Start();
         InstallOutputCommands();
         previous_opener_ = os::SetBrowserOpener([this](std::string_view address) { opened_.emplace_back(address); });
@@ -396,11 +401,11 @@ TEST_F(UnifiedReport, BuildsTheXmlIntoTheNamedFileAndOffersTheWaysOfSending) {
          "prsocp_JMHZ|c|", false},
         {"a blank name gives HL_JMHZ; the data box is opened", "",
          [](ScriptFrontEnd& s) { s.Key(kVkDown).Key(kVkDown).Type(" ").Key(kVkReturn); }, 1, "c:\\HL_JMHZ.xml",
-         "HL_JMHZ", {std::string(kDataBoxLoginAddress)}, "|c|", false},  // the blank name is kept: the default comes back
+         "HL_JMHZ", {"https://www.mojedatovaschranka.cz/"}, "|c|", false},  // the blank name is kept: the default comes back
         {"the stored place; a new folder is made; the e-portal is opened",
          "HLJMHZ_nazev : vykaz\r\nHLJMHZ_disk : d\r\n",
          [](ScriptFrontEnd& s) { s.Key(kVkDown).Type("\\jmhz").Key(kVkEscape); }, 2, "d:\\JMHZ\\vykaz.xml", "vykaz",
-         {std::string(kSocialSecurityPortalAddress)}, "vykaz|d|JMHZ\\", true},
+         {"https://eportal.cssz.cz/"}, "vykaz|d|JMHZ\\", true},
         {"Esc in the sending choice leaves the file and opens nothing", "", [](ScriptFrontEnd& s) { s.Key(kVkReturn); },
          0, "c:\\prsocp_JMHZ.xml", "prsocp_JMHZ", {}, "prsocp_JMHZ|c|", false},
     };

@@ -1,0 +1,119 @@
+#include "ui/dialogs/XmlOutput.h"
+
+#include <vector>
+
+#include "platform/os/files.h"
+#include "platform/os/process.h"
+#include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+// The help of the sending choice (F1).
+void SendingHelp(int item, std::string&) {
+    switch (item) {
+        case 1:
+            ShowMessage("Přihlaste se do datové schránky zaměstnavatele a vytvořený soubor odešlete do schránky "_cp +
+                        SubmissionValue(kSocialSecurityDataBoxKey) + " (ČSSZ)."_cp);
+            break;
+        case 2: ShowMessage("Přihlaste se na e-portál ČSSZ a vytvořený soubor na něm načtěte."_cp); break;
+        case 3: ShowMessage("Soubor zůstane uložen, odeslat jej můžete později."_cp); break;
+        default: break;
+    }
+}
+
+// Opens the page of a key in the browser; a key file without it is said.
+void OpenPage(std::string_view key) {
+    const std::string address = SubmissionValue(key);
+    if (address.empty()) {
+        ShowMessage("V souboru "_cp + ProgPath(std::string(kSubmissionKeyFile)) + " chybí adresa "_cp + std::string(key));
+        return;
+    }
+    os::OpenInBrowser(address);
+}
+
+}  // namespace
+
+std::string SubmissionValue(std::string_view key) {
+    return CutBlanks(ParGet(ProgPath(std::string(kSubmissionKeyFile)), key));
+}
+
+std::string OutputFolder(std::string_view answer) {
+    std::string folder = UpperCz(RemoveBlanks(answer));
+    if (folder.empty()) return folder;
+    if (folder.front() == '\\') folder.erase(0, 1);
+    // A lone '\' is the root of the drive: no folder.
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string JoinedDriveLetters() {
+    std::string joined;
+    for (char letter : DriveLetters()) {
+        if (!joined.empty()) joined += ',';
+        joined += letter;
+    }
+    return joined;
+}
+
+XmlOutput XmlOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer,
+                      std::string_view blankName) {
+    XmlOutput out;
+    out.typed_drive = CutBlanksRight(driveAnswer);
+    out.folder = OutputFolder(folderAnswer);
+    out.typed_name = CutBlanksRight(nameAnswer);
+    out.name = RemoveBlanks(out.typed_name).empty() ? std::string(blankName) : out.typed_name;
+    std::string letter = RemoveBlanks(out.typed_drive).substr(0, 1);
+    if (letter.empty()) letter = "c";
+    out.file = letter + ":\\" + out.folder + RemoveBlanks(out.name) + ".xml";
+    return out;
+}
+
+std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
+    const std::string file = DataPath("MZ.PAR");
+    const std::string prefix(place.keyPrefix);
+    std::string name = ParGet(file, prefix + "_nazev");
+    if (RemoveBlanks(name).empty()) name = place.shownName;
+    std::string drive = ParGet(file, prefix + "_disk");
+    if (RemoveBlanks(drive).empty()) drive = "c";
+    const std::string folder = ParGet(file, prefix + "_adres");
+    AskValues(10, 10, NoHelp,
+              {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
+               folder + std::string(70, ' '), "Název souboru : "_cp, (name + std::string(70, ' ')).substr(0, 70)},
+              std::string(place.caption));
+    XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName);
+    ParSet(file, prefix + "_nazev", out.typed_name);
+    ParSet(file, prefix + "_disk", out.typed_drive);
+    ParSet(file, prefix + "_adres", out.folder);
+    if (!DrivePresent(out.file[0])) {
+        BeepMessage("Disk "_cp + out.file.substr(0, 2) + " není k dispozici, nic se nezapíše"_cp);
+        return std::nullopt;
+    }
+    // Only the last level is made: a missing parent fails the write, which
+    // says so.
+    if (!out.folder.empty()) os::MakeFolder(HostPath(out.file.substr(0, 3) + out.folder));
+    return out;
+}
+
+void OfferSubmission(std::string_view caption, std::string_view portalChoice) {
+    const int chosen = ChooseFromList(10, 10, SendingHelp,
+                                      {"Odeslat přes datové schránky do schránka "_cp +
+                                           SubmissionValue(kSocialSecurityDataBoxKey),
+                                       std::string(portalChoice), "Zatím neodesílat"_cp},
+                                      std::string(caption));
+    if (chosen == 1)
+        OpenPage(kDataBoxLoginKey);
+    else if (chosen == 2)
+        OpenPage(kSocialSecurityPortalKey);
+}
+
+}  // namespace zido
