@@ -40,6 +40,7 @@
 #include "registers/MzFma.h"
 #include "registers/PayrollLists.h"
 #include "registers/Org.h"
+#include "social/DppIncomeReport.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -79,6 +80,7 @@ void RegisterBuiltModules() {
     zido::InstallProvisionalPayslip();
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
+    zido::InstallDppIncomeReport();
 }
 
 }  // namespace
