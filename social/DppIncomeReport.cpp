@@ -283,6 +283,13 @@ void RunDppIncomeReport() {
     ReportLine("");
     ReportLine("Hlášený příjem celkem :"_cp + Spaces(64) + FormatNum("### ### ### ### Kč"_cp, Real48(list.total)));
     CloseReport();
+    // A filing without a form is refused by the administration: none is
+    // written.
+    if (sequence == 1) {
+        ShowMessage("Za období "_cp + FormatNumZero("@@", period.month) + "/" + FormatNumZero("@@@@", period.year) +
+                    " není koho hlásit, soubor "_cp + out->file + " se nevytváří."_cp);
+        return;
+    }
     if (int rc = x.WriteTo(out->file)) {
         ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
                     ", výkaz nebyl vytvořen."_cp);

@@ -258,6 +258,19 @@ TEST_F(DppRun, AMonthOutsideTheYearIsRefusedBeforeAnythingIsRead) {
     EXPECT_FALSE(Exists("VPDPP.TXT"));
 }
 
+// A month without anyone to report writes no file: a filing without a form
+// is refused.
+TEST_F(DppRun, NoOneToReportWritesNoFile) {
+    WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("CM", "08", "2020", '0')});
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2));
+    RunDppIncomeReport();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_FALSE(Exists("c/vpdpp.xml"));
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_NE(messages_.messages()[0].find("08/2020"), std::string::npos) << messages_.messages()[0];
+    EXPECT_TRUE(opened_.empty());
+}
+
 // A file that cannot be written leaves the earlier one as it was, is told,
 // and nothing is offered for sending.
 TEST_F(DppRun, AFailedWriteKeepsTheEarlierFile) {
