@@ -70,9 +70,19 @@ void TForm1::BNRClick() {
     if (check.gate == ClosingGate::kRefused) return;
     if (check.gate == ClosingGate::kBegin) {
         if (!BackUpBeforeClosing(stage)) return;
+        // Another station may have begun the closing of the month while
+        // this one made its backup: only one of them goes on.
+        const tProcessingStage checked = stage;
         stage.stage = "NR";
         stage.step = 'A';
-        if (!WriteStage(stage)) return;
+        bool changed = false;
+        if (!WriteStageIfStill(checked, stage, changed)) return;
+        if (changed) {
+            const std::string text = "Stav zpracování mezd mezitím změnila jiná stanice, přenos do nárustu se nespouští."_cp;
+            ShowMessage(text);
+            LogStep(text);
+            return;
+        }
     }
     (*closing)(stage);
     WriteProtocol("  KONEC - Přenos mezd do nárustu"_cp);

@@ -169,6 +169,23 @@ bool WriteStage(const tProcessingStage& stage) {
     return true;
 }
 
+bool WriteStageIfStill(const tProcessingStage& expected, const tProcessingStage& next, bool& changed) {
+    changed = false;
+    tRecFile file;
+    if (!RecFileOpen(file, kStageFile, kUpdateMode, kRecordSize)) return false;
+    tProcessingStage now = DefaultStage();
+    if (file.count() >= 1) RecFileRead(file, &now);
+    if (std::memcmp(&now, &expected, sizeof now) != 0) {
+        changed = true;
+        RecFileClose(file);
+        return true;
+    }
+    RecFileSeek(file, 1);
+    RecFileWrite(file, &next);
+    RecFileClose(file);
+    return true;
+}
+
 namespace {
 std::string g_period_year;
 std::string g_period_label;

@@ -69,6 +69,12 @@ bool ReadOrCreateStage(tProcessingStage& stage);
 // Writes the record as record 1 of the file under a write lock; false after
 // the message when the file cannot be used.
 bool WriteStage(const tProcessingStage& stage);
+// Writes `next` only while the file still holds `expected` (or nothing, when
+// `expected` is the default record of an empty file), under one write
+// lock, so that of two stations that checked the same state only one goes
+// on. False after the message when the file cannot be used; `changed` tells
+// that another station had changed the state and nothing was written.
+bool WriteStageIfStill(const tProcessingStage& expected, const tProcessingStage& next, bool& changed);
 
 // The year of the processing period ('YYYY'): set from the stage record at
 // every repaint of the main window and by the modules that move the period.

@@ -135,7 +135,8 @@ protected:
 };
 
 TEST_F(Gates, MonthClosingGate) {
-    enum class Backup { kNotCalled, kSucceeds, kFails };
+    // kOtherStation: another station begins the closing during the backup.
+    enum class Backup { kNotCalled, kSucceeds, kFails, kOtherStation };
     struct Case {
         const char* what;
         std::optional<tProcessingStage> stage;
@@ -235,6 +236,18 @@ TEST_F(Gates, MonthClosingGate) {
          "AC",
          closing,
          ""},
+        {"another station begins the closing during the backup: this one stops",
+         done,
+         "",
+         Backup::kOtherStation,
+         esc_then_diskettes("03"),
+         {"Stav zpracování mezd mezitím změnila jiná stanice, přenos do nárustu se nespouští."_cp},
+         {start, backup_start, kBackup + "KONEC - Zabezpečení dat na A"_cp,
+          kStep + "Stav zpracování mezd mezitím změnila jiná stanice, přenos do nárustu se nespouští."_cp},
+         std::nullopt,
+         "AC",
+         Stage("NR", "03", "2026", 'B'),
+         ""},
         {"drive a in lower case: compressed, no diskette messages",
          done,
          "",
@@ -312,7 +325,9 @@ TEST_F(Gates, MonthClosingGate) {
                 EXPECT_EQ(direction, "out");
                 EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), "V");
                 backed_up_to = std::string(drive) + (compression == Compression::kOn ? "C" : "");
-                if (c.backup == Backup::kSucceeds) JobSetIn(DataPath(""), "COPYOK", "");
+                if (c.backup == Backup::kSucceeds || c.backup == Backup::kOtherStation)
+                    JobSetIn(DataPath(""), "COPYOK", "");
+                if (c.backup == Backup::kOtherStation) WriteStageFile(Stage("NR", "03", "2026", 'B'));
             });
         rig_.script.Click("BNR");
         c.person(rig_.script);
