@@ -34,6 +34,7 @@
 #include "net/NetRunWindow.h"
 #include "net/ProvisionalPayslip.h"
 #include "net/PracSoc.h"
+#include "payments/SavingsExport.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -80,6 +81,7 @@ void RegisterBuiltModules() {
     zido::InstallProvisionalPayslip();
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
+    zido::InstallSavingsExport();
     zido::InstallDppIncomeReport();
 }
 
