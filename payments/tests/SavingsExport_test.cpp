@@ -67,18 +67,8 @@ protected:
         WriteFile<tSheetLine>("ml.dta", {SavingsLine("00001", 500), SavingsLine("00001", 1000, 101),
                                          SavingsLine("00002", 250.5L), SavingsLine("00009", 100)});
     }
-    static std::string Expected(const std::string& name) {
-        std::ifstream in(std::string(ZIDO_PAYMENTS_TEST_FOLDER) + "/" + name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::string Listing() const {
-        std::string text = Cp1250ToUtf8(Read("mz373.TXT"));
-        const std::string today = TodayText();
-        for (std::size_t at; (at = text.find(today)) != std::string::npos;) text.replace(at, today.size(), "<dnes>");
-        return text;
-    }
+    static std::string Expected(const std::string& name) { return FileContent(std::string(ZIDO_PAYMENTS_TEST_FOLDER) + "/" + name); }
+    std::string Listing() const { return TodayMarked(Cp1250ToUtf8(Read("mz373.TXT"))); }
     void Run(const std::string& go = "A") {
         rig.script.Key(forms::kVkDown).Wait(150).Type(go).Key(FunctionKey(2));
         RunSavingsExport();

@@ -199,19 +199,9 @@ protected:
         ParFlush();
         EXPECT_TRUE(rig.script.Finished());
     }
-    static std::string Expected(const std::string& name) {
-        std::ifstream in(std::string(ZIDO_SOCIAL_TEST_FOLDER) + "/" + name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string Expected(const std::string& name) { return FileContent(std::string(ZIDO_SOCIAL_TEST_FOLDER) + "/" + name); }
     // The list with today's date put as "<dnes>", in UTF-8.
-    std::string List() const {
-        std::string text = Cp1250ToUtf8(Read("VPDPP.TXT"));
-        const std::string today = TodayText();
-        for (std::size_t at; (at = text.find(today)) != std::string::npos;) text.replace(at, today.size(), "<dnes>");
-        return text;
-    }
+    std::string List() const { return TodayMarked(Cp1250ToUtf8(Read("VPDPP.TXT"))); }
     os::BrowserOpener previous_;
     std::vector<std::string> opened_;
 };

@@ -25,6 +25,13 @@ namespace zido::testing {
 // test's wait recorder outlive a registry emptied for the next case.
 void ClearModules();
 
+// The whole content of a file of the machine (an expected file kept beside
+// the tests); empty when it cannot be read.
+std::string FileContent(const std::filesystem::path& path);
+// A report's text with every today's date 'DD.MM.YY' written "<dnes>", so
+// that an expected file holds no date.
+std::string TodayMarked(std::string text);
+
 class WorkFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

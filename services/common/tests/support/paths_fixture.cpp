@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "services/common/Error.h"
+#include "services/common/dates.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -19,6 +20,17 @@
 #include "services/common/text.h"
 
 namespace zido::testing {
+
+std::string FileContent(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string TodayMarked(std::string text) {
+    const std::string today = TodayText();
+    for (std::size_t at; (at = text.find(today)) != std::string::npos;) text.replace(at, today.size(), "<dnes>");
+    return text;
+}
 
 void ClearModules() {
     const auto* sink = Modules().Find(handover::kMessageSink);
