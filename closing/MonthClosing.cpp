@@ -7,6 +7,7 @@
 #include "closing/AgreementLeave.h"
 #include "closing/ClosingFiles.h"
 #include "closing/CumulativeSheets.h"
+#include "closing/IrregularIncome.h"
 #include "closing/MzNar.h"
 #include "closing/StandingItemsCleanup.h"
 #include "employees/MZPsk.h"
@@ -112,6 +113,9 @@ ClosingSteps DeliveredClosingSteps() {
     at(ClosingStepId::IrregularIncome) =
         StepOf('H', 'I', "START - mznr87 (Přehled nepravidelných výpomocí, srážkové daně)"_cp, "KONEC - mznr87",
                "MZNR87 - Přehled nepravidelné výpomoci (čekejte prosím)"_cp);
+    at(ClosingStepId::IrregularIncome).work = [](tClosingContext& c) {
+        return PrintIrregularIncome(c.period.month.str(), c.period.year.str());
+    };
     at(ClosingStepId::CleanUp) = StepOf('I', 'K', "START - mznr81 (vyčisti P+S)"_cp, "KONEC - mznr81",
                                         "MZNR81 - Čistím P+S (čekejte prosím)"_cp);
     at(ClosingStepId::CleanUp).work = [](tClosingContext& c) {
