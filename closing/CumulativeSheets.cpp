@@ -624,31 +624,28 @@ tSheetsResult SheetsRun::Run() {
         return result_;
     }
     result_.pages = pages_;
+    const auto* written = Modules().Find(handover::kSheetsOutputWritten);
+    const auto done = [written](int output) {
+        if (written) (*written)(output);
+    };
+    done(1);
 
     // The outputs beside the report, each put in place whole.
     const std::string indexFile = mode_ == kSheetsClosingMode  ? "mz82.kli"
                                   : mode_ == kSheetsTotalsMode ? "mz82RV.kli"
                                   : mode_ == kSheetsMenuMode   ? "mz82o.kli"
                                                                : "mz82n.kli";
-    std::vector<tSheetIndexEntry> sortedIndex;
-    {
-        // The index as printed: the entries in the order of the name and page.
-        std::vector<std::pair<std::string, std::size_t>> keys;
-        for (std::size_t i = 0; i < index_.size(); ++i)
-            keys.emplace_back(UpperCz(StripDiacritics(index_[i].name.view())) + FormatNumZero("@@@@", index_[i].page), i);
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& k : keys) sortedIndex.push_back(index_[k.second]);
-    }
-    if (Status s = ReplaceWhole(DataPath(indexFile), BytesOf(sortedIndex)); !s) {
+    if (Status s = ReplaceWhole(DataPath(indexFile), BytesOf(sortedIndex_)); !s) {
         result_.status = s;
         return result_;
     }
+    done(2);
     if (mode_ == kSheetsClosingMode) {
         if (Status s = ReplaceWhole(DataPath(MonthSheetFileName(month_, year_)), BytesOf(monthSheets_)); !s) {
             result_.status = s;
             return result_;
         }
+        done(3);
     }
     if (mode_ == kSheetsTotalsMode) {
         result_.totals.assign(kMonthTotalsRecords, tMonthTotalsRow{});
@@ -663,6 +660,7 @@ tSheetsResult SheetsRun::Run() {
             result_.status = s;
             return result_;
         }
+        done(3);
     }
     return result_;
 }

@@ -95,6 +95,13 @@ inline constexpr Handover<void(std::string_view personalNo, int year)> kSheetSic
     "TfMZ82.SickLeaveDetails"};
 }
 
+// Called after each output of a run is in place: 1 the report, 2 the
+// index, 3 the month sheets or the month totals (the tests stop the
+// program there).
+namespace handover {
+inline constexpr Handover<void(int output)> kSheetsOutputWritten{"TfMZ82.OutputWritten"};
+}
+
 // The run's input beside the mode.
 struct tSheetsRequest {
     int mode = kSheetsMenuMode;

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <signal.h>
+
 #include "closing/MzNar.h"
 #include "closing/tests/closing_fixture.h"
 #include "employees/tests/employee_fixture.h"
@@ -24,6 +26,7 @@
 #include "services/common/numbers.h"
 #include "services/common/recfile.h"
 #include "services/common/reports.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/records/MonthSheet.h"
 
@@ -519,6 +522,56 @@ TEST_F(CumulativeSheets, AnEmptyRecordPrintsNoDataAndAnEmptyMonthSheetFile) {
     EXPECT_NE(Report("MZ82").find("Nejsou data"), std::string::npos);
     EXPECT_EQ(Read("data/mzso0326.dta"), "");
     EXPECT_EQ(Read("data/mz82.kli"), "");
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// The run killed before and after each of its outputs is in place, then
+// done again: the same files as a run that was not interrupted.
+TEST_F(CumulativeSheets, KilledAtEachOutputAndDoneAgain) {
+    SmallYear();
+    Write("data/mzso0326.dta", "of an earlier run");
+    const std::string earlier = Read("data/mzso0326.dta");
+    Script ask;
+    ASSERT_TRUE(Run(kSheetsClosingMode, ask).status.ok());
+    const std::string sheets = Read("data/mzso0326.dta"), index = Read("data/mz82.kli"), report = Report("MZ82");
+    for (int at = 0; at <= 3; ++at) {
+        SCOPED_TRACE("killed after output " + std::to_string(at));
+        Write("data/mzso0326.dta", earlier);
+        std::filesystem::remove(dir_ / "data" / "mz82.kli");
+        std::filesystem::remove(dir_ / "MZ82.TXT");
+        const int status = RunAsStation02([&] {
+            Modules().Register(handover::kSheetsOutputWritten, [at](int output) {
+                if (output == at) ::raise(SIGKILL);
+            });
+            Script a;
+            tSheetsRequest r;
+            r.mode = kSheetsClosingMode;
+            r.questions = &a;
+            r.law = &Law();
+            r.closingMonth = 3;
+            r.closingYear = 2026;
+            if (at == 0) {
+                // Killed while the report is being written.
+                OpenReport("MZ82", 132);
+                ReportLine("half");
+                ::raise(SIGKILL);
+            }
+            return RunCumulativeSheets(r).status.ok() ? 0 : 1;
+        });
+        EXPECT_EQ(status, -1);
+        // What a killed run leaves is the earlier file or the new one whole.
+        const std::string left = Read("data/mzso0326.dta");
+        EXPECT_TRUE(left == earlier || left == sheets);
+        ASSERT_TRUE(Run(kSheetsClosingMode, ask).status.ok());
+        EXPECT_EQ(Read("data/mzso0326.dta"), sheets);
+        EXPECT_EQ(Read("data/mz82.kli"), index);
+        EXPECT_EQ(Report("MZ82"), report);
+    }
 }
 
 }  // namespace
