@@ -29,6 +29,9 @@
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/records/MonthSheet.h"
+#include "services/codepage.h"
+#include "ui/pozri/Pozri_.h"
+#include "ui/tests/dialog_support.h"
 
 namespace zido::testing {
 namespace {
@@ -572,6 +575,50 @@ TEST_F(CumulativeSheets, KilledAtEachOutputAndDoneAgain) {
         EXPECT_EQ(Read("data/mz82.kli"), index);
         EXPECT_EQ(Report("MZ82"), report);
     }
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// The words of text lines, blanks and form feeds between them collapsed,
+// empty lines left out: what a PDF's text and its report have in common.
+std::vector<std::string> Words(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+        std::string w;
+        for (char c : l) {
+            if (c != ' ' && c != '\f' && c != '\r') w += c;
+            else if (!w.empty() && w.back() != ' ') w += ' ';
+        }
+        while (!w.empty() && w.back() == ' ') w.pop_back();
+        if (!w.empty()) out.push_back(w);
+    }
+    return out;
+}
+
+TEST_F(CumulativeSheets, ThePrintedSheetsHoldTheReportsText) {
+    UseDialogSupport({});
+    SmallYear();
+    Script ask;
+    ASSERT_TRUE(Run(kSheetsClosingMode, ask).status.ok());
+    TfPozri viewer;
+    ASSERT_TRUE(viewer.LoadReport("MZ82.TXT"));
+    viewer.PrintToPrinter();
+    viewer.Finish();
+    std::string pdf;
+    if (FILE* p = ::popen(("pdftotext -layout '" + (dir_ / "MZ82.pdf").string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) pdf.append(buffer, n);
+        ::pclose(p);
+    }
+    std::vector<std::string> pdfLines = ListingLines(pdf);
+    for (std::string& l : pdfLines) l = Utf8ToCp1250(l);
+    const std::vector<std::string> report = Words(ListingLines(Read("MZ82.TXT")));
+    ASSERT_GT(report.size(), 50u);
+    EXPECT_EQ(Words(pdfLines), report);
 }
 
 }  // namespace
