@@ -36,16 +36,7 @@
 namespace zido::testing {
 namespace {
 
-const LegalYears& Law() {
-    static const LegalYears table = [] {
-        std::string text;
-        EXPECT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
-        Result<LegalYears> t = LegalYears::OfText(text);
-        EXPECT_TRUE(t.ok()) << t.error();
-        return t.value();
-    }();
-    return table;
-}
+const LegalYears& Law() { return DeliveredLaw(); }
 
 class Script final : public SheetsQuestions {
 public:
