@@ -202,6 +202,11 @@ private:
     std::vector<tMonthSheet> monthSheets_;
     std::vector<tSheetIndexEntry> index_;
     std::vector<tSheetIndexEntry> sortedIndex_;
+    // The keys the current employee's items touched (amounts or marks): the
+    // rows, the company table and the clearing look at these alone.
+    std::array<bool, kSheetRows + 1> used_{};
+    std::vector<int> usedKeys_;
+    std::array<tSheetRates, 13> rates_{};
 };
 
 bool SheetsRun::ChooseYear() {
@@ -285,6 +290,10 @@ Status SheetsRun::CollectItems(std::vector<tCumulativeItem>& items) {
 void SheetsRun::Take(const tCumulativeItem& item) {
     const int key = item.key, month = item.month;
     if (key < 1 || key > kSheetRows || month < 1 || month > 12) return;
+    if (!used_[static_cast<std::size_t>(key)]) {
+        used_[static_cast<std::size_t>(key)] = true;
+        usedKeys_.push_back(key);
+    }
     // Of two items of one month and key the later counts, as the record's
     // accessor reads them: the corrections append the corrected item.
     marks_[static_cast<std::size_t>(month)][static_cast<std::size_t>(key)] = item.costCentre.view().starts_with("!");
@@ -377,7 +386,8 @@ void SheetsRun::Sheet() {
     long double childCredit = 0;
     for (int m = 1; m <= 12; ++m) childCredit += table_[static_cast<std::size_t>(m)][282] + table_[static_cast<std::size_t>(m)][332];
     for (int m = 1; m <= 12; ++m) {
-        DerivedLines(table_, m, year_, law_, !e || InsuredAtHome(e->insuranceCountry.view()));
+        DerivedLines(table_, m, year_, rates_[static_cast<std::size_t>(m)],
+                     !e || InsuredAtHome(e->insuranceCountry.view()));
         long double first32 = 0;
         for (int k = 1; k <= 32; ++k) first32 += table_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
         if (first32 > 0) ++counts_[static_cast<std::size_t>(m)];
@@ -391,7 +401,14 @@ void SheetsRun::Sheet() {
         sheet.birthDate = e->birthDate.view();
         sheet.birthNoSuffix = e->birthNoSuffix.view();
     }
-    for (int k = 1; k <= kSheetRows; ++k) {
+    std::sort(usedKeys_.begin(), usedKeys_.end());
+    std::vector<int> rows;
+    rows.reserve(usedKeys_.size() + 4);
+    for (int k : usedKeys_)
+        if (k <= 400) rows.push_back(k);
+    for (int k = 401; k <= kSheetRows; ++k) rows.push_back(k);
+    for (int k : rows) {
+        used_[static_cast<std::size_t>(k)] = false;
         long double total = 0, absolute = 0;
         for (int m = 1; m <= 12; ++m) {
             const long double v = table_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
@@ -411,6 +428,7 @@ void SheetsRun::Sheet() {
         }
         if (k <= kMonthSheetKeys) sheet.SetAmount(k, total);
     }
+    usedKeys_.clear();
     if (mode_ == kSheetsClosingMode) monthSheets_.push_back(sheet);
     if (mode_ == kSheetsSickLeaveMode)
         if (const auto* details = Modules().Find(handover::kSheetSickLeaveDetails)) (*details)(currentAsStored_, year_);
@@ -566,6 +584,7 @@ tSheetsResult SheetsRun::Run() {
         return result_;
     }
     result_.year = year_;
+    for (int m = 1; m <= 12; ++m) rates_[static_cast<std::size_t>(m)] = SheetRatesOf(law_, year_, m);
     names_ = KeyNames(year_, ask_);
     if (mode_ == kSheetsClosingMode || mode_ == kSheetsTotalsMode) {
         order_ = 1;
@@ -747,7 +766,22 @@ bool InsuredAtHome(std::string_view insuranceCountry) {
     return t.empty() || t.starts_with("CESK") || t == "CS" || t == "CSR" || t == "CR";
 }
 
+tSheetRates SheetRatesOf(const LegalYears& law, int year, int month) {
+    tSheetRates r;
+    r.social = law.Value("employerSocialRate", year, month);
+    if (r.social <= 0) r.social = 0.248L;
+    r.rescuers = law.Value("employerSocialRateRescuers", year, month);
+    r.risky = law.Value("employerSocialRateRisky", year, month);
+    r.discount = law.Value("employerSocialDiscount", year, month);
+    r.health = law.Value("healthRate", year, month);
+    return r;
+}
+
 void DerivedLines(tSheetTable& table, int month, int year, const LegalYears& law, bool insuredAtHome) {
+    DerivedLines(table, month, year, SheetRatesOf(law, year, month), insuredAtHome);
+}
+
+void DerivedLines(tSheetTable& table, int month, int year, const tSheetRates& rates, bool insuredAtHome) {
     auto& t = table[static_cast<std::size_t>(month)];
     const auto T = [&](int k) { return t[static_cast<std::size_t>(k)]; };
     // 401: the tax base of the years before 2008.
@@ -771,14 +805,11 @@ void DerivedLines(tSheetTable& table, int month, int year, const LegalYears& law
     }
     t[402] = net < 0 ? 0 : net;
     // 403: the employer's social insurance, at the rates of the year.
-    long double r = law.Value("employerSocialRate", year, month);
-    if (r <= 0) r = 0.248L;
+    const long double r = rates.social;
     if (year <= 2024) {
         t[403] = T(301) * r - T(241);
     } else {
-        const long double rescuers = law.Value("employerSocialRateRescuers", year, month);
-        const long double risky = law.Value("employerSocialRateRisky", year, month);
-        const long double discount = law.Value("employerSocialDiscount", year, month);
+        const long double rescuers = rates.rescuers, risky = rates.risky, discount = rates.discount;
         long double v = 0;
         if (T(89) > 0) v += T(89) * rescuers;
         if (T(93) > 0) v += T(93) * risky;
@@ -787,7 +818,7 @@ void DerivedLines(tSheetTable& table, int month, int year, const LegalYears& law
         t[403] = v;
     }
     // 404: the employer's health insurance, rounded up to whole crowns.
-    t[404] = CeilCrowns(T(302) * static_cast<long double>(law.Value("healthRate", year, month))) - T(313);
+    t[404] = CeilCrowns(T(302) * rates.health) - T(313);
 }
 
 std::string SheetRow(int key, std::string_view label, const tSheetTable& t, const tMarks& marks) {

@@ -130,8 +130,14 @@ tSheetsResult RunCumulativeSheets(const tSheetsRequest& request);
 std::string EmploymentTypeText(std::string_view activityKind, int year);
 // Whether the insurance country stands for insurance at home.
 bool InsuredAtHome(std::string_view insuranceCountry);
+// The rates of the derived lines in a month, from the legal table.
+struct tSheetRates {
+    long double social = 0, rescuers = 0, risky = 0, discount = 0, health = 0;
+};
+tSheetRates SheetRatesOf(const LegalYears& law, int year, int month);
 // Fills keys 401 to 404 of month m of the table.
 void DerivedLines(tSheetTable& t, int month, int year, const LegalYears& law, bool insuredAtHome = true);
+void DerivedLines(tSheetTable& t, int month, int year, const tSheetRates& rates, bool insuredAtHome);
 // The row of key k (1 to 404) of a table with its marks.
 using tSheetMarks = std::array<std::array<bool, kSheetRows + 1>, 13>;
 std::string SheetRow(int key, std::string_view label, const tSheetTable& t, const tSheetMarks& marks);
