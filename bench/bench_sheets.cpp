@@ -60,7 +60,7 @@ struct SheetsFolders : zido::bench::BenchFolders {
             const std::string pn = PersonalNo(i);
             zido::tEmployee e = zido::BlankEmployee();
             e.personalNo = pn;
-            e.name = "Zaměstnanec " + pn;
+            e.name = "Zamestnanec " + pn;
             e.birthDate = "01011980";
             employees.push_back(e);
             for (int m = 1; m <= 12; ++m)

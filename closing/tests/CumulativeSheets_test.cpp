@@ -195,12 +195,8 @@ TEST_F(CumulativeSheets, EmploymentTypeTextsBeforeAndFrom2009) {
 }
 
 TEST_F(CumulativeSheets, InsuranceCountriesThatMeanHome) {
-    for (std::string_view home : {"", "  ", "Česká rep.", "CS", "ČSR", "čr"})
-        EXPECT_TRUE(InsuredAtHome(std::string(home) == "Česká rep." ? "Česká rep."_cp
-                                  : std::string(home) == "ČSR"      ? "ČSR"_cp
-                                  : std::string(home) == "čr"       ? "čr"_cp
-                                                                    : std::string(home)))
-            << home;
+    for (const std::string& home : {std::string(), std::string("  "), "Česká rep."_cp, std::string("CS"), "ČSR"_cp, "čr"_cp})
+        EXPECT_TRUE(InsuredAtHome(home)) << home;
     for (std::string_view abroad : {"SK", "CZE", "Slovensko"}) EXPECT_FALSE(InsuredAtHome(abroad)) << abroad;
 }
 
