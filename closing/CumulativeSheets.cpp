@@ -50,6 +50,23 @@ struct tSheetSortRecord {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSheetSortRecord, 55);
 
+#pragma pack(push, 1)
+// The annual tax settlement input of 2006, "mzrz2006.dta", as far as the
+// sheets of 2006 read it.
+struct tSettlement2006 {
+    PStr<5> personalNo;
+    char other[192];
+    Real48 unpaidWage;  // up to 31.1.2007
+    Real48 unpaidInsurance;
+    Real48 unpaidTax;
+    Real48 backPay2005;
+    Real48 backPayInsurance;
+    Real48 backPayTax;
+    char rest[30];
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tSettlement2006, 264);
+
 std::string Pad(std::string_view text, std::size_t width) {
     std::string t(text.substr(0, std::min(text.size(), width)));
     t.resize(width, ' ');
@@ -207,6 +224,8 @@ private:
     std::array<bool, kSheetRows + 1> used_{};
     std::vector<int> usedKeys_;
     std::array<tSheetRates, 13> rates_{};
+    // The settlement lines of 2006 by the upper-cased personal number.
+    std::optional<std::unordered_map<std::string, tSettlement2006>> settlement2006_;
 };
 
 bool SheetsRun::ChooseYear() {
@@ -430,6 +449,15 @@ void SheetsRun::Sheet() {
     }
     usedKeys_.clear();
     if (mode_ == kSheetsClosingMode) monthSheets_.push_back(sheet);
+    if (settlement2006_) {
+        tSettlement2006 r{};
+        if (auto it = settlement2006_->find(current_); it != settlement2006_->end()) r = it->second;
+        const auto amount = [](Real48 v) { return FormatNum("########", v); };
+        ReportLine("       Doplatek mzdy z r.2005 : " + amount(r.backPay2005) + "  z toho SZP : " +
+                   amount(r.backPayInsurance) + "  z toho daň : "_cp + amount(r.backPayTax));
+        ReportLine("Nevyplacená mzda do 31.1.2007 : "_cp + amount(r.unpaidWage) + "  z toho SZP : " +
+                   amount(r.unpaidInsurance) + "  z toho daň : "_cp + amount(r.unpaidTax));
+    }
     if (mode_ == kSheetsSickLeaveMode)
         if (const auto* details = Modules().Find(handover::kSheetSickLeaveDetails)) (*details)(currentAsStored_, year_);
 }
@@ -606,11 +634,23 @@ tSheetsResult SheetsRun::Run() {
         result_.status = s;
         return result_;
     }
+    bool allMonths = true;
     if (mode_ == kSheetsMenuMode && !items.empty()) {
-        bool all = false;
-        selected_ = ask_.Months(all);
+        selected_ = ask_.Months(allMonths);
     } else {
         selected_.fill(true);
+    }
+    // The sheets of 2006 of every month show the wage of 2005 paid late and
+    // the wage unpaid up to January 2007 from the tax settlement's input.
+    if (year_ == 2006 && !items.empty() && (mode_ == kSheetsSickLeaveMode || (mode_ == kSheetsMenuMode && allMonths)) &&
+        HasBytes("mzrz2006.dta")) {
+        std::vector<tSettlement2006> records;
+        if (Status s = ReadRecords(DataPath("mzrz2006.dta"), records); !s) {
+            result_.status = s;
+            return result_;
+        }
+        settlement2006_.emplace();
+        for (const tSettlement2006& r : records) settlement2006_->emplace(UpperCz(r.personalNo.view()), r);
     }
     const std::string report = mode_ == kSheetsClosingMode  ? "MZ82"
                                : mode_ == kSheetsTotalsMode ? "MZ82RV"

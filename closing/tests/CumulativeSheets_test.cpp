@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +79,8 @@ public:
     }
     std::array<bool, 13> Months(bool& all) override {
         monthsAsked = true;
-        all = false;
+        // The choice of every month, as against the twelve months chosen one by one.
+        all = std::all_of(months.begin() + 1, months.end(), [](bool m) { return m; });
         return months;
     }
     void Message(std::string_view text) override { shown.emplace_back(text); }
@@ -606,6 +609,47 @@ TEST_F(CumulativeSheets, ThePrintedSheetsHoldTheReportsText) {
     const std::vector<std::string> report = Words(ListingLines(Read("MZ82.TXT")));
     ASSERT_GT(report.size(), 50u);
     EXPECT_EQ(Words(pdfLines), report);
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+TEST_F(CumulativeSheets, TheSheetsOf2006ShowTheLateAndUnpaidWages) {
+    WriteEmployees({Person("00001", "Novák Petr"_cp, "00020", "0")}, "Mzpr2006.dta");
+    WriteFile("Mlnr2006.dta", std::vector<tCumulativeItem>{Item("00001", 101, 1, 100), Item("00002", 101, 1, 50)});
+    std::string settlement(264, '\0');
+    settlement[0] = 5;
+    settlement.replace(1, 5, "00001");
+    const Real48 unpaid(1200), backPay(300);
+    std::memcpy(&settlement[198], &unpaid, 6);
+    std::memcpy(&settlement[216], &backPay, 6);
+    Write("data/mzrz2006.dta", settlement);
+    struct Case {
+        bool allMonths;
+        int lines;  // of the settlement
+    } cases[] = {{true, 4}, {false, 0}};
+    for (const Case& c : cases) {
+        Script ask;
+        ask.years = {"2006"};
+        ask.orders = {1};
+        ask.months.fill(true);
+        if (!c.allMonths) ask.months[12] = false;
+        ASSERT_TRUE(Run(kSheetsMenuMode, ask).status.ok());
+        std::istringstream in(Report("MZ82O"));
+        std::vector<std::string> found;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("z toho SZP") != std::string::npos) found.push_back(line.substr(0, 60));
+        ASSERT_EQ(static_cast<int>(found.size()), c.lines);
+        if (c.allMonths) {
+            EXPECT_EQ(found[0], "       Doplatek mzdy z r.2005 :      300  z toho SZP :      ");
+            EXPECT_EQ(found[1], "Nevyplacená mzda do 31.1.2007 :     1200  z toho SZP :      "_cp);
+            // An employee without a settlement record shows blanks.
+            EXPECT_EQ(found[3], "Nevyplacená mzda do 31.1.2007 :           z toho SZP :      "_cp);
+        }
+    }
 }
 
 }  // namespace
