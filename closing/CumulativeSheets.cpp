@@ -185,10 +185,17 @@ std::string OrderText(int order, const std::string& upperNo, const std::string& 
 }
 
 // The state of one run.
-class SheetsRun {
+class SheetsRun final : public SheetPage {
 public:
     SheetsRun(const tSheetsRequest& r, SheetsQuestions& ask, const LegalYears& law) : req_(r), ask_(ask), law_(law) {}
     tSheetsResult Run();
+
+    int LinesOnPage() const override { return lines_; }
+    void NewPage() override { PageHeader(sheetOf_, employment_, childCredit_, kSheetRows); }
+    void Line(std::string_view text) override {
+        ReportLine(text);
+        ++lines_;
+    }
 
 private:
     bool ChooseYear();
@@ -200,6 +207,10 @@ private:
     void CompanyHeader();
     void PrintIndex(std::vector<tSheetIndexEntry>& sorted);
     Status Finish(bool anyItem);
+    void FinishSickLeave() {
+        if (mode_ != kSheetsSickLeaveMode) return;
+        if (const auto* finish = Modules().Find(handover::kSheetSickLeaveFinish)) (*finish)();
+    }
 
     const tSheetsRequest& req_;
     SheetsQuestions& ask_;
@@ -226,6 +237,11 @@ private:
     std::array<tSheetRates, 13> rates_{};
     // The settlement lines of 2006 by the upper-cased personal number.
     std::optional<std::unordered_map<std::string, tSettlement2006>> settlement2006_;
+    // The employee of the sheet being printed, for a page begun by the
+    // details under it.
+    const tEmployee* sheetOf_ = nullptr;
+    std::string employment_;
+    long double childCredit_ = 0;
 };
 
 bool SheetsRun::ChooseYear() {
@@ -459,7 +475,12 @@ void SheetsRun::Sheet() {
                    amount(r.unpaidInsurance) + "  z toho daň : "_cp + amount(r.unpaidTax));
     }
     if (mode_ == kSheetsSickLeaveMode)
-        if (const auto* details = Modules().Find(handover::kSheetSickLeaveDetails)) (*details)(currentAsStored_, year_);
+        if (const auto* details = Modules().Find(handover::kSheetSickLeaveDetails)) {
+            sheetOf_ = e;
+            employment_ = employment;
+            childCredit_ = childCredit;
+            (*details)(currentAsStored_, year_, *this);
+        }
 }
 
 void SheetsRun::CompanyHeader() {
@@ -652,6 +673,12 @@ tSheetsResult SheetsRun::Run() {
         settlement2006_.emplace();
         for (const tSettlement2006& r : records) settlement2006_->emplace(UpperCz(r.personalNo.view()), r);
     }
+    if (mode_ == kSheetsSickLeaveMode)
+        if (const auto* prepare = Modules().Find(handover::kSheetSickLeavePrepare))
+            if (Status s = (*prepare)(year_); !s) {
+                result_.status = s;
+                return result_;
+            }
     const std::string report = mode_ == kSheetsClosingMode  ? "MZ82"
                                : mode_ == kSheetsTotalsMode ? "MZ82RV"
                                : mode_ == kSheetsMenuMode   ? "MZ82O"
@@ -674,14 +701,17 @@ tSheetsResult SheetsRun::Run() {
         if (!items.empty()) Sheet();
         if (Status s = Finish(!items.empty()); !s) {
             CloseReport();
+            FinishSickLeave();
             result_.status = s;
             return result_;
         }
         CloseReport();
     } catch (const ActionFailed& failure) {
         result_.status = Status::Failed(failure.what());
+        FinishSickLeave();
         return result_;
     }
+    FinishSickLeave();
     result_.pages = pages_;
     const auto* written = Modules().Find(handover::kSheetsOutputWritten);
     const auto done = [written](int output) {

@@ -88,11 +88,26 @@ public:
 };
 SheetsQuestions& DialogSheetsQuestions();
 
-// The sick-leave details that mode 4 prints under an employee's sheet into
-// the open report; registered by the sick-leave listings.
+// The page of the sheet being printed, as the sick-leave details under it
+// use it: the lines counted on the page, a new page with the employee's
+// header, and a line printed and counted.
+class SheetPage {
+public:
+    virtual ~SheetPage() = default;
+    virtual int LinesOnPage() const = 0;
+    virtual void NewPage() = 0;
+    virtual void Line(std::string_view text) = 0;
+};
+
+// The sick-leave details that mode 4 prints under every employee's sheet,
+// registered by the sick-leave listings: prepared once with the year (a
+// failure ends the run before anything is printed), called for each
+// employee after the rows, and finished at the end of the run.
 namespace handover {
-inline constexpr Handover<void(std::string_view personalNo, int year)> kSheetSickLeaveDetails{
+inline constexpr Handover<Status(int year)> kSheetSickLeavePrepare{"TfMZ82.SickLeavePrepare"};
+inline constexpr Handover<void(std::string_view personalNo, int year, SheetPage& page)> kSheetSickLeaveDetails{
     "TfMZ82.SickLeaveDetails"};
+inline constexpr Handover<void()> kSheetSickLeaveFinish{"TfMZ82.SickLeaveFinish"};
 }
 
 // Called after each output of a run is in place: 1 the report, 2 the

@@ -349,9 +349,19 @@ TEST_F(CumulativeSheets, TheMenusSheetsInEveryOrder) {
 TEST_F(CumulativeSheets, TheSickLeaveModeAddsTheDetailsUnderEverySheet) {
     SmallYear("Mlnr2026.dta", "Mzpr2026.dta");
     ScopedModules keep;
-    Modules().Register(handover::kSheetSickLeaveDetails, [](std::string_view pn, int year) {
-        ReportLine("  nemocenske davky " + std::string(pn) + " " + std::to_string(year));
+    std::vector<std::string> calls;
+    Modules().Register(handover::kSheetSickLeavePrepare, [&calls](int year) {
+        calls.push_back("prepare " + std::to_string(year));
+        return Status{};
     });
+    Modules().Register(handover::kSheetSickLeaveDetails, [&calls](std::string_view pn, int year, SheetPage& page) {
+        calls.push_back("details " + std::string(pn));
+        // The second employee's details begin a page of their own.
+        if (pn == "00002") page.NewPage();
+        page.Line("  nemocenske davky " + std::string(pn) + " " + std::to_string(year) + " na radku " +
+                  std::to_string(page.LinesOnPage()));
+    });
+    Modules().Register(handover::kSheetSickLeaveFinish, [&calls] { calls.push_back("finish"); });
     Script ask;
     ask.years = {"2026"};
     ask.orders = {1};
@@ -359,13 +369,23 @@ TEST_F(CumulativeSheets, TheSickLeaveModeAddsTheDetailsUnderEverySheet) {
     ASSERT_TRUE(r.status.ok()) << r.status.error();
     ExpectReport("MZ82N", "MZ82N.expected");
     EXPECT_TRUE(Exists("data/mz82n.kli"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"prepare 2026", "details 00001", "details 00002", "details 00003",
+                                               "details 00009", "finish"}));
+    // A preparation that fails ends the run before anything is printed.
+    std::filesystem::remove(dir_ / "MZ82N.TXT");
+    Modules().Register(handover::kSheetSickLeavePrepare, [](int) { return Status::Failed("mznl2008.dta"); });
+    ask.years = {"2026"};
+    ask.orders = {1};
+    EXPECT_EQ(Run(kSheetsSickLeaveMode, ask).status.error(), "mznl2008.dta");
+    EXPECT_FALSE(Exists("MZ82N.TXT"));
 }
 
 TEST_F(CumulativeSheets, TheSickLeaveModeBefore2008PrintsWithoutTheDetails) {
     SmallYear("Mlnr2007.dta", "Mzpr2007.dta");
     ScopedModules keep;
     int details = 0;
-    Modules().Register(handover::kSheetSickLeaveDetails, [&details](std::string_view, int) { ++details; });
+    Modules().Register(handover::kSheetSickLeaveDetails,
+                       [&details](std::string_view, int, SheetPage&) { ++details; });
     Script ask;
     ask.years = {"2007"};
     ask.orders = {1};
