@@ -561,20 +561,14 @@ TEST_F(CumulativeSheets, KilledAtEachOutputAndDoneAgain) {
             Modules().Register(handover::kSheetsOutputWritten, [at](int output) {
                 if (output == at) ::raise(SIGKILL);
             });
-            Script a;
-            tSheetsRequest r;
-            r.mode = kSheetsClosingMode;
-            r.questions = &a;
-            r.law = &Law();
-            r.closingMonth = 3;
-            r.closingYear = 2026;
             if (at == 0) {
                 // Killed while the report is being written.
                 OpenReport("MZ82", 132);
                 ReportLine("half");
                 ::raise(SIGKILL);
             }
-            return RunCumulativeSheets(r).status.ok() ? 0 : 1;
+            Script a;
+            return Run(kSheetsClosingMode, a).status.ok() ? 0 : 1;
         });
         EXPECT_EQ(status, -1);
         // What a killed run leaves is the earlier file or the new one whole.
