@@ -668,3 +668,31 @@ TEST_F(CumulativeSheets, TheSheetsOf2006ShowTheLateAndUnpaidWages) {
 
 }  // namespace
 }  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// The company sheet's halves: keys 50 to 66 only in the first, 67 to 69 in
+// both, a key whose months cancel out in neither.
+TEST_F(CumulativeSheets, TheCompanySheetsHalves) {
+    WriteEmployees({Person("00001", "Novák Petr"_cp, "00020", "1")});
+    WriteFile("mlnar.dta", std::vector<tCumulativeItem>{Item("00001", 60, 1, 3), Item("00001", 67, 1, 5),
+                                                        Item("00001", 120, 1, 100), Item("00001", 120, 2, -100),
+                                                        Item("00001", 140, 8, 40)});
+    Script ask;
+    ASSERT_TRUE(Run(kSheetsClosingMode, ask).status.ok());
+    std::istringstream in(Report("MZ82"));
+    std::vector<std::string> rows;
+    int half = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("SOUČET ZA PODNIK"_cp) != std::string::npos) ++half;
+        const auto digitOrBlank = [](char c) { return c == ' ' || (c >= '0' && c <= '9'); };
+        if (half > 0 && line.size() > 3 && digitOrBlank(line[0]) && digitOrBlank(line[1]) && line[2] >= '0' &&
+            line[2] <= '9' && line[3] == ' ')
+            rows.push_back(std::to_string(half) + ":" + line.substr(0, 3));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"1: 60", "1: 67", "2: 67", "2:140"}));
+}
+
+}  // namespace
+}  // namespace zido::testing
