@@ -696,3 +696,32 @@ TEST_F(CumulativeSheets, TheCompanySheetsHalves) {
 
 }  // namespace
 }  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+TEST_F(CumulativeSheets, ThreeHundredAndOneIndexLinesMakeTwoIndexPages) {
+    std::vector<tEmployee> employees;
+    std::vector<tCumulativeItem> items;
+    for (int i = 1; i <= 301; ++i) {
+        char pn[6];
+        std::snprintf(pn, sizeof pn, "%05d", i);
+        employees.push_back(Person(pn, "Pracovník "_cp + pn, "00010", "1"));
+        items.push_back(Item(pn, 101, 1, i));
+    }
+    WriteEmployees(employees);
+    WriteFile("mlnar.dta", items);
+    Script ask;
+    ASSERT_TRUE(Run(kSheetsClosingMode, ask).status.ok());
+    std::istringstream in(Report("MZ82"));
+    std::vector<int> linesOfIndexPages;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("R E J S T") != std::string::npos) linesOfIndexPages.push_back(0);
+        else if (!linesOfIndexPages.empty() && line.starts_with("00")) ++linesOfIndexPages.back();
+    }
+    EXPECT_EQ(linesOfIndexPages, (std::vector<int>{300, 1}));
+    EXPECT_EQ(ReadFile<tSheetIndexEntry>("mz82.kli").size(), 301u);
+}
+
+}  // namespace
+}  // namespace zido::testing
