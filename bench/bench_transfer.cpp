@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/bench_year.h"
 #include "closing/CumulativeTransfer.h"
 #include "closing/MzNar.h"
 #include "net/SheetLine.h"
@@ -20,21 +21,11 @@
 
 namespace {
 
-constexpr int kEmployees = 10000;
-constexpr int kKeysPerMonth = 30;
-
-template <class T>
-std::string Bytes(const std::vector<T>& v) {
-    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
-}
-
-std::string PersonalNo(int i) {
-    char pn[8];
-    std::snprintf(pn, sizeof pn, "%05d", i);
-    return pn;
-}
-
-int KeyOf(int k) { return k < 10 ? 1 + k : 101 + (k - 10) * 7; }
+using zido::bench::Bytes;
+using zido::bench::KeyOf;
+using zido::bench::PersonalNo;
+constexpr int kEmployees = zido::bench::kYearEmployees;
+constexpr int kKeysPerMonth = zido::bench::kYearKeysPerMonth;
 
 struct December : zido::TransferQuestions {
     std::optional<std::string> Month(std::string_view) override { return std::string("12"); }

@@ -6,6 +6,8 @@
 
 #include "closing/AgreementLeave.h"
 #include "closing/ClosingFiles.h"
+#include "closing/CumulativeSheets.h"
+#include "closing/IrregularIncome.h"
 #include "closing/MzNar.h"
 #include "closing/StandingItemsCleanup.h"
 #include "employees/MZPsk.h"
@@ -111,6 +113,9 @@ ClosingSteps DeliveredClosingSteps() {
     at(ClosingStepId::IrregularIncome) =
         StepOf('H', 'I', "START - mznr87 (Přehled nepravidelných výpomocí, srážkové daně)"_cp, "KONEC - mznr87",
                "MZNR87 - Přehled nepravidelné výpomoci (čekejte prosím)"_cp);
+    at(ClosingStepId::IrregularIncome).work = [](tClosingContext& c) {
+        return PrintIrregularIncome(c.period.month.str(), c.period.year.str());
+    };
     at(ClosingStepId::CleanUp) = StepOf('I', 'K', "START - mznr81 (vyčisti P+S)"_cp, "KONEC - mznr81",
                                         "MZNR81 - Čistím P+S (čekejte prosím)"_cp);
     at(ClosingStepId::CleanUp).work = [](tClosingContext& c) {
@@ -121,6 +126,14 @@ ClosingSteps DeliveredClosingSteps() {
     };
     at(ClosingStepId::Sheets) = StepOf('K', 'L', "START - mz82 (opis nárustových ML)"_cp, "KONEC - mz82",
                                        "MZ82 - Opis nárustových ML (čekejte prosím)"_cp);
+    at(ClosingStepId::Sheets).work = [](tClosingContext& c) {
+        tSheetsRequest sheets;
+        sheets.mode = kSheetsClosingMode;
+        sheets.law = c.law;
+        sheets.closingMonth = c.Month();
+        sheets.closingYear = c.Year();
+        return RunCumulativeSheets(sheets).status;
+    };
     at(ClosingStepId::CategoryReport) = StepOf('L', 'M', "START - mzcm76 (výkaz P1,04)"_cp, "KONEC - mzcm76",
                                                "MZCM76 - Výkaz P1.04 (čekejte prosím)"_cp);
     at(ClosingStepId::Postings) = StepOf('M', 'N', "START - mz11 (zúčtování)"_cp, "KONEC - mz11",

@@ -82,9 +82,6 @@ std::string CountLine(std::string_view what, std::size_t n) {
 // as far as the reservation of the sheets goes.
 constexpr std::size_t kComputedLinesAnEmployee = 40;
 
-// The amounts of the year-to-date record of the previous month from key 1.
-constexpr std::size_t kMonthSheetAmounts = kMonthSheetKeyZero + 6;
-
 std::string PStrAt(const char* record, std::size_t offset, std::size_t capacity) {
     const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[offset]), capacity);
     return std::string(record + offset + 1, n);
@@ -106,7 +103,7 @@ public:
     std::vector<bool> employeeChanged;
     std::vector<tDeductionAccount> accounts;
     std::vector<bool> accountChanged;
-    std::string monthSheets;
+    std::vector<tMonthSheet> monthSheets;
     std::vector<tSheetLine> sheet;
     std::vector<tCourtLineOut> courtLines;
     // Where the messages go instead of the protocol and the screen.
@@ -127,10 +124,10 @@ public:
             accountIndex_.emplace(UpperCz(accounts[i].personalNo.view()) + "|" + std::to_string(accounts[i].key),
                                   static_cast<std::int32_t>(i));
         accountChanged.assign(accounts.size(), false);
-        for (std::size_t i = 0; i + kMonthSheetSize <= monthSheets.size(); i += kMonthSheetSize) {
-            const char* r = monthSheets.data() + i;
-            sheetsByNumber_[UpperCz(PStrAt(r, 0, 5))].push_back(i);
-            sheetsByName_[NameKey(PStrAt(r, 12, 30), PStrAt(r, 43, 8))].push_back(i);
+        for (std::size_t i = 0; i < monthSheets.size(); ++i) {
+            const tMonthSheet& r = monthSheets[i];
+            sheetsByNumber_[UpperCz(r.personalNo.view())].push_back(i);
+            sheetsByName_[NameKey(r.name.view(), r.birthDate.view())].push_back(i);
         }
     }
 
@@ -184,14 +181,8 @@ public:
                 for (std::size_t r : it->second)
                     if (std::find(records.begin(), records.end(), r) == records.end()) records.push_back(r);
         }
-        for (std::size_t r : records) {
-            const char* record = monthSheets.data() + r;
-            for (int key = 1; key <= 400; ++key) {
-                Real48 v;
-                std::memcpy(&v, record + kMonthSheetAmounts + 6 * (key - 1), sizeof v);
-                amounts[key] += static_cast<double>(v.value());
-            }
-        }
+        for (std::size_t r : records)
+            for (int key = 1; key <= kMonthSheetKeys; ++key) amounts[key] += static_cast<double>(monthSheets[r].Amount(key));
     }
     std::size_t EmployeeCount() const { return employees.size() / sizeof(tEmployee); }
 
@@ -298,9 +289,9 @@ Status ReadRunInputs(DriverFiles& files, tNetWorkArea& area, int year, int month
     if (Status s = ReadDataRecords(kDeductionAccountsFile, files.accounts); !s) return s;
     area.ResetEmployee();
     if (month >= 2) {
-        const std::string previous = "mzso" + TwoDigits(month - 1) + TwoDigits(year) + ".dta";
+        const std::string previous = MonthSheetFileName(month - 1, year);
         if (FileSizeRetry(DataPath(previous)) > 0) {
-            if (Status s = ReadDataFile(previous, files.monthSheets, kMonthSheetSize); !s) return s;
+            if (Status s = ReadDataRecords(previous, files.monthSheets); !s) return s;
             area.previousSheetPresent = true;
         }
     }

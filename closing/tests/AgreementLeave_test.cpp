@@ -20,17 +20,6 @@
 namespace zido::testing {
 namespace {
 
-const LegalYears& DeliveredLaw() {
-    static const LegalYears table = [] {
-        std::string text;
-        EXPECT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
-        Result<LegalYears> t = LegalYears::OfText(text);
-        EXPECT_TRUE(t.ok()) << t.error();
-        return t.value();
-    }();
-    return table;
-}
-
 tEmployee Worker(const std::string& pn, const std::string& name, const std::string& hire, const std::string& leave,
                  const std::string& until = "", const std::string& weeks = "") {
     tEmployee e = BlankEmployee();

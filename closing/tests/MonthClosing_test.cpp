@@ -287,6 +287,8 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
     Close();
     ASSERT_EQ(StageText(), "NR/03/2026/P");
     const auto uninterrupted = data();
+    const std::string sheetsReport = Read("MZ82.TXT"), irregularReport = Read("MZ87.TXT");
+    ASSERT_FALSE(sheetsReport.empty());
 
     // The marker a station of user 02 keeps open while it works: nobody
     // holds it once the station is killed.
@@ -300,6 +302,11 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
     std::vector<Kill> kills;
     for (ClosingStepId id : {ClosingStepId::Transfer, ClosingStepId::ClearLevies, ClosingStepId::CleanUp,
                              ClosingStepId::Archives, ClosingStepId::AgreementLeave}) {
+        kills.push_back({id, 0, -1, false});
+        kills.push_back({id, 0, -1, true});
+    }
+    // The irregular-income overview and the cumulative sheets.
+    for (ClosingStepId id : {ClosingStepId::IrregularIncome, ClosingStepId::Sheets}) {
         kills.push_back({id, 0, -1, false});
         kills.push_back({id, 0, -1, true});
     }
@@ -346,6 +353,8 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
         for (const auto& [name, bytes] : after)
             if (!uninterrupted.contains(name)) differ.push_back(name + " (more)");
         EXPECT_EQ(differ, std::vector<std::string>{});
+        EXPECT_EQ(Read("MZ82.TXT"), sheetsReport);
+        EXPECT_EQ(Read("MZ87.TXT"), irregularReport);
     }
 }
 

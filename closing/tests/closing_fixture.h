@@ -91,6 +91,20 @@ public:
     }
 };
 
+#ifdef ZIDO_DELIVERED_PROGRAM_FOLDER
+// The legal table as the repository delivers it.
+inline const LegalYears& DeliveredLaw() {
+    static const LegalYears table = [] {
+        std::string text;
+        EXPECT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+        Result<LegalYears> t = LegalYears::OfText(text);
+        EXPECT_TRUE(t.ok()) << t.error();
+        return t.value();
+    }();
+    return table;
+}
+#endif
+
 class ClosingTest : public DataFolderTest {
 protected:
     void WriteData(const std::string& name, const std::string& bytes) { Write("data/" + name, bytes); }
