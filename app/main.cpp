@@ -30,6 +30,7 @@
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
 #include "employees/Install.h"
+#include "sickness/Nl2008op.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
 #include "net/ProvisionalPayslip.h"
@@ -79,6 +80,7 @@ void RegisterBuiltModules() {
     zido::InstallProvisionalPayslip();
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
+    zido::InstallSickness();
 }
 
 }  // namespace
