@@ -1,5 +1,7 @@
 #include "sickness/Nl2008op.h"
 
+#include "sickness/SlipOverview.h"
+
 #include <algorithm>
 #include <array>
 
@@ -96,6 +98,12 @@ bool TfNl2008op::OpenSlips() {
            .startRow = 99999,
            .counter = AppendCounter::Kept});
     SetCaption("Evidence nemocenských lístků 2008"_cp);
+    if (forms::MenuItem* item = PopupMenu1.Find("e1")) {
+        item->SetCaption("&Přehledy nemocenských lístků"_cp);
+        item->SetVisible(true);
+        item->SetShortCut(forms::kCtrlCode + 'P');
+        item->OnClick([this] { H1Click(); });
+    }
     rec_ = {};
     PackFields();
     slipTemplate = rec_;
@@ -119,6 +127,13 @@ void TfNl2008op::SortSlips() {
         return;
     }
     if (*sorted) ChangedFlag = false;
+}
+
+void TfNl2008op::H1Click() {
+    CloseDataFile();
+    fMZ38_8().delej();
+    OpenDataFile();
+    Redraw();
 }
 
 int TfNl2008op::FindSlipRow(double number, std::string_view personalNo) {

@@ -50,6 +50,10 @@ public:
     std::string FieldLabel(int i) const override;
     int FieldColumnChars(int i) const override;
 
+    // Ctrl+P: the overview of the slips ("mz38_8"), the file let go of
+    // while it is written.
+    void H1Click();
+
     // The computations of the slip in the edit window.
     void vypocty();
     void vypocty2007();
