@@ -38,7 +38,7 @@ struct tColumn {
 };
 constexpr std::array<tColumn, 35> kColumns = {{
     {"", 0},        {"Ev.č."_cpv, 7}, {"Osč"_cpv, 5},  {"Rodné čís."_cpv, 10}, {"Jméno"_cpv, 13}, {"Č.příp."_cpv, 10},
-    {"Druh", 5},    {"Střed", 5},     {"Od dne", 8},   {"Do dne", 8},          {"MKD", 3},        {"Pr.s.d.", 9},
+    {"Druh", 5},    {"Střed"_cpv, 5},     {"Od dne", 8},   {"Do dne", 8},          {"MKD", 3},        {"Pr.s.d.", 9},
     {"RH1", 4},     {"RH2", 4},       {"", 0},         {"R.pr", 4},            {"K.d", 3},        {"P.d", 3},
     {"3", 1},       {"30", 2},        {"P30", 3},      {"Kč-30"_cpv, 5},       {"60", 2},         {"P60", 3},
     {"Kč-60"_cpv, 5}, {"61", 2},      {"P61", 3},      {"Kč-61"_cpv, 5},       {"P.?", 3},        {"***KČ"_cpv, 5},

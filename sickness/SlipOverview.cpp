@@ -259,7 +259,7 @@ bool TfSlipOverview::Ask() {
     choice.selection = selection;
     if (selection == 3) {
         const std::string offered(member_.numberDefault);
-        if (!AskValues(30, 20, NoHelp, {"Od lístku číslo", offered, "Do lístku číslo", offered}, " Od - do lístku "))
+        if (!AskValues(30, 20, NoHelp, {"Od lístku číslo"_cp, offered, "Do lístku číslo"_cp, offered}, " Od - do lístku "_cp))
             return false;
         choice.from = StrToFloatLoose(DialogResults(1));
         choice.to = StrToFloatLoose(DialogResults(2));

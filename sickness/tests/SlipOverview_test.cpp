@@ -146,7 +146,7 @@ TEST_F(SlipOverviews, TheSlipsUpTo2007) {
 
 TEST_F(SlipOverviews, WithoutSlipsTheReportSaysSo) {
     WriteSlipOverview(Overview2008(), {.selection = 2, .order = 1}, "03", "2008");
-    EXPECT_EQ(ReportLines("mz38_8"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+    EXPECT_EQ(ReportLines("mz38_8"), std::vector<std::string>{Cp1250ToUtf8("Nemocenské dávky -  žádné nejsou"_cp)});
     WriteData<tSickSlip2008>("mznl2008.dta",
                              {Slip2008("0000001", "00001", "Adam Petr", "750101/1111", "OPRAV", "10032008", "")});
     WriteSlipOverview(Overview2008(), {.selection = 2, .order = 1}, "03", "2008");
