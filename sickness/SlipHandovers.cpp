@@ -1,5 +1,7 @@
 // The hand-overs of the 2008 slip editor: the main window's choice
 // "Rok 2008 a přchodné obd.2009" and the slips of gross wages' lines.
+#include "sickness/SlipHandovers.h"
+
 #include <cstring>
 #include <vector>
 
@@ -43,6 +45,8 @@ void PrepareTemplate(TfNl2008op& w, const tGrossMonthValues& month) {
     t.continuedDays = Real48(w.absence.days);
 }
 
+}  // namespace
+
 void TakeSlipIntoLine(const tSickSlip2008& s, tLineTexts& line) {
     const tSlipKeys keys = KeysOfKind(s.kind.view());
     line.SetText(lf::kFromTo, (s.fromDate.str() + "  ").substr(0, 2) + (s.toDate.str() + "  ").substr(0, 2));
@@ -54,6 +58,8 @@ void TakeSlipIntoLine(const tSickSlip2008& s, tLineTexts& line) {
     line.SetText(lf::PairAmount(8), LineFieldText(lf::PairAmount(8), s.calendarDays));
     line.SetText(lf::kSickSlip, LineFieldText(lf::kSickSlip, StrToFloatLoose(s.slipNo.str())));
 }
+
+namespace {
 
 bool SickSlipEntry(int type, tLineTexts& line) {
     if (type != 30 && type != 31) {
