@@ -355,11 +355,12 @@ void TfNl2008op::CheckDate(int field, std::string& text) {
     FieldInvalid[field] = 0;
     const std::string kind = Padded(Text(sf::kKind), 5);
     if (field == sf::kFrom) {
-        if (const auto table = DeliveredLegalYears(); table)
-            if (const auto limits = ProposedLimits(**table, text)) {
-                PutNumber(sf::kLimit1, limits->first);
-                PutNumber(sf::kLimit2, limits->second);
-            }
+        if (const auto table = DeliveredLegalYears(); !table) {
+            ShowMessage(table.status().error());
+        } else if (const auto limits = ProposedLimits(**table, text)) {
+            PutNumber(sf::kLimit1, limits->first);
+            PutNumber(sf::kLimit2, limits->second);
+        }
         if (newSlip_) PutNumber(sf::kContinued, ContinuedDays(absence, kind, text));
     }
     if (absence.kind != kind.substr(0, 4)) PutNumber(sf::kContinued, std::nullopt);

@@ -2,26 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
-namespace zido {
+#include "fake_line.h"
+
+namespace zido::testing {
 namespace {
 
 namespace lf = line_field;
-
-class tFakeLine : public tLineTexts {
-public:
-    std::map<int, std::string> texts;
-    std::string Text(int field) const override {
-        const auto it = texts.find(field);
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void SetText(int field, const std::string& text) override { texts[field] = text; }
-    void SetState(int, int) override {}
-    bool EditingExisting() const override { return false; }
-    void RefreshExplanation() override {}
-};
 
 TEST(SlipIntoLine, TheKeysFollowTheKind) {
     struct tCase {
@@ -54,4 +42,4 @@ TEST(SlipIntoLine, TheKeysFollowTheKind) {
 }
 
 }  // namespace
-}  // namespace zido
+}  // namespace zido::testing
