@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "employees/tests/employee_fixture.h"
 #include "fake_line.h"
 #include "gross/GrossMonth.h"
@@ -54,8 +57,10 @@ protected:
         return out;
     }
     // F4 and a sickness of 5 to 14 March 2008 of employee 00001, average 800.
-    void EnterSlip(ScriptFrontEnd& s) {
-        s.Key(FunctionKey(4)).Key(kVkTab).Wait(20).Type("00001").Key(kVkTab).Key(kVkTab).Wait(20).Type("nemoc");
+    void EnterSlip(ScriptFrontEnd& s, const std::function<void()>& inEditWindow = {}) {
+        s.Key(FunctionKey(4));
+        if (inEditWindow) s.Then(inEditWindow);
+        s.Key(kVkTab).Wait(20).Type("00001").Key(kVkTab).Key(kVkTab).Wait(20).Type("nemoc");
         s.Key(kVkTab).Wait(20).Type("0503").Key(kVkTab).Wait(20).Type("1403").Key(kVkTab).Key(kVkTab);
         s.Wait(20).Type("800").Key(FunctionKey(2));
     }
@@ -67,14 +72,25 @@ TEST_F(SlipEditor, ASlipEnteredFromTheMainWindowIsComputedAndNumberedAboveTheFil
     WriteFile<tSickSlip2008>("mznl2008.dta", {Stored("0000004", "00001"), Stored("0000002", "00001")});
     ASSERT_TRUE(w.OpenSlips());
     w.callerMode = 0;
-    EnterSlip(rig.script);
+    // Another station appends slip 9 while the list is open; the new slip
+    // takes its number under the lock, from the file as it is then.
+    rig.script.Then([&] {
+        std::vector<tSickSlip2008> slips = Slips();
+        slips.push_back(Stored("0000009", "00001"));
+        WriteFile<tSickSlip2008>("mznl2008.dta", slips);
+    });
+    EnterSlip(rig.script, [&] {
+        const std::vector<std::string> locks = Locks();
+        EXPECT_NE(std::find(locks.begin(), locks.end(), "NEML2008|01  |W"), locks.end()) << ::testing::PrintToString(locks);
+    });
     rig.script.Key(kVkEscape);
     w.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     w.Finish();
     // Sorted at close by number.
-    EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000002 NEMOC", "0000004 NEMOC", "0000005 NEMOC"}));
-    const tSickSlip2008 s = Slips()[2];
+    EXPECT_EQ(Numbers(),
+              (std::vector<std::string>{"0000002 NEMOC", "0000004 NEMOC", "0000009 NEMOC", "0000010 NEMOC"}));
+    const tSickSlip2008 s = Slips()[3];
     EXPECT_EQ(s.personalNo.str(), "00001");
     EXPECT_EQ(s.costCentre.str(), "00100");
     EXPECT_EQ(s.fromDate.str(), "05032008");
