@@ -214,7 +214,10 @@ void TfNl2008op::NewRecord(int code) {
         slipTemplate.note2 = "";
         slipTemplate.limit1 = Real48(0);
         slipTemplate.limit2 = Real48(0);
-        if (callerMode == 0) employee = {};
+        if (callerMode == 0) {
+            employee = {};
+            absence = {};
+        }
         TfSoub::NewRecord(code);
     }
     newSlip_ = false;
@@ -442,6 +445,12 @@ void TfNl2008op::ShowDerived(int, std::string&) {
 }
 
 void TfNl2008op::KlapkaF2() {
+    // A flagged field refuses the save (the framework names it): nothing is
+    // computed or noted until it is put right.
+    if (std::find(FieldInvalid.begin(), FieldInvalid.end(), 1) != FieldInvalid.end()) {
+        TfSoub::KlapkaF2();
+        return;
+    }
     if (!newSlip_ && Padded(Text(sf::kKind), 5) != kCorrectionSlipKind) {
         const bool rules2007 = Rules2007();
         if (AskYesNo(10, 10, rules2007 ? "Provést výpočet? (bude podle pravidel roku 2007)"_cp
