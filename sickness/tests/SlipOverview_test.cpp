@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,7 +17,11 @@
 #include "services/common/reports.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
+#include "services/common/keyfiles.h"
 #include "services/records/SickSlips.h"
+#include "ui/pozri/Pozri_.h"
 
 namespace zido::testing {
 namespace {
@@ -142,6 +147,36 @@ TEST_F(SlipOverviews, TheSlipsUpTo2007) {
         ASSERT_TRUE(expected.contains(c.section)) << c.section;
         EXPECT_EQ(ReportLines("MZ38"), expected.at(c.section)) << c.section;
     }
+}
+
+// Printed from the viewer (F10), the PDF holds the report's characters in
+// their order (pdftotext lays the lines out anew, so blanks and line ends
+// are not compared).
+TEST_F(SlipOverviews, ThePrintHoldsTheReport) {
+    WriteData<tSickSlip2008>(
+        "mznl2008.dta",
+        {Slip2008("0000003", "00002", "Nováková Jana"_cp, "855307/1234", "NEMOC", "05032008", "14032008"),
+         Slip2008("0000001", "00001", "Adam Petr", "750101/1111", "OCR  ", "28022008", "28022008")});
+    WriteSlipOverview(Overview2008(), {.selection = 2, .order = 3}, "03", "2008");
+    forms::Rig rig;
+    ParSet("REGISTRY.DTA", "Hustota", "3");
+    TfPozri viewer;
+    ASSERT_TRUE(viewer.LoadReport("mz38_8.TXT"));
+    rig.script.Key(forms::FunctionKey(10)).Key(forms::kVkEscape);
+    viewer.ShowModal();
+    viewer.Finish();
+    ASSERT_TRUE(Exists("mz38_8.pdf"));
+    std::string printed;
+    if (FILE* pdf = ::popen(("pdftotext '" + (dir_ / "mz38_8.pdf").string() + "' - 2>/dev/null").c_str(), "r")) {
+        for (int c; (c = std::fgetc(pdf)) != EOF;)
+            if (c != ' ' && c != '\n' && c != '\f') printed += static_cast<char>(c);
+        ::pclose(pdf);
+    }
+    std::string report;
+    for (char c : Cp1250ToUtf8(Read("mz38_8.TXT")))
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') report += c;
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, report);
 }
 
 TEST_F(SlipOverviews, WithoutSlipsTheReportSaysSo) {
