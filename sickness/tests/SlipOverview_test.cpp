@@ -179,6 +179,20 @@ TEST_F(SlipOverviews, ThePrintHoldsTheReport) {
     EXPECT_EQ(printed, report);
 }
 
+// Without a stage file the processed month is January of this year (four
+// digits), so the selection of the processed month finds its slips.
+TEST_F(SlipOverviews, WithoutAStageFileTheMonthIsJanuaryOfThisYear) {
+    const std::string year = DefaultStage().year.str();
+    WriteData<tSickSlip2008>("mznl2008.dta", {Slip2008("0000001", "00001", "Adam Petr", "750101/1111", "NEMOC",
+                                                       "0501" + year, "0901" + year)});
+    fMZ38_8().Choice() = {.selection = 1, .order = 1};
+    fMZ38_8().delej();
+    const std::vector<std::string> lines = ReportLines("mz38_8");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_NE(lines[4].find("01/" + year), std::string::npos) << lines[4];
+    EXPECT_NE(lines[7].find("05.01." + year), std::string::npos) << lines[7];
+}
+
 TEST_F(SlipOverviews, WithoutSlipsTheReportSaysSo) {
     WriteSlipOverview(Overview2008(), {.selection = 2, .order = 1}, "03", "2008");
     EXPECT_EQ(ReportLines("mz38_8"), std::vector<std::string>{Cp1250ToUtf8("Nemocenské dávky -  žádné nejsou"_cp)});
