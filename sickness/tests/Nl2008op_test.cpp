@@ -136,6 +136,26 @@ TEST_F(SlipEditor, F8DeletesAtOnceAndTheSortWaitsForAnotherStation) {
     EXPECT_NE(protocol.find("Zrušení nemoc.lístku: 0000001 osč.00001"_cp), std::string::npos);
 }
 
+// F9 deletes the slips that ended up to a date, those without an end date
+// too (an empty date compares lowest); the sort at close drops them.
+TEST_F(SlipEditor, F9DeletesTheSlipsEndedInThePeriod) {
+    tSickSlip2008 open = Stored("0000003", "00001");
+    open.toDate = "";
+    tSickSlip2008 april = Stored("0000002", "00001");
+    april.toDate = "20042008";
+    WriteFile<tSickSlip2008>("mznl2008.dta", {Stored("0000001", "00001"), april, open});
+    ASSERT_TRUE(w.OpenSlips());
+    rig.script.Key(FunctionKey(9)).Key(kVkDown).Wait(20).Type("31032008").Key(FunctionKey(2));
+    rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fDotaz"); }).Click("Button1");
+    rig.script.Key(kVkEscape);
+    w.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000000 .....", "0000002 NEMOC", "0000000 ....."}));
+    w.Finish();
+    EXPECT_EQ(Numbers(), std::vector<std::string>{"0000002 NEMOC"});
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
 // Gross wages of March 2008 hand their lines of wage types 30 and 31 to the
 // editor: a new line gets a new slip, its days and total; the line's
 // correction edits its slip; the deletion of the line deletes the slip.
