@@ -174,8 +174,8 @@ bool TfNl2008op::Rules2007() const {
 }
 
 std::string TfNl2008op::Text(int field) const {
-    const std::string t = FieldEditText(field);
-    return t.empty() && field < static_cast<int>(Fields.size()) ? Fields[field].Value : t;
+    if (EditForm()) return FieldEditText(field);
+    return field >= 1 && field < static_cast<int>(Fields.size()) ? Fields[field].Value : std::string();
 }
 
 // ---- the list ----
