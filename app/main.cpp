@@ -30,6 +30,7 @@
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
 #include "employees/Install.h"
+#include "sickness/Nl2008op.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
 #include "net/ProvisionalPayslip.h"
@@ -83,6 +84,7 @@ void RegisterBuiltModules() {
     zido::InstallMonthClosing();
     zido::InstallSavingsExport();
     zido::InstallDppIncomeReport();
+    zido::InstallSickness();
 }
 
 }  // namespace

@@ -13,15 +13,14 @@
 
 #include "employees/Employee.h"
 #include "services/common/Handover.h"
+#include "services/records/SickSlips.h"
 
 namespace zido {
 
 class tLineTexts;
 
-inline constexpr int kSlip2008Size = 339;
-inline constexpr int kSlip2009Size = 365;
-inline constexpr std::string_view kSlip2008File = "mznl2008.dta";
-inline constexpr std::string_view kSlip2009File = "mznl2009.dta";
+inline constexpr int kSlip2008Size = sizeof(tSickSlip2008);
+inline constexpr int kSlip2009Size = sizeof(tSickSlip2009);
 
 // Whether a correction of the key touches the slips under the rules of the
 // processed year.

@@ -492,6 +492,20 @@ TEST_F(SlipCorrections, ASlipNotFoundIsWrittenAnew) {
     EXPECT_EQ(SlipNumber(Slips().back(), 124), 3);
 }
 
+TEST_F(SlipCorrections, ANewSlipIsNumberedAboveTheHighest) {
+    // A deleted slip at the end keeps no number, and a slip appended by
+    // another station need not be the highest: neither gives a taken number.
+    for (const std::vector<std::string>& numbers :
+         {std::vector<std::string>{"0000003", "0000007", ""}, std::vector<std::string>{"0000007", "0000003"}}) {
+        std::vector<tSlip2009> slips;
+        for (const std::string& n : numbers) slips.push_back(Slip(n, "00001"));
+        WriteFile<tSlip2009>("mznl2009.dta", slips);
+        Compute(19, {{1, 240}, {2, 100}});
+        EXPECT_EQ(line.Number(lf::kSickSlip), 8) << numbers.size();
+        DropPreparedSlip();
+    }
+}
+
 TEST_F(SlipCorrections, TheSlipsOf2008KeepTheirOwnPlaces) {
     GrossMonth().year = "2008";
     Compute(19, {{1, 230}, {2, 1200}});

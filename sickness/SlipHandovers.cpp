@@ -1,0 +1,139 @@
+// The hand-overs of the 2008 slip editor: the main window's choice
+// "Rok 2008 a přchodné obd.2009" and the slips of gross wages' lines.
+#include "sickness/SlipHandovers.h"
+
+#include <cstring>
+#include <vector>
+
+#include "gross/GrossMonth.h"
+#include "gross/SickSlipCorrection.h"
+#include "gross/WageLineEntry.h"
+#include "gross/WageTypes.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/cp.h"
+#include "sickness/Nl2008op.h"
+#include "ui/base/Handovers.h"
+
+namespace zido {
+
+namespace {
+
+namespace lf = line_field;
+
+// The keys of a slip's days, total and calendar days in the line, by kind.
+struct tSlipKeys {
+    std::string_view days, total, calendarDays;
+};
+tSlipKeys KeysOfKind(std::string_view kind) {
+    if (kind == "OCR  ") return {"015", "232", "014"};
+    if (kind == "MAT.D") return {"010", "233", "009"};
+    return {"008", "230", "007"};
+}
+
+// A new slip of a gross-wage line starts from the employee and the period.
+void PrepareTemplate(TfNl2008op& w, const tGrossMonthValues& month) {
+    const tEmployee& e = w.employee;
+    tSickSlip2008& t = w.slipTemplate;
+    t.personalNo = e.personalNo.str();
+    t.name = e.name.str();
+    t.birthNo = SlipBirthNo(e);
+    t.costCentre = e.costCentre.str();
+    t.average = e.wtaBalance;
+    t.processed = month.month + month.year;
+    t.continuedDays = Real48(w.absence.days);
+}
+
+}  // namespace
+
+void TakeSlipIntoLine(const tSickSlip2008& s, tLineTexts& line) {
+    const tSlipKeys keys = KeysOfKind(s.kind.view());
+    line.SetText(lf::kFromTo, (s.fromDate.str() + "  ").substr(0, 2) + (s.toDate.str() + "  ").substr(0, 2));
+    line.SetText(lf::kDaysKey, std::string(keys.days));
+    line.SetText(lf::kDays, LineFieldText(lf::kDays, s.workingDays));
+    line.SetText(lf::PairKey(6), std::string(keys.total));
+    line.SetText(lf::PairAmount(6), LineFieldText(lf::PairAmount(6), s.total));
+    line.SetText(lf::PairKey(8), std::string(keys.calendarDays));
+    line.SetText(lf::PairAmount(8), LineFieldText(lf::PairAmount(8), s.calendarDays));
+    line.SetText(lf::kSickSlip, LineFieldText(lf::kSickSlip, StrToFloatLoose(s.slipNo.str())));
+}
+
+namespace {
+
+bool SickSlipEntry(int type, tLineTexts& line) {
+    if (type != 30 && type != 31) {
+        ShowMessage("Nemocenské lístky nejsou v tomto programu k dispozici, řádek zůstává beze změny."_cp);
+        return false;
+    }
+    TfNl2008op& w = fNl2008op();
+    if (!w.OpenSlips()) {
+        w.Finish();
+        return false;
+    }
+    const tGrossMonthValues& month = GrossMonth();
+    w.callerMode = 1;
+    w.wageType = type;
+    w.employee = month.currentEmployee;
+    w.absence = ParseRecordedAbsence(w.employee.sickLeaveInfo.view());
+    w.yearSickDays = month.previousSheetFound ? month.previousSheetKeys[7] : 0;
+    bool confirmed = false;
+    if (line.EditingExisting()) {
+        const int row = w.FindSlipRow(LineNumber(line, lf::kSickSlip), line.Text(lf::kPersonalNo));
+        if (row == 0) {
+            ShowMessage("Záznam v nemocenských lístcích nenalezen!"_cp);
+        } else {
+            w.MakeCurrent(row);
+            w.EditRecord();
+            confirmed = !w.Cancelled();
+        }
+    } else {
+        w.grossNote = type == 30 ? "Pravidlo 2008" : "Pravidlo 2007";
+        PrepareTemplate(w, month);
+        w.NewRecord(0);
+        confirmed = !w.Cancelled();
+    }
+    if (confirmed) TakeSlipIntoLine(w.Slip(), line);
+    w.Finish();
+    return confirmed;
+}
+
+bool SickSlipDelete(double slipNo, bool rules2008) {
+    if (!rules2008) return false;
+    TfNl2008op& w = fNl2008op();
+    if (!w.OpenSlips()) {
+        w.Finish();
+        return false;
+    }
+    const int row = w.FindNumberRow(slipNo);
+    if (row > 0) {
+        w.MakeCurrent(row);
+        w.DeleteRecord(0);
+    }
+    w.Finish();
+    return row > 0;
+}
+
+std::vector<char> NewSlipTemplate(bool rules2008) {
+    if (!rules2008) return {};
+    std::vector<char> bytes(sizeof(tSickSlip2008));
+    std::memcpy(bytes.data(), &fNl2008op().slipTemplate, sizeof(tSickSlip2008));
+    return bytes;
+}
+
+}  // namespace
+
+void InstallSickness() {
+    Modules().Register(handover::kSickSlips2008, []() -> TfRol* {
+        TfNl2008op& w = fNl2008op();
+        if (w.OpenSlips()) return &w;
+        w.Finish();
+        return nullptr;
+    });
+    Modules().Register(handover::kSickSlips2008Inside, [](int mode) { fNl2008op().callerMode = mode; });
+    Modules().Register(kSickSlipEntry, SickSlipEntry);
+    Modules().Register(kSickSlipDelete, SickSlipDelete);
+    Modules().Register(kNewSlipTemplate, NewSlipTemplate);
+}
+
+}  // namespace zido

@@ -1,0 +1,298 @@
+#include "sickness/SlipOverview.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/filesort.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/records/RecordTable.h"
+#include "services/records/SickSlips.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+// 'DDMMYY' of a slip up to 2007 as 'DDMMYYYY': a fifth character "O" is
+// the decade 2000 to 2009.
+std::string YearOf2007Date(std::string_view date) {
+    const std::string d = std::string(date) + std::string(6, ' ');
+    const std::string year = d[4] == 'O' ? "200" + d.substr(5, 1) : "19" + d.substr(4, 2);
+    return d.substr(0, 4) + year;
+}
+
+tOverviewSlip Read2007(const char* record) {
+    tSickSlip2007 s;
+    std::memcpy(&s, record, sizeof s);
+    const std::string from = s.fromDate.str() + std::string(6, ' ');
+    return {.slipNo = s.slipNo.str(),
+            .personalNo = s.personalNo.str(),
+            .birthNo = s.birthNo.str(),
+            .name = s.name.str(),
+            .kind = s.kind.str(),
+            .fromDate = YearOf2007Date(s.fromDate.view()),
+            .toDate = YearOf2007Date(s.toDate.view()),
+            .sortDate = from.substr(4, 2) + from.substr(2, 2) + from.substr(0, 2),
+            .storedFrom = s.fromDate.str()};
+}
+
+tOverviewSlip Read2008(const char* record) {
+    tSickSlip2008 s;
+    std::memcpy(&s, record, sizeof s);
+    const std::string from = s.fromDate.str() + std::string(8, ' ');
+    return {.slipNo = s.slipNo.str(),
+            .personalNo = s.personalNo.str(),
+            .birthNo = s.birthNo.str(),
+            .name = s.name.str(),
+            .kind = s.kind.str(),
+            .fromDate = from.substr(0, 8),
+            .toDate = (s.toDate.str() + std::string(8, ' ')).substr(0, 8),
+            .sortDate = from.substr(4, 4) + from.substr(2, 2) + from.substr(0, 2),
+            .storedFrom = s.fromDate.str(),
+            .deleted = s.kind.view() == kDeletedSlipKind};
+}
+
+std::string Padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string Dotted(std::string_view ddmmyyyy) {
+    const std::string d = std::string(ddmmyyyy) + std::string(8, ' ');
+    return d.substr(0, 2) + "." + d.substr(2, 2) + "." + d.substr(4, 4);
+}
+
+// The cost centres of the employees by upper-cased personal number; the
+// file is read once for the order by cost centre.
+class tCentres {
+public:
+    tCentres() {
+        tRecordTable employees;
+        employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
+        tEmployee e{};
+        const auto ahead = employees.ReadInSequence();
+        for (std::int32_t row = 1; row <= employees.Count(); ++row)
+            if (employees.Read(row, RecordBytes(e)).ok())
+                centres_.emplace_back(UpperCz(e.personalNo.view()), UpperCz(e.costCentre.view()));
+        employees.Close();
+    }
+    std::string Of(const std::string& personalNo) const {
+        for (const auto& [pno, centre] : centres_)
+            if (pno == personalNo) return centre;
+        return "00000";
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> centres_;
+};
+
+class tOverviewPages {
+public:
+    tOverviewPages(const tSlipOverviewMember& member, const tOverviewChoice& choice, std::string_view month,
+                   std::string_view year)
+        : member_(member), choice_(choice), month_(month), year_(year) {}
+
+    void Slip(const tOverviewSlip& s) {
+        const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+        if (page_ == 0 || lines_ > pageLines - 3) Heading();
+        if (s.kind == kCorrectionSlipKind) return;
+        std::string able;
+        if (s.kind.size() < 5 || s.kind[4] != '-') {
+            const std::string next = AddDays(s.toDate, 1);
+            if (next.find_first_not_of(' ') != std::string::npos) able = Dotted(next);
+        }
+        ++number_;
+        ReportLine(FormatNum("####", Real48(number_)) + "  " + Padded(s.name, 20) + "19" + Padded(s.birthNo, 2) + "  " +
+                   s.slipNo + "  " + Padded(s.kind, 5) + "  " + Dotted(s.fromDate) + "    " + able);
+        ++lines_;
+    }
+    bool Started() const { return page_ > 0; }
+
+private:
+    void Heading() {
+        ++page_;
+        ReportLine(std::string(1, kReportFormFeed));
+        ReportLine("");
+        ReportLine(ReportTitleLine(page_));
+        ReportLine(std::string(110, ' '));
+        const std::string title = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ "_cp;
+        if (choice_.selection == 1)
+            ReportLine(std::string(32, ' ') + title + "za měsíc "_cp + std::string(month_) + "/" + std::string(year_));
+        else if (choice_.selection == 2)
+            ReportLine(std::string(37, ' ') + title);
+        else if (choice_.selection == 3)
+            ReportLine(std::string(27, ' ') + title + "od čísla : "_cp + FormatNum(member_.numberMask, Real48(choice_.from)) +
+                       " - do čísla : "_cp + FormatNum(member_.numberMask, Real48(choice_.to)));
+        ReportLine(std::string(member_.columns));
+        ReportLine(std::string(132, '='));
+        lines_ = 7;
+    }
+
+    const tSlipOverviewMember& member_;
+    const tOverviewChoice& choice_;
+    std::string month_, year_;
+    int page_ = 0, lines_ = 0;
+    long double number_ = 0;
+};
+
+constexpr int kKeyChars = 50;
+
+#pragma pack(push, 1)
+template <int N>
+struct tKeyedSlip {
+    PStr<kKeyChars> key;
+    char slip[N];
+};
+#pragma pack(pop)
+
+template <int N>
+void SortAndWrite(const tSlipOverviewMember& member, const std::string& bytes, const tOverviewChoice& choice,
+                  std::string_view month, std::string_view year, tOverviewPages& pages) {
+    using tItem = tKeyedSlip<N>;
+    std::optional<tCentres> centres;
+    if (choice.order == 4) centres.emplace();
+    SortParams params;
+    params.recordSize = sizeof(tItem);
+    params.equalKeys = EqualKeys::FirstAddedFirst;
+    const std::size_t whole = bytes.size() / N;
+    const SortResult sorted = SortRecords(
+        params,
+        [&](tSrtRecord& sort) {
+            for (std::size_t i = 0; i < whole; ++i) {
+                tItem item{};
+                std::memcpy(item.slip, bytes.data() + i * N, N);
+                tOverviewSlip s = member.read(item.slip);
+                const std::string personalNo = UpperCz(s.personalNo);
+                if (choice.selection == 1 && (s.fromDate.substr(2, 2) != month || s.fromDate.substr(4, 4) != year))
+                    continue;
+                const long double number = StrToFloatLoose(s.slipNo);
+                if (choice.selection == 3 && (number < choice.from || number > choice.to)) continue;
+                if (personalNo.find_first_not_of(' ') == std::string::npos || s.deleted) continue;
+                std::string key;
+                switch (choice.order) {
+                    case 2: key = personalNo + s.sortDate; break;
+                    case 3: key = UpperCz(s.name) + s.sortDate; break;
+                    case 4: key = centres->Of(personalNo) + UpperCz(s.name) + s.storedFrom; break;
+                    default: key = UpperCz(s.slipNo) + s.sortDate; break;
+                }
+                item.key = key.substr(0, kKeyChars);
+                sort.Add(&item);
+            }
+        },
+        LessByText(0, kKeyChars),
+        [&](tSrtRecord& sort) {
+            tItem item{};
+            while (sort.Next(&item)) pages.Slip(member.read(item.slip));
+        });
+    if (!sorted.ok()) ShowMessage(sorted.message);
+}
+
+}  // namespace
+
+const tSlipOverviewMember& Overview2007() {
+    static const tSlipOverviewMember member{
+        .slipFile = kSlip2007File,
+        .recordSize = sizeof(tSickSlip2007),
+        .reportName = "MZ38",
+        .numberDefault = "     ",
+        .numberMask = "#####",
+        .columns = "P.č.   Jméno           Rok nar. Č.n.l  Druh  Neschopen od   Schopen od "_cpv,
+        .read = Read2007};
+    return member;
+}
+
+const tSlipOverviewMember& Overview2008() {
+    static const tSlipOverviewMember member{
+        .slipFile = kSlip2008File,
+        .recordSize = sizeof(tSickSlip2008),
+        .reportName = "mz38_8",
+        .numberDefault = "      ",
+        .numberMask = "######",
+        .columns = "P.č.   Jméno           Rok nar. Č.n.l.   Druh  Neschopen od   Schopen od "_cpv,
+        .read = Read2008};
+    return member;
+}
+
+void WriteSlipOverview(const tSlipOverviewMember& member, const tOverviewChoice& choice, std::string_view month,
+                       std::string_view year) {
+    // The report is as wide as its rule of "=": the page number at the end
+    // of the title line stays whole.
+    OpenReport(member.reportName, 132);
+    tOverviewPages pages(member, choice, month, year);
+    const std::string path = DataPath(member.slipFile);
+    std::string bytes;
+    if (FileSizeRetry(path) >= member.recordSize) {
+        ScopedDataLock lock(path, "");
+        if (const int rc = ReadWholeFile(path, bytes); rc != 0) {
+            ShowMessage(RecordFileError(" cte soubor: ", member.slipFile, rc));
+            bytes.clear();
+        }
+    }
+    if (member.recordSize == sizeof(tSickSlip2008))
+        SortAndWrite<sizeof(tSickSlip2008)>(member, bytes, choice, month, year, pages);
+    else
+        SortAndWrite<sizeof(tSickSlip2007)>(member, bytes, choice, month, year, pages);
+    if (!pages.Started()) ReportLine("Nemocenské dávky -  žádné nejsou"_cp);
+    CloseReport();
+}
+
+bool TfSlipOverview::Ask() {
+    const int selection = ChooseFromList(
+        30, 20, NoHelp,
+        {"          jen zpracovávaný měsíc "_cp, "          všechny "_cp, " Od lístku číslo do lístku číslo "_cp},
+        " Přehled nemocenských lístků "_cp);
+    if (selection < 1) return false;
+    tOverviewChoice choice = choice_;
+    choice.selection = selection;
+    if (selection == 3) {
+        const std::string offered(member_.numberDefault);
+        if (!AskValues(30, 20, NoHelp, {"Od lístku číslo"_cp, offered, "Do lístku číslo"_cp, offered}, " Od - do lístku "_cp))
+            return false;
+        choice.from = StrToFloatLoose(DialogResults(1));
+        choice.to = StrToFloatLoose(DialogResults(2));
+    }
+    const int order = ChooseFromList(
+        30, 20, NoHelp,
+        {"    čísel lístků      "_cp, "    osobních čísel "_cp, "    jmen ", "    středisek a jmen "_cp},
+        " Lístky seřadit dle "_cp);
+    if (order < 1) return false;
+    choice.order = order;
+    choice_ = choice;
+    return true;
+}
+
+void TfSlipOverview::delej() {
+    std::optional<tProcessingStage> stage;
+    if (!ReadStageLocked(stage)) return;
+    const tProcessingStage period = stage.value_or(DefaultStage());
+    const std::int64_t size = FileSizeRetry(DataPath(member_.slipFile));
+    // With a single slip the choices of the last run apply.
+    if (size >= 2 * member_.recordSize && !Ask()) return;
+    WriteSlipOverview(member_, choice_, period.month.view(), period.year.view());
+    ShowReport(member_.reportName);
+}
+
+TfSlipOverview& fMZ38() {
+    static TfSlipOverview window(Overview2007());
+    return window;
+}
+
+TfSlipOverview& fMZ38_8() {
+    static TfSlipOverview window(Overview2008());
+    return window;
+}
+
+}  // namespace zido

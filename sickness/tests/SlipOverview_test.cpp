@@ -1,0 +1,208 @@
+// The slip overviews "mz38_8" and "MZ38" against the listings kept beside
+// this test, in every selection and order.
+#include "sickness/SlipOverview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "services/codepage.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/reports.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
+#include "services/common/keyfiles.h"
+#include "services/records/SickSlips.h"
+#include "ui/pozri/Pozri_.h"
+
+namespace zido::testing {
+namespace {
+
+tSickSlip2008 Slip2008(const std::string& no, const std::string& pno, const std::string& name, const std::string& birth,
+                       const std::string& kind, const std::string& from, const std::string& to) {
+    tSickSlip2008 s{};
+    s.slipNo = no;
+    s.personalNo = pno;
+    s.name = name + std::string(30 - std::min<std::size_t>(30, name.size()), ' ');
+    s.birthNo = birth;
+    s.kind = kind;
+    s.fromDate = from;
+    s.toDate = to;
+    return s;
+}
+
+tSickSlip2007 Slip2007(const std::string& no, const std::string& pno, const std::string& name, const std::string& birth,
+                       const std::string& kind, const std::string& from, const std::string& to) {
+    tSickSlip2007 s{};
+    s.slipNo = no;
+    s.personalNo = pno;
+    s.name = name + std::string(30 - std::min<std::size_t>(30, name.size()), ' ');
+    s.birthNo = birth;
+    s.kind = kind;
+    s.fromDate = from;
+    s.toDate = to;
+    return s;
+}
+
+tEmployee Employee(const std::string& pno, const std::string& centre) {
+    tEmployee e{};
+    e.personalNo = pno;
+    e.costCentre = centre;
+    return e;
+}
+
+// The sections of an expected file: "## <name>" and its lines (UTF-8).
+std::map<std::string, std::vector<std::string>> ExpectedSections(const std::string& file) {
+    std::ifstream in(std::string(ZIDO_SICKNESS_TEST_FOLDER) + "/" + file, std::ios::binary);
+    std::map<std::string, std::vector<std::string>> sections;
+    std::vector<std::string>* current = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) {
+            current = &sections[line.substr(3)];
+        } else if (current) {
+            current->push_back(line);
+        }
+    }
+    return sections;
+}
+
+class SlipOverviews : public DataFolderTest {
+protected:
+    template <class T>
+    void WriteData(const std::string& name, const std::vector<T>& records) {
+        Write("data/" + name, std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T)));
+    }
+    // The report's lines without their padding, the title line of each page
+    // (today's date) given as "{TITLE n}".
+    std::vector<std::string> ReportLines(const std::string& name) const {
+        std::vector<std::string> out;
+        std::istringstream in(Cp1250ToUtf8(Read(name + ".TXT")));
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            for (int page = 1; page <= 3; ++page) {
+                std::string title = Cp1250ToUtf8(ReportTitleLine(page));
+                while (!title.empty() && title.back() == ' ') title.pop_back();
+                if (line == title) line = "{TITLE " + std::to_string(page) + "}";
+            }
+            if (line == "\f") line = "{FF}";
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+struct tCase {
+    std::string section;
+    tOverviewChoice choice;
+};
+const std::vector<tCase> kCases = {
+    {"month, by number", {.selection = 1, .order = 1}},
+    {"all, by number", {.selection = 2, .order = 1}},
+    {"all, by personal number", {.selection = 2, .order = 2}},
+    {"all, by name", {.selection = 2, .order = 3}},
+    {"all, by cost centre and name", {.selection = 2, .order = 4}},
+    {"range, by name", {.selection = 3, .order = 3, .from = 2, .to = 3}},
+};
+
+TEST_F(SlipOverviews, The2008Slips) {
+    WriteData<tEmployee>("pr2000.dta", {Employee("00001", "00200"), Employee("00002", "00100"), Employee("00003", "00100")});
+    WriteData<tSickSlip2008>(
+        "mznl2008.dta",
+        {Slip2008("0000003", "00002", "Nováková Jana"_cp, "855307/1234", "NEMOC", "05032008", "14032008"),
+         Slip2008("0000001", "00001", "Adam Petr", "750101/1111", "OCR  ", "28022008", "28022008"),
+         Slip2008("0000002", "00003", "Beneš Karel Ing. s dlouhým jménem"_cp, "800202/2222", "NEMOC", "15122008", "31122008"),
+         Slip2008("0000004", "00001", "Adam Petr", "750101/1111", "OPRAV", "10032008", "10032008"),
+         Slip2008("", "00009", "", "", ".....", "", ""),
+         Slip2008("0000005", "00004", "Černý Jan"_cp, "700303/3333", "NEMOC", "01032008", "03032008"),
+         Slip2008("0000006", "00002", "Nováková Jana"_cp, "855307/1234", "MAT.D", "01022008", "")});
+    const auto expected = ExpectedSections("mz38_8.expected");
+    for (const tCase& c : kCases) {
+        WriteSlipOverview(Overview2008(), c.choice, "03", "2008");
+        ASSERT_TRUE(expected.contains(c.section)) << c.section;
+        EXPECT_EQ(ReportLines("mz38_8"), expected.at(c.section)) << c.section;
+    }
+}
+
+TEST_F(SlipOverviews, TheSlipsUpTo2007) {
+    WriteData<tEmployee>("pr2000.dta", {Employee("00001", "00200"), Employee("00002", "00100")});
+    WriteData<tSickSlip2007>(
+        "mznl.dta",
+        {Slip2007("00012", "00002", "Nováková Jana"_cp, "855307/1234", "NEMOC", "1503O7", "2003O7"),
+         Slip2007("00003", "00002", "Nováková Jana"_cp, "855307/1234", "NEMOC", "101299", "311299"),
+         Slip2007("00007", "00001", "Adam Petr", "750101/1111", "OCR  ", "0103O7", "0503O7"),
+         Slip2007("00009", "00005", "Dvořák Jiří"_cp, "650505/5555", "PURAZ", "2802O7", "2802O7")});
+    const auto expected = ExpectedSections("MZ38.expected");
+    for (const tCase& c : kCases) {
+        tOverviewChoice choice = c.choice;
+        if (choice.selection == 3) choice = {.selection = 3, .order = 3, .from = 3, .to = 9};
+        WriteSlipOverview(Overview2007(), choice, "03", "2007");
+        ASSERT_TRUE(expected.contains(c.section)) << c.section;
+        EXPECT_EQ(ReportLines("MZ38"), expected.at(c.section)) << c.section;
+    }
+}
+
+// Printed from the viewer (F10), the PDF holds the report's characters in
+// their order (pdftotext lays the lines out anew, so blanks and line ends
+// are not compared).
+TEST_F(SlipOverviews, ThePrintHoldsTheReport) {
+    WriteData<tSickSlip2008>(
+        "mznl2008.dta",
+        {Slip2008("0000003", "00002", "Nováková Jana"_cp, "855307/1234", "NEMOC", "05032008", "14032008"),
+         Slip2008("0000001", "00001", "Adam Petr", "750101/1111", "OCR  ", "28022008", "28022008")});
+    WriteSlipOverview(Overview2008(), {.selection = 2, .order = 3}, "03", "2008");
+    forms::Rig rig;
+    ParSet("REGISTRY.DTA", "Hustota", "3");
+    TfPozri viewer;
+    ASSERT_TRUE(viewer.LoadReport("mz38_8.TXT"));
+    rig.script.Key(forms::FunctionKey(10)).Key(forms::kVkEscape);
+    viewer.ShowModal();
+    viewer.Finish();
+    ASSERT_TRUE(Exists("mz38_8.pdf"));
+    std::string printed;
+    if (FILE* pdf = ::popen(("pdftotext '" + (dir_ / "mz38_8.pdf").string() + "' - 2>/dev/null").c_str(), "r")) {
+        for (int c; (c = std::fgetc(pdf)) != EOF;)
+            if (c != ' ' && c != '\n' && c != '\f') printed += static_cast<char>(c);
+        ::pclose(pdf);
+    }
+    std::string report;
+    for (char c : Cp1250ToUtf8(Read("mz38_8.TXT")))
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') report += c;
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, report);
+}
+
+// Without a stage file the processed month is January of this year (four
+// digits), so the selection of the processed month finds its slips.
+TEST_F(SlipOverviews, WithoutAStageFileTheMonthIsJanuaryOfThisYear) {
+    const std::string year = DefaultStage().year.str();
+    WriteData<tSickSlip2008>("mznl2008.dta", {Slip2008("0000001", "00001", "Adam Petr", "750101/1111", "NEMOC",
+                                                       "0501" + year, "0901" + year)});
+    fMZ38_8().Choice() = {.selection = 1, .order = 1};
+    fMZ38_8().delej();
+    const std::vector<std::string> lines = ReportLines("mz38_8");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_NE(lines[4].find("01/" + year), std::string::npos) << lines[4];
+    EXPECT_NE(lines[7].find("05.01." + year), std::string::npos) << lines[7];
+}
+
+TEST_F(SlipOverviews, WithoutSlipsTheReportSaysSo) {
+    WriteSlipOverview(Overview2008(), {.selection = 2, .order = 1}, "03", "2008");
+    EXPECT_EQ(ReportLines("mz38_8"), std::vector<std::string>{Cp1250ToUtf8("Nemocenské dávky -  žádné nejsou"_cp)});
+    WriteData<tSickSlip2008>("mznl2008.dta",
+                             {Slip2008("0000001", "00001", "Adam Petr", "750101/1111", "OPRAV", "10032008", "")});
+    WriteSlipOverview(Overview2008(), {.selection = 2, .order = 1}, "03", "2008");
+    const std::vector<std::string> lines = ReportLines("mz38_8");
+    ASSERT_EQ(lines.size(), 7u);  // the page heading alone
+    EXPECT_EQ(lines.back(), std::string(132, '='));
+}
+
+}  // namespace
+}  // namespace zido::testing
