@@ -34,6 +34,7 @@
 #include "net/NetRunWindow.h"
 #include "net/ProvisionalPayslip.h"
 #include "net/PracSoc.h"
+#include "payments/InsuranceOverview.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -79,6 +80,7 @@ void RegisterBuiltModules() {
     zido::InstallProvisionalPayslip();
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
+    zido::InstallAnnualInsuranceOverview();
 }
 
 }  // namespace
