@@ -10,6 +10,7 @@
 #include "closing/TaxLevies.h"
 #include "net/SheetLine.h"
 #include "payments/Levies.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/filesort.h"
 #include "services/common/jobstore.h"
 #include "services/common/legalyears.h"
@@ -26,6 +27,8 @@ namespace zido {
 namespace {
 
 constexpr std::string_view kAmountMask = "### ### ###.##-";
+
+int g_recapWrites = 0;
 
 #pragma pack(push, 1)
 // "ml89.wrk", "ml90.wrk", "ml91.wrk": a centre's total of the key.
@@ -157,6 +160,11 @@ bool ByCentre(const char* a, const char* b) {
 
 }  // namespace
 
+void BeforeRecapWrite() {
+    ++g_recapWrites;
+    if (const auto* hook = Modules().Find(kCentreRecapWrite)) (*hook)(g_recapWrites);
+}
+
 tRecapRates RecapRatesOf(const LegalYears& law, long double employerSocialRate, int year, int month) {
     tRecapRates r;
     r.social = employerSocialRate;
@@ -213,6 +221,7 @@ bool RecapKeyPrinted(int key, int year) {
 
 Status PrintCentreRecap(tClosingContext& c) {
     const int month = c.Month(), year = c.Year();
+    g_recapWrites = 0;
     double rate = 0;
     if (QuarterEnds(month)) rate = StrToFloatLoose(AskAccidentRate());
     if (!c.law) return Status::Failed("Chybí tabulka zákonných hodnot ROKY.TXT"_cp);
@@ -272,6 +281,7 @@ Status PrintCentreRecap(tClosingContext& c) {
 
     if (QuarterEnds(month)) {
         const long double premium = QuarterPremium(QuarterBase(company.month, month), rate);
+        BeforeRecapWrite();
         Result<bool> posted = PostLevyAmount("ZAPO", premium, month);
         if (!posted) return posted.status();
         appended = appended || posted.value();
@@ -282,17 +292,21 @@ Status PrintCentreRecap(tClosingContext& c) {
 
     // The files of the run, each whole in the place of the earlier one.
     static constexpr std::string_view workNames[3] = {"ml89.wrk", "ml90.wrk", "ml91.wrk"};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        BeforeRecapWrite();
         if (Status s = ReplaceWhole(DataPath(std::string(workNames[i])), run.WorkFile(i)); !s) return s;
+    }
     {
         const std::string path = DataPath(std::string(kCentreBasesFile));
         ScopedDataLock lock(path, "W");
+        BeforeRecapWrite();
         if (Status s = ReplaceWhole(path, BytesOf(centres)); !s) return s;
     }
     {
         const std::string path = DataPath(std::string(kCompanyBasesFile));
         WriteProtocol("Open mzzapo.dta");
         ScopedDataLock lock(path, "W");
+        BeforeRecapWrite();
         if (Status s = ReplaceWhole(path, std::string_view(reinterpret_cast<const char*>(&company), sizeof company)); !s)
             return s;
         WriteProtocol("Close mzzapo.dta");
@@ -308,8 +322,11 @@ Status PrintCentreRecap(tClosingContext& c) {
     if (Status s = PrintPremiumOverview(premium, appended); !s) return s;
 
     JobSet("MZNESRAZ", "");
-    if (appended)
-        if (Status s = SortLevies(); !s) return s;
+    // The accounts appended are put in order; so are those that a run
+    // killed before its sort appended, which this run found unsorted.
+    (void)appended;
+    BeforeRecapWrite();
+    if (Status s = SortLevies(); !s) return s;
     return Status{};
 }
 

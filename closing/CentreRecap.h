@@ -63,6 +63,11 @@ std::vector<std::string> InsuranceSummaryLines(const tKeyTotals& t, long double 
 // benefits abolished by 2021 are still added up but not shown).
 bool RecapKeyPrinted(int key, int year);
 
+// Called before each write of the step with its running number from 1:
+// the tests end the program there to see the step done again.
+inline constexpr Handover<void(int)> kCentreRecapWrite{"PrintCentreRecap.Write"};
+void BeforeRecapWrite();
+
 // Step E of the closing. Returns its failure; the levy accounts and files
 // written before it are written again when the step is done again.
 Status PrintCentreRecap(tClosingContext& c);

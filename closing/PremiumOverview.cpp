@@ -153,6 +153,7 @@ Status PrintPremiumOverview(const tPremiumInputs& in, bool& appended) {
         r.socialPremium = in.social;
         r.benefits = f.benefits;
         r.compensation = f.compensation;
+        BeforeRecapWrite();
         if (Status s = ReplaceWhole(path, BytesOf(months)); !s) return s;
         WriteProtocol("Close mzszp09.dta");
     }
@@ -202,9 +203,11 @@ Status PrintPremiumOverview(const tPremiumInputs& in, bool& appended) {
         set("esleva", Spaces(8));
     }
     // The amount to remit is the graphical form's; none yet counts 0.
+    BeforeRecapWrite();
     Result<bool> posted = PostLevyAmount("SOCP", StrToFloatLoose(ParGet(keys, "k_uhrade")), in.month);
     if (!posted) return posted.status();
     appended = appended || posted.value();
+    BeforeRecapWrite();
     if (!ParFlush()) return Status::Failed("Chyba při zápisu souboru "_cp + PremiumKeyFileName(in.month, in.year));
     return Status{};
 }

@@ -24,6 +24,7 @@ void SetWhenBlank(std::string_view file, std::string_view key, std::string_view 
 }
 
 Status Post(std::string_view code, long double amount, int month, bool& appended) {
+    BeforeRecapWrite();
     Result<bool> posted = PostLevyAmount(code, amount, month);
     if (!posted) return posted.status();
     appended = appended || posted.value();
@@ -45,9 +46,11 @@ long double HandOverAdvanceTax(const tKeyTotals& t, long double computed, int mo
             WriteProtocol("Správa zálohové daně není k dispozici: odvod DANZ zůstává vypočtený."_cp);
             return computed;
         }
+        BeforeRecapWrite();
         ParFlush();
         (*take)();
         ParSet(keys, "PREDANO", period);
+        BeforeRecapWrite();
         ParFlush();
     }
     const std::string answer = ParGet(keys, "ODVOD");

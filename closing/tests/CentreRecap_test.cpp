@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "closing/AccidentInsurance.h"
@@ -13,7 +20,9 @@
 #include "closing/PremiumOverview.h"
 #include "closing/TaxLevies.h"
 #include "closing/tests/closing_fixture.h"
+#include "payments/InsuranceOverview.h"
 #include "payments/LevyAccount.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/jobstore.h"
@@ -488,6 +497,170 @@ TEST_F(CentreRecap, TheRequestForTheTaxBonus) {
     co.dic = "CZ123456";
     ASSERT_TRUE(PostTaxLevies(Totals({{334, 1200}, {336, 1500}}), co, 12, 2026, appended));
     EXPECT_EQ(ParGet(file, "eDIC"), "");
+}
+
+
+// The March closing of a company of three cost centres: every amount that
+// the step leaves computed by hand.
+class MarchRecap : public CentreRecap {
+protected:
+    void SetUp() override {
+        CentreRecap::SetUp();
+        WriteData("ml.dta", Bytes(std::vector<tSheetLine>{
+                                // 00100: an ordinary month's wage.
+                                Line("00001", 101, 40000, "00100"), Line("00001", 301, 40000, "00100"),
+                                Line("00001", 302, 40000, "00100"), Line("00001", 310, 2840, "00100"),
+                                Line("00001", 313, 1800, "00100"), Line("00001", 334, 5000, "00100"),
+                                // 00200: a health base whose insurance has a
+                                // fraction below a hundredth, sick leave.
+                                Line("00002", 101, 30000.50L, "00200"), Line("00002", 301, 30001, "00200"),
+                                Line("00002", 302, 30000.07L, "00200"), Line("00002", 310, 2130.07L, "00200"),
+                                Line("00002", 313, 1350, "00200"), Line("00002", 334, 2700, "00200"),
+                                Line("00002", 240, 1001, "00200"), Line("00002", 230, 500, "00200"),
+                                // A rescue worker with a health base of an absence.
+                                Line("00003", 101, 25000, "00200"), Line("00003", 301, 25000, "00200"),
+                                Line("00003", 302, 25000, "00200"), Line("00003", 303, 3000, "00200"),
+                                Line("00003", 89, 25000, "00200"), Line("00003", 310, 1775, "00200"),
+                                Line("00003", 313, 1125, "00200"), Line("00003", 321, 150, "00200"),
+                                // 00300: risky work with the discount, a tax bonus.
+                                Line("00004", 101, 15000, "00300"), Line("00004", 301, 15000, "00300"),
+                                Line("00004", 302, 15000, "00300"), Line("00004", 93, 15000, "00300"),
+                                Line("00004", 92, 15000, "00300"), Line("00004", 310, 1065, "00300"),
+                                Line("00004", 313, 675, "00300"), Line("00004", 334, 500, "00300"),
+                                Line("00004", 336, 1500, "00300"),
+                                // The first employee also works for 00300.
+                                Line("00001", 101, 1000, "00300"), Line("00001", 301, 1000, "00300"),
+                                Line("00001", 302, 1000, "00300"),
+                            }));
+        tCompanyBases company{};
+        for (Real48& m : company.month) m = 0;
+        company.month[0] = 100000;
+        company.month[1] = 105000;
+        company.month[2] = 1;  // last year's March, overwritten
+        WriteData("mzzapo.dta", std::string(reinterpret_cast<const char*>(&company), sizeof company));
+        std::vector<tCentreBases> centres(1);
+        centres[0].centre = "00200";
+        for (Real48& m : centres[0].month) m = 0;
+        centres[0].month[0] = 50000;
+        WriteData("mzzapos.dta", Bytes(centres));
+        // The amount to remit as the graphical overview left it.
+        WriteData("mzsp0326.dta", "k_uhrade : 27000\r\n");
+        tLevyAccount socp{};
+        socp.code = "SOCP";
+        socp.account = "19-123456";
+        socp.bankCode = "0710";
+        WriteData("mzodv.dta", Bytes(std::vector<tLevyAccount>{socp}));
+        JobSet("MZ_PP_SP", "4");
+        ParSet(DataPath("MZNEMOC.PAR"), "PLKDNEM032026", "12");
+        ParFlush();
+    }
+    // The data files the step writes or may leave behind.
+    std::map<std::string, std::string> DataFiles() const {
+        std::map<std::string, std::string> files = Snapshot();
+        files.erase("MZRozpr.dta");
+        return files;
+    }
+};
+
+TEST_F(MarchRecap, TheLeviesFilesAndSettingsComputedByHand) {
+    tClosingContext c = Context(3);
+    ASSERT_TRUE(PrintCentreRecap(c));
+    // DANS 150; DANZ 5 000 + 2 700 + 500 - 1 500; ZAPO (100 000 + 105 000 +
+    // 111 001) x 4.2 per mille = 1 327.2042 up to 1 328; SOCP as the form left it.
+    EXPECT_EQ(Levies(), (std::map<std::string, long double>{{"DANS", 150}, {"DANZ", 6700}, {"SOCP", 27000}, {"ZAPO", 1328}}));
+    const std::vector<tLevyAccount> levies = Records<tLevyAccount>("mzodv.dta");
+    ASSERT_EQ(levies.size(), 4u);  // sorted after the appends
+    EXPECT_EQ(levies[2].code.str(), "SOCP");
+    EXPECT_EQ(levies[2].account.str(), "19-123456");
+    for (const tLevyAccount& l : levies) EXPECT_EQ(l.month, 3) << l.code.str();
+    // S = 7 810.07 + 25 000 x 29.8 % + 15 000 x 27.8 % + up(71 001 x 24.8 % =
+    // 17 608.248) - 15 000 x 5 % = 36 289.07; health 5 400 + 4 051 + 3 375 +
+    // 2 025 + 135 = 14 986, of it deducted 4 950.
+    EXPECT_EQ(JobGet("MZSP"), "  28479");
+    EXPECT_EQ(JobGet("MZZP"), "  10036");
+    EXPECT_EQ(static_cast<long double>(Records<tCompanyBases>("mzzapo.dta").at(0).month[2]), 111001);
+    const std::vector<tCentreBases> centres = Records<tCentreBases>("mzzapos.dta");
+    ASSERT_EQ(centres.size(), 3u);
+    EXPECT_EQ(centres[0].centre.str(), "00200");
+    EXPECT_EQ(static_cast<long double>(centres[0].month[0]), 50000);
+    EXPECT_EQ(static_cast<long double>(centres[0].month[2]), 55001);
+    EXPECT_EQ(centres[1].centre.str(), "00100");
+    EXPECT_EQ(centres[2].centre.str(), "00300");
+    EXPECT_EQ(static_cast<long double>(centres[2].month[2]), 16000);
+    const std::vector<tPremiumMonth> months = Records<tPremiumMonth>("mzszp09.dta");
+    ASSERT_EQ(months.size(), 12u);
+    EXPECT_EQ(static_cast<long double>(months[2].socialPremium), static_cast<long double>(Real48(36289.07L)));
+    EXPECT_EQ(static_cast<long double>(months[2].benefits), 0);
+    EXPECT_EQ(static_cast<long double>(months[2].compensation), 1001);
+    EXPECT_EQ(months[2].text.str(), std::string(30, ' '));
+    const std::string keys = DataPath("mzsp0326.dta");
+    EXPECT_EQ(ParGet(keys, "emmrrrr"), "032026");
+    EXPECT_EQ(ParGet(keys, "epoczam"), "    4");
+    EXPECT_EQ(ParGet(keys, "eico"), "25596641");
+    EXPECT_EQ(ParGet(keys, "evs"), "..........");
+    EXPECT_EQ(ParGet(keys, "evz"), "");  // the old form's figures end with 2012
+    EXPECT_TRUE(messages_.messages().empty());
+
+    for (const char* report : {"MZ99", "MZZAPO", "MZSP"}) {
+        SCOPED_TRACE(report);
+        std::string expected;
+        ASSERT_EQ(ReadWholeFile(std::string(ZIDO_CLOSING_TEST_FOLDER "/") + report + ".expected", expected), 0);
+        std::vector<std::string> lines;
+        std::istringstream in(expected);
+        for (std::string line; std::getline(in, line);) lines.push_back(Utf8ToCp1250(line));
+        EXPECT_EQ(Report(std::string(report) + ".TXT"), lines);
+    }
+}
+
+// Killed before each of the step's writes, then done again: every data
+// file is byte for byte that of a step never interrupted.
+TEST_F(MarchRecap, KilledAtEachWriteThenDoneAgainGivesTheFilesOfOneRun) {
+    const auto before = DataFiles();
+    const auto restore = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && !name.starts_with("FOT") && name != "master.job" && name != "PROTOKOL.PRT")
+                std::filesystem::remove(e.path());
+        }
+        for (const auto& [name, bytes] : before) WriteData(name, bytes);
+        JobSetIn(DataPath(""), "MZODV", "");
+        ResetKeyFiles();
+    };
+    {
+        tClosingContext c = Context(3);
+        ASSERT_TRUE(PrintCentreRecap(c));
+        ParFlush();
+    }
+    const auto uninterrupted = DataFiles();
+    for (int write = 1;; ++write) {
+        SCOPED_TRACE(write);
+        restore();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Modules().Register(kCentreRecapWrite, [write](int n) {
+                if (n == write) ::raise(SIGKILL);
+            });
+            tClosingContext c = Context(3);
+            const bool done = PrintCentreRecap(c).ok();
+            ParFlush();
+            ::_exit(done ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_GT(write, 8);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ResetKeyFiles();
+        tClosingContext c = Context(3);
+        ASSERT_TRUE(PrintCentreRecap(c));
+        ParFlush();
+        const auto again = DataFiles();
+        ASSERT_EQ(again.size(), uninterrupted.size());
+        for (const auto& [name, bytes] : uninterrupted) EXPECT_EQ(again.at(name), bytes) << name;
+    }
 }
 
 }  // namespace
