@@ -1,6 +1,7 @@
 #include "closing/CentreRecap.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "closing/AccidentInsurance.h"
@@ -149,14 +150,14 @@ private:
     std::string work_[3];
 };
 
-// The lines by cost centre and personal number.
-bool ByCentre(const char* a, const char* b) {
-    tSheetLine x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    if (x.costCentre.view() != y.costCentre.view()) return x.costCentre.view() < y.costCentre.view();
-    return x.personalNo.view() < y.personalNo.view();
-}
+#pragma pack(push, 1)
+// A line as the sort takes it: the text cost centre + personal number in
+// front, which the sort compares.
+struct tRecapSortRecord {
+    PStr<10> key;
+    tSheetLine line;
+};
+#pragma pack(pop)
 
 }  // namespace
 
@@ -244,20 +245,23 @@ Status PrintCentreRecap(tClosingContext& c) {
     OpenReport(kCentreRecapReport, kCentreRecapWidth);
     RecapRun run(c, rates, centres, rate);
     SortParams params;
-    params.recordSize = sizeof(tSheetLine);
+    params.recordSize = sizeof(tRecapSortRecord);
     params.equalKeys = EqualKeys::FirstAddedFirst;
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& s) {
-            for (tSheetLine l : sheet) {
-                l.personalNo = UpperCz(l.personalNo.view());
-                s.Add(&l);
+            tRecapSortRecord r{};
+            for (const tSheetLine& l : sheet) {
+                r.line = l;
+                r.line.personalNo = UpperCz(l.personalNo.view());
+                r.key = r.line.costCentre.str() + r.line.personalNo.str();
+                s.Add(&r);
             }
         },
-        SortLess(ByCentre),
+        LessByText(offsetof(tRecapSortRecord, key), 10),
         [&](tSrtRecord& s) {
-            tSheetLine l;
-            while (s.Next(&l)) run.Take(l);
+            tRecapSortRecord r;
+            while (s.Next(&r)) run.Take(r.line);
         });
     // A recapitulation of part of the lines would pay the levies wrong.
     if (!sorted.ok()) {
