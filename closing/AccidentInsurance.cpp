@@ -99,7 +99,7 @@ std::vector<std::string> AccidentProtocolLines(const tCompany& co, const tCompan
     out.push_back("                               ================");
     out.push_back("");
     out.push_back("");
-    out.push_back(Cut("Uhrazeno z účtu : "_cp + co.accountNumber.str() + "/" + co.bankCode.str(), 42) + Spaces(8) +
+    out.push_back(Cut("Uhrazeno z účtu : "_cp + CutBlanksRight(co.accountNumber.str()) + "/" + co.bankCode.str(), 42) + Spaces(8) +
                   "dne : _______________");
     out.push_back("");
     out.push_back("");

@@ -118,7 +118,7 @@ std::vector<std::string> PremiumOverviewLines(const tPremiumInputs& in, const tP
         kRule,
         "| Vyplacené náhrady za nemoc (karanténu)            "_cp + Z(f.compensation, "### ### ###-") + "       |",
         "| K ÚHRADĚ                                          "_cp + Z(f.toPay, "### ### ###.##-") + "    |",
-        "Den platby rozdílu .............. z účtu "_cp + co.accountNumber.str() + "/" + co.bankCode.str(),
+        "Den platby rozdílu .............. z účtu "_cp + CutBlanksRight(co.accountNumber.str()) + "/" + co.bankCode.str(),
         "                                                          Směrový kód "_cp,
         "Razítko organizace a podpisy"_cp,
         "oprávněných zástupců:                    Sestavil: "_cp + co.accountant.str(),
@@ -189,7 +189,7 @@ Status PrintPremiumOverview(const tPremiumInputs& in, bool& appended) {
         set("ematprisp", "    0");
         set("exx", FormatNumZero("########", t[238]));
     }
-    set("ebanka", co.accountNumber.str() + "/" + co.bankCode.str());
+    set("ebanka", CutBlanksRight(co.accountNumber.str()) + "/" + co.bankCode.str());
     set("edenodv", co.payday.str());
     const std::string accountant = ParGet(previous, "eprijm");
     set("eprijm", RemoveBlanks(accountant).empty() ? co.accountant.str() : accountant);

@@ -158,6 +158,9 @@ TEST(AccidentInsurance, TheCentresBasesByMonthAndTheirQuarterLine) {
 TEST(AccidentInsurance, TheProtocolNamesTheFollowingQuarter) {
     tCompanyBases bases{};
     tCompany co{};
+    // The account as the company window stores it, padded.
+    co.accountNumber = "2704156336         ";
+    co.bankCode = "0800";
     struct Case {
         int month;
         std::string title;
@@ -166,6 +169,7 @@ TEST(AccidentInsurance, TheProtocolNamesTheFollowingQuarter) {
         const std::vector<std::string> lines = AccidentProtocolLines(co, bases, c.month, 2026, 4.2, 100);
         ASSERT_GT(lines.size(), 6u);
         EXPECT_EQ(lines[6], Spaces(5) + "Protokol o výpočtu zákonného pojištění zaměstnanců na čtvrtletí : "_cp + c.title);
+        EXPECT_EQ(CutBlanksRight(lines[lines.size() - 5]), "Uhrazeno z účtu : 2704156336/0800"_cp + Spaces(8) + "dne : _______________");
     }
 }
 
