@@ -273,6 +273,7 @@ Status PrintCentreRecap(tClosingContext& c) {
     company.month[month - 1] = t[301];
 
     bool appended = false;
+    WriteProtocol("Open mzodv.dta");
     if (Status s = PostTaxLevies(t, c.company, month, year, appended); !s) {
         CloseReport();
         return s;
@@ -325,6 +326,7 @@ Status PrintCentreRecap(tClosingContext& c) {
     premium.firm = fMzFma().FirmReportData;
     if (Status s = PrintPremiumOverview(premium, appended); !s) return s;
 
+    WriteProtocol("Close mzodv.dta");
     JobSet("MZNESRAZ", "");
     // The accounts appended are put in order; so are those that a run
     // killed before its sort appended, which this run found unsorted.
