@@ -614,6 +614,7 @@ TEST_F(MarchRecap, TheLeviesFilesAndSettingsComputedByHand) {
         for (std::string line; std::getline(in, line);) lines.push_back(Utf8ToCp1250(line));
         EXPECT_EQ(Report(std::string(report) + ".TXT"), lines);
     }
+    ExpectPrintedAsItReads("MZ99");
 }
 
 // Killed before each of the step's writes, then done again: every data
