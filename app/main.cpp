@@ -36,6 +36,7 @@
 #include "net/ProvisionalPayslip.h"
 #include "net/PracSoc.h"
 #include "payments/SavingsExport.h"
+#include "payments/InsuranceOverview.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -85,6 +86,7 @@ void RegisterBuiltModules() {
     zido::InstallSavingsExport();
     zido::InstallDppIncomeReport();
     zido::InstallSickness();
+    zido::InstallAnnualInsuranceOverview();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "closing/AgreementLeave.h"
+#include "closing/CentreRecap.h"
 #include "closing/ClosingFiles.h"
 #include "closing/CumulativeSheets.h"
 #include "closing/IrregularIncome.h"
@@ -103,6 +104,7 @@ ClosingSteps DeliveredClosingSteps() {
     at(ClosingStepId::HealthOverview).work = [](tClosingContext&) { return NetWagesDone(); };
     at(ClosingStepId::CentreRecap) = StepOf('E', 'G', "START - mznr99 (rekapitulace dle střed.)"_cp, "KONEC - mznr99",
                                             "MZNR99 - Rekapitulace dle středisek (čekejte prosím)"_cp);
+    at(ClosingStepId::CentreRecap).work = [](tClosingContext& c) { return PrintCentreRecap(c); };
     // The two exports share the letter G: the first stores it again, the
     // second stores H.
     at(ClosingStepId::PensionFunds) =

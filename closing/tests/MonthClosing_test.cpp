@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "closing/AccidentInsurance.h"
 #include "closing/tests/closing_fixture.h"
 #include "net/tests/run_window_fixture.h"
 #include "payments/LevyAccount.h"
@@ -52,9 +53,13 @@ protected:
         questions.months.assign(4, std::string("03"));
         questions.answers.assign(4, true);
         fMZNR().Context().questions = &questions;
+        // The quarter's rate of the accident insurance, as the station keeps it.
+        Modules().Register(kAccidentRateQuestion, [](std::string_view stored) { return std::string(stored); });
+        JobSet("MZPROMIL", "4.2");
     }
     void TearDown() override {
         fMZNR().Context().questions = nullptr;
+        Modules().Remove(kAccidentRateQuestion.name);
         CloseLookupsAndFlush();
         NetTest::TearDown();
     }
@@ -103,13 +108,18 @@ TEST_F(MonthClosing, RunsEveryStepFromAToPAndArchivesTheMonth) {
     // The accounting steps are left out without books.
     EXPECT_TRUE(ProtocolWith("mz11").empty());
     EXPECT_TRUE(ProtocolWith("mznr13").empty());
-    // Step B: the amount and month cleared, the account kept.
+    // Step B cleared the amount, the account kept; step E set the month's
+    // amounts (no amount to remit in the overview's key file yet) and added
+    // the quarter's accident insurance, at its minimum without a base.
     const std::vector<tLevyAccount> levies = ReadFile<tLevyAccount>("mzodv.dta");
-    ASSERT_EQ(levies.size(), 1u);
+    ASSERT_EQ(levies.size(), 2u);
     EXPECT_EQ(levies[0].code.str(), "SOCP");
     EXPECT_EQ(levies[0].account.str(), "19-123456");
     EXPECT_EQ(static_cast<long double>(levies[0].amount), 0);
-    EXPECT_EQ(levies[0].month, 0);
+    EXPECT_EQ(levies[0].month, 3);
+    EXPECT_EQ(levies[1].code.str(), "ZAPO");
+    EXPECT_EQ(static_cast<long double>(levies[1].amount), 100);
+    EXPECT_EQ(levies[1].month, 3);
     // Step O, March 2026.
     EXPECT_FALSE(Exists("data/Mzhm.dta"));
     EXPECT_EQ(Read("data/Mzhm2026.003"), std::string(10, 'h'));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -14,6 +15,11 @@
 #include <vector>
 
 #include "closing/CumulativeTransfer.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
+#include "services/codepage.h"
+#include "services/common/keyfiles.h"
+#include "ui/pozri/Pozri_.h"
 #include "net/SheetLine.h"
 #include "services/common/legalyears.h"
 #include "services/common/fileops.h"
@@ -118,6 +124,35 @@ protected:
         std::snprintf(mm, sizeof mm, "%02d", month);
         ask.months.push_back(std::string(mm));
         return AddMonthToCumulative(mm, std::to_string(year), ask, sort);
+    }
+
+    // Printed from the viewer (F10) in condensed print, the report's PDF
+    // gives back its text. pdftotext lays the text out again (and breaks
+    // lines the page cannot hold): the characters are compared in order,
+    // without the blanks and line ends.
+    void ExpectPrintedAsItReads(const std::string& report) {
+        forms::Rig rig;
+        ParSet("REGISTRY.DTA", "Hustota", "3");
+        TfPozri viewer;
+        ASSERT_TRUE(viewer.LoadReport(report + ".TXT"));
+        rig.script.Key(forms::FunctionKey(10)).Key(forms::kVkEscape);
+        viewer.ShowModal();
+        viewer.Finish();
+        ASSERT_TRUE(Exists(report + ".pdf"));
+        std::string text;
+        if (FILE* p = ::popen(("pdftotext -layout '" + (dir_ / (report + ".pdf")).string() + "' - 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+            ::pclose(p);
+        }
+        auto printable = [](std::string_view t) {
+            std::string out;
+            for (char c : t)
+                if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
+            return out;
+        };
+        ASSERT_FALSE(printable(text).empty());
+        EXPECT_EQ(printable(text), printable(Cp1250ToUtf8(Read(report + ".TXT"))));
     }
 
     // The data files of the transfer, by name; missing ones are left out.

@@ -286,6 +286,8 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     Keys({kVkReturn});
     rig.script.Key('A').Wait(20);
     Keys({kVkEscape, kVkEscape, kVkReturn});
+    // At the end of a quarter the rate of the accident insurance, as offered.
+    if (StrToIntLoose(run.month.view()) % 3 == 0) Keys({kVkReturn});
     rig.script.Then([this] { reports_ += rig.script.Shows("DOHODY - N") ? 1 : 0; }).Key(kVkEscape).Wait(20);
     rig.script.Then([this] { reports_ += rig.script.Shows("PROT_PROHL") || rig.script.Shows("prot_prohl") ? 1 : 0; });
     Keys({kVkEscape});

@@ -1,0 +1,339 @@
+#include "closing/CentreRecap.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "closing/AccidentInsurance.h"
+#include "closing/ClosingFiles.h"
+#include "closing/MonthClosing.h"
+#include "closing/PremiumOverview.h"
+#include "closing/TaxLevies.h"
+#include "net/SheetLine.h"
+#include "payments/Levies.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/filesort.h"
+#include "services/common/jobstore.h"
+#include "services/common/legalyears.h"
+#include "services/common/locks.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/protocol.h"
+#include "services/common/reports.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::string_view kAmountMask = "### ### ###.##-";
+
+int g_recapWrites = 0;
+
+#pragma pack(push, 1)
+// "ml89.wrk", "ml90.wrk", "ml91.wrk": a centre's total of the key.
+struct tCentreAmount {
+    PStr<5> centre;
+    Real48 amount;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tCentreAmount, 12);
+
+constexpr int kWorkKeys[] = {89, 90, 91};
+
+std::string LabelLine(std::string_view label, long double value) { return std::string(label) + FormatNum(kAmountMask, value); }
+
+// One run of the recapitulation: the four levels' totals, the current
+// groups, and what the run leaves in files.
+class RecapRun {
+public:
+    RecapRun(const tClosingContext& c, const tRecapRates& rates, std::vector<tCentreBases>& centres, double rate)
+        : c_(c), rates_(rates), centres_(centres), rate_(rate), month_(c.Month()), year_(c.Year()) {
+        for (tKeyTotals& t : levels_) t.fill(0);
+    }
+
+    void Take(const tSheetLine& line) {
+        const std::string centre = line.costCentre.str();
+        const std::string group[3] = {centre, centre.substr(0, 3), centre.substr(0, 2)};
+        if (!any_) {
+            any_ = true;
+            for (int n = 0; n < 3; ++n) current_[n] = group[n];
+        } else if (group[2] != current_[2]) {
+            Close(2, group);
+        } else if (group[1] != current_[1]) {
+            Close(1, group);
+        } else if (group[0] != current_[0]) {
+            Close(0, group);
+        }
+        AddRecapLine(levels_[0], line.key, static_cast<long double>(line.amount), rates_.health);
+    }
+
+    // The last group and the company's total; the company's totals.
+    const tKeyTotals& Finish() {
+        if (any_) {
+            const std::string none[3];
+            Close(2, none);
+        }
+        return levels_[3];
+    }
+
+    void CompanyHeaderAndKeys() {
+        Header(" - SOUČET ZA PODNIK"_cp, "*CELKEM*");
+        KeyLines(levels_[3], 4);
+    }
+
+    std::string WorkFile(int i) const { return work_[i]; }
+    int Pages() const { return page_; }
+
+private:
+    void Header(std::string_view suffix, std::string_view groupLine) {
+        ++page_;
+        const std::string title = FitText("MZDOVÉ LISTY ZA MĚSÍC "_cp + FormatNum("@@", month_) + "/" +
+                                              FormatNum("####", year_) + std::string(suffix),
+                                          60);
+        ReportLine(std::string(1, kReportFormFeed));
+        ReportLine("");
+        ReportLine(ReportTitleLine(page_, HeaderDate::kNoBlank, 18));
+        ReportLine("");
+        ReportLine(Spaces(5) + CutBlanksRight(title));
+        ReportLine("");
+        ReportLine(groupLine);
+        ReportLine("");
+        ReportLine("    KLÍČ                                KČ"_cp);
+        ReportLine(RepeatChar(44, '-'));
+    }
+
+    void KeyLines(const tKeyTotals& t, int keyWidth) {
+        for (int key = 1; key <= 400; ++key) {
+            if (!IsNonZero(t[key]) || !RecapKeyPrinted(key, year_)) continue;
+            ReportLine(IntToStrWidth(key, keyWidth) + " " + FitText(c_.keyName[key], 24) + FormatNum(kAmountMask, t[key]));
+        }
+    }
+
+    void Close(int level, const std::string (&group)[3]) {
+        if (level > 0) Close(level - 1, group);
+        static constexpr std::string_view suffix[3] = {" - SOUČET ZA STŘEDISKO"_cpv, " - SOUČET ZA PROVOZ"_cpv,
+                                                       " - SOUČET ZA .****"_cpv};
+        static constexpr std::string_view label[3] = {"STŘEDISKO:"_cpv, "*PROVOZ:", " .**** :"};
+        tKeyTotals& t = levels_[level];
+        Header(suffix[level], std::string(label[level]) + current_[level]);
+        KeyLines(t, 3);
+        if (level == 0) {
+            for (int i = 0; i < 3; ++i) {
+                const int key = kWorkKeys[i];
+                if (!IsNonZero(t[key])) continue;
+                tCentreAmount r{};
+                r.centre = current_[0];
+                r.amount = t[key];
+                work_[i].append(reinterpret_cast<const char*>(&r), sizeof r);
+            }
+        }
+        const tCentreBases* bases = nullptr;
+        if (level == 0) bases = &StoreCentreBase(centres_, current_[0], month_, t[301] + t[90]);
+        for (const std::string& s : InsuranceSummaryLines(t, GroupSocialInsurance(t, rates_))) ReportLine(s);
+        if (bases && QuarterEnds(month_)) ReportLine(CentreQuarterLine(*bases, month_, rate_));
+        for (int key = 1; key < kRecapKeys; ++key) levels_[level + 1][key] += t[key];
+        t.fill(0);
+        current_[level] = group[level];
+    }
+
+    const tClosingContext& c_;
+    const tRecapRates& rates_;
+    std::vector<tCentreBases>& centres_;
+    double rate_;
+    int month_, year_;
+    std::array<tKeyTotals, 4> levels_{};
+    std::string current_[3];
+    bool any_ = false;
+    int page_ = 0;
+    std::string work_[3];
+};
+
+#pragma pack(push, 1)
+// A line as the sort takes it: the text cost centre + personal number in
+// front, which the sort compares.
+struct tRecapSortRecord {
+    PStr<10> key;
+    tSheetLine line;
+};
+#pragma pack(pop)
+
+}  // namespace
+
+void BeforeRecapWrite() {
+    ++g_recapWrites;
+    if (const auto* hook = Modules().Find(kCentreRecapWrite)) (*hook)(g_recapWrites);
+}
+
+tRecapRates RecapRatesOf(const LegalYears& law, long double employerSocialRate, int year, int month) {
+    tRecapRates r;
+    r.social = employerSocialRate;
+    const auto own = [&](std::string_view name) {
+        const long double v = law.Value(name, year, month);
+        return v > 0 ? v : employerSocialRate;
+    };
+    r.rescuers = own("employerSocialRateRescuers");
+    r.risky = own("employerSocialRateRisky");
+    r.discount = law.Value("employerSocialDiscount", year, month);
+    r.health = law.Value("healthRate", year, month);
+    return r;
+}
+
+void AddRecapLine(tKeyTotals& t, int key, long double amount, long double healthRate) {
+    if (key < 1 || key > 400) return;
+    t[key] += amount;
+    if (key == 302) {
+        const long double health = CeilCrowns(amount * healthRate);
+        t[401] += health;
+        t[402] += CeilCrowns(health / 3);
+    } else if (key == 303) {
+        t[403] += CeilCrowns(amount * healthRate);
+    }
+}
+
+long double GroupSocialInsurance(const tKeyTotals& t, const tRecapRates& r) {
+    return t[310] + (t[301] - t[89] - t[93]) * r.social + t[89] * r.rescuers + t[93] * r.risky - t[92] * r.discount;
+}
+
+long double CompanySocialInsurance(const tKeyTotals& t, const tRecapRates& r) {
+    return t[310] + CeilCrowns(t[89] * r.rescuers) + CeilCrowns(t[93] * r.risky) +
+           CeilCrowns((t[301] - t[89] - t[93]) * r.social) - CeilCrowns(t[92] * r.discount);
+}
+
+std::vector<std::string> InsuranceSummaryLines(const tKeyTotals& t, long double s) {
+    return {
+        LabelLine("Celkový odvod soc. poj.                        : "_cp, s),
+        LabelLine("Soc.poj.sražené pracovníkům                    : "_cp, t[310]),
+        LabelLine("Soc.poj. z nákladů podniku                     : "_cp, s - t[310]),
+        LabelLine("Celkový odvod zdravotního poj. - 13.5% s absen.: "_cp, t[401] + t[403]),
+        LabelLine("Celkový odvod zdravotního poj. - 13.5% bez abs.: "_cp, t[401]),
+        LabelLine("Zdrav.poj.sražené pracovníkům       - 4.5%     : "_cp, t[313]),
+        LabelLine("Zdrav.poj.nesražené pracovníkům                : "_cp, t[402] + t[403] - t[313] - t[312]),
+        LabelLine("Zdrav.poj. z nákladů podniku                   : "_cp, t[401] - t[402]),
+        LabelLine("Zdrav.poj. k odvodu celkem včetně doplatků     : "_cp, t[401] + t[403] + t[339]),
+    };
+}
+
+bool RecapKeyPrinted(int key, int year) {
+    if (year <= 2020) return true;
+    return key != 201 && key != 202 && key != 311 && key != 314 && key != 315;
+}
+
+Status PrintCentreRecap(tClosingContext& c) {
+    const int month = c.Month(), year = c.Year();
+    g_recapWrites = 0;
+    double rate = 0;
+    if (QuarterEnds(month)) rate = StrToFloatLoose(AskAccidentRate());
+    if (!c.law) return Status::Failed("Chybí tabulka zákonných hodnot ROKY.TXT"_cp);
+    const tRecapRates rates = RecapRatesOf(*c.law, c.employerSocialRate, year, month);
+
+    std::vector<tCentreBases> centres;
+    if (Status s = ReadCentreBases(month, centres); !s) return s;
+    tCompanyBases company{};
+    if (Status s = ReadCompanyBases(company); !s) return s;
+
+    const std::string lines = DataPath(std::string(kSheetFile));
+    std::vector<tSheetLine> sheet;
+    {
+        WriteProtocol("Open ml.dta");
+        ScopedDataLock lock(lines, "R");
+        if (Status s = ReadRecords(lines, sheet); !s) return s;
+        WriteProtocol("Close ml.dta");
+    }
+
+    OpenReport(kCentreRecapReport, kCentreRecapWidth);
+    RecapRun run(c, rates, centres, rate);
+    SortParams params;
+    params.recordSize = sizeof(tRecapSortRecord);
+    params.equalKeys = EqualKeys::FirstAddedFirst;
+    const SortResult sorted = SortRecords(
+        params,
+        [&](tSrtRecord& s) {
+            tRecapSortRecord r{};
+            for (const tSheetLine& l : sheet) {
+                r.line = l;
+                r.line.personalNo = UpperCz(l.personalNo.view());
+                r.key = r.line.costCentre.str() + r.line.personalNo.str();
+                s.Add(&r);
+            }
+        },
+        LessByText(offsetof(tRecapSortRecord, key), 10),
+        [&](tSrtRecord& s) {
+            tRecapSortRecord r;
+            while (s.Next(&r)) run.Take(r.line);
+        });
+    // A recapitulation of part of the lines would pay the levies wrong.
+    if (!sorted.ok()) {
+        CloseReport();
+        return Status::Failed(sorted.message, sorted.status);
+    }
+    const tKeyTotals t = run.Finish();
+    run.CompanyHeaderAndKeys();
+    company.month[month - 1] = t[301];
+
+    bool appended = false;
+    WriteProtocol("Open mzodv.dta");
+    if (Status s = PostTaxLevies(t, c.company, month, year, appended); !s) {
+        CloseReport();
+        return s;
+    }
+    const long double social = CompanySocialInsurance(t, rates);
+    for (const std::string& s : InsuranceSummaryLines(t, social)) ReportLine(s);
+    CloseReport();
+    JobSet("MZZP", FormatNum("#######-", t[401] - t[313]));
+    JobSet("MZSP", FormatNum("#######-", social - t[310]));
+
+    if (QuarterEnds(month)) {
+        const long double premium = QuarterPremium(QuarterBase(company.month, month), rate);
+        BeforeRecapWrite();
+        Result<bool> posted = PostLevyAmount("ZAPO", premium, month);
+        if (!posted) return posted.status();
+        appended = appended || posted.value();
+        OpenReport(kAccidentReport, 80);
+        for (const std::string& s : AccidentProtocolLines(c.company, company, month, year, rate, premium)) ReportLine(s);
+        CloseReport();
+    }
+
+    // The files of the run, each whole in the place of the earlier one.
+    static constexpr std::string_view workNames[3] = {"ml89.wrk", "ml90.wrk", "ml91.wrk"};
+    for (int i = 0; i < 3; ++i) {
+        BeforeRecapWrite();
+        if (Status s = ReplaceWhole(DataPath(std::string(workNames[i])), run.WorkFile(i)); !s) return s;
+    }
+    {
+        const std::string path = DataPath(std::string(kCentreBasesFile));
+        ScopedDataLock lock(path, "W");
+        BeforeRecapWrite();
+        if (Status s = ReplaceWhole(path, BytesOf(centres)); !s) return s;
+    }
+    {
+        const std::string path = DataPath(std::string(kCompanyBasesFile));
+        WriteProtocol("Open mzzapo.dta");
+        ScopedDataLock lock(path, "W");
+        BeforeRecapWrite();
+        if (Status s = ReplaceWhole(path, std::string_view(reinterpret_cast<const char*>(&company), sizeof company)); !s)
+            return s;
+        WriteProtocol("Close mzzapo.dta");
+    }
+
+    tPremiumInputs premium;
+    premium.totals = &t;
+    premium.social = social;
+    premium.month = month;
+    premium.year = year;
+    premium.company = c.company;
+    premium.firm = fMzFma().FirmReportData;
+    if (Status s = PrintPremiumOverview(premium, appended); !s) return s;
+
+    WriteProtocol("Close mzodv.dta");
+    JobSet("MZNESRAZ", "");
+    // The accounts appended are put in order; so are those that a run
+    // killed before its sort appended, which this run found unsorted.
+    (void)appended;
+    BeforeRecapWrite();
+    if (Status s = SortLevies(); !s) return s;
+    return Status{};
+}
+
+}  // namespace zido
