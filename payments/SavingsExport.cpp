@@ -90,7 +90,7 @@ std::string SavingsBirthNumber(std::string_view ddmmyyyy, std::string_view suffi
 void RunSavingsExport() {
     const tProcessingStage stage = ReadStageForDisplay();
     const std::string proposed = PayDay() + stage.month.str() + stage.year.str().substr(2, 2);
-    AskValues(10, 10, NoHelp, {"                DDMMRR : ", proposed, "Provést ? (A,N)", "A"},
+    AskValues(10, 10, NoHelp, {"                DDMMRR : ", proposed, "Provést ? (A,N)"_cp, "A"},
               " Výplaty připsat ke dni : "_cp);
     const std::string answer = CutBlanks(DialogResults(2));
     if (!answer.empty() && (answer[0] == 'N' || answer[0] == 'n')) return;

@@ -176,7 +176,7 @@ protected:
         paid.assignedBirthNo = "900101/1234    ";
         paid.healthInsurer = 7;
         WriteEmployees({starts, ends, after, idle, paid,
-                        Worker("00016", "Staré Ivo", "01012024", "01012024", "30062024"),
+                        Worker("00016", "Staré Ivo"_cp, "01012024", "01012024", "30062024"),
                         Worker("00017", "Pozdě Jan"_cp, "01082026", "01082026", "31122026"),
                         Worker("00018", "Zaměstnanec Aleš"_cp, "01012020", "01012020", "00000000", "1    "),
                         Worker("00019", "Odešel Bob"_cp, "01012026", "01012026", "30042026")});
