@@ -128,7 +128,8 @@ bool RoundDigits(std::uint64_t n, int low, unsigned __int128& units) {
         units = 0;  // every digit lies below the rounding digit, itself 0
         return true;
     }
-    units = n / kPow10[low] + ((n / kPow10[low - 1]) % 10 >= 5 ? 1 : 0);
+    const std::uint64_t tenths = n / kPow10[low - 1];
+    units = tenths / 10 + (tenths % 10 >= 5 ? 1 : 0);
     return true;
 }
 
@@ -255,8 +256,10 @@ void FillFromText(char* r, std::size_t size, const std::string& d) {
 
 // The same from the rounded magnitude in units of 10^-decimals: the
 // conversion's digits are those of the number with at least one integer
-// digit (0.05, not .05).
-void FillFromUnits(char* r, std::size_t size, unsigned __int128 units, int decimals) {
+// digit (0.05, not .05). The digits are taken in the narrowest type that
+// holds the number: a division of 128 bits is a call, one of 64 a product.
+template <class Units>
+void FillDigits(char* r, std::size_t size, Units units, int decimals) {
     std::ptrdiff_t i = static_cast<std::ptrdiff_t>(size) - 1;
     int written = 0;
     while (i >= 0 && (units != 0 || written <= decimals)) {
@@ -269,6 +272,13 @@ void FillFromUnits(char* r, std::size_t size, unsigned __int128 units, int decim
         }
     }
     FillLeft(r, i);
+}
+
+void FillFromUnits(char* r, std::size_t size, unsigned __int128 units, int decimals) {
+    if (units >> 64 == 0)
+        FillDigits(r, size, static_cast<std::uint64_t>(units), decimals);
+    else
+        FillDigits(r, size, units, decimals);
 }
 
 // The magnitude of a fixed-point amount with `decimals` decimals as the
@@ -319,8 +329,10 @@ void FormatCore(std::string& out, std::string_view mask, long double x, const Cu
 
     if (rule == ZeroRule::kBlankAndCleanUp) {
         // A negative value that rounds to zero prints as blanks.
+        // Looked for only where a '-' is left at all, as rarely it is.
         constexpr std::string_view kNegativeZero = " 0.00-";
-        std::size_t at = filled.find(kNegativeZero);
+        const std::size_t at = filled.find('-') == std::string_view::npos ? std::string_view::npos
+                                                                          : filled.find(kNegativeZero);
         if (at != std::string::npos) std::fill_n(r + at, kNegativeZero.size(), ' ');
     }
 }
