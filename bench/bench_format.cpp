@@ -1,7 +1,9 @@
 // The picture-mask formatter on a column of amounts, as reports print them.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "services/common/numbers.h"
@@ -31,6 +33,38 @@ void BM_FormatMaskAmounts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAmounts);
 }
 BENCHMARK(BM_FormatMaskAmounts)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same mask filled from whole hellers by integer
+// division alone, the amounts given as integers.
+std::string IntegerMaskBaseline(std::int64_t hellers) {
+    std::string r = "### ### ###.##-";
+    const bool negative = hellers < 0;
+    std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(hellers) : static_cast<std::uint64_t>(hellers);
+    int written = 0;
+    for (int i = static_cast<int>(r.size()) - 2; i >= 0; --i) {
+        if (r[i] != '#') continue;
+        if (m == 0 && written > 2) {
+            r[i] = ' ';
+            continue;
+        }
+        r[i] = static_cast<char>('0' + m % 10);
+        m /= 10;
+        ++written;
+    }
+    r.back() = negative ? '-' : ' ';
+    return r;
+}
+
+void BM_IntegerMaskBaseline(benchmark::State& state) {
+    std::vector<std::int64_t> hellers;
+    hellers.reserve(kAmounts);
+    for (const zido::Real48& a : Amounts()) hellers.push_back(static_cast<std::int64_t>(a.value() * 100));
+    for (auto _ : state) {
+        for (std::int64_t h : hellers) benchmark::DoNotOptimize(IntegerMaskBaseline(h));
+    }
+    state.SetItemsProcessed(state.iterations() * kAmounts);
+}
+BENCHMARK(BM_IntegerMaskBaseline)->Unit(benchmark::kMillisecond);
 
 // Fixed-point amounts as payroll rounds them: a few crowns up to a hundred
 // million, both signs.

@@ -6,6 +6,7 @@
 // its peak memory beside the bytes of the files it holds ("vse.wrk", the
 // employee file and the sheets it computes).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,6 +112,10 @@ void BM_NetRun(benchmark::State& state) {
     std::int64_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The memory the setup and the previous run freed goes back to the
+        // system first: kept by the allocator, it would be counted before the
+        // run and the run's own peak would hide in it.
+        ::malloc_trim(0);
         ResetPeakResident();
         const std::int64_t before = ResidentBytes("VmRSS");
         state.ResumeTiming();

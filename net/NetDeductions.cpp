@@ -1,6 +1,7 @@
 #include "net/NetDeductions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -34,11 +35,27 @@ bool IsCheckedDeduction(int key) {
     }
 }
 
-std::string Amount(double x) { return FormatMaskZero(" ### ### ###.##-", Real48(x)); }
+constexpr std::string_view kAmountMask = " ### ### ###.##-";
+constexpr std::size_t kWhoWidth = 86;
+constexpr std::size_t kNameWidth = 30;
+constexpr std::size_t kLineWidth = 132;
+
+std::string Amount(double x) { return FormatMaskZero(kAmountMask, Real48(x)); }
+
+// The personal number and the name in its column, the two cut to 86
+// characters, written into a line that is still empty.
+void AppendWho(std::string& line, std::string_view personalNo, std::string_view name) {
+    line.append(personalNo);
+    line += ' ';
+    name = name.substr(0, kNameWidth);
+    line.append(name);
+    line.append(kNameWidth - name.size(), ' ');
+    if (line.size() > kWhoWidth) line.resize(kWhoWidth);
+}
 
 std::string Who(std::string_view personalNo, std::string_view name) {
-    std::string who = std::string(personalNo) + " " + FitText(name, 30);
-    if (who.size() > 86) who.resize(86);
+    std::string who;
+    AppendWho(who, personalNo, name);
     return who;
 }
 
@@ -363,11 +380,24 @@ void DeductionProtocol::Finish() {
     sink_("Nejsou žádné srážky"_cp);
 }
 
+// The protocol has a line for every deduction of every employee: it is
+// written field by field into one text.
 std::string DeductionProtocol::DeductionText(std::string_view personalNo, std::string_view name, int key,
                                              double requested, double deducted, std::string_view status) {
-    std::string text = Who(personalNo, name) + IntToStrWidth(key, 4) + Amount(requested) + Amount(deducted) +
-                       Amount(requested - deducted) + " " + std::string(status);
-    if (text.size() > 132) text.resize(132);
+    std::string text;
+    text.reserve(kWhoWidth + 4 + 3 * kAmountMask.size() + 1 + status.size());
+    AppendWho(text, personalNo, name);
+    char digits[16];
+    const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), key);
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    if (length < 4) text.append(4 - length, ' ');
+    text.append(digits, length);
+    AppendMaskZero(text, kAmountMask, Real48(requested));
+    AppendMaskZero(text, kAmountMask, Real48(deducted));
+    AppendMaskZero(text, kAmountMask, Real48(requested - deducted));
+    text += ' ';
+    text.append(status);
+    if (text.size() > kLineWidth) text.resize(kLineWidth);
     return text;
 }
 

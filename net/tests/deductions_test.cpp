@@ -363,6 +363,18 @@ Osč   Jméno                          Klíč        Srážka       Provedeno   
     EXPECT_DOUBLE_EQ(d.area.keys[180] - d.area.keys[363] - d.area.keys[340] - d.area.keys[350], 0);
 }
 
+// A name longer than its column and a long note are cut: the name at 30
+// characters, the line at 132.
+TEST(Deductions, ProtocolLineCutsTheNameAndTheLine) {
+    const std::string line =
+        DeductionProtocol::DeductionText("00001", std::string(35, 'N'), 340, 1234.5, 1000, std::string(60, 'S'));
+    EXPECT_EQ(line, "00001 " + std::string(30, 'N') + " 340" + "       1 234.50 " + "       1 000.00 " +
+                        "         234.50 " + " " + std::string(43, 'S'));
+    EXPECT_EQ(DeductionProtocol::DeductionText("00002", "Nov\xe1k", 7, 100, 150, "OK"),
+              "00002 Nov\xe1k" + std::string(25, ' ') + "   7" + "         100.00 " + "         150.00 " +
+                  "          50.00-" + " OK");
+}
+
 // A page holds 58 lines under its header; a run without deductions says so.
 TEST(Deductions, ProtocolPages) {
     std::vector<std::string> lines;

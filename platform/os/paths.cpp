@@ -15,6 +15,8 @@
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace zido::os {
 
@@ -179,11 +181,30 @@ std::unordered_map<std::string, FolderNames> g_folders;
 // The name on disk in the folder of the wanted name (program spelling; disk
 // is its disk spelling): see Pick. Empty when there is none or the folder
 // cannot be read.
+// The folders' statuses taken within the running FolderLookScope of this
+// thread (see paths.h).
+struct ScopeStatuses {
+    int depth = 0;
+    std::vector<std::pair<std::string, struct stat>> taken;
+};
+thread_local ScopeStatuses t_scope;
+
+bool FolderStatus(const std::string& folder, struct stat& st) {
+    if (t_scope.depth > 0)
+        for (const auto& [name, taken] : t_scope.taken)
+            if (name == folder) {
+                st = taken;
+                return true;
+            }
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return false;
+    if (t_scope.depth > 0) t_scope.taken.emplace_back(folder, st);
+    return true;
+}
+
 std::string FindName(const std::string& folder, std::string_view wanted, const std::string& disk,
                      const NameRules& rules) {
     struct stat st{};
-    if (wanted.empty() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return {};
+    if (wanted.empty() || !FolderStatus(folder, st) || !S_ISDIR(st.st_mode)) return {};
     std::lock_guard<std::mutex> hold(g_foldersMutex);
     auto it = g_folders.find(folder);
     const bool known =
@@ -251,13 +272,11 @@ PathMap LoadPathMap(const std::string& hostFile, const NameRules& rules) {
 
 namespace {
 
-// MapPath; found tells whether every name of the path was found on disk.
-std::string Map(std::string_view path, const NameRules& rules, const PathMap& map, bool& found) {
-    WinPath wp = Split(path);
-
-    // The folder on this machine that the anchor and the first names stand for.
+// The folder on this machine that the anchor and the first names of a path
+// stand for, and the index of the first name below it.
+std::string AnchorHost(const WinPath& wp, const NameRules& rules, const PathMap& map, std::size_t& first) {
     std::string host;
-    std::size_t first = 0;
+    first = 0;
     if (!wp.anchor.empty()) {
         int best = -1;
         for (const PathMapEntry& e : map) {
@@ -270,23 +289,44 @@ std::string Map(std::string_view path, const NameRules& rules, const PathMap& ma
         if (best < 0) host = "/";
         else first = static_cast<std::size_t>(best);
     }
-    auto finish = [&wp](std::string h) {
-        if (wp.trailing && !h.empty() && h.back() != '/') h += '/';
-        if (h.empty() && wp.trailing) h = "./";
-        return h;
-    };
+    return host;
+}
+
+std::string Finished(const WinPath& wp, std::string h) {
+    if (wp.trailing && !h.empty() && h.back() != '/') h += '/';
+    if (h.empty() && wp.trailing) h = "./";
+    return h;
+}
+
+// A path of several names below its anchor's folder, none of them '.' or
+// '..', written as spelled: its folder (`exact`) and the whole path. False
+// for any other path.
+bool AsSpelled(const WinPath& wp, const std::string& host, std::size_t first, const NameRules& rules,
+               std::string& exact, std::string& whole) {
+    if (wp.names.size() <= first + 1 ||
+        std::any_of(wp.names.begin() + static_cast<std::ptrdiff_t>(first), wp.names.end(),
+                    [](const std::string& n) { return n == "." || n == ".."; }))
+        return false;
+    exact = host;
+    for (std::size_t k = first; k + 1 < wp.names.size(); ++k) exact = Join(exact, rules.to_disk(wp.names[k]));
+    whole = Join(exact, rules.to_disk(wp.names.back()));
+    return true;
+}
+
+// MapPath; found tells whether every name of the path was found on disk.
+std::string Map(std::string_view path, const NameRules& rules, const PathMap& map, bool& found) {
+    WinPath wp = Split(path);
+    std::size_t first = 0;
+    std::string host = AnchorHost(wp, rules, map, first);
+    auto finish = [&wp](std::string h) { return Finished(wp, std::move(h)); };
 
     // A path of several names that exists as spelled is itself: every folder
     // on the way holds its name exactly, and an exact name always wins. So
     // is the folder of its last name, which is then looked for alone (a new
     // file, a name in another case).
     std::size_t from = first;
-    if (wp.names.size() > first + 1 &&
-        std::none_of(wp.names.begin() + static_cast<std::ptrdiff_t>(first), wp.names.end(),
-                     [](const std::string& n) { return n == "." || n == ".."; })) {
-        std::string exact = host;
-        for (std::size_t k = first; k + 1 < wp.names.size(); ++k) exact = Join(exact, rules.to_disk(wp.names[k]));
-        std::string whole = Join(exact, rules.to_disk(wp.names.back()));
+    std::string exact, whole;
+    if (AsSpelled(wp, host, first, rules, exact, whole)) {
         if (Exists(whole)) {
             found = true;
             return finish(std::move(whole));
@@ -339,9 +379,24 @@ std::string Map(std::string_view path, const NameRules& rules, const PathMap& ma
 
 }  // namespace
 
+FolderLookScope::FolderLookScope() { ++t_scope.depth; }
+
+FolderLookScope::~FolderLookScope() {
+    if (--t_scope.depth == 0) t_scope.taken.clear();
+}
+
 std::string MapPath(std::string_view path, const NameRules& rules, const PathMap& map) {
     bool found = false;
     return Map(path, rules, map, found);
+}
+
+std::optional<std::string> SpelledPath(std::string_view path, const NameRules& rules, const PathMap& map) {
+    const WinPath wp = Split(path);
+    std::size_t first = 0;
+    const std::string host = AnchorHost(wp, rules, map, first);
+    std::string exact, whole;
+    if (!AsSpelled(wp, host, first, rules, exact, whole)) return std::nullopt;
+    return Finished(wp, std::move(whole));
 }
 
 std::optional<std::string> ExistingPath(std::string_view path, const NameRules& rules, const PathMap& map) {

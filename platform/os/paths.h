@@ -56,6 +56,23 @@ PathMap LoadPathMap(const std::string& hostFile, const NameRules& rules);
 // that a look-up costs one status of each folder asked whatever the number of
 // its files; a name created meanwhile by any process, in any case, is found.
 std::string MapPath(std::string_view path, const NameRules& rules, const PathMap& map);
+
+// While one lives, the look-ups of this thread take each folder's status
+// once: the paths of one short operation (a record file's open and its
+// protocol line) are mapped as the folders stood at its start, as if it had
+// taken no time.
+class FolderLookScope {
+public:
+    FolderLookScope();
+    ~FolderLookScope();
+    FolderLookScope(const FolderLookScope&) = delete;
+    FolderLookScope& operator=(const FolderLookScope&) = delete;
+};
+// What MapPath gives for a path of several names that exists as spelled,
+// made without asking the disk; nothing for a path of one name or with '.'
+// or '..'. A caller that opens the result and finds the file there has what
+// MapPath would have given; where the open finds nothing, MapPath decides.
+std::optional<std::string> SpelledPath(std::string_view path, const NameRules& rules, const PathMap& map);
 // MapPath of a path that exists on this machine; nothing when it does not.
 std::optional<std::string> ExistingPath(std::string_view path, const NameRules& rules, const PathMap& map);
 

@@ -1,8 +1,10 @@
 #include "services/common/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -31,22 +33,47 @@ constexpr std::uint64_t kPow5[28] = {
 constexpr std::uint64_t kTen17 = 100000000000000000ull;
 constexpr std::uint64_t kTen18 = 1000000000000000000ull;
 
-// The first 18 significant digits of a > 0, the 18th rounded to nearest
-// with ties to even on the exact 80-bit value; returns the power of ten of
-// the first digit. Amounts and rates (1e-10 up to 1e18) are done exactly in
-// 128-bit integers: a * 10^q = m * 5^q / 2^shift with the 64-bit mantissa
-// m, so the quotient and the remainder that decides the rounding are exact.
-// Other magnitudes go through glibc's printf, which is exact as well.
-int SignificantDigits(long double a, char (&sig)[kSignificant]) {
+// The 64-bit mantissa (with its integer bit) and the binary exponent of a
+// finite long double a > 0, read from the bits of the x87 80-bit real:
+// a = m / 2^64 * 2^e2, as frexp and ldexp would give them, without their
+// floating-point work.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit real");
+void SplitReal(long double a, std::uint64_t& m, int& e2) {
+    unsigned char bits[10];
+    std::memcpy(bits, &a, sizeof bits);
+    std::memcpy(&m, bits, 8);
+    const int biased = (bits[8] | (bits[9] << 8)) & 0x7FFF;
+    if (biased == 0) {
+        // A denormal: brought to a mantissa with its top bit set.
+        const int lead = __builtin_clzll(m);
+        m <<= lead;
+        e2 = -16382 - lead + 1;
+        return;
+    }
+    e2 = biased - 16383 + 1;
+}
+
+// floor(k * log10(2)), exact for |k| below 1650; the reals that reach the
+// integer conversion below have |k| under 130.
+int FloorLog10Pow2(int k) { return (k * 78913) >> 18; }
+
+// The first 18 significant digits of a > 0 as one integer n (10^17 <= n <
+// 10^18), the 18th rounded to nearest with ties to even on the exact 80-bit
+// value; returns the power of ten of the first digit. Amounts and rates
+// (1e-10 up to 1e18) are done exactly in 128-bit integers: a * 10^q = m *
+// 5^q / 2^shift with the 64-bit mantissa m, so the quotient and the
+// remainder that decides the rounding are exact. Other magnitudes give
+// false: the caller goes through glibc's printf, which is exact as well.
+bool SignificantInteger(long double a, std::uint64_t& digits, int& exp10) {
+    std::uint64_t m = 0;
     int e2 = 0;
-    const long double f = std::frexp(a, &e2);  // a = f * 2^e2, f in [0.5, 1)
-    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 64));
+    SplitReal(a, m, e2);
     // 2^(e2-1) <= a < 2^e2, so floor(log10 a) is this estimate or one more.
-    int exp10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120L));
+    exp10 = FloorLog10Pow2(e2 - 1);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int q = kSignificant - 1 - exp10;
         const int shift = 64 - e2 - q;
-        if (q < 0 || q > 27 || shift < 1 || shift > 127) break;
+        if (q < 0 || q > 27 || shift < 1 || shift > 127) return false;
         const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPow5[q];
         std::uint64_t n = static_cast<std::uint64_t>(product >> shift);
         if (n >= kTen18) {
@@ -60,6 +87,17 @@ int SignificantDigits(long double a, char (&sig)[kSignificant]) {
             n = kTen17;
             ++exp10;
         }
+        digits = n;
+        return true;
+    }
+    return false;
+}
+
+// The same 18 digits as text, for any a > 0.
+int SignificantDigits(long double a, char (&sig)[kSignificant]) {
+    std::uint64_t n = 0;
+    int exp10 = 0;
+    if (SignificantInteger(a, n, exp10)) {
         for (int i = kSignificant - 1; i >= 0; --i, n /= 10) sig[i] = static_cast<char>('0' + n % 10);
         return exp10;
     }
@@ -68,6 +106,47 @@ int SignificantDigits(long double a, char (&sig)[kSignificant]) {
     sig[0] = buf[0];
     for (int i = 1; i < kSignificant; ++i) sig[i] = buf[i + 1];
     return std::atoi(buf + kSignificant + 2);
+}
+
+constexpr std::uint64_t kPow10[20] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+    10000000000000000000ull,
+};
+
+// The integer n * 10^-low rounded half away from zero to a whole (low
+// digits of n dropped, the highest of them deciding), or n * 10^(-low) for
+// a negative `low`. False when the result may not fit 128 bits.
+bool RoundDigits(std::uint64_t n, int low, unsigned __int128& units) {
+    if (low <= 0) {
+        if (low < -19) return false;
+        units = static_cast<unsigned __int128>(n) * kPow10[-low];
+        return true;
+    }
+    if (low > 19) {
+        units = 0;  // every digit lies below the rounding digit, itself 0
+        return true;
+    }
+    const std::uint64_t tenths = n / kPow10[low - 1];
+    units = tenths / 10 + (tenths % 10 >= 5 ? 1 : 0);
+    return true;
+}
+
+// The magnitude of v with `decimals` decimals as the decimal conversion
+// below rounds it (its first 18 significant digits rounded half away from
+// zero at the wanted decimal), as a whole number of 10^-decimals; false
+// where only the text conversion knows it.
+bool DecimalUnits(long double v, int decimals, unsigned __int128& units) {
+    const long double a = std::fabs(v);
+    if (a == 0) {
+        units = 0;
+        return true;
+    }
+    std::uint64_t n = 0;
+    int exp10 = 0;
+    if (!std::isfinite(a) || !SignificantInteger(a, n, exp10)) return false;
+    return RoundDigits(n, kSignificant - 1 - exp10 - decimals, units);
 }
 
 // The decimal conversion every formatter uses: the value's first 18
@@ -126,34 +205,43 @@ std::string PadLeft(std::string s, int width) {
 
 enum class ZeroRule { kBlankAndCleanUp, kKeep };
 
-std::string FormatCore(std::string_view mask, long double x, long double zero_below, ZeroRule rule) {
-    std::string r(mask.substr(0, kMaxMask));
-
-    // A mask ending in '@' never blanks a zero value.
-    if (rule == ZeroRule::kBlankAndCleanUp && (r.empty() || r.back() != '@') && std::fabs(x) < zero_below)
-        return std::string(r.size(), ' ');
-
+// What a mask asks for: its decimals and its sign place.
+struct MaskShape {
     int decimals = 0;
+    std::size_t sign_place = std::string_view::npos;
+};
+
+MaskShape ShapeOf(std::string_view r) {
+    MaskShape shape;
     bool after_point = false;
-    std::size_t sign_place = std::string::npos;
     for (std::size_t i = 0; i < r.size(); ++i) {
-        char c = r[i];
+        const char c = r[i];
         if (IsPlace(c)) {
-            if (after_point) ++decimals;
+            if (after_point) ++shape.decimals;
         } else if (c == '.' || c == ',') {
             after_point = true;
         } else if (c == '-') {
-            sign_place = i;
+            shape.sign_place = i;
         }
     }
+    return shape;
+}
 
-    // The conversion's width does not matter here: its blanks take no place.
-    const std::string d = DecimalText(x, decimals);
+// The places left of the last digit written: blanks, or zeros for '@'.
+void FillLeft(char* r, std::ptrdiff_t i) {
+    for (std::ptrdiff_t k = 0; k <= i; ++k) {
+        if (r[k] == '#')
+            r[k] = ' ';
+        else if (r[k] == '@')
+            r[k] = '0';
+    }
+}
 
-    // Fill the places from the right with the digits of the conversion;
-    // its point, sign and blanks take no place. Digits that find no place
-    // are dropped, so an overflowing value keeps its last digits.
-    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(r.size()) - 1;
+// Fills the places from the right with the digits of the conversion; its
+// point, sign and blanks take no place. Digits that find no place are
+// dropped, so an overflowing value keeps its last digits.
+void FillFromText(char* r, std::size_t size, const std::string& d) {
+    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(size) - 1;
     std::ptrdiff_t j = static_cast<std::ptrdiff_t>(d.size()) - 1;
     while (i >= 0 && j >= 0) {
         if (IsPlace(r[i])) {
@@ -163,29 +251,97 @@ std::string FormatCore(std::string_view mask, long double x, long double zero_be
             --i;
         }
     }
-    for (std::ptrdiff_t k = 0; k <= i; ++k) {
-        if (r[k] == '#')
-            r[k] = ' ';
-        else if (r[k] == '@')
-            r[k] = '0';
-    }
+    FillLeft(r, i);
+}
 
-    if (sign_place != std::string::npos) {
-        if (x >= 0) r[sign_place] = ' ';
+// The same from the rounded magnitude in units of 10^-decimals: the
+// conversion's digits are those of the number with at least one integer
+// digit (0.05, not .05). The digits are taken in the narrowest type that
+// holds the number: a division of 128 bits is a call, one of 64 a product.
+template <class Units>
+void FillDigits(char* r, std::size_t size, Units units, int decimals) {
+    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(size) - 1;
+    int written = 0;
+    while (i >= 0 && (units != 0 || written <= decimals)) {
+        if (IsPlace(r[i])) {
+            r[i--] = static_cast<char>('0' + static_cast<unsigned>(units % 10));
+            units /= 10;
+            ++written;
+        } else {
+            --i;
+        }
+    }
+    FillLeft(r, i);
+}
+
+void FillFromUnits(char* r, std::size_t size, unsigned __int128 units, int decimals) {
+    if (units >> 64 == 0)
+        FillDigits(r, size, static_cast<std::uint64_t>(units), decimals);
+    else
+        FillDigits(r, size, units, decimals);
+}
+
+// The magnitude of a fixed-point amount with `decimals` decimals as the
+// conversion rounds raw / 10000 in the 80-bit real: below 10^18 as raw the
+// quotient's first 18 significant digits are the amount's own (the quotient
+// is off by less than a twentieth of the 18th digit), so the digits come
+// from the integer itself.
+constexpr std::uint64_t kExactRaw = 1000000000000000000ull;
+
+bool CurrUnits(Curr x, int decimals, unsigned __int128& units) {
+    const std::uint64_t m = x.raw < 0 ? 0 - static_cast<std::uint64_t>(x.raw) : static_cast<std::uint64_t>(x.raw);
+    if (m >= kExactRaw) return false;
+    return RoundDigits(m, 4 - decimals, units);
+}
+
+// Appends the mask filled with x (given as the computation value and, for a
+// fixed-point amount, as that amount).
+void FormatCore(std::string& out, std::string_view mask, long double x, const Curr* curr, long double zero_below,
+                ZeroRule rule) {
+    mask = mask.substr(0, kMaxMask);
+    const std::size_t from = out.size();
+    const std::size_t size = mask.size();
+
+    // A mask ending in '@' never blanks a zero value.
+    if (rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@') && std::fabs(x) < zero_below) {
+        out.append(size, ' ');
+        return;
+    }
+    out.append(mask);
+    char* r = out.data() + from;
+    const MaskShape shape = ShapeOf(mask);
+
+    unsigned __int128 units = 0;
+    if (curr ? CurrUnits(*curr, shape.decimals, units) : DecimalUnits(x, shape.decimals, units))
+        FillFromUnits(r, size, units, shape.decimals);
+    else
+        FillFromText(r, size, DecimalText(x, shape.decimals));
+
+    const std::string_view filled(r, size);
+    if (shape.sign_place != std::string::npos) {
+        if (x >= 0) r[shape.sign_place] = ' ';
     } else if (x < 0) {
         // The sign goes just before the first printed character; a text
         // that starts at the first character has no room for it.
-        std::size_t first = r.find_first_not_of(' ');
+        std::size_t first = filled.find_first_not_of(' ');
         if (first != std::string::npos && first > 0) r[first - 1] = '-';
     }
 
     if (rule == ZeroRule::kBlankAndCleanUp) {
         // A negative value that rounds to zero prints as blanks.
+        // Looked for only where a '-' is left at all, as rarely it is.
         constexpr std::string_view kNegativeZero = " 0.00-";
-        std::size_t at = r.find(kNegativeZero);
-        if (at != std::string::npos) r.replace(at, kNegativeZero.size(), kNegativeZero.size(), ' ');
+        const std::size_t at = filled.find('-') == std::string_view::npos ? std::string_view::npos
+                                                                          : filled.find(kNegativeZero);
+        if (at != std::string::npos) std::fill_n(r + at, kNegativeZero.size(), ' ');
     }
-    return r;
+}
+
+std::string FormatText(std::string_view mask, long double x, const Curr* curr, long double zero_below,
+                       ZeroRule rule) {
+    std::string out;
+    FormatCore(out, mask, x, curr, zero_below, rule);
+    return out;
 }
 
 constexpr std::int64_t kCurrMax = std::numeric_limits<std::int64_t>::max();
@@ -253,11 +409,15 @@ Curr Curr::From(long double v) {
 }
 
 std::string FormatMask(std::string_view mask, Real48 x) {
-    return FormatCore(mask, x.value(), 0.000001L, ZeroRule::kBlankAndCleanUp);
+    return FormatText(mask, x.value(), nullptr, 0.000001L, ZeroRule::kBlankAndCleanUp);
 }
 
 std::string FormatMaskZero(std::string_view mask, Real48 x) {
-    return FormatCore(mask, x.value(), 0, ZeroRule::kKeep);
+    return FormatText(mask, x.value(), nullptr, 0, ZeroRule::kKeep);
+}
+
+void AppendMaskZero(std::string& out, std::string_view mask, Real48 x) {
+    FormatCore(out, mask, x.value(), nullptr, 0, ZeroRule::kKeep);
 }
 
 std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask, x); }
@@ -265,7 +425,7 @@ std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask,
 std::string FormatNumZero(std::string_view mask, Real48 x) { return FormatMaskZero(mask, x); }
 
 std::string FormatCurrMask(std::string_view mask, Curr x) {
-    return FormatCore(mask, x.ToLongDouble(), 0.001L, ZeroRule::kBlankAndCleanUp);
+    return FormatText(mask, x.ToLongDouble(), &x, 0.001L, ZeroRule::kBlankAndCleanUp);
 }
 
 bool FitsMask(std::string_view mask, Real48 x) {

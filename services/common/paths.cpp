@@ -190,6 +190,10 @@ int AddPathMapLine(std::string_view prefix, std::string_view hostFolder) {
 
 std::string HostPath(std::string_view path) { return os::MapPath(path, ProgramNameRules(), StationPathMap()); }
 
+std::optional<std::string> SpelledHostPath(std::string_view path) {
+    return os::SpelledPath(path, ProgramNameRules(), StationPathMap());
+}
+
 std::string ShownPath(std::string_view path) {
     const std::string host = HostPath(path);
     std::error_code ec;

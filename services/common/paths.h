@@ -11,6 +11,7 @@
 // HostPath turns such a text into the path of the file on this machine.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,10 @@ std::string ReadFirstLine(std::string_view file);
 // exists, drive letters and root paths go through the working folder's
 // "drives.map", and the text becomes UTF-8.
 std::string HostPath(std::string_view path);
+// HostPath of a path that exists as spelled, made without asking the disk
+// (see os::SpelledPath): an open of an existing file tries it first and goes
+// through HostPath only when it finds nothing there.
+std::optional<std::string> SpelledHostPath(std::string_view path);
 // A program path as a message shows it to the user: the whole path of the
 // file or folder on this machine (what a file manager opens), in code page
 // 1250, never the program's own form ('\TMP\...').

@@ -31,7 +31,13 @@ constexpr int kExclusivePauseMs = 5;
 // place meanwhile (a restore, another station) is opened anew.
 os::KeptFile g_protocol;
 
-int OpenForAppend(const std::string& path) {
+// The protocol at its program path: tried first as the path spells it,
+// which an existing protocol almost always is, so that a line costs no
+// look at the folder's names; otherwise through the mapping.
+int OpenForAppend(const std::string& programPath) {
+    if (std::optional<std::string> spelled = SpelledHostPath(programPath))
+        if (g_protocol.Use(*spelled, os::OpenMode::ReadWrite, os::Sharing::Exclusive) == os::kErrNone) return 0;
+    const std::string path = HostPath(programPath);
     for (int i = 0; i < kExclusiveTries; ++i) {
         int rc = g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
         if (rc == os::kErrFileNotFound) {
@@ -83,7 +89,7 @@ std::string LogPrefix() {
 void WriteProtocol(std::string_view message) {
     const std::string path = DataPath("PROTOKOL.PRT");
     const std::string prefix = LogPrefix();
-    if (int rc = OpenForAppend(HostPath(path))) {
+    if (int rc = OpenForAppend(path)) {
         ShowMessage("Uz: " + Settings().UserCode + " otvira protokol: - err " + Code6(rc));
         return;
     }

@@ -92,6 +92,9 @@ void tRecFile::Flush() {
 
 bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t recordSize) {
     if (f.IsOpen() || f.shared_) RecFileClose(f);
+    // The file's path and the protocol's are looked up at one moment: the
+    // working folder is asked once for both.
+    os::FolderLookScope oneLook;
     f.name_ = std::string(name.substr(0, kNameCut));
     // The path is used whole: a path cut short would name another file.
     f.path_ = DataPath(f.name_);
@@ -108,10 +111,22 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
 
     const LockResult lock = LockDataFile(f.path_, f.mode_ == 'I' ? "R" : "W");
     f.locked_ = lock == LockResult::Granted;
-    const std::string host = HostPath(f.path_);
     bool create = f.mode_ == 'O';
+    std::string host;
     if (!create) {
-        int rc = f.file_.Open(host, f.mode_ == 'I' ? os::OpenMode::Read : os::OpenMode::ReadWrite);
+        const os::OpenMode existing = f.mode_ == 'I' ? os::OpenMode::Read : os::OpenMode::ReadWrite;
+        // The file as its path spells it is opened without asking the disk
+        // for its names first; only where it is not found so is the path
+        // mapped (another case of a name, a file yet to be made).
+        int rc = os::kErrFileNotFound;
+        if (std::optional<std::string> spelled = SpelledHostPath(f.path_)) {
+            rc = f.file_.Open(*spelled, existing);
+            if (rc == os::kErrNone) host = std::move(*spelled);
+        }
+        if (rc != os::kErrNone) {
+            host = HostPath(f.path_);
+            rc = f.file_.Open(host, existing);
+        }
         if (rc == os::kErrFileNotFound) {
             if (f.mode_ == 'A') f.mode_ = 'O';
             create = true;
@@ -158,6 +173,7 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
         }
     }
     if (create) {
+        if (host.empty()) host = HostPath(f.path_);
         if (int rc = f.file_.Open(host, os::OpenMode::Create)) {
             OpenFailure(rc, f.path_);
             f.ReleaseLock();

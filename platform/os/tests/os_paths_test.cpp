@@ -174,6 +174,41 @@ TEST_F(OsPaths, ExistingPathsAreThoseFoundOnDisk) {
     for (const auto& c : cases) EXPECT_EQ(ExistingPath(c.path, kRules, map), c.want) << c.path;
 }
 
+// The spelling of a path of several names is made without the disk; where
+// the file exists so, it is what MapPath gives.
+TEST_F(OsPaths, SpelledPathsAreThoseOfMapPathWhereTheFileExistsSo) {
+    const std::string r = root_.string();
+    PathMap map = ParsePathMap("F: " + r + "\n", kRules);
+    const struct {
+        std::string path;
+        std::optional<std::string> want;
+    } cases[] = {
+        {"F:\\Data\\MZRozpr.dta", r + "/Data/MZRozpr.dta"},
+        {"F:\\DATA\\MZROZPR.DTA", r + "/DATA/MZROZPR.DTA"},  // not on disk so: MapPath decides
+        {"F:\\Data\\Sub\\", r + "/Data/Sub/"},
+        {"F:\\MZROZPR.DTA", std::nullopt},  // one name below the drive's folder
+        {"F:\\Data\\Sub\\..\\MZRozpr.dta", std::nullopt},
+        {"Data\\MZRozpr.dta", "Data/MZRozpr.dta"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpelledPath(c.path, kRules, map), c.want) << c.path;
+    EXPECT_EQ(MapPath("F:\\Data\\MZRozpr.dta", kRules, map), r + "/Data/MZRozpr.dta");
+}
+
+// Within one scope a folder is asked for its status once; a name made
+// meanwhile is found by the first look-up after the scope.
+TEST_F(OsPaths, AFolderLookScopeEndsWithItsOperation) {
+    PathMap map = ParsePathMap("F: " + root_.string(), kRules);
+    const fs::path data = root_ / "Data";
+    fs::last_write_time(data, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    {
+        FolderLookScope scope;
+        EXPECT_EQ(MapPath("F:\\DATA\\x.dta", kRules, map), (data / "x.dta").string());
+        std::ofstream(data / "X.DTA") << "x";
+        EXPECT_EQ(MapPath("F:\\DATA\\mzrozpr.dta", kRules, map), (data / "MZRozpr.dta").string());
+    }
+    EXPECT_EQ(MapPath("F:\\DATA\\x.dta", kRules, map), (data / "X.DTA").string());
+}
+
 TEST_F(OsPaths, ThePathMapFileIsReadLineByLine) {
     PathMap map = ParsePathMap(
         "# drives of this station\r\n"

@@ -68,6 +68,26 @@ TEST(Numbers, FormatMaskTable) {
         // 2^100 = 1267650600228229401496703205376 keeps 18 significant digits.
         {"@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@.@@", 0x1p100L,
          "00000000000000000001267650600228229400000000000000.00"},
+        // The 6-byte value decides a half: 0.005 is held as 0.00500000000000256
+        // and goes up, 0.95 as 0.949999999999818 and goes down.
+        {"####.##", 0.005L, "   0.01"},
+        {"####.##", -0.005L, "  -0.01"},
+        {"####.##", 0.015L, "   0.02"},
+        {"###.#", 0.95L, "  0.9"},
+        {"#.##", 0.999L, "1.00"},       // a carry into a new integer digit
+        {"#.##", 9.999L, "0.00"},       // ... that finds no place
+        {"###", 999.5L, "000"},
+        {"###.#-", -0.04L, "  0.0-"},   // a negative value rounded to zero keeps its sign place
+        // Between 10^-10 and 10^18 the digits are worked out on integers;
+        // beyond, through the text conversion: both meet at the bounds.
+        {"@.@@@@@@@@@@@@", 0.00000000012345L, "0.000000000123"},
+        {"#######.##", 0.0000000001L, "          "},
+        {"@@@@@@@@@@@@@@@@@@@@", 999999999999999999.0L, "00999999999999737856"},
+        {"@@@@@@@@@@@@@@@@@@@@@", 123456789012345678901.0L, "123456789012358889000"},
+        {"@@@@@@@@@@@@@@@@@@@@@@@.@@", 1e20L, "00099999999999948619800.00"},
+        // More decimals than the integers carry: zeros after the 18 digits.
+        {"#.@@@@@@@@@@@@@@@@@@@@@@@@@", 1.0L / 3, "0.3333333333334849160000000"},
+        {"############.##########", (0x1p39L + 3) / 1024, "   536870912.0029296880"},
     };
     for (const MaskRow& r : rows) {
         EXPECT_EQ(FormatMask(r.mask, r.value), r.expected) << "mask '" << r.mask << "' value " << double(r.value);
@@ -136,6 +156,17 @@ TEST(Numbers, FormatCurrMaskTable) {
         {"### ### ###.##-", -1234567890, "    123 456.79-"},
         // 922337203685477.5807 has 19 digits: the 18th is rounded first.
         {"############.####", kMaxRaw, "337203685477.5810"},
+        {"####.##", 50, "   0.01"},
+        {"####.##", -50, "  -0.01"},
+        {"####.##", 49, "   0.00"},
+        {"####", 5000, "   1"},
+        {"####", -5000, "  -1"},
+        {"##.@@@@@@@@@@@@@@@@@@@@@@@@@", 12345, " 1.2345000000000000000000000"},
+        // Up to 18 digits the amount's own digits; from 19 the 18th is
+        // rounded to even on the 80-bit quotient first.
+        {"@@@@@@@@@@@@@@@@.@@", 999999999999999999, "0100000000000000.00"},
+        {"@@@@@@@@@@@@@@@.@@", 1000000000000000005, "100000000000000.00"},
+        {"@@@@@@@@@@@@@@@@@.@@", std::numeric_limits<std::int64_t>::min(), "00922337203685477.58"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(FormatCurrMask(r.mask, Curr{r.raw}), r.expected) << "mask '" << r.mask << "' raw " << r.raw;

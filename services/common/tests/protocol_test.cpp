@@ -131,6 +131,21 @@ TEST_F(Protocol, EachLineGoesIntoTheProtocolTheFolderHoldsNow) {
     EXPECT_TRUE(messages_.messages().empty());
 }
 
+// A protocol whose name is written in another case on disk (copied there
+// by another system) takes the lines: no second protocol is made beside it.
+TEST_F(Protocol, AProtocolNamedInAnotherCaseTakesTheLines) {
+    const std::filesystem::path data = dir_ / "data";
+    WriteProtocol("A");
+    std::filesystem::rename(data / "PROTOKOL.PRT", data / "protokol.prt");
+    WriteProtocol("B");
+    EXPECT_FALSE(std::filesystem::exists(data / "PROTOKOL.PRT"));
+    EXPECT_EQ(Read("data/protokol.prt").size(), 240u);
+    std::filesystem::rename(data / "protokol.prt", data / "PROTOKOL.PRT");
+    WriteProtocol("C");
+    EXPECT_EQ(Lines().back(), "27.08.26 14:05:33 12 01 C");
+    EXPECT_EQ(Lines().size(), 4u);
+}
+
 TEST_F(Protocol, AProtocolThatCannotBeOpenedIsReported) {
     Write("data.adr", ProgramFolder("chybi") + "\r\n");
     ResetFolderCaches();

@@ -120,6 +120,25 @@ TEST_F(RecFile, ModesOpenWriteAndLogAsTheyShould) {
     }
 }
 
+// A file whose name is written in another case on disk is the file: read
+// and appended to where it is, never made anew beside it.
+TEST_F(RecFile, AFileNamedInAnotherCaseIsTheFile) {
+    for (const char mode : {'I', 'A'}) {
+        SCOPED_TRACE(std::string(1, mode));
+        Records("mzuc.dta", 2);
+        tRecFile f;
+        ASSERT_TRUE(RecFileOpen(f, "MZUC.DTA", mode, kSize));
+        EXPECT_EQ(f.count(), 2);
+        if (mode == 'A') {
+            const Rec r = Numbered(3);
+            RecFileWrite(f, &r);
+        }
+        RecFileClose(f);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "MZUC.DTA"));
+        EXPECT_EQ(FileRecords("mzuc.dta").size(), mode == 'A' ? 3u : 2u);
+    }
+}
+
 // A long name is cut to 25 in the protocol line and the count stays in place.
 TEST_F(RecFile, ProtocolLinesPadAndCutTheName) {
     Records("X.DTA", 2);
