@@ -29,6 +29,8 @@
 #include "attendance/DoPlanSm.h"
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
+#include "payments/BankFiles.h"
+#include "payments/WageOrder.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
@@ -79,6 +81,8 @@ void RegisterBuiltModules() {
     zido::InstallProvisionalPayslip();
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
+    zido::InstallWagePaymentOrder();
+    zido::InstallBankFiles();
 }
 
 }  // namespace
