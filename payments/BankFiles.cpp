@@ -160,47 +160,53 @@ private:
     std::vector<std::string> lines_;
 };
 
-// A line of a form kept in the Kamenický code page: '|' and '~' stand for
-// its vertical and horizontal frame, '{' '}' '[' ']' '<' '>' for its
-// corners and junctions; \x01 marks where a stored text goes in.
+// A line of a form kept in the Kamenický code page, written here in code
+// page 1250: '|' and '~' stand for its vertical and horizontal frame, '{'
+// '}' '[' ']' for its corners; a run of \x01 is the place of a stored text.
 std::string FormLine(std::string_view cp1250) {
-    std::string k = Cp1250ToKamenicky(cp1250);
+    // The printer's conversion writes í as a plain i; the form keeps it.
+    std::string text(cp1250);
+    std::replace(text.begin(), text.end(), '\xED', '\x02');
+    std::string k = Cp1250ToKamenicky(text);
     for (char& c : k) {
         switch (c) {
+            case '\x02': c = '\xA1'; break;
             case '|': c = '\xB3'; break;
             case '~': c = '\xC4'; break;
             case '{': c = '\xDA'; break;
             case '}': c = '\xBF'; break;
             case '[': c = '\xC0'; break;
-            case ']': c = '\xD9'; break;
-            case '<': c = '\xC3'; break;
-            case '>': c = '\xB4'; break;
+            case ']': c = '\xBC'; break;
             default: break;
         }
     }
     return k;
 }
 
-// The line of the form printed: converted, the stored texts put in.
+// The line of the form printed: converted, the stored texts put in their
+// places as they are stored.
 std::string FormPrinted(std::string_view cp1250, const std::vector<std::string>& inserts = {}) {
     std::string line = KamenickyToCp1250(FormLine(cp1250));
     for (const std::string& text : inserts) {
         const std::size_t at = line.find('\x01');
         if (at == std::string::npos) break;
-        line.replace(at, 1, text);
+        const std::size_t end = line.find_first_not_of('\x01', at);
+        const std::size_t width = (end == std::string::npos ? line.size() : end) - at;
+        line.replace(at, width, FitText(text, width));
     }
     return line;
 }
 
 std::vector<std::string> CsCoverSheet(const tCsCompanyData& firm, std::string_view fileName, std::int64_t items,
                                       std::int64_t hundredths) {
-    const std::string rule = "<" + std::string(76, '~') + ">";
+    const std::string rule = "|" + std::string(76, '~') + "|";
     const auto row = [](std::string_view text) { return "| " + PadText(text, 'L', ' ', 74) + " |"; };
+    const auto slot = [](std::size_t width) { return std::string(width, '\x01'); };
     std::vector<std::string> form;
     form.push_back(std::string(1, '\x12'));
     form.push_back("                       PRŮVODKA K MÉDIU/MÉDIÍM - formulář"_cp);
     form.push_back(FormPrinted("{" + std::string(76, '~') + "}"));
-    form.push_back(FormPrinted(row("Číslo průvodky: 1   Počet listů: 1   Počet souborů: 1   Počet nosičů dat: 1"_cp)));
+    form.push_back(FormPrinted(row("Číslo průvodky: 1   Počet listů: 1   Počet souborů: 1   Počet nosičů: 1"_cp)));
     form.push_back(FormPrinted(rule));
     form.push_back(FormPrinted(row("Převzato bankou:          Zpracováno:             Vráceno:"_cp)));
     form.push_back(FormPrinted(row("")));
@@ -208,19 +214,20 @@ std::vector<std::string> CsCoverSheet(const tCsCompanyData& firm, std::string_vi
     form.push_back(FormPrinted(row("Typ nosiče: disketa      Hustota záznamu: "_cp +
                                    FormatMaskZero("##.## MB", Real48(1.44L)))));
     form.push_back(FormPrinted(row("Číslo souboru: 1"_cp)));
-    // The stored texts go in after the conversion: they are code page 1250.
-    form.push_back(FormPrinted(row("Organizace: \x01   Telefon: \x01"), {firm.firmName.str(), firm.phone.str()}));
-    form.push_back(FormPrinted(row("Jméno souboru: \x01"_cp), {std::string(fileName)}));
+    form.push_back(FormPrinted(row("Organizace: " + slot(20) + "   Telefon: " + slot(15)),
+                               {firm.firmName.str(), firm.phone.str()}));
+    form.push_back(FormPrinted(row("Jméno souboru: "_cp + slot(12)), {std::string(fileName)}));
     form.push_back(FormPrinted(row("Účet ČS: "_cp + firm.accountPrefix.str() + "-" + firm.accountNumber.str() +
                                    "   Pořadové číslo souboru: "_cp + firm.fileNumber.str())));
     form.push_back(FormPrinted(rule));
-    form.push_back(FormPrinted(row("Položky debetní:       0   Částka debetní:                0.00"_cp)));
-    form.push_back(FormPrinted(row("Položky kreditní: "_cp + FormatMaskZero("#######", Real48(static_cast<long double>(items))) +
+    form.push_back(FormPrinted(row("Položky debetní:        0   Částka debetní:               0.00"_cp)));
+    form.push_back(FormPrinted(row("Položky kreditní: "_cp +
+                                   FormatMaskZero("#######", Real48(static_cast<long double>(items))) +
                                    "   Částka kreditní: "_cp +
                                    FormatMaskZero("#############.##", Real48(Crowns(hundredths))))));
     form.push_back(FormPrinted(row("Kontrolní součet: nepočítán"_cp)));
     form.push_back(FormPrinted(rule));
-    form.push_back(FormPrinted(row("Štítek nosiče: \x01 1"_cp), {firm.firmName.str()}));
+    form.push_back(FormPrinted(row("Štítek nosiče: "_cp + slot(20) + " 1"), {firm.firmName.str()}));
     form.push_back(FormPrinted("[" + std::string(76, '~') + "]"));
     form.push_back(std::string(1, '\x0F'));
     return form;
