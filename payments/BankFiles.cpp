@@ -262,7 +262,7 @@ Result<tBankFile> BuildSavingsBankFile(const tCsCompanyData& firm, const std::ve
     const std::string payDay = Field(firm.payDay.view(), 2);
     const std::string txDate = period + payDay;
     if (!RealDate(created))
-        return Status::Failed("Datum vytvoření "_cp + created + " není platné datum DDMMRR, data pro ČS a.s. nevznikla."_cp);
+        return Status::Failed("Datum vytvoření \""_cp + created + "\" není platné datum DDMMRR, data pro ČS a.s. nevznikla."_cp);
     if (!RealDate(payDay + period.substr(2, 2) + period.substr(0, 2)))
         return Status::Failed("Den výplaty \""_cp + payDay + "\" není platný den měsíce "_cp + period.substr(2, 2) +
                                           ", data pro ČS a.s. nevznikla."_cp);
@@ -386,9 +386,9 @@ Result<tBankFile> BuildSavingsBankFile(const tCsCompanyData& firm, const std::ve
 Result<tBankFile> BuildKpcFile(const tKpcCompanyData& h, const std::vector<tIpbItem>& items) {
     const std::string created = Field(h.created.view(), 6), due = Field(h.due.view(), 6);
     if (!RealDate(created))
-        return Status::Failed("Datum vytvoření "_cp + created + " není platné datum DDMMRR, disketa pro ČSOB nevznikla."_cp);
+        return Status::Failed("Datum vytvoření \""_cp + created + "\" není platné datum DDMMRR, disketa pro ČSOB nevznikla."_cp);
     if (!RealDate(due))
-        return Status::Failed("Datum splatnosti "_cp + due + " není platné datum DDMMRR, disketa pro ČSOB nevznikla."_cp);
+        return Status::Failed("Datum splatnosti \""_cp + due + "\" není platné datum DDMMRR, disketa pro ČSOB nevznikla."_cp);
     // The personal number stands in the place of the variable symbol,
     // which holds digits only.
     std::string refused;
@@ -484,8 +484,12 @@ TfSoub* TfMzcspuz::OpenCompanyData() {
 
 void TfMzcspuz::FieldExit(int field, std::string& text) {
     TfCodeList::FieldExit(field, text);
-    if ((field == 1 || field == 2) && !CutBlanks(text).empty() && !CheckBankAccount(text))
-        ShowMessage("Chybný účet"_cp);
+    // The prefix and the number are checked each by itself: either may be
+    // all zeros, and the fields keep their digits as typed.
+    if (field == 1 || field == 2) {
+        const std::string part = CutBlanks(text);
+        if (StrToFloatLoose(part) != 0 && AccountPartMod11(part) != 0) ShowMessage("Chybný účet"_cp);
+    }
     if (field == 3) {
         const std::string t = CutBlanks(text);
         if (StrToIntLoose(t) >= 99 && t != "9987" && t != "9986" && t != "9991") ShowMessage("Divné číslo podniku."_cp);

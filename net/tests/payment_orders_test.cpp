@@ -145,6 +145,18 @@ TEST(DeductionPayments, BankFilesAndSavings) {
     EXPECT_TRUE(p.orders.empty());
 }
 
+// With the IPB file chosen a payment without an account is printed and
+// named, never an item the bank's file would leave out.
+TEST(DeductionPayments, NoAccountIsPrintedNotFiled) {
+    tDeductionPaymentSettings s;
+    s.ipbFile = true;
+    const Paid p = Pay({Line("00001", 318, 100)}, {Account("00001", 318, 0, 9000, "0100", "")}, s);
+    EXPECT_TRUE(p.out.ipb.empty());
+    ASSERT_EQ(p.orders.size(), 1u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(p.orders[0].items[0].amount), 100);
+    EXPECT_EQ(p.out.messages, std::vector<std::string>{BlankAccountMessage("00001")});
+}
+
 TEST(DeductionPayments, SavingsBankAccountForms) {
     const struct {
         const char* account;
