@@ -180,7 +180,9 @@ Status MakeWagePaymentOrder(const TfMZCM73& window) {
     if (Status refused = RefuseOverWaitingItems(key); !refused) return refused;
     const std::string par = DataPath("MZ.PAR");
     const tNetRunContext& run = fMZCM().Context();
-    const PaymentOrderHead head = RunOrderHead(run);
+    PaymentOrderHead head = RunOrderHead(run);
+    // The wage order is for the month alone.
+    head.period = run.currentMonth.str();
     tWageOrderSettings s;
     s.key = key;
     s.names = UpperCz(RemoveBlanks(ParGet(par, "JMENA"))) == "A";
