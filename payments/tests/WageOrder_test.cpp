@@ -209,6 +209,47 @@ TEST(WageOrder, LastColumnAndTextFile) {
     }
 }
 
+// The page of an order: single for exactly one line above 0.001, a common
+// constant symbol for lines that agree as numbers (0138 when none has
+// one), "D..." variable symbols as the member has them.
+TEST(WageOrder, ThePageRules) {
+    const auto item = [](const char* variable, const char* constant, long double amount) {
+        return PaymentItem{"123", "0100", FitText(variable, 10), constant, "", amount};
+    };
+    const struct Case {
+        const char* what;
+        std::vector<PaymentItem> items;
+        const char* month;
+        bool collective;
+        std::string constant;
+        std::vector<std::string> variables, constants;
+    } cases[] = {
+        {"one line above 0.001 beside a zero one: single", {item("", "0308", 10), item("", "0308", 0)}, "03", false, "",
+         {"9         ", "9         "}, {"0308", "0308"}},
+        {"no line: collective", {}, "03", true, "", {}, {}},
+        {"0308 and 308 agree", {item("D1", "0308", 10), item("", "308", 20)}, "03", true, "0308",
+         {"   0003   ", "9         "}, {"    ", "    "}},
+        {"none has a symbol: 0138", {item("", "", 10), item("", "    ", 20)}, "12", true, "0138",
+         {"9         ", "9         "}, {"    ", "    "}},
+        {"different symbols stay with their lines", {item("5", "0308", 10), item("", "0558", 20)}, "03", true, "",
+         {"5         ", "9         "}, {"0308", "0558"}},
+        {"the split list has no month", {item("D", "0308", 10), item("D", "0308", 20)}, "", true, "0308",
+         {"   00   ", "   00   "}, {"    ", "    "}},
+    };
+    for (const Case& c : cases) {
+        const PaymentOrder o = PreparePaymentOrder(c.items, c.month);
+        EXPECT_EQ(o.collective, c.collective) << c.what;
+        EXPECT_EQ(o.constantSymbol, c.constant) << c.what;
+        std::vector<std::string> variables, constants;
+        for (const PaymentItem& i : o.items) {
+            variables.push_back(i.variableSymbol);
+            constants.push_back(i.constantSymbol);
+        }
+        EXPECT_EQ(variables, c.variables) << c.what;
+        EXPECT_EQ(constants, c.constants) << c.what;
+    }
+}
+
 // Amounts in hundredths are rounded, never cut: the binary product of
 // 0.29 and 100 lies below 29.
 TEST(WageOrder, Hundredths) {
