@@ -625,19 +625,28 @@ bool MakeKpcFile(const tKpcCompanyData& header) {
     return true;
 }
 
+void TfMZCSP::Header(std::string_view record) {
+    if (record.size() == sizeof header_) std::memcpy(&header_, record.data(), sizeof header_);
+}
+void TfMZIPB::Header(std::string_view record) {
+    if (record.size() == sizeof header_) std::memcpy(&header_, record.data(), sizeof header_);
+}
+TfMZCSP& fMZCSP() {
+    static TfMZCSP window;
+    return window;
+}
+TfMZIPB& fMZIPB() {
+    static TfMZIPB window;
+    return window;
+}
+
 void InstallBankFiles() {
-    static tCsCompanyData csHeader{};
-    static tKpcCompanyData kpcHeader{};
     Modules().Register(handover::kSavingsBankCompanyData, []() -> TfSoub* { return fMzcspuz().OpenCompanyData(); });
-    Modules().Register(handover::kSavingsBankHeader, [](std::string_view record) {
-        if (record.size() == sizeof csHeader) std::memcpy(&csHeader, record.data(), sizeof csHeader);
-    });
-    Modules().Register(handover::kSavingsBankFile, [] { MakeSavingsBankFile(csHeader); });
+    Modules().Register(handover::kSavingsBankHeader, [](std::string_view record) { fMZCSP().Header(record); });
+    Modules().Register(handover::kSavingsBankFile, [] { fMZCSP().proved(); });
     Modules().Register(handover::kCsobCompanyData, []() -> TfSoub* { return fMzipuz().OpenCompanyData(); });
-    Modules().Register(handover::kCsobHeader, [](std::string_view record) {
-        if (record.size() == sizeof kpcHeader) std::memcpy(&kpcHeader, record.data(), sizeof kpcHeader);
-    });
-    Modules().Register(handover::kCsobFile, [] { MakeKpcFile(kpcHeader); });
+    Modules().Register(handover::kCsobHeader, [](std::string_view record) { fMZIPB().Header(record); });
+    Modules().Register(handover::kCsobFile, [] { fMZIPB().proved(); });
 }
 
 }  // namespace zido

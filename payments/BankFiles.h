@@ -172,6 +172,26 @@ TfMzipuz& fMzipuz();
 bool MakeSavingsBankFile(const tCsCompanyData& firm);
 bool MakeKpcFile(const tKpcCompanyData& header);
 
+// The windows of the two builds: the header the user left, and the build.
+class TfMZCSP {
+public:
+    void Header(std::string_view record);
+    bool proved() { return MakeSavingsBankFile(header_); }
+
+private:
+    tCsCompanyData header_{};
+};
+class TfMZIPB {
+public:
+    void Header(std::string_view record);
+    bool proved() { return MakeKpcFile(header_); }
+
+private:
+    tKpcCompanyData header_{};
+};
+TfMZCSP& fMZCSP();
+TfMZIPB& fMZIPB();
+
 // Registers the two windows and builds as the main window's hand-overs.
 void InstallBankFiles();
 
