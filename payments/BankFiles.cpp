@@ -389,6 +389,8 @@ Result<tBankFile> BuildKpcFile(const tKpcCompanyData& h, const std::vector<tIpbI
         return Status::Failed("Datum vytvoření \""_cp + created + "\" není platné datum DDMMRR, disketa pro ČSOB nevznikla."_cp);
     if (!RealDate(due))
         return Status::Failed("Datum splatnosti \""_cp + due + "\" není platné datum DDMMRR, disketa pro ČSOB nevznikla."_cp);
+    if (CutBlanks(h.payerAccount.view()).empty())
+        return Status::Failed("Není vyplněno číslo účtu plátce, disketa pro ČSOB nevznikla."_cp);
     // The personal number stands in the place of the variable symbol,
     // which holds digits only.
     std::string refused;

@@ -86,6 +86,7 @@ TEST_F(BankFileCommands, TheKpcFileOnAMappedDrive) {
 
     h.due = "200126";
     h.assignedFile = "0007";
+    h.payerAccount = FitText("19-2000145399", 17);
     // A letter the map does not name is refused; the mapped one takes the copy.
     rig_.script.Type("X").Key(FunctionKey(2)).Type("d").Key(FunctionKey(2));
     Build(handover::kCsobHeader, handover::kCsobFile, h);

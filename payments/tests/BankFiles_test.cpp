@@ -266,6 +266,11 @@ TEST(KpcFile, Refusals) {
         {"blank due date", KpcHeader("150126", "      "), "00001", "Datum splatnosti"_cp},
         {"creation date 30 February", KpcHeader("300226"), "00001", "Datum vytvoření"_cp},
         {"a personal number no symbol can carry", KpcHeader(), "0A1B2", "Osobní číslo"_cp},
+        {"no payer account", [] {
+             tKpcCompanyData h = KpcHeader();
+             h.payerAccount = FitText("", 17);
+             return h;
+         }(), "00001", "Není vyplněno číslo účtu plátce"_cp},
     };
     for (const Case& c : cases) {
         const Result<tBankFile> built = BuildKpcFile(c.header, {KpcItem(c.personalNo, 10, "123")});
