@@ -29,6 +29,8 @@
 #include "attendance/DoPlanSm.h"
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
+#include "payments/BankFiles.h"
+#include "payments/WageOrder.h"
 #include "employees/Install.h"
 #include "sickness/Nl2008op.h"
 #include "gross/MzHM.h"
@@ -87,6 +89,8 @@ void RegisterBuiltModules() {
     zido::InstallDppIncomeReport();
     zido::InstallSickness();
     zido::InstallAnnualInsuranceOverview();
+    zido::InstallWagePaymentOrder();
+    zido::InstallBankFiles();
 }
 
 }  // namespace

@@ -35,30 +35,9 @@ bool OneAccountOnly(int key) {
     return key == 57 || key == 64 || key == 66 || key == 356 || key == 357 || key == 364;
 }
 
-// A text field of the bank files right-aligned within its length: the
-// trailing blanks moved to the front.
-std::string RightAligned(std::string_view text, int width) {
-    return PadText(CutBlanksRight(FitText(text, static_cast<std::size_t>(width))), 'P', ' ', width);
+std::string Hellers(long double amount) {
+    return FormatMaskZero("############", Real48(static_cast<long double>(Hundredths(amount))));
 }
-
-// Blanks and dashes removed, zeros in front to ten places.
-std::string SpecificSymbol(std::string_view text) {
-    std::string digits;
-    for (char c : text)
-        if (c != ' ' && c != '-') digits += c;
-    if (digits.size() > 10) digits = digits.substr(digits.size() - 10);
-    return std::string(10 - digits.size(), '0') + digits;
-}
-
-// The account without blanks, without a '-' that stands three places from
-// its end.
-std::string AccountText(std::string_view account) {
-    std::string a = RemoveBlanks(account);
-    if (a.size() >= 4 && a[a.size() - 4] == '-') a.erase(a.size() - 4, 1);
-    return a;
-}
-
-std::string Hellers(long double amount) { return FormatMaskZero("############", Real48(amount * 100)); }
 
 bool IsZeroSymbol(std::string_view symbol) {
     const std::string s = CutBlanks(symbol);
@@ -113,21 +92,15 @@ struct Payer {
         for (const OrderItem& item : items) payments.push_back(item.payment);
         const PaymentOrder order = PreparePaymentOrder(payments, s.month);
         std::vector<std::string> notes;
-        for (const OrderItem& item : items) notes.push_back(s.names ? item.name : item.personalNo);
-        print(order, notes);
-        const std::string orderSymbol = FormatMaskZero("@@@@", Real48(StrToIntLoose(order.constantSymbol)));
-        if (order.total > kPaid || order.total < -kPaid)
-            out.kbmz += "1," + RightAligned(s.companyAccount, 18) + "," + Hellers(order.total) + ",\r\n";
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const PaymentItem& p = order.items[i];
-            const std::string constant = IsZeroSymbol(p.constantSymbol) ? orderSymbol : p.constantSymbol;
-            const std::string fields = RightAligned(p.account, 19) + "," + Hellers(p.amount) + "," +
-                                       RightAligned(p.variableSymbol, 10) + "," +
-                                       RightAligned(FitText(p.bankCode, 4) + FitText(constant, 4), 8) + "," +
-                                       RightAligned(p.specificSymbol, 10) + "," + RightAligned(NameField(items[i]), 30);
-            out.kbmz += "2," + fields + ",\r\n";
-            out.dfmz += FormatMaskZero("###", Real48(items[i].key)) + fields + "\r\n";
+        std::vector<KbmzPayee> payees;
+        for (const OrderItem& item : items) {
+            notes.push_back(s.names ? item.name : item.personalNo);
+            payees.push_back({item.personalNo, s.names ? item.name : std::string()});
         }
+        print(order, notes);
+        out.kbmz += KbmzOrderLines(order, payees, s.companyAccount, [&](std::size_t i, const std::string& fields) {
+            out.dfmz += FormatMaskZero("###", Real48(items[i].key)) + fields + "\r\n";
+        });
         out.grandTotal += order.total;
         items.clear();
     }
@@ -145,19 +118,21 @@ struct Payer {
             item.amount = amount;
             item.accountPrefix = prefix;
             item.accountNumber = number;
-            item.specificSymbol = SpecificSymbol(a.specificSymbol.view());
+            item.specificSymbol = BankSpecificSymbol(a.specificSymbol.view());
             item.constantSymbol = a.constantSymbol.view();
             if (StrToIntLoose(item.specificSymbol.view()) == 0)
                 out.messages.push_back("U pracovníka "_cp + pn + " nemáte doplněn specifický symbol."_cp);
             out.savingsBank.push_back(item);
-        } else if (s.ipbFile && bank != "9999" && bank != "0000") {
+        } else if (s.ipbFile && bank != "9999" && bank != "0000" && !CutBlanks(a.bankAccount.view()).empty()) {
+            // A payment without an account would be left out of the bank's
+            // file: it goes to the printed order instead (below).
             // In-company savings and accounts paid nothing never go to a bank.
             tIpbItem item{};
             item.personalNo = pn;
             item.amount = amount;
-            item.account = FitText(AccountText(a.bankAccount.view()), 17);
+            item.account = FitText(CompactAccount(a.bankAccount.view()), 17);
             item.bankCode = bank;
-            item.specificSymbol = SpecificSymbol(a.specificSymbol.view());
+            item.specificSymbol = BankSpecificSymbol(a.specificSymbol.view());
             item.constantSymbol = a.constantSymbol.view();
             out.ipb.push_back(item);
             out.ipbTotal += amount;
@@ -167,12 +142,13 @@ struct Payer {
         } else if (bank == "0000") {
             // Nothing is paid.
         } else {
+            if (s.ipbFile && CutBlanks(a.bankAccount.view()).empty()) out.messages.push_back(BlankAccountMessage(pn));
             OrderItem item;
             item.personalNo = pn;
             item.key = line.key;
             item.name = FitText(nameOf(pn), 30);
             item.payment = {a.bankAccount.str(), bank, a.variableSymbol.str(), a.constantSymbol.str(),
-                            SpecificSymbol(a.specificSymbol.view()), amount};
+                            BankSpecificSymbol(a.specificSymbol.view()), amount};
             items.push_back(item);
             if (amount > kPaid) {
                 tSplitPaymentLine split{};
@@ -238,7 +214,7 @@ std::vector<tSheetLine> DeductionLines(const std::vector<tSheetLine>& sheets, co
 }
 
 bool SavingsBankAccount(std::string_view account, std::string& prefix, std::string& number) {
-    const std::string a = AccountText(account);
+    const std::string a = CompactAccount(account);
     const std::size_t dash = a.find('-');
     const std::string p = dash == std::string::npos ? std::string() : a.substr(0, dash);
     const std::string n = dash == std::string::npos ? a : a.substr(dash + 1);
@@ -252,11 +228,114 @@ bool SavingsBankAccount(std::string_view account, std::string& prefix, std::stri
     const int k = StrToIntLoose(number.substr(3, 2));
     if (d == '0' || d == '1') return (k >= 10 && k <= 15) || k == 18;
     if (d == '2' || d == '3') return k == 16;
-    if (d == '6' || d == '7') {
-        static constexpr std::array<int, 12> kSet = {49, 50, 51, 52, 53, 61, 63, 68, 73, 74, 75, 78};
+    if (d == '4' || d == '5') {
+        static constexpr std::array<int, 12> kSet = {46, 50, 51, 52, 53, 61, 63, 68, 73, 74, 75, 78};
         return std::find(kSet.begin(), kSet.end(), k) != kSet.end();
     }
     return false;
+}
+
+std::string CompactAccount(std::string_view account) {
+    std::string a = RemoveBlanks(account);
+    if (a.size() >= 4 && a[a.size() - 4] == '-') a.erase(a.size() - 4, 1);
+    return a;
+}
+
+std::string BlankAccountMessage(std::string_view personalNo) {
+    return "U pracovníka "_cp + std::string(personalNo) + " nemáte doplněn účet, platba je na příkazu k úhradě."_cp;
+}
+
+std::int64_t Hundredths(long double amount) { return RoundCurr2(Curr::From(amount)).raw / 100; }
+
+std::string RightAlignText(std::string_view text, int width) {
+    return PadText(CutBlanksRight(FitText(text, static_cast<std::size_t>(width))), 'P', ' ', width);
+}
+
+std::string BankSpecificSymbol(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ' && c != '-') digits += c;
+    if (digits.size() > 10) digits = digits.substr(digits.size() - 10);
+    return std::string(10 - digits.size(), '0') + digits;
+}
+
+std::string PersonalNoSymbol(std::string_view personalNo) {
+    std::string pn(personalNo);
+    if (!pn.empty() && pn[0] >= 'A' && pn[0] <= 'Z') pn[0] = '9';
+    return pn;
+}
+
+std::string KbmzOrderLines(const PaymentOrder& order, const std::vector<KbmzPayee>& payees,
+                           std::string_view companyAccount,
+                           const std::function<void(std::size_t item, const std::string& fields)>& lineOut) {
+    std::string lines;
+    const std::string orderSymbol = FormatMaskZero("@@@@", Real48(StrToIntLoose(order.constantSymbol)));
+    if (order.total > kPaid || order.total < -kPaid)
+        lines += "1," + RightAlignText(companyAccount, 18) + "," + Hellers(order.total) + ",\r\n";
+    for (std::size_t i = 0; i < payees.size() && i < order.items.size(); ++i) {
+        const PaymentItem& p = order.items[i];
+        const std::string constant = IsZeroSymbol(p.constantSymbol) ? orderSymbol : p.constantSymbol;
+        const std::string fields = RightAlignText(p.account, 19) + "," + Hellers(p.amount) + "," +
+                                   RightAlignText(p.variableSymbol, 10) + "," +
+                                   RightAlignText(FitText(p.bankCode, 4) + FitText(constant, 4), 8) + "," +
+                                   RightAlignText(p.specificSymbol, 10) + "," +
+                                   RightAlignText(FitText(payees[i].personalNo + " " + payees[i].name, 30), 30);
+        lines += "2," + fields + ",\r\n";
+        if (lineOut) lineOut(i, fields);
+    }
+    return lines;
+}
+
+PaymentOrderHead RunOrderHead(const tNetRunContext& run) {
+    const std::string par = DataPath("MZ.PAR");
+    PaymentOrderHead head;
+    head.bankName = run.companyCopy.bankName.str();
+    head.branch = run.companyCopy.bankBranch.str();
+    head.account = run.companyCopy.accountNumber.str();
+    head.bankCode = run.companyCopy.bankCode.str();
+    head.period = run.currentMonth.str() + "/" + run.currentYear.str();
+    head.dueDate = std::string(10, ' ');
+    if (UpperCz(RemoveBlanks(ParGet(par, "SPLATPP"))) == "A") {
+        head.dueDate = ParGet(par, "SPLAT_PP");
+        head.placeAndDate = CutBlanksRight(ParGet(par, "MISTO_PP")) + " " + ParGet(par, "DATUM_PP");
+    }
+    return head;
+}
+
+namespace {
+// The data folder's "master.job" holds values of up to 8 characters: one
+// key per size.
+constexpr std::string_view kWageOrderPartKeys[] = {"MZ73CSP", "MZ73IPB", "MZ73KB", "MZ73PP"};
+}  // namespace
+
+void StoreWageOrderPart(const tWageOrderPart& part) {
+    const std::int64_t sizes[] = {part.savingsBank, part.ipb, part.kbmz, part.split};
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        JobSetIn(DataPath(""), kWageOrderPartKeys[i], sizes[i] > 0 ? std::to_string(sizes[i]) : std::string());
+}
+
+tWageOrderPart StoredWageOrderPart() {
+    std::int64_t sizes[4] = {};
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        sizes[i] = StrToIntLoose(JobGetIn(DataPath(""), kWageOrderPartKeys[i]));
+    return {sizes[0], sizes[1], sizes[2], sizes[3]};
+}
+
+namespace {
+std::string PendingKey(std::string_view itemFile) {
+    // "CK" and the file's name without its extension, in 8 characters.
+    std::string name = UpperCz(itemFile);
+    if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+    return ("CK" + name).substr(0, 8);
+}
+}  // namespace
+
+void MarkBankItems(std::string_view itemFile, int key) {
+    JobSetIn(DataPath(""), PendingKey(itemFile), key == 0 ? std::string() : std::to_string(key));
+}
+
+int PendingBankItems(std::string_view itemFile) {
+    return StrToIntLoose(JobGetIn(DataPath(""), PendingKey(itemFile)));
 }
 
 tDeductionPayments PayDeductions(const tDeductionPaymentSettings& settings, const std::vector<tSheetLine>& lines,
@@ -297,6 +376,7 @@ Status Write(std::string_view name, std::string_view content) {
 Status MakeDeductionPaymentOrders(const tNetRunContext& run) {
     const std::string par = DataPath("MZ.PAR");
     tDeductionPaymentSettings s;
+    const PaymentOrderHead head = RunOrderHead(run);
     s.names = UpperCz(RemoveBlanks(ParGet(par, "JMENA"))) == "A";
     s.rows = PaymentOrderRows();
     s.month = run.currentMonth.str();
@@ -304,17 +384,6 @@ Status MakeDeductionPaymentOrders(const tNetRunContext& run) {
     s.companyAccount = run.companyCopy.accountNumber.str();
     s.date = TodayText();
     s.time = TimeNowText();
-    PaymentOrderHead head;
-    head.bankName = run.companyCopy.bankName.str();
-    head.branch = run.companyCopy.bankBranch.str();
-    head.account = run.companyCopy.accountNumber.str();
-    head.bankCode = run.companyCopy.bankCode.str();
-    head.period = s.month + "/" + s.year;
-    head.dueDate = std::string(10, ' ');
-    if (UpperCz(RemoveBlanks(ParGet(par, "SPLATPP"))) == "A") {
-        head.dueDate = ParGet(par, "SPLAT_PP");
-        head.placeAndDate = CutBlanksRight(ParGet(par, "MISTO_PP")) + " " + ParGet(par, "DATUM_PP");
-    }
 
     std::vector<tSheetLine> lines;
     {
@@ -360,23 +429,41 @@ Status MakeDeductionPaymentOrders(const tNetRunContext& run) {
     CloseReport();
     for (const std::string& m : paid.messages) ShowMessage(m);
 
+    // The wage payment order of the run wrote its part of the bank item
+    // files, the split file and "kbmz.wrk" first: the deductions follow it.
+    const tWageOrderPart wage = StoredWageOrderPart();
+    const auto wagePart = [](std::string_view name, std::int64_t size) {
+        std::string bytes;
+        if (size <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return std::string();
+        return bytes.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(size, bytes.size())));
+    };
     if (Status w = Write("mzsoud.wrk", BytesOf(paid.courtPayments)); !w.ok()) return w;
     if (s.savingsBankFile) {
         ScopedDataLock lock(DataPath("mzcspbz.dta"), "W");
-        if (Status w = Write("mzcspbz.dta", BytesOf(paid.savingsBank)); !w.ok()) return w;
+        const std::string items = wagePart("mzcspbz.dta", wage.savingsBank) + BytesOf(paid.savingsBank);
+        if (Status w = Write("mzcspbz.dta", items); !w.ok()) return w;
+        if (!items.empty()) MarkBankItems("mzcspbz.dta", 385);
     }
     if (s.ipbFile) {
         ScopedDataLock lock(DataPath("mzipbz.dta"), "W");
-        std::vector<tIpbItem> file = paid.ipb;
+        // The wage items (their part less its total record), then these
+        // items, then the total of all of them.
+        std::vector<tIpbItem> file = RecordsOfBytes<tIpbItem>(wagePart("mzipbz.dta", wage.ipb));
+        if (!file.empty()) file.pop_back();
+        file.insert(file.end(), paid.ipb.begin(), paid.ipb.end());
+        long double total = 0;
+        for (const tIpbItem& item : file) total += item.amount.value();
         tIpbItem totalRecord{};
         totalRecord.personalNo = std::string(5, ' ');
-        totalRecord.amount = paid.ipbTotal;
+        totalRecord.amount = total;
         file.push_back(totalRecord);
         if (Status w = Write("mzipbz.dta", BytesOf(file)); !w.ok()) return w;
+        if (file.size() > 1) MarkBankItems("mzipbz.dta", 385);
     }
+    const std::string splitName = "mzcmpp" + Settings().UserCode + ".wrk";
     for (const auto& [name, content] :
-         {std::pair<std::string, std::string>{"kbmz.wrk", paid.kbmz},
-          {"mzcmpp" + Settings().UserCode + ".wrk", BytesOf(paid.split)},
+         {std::pair<std::string, std::string>{"kbmz.wrk", wagePart("kbmz.wrk", wage.kbmz) + paid.kbmz},
+          {splitName, wagePart(splitName, wage.split) + BytesOf(paid.split)},
           {"dfmz_srazky.wrk", paid.dfmz},
           {"sporeni.wrk", paid.savings}})
         if (Status w = Write(name, content); !w.ok()) return w;

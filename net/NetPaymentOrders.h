@@ -95,8 +95,64 @@ std::vector<tSheetLine> DeductionLines(const std::vector<tSheetLine>& sheets, co
 
 // The account number as the savings bank's file takes it: prefix (6
 // digits) and number (10 digits); false for an account the file does not
-// take.
+// take. The sixth digit of the number tells the kind of account the bank
+// files by it: 0 or 1 savings books, 2 or 3 giro savings accounts, 4 or 5
+// loans; the bank's file knows no other.
 bool SavingsBankAccount(std::string_view account, std::string& prefix, std::string& number);
+
+// An account as the bank files take it: without blanks, without a '-' that
+// stands three places from its end.
+std::string CompactAccount(std::string_view account);
+// The message of a payment that the bank's file cannot take for want of
+// an account: it is paid by the printed order.
+std::string BlankAccountMessage(std::string_view personalNo);
+// An amount in hundredths of a crown, rounded to the nearest hundredth
+// (0.29 gives 29, never the 28 of the binary product cut off).
+std::int64_t Hundredths(long double amount);
+// A text right-aligned within its width: the trailing blanks moved to the
+// front (an all-blank text stays as it is).
+std::string RightAlignText(std::string_view text, int width);
+// The specific symbol of a bank item: blanks and dashes removed, zeros in
+// front to ten places.
+std::string BankSpecificSymbol(std::string_view text);
+// A personal number in the place of a payment symbol, which holds digits
+// only: a first letter A to Z is written as 9.
+std::string PersonalNoSymbol(std::string_view personalNo);
+
+// One payee line of a printed order in "kbmz.wrk": its name field is the
+// personal number, a blank and (with the names switch) the name.
+struct KbmzPayee {
+    std::string personalNo, name;
+};
+// The lines of one printed order in "kbmz.wrk" (CR LF ended): the order's
+// line when its total is not 0, then a line per payee (the order's items in
+// their order); `lineOut`, when given, also receives the fields of each
+// payee line after its "2,".
+std::string KbmzOrderLines(const PaymentOrder& order, const std::vector<KbmzPayee>& payees,
+                           std::string_view companyAccount,
+                           const std::function<void(std::size_t item, const std::string& fields)>& lineOut = {});
+
+// The payer's side of the orders of a net-wage run: the company's bank as
+// confirmed at the run's start, the month of the run, and the texts of
+// MZ.PAR when "SPLATPP" is "A" (else no due date).
+PaymentOrderHead RunOrderHead(const tNetRunContext& run);
+
+// What the wage payment order left in the bank item files, the split file
+// and "kbmz.wrk" (their sizes in bytes, in the data folder's "master.job"),
+// so that the deduction orders after it add their own payments to exactly
+// that, however often they are repeated.
+struct tWageOrderPart {
+    std::int64_t savingsBank = 0, ipb = 0, kbmz = 0, split = 0;
+};
+void StoreWageOrderPart(const tWageOrderPart& part);
+
+// Which payments wait in a bank item file ("mzcspbz.dta", "mzipbz.dta") for
+// their bank file: 385 the month's wages and deductions, 340 advances, 0
+// none (kept in the data folder's "master.job"). The writers mark what they
+// wrote; the bank files mark their items exported (0).
+void MarkBankItems(std::string_view itemFile, int key);
+int PendingBankItems(std::string_view itemFile);
+tWageOrderPart StoredWageOrderPart();
 
 // Pays the lines through the accounts (sorted as "psk.dta"). `nameOf` gives
 // an employee's name (30 blanks when unknown); `print` prints a collected

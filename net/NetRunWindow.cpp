@@ -104,6 +104,10 @@ NetRunSteps DeliveredNetRunSteps() {
     at(NetRunStepId::SignatureList).work = [](tNetRunContext& run) { return PrintSignatureList(run); };
     at(NetRunStepId::WageOrder) =
         StepOf('F', "mzcm73", "plat.přík.-výplaty)"_cp, "MZCM73 - Platební příkazy (čekejte prosím)"_cp);
+    at(NetRunStepId::WageOrder).work = [](tNetRunContext&) {
+        const auto* order = Modules().Find(handover::kWagePaymentOrder);
+        return order ? (*order)(385) : Status{};
+    };
     at(NetRunStepId::PostalOrders) =
         StepOf('G', "mzcm74", "seznam složenek)"_cp, "MZCM74 - Seznam složenek (čekejte prosím)"_cp);
     at(NetRunStepId::PostalOrders).work = [](tNetRunContext& run) { return PrintPostalOrders(run); };

@@ -81,11 +81,13 @@ PaymentOrder PreparePaymentOrder(std::vector<PaymentItem> items, std::string_vie
         for (int i = 0; i < order.paid && agree; ++i) {
             const std::string symbol = CutBlanks(items[static_cast<std::size_t>(i)].constantSymbol);
             if (symbol.empty()) continue;
+            // Equal as numbers ("0308" and "308"); the first one is shown.
             if (common.empty()) common = symbol;
             else agree = StrToFloatLoose(common) == StrToFloatLoose(symbol);
         }
-        if (agree && !common.empty()) {
-            order.constantSymbol = common;
+        if (agree) {
+            // Items without a symbol of their own pay under the usual one.
+            order.constantSymbol = common.empty() ? "0138" : common;
             for (PaymentItem& item : items) item.constantSymbol = std::string(4, ' ');
         }
     }

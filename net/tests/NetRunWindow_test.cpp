@@ -326,6 +326,22 @@ TEST_F(NetRunWindow, EveryFailedStepLeavesItsLetterUnrecordedAndTheNextRunDoesIt
     }
 }
 
+// Step F hands the net wage's key to the wage payment order; its failure
+// stops the run before the letter F.
+TEST_F(NetRunWindow, TheWageOrderStepHandsOverTheNetWageKey) {
+    StepOf(Id::WageOrder).work = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::WageOrder)].work;
+    std::vector<int> keys;
+    Modules().Register(handover::kWagePaymentOrder, [&](int key) {
+        keys.push_back(key);
+        return Status::Failed("Zálohy čekají."_cp);
+    });
+    Run();
+    Modules().Register(handover::kWagePaymentOrder, {});
+    EXPECT_EQ(keys, std::vector<int>{385});
+    EXPECT_EQ(StageText(), "CM/03/2026/E");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Zálohy čekají."_cp});
+}
+
 // The deduction payment orders with a file they cannot write: the run stops
 // with the message naming the file, the month is not counted as finished.
 TEST_F(NetRunWindow, ADeductionFileThatCannotBeWrittenStopsTheRunBeforeItsLetter) {
@@ -425,7 +441,8 @@ TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
     // only their letter.
     fMZCM().steps = DeliveredNetRunSteps();
     StepOf(Id::Computation).work = [](tNetRunContext&) { return Status{}; };
-    for (Id output : {Id::Payslips, Id::PayList, Id::SignatureList, Id::PostalOrders, Id::DeductionOrders})
+    for (Id output : {Id::Payslips, Id::PayList, Id::SignatureList, Id::WageOrder, Id::PostalOrders,
+                      Id::DeductionOrders})
         StepOf(output).work = nullptr;
     std::vector<std::string> letters;
     StepOf(Id::Merge).work = [&](tNetRunContext&) {

@@ -128,13 +128,13 @@ TEST(DeductionPayments, BankFilesAndSavings) {
     s.ipbFile = true;
     const Paid p = Pay({Line("00001", 318, 100), Line("00002", 318, 200), Line("00003", 318, 300),
                         Line("00004", 318, 400), Line("00005", 318, 500)},
-                       {Account("00001", 318, 0, 9000, "0800", "19-0004962638"),
+                       {Account("00001", 318, 0, 9000, "0800", "19-0004642638"),
                         Account("00002", 318, 0, 9000, "0800", "0004162638"), Account("00003", 318, 0, 9000, "9999", "12345"),
                         Account("00004", 318, 0, 9000, "0000"), Account("00005", 318, 0, 9000, "2700", "1234-567")},
                        s);
     ASSERT_EQ(p.out.savingsBank.size(), 1u);
     EXPECT_EQ(p.out.savingsBank[0].accountPrefix.str(), "000019");
-    EXPECT_EQ(p.out.savingsBank[0].accountNumber.str(), "0004962638");
+    EXPECT_EQ(p.out.savingsBank[0].accountNumber.str(), "0004642638");
     EXPECT_EQ(p.out.savingsBank[0].specificSymbol.str(), "0000001234");
     ASSERT_EQ(p.out.ipb.size(), 2u);
     EXPECT_EQ(p.out.ipb[0].personalNo.str(), "00002");
@@ -145,12 +145,25 @@ TEST(DeductionPayments, BankFilesAndSavings) {
     EXPECT_TRUE(p.orders.empty());
 }
 
+// With the IPB file chosen a payment without an account is printed and
+// named, never an item the bank's file would leave out.
+TEST(DeductionPayments, NoAccountIsPrintedNotFiled) {
+    tDeductionPaymentSettings s;
+    s.ipbFile = true;
+    const Paid p = Pay({Line("00001", 318, 100)}, {Account("00001", 318, 0, 9000, "0100", "")}, s);
+    EXPECT_TRUE(p.out.ipb.empty());
+    ASSERT_EQ(p.orders.size(), 1u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(p.orders[0].items[0].amount), 100);
+    EXPECT_EQ(p.out.messages, std::vector<std::string>{BlankAccountMessage("00001")});
+}
+
 TEST(DeductionPayments, SavingsBankAccountForms) {
     const struct {
         const char* account;
         bool taken;
-    } cases[] = {{"0004962638", true},  {"0004162638", false}, {"0001011638", true}, {"0001611638", false},
-                 {"0001621828", true},  {"0004962639", false}, {"1-0004962638", true}, {"12345678901", false}};
+    } cases[] = {{"0004642638", true},  {"0004962638", false}, {"0004942638", false}, {"0007852638", true},
+                 {"0004162638", false}, {"0001011638", true},  {"0001611638", false}, {"0001621828", true},
+                 {"0004642639", false}, {"1-0004642638", true}, {"12345678901", false}};
     for (const auto& c : cases) {
         std::string prefix, number;
         EXPECT_EQ(SavingsBankAccount(c.account, prefix, number), c.taken) << c.account;

@@ -13,6 +13,7 @@
 
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/Result.h"
 
 namespace zido {
 
@@ -208,6 +209,9 @@ inline constexpr Handover<Action> kSavingsBankFile{"TfMZCSP.proved"};  // builds
 inline constexpr Handover<TfSoub*()> kCsobCompanyData{"TfMzipuz.OpenCompanyData"};  // "Mzipuz.dta", 100 bytes
 inline constexpr Handover<void(std::string_view record)> kCsobHeader{"fMZIPB.Header"};  // the 100 bytes
 inline constexpr Handover<Action> kCsobFile{"TfMZIPB.proved"};  // builds the file, closes fMZIPB
+// The wage payment order of a payroll-sheet key (385 at the net-wage run,
+// 340 for the advances); its failure comes back with its message.
+inline constexpr Handover<Status(int key)> kWagePaymentOrder{"MakeWagePaymentOrder"};
 // Pension-insurance record sheets (the sheet file, silent flag and OpenYear: above).
 inline constexpr Handover<void(std::string_view file)> kRecordSheetEmployeeFile{"fMzEL9.EmployeeFile"};  // of the year
 inline constexpr Handover<void(std::string_view file)> kRecordSheetCumulativeFile{"fMzEL9.CumulativeFile"};  // of it

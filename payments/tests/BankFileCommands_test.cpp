@@ -1,0 +1,132 @@
+// The main window's bank-file buttons through their hand-overs: the firm's
+// record made from the defaults, the file built from the record the user
+// left, and the copy to a drive of the station's drive map.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "net/NetPaymentOrders.h"
+#include "payments/BankFiles.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
+#include "platform/os/clock.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/paths.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/base/Handovers.h"
+#include "ui/soub/Soub.h"
+
+namespace zido {
+namespace {
+
+using forms::FunctionKey;
+
+template <class Record>
+std::string Bytes(const std::vector<Record>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
+}
+
+class BankFileCommands : public testing::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        std::filesystem::create_directories(dir_ / "disk");
+        ASSERT_EQ(AddPathMapLine("D:", (dir_ / "disk").string()), 0);
+        InstallBankFiles();
+    }
+    // The firm's record as the window made it, with the fields given.
+    template <class Record>
+    Record FirmRecord(Handover<TfSoub*()> open) {
+        TfSoub* list = (*Modules().Find(open))();
+        EXPECT_NE(list, nullptr);
+        EXPECT_EQ(list->GetRowCount(), 1);
+        list->ReadRecord(1);
+        Record r;
+        std::memcpy(&r, list->RecordBuffer().data(), sizeof r);
+        list->Finish();
+        return r;
+    }
+    template <class Record>
+    void Build(Handover<void(std::string_view)> header, Handover<void()> build, const Record& r) {
+        (*Modules().Find(header))(std::string_view(reinterpret_cast<const char*>(&r), sizeof r));
+        (*Modules().Find(build))();
+    }
+    forms::Rig rig_;
+    os::ManualClock clock_{os::DateTime{2026, 1, 15, 10, 30, 0, 0}};
+    os::ScopedClock scopedClock_{clock_};
+};
+
+TEST_F(BankFileCommands, TheKpcFileOnAMappedDrive) {
+    tIpbItem item{}, total{};
+    item.personalNo = "00001";
+    item.amount = 1234.57L;
+    item.account = FitText("123456789", 17);
+    item.bankCode = "0100";
+    item.specificSymbol = "0000000055";
+    item.constantSymbol = "0138";
+    total.personalNo = "     ";
+    total.amount = 1234.57L;
+    Write("data/mzipbz.dta", Bytes(std::vector<tIpbItem>{item, total}));
+    MarkBankItems("mzipbz.dta", 385);
+
+    tKpcCompanyData h = FirmRecord<tKpcCompanyData>(handover::kCsobCompanyData);
+    // The new record carries today as its creation date; the due date is
+    // still blank: nothing is built.
+    EXPECT_EQ(h.created.str(), "150126");
+    Build(handover::kCsobHeader, handover::kCsobFile, h);
+    EXPECT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].rfind("Datum splatnosti"_cp, 0), 0u) << messages_.messages()[0];
+    EXPECT_EQ(PendingBankItems("mzipbz.dta"), 385);
+    messages_.clear();
+
+    h.due = "200126";
+    h.assignedFile = "0007";
+    h.payerAccount = FitText("19-2000145399", 17);
+    // A letter the map does not name is refused; the mapped one takes the copy.
+    rig_.script.Type("X").Key(FunctionKey(2)).Type("d").Key(FunctionKey(2));
+    Build(handover::kCsobHeader, handover::kCsobFile, h);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Mechanika \"X\" není v mapě mechanik této stanice (drives.map)."_cp,
+                                        "Data pro ČSOB a.s. jsou hotova na mechanice d"_cp}));
+    ASSERT_TRUE(Exists("disk/15010007.KPC"));
+    EXPECT_EQ(Read("disk/15010007.KPC"), Read("data/15010007.KPC"));
+    EXPECT_EQ(PendingBankItems("mzipbz.dta"), 0);
+}
+
+TEST_F(BankFileCommands, TheSavingsBankFileOnADiskette) {
+    tSavingsBankItem item{};
+    item.personalNo = "00001";
+    item.key = 385;
+    item.amount = 100;
+    item.accountPrefix = "000000";
+    item.accountNumber = "0051501638";
+    item.specificSymbol = "0000000123";
+    item.constantSymbol = "0138";
+    Write("data/mzcspbz.dta", Bytes(std::vector<tSavingsBankItem>{item}));
+    std::filesystem::create_directories(dir_ / "a");
+    ASSERT_EQ(AddPathMapLine("A:", (dir_ / "a").string()), 0);
+
+    tCsCompanyData f = FirmRecord<tCsCompanyData>(handover::kSavingsBankCompanyData);
+    EXPECT_EQ(f.fileNumber.str(), "0001");
+    EXPECT_EQ(f.turnoverCode.str(), "64");
+    f.accountNumber = "0123456789";
+    f.created = "150126";
+    f.payDay = "12";
+    rig_.script.Key(FunctionKey(2));  // the offered A
+    Build(handover::kSavingsBankHeader, handover::kSavingsBankFile, f);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Vložte do mechaniky naformátovanou disketu."_cp,
+                                        "Disketa pro ČS a.s. je hotova. Vyjměte disketu z mechaniky."_cp}));
+    EXPECT_EQ(Read("a/01234567.89A"), Read("data/01234567.89A"));
+    EXPECT_EQ(Read("data/01234567.89A").substr(0, 4), "UZ:N");
+}
+
+}  // namespace
+}  // namespace zido
