@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "closing/AgreementLeave.h"
+#include "closing/CategoryReport.h"
 #include "closing/ClosingFiles.h"
 #include "closing/MzNar.h"
 #include "closing/StandingItemsCleanup.h"
@@ -123,6 +124,11 @@ ClosingSteps DeliveredClosingSteps() {
                                        "MZ82 - Opis nárustových ML (čekejte prosím)"_cp);
     at(ClosingStepId::CategoryReport) = StepOf('L', 'M', "START - mzcm76 (výkaz P1,04)"_cp, "KONEC - mzcm76",
                                                "MZCM76 - Výkaz P1.04 (čekejte prosím)"_cp);
+    at(ClosingStepId::CategoryReport).work = [](tClosingContext&) {
+        TfMZCM76& report = fMZCM76();
+        report.Mode = 2;
+        return report.PrintCategoryReport();
+    };
     at(ClosingStepId::Postings) = StepOf('M', 'N', "START - mz11 (zúčtování)"_cp, "KONEC - mz11",
                                          "MZ11 - Zúčtování mezd (čekejte prosím)"_cp);
     at(ClosingStepId::Postings).accounting = true;
@@ -362,6 +368,7 @@ TfMZNR& fMZNR() {
 }
 
 void InstallMonthClosing() {
+    InstallCategoryReport();
     Modules().Register(handover::kMonthClosing, [](const tProcessingStage& stage) {
         TfMZNR& w = fMZNR();
         w.ClearRunOnce();
