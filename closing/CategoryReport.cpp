@@ -436,7 +436,7 @@ void CategoryRun::PrintSummary() {
     if (working_ == 0) return;
     ReportLine("Ve zvoleném období bylo napočítáno pracovních dní : "_cp +
                FormatNum("###", static_cast<long double>(working_)) + " + " +
-               RemoveBlanks(FormatNum("###", static_cast<long double>(holidays_))) + " dní dvátků"_cp);
+               RemoveBlanks(FormatNumZero("###", static_cast<long double>(holidays_))) + " dní dvátků"_cp);
     const long double n = working_ + holidays_;
     long double all = 0;
     for (int g = 0; g < 3; ++g) {

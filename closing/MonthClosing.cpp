@@ -15,6 +15,7 @@
 #include "payments/LevyAccount.h"
 #include "platform/os/files.h"
 #include "registers/Cis60.h"
+#include "services/records/JmhzItem.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -242,6 +243,14 @@ Status ArchiveMonth(const tClosingContext& c) {
         }
         if (!action.Empty())
             if (Status s = action.Commit(); !s) return s;
+    }
+    if (month == "01") {
+        // The year's sums of keys 317 and 321 belong to report items whose
+        // six-digit IDs do not fit the five places of an item: cut, both
+        // would be one item and the second would overwrite the first. They
+        // are not written until the report settles their IDs.
+        WriteProtocol(" Položky 100311 (klíč 317) a 100312 (klíč 321) se do "_cp + JmhzMonthFileName(c.Year(), 1) +
+                      " nezapisují: ID položky má jen pět míst."_cp);
     }
     // The working-time account's year file goes to its archive at the
     // account's end.

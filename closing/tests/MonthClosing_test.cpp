@@ -26,6 +26,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/common/tests/other_station.h"
+#include "services/records/JmhzItem.h"
 
 namespace zido::testing {
 namespace {
@@ -140,6 +141,18 @@ TEST_F(MonthClosing, ADecemberClosingBlanksTheYearsConditionsAndAverageHoursOthe
         EXPECT_EQ(after.avgDailyHours.str(), december ? std::string(70, ' ') : worker.avgDailyHours.str());
         // The year's copy keeps the employees as they were at the closing.
         EXPECT_EQ(ReadFile<tEmployee>("Mzpr2026.dta").at(0).conditionsChange.str(), worker.conditionsChange.str());
+    }
+}
+
+TEST_F(MonthClosing, AJanuaryClosingLeavesOutTheYearsItemsWhoseIdsDoNotFitAndSaysSo) {
+    WriteStage(StageOf("NR", "01", "2026", 'A'));
+    questions.months.assign(4, std::string("01"));
+    Close();
+    EXPECT_EQ(StageText(), "NR/01/2026/P");
+    EXPECT_EQ(ProtocolWith("100311 (klíč 317) a 100312 (klíč 321)"_cp).size(), 1u);
+    for (const tJmhzItem& r : ReadFile<tJmhzItem>("JHVyk2601.DTA")) {
+        EXPECT_NE(r.itemId.str(), "00311");
+        EXPECT_NE(r.itemId.str(), "00312");
     }
 }
 
