@@ -146,32 +146,11 @@ TEST_F(AgreementLeave, TheReportLineForLineAndPrinted) {
     for (std::string line; std::getline(in, line);) expectedLines.push_back(Utf8ToCp1250(line));
     EXPECT_EQ(ReportLines("DOVDOH.TXT"), expectedLines);
 
-    // Printed from the viewer (F10) in condensed print, the PDF gives back
-    // the report's text. pdftotext lays the text out again (and breaks
-    // lines the page cannot hold): the characters are compared in order,
-    // without the blanks and line ends.
+    // Printed, the PDF gives back the report's text.
     forms::Rig rig;
-    ParSet("REGISTRY.DTA", "Hustota", "3");
-    TfPozri viewer;
-    ASSERT_TRUE(viewer.LoadReport("DOVDOH.TXT"));
-    rig.script.Key(forms::FunctionKey(10)).Key(forms::kVkEscape);
-    viewer.ShowModal();
-    viewer.Finish();
-    ASSERT_TRUE(Exists("DOVDOH.pdf"));
-    std::string text;
-    if (FILE* p = ::popen(("pdftotext -layout '" + (dir_ / "DOVDOH.pdf").string() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-        ::pclose(p);
-    }
-    auto printable = [](std::string_view t) {
-        std::string out;
-        for (char c : t)
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
-        return out;
-    };
-    ASSERT_FALSE(printable(text).empty());
-    EXPECT_EQ(printable(text), printable(Cp1250ToUtf8(Read("DOVDOH.TXT"))));
+    const std::string printed = PrintedReportText(dir_, "DOVDOH", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("DOVDOH.TXT"))));
 }
 
 TEST_F(AgreementLeave, AWorkerBeyondThePageLengthBeginsANewPage) {

@@ -276,6 +276,10 @@ TEST_F(CategoryReport, TheReportOfTheNetRunLineForLine) {
     ASSERT_TRUE(report && *report);
     ASSERT_TRUE((*report)(1));
     EXPECT_EQ(Lines("MZ76.TXT"), Expected("MZ76-mode1.expected"));
+    // Printed, the PDF gives back the report's text.
+    const std::string printed = PrintedReportText(dir_, "MZ76", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("MZ76.TXT"))));
 }
 
 TEST_F(CategoryReport, TheReportOfTheClosingLineForLine) {
