@@ -72,14 +72,6 @@ std::string Two(int n) {
 
 bool LeavePresent(std::string_view leave) { return leave != "00000000" && leave != "        " && !leave.empty(); }
 
-// One item of either file: personal number, key, month (0 in the month's
-// lines), amount.
-struct Item {
-    std::string personalNo;
-    int key;
-    int month;
-    long double amount;
-};
 
 // One run of the report.
 class CategoryRun {
@@ -213,38 +205,43 @@ Status CategoryRun::Collect() {
     if (Status s = ReadRecords(DataPath(employeeFile_), employees_); !s) return s;
     upper_.clear();
     for (const tEmployee& e : employees_) upper_.push_back(UpperCz(e.personalNo.view()));
-    std::vector<Item> items;
-    if (mode_ == 1) {
-        std::vector<tSheetLine> lines;
-        if (Status s = ReadRecords(DataPath(itemFile_), lines); !s) return s;
-        for (const tSheetLine& l : lines)
-            items.push_back({l.personalNo.str(), l.key, 0, static_cast<long double>(l.amount)});
-    } else {
-        std::vector<tCumulativeItem> record;
-        if (Status s = ReadRecords(DataPath(itemFile_), record); !s) return s;
-        for (const tCumulativeItem& i : record)
-            items.push_back({i.personalNo.str(), i.key, i.month, static_cast<long double>(i.amount)});
-    }
-    std::string current;
-    for (const Item& item : items) {
-        const std::string pn = UpperCz(item.personalNo);
-        const int key = item.key > 400 ? 0 : item.key;
+    std::string current, lastRaw, pn;
+    bool any = false;
+    // Items come employee by employee: the number is upper-cased once per
+    // employee.
+    auto take = [&](std::string_view raw, int rawKey, int month, long double amount) {
+        if (!any || raw != lastRaw) {
+            lastRaw = raw;
+            pn = UpperCz(raw);
+        }
+        const int key = rawKey > 400 ? 0 : rawKey;
         if (mode_ == 1 && key == 371) {
             // A stamp value outside the counters is left out.
-            const long double v = std::trunc(item.amount);
+            const long double v = std::trunc(amount);
             if (v >= 0 && v <= 1000) ++stamps_[static_cast<std::size_t>(v)];
         }
-        if (current.empty()) current = pn;
+        if (!any) current = pn;
+        any = true;
         if (pn != current) {
             ProcessEmployee(current);
             current = pn;
         }
-        if (mode_ == 1 || (item.month >= 1 && item.month <= 12 && selected_[static_cast<std::size_t>(item.month)])) {
-            table_[static_cast<std::size_t>(key)] += item.amount;
+        if (mode_ == 1 || (month >= 1 && month <= 12 && selected_[static_cast<std::size_t>(month)])) {
+            table_[static_cast<std::size_t>(key)] += amount;
             used_[static_cast<std::size_t>(key)] = true;
         }
+    };
+    if (mode_ == 1) {
+        std::vector<tSheetLine> lines;
+        if (Status s = ReadRecords(DataPath(itemFile_), lines); !s) return s;
+        for (const tSheetLine& l : lines) take(l.personalNo.view(), l.key, 0, static_cast<long double>(l.amount));
+    } else {
+        std::vector<tCumulativeItem> record;
+        if (Status s = ReadRecords(DataPath(itemFile_), record); !s) return s;
+        for (const tCumulativeItem& i : record)
+            take(i.personalNo.view(), i.key, i.month, static_cast<long double>(i.amount));
     }
-    if (!items.empty()) ProcessEmployee(current);
+    if (any) ProcessEmployee(current);
     return Status{};
 }
 

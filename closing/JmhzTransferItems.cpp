@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "closing/ClosingFiles.h"
+#include "platform/os/files.h"
 #include "registers/Kalendar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
@@ -61,6 +62,17 @@ Status tJmhzTransferItems::Begin(int month, int year) {
     std::vector<tCompany> company;
     if (Status s = ReadRecords(DataPath(TfMzFma::CompanyFile()), company); !s) return s;
     company_ = company.empty() ? tCompany{} : company.front();
+    // The identifiers and the overview's numbers are looked up once per
+    // employee: both files hold a key per employee, more than the cached
+    // key files keep, and a look-up in them goes key by key.
+    idAt_.clear();
+    if (int rc = ReadKeyFileWhole(idFile_, ids_)) return ReadFailure(idFile_, rc);
+    for (std::size_t i = 0; i < ids_.size(); ++i) idAt_.emplace(UpperCz(CutBlanks(ids_[i].key)), i);
+    std::vector<KeyFileEntry> overview;
+    const std::string overviewFile = DataPath("H10277.dta");
+    if (int rc = ReadKeyFileWhole(overviewFile, overview)) return ReadFailure(overviewFile, rc);
+    overview_.clear();
+    for (const KeyFileEntry& e : overview) overview_.emplace(UpperCz(CutBlanks(e.key)), e.value);
     return yearly_.OpenItems(DataPath(JmhzYearFileName(year - 1)));
 }
 
@@ -158,11 +170,18 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     set("10051", e.oic.str());
     set("10228", RemoveBlanks(e.ppvId.view()));
     set("10056", DateToIso(e.birthDate.view()));
-    std::string id = RemoveBlanks(ParGet(idFile_, CutBlanks(pn)));
+    const std::string idKey = UpperCz(CutBlanks(pn));
+    auto known = idAt_.find(idKey);
+    std::string id = known == idAt_.end() ? std::string() : RemoveBlanks(ids_[known->second].value);
     if (id.empty()) {
         const auto* maker = Modules().Find(handover::kJmhzIdentifier);
         id = maker && *maker ? (*maker)(CutBlanks(pn)) : NewUuid();
-        ParSet(idFile_, CutBlanks(pn), id);
+        if (known == idAt_.end()) {
+            idAt_.emplace(idKey, ids_.size());
+            ids_.push_back({CutBlanks(pn), id});
+        } else {
+            ids_[known->second].value = id;
+        }
         newIds_ = true;
     }
     set("10001", id);
@@ -224,7 +243,10 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
 
 void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {
     const std::string file = DataPath("prohl" + CutBlanks(pn) + ".dta");
-    auto get = [&](std::string_view key) { return ParGet(file, key); };
+    // Most employees of a large company keep no declaration file: a missing
+    // one is not loaded into the key files' cache (which holds a hundred).
+    const bool exists = os::Exists(HostPath(file));
+    auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
         month_.SetItem(pn, child, value, id);
     };
@@ -328,7 +350,8 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10280", hs, "######.#");
     set("10471", S({21}) + daily * S({5}), kCount);
     set("10472", daily * S({4, 19}), kCount);
-    const long double overview = StrToFloatLoose(ParGet(DataPath("H10277.dta"), CutBlanks(pn)));
+    auto number = overview_.find(UpperCz(CutBlanks(pn)));
+    const long double overview = number == overview_.end() ? 0 : StrToFloatLoose(number->second);
     set("10275", hw + overview + hs, "######.#");
     set("10535", S({316, 317}), "#######@");
     set("10273", 0, kCount);
@@ -358,8 +381,10 @@ Status tJmhzTransferItems::WriteCompanyItems() {
 
 Status tJmhzTransferItems::StoreIdentifiers() {
     if (!newIds_) return Status{};
-    if (!ParFlush())
-        return Status::Failed("Identifikátory hlášení nelze zapsat do souboru "_cp + JmhzIdentifierFile(year_, month_no_));
+    if (int rc = WriteKeyFileWhole(idFile_, ids_))
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu identifikátorů hlášení do souboru "_cp +
+                                  JmhzIdentifierFile(year_, month_no_),
+                              rc);
     newIds_ = false;
     return Status{};
 }

@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "employees/Employee.h"
 #include "registers/MzFma.h"
+#include "services/common/keyfiles.h"
 #include "services/common/Handover.h"
 #include "services/common/Result.h"
 #include "services/records/JmhzItem.h"
@@ -85,6 +87,11 @@ private:
     int counted_ = 0;
     std::string idFile_;
     bool newIds_ = false;
+    // The identifiers' key file and the social-insurance overview's numbers,
+    // one key per employee: read whole (upper-cased keys).
+    std::vector<KeyFileEntry> ids_;
+    std::unordered_map<std::string, std::size_t> idAt_;
+    std::unordered_map<std::string, std::string> overview_;
     std::string missing_;
     std::vector<std::string> notices_;
 };
