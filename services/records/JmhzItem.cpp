@@ -23,7 +23,14 @@ std::string Digits(int value, int width) {
     return t.substr(t.size() - static_cast<std::size_t>(width));
 }
 
-std::string ChildKey(std::string_view child) { return PadText(child, 'L', ' ', 1); }
+std::string ChildKey(std::string_view child) {
+    if (child.size() == 1) return std::string(child);
+    return child.empty() ? std::string(" ") : PadText(child, 'L', ' ', 1);
+}
+
+bool Digits5(std::string_view t) {
+    return t.size() == 5 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // What the sort orders: the employee and the item ID, then the record.
 #pragma pack(push, 1)
@@ -38,8 +45,16 @@ struct tJmhzSortRecord {
 std::string JmhzMonthFileName(int year, int month) { return "JHVyk" + Digits(year % 100, 2) + Digits(month, 2) + ".DTA"; }
 std::string JmhzYearFileName(int year) { return "JHRZD" + Digits(year, 4) + ".DTA"; }
 
-std::string JmhzEmployeeKey(std::string_view employee) { return PadText(employee, 'P', ' ', 5); }
-std::string JmhzItemIdKey(std::string_view itemId) { return PadText(CutBlanks(itemId), 'P', '0', 5); }
+// The keys are made for every item stored: the usual ones (five digits)
+// are taken as they are.
+std::string JmhzEmployeeKey(std::string_view employee) {
+    if (Digits5(employee)) return std::string(employee);
+    return PadText(employee, 'P', ' ', 5);
+}
+std::string JmhzItemIdKey(std::string_view itemId) {
+    if (Digits5(itemId)) return std::string(itemId);
+    return PadText(CutBlanks(itemId), 'P', '0', 5);
+}
 
 std::string tJmhzItemStore::Key(const std::string& employee, const std::string& child, const std::string& itemId) {
     return employee + child + itemId;
@@ -62,9 +77,11 @@ Status tJmhzItemStore::OpenItems(std::string_view path) {
 void tJmhzItemStore::Clear() {
     items_.clear();
     index_.clear();
+    stale_ = false;
 }
 
 void tJmhzItemStore::Reindex() {
+    stale_ = false;
     index_.clear();
     index_.reserve(items_.size());
     // The first record of equal keys is the one a search from the start finds.
@@ -73,6 +90,7 @@ void tJmhzItemStore::Reindex() {
 }
 
 tJmhzItem* tJmhzItemStore::Find(const std::string& key) {
+    if (stale_) Reindex();
     auto it = index_.find(key);
     return it == index_.end() ? nullptr : &items_[it->second];
 }
@@ -126,7 +144,8 @@ Status tJmhzItemStore::SortItems() {
         });
     if (!r.ok()) return Status::Failed(r.message, r.status);
     items_ = std::move(sorted);
-    Reindex();
+    // The index is made again when an item is next looked up.
+    stale_ = true;
     return Status{};
 }
 
@@ -148,9 +167,9 @@ std::string tJmhzItemStore::Bytes() const {
     return std::string(reinterpret_cast<const char*>(items_.data()), items_.size() * sizeof(tJmhzItem));
 }
 
-std::string tJmhzItemStore::Value(std::string_view employee, std::string_view child, std::string_view itemId) const {
-    auto it = index_.find(Key(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId)));
-    return it == index_.end() ? std::string() : items_[it->second].value.str();
+std::string tJmhzItemStore::Value(std::string_view employee, std::string_view child, std::string_view itemId) {
+    const tJmhzItem* found = Find(Key(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId)));
+    return found ? found->value.str() : std::string();
 }
 
 }  // namespace zido

@@ -67,7 +67,7 @@ public:
     const std::vector<tJmhzItem>& Items() const { return items_; }
     std::string Bytes() const;
     // The value of an item, nothing found: empty.
-    std::string Value(std::string_view employee, std::string_view child, std::string_view itemId) const;
+    std::string Value(std::string_view employee, std::string_view child, std::string_view itemId);
 
 private:
     static std::string Key(const std::string& employee, const std::string& child, const std::string& itemId);
@@ -76,6 +76,7 @@ private:
 
     std::vector<tJmhzItem> items_;
     std::unordered_map<std::string, std::size_t> index_;
+    bool stale_ = false;  // the order changed since the index was made
 };
 
 }  // namespace zido
