@@ -227,7 +227,8 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     EXPECT_NE(offered.find((next < 10 ? "0" : "") + std::to_string(next)), std::string::npos) << offered;
     EXPECT_NE(offered.find(std::to_string(nextYear)), std::string::npos) << offered;
     EXPECT_EQ(Protocol("START - mznr80"), 1);
-    EXPECT_EQ(Protocol("KONEC - mzcm76"), 1);
+    // P1-04 of the month at the net run's step I, of the year at the closing's step L.
+    EXPECT_EQ(Protocol("KONEC - mzcm76"), 2);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "mlnar.dta"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / ("Mlnr" + run.year.str() + ".dta")));
 }
