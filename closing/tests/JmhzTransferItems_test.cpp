@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -80,6 +82,8 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
     tEmployee one = Person("00006");
     Declaration("00006", {{"eprijm", "Novák"_cp}, {"edj1", "Eva"}, {"edp1", "Nová"_cp}, {"erc1", "155215/1234"},
                           {"eu1", " a"}, {"edj3", "Petr"}, {"erc3", "180101/1111"}, {"eztp3", "x"}});
+    // The social-insurance overview's number of 00006.
+    WriteData("H10277.dta", "00006 : 8\r\n");
     const auto items = Transfer(
         {skipped, secondary, none, starter, zero, one},
         {Line("00001", 101, 1000), Line("00002", 107, 1000), Line("00002", 316, 100), Line("00002", 320, 50),
@@ -139,6 +143,8 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
         {"00006||10001", "id-00006"},
         {"00006||10231", "CZ"},
         {"00006||10239", "1"},
+        {"00006||10275", "     8.0"},
+        {"00005||10275", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Of(items, c.key), c.value) << c.key;
     // Without a declaration file the employee is listed.
@@ -156,6 +162,31 @@ TEST_F(TransferItems, TheIdentifierOfAnEmployeeIsMadeOnceForTheMonth) {
     // The new one is on the disk, for a transfer of the month made again.
     ResetKeyFiles();
     EXPECT_EQ(ParGet(DataPath(JmhzIdentifierFile(2026, 4)), "00006"), "id-00006");
+}
+
+TEST_F(TransferItems, ATransferKilledAfterItsIdentifiersGivesTheSameOnesAgain) {
+    // Killed after the identifiers reached the disk and before the item
+    // file is in place: the transfer done again takes them, it makes no new
+    // ones.
+    Write("data/FOT02.tab", "");
+    WriteData("pr2000.dta", Bytes(std::vector{Person("00005")}));
+    WriteData("ml.dta", Bytes(std::vector{Line("00005", 101, 10)}));
+    const int killed = RunAsStation02([&] {
+        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "first-" + std::string(pn); });
+        Modules().Register(handover::kTransferStep, [](TransferStep at) {
+            if (at == TransferStep::Journal) std::raise(SIGKILL);
+        });
+        TransferMonth(4, 2026);
+        return 0;
+    });
+    EXPECT_EQ(killed, -1);
+    EXPECT_FALSE(Has("JHVyk2604.DTA"));
+    const std::string keys = ReadData(JmhzIdentifierFile(2026, 4));
+    EXPECT_EQ(keys, "00005 : first-00005\r\n");
+    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "second-" + std::string(pn); });
+    const auto items = Transfer({Person("00005")}, {Line("00005", 101, 10)});
+    EXPECT_EQ(Of(items, "00005||10001"), "first-00005");
+    EXPECT_EQ(ReadData(JmhzIdentifierFile(2026, 4)), keys);
 }
 
 TEST_F(TransferItems, AnEmployeeWhoSettledTheYearTakesTheYearsItems) {
