@@ -331,8 +331,16 @@ void CategoryRun::EmploymentFraction(const tEmployee& e, long double d, long dou
         std::snprintf(t, sizeof t, "%02ld%02ld%04ld", ymd % 100, ymd / 100 % 100, ymd / 10000);
         return DateToDays(t);
     };
-    const long from = std::max(hire, periodFirst), to = leaves ? std::min(leave, periodLast) : periodLast;
-    const long employed = std::max(0L, days(to) - days(from) + 1);
+    const long from = days(std::max(hire, periodFirst)), to = days(leaves ? std::min(leave, periodLast) : periodLast);
+    // The employed days are counted in the chosen months only, as the
+    // calendar days are: months that are not adjacent leave out the days
+    // between them, and the fraction stays within 1.
+    long employed = 0;
+    for (int m = firstMonth_; m <= lastMonth_; ++m) {
+        if (!selected_[static_cast<std::size_t>(m)]) continue;
+        const long first = days(year_ * 10000L + m * 100L + 1), last = days(year_ * 10000L + m * 100L + DaysOf(m));
+        employed += std::max(0L, std::min(to, last) - std::max(from, first) + 1);
+    }
     if (calendar_ <= 0 || static_cast<long double>(e.dailyHours) < 0) return;
     f = static_cast<long double>(employed) / calendar_;
     c = f * d * 5 / 40;

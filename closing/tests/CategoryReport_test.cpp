@@ -191,15 +191,22 @@ TEST_F(CategoryReport, TheFractionOfThePeriodInMode3) {
         int period;
         std::string hire, leave;
         std::string fraction;  // the headcount of the category
+        std::vector<int> months = {};  // of period 6
     };
     const Case cases[] = {
         {5, "01072026", "00000000", "0.5041"},  // 184/365
         {1, "10012026", "15022026", "0.4111"},  // 37/90
         {2, "10012026", "15022026", ""},        // left before the period
         {1, "01012027", "00000000", ""},        // hired after it
+        // January and March: the days of February are in neither count.
+        {6, "01012020", "00000000", "1.0000", {1, 3}},
+        {6, "15022026", "00000000", "0.5000", {1, 3}},  // 31/62
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hire + "-" + c.leave);
+        std::array<bool, 12> months{};
+        for (int m : c.months) months[static_cast<std::size_t>(m - 1)] = true;
+        ask.months = months;
         tEmployee e = Worker("00001", 1);
         e.hireDate = c.hire;
         e.leaveDate = c.leave;
