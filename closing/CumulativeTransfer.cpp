@@ -1,6 +1,8 @@
 // The transfer of the month into the cumulative payroll record.
 #include "closing/CumulativeTransfer.h"
 
+#include "closing/JmhzTransferItems.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -112,6 +114,8 @@ std::string JournalRecord(const Journal& j) {
 // "MLNAR.WRK"), or the empty record before a January transfer.
 constexpr std::string_view kOldRecordLink = "mlnar.old";
 constexpr std::string_view kEmptyBefore = "mlnar.new";
+// The month's report items before the commit puts them in place.
+constexpr std::string_view kNewItemFile = "jhvyk.new";
 
 // The commit: one action of the data folder's journal puts the old record
 // under its second name, the new record in its place, the month's gross
@@ -119,7 +123,7 @@ constexpr std::string_view kEmptyBefore = "mlnar.new";
 // month. Each change can be made twice, so an action cut off is carried
 // out whole by the next start, and the journal's record tells a transfer
 // of the month made.
-Status CommitTransfer(Journal j) {
+Status CommitTransfer(Journal j, const std::string& itemFile) {
     ScopedDataLock lock(DataPath(kCumulativeFile), "W");
     const std::string record = Host(kCumulativeFile);
     auto failed = [](std::string_view file, int rc) {
@@ -145,6 +149,9 @@ Status CommitTransfer(Journal j) {
     announced.push_back(TransferStep::Before);
     action.Put(DataPath(kNewCumulativeFile), DataPath(kCumulativeFile));
     announced.push_back(TransferStep::Replace);
+    // The month's report items, built beside their file.
+    action.Put(DataPath(kNewItemFile), DataPath(itemFile));
+    announced.push_back(TransferStep::Items);
     for (std::string_view file : {kGrossFile, kGrossFileA}) {
         if (!os::Exists(Host(file))) continue;
         action.Put(DataPath(file), DataPath(MonthFileName(file, j.month)));
@@ -176,7 +183,8 @@ struct TransferStopped {
 // The input and output procedures of the sort, with what they share.
 class tCumulativeTransfer {
 public:
-    tCumulativeTransfer(int month, int year, TransferQuestions& ask) : month_(month), year_(year), ask_(ask) {}
+    tCumulativeTransfer(int month, int year, TransferQuestions& ask, tJmhzTransferItems& items)
+        : month_(month), year_(year), ask_(ask), items_(items) {}
 
     // The input: the old record's items (none in January), then the month's
     // lines, rounded, each with the closing's month.
@@ -199,12 +207,13 @@ public:
             lineCount = ReadAll(kSheetFile, sizeof line, &line, [&] {
                 const std::string pn = line.personalNo.str();
                 if (first || pn != current) {
-                    if (!first) WriteEmployeeJmhzItems(current);
+                    if (!first) items_.WriteEmployeeJmhzItems(current);
                     current = pn;
                     first = false;
                 }
                 long double amount = CumulativeAmount(line.amount);
                 const int key = line.key;
+                items_.AddLine(key, amount);
                 if (key >= kFirstGrossKey && key <= kLastGrossKey) grossSum_ += amount;
                 if (KeyDroppedInYear(key, year_)) amount = 0;
                 if (amount == 0) return;
@@ -218,7 +227,7 @@ public:
             });
         }
         Protocol("Open ml.dta " + FormatNum("##########", lineCount));
-        if (!first) WriteEmployeeJmhzItems(current);
+        if (!first) items_.WriteEmployeeJmhzItems(current);
 
         if (grossSum_ == 0) {
             ShowMessage("POZOR ! Zido přenášené do nárustu neobsahují hrubé mzdy."_cp);
@@ -298,6 +307,7 @@ private:
 
     int month_, year_;
     TransferQuestions& ask_;
+    tJmhzTransferItems& items_;
     std::string lastNo_, lastUpper_;
     long double grossSum_ = 0;
     std::int64_t sorted_ = 0;
@@ -372,8 +382,6 @@ TransferQuestions& DialogQuestions() {
     return questions;
 }
 
-void WriteEmployeeJmhzItems(std::string_view) {}
-
 std::string FinishInterruptedTransfer() {
     // A transfer committed and stopped is carried out by its journal.
     if (!FinishJournals()) return "Nedokončený přenos do nárustu nelze dokončit ("_cp + DataPath("") + ")";
@@ -421,13 +429,17 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     if (year == 2020 && month >= 6 && month <= 8)
         outcome.relief = !ask.YesNo("Využijete za "_cp + mm + "/" + yyyy + " ANTIVIRUS C ?");
 
-    if (int rc = WriteWholeFile(kMissingDeclarations, "SEZNAM CHYBÉJÍCÍCH PROHLÁŠENÍ K DANI\r\n"_cp))
+    const std::string missingHead = "SEZNAM CHYBÉJÍCÍCH PROHLÁŠENÍ K DANI\r\n"_cp;
+    if (int rc = WriteWholeFile(kMissingDeclarations, missingHead))
         return Stopped(Kind::Failed, RecordFileError(" Soub: ", kMissingDeclarations, rc));
+    tJmhzTransferItems items;
+    if (Status s = items.Begin(month, year); !s) return Stopped(Kind::Failed, s.error());
 
     // What an earlier transfer left before its commit is not the record.
     const std::string fresh = Host(kNewCumulativeFile);
-    for (std::string_view left : {kNewCumulativeFile, kOldRecordLink, kEmptyBefore}) os::RemoveFile(Host(left));
-    tCumulativeTransfer transfer(month, year, ask);
+    for (std::string_view left : {kNewCumulativeFile, kOldRecordLink, kEmptyBefore, kNewItemFile})
+        os::RemoveFile(Host(left));
+    tCumulativeTransfer transfer(month, year, ask, items);
     SortResult r;
     try {
         r = SortIntoFile(
@@ -443,6 +455,25 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
         return Stopped(Kind::Failed, r.message + " - přenos do nárustu se neprovedl, mlnar.dta je beze změny."_cp);
     }
     outcome.itemsSorted = transfer.Sorted();
+    for (const std::string& notice : items.Notices()) ShowMessage(notice);
+    // The report items: the company's, the file built beside its place, the
+    // employees' identifiers on the disk before the file can be put there.
+    Status built = items.WriteCompanyItems();
+    if (built) {
+        if (int rc = WriteWholeFile(DataPath(kNewItemFile), items.Items().Bytes()))
+            built = Status::Failed(RecordFileError(" Soub: ", DataPath(kNewItemFile), rc), rc);
+    }
+    if (built) built = items.StoreIdentifiers();
+    if (built && !items.MissingDeclarations().empty()) {
+        if (int rc = WriteWholeFile(kMissingDeclarations, missingHead + items.MissingDeclarations()))
+            built = Status::Failed(RecordFileError(" Soub: ", kMissingDeclarations, rc), rc);
+    }
+    if (!built) {
+        os::RemoveFile(fresh);
+        os::RemoveFile(Host(kNewItemFile));
+        return Stopped(Kind::Failed, built.error());
+    }
+    Announce(TransferStep::Identifiers);
 
     // The commit: from here on the transfer is completed, now or at the next
     // start.
@@ -451,7 +482,7 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     j.month = month;
     j.archive = month == 1 && FileSizeRetry(DataPath(kCumulativeFile)) > 0;
     Announce(TransferStep::Journal);
-    if (Status s = CommitTransfer(j); !s) {
+    if (Status s = CommitTransfer(j, JmhzMonthFileName(year, month)); !s) {
         // Not committed: the old files are as they were.
         if (!os::Exists(fresh)) return Stopped(Kind::Failed, s.error());
         os::RemoveFile(fresh);

@@ -113,19 +113,16 @@ TransferOutcome AddMonthToCumulative(std::string_view month, std::string_view ye
 // transfer does this first; the result is empty or the failure.
 std::string FinishInterruptedTransfer();
 
-// The per-employee items of the unified monthly report, written when the
-// transfer meets the next employee's lines and after the last one. Nothing
-// is written by this build.
-void WriteEmployeeJmhzItems(std::string_view personalNo);
-
 // The steps of the transfer that write, each announced before it is done
 // (for the tests that stop a station there).
 enum class TransferStep {
     SortInput,     // inside the sort, after the old record was read
+    Identifiers,   // the report identifiers written, the items built beside
     Journal,       // the journal that commits the new record
     Archive,       // January: the old year's record given the archive's name
     Before,        // "MLNAR.WRK" made
     Replace,       // the new record put in place
+    Items,         // the month's report items put in place
     GrossFile,     // "mzdy.dta" renamed
     GrossFileA,    // "mzdy_a.dta" renamed
     Done,          // the journal's state 'H'

@@ -6,6 +6,7 @@
 
 #include "closing/AgreementLeave.h"
 #include "closing/CentreRecap.h"
+#include "closing/CategoryReport.h"
 #include "closing/ClosingFiles.h"
 #include "closing/CumulativeSheets.h"
 #include "closing/IrregularIncome.h"
@@ -17,6 +18,7 @@
 #include "payments/LevyAccount.h"
 #include "platform/os/files.h"
 #include "registers/Cis60.h"
+#include "services/records/JmhzItem.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -138,6 +140,11 @@ ClosingSteps DeliveredClosingSteps() {
     };
     at(ClosingStepId::CategoryReport) = StepOf('L', 'M', "START - mzcm76 (výkaz P1,04)"_cp, "KONEC - mzcm76",
                                                "MZCM76 - Výkaz P1.04 (čekejte prosím)"_cp);
+    at(ClosingStepId::CategoryReport).work = [](tClosingContext&) {
+        TfMZCM76& report = fMZCM76();
+        report.Mode = 2;
+        return report.PrintCategoryReport();
+    };
     at(ClosingStepId::Postings) = StepOf('M', 'N', "START - mz11 (zúčtování)"_cp, "KONEC - mz11",
                                          "MZ11 - Zúčtování mezd (čekejte prosím)"_cp);
     at(ClosingStepId::Postings).accounting = true;
@@ -251,6 +258,14 @@ Status ArchiveMonth(const tClosingContext& c) {
         }
         if (!action.Empty())
             if (Status s = action.Commit(); !s) return s;
+    }
+    if (month == "01") {
+        // The year's sums of keys 317 and 321 belong to report items whose
+        // six-digit IDs do not fit the five places of an item: cut, both
+        // would be one item and the second would overwrite the first. They
+        // are not written until the report settles their IDs.
+        WriteProtocol(" Položky 100311 (klíč 317) a 100312 (klíč 321) se do "_cp + JmhzMonthFileName(c.Year(), 1) +
+                      " nezapisují: ID položky má jen pět míst."_cp);
     }
     // The working-time account's year file goes to its archive at the
     // account's end.
@@ -377,6 +392,7 @@ TfMZNR& fMZNR() {
 }
 
 void InstallMonthClosing() {
+    InstallCategoryReport();
     Modules().Register(handover::kMonthClosing, [](const tProcessingStage& stage) {
         TfMZNR& w = fMZNR();
         w.ClearRunOnce();

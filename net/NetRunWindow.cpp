@@ -115,6 +115,12 @@ NetRunSteps DeliveredNetRunSteps() {
         StepOf('H', "mzcm78", "plat.přík.-srážky)"_cp, "MZCM78 - Platební příkazy (čekejte prosím)"_cp);
     at(NetRunStepId::DeductionOrders).work = [](tNetRunContext& run) { return MakeDeductionPaymentOrders(run); };
     at(NetRunStepId::CategoryReport) = StepOf('I', "mzcm76", "P1.04)", "MZCM76 - Výkaz P1.04 (čekejte prosím)"_cp);
+    // The report of the month by worker category, in its mode 1; the closing
+    // installs it.
+    at(NetRunStepId::CategoryReport).work = [](tNetRunContext&) {
+        const auto* report = Modules().Find(handover::kCategoryReport);
+        return report && *report ? (*report)(1) : Status{};
+    };
     at(NetRunStepId::SickLeave) = StepOf('0', "mzcm37", "nemoc.lístky)"_cp,
                                        "MZCM37_8 a MZCM37_9 - Nemocenské lístky (čekejte prosím)"_cp);
     // The two actions around the run have no protocol lines and no letter.

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "closing/tests/closing_fixture.h"
+#include "employees/Employee.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/tests/rig.h"
 #include "services/common/ModuleRegistry.h"
@@ -123,6 +124,9 @@ TEST_F(Transfer, TheMonthQuestionTakesTheClosingsMonthOnlyAndEscStopsWithNothing
 TEST_F(Transfer, TheProgramsValueFormAsksTheMonth) {
     forms::Rig rig;
     WriteData("ml.dta", Bytes(std::vector{Line("00001", 101, 1000)}));
+    tEmployee known = BlankEmployee();
+    known.personalNo = "00001";
+    WriteData("pr2000.dta", Bytes(std::vector{known}));
     // Esc in the form: nothing is written.
     rig.script.Key(forms::kVkEscape);
     EXPECT_EQ(AddMonthToCumulative("03", "2026", DialogQuestions()).kind, Kind::Refused);
@@ -262,14 +266,15 @@ TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExact
         {1, Bytes(std::vector{Item("00001", 101, 11, 700), Item("00001", 101, 12, 900)})},
         {3, Bytes(std::vector{Item("00001", 101, 1, 800), Item("00001", 101, 2, 900), Item("00002", 2, 2, 10)})},
     };
-    const TransferStep steps[] = {TransferStep::SortInput, TransferStep::Journal,   TransferStep::Archive,
-                                  TransferStep::Before,    TransferStep::Replace,   TransferStep::GrossFile,
-                                  TransferStep::GrossFileA, TransferStep::Done};
+    const TransferStep steps[] = {TransferStep::SortInput, TransferStep::Identifiers, TransferStep::Journal,
+                                  TransferStep::Archive,   TransferStep::Before,      TransferStep::Replace,
+                                  TransferStep::Items,     TransferStep::GrossFile,   TransferStep::GrossFileA,
+                                  TransferStep::Done};
     Write("data/FOT02.tab", "");
     for (const Setup& s : setups) {
         auto prepare = [&] {
             for (const char* f : {"mlnar.dta", "MLNAR.WRK", "mlnarjrn.dta", "mzdy.001", "mzdy.003", "mzdy_a.001",
-                                  "mzdy_a.003", "Mlnr2025.dta"})
+                                  "mzdy_a.003", "Mlnr2025.dta", "JHVyk2601.DTA", "JHVyk2603.DTA", "jhvyk.new"})
                 std::filesystem::remove(dir_ / "data" / f);
             WriteData("mlnar.dta", s.old);
             WriteData("MLNAR.WRK", "the record before the last transfer");
@@ -303,14 +308,16 @@ TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExact
             // beside the old one); never is the record missing.
             auto left = Snapshot();
             EXPECT_TRUE(left.count("mlnar.dta"));
-            if (step == TransferStep::SortInput || step == TransferStep::Journal) {
+            const bool uncommitted = step == TransferStep::SortInput || step == TransferStep::Identifiers ||
+                                     step == TransferStep::Journal;
+            if (uncommitted) {
                 left.erase("narust.wrk");
+                left.erase("jhvyk.new");
                 EXPECT_EQ(left, before);
             }
             // The closing is started again.
             const TransferOutcome o = TransferMonth(s.month, 2026, SmallRuns());
-            EXPECT_EQ(o.kind, step == TransferStep::SortInput || step == TransferStep::Journal ? Kind::Done
-                                                                                                : Kind::AlreadyDone);
+            EXPECT_EQ(o.kind, uncommitted ? Kind::Done : Kind::AlreadyDone);
             EXPECT_FALSE(Has("narust.wrk"));
             EXPECT_EQ(Snapshot(), uninterrupted);
             // And once more: nothing is added twice.

@@ -27,6 +27,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/common/tests/other_station.h"
+#include "services/records/JmhzItem.h"
 
 namespace zido::testing {
 namespace {
@@ -150,6 +151,18 @@ TEST_F(MonthClosing, ADecemberClosingBlanksTheYearsConditionsAndAverageHoursOthe
         EXPECT_EQ(after.avgDailyHours.str(), december ? std::string(70, ' ') : worker.avgDailyHours.str());
         // The year's copy keeps the employees as they were at the closing.
         EXPECT_EQ(ReadFile<tEmployee>("Mzpr2026.dta").at(0).conditionsChange.str(), worker.conditionsChange.str());
+    }
+}
+
+TEST_F(MonthClosing, AJanuaryClosingLeavesOutTheYearsItemsWhoseIdsDoNotFitAndSaysSo) {
+    WriteStage(StageOf("NR", "01", "2026", 'A'));
+    questions.months.assign(4, std::string("01"));
+    Close();
+    EXPECT_EQ(StageText(), "NR/01/2026/P");
+    EXPECT_EQ(ProtocolWith("100311 (klíč 317) a 100312 (klíč 321)"_cp).size(), 1u);
+    for (const tJmhzItem& r : ReadFile<tJmhzItem>("JHVyk2601.DTA")) {
+        EXPECT_NE(r.itemId.str(), "00311");
+        EXPECT_NE(r.itemId.str(), "00312");
     }
 }
 
@@ -294,9 +307,28 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
         }
         for (const auto& [name, bytes] : before) Write("data/" + name, bytes);
     };
+    // The report identifiers are new at every transfer that makes them:
+    // the files compare with each identifier of the key file put as "ID",
+    // so that an item file carrying another identifier than its key file
+    // differs.
+    const auto normalized = [](std::map<std::string, std::string> files) {
+        const std::string keys = files.count("JMHZpod202603.par") ? files.at("JMHZpod202603.par") : "";
+        std::vector<std::string> ids;
+        for (std::size_t at = keys.find(" : "); at != std::string::npos; at = keys.find(" : ", at + 1)) {
+            const std::size_t end = keys.find_first_of("\r\n", at);
+            ids.push_back(keys.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3));
+        }
+        for (auto& [name, bytes] : files)
+            for (const std::string& id : ids)
+                for (std::size_t at = bytes.find(id); !id.empty() && at != std::string::npos; at = bytes.find(id, at))
+                    bytes.replace(at, id.size(), "ID");
+        return files;
+    };
     Close();
     ASSERT_EQ(StageText(), "NR/03/2026/P");
-    const auto uninterrupted = data();
+    const auto uninterrupted = normalized(data());
+    ASSERT_TRUE(uninterrupted.count("JHVyk2603.DTA"));
+    ASSERT_NE(uninterrupted.at("JHVyk2603.DTA").find("ID"), std::string::npos);
     const std::string sheetsReport = Read("MZ82.TXT"), irregularReport = Read("MZ87.TXT");
     ASSERT_FALSE(sheetsReport.empty());
 
@@ -311,12 +343,13 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
     };
     std::vector<Kill> kills;
     for (ClosingStepId id : {ClosingStepId::Transfer, ClosingStepId::ClearLevies, ClosingStepId::CleanUp,
-                             ClosingStepId::Archives, ClosingStepId::AgreementLeave}) {
+                             ClosingStepId::CategoryReport, ClosingStepId::Archives, ClosingStepId::AgreementLeave}) {
         kills.push_back({id, 0, -1, false});
         kills.push_back({id, 0, -1, true});
     }
-    // The irregular-income overview and the cumulative sheets.
-    for (ClosingStepId id : {ClosingStepId::IrregularIncome, ClosingStepId::Sheets}) {
+    // The recapitulation, the irregular-income overview and the cumulative
+    // sheets.
+    for (ClosingStepId id : {ClosingStepId::CentreRecap, ClosingStepId::IrregularIncome, ClosingStepId::Sheets}) {
         kills.push_back({id, 0, -1, false});
         kills.push_back({id, 0, -1, true});
     }
@@ -356,7 +389,7 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
         questions.answers.assign(4, true);
         Close();
         EXPECT_EQ(StageText(), "NR/03/2026/P");
-        const auto after = data();
+        const auto after = normalized(data());
         std::vector<std::string> differ;
         for (const auto& [name, bytes] : uninterrupted)
             if (!after.contains(name) || after.at(name) != bytes) differ.push_back(name);

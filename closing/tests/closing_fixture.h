@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -65,6 +66,36 @@ inline std::vector<std::string> ItemTexts(const std::string& bytes) {
         out.push_back(s.str());
     }
     return out;
+}
+
+// The report of the working folder `folder` printed from the viewer (F10,
+// typed through the script of the test's application)
+// in condensed print, and the text of its PDF without blanks and line ends
+// (pdftotext lays the text out again and breaks lines the page cannot
+// hold), to compare with the report's own text put the same way.
+inline std::string WithoutBlanks(std::string_view t) {
+    std::string out;
+    for (char c : t)
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
+    return out;
+}
+inline std::string PrintedReportText(const std::filesystem::path& folder, const std::string& report,
+                                     forms::ScriptFrontEnd& script) {
+    ParSet("REGISTRY.DTA", "Hustota", "3");
+    TfPozri viewer;
+    EXPECT_TRUE(viewer.LoadReport(report + ".TXT"));
+    script.Key(forms::FunctionKey(10)).Key(forms::kVkEscape);
+    viewer.ShowModal();
+    viewer.Finish();
+    std::string text;
+    const std::filesystem::path pdf = folder / (report + ".pdf");
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    if (FILE* p = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+        ::pclose(p);
+    }
+    return WithoutBlanks(text);
 }
 
 // The answers of the user, in order; a question without an answer fails
@@ -127,32 +158,12 @@ protected:
     }
 
     // Printed from the viewer (F10) in condensed print, the report's PDF
-    // gives back its text. pdftotext lays the text out again (and breaks
-    // lines the page cannot hold): the characters are compared in order,
-    // without the blanks and line ends.
+    // gives back its text.
     void ExpectPrintedAsItReads(const std::string& report) {
         forms::Rig rig;
-        ParSet("REGISTRY.DTA", "Hustota", "3");
-        TfPozri viewer;
-        ASSERT_TRUE(viewer.LoadReport(report + ".TXT"));
-        rig.script.Key(forms::FunctionKey(10)).Key(forms::kVkEscape);
-        viewer.ShowModal();
-        viewer.Finish();
-        ASSERT_TRUE(Exists(report + ".pdf"));
-        std::string text;
-        if (FILE* p = ::popen(("pdftotext -layout '" + (dir_ / (report + ".pdf")).string() + "' - 2>/dev/null").c_str(), "r")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-            ::pclose(p);
-        }
-        auto printable = [](std::string_view t) {
-            std::string out;
-            for (char c : t)
-                if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
-            return out;
-        };
-        ASSERT_FALSE(printable(text).empty());
-        EXPECT_EQ(printable(text), printable(Cp1250ToUtf8(Read(report + ".TXT"))));
+        const std::string printed = PrintedReportText(dir_, report, rig.script);
+        ASSERT_FALSE(printed.empty());
+        EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read(report + ".TXT"))));
     }
 
     // The data files of the transfer, by name; missing ones are left out.

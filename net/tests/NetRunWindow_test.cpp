@@ -436,13 +436,28 @@ TEST_F(NetRunWindow, ThePayslipStepErasesTheWorkingTimeListingOfTheWorkingFolder
     EXPECT_EQ(Read("data/mzkpd.wrk"), "not the listing");
 }
 
+TEST_F(NetRunWindow, StepIHandsTheMonthToTheCategoryReportAndTakesItsFailure) {
+    tNetRunContext run;
+    const auto step = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::CategoryReport)];
+    // Until the closing installs the report there is nothing to run.
+    EXPECT_TRUE(step.work(run).ok());
+    std::vector<int> modes;
+    Modules().Register(handover::kCategoryReport, [&modes](int mode) {
+        modes.push_back(mode);
+        return modes.size() == 1 ? Status{} : Status::Failed("Chyba 5 při zápisu p1.wrk"_cp);
+    });
+    EXPECT_TRUE(step.work(run).ok());
+    EXPECT_FALSE(step.work(run).ok());
+    EXPECT_EQ(modes, (std::vector<int>{1, 1}));
+}
+
 TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
     // Steps without work (modules not built yet, and here the outputs) record
     // only their letter.
     fMZCM().steps = DeliveredNetRunSteps();
     StepOf(Id::Computation).work = [](tNetRunContext&) { return Status{}; };
     for (Id output : {Id::Payslips, Id::PayList, Id::SignatureList, Id::WageOrder, Id::PostalOrders,
-                      Id::DeductionOrders})
+                      Id::DeductionOrders, Id::CategoryReport})
         StepOf(output).work = nullptr;
     std::vector<std::string> letters;
     StepOf(Id::Merge).work = [&](tNetRunContext&) {

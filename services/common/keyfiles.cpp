@@ -64,7 +64,12 @@ void Append(tSetReg& reg, std::string key, std::string upper, std::string value)
 // of a file does, the read again at the write-back does not repeat it.
 enum class Report { Tell, Quiet };
 
-void Parse(tSetReg& reg, std::string_view text, Report report) {
+// Calls `key` for every line "key : value" of the text (the separators
+// are the characters just before and just after the first ':', the value
+// read to its width) and `broken` for a last line without a line end that
+// lacks them: it was cut off.
+template <class OnKey, class OnBroken>
+void ForEachKeyLine(std::string_view text, const OnKey& key, const OnBroken& broken) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -74,25 +79,34 @@ void Parse(tSetReg& reg, std::string_view text, Report report) {
         pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::size_t colon = line.find(':');
-        // The separators are the characters just before and just after the
-        // first ':'. A last line without a line end that lacks them was cut
-        // off: it is kept as it stands rather than read as a key.
         bool whole = colon != std::string_view::npos && colon >= 1 && colon + 1 < line.size();
         if (!ended && !whole && !line.empty()) {
-            reg.brokenTail = std::string(line);
-            if (report == Report::Tell)
-                ShowMessage("Soubor "_cp + reg.path + " má neúplný poslední řádek '"_cp + reg.brokenTail +
-                        "'; řádek zůstává v souboru beze změny."_cp);
+            broken(line);
             continue;
         }
         if (colon == std::string_view::npos) continue;
-        std::string key(line.substr(0, colon >= 1 ? colon - 1 : 0));
-        std::string value = colon + 2 <= line.size() ? std::string(line.substr(colon + 2, kKeyValueWidth)) : "";
-        std::string upper = UpperCz(key);
-        Append(reg, std::move(key), std::move(upper), value);
-        // Key 4001 and later take the place of the last key.
-        reg.keys.back().loaded = std::move(value);
+        key(std::string(line.substr(0, colon >= 1 ? colon - 1 : 0)),
+            colon + 2 <= line.size() ? std::string(line.substr(colon + 2, kKeyValueWidth)) : std::string());
     }
+}
+
+void Parse(tSetReg& reg, std::string_view text, Report report) {
+    ForEachKeyLine(
+        text,
+        [&reg](std::string key, std::string value) {
+            std::string upper = UpperCz(key);
+            std::string loaded = value;
+            Append(reg, std::move(key), std::move(upper), std::move(value));
+            // Key 4001 and later take the place of the last key.
+            reg.keys.back().loaded = std::move(loaded);
+        },
+        [&reg, report](std::string_view line) {
+            // Kept as it stands rather than read as a key.
+            reg.brokenTail = std::string(line);
+            if (report == Report::Tell)
+                ShowMessage("Soubor "_cp + reg.path + " má neúplný poslední řádek '"_cp + reg.brokenTail +
+                            "'; řádek zůstává v souboru beze změny."_cp);
+        });
 }
 
 // Reads the file into the entry. Only a missing file (or folder) reads as
@@ -249,5 +263,25 @@ void CloseLookupsAndFlush() {
 int CachedKeyFiles() { return static_cast<int>(g_cache.size()); }
 
 void ResetKeyFiles() { g_cache.clear(); }
+
+int ReadKeyFileWhole(std::string_view file, std::vector<KeyFileEntry>& entries) {
+    entries.clear();
+    if (!os::Exists(HostPath(file))) return 0;
+    std::string text;
+    if (int rc = ReadWholeFile(file, text)) return rc;
+    ForEachKeyLine(
+        text, [&entries](std::string key, std::string value) { entries.push_back({std::move(key), std::move(value)}); },
+        [](std::string_view) {});
+    return 0;
+}
+
+int WriteKeyFileWhole(std::string_view file, const std::vector<KeyFileEntry>& entries) {
+    std::string content;
+    for (const KeyFileEntry& e : entries)
+        if (!e.value.empty()) content += e.key + " : " + e.value + "\r\n";
+    const std::string beside = std::string(file) + ".new";
+    if (int rc = WriteWholeFile(beside, content)) return rc;
+    return os::ReplaceFile(HostPath(beside), HostPath(file));
+}
 
 }  // namespace zido

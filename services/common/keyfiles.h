@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zido {
 
@@ -58,6 +59,18 @@ void CloseLookupsAndFlush();
 void RegisterLookup(int codeList, std::function<void()> close);
 // "Lookup.<nn>", the code-list number in two digits.
 std::string LookupHandoverName(int codeList);
+
+// A key file of one key per employee (or more keys than a cached file
+// holds): read whole straight from the disk, the keys in file order as
+// ParGet reads them, and written whole beside the file and put in its place
+// in one step (a key with an empty value is left out). Neither goes through
+// the cache: a module keeps to one way for a file. 0 or the error code; a
+// missing file gives no keys.
+struct KeyFileEntry {
+    std::string key, value;
+};
+int ReadKeyFileWhole(std::string_view file, std::vector<KeyFileEntry>& entries);
+int WriteKeyFileWhole(std::string_view file, const std::vector<KeyFileEntry>& entries);
 
 // Number of files in the cache (tests).
 int CachedKeyFiles();

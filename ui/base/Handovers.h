@@ -57,6 +57,8 @@ inline constexpr Handover<Action> kDiscountEmployees{"TForm1.bSlevaClick"};
 // mark 0), runs its steps from the record's letter and is closed again.
 inline constexpr Handover<void(const tProcessingStage&)> kMonthClosing{"fMZNR"};
 inline constexpr Handover<Action> kHolidayAverages{"fMZPRU"};
+// The statistical report P1-04 in the mode given (1: the net-wage run's month).
+inline constexpr Handover<Status(int mode)> kCategoryReport{"TfMZCM76.PrintCategoryReport"};
 inline constexpr Handover<Action> kHolidayEntitlements{"TfMZNaroky.delej"};
 inline constexpr Handover<ListSetup> kCumulativeCorrections{"TfMzOprNar.OpenList"};
 // Levies, payment orders and bank files.

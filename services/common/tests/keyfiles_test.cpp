@@ -95,6 +95,27 @@ TEST_F(KeyFiles, FourThousandKeysAndTheOneAfterThem) {
     EXPECT_EQ(out.substr(out.size() - 23), "K3999 : 3999\r\nNEW : x\r\n");
 }
 
+TEST_F(KeyFiles, AFileOfAKeyPerEmployeeIsReadAndWrittenWholeBeyondTheCachesKeys) {
+    std::vector<KeyFileEntry> entries;
+    for (int i = 1; i <= 10000; ++i) entries.push_back({"K" + std::to_string(i), std::to_string(i)});
+    entries.push_back({"GONE", ""});
+    ASSERT_EQ(WriteKeyFileWhole("ids.par", entries), 0);
+    entries.pop_back();
+    std::vector<KeyFileEntry> back;
+    ASSERT_EQ(ReadKeyFileWhole("ids.par", back), 0);
+    ASSERT_EQ(back.size(), entries.size());
+    EXPECT_EQ(back.back().key, "K10000");
+    EXPECT_EQ(back.back().value, "10000");
+    // Read the way ParGet reads: the separators around the first colon.
+    Write("ids.par", "MZPRD : 12 : 13\r\nKEY :X\r\ncut");
+    ASSERT_EQ(ReadKeyFileWhole("ids.par", back), 0);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].key + "|" + back[0].value, "MZPRD|12 : 13");
+    EXPECT_EQ(back[1].key + "|" + back[1].value, "KEY|");
+    EXPECT_EQ(ReadKeyFileWhole("missing.par", back), 0);
+    EXPECT_TRUE(back.empty());
+}
+
 TEST_F(KeyFiles, AHundredFilesAreCachedAndTheNextFlushesThem) {
     for (int i = 0; i < 100; ++i) ParSet("f" + std::to_string(i) + ".par", "K", std::to_string(i));
     EXPECT_EQ(CachedKeyFiles(), 100);

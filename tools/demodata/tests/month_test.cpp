@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/shell/Prog.h"
+#include "closing/JmhzTransferItems.h"
 #include "closing/MonthClosing.h"
 #include "employees/tests/employee_fixture.h"
 #include "gross/MzHM.h"
@@ -276,6 +277,8 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
     ResetFolderCaches();
     InstallMonthClosing();
+    // Repeatable report identifiers, for the expected item file.
+    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
     RunNetWagesOnTheMainWindow(true);
     const tProcessingStage run = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
 
@@ -314,9 +317,21 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     EXPECT_NE(offered.find((next < 10 ? "0" : "") + std::to_string(next)), std::string::npos) << offered;
     EXPECT_NE(offered.find(std::to_string(nextYear)), std::string::npos) << offered;
     EXPECT_EQ(Protocol("START - mznr80"), 1);
-    EXPECT_EQ(Protocol("KONEC - mzcm76"), 1);
+    // P1-04 of the month at the net run's step I, of the year at the closing's step L.
+    EXPECT_EQ(Protocol("KONEC - mzcm76"), 2);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "mlnar.dta"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / ("Mlnr" + run.year.str() + ".dta")));
+    // The month's report items, company items included, as worked out by
+    // hand from the demo company's records and payroll sheets.
+    std::vector<std::string> items;
+    for (const tJmhzItem& r : ReadFile<tJmhzItem>(JmhzMonthFileName(StrToIntLoose(run.year.view()),
+                                                                    StrToIntLoose(run.month.view()))))
+        items.push_back(Cp1250ToUtf8(r.employee.str() + "|" + r.child.str() + "|" + r.itemId.str() + "|" +
+                                     CutBlanksRight(r.value.view())));
+    std::vector<std::string> expected;
+    std::istringstream in(FileText(std::filesystem::path(ZIDO_LISTINGS_EXPECTED) / "JHVyk.txt"));
+    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    EXPECT_EQ(items, expected);
 }
 
 }  // namespace

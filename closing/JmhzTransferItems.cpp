@@ -1,0 +1,392 @@
+#include "closing/JmhzTransferItems.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "closing/ClosingFiles.h"
+#include "platform/os/files.h"
+#include "registers/Kalendar.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/csv.h"
+#include "services/common/dates.h"
+#include "services/common/identifiers.h"
+#include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/common/xml.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+std::string Digits(int value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", width, value < 0 ? -value : value);
+    return text;
+}
+
+constexpr std::string_view kCount = "########";
+constexpr std::string_view kCountZero = "#######@";
+
+bool EmptyDate(std::string_view date) {
+    const std::string d = RemoveBlanks(date);
+    return d.empty() || d == "00000000";
+}
+
+// 'DDMMYYYY' as a number YYYYMMDD, for comparing dates.
+long DateKey(std::string_view date) { return StrToIntLoose(DdmmyyyyToYyyymmdd(date)); }
+
+}  // namespace
+
+std::string JmhzIdentifierFile(int year, int month) { return "JMHZpod" + Digits(year, 4) + Digits(month, 2) + ".par"; }
+
+Status tJmhzTransferItems::Begin(int month, int year) {
+    month_no_ = month;
+    year_ = year;
+    month_.Clear();
+    sums_ = Sums{};
+    company334_ = company336_ = company330_ = company331_ = 0;
+    counted_ = 0;
+    missing_.clear();
+    notices_.clear();
+    newIds_ = false;
+    idFile_ = DataPath(JmhzIdentifierFile(year, month));
+    if (Status s = ReadRecords(DataPath(std::string(kCurrentEmployeeFile)), employees_); !s) return s;
+    upper_.clear();
+    upper_.reserve(employees_.size());
+    for (const tEmployee& e : employees_) upper_.push_back(UpperCz(e.personalNo.view()));
+    std::vector<tCompany> company;
+    if (Status s = ReadRecords(DataPath(TfMzFma::CompanyFile()), company); !s) return s;
+    company_ = company.empty() ? tCompany{} : company.front();
+    // The identifiers and the overview's numbers are looked up once per
+    // employee: both files hold a key per employee, more than the cached
+    // key files keep, and a look-up in them goes key by key.
+    idAt_.clear();
+    if (int rc = ReadKeyFileWhole(idFile_, ids_)) return ReadFailure(idFile_, rc);
+    for (std::size_t i = 0; i < ids_.size(); ++i) idAt_.emplace(UpperCz(CutBlanks(ids_[i].key)), i);
+    std::vector<KeyFileEntry> overview;
+    const std::string overviewFile = DataPath("H10277.dta");
+    if (int rc = ReadKeyFileWhole(overviewFile, overview)) return ReadFailure(overviewFile, rc);
+    overview_.clear();
+    for (const KeyFileEntry& e : overview) overview_.emplace(UpperCz(CutBlanks(e.key)), e.value);
+    return yearly_.OpenItems(DataPath(JmhzYearFileName(year - 1)));
+}
+
+void tJmhzTransferItems::AddLine(int key, long double amount) {
+    if (key < 0 || key > 400) return;
+    const auto k = static_cast<std::size_t>(key);
+    ++sums_.lines;
+    sums_.sum[k] += amount;
+    sums_.last[k] = amount;
+    sums_.lastAt[k] = sums_.lines;
+    if (key == 110) sums_.seen110 = true;
+    // The company's sums take every employee's lines.
+    if (key == 334) company334_ += amount;
+    if (key == 336) company336_ += amount;
+    if (key == 330) company330_ += amount;
+    if (key == 331) company331_ += amount;
+    if (key == 320 && sums_.seen110) sums_.t320b = amount;
+}
+
+long double tJmhzTransferItems::S(std::initializer_list<int> keys) const {
+    long double s = 0;
+    for (int k : keys) s += sums_.sum[static_cast<std::size_t>(k)];
+    return s;
+}
+
+long double tJmhzTransferItems::Range(int from, int to) const {
+    long double s = 0;
+    for (int k = from; k <= to; ++k) s += sums_.sum[static_cast<std::size_t>(k)];
+    return s;
+}
+
+int tJmhzTransferItems::Weekdays(std::string_view from, std::string_view to) {
+    std::int32_t off = 0, working = 0, holidays = 0;
+    fKalendar().svatky(from, to, off, working, holidays);
+    return working + holidays;
+}
+
+void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
+    const std::string pn(personalNo);
+    const std::string upper = UpperCz(pn);
+    auto at = std::lower_bound(upper_.begin(), upper_.end(), upper);
+    const bool found = at != upper_.end() && *at == upper;
+    tEmployee e{};
+    std::string name;
+    std::string mainPn;
+    bool write = true;
+    if (!found) {
+        notices_.push_back("Nenalezeno osč : "_cp + pn);
+        write = false;
+    } else {
+        e = employees_[static_cast<std::size_t>(at - upper_.begin())];
+        if (ScrambleSwitch()) {
+            e.name = UnscrambleText(e.name.view(), ScrambleKey());
+            e.birthDate = UnscrambleText(e.birthDate.view(), ScrambleKey());
+        }
+        name = e.name.str();
+        if (RemoveBlanks(e.primaryRelation.view()) == "NE")
+            mainPn = ListValue("KAM", e.linkText.view(), ";").substr(0, 5);
+        if (e.activityKind.view().substr(0, 2) == "99") {
+            // Not an employee of the report: nothing at all.
+            sums_ = Sums{};
+            return;
+        }
+    }
+    if (write) {
+        ++counted_;
+        WriteRecordItems(pn, e, name);
+    }
+    WriteDeclarationItems(pn, name, found);
+    WriteSumItems(pn, mainPn, found ? static_cast<long double>(e.dailyHours) : 0);
+    if (sums_.lastAt[330] || sums_.lastAt[331]) {
+        std::int32_t first = -1;
+        const std::int32_t n = yearly_.FindEmployeeItems(pn, first);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const tJmhzItem& r = yearly_.Items()[static_cast<std::size_t>(first + i)];
+            month_.SetItem(r.employee.view(), r.child.view(), r.value.view(), r.itemId.view());
+        }
+    }
+    sums_ = Sums{};
+}
+
+void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee& e, const std::string& name) {
+    auto set = [&](std::string_view id, std::string_view value) { month_.SetItem(pn, "", value, id); };
+    // The name as "Surname First ...": the surname up to the first blank or
+    // comma, the first name up to the next one.
+    const std::size_t sep = name.find_first_of(" ,");
+    const std::string surname = name.substr(0, sep);
+    std::string first;
+    if (sep != std::string::npos) {
+        const std::string rest = name.substr(sep + 1);
+        first = rest.substr(0, rest.find_first_of(" ,"));
+    }
+    set("10053", surname);
+    set("10054", first);
+    set("10051", e.oic.str());
+    set("10228", RemoveBlanks(e.ppvId.view()));
+    set("10056", DateToIso(e.birthDate.view()));
+    const std::string idKey = UpperCz(CutBlanks(pn));
+    auto known = idAt_.find(idKey);
+    std::string id = known == idAt_.end() ? std::string() : RemoveBlanks(ids_[known->second].value);
+    if (id.empty()) {
+        const auto* maker = Modules().Find(handover::kJmhzIdentifier);
+        id = maker && *maker ? (*maker)(CutBlanks(pn)) : NewUuid();
+        if (known == idAt_.end()) {
+            idAt_.emplace(idKey, ids_.size());
+            ids_.push_back({CutBlanks(pn), id});
+        } else {
+            ids_[known->second].value = id;
+        }
+        newIds_ = true;
+    }
+    set("10001", id);
+    set("10016", "R");
+    std::string place = ListValue("MP", e.workPlaceText.view(), ";");
+    if (place.empty()) place = company_.workPlace.str();
+    set("10229", place);
+    std::string code = ListValue("KOD", e.workPlaceText.view(), ";");
+    if (code.empty()) code = RemoveBlanks(company_.workPlaceCode.view());
+    set("10230", code);
+    const std::string state = CutBlanksRight(e.workStateCode.view());
+    set("10231", state.empty() ? "CZ" : state);
+    set("10232", "false");
+    const std::string kind = FitText(e.activityKind.view(), 5);
+    const std::string two = kind.substr(0, 2);
+    std::string contract = kind.substr(0, 1);
+    if (two == "11") contract = kind[4] == ' ' ? "T" : kind.substr(4, 1);
+    if (two == "10") contract = "90";
+    if (two == "91") contract = "11";
+    if (two == "92") contract = "12";
+    if (two == "93") contract = "13";
+    if (two == "94") contract = "14";
+    set("10239", RemoveBlanks(contract));
+    set("10251", "false");
+    set("10495", RemoveBlanks(UpperCz(e.primaryRelation.view())) == "NE" ? "false" : "true");
+
+    std::string weekly = FitText(e.weeklyHours.view(), 15);
+    const int kindNumber = StrToIntLoose(two);
+    if (kindNumber >= 1 && kindNumber <= 9 && CutBlanks(weekly.substr(0, 4)).empty()) weekly = "40";
+    // The employment in the month, for the hours of the month.
+    const std::string mm = Digits(month_no_, 2), yyyy = Digits(year_, 4);
+    const int days = month_no_ == 2 && year_ % 4 == 0 ? 29 : kMonthLengths[static_cast<std::size_t>(month_no_ - 1)];
+    const long firstDay = StrToIntLoose(yyyy + mm + "01"), lastDay = StrToIntLoose(yyyy + mm + Digits(days, 2));
+    std::string from = "01" + mm + yyyy, to = Digits(days, 2) + mm + yyyy;
+    if (!EmptyDate(e.startDate.view()) && DateKey(e.startDate.view()) >= firstDay &&
+        DateKey(e.startDate.view()) <= lastDay)
+        from = e.startDate.str();
+    if (!EmptyDate(e.leaveDate.view()) && DateKey(e.leaveDate.view()) >= firstDay &&
+        DateKey(e.leaveDate.view()) <= lastDay)
+        to = e.leaveDate.str();
+    // Employment that begins after the month or ended before it has no
+    // days in it.
+    int employed = Weekdays(from, to);
+    if ((!EmptyDate(e.startDate.view()) && DateKey(e.startDate.view()) > lastDay) ||
+        (!EmptyDate(e.leaveDate.view()) && DateKey(e.leaveDate.view()) < firstDay))
+        employed = 0;
+    const bool none = UpperCz(weekly).rfind("NEMÁ"_cp, 0) == 0;
+    if (none) {
+        set("10261", "0.0");
+    } else {
+        const long double hours = StrToFloatLoose(weekly.substr(0, 4));
+        set("10261", CutBlanks(FormatNum("##@.@", hours)));
+        set("10259", FormatNum("##@.@", hours / 5 * employed));
+        set("10260", FormatNum("##@.@", static_cast<long double>(e.dailyHours) * employed));
+    }
+    set("10265", FormatNum("##@", Weekdays("01" + mm + yyyy, Digits(days, 2) + mm + yyyy)));
+    set("10223", DateToIso(EmptyDate(e.startDate.view()) ? e.hireDate.view() : e.startDate.view()));
+}
+
+void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {
+    const std::string file = DataPath("prohl" + CutBlanks(pn) + ".dta");
+    // Most employees of a large company keep no declaration file: a missing
+    // one is not loaded into the key files' cache (which holds a hundred).
+    const bool exists = os::Exists(HostPath(file));
+    auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
+    auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
+        month_.SetItem(pn, child, value, id);
+    };
+    if (RemoveBlanks(get("eprijm")).empty()) {
+        // An employee missing from the employee file has had his message;
+        // the list names those whose declaration is to be asked for.
+        if (!known) return;
+        const std::string shown = ScrambleSwitch() ? ScrambleText(name, ScrambleKey()) : name;
+        missing_ += FitText(pn + " ", 6) + shown + "\r\n";
+        return;
+    }
+    auto isoOf = [](std::string birthNo) { return DateToIso(SplitBirthNumber(birthNo).date); };
+    auto plain = [](std::string_view birthNo) {
+        std::string t = CutBlanks(birthNo);
+        t.erase(std::remove(t.begin(), t.end(), '/'), t.end());
+        return t;
+    };
+    set("", "10419", CutBlanks(get("eslevapopl")).empty() ? "false" : "true");
+    for (int n = 1; n <= 5; ++n) {
+        const std::string c = std::to_string(n);
+        if (CutBlanks(get("edj" + c)).empty()) continue;
+        set(c, "10435", get("edj" + c));
+        set(c, "10436", get("edp" + c));
+        set(c, "10437", isoOf(get("erc" + c)));
+        set(c, "10438", plain(get("erc" + c)));
+        set(c, "10440", UpperCz(RemoveBlanks(get("eu" + c))).substr(0, 1));
+        set(c, "10439", CutBlanks(get("eztp" + c)).empty() ? "false" : "true");
+    }
+    const bool spouse = !CutBlanks(get("p2eAno")).empty();
+    set("", "10453", spouse ? "true" : "false");
+    if (spouse) {
+        set("", "10431", get("p2ejm"));
+        set("", "10432", get("p2eprijm"));
+        set("", "10433", isoOf(get("p2erc")));
+        set("", "10434", plain(get("p2erc")));
+    }
+}
+
+void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string& mainPn, long double daily) {
+    auto set = [&](std::string_view id, long double value, std::string_view mask) {
+        month_.SetItem(pn, "", FormatNum(mask, value), id);
+    };
+    const std::string& to = mainPn.empty() ? pn : mainPn;
+    auto add = [&](std::string_view id, long double value, const std::string& who) {
+        month_.AddToItem(who, "", FormatNumZero("############.##", value), id, kCount);
+    };
+    const long double s1 = S({101, 107, 108, 109, 112, 115, 141, 142, 163, 187, 188, 189});
+    const long double s2 = S({102, 113, 116, 117, 131, 144, 145, 152, 164, 165});
+    const long double s3 = Range(120, 130) + S({132, 133, 150, 153, 166});
+    const long double s4 = S({103, 105, 106, 118, 154, 159, 173});
+    const long double s5 = S({103, 118, 173});
+    const long double b152 = sums_.lastAt[153] > sums_.lastAt[152] ? Last(153) : Last(152);
+    const long double total = s1 + s2 + s3 + (b152 + Last(149)) + Last(151) + s4;
+    const std::string_view groupMask = IsNonZero(total) ? kCountZero : kCount;
+    set("10328", total, groupMask);
+    set("10329", s1, groupMask);
+    set("10330", s2, groupMask);
+    set("10331", s3, groupMask);
+    set("10332", b152 + Last(149), groupMask);
+    set("10333", Last(151), groupMask);
+    set("10334", b152, kCount);
+    set("10335", Last(149), kCount);
+    set("10336", 0, kCount);
+    set("10337", Last(240) + s4, kCount);
+    set("10338", s5, kCount);
+    set("10339", Last(154), kCount);
+    set("10340", Last(159), kCount);
+    set("10341", Last(105), kCount);
+    set("10342", Last(240), kCount);
+    set("10343", Last(150), kCount);
+    add("10297", Last(316), to);
+    add("10298", Last(320), to);
+    set("10299", Last(281), kCount);
+    set("10300", Last(284), kCount);
+    set("10301", Last(285), kCount);
+    set("10302", Last(286), kCount);
+    set("10303", Last(332), kCount);
+    set("10304", S({332}) - S({336}), kCount);
+    add("10305", Last(334), to);
+    set("10306", Last(336), kCount);
+    set("10307", Last(317), kCount);
+    set("10308", S({110, 189}), kCount);
+    set("10309", Last(321), kCount);
+    set("10310", sums_.t320b, kCount);
+    const long double h1 = S({1, 31}), h2 = S({2, 22, 25, 26, 27, 32}), h3 = S({22, 25, 26, 27});
+    const long double h4 = S({21, 30, 43, 44}), h5 = S({43, 44});
+    if (h2 != 0 && total / h2 != 0) set("10345", total / h2, "###@.@@");
+    set("10417", Last(319), kCount);
+    set("10292", Last(319), kCount);
+    set("10295", Last(318), kCount);
+    const long double l318 = S({318, 319, 346});
+    set("10289", l318, kCount);
+    add("10286", l318, pn);
+    set("10267", h1, kCount);
+    set("10268", h2, "#####@.@");
+    set("10269", h3, "######.#");
+    const long double hw = h4 + daily * S({5, 13, 19});
+    const long double hs = daily * S({15});
+    set("10276", hw, "######.#");
+    set("10279", h5, "######.#");
+    set("10280", hs, "######.#");
+    set("10471", S({21}) + daily * S({5}), kCount);
+    set("10472", daily * S({4, 19}), kCount);
+    auto number = overview_.find(UpperCz(CutBlanks(pn)));
+    const long double overview = number == overview_.end() ? 0 : StrToFloatLoose(number->second);
+    set("10275", hw + overview + hs, "######.#");
+    set("10535", S({316, 317}), "#######@");
+    set("10273", 0, kCount);
+    set("10274", 0, kCount);
+    const long double net = S({107, 170, 187, 188}) - S({310, 313, 321, 330, 334, 336, 337, 342});
+    const long double sp = S({301});
+    add("10344", sp > 0 ? net + sp : net, to);
+    const long double ex = S({356, 357}) + Range(361, 364), en = S({390, 400});
+    month_.SetItem(pn, "", ex > 0 ? "true" : "false", "10116");
+    month_.SetItem(pn, "", en > 0 ? "1" : "0", "10348");
+    month_.SetItem(pn, "", en > 0 ? "1" : "0", "10349");
+}
+
+Status tJmhzTransferItems::WriteCompanyItems() {
+    auto set = [&](std::string_view id, std::string_view value) { month_.SetItem("", "", value, id); };
+    set("10034", FormatNum("##########", company334_));
+    set("10035", FormatNum("##########", company336_));
+    set("10036", FormatNum("##########", company330_));
+    set("10037", FormatNum("##########", company331_));
+    set("10002", "1");
+    set("10003", "1");
+    const std::string count = CutBlanks(FormatNum("####", static_cast<long double>(counted_ + 2)));
+    set("10015", count);
+    set("10488", count);
+    return month_.SortItems();
+}
+
+Status tJmhzTransferItems::StoreIdentifiers() {
+    if (!newIds_) return Status{};
+    if (int rc = WriteKeyFileWhole(idFile_, ids_))
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu identifikátorů hlášení do souboru "_cp +
+                                  JmhzIdentifierFile(year_, month_no_),
+                              rc);
+    newIds_ = false;
+    return Status{};
+}
+
+}  // namespace zido

@@ -1,0 +1,99 @@
+// The items of the unified monthly report that the transfer of the month
+// writes while it reads the month's payroll-sheet lines: per employee the
+// identity, employment, working time, income groups, insurance, tax,
+// taxpayer declaration and children; at the end a few company items.
+//
+// The items are built in memory over the month's item file begun anew and
+// reach the data folder only with the transfer's commit (the file built
+// beside "JHVyk<yy><mm>.DTA" and put in place by the transfer's journal).
+// The record identifiers (item 10001) live in the key file
+// "JMHZpod<yyyy><mm>.par"; it is written before the item file is put in
+// place, so that a transfer killed in between makes no new identifiers the
+// next time and the item file always carries those of the key file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "registers/MzFma.h"
+#include "services/common/keyfiles.h"
+#include "services/common/Handover.h"
+#include "services/common/Result.h"
+#include "services/records/JmhzItem.h"
+
+namespace zido {
+
+// "JMHZpod" + yyyy + mm + ".par".
+std::string JmhzIdentifierFile(int year, int month);
+
+// The maker of a new record identifier for a personal number; a random
+// identifier unless one is registered (the tests make them repeatable).
+namespace handover {
+inline constexpr Handover<std::string(std::string_view personalNo)> kJmhzIdentifier{"Jmhz.NewIdentifier"};
+}
+
+class tJmhzTransferItems {
+public:
+    // Reads what the items need: the employees ("pr2000.dta"), the company
+    // record, the yearly item file of the year before. The month file is
+    // begun anew.
+    Status Begin(int month, int year);
+    // One line of the month, its amount rounded as the record keeps it.
+    void AddLine(int key, long double amount);
+    // Writes the items of the employee whose lines were just read and
+    // clears the employee's sums.
+    void WriteEmployeeJmhzItems(std::string_view personalNo);
+    // The company items after the last employee, then the file sorted.
+    Status WriteCompanyItems();
+    // The new identifiers into their key file, on the disk.
+    Status StoreIdentifiers();
+
+    const tJmhzItemStore& Items() const { return month_; }
+    // The lines of the employees without a taxpayer declaration.
+    const std::string& MissingDeclarations() const { return missing_; }
+    // The messages of employees missing from the employee file.
+    const std::vector<std::string>& Notices() const { return notices_; }
+
+private:
+    struct Sums {
+        std::array<long double, 401> sum{};
+        std::array<long double, 401> last{};
+        std::array<std::int64_t, 401> lastAt{};  // line number of the key's last line, 0: none
+        bool seen110 = false;
+        long double t320b = 0;
+        std::int64_t lines = 0;
+    };
+    long double S(std::initializer_list<int> keys) const;
+    long double Range(int from, int to) const;
+    long double Last(int key) const { return sums_.last[static_cast<std::size_t>(key)]; }
+    void WriteRecordItems(const std::string& pn, const tEmployee& e, const std::string& name);
+    void WriteDeclarationItems(const std::string& pn, const std::string& name, bool known);
+    void WriteSumItems(const std::string& pn, const std::string& mainPn, long double dailyHours);
+    int Weekdays(std::string_view from, std::string_view to);
+
+    int month_no_ = 0, year_ = 0;
+    tJmhzItemStore month_;
+    tJmhzItemStore yearly_;
+    std::vector<tEmployee> employees_;
+    std::vector<std::string> upper_;  // the employees' personal numbers upper-cased, in file order
+    tCompany company_{};
+    Sums sums_;
+    long double company334_ = 0, company336_ = 0, company330_ = 0, company331_ = 0;
+    int counted_ = 0;
+    std::string idFile_;
+    bool newIds_ = false;
+    // The identifiers' key file and the social-insurance overview's numbers,
+    // one key per employee: read whole (upper-cased keys).
+    std::vector<KeyFileEntry> ids_;
+    std::unordered_map<std::string, std::size_t> idAt_;
+    std::unordered_map<std::string, std::string> overview_;
+    std::string missing_;
+    std::vector<std::string> notices_;
+};
+
+}  // namespace zido

@@ -1,0 +1,205 @@
+// The report items the transfer of the month writes.
+#include "closing/JmhzTransferItems.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "closing/tests/closing_fixture.h"
+#include "employees/Employee.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/tests/other_station.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido::testing {
+namespace {
+
+tEmployee Person(const std::string& pn, const std::string& name = "Novák Jan"_cp) {
+    tEmployee e = BlankEmployee();
+    e.personalNo = pn;
+    e.name = name;
+    e.birthDate = "01021980";
+    e.hireDate = "01012020";
+    e.leaveDate = "00000000";
+    e.startDate = "";
+    e.activityKind = "1";
+    e.primaryRelation = "ANO";
+    e.weeklyHours = "40";
+    e.dailyHours = 8;
+    e.oic = "123";
+    return e;
+}
+
+class TransferItems : public ClosingTest {
+protected:
+    void SetUp() override {
+        ClosingTest::SetUp();
+        // Repeatable identifiers.
+        Modules().Register(handover::kJmhzIdentifier,
+                           [](std::string_view pn) { return "id-" + std::string(pn); });
+    }
+    // April 2026 (30 days, 22 weekdays) transferred with these employees and
+    // lines; the items as "employee|child|item" -> value without trailing
+    // blanks.
+    std::map<std::string, std::string> Transfer(const std::vector<tEmployee>& people, const std::vector<tSheetLine>& lines) {
+        WriteData("pr2000.dta", Bytes(people));
+        WriteData("ml.dta", Bytes(lines));
+        EXPECT_EQ(TransferMonth(4, 2026).kind, TransferOutcome::Kind::Done);
+        std::map<std::string, std::string> items;
+        for (const tJmhzItem& r : RecordsOfBytes<tJmhzItem>(ReadData("JHVyk2604.DTA")))
+            items[CutBlanks(r.employee.view()) + "|" + CutBlanks(r.child.view()) + "|" + r.itemId.str()] =
+                CutBlanksRight(r.value.view());
+        return items;
+    }
+    void Declaration(const std::string& pn, const std::vector<std::pair<std::string, std::string>>& keys) {
+        for (const auto& [k, v] : keys) ParSet(DataPath("prohl" + pn + ".dta"), k, v);
+        ParFlush();
+    }
+};
+
+std::string Of(const std::map<std::string, std::string>& items, const std::string& key) {
+    auto it = items.find(key);
+    return it == items.end() ? "<none>" : it->second;
+}
+
+TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
+    tEmployee skipped = Person("00001");
+    skipped.activityKind = "99";
+    tEmployee secondary = Person("00002");
+    secondary.primaryRelation = "NE";
+    secondary.linkText = "KAM:00123;X:1";
+    tEmployee none = Person("00003");
+    none.weeklyHours = "NEMÁ"_cp;
+    tEmployee starter = Person("00004");
+    starter.startDate = "15042026";
+    tEmployee zero = Person("00005");
+    tEmployee one = Person("00006");
+    Declaration("00006", {{"eprijm", "Novák"_cp}, {"edj1", "Eva"}, {"edp1", "Nová"_cp}, {"erc1", "155215/1234"},
+                          {"eu1", " a"}, {"edj3", "Petr"}, {"erc3", "180101/1111"}, {"eztp3", "x"}});
+    // The social-insurance overview's number of 00006.
+    WriteData("H10277.dta", "00006 : 8\r\n");
+    const auto items = Transfer(
+        {skipped, secondary, none, starter, zero, one},
+        {Line("00001", 101, 1000), Line("00002", 107, 1000), Line("00002", 316, 100), Line("00002", 320, 50),
+         Line("00002", 334, 30), Line("00003", 101, 500), Line("00004", 101, 700), Line("00005", 2, 0.5L),
+         Line("00006", 101, 1)});
+    struct Case {
+        std::string key, value;
+    };
+    const Case cases[] = {
+        // Activity "99": nothing, and not counted (5 others + 2).
+        {"00001||10053", "<none>"},
+        {"||10015", "7"},
+        {"||10488", "7"},
+        {"||10002", "1"},
+        {"||10034", "        30"},
+        // The secondary employment: the added items go to the main number.
+        {"00123||10297", "     100"},
+        {"00123||10298", "      50"},
+        {"00123||10305", "      30"},
+        {"00123||10344", "     970"},
+        {"00002||10297", "<none>"},
+        {"00002||10329", "    1000"},
+        {"00002||10495", "false"},
+        {"00003||10495", "true"},
+        // Weekly hours "NEMÁ".
+        {"00003||10261", "0.0"},
+        {"00003||10259", "<none>"},
+        {"00003||10260", "<none>"},
+        // Started on the 15th: twelve weekdays of the month's 22.
+        {"00004||10259", " 96.0"},
+        {"00004||10260", " 96.0"},
+        {"00004||10265", " 22"},
+        {"00004||10261", "40.0"},
+        {"00004||10223", "2026-04-15"},
+        {"00005||10223", "2020-01-01"},
+        // TOTAL 0: the groups blank; TOTAL 1: an empty group prints 0.
+        {"00005||10328", ""},
+        {"00005||10330", ""},
+        {"00005||10268", "     0.5"},
+        {"00006||10328", "       1"},
+        {"00006||10330", "       0"},
+        // Children 1 and 3 without 2.
+        {"00006|1|10435", "Eva"},
+        {"00006|1|10437", "2015-02-15"},
+        {"00006|1|10438", "1552151234"},
+        {"00006|1|10440", "A"},
+        {"00006|1|10439", "false"},
+        {"00006|3|10435", "Petr"},
+        {"00006|3|10439", "true"},
+        {"00006|2|10435", "<none>"},
+        {"00006||10453", "false"},
+        {"00006||10419", "false"},
+        // The record items.
+        {"00006||10053", "Novák"_cp},
+        {"00006||10054", "Jan"},
+        {"00006||10056", "1980-02-01"},
+        {"00006||10001", "id-00006"},
+        {"00006||10231", "CZ"},
+        {"00006||10239", "1"},
+        {"00006||10275", "     8.0"},
+        {"00005||10275", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Of(items, c.key), c.value) << c.key;
+    // Without a declaration file the employee is listed.
+    const std::string missing = Read("prot_prohl.txt");
+    EXPECT_NE(missing.find("00005 Novák Jan"_cp), std::string::npos) << missing;
+    EXPECT_EQ(missing.find("00006 "), std::string::npos) << missing;
+}
+
+TEST_F(TransferItems, TheIdentifierOfAnEmployeeIsMadeOnceForTheMonth) {
+    ParSet(DataPath(JmhzIdentifierFile(2026, 4)), "00005", "kept-before");
+    ParFlush();
+    const auto items = Transfer({Person("00005"), Person("00006")}, {Line("00005", 101, 10), Line("00006", 101, 10)});
+    EXPECT_EQ(Of(items, "00005||10001"), "kept-before");
+    EXPECT_EQ(Of(items, "00006||10001"), "id-00006");
+    // The new one is on the disk, for a transfer of the month made again.
+    ResetKeyFiles();
+    EXPECT_EQ(ParGet(DataPath(JmhzIdentifierFile(2026, 4)), "00006"), "id-00006");
+}
+
+TEST_F(TransferItems, ATransferKilledAfterItsIdentifiersGivesTheSameOnesAgain) {
+    // Killed after the identifiers reached the disk and before the item
+    // file is in place: the transfer done again takes them, it makes no new
+    // ones.
+    Write("data/FOT02.tab", "");
+    WriteData("pr2000.dta", Bytes(std::vector{Person("00005")}));
+    WriteData("ml.dta", Bytes(std::vector{Line("00005", 101, 10)}));
+    const int killed = RunAsStation02([&] {
+        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "first-" + std::string(pn); });
+        Modules().Register(handover::kTransferStep, [](TransferStep at) {
+            if (at == TransferStep::Journal) std::raise(SIGKILL);
+        });
+        TransferMonth(4, 2026);
+        return 0;
+    });
+    EXPECT_EQ(killed, -1);
+    EXPECT_FALSE(Has("JHVyk2604.DTA"));
+    const std::string keys = ReadData(JmhzIdentifierFile(2026, 4));
+    EXPECT_EQ(keys, "00005 : first-00005\r\n");
+    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "second-" + std::string(pn); });
+    const auto items = Transfer({Person("00005")}, {Line("00005", 101, 10)});
+    EXPECT_EQ(Of(items, "00005||10001"), "first-00005");
+    EXPECT_EQ(ReadData(JmhzIdentifierFile(2026, 4)), keys);
+}
+
+TEST_F(TransferItems, AnEmployeeWhoSettledTheYearTakesTheYearsItems) {
+    tJmhzItemStore year;
+    year.SetItem("00007", "", "settled", "10500");
+    year.SetItem("00008", "", "other", "10500");
+    WriteData("JHRZD2025.DTA", year.Bytes());
+    const auto items = Transfer({Person("00007"), Person("00008")},
+                                {Line("00007", 101, 10), Line("00007", 330, 5), Line("00008", 101, 10)});
+    EXPECT_EQ(Of(items, "00007||10500"), "settled");
+    EXPECT_EQ(Of(items, "00008||10500"), "<none>");
+    EXPECT_EQ(Of(items, "||10036"), "         5");
+}
+
+}  // namespace
+}  // namespace zido::testing

@@ -1,0 +1,82 @@
+// The item store of the unified monthly employer report: one value of the
+// report per record, in the month's item file "JHVyk" + yy + mm + ".DTA" and
+// in the yearly file "JHRZD" + yyyy + ".DTA" of the annual tax settlement.
+//
+// The store holds a file's records in memory while it is open; items are
+// set, added to and sorted there, and the caller writes the bytes back
+// (beside the file, put in place in one step). An item is found through an
+// index over the open records, so that storing the sixty-odd items of each
+// of 10,000 employees stays linear.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "services/common/Result.h"
+#include "services/pstr.h"
+#include "services/record.h"
+
+namespace zido {
+
+#pragma pack(push, 1)
+struct tJmhzItem {
+    PStr<5> employee;    // right-aligned, blank-padded; empty for a company item
+    PStr<1> child;       // "1" to "5" for a child of the tax declaration, else blank
+    PStr<5> itemId;      // five digits
+    PStr<64> value;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tJmhzItem, 79);
+
+// "JHVyk" + yy + mm + ".DTA" (yy: the last two digits of the year).
+std::string JmhzMonthFileName(int year, int month);
+// "JHRZD" + yyyy + ".DTA".
+std::string JmhzYearFileName(int year);
+
+// The keys as the file keeps them: the employee right-aligned in 5 blanks,
+// the child code in 1, the item ID right-aligned with zeros in 5.
+std::string JmhzEmployeeKey(std::string_view employee);
+std::string JmhzItemIdKey(std::string_view itemId);
+
+class tJmhzItemStore {
+public:
+    // Reads the file (program path); a missing file is an empty store. A
+    // file that does not hold whole records is refused, naming it.
+    Status OpenItems(std::string_view path);
+    // An empty store (the month file begun anew).
+    void Clear();
+
+    // Stores one item: the record with the same employee, child code and
+    // item ID gets the value, otherwise a record is appended.
+    void SetItem(std::string_view employee, std::string_view child, std::string_view value, std::string_view itemId);
+    // As SetItem, with the number added to the stored value and the sum
+    // formatted with the mask.
+    void AddToItem(std::string_view employee, std::string_view child, std::string_view value, std::string_view itemId,
+                   std::string_view mask);
+    // Orders the records by employee and item ID (records of equal keys in
+    // the order they were stored) and drops those with a blank item ID.
+    Status SortItems();
+
+    // The number of the employee's records and the index (from 0) of the
+    // first one in a store ordered by employee; -1 when there are none.
+    std::int32_t FindEmployeeItems(std::string_view employee, std::int32_t& first) const;
+
+    const std::vector<tJmhzItem>& Items() const { return items_; }
+    std::string Bytes() const;
+    // The value of an item, nothing found: empty.
+    std::string Value(std::string_view employee, std::string_view child, std::string_view itemId);
+
+private:
+    static std::string Key(const std::string& employee, const std::string& child, const std::string& itemId);
+    tJmhzItem* Find(const std::string& key);
+    void Reindex();
+
+    std::vector<tJmhzItem> items_;
+    std::unordered_map<std::string, std::size_t> index_;
+    bool stale_ = false;  // the order changed since the index was made
+};
+
+}  // namespace zido

@@ -1,0 +1,81 @@
+#include "services/records/JmhzItem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/common/fileops.h"
+#include "services/common/paths.h"
+#include "services/common/tests/paths_fixture.h"
+
+namespace zido::testing {
+namespace {
+
+std::string Text(const tJmhzItem& r) {
+    return r.employee.str() + "|" + r.child.str() + "|" + r.itemId.str() + "|" + r.value.str().substr(0, 8);
+}
+
+std::vector<std::string> Texts(const tJmhzItemStore& store) {
+    std::vector<std::string> out;
+    for (const tJmhzItem& r : store.Items()) out.push_back(Text(r));
+    return out;
+}
+
+TEST(JmhzItemStore, KeysArePaddedAndAnItemOfTheSameKeysGetsTheNewValue) {
+    tJmhzItemStore store;
+    store.SetItem("12", "", "first", "1001");
+    store.SetItem("   12", " ", "second", "01001");  // the same keys, padded otherwise
+    store.SetItem("12", "1", "child", "1001");
+    store.AddToItem("12", "", "150.5", "10297", "########");
+    store.AddToItem("12", "", "100", "10297", "########");
+    EXPECT_EQ(Texts(store), (std::vector<std::string>{"   12| |01001|second  ", "   12|1|01001|child   ",
+                                                      "   12| |10297|     251"}));
+    EXPECT_EQ(store.Items()[0].value.size(), 64);
+    EXPECT_EQ(store.Value("12", "", "1001").substr(0, 6), "second");
+}
+
+TEST(JmhzItemStore, SortOrdersByEmployeeAndItemKeepingTheOrderOfEqualKeysAndDropsBlankItems) {
+    tJmhzItemStore store;
+    store.SetItem("2", "", "b", "10054");
+    store.SetItem("1", "3", "c3", "10435");
+    store.SetItem("1", "1", "c1", "10435");
+    store.SetItem("", "", "company", "10015");
+    store.SetItem("2", "", "a", "10053");
+    ASSERT_TRUE(store.SortItems());
+    EXPECT_EQ(Texts(store), (std::vector<std::string>{"     | |10015|company ", "    1|3|10435|c3      ",
+                                                      "    1|1|10435|c1      ", "    2| |10053|a       ",
+                                                      "    2| |10054|b       "}));
+    std::int32_t first = 0;
+    EXPECT_EQ(store.FindEmployeeItems("1", first), 2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(store.FindEmployeeItems("2", first), 2);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(store.FindEmployeeItems("3", first), -1);
+    EXPECT_EQ(first, -1);
+    // The index follows the new order.
+    store.SetItem("2", "", "new", "10053");
+    EXPECT_EQ(Text(store.Items()[3]), "    2| |10053|new     ");
+}
+
+class JmhzItemFile : public DataFolderTest {};
+
+TEST_F(JmhzItemFile, AFileIsReadWholeAndADamagedOneIsRefusedNamingIt) {
+    tJmhzItemStore store;
+    ASSERT_TRUE(store.OpenItems(DataPath("JHVyk2604.DTA")));  // missing: empty
+    EXPECT_TRUE(store.Items().empty());
+    store.SetItem("7", "", "x", "10001");
+    Write("data/JHVyk2604.DTA", store.Bytes());
+    tJmhzItemStore again;
+    ASSERT_TRUE(again.OpenItems(DataPath("JHVyk2604.DTA")));
+    EXPECT_EQ(Texts(again), Texts(store));
+    Write("data/JHRZD2025.DTA", store.Bytes() + "cut");
+    const Status s = again.OpenItems(DataPath("JHRZD2025.DTA"));
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.error().find("JHRZD2025.DTA"), std::string::npos);
+    EXPECT_EQ(JmhzMonthFileName(2026, 4), "JHVyk2604.DTA");
+    EXPECT_EQ(JmhzYearFileName(2025), "JHRZD2025.DTA");
+}
+
+}  // namespace
+}  // namespace zido::testing
