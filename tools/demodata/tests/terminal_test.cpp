@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -141,42 +142,98 @@ protected:
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
     }
 
-    // Walks the window on top, open on a wide terminal, with Tab from its
-    // first field round to it again on a terminal of 80 x 24: at every field
-    // the view must agree with the window as the wide terminal shows it
-    // whole, and the field's caption and value must be in sight. A window
-    // that a field opens over it is closed with Esc.
-    void WalkWithTab(const std::u32string& caption, int leastFields) {
-        const Picture wide = Cells(tmux_.Screen());
+    // What the walk does with a window that a field opens over the window
+    // walked: the key that answers it (none: not known yet); whether the answer fills in values of
+    // the window walked (which is then pictured whole again); whether the
+    // window ends the walk (the confirmation that Tab from the last field
+    // asks for).
+    struct Answer {
+        std::string key;
+        bool fillsIn = false;
+        bool ends = false;
+    };
+    using Answers = std::function<Answer(const std::string& screen)>;
+
+    // The screen once two readings in a row agree: a window drawn whole,
+    // not one the terminal is still taking.
+    std::string SteadyScreen() {
+        std::string screen = tmux_.Screen();
+        WaitFor([&] {
+            const std::string again = tmux_.Screen();
+            return std::exchange(screen, again) == again;
+        });
+        return screen;
+    }
+
+    // Pictures the window on top whole on the wide terminal, then comes back
+    // to 80 x 24.
+    Picture WholePicture(const std::u32string& caption) {
+        tmux_.Resize(250, 60);
+        Picture wide;
+        EXPECT_TRUE(WaitFor([&] {
+            wide = Cells(SteadyScreen());
+            // Drawn anew at the wide size: the close box beyond 80 columns.
+            return wide.size() >= 60 && wide[0].rfind(caption, 0) == 0 && wide[0].find(U"[x]") > 80;
+        })) << tmux_.Screen();
         tmux_.Resize(80, 24);
-        ASSERT_TRUE(WaitFor([&] { return Cells(tmux_.Screen()).size() <= 25; }));
+        EXPECT_TRUE(WaitFor([&] { return Cells(tmux_.Screen()).size() <= 25; }));
+        return wide;
+    }
+
+    // Walks the window on top, open on a wide terminal, with Tab from its
+    // first field on a terminal of 80 x 24, round to the first field again
+    // or until a window that ends the walk: at every field the view must
+    // agree with the window as the wide terminal shows it whole, and the
+    // field's caption and value must be in sight.
+    void WalkWithTab(const std::u32string& caption, int leastFields, const Answers& answer) {
+        Picture wide = WholePicture(caption);
         int dx = 0, dy = 0;
         int fields = 0;
+        bool ended = false;
         std::pair<int, int> first{-1, -1};
-        for (int step = 0; step < 200; ++step) {
+        for (int step = 0; step < 200 && !ended; ++step) {
             Picture view;
             int col = -1, row = -1;
             // The screen is read once it is a view of the window with the
             // cursor in it (the terminal takes the text and the cursor one
-            // after the other); a chooser that a field opens is closed with Esc.
+            // after the other).
             const auto settled = [&] {
                 std::tie(col, row) = tmux_.CursorCell();
                 view = Cells(tmux_.Screen());
                 return col >= 1 && col <= 78 && row >= 1 && row <= 22 && FindView(wide, view, dx, dy) &&
                        tmux_.CursorCell() == std::make_pair(col, row);
             };
-            // A window over the employee window: its caption row is below the
-            // top of the screen, or the top row is not the employee window's.
-            const auto chooser = [&] {
+            // A window over the one walked: its caption row is below the top
+            // of the screen, or the top row is not the walked window's.
+            const auto over = [&] {
                 if (view.empty() || view[0].rfind(caption, 0) != 0) return true;
                 for (std::size_t r = 1; r < view.size(); ++r)
                     if (view[r].find(U"[x]") != std::u32string::npos) return true;
                 return false;
             };
-            for (int closed = 0; WaitFor([&] { return settled() || chooser(); }) && !settled() && closed < 4; ++closed) {
-                tmux_.Keys("Escape");
-                WaitFor([&] { return !chooser() || settled(); });
+            bool filled = false;
+            for (int answered = 0; answered < 12 && WaitFor([&] { return settled() || over(); }) && !settled();
+                 ++answered) {
+                const std::string screen = SteadyScreen();
+                const Answer a = answer(screen);
+                // A window not yet drawn whole is read again.
+                if (!a.key.empty()) tmux_.Keys(a.key);
+                WaitFor([&] { return tmux_.Screen() != screen; });
+                if (a.key.empty()) continue;
+                if (a.ends) {
+                    ended = true;
+                    break;
+                }
+                filled = filled || a.fillsIn;
+                if (filled && WaitFor([&] {
+                        view = Cells(tmux_.Screen());
+                        return !over();
+                    })) {
+                    wide = WholePicture(caption);
+                    filled = false;
+                }
             }
+            if (ended) break;
             ASSERT_TRUE(settled()) << "the window differs from itself shown whole, or its cursor is out of sight at "
                                    << col << "," << row << ":\n"
                                    << tmux_.Screen();
@@ -207,7 +264,36 @@ TEST_F(DemoInTerminal, EveryFieldOfTheEmployeeWindowIsWholeWhenFocused) {
     OpenEmployeeList();
     tmux_.Keys("Space");
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 000")) << tmux_.Screen();
-    WalkWithTab(U" Pracovn\u00EDci U\u017Eivatel", 60);
+    // The choosers that fields open are closed with Esc.
+    WalkWithTab(U" Pracovn\u00EDci U\u017Eivatel", 60, [](const std::string&) { return Answer{"Escape"}; });
+}
+
+// A line of the gross wages corrected: the automat question is answered
+// yes and the wage type's dialog confirmed with F2, as an accountant does;
+// Tab from the last field confirms the line, which asks for the job order
+// (the walk ends there, Esc withdraws the confirmation).
+TEST_F(DemoInTerminal, EveryFieldOfTheGrossWageLineIsWholeWhenFocused) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row); }))
+        << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("Pokorn\xC3\xA1 Alena         00010")) << tmux_.Screen();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00010")) << tmux_.Screen();
+    bool confirmation = false;
+    WalkWithTab(U"  Z\u00E1znam", 4, [&](const std::string& screen) {
+        if (screen.find("Pokra\xC4\x8Dovat?") != std::string::npos) return Answer{"a", true};
+        if (screen.find("F2=\xC3\xBA" "daje plat\xC3\xAD") != std::string::npos) return Answer{"F2", true};
+        confirmation = screen.find("\xC4\x8C\xC3\xADslo zak\xC3\xA1zky") != std::string::npos;
+        return confirmation ? Answer{"Escape", false, true} : Answer{};
+    });
+    EXPECT_TRUE(confirmation) << tmux_.Screen();
+    // The line is left as it was.
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(Shows("Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady")) << tmux_.Screen();
 }
 
 TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
