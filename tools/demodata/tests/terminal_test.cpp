@@ -57,16 +57,20 @@ char32_t At(const Picture& p, int col, int row) {
     return p[row][col];
 }
 
-// Where the client area of an 80 x 24 view (columns 1..78, rows 1..22)
-// stands within the wide picture: the offset at which the fewest cells
-// differ, and no more than a few (the values that leaving a field fills
-// in, such as the day of starting after the day of entry).
+// The rows at the foot of an 80 x 24 view that the window's key help may
+// take instead of the window.
+constexpr int kFootRows = 3;
+
+// Where the client area of an 80 x 24 view (columns 1..78, rows 1..22,
+// without its foot) stands within the wide picture: the offset at which the
+// fewest cells differ, and no more than a few (the values that leaving a
+// field fills in, such as the day of starting after the day of entry).
 bool FindView(const Picture& wide, const Picture& view, int& dx, int& dy) {
     constexpr int kChangedCells = 24;
     int best = kChangedCells + 1;
     const auto differing = [&](int x, int y) {
         int differ = 0;
-        for (int r = 1; r <= 22 && differ < best; ++r)
+        for (int r = 1; r <= 22 - kFootRows && differ < best; ++r)
             for (int c = 1; c <= 78 && differ < best; ++c) differ += At(view, c, r) != At(wide, x + c - 1, y + r - 1);
         return differ;
     };
@@ -74,7 +78,7 @@ bool FindView(const Picture& wide, const Picture& view, int& dx, int& dy) {
     const int last_x = dx, last_y = dy;
     best = std::min(best, differing(last_x, last_y) + 1);
     int found_x = last_x, found_y = last_y;
-    for (int y = 0; y + 22 <= static_cast<int>(wide.size()); ++y)
+    for (int y = 0; y + 22 - kFootRows <= static_cast<int>(wide.size()); ++y)
         for (int x = 0; x + 78 <= 250; ++x)
             if (const int differ = differing(x, y); differ < best) {
                 best = differ;
@@ -175,8 +179,13 @@ protected:
             // Drawn anew at the wide size: the close box beyond 80 columns.
             return wide.size() >= 60 && wide[0].rfind(caption, 0) == 0 && wide[0].find(U"[x]") > 80;
         })) << tmux_.Screen();
+        // Drawn anew at 80 columns: the window takes the whole width, its
+        // close box ends the top row.
         tmux_.Resize(80, 24);
-        EXPECT_TRUE(WaitFor([&] { return Cells(tmux_.Screen()).size() <= 25; }));
+        EXPECT_TRUE(WaitFor([&] {
+            const Picture narrow = Cells(tmux_.Screen());
+            return narrow.size() <= 25 && !narrow.empty() && narrow[0].size() <= 80 && narrow[0].find(U"[x]") == 76;
+        })) << tmux_.Screen();
         return wide;
     }
 
@@ -185,7 +194,8 @@ protected:
     // or until a window that ends the walk: at every field the view must
     // agree with the window as the wide terminal shows it whole, and the
     // field's caption and value must be in sight.
-    void WalkWithTab(const std::u32string& caption, int leastFields, const Answers& answer) {
+    void WalkWithTab(const std::u32string& caption, int leastFields, const Answers& answer,
+                     const std::vector<std::string>& keyHelp = {}) {
         Picture wide = WholePicture(caption);
         int dx = 0, dy = 0;
         int fields = 0;
@@ -245,6 +255,9 @@ protected:
                                 << tmux_.Screen();
             EXPECT_LE(to, dx + 77) << "the value is cut: " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
                                    << tmux_.Screen();
+            // The window's key help is whole in every view.
+            for (const std::string& words : keyHelp)
+                EXPECT_NE(tmux_.Screen().find(words), std::string::npos) << words << "\n" << tmux_.Screen();
             if (step == 0) first = {wcol, wrow};
             else if (std::make_pair(wcol, wrow) == first) break;  // round to the first field again
             ++fields;
@@ -289,7 +302,7 @@ TEST_F(DemoInTerminal, EveryFieldOfTheGrossWageLineIsWholeWhenFocused) {
         if (screen.find("F2=\xC3\xBA" "daje plat\xC3\xAD") != std::string::npos) return Answer{"F2", true};
         confirmation = screen.find("\xC4\x8C\xC3\xADslo zak\xC3\xA1zky") != std::string::npos;
         return confirmation ? Answer{"Escape", false, true} : Answer{};
-    });
+    }, {"F1,Ctrl+F1,Alt+F1=help", "F12=opakuj  F5=v\xC3\xBDpl.l.", "F2=z\xC3\xA1pis   Esc=ven"});
     EXPECT_TRUE(confirmation) << tmux_.Screen();
     // The line is left as it was.
     tmux_.Keys("Escape");
