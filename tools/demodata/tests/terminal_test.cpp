@@ -1,9 +1,10 @@
 // The demo company in a terminal of 80 x 24: the real program under tmux,
 // its windows larger than the terminal shown at their own size in a view
-// that follows the focus. The employee window is walked field by field
-// with Tab; at every field the view must be a true part of the window as a
-// wide terminal shows it whole, with the focused field's caption and value
-// in sight. The employee list scrolls sideways to its last column.
+// that follows the focus. The employee window and a gross-wage line are
+// walked field by field with Tab; at every field the view must be a true
+// part of the window as a wide terminal shows it whole, with the focused
+// field's caption and value in sight and the window's key help whole at the
+// foot of the view. The employee list scrolls sideways to its last column.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
