@@ -279,7 +279,8 @@ TEST_F(DemoInTerminal, EveryFieldOfTheEmployeeWindowIsWholeWhenFocused) {
     tmux_.Keys("Space");
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 000")) << tmux_.Screen();
     // The choosers that fields open are closed with Esc.
-    WalkWithTab(U" Pracovn\u00EDci U\u017Eivatel", 60, [](const std::string&) { return Answer{"Escape"}; });
+    WalkWithTab(U" Pracovn\u00EDci U\u017Eivatel", 60, [](const std::string&) { return Answer{"Escape"}; },
+                {"F1,Ctrl+F1,Alt+F1=help", "F12=opakuj", "F2=z\xC3\xA1pis Esc=nic"});
 }
 
 // A line of the gross wages corrected: the automat question is answered
