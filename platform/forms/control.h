@@ -93,6 +93,12 @@ public:
     // when it cannot take it.
     bool SetFocus();
 
+    // A line of key help at the foot of a window: on a screen smaller than
+    // the window it stands at the foot of the view, whole on as many lines
+    // as it needs, whatever part of the window is in sight.
+    bool KeyHelp() const { return key_help_; }
+    void SetKeyHelp(bool on) { key_help_ = on; }
+
     PopupMenu* GetPopupMenu() const { return popup_; }
     void SetPopupMenu(PopupMenu* menu) { popup_ = menu; }
 
@@ -173,6 +179,7 @@ private:
     std::optional<Font> font_;
     int tab_order_ = 0;
     bool tab_stop_ = true;
+    bool key_help_ = false;
     PopupMenu* popup_ = nullptr;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 

@@ -112,7 +112,18 @@ void Edit::Paint(Canvas& canvas) const {
 }
 
 std::optional<Cell> Edit::CursorCell(const Canvas& canvas) const {
-    return Cell{caret_ - Scroll(canvas.Cols()), 0};
+    const int first = Scroll(canvas.Cols());
+    const Cell caret{caret_ - first, 0};
+    // A selected text whose end lies beyond the view of a window larger
+    // than the screen (a value padded with blanks to its field's length)
+    // shows the cursor at its start, where typing goes: following the end
+    // would push the field's caption out of sight.
+    const auto seen = [&](Cell c) {
+        return canvas.Clip().Contains({canvas.Cells().col + c.col, canvas.Cells().row + c.row});
+    };
+    if (SelLength() > 0 && !seen(caret) && SelStart() >= first && seen({SelStart() - first, 0}))
+        return Cell{SelStart() - first, 0};
+    return caret;
 }
 
 }  // namespace zido::forms

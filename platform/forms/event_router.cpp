@@ -30,7 +30,8 @@ Control* HitControl(const Container& box, const FormPlacement& place, Cell cell,
     std::vector<Control*> kids = box.PaintOrder();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Control* c = *it;
-        if (!c->Visible()) continue;
+        // The key help at the foot of the view is not where the window has it.
+        if (!c->Visible() || c == place.KeyHelp()) continue;
         CellRect r = place.CellsOf(*c).Intersect(clip);
         if (!r.Contains(cell)) continue;
         if (auto* inner = dynamic_cast<Container*>(c))

@@ -32,8 +32,40 @@ FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
     client_ = form.Framed() ? CellRect{col + 1, row + 1, cols - 2, rows - 2} : outer_;
     range_ = {std::max(0, CellsFor(form.ClientWidth(), kCellWidth) - client_.cols),
               std::max(0, CellsFor(form.ClientHeight(), kCellHeight) - client_.rows)};
+    if (range_ != Cell{}) PlaceKeyHelp(form);
     const Cell wanted = form.View().scroll;
     scroll_ = {std::clamp(wanted.col, 0, range_.col), std::clamp(wanted.row, 0, range_.row)};
+}
+
+namespace {
+
+const Control* FindKeyHelp(const Container& box) {
+    for (const Control* c : box.Children()) {
+        if (c->KeyHelp() && c->Showing()) return c;
+        if (const auto* inner = dynamic_cast<const Container*>(c))
+            if (const Control* found = FindKeyHelp(*inner)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void FormPlacement::PlaceKeyHelp(const Form& form) {
+    const Control* help = FindKeyHelp(form);
+    if (!help) return;
+    std::string text = help->Text();
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    std::vector<std::string> lines = WrapLines(text, client_.cols);
+    // The view keeps two thirds of its rows for the window.
+    const int rows = std::min(static_cast<int>(lines.size()), client_.rows / 3);
+    if (text.empty() || rows < 1) return;
+    lines.resize(static_cast<std::size_t>(rows));
+    client_.rows -= rows;
+    foot_ = {client_.col, client_.row + client_.rows, client_.cols, rows};
+    foot_lines_ = std::move(lines);
+    key_help_ = help;
+    range_.row = std::max(0, CellsFor(form.ClientHeight(), kCellHeight) - client_.rows);
 }
 
 CellRect FormPlacement::CloseBox() const { return {outer_.col + outer_.cols - 4, outer_.row, 3, 1}; }

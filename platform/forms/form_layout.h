@@ -10,6 +10,9 @@
 // tests and the script's clicks on named controls all use this one mapping.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/forms/input.h"
 
 namespace zido::forms {
@@ -69,9 +72,21 @@ public:
     // The cells a control of the form covers, not clipped.
     CellRect CellsOf(const Control& control) const;
 
+    // The key help of a form larger than the screen, at the foot of the
+    // view (below Client()): the control, its rows and its text broken into
+    // them. Empty where the form fits or has none.
+    const Control* KeyHelp() const { return key_help_; }
+    CellRect Foot() const { return foot_; }
+    const std::vector<std::string>& FootLines() const { return foot_lines_; }
+
 private:
+    void PlaceKeyHelp(const Form& form);
+
     CellRect outer_, client_;
     Cell scroll_, range_;
+    const Control* key_help_ = nullptr;
+    CellRect foot_;
+    std::vector<std::string> foot_lines_;
 };
 
 // Scrolls the view of a form so that the given screen cells (as the form

@@ -104,6 +104,16 @@ void ScreenPainter::PaintForm(const Form& form, bool active) {
     Canvas client(front_, place.Client(), place.Client(), place, {0, 0});
     static_cast<const Control&>(form).Paint(client);
     PaintChildren(form, place, place.Client());
+    // The key help at the foot of the view, in its own colours.
+    if (const Control* help = place.KeyHelp()) {
+        const CellRect foot = place.Foot();
+        const CellStyle style = help->TextStyle();
+        for (int r = 0; r < foot.rows; ++r) {
+            std::string line = place.FootLines()[static_cast<std::size_t>(r)];
+            line.resize(static_cast<std::size_t>(foot.cols), ' ');
+            front_.DrawText({foot.col, foot.row + r}, style, line);
+        }
+    }
 }
 
 void ScreenPainter::PaintScrollMarks(const FormPlacement& place) {
@@ -123,7 +133,8 @@ void ScreenPainter::PaintScrollMarks(const FormPlacement& place) {
 
 void ScreenPainter::PaintChildren(const Container& box, const FormPlacement& place, CellRect clip) {
     for (const Control* c : box.PaintOrder()) {
-        if (!c->Visible()) continue;
+        // The key help stands at the foot of the view instead.
+        if (!c->Visible() || c == place.KeyHelp()) continue;
         CellRect cells = place.CellsOf(*c);
         Canvas canvas(front_, cells, clip, place, ClientOrigin(*c));
         c->Paint(canvas);

@@ -196,6 +196,7 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     keys.SetFont(key_font);
     keys.SetReadOnly(true);
     keys.SetTabStop(false);
+    keys.SetKeyHelp(true);
     keys.OnEnter([this] {
         if (Invalid(CurrentField)) OwnFocus(CurrentField);
     });

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/forms/application.h"
+#include "platform/forms/form_layout.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -263,10 +264,24 @@ void TfRol::PlaceSearchLine(int top) {
     lhled->SetBounds(0, top, lhled->Width(), lhled->Height());
     eHled->SetBounds(lhled->Width() + kCellPixels, top - 2, 12 * kCellPixels, eHled->Height());
     lKolik->SetBounds(eHled->Left() + eHled->Width() + kCellPixels, top, lKolik->Width(), lKolik->Height());
-    if (line_label_)
-        line_label_->SetBounds(std::max(lKolik->Left() + line_label_offset_ * kCellPixels,
-                                        lKolik->Left() + lKolik->Width() + kCellPixels),
-                               top, line_label_width_ * kCellPixels, lhled->Height());
+    if (!line_label_) return;
+    const int status_end = lKolik->Left() + lKolik->Width() + kCellPixels;
+    int left = std::max(lKolik->Left() + line_label_offset_ * kCellPixels, status_end);
+    int label_top = top;
+    // A window narrower than the line (a small screen) shows the label
+    // whole: moved left up to the status, else on the row under the line
+    // when that row is free above the help line.
+    const int text = static_cast<int>(line_label_->Text().size()) * kCellPixels;
+    const int room = ClientWidth();
+    if (left + text > room) {
+        const int below = top + forms::kCellHeight;
+        if (room - text >= status_end) left = room - text;
+        else if (below + lhled->Height() <= lHelp->Top()) {
+            left = lKolik->Left();
+            label_top = below;
+        }
+    }
+    line_label_->SetBounds(left, label_top, line_label_width_ * kCellPixels, lhled->Height());
 }
 
 void TfRol::PlaceOnSearchLine(forms::Label& label, int cellsAfterStatus, int widthCells) {

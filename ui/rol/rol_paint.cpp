@@ -162,8 +162,9 @@ void TfRol::Redraw() {
         }
     }
 
-    // 4. The help line from the character offset on.
-    std::size_t from = static_cast<std::size_t>(std::max(CharOffset, 0));
+    // 4. The help line from the character offset on, as the columns: from
+    // its first character while nothing is scrolled, never cut at its start.
+    std::size_t from = static_cast<std::size_t>(std::max(CharOffset, 1) - 1);
     lHelp->SetText(from < HelpText.size() ? HelpText.substr(from, 250) : std::string());
 
     // 5. The search line under the grid.

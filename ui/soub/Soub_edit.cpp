@@ -189,6 +189,7 @@ void TfSoub::EditWindow() {
     keys.SetFont(key_font);
     keys.SetReadOnly(true);
     keys.SetTabStop(false);
+    keys.SetKeyHelp(true);
     keys.SetVisible(KeyLineOn);
     keys.OnEnter([this] { KeepFocusOnRefusedField(); });
     key_line_ = &keys;

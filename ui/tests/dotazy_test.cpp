@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/forms/edit.h"
+#include "platform/forms/form_layout.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
 #include "ui/base/Manual.h"
@@ -240,6 +241,50 @@ TEST_F(ValueForm, MoreThanOneHundredAndTwentyTextsAreRefused) {
     EXPECT_FALSE(AskValues(1, 1, NoHelp, std::vector<std::string>(121, "x"), "Dotaz"));
     EXPECT_EQ(rig_.script.Beeps(), 1);
     EXPECT_FALSE(ValuesConfirmed());
+}
+
+}  // namespace
+}  // namespace zido
+
+namespace zido {
+namespace {
+
+// A form wider than an 80 x 24 terminal, its first value padded with blanks
+// to a field that ends beyond the view together with its caption: the form
+// opens with the captions whole and the cursor at the selected value's
+// start; what is typed goes there and the view stays.
+TEST_F(ValueForm, AWideFormOpensWithItsCaptionsWhole) {
+    const std::vector<std::string> texts = {
+        "Název org.:"_cp, "Modrá louka s.r.o."_cp + std::string(42, ' '), "Ulice :", std::string(50, ' '),
+        "PSČ :"_cp, std::string(5, ' '), "Název OSSZ :"_cp, std::string(100, ' '), "Čís.okresu OSSZ :"_cp, "   "};
+    const auto expectWhole = [&] {
+        const forms::Form& form = fDotazy();
+        const forms::FormPlacement place = rig_.app.PlacementOf(form);
+        ASSERT_GT(place.ScrollRange().col, 0) << "the form fits: " << rig_.script.ScreenText();
+        EXPECT_EQ(place.Scroll().col, 0) << rig_.script.ScreenText();
+        for (const std::string& caption : {"Název org.:"_cp, "Ulice :"_cp, "Čís.okresu OSSZ :"_cp}) {
+            const std::optional<forms::Cell> at = rig_.script.Find(caption);
+            ASSERT_TRUE(at) << caption << "\n" << rig_.script.ScreenText();
+            EXPECT_EQ(at->col, place.Client().col) << caption;
+        }
+    };
+    std::optional<forms::Cell> value;
+    rig_.script.Resize({80, 24})
+        .Then([&] {
+            expectWhole();
+            value = rig_.script.Find("Modrá louka"_cp);
+            ASSERT_TRUE(value);
+            EXPECT_EQ(rig_.script.Cursor(), value);
+        })
+        .Type("Lipa")
+        .Then([&] {
+            expectWhole();
+            EXPECT_EQ(rig_.script.Find("Lipa"), value);
+            ASSERT_TRUE(value);
+            EXPECT_EQ(rig_.script.Cursor(), (forms::Cell{value->col + 4, value->row}));
+        })
+        .Key(kVkEscape);
+    AskValues(10, 5, NoHelp, texts, "Údaje o firmě pro hlášení na OSSZ"_cp);
 }
 
 }  // namespace

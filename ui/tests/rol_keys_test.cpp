@@ -314,13 +314,15 @@ TEST_F(ListTest, LeftAndRightScrollTheColumnsAndTheCharacters) {
     const int left = kVkLeft, right = kVkRight;
     const int ctrl_left = kCtrlCode + kVkLeft, ctrl_right = kCtrlCode + kVkRight;
     const Case cases[] = {
-        {"nothing yet", {}, 1, 1, "abcdefghij", "Help line"},
-        {"Right twice", {right, right}, 3, 3, "cdefghij", "lp line"},
-        {"Right stops at the next to last field", {right, right, right, right}, 3, 5, "efghij", " line"},
-        {"Left never below 1", {right, left, left, left}, 1, 1, "abcdefghij", "Help line"},
+        // The help line as the cells, from its first character while
+        // nothing is scrolled.
+        {"nothing yet", {}, 1, 1, "abcdefghij", " Help line"},
+        {"Right twice", {right, right}, 3, 3, "cdefghij", "elp line"},
+        {"Right stops at the next to last field", {right, right, right, right}, 3, 5, "efghij", "p line"},
+        {"Left never below 1", {right, left, left, left}, 1, 1, "abcdefghij", " Help line"},
         {"Ctrl+Right by 20", {ctrl_right}, 1, 21, "", ""},
         {"Ctrl+Left by 20, never below 1", {right, right, ctrl_right, ctrl_left, ctrl_left}, 3, 1, "abcdefghij",
-         "Help line"},
+         " Help line"},
     };
     for (const Case& c : cases) {
         list.rows = {"abcdefghij"};

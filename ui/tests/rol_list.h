@@ -115,6 +115,9 @@ public:
     int FirstColumnNow() const { return FirstColumn; }
     int CharOffsetNow() const { return CharOffset; }
     void SetScrollByChars(bool on) { ScrollByChars = on; }
+    void PutOnSearchLine(forms::Label& label, int cellsAfterStatus, int widthCells) {
+        PlaceOnSearchLine(label, cellsAfterStatus, widthCells);
+    }
     void SetFieldCount(int n) { FieldCount = n; }
     int ShownRowsNow() const { return ShownRows; }
     int VisibleRowsNow() const { return VisibleRows; }

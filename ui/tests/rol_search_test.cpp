@@ -51,7 +51,7 @@ TEST_F(ListTest, SearchWithF3FindsTheRow) {
         rig.script.Then([&] {
             EXPECT_TRUE(list.Grid().Focused()) << c.name;
             EXPECT_FALSE(list.SearchBox().Enabled()) << c.name;
-            EXPECT_EQ(list.HelpLine().Text(), "Help line") << c.name;
+            EXPECT_EQ(list.HelpLine().Text(), " Help line") << c.name;
         });
         rig.script.Key(kVkEscape);
         list.ShowModal();

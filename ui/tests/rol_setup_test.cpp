@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/form_layout.h"
 #include "platform/forms/keys.h"
 #include "rol_list.h"
 #include "services/common/jobstore.h"
@@ -168,6 +169,30 @@ TEST_F(ListTest, AnEmptyListShowsTheTitlesOnly) {
     list.ShowModal();
     EXPECT_EQ(list.Grid().RowCount(), 1);
     EXPECT_EQ(list.GetMarkedCount(), 0);
+    list.Finish();
+}
+
+// A window's own label on the search line stays whole in a window too
+// narrow for it where the line asks it to stand: on the row under the
+// search line, from the status's start.
+TEST_F(ListTest, ALabelOnTheSearchLineIsWholeInANarrowWindow) {
+    const std::string text = "Zpracovavane obdobi : 12/2026";
+    forms::Label& label = list.Add<forms::Label>("lObdobi");
+    label.SetCaption(text);
+    list.Open(3, 10);
+    list.PutOnSearchLine(label, 30, 40);
+    list.Redraw();
+    rig.script.Then([&] {
+        const std::optional<forms::Cell> at = rig.script.Find(text);
+        const std::optional<forms::Cell> status = rig.script.Find(StatusLineText(3, 1, 0));
+        ASSERT_TRUE(at && status) << rig.script.ScreenText();
+        const forms::FormPlacement place = rig.app.PlacementOf(list);
+        EXPECT_LE(at->col + static_cast<int>(text.size()), place.Client().col + place.Client().cols)
+            << rig.script.ScreenText();
+        EXPECT_EQ(*at, (forms::Cell{status->col, status->row + 1})) << rig.script.ScreenText();
+    });
+    rig.script.Key(kVkEscape);
+    list.ShowModal();
     list.Finish();
 }
 

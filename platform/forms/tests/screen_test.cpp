@@ -1,6 +1,7 @@
 // What a person sees: windows and controls on the cells of the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,68 @@ TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {
     });
     script.CloseWindow();
     form.ShowModal();
+}
+
+// A window's key help longer than the screen is wide: where the window is
+// larger than the screen it stands whole at the foot of the view, broken at
+// blanks, and the focused field stays above it; where the window fits it
+// stays in its place on one line.
+TEST(Screen, TheKeyHelpOfAWindowLargerThanTheScreenIsWholeAtTheFootOfTheView) {
+    const std::string help = " F1=help  F2=zápis na disk  F3=hledej  F4=nový  F5=výplatní lístek  F6=průměr  "_cp
+                             "F7=automat  F8=zruš  F9=kalkulačka  F12=opakuj  Esc=ven "_cp;
+    struct Case {
+        ScreenSize screen;
+        int footRows;  // 0: the window fits
+    };
+    for (const Case c : {Case{{80, 24}, 2}, Case{{200, 60}, 0}}) {
+        os::ManualClock clock;
+        os::ScopedClock use(clock);
+        ScriptFrontEnd script(c.screen);
+        Application app(script);
+        Form form("fZaznam");
+        form.SetCaption("Záznam"_cp);
+        form.SetBounds(0, 0, 140 * kCellWidth + kFrameWidth, 40 * kCellHeight + kFrameHeight);
+        Edit& topLeft = AddEdit(form, "eFirst", 0, 0, 80, "first");
+        Edit& bottomRight = AddEdit(form, "eLast", 120 * kCellWidth, 37 * kCellHeight, 80, "last");
+        Edit& keys = AddEdit(form, "eKeys", 0, 39 * kCellHeight, 139 * kCellWidth, help.c_str());
+        keys.SetReadOnly(true);
+        keys.SetTabStop(false);
+        keys.SetKeyHelp(true);
+        const auto check = [&](Edit& focused) {
+            const std::string where = std::to_string(c.screen.cols) + " columns, focus on " + focused.Name();
+            const FormPlacement place = app.PlacementOf(form);
+            EXPECT_EQ(place.Foot().rows, c.footRows) << where;
+            EXPECT_TRUE(place.CellsOf(focused).Intersect(place.Client()) == place.CellsOf(focused)) << where;
+            if (c.footRows == 0) {
+                EXPECT_EQ(script.Find(help), (Cell{1, 40})) << where << "\n" << script.ScreenText();
+                return;
+            }
+            // The lines at the foot read the whole help, and nothing of the
+            // window shows through them.
+            const CellRect foot = place.Foot();
+            EXPECT_EQ(foot.row, place.Client().row + place.Client().rows) << where;
+            EXPECT_EQ(foot.row + foot.rows, c.screen.rows - 1) << where;
+            std::string read;
+            for (int r = 0; r < foot.rows; ++r) {
+                const std::string row = script.Row(foot.row + r).substr(static_cast<std::size_t>(foot.col),
+                                                                       static_cast<std::size_t>(foot.cols));
+                read += row.substr(0, row.find_last_not_of(' ') + 1) + (r + 1 < foot.rows ? " " : "");
+                EXPECT_EQ(script.StyleAt({foot.col + foot.cols - 1, foot.row + r}).background, kNavy) << where;
+            }
+            const auto words = [](std::string t) {
+                t.erase(std::unique(t.begin(), t.end(), [](char a, char b) { return a == ' ' && b == ' '; }), t.end());
+                return t;
+            };
+            EXPECT_EQ(words(" " + read + " "), words(help)) << where << "\n" << script.ScreenText();
+        };
+        script.Then([&] { topLeft.SetFocus(); })
+            .Then([&] { check(topLeft); })
+            .Then([&] { bottomRight.SetFocus(); })
+            .Then([&] { check(bottomRight); })
+            .CloseWindow();
+        keys.SetColor(kNavy);
+        form.ShowModal();
+    }
 }
 
 TEST(Screen, GridShowsItsVisibleRowsWithTheCurrentRowHighlighted) {

@@ -1,9 +1,10 @@
 // The demo company in a terminal of 80 x 24: the real program under tmux,
 // its windows larger than the terminal shown at their own size in a view
-// that follows the focus. The employee window is walked field by field
-// with Tab; at every field the view must be a true part of the window as a
-// wide terminal shows it whole, with the focused field's caption and value
-// in sight. The employee list scrolls sideways to its last column.
+// that follows the focus. The employee window and a gross-wage line are
+// walked field by field with Tab; at every field the view must be a true
+// part of the window as a wide terminal shows it whole, with the focused
+// field's caption and value in sight and the window's key help whole at the
+// foot of the view. The employee list scrolls sideways to its last column.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,16 +58,20 @@ char32_t At(const Picture& p, int col, int row) {
     return p[row][col];
 }
 
-// Where the client area of an 80 x 24 view (columns 1..78, rows 1..22)
-// stands within the wide picture: the offset at which the fewest cells
-// differ, and no more than a few (the values that leaving a field fills
-// in, such as the day of starting after the day of entry).
+// The rows at the foot of an 80 x 24 view that the window's key help may
+// take instead of the window.
+constexpr int kFootRows = 3;
+
+// Where the client area of an 80 x 24 view (columns 1..78, rows 1..22,
+// without its foot) stands within the wide picture: the offset at which the
+// fewest cells differ, and no more than a few (the values that leaving a
+// field fills in, such as the day of starting after the day of entry).
 bool FindView(const Picture& wide, const Picture& view, int& dx, int& dy) {
     constexpr int kChangedCells = 24;
     int best = kChangedCells + 1;
     const auto differing = [&](int x, int y) {
         int differ = 0;
-        for (int r = 1; r <= 22 && differ < best; ++r)
+        for (int r = 1; r <= 22 - kFootRows && differ < best; ++r)
             for (int c = 1; c <= 78 && differ < best; ++c) differ += At(view, c, r) != At(wide, x + c - 1, y + r - 1);
         return differ;
     };
@@ -73,7 +79,7 @@ bool FindView(const Picture& wide, const Picture& view, int& dx, int& dy) {
     const int last_x = dx, last_y = dy;
     best = std::min(best, differing(last_x, last_y) + 1);
     int found_x = last_x, found_y = last_y;
-    for (int y = 0; y + 22 <= static_cast<int>(wide.size()); ++y)
+    for (int y = 0; y + 22 - kFootRows <= static_cast<int>(wide.size()); ++y)
         for (int x = 0; x + 78 <= 250; ++x)
             if (const int differ = differing(x, y); differ < best) {
                 best = differ;
@@ -141,42 +147,104 @@ protected:
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
     }
 
-    // Walks the window on top, open on a wide terminal, with Tab from its
-    // first field round to it again on a terminal of 80 x 24: at every field
-    // the view must agree with the window as the wide terminal shows it
-    // whole, and the field's caption and value must be in sight. A window
-    // that a field opens over it is closed with Esc.
-    void WalkWithTab(const std::u32string& caption, int leastFields) {
-        const Picture wide = Cells(tmux_.Screen());
+    // What the walk does with a window that a field opens over the window
+    // walked: the key that answers it (none: not known yet); whether the answer fills in values of
+    // the window walked (which is then pictured whole again); whether the
+    // window ends the walk (the confirmation that Tab from the last field
+    // asks for).
+    struct Answer {
+        std::string key;
+        bool fillsIn = false;
+        bool ends = false;
+    };
+    using Answers = std::function<Answer(const std::string& screen)>;
+
+    // The screen once two readings in a row agree: a window drawn whole,
+    // not one the terminal is still taking.
+    std::string SteadyScreen() {
+        std::string screen = tmux_.Screen();
+        WaitFor([&] {
+            const std::string again = tmux_.Screen();
+            return std::exchange(screen, again) == again;
+        });
+        return screen;
+    }
+
+    // Pictures the window on top whole on the wide terminal, then comes back
+    // to 80 x 24.
+    Picture WholePicture(const std::u32string& caption) {
+        tmux_.Resize(250, 60);
+        Picture wide;
+        EXPECT_TRUE(WaitFor([&] {
+            wide = Cells(SteadyScreen());
+            // Drawn anew at the wide size: the close box beyond 80 columns.
+            return wide.size() >= 60 && wide[0].rfind(caption, 0) == 0 && wide[0].find(U"[x]") > 80;
+        })) << tmux_.Screen();
+        // Drawn anew at 80 columns: the window takes the whole width, its
+        // close box ends the top row.
         tmux_.Resize(80, 24);
-        ASSERT_TRUE(WaitFor([&] { return Cells(tmux_.Screen()).size() <= 25; }));
+        EXPECT_TRUE(WaitFor([&] {
+            const Picture narrow = Cells(tmux_.Screen());
+            return narrow.size() <= 25 && !narrow.empty() && narrow[0].size() <= 80 && narrow[0].find(U"[x]") == 76;
+        })) << tmux_.Screen();
+        return wide;
+    }
+
+    // Walks the window on top, open on a wide terminal, with Tab from its
+    // first field on a terminal of 80 x 24, round to the first field again
+    // or until a window that ends the walk: at every field the view must
+    // agree with the window as the wide terminal shows it whole, and the
+    // field's caption and value must be in sight.
+    void WalkWithTab(const std::u32string& caption, int leastFields, const Answers& answer,
+                     const std::vector<std::string>& keyHelp = {}) {
+        Picture wide = WholePicture(caption);
         int dx = 0, dy = 0;
         int fields = 0;
+        bool ended = false;
         std::pair<int, int> first{-1, -1};
-        for (int step = 0; step < 200; ++step) {
+        for (int step = 0; step < 200 && !ended; ++step) {
             Picture view;
             int col = -1, row = -1;
             // The screen is read once it is a view of the window with the
             // cursor in it (the terminal takes the text and the cursor one
-            // after the other); a chooser that a field opens is closed with Esc.
+            // after the other).
             const auto settled = [&] {
                 std::tie(col, row) = tmux_.CursorCell();
                 view = Cells(tmux_.Screen());
                 return col >= 1 && col <= 78 && row >= 1 && row <= 22 && FindView(wide, view, dx, dy) &&
                        tmux_.CursorCell() == std::make_pair(col, row);
             };
-            // A window over the employee window: its caption row is below the
-            // top of the screen, or the top row is not the employee window's.
-            const auto chooser = [&] {
+            // A window over the one walked: its caption row is below the top
+            // of the screen, or the top row is not the walked window's.
+            const auto over = [&] {
                 if (view.empty() || view[0].rfind(caption, 0) != 0) return true;
                 for (std::size_t r = 1; r < view.size(); ++r)
                     if (view[r].find(U"[x]") != std::u32string::npos) return true;
                 return false;
             };
-            for (int closed = 0; WaitFor([&] { return settled() || chooser(); }) && !settled() && closed < 4; ++closed) {
-                tmux_.Keys("Escape");
-                WaitFor([&] { return !chooser() || settled(); });
+            bool filled = false;
+            for (int answered = 0; answered < 12 && WaitFor([&] { return settled() || over(); }) && !settled();
+                 ++answered) {
+                const std::string screen = SteadyScreen();
+                const Answer a = answer(screen);
+                // A window not yet drawn whole is read again.
+                if (!a.key.empty()) tmux_.Keys(a.key);
+                WaitFor([&] { return tmux_.Screen() != screen; });
+                if (a.key.empty()) continue;
+                if (a.ends) {
+                    ended = true;
+                    break;
+                }
+                filled = filled || a.fillsIn;
+                if (filled && WaitFor([&] {
+                        view = Cells(tmux_.Screen());
+                        return !over();
+                    })) {
+                    wide = WholePicture(caption);
+                    filled = false;
+                }
             }
+            if (ended) break;
             ASSERT_TRUE(settled()) << "the window differs from itself shown whole, or its cursor is out of sight at "
                                    << col << "," << row << ":\n"
                                    << tmux_.Screen();
@@ -188,6 +256,9 @@ protected:
                                 << tmux_.Screen();
             EXPECT_LE(to, dx + 77) << "the value is cut: " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
                                    << tmux_.Screen();
+            // The window's key help is whole in every view.
+            for (const std::string& words : keyHelp)
+                EXPECT_NE(tmux_.Screen().find(words), std::string::npos) << words << "\n" << tmux_.Screen();
             if (step == 0) first = {wcol, wrow};
             else if (std::make_pair(wcol, wrow) == first) break;  // round to the first field again
             ++fields;
@@ -207,7 +278,37 @@ TEST_F(DemoInTerminal, EveryFieldOfTheEmployeeWindowIsWholeWhenFocused) {
     OpenEmployeeList();
     tmux_.Keys("Space");
     ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 000")) << tmux_.Screen();
-    WalkWithTab(U" Pracovn\u00EDci U\u017Eivatel", 60);
+    // The choosers that fields open are closed with Esc.
+    WalkWithTab(U" Pracovn\u00EDci U\u017Eivatel", 60, [](const std::string&) { return Answer{"Escape"}; },
+                {"F1,Ctrl+F1,Alt+F1=help", "F12=opakuj", "F2=z\xC3\xA1pis Esc=nic"});
+}
+
+// A line of the gross wages corrected: the automat question is answered
+// yes and the wage type's dialog confirmed with F2, as an accountant does;
+// Tab from the last field confirms the line, which asks for the job order
+// (the walk ends there, Esc withdraws the confirmation).
+TEST_F(DemoInTerminal, EveryFieldOfTheGrossWageLineIsWholeWhenFocused) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 250, 60);
+    int col = 0, row = 0;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row); }))
+        << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    ASSERT_TRUE(Shows("Pokorn\xC3\xA1 Alena         00010")) << tmux_.Screen();
+    tmux_.Keys("Space");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00010")) << tmux_.Screen();
+    bool confirmation = false;
+    WalkWithTab(U"  Z\u00E1znam", 4, [&](const std::string& screen) {
+        if (screen.find("Pokra\xC4\x8Dovat?") != std::string::npos) return Answer{"a", true};
+        if (screen.find("F2=\xC3\xBA" "daje plat\xC3\xAD") != std::string::npos) return Answer{"F2", true};
+        confirmation = screen.find("\xC4\x8C\xC3\xADslo zak\xC3\xA1zky") != std::string::npos;
+        return confirmation ? Answer{"Escape", false, true} : Answer{};
+    }, {"F1,Ctrl+F1,Alt+F1=help", "F12=opakuj  F5=v\xC3\xBDpl.l.", "F2=z\xC3\xA1pis   Esc=ven"});
+    EXPECT_TRUE(confirmation) << tmux_.Screen();
+    // The line is left as it was.
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(Shows("Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady")) << tmux_.Screen();
 }
 
 TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
