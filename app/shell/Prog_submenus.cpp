@@ -196,7 +196,13 @@ struct SlipEditor {
     std::string_view name;
 };
 
-void RunSlips(const SlipEditor& editor) {
+// An editor not registered is told by the menu item's name; the others
+// are used all the same.
+void RunSlips(const SlipEditor& editor, std::string_view item) {
+    if (!Modules().Find(editor.open) || (editor.inside && !Modules().Find(*editor.inside))) {
+        ShowNotAvailable(item);
+        return;
+    }
     TfRol* slips = Operation(editor.open)();
     if (!slips) return;
     WriteProtocol(" START - " + std::string(editor.name) + TForm1::ProtocolCount("######", TForm1::Recount(*slips)));
@@ -212,9 +218,10 @@ void RunSlips(const SlipEditor& editor) {
 
 void SickLeaveCommand() {
     using namespace handover;
-    if (!OperationsAvailable("bMZOprNeml", kSickSlips2009, kSickSlips2009Inside, kSickSlips2008,
-                    kSickSlips2008Inside, kSickSlipsBefore2008))
+    if (!Modules().Find(kSickSlips2009) && !Modules().Find(kSickSlips2008) && !Modules().Find(kSickSlipsBefore2008)) {
+        ShowNotAvailable(MenuCaption("bMZOprNeml"));
         return;
+    }
     const std::string title = "NEMOCENSKÉ LÍSTKY A NÁHRADY ZA NEMOC"_cp;
     MenuCell cell;
     if (TForm1* main = MainWindowIfAny()) {
@@ -223,21 +230,21 @@ void SickLeaveCommand() {
     } else {
         cell = SickLeaveMenuCell(0, 0, 0, 0, CurrentDialogLook());
     }
-    ChooseFromList(cell.column, cell.row, NoHelp, {"Od roku 2009", "Rok 2008 a přchodné obd.2009"_cp, "Do roku 2007"},
-                   title);
+    const std::vector<std::string> items = {"Od roku 2009", "Rok 2008 a přchodné obd.2009"_cp, "Do roku 2007"};
+    ChooseFromList(cell.column, cell.row, NoHelp, items, title);
     // The list is placed at its button every time, not where it was left.
     const std::string prefix = CaptionPrefix(title);
     ParSet(kWindowKeyFile, prefix + " VyberLeft", "0");
     ParSet(kWindowKeyFile, prefix + " VyberTop", "0");
     switch (ChosenItem()) {
         case 1:
-            RunSlips({kSickSlips2009, &kSickSlips2009Inside, "Oprava nemoc.lístků 2009, n="_cpv});
+            RunSlips({kSickSlips2009, &kSickSlips2009Inside, "Oprava nemoc.lístků 2009, n="_cpv}, items[0]);
             break;
         case 2:
-            RunSlips({kSickSlips2008, &kSickSlips2008Inside, "Oprava nemoc.lístků 2008, n="_cpv});
+            RunSlips({kSickSlips2008, &kSickSlips2008Inside, "Oprava nemoc.lístků 2008, n="_cpv}, items[1]);
             break;
         case 3:
-            RunSlips({kSickSlipsBefore2008, nullptr, "Oprava nemoc.lístků, n="_cpv});
+            RunSlips({kSickSlipsBefore2008, nullptr, "Oprava nemoc.lístků, n="_cpv}, items[2]);
             break;
         default:
             break;

@@ -173,7 +173,6 @@ TEST_F(Submenus, WithoutAllTheirModulesTheCommandsSayItOnceAndChangeNothing) {
         {"bzdravpoj", action(kVzpOverviewPage)},
         {"bdochazka", action(kCloseAttendanceMonth)},
         {"bmzoprhm", nothing},
-        {"bMZOprNeml", [] { Modules().Register(kSickSlips2009, []() -> TfRol* { return nullptr; }); }},
         {"bkonto_prac_doby", action(kWorkingTimeEvaluation)},
         {"duc25", [] { Modules().Register(kEditUnattachedEntries, [](std::string_view) {}); }},
         {"bBanky", action(kSavingsBankFile)},
@@ -472,6 +471,21 @@ TEST_F(Submenus, SickLeaveSlipsByRuleYear) {
         for (const char* key : {" VyberLeft", " VyberTop"})
             EXPECT_EQ(ParGet("par\\okna2.par", CaptionPrefix(title) + key), "0") << key;
     }
+}
+
+// With the editor of one generation only, the menu opens; the others'
+// items say that their part is not available and open nothing.
+TEST_F(Submenus, SickLeaveMenuWithTheEditorsThatExist) {
+    Start();
+    FakeList slips2008(5);
+    Modules().Register(kSickSlips2008, [&]() -> TfRol* { return &slips2008; });
+    Modules().Register(kSickSlips2008Inside, [](int) {});
+    Run("bMZOprNeml", [](ScriptFrontEnd& s) { s.DoubleClick("rbVyber1"); });
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Tato část programu zatím není k dispozici: Od roku 2009"_cp});
+    EXPECT_EQ(slips2008.trail, std::vector<std::string>{});
+    Run("bMZOprNeml", [](ScriptFrontEnd& s) { s.DoubleClick("rbVyber2").Key(kVkEscape); });
+    EXPECT_EQ(slips2008.trail, (std::vector<std::string>{"show 5", "finish"}));
 }
 
 TEST_F(Submenus, SickLeaveMenuOpensAtItsButtonAgainNextTime) {
