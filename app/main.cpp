@@ -29,6 +29,7 @@
 #include "attendance/DoPlanSm.h"
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
+#include "closing/HolidayEntitlements.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
@@ -79,6 +80,7 @@ void RegisterBuiltModules() {
     zido::InstallProvisionalPayslip();
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
+    zido::InstallHolidayEntitlements();
 }
 
 }  // namespace
