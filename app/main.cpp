@@ -30,6 +30,7 @@
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
 #include "closing/HolidayEntitlements.h"
+#include "closing/CumulativeCorrections.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
@@ -81,6 +82,7 @@ void RegisterBuiltModules() {
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
     zido::InstallHolidayEntitlements();
+    zido::InstallCumulativeCorrections();
 }
 
 }  // namespace
