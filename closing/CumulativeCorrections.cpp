@@ -230,7 +230,7 @@ bool TfMzOprNar::OpenList() {
            .listCaption = "Oprava nárusových ML"_cp,
            .listKeyLine =
                " Enter=Výběr F4=přidej Mezera=oprav F8=zruš F3=hledej F5=spec.funkce  F1=help F10=menu Esc=konec"_cp,
-           .editCaption = " Položka ",
+           .editCaption = " Položka "_cp,
            .editKeyLine = " Ctrl+F9=kalkulačka  F2=zápis na disk  Esc=ven "_cp,
            .list = {19, 3, 80, 30},
            .edit = {25, 5, 80, 12},
@@ -441,7 +441,7 @@ void TfMzOprNar::KeyF5(int) {
     ShowMessage(clear ? "Bude vymazán měsíc "_cp + FormatNum("##", static_cast<long double>(month))
                       : "Měsíc "_cp + FormatNum("##", static_cast<long double>(month)) + " bude vydělen "_cp +
                             FormatNum("####", static_cast<long double>(divisor)));
-    if (!AskYesNo(20, 10, "Provést ?")) return;
+    if (!AskYesNo(20, 10, "Provést ?"_cp)) return;
     if (Status s = CorrectMonth(month, divisor, clear); !s) ShowMessage(s.error());
     Redraw();
 }
