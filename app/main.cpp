@@ -31,6 +31,7 @@
 #include "closing/MzNar.h"
 #include "closing/HolidayEntitlements.h"
 #include "closing/CumulativeCorrections.h"
+#include "closing/HolidayAveragesRun.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "net/NetRunWindow.h"
@@ -83,6 +84,7 @@ void RegisterBuiltModules() {
     zido::InstallMonthClosing();
     zido::InstallHolidayEntitlements();
     zido::InstallCumulativeCorrections();
+    zido::InstallHolidayAverages();
 }
 
 }  // namespace
