@@ -208,7 +208,7 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
         const std::string who = (e.personalNo.str() + " " + e.name.str()).substr(0, 36);
         if (r.agreementPath) {
             report.Line(e.personalNo.str() + " " + e.name.str() + " druh činnosi - "_cp + e.activityKind.str() +
-                        " prům./hod.=" + FormatNum("####.##", r.perHour) + "(" + FormatNum("#####", in.sums[68]) +
+                        " prům./hod.="_cp + FormatNum("####.##", r.perHour) + "(" + FormatNum("#####", in.sums[68]) +
                         "/" + FormatNum("###.##", in.sums[32] + r.hoursWorked) + ")");
         } else {
             report.Line(who + FormatNum(" ### ###.##-", r.stored) + FormatNum(" #######.##-", r.base + r.rewardShare) +

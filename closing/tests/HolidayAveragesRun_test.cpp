@@ -31,13 +31,13 @@ protected:
         e.leaveAverage = 150;
         e.costCentre = "00020";
         WriteEmployees({e});
-        auto key = [](const char* k, const char* name, const char* cls) {
+        auto key = [](const char* k, const std::string& name, const char* cls) {
             tSheetKey s = SheetKey(k, name);
             s.inHolidayAverage = cls;
             return s;
         };
         WriteFile<tSheetKey>("CI60.DTA", {key("002", "Hodiny", "0"), key("101", "Mzda", "1"),
-                                          key("150", "Odměna", "3"), key("281", "Sleva", "0")});
+                                          key("150", "Odměna"_cp, "3"), key("281", "Sleva", "0")});
         WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("CM", "05", "2026", '0')});
     }
     void Year(int first) {
