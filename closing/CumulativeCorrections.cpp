@@ -226,8 +226,11 @@ bool TfMzOprNar::OpenList() {
 
     DeclareFields(kCumulativeItemFields);
     UseRecordBuffers(rec_, shown_);
+    ColumnCount = 5;
+    ColumnTitles = {"", "Os.č."_cp, "Kl.", "MM", "Kč          "_cp, "Střed"_cp};
+    TitlesGiven = true;
     Setup({.file = cumulative_,
-           .listCaption = "Oprava nárusových ML"_cp,
+           .listCaption = "Os.č. Kl. MM        Kč  Střed"_cp,
            .listKeyLine =
                " Enter=Výběr F4=přidej Mezera=oprav F8=zruš F3=hledej F5=spec.funkce  F1=help F10=menu Esc=konec"_cp,
            .editCaption = " Položka "_cp,
@@ -236,7 +239,9 @@ bool TfMzOprNar::OpenList() {
            .edit = {25, 5, 80, 12},
            .startRow = 99999,
            .counter = AppendCounter::Kept});
-    SetCaption("Os.č. Kl. MM        Kč  Střed"_cp);
+    SetCaption("Oprava nárusových ML"_cp);
+    // The captions of the edit window, each in a column of 15.
+    for (int f = 1; f <= kCentreField; ++f) Fields[f].Label = FitText(Fields[f].Label, 15);
     FieldState[kCentreField] = -1;
     WrapFields = true;
     PackFields();
