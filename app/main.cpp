@@ -31,6 +31,9 @@
 #include "closing/MzNar.h"
 #include "payments/BankFiles.h"
 #include "payments/WageOrder.h"
+#include "closing/HolidayEntitlements.h"
+#include "closing/CumulativeCorrections.h"
+#include "closing/HolidayAveragesRun.h"
 #include "employees/Install.h"
 #include "sickness/Nl2008op.h"
 #include "gross/MzHM.h"
@@ -91,6 +94,9 @@ void RegisterBuiltModules() {
     zido::InstallAnnualInsuranceOverview();
     zido::InstallWagePaymentOrder();
     zido::InstallBankFiles();
+    zido::InstallHolidayEntitlements();
+    zido::InstallCumulativeCorrections();
+    zido::InstallHolidayAverages();
 }
 
 }  // namespace

@@ -123,10 +123,10 @@ bool SortItemFileAtClose(EmployeeSortJob job, std::string_view failureMessage) {
 
 std::string EmployeeNames::UpperCz(std::string_view text) { return zido::UpperCz(text); }
 
-void EmployeeNames::Load() {
+void EmployeeNames::Load(std::string_view file) {
     names_.clear();
     tRecordTable employees;
-    employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
+    employees.Open(file, {.recordSize = sizeof(tEmployee)});
     for (std::int32_t row = 1; row <= employees.Count(); ++row) {
         tEmployee e;
         if (!employees.Read(row, RecordBytes(e)).ok()) continue;
@@ -141,10 +141,10 @@ std::string EmployeeNames::Of(std::string_view personalNo) const {
     return found == names_.end() ? std::string() : found->second;
 }
 
-std::string PickEmployee() {
+std::string PickEmployee(std::string_view file) {
     TfPr& employees = fPr();
     employees.SetPicking(true);
-    employees.OpenList(kCurrentEmployeeFile);
+    employees.OpenList(file);
     employees.ShowModal();
     std::string chosen;
     if (const int n = employees.PickedRecord(); n > 0) {

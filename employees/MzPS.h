@@ -83,7 +83,8 @@ bool SortItemFileAtClose(EmployeeSortJob job, std::string_view failureMessage);
 // use of a list.
 class EmployeeNames {
 public:
-    void Load();
+    // The names of the employee file (by default the current one).
+    void Load(std::string_view file = kCurrentEmployeeFile);
     // The name, or "" when no employee has the personal number.
     std::string Of(std::string_view personalNo) const;
     bool Has(std::string_view personalNo) const { return names_.count(UpperCz(personalNo)) > 0; }
@@ -96,7 +97,7 @@ private:
 // The employee list shown for a choice inside another list's flow (its F7
 // off meanwhile): the chosen employee's upper-cased personal number, or ""
 // after Esc. The employee file is sorted when the list changed it.
-std::string PickEmployee();
+std::string PickEmployee(std::string_view file = kCurrentEmployeeFile);
 
 // The pages of the listings of items and payments (width 130): the
 // heading (a form feed, two empty lines, the organisation with the date

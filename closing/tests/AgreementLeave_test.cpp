@@ -54,17 +54,7 @@ protected:
         for (const Status& s : fMzNar().OpenList("mlnar.dta")) EXPECT_TRUE(s.ok());
         return run;
     }
-    std::vector<std::string> ReportLines(const std::string& file) {
-        std::vector<std::string> lines;
-        std::istringstream in(Read(file));
-        const std::string today = TodayText();
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            for (std::size_t at; (at = line.find(today)) != std::string::npos;) line.replace(at, today.size(), "<dnes>");
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> ReportLines(const std::string& file) { return ReportTextLines(Read(file)); }
 };
 
 TEST_F(AgreementLeave, HoursByTheLabourCodeFrom2024) {

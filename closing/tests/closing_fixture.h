@@ -22,6 +22,7 @@
 #include "services/common/keyfiles.h"
 #include "ui/pozri/Pozri_.h"
 #include "net/SheetLine.h"
+#include "services/common/dates.h"
 #include "services/common/legalyears.h"
 #include "services/common/fileops.h"
 #include "services/common/tests/paths_fixture.h"
@@ -96,6 +97,19 @@ inline std::string PrintedReportText(const std::filesystem::path& folder, const 
         ::pclose(p);
     }
     return WithoutBlanks(text);
+}
+
+// The lines of a report's text, today's date in them as "<dnes>".
+inline std::vector<std::string> ReportTextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    const std::string today = TodayText();
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (std::size_t at; (at = line.find(today)) != std::string::npos;) line.replace(at, today.size(), "<dnes>");
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // The answers of the user, in order; a question without an answer fails
