@@ -129,15 +129,7 @@ void TfPr::EncryptAll() {
         ShowMessage("Soubor "_cp + employee_file_ + " je už zašifrovaný, znovu se nepřevádí."_cp);
         return;
     }
-    const bool kept = ScrambleSwitch();
-    ScopeExit restore([kept] { SetScrambleSwitch(kept); });
-    for (int n = 1; n <= RowCount; ++n) {
-        SetScrambleSwitch(false);
-        ReadRecord(n);
-        SetScrambleSwitch(true);
-        WriteRecord(n);
-    }
-    SetScrambleSwitch(kept);
+    ScrambleStoredRecords();
     MarkScrambled(employee_file_);
     Redraw();
 }

@@ -250,12 +250,11 @@ void TfNl2008op::DeleteRecord(int) {
     Redraw();
 }
 
-void TfNl2008op::KeyF9(int) {
-    std::string from(8, ' '), to(8, ' ');
+bool AskDeletionPeriod(std::string_view caption, std::string& from, std::string& to) {
+    from.assign(8, ' ');
+    to.assign(8, ' ');
     for (;;) {
-        if (!AskValues(10, 10, NoHelp, {" Od data (DDMMRRRR) ", from, " Do data (DDMMRRRR) ", to},
-                       " Zrušení nem.l.ukončených v období "_cp))
-            return;
+        if (!AskValues(10, 10, NoHelp, {" Od data (DDMMRRRR) ", from, " Do data (DDMMRRRR) ", to}, caption)) return false;
         from = DialogResults(1);
         to = DialogResults(2);
         if (DateInvalid(from)) {
@@ -268,9 +267,14 @@ void TfNl2008op::KeyF9(int) {
     }
     if (Blank(from) && Blank(to)) {
         ShowMessage("Nic se rušit nebude"_cp);
-        return;
+        return false;
     }
-    if (!AskYesNo(0, 0, "Zrušit záznamy?"_cp)) return;
+    return AskYesNo(0, 0, "Zrušit záznamy?"_cp);
+}
+
+void TfNl2008op::KeyF9(int) {
+    std::string from, to;
+    if (!AskDeletionPeriod(" Zrušení nem.l.ukončených v období "_cp, from, to)) return;
     ReopenFile();
     for (int row = 1; row <= RowCount; ++row) {
         ReadRecord(row);

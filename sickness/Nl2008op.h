@@ -99,6 +99,11 @@ private:
 
 TfNl2008op& fNl2008op();
 
+// The period of the slips F9 deletes ("Od data", "Do data", 'DDMMYYYY' or
+// blank), asked until both dates are good; false when the user gave it up,
+// gave no date ("Nic se rušit nebude") or did not confirm "Zrušit záznamy?".
+bool AskDeletionPeriod(std::string_view caption, std::string& from, std::string& to);
+
 // Registers the editor's hand-overs: the main window's "TfNl2008op.OpenSlips"
 // and gross wages' slip entry of wage types 30 and 31, the deletion of a
 // line's slip and the template of a correction slip.

@@ -14,6 +14,7 @@
 #include "services/common/numbers.h"
 #include "services/cp.h"
 #include "sickness/Nl2008op.h"
+#include "sickness/Nl2009op.h"
 #include "ui/base/Handovers.h"
 
 namespace zido {
@@ -134,6 +135,7 @@ void InstallSickness() {
     Modules().Register(kSickSlipEntry, SickSlipEntry);
     Modules().Register(kSickSlipDelete, SickSlipDelete);
     Modules().Register(kNewSlipTemplate, NewSlipTemplate);
+    InstallSickSlips2009();
 }
 
 }  // namespace zido

@@ -1,5 +1,7 @@
 #include "sickness/SlipOverview.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
+#include "services/common/scramble.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -63,6 +66,40 @@ tOverviewSlip Read2008(const char* record) {
             .sortDate = from.substr(4, 4) + from.substr(2, 2) + from.substr(0, 2),
             .storedFrom = s.fromDate.str(),
             .deleted = s.kind.view() == kDeletedSlipKind};
+}
+
+// A slip from 2009; the personal fields plain while the switch is on.
+tOverviewSlip Read2009(const char* record) {
+    tSickSlip2009 s;
+    std::memcpy(&s, record, sizeof s);
+    std::string birthNo = s.birthNo.str(), name = s.name.str();
+    if (ScrambleSwitch()) {
+        birthNo = UnscrambleText(birthNo, ScrambleKey());
+        name = UnscrambleText(name, ScrambleKey());
+    }
+    const std::string from = (s.fromDate.str() + std::string(8, ' ')).substr(0, 8);
+    return {.slipNo = s.slipNo.str(),
+            .personalNo = s.personalNo.str(),
+            .birthNo = birthNo,
+            .name = name,
+            .kind = s.kind.str(),
+            .fromDate = from,
+            .toDate = (s.toDate.str() + std::string(8, ' ')).substr(0, 8),
+            .sortDate = DdmmyyyyToYyyymmdd(from),
+            .storedFrom = s.fromDate.str(),
+            .deleted = s.kind.view() == kDeletedSlipKind};
+}
+
+// The year of birth of a birth number 'YYMMDD/NNNN': the numbers of nine
+// digits were given up to 1953, those of ten digits from 1954, so a ten-digit
+// number of a year below 54 is of this century.
+std::string BirthYear(std::string_view birthNo, bool century) {
+    const std::string yy = (std::string(birthNo) + "  ").substr(0, 2);
+    if (!century) return "19" + yy;
+    const auto digits = std::count_if(birthNo.begin(), birthNo.end(),
+                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    const bool twoDigits = std::isdigit(static_cast<unsigned char>(yy[0])) && std::isdigit(static_cast<unsigned char>(yy[1]));
+    return (digits == 10 && twoDigits && yy < "54" ? "20" : "19") + yy;
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -115,7 +152,8 @@ public:
             if (next.find_first_not_of(' ') != std::string::npos) able = Dotted(next);
         }
         ++number_;
-        ReportLine(FormatNum("####", Real48(number_)) + "  " + Padded(s.name, 20) + "19" + Padded(s.birthNo, 2) + "  " +
+        ReportLine(FormatNum("####", Real48(number_)) + "  " + Padded(s.name, 20) +
+                   BirthYear(s.birthNo, member_.birthCentury) + "  " +
                    s.slipNo + "  " + Padded(s.kind, 5) + "  " + Dotted(s.fromDate) + "    " + able);
         ++lines_;
     }
@@ -129,12 +167,13 @@ private:
         ReportLine(ReportTitleLine(page_));
         ReportLine(std::string(110, ' '));
         const std::string title = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ "_cp;
+        const auto indent = [this](int n) { return std::string(static_cast<std::size_t>(n + member_.titleIndent), ' '); };
         if (choice_.selection == 1)
-            ReportLine(std::string(32, ' ') + title + "za měsíc "_cp + std::string(month_) + "/" + std::string(year_));
+            ReportLine(indent(32) + std::string(member_.monthTitle) + std::string(month_) + "/" + std::string(year_));
         else if (choice_.selection == 2)
-            ReportLine(std::string(37, ' ') + title);
+            ReportLine(indent(37) + title);
         else if (choice_.selection == 3)
-            ReportLine(std::string(27, ' ') + title + "od čísla : "_cp + FormatNum(member_.numberMask, Real48(choice_.from)) +
+            ReportLine(indent(27) + title + "od čísla : "_cp + FormatNum(member_.numberMask, Real48(choice_.from)) +
                        " - do čísla : "_cp + FormatNum(member_.numberMask, Real48(choice_.to)));
         ReportLine(std::string(member_.columns));
         ReportLine(std::string(132, '='));
@@ -210,7 +249,9 @@ const tSlipOverviewMember& Overview2007() {
         .numberDefault = "     ",
         .numberMask = "#####",
         .columns = "P.č.   Jméno           Rok nar. Č.n.l  Druh  Neschopen od   Schopen od "_cpv,
-        .read = Read2007};
+        .read = Read2007,
+        .monthTitle = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ za měsíc "_cpv,
+        .noSlips = "Nemocenské dávky -  žádné nejsou"_cpv};
     return member;
 }
 
@@ -222,7 +263,25 @@ const tSlipOverviewMember& Overview2008() {
         .numberDefault = "      ",
         .numberMask = "######",
         .columns = "P.č.   Jméno           Rok nar. Č.n.l.   Druh  Neschopen od   Schopen od "_cpv,
-        .read = Read2008};
+        .read = Read2008,
+        .monthTitle = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ za měsíc "_cpv,
+        .noSlips = "Nemocenské dávky -  žádné nejsou"_cpv};
+    return member;
+}
+
+const tSlipOverviewMember& Overview2009() {
+    static const tSlipOverviewMember member{
+        .slipFile = kSlip2009File,
+        .recordSize = sizeof(tSickSlip2009),
+        .reportName = "mz38_9",
+        .numberDefault = "      ",
+        .numberMask = "######",
+        .columns = "P.č.   Jméno           Rok nar. Č.n.l.   Druh  Neschopen od   Schopen od "_cpv,
+        .read = Read2009,
+        .titleIndent = -8,
+        .monthTitle = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ A NÁHRAD za měsíc "_cpv,
+        .noSlips = "Nemocenské lístky a náhrady -  žádné nejsou"_cpv,
+        .birthCentury = true};
     return member;
 }
 
@@ -241,11 +300,13 @@ void WriteSlipOverview(const tSlipOverviewMember& member, const tOverviewChoice&
             bytes.clear();
         }
     }
-    if (member.recordSize == sizeof(tSickSlip2008))
+    if (member.recordSize == sizeof(tSickSlip2009))
+        SortAndWrite<sizeof(tSickSlip2009)>(member, bytes, choice, month, year, pages);
+    else if (member.recordSize == sizeof(tSickSlip2008))
         SortAndWrite<sizeof(tSickSlip2008)>(member, bytes, choice, month, year, pages);
     else
         SortAndWrite<sizeof(tSickSlip2007)>(member, bytes, choice, month, year, pages);
-    if (!pages.Started()) ReportLine("Nemocenské dávky -  žádné nejsou"_cp);
+    if (!pages.Started()) ReportLine(std::string(member.noSlips));
     CloseReport();
 }
 
@@ -292,6 +353,11 @@ TfSlipOverview& fMZ38() {
 
 TfSlipOverview& fMZ38_8() {
     static TfSlipOverview window(Overview2008());
+    return window;
+}
+
+TfSlipOverview& fMZ38_9() {
+    static TfSlipOverview window(Overview2009());
     return window;
 }
 

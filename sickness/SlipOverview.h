@@ -1,8 +1,9 @@
 // The slip overview: one line a slip of one rule generation, who was unable
 // to work, with which slip and kind, from when and from when able again.
-// One writer serves both generations, which differ only in their member's
-// parameters: the slips up to 2007 ("mznl.dta", report "MZ38") and the
-// slips of 2008 ("mznl2008.dta", report "mz38_8").
+// One writer serves the three generations, which differ only in their
+// member's parameters: the slips up to 2007 ("mznl.dta", report "MZ38"),
+// the slips of 2008 ("mznl2008.dta", report "mz38_8") and the slips and
+// compensations from 2009 ("mznl2009.dta", report "mz38_9").
 //
 // The slips are chosen (the processed month, all, or a range of slip
 // numbers) and ordered (by slip number, personal number, name, or cost
@@ -31,11 +32,16 @@ struct tSlipOverviewMember {
     std::string_view numberMask;     // of the range in the title line
     std::string_view columns;        // the column heading
     tOverviewSlip (*read)(const char* record) = nullptr;
+    int titleIndent = 0;               // blanks less (or more) before the titles
+    std::string_view monthTitle = {};  // the title of the processed month, before the period
+    std::string_view noSlips = {};     // the only line of a report without slips
+    bool birthCentury = false;         // "Rok nar." from the birth number (else "19")
 };
 
 // The members of the two generations.
 const tSlipOverviewMember& Overview2007();
 const tSlipOverviewMember& Overview2008();
+const tSlipOverviewMember& Overview2009();
 
 // The choices of a run, kept between runs: selection 1 the processed month,
 // 2 all, 3 a range of slip numbers (0: never chosen); order 1 to 4.
@@ -69,5 +75,7 @@ private:
 TfSlipOverview& fMZ38();
 // "Přehled nemoc.lístků 2008".
 TfSlipOverview& fMZ38_8();
+// "Přehled nemoc.lístků a náhrad za nemoci 2009".
+TfSlipOverview& fMZ38_9();
 
 }  // namespace zido

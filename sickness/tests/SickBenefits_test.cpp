@@ -7,20 +7,12 @@
 #include <vector>
 
 #include "services/cp.h"
+#include "sickness/tests/slip_calendar.h"
 
 namespace zido {
 namespace {
 
 namespace sf = slip_field;
-
-const tHolidayCalendar& Calendar() {
-    static const tHolidayCalendar calendar = [] {
-        tHolidayCalendar c;
-        c.Load("no calendar file here");  // the weekends and the statutory holidays
-        return c;
-    }();
-    return calendar;
-}
 
 tBenefitContext Context() { return {.calendar = &Calendar()}; }
 

@@ -15,6 +15,9 @@
 #include "services/codepage.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/reports.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/scope_exit.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 #include "platform/forms/keys.h"
@@ -46,6 +49,21 @@ tSickSlip2007 Slip2007(const std::string& no, const std::string& pno, const std:
     s.personalNo = pno;
     s.name = name + std::string(30 - std::min<std::size_t>(30, name.size()), ' ');
     s.birthNo = birth;
+    s.kind = kind;
+    s.fromDate = from;
+    s.toDate = to;
+    return s;
+}
+
+// A slip from 2009, its personal fields stored as the switch says.
+tSickSlip2009 Slip2009(const std::string& no, const std::string& pno, const std::string& name, const std::string& birth,
+                       const std::string& kind, const std::string& from, const std::string& to) {
+    tSickSlip2009 s{};
+    s.slipNo = no;
+    s.personalNo = pno;
+    const std::string padded = name + std::string(30 - std::min<std::size_t>(30, name.size()), ' ');
+    s.name = ScrambleSwitch() ? ScrambleText(padded, ScrambleKey()) : padded;
+    s.birthNo = ScrambleSwitch() ? ScrambleText(birth, ScrambleKey()) : birth;
     s.kind = kind;
     s.fromDate = from;
     s.toDate = to;
@@ -129,6 +147,42 @@ TEST_F(SlipOverviews, The2008Slips) {
         ASSERT_TRUE(expected.contains(c.section)) << c.section;
         EXPECT_EQ(ReportLines("mz38_8"), expected.at(c.section)) << c.section;
     }
+}
+
+// The slips from 2009: the year of birth from the birth number, the day
+// after the end in a leap year and at the year's turn.
+TEST_F(SlipOverviews, The2009Slips) {
+    WriteData<tEmployee>("pr2000.dta", {Employee("00001", "00200"), Employee("00002", "00100"), Employee("00003", "00100")});
+    WriteData<tSickSlip2009>(
+        "mznl2009.dta",
+        {Slip2009("00003", "00002", "Nováková Jana"_cp, "055307/1234", "NEMOC", "05032024", "14032024"),
+         Slip2009("00001", "00001", "Adam Petr", "750101/1111", "OCR  ", "28022024", "28022024"),
+         Slip2009("00002", "00003", "Beneš Karel Ing. s dlouhým jménem"_cp, "800202/2222", "NEMOC", "15122025", "31122025"),
+         Slip2009("00004", "00001", "Adam Petr", "750101/1111", "OPRAV", "10032024", "10032024"),
+         Slip2009("00004", "00009", "", "", ".....", "00000000", "00000000"),
+         Slip2009("00005", "00004", "Černý Jan"_cp, "391231/333", "NEMOC", "01032024", "03032024"),
+         Slip2009("00006", "00002", "Nováková Jana"_cp, "055307/1234", "NEMOC", "20022023", "24022023")});
+    const auto expected = ExpectedSections("mz38_9.expected");
+    for (const tCase& c : kCases) {
+        WriteSlipOverview(Overview2009(), c.choice, "03", "2024");
+        ASSERT_TRUE(expected.contains(c.section)) << c.section;
+        EXPECT_EQ(ReportLines("mz38_9"), expected.at(c.section)) << c.section;
+    }
+    WriteData<tSickSlip2009>("mznl2009.dta", {});
+    WriteSlipOverview(Overview2009(), {.selection = 2, .order = 1}, "03", "2024");
+    EXPECT_EQ(ReportLines("mz38_9"), std::vector<std::string>{Cp1250ToUtf8("Nemocenské lístky a náhrady -  žádné nejsou"_cp)});
+}
+
+// Stored scrambled, a slip is read plain.
+TEST_F(SlipOverviews, The2009SlipsAreReadPlain) {
+    SetScrambleKey(BuildScrambleKey());
+    SetScrambleSwitch(true);
+    ScopeExit off([] { SetScrambleSwitch(false); });
+    const tSickSlip2009 s = Slip2009("00003", "00002", "Nováková Jana"_cp, "055307/1234", "NEMOC", "05032024", "");
+    ASSERT_NE(s.name.str().substr(0, 8), "Nováková"_cp);
+    const tOverviewSlip read = Overview2009().read(reinterpret_cast<const char*>(&s));
+    EXPECT_EQ(CutBlanksRight(read.name), "Nováková Jana"_cp);
+    EXPECT_EQ(read.birthNo, "055307/1234");
 }
 
 TEST_F(SlipOverviews, TheSlipsUpTo2007) {

@@ -331,6 +331,17 @@ void TfSoub::KeepStartValues() { zido::KeepStartValues(AllFields()); }
 void TfSoub::KeyShiftF10(int) {}
 void TfSoub::RowMarkToggled() {}
 void TfSoub::PrepareDelete() {}
+void TfSoub::ScrambleStoredRecords() {
+    const bool kept = ScrambleSwitch();
+    ScopeExit restore([kept] { SetScrambleSwitch(kept); });
+    for (int n = 1; n <= RowCount; ++n) {
+        SetScrambleSwitch(false);
+        ReadRecord(n);
+        SetScrambleSwitch(true);
+        WriteRecord(n);
+    }
+}
+
 void TfSoub::ScrambleRecord() {}
 void TfSoub::UnscrambleRecord() {}
 

@@ -152,6 +152,9 @@ public:
     // Closes and reopens the data file and recounts the rows (records
     // appended by other stations are counted).
     void ReopenFile();
+    // Every record read as stored (the switch off) and written with the
+    // switch on: a file kept plain gets its one layer of scrambling.
+    void ScrambleStoredRecords();
     // Order files 1 to 4 beside the data file.
     void OpenOrderFiles();
     void CloseOrderFiles();

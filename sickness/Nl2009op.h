@@ -1,0 +1,117 @@
+// The register of the sick-leave slips from 2009 ("mznl2009.dta"): one
+// record a slip or other benefit case, in the order written; new slips are
+// appended and counted, and the closing sorts the file by slip number,
+// personal number and start date after a change or appends (not while
+// another station holds it; a failed sort leaves the file as it was). F8
+// deletes the current slip after the question and sorts at once, so that
+// it leaves the list; F9 marks the slips that ended in a period, which leave
+// at the closing. While the scrambling switch is on the birth number and
+// the name are stored scrambled, one layer, and shown plain.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <vector>
+
+#include "registers/CodeList.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/cp.h"
+#include "services/records/SickSlips.h"
+
+namespace zido {
+
+// The columns of the list.
+inline constexpr std::string_view kSlip2009Columns[] = {
+    "Ev.č.  "_cpv, "Osč  "_cpv, "Rodné čís."_cpv, "Jméno        "_cpv, "Č.příp.   "_cpv, "Druh ", "Střed"_cpv,
+    "Od dne  ",    "Do dne  ",  "MKD",            "MPD",               "OSSZ od ",       "1-3pp", "Plac.d.",
+    "Plac.h.",     "Red.pr./h", "Použ.pr/h"_cpv,  "Min.náhr."_cpv,     "Nadlim.n.",
+};
+
+// The field of the case code, which "....." marks deleted.
+inline constexpr int kSlip2009KindField = 6;
+// The logical lock under which a new slip takes its number.
+inline constexpr std::string_view kSlip2009NumberingLock = "NEML2009";
+
+inline constexpr CodeListDeclaration kSickSlip2009List = AppendedTailList({
+    .windowName = "fNl2009op",
+    .windowCaption = "Evidence nemocenských lístků od roku 2009"_cpv,
+    .file = kSlip2009File,
+    .fields = kSickSlip2009Fields,
+    .listCaption = " Evidence nemocenských lístků a náhrad od roku 2009 "_cpv,
+    .listKeyLine = " Enter=Výběr F4=přidej Mezera=oprav F8,F9=zruš F3=hledej F10=menu F1=help Esc=konec"_cpv,
+    .editCaption = " Položka "_cpv,
+    .editKeyLine = " F5=zjisti dny dle plán.kal.a přepočítej  Ctrl+F9=kalkulačka  F2=zápis na disk Esc=ven "_cpv,
+    .list = {1, 2, 80, 23},
+    .edit = {1, 1, 80, 24},
+    .columnTitles = kSlip2009Columns,
+    .deletion = CodeListDeletion::MarkedField,
+    .deleteField = kSlip2009KindField,
+    .deleteMark = kDeletedSlipKind,
+    .newRecordLock = kSlip2009NumberingLock,
+    .sortProtocol = "mznl2009.DTA",
+});
+
+// The listing of the slips with the employer's compensation (mode 1: from
+// the register, 2: from the register opened for gross wages).
+inline constexpr Handover<void(int mode)> kSlipListing2009{"TfMZCM37_9.PrintListing"};
+
+// The sort key of a slip: the slip number and the personal number (together
+// at most 12 characters), then the start date as 'YYYYMMDD'.
+std::string Slip2009SortKey(const tSickSlip2009& slip);
+// The slip as a deletion leaves it: the blank slip with the personal number
+// (and the slip number, which keeps the list's order) and the kind ".....".
+tSickSlip2009 DeletedSlip2009(const tSickSlip2009& slip, const tSickSlip2009& blank);
+// Whether the slip ended from `from` to `to` ('DDMMYYYY' or blank: open):
+// a slip without an end date has not ended.
+bool Slip2009EndedInPeriod(const tSickSlip2009& slip, std::string_view from, std::string_view to);
+// The 19 columns of a slip's row.
+std::vector<std::string> Slip2009Row(const tSickSlip2009& slip);
+
+class TfNl2009op : public TfCodeListOf<tSickSlip2009, kSickSlip2009List> {
+public:
+    // Opens the register over the file (created when missing); false when
+    // the file could not be opened (told).
+    bool OpenSlips();
+    // Rewrites every stored record with one layer of scrambling; nothing
+    // when the file was converted before.
+    void ScrambleAllRecords();
+
+    void FormatRow() override;
+    void SearchText(int row, std::string& text) override;
+    void Help(int) override {}
+    // The slip edit window is not part of the register.
+    void EditRecord() override {}
+    void NewRecord(int) override {}
+    // "Zrušit záznam?", the protocol line, and the sort at once.
+    void DeleteRecord(int arg) override;
+    // The slips ended in a period.
+    void KeyF9(int arg) override;
+    // "Odšifrovat ?": every record written again as the switch says.
+    void KeyF5(int arg) override;
+    void PrepareDelete() override;
+    void ScrambleRecord() override;
+    void UnscrambleRecord() override;
+
+    // Ctrl+P: the overview; Ctrl+O: the listing (through the hand-over of
+    // the listings), each with the file let go of meanwhile.
+    void H1Click();
+    void K1Click();
+
+    int callerMode = 0;  // 0: from the main window, 1: opened for gross wages
+    const tSickSlip2009& Slip() const { return rec_; }
+    int Rows() const { return RowCount; }
+    void MakeCurrent(int row) { CurrentRow = row; }
+
+protected:
+    SortLess SortOrder() const override;
+    std::string OrderKey(std::span<const char> record) const override;
+    bool LeftOutBySort(std::span<const char> record) const override;
+};
+
+TfNl2009op& fNl2009op();
+
+// The main window's register and its scrambling.
+void InstallSickSlips2009();
+
+}  // namespace zido
