@@ -44,6 +44,7 @@
 #include "registers/PayrollLists.h"
 #include "registers/Org.h"
 #include "social/DppIncomeReport.h"
+#include "social/PremiumOverview.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -85,6 +86,7 @@ void RegisterBuiltModules() {
     zido::InstallMonthClosing();
     zido::InstallSavingsExport();
     zido::InstallDppIncomeReport();
+    zido::InstallPremiumOverviews();
     zido::InstallSickness();
     zido::InstallAnnualInsuranceOverview();
 }

@@ -87,7 +87,10 @@ void Parse(tSetReg& reg, std::string_view text, Report report) {
         }
         if (colon == std::string_view::npos) continue;
         std::string key(line.substr(0, colon >= 1 ? colon - 1 : 0));
-        std::string value = colon + 2 <= line.size() ? std::string(line.substr(colon + 2, kKeyValueWidth)) : "";
+        // The value is kept whole: a write-back never shortens a line that
+        // this process did not change. Readers that take the first 64
+        // characters cut it themselves (ParGet).
+        std::string value = colon + 2 <= line.size() ? std::string(line.substr(colon + 2)) : "";
         std::string upper = UpperCz(key);
         Append(reg, std::move(key), std::move(upper), value);
         // Key 4001 and later take the place of the last key.
@@ -180,6 +183,14 @@ int Write(const tSetReg& reg) {
 }  // namespace
 
 std::string ParGet(std::string_view file, std::string_view key) {
+    tSetReg& reg = Entry(file);
+    int i = Find(reg, UpperCz(key));
+    if (i < 0) return std::string();
+    const KeyValue& kv = reg.keys[static_cast<std::size_t>(i)];
+    return kv.set ? kv.value : kv.value.substr(0, kKeyValueWidth);
+}
+
+std::string ParGetWhole(std::string_view file, std::string_view key) {
     tSetReg& reg = Entry(file);
     int i = Find(reg, UpperCz(key));
     return i < 0 ? std::string() : reg.keys[static_cast<std::size_t>(i)].value;
