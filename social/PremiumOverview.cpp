@@ -214,6 +214,11 @@ void Tfmzsp::SetTotal(std::string_view name, long double value) {
     SetValue(name, FormatNum(kTotalMask, Real48(value)));
 }
 
+void Tfmzsp::LoadValuesOf(std::string_view file) {
+    valuesFile_ = DataPath(std::string(file));
+    LoadValues();
+}
+
 void Tfmzsp::LoadValues() {
     loading_ = true;
     const auto read = [this](const char* key) {

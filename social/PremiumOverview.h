@@ -45,6 +45,9 @@ public:
     void Open();
 
     void LoadValues();
+    // The values of the named file (in the data folder), as the month
+    // closing fills its invisible page of the latest generation.
+    void LoadValuesOf(std::string_view file);
     void RecomputeTotals();
     void SaveValues();
     PrintOutcome PrintPage();
