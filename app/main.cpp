@@ -49,6 +49,7 @@
 #include "registers/PayrollLists.h"
 #include "registers/Org.h"
 #include "social/DppIncomeReport.h"
+#include "social/PremiumOverview.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -90,6 +91,7 @@ void RegisterBuiltModules() {
     zido::InstallMonthClosing();
     zido::InstallSavingsExport();
     zido::InstallDppIncomeReport();
+    zido::InstallPremiumOverviews();
     zido::InstallSickness();
     zido::InstallAnnualInsuranceOverview();
     zido::InstallWagePaymentOrder();

@@ -17,6 +17,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/recfile.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
@@ -26,6 +27,7 @@
 #include "services/common/ProcessingStage.h"
 #include "ui/soub/Soub.h"
 #include "ui/dialogs/Volby.h"
+#include "social/PremiumOverview.h"
 
 namespace zido {
 
@@ -43,8 +45,6 @@ constexpr std::string_view kTableExportData = "mzuc_mrp.dta";
 // The accounting entries of the payroll.
 constexpr std::string_view kEntries = "MZuc.dta";
 constexpr std::string_view kEntriesPrinted = "MZUC.dta";
-
-std::string g_overview_period;
 
 // Characters `from` (from 1) to `from + count - 1` of a text, as far as it
 // reaches.
@@ -126,7 +126,12 @@ void PremiumOverviewCommand() {
               "Přehled za období "_cp);
     const std::string month = DialogResults(1);
     const std::string year = DialogResults(2);
-    SetOverviewPeriod(OverviewPeriodOf(month, year));
+    const std::string period = OverviewPeriodOf(month, year);
+    if (period.empty()) {
+        ShowMessage("Měsíc "_cp + CutBlanks(month) + " neexistuje, zadejte 1 až 12."_cp);
+        return;
+    }
+    SetOverviewPeriod(period);
     const PremiumOverview overview = PremiumOverviewFor(month, year);
     for (const OverviewWindow& w : kOverviewWindows)
         if (w.overview == overview) Operation(w.window)();
@@ -394,15 +399,17 @@ void RecordSheetsCommand() {
 
 }  // namespace
 
-const std::string& OverviewPeriod() { return g_overview_period; }
-void SetOverviewPeriod(std::string_view period) { g_overview_period = std::string(period.substr(0, 4)); }
-
 std::string OverviewPeriodOf(std::string_view month, std::string_view year) {
-    return (std::string(month) + Chars(year, 3, 2)).substr(0, 4);
+    // The closing names the values file with a two-digit month: "2" is "02".
+    const int m = StrToIntLoose(month);
+    if (m < 1 || m > 12) return {};
+    return Masked("@@", m) + Chars(year, 3, 2);
 }
 
 PremiumOverview PremiumOverviewFor(std::string_view month, std::string_view year) {
-    const std::string key = std::string(year) + std::string(month);
+    const int m = StrToIntLoose(month);
+    if (m < 1 || m > 12) return PremiumOverview::kNone;
+    const std::string key = std::string(year) + Masked("@@", m);
     if (key > "202412") return PremiumOverview::k2025;
     if (key > "202212") return PremiumOverview::k2023;
     if (key > "202102") return PremiumOverview::k2021;

@@ -12,18 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "social/PremiumOverview.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
 
-// The period of the premium overview, 'MMRR' (the month and the last two
-// digits of the year): set by the premium-overview command and read by the
-// overview windows. The setter keeps at most 4 characters.
-const std::string& OverviewPeriod();
-void SetOverviewPeriod(std::string_view period);
-
-// 'MMRR' from the answers of the period form: the month followed by
-// characters 3 and 4 of the year, cut to 4 characters.
+// 'MMRR' from the answers of the period form: the month with two digits
+// followed by characters 3 and 4 of the year; empty for a month that is
+// not 1 to 12. The period itself is kept by the overview pages
+// (OverviewPeriod, social/PremiumOverview.h).
 std::string OverviewPeriodOf(std::string_view month, std::string_view year);
 
 // Which premium-overview window belongs to a period: the year followed by

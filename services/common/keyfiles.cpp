@@ -66,7 +66,7 @@ enum class Report { Tell, Quiet };
 
 // Calls `key` for every line "key : value" of the text (the separators
 // are the characters just before and just after the first ':', the value
-// read to its width) and `broken` for a last line without a line end that
+// whole) and `broken` for a last line without a line end that
 // lacks them: it was cut off.
 template <class OnKey, class OnBroken>
 void ForEachKeyLine(std::string_view text, const OnKey& key, const OnBroken& broken) {
@@ -85,8 +85,11 @@ void ForEachKeyLine(std::string_view text, const OnKey& key, const OnBroken& bro
             continue;
         }
         if (colon == std::string_view::npos) continue;
+        // The value is kept whole: a write-back never shortens a line that
+        // this process did not change. Readers that take the first 64
+        // characters cut it themselves (ParGet).
         key(std::string(line.substr(0, colon >= 1 ? colon - 1 : 0)),
-            colon + 2 <= line.size() ? std::string(line.substr(colon + 2, kKeyValueWidth)) : std::string());
+            colon + 2 <= line.size() ? std::string(line.substr(colon + 2)) : std::string());
     }
 }
 
@@ -194,6 +197,14 @@ int Write(const tSetReg& reg) {
 }  // namespace
 
 std::string ParGet(std::string_view file, std::string_view key) {
+    tSetReg& reg = Entry(file);
+    int i = Find(reg, UpperCz(key));
+    if (i < 0) return std::string();
+    const KeyValue& kv = reg.keys[static_cast<std::size_t>(i)];
+    return kv.set ? kv.value : kv.value.substr(0, kKeyValueWidth);
+}
+
+std::string ParGetWhole(std::string_view file, std::string_view key) {
     tSetReg& reg = Entry(file);
     int i = Find(reg, UpperCz(key));
     return i < 0 ? std::string() : reg.keys[static_cast<std::size_t>(i)].value;

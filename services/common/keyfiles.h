@@ -25,8 +25,13 @@ inline constexpr int kMaxCachedFiles = 100;
 // Characters of a value as read from a file.
 inline constexpr std::size_t kKeyValueWidth = 64;
 
-// The value of the key; empty when the file or the key is absent.
+// The value of the key; empty when the file or the key is absent. A value
+// read from the file comes back cut to its first 64 characters (a value set
+// in this run comes back whole); the file itself keeps it whole.
 std::string ParGet(std::string_view file, std::string_view key);
+// The value of the key whole, however long: for the stores whose values
+// are notes, names and addresses typed by the user.
+std::string ParGetWhole(std::string_view file, std::string_view key);
 // Sets or adds the key in the cached copy and marks the file changed; an
 // empty value deletes the key at the next write-back. The value is kept whole.
 void ParSet(std::string_view file, std::string_view key, std::string_view value);

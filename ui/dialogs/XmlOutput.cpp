@@ -1,5 +1,6 @@
 #include "ui/dialogs/XmlOutput.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/os/files.h"
@@ -9,9 +10,12 @@
 #include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
+#include "services/common/xml.h"
 #include "services/cp.h"
 #include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/InOut.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -41,7 +45,38 @@ void OpenPage(std::string_view key) {
     os::OpenInBrowser(address);
 }
 
+// The attachments of a filing: the chooser again after every file taken,
+// up to the maximum. The chooser may move about the folders; the current
+// folder is the same afterwards, and the work files lie in it.
+std::vector<std::string> ChooseAttachments(const XmlOutputPlace& place, const XmlOutput& out) {
+    std::vector<std::string> taken;
+    if (!AskYesNo(10, 10, std::string(place.attachmentQuestion) + "Vložit můžete až "_cp +
+                              std::to_string(place.maxAttachments) + " různých příloh."_cp))
+        return taken;
+    while (static_cast<int>(taken.size()) < place.maxAttachments) {
+        std::error_code ec;
+        const std::filesystem::path before = std::filesystem::current_path(ec);
+        TfInOut& chooser = fInOut();
+        chooser.Prepare("Vyber soubor", out.file.substr(0, 3) + out.folder + "*.*");
+        chooser.ShowModal();
+        if (!before.empty()) std::filesystem::current_path(before, ec);
+        if (!chooser.Confirmed()) break;
+        const std::string chosen = RemoveBlanks(chooser.FullName());
+        const std::string work = AttachmentWorkFile(static_cast<int>(taken.size()) + 1);
+        if (Base64EncodeFile(chosen, work) != 0) {
+            ShowMessage("Přílohu "_cp + chosen + " nelze přečíst, nevložena."_cp);
+            continue;
+        }
+        // The type of the attachment: the last three characters of its name.
+        const std::string name = chosen.substr(chosen.find_last_of('\\') + 1);
+        taken.push_back(name.size() > 3 ? name.substr(name.size() - 3) : name);
+    }
+    return taken;
+}
+
 }  // namespace
+
+std::string AttachmentWorkFile(int n) { return "Priloha" + std::to_string(n); }
 
 std::string SubmissionValue(std::string_view key) {
     return CutBlanks(ParGet(ProgPath(std::string(kSubmissionKeyFile)), key));
@@ -86,9 +121,10 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     std::string drive = ParGet(file, prefix + "_disk");
     if (RemoveBlanks(drive).empty()) drive = "c";
     const std::string folder = ParGet(file, prefix + "_adres");
-    AskValues(10, 10, NoHelp,
+    AskValues(10, 10, place.help ? place.help : DialogHelp(NoHelp),
               {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
-               folder + std::string(70, ' '), "Název souboru : "_cp, (name + std::string(70, ' ')).substr(0, 70)},
+               folder + std::string(70, ' '), std::string(place.namePrompt),
+               (name + std::string(70, ' ')).substr(0, 70)},
               std::string(place.caption));
     XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName);
     ParSet(file, prefix + "_nazev", out.typed_name);
@@ -101,6 +137,7 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     // Only the last level is made: a missing parent fails the write, which
     // says so.
     if (!out.folder.empty()) os::MakeFolder(HostPath(out.file.substr(0, 3) + out.folder));
+    if (place.maxAttachments > 0) out.attachments = ChooseAttachments(place, out);
     return out;
 }
 

@@ -12,9 +12,13 @@
 // reads.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "services/cp.h"
 
 namespace zido {
 
@@ -41,6 +45,10 @@ struct XmlOutput {
     std::string typed_name;   // as typed, trailing blanks cut (what <prefix>_nazev keeps)
     std::string name;         // the name, `blankName` when blank
     std::string file;         // drive letter ('c' when blank) + ":\" + folder + name without blanks + ".xml"
+    // The attachments chosen: the last three characters of each file's
+    // name; attachment n is kept as base64 text in the work file
+    // "Priloha<n>" of the current folder.
+    std::vector<std::string> attachments;
     bool operator==(const XmlOutput&) const = default;
 };
 XmlOutput XmlOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer,
@@ -52,11 +60,23 @@ struct XmlOutputPlace {
     std::string_view caption;    // of the dialog
     std::string_view shownName;  // offered when no name is kept
     std::string_view blankName;  // the name of a blank answer
+    // What the filings differ in: the name's prompt, the help of F1, and
+    // attachments (none asked when the maximum is 0; the question names the
+    // maximum, "<question> Vložit můžete až <n> různých příloh.").
+    std::string_view namePrompt = "Název souboru : "_cpv;
+    std::function<void(int item, std::string& text)> help;
+    int maxAttachments = 0;
+    std::string_view attachmentQuestion;
 };
+// The work file of attachment n (1, 2, ...).
+std::string AttachmentWorkFile(int n);
 
 // Asks for the place (at column 10, row 10; Esc takes the answers shown, as
 // F2 does), stores the three keys, makes the folder's last level when it is
-// missing. Nothing when the drive is not present: that is said.
+// missing. Nothing when the drive is not present: that is said. Then, when
+// the place takes attachments and the user wants them, the file chooser
+// ("Vyber soubor") is shown again after every file taken, until it is left
+// or the maximum is reached.
 std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place);
 
 // The offer after the file is written: the caption names the file, the

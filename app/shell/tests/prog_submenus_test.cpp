@@ -49,9 +49,14 @@ TEST(SubmenuRules, PremiumOverviewByPeriod) {
         {"08", "2020", PremiumOverview::k2020, "0820"},  {"09", "2020", PremiumOverview::kNone, "0920"},
         {"02", "2021", PremiumOverview::kNone, "0221"},  {"12", "2022", PremiumOverview::k2021, "1222"},
         {"01", "2023", PremiumOverview::k2023, "0123"},  {"12", "2024", PremiumOverview::k2023, "1224"},
-        {"12", "2019", PremiumOverview::kNone, "1219"},  {"3", "2026", PremiumOverview::k2025, "326"},
-        {"07", "20", PremiumOverview::kNone, "07"},      {"", "", PremiumOverview::kNone, ""},
-        {"123", "2026", PremiumOverview::k2025, "1232"},
+        {"12", "2019", PremiumOverview::kNone, "1219"},
+        // A month typed with one digit names the file the closing writes.
+        {"2", "2026", PremiumOverview::k2025, "0226"},   {" 6", "2020", PremiumOverview::k2020, "0620"},
+        {"07", "20", PremiumOverview::kNone, "07"},
+        // A month that is none is refused.
+        {"", "", PremiumOverview::kNone, ""},            {"123", "2026", PremiumOverview::kNone, ""},
+        {"13", "2025", PremiumOverview::kNone, ""},      {"0", "2025", PremiumOverview::kNone, ""},
+        {"x", "2025", PremiumOverview::kNone, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PremiumOverviewFor(c.month, c.year), c.overview) << c.month << "/" << c.year;
@@ -274,6 +279,21 @@ TEST_F(Submenus, PremiumOverviewOfThePeriodAsked) {
         EXPECT_EQ(Read("MZRozpr.dta"), c.stage ? testing::BytesOf(*c.stage) : std::string());
         EXPECT_TRUE(Messages().empty());
     }
+}
+
+// A month that is none names no values file: it is said, and no overview
+// is shown, nor the period changed.
+TEST_F(Submenus, PremiumOverviewRefusesAMonthThatIsNone) {
+    Fresh();
+    SetOverviewPeriod("0125");
+    Start();
+    std::vector<std::string> shown;
+    for (Handover<Action> h : {kPremiumOverview2025, kPremiumOverview2023, kPremiumOverview2021, kPremiumOverview2020})
+        Modules().Register(h, [&shown, h] { shown.emplace_back(h.name); });
+    Run("bsocpoj", [&](ScriptFrontEnd& s) { s.Type("13").Key(kVkDown).Type("2025").Key(kVkReturn); });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(OverviewPeriod(), "0125");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Měsíc 13 neexistuje, zadejte 1 až 12."_cp});
 }
 
 TEST_F(Submenus, HealthInsurerOverviewsOfTheTickedInsurers) {

@@ -62,13 +62,15 @@ TEST_F(KeyFiles, ChangesReachTheDiskAtTheFlush) {
     EXPECT_EQ(Read("a.par").substr(0, 11), "; comment\r\n");  // nothing written yet
     EXPECT_TRUE(ParFlush());
     EXPECT_EQ(CachedKeyFiles(), 0);
-    // The comment goes, the long value comes back cut, the new key is last.
-    EXPECT_EQ(Read("a.par"), "Jedna : I\r\nDlouha : " + std::string(64, 'd') + "\r\nNova : 1\r\n");
+    // The comment goes, the long value stays whole, the new key is last.
+    EXPECT_EQ(Read("a.par"), "Jedna : I\r\nDlouha : " + std::string(70, 'd') + "\r\nNova : 1\r\n");
+    EXPECT_EQ(ParGet("a.par", "Dlouha"), std::string(64, 'd'));
+    EXPECT_EQ(ParGetWhole("a.par", "Dlouha"), std::string(70, 'd'));
 
     ParSet("a.par", "Nova", "");
     ParSet("a.par", "Cela", std::string(100, 'c'));
     ParFlush();
-    EXPECT_EQ(Read("a.par"), "Jedna : I\r\nDlouha : " + std::string(64, 'd') + "\r\nCela : " +
+    EXPECT_EQ(Read("a.par"), "Jedna : I\r\nDlouha : " + std::string(70, 'd') + "\r\nCela : " +
                                   std::string(100, 'c') + "\r\n");
 }
 

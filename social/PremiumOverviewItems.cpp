@@ -1,0 +1,89 @@
+#include "social/PremiumOverviewItems.h"
+
+#include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/common/xml.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::string_view kCompanyBlockKey = "ZZZZZ";
+constexpr std::string_view kCompanyEmployee = "     ";
+// The working time of a day against the week of the discount's reason A.
+constexpr long double kWorkingDaysOfWeek = 5;
+constexpr long double kSmallestBase = 0.1L;
+
+std::string Whole(long double v) { return RemoveBlanks(FormatNumZero("#########@", Real48(v))); }
+
+}  // namespace
+
+std::vector<tOverviewItem> CompanyBlockItems(const Tfmzsp& o, std::string_view recordId, std::string_view stamp) {
+    const auto text = [&](const char* box) { return o.Value(box); };
+    const auto whole = [&](const char* box) { return Whole(StrToFloatLoose(o.Value(box))); };
+    const auto integer = [&](const char* box) {
+        return Whole(static_cast<long double>(StrToIntLoose(o.Value(box))));
+    };
+    const std::string month =
+        RemoveBlanks(FormatNum("##", Real48(static_cast<long double>(StrToIntLoose(o.Value("emm"))))));
+    const std::string company(kCompanyEmployee);
+    return {
+        {"", "10004", text("ekod")},          {"", "10010", month},
+        {"", "10011", text("erok")},          {company, "10001", std::string(recordId)},
+        {company, "10007", "R"},              {"", "10221", text("evs")},
+        {"", "10121", text("eico")},          {"", "10120", text("enazev")},
+        {"", "10130", text("eulice")},        {"", "10131", text("ecdomu")},
+        {"", "10133", text("eobec")},         {"", "10135", text("epsc")},
+        {"", "10124", "CZ"},                  {"", "10136", "CZ"},
+        {"", "10023", whole("evz")},          {"", "10024", whole("eodvfirma")},
+        {"", "10025", whole("evz_zachranari")}, {"", "10026", whole("epoj_zachranari")},
+        {"", "10483", whole("evz_rizik")},    {"", "10484", whole("epoj_rizik")},
+        {"", "10027", whole("lr2r4")},        {"", "10028", whole("eodv")},
+        {"", "10029", whole("lodvcelkem")},   {"", "10030", integer("epocet_sleva")},
+        {"", "10031", integer("evz_sleva")},  {"", "10032", integer("lslevy")},
+        {"", "10485", integer("epocet_duch")}, {"", "10486", integer("evz_duch")},
+        {"", "10487", integer("esleva_duch")}, {"", "10033", integer("lodvod")},
+        {"", "10038", RemoveBlanks(text("etel"))}, {"", "10037", RemoveBlanks(text("email"))},
+        {"", "10005", std::string(stamp)},
+    };
+}
+
+std::string CompanyBlockId(std::string_view identifierFile) {
+    std::string id = ParGet(identifierFile, kCompanyBlockKey);
+    if (RemoveBlanks(id).empty()) {
+        id = NewUuid();
+        ParSet(identifierFile, kCompanyBlockKey, id);
+    }
+    return id;
+}
+
+tNameParts SplitDiscountName(std::string_view name) {
+    std::vector<std::string> words(1);
+    for (char c : name.substr(0, 30)) {
+        if (c == ' ' || c == ',') words.emplace_back();
+        else words.back() += c;
+    }
+    return {words[0], words.size() > 1 ? words[1] : std::string()};
+}
+
+std::vector<tOverviewItem> DiscountEmployeeItems(const tDiscountListEntry& e) {
+    const std::string text = e.text.str();
+    if (text.size() >= 33 && text.substr(30, 3) == "XXX") return {};
+    // Compared as stored: 0.1 held in six bytes lies a little above 0.1.
+    if (e.base.value() <= Real48(kSmallestBase).value()) return {};
+    const std::string no = e.personalNo.str();
+    const tNameParts name = SplitDiscountName(e.name.str());
+    const std::string base = RemoveBlanks(FormatNum("############", e.base));
+    const std::string reason = RemoveBlanks(e.reason.str());
+    std::vector<tOverviewItem> items = {
+        {no, "10054", RemoveBlanks(name.firstName)}, {no, "10053", RemoveBlanks(name.surname)},
+        {no, "10057", RemoveBlanks(e.birthNumber.str())}, {no, "10477", base},
+        {no, "10478", base}, {no, "10374", reason},
+    };
+    if (UpperCz(reason) == "A")
+        items.push_back({no, "10373", RemoveBlanks(FormatNum("####", Real48(e.hours.value() * kWorkingDaysOfWeek)))});
+    return items;
+}
+
+}  // namespace zido

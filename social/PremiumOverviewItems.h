@@ -1,0 +1,47 @@
+// The premium overview of a closed month as items of the unified monthly
+// report: the company block and one block per employee with the
+// employer's discount, each item an element identifier and its value. The
+// values come from the overview filled as the 2025 page fills itself (an
+// invisible page of that generation, Tfmzsp); the item store writes them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/PracSoc.h"
+#include "social/PremiumOverview.h"
+
+namespace zido {
+
+struct tOverviewItem {
+    std::string employee;  // blank: the company block
+    std::string element;   // "10028"
+    std::string value;
+    bool operator==(const tOverviewItem&) const = default;
+};
+
+// The company block, in the order it is written: the page's values,
+// `recordId` under "10001" and `stamp` (XmlNowStamp) under "10005".
+std::vector<tOverviewItem> CompanyBlockItems(const Tfmzsp& overview, std::string_view recordId,
+                                             std::string_view stamp);
+
+// The record identifier of the company block of a month: the key "ZZZZZ" of
+// the month's identifier file "JMHZpod<YYYY><MM>.par"; made (NewUuid) and
+// stored there the first time, kept by every later closing of the month.
+std::string CompanyBlockId(std::string_view identifierFile);
+
+// Surname and first name of a discount list's name: the first and the
+// second word of its 30 characters, a blank or a comma ending a word.
+struct tNameParts {
+    std::string surname;
+    std::string firstName;
+};
+tNameParts SplitDiscountName(std::string_view name);
+
+// The block of one employee of the discount list; none for an employee the
+// net run dropped ("XXX" at 31-33 of the last field) or with a base of 0.1
+// or less.
+std::vector<tOverviewItem> DiscountEmployeeItems(const tDiscountListEntry& e);
+
+}  // namespace zido

@@ -1,0 +1,186 @@
+#include "ui/base/FormPage.h"
+
+#include <set>
+
+#include "platform/os/files.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/base/FormHelpers.h"
+#include "ui/base/FormPrint.h"
+#include "ui/base/StandardDialogs.h"
+
+namespace zido {
+
+namespace {
+
+// The images found missing in this run: each is said once.
+std::set<std::string>& MissingImagesSaid() {
+    static std::set<std::string> said;
+    return said;
+}
+
+bool HoldsText(const forms::Control& c) {
+    return dynamic_cast<const forms::Edit*>(&c) != nullptr || dynamic_cast<const forms::Label*>(&c) != nullptr;
+}
+
+forms::Button& Furniture(forms::Button& b, std::string caption, int left) {
+    b.SetTag(kFurnitureTag);
+    b.SetCaption(std::move(caption));
+    b.SetBounds(left, 2, 150, 25);
+    return b;
+}
+
+}  // namespace
+
+TfFormPage::TfFormPage(std::string name, std::string caption, int width, int height)
+    : Form(std::move(name)),
+      Image1(Add<forms::Image>("Image1")),
+      Button1(Add<forms::Button>("Button1")),
+      Button3(Add<forms::Button>("Button3")),
+      Button4(Add<forms::Button>("Button4")),
+      bpismo(Add<forms::Button>("bpismo")) {
+    SetCaption(std::move(caption));
+    SetClientSize(width, height);
+    SetKeyPreview(true);
+    Image1.SetTag(kFurnitureTag);
+    Image1.SetBounds(0, 0, width, height);
+    Image1.SetPopupMenu(&PopupMenu1);
+    Furniture(Button1, "Tisk včetně formuláře"_cp, 8);
+    Furniture(bpismo, "Nastavení písma"_cp, 166);
+    Furniture(Button3, "Nastavení tiskárny"_cp, 324);
+    Furniture(Button4, "Nastavení parametrů"_cp, 482);
+    PopupMenu1.Add("Tisk1", "Tisk").OnClick([this] {
+        if (onPrint_) onPrint_();
+    });
+    Button1.OnClick([this] {
+        if (onPrint_) onPrint_();
+    });
+    Button3.OnClick([] { AskPrinter(); });
+}
+
+forms::Edit& TfFormPage::AddBox(std::string name, int left, int top, int width, int height) {
+    auto& box = Add<forms::Edit>(std::move(name));
+    box.SetBounds(left, top, width, height);
+    box.SetTag(0);
+    return box;
+}
+
+forms::Label& TfFormPage::AddValueLabel(std::string name, int left, int top, int width, bool bold) {
+    auto& label = Add<forms::Label>(std::move(name));
+    label.SetBounds(left, top, width, 13);
+    label.SetTag(0);
+    forms::Font font = label.GetFont();
+    font.bold = bold;
+    label.SetFont(font);
+    return label;
+}
+
+void TfFormPage::ForgetPageImage() {
+    imageLoaded_ = false;
+    MissingImagesSaid().clear();
+}
+
+void TfFormPage::LoadPageImage(std::string_view programFile) {
+    if (imageLoaded_) return;
+    imageLoaded_ = true;
+    const std::string path = ProgPath(std::string(programFile));
+    std::int64_t size = 0;
+    if (os::FileSize(HostPath(path), size) != 0 || size < 1) {
+        Image1.ClearPicture();
+        if (MissingImagesSaid().insert(UpperCz(path)).second)
+            ShowMessage("Obrázek formuláře "_cp + path + " není v programové složce; formulář se tiskne na čistý papír."_cp);
+        return;
+    }
+    Image1.SetPicture(path);
+}
+
+void SaveClaimPage(const forms::Form& page, std::string_view keyFile) {
+    for (const forms::Control* c : page.Children())
+        if (c->Tag() >= 0) ParSet(keyFile, c->Name(), GetControlText(page, c->Name()));
+}
+
+void LoadClaimPage(forms::Form& page, std::string_view keyFile) {
+    for (forms::Control* c : page.Children())
+        if (c->Tag() >= 0) SetControlText(page, c->Name(), ParGetWhole(keyFile, c->Name()));
+}
+
+std::string CalibrationLeftKey(std::string_view word) { return "Korekce " + std::string(word) + " levý okraj"_cp; }
+std::string CalibrationTopKey(std::string_view word) { return "Korekce " + std::string(word) + " horní okraj"_cp; }
+std::string CalibrationWidthKey(std::string_view word) { return "Koef." + std::string(word) + " šířka"_cp; }
+std::string CalibrationHeightKey(std::string_view word) { return "Koef." + std::string(word) + " výška"_cp; }
+
+ClaimCalibration ReadClaimCalibration(std::string_view word) {
+    ClaimCalibration c;
+    c.left = StrToIntLoose(ParGet(kCalibrationWordFile, CalibrationLeftKey(word)));
+    c.top = StrToIntLoose(ParGet(kCalibrationWordFile, CalibrationTopKey(word)));
+    c.fx = StrToFloatLoose(ParGet(kCalibrationWordFile, CalibrationWidthKey(word)));
+    c.fy = StrToFloatLoose(ParGet(kCalibrationWordFile, CalibrationHeightKey(word)));
+    return c;
+}
+
+ClaimCalibration ClaimPrintCalibration(std::string_view word) {
+    ClaimCalibration c = ReadClaimCalibration(word);
+    // A factor no 6-byte real holds reads as none, as 0 does.
+    const auto factor = [](long double f) { return f == 0 || !Real48::TryFrom(f) ? 1.0L : f; };
+    c.fx = factor(c.fx);
+    c.fy = factor(c.fy);
+    return c;
+}
+
+PrintOutcome PrintClaimPage(const forms::Form& page, std::string_view word) {
+    const ClaimCalibration c = ClaimPrintCalibration(word);
+    return PrintFormImage(page, c.left, c.top, Real48(c.fx), Real48(c.fy));
+}
+
+bool ChooseClaimFont(forms::Form& page, std::string_view sizeFile, bool labelsTakeColour) {
+    forms::Font start;
+    for (const forms::Control* c : page.Children())
+        if (HoldsText(*c)) {
+            start = c->GetFont();
+            break;
+        }
+    const std::optional<forms::Font> chosen = AskFont(start);
+    if (!chosen) return false;
+    for (forms::Control* c : page.Children()) {
+        if (!HoldsText(*c)) continue;
+        forms::Font f = c->GetFont();
+        f.name = chosen->name;
+        f.size = chosen->size;
+        f.bold = chosen->bold;
+        f.italic = chosen->italic;
+        f.underline = chosen->underline;
+        if (labelsTakeColour && dynamic_cast<const forms::Label*>(c)) f.colour = chosen->colour;
+        c->SetFont(f);
+    }
+    ParSet(kPageFontFile, "FontName", chosen->name);
+    ParSet(sizeFile, "FontSize", FormatMask("#####", Real48(static_cast<long double>(chosen->size))));
+    const bool boldAlone = chosen->bold && !chosen->italic && !chosen->underline;
+    ParSet(kPageFontFile, "FontStyle", boldAlone ? "Bold" : "Normal");
+    return true;
+}
+
+void ApplyClaimFont(forms::Form& page) {
+    const std::string name = ParGet(kPageFontFile, "FontName");
+    const std::string size = ParGet(kPageFontFile, "FontSize");
+    const std::string style = ParGet(kPageFontFile, "FontStyle");
+    for (forms::Control* c : page.Children()) {
+        if (!HoldsText(*c)) continue;
+        forms::Font f = c->GetFont();
+        if (!name.empty()) f.name = name;
+        if (!size.empty()) f.size = StrToIntLoose(size);
+        if (style == "Bold") {
+            f.bold = true;
+        } else if (style.empty() || style == "Normal") {
+            f.bold = false;
+            f.italic = false;
+            f.underline = false;
+        }
+        c->SetFont(f);
+    }
+}
+
+}  // namespace zido

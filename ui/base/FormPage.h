@@ -1,0 +1,106 @@
+// Form pages: an official paper form filled in on screen. The page shows the
+// scanned image of the blank form with borderless value boxes laid over its
+// blanks, keeps its values in a key file under the names of the boxes, and
+// prints the texts at the same places, with or without the image, on the
+// printer's scale corrected by the station's calibration.
+//
+// A control whose Tag is 0 or more holds a value; Tag -1 is furniture (the
+// image, the buttons). Every page of the program is a TfFormPage with its
+// own boxes and parameters; what differs between the pages (the image, the
+// key file, the calibration word or file, which values are stored) is
+// given by the page, the mechanism is here once.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/button.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/form.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/popup_menu.h"
+#include "services/common/printing.h"
+#include "services/real48.h"
+
+namespace zido {
+
+inline constexpr int kFurnitureTag = -1;
+
+// The station's key file of the older calibration words (working folder).
+inline constexpr std::string_view kCalibrationWordFile = "MZpar.dta";
+// The station's key file of the page font (working folder).
+inline constexpr std::string_view kPageFontFile = "par\\mzodvsp.par";
+
+class TfFormPage : public forms::Form {
+public:
+    TfFormPage(std::string name, std::string caption, int width, int height);
+
+    // A value box (borderless edit, Tag 0) and a computed value (label, Tag 0).
+    forms::Edit& AddBox(std::string name, int left, int top, int width, int height = 13);
+    forms::Label& AddValueLabel(std::string name, int left, int top, int width, bool bold = true);
+
+    // Loads the image below the program folder ("\mz8\pvpoj2025.jpg") into
+    // Image1 the first time it is asked in the run; later calls keep what
+    // was loaded. An image that is not installed leaves the page on blank
+    // paper, which is said once in the run, naming the file.
+    void LoadPageImage(std::string_view programFile);
+    // Forgets the loaded image and the images said missing (a new run).
+    void ForgetPageImage();
+
+    // What Button1 and the pop-up's "Tisk" do.
+    void OnPrint(std::function<void()> h) { onPrint_ = std::move(h); }
+
+    forms::Image& Image1;
+    forms::Button& Button1;  // "Tisk včetně formuláře"
+    forms::Button& Button3;  // "Nastavení tiskárny"
+    forms::Button& Button4;  // "Nastavení parametrů"
+    forms::Button& bpismo;   // "Nastavení písma"
+    forms::PopupMenu PopupMenu1{"PopupMenu1"};
+
+private:
+    bool imageLoaded_ = false;
+    std::function<void()> onPrint_;
+};
+
+// Stores every value control placed directly on the page (Tag 0 or more)
+// under its component name in the key file; texts of at most 250 characters.
+void SaveClaimPage(const forms::Form& page, std::string_view keyFile);
+// Sets every value control from its key, whole however long; a key the file
+// lacks sets one blank.
+void LoadClaimPage(forms::Form& page, std::string_view keyFile);
+
+// The four values of a calibration word of MZpar.dta ("PRILOHA"): the
+// corrections in printer dots and the factors as typed (0 when absent).
+struct ClaimCalibration {
+    int left = 0;
+    int top = 0;
+    long double fx = 0;
+    long double fy = 0;
+};
+ClaimCalibration ReadClaimCalibration(std::string_view word);
+// The same as the print takes it: a factor of 0 (or none a 6-byte real
+// holds) is 1.
+ClaimCalibration ClaimPrintCalibration(std::string_view word);
+// The keys of a word: "Korekce <word> levý okraj", "Korekce <word> horní
+// okraj", "Koef.<word> šířka", "Koef.<word> výška".
+std::string CalibrationLeftKey(std::string_view word);
+std::string CalibrationTopKey(std::string_view word);
+std::string CalibrationWidthKey(std::string_view word);
+std::string CalibrationHeightKey(std::string_view word);
+
+// Prints the page over its image with the calibration of the word; a factor
+// of 0 prints at 1.
+PrintOutcome PrintClaimPage(const forms::Form& page, std::string_view word = "PRILOHA");
+
+// The font of the page set: the chosen font on every edit box and label of
+// the page (any Tag), stored as FontName, FontSize ("#####") and FontStyle
+// ("Bold" for bold alone, else "Normal"). False when the dialog was left.
+// The overview pages keep the size in a file of its own and give their
+// labels the chosen colour as well.
+bool ChooseClaimFont(forms::Form& page, std::string_view sizeFile = kPageFontFile, bool labelsTakeColour = false);
+// The stored font on every edit box and label of the page.
+void ApplyClaimFont(forms::Form& page);
+
+}  // namespace zido

@@ -1,0 +1,77 @@
+#include "ui/dialogs/ClaimPage.h"
+
+#include <array>
+#include <cmath>
+
+#include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/base/FormPage.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Rozmery.h"
+#include "ui/dialogs/Tabule.h"
+
+namespace zido {
+
+namespace {
+
+constexpr long double kPaperWidth = 196.5L;
+constexpr long double kPaperHeight = 112.1L;
+// clang-format off
+constexpr std::string_view kAttachmentQuestion = "Vložit přílohu (například Rozhodnutí o dočasné pracovní neschopnosti, lístek na peníze,záznam o úrazu,...?)."_cpv;
+// clang-format on
+
+void OutputPlaceHelp(int, std::string&) {
+    std::array<std::string, kBoardLines> lines{};
+    lines[0] = "Pokud zjistíte, že formulář je na papíře umístěn ve špatné výšce nebo"_cp;
+    lines[1] = "příliš vlevo nebo vpravo, upravte příslušné parametry."_cp;
+    lines[3] = "Takto nastavené parametry se budou pamatovat i pro pozdější použití, takže"_cp;
+    lines[4] = "pokud nezměníte tiskárnu, stačí nastavení provést pouze jedenkrát."_cp;
+    ShowBoard(3, 7, " Návod na použití "_cp, lines);
+}
+
+}  // namespace
+
+void EditClaimPrintCalibration(std::string_view word) {
+    const ClaimCalibration c = ReadClaimCalibration(word);
+    AskValues(10, 10, NoHelp,
+              {" Koeficient pro úravu šířky "_cp, FormatNum("###.####", Real48(c.fx)),
+               " Koeficient pro úpravu délky "_cp, FormatNum("###.####", Real48(c.fy)),
+               " Horní okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.top))),
+               " Levý okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.left)))},
+              " Údaje pro úpravu velikosti "_cp);
+    ParSet(kCalibrationWordFile, CalibrationWidthKey(word), DialogResults(1));
+    ParSet(kCalibrationWordFile, CalibrationHeightKey(word), DialogResults(2));
+    ParSet(kCalibrationWordFile, CalibrationTopKey(word), DialogResults(3));
+    ParSet(kCalibrationWordFile, CalibrationLeftKey(word), DialogResults(4));
+}
+
+std::optional<XmlOutput> ClaimXmlFileDialog(int maxAttachments) {
+    return AskXmlOutput({.keyPrefix = "pril",
+                         .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU PRO HLÁŠENÍ ELEKTRONICKOU CESTOU"_cpv,
+                         .shownName = "pril",
+                         .blankName = "pril",
+                         .namePrompt = "Název souboru: "_cpv,
+                         .help = OutputPlaceHelp,
+                         .maxAttachments = maxAttachments,
+                         .attachmentQuestion = kAttachmentQuestion});
+}
+
+void OfferClaimSubmission(std::string_view path) {
+    OfferSubmission("Vytvořen soubor "_cp + std::string(path), "Načíst na ČSSZ (kontrola a možnost odeslání) "_cp);
+}
+
+bool TakeOverCalibration(std::string_view calibrationFile, std::string_view word) {
+    if (!CutBlanks(ParGet(calibrationFile, "SirkaXO")).empty()) return false;
+    ClaimCalibration c = ReadClaimCalibration(word);
+    if (c.fx == 0) c.fx = 1;
+    if (c.fy == 0) c.fy = 1;
+    fRozmery().SaveDimensions(calibrationFile, Real48(static_cast<long double>(c.left / 25)),
+                              Real48(static_cast<long double>(c.top / 25)), Real48(kPaperWidth),
+                              Real48(std::trunc(kPaperWidth / c.fx)), Real48(kPaperHeight),
+                              Real48(std::trunc(kPaperHeight / c.fy)));
+    return true;
+}
+
+}  // namespace zido

@@ -1,0 +1,34 @@
+// The dialogs of the form pages (ui/base/FormPage.h): the calibration of a
+// calibration word, the output place of a claim's XML with its attachments,
+// the send offer, and the one-time take-over of an older calibration word
+// into the calibration file of a page (TfRozmery).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "ui/dialogs/XmlOutput.h"
+
+namespace zido {
+
+// The attachments the NEMPRI25 schema admits ("priloha" at most 9 times).
+inline constexpr int kClaimAttachmentsNempri25 = 9;
+
+// Asks the four values of the word at column 10, row 10 and stores them as
+// typed, confirmed or left with Esc.
+void EditClaimPrintCalibration(std::string_view word = "PRILOHA");
+
+// The output place of a claim (MZ.PAR pril_disk, pril_adres, pril_nazev;
+// "pril" when blank) and up to `maxAttachments` attachments.
+std::optional<XmlOutput> ClaimXmlFileDialog(int maxAttachments);
+
+// The send offer after a claim's file was written.
+void OfferClaimSubmission(std::string_view path);
+
+// When the page's calibration file holds no SirkaXO, its six values are
+// made from the word's four of MZpar.dta: offsets dots div 25, paper 196.5 x
+// 112.1 mm and the printed sizes trunc(paper / factor), a factor 0 counting
+// as 1. True when taken over.
+bool TakeOverCalibration(std::string_view calibrationFile, std::string_view word);
+
+}  // namespace zido

@@ -1,0 +1,239 @@
+// Form pages over scanned images: the values stored by component name, the
+// calibration words, the fonts, the image of the page, and the dialogs of
+// the claim pages.
+#include "ui/base/FormPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
+#include "platform/image/image.h"
+#include "platform/image/tests/jpeg_maker.h"
+#include "services/codepage.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/printhelpers.h"
+#include "services/common/text.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+#include "ui/base/FormPrint.h"
+#include "ui/base/StandardDialogs.h"
+#include "ui/dialogs/ClaimPage.h"
+
+namespace zido {
+namespace {
+
+using forms::FunctionKey;
+
+std::string PdfText(const std::filesystem::path& pdf) {
+    std::string text;
+    if (FILE* p = ::popen(("pdftotext '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+        ::pclose(p);
+    }
+    return Utf8ToCp1250(text);
+}
+
+class FormPage : public testing::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        page_.AddBox("efirma", 100, 200, 300).SetText("Ryba s.r.o.");
+        page_.AddBox("epozn", 100, 260, 300).SetText(std::string(120, 'p'));
+        page_.AddValueLabel("lsoucet", 400, 500, 60).SetText("1200");
+        page_.AddBox("eprazdne", 100, 300, 100).SetText("navrh");
+    }
+    void TearDown() override {
+        Modules().Remove(handover::kFontDialog.name);
+        WorkFolderTest::TearDown();
+    }
+    // The picture of the page (a BMP of its size) in the program folder.
+    void InstallImage() {
+        Write("mz8/prilnem.bmp", image::EncodeBmp(testing::MakePicture(86, 90, [](int x, int) {
+                  return x % 10 == 0 ? 0x000000u : 0xFFFFFFu;
+              })));
+    }
+
+    forms::Rig rig_;
+    TfFormPage page_{"fPrilNem", "Příloha"_cp, 860, 900};
+};
+
+TEST_F(FormPage, ValuesGoByComponentNameAndComeBackWhole) {
+    SaveClaimPage(page_, DataPath("pril.wrk"));
+    ASSERT_TRUE(ParFlush());
+    const std::string stored = Read("pril.wrk");
+    EXPECT_NE(stored.find("efirma : Ryba s.r.o.\r\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("lsoucet : 1200\r\n"), std::string::npos);
+    // Furniture (Tag -1) is never stored.
+    for (const char* furniture : {"Image1", "Button1", "Button3", "Button4", "bpismo"})
+        EXPECT_EQ(stored.find(furniture), std::string::npos) << furniture;
+
+    // A value longer than 64 characters and a key the file lacks.
+    Write("pril.wrk", "EFIRMA : Jiná firma\r\nepozn : "_cp + std::string(120, 'q') + "\r\n");
+    ResetKeyFiles();
+    LoadClaimPage(page_, DataPath("pril.wrk"));
+    EXPECT_EQ(page_.FindControl("efirma")->Text(), "Jiná firma"_cp);
+    EXPECT_EQ(page_.FindControl("epozn")->Text(), std::string(120, 'q'));
+    EXPECT_EQ(page_.FindControl("eprazdne")->Text(), " ");
+    EXPECT_EQ(page_.FindControl("lsoucet")->Text(), " ");
+    EXPECT_EQ(page_.Button1.Caption(), "Tisk včetně formuláře"_cp);
+
+    // The blank is stored back as one blank, the long value whole.
+    SaveClaimPage(page_, DataPath("pril.wrk"));
+    ASSERT_TRUE(ParFlush());
+    EXPECT_NE(Read("pril.wrk").find("epozn : " + std::string(120, 'q') + "\r\n"), std::string::npos);
+    EXPECT_EQ(ParGetWhole(DataPath("pril.wrk"), "eprazdne"), " ");
+}
+
+TEST_F(FormPage, TheCalibrationWordMovesAndScalesThePrint) {
+    struct Case {
+        const char* what;
+        std::string keys;  // the lines of MZpar.dta
+        int x, y;          // where "Ryba s.r.o." lands at 300 dpi
+    };
+    const Case cases[] = {
+        {"absent", "", 300, 600},
+        {"all 0", "Korekce PRILOHA levý okraj : 0\r\nKorekce PRILOHA horní okraj : 0\r\n"_cp +
+                  "Koef.PRILOHA šířka : 0\r\nKoef.PRILOHA výška : 0\r\n"_cp,
+         300, 600},
+        // 1.05 held as a 6-byte real lies just below: 314.99 dots.
+        {"a factor with a comma", "Koef.PRILOHA šířka : 1,05\r\nKoef.PRILOHA výška : 2\r\n"_cp, 314, 1200},
+        {"20 dots to the left, 7 down", "Korekce PRILOHA levý okraj : -20\r\nKorekce PRILOHA horní okraj : 7\r\n"_cp,
+         280, 607},
+        {"nonsense", "Koef.PRILOHA šířka : abc\r\nKorekce PRILOHA levý okraj : x\r\n"_cp, 300, 600},
+    };
+    for (const Case& c : cases) {
+        ResetKeyFiles();
+        Write("MZpar.dta", c.keys);
+        const ClaimCalibration cal = ClaimPrintCalibration("PRILOHA");
+        SetPrintScale();
+        print::PrintJob job("x");
+        DrawFormImage(job, page_, cal.left, cal.top, Real48(cal.fx), Real48(cal.fy));
+        const print::TextItem first = job.TextsOf(0).front();
+        EXPECT_EQ(first.text, "Ryba s.r.o.") << c.what;
+        EXPECT_EQ(first.x, c.x) << c.what;
+        EXPECT_EQ(first.y, c.y) << c.what;
+    }
+}
+
+TEST_F(FormPage, APageWithoutItsImagePrintsOnBlankPaperAndSaysSoOnce) {
+    page_.ForgetPageImage();
+    page_.LoadPageImage("\\mz8\\prilnem.bmp");
+    // Another page of the same form says nothing more.
+    TfFormPage second{"fPrilNem2", "Příloha"_cp, 860, 900};
+    second.LoadPageImage("\\mz8\\prilnem.bmp");
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_NE(messages_.messages()[0].find("prilnem.bmp"), std::string::npos) << messages_.messages()[0];
+    const PrintOutcome blank = PrintClaimPage(page_);
+    const std::string text = PdfText(dir_ / blank.pdf);
+    for (const std::string& want : {"Ryba s.r.o."_cp, std::string(120, 'p'), "1200"_cp})
+        EXPECT_NE(text.find(want.substr(0, 60)), std::string::npos) << want;
+
+    // Installed, the image is loaded once and printed under the texts.
+    InstallImage();
+    messages_.clear();
+    page_.ForgetPageImage();
+    page_.LoadPageImage("\\mz8\\prilnem.bmp");
+    std::filesystem::remove(dir_ / "mz8/prilnem.bmp");
+    page_.LoadPageImage("\\mz8\\prilnem.bmp");  // kept from the first load
+    InstallImage();
+    print::PrintJob job("x");
+    DrawFormImage(job, page_, 0, 0, Real48(1.0L), Real48(1.0L));
+    ASSERT_TRUE(std::holds_alternative<print::ImageItem>(job.Pages()[0].items.front()));
+    EXPECT_EQ(std::get<print::ImageItem>(job.Pages()[0].items.front()).picture->width, 86);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(FormPage, TheStoredFontOnEveryBoxAndLabel) {
+    struct Case {
+        const char* style;
+        bool bold;
+    };
+    const Case cases[] = {{"Bold", true}, {"Normal", false}, {"", false}};
+    for (const Case& c : cases) {
+        ResetKeyFiles();
+        Write("par/mzodvsp.par", std::string("FontName : Arial\r\nFontSize :    12\r\nFontStyle : ") + c.style + "\r\n");
+        page_.FindControl("lsoucet")->SetFont(forms::Font{.name = "x", .size = 8, .bold = !c.bold});
+        ApplyClaimFont(page_);
+        for (const char* name : {"efirma", "lsoucet"}) {
+            const forms::Font f = page_.FindControl(name)->GetFont();
+            EXPECT_EQ(f.name, "Arial") << name;
+            EXPECT_EQ(f.size, 12) << name;
+            EXPECT_EQ(f.bold, c.bold) << name << " " << c.style;
+        }
+    }
+    // Bold italic is put on the page at once but stored as "Normal".
+    Modules().Register(handover::kFontDialog, [](const forms::Font&) -> std::optional<forms::Font> {
+        return forms::Font{.name = "Courier New", .size = 10, .bold = true, .italic = true};
+    });
+    ASSERT_TRUE(ChooseClaimFont(page_));
+    EXPECT_TRUE(page_.FindControl("epozn")->GetFont().italic);
+    EXPECT_EQ(ParGet("par\\mzodvsp.par", "FontStyle"), "Normal");
+    EXPECT_EQ(ParGet("par\\mzodvsp.par", "FontSize"), "   10");
+    Modules().Register(handover::kFontDialog, [](const forms::Font&) -> std::optional<forms::Font> {
+        return forms::Font{.name = "Arial", .size = 9, .bold = true};
+    });
+    ASSERT_TRUE(ChooseClaimFont(page_));
+    EXPECT_EQ(ParGet("par\\mzodvsp.par", "FontStyle"), "Bold");
+}
+
+TEST_F(FormPage, TheCalibrationDialogStoresWhatIsTyped) {
+    Write("MZpar.dta", "Koef.PRILOHA šířka : 0\r\nKorekce PRILOHA levý okraj : -20\r\n"_cp);
+    std::vector<std::string> shown;
+    rig_.script.Then([&] {
+        forms::Form* f = rig_.app.ActiveForm();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Caption(), " Údaje pro úpravu velikosti "_cp);
+    });
+    // Width blanked, height typed with a comma; then Esc keeps them all.
+    rig_.script.Type("1,05").Key(forms::kVkDown).Key(forms::kVkDown).Type("15").Key(forms::kVkEscape);
+    EditClaimPrintCalibration();
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_EQ(CutBlanks(ParGet("MZpar.dta", "Koef.PRILOHA šířka"_cp)), "1,05");
+    EXPECT_EQ(CutBlanks(ParGet("MZpar.dta", "Korekce PRILOHA horní okraj"_cp)), "15");
+    EXPECT_EQ(CutBlanks(ParGet("MZpar.dta", "Korekce PRILOHA levý okraj"_cp)), "-20");
+    const ClaimCalibration cal = ClaimPrintCalibration("PRILOHA");
+    EXPECT_EQ(cal.left, -20);
+    EXPECT_EQ(cal.top, 15);
+    EXPECT_NEAR(static_cast<double>(cal.fx), 1.05, 1e-9);
+    EXPECT_EQ(cal.fy, 1.0L);
+}
+
+TEST_F(FormPage, TheOlderWordIsTakenOverOnceIntoTheCalibrationFile) {
+    struct Case {
+        std::string keys;
+        const char* odsadX;
+        const char* sirkaX;
+        const char* vyskaY;
+    };
+    const Case cases[] = {
+        {"Korekce ODVSP0809 levý okraj : 50\r\n"_cp, "2.0", "196.0", "112.0"},
+        {"Korekce ODVSP0809 levý okraj : -30\r\nKoef.ODVSP0809 šířka : 1,05\r\nKoef.ODVSP0809 výška : 0\r\n"_cp, "1.0-",
+         "187.0", "112.0"},
+    };
+    for (const Case& c : cases) {
+        ResetKeyFiles();
+        std::filesystem::remove(dir_ / "mzsp2025.dta");
+        Write("MZpar.dta", c.keys);
+        EXPECT_TRUE(TakeOverCalibration("mzsp2025.dta", "ODVSP0809"));
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadX")), c.odsadX) << c.odsadX;
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "SirkaXO")), "196.5");
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "SirkaX")), c.sirkaX) << c.odsadX;
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "VyskaYO")), "112.1");
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "VyskaY")), c.vyskaY) << c.odsadX;
+        // Once: a file with its own SirkaXO is left alone.
+        ParSet("MZpar.dta", "Korekce ODVSP0809 levý okraj"_cp, "500");
+        EXPECT_FALSE(TakeOverCalibration("mzsp2025.dta", "ODVSP0809"));
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadX")), c.odsadX);
+    }
+}
+
+}  // namespace
+}  // namespace zido
