@@ -13,7 +13,9 @@
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
+#include "net/NetRunWindow.h"
 #include "sickness/Nl2008op.h"
+#include "sickness/SlipListing.h"
 #include "ui/base/Handovers.h"
 
 namespace zido {
@@ -134,6 +136,7 @@ void InstallSickness() {
     Modules().Register(kSickSlipEntry, SickSlipEntry);
     Modules().Register(kSickSlipDelete, SickSlipDelete);
     Modules().Register(kNewSlipTemplate, NewSlipTemplate);
+    Modules().Register(handover::kNetRunSlipListings, ListSlipsOfNetRun);
 }
 
 }  // namespace zido

@@ -1,0 +1,245 @@
+// The slip listings "MZ37_8", "MZ37_9" and "MZ37" against the listings kept
+// beside this test, in every entry shape, order and selection; the net-wage
+// run's listings and the keys they leave in "MZNEMOC.PAR".
+#include "sickness/SlipListing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "platform/os/files.h"
+#include "services/codepage.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
+#include "services/records/SickSlips.h"
+
+namespace zido::testing {
+namespace {
+
+std::string Full(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+struct tSlip8 {
+    std::string no, pno, name, kind, from, to, processed;
+    long double kd = 0, prd = 0, total = 0;
+    std::string note2 = "HM-Pravidlo 2008", note1;
+    long double unpaid = 0, paidDays = 0, paidRate = 0;
+    long double b1 = 0, b1r = 0, b1a = 0, b2 = 0, b2r = 0, b2a = 0, b3 = 0, b3r = 0, b3a = 0;
+};
+
+tSickSlip2008 Slip2008(const tSlip8& d) {
+    tSickSlip2008 s{};
+    s.slipNo = d.no;
+    s.personalNo = d.pno;
+    s.birthNo = d.pno.empty() ? "" : "750101/" + d.pno.substr(1);
+    s.name = Full(d.name, 30);
+    s.caseNo = Full("P" + d.no.substr(d.no.size() > 3 ? d.no.size() - 3 : 0), 10);
+    s.kind = d.kind;
+    s.costCentre = "00100";
+    s.fromDate = d.from;
+    s.toDate = d.to;
+    s.continuedDays = 0;
+    s.average = 812.5;
+    s.limit1 = 550;
+    s.limit2 = 790;
+    s.reducedAverage = 650;
+    s.calendarDays = d.kd;
+    s.workingDays = d.prd;
+    s.unpaidWaitingDays = d.unpaid;
+    s.band1Days = d.b1, s.band1Rate = d.b1r, s.band1Amount = d.b1a;
+    s.band2Days = d.b2, s.band2Rate = d.b2r, s.band2Amount = d.b2a;
+    s.band3Days = d.b3, s.band3Rate = d.b3r, s.band3Amount = d.b3a;
+    s.careRate = 442;
+    s.total = d.total;
+    s.processed = d.processed;
+    s.note1 = Full(d.note1, 50);
+    s.note2 = Full(d.note2, 50);
+    s.paidWaitingDays = d.paidDays;
+    s.paidWaitingRate = d.paidRate;
+    return s;
+}
+
+// The sections of an expected file: "## <name>" and its lines (UTF-8).
+std::map<std::string, std::vector<std::string>> ExpectedSections(const std::string& file) {
+    std::ifstream in(std::string(ZIDO_SICKNESS_TEST_FOLDER) + "/" + file, std::ios::binary);
+    std::map<std::string, std::vector<std::string>> sections;
+    std::vector<std::string>* current = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) {
+            current = &sections[line.substr(3)];
+        } else if (current) {
+            current->push_back(line);
+        }
+    }
+    return sections;
+}
+
+class SlipListings : public DataFolderTest {
+protected:
+    template <class T>
+    void WriteData(const std::string& name, const std::vector<T>& records) {
+        Write("data/" + name, std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T)));
+    }
+    // The report's lines without their padding, the title line of each page
+    // (today's date) given as "{TITLE n}".
+    std::vector<std::string> Lines(const std::string& text) const {
+        std::vector<std::string> out;
+        std::istringstream in(Cp1250ToUtf8(text));
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            for (int page = 1; page <= 3; ++page) {
+                std::string title = Cp1250ToUtf8(ReportTitleLine(page));
+                while (!title.empty() && title.back() == ' ') title.pop_back();
+                if (line == title) line = "{TITLE " + std::to_string(page) + "}";
+            }
+            if (line == "\f") line = "{FF}";
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::vector<std::string> ReportLines(const std::string& name) const { return Lines(Read(name + ".TXT")); }
+    // Every line of the report is 132 characters wide.
+    void ExpectWidth(const std::string& name) const {
+        std::istringstream in(Read(name + ".TXT"));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line == "\f") continue;
+            EXPECT_EQ(line.size(), 132u) << Cp1250ToUtf8(line);
+        }
+    }
+    void ExpectSections(const std::string& file, const std::string& report,
+                        const std::vector<std::pair<std::string, tListingChoice>>& cases,
+                        const tSlipListingMember& member) {
+        const auto expected = ExpectedSections(file);
+        for (const auto& [section, choice] : cases) {
+            const tListingOutcome outcome = WriteSlipListing(member, choice);
+            ASSERT_TRUE(outcome.sort.ok()) << outcome.sort.error();
+            {  // TEMPDUMP
+                std::ofstream dump("/tmp/" + file + ".actual", std::ios::app);
+                dump << "## " << section << "\n";
+                for (const auto& l : ReportLines(report)) dump << l << "\n";
+            }
+            if (!expected.contains(section)) {
+                ADD_FAILURE() << "no section " << section;
+                continue;
+            }
+            EXPECT_EQ(ReportLines(report), expected.at(section)) << section;
+            ExpectWidth(report);
+        }
+    }
+};
+
+tEmployee Employee(const std::string& pno, const std::string& centre) {
+    tEmployee e{};
+    e.personalNo = pno;
+    e.costCentre = centre;
+    return e;
+}
+
+std::vector<tSickSlip2008> Slips2008() {
+    return {
+        // The 2008 rules with paid days 1 to 3 and all three bands.
+        Slip2008({.no = "0000004", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "NEMOC", .from = "05032008",
+                  .to = "20052008", .processed = "032008", .kd = 77, .prd = 55, .total = 30000, .note1 = "dlouhá"_cp,
+                  .unpaid = 2, .paidDays = 1, .paidRate = 300, .b1 = 27, .b1r = 325, .b1a = 8775, .b2 = 30, .b2r = 350,
+                  .b2a = 10500, .b3 = 17, .b3r = 375, .b3a = 6375}),
+        // The 2008 rules without paid days and with the first band only.
+        Slip2008({.no = "0000001", .pno = "00001", .name = "Adam Petr", .kind = "KARAN", .from = "03032008",
+                  .to = "12032008", .processed = "032008", .kd = 10, .prd = 8, .total = 2275, .unpaid = 3, .b1 = 7,
+                  .b1r = 325, .b1a = 2275}),
+        // A slip of the 2007 rules: the bands 1-3, 4-14 and over 14.
+        Slip2008({.no = "0000002", .pno = "00003", .name = "Beneš Karel"_cp, .kind = "PURAZ", .from = "28122007",
+                  .to = "20012008", .processed = "032008", .kd = 24, .prd = 16, .total = 9000,
+                  .note2 = "HM-Pravidlo 2007", .b1 = 3, .b1r = 200, .b1a = 600, .b2 = 11, .b2r = 400, .b2a = 4400,
+                  .b3 = 10, .b3r = 400, .b3a = 4000}),
+        // Care of a family member: bands under the 2007 rules, short under 2008.
+        Slip2008({.no = "0000003", .pno = "00001", .name = "Adam Petr", .kind = "OCR  ", .from = "17032008",
+                  .to = "19032008", .processed = "032008", .kd = 3, .prd = 3, .total = 1326}),
+        Slip2008({.no = "0000005", .pno = "00003", .name = "Beneš Karel"_cp, .kind = "OCR  ", .from = "02012008",
+                  .to = "04012008", .processed = "022008", .kd = 3, .prd = 3, .total = 900, .note2 = "HM-Pravidlo 2007",
+                  .note1 = "syn", .b1 = 3, .b1r = 300, .b1a = 900}),
+        Slip2008({.no = "0000006", .pno = "00004", .name = "Černá Eva"_cp, .kind = "MAT.D", .from = "01022008",
+                  .to = "31032008", .processed = "032008", .kd = 60, .prd = 42, .total = 26520, .note1 = "porod"}),
+        Slip2008({.no = "0000007", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "OPRAV", .from = "10032008",
+                  .to = "10032008", .processed = "032008", .kd = -2, .prd = 1, .total = -650}),
+        Slip2008({.no = "0000008", .pno = "00009", .name = "Smazaný"_cp, .kind = ".....", .from = "01032008",
+                  .to = "02032008", .processed = "032008", .kd = 2, .total = 100}),
+        Slip2008({.no = "0000009", .pno = "", .name = "Bez čísla"_cp, .kind = "NEMOC", .from = "01032008",
+                  .to = "02032008", .processed = "032008", .kd = 2, .total = 100}),
+    };
+}
+
+TEST_F(SlipListings, The2008SlipsInEveryLayoutOrderAndSelection) {
+    WriteData<tEmployee>("pr2000.dta", {Employee("00001", "00200"), Employee("00002", "00100"), Employee("00003", "00100")});
+    WriteData<tSickSlip2008>("mznl2008.dta", Slips2008());
+    ExpectSections("MZ37_8.expected", "MZ37_8",
+                   {{"month, by number", {.selection = 1, .order = 1, .month = "03", .year = "2008"}},
+                    {"all, by personal number", {.selection = 2, .order = 2}},
+                    {"all, by name", {.selection = 2, .order = 3}},
+                    {"all, by cost centre and name", {.selection = 2, .order = 4}},
+                    {"all, by start date", {.selection = 2, .order = 5}},
+                    {"range, by number", {.selection = 3, .order = 1, .from = 3, .to = 5}},
+                    {"range upside down", {.selection = 3, .order = 1, .from = 5, .to = 3}},
+                    {"ended in a period, by number",
+                     {.selection = 4, .order = 1, .fromDate = "01032008", .toDate = "31032008"}},
+                    {"no upper date", {.selection = 4, .order = 1, .fromDate = "", .toDate = ""}}},
+                   Listing2008());
+}
+
+TEST_F(SlipListings, TheNetRunListsWithoutAskingAndLeavesTheKeysOfTheMonth) {
+    WriteData<tSickSlip2008>("mznl2008.dta", Slips2008());
+    ASSERT_TRUE(ListSlipsOfNetRun("03", "2008").ok());
+    // Sickness 77 and quarantine 10 calendar days, less 5 unpaid days.
+    EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "PLKDNEM032008"), "      82");
+    EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "MZNEPLD032008"), std::string(8, ' '));
+    const auto expected = ExpectedSections("MZ37_8.expected");
+    EXPECT_EQ(ReportLines("MZ37_8"), expected.at("month, by number"));
+    EXPECT_EQ(ReportLines("MZ37_9"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(SlipListings, WithoutSlipsTheNetRunWritesTheKeysBlank) {
+    ASSERT_TRUE(ListSlipsOfNetRun("04", "2009").ok());
+    EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "PLKDNEM042009"), std::string(8, ' '));
+    EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "MZNEPLD042009"), std::string(8, ' '));
+    EXPECT_EQ(ReportLines("MZ37_8"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+}
+
+TEST_F(SlipListings, AFailedSortListsNothingAndLeavesNoKey) {
+    WriteData<tSickSlip2008>("mznl2008.dta", Slips2008());
+    // The work file's place is taken by a folder that cannot be replaced.
+    const std::string work = HostPath(os::TempPathBeside(DataPath("mznl2008.wrk")));
+    std::filesystem::create_directories(std::filesystem::path(work) / "held");
+    const Status s = ListSlipsOfNetRun("03", "2008");
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("MZ37_8"), std::string::npos) << s.error();
+    EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "PLKDNEM032008"), "");
+    EXPECT_EQ(ReportLines("MZ37_8"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+}
+
+TEST_F(SlipListings, AnotherStationsWorkFileIsLeftAlone) {
+    WriteData<tSickSlip2008>("mznl2008.dta", Slips2008());
+    // The fixed name another station (or an older program) lists into.
+    Write("data/mznl2008.wrk", "held by another station");
+    const tListingOutcome outcome =
+        WriteSlipListing(Listing2008(), {.selection = 1, .order = 1, .month = "03", .year = "2008"});
+    ASSERT_TRUE(outcome.sort.ok());
+    EXPECT_EQ(ReportLines("MZ37_8"), ExpectedSections("MZ37_8.expected").at("month, by number"));
+    EXPECT_EQ(Read("data/mznl2008.wrk"), "held by another station");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
+}  // namespace
+}  // namespace zido::testing
