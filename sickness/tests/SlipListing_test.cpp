@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "employees/Employee.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/tests/rig.h"
 #include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/keyfiles.h"
@@ -125,15 +127,7 @@ protected:
         for (const auto& [section, choice] : cases) {
             const tListingOutcome outcome = WriteSlipListing(member, choice);
             ASSERT_TRUE(outcome.sort.ok()) << outcome.sort.error();
-            {  // TEMPDUMP
-                std::ofstream dump("/tmp/" + file + ".actual", std::ios::app);
-                dump << "## " << section << "\n";
-                for (const auto& l : ReportLines(report)) dump << l << "\n";
-            }
-            if (!expected.contains(section)) {
-                ADD_FAILURE() << "no section " << section;
-                continue;
-            }
+            ASSERT_TRUE(expected.contains(section)) << section;
             EXPECT_EQ(ReportLines(report), expected.at(section)) << section;
             ExpectWidth(report);
         }
@@ -239,6 +233,145 @@ TEST_F(SlipListings, AnotherStationsWorkFileIsLeftAlone) {
     EXPECT_EQ(Read("data/mznl2008.wrk"), "held by another station");
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
         EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
+struct tSlip9 {
+    std::string no, pno, name, kind, from, to, processed;
+    long double kd = 0, prd = 0, unpaid = 0, days = 0, hours = 0, statutory = 0, above = 0, paidDays = 0,
+                paidHours = 0;
+};
+
+tSickSlip2009 Slip2009(const tSlip9& d) {
+    tSickSlip2009 s{};
+    s.slipNo = d.no;
+    s.personalNo = d.pno;
+    s.birthNo = "800101/" + d.pno.substr(1);
+    s.name = Full(d.name, 30);
+    s.decisionNo = Full("ROZ-" + d.no, 18);
+    s.kind = d.kind;
+    s.costCentre = "00100";
+    s.fromDate = d.from;
+    s.toDate = d.to;
+    s.continuedDays = 4;
+    s.continuedWorkingDays = 2;
+    s.calendarDays = d.kd;
+    s.plannedWorkingDays = d.prd;
+    s.officePaysFrom = d.kind == "NEMOC" ? "15" + d.from.substr(2) : "";
+    s.unpaidWorkingDays = d.unpaid;
+    s.compensatedWorkingDays = d.days;
+    s.compensationHours = d.hours;
+    s.dailyAverage = 1234.56;
+    s.hourlyAverage = 154.32;
+    s.reducedHourlyAverage = 92.59;
+    s.statutoryCompensation = d.statutory;
+    s.aboveStatutory = d.above;
+    s.total = d.statutory + d.above;
+    s.processed = d.processed;
+    s.note1 = Full("poznámka "_cp + d.no, 50);
+    s.note2 = Full("druhá poznámka "_cp + d.no, 50);
+    s.paidDays = d.paidDays;
+    s.paidHours = d.paidHours;
+    s.hourlyAverageUsed = 100.5;
+    return s;
+}
+
+std::vector<tSickSlip2009> Slips2009() {
+    return {
+        Slip2009({.no = "0000002", .pno = "00002", .name = "Nováková Jana Marie Kristýna"_cp, .kind = "NEMOC",
+                  .from = "05032009", .to = "20032009", .processed = "032009", .kd = 16, .prd = 12, .unpaid = 3,
+                  .days = 9, .hours = 72, .statutory = 4000.5, .above = 1000.25, .paidDays = 11, .paidHours = 80}),
+        Slip2009({.no = "0000001", .pno = "00001", .name = "Adam Petr", .kind = "OCR  ", .from = "02032009",
+                  .to = "04032009", .processed = "032009", .kd = 3, .prd = 3, .statutory = 0}),
+        Slip2009({.no = "0000003", .pno = "00001", .name = "Adam Petr", .kind = "OTCOV", .from = "10032009",
+                  .to = "16032009", .processed = "032009", .kd = 7, .prd = 5, .statutory = 700}),
+        Slip2009({.no = "0000004", .pno = "00002", .name = "Nováková Jana Marie Kristýna"_cp, .kind = "OPRAV",
+                  .from = "", .to = "", .processed = "032009", .kd = -1, .prd = -1, .statutory = -300, .above = -50}),
+        Slip2009({.no = "0000005", .pno = "00003", .name = "Beneš Karel"_cp, .kind = "JINE ", .from = "01022009",
+                  .to = "03022009", .processed = "022009", .kd = 3, .prd = 2, .unpaid = 1, .days = 2, .hours = 16,
+                  .statutory = 500}),
+    };
+}
+
+TEST_F(SlipListings, TheSlipsFrom2009InEveryShapeWithTheirSpreadsheetLines) {
+    WriteData<tEmployee>("pr2000.dta", {Employee("00001", "00200"), Employee("00002", "00100"), Employee("00003", "00100")});
+    WriteData<tSickSlip2009>("mznl2009.dta", Slips2009());
+    ExpectSections("MZ37_9.expected", "MZ37_9",
+                   {{"month, by number", {.selection = 1, .order = 1, .month = "03", .year = "2009"}},
+                    {"all, by personal number", {.selection = 2, .order = 2}},
+                    {"all, by cost centre and name", {.selection = 2, .order = 4}}},
+                   Listing2009());
+    const auto expected = ExpectedSections("MZ37_9.expected");
+    EXPECT_EQ(Lines(Read("XLS/MZ37_9.CSV")), expected.at("spreadsheet of all, by cost centre and name"));
+}
+
+TEST_F(SlipListings, TheNetRunLeavesTheUnpaidWorkingDaysOf2009) {
+    WriteData<tSickSlip2009>("mznl2009.dta", Slips2009());
+    fMZCM37_9().Choice() = {.selection = 2, .order = 1};
+    // The 2009 listing asks its two questions also in the run: all slips,
+    // by number.
+    forms::Rig rig;
+    rig.script.Wait(20).Click("rbVyber2").Key(forms::kVkReturn).Wait(20).Click("rbVyber1").Key(forms::kVkReturn);
+    ASSERT_TRUE(ListSlipsOfNetRun("03", "2009").ok());
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "MZNEPLD032009"), "       4");
+}
+
+struct tSlip7 {
+    std::string no, pno, name, kind, from, to;
+    long double kd = 0, reduced = 0, reducedAmount = 0, d90 = 0, a90 = 0, d100 = 0, a100 = 0, wd = 0, total = 0,
+                processed = 0;  // REZ2: 1MMYYYY, the processed month behind the leading digit
+};
+
+tSickSlip2007 Slip2007(const tSlip7& d) {
+    tSickSlip2007 s{};
+    s.slipNo = d.no;
+    s.personalNo = d.pno;
+    s.birthNo = "650101/" + d.pno.substr(1);
+    s.name = Full(d.name, 30);
+    s.kind = d.kind;
+    s.costCentre = "00100";
+    s.fromDate = d.from;
+    s.toDate = d.to;
+    s.average = 512;
+    s.calendarDays = d.kd;
+    s.reducedDays = d.reduced;
+    s.reducedAverage = 300;
+    s.reducedAmount = d.reducedAmount;
+    s.days90 = d.d90, s.average90 = 270, s.amount90 = d.a90;
+    s.days100 = d.d100, s.average100 = 300, s.amount100 = d.a100;
+    s.workingDays = d.wd;
+    s.total = d.total;
+    s.mez1 = 480;
+    s.mez2 = 690;
+    s.rez2 = d.processed;
+    return s;
+}
+
+TEST_F(SlipListings, TheSlipsUpTo2007WithBothYearMarks) {
+    WriteData<tSickSlip2007>(
+        "mznl.dta",
+        {// The old editor's letter "O" and a later writer's digit "0" both mean 2006.
+         Slip2007({.no = "00003", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "NEMOC", .from = "1003O6",
+                   .to = "2503O6", .kd = 16, .reduced = 3, .reducedAmount = 900, .d90 = 11, .a90 = 2970, .d100 = 2,
+                   .a100 = 600, .wd = 12, .total = 4470}),
+         Slip2007({.no = "00001", .pno = "00001", .name = "Adam Petr", .kind = "NEMHO", .from = "010306",
+                   .to = "050306", .kd = 5, .reduced = 16, .reducedAmount = 600, .wd = 4, .total = 600}),
+         // Corrected by direct entry: the note and the 100 % columns move.
+         Slip2007({.no = "00004", .pno = "00003", .name = Full("Beneš Karel"_cp, 29) + "!", .kind = "PURAZ",
+                   .from = "311299", .to = "020100", .kd = 3, .d100 = 3, .a100 = 900, .wd = 1, .total = 900,
+                   .processed = 1032006}),
+         Slip2007({.no = "00005", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "OPRAV", .from = "3103O6",
+                   .to = "3103O6", .kd = 1, .reduced = 150, .total = 77}),
+         Slip2007({.no = "00006", .pno = "00002", .name = "Nováková Jana"_cp, .kind = "OPRAV", .from = "3103O6",
+                   .to = "3103O6", .reduced = 330, .total = 120}),
+         Slip2007({.no = "00007", .pno = "00009", .name = "Smazaný"_cp, .kind = ".....", .from = "0103O6",
+                   .to = "0203O6", .kd = 2})});
+    ExpectSections("MZ37.expected", "MZ37",
+                   {{"month, by number", {.selection = 1, .order = 1, .month = "03", .year = "2006"}},
+                    {"all, by personal number", {.selection = 2, .order = 2}},
+                    {"ended in a period, by start date",
+                     {.selection = 4, .order = 5, .fromDate = "010106", .toDate = "310306"}}},
+                   Listing2007());
 }
 
 }  // namespace
