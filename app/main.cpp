@@ -29,6 +29,7 @@
 #include "attendance/DoPlanSm.h"
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
+#include "closing/SheetSickLeave.h"
 #include "employees/Install.h"
 #include "sickness/Nl2008op.h"
 #include "gross/MzHM.h"
@@ -86,6 +87,7 @@ void RegisterBuiltModules() {
     zido::InstallSavingsExport();
     zido::InstallDppIncomeReport();
     zido::InstallSickness();
+    zido::InstallSheetSickLeave();
     zido::InstallAnnualInsuranceOverview();
 }
 
