@@ -16,6 +16,7 @@
 #include "net/NetRunWindow.h"
 #include "sickness/Nl2008op.h"
 #include "sickness/SlipListing.h"
+#include "sickness/SlipOverview.h"
 #include "ui/base/Handovers.h"
 
 namespace zido {
@@ -123,6 +124,26 @@ std::vector<char> NewSlipTemplate(bool rules2008) {
     return bytes;
 }
 
+// Gross wages' "Opis nemocenských lístků" and "Přehled nemocenských
+// lístků": the slips from 2009 first, then those begun before 2009, both for
+// the month of gross wages.
+void GrossSlipListing() {
+    TfSlipListing& of2009 = fMZCM37_9();
+    of2009.mode = 2;
+    of2009.PrintListing();
+    ShowMessage("A ještě opis případů započatých před 1.1.2009"_cp);
+    TfSlipListing& of2008 = fMZCM37_8();
+    of2008.mode = 2;
+    of2008.PrintListing();
+}
+
+void GrossSlipOverview() {
+    // The overview of the slips from 2009 comes with their register.
+    if (const auto* of2009 = Modules().Find(kSlipOverview2009)) (*of2009)();
+    ShowMessage("A ještě opis případů započatých před 1.1.2009"_cp);
+    fMZ38_8().delej();
+}
+
 }  // namespace
 
 void InstallSickness() {
@@ -137,6 +158,8 @@ void InstallSickness() {
     Modules().Register(kSickSlipDelete, SickSlipDelete);
     Modules().Register(kNewSlipTemplate, NewSlipTemplate);
     Modules().Register(handover::kNetRunSlipListings, ListSlipsOfNetRun);
+    Modules().Register(handover::kGrossSlipListing, GrossSlipListing);
+    Modules().Register(handover::kGrossSlipOverview, GrossSlipOverview);
 }
 
 }  // namespace zido

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "employees/Employee.h"
+#include "gross/GrossMonth.h"
+#include "services/common/ModuleRegistry.h"
+#include "sickness/Nl2008op.h"
+#include "ui/base/Handovers.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/tests/rig.h"
 #include "platform/os/files.h"
@@ -372,6 +376,27 @@ TEST_F(SlipListings, TheSlipsUpTo2007WithBothYearMarks) {
                     {"ended in a period, by start date",
                      {.selection = 4, .order = 5, .fromDate = "010106", .toDate = "310306"}}},
                    Listing2007());
+}
+
+TEST_F(SlipListings, GrossWagesListsTheSlipsOfItsMonthFrom2009ThenFrom2008) {
+    WriteData<tSickSlip2008>("mznl2008.dta", Slips2008());
+    ScopedModules keep;
+    InstallSickness();
+    GrossMonth().month = "03";
+    GrossMonth().year = "2008";
+    forms::Rig rig;
+    // The 2008 slips: the month offered is gross wages' month; by number.
+    rig.script.Wait(20).Click("rbVyber1").Key(forms::kVkReturn).Wait(20).Key(forms::FunctionKey(2));
+    rig.script.Wait(20).Click("rbVyber1").Key(forms::kVkReturn);
+    const auto* listing = Modules().Find(handover::kGrossSlipListing);
+    ASSERT_NE(listing, nullptr);
+    (*listing)();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(ReportLines("MZ37_9"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+    EXPECT_EQ(ReportLines("MZ37_8"), ExpectedSections("MZ37_8.expected").at("month, by number"));
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"A ještě opis případů započatých před 1.1.2009"_cp});
+    // The editor's listings leave the keys of the net-wage run alone.
+    EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "PLKDNEM032008"), "");
 }
 
 }  // namespace
