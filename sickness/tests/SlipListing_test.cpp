@@ -76,6 +76,9 @@ tSickSlip2008 Slip2008(const tSlip8& d) {
     return s;
 }
 
+// The report of a listing without slips.
+std::vector<std::string> NoSlips() { return {Cp1250ToUtf8("Nemocenské dávky -  žádné nejsou"_cp)}; }
+
 // The sections of an expected file: "## <name>" and its lines (UTF-8).
 std::map<std::string, std::vector<std::string>> ExpectedSections(const std::string& file) {
     std::ifstream in(std::string(ZIDO_SICKNESS_TEST_FOLDER) + "/" + file, std::ios::binary);
@@ -195,6 +198,26 @@ TEST_F(SlipListings, The2008SlipsInEveryLayoutOrderAndSelection) {
                    Listing2008());
 }
 
+TEST_F(SlipListings, ANewPageWhenTheLinesExceedThePageLessFour) {
+    std::vector<tSickSlip2008> slips;
+    for (int i = 1; i <= 25; ++i) {
+        char no[8];
+        std::snprintf(no, sizeof no, "%07d", i);
+        slips.push_back(Slip2008({.no = no, .pno = "00001", .name = "Adam Petr", .kind = "KARAN", .from = "03032008",
+                                  .to = "12032008", .processed = "032008", .kd = 10, .prd = 8, .total = 100}));
+    }
+    WriteData<tSickSlip2008>("mznl2008.dta", slips);
+    ASSERT_TRUE(WriteSlipListing(Listing2008(), {.selection = 2, .order = 1}).sort.ok());
+    const std::vector<std::string> lines = ReportLines("MZ37_8");
+    std::vector<std::size_t> pages;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == "{FF}") pages.push_back(i);
+    // 7 header lines and 18 entries of three lines exceed 64 less 4; 17 do not.
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1] - pages[0], 62u);
+    EXPECT_EQ(lines[pages[1] + 2], "{TITLE 2}");
+}
+
 TEST_F(SlipListings, TheNetRunListsWithoutAskingAndLeavesTheKeysOfTheMonth) {
     WriteData<tSickSlip2008>("mznl2008.dta", Slips2008());
     ASSERT_TRUE(ListSlipsOfNetRun("03", "2008").ok());
@@ -203,7 +226,7 @@ TEST_F(SlipListings, TheNetRunListsWithoutAskingAndLeavesTheKeysOfTheMonth) {
     EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "MZNEPLD032008"), std::string(8, ' '));
     const auto expected = ExpectedSections("MZ37_8.expected");
     EXPECT_EQ(ReportLines("MZ37_8"), expected.at("month, by number"));
-    EXPECT_EQ(ReportLines("MZ37_9"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+    EXPECT_EQ(ReportLines("MZ37_9"), NoSlips());
     EXPECT_TRUE(messages_.messages().empty());
 }
 
@@ -211,7 +234,7 @@ TEST_F(SlipListings, WithoutSlipsTheNetRunWritesTheKeysBlank) {
     ASSERT_TRUE(ListSlipsOfNetRun("04", "2009").ok());
     EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "PLKDNEM042009"), std::string(8, ' '));
     EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "MZNEPLD042009"), std::string(8, ' '));
-    EXPECT_EQ(ReportLines("MZ37_8"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+    EXPECT_EQ(ReportLines("MZ37_8"), NoSlips());
 }
 
 TEST_F(SlipListings, AFailedSortListsNothingAndLeavesNoKey) {
@@ -223,7 +246,7 @@ TEST_F(SlipListings, AFailedSortListsNothingAndLeavesNoKey) {
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.error().find("MZ37_8"), std::string::npos) << s.error();
     EXPECT_EQ(ParGet(DataPath("MZNEMOC.PAR"), "PLKDNEM032008"), "");
-    EXPECT_EQ(ReportLines("MZ37_8"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+    EXPECT_EQ(ReportLines("MZ37_8"), NoSlips());
 }
 
 TEST_F(SlipListings, AnotherStationsWorkFileIsLeftAlone) {
@@ -392,7 +415,7 @@ TEST_F(SlipListings, GrossWagesListsTheSlipsOfItsMonthFrom2009ThenFrom2008) {
     ASSERT_NE(listing, nullptr);
     (*listing)();
     EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(ReportLines("MZ37_9"), std::vector<std::string>{"Nemocenské dávky -  žádné nejsou"});
+    EXPECT_EQ(ReportLines("MZ37_9"), NoSlips());
     EXPECT_EQ(ReportLines("MZ37_8"), ExpectedSections("MZ37_8.expected").at("month, by number"));
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{"A ještě opis případů započatých před 1.1.2009"_cp});
     // The editor's listings leave the keys of the net-wage run alone.
