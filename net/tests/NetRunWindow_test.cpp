@@ -432,7 +432,8 @@ TEST_F(NetRunWindow, TheLastStepListsTheSlipsOfTheRunsMonth) {
     tNetRunContext run;
     run.currentMonth = "03";
     run.currentYear = "2026";
-    const auto& step = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::SickLeave)];
+    const NetRunSteps steps = DeliveredNetRunSteps();
+    const auto& step = steps[static_cast<std::size_t>(Id::SickLeave)];
     EXPECT_TRUE(step.work(run).ok());
     EXPECT_EQ(step.work(run).error(), "MZ37_8");
     EXPECT_EQ(calls, (std::vector<std::string>{"03/2026", "03/2026"}));
