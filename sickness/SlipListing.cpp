@@ -336,8 +336,10 @@ Status TfSlipListing::PrintListing(std::string_view runMonth, std::string_view r
         // What a failed sort leaves is not the month's figure: the key the
         // month closing reports is not written from it.
         // The net-wage run shows the failure of its step itself.
+        const bool keyed = mode == 0 && !member_.periodKey.empty();
         const std::string told = "Opis nemocenských lístků "_cp + std::string(member_.reportName) +
-                                 " není úplný, klíč do MZNEMOC.PAR nezapsán: "_cp + outcome.sort.error();
+                                 (keyed ? " není úplný, klíč do MZNEMOC.PAR nezapsán: "_cp : " není úplný: "_cp) +
+                                 outcome.sort.error();
         if (mode != 0) ShowMessage(told);
         return Status::Failed(told);
     }
