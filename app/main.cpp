@@ -34,6 +34,7 @@
 #include "closing/HolidayEntitlements.h"
 #include "closing/CumulativeCorrections.h"
 #include "closing/HolidayAveragesRun.h"
+#include "closing/SheetSickLeave.h"
 #include "employees/Install.h"
 #include "sickness/Nl2008op.h"
 #include "gross/MzHM.h"
@@ -93,6 +94,7 @@ void RegisterBuiltModules() {
     zido::InstallDppIncomeReport();
     zido::InstallPremiumOverviews();
     zido::InstallSickness();
+    zido::InstallSheetSickLeave();
     zido::InstallAnnualInsuranceOverview();
     zido::InstallWagePaymentOrder();
     zido::InstallBankFiles();

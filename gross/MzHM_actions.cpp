@@ -10,6 +10,8 @@
 
 #include "employees/PR.h"
 #include "employees/MzPS.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/base/Handovers.h"
 #include "gross/AutoLines.h"
 #include "gross/MealVouchers.h"
 #include "gross/NewHireAverage.h"
@@ -394,6 +396,19 @@ void TfMzHM::SetUpListingMenu() {
         item.SetShortCut(forms::kCtrlCode + i.shortcut);
         item.SetVisible(true);
         item.OnClick([this, click = i.click] { (this->*click)(); });
+    }
+    // The slips of the month, from the sick-leave subsystem.
+    const std::pair<std::size_t, std::pair<std::string_view, Handover<handover::Action>>> slipItems[] = {
+        {4, {"Opis &nemocenských lístků"_cpv, handover::kGrossSlipListing}},
+        {5, {"&Přehled nemocenských lístků"_cpv, handover::kGrossSlipOverview}},
+    };
+    for (const auto& [at, entry] : slipItems) {
+        forms::MenuItem& item = *PopupItems[at];
+        item.SetCaption(std::string(entry.first));
+        item.SetVisible(true);
+        item.OnClick([action = entry.second] {
+            if (const auto* run = Modules().Find(action)) (*run)();
+        });
     }
 }
 

@@ -123,6 +123,11 @@ NetRunSteps DeliveredNetRunSteps() {
     };
     at(NetRunStepId::SickLeave) = StepOf('0', "mzcm37", "nemoc.lístky)"_cp,
                                        "MZCM37_8 a MZCM37_9 - Nemocenské lístky (čekejte prosím)"_cp);
+    at(NetRunStepId::SickLeave).work = [](tNetRunContext& run) {
+        if (const auto* listings = Modules().Find(handover::kNetRunSlipListings))
+            return (*listings)(run.currentMonth.view(), run.currentYear.view());
+        return Status{};
+    };
     // The two actions around the run have no protocol lines and no letter.
     at(NetRunStepId::PaymentSplit) = NetRunStep{};
     at(NetRunStepId::DiscountDropouts) = NetRunStep{};

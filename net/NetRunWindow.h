@@ -57,6 +57,14 @@ inline constexpr int kNetRunStepCount = 14;
 using NetRunStep = ProcessStep<tNetRunContext>;
 
 using NetRunSteps = std::array<NetRunStep, kNetRunStepCount>;
+
+// The run's last step: the slip listings of the month ('MM', 'YYYY'),
+// registered by the sick-leave subsystem; without it the step only records
+// its letter.
+namespace handover {
+inline constexpr Handover<Status(std::string_view month, std::string_view year)> kNetRunSlipListings{
+    "TfMZCM37.NetRunListings"};
+}
 // The steps as the program has them.
 NetRunSteps DeliveredNetRunSteps();
 

@@ -1,5 +1,7 @@
 #include "sickness/Nl2008op.h"
 
+#include "sickness/SlipListing.h"
+
 #include "sickness/SlipOverview.h"
 
 #include <algorithm>
@@ -104,6 +106,12 @@ bool TfNl2008op::OpenSlips() {
         item->SetShortCut(forms::kCtrlCode + 'P');
         item->OnClick([this] { H1Click(); });
     }
+    if (forms::MenuItem* item = PopupMenu1.Find("d1")) {
+        item->SetCaption("&Opis");
+        item->SetVisible(true);
+        item->SetShortCut(forms::kCtrlCode + 'O');
+        item->OnClick([this] { K1Click(); });
+    }
     rec_ = {};
     PackFields();
     slipTemplate = rec_;
@@ -132,6 +140,17 @@ void TfNl2008op::SortSlips() {
 void TfNl2008op::H1Click() {
     CloseDataFile();
     fMZ38_8().delej();
+    OpenDataFile();
+    Redraw();
+}
+
+void TfNl2008op::K1Click() {
+    // The listing reads the file under its own lock: the editor lets go of
+    // its own meanwhile.
+    CloseDataFile();
+    TfSlipListing& listing = fMZCM37_8();
+    listing.mode = callerMode == 1 ? 2 : 1;
+    listing.PrintListing();
     OpenDataFile();
     Redraw();
 }

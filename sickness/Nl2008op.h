@@ -53,6 +53,9 @@ public:
     // Ctrl+P: the overview of the slips ("mz38_8"), the file let go of
     // while it is written.
     void H1Click();
+    // Ctrl+O: the listing of the slips ("MZ37_8"), in mode 2 when the editor
+    // was opened for gross wages.
+    void K1Click();
 
     // The computations of the slip in the edit window.
     void vypocty();

@@ -13,8 +13,11 @@
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
+#include "net/NetRunWindow.h"
 #include "sickness/Nl2008op.h"
 #include "sickness/Nl2009op.h"
+#include "sickness/SlipListing.h"
+#include "sickness/SlipOverview.h"
 #include "ui/base/Handovers.h"
 
 namespace zido {
@@ -122,6 +125,26 @@ std::vector<char> NewSlipTemplate(bool rules2008) {
     return bytes;
 }
 
+// Gross wages' "Opis nemocenských lístků" and "Přehled nemocenských
+// lístků": the slips from 2009 first, then those begun before 2009, both for
+// the month of gross wages.
+void GrossSlipListing() {
+    TfSlipListing& of2009 = fMZCM37_9();
+    of2009.mode = 2;
+    of2009.PrintListing();
+    ShowMessage("A ještě opis případů započatých před 1.1.2009"_cp);
+    TfSlipListing& of2008 = fMZCM37_8();
+    of2008.mode = 2;
+    of2008.PrintListing();
+}
+
+void GrossSlipOverview() {
+    // The overview of the slips from 2009 comes with their register.
+    if (const auto* of2009 = Modules().Find(kSlipOverview2009)) (*of2009)();
+    ShowMessage("A ještě opis případů započatých před 1.1.2009"_cp);
+    fMZ38_8().delej();
+}
+
 }  // namespace
 
 void InstallSickness() {
@@ -136,6 +159,17 @@ void InstallSickness() {
     Modules().Register(kSickSlipDelete, SickSlipDelete);
     Modules().Register(kNewSlipTemplate, NewSlipTemplate);
     InstallSickSlips2009();
+    Modules().Register(handover::kNetRunSlipListings, ListSlipsOfNetRun);
+    Modules().Register(handover::kGrossSlipListing, GrossSlipListing);
+    Modules().Register(handover::kGrossSlipOverview, GrossSlipOverview);
+    // The register's "Opis" and the gross-wage menu's overview of the slips
+    // from 2009.
+    Modules().Register(kSlipListing2009, [](int mode) {
+        TfSlipListing& listing = fMZCM37_9();
+        listing.mode = mode;
+        listing.PrintListing();
+    });
+    Modules().Register(kSlipOverview2009, [] { fMZ38_9().delej(); });
 }
 
 }  // namespace zido

@@ -6,10 +6,15 @@
 #pragma once
 
 #include "gross/WageTypes.h"
+#include "services/common/Handover.h"
 #include "services/records/SickSlips.h"
 
 namespace zido {
 
 void TakeSlipIntoLine(const tSickSlip2008& slip, tLineTexts& line);
+
+// The overview of the slips from 2009 for gross wages' "Přehled nemocenských
+// lístků", registered by the register of those slips.
+inline constexpr Handover<void()> kSlipOverview2009{"TfNl2009op.H1Click"};
 
 }  // namespace zido

@@ -29,26 +29,17 @@ namespace zido {
 
 namespace {
 
-// 'DDMMYY' of a slip up to 2007 as 'DDMMYYYY': a fifth character "O" is
-// the decade 2000 to 2009.
-std::string YearOf2007Date(std::string_view date) {
-    const std::string d = std::string(date) + std::string(6, ' ');
-    const std::string year = d[4] == 'O' ? "200" + d.substr(5, 1) : "19" + d.substr(4, 2);
-    return d.substr(0, 4) + year;
-}
-
 tOverviewSlip Read2007(const char* record) {
     tSickSlip2007 s;
     std::memcpy(&s, record, sizeof s);
-    const std::string from = s.fromDate.str() + std::string(6, ' ');
     return {.slipNo = s.slipNo.str(),
             .personalNo = s.personalNo.str(),
             .birthNo = s.birthNo.str(),
             .name = s.name.str(),
             .kind = s.kind.str(),
-            .fromDate = YearOf2007Date(s.fromDate.view()),
-            .toDate = YearOf2007Date(s.toDate.view()),
-            .sortDate = from.substr(4, 2) + from.substr(2, 2) + from.substr(0, 2),
+            .fromDate = Slip2007Date(s.fromDate.view()),
+            .toDate = Slip2007Date(s.toDate.view()),
+            .sortDate = DdmmyyyyToYyyymmdd(Slip2007Date(s.fromDate.view())),
             .storedFrom = s.fromDate.str()};
 }
 

@@ -451,6 +451,25 @@ TEST_F(NetRunWindow, StepIHandsTheMonthToTheCategoryReportAndTakesItsFailure) {
     EXPECT_EQ(modes, (std::vector<int>{1, 1}));
 }
 
+// The last step lists the slips of the run's month through the sick-leave
+// subsystem, and its failure is the step's.
+TEST_F(NetRunWindow, TheLastStepListsTheSlipsOfTheRunsMonth) {
+    ScopedModules keep;
+    std::vector<std::string> calls;
+    Modules().Register(handover::kNetRunSlipListings, [&calls](std::string_view month, std::string_view year) {
+        calls.push_back(std::string(month) + "/" + std::string(year));
+        return calls.size() == 1 ? Status{} : Status::Failed("MZ37_8");
+    });
+    tNetRunContext run;
+    run.currentMonth = "03";
+    run.currentYear = "2026";
+    const NetRunSteps steps = DeliveredNetRunSteps();
+    const auto& step = steps[static_cast<std::size_t>(Id::SickLeave)];
+    EXPECT_TRUE(step.work(run).ok());
+    EXPECT_EQ(step.work(run).error(), "MZ37_8");
+    EXPECT_EQ(calls, (std::vector<std::string>{"03/2026", "03/2026"}));
+}
+
 TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
     // Steps without work (modules not built yet, and here the outputs) record
     // only their letter.
@@ -473,7 +492,8 @@ TEST_F(NetRunWindow, StepsWriteTheirProtocolLinesAndLetters) {
             steps.push_back(CutBlanks(l));
     EXPECT_EQ(steps, (std::vector<std::string>{"START - mz09 (srovnání středisek)"_cp, "KONEC - mz09",
                                                "START - mz01 (mzdy.dta+ps.dta->vse.wrk", "KONEC - mz01",
-                                               "START - mzcm70 (čisté mzdy)"_cp, "KONEC - mzcm70"}));
+                                               "START - mzcm70 (čisté mzdy)"_cp, "KONEC - mzcm70",
+                                               "START - mzcm37 (nemoc.lístky)"_cp, "KONEC - mzcm37"}));
     // The merge ends its lines before its letter is recorded, the
     // computation after.
     std::vector<std::string> around;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "services/cp.h"
@@ -113,6 +114,19 @@ struct tSickSlip2007 {
 ZIDO_RECORD_SIZE(tSickSlip2008, 339);
 ZIDO_RECORD_SIZE(tSickSlip2009, 365);
 ZIDO_RECORD_SIZE(tSickSlip2007, 236);
+
+// A date 'DDMMYY' of a slip up to 2007 as 'DDMMYYYY' (8 blanks for no
+// date). The old slip editor wrote the years 2000 to 2009 with the letter
+// "O" as the fifth character, later writers with the digit "0": both are
+// read as 200x, everything else as 19xx. Every reader of these dates goes
+// through here.
+inline std::string Slip2007Date(std::string_view ddmmyy) {
+    std::string d(ddmmyy);
+    d.resize(6, ' ');
+    if (d.find_first_not_of(' ') == std::string::npos) return std::string(8, ' ');
+    const std::string year = d[4] == 'O' || d[4] == '0' ? "200" + d.substr(5, 1) : "19" + d.substr(4, 2);
+    return d.substr(0, 4) + year;
+}
 
 // The 34 fields of the 2008 slip as the slip editor declares them.
 inline constexpr RecordField kSickSlip2008Fields[] = {

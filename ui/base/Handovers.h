@@ -189,6 +189,9 @@ inline constexpr Handover<void(int)> kSickSlips2009Inside{"fNl2009op.InsideMark"
 inline constexpr Handover<ListSetup> kSickSlips2008{"TfNl2008op.OpenSlips"};  // the slips of the 2008 rules
 inline constexpr Handover<void(int)> kSickSlips2008Inside{"fNl2008op.InsideMark"};  // 0: opens the employees itself
 inline constexpr Handover<ListSetup> kSickSlipsBefore2008{"TfMzOprNeml.OpenList"};  // the slips before 2008
+// Gross wages' listing and overview of the month's slips (2009, then 2008).
+inline constexpr Handover<Action> kGrossSlipListing{"TfMzHM.SlipListing"};
+inline constexpr Handover<Action> kGrossSlipOverview{"TfMzHM.SlipOverview"};
 // Working-time account.
 inline constexpr Handover<TfRol*(int mode)> kWorkingTimeGross{"TfMzHM_KPD.OpenMonth"};  // mode 0: asks the period
 inline constexpr Handover<TfRol*(int caller)> kWorkingTimeRecords{"TFMZKPDNAR.OpenRecords"};  // 0: from the menu
