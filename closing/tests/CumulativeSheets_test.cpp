@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include "closing/tests/closing_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "gross/PreviousSheet.h"
+#include "net/NetRun.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
@@ -140,12 +142,12 @@ protected:
         WriteFile(cumulative, items);
         SetCounter("MLNAR", "1");
     }
-    tSheetsResult Run(int mode, Script& ask) {
+    tSheetsResult Run(int mode, Script& ask, int closingMonth = 3) {
         tSheetsRequest r;
         r.mode = mode;
         r.questions = &ask;
         r.law = &Law();
-        r.closingMonth = 3;
+        r.closingMonth = closingMonth;
         r.closingYear = 2026;
         return RunCumulativeSheets(r);
     }
@@ -311,6 +313,62 @@ TEST_F(CumulativeSheets, TheMonthSheetsReachTheNextMonthsGrossWages) {
         EXPECT_EQ(keys[301], CumulativeYearSum(e.personalNo.view(), 301)) << e.personalNo.str();
     }
     RecFileClose(file);
+}
+
+// November's closing writes the year so far; December's net run takes the
+// social-insurance base so far from it. The year's maximum assessment base
+// of 2026 is 2 350 416: Hora has 2 300 000 insured through November and
+// 150 000 in December, so only 50 416 is insured (7.1 %: 3 580) and 99 584
+// lies above the maximum; Adamec, far below it, is insured in full.
+TEST_F(CumulativeSheets, TheMonthSheetsReachTheNextMonthsNetRun) {
+    InstallLegalTable();
+    std::vector<tEmployee> employees;
+    for (auto [pn, name] : {std::pair{"00001", "Adamec Jan"}, std::pair{"00007", "Hora Pavel"}}) {
+        tEmployee e = Person(pn, name, "00010", "1");
+        e.payPoint = 1;
+        e.payMethod = 1;
+        e.taxMethod = 0;
+        e.dailyHours = 8;
+        employees.push_back(e);
+    }
+    WriteEmployees(employees);
+    std::vector<tCumulativeItem> items;
+    for (int m = 1; m <= 11; ++m) {
+        items.push_back(Item("00001", 301, m, 40000));
+        items.push_back(Item("00007", 101, m, m < 11 ? 200000 : 300000));
+        items.push_back(Item("00007", 301, m, m < 11 ? 200000 : 300000));
+    }
+    WriteFile("mlnar.dta", items);
+    SetCounter("MLNAR", "1");
+    Script ask;
+    const tSheetsResult closed = Run(kSheetsClosingMode, ask, 11);
+    ASSERT_TRUE(closed.status.ok()) << closed.status.error();
+
+    WriteFile<tSheetLine>("vse.wrk", {Line("00001", 101, 40000), Line("00007", 101, 150000)});
+    tNetRunContext run;
+    run.keyInSocialBase[101] = 1;
+    run.keyInHealthBase[101] = 1;
+    run.companyCopy.payslipOrder = 1;
+    run.companyCopy.sicknessRate = 2.1L;
+    run.currentYear = "2026";
+    run.currentMonth = "12";
+    const Status net = RunNetWages(run);
+    ASSERT_TRUE(net.ok()) << net.error();
+    std::map<std::string, std::map<int, long double>> keys;
+    for (const tSheetLine& l : ReadFile<tSheetLine>("ml.dta")) keys[l.personalNo.str()][l.key] = l.amount.value();
+    const struct {
+        const char* pn;
+        int key;
+        long double amount;
+    } expected[] = {
+        {"00001", 301, 40000}, {"00001", 310, 2840},  {"00001", 90, 0},
+        {"00007", 301, 50416}, {"00007", 310, 3580}, {"00007", 90, 99584},
+    };
+    for (const auto& e : expected) {
+        const auto& sheet = keys[e.pn];
+        const auto it = sheet.find(e.key);
+        EXPECT_NEAR(it == sheet.end() ? 0.0L : it->second, e.amount, 0.001L) << e.pn << " key " << e.key;
+    }
 }
 
 TEST_F(CumulativeSheets, ARunDoneAgainReplacesTheMonthSheetsWhole) {

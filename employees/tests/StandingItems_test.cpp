@@ -16,9 +16,12 @@
 #include "employees/MZPsk.h"
 #include "employees/MzOdp.h"
 #include "employees/MzPS.h"
+#include "services/common/Error.h"
 #include "services/common/fileops.h"
 #include "services/common/message_capture.h"
 #include "services/common/numbers.h"
+#include "services/common/tests/other_station.h"
+#include "platform/os/clock.h"
 
 namespace zido::testing {
 namespace {
@@ -74,22 +77,40 @@ TEST_F(StandingItems, TwoStationsAddingAtOnceKeepEverySequenceOnce) {
     // Both stations have the file open before either adds: an open that
     // finds the file empty makes it anew, which would start its count of
     // added items again in the middle of the other station's adding.
-    // Station 02 starts in a thread of its own and says when its file is
-    // open; this station then adds at the same time. Until then this thread
-    // only polls (the fork copies no lock of a busy thread).
+    // Station 02 starts in a thread of its own and says through a pipe when
+    // its file is open; this station then adds at the same time. Until then
+    // this thread only reads the pipe (the fork copies no lock of a busy
+    // thread); a station 02 that ended without saying closes the pipe.
+    // Both stations wait for the lock the other holds on a manual clock
+    // (the fork inherits it): they ask again at once instead of after a
+    // second of the system clock, so the test waits for the lock to be
+    // free, never for a time. The waits are recorded, not written out.
+    os::ManualClock clock;
+    os::ScopedClock useClock(clock);
+    ScopedWaitRecorder waits;
     tRecordTable items;
     items.Open(kStandingItemsFile, StandingItemsSetup());
-    const std::string started = (dir_ / "station02.started").string();
+    int opened[2];
+    ASSERT_EQ(::pipe(opened), 0);
     int theirs = -1;
     std::thread other([&] {
-        theirs = RunAsStation02([&] {
+        const int process = StartAsStation02([&] {
+            ::close(opened[0]);
             tRecordTable t;
             t.Open(kStandingItemsFile, StandingItemsSetup());
-            ::close(::open(started.c_str(), O_CREAT | O_WRONLY, 0600));
-            return add(t, kEach - kOverlap);
+            const char said = 1;
+            const bool told = ::write(opened[1], &said, 1) == 1;
+            ::close(opened[1]);
+            return told ? add(t, kEach - kOverlap) : -1;
         });
+        ::close(opened[1]);
+        theirs = WaitForStation(process);
     });
-    while (::access(started.c_str(), F_OK) != 0) ::usleep(1000);
+    char said = 0;
+    const bool started = ::read(opened[0], &said, 1) == 1;
+    ::close(opened[0]);
+    if (!started) other.join();
+    ASSERT_TRUE(started) << "station 02 did not open the file";
     const int mine = add(items, 0);
     other.join();
     ASSERT_GE(theirs, 0);

@@ -17,6 +17,13 @@
 #include "services/common/ModuleRegistry.h"
 #include "platform/forms/keys.h"
 #include "services/common/paths.h"
+#include "services/common/Error.h"
+#include "services/common/tests/other_station.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
 
 namespace zido::testing {
 namespace {
@@ -104,6 +111,68 @@ TEST_F(SlipEditor, ASlipEnteredFromTheMainWindowIsComputedAndNumberedAboveTheFil
     EXPECT_EQ(s.total, 2688);
     EXPECT_EQ(CutBlanksRight(s.note2.view()), "Zadáno ručně"_cp);
     EXPECT_TRUE(messages_.messages().empty()) << messages_.messages().front();
+}
+
+// Station 02 (a process of its own) enters a new slip while this station
+// is in its new slip's edit window: it waits for the numbering lock, which
+// this station holds until its slip is written, and then numbers its slip
+// above it. Each station says over a socket pair what the other waits for:
+// this one that it holds the lock, station 02 that it waits for it; a
+// station that ended closes its end, so neither waits for nothing.
+TEST_F(SlipEditor, TwoStationsEnteringAtOnceTakeDifferentNumbers) {
+    WriteFile<tSickSlip2008>("mznl2008.dta", {Stored("0000004", "00001")});
+    int link[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, link), 0);
+    const auto say = [](int end) {
+        const char said = 1;
+        return ::send(end, &said, 1, MSG_NOSIGNAL) == 1;
+    };
+    const auto hear = [](int end) {
+        char said = 0;
+        return ::recv(end, &said, 1, 0) == 1;
+    };
+    const int station02 = StartAsStation02([&] {
+        ::close(link[0]);
+        try {
+            ScopedWaitRecorder waits;
+            bool told = false;
+            // Told at the first wait for the numbering lock (a wait for the
+            // lock table, which this station uses now and then, does not count).
+            waits.OnWait([&] {
+                if (!told && waits.shown().back().text.find("NEML2008") != std::string::npos) told = say(link[1]);
+            });
+            TfNl2008op b;
+            if (!b.OpenSlips()) return 2;
+            b.callerMode = 0;
+            rig.script.Then([&] {
+                if (!hear(link[1])) throw std::runtime_error("station 01 ended");
+            });
+            EnterSlip(rig.script);
+            rig.script.Key(kVkEscape);
+            b.ShowModal();
+            b.Finish();
+            if (!rig.script.Finished()) return 3;
+            return told ? 0 : 5;
+        } catch (const std::exception&) {
+            return 4;
+        }
+    });
+    ::close(link[1]);
+    ASSERT_GE(station02, 0);
+    ASSERT_TRUE(w.OpenSlips());
+    w.callerMode = 0;
+    bool heard = false;
+    EnterSlip(rig.script, [&] { heard = say(link[0]) && hear(link[0]); });
+    rig.script.Key(kVkEscape);
+    w.ShowModal();
+    ::close(link[0]);
+    EXPECT_TRUE(heard) << "station 02 did not wait for the numbering lock";
+    EXPECT_EQ(WaitForStation(station02), 0);
+    w.Finish();
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000004 NEMOC", "0000005 NEMOC", "0000006 NEMOC"}));
+    const std::vector<tSickSlip2008> slips = Slips();
+    ASSERT_EQ(slips.size(), 3u);
+    EXPECT_EQ(CutBlanksRight(slips[2].note2.view()), "Zadáno ručně"_cp);
 }
 
 TEST_F(SlipEditor, ATakenNumberIsRefused) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <utility>
 
 #include "platform/term/tests/tmux_session.h"
 #include "services/codepage.h"
@@ -67,54 +68,57 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     tmux.Start(ZIDO_LIST_DEMO);
     std::vector<std::string> expected{"ready"};
     ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
-    auto screen_shows = [&](const std::string& utf8) {
-        return WaitFor([&] { return tmux.Screen().find(utf8) != std::string::npos; });
+    // Each step is checked on one screen that shows everything the step
+    // changes and reads the same twice in a row: the terminal takes a
+    // repaint in pieces (the status line, then the rows), and a screen read
+    // between them shows half of one step.
+    std::string screen;
+    const auto settles = [&](auto shows) {
+        return WaitFor([&] {
+            const std::string again = tmux.Screen();
+            return std::exchange(screen, again) == again && shows(again);
+        });
     };
-    auto status_is = [&](auto condition) { return WaitFor([&] { return condition(StatusRow(tmux.Screen())); }); };
-    ASSERT_TRUE(status_is([](int row) { return row == 1; })) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find("Seznam osob"), std::string::npos) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find("0001 Osoba 1 "), std::string::npos) << tmux.Screen();
+    const auto has = [](const std::string& s, const std::string& utf8) { return s.find(utf8) != std::string::npos; };
+    ASSERT_TRUE(settles([&](const std::string& s) {
+        return StatusRow(s) == 1 && has(s, "Seznam osob") && has(s, "0001 Osoba 1 ");
+    })) << screen;
 
     // Insert marks the first record: the terminal shows the mark's sign in
     // the mark column (not the blank its control code would become).
     tmux.Keys("IC");
-    ASSERT_TRUE(status_is([](int row) { return row == 2; })) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find(Utf8("\xBB") + "0001 Osoba 1 "), std::string::npos) << tmux.Screen();
-    EXPECT_EQ(tmux.Screen().find(Utf8("\xBB") + "0002 "), std::string::npos) << tmux.Screen();
+    const std::string mark = Utf8("\xBB");
+    ASSERT_TRUE(settles([&](const std::string& s) {
+        return StatusRow(s) == 2 && has(s, mark + "0001 Osoba 1 ") && !has(s, mark + "0002 ");
+    })) << screen;
 
     // Page Down moves a page on: the first row is gone, the new current row shown.
-    // The status line and the rows are painted one after the other: the
-    // screen is read once it shows both of the same step.
     tmux.Keys("NPage");
-    std::string paged_screen;
-    const auto paged_row_shown = [&] {
-        paged_screen = tmux.Screen();
-        const int row = StatusRow(paged_screen);
-        return row > 1 &&
-               paged_screen.find(Code(row) + " Osoba " + std::to_string(row) + " ") != std::string::npos &&
-               paged_screen.find("0001 Osoba 1 ") == std::string::npos;
-    };
-    ASSERT_TRUE(WaitFor(paged_row_shown)) << paged_screen;
+    ASSERT_TRUE(settles([&](const std::string& s) {
+        const int row = StatusRow(s);
+        return row > 1 && has(s, Code(row) + " Osoba " + std::to_string(row) + " ") && !has(s, "0001 Osoba 1 ");
+    })) << screen;
 
     // End: the last record.
     tmux.Keys("End");
-    ASSERT_TRUE(status_is([](int row) { return row == 300; })) << tmux.Screen();
-    ASSERT_TRUE(screen_shows("0300 Osoba 300")) << tmux.Screen();
+    ASSERT_TRUE(settles([&](const std::string& s) { return StatusRow(s) == 300 && has(s, "0300 Osoba 300"); }))
+        << screen;
 
     // F3 opens the search box, the text typed without diacritics and in
     // lower case finds "Dvořák" after the search wrapped past the end.
     tmux.Keys("F3");
     tmux.Keys("-l dvorak");
-    ASSERT_TRUE(screen_shows("dvorak")) << tmux.Screen();
+    ASSERT_TRUE(settles([&](const std::string& s) { return has(s, "dvorak"); })) << screen;
     tmux.Keys("F3");
-    ASSERT_TRUE(status_is([](int row) { return row == 123; })) << tmux.Screen();
-    ASSERT_TRUE(screen_shows("0123 " + Utf8("Dvořák Jan"_cp))) << tmux.Screen();
+    ASSERT_TRUE(settles([&](const std::string& s) {
+        return StatusRow(s) == 123 && has(s, "0123 " + Utf8("Dvořák Jan"_cp));
+    })) << screen;
 
     // Space edits the record: Down to the name, the name typed over, F2
     // writes it.
     tmux.Keys("Space");
     const std::string edit_caption = Utf8("Údaje osoby"_cp);
-    ASSERT_TRUE(screen_shows(edit_caption)) << tmux.Screen();
+    ASSERT_TRUE(settles([&](const std::string& s) { return has(s, edit_caption); })) << screen;
     tmux.Keys("Down");
     // The name is emptied before the new one is typed: the field selects
     // its text a moment after it is entered, and whether that has happened
@@ -123,17 +127,17 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     for (int i = 0; i < 32; ++i) erase += " BSpace";
     tmux.Keys(erase);
     tmux.Keys("-l '" + Utf8("Novák Petr"_cp) + "'");
-    ASSERT_TRUE(screen_shows(Utf8("Novák Petr"_cp))) << tmux.Screen();
+    ASSERT_TRUE(settles([&](const std::string& s) { return has(s, Utf8("Novák Petr"_cp)); })) << screen;
     tmux.Keys("F2");
-    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(edit_caption) == std::string::npos; })) << tmux.Screen();
-    ASSERT_TRUE(screen_shows("0123 " + Utf8("Novák Petr"_cp))) << tmux.Screen();
-    EXPECT_EQ(tmux.Screen().find(Utf8("Dvořák"_cp)), std::string::npos) << tmux.Screen();
+    ASSERT_TRUE(settles([&](const std::string& s) {
+        return !has(s, edit_caption) && has(s, "0123 " + Utf8("Novák Petr"_cp)) && !has(s, Utf8("Dvořák"_cp));
+    })) << screen;
 
     // A click on the row of 0120 (an SGR mouse report) makes it current;
     // Enter takes it (the status line follows keys, not clicks, so the
     // pick tells).
     int col = 0, row = 0;
-    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux.Screen(), "0120 Osoba 120", col, row); })) << tmux.Screen();
+    ASSERT_TRUE(settles([&](const std::string& s) { return FindOnScreen(s, "0120 Osoba 120", col, row); })) << screen;
     tmux.Keys(ClickKeys(col + 1, row));
     tmux.Keys("Enter");
     expected.push_back("pick 120 0120");
