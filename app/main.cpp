@@ -41,6 +41,7 @@
 #include "net/NetRunWindow.h"
 #include "net/ProvisionalPayslip.h"
 #include "net/PracSoc.h"
+#include "payments/CashAdvances.h"
 #include "payments/SavingsExport.h"
 #include "payments/InsuranceOverview.h"
 #include "registers/CodeListLookup.h"
@@ -91,6 +92,7 @@ void RegisterBuiltModules() {
     zido::InstallCumulativeRecord();
     zido::InstallMonthClosing();
     zido::InstallSavingsExport();
+    zido::InstallCashAdvances();
     zido::InstallDppIncomeReport();
     zido::InstallPremiumOverviews();
     zido::InstallSickness();
