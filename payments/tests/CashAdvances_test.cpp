@@ -99,6 +99,19 @@ TEST_F(AdvanceRun, InCash) {
     EXPECT_FALSE(Exists("MZ73.TXT"));
 }
 
+// Without advances (no "ps.dta" at all) the list is one empty page.
+TEST_F(AdvanceRun, NoAdvances) {
+    std::filesystem::remove(dir_ / "data" / "ps.dta");
+    rig.script.Key(forms::kVkReturn);
+    fMZZAL().FormActivate();
+    EXPECT_TRUE(rig.script.Finished());
+    const std::string listing = Listing();
+    EXPECT_NE(listing.find("L: 1"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("L: 2"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("SOU"), std::string::npos) << listing;
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
 // By payment order: the list holds those paid in cash (the unknown one
 // too), the order the one paid to an account, and the one paid by postal
 // order is named rather than left unpaid without a word. Esc on the company
