@@ -5,6 +5,7 @@
 
 #include "employees/EmployeeItems.h"
 #include "net/NetDataFiles.h"
+#include "net/NetRunWindow.h"
 #include "net/PayOutputs.h"
 #include "net/PaySheets.h"
 #include "payments/WageOrder.h"
@@ -238,8 +239,17 @@ void TfMZZAL::FormActivate() {
     company.LoadCompany();
     company.EditRecord();
     const bool cancelled = company.Cancelled();
+    if (!cancelled && company.GetRowCount() >= 1) company.ReadRecord(1);
+    const tCompany copy = company.Record();
     company.Finish();
     if (cancelled) return;
+    // The order is paid from the company's account as confirmed here, for
+    // the month being processed.
+    const tProcessingStage stage = AdvanceStage();
+    tNetRunContext& run = fMZCM().Context();
+    run.companyCopy = copy;
+    run.currentMonth = stage.month.str();
+    run.currentYear = stage.year.str();
     fMZZAL65().mode = 2;
     const std::vector<std::string> unpaid = fMZZAL65().FormActivate();
     if (!unpaid.empty()) {

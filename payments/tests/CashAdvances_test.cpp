@@ -65,7 +65,10 @@ class AdvanceRun : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
-        WriteFile<tCompany>(TfMzFma::CompanyFile(), {tCompany{}});
+        tCompany firm{};
+        firm.accountNumber = "2704156336";
+        firm.bankCode = "0800";
+        WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
         WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("CM", "03", "2026", '0')});
         WriteEmployees({Worker("00001", "Adam Jan", 1, 0), Worker("00002", "Bílá Eva"_cp, 1, 0),
                         Worker("00003", "Cibulka Petr", 2, 1), Worker("00004", "Dvořák Jiří"_cp, 2, 2)});
@@ -78,8 +81,7 @@ protected:
         account.account = "123456789";
         account.bankCode = "0100";
         WriteFile<tPayoutAccount>("Mzkonta.dta", {account});
-        fMZCM().Context().currentMonth = "03";
-        fMZCM().Context().currentYear = "2026";
+        fMZCM().Context() = {};
     }
     static std::string Expected(const std::string& name) {
         return FileContent(std::string(ZIDO_PAYMENTS_TEST_FOLDER) + "/" + name);
@@ -132,6 +134,8 @@ TEST_F(AdvanceRun, ByPaymentOrder) {
     EXPECT_NE(order.find("123456789"), std::string::npos) << order;
     EXPECT_NE(order.find("2000"), std::string::npos) << order;
     EXPECT_EQ(order.find("8765"), std::string::npos) << order;
+    // From the company's account as confirmed.
+    EXPECT_NE(order.find("2704156336"), std::string::npos) << order;
 
     // The choice opens on the item chosen last.
     for (const auto& keys : {std::vector<int>{forms::kVkReturn, forms::kVkEscape},
