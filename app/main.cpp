@@ -43,6 +43,7 @@
 #include "net/PracSoc.h"
 #include "payments/SavingsExport.h"
 #include "payments/InsuranceOverview.h"
+#include "payments/LevyList.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -96,6 +97,7 @@ void RegisterBuiltModules() {
     zido::InstallSickness();
     zido::InstallSheetSickLeave();
     zido::InstallAnnualInsuranceOverview();
+    zido::InstallLevyAccounts();
     zido::InstallWagePaymentOrder();
     zido::InstallBankFiles();
     zido::InstallHolidayEntitlements();
