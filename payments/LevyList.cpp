@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "payments/InsuranceOverview.h"
+#include "payments/LevyOrder.h"
 #include "platform/forms/keys.h"
 #include "registers/Org.h"
 #include "registers/ZdravPoj.h"
@@ -30,19 +31,13 @@ int ChosenRow(TfRol& list) {
     return std::max(list.GetCurrentRow(), 0);
 }
 
-// The name of the health insurer of a "ZP" code (empty when the list has none).
+// The full name of the health insurer of a "ZP" code (empty for other codes).
 std::string InsurerNameOfCode(std::string_view code) {
     if (!code.starts_with("ZP")) return {};
-    const std::string number = std::string(code.substr(2)) + "00";
-    TfZdravPoj& insurers = fZdravPoj();
-    insurers.OpenList();
+    const std::string number = (std::string(code) + "00").substr(2, 2);
     std::string name;
-    for (int row = 1; row <= insurers.GetRowCount(); ++row) {
-        insurers.ReadRecord(row);
-        if (insurers.Record().insurerNo.view() == std::string_view(number).substr(0, 2))
-            name = CutBlanksRight(insurers.Record().insurerName.view());
-    }
-    insurers.CloseList();
+    for (const tHealthInsurer& i : HealthInsurersOnFile())
+        if (i.insurerNo.view() == number) name = CutBlanksRight(i.insurerName.view());
     return name;
 }
 
@@ -146,7 +141,7 @@ void TfMZOdv::FieldAccepted(int field, std::string& text) {
         const int row = ChosenRow(partners);
         partners.Finish();
         if (row > 0) {
-            text = PadText(std::to_string(row), 'R', '0', 5);
+            text = PadText(std::to_string(row), 'P', '0', 5);
             TakePartner(row, true);
         }
     }
@@ -176,7 +171,7 @@ void TfMZOdv::FieldExit(int field, std::string& text) {
         }
         partners.Finish();
         if (number >= 1) {
-            text = PadText(std::to_string(number), 'R', '0', 5);
+            text = PadText(std::to_string(number), 'P', '0', 5);
             TakePartner(number, false);
         }
     }
@@ -192,7 +187,9 @@ void TfMZOdv::PrintAnnualOverview() {
     if (const auto* overview = Modules().Find(kAnnualInsuranceOverview)) (*overview)();
 }
 
-void TfMZOdv::PrintBulkOrder() {}
+void TfMZOdv::PrintBulkOrder() {
+    if (Status s = PrintBulkLevyOrder(); !s && !s.error().empty()) ShowMessage(s.error());
+}
 
 TfMZOdv& fMZOdv() {
     static TfMZOdv window;

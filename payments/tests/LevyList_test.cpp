@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/keys.h"
+#include "registers/Org.h"
 #include "registers/ZdravPoj.h"
 #include "registers/tests/code_lists_fixture.h"
 #include "payments/InsuranceOverview.h"
@@ -151,6 +152,31 @@ TEST_F(LevyAccounts, TheMainMenuOpensTheListAndCtrlRPrintsTheAnnualOverview) {
     list->ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(overviews, 1);
+}
+
+TEST_F(LevyAccounts, APartnerChosenGivesItsNumberAndBankData) {
+    WriteList<tLevyAccount>("mzodv.dta", {Levy("SOCP", "", "    ")});
+    tPartner office = BlankPartner();
+    office.number = 1;
+    office.adr1 = Padded("Finanční úřad"_cp, 30);
+    tPartner social = BlankPartner();
+    social.number = 2;
+    social.adr1 = Padded("OSSZ Brno", 30);
+    social.account = Padded("19-2000145399", 19);
+    social.bankCode = "0710";
+    WriteList<tPartner>("org.dta", {office, social});
+    TfMZOdv& list = fMZOdv();
+    list.OpenList();
+    rig.script.Key(kVkSpace).Wait(20);
+    for (int field = 2; field < 8; ++field) rig.script.Key(kVkDown);
+    rig.script.Key(kVkReturn).Key(kVkEnd).Key(kVkReturn).Key(FunctionKey(2)).Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    const std::vector<tLevyAccount> stored = ReadList<tLevyAccount>("mzodv.dta");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].partnerNumber, 2);
+    EXPECT_EQ(CutBlanks(stored[0].account.view()), "19-2000145399");
+    EXPECT_EQ(stored[0].bankCode.view(), "0710");
 }
 
 }  // namespace
