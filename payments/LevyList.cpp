@@ -93,9 +93,13 @@ TfMZOdv::TfMZOdv() {
 
 void TfMZOdv::OpenList() { TfCodeList::OpenList(); }
 
-std::string TfMZOdv::ChooseCode() {
+std::string TfMZOdv::ChooseCode(bool newRecord) {
     std::vector<std::string> items;
     for (const LevyKind& kind : LevyKinds()) items.emplace_back(kind.text);
+    if (newRecord) {
+        items[10] = " Penz.přip.- PF Generali"_cp;
+        items[18] = " Živ.pok.- PO AXA "_cp;
+    }
     const int chosen = ChooseFromList(10, 5, NoHelp, items, "Kód identifikace"_cp);
     if (chosen < 1 || chosen > static_cast<int>(items.size())) return "0000";
     if (chosen != kHealthKind) return std::string(LevyKinds()[static_cast<std::size_t>(chosen - 1)].code);
@@ -175,6 +179,30 @@ void TfMZOdv::FieldExit(int field, std::string& text) {
             TakePartner(number, false);
         }
     }
+}
+
+void TfMZOdv::NewRecord(int code) {
+    choose_on_open_ = true;
+    TfCodeList::NewRecord(code);
+    choose_on_open_ = false;
+}
+
+bool TfMZOdv::CodeTaken(const std::string& code) {
+    std::string text = code;
+    TfCodeList::FieldExit(kCodeField, text);
+    return FieldInvalid[kCodeField] != 0;
+}
+
+void TfMZOdv::EditWindowActivated() {
+    // Once per new record, under the lock the new record is made under: the
+    // code first, offered again while another record has it.
+    if (!choose_on_open_ || EditExisting) return;
+    choose_on_open_ = false;
+    std::string code = ChooseCode(true);
+    while (code != "0000" && CodeTaken(code)) code = ChooseCode(true);
+    FieldInvalid[kCodeField] = 0;
+    SetFieldEditText(kCodeField, code);
+    SetFieldNote(kCodeField, InsurerNameOfCode(code));
 }
 
 void TfMZOdv::ShowDerived(int field, std::string& text) {

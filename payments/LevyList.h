@@ -87,6 +87,9 @@ public:
     // name beside its number.
     void ShowDerived(int field, std::string& text) override;
     void Help(int arg) override;
+    // F4: the new account's code is chosen first, again while it is taken.
+    void NewRecord(int code) override;
+    void EditWindowActivated() override;
 
     // "Roční přehled soc.poj.a zdrav.poj." (Ctrl+R).
     void PrintAnnualOverview();
@@ -94,10 +97,15 @@ public:
     void PrintBulkOrder();
 
 private:
-    // The code chosen from the list ("0000" when nothing was chosen).
-    std::string ChooseCode();
+    // The code chosen from the list ("0000" when nothing was chosen); the
+    // list of a new record words two entries its own way.
+    std::string ChooseCode(bool newRecord = false);
     // The partner of a number taken into the fields; false when there is none.
     bool TakePartner(int number, bool overwriteBank);
+    // Whether the code field holds a code of a stored record.
+    bool CodeTaken(const std::string& code);
+
+    bool choose_on_open_ = false;
 };
 
 // The one levy-account window of the program.

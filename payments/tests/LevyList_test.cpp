@@ -67,8 +67,11 @@ TEST_F(LevyAccounts, CodesChosenTypedRefusedAndTheClosingSorts) {
     TfMZOdv& list = fMZOdv();
     list.OpenList();
     rig.script
-        // A code typed in lower case is upper-cased and accepted.
+        // F4 offers the choice list first; left with Esc it gives 0000, and
+        // a code typed in lower case instead is upper-cased and accepted.
         .Key(FunctionKey(4))
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Kód identifikace"_cp)); })
+        .Key(kVkEscape)
         .Wait(20)
         .Type("pfaa")
         .Key(kVkDown)
@@ -76,24 +79,31 @@ TEST_F(LevyAccounts, CodesChosenTypedRefusedAndTheClosingSorts) {
         .Key(FunctionKey(2))
         // A code of no kind: "Chybný kód".
         .Key(FunctionKey(4))
+        .Key(kVkEscape)
         .Wait(20)
         .Type("XYZ1")
         .Key(kVkDown)
         .Then([&] { EXPECT_EQ(messages_.messages().back(), "Chybný kód"_cp); })
         .Key(kVkEscape)
-        // A code the file has: "Tento kód již existuje".
+        // A code the file has, typed: "Tento kód již existuje".
         .Key(FunctionKey(4))
+        .Key(kVkEscape)
         .Wait(20)
         .Type("socp")
         .Key(kVkDown)
         .Then([&] { EXPECT_EQ(messages_.messages().back(), "Tento kód již existuje"_cp); })
         .Key(kVkEscape)
-        // Enter in the code: entry 9 of the choice list gives PFIP.
+        // Chosen: entry 3 (SOCP) is taken and the choice is offered again,
+        // standing on it; entry 9 gives PFIP.
         .Key(FunctionKey(4))
-        .Wait(20)
+        .Key(kVkDown)
+        .Key(kVkDown)
         .Key(kVkReturn)
-        .Then([&] { EXPECT_TRUE(rig.script.Shows("Kód identifikace"_cp)); });
-    for (int i = 0; i < 8; ++i) rig.script.Key(kVkDown);
+        .Then([&] {
+            EXPECT_EQ(messages_.messages().back(), "Tento kód již existuje"_cp);
+            EXPECT_TRUE(rig.script.Shows("Kód identifikace"_cp));
+        });
+    for (int i = 3; i < 9; ++i) rig.script.Key(kVkDown);
     rig.script.Key(kVkReturn)
         .Key(FunctionKey(2))
         // The account made by the closing keeps its code; a wrong account
@@ -126,6 +136,27 @@ TEST_F(LevyAccounts, CodesChosenTypedRefusedAndTheClosingSorts) {
     EXPECT_EQ(sorted[2].substr(0, 4), "PFVP");
     EXPECT_EQ(sorted[3].substr(0, 4), "SOCP");
     EXPECT_EQ(CutBlanks(JobGetIn(DataPath(""), "MZODV")), "");
+}
+
+TEST_F(LevyAccounts, AnAccountAnotherStationAddedMeanwhileIsTaken) {
+    WriteList<tLevyAccount>("mzodv.dta", {Levy("DANZ")});
+    TfMZOdv& list = fMZOdv();
+    list.OpenList();
+    rig.script
+        .Then([&] {
+            // Station 02 adds PFCP after this list was opened.
+            WriteList<tLevyAccount>("mzodv.dta", {Levy("DANZ"), Levy("PFCP")});
+        })
+        .Key(FunctionKey(4));
+    for (int i = 1; i < 6; ++i) rig.script.Key(kVkDown);
+    rig.script.Key(kVkReturn)
+        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Tento kód již existuje"_cp); })
+        .Key(kVkEscape)
+        .Key(kVkEscape)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(ReadList<tLevyAccount>("mzodv.dta").size(), 2u);
 }
 
 TEST_F(LevyAccounts, ClosingWithoutAChangeLeavesTheOrder) {
