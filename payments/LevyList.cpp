@@ -23,6 +23,7 @@ namespace zido {
 namespace {
 
 constexpr int kCodeField = 1, kAccountField = 2, kBankCodeField = 3, kPartnerField = 8;
+constexpr int kVariableSymbolField = 4, kConstantSymbolField = 5;
 constexpr int kHealthKind = 4;  // the entry of the health insurers
 
 // A modal pick list: the row chosen with Enter, 0 after Esc.
@@ -79,6 +80,12 @@ bool TypedLevyCodeValid(std::string_view code) {
     const auto& kinds = LevyKinds();
     return std::any_of(kinds.begin(), kinds.end(),
                        [code](const LevyKind& k) { return k.code.size() == 4 && k.code == code; });
+}
+
+bool PaymentSymbolValid(std::string_view symbol, bool variable) {
+    std::string text = CutBlanks(symbol);
+    if (variable && text.starts_with("D")) text.erase(0, 1);
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 TfMZOdv::TfMZOdv() {
@@ -162,7 +169,10 @@ void TfMZOdv::FieldExit(int field, std::string& text) {
         }
     }
     TfCodeList::FieldExit(field, text);
-    if (field == kAccountField) {
+    if (field == kVariableSymbolField || field == kConstantSymbolField) {
+        FieldInvalid[field] = PaymentSymbolValid(text, field == kVariableSymbolField) ? 0 : 1;
+        if (FieldInvalid[field] != 0) ShowMessage("Chybný symbol"_cp);
+    } else if (field == kAccountField) {
         if (!CheckBankAccount(text)) ShowMessage("Chybný účet"_cp);
     } else if (field == kPartnerField) {
         int number = StrToIntLoose(text);

@@ -69,6 +69,12 @@ const std::vector<LevyKind>& LevyKinds();
 // "PFAA" and every code beginning with "ZP".
 bool TypedLevyCodeValid(std::string_view code);
 
+// A payment symbol as the banks take it: digits only (blanks around them
+// ignored), the variable symbol also a leading "D", which the order replaces
+// by the month. Anything else (a "*" or "?" above all, which would make a
+// file name of the fund media a mask) is refused.
+bool PaymentSymbolValid(std::string_view symbol, bool variable);
+
 class TfMZOdv : public TfCodeListOf<tLevyAccount, kLevyAccountList> {
 public:
     TfMZOdv();

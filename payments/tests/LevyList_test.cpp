@@ -61,6 +61,16 @@ TEST(LevyCodes, TypedCodesTheEditorAccepts) {
     EXPECT_EQ(LevyKinds()[14].code, "POCP");
 }
 
+TEST(LevyCodes, PaymentSymbolsAreDigits) {
+    struct Case {
+        const char* symbol;
+        bool variable, valid;
+    } cases[] = {{"0000123456", true, true}, {"  17      ", true, true}, {"D", true, true},   {"D17", true, true},
+                 {"", true, true},           {"1*", true, false},         {"?", true, false},  {"12 34", true, false},
+                 {"DD1", true, false},       {"D17", false, false},       {"0138", false, true}, {"01a8", false, false}};
+    for (const Case& c : cases) EXPECT_EQ(PaymentSymbolValid(c.symbol, c.variable), c.valid) << c.symbol;
+}
+
 TEST_F(LevyAccounts, CodesChosenTypedRefusedAndTheClosingSorts) {
     WriteList<tLevyAccount>("mzodv.dta", {Levy("DANZ"), Levy("SOCP"), Levy("PFVP", "", "    ")});
     WriteList<tHealthInsurer>("zdravpoj.dta", {});
@@ -157,6 +167,25 @@ TEST_F(LevyAccounts, AnAccountAnotherStationAddedMeanwhileIsTaken) {
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(ReadList<tLevyAccount>("mzodv.dta").size(), 2u);
+}
+
+TEST_F(LevyAccounts, ASymbolWithAWildcardIsRefused) {
+    WriteList<tLevyAccount>("mzodv.dta", {Levy("SOCP")});
+    TfMZOdv& list = fMZOdv();
+    list.OpenList();
+    rig.script.Key(kVkSpace)
+        .Wait(20)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Type("1*")
+        .Key(kVkDown)
+        .Then([&] { EXPECT_EQ(messages_.messages().back(), "Chybný symbol"_cp); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(CutBlanks(ReadList<tLevyAccount>("mzodv.dta")[0].variableSymbol.view()), "");
 }
 
 TEST_F(LevyAccounts, ClosingWithoutAChangeLeavesTheOrder) {
