@@ -44,6 +44,7 @@
 #include "payments/CashAdvances.h"
 #include "payments/SavingsExport.h"
 #include "payments/InsuranceOverview.h"
+#include "payments/LevyList.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Kalendar.h"
 #include "registers/Lookups.h"
@@ -98,6 +99,7 @@ void RegisterBuiltModules() {
     zido::InstallSickness();
     zido::InstallSheetSickLeave();
     zido::InstallAnnualInsuranceOverview();
+    zido::InstallLevyAccounts();
     zido::InstallWagePaymentOrder();
     zido::InstallBankFiles();
     zido::InstallHolidayEntitlements();
