@@ -152,6 +152,22 @@ TEST_F(PvpojXml, EachGenerationWritesItsFile) {
     EXPECT_TRUE(messages_.messages().size() == 3u) << "each missing image said once";
 }
 
+// A count above 0 with no one counted on the list (every one dropped by
+// the net run, or without a base this month): the block is there, empty.
+TEST_F(PvpojXml, NoOneCountedOnTheListLeavesTheBlockEmpty) {
+    Write("data/mzsp0323.dta", ValuesFile("032023", "epocet_sleva : 1\r\nevz_sleva : 20000\r\n"));
+    Write("data/Slevy2303.dta", std::string(BytesOf(std::vector<tDiscountListEntry>{
+                                    Discounted("00003", "Vyřazený Petr"_cp, 30000, 8, "C",
+                                               "                              XXX"),
+                                    Discounted("00002", "Bez Listu", 0.1L, 8, "B")})));
+    Press(handover::kPremiumOverview2023, "0323", {kVkEscape});
+    const std::string file = Read("c/pvpoj16.xml");
+    EXPECT_NE(file.find("</datumVyplneni>\r\n            <slevaZamestnanci>\r\n            </slevaZamestnanci>\r\n"
+                        "</prehled>"),
+              std::string::npos)
+        << file;
+}
+
 TEST_F(PvpojXml, TheOfferOpensTheEPortal) {
     Write("data/mzsp0321.dta", ValuesFile("032021", ""));
     Press(handover::kPremiumOverview2021, "0321", {forms::kVkDown, forms::kVkReturn});
