@@ -12,6 +12,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "social/CsszInfo.h"
+#include "social/PremiumOverviewXml.h"
 #include "ui/base/FormHelpers.h"
 #include "ui/base/FormPrint.h"
 #include "ui/base/Handovers.h"
@@ -164,6 +165,11 @@ Tfmzsp::Tfmzsp(const OverviewForm& form)
         info.SetCaption("Co s vytvořeným XML ?"_cp);
         info.SetBounds(640, 2, 170, 25);
         info.OnClick([] { fmz_cssz_info().ShowModal(); });
+        auto& xml = Add<forms::Button>("bxml");
+        xml.SetTag(kFurnitureTag);
+        xml.SetCaption("Vytvoř XML"_cp);
+        xml.SetBounds(814, 2, 76, 25);
+        xml.OnClick([this] { WritePvpojXml(*this); });
     }
     OnPrint([this] { PrintPage(); });
     Button4.OnClick([this] {

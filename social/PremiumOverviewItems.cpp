@@ -67,11 +67,15 @@ tNameParts SplitDiscountName(std::string_view name) {
     return {words[0], words.size() > 1 ? words[1] : std::string()};
 }
 
-std::vector<tOverviewItem> DiscountEmployeeItems(const tDiscountListEntry& e) {
+bool DiscountCounted(const tDiscountListEntry& e) {
     const std::string text = e.text.str();
-    if (text.size() >= 33 && text.substr(30, 3) == "XXX") return {};
+    if (text.size() >= 33 && text.substr(30, 3) == "XXX") return false;
     // Compared as stored: 0.1 held in six bytes lies a little above 0.1.
-    if (e.base.value() <= Real48(kSmallestBase).value()) return {};
+    return e.base.value() > Real48(kSmallestBase).value();
+}
+
+std::vector<tOverviewItem> DiscountEmployeeItems(const tDiscountListEntry& e) {
+    if (!DiscountCounted(e)) return {};
     const std::string no = e.personalNo.str();
     const tNameParts name = SplitDiscountName(e.name.str());
     const std::string base = RemoveBlanks(FormatNum("############", e.base));

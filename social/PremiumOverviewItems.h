@@ -39,6 +39,12 @@ struct tNameParts {
 };
 tNameParts SplitDiscountName(std::string_view name);
 
+// Whether an employee of the discount list has the discount this month:
+// not dropped by the net run ("XXX" at 31-33 of the last field) and given
+// the month's base by the social-insurance list (above 0.1), which is what
+// the list counts.
+bool DiscountCounted(const tDiscountListEntry& e);
+
 // The block of one employee of the discount list; none for an employee the
 // net run dropped ("XXX" at 31-33 of the last field) or with a base of 0.1
 // or less.

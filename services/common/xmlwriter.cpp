@@ -55,6 +55,8 @@ void XmlWriter::ElementIfAny(int indent, std::string_view tag, std::string_view 
     if (!Trimmed(value).empty()) Element(indent, tag, value);
 }
 
+void XmlWriter::Empty(int indent, std::string_view tag) { Line(indent, "<" + std::string(tag) + "/>"); }
+
 int XmlWriter::WriteTo(std::string_view path) const {
     if (!Complete()) return os::kErrInvalidData;
     return WriteWholeFile(path, text_);

@@ -41,6 +41,8 @@ public:
     void Element(int indent, std::string_view tag, std::string_view value);
     // An element only when its value is not blank.
     void ElementIfAny(int indent, std::string_view tag, std::string_view value);
+    // An element without content, as one tag ("<tag/>").
+    void Empty(int indent, std::string_view tag);
 
     // The text so far.
     const std::string& Text() const { return text_; }

@@ -116,7 +116,8 @@ XmlOutput XmlOutputOf(std::string_view driveAnswer, std::string_view folderAnswe
 std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     const std::string file = DataPath("MZ.PAR");
     const std::string prefix(place.keyPrefix);
-    std::string name = ParGet(file, prefix + "_nazev");
+    const std::string nameKey = place.nameKey.empty() ? prefix + "_nazev" : std::string(place.nameKey);
+    std::string name = ParGet(file, nameKey);
     if (RemoveBlanks(name).empty()) name = place.shownName;
     std::string drive = ParGet(file, prefix + "_disk");
     if (RemoveBlanks(drive).empty()) drive = "c";
@@ -124,10 +125,10 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     AskValues(10, 10, place.help ? place.help : DialogHelp(NoHelp),
               {"Označení disku ("_cp + JoinedDriveLetters() + "): ", drive, "Adresář :"_cp,
                folder + std::string(70, ' '), std::string(place.namePrompt),
-               (name + std::string(70, ' ')).substr(0, 70)},
+               (name + std::string(place.nameWidth, ' ')).substr(0, place.nameWidth)},
               std::string(place.caption));
     XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName);
-    ParSet(file, prefix + "_nazev", out.typed_name);
+    ParSet(file, nameKey, out.typed_name);
     ParSet(file, prefix + "_disk", out.typed_drive);
     ParSet(file, prefix + "_adres", out.folder);
     if (!DrivePresent(out.file[0])) {

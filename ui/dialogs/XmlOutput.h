@@ -64,9 +64,13 @@ struct XmlOutputPlace {
     // attachments (none asked when the maximum is 0; the question names the
     // maximum, "<question> Vložit můžete až <n> různých příloh.").
     std::string_view namePrompt = "Název souboru : "_cpv;
-    std::function<void(int item, std::string& text)> help;
+    std::function<void(int item, std::string& text)> help = {};
     int maxAttachments = 0;
-    std::string_view attachmentQuestion;
+    std::string_view attachmentQuestion = {};
+    // The key of the name when it is not <prefix>_nazev, and the width the
+    // offered name is padded and cut to.
+    std::string_view nameKey = {};
+    std::size_t nameWidth = 70;
 };
 // The work file of attachment n (1, 2, ...).
 std::string AttachmentWorkFile(int n);
