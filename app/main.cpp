@@ -51,6 +51,7 @@
 #include "registers/Org.h"
 #include "social/DppIncomeReport.h"
 #include "social/PremiumOverview.h"
+#include "social/SocialInsuranceList.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -93,6 +94,7 @@ void RegisterBuiltModules() {
     zido::InstallSavingsExport();
     zido::InstallDppIncomeReport();
     zido::InstallPremiumOverviews();
+    zido::InstallSocialInsuranceList();
     zido::InstallSickness();
     zido::InstallSheetSickLeave();
     zido::InstallAnnualInsuranceOverview();
