@@ -399,6 +399,16 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
     for (const tSocialListEntry& r : inOrder) AddToSocialTotals(r, rates, t);
     FinishSocialTotals(rates, t);
 
+    // The discount list keeps the month's base of every employee counted in
+    // the discount; the others keep theirs.
+    if (!discounts.empty()) {
+        for (const tSocialListEntry& r : inOrder)
+            if (r.Has('S')) discounts[discountOf.at(r.personalNo)].base = r.base;
+        const std::string discountFile = DataPath(DiscountListName(year, month));
+        ScopedDataLock discountLock(discountFile, "W");
+        if (Status s = ReplaceWhole(discountFile, BytesOf(discounts)); !s) return s;
+    }
+
     char name[16];
     std::snprintf(name, sizeof name, "%s%02d%02d", std::string(kSocialListReport).c_str(), month, year % 100);
     OpenReport(name, kWidth);

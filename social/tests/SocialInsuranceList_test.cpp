@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "closing/tests/closing_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/jobstore.h"
@@ -206,7 +208,16 @@ TEST_F(SocialInsuranceStep, WritesTheReportTheValuesAndTheSettingsTheSameWhenRun
     EXPECT_NE(report.find("Novak Jan 00005"), std::string::npos) << Cp1250ToUtf8(report);
     EXPECT_EQ(report.find("Novak Jan 00099"), std::string::npos);
 
+    // The month's base in the discount list for the counted employees only.
+    std::vector<tDiscountListEntry> discounts(4);
+    const std::string stored = ReadData("Slevy2603.dta");
+    ASSERT_EQ(stored.size(), sizeof(tDiscountListEntry) * discounts.size());
+    std::memcpy(static_cast<void*>(discounts.data()), stored.data(), stored.size());
+    const long double bases[] = {10000, 12000, 0, 0};
+    for (std::size_t i = 0; i < discounts.size(); ++i) EXPECT_EQ(static_cast<long double>(discounts[i].base), bases[i]);
+
     ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    EXPECT_EQ(ReadData("Slevy2603.dta"), stored);
     EXPECT_EQ(ReadData("mzsp0326.dta"), values);
     EXPECT_EQ(CutBlanks(JobGet("MZSP")), "72118");
 }
