@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "closing/MonthClosing.h"
 #include "closing/tests/closing_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/jobstore.h"
@@ -220,6 +221,23 @@ TEST_F(SocialInsuranceStep, WritesTheReportTheValuesAndTheSettingsTheSameWhenRun
     EXPECT_EQ(ReadData("Slevy2603.dta"), stored);
     EXPECT_EQ(ReadData("mzsp0326.dta"), values);
     EXPECT_EQ(CutBlanks(JobGet("MZSP")), "72118");
+}
+
+// The closing's step C runs the list of the closed month from 2023 and only
+// checks for the net wages before.
+TEST_F(SocialInsuranceStep, TheClosingRunsItInStepC) {
+    InstallSocialInsuranceList();
+    ClosingSteps steps = DeliveredClosingSteps();
+    tClosingContext c;
+    c.employerSocialRate = 0.248;
+    c.law = &DeliveredLaw();
+    c.period.month = "03";
+    c.period.year = "2022";
+    ASSERT_TRUE(steps[static_cast<std::size_t>(ClosingStepId::SocialOverview)].work(c));
+    EXPECT_FALSE(Has("mzsp0322.dta"));
+    c.period.year = "2026";
+    ASSERT_TRUE(steps[static_cast<std::size_t>(ClosingStepId::SocialOverview)].work(c));
+    EXPECT_EQ(ParGetWhole(DataPath("mzsp0326.dta"), "k_uhrade"), "      72118 ");
 }
 
 TEST_F(SocialInsuranceStep, RefusesAMonthWithoutItsFilesAndWritesNothing) {
