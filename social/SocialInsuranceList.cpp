@@ -6,6 +6,8 @@
 #include "closing/ClosingFiles.h"
 #include "closing/PremiumOverview.h"
 #include "employees/EmployeeScramble.h"
+#include "net/NetForeign.h"
+#include "registers/MZStaty.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/filesort.h"
@@ -275,6 +277,43 @@ struct tSocialSortRecord {
 };
 #pragma pack(pop)
 
+// The month's amounts of every state: zeroed and stamped with the period,
+// then the foreign-insurance lines of the net-wage run added, so that a
+// step done again leaves the same amounts. A code without a state is
+// skipped.
+Status AddForeignAmounts(int month, int year) {
+    const std::string statesFile = DataPath("Mzstat.dta");
+    if (FileSizeRetry(statesFile) <= 0) return Status{};
+    ScopedDataLock lock(statesFile, "W");
+    std::vector<tStateRules> states;
+    if (Status s = ReadRecords(statesFile, states); !s) return s;
+    std::vector<tForeignInsuranceLine> foreign;
+    if (Status s = ReadRecords(DataPath(std::string(kForeignInsuranceFile)), foreign); !s) return s;
+    const std::string period = FormatNumZero("@@", month) + FormatNumZero("@@@@", year);
+    for (tStateRules& st : states) {
+        st.empSocialAmount = st.erSocialAmount = st.empHealthAmount = st.erHealthAmount = 0;
+        st.socialBase = st.healthBase = 0;
+        st.period = period;
+    }
+    const auto sum = [](const tForeignInsuranceLine& l, int from, int to) {
+        long double total = 0;
+        for (int i = from; i <= to; ++i) total += static_cast<long double>(l.amounts[static_cast<std::size_t>(i)]);
+        return total;
+    };
+    for (const tForeignInsuranceLine& l : foreign) {
+        for (tStateRules& st : states) {
+            if (st.stateCode.str() != l.stateCode.str()) continue;
+            const auto add = [](Real48& field, long double v) { field = static_cast<long double>(field) + v; };
+            add(st.empSocialAmount, sum(l, kEmpSickness, kEmpUnemployment));
+            add(st.erSocialAmount, sum(l, kErSickness, kErSolidarity));
+            add(st.empHealthAmount, sum(l, kEmpHealth, kEmpHealth));
+            add(st.erHealthAmount, sum(l, kErHealth, kErHealth));
+            break;
+        }
+    }
+    return ReplaceWhole(statesFile, BytesOf(states));
+}
+
 }  // namespace
 
 tSocialRates SocialRatesOf(const LegalYears& law, long double employerRate, int year, int month) {
@@ -398,6 +437,8 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
     for (std::int32_t i : order) inOrder.push_back(list[static_cast<std::size_t>(i)]);
     for (const tSocialListEntry& r : inOrder) AddToSocialTotals(r, rates, t);
     FinishSocialTotals(rates, t);
+
+    if (Status s = AddForeignAmounts(month, year); !s) return s;
 
     // The discount list keeps the month's base of every employee counted in
     // the discount; the others keep theirs.

@@ -11,6 +11,8 @@
 #include "closing/MonthClosing.h"
 #include "closing/tests/closing_fixture.h"
 #include "employees/tests/employee_fixture.h"
+#include "net/NetForeign.h"
+#include "registers/MZStaty.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
@@ -183,6 +185,41 @@ protected:
         WriteData("pr2000.dta", Bytes(MonthEmployees()));
         WriteData("ml.dta", Bytes(MonthLines()));
         WriteData("Slevy2603.dta", Bytes(MonthDiscounts()));
+        tStateRules sk{}, at{};
+        sk.stateCode = "SK";
+        at.stateCode = "AT";
+        at.empSocialAmount = 999;  // last month's
+        WriteData("Mzstat.dta", Bytes(std::vector<tStateRules>{sk, at}));
+        // Every part 1 to 13 crowns; the second line's doubled; an unknown state.
+        tForeignInsuranceLine a{}, b{}, unknown{};
+        a.personalNo = b.personalNo = unknown.personalNo = "00014";
+        a.stateCode = b.stateCode = "SK";
+        unknown.stateCode = "XX";
+        for (int i = 0; i < kForeignParts; ++i) {
+            a.amounts[static_cast<std::size_t>(i)] = i + 1;
+            b.amounts[static_cast<std::size_t>(i)] = 2 * (i + 1);
+            unknown.amounts[static_cast<std::size_t>(i)] = 100;
+        }
+        WriteData("mz_c_szp.dta", Bytes(std::vector<tForeignInsuranceLine>{a, unknown, b}));
+    }
+
+    std::vector<tStateRules> States() const {
+        const std::string bytes = ReadData("Mzstat.dta");
+        std::vector<tStateRules> states(bytes.size() / sizeof(tStateRules));
+        std::memcpy(static_cast<void*>(states.data()), bytes.data(), states.size() * sizeof(tStateRules));
+        return states;
+    }
+
+    void ExpectStateAmounts() const {
+        const std::vector<tStateRules> states = States();
+        ASSERT_EQ(states.size(), 2u);
+        // Employee's social parts 1-4 (10), employer's 5-11 (56), health 12 and 13; tripled.
+        EXPECT_EQ(static_cast<long double>(states[0].empSocialAmount), 30);
+        EXPECT_EQ(static_cast<long double>(states[0].erSocialAmount), 168);
+        EXPECT_EQ(static_cast<long double>(states[0].empHealthAmount), 36);
+        EXPECT_EQ(static_cast<long double>(states[0].erHealthAmount), 39);
+        EXPECT_EQ(static_cast<long double>(states[1].empSocialAmount), 0);
+        EXPECT_EQ(states[1].period.str(), "032026");
     }
 };
 
@@ -217,7 +254,10 @@ TEST_F(SocialInsuranceStep, WritesTheReportTheValuesAndTheSettingsTheSameWhenRun
     const long double bases[] = {10000, 12000, 0, 0};
     for (std::size_t i = 0; i < discounts.size(); ++i) EXPECT_EQ(static_cast<long double>(discounts[i].base), bases[i]);
 
+    ExpectStateAmounts();
+
     ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    ExpectStateAmounts();
     EXPECT_EQ(ReadData("Slevy2603.dta"), stored);
     EXPECT_EQ(ReadData("mzsp0326.dta"), values);
     EXPECT_EQ(CutBlanks(JobGet("MZSP")), "72118");
