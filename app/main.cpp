@@ -53,6 +53,7 @@
 #include "registers/Org.h"
 #include "social/DppIncomeReport.h"
 #include "social/PremiumOverview.h"
+#include "social/SocialInsuranceList.h"
 #include "ui/spool/Spool.h"
 
 namespace {
@@ -96,6 +97,7 @@ void RegisterBuiltModules() {
     zido::InstallCashAdvances();
     zido::InstallDppIncomeReport();
     zido::InstallPremiumOverviews();
+    zido::InstallSocialInsuranceList();
     zido::InstallSickness();
     zido::InstallSheetSickLeave();
     zido::InstallAnnualInsuranceOverview();

@@ -100,7 +100,14 @@ ClosingSteps DeliveredClosingSteps() {
     at(ClosingStepId::ClearLevies).work = [](tClosingContext&) { return ClearLevyAmounts(); };
     at(ClosingStepId::SocialOverview) = StepOf('C', 'D', "START - mznr86 (soc.poj.)", "KONEC - mznr86",
                                                "MZNR86 - Sociální pojištění - přehled (čekejte prosím)"_cp);
-    at(ClosingStepId::SocialOverview).work = [](tClosingContext&) { return NetWagesDone(); };
+    // From 2023 the social-insurance list, which social-security reporting
+    // offers; earlier years only refuse a month without net wages.
+    at(ClosingStepId::SocialOverview).work = [](tClosingContext& c) {
+        const auto* list = Modules().Find(handover::kSocialOverview);
+        if (c.Year() > 2022 && c.law && list && *list)
+            return (*list)(c.Month(), c.Year(), c.employerSocialRate, *c.law);
+        return NetWagesDone();
+    };
     at(ClosingStepId::HealthOverview) = StepOf('D', 'E', "START - mznr96 ( zdrav.poj.)", "KONEC - mznr96",
                                                "MZNR96 - Zdravotní pojištění - přehled (čekejte prosím)"_cp);
     at(ClosingStepId::HealthOverview).work = [](tClosingContext&) { return NetWagesDone(); };

@@ -20,6 +20,7 @@ namespace zido {
 namespace forms {
 class Form;
 }
+class LegalYears;
 class TfRol;
 class TfSoub;
 
@@ -68,6 +69,10 @@ inline constexpr Handover<ListSetup> kLevyAccounts{"TfMZOdv.OpenList"};
 // Social-security reporting.
 inline constexpr Handover<Action> kDppIncomeReport{"TfMZVPDPP.delej"};
 inline constexpr Handover<ListSetupOf> kOpenNotices{"TfMzSocP09.OpenNotices"};
+// Step C of the month closing from 2023: the month's social-insurance list
+// of the closed month and year at the closing's employer rate.
+inline constexpr Handover<Status(int month, int year, double employerRate, const LegalYears& law)> kSocialOverview{
+    "SocialInsuranceOverview2023"};
 // Health-insurer reporting.
 inline constexpr Handover<Action> kBulkNotice{"TForm1.bhrozClick"};
 // Income tax.

@@ -1,0 +1,91 @@
+// The month's social-insurance list from 2023 (step C of the month closing):
+// one line per employee with a payroll sheet in the closed month, the
+// employer's premium by rate group, the 5 % discount, the working
+// pensioners' relief and the amount to pay to the district office; the
+// totals are left in the overview values file "mzsp<MM><YY>.dta" for the
+// premium overview and in "master.job" (MZ_OBD, MZ_PP_SP, MZSP).
+//
+// Every base counts in exactly one rate group: rescuers (Z, H), risky work
+// (R, in the years the law has its own rate), otherwise the ordinary group.
+// The discount base and the pensioners' figures are separate sums for the
+// 5 % and the relief, not rate groups, so that no base is charged twice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "net/PracSoc.h"
+#include "net/SheetLine.h"
+#include "services/common/Result.h"
+#include "services/common/legalyears.h"
+
+namespace zido {
+
+inline constexpr std::string_view kSocialListReport = "MZ86";
+
+// The rates of the closed month, all from the legal table.
+struct tSocialRates {
+    long double employer = 0;   // the closing's employer rate
+    long double rescuers = 0;   // group Z and H
+    long double risky = 0;      // group R; 0 in the years without its own rate
+    long double discount = 0;   // the 5 % discount
+    long double relief = 0;     // working pensioners; 0 in the years without it
+};
+tSocialRates SocialRatesOf(const LegalYears& law, long double employerRate, int year, int month);
+
+// One employee of the list.
+struct tSocialListEntry {
+    std::string personalNo;  // upper case
+    std::string costCentre;
+    std::string name;        // 30 characters
+    std::string birthNo;     // 10 characters
+    std::string group;       // every letter: D, Z, H, R, O, S
+    std::string kindWord;    // 5 characters
+    std::string note;        // 11 characters
+    long double gross = 0, base = 0, premium = 0;
+    std::int32_t employeeKind = 0;
+    bool found = false;
+    bool Has(char letter) const { return group.find(letter) != std::string::npos; }
+};
+
+// The month's sums.
+struct tSocialTotals {
+    long double gross = 0, premium = 0;
+    long double ordinaryBase = 0, rescuersBase = 0, riskyBase = 0, discountBase = 0;
+    std::int32_t discountCount = 0, pensioners = 0;
+    long double pensionersBase = 0, relief = 0;
+    long double ordinaryPremium = 0, rescuersPremium = 0, riskyPremium = 0, discount = 0;
+    long double key107 = 0, key170 = 0, key187 = 0, key189 = 0;
+    std::int32_t numbered = 0;
+
+    long double AllBases() const { return ordinaryBase + rescuersBase + riskyBase; }
+    long double EmployerPremium() const { return ordinaryPremium + rescuersPremium + riskyPremium; }
+    long double ToPay() const { return EmployerPremium() + premium - discount; }
+};
+
+// The employees of the sheet lines (one entry for each run of adjacent lines
+// of one personal number), completed from the employees and the discount
+// list of the month. `sums` receives the key sums of keys 107 to 189.
+std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& lines,
+                                               const std::vector<tEmployee>& employees,
+                                               const std::vector<tDiscountListEntry>& discounts, int year,
+                                               tSocialTotals& sums);
+// The entry's employer group and sums added to the totals (the premiums are
+// computed by FinishSocialTotals).
+void AddToSocialTotals(const tSocialListEntry& e, const tSocialRates& rates, tSocialTotals& t);
+// The employer's premiums of the groups and the discount, each rounded up
+// to whole crowns.
+void FinishSocialTotals(const tSocialRates& rates, tSocialTotals& t);
+
+// The step: the report "MZ86" + MM + YY, the overview values and the
+// settings. A missing employee file or sheet, a damaged file or a failed
+// sort returns its message and writes nothing.
+Status SocialInsuranceOverview2023(int month, int year, long double employerRate, const LegalYears& law);
+
+// Offers the step to the month closing (handover::kSocialOverview).
+void InstallSocialInsuranceList();
+
+}  // namespace zido
