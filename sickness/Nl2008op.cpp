@@ -370,15 +370,8 @@ void TfNl2008op::CheckKind(std::string& text, bool) {
 
 void TfNl2008op::CheckDate(int field, std::string& text) {
     if (forms::StrokeOfCode(KeyCode).vk == forms::kVkUp) return;
-    const tCompletedDate d = CompleteSlipDate(text, callerMode, Text(kProcessed));
-    if (!d.error.empty()) {
-        ShowMessage(d.error);
-        text.clear();
-        FieldInvalid[field] = 1;
-        return;
-    }
-    text = d.date;
-    FieldInvalid[field] = 0;
+    FieldInvalid[field] = TakeCompletedDate(text, callerMode, Text(kProcessed)) ? 0 : 1;
+    if (FieldInvalid[field]) return;
     const std::string kind = Padded(Text(sf::kKind), 5);
     if (field == sf::kFrom) {
         if (const auto table = DeliveredLegalYears(); !table) {

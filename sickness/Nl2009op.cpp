@@ -1,15 +1,21 @@
 #include "sickness/Nl2009op.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "services/common/dates.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/protocol.h"
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "sickness/Nl2008op.h"
 #include "sickness/SlipOverview.h"
+#include "sickness/SlipRules.h"
+#include "platform/forms/keys.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
 
@@ -83,6 +89,36 @@ std::vector<std::string> Slip2009Row(const tSickSlip2009& s) {
             FormatNum("######.##", s.aboveStatutory)};
 }
 
+std::array<int, 37> Slip2009FieldStates(bool correcting, bool fromGross) {
+    std::array<int, 37> states{};
+    for (int f : {1, 2, 5, 6, 7, 8, 9, 10, 11, 14, 18, 29, 33, 34, 35, 36}) states[f] = 1;
+    states[25] = -1;
+    if (correcting || fromGross)
+        for (int f = 1; f <= 4; ++f) states[f] = 0;
+    if (fromGross && !correcting) {
+        for (int f = 5; f <= 11; ++f) states[f] = 1;
+        for (int f = 12; f <= 32; ++f) states[f] = 0;
+        for (int f : {14, 18, 25, 30}) states[f] = 1;
+    }
+    return states;
+}
+
+tSlipCarryOver ParseCarryOver2009(std::string_view info) {
+    const std::string text = FitText(info, 15);
+    for (std::string_view old : {"NEMO", "OCR ", "NEMH", "PURA", "OURA", "MAT."})
+        if (text.substr(0, 4) == old) return {};
+    tSlipCarryOver c;
+    c.kind = text.substr(0, 3);
+    c.end = text.substr(3, 4) + "20" + text.substr(7, 2);
+    c.calendarDays = StrToIntLoose(text.substr(9, 3));
+    c.workingDays = StrToIntLoose(text.substr(12, 3));
+    return c;
+}
+
+std::string Slip2009Note2(std::string_view note2, std::string_view origin) {
+    return FitText(CutBlanksRight(note2) + std::string(origin), 50);
+}
+
 TfNl2009op& fNl2009op() {
     static TfNl2009op window;
     return window;
@@ -102,7 +138,87 @@ bool TfNl2009op::OpenSlips() {
         item->SetShortCut(forms::kCtrlCode + 'O');
         item->OnClick([this] { K1Click(); });
     }
+    if (TemplateRecord().size() == sizeof(tSickSlip2009))
+        std::memcpy(&slipTemplate, TemplateRecord().data(), sizeof(tSickSlip2009));
     return Table().IsOpen();
+}
+
+int TfNl2009op::FindSlipRow(double number, std::string_view personalNo) {
+    ReopenFile();
+    return FindSlip(Table(), number, personalNo);
+}
+
+void TfNl2009op::SetStates(bool correcting) {
+    const std::array<int, 37> states = Slip2009FieldStates(correcting, callerMode == 1 && !correcting);
+    for (std::size_t f = 1; f < FieldState.size() && f < states.size(); ++f) FieldState[f] = states[f];
+    for (std::size_t f = 1; f < FieldInvalid.size(); ++f) FieldInvalid[f] = 0;
+}
+
+void TfNl2009op::NewRecord(int code) {
+    origin_.clear();
+    {
+        // The number is taken and the slip appended under the lock, so that
+        // two stations entering at once never take one number. The highest
+        // number counts, not the last record's: a slip deleted at F9 keeps
+        // its place until the closing.
+        ScopedDataLock lock(DataPath(kSlip2009NumberingLock), "W");
+        ReopenFile();
+        const long double next = NextSlipNumber(Table());
+        const std::string note = callerMode == 1 ? ("HM-" + grossNote).substr(0, 23) : "Zadáno ručně "_cp;
+        slipTemplate.note2 = FitText(note, 50);
+        SetStates(false);
+        rec_ = slipTemplate;
+        rec_.slipNo = FormatNumZero("@@@@@@@", Real48(next));
+        slipTemplate.note2 = "";
+        slipTemplate.limit1 = Real48(0);
+        slipTemplate.limit2 = Real48(0);
+        slipTemplate.limit3 = Real48(0);
+        TfSoub::NewRecord(code);
+        if (!Cancelled()) MarkChanged();
+    }
+    const int mode = callerMode;
+    callerMode = 0;
+    SetStates(false);
+    callerMode = mode;
+    Redraw();
+}
+
+void TfNl2009op::EditRecord() {
+    ReopenFile();
+    if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
+    origin_ = "Ručně opraveno"_cp;
+    ReadRecord(CurrentRow);
+    SetStates(true);
+    Fields[36].Label = rec_.kind.view() == "KARAN" && rec_.compensationPercent > 0.01 ? "Příplatek IZOLAČKA"_cp
+                                                                                       : "% pro výp.náhrady  "_cp;
+    TfSoub::EditRecord();
+    SetStates(false);
+    Fields[36].Label = std::string(kSickSlip2009Fields[35].caption);
+}
+
+void TfNl2009op::FieldExit(int field, std::string& text) {
+    TfCodeList::FieldExit(field, text);
+    if (field == kSlip2009KindField) text = FitText(UpperCz(text), 5);
+    if ((field != 8 && field != 9) || forms::StrokeOfCode(KeyCode).vk == forms::kVkUp) return;
+    // Outside gross wages a day and month belong to the processed year, not
+    // to a fixed one: the slip takes the limits and days of its own year.
+    std::string year = "2009";
+    if (callerMode != 1) {
+        std::optional<tProcessingStage> stage;
+        if (ReadStageLocked(stage) && stage) year = stage->year.str();
+    }
+    FieldInvalid[field] = TakeCompletedDate(text, callerMode, FieldEditText(29), year) ? 0 : 1;
+}
+
+void TfNl2009op::KlapkaF2() {
+    SetFieldEditText(32, Slip2009Note2(FieldEditText(32), origin_));
+    // The above-statutory section of a slip without paid days is dropped,
+    // and the origin with it.
+    if (CutBlanks(FieldEditText(6)) != "KARAN" && StrToFloatLoose(FieldEditText(33)) < 1) {
+        SetFieldEditText(36, std::string(7, ' '));
+        SetFieldEditText(32, std::string(50, ' '));
+    }
+    TfSoub::KlapkaF2();
 }
 
 void TfNl2009op::FormatRow() {
@@ -136,16 +252,31 @@ void TfNl2009op::PrepareDelete() {
 void TfNl2009op::DeleteRecord(int) {
     if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
     if (!AskYesNo(0, 0, "Zrušit záznam?"_cp)) return;
-    ReadRecord(CurrentRow);
-    WriteProtocol(std::string(12, ' ') + "Zrušení noc.lístku: "_cp + DeletionLine(rec_));
-    PrepareDelete();
-    WriteRecord(CurrentRow);
-    MarkChanged();
+    DeleteMarked();
     // The slip leaves the list at once: the closing's sort, and the
     // register goes on over the sorted file.
     Finish();
     OpenSlips();
     Redraw();
+}
+
+void TfNl2009op::DeleteMarked() {
+    if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
+    ReadRecord(CurrentRow);
+    WriteProtocol(std::string(12, ' ') + "Zrušení noc.lístku: "_cp + DeletionLine(rec_));
+    PrepareDelete();
+    WriteRecord(CurrentRow);
+    MarkChanged();
+}
+
+int TfNl2009op::FindNumberRow(double number) {
+    ReopenFile();
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        if (rec_.kind.view() != kDeletedSlipKind && static_cast<double>(StrToFloatLoose(rec_.slipNo.str())) == number)
+            return row;
+    }
+    return 0;
 }
 
 void TfNl2009op::KeyF9(int) {

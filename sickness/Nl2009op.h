@@ -9,9 +9,9 @@
 // the name are stored scrambled, one layer, and shown plain.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "registers/CodeList.h"
@@ -67,6 +67,23 @@ tSickSlip2009 DeletedSlip2009(const tSickSlip2009& slip, const tSickSlip2009& bl
 bool Slip2009EndedInPeriod(const tSickSlip2009& slip, std::string_view from, std::string_view to);
 // The 19 columns of a slip's row.
 std::vector<std::string> Slip2009Row(const tSickSlip2009& slip);
+// The states of the edit window's fields (1 editable, 0 shown, -1 hidden;
+// index = field number): a correction locks the slip's number and its
+// employee, and so does a new slip from gross wages, which opens the days,
+// the hours, the daily hours and the birth date of a child instead.
+std::array<int, 37> Slip2009FieldStates(bool correcting, bool fromGross);
+// The second note of a confirmed slip: the note without its trailing blanks
+// followed by where the slip came from, 50 characters.
+std::string Slip2009Note2(std::string_view note2, std::string_view origin);
+
+// The employee's earlier incapacity a new slip may continue: kind (3
+// characters), its last day 'DDMMYYYY', its calendar and working days, and
+// the decision number kept with it. Empty for a record in the 2008 form.
+struct tSlipCarryOver {
+    std::string kind, end, decisionNo;
+    int calendarDays = 0, workingDays = 0;
+};
+tSlipCarryOver ParseCarryOver2009(std::string_view sickLeaveInfo);
 
 class TfNl2009op : public TfCodeListOf<tSickSlip2009, kSickSlip2009List> {
 public:
@@ -80,9 +97,15 @@ public:
     void FormatRow() override;
     void SearchText(int row, std::string& text) override;
     void Help(int) override {}
-    // The slip edit window is not part of the register.
-    void EditRecord() override {}
-    void NewRecord(int) override {}
+    // F4: a new slip from `slipTemplate`, numbered one above the highest
+    // number in the file under the lock "NEML2009"; Space: the correction
+    // of the current slip; F2: the origin goes into the second note.
+    void NewRecord(int code) override;
+    void EditRecord() override;
+    void KlapkaF2() override;
+    // The case code in upper case; a date typed as a day (from gross wages)
+    // or as day and month completed by the period, checked.
+    void FieldExit(int field, std::string& text) override;
     // "Zrušit záznam?", the protocol line, and the sort at once.
     void DeleteRecord(int arg) override;
     // The slips ended in a period.
@@ -99,6 +122,19 @@ public:
     void K1Click();
 
     int callerMode = 0;  // 0: from the main window, 1: opened for gross wages
+    // What a new slip starts from (the blank slip after OpenSlips; gross
+    // wages presets the employee and the period) and the rule text gross
+    // wages notes in it ("Pravidlo 2009" and on).
+    tSickSlip2009 slipTemplate{};
+    std::string grossNote;
+    tSlipCarryOver carryOver;
+    // The row of the first slip with the number and personal number (0: none).
+    int FindSlipRow(double number, std::string_view personalNo);
+    // The row of the first slip with the number, not deleted (0: none).
+    int FindNumberRow(double number);
+    // Marks the current slip deleted, without a question (a deleted gross-
+    // wage line takes its slip along); it leaves at the closing's sort.
+    void DeleteMarked();
     const tSickSlip2009& Slip() const { return rec_; }
     int Rows() const { return RowCount; }
     void MakeCurrent(int row) { CurrentRow = row; }
@@ -107,6 +143,10 @@ protected:
     SortLess SortOrder() const override;
     std::string OrderKey(std::span<const char> record) const override;
     bool LeftOutBySort(std::span<const char> record) const override;
+
+private:
+    void SetStates(bool correcting);
+    std::string origin_;
 };
 
 TfNl2009op& fNl2009op();

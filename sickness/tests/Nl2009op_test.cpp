@@ -8,6 +8,14 @@
 #include <cstring>
 
 #include "employees/tests/employee_fixture.h"
+#include "fake_line.h"
+#include "gross/GrossMonth.h"
+#include "gross/WageLineEntry.h"
+#include "gross/WageTypes.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "sickness/Nl2008op.h"
 #include "platform/forms/keys.h"
 #include "services/common/scramble.h"
 #include "services/cp.h"
@@ -140,6 +148,91 @@ TEST_F(SlipRegister, F9DeletesTheSlipsEndedInThePeriod) {
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"00001 .....", "00002 NEMOC", "00003 NEMOC"}));
     w.Finish();
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"00002 NEMOC", "00003 NEMOC"}));
+}
+
+// The employee's earlier incapacity: kind, DDMM and YY of its last day, its
+// calendar and working days; a record still in the 2008 form carries none.
+// Gross wages of March 2026 hand a line of wage type 32 to the register: a
+// new slip numbered one above the highest number (the deleted slip at the
+// end has none), preset from the employee, its results in the line; the
+// correction of the line edits its slip; the deletion of the line marks it.
+TEST_F(SlipRegister, TheLinesOfWageType32) {
+    namespace lf = line_field;
+    InstallSickness();
+    tSickSlip2009 deleted{};
+    deleted.personalNo = "00002";
+    deleted.kind = std::string(kDeletedSlipKind);
+    WriteFile<tSickSlip2009>("mznl2009.dta", {Stored("0000005", "00002", "01022026", "05022026"), deleted});
+    tGrossMonthValues& month = GrossMonth();
+    month.month = "03";
+    month.year = "2026";
+    tEmployee e = EmployeeRecord("00001", "Nováková Jana"_cp);
+    e.costCentre = "00100";
+    e.leaveAverage = Real48(200);
+    e.dailyHours = Real48(8);
+    month.currentEmployee = e;
+    const auto& entry = *Modules().Find(kSickSlipEntry);
+    tFakeLine line;
+    line.texts[lf::kPersonalNo] = "00001";
+    rig.script.Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab).Wait(20).Type("4");
+    rig.script.Key(kVkTab).Wait(20).Type("13").Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(line.Text(lf::kFromTo), "0413");
+    EXPECT_EQ(line.Text(lf::kDaysKey), "008");
+    EXPECT_EQ(line.Text(lf::kHoursKey), "030");
+    EXPECT_EQ(line.Text(lf::PairKey(6)), "240");
+    EXPECT_EQ(line.Text(lf::PairKey(7)), "140");
+    EXPECT_EQ(line.Text(lf::PairKey(8)), "007");
+    EXPECT_EQ(line.Text(lf::kSickSlip), LineFieldText(lf::kSickSlip, 6));
+    // The closing's sort drops the deleted slip.
+    ASSERT_EQ(Slips().size(), 2u);
+    const tSickSlip2009 s = Slips()[1];
+    EXPECT_EQ(StrToFloatLoose(s.slipNo.str()), 6);
+    EXPECT_EQ(s.personalNo.str(), "00001");
+    EXPECT_EQ(CutBlanksRight(s.name.view()), "Nováková Jana"_cp);
+    EXPECT_EQ(s.kind.str(), "NEMOC");
+    EXPECT_EQ(s.costCentre.str(), "00100");
+    EXPECT_EQ(s.fromDate.str(), "04032026");
+    EXPECT_EQ(s.toDate.str(), "13032026");
+    EXPECT_EQ(s.processed.str(), "032026");
+    EXPECT_EQ(s.dailyAverage, 200);
+    EXPECT_EQ(s.hourlyAverage, 25);
+    // Without paid days the above-statutory section and the origin go.
+    EXPECT_EQ(CutBlanksRight(s.note2.view()), "");
+    // The correction of the line: the slip found, its end moved.
+    line.existing = true;
+    rig.script.Key(kVkTab).Key(kVkTab).Key(kVkTab).Key(kVkTab).Wait(20).Type("20032026").Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_EQ(line.Text(lf::kFromTo), "0420");
+    EXPECT_EQ(Slips()[1].toDate.str(), "20032026");
+    // The deletion of the line.
+    EXPECT_TRUE((*Modules().Find(kSickSlipDelete))(6, false));
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000005 NEMOC"}));
+    EXPECT_FALSE((*Modules().Find(kSickSlipDelete))(6, false));
+}
+
+TEST(SlipRegisterRules, TheCarryOverOfTheEmployee) {
+    const tSlipCarryOver c = ParseCarryOver2009("NEM040326010007");
+    EXPECT_EQ(c.kind, "NEM");
+    EXPECT_EQ(c.end, "04032026");
+    EXPECT_EQ(c.calendarDays, 10);
+    EXPECT_EQ(c.workingDays, 7);
+    for (const char* old : {"NEMO0403260100", "OCR 040326", "MAT.040326010007", "PURA", "OURA", "NEMH"})
+        EXPECT_TRUE(ParseCarryOver2009(old).kind.empty()) << old;
+}
+
+TEST(SlipRegisterRules, TheFieldStates) {
+    const std::array<int, 37> main = Slip2009FieldStates(false, false);
+    const std::array<int, 37> corr = Slip2009FieldStates(true, false);
+    const std::array<int, 37> gross = Slip2009FieldStates(false, true);
+    for (int f = 1; f <= 36; ++f) {
+        const bool editable = f <= 2 || (f >= 5 && f <= 11) || f == 14 || f == 18 || f == 29 || f >= 33;
+        EXPECT_EQ(main[f], f == 25 ? -1 : editable ? 1 : 0) << f;
+        EXPECT_EQ(corr[f], f <= 4 ? 0 : main[f]) << f;
+        const bool grossEditable = (f >= 5 && f <= 11) || f == 14 || f == 18 || f == 25 || f == 30 || f >= 33;
+        EXPECT_EQ(gross[f], grossEditable ? 1 : 0) << f;
+    }
 }
 
 TEST(SlipRegisterRules, TheSlipsEndedInAPeriod) {
