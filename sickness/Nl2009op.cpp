@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "registers/Kalendar.h"
 #include "services/common/dates.h"
+#include "services/common/legalyears.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -14,7 +16,9 @@
 #include "services/common/text.h"
 #include "sickness/Nl2008op.h"
 #include "sickness/SlipOverview.h"
+#include "services/scope_exit.h"
 #include "sickness/SlipRules.h"
+#include "sickness/WageCompensation.h"
 #include "platform/forms/keys.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -199,6 +203,11 @@ void TfNl2009op::EditRecord() {
 void TfNl2009op::FieldExit(int field, std::string& text) {
     TfCodeList::FieldExit(field, text);
     if (field == kSlip2009KindField) text = FitText(UpperCz(text), 5);
+    // The slip's computation follows every field, after the field's own
+    // rule.
+    ScopeExit computed([this, field, &text] {
+        if (field < 1 || field >= static_cast<int>(FieldInvalid.size()) || !FieldInvalid[field]) Recompute(field, text);
+    });
     if ((field != 8 && field != 9) || forms::StrokeOfCode(KeyCode).vk == forms::kVkUp) return;
     // Outside gross wages a day and month belong to the processed year, not
     // to a fixed one: the slip takes the limits and days of its own year.
@@ -208,6 +217,33 @@ void TfNl2009op::FieldExit(int field, std::string& text) {
         if (ReadStageLocked(stage) && stage) year = stage->year.str();
     }
     FieldInvalid[field] = TakeCompletedDate(text, callerMode, FieldEditText(29), year) ? 0 : 1;
+}
+
+void TfNl2009op::Recompute(int field, const std::string& text) {
+    const auto table = DeliveredLegalYears();
+    if (!table) {
+        ShowMessage(table.status().error());
+        return;
+    }
+    // The edit texts as a slip: the record buffer is taken for the packing
+    // and given back, so that the byte-sum check of a correction still
+    // compares the record as it was read.
+    const tSickSlip2009 kept = rec_;
+    for (int f = 1; f < static_cast<int>(Fields.size()); ++f) Fields[f].Value = f == field ? text : FieldEditText(f);
+    PackFields();
+    tSickSlip2009 slip = rec_;
+    const tWageCompensationLaw law = CompensationLaw(**table, slip);
+    int quarantineWaitingDays = 0;
+    if (field < 18) quarantineWaitingDays = ComputeSlipDays(slip, field, fKalendar().Calendar(), law).quarantineWaitingDays;
+    const bool benefitOnly = BenefitOnlyKind(slip.kind.view());
+    if (field == 8 || field == 10) ApplyReductionLimits(slip, law, quarantineWaitingDays);
+    if (field > 5 && !benefitOnly) ComputeWageCompensation(slip, law, quarantineWaitingDays);
+    if (!benefitOnly) ComputeExtraCompensation(slip);
+    rec_ = slip;
+    UnpackRecord();
+    rec_ = kept;
+    for (int f = 1; f < static_cast<int>(Fields.size()); ++f)
+        if (f != field) SetFieldEditText(f, Fields[f].Value);
 }
 
 void TfNl2009op::KlapkaF2() {

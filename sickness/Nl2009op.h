@@ -146,6 +146,9 @@ protected:
 
 private:
     void SetStates(bool correcting);
+    // The slip's days, limits and compensation after field `field` was left
+    // with `text`, computed over the edit window's texts and shown in it.
+    void Recompute(int field, const std::string& text);
     std::string origin_;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "employees/tests/employee_fixture.h"
 #include "fake_line.h"
@@ -14,6 +15,7 @@
 #include "gross/WageTypes.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
 #include "services/common/text.h"
 #include "sickness/Nl2008op.h"
 #include "platform/forms/keys.h"
@@ -158,6 +160,10 @@ TEST_F(SlipRegister, F9DeletesTheSlipsEndedInThePeriod) {
 // correction of the line edits its slip; the deletion of the line marks it.
 TEST_F(SlipRegister, TheLinesOfWageType32) {
     namespace lf = line_field;
+    std::filesystem::create_directories(dir_ / "prog" / "mz8");
+    std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
+    Write("prog.adr", ProgramFolder("prog") + "\r\n");
+    ResetFolderCaches();
     InstallSickness();
     tSickSlip2009 deleted{};
     deleted.personalNo = "00002";
@@ -198,6 +204,14 @@ TEST_F(SlipRegister, TheLinesOfWageType32) {
     EXPECT_EQ(s.processed.str(), "032026");
     EXPECT_EQ(s.dailyAverage, 200);
     EXPECT_EQ(s.hourlyAverage, 25);
+    // Computed as the fields were left, and the line holds what the slip
+    // holds.
+    EXPECT_EQ(s.calendarDays, 10);
+    EXPECT_GT(s.statutoryCompensation, 0);
+    EXPECT_EQ(line.Text(lf::kDays), LineFieldText(lf::kDays, std::max<double>(s.plannedWorkingDays, s.shiftWorkingDays14)));
+    EXPECT_EQ(line.Text(lf::kHours), LineFieldText(lf::kHours, s.compensationHours));
+    EXPECT_EQ(line.Text(lf::PairAmount(6)), LineFieldText(lf::PairAmount(6), s.statutoryCompensation));
+    EXPECT_EQ(line.Text(lf::PairAmount(8)), LineFieldText(lf::PairAmount(8), 10));
     // Without paid days the above-statutory section and the origin go.
     EXPECT_EQ(CutBlanksRight(s.note2.view()), "");
     // The correction of the line: the slip found, its end moved.
