@@ -1,10 +1,13 @@
 #include "sickness/Nl2009op.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "registers/Kalendar.h"
+#include "gross/SickSlipCorrection.h"
 #include "services/common/dates.h"
+#include "services/common/keyfiles.h"
 #include "services/common/legalyears.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -123,6 +126,23 @@ std::string Slip2009Note2(std::string_view note2, std::string_view origin) {
     return FitText(CutBlanksRight(note2) + std::string(origin), 50);
 }
 
+void PrepareSlip2009(tSickSlip2009& t, const tEmployee& e, std::string_view month, std::string_view year,
+                     bool averagePerHour) {
+    t.personalNo = e.personalNo.str();
+    t.name = e.name.str();
+    t.birthNo = SlipBirthNo(e);
+    t.costCentre = e.costCentre.str();
+    t.processed = std::string(month) + std::string(year);
+    long double hours = std::fabs(static_cast<long double>(e.dailyHours));
+    if (hours == 0) hours = 8;
+    t.dailyHours = Real48(hours);
+    const long double average = e.leaveAverage;
+    t.dailyAverage = Real48(averagePerHour ? average * hours : average);
+    t.hourlyAverage = Real48(averagePerHour ? average : hours != 0 ? average / hours : 0);
+}
+
+bool HolidayAveragePerHour() { return RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8) == "A"; }
+
 TfNl2009op& fNl2009op() {
     static TfNl2009op window;
     return window;
@@ -203,6 +223,41 @@ void TfNl2009op::EditRecord() {
 void TfNl2009op::FieldExit(int field, std::string& text) {
     TfCodeList::FieldExit(field, text);
     if (field == kSlip2009KindField) text = FitText(UpperCz(text), 5);
+    if (field == 1) {
+        std::string refusal = SlipNumberRefusal(text);
+        if (refusal.empty() && FindSlip2009Number(Table(), text, EditExisting ? CurrentRow : 0) > 0)
+            refusal = SlipNumberTakenMessage(text);
+        FieldInvalid[field] = refusal.empty() ? 0 : 1;
+        if (!refusal.empty()) {
+            ShowMessage(refusal);
+            text.clear();
+        }
+    }
+    if (field == 2 && callerMode != 1) {
+        const std::optional<tEmployee> e = FindSlipEmployee(text);
+        FieldInvalid[field] = e ? 0 : 1;
+        if (!e) {
+            ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+            text.clear();
+            return;
+        }
+        employee_ = *e;
+        carryOver = ParseCarryOver2009(e->sickLeaveInfo.view());
+        tSickSlip2009 filled{};
+        PrepareSlip2009(filled, *e, "", "", HolidayAveragePerHour());
+        const tSickSlip2009 kept = rec_;
+        rec_ = filled;
+        UnpackRecord();
+        rec_ = kept;
+        for (int f : {3, 4, 7, 19, 20, 25}) SetFieldEditText(f, Fields[f].Value);
+        // Without a start date nothing is carried over yet.
+        SetFieldEditText(10, "");
+        SetFieldEditText(11, "");
+        text = Fields[2].Value;
+    }
+    if (field == 10 && !CutBlanks(FieldEditText(9)).empty() &&
+        DdmmyyyyToYyyymmdd(FieldEditText(8)) > DdmmyyyyToYyyymmdd(FieldEditText(9)))
+        ShowMessage("Opravte si datumy od-do, protože jste zadali od>do"_cp);
     // The slip's computation follows every field, after the field's own
     // rule.
     ScopeExit computed([this, field, &text] {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "employees/Employee.h"
 #include "registers/CodeList.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
@@ -85,6 +86,15 @@ struct tSlipCarryOver {
 };
 tSlipCarryOver ParseCarryOver2009(std::string_view sickLeaveInfo);
 
+// A slip's employee fields, and the period of a new slip from gross wages:
+// the averages per day and per hour from the holiday average, which MZ.PAR's
+// MZPRD "A" keeps per hour, over the daily working time (8 hours when the
+// employee has none).
+void PrepareSlip2009(tSickSlip2009& slip, const tEmployee& employee, std::string_view month, std::string_view year,
+                     bool averagePerHour);
+// Whether MZ.PAR keeps the holiday average per hour (MZPRD "A").
+bool HolidayAveragePerHour();
+
 class TfNl2009op : public TfCodeListOf<tSickSlip2009, kSickSlip2009List> {
 public:
     // Opens the register over the file (created when missing); false when
@@ -103,8 +113,10 @@ public:
     void NewRecord(int code) override;
     void EditRecord() override;
     void KlapkaF2() override;
-    // The case code in upper case; a date typed as a day (from gross wages)
-    // or as day and month completed by the period, checked.
+    // The slip number (digits, not another slip's), the employee (from the
+    // main window: looked up, the slip filled from it), the case code in
+    // upper case, a date typed as a day (from gross wages) or as day and
+    // month completed by the period and checked, the order of the dates.
     void FieldExit(int field, std::string& text) override;
     // "Zrušit záznam?", the protocol line, and the sort at once.
     void DeleteRecord(int arg) override;
@@ -138,6 +150,8 @@ public:
     const tSickSlip2009& Slip() const { return rec_; }
     int Rows() const { return RowCount; }
     void MakeCurrent(int row) { CurrentRow = row; }
+    int FieldInvalidOf(int field) const { return FieldInvalid[static_cast<std::size_t>(field)]; }
+    using TfSoub::FieldEditText;
 
 protected:
     SortLess SortOrder() const override;
@@ -150,6 +164,7 @@ private:
     // with `text`, computed over the edit window's texts and shown in it.
     void Recompute(int field, const std::string& text);
     std::string origin_;
+    tEmployee employee_{};
 };
 
 TfNl2009op& fNl2009op();

@@ -104,20 +104,6 @@ std::string SlipRule2009(std::string_view year) {
     return y >= 2010 && y <= 2026 ? "Pravidlo " + std::string(year) : "Pravidlo 2009";
 }
 
-void PrepareSlip2009(tSickSlip2009& t, const tEmployee& e, std::string_view month, std::string_view year,
-                     bool averagePerHour) {
-    t.personalNo = e.personalNo.str();
-    t.name = e.name.str();
-    t.birthNo = SlipBirthNo(e);
-    t.costCentre = e.costCentre.str();
-    t.processed = std::string(month) + std::string(year);
-    const long double hours = std::fabs(static_cast<long double>(e.dailyHours));
-    t.dailyHours = Real48(hours);
-    const long double average = e.leaveAverage;
-    t.dailyAverage = Real48(averagePerHour ? average * hours : average);
-    t.hourlyAverage = Real48(averagePerHour ? average : hours != 0 ? average / hours : 0);
-}
-
 namespace {
 
 // Wage type 32: the slip of the line in the register from 2009, or a new
@@ -144,8 +130,7 @@ bool SickSlip2009Entry(tLineTexts& line) {
     } else {
         const tEmployee& e = month.currentEmployee;
         w.grossNote = SlipRule2009(month.year);
-        const bool perHour = RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8) == "A";
-        PrepareSlip2009(w.slipTemplate, e, month.month, month.year, perHour);
+        PrepareSlip2009(w.slipTemplate, e, month.month, month.year, HolidayAveragePerHour());
         w.carryOver = ParseCarryOver2009(e.sickLeaveInfo.view());
         w.slipTemplate.continuedDays = Real48(0);
         w.slipTemplate.continuedWorkingDays = Real48(0);

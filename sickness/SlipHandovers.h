@@ -5,7 +5,6 @@
 // maternity keys 10, 233 and 9.
 #pragma once
 
-#include "employees/Employee.h"
 #include "gross/WageTypes.h"
 #include "services/common/Handover.h"
 #include "services/records/SickSlips.h"
@@ -24,11 +23,6 @@ void TakeSlipIntoLine(const tSickSlip2008& slip, tLineTexts& line);
 void TakeSlip2009IntoLine(const tSickSlip2009& slip, tLineTexts& line);
 // The rule gross wages notes in a new slip of the processed year.
 std::string SlipRule2009(std::string_view year);
-// A new slip of a gross-wage line starts from the employee and the
-// period: the averages per day and per hour from the holiday average, which
-// MZ.PAR's MZPRD "A" keeps per hour.
-void PrepareSlip2009(tSickSlip2009& slip, const tEmployee& employee, std::string_view month, std::string_view year,
-                     bool averagePerHour);
 
 // The overview of the slips from 2009 for gross wages' "Přehled nemocenských
 // lístků", registered by the register of those slips.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "employees/EmployeeScramble.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/filesort.h"
@@ -14,6 +15,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -149,6 +151,22 @@ std::int32_t VisitSlipHeads(tRecordTable& slips, Visit visit) {
 
 }  // namespace
 
+std::optional<tEmployee> FindSlipEmployee(std::string_view personalNo) {
+    tRecordTable employees;
+    employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
+    bool found = false;
+    tEmployee e{};
+    {
+        const auto ahead = employees.ReadInSequence();
+        for (std::int32_t row = 1; row <= employees.Count() && !found; ++row)
+            found = employees.Read(row, RecordBytes(e)).ok() && UpperCz(e.personalNo.view()) == UpperCz(personalNo);
+    }
+    employees.Close();
+    if (!found) return std::nullopt;
+    if (ScrambleSwitch()) UnscrambleEmployee(e);
+    return e;
+}
+
 long double NextSlipNumber(tRecordTable& slips) {
     long double highest = 0;
     VisitSlipHeads(slips, [&highest](const tSlipHead& h) {
@@ -164,15 +182,28 @@ std::int32_t FindSlip(tRecordTable& slips, double number, std::string_view perso
     });
 }
 
-std::int32_t FindSlipNumber(tRecordTable& slips, std::string_view number, std::int32_t except) {
+namespace {
+
+template <class Slip>
+std::int32_t FindNumberOf(tRecordTable& slips, std::string_view number, std::int32_t except) {
     const long double wanted = StrToFloatLoose(number);
-    tSickSlip2008 s{};
+    Slip s{};
     const auto ahead = slips.ReadInSequence();
     for (std::int32_t row = 1; row <= slips.Count(); ++row) {
         if (row == except || !slips.Read(row, RecordBytes(s))) continue;
         if (s.kind.view() != kDeletedSlipKind && StrToFloatLoose(s.slipNo.str()) == wanted) return row;
     }
     return 0;
+}
+
+}  // namespace
+
+std::int32_t FindSlipNumber(tRecordTable& slips, std::string_view number, std::int32_t except) {
+    return FindNumberOf<tSickSlip2008>(slips, number, except);
+}
+
+std::int32_t FindSlip2009Number(tRecordTable& slips, std::string_view number, std::int32_t except) {
+    return FindNumberOf<tSickSlip2009>(slips, number, except);
 }
 
 tSickSlip2008 DeletedSlip(const tSickSlip2008& slip, const tSickSlip2008& slipTemplate) {

@@ -5,6 +5,8 @@
 // messages these give.
 #pragma once
 
+#include "employees/Employee.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +84,10 @@ std::string AugustSeptemberRefusal(std::string_view kind, std::string_view start
 // to 16 of its field 32).
 bool SlipOf2007Rules(std::string_view note2);
 
+// The employee of a personal number (compared in upper case) in the file of
+// the current employees, plain; nothing when the number is not there.
+std::optional<tEmployee> FindSlipEmployee(std::string_view personalNo);
+
 // ---- the slip file ----
 
 // The number a new slip takes (in a slip file of any rules): one above the
@@ -94,6 +100,7 @@ long double NextSlipNumber(tRecordTable& slips);
 std::int32_t FindSlip(tRecordTable& slips, double number, std::string_view personalNo);
 // The row of another slip than `except` with the number; 0 when none.
 std::int32_t FindSlipNumber(tRecordTable& slips, std::string_view number, std::int32_t except);
+std::int32_t FindSlip2009Number(tRecordTable& slips, std::string_view number, std::int32_t except);
 
 // The slip as a deletion leaves it: the template with the personal number
 // kept and the kind ".....".

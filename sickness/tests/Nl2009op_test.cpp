@@ -14,6 +14,7 @@
 #include "gross/WageLineEntry.h"
 #include "gross/WageTypes.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
@@ -50,6 +51,13 @@ std::string Bytes(const std::vector<tSickSlip2009>& slips) {
 
 class SlipRegister : public EmployeeTest {
 protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        std::filesystem::create_directories(dir_ / "prog" / "mz8");
+        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+        ResetFolderCaches();
+    }
     void TearDown() override {
         w.Finish();
         SetScrambleSwitch(false);
@@ -160,10 +168,6 @@ TEST_F(SlipRegister, F9DeletesTheSlipsEndedInThePeriod) {
 // correction of the line edits its slip; the deletion of the line marks it.
 TEST_F(SlipRegister, TheLinesOfWageType32) {
     namespace lf = line_field;
-    std::filesystem::create_directories(dir_ / "prog" / "mz8");
-    std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
-    Write("prog.adr", ProgramFolder("prog") + "\r\n");
-    ResetFolderCaches();
     InstallSickness();
     tSickSlip2009 deleted{};
     deleted.personalNo = "00002";
@@ -224,6 +228,55 @@ TEST_F(SlipRegister, TheLinesOfWageType32) {
     EXPECT_TRUE((*Modules().Find(kSickSlipDelete))(6, false));
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000005 NEMOC"}));
     EXPECT_FALSE((*Modules().Find(kSickSlipDelete))(6, false));
+}
+
+// The field rules of a slip entered in the main window, in the processed
+// period March 2026: an unknown employee is refused and the field emptied,
+// a known one fills the slip; a day and month belong to the processed year;
+// a date that does not exist is refused; dates the wrong way round are told.
+TEST_F(SlipRegister, TheFieldRulesOfANewSlip) {
+    tEmployee e = EmployeeRecord("00001", "Nováková Jana"_cp);
+    e.costCentre = "00200";
+    e.leaveAverage = Real48(160);
+    e.dailyHours = Real48(8);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    tProcessingStage stage{};
+    stage.stage = "HM";
+    stage.month = "03";
+    stage.year = "2026";
+    ASSERT_TRUE(WriteStage(stage));
+    WriteFile<tSickSlip2009>("mznl2009.dta", {});
+    ASSERT_TRUE(w.OpenSlips());
+    struct tSeen {
+        std::string personalNo, name, costCentre, from, to;
+        int personalInvalid = 0;
+    } seen;
+    rig.script.Key(kVkTab).Wait(20).Type("99999").Key(kVkTab);
+    rig.script.Then([&] { seen.personalInvalid = w.FieldInvalidOf(2); });
+    rig.script.Wait(20).Type("00001").Key(kVkTab);
+    rig.script.Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab);
+    rig.script.Wait(20).Type("3102").Key(kVkTab).Wait(20).Type("1003").Key(kVkTab);
+    rig.script.Wait(20).Type("0403").Key(kVkTab).Key(kVkTab);
+    rig.script.Then([&] {
+        seen.personalNo = w.FieldEditText(2);
+        seen.name = CutBlanksRight(w.FieldEditText(4));
+        seen.costCentre = w.FieldEditText(7);
+        seen.from = w.FieldEditText(8);
+        seen.to = w.FieldEditText(9);
+    });
+    rig.script.Key(kVkEscape);
+    w.NewRecord(0);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(seen.personalInvalid, 1);
+    EXPECT_EQ(seen.personalNo, "00001");
+    EXPECT_EQ(seen.name, "Nováková Jana"_cp);
+    EXPECT_EQ(seen.costCentre, "00200");
+    EXPECT_EQ(seen.from, "10032026");
+    EXPECT_EQ(seen.to, "04032026");
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp, "Chybné datum"_cp,
+                                        "Opravte si datumy od-do, protože jste zadali od>do"_cp}));
+    EXPECT_TRUE(Slips().empty());
 }
 
 TEST(SlipRegisterRules, TheCarryOverOfTheEmployee) {

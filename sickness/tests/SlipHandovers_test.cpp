@@ -6,6 +6,7 @@
 
 #include "fake_line.h"
 #include "gross/SickSlipCorrection.h"
+#include "sickness/Nl2009op.h"
 #include "services/cp.h"
 
 namespace zido::testing {
@@ -110,7 +111,8 @@ TEST(SlipIntoLine, TheRuleOfTheProcessedYear) {
 }
 
 // The averages of a new slip by MZ.PAR's MZPRD: the holiday average kept per
-// day or per hour; a negative daily working time counts by its size.
+// day or per hour; a negative daily working time counts by its size, and
+// none is a day of 8 hours.
 TEST(SlipIntoLine, TheNewSlipFrom2009StartsFromTheEmployee) {
     tEmployee e{};
     e.personalNo = "00001";
@@ -130,6 +132,12 @@ TEST(SlipIntoLine, TheNewSlipFrom2009StartsFromTheEmployee) {
         EXPECT_EQ(s.dailyAverage, perHour ? 1600 : 200) << perHour;
         EXPECT_EQ(s.hourlyAverage, perHour ? 200 : 25) << perHour;
     }
+    // Without a daily working time the day has 8 hours.
+    e.dailyHours = Real48(0);
+    tSickSlip2009 s{};
+    PrepareSlip2009(s, e, "03", "2026", false);
+    EXPECT_EQ(s.dailyHours, 8);
+    EXPECT_EQ(s.hourlyAverage, 25);
 }
 
 }  // namespace
