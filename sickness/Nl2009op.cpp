@@ -122,6 +122,13 @@ tSlipCarryOver ParseCarryOver2009(std::string_view info) {
     return c;
 }
 
+bool ContinuesCarryOver(const tSlipCarryOver& carry, std::string_view caseCode, std::string_view dateFrom,
+                        const tHolidayCalendar& calendar) {
+    if (carry.kind.empty() || carry.kind != FitText(caseCode, 3) || carry.calendarDays == 0) return false;
+    const auto days = calendar.Svatky(carry.end, dateFrom);
+    return days.days_off + days.working_days == 2;
+}
+
 std::string Slip2009Note2(std::string_view note2, std::string_view origin) {
     return FitText(CutBlanksRight(note2) + std::string(origin), 50);
 }
@@ -272,6 +279,18 @@ void TfNl2009op::FieldExit(int field, std::string& text) {
         if (ReadStageLocked(stage) && stage) year = stage->year.str();
     }
     FieldInvalid[field] = TakeCompletedDate(text, callerMode, FieldEditText(29), year) ? 0 : 1;
+    if (field != 8 || FieldInvalid[field] || EditExisting) return;
+    // A new slip continuing the employee's earlier incapacity takes over its
+    // days (and its decision number when the slip has none).
+    const bool continues = ContinuesCarryOver(carryOver, FieldEditText(6), text, fKalendar().Calendar());
+    const auto put = [this](int f, int value) {
+        std::string t = value != 0 ? FormatNum(Fields[f].Mask, Real48(value)) : std::string();
+        zido::FormatFieldText(Fields[f], t);
+        SetFieldEditText(f, t);
+    };
+    put(10, continues ? carryOver.calendarDays : 0);
+    put(11, continues ? carryOver.workingDays : 0);
+    if (continues && CutBlanks(FieldEditText(5)).empty()) SetFieldEditText(5, carryOver.decisionNo);
 }
 
 void TfNl2009op::Recompute(int field, const std::string& text) {

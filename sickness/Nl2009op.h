@@ -16,6 +16,7 @@
 
 #include "employees/Employee.h"
 #include "registers/CodeList.h"
+#include "registers/Kalendar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
 #include "services/records/SickSlips.h"
@@ -85,6 +86,10 @@ struct tSlipCarryOver {
     int calendarDays = 0, workingDays = 0;
 };
 tSlipCarryOver ParseCarryOver2009(std::string_view sickLeaveInfo);
+// Whether a new slip of the case continues the earlier incapacity: the same
+// kind, and the start the day after the earlier end.
+bool ContinuesCarryOver(const tSlipCarryOver& carry, std::string_view caseCode, std::string_view dateFrom,
+                        const tHolidayCalendar& calendar);
 
 // A slip's employee fields, and the period of a new slip from gross wages:
 // the averages per day and per hour from the holiday average, which MZ.PAR's

@@ -18,6 +18,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
+#include "slip_calendar.h"
 #include "sickness/Nl2008op.h"
 #include "platform/forms/keys.h"
 #include "services/common/scramble.h"
@@ -180,6 +181,7 @@ TEST_F(SlipRegister, TheLinesOfWageType32) {
     e.costCentre = "00100";
     e.leaveAverage = Real48(200);
     e.dailyHours = Real48(8);
+    e.sickLeaveInfo = "NEM030326010007";
     month.currentEmployee = e;
     const auto& entry = *Modules().Find(kSickSlipEntry);
     tFakeLine line;
@@ -208,6 +210,9 @@ TEST_F(SlipRegister, TheLinesOfWageType32) {
     EXPECT_EQ(s.processed.str(), "032026");
     EXPECT_EQ(s.dailyAverage, 200);
     EXPECT_EQ(s.hourlyAverage, 25);
+    // It starts the day after the employee's earlier sickness ended.
+    EXPECT_EQ(s.continuedDays, 10);
+    EXPECT_EQ(s.continuedWorkingDays, 7);
     // Computed as the fields were left, and the line holds what the slip
     // holds.
     EXPECT_EQ(s.calendarDays, 10);
@@ -277,6 +282,23 @@ TEST_F(SlipRegister, TheFieldRulesOfANewSlip) {
               (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp, "Chybné datum"_cp,
                                         "Opravte si datumy od-do, protože jste zadali od>do"_cp}));
     EXPECT_TRUE(Slips().empty());
+}
+
+// The earlier incapacity ended on Tuesday 3 March 2026.
+TEST(SlipRegisterRules, ANewSlipContinuesTheDayAfter) {
+    const tSlipCarryOver carry = ParseCarryOver2009("NEM030326010007");
+    struct tCase {
+        std::string kind, from;
+        bool continues;
+    };
+    const tCase cases[] = {{"NEMOC", "04032026", true},  {"NEMOC", "05032026", false}, {"NEMOC", "03032026", false},
+                           {"PURAZ", "04032026", false}, {"NEMOC", "", false}};
+    for (const tCase& c : cases)
+        EXPECT_EQ(ContinuesCarryOver(carry, c.kind, c.from, Calendar()), c.continues) << c.kind << c.from;
+    tSlipCarryOver none = carry;
+    none.calendarDays = 0;
+    EXPECT_FALSE(ContinuesCarryOver(none, "NEMOC", "04032026", Calendar()));
+    EXPECT_FALSE(ContinuesCarryOver(ParseCarryOver2009("NEMO0303260100"), "NEMOC", "04032026", Calendar()));
 }
 
 TEST(SlipRegisterRules, TheCarryOverOfTheEmployee) {
