@@ -293,7 +293,7 @@ void TfNl2009op::FieldExit(int field, std::string& text) {
     if (continues && CutBlanks(FieldEditText(5)).empty()) SetFieldEditText(5, carryOver.decisionNo);
 }
 
-void TfNl2009op::Recompute(int field, const std::string& text) {
+void TfNl2009op::Recompute(int field, std::string& text) {
     const auto table = DeliveredLegalYears();
     if (!table) {
         ShowMessage(table.status().error());
@@ -306,6 +306,10 @@ void TfNl2009op::Recompute(int field, const std::string& text) {
     for (int f = 1; f < static_cast<int>(Fields.size()); ++f) Fields[f].Value = f == field ? text : FieldEditText(f);
     PackFields();
     tSickSlip2009 slip = rec_;
+    // The paid days and the percentage are corrected to what the law and
+    // the shift plan allow, and told.
+    const std::string refusal = field == 33 ? CheckPaidDays(slip) : field == 36 ? CheckCompensationPercent(slip) : "";
+    if (!refusal.empty()) ShowMessage(refusal);
     const tWageCompensationLaw law = CompensationLaw(**table, slip);
     int quarantineWaitingDays = 0;
     if (field < 18) quarantineWaitingDays = ComputeSlipDays(slip, field, fKalendar().Calendar(), law).quarantineWaitingDays;
@@ -318,6 +322,7 @@ void TfNl2009op::Recompute(int field, const std::string& text) {
     rec_ = kept;
     for (int f = 1; f < static_cast<int>(Fields.size()); ++f)
         if (f != field) SetFieldEditText(f, Fields[f].Value);
+    if (field >= 1 && field < static_cast<int>(Fields.size())) text = Fields[field].Value;
 }
 
 void TfNl2009op::KlapkaF2() {

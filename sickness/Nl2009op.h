@@ -167,7 +167,7 @@ private:
     void SetStates(bool correcting);
     // The slip's days, limits and compensation after field `field` was left
     // with `text`, computed over the edit window's texts and shown in it.
-    void Recompute(int field, const std::string& text);
+    void Recompute(int field, std::string& text);
     std::string origin_;
     tEmployee employee_{};
 };

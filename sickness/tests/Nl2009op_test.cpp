@@ -223,6 +223,18 @@ TEST_F(SlipRegister, TheLinesOfWageType32) {
     EXPECT_EQ(line.Text(lf::PairAmount(8)), LineFieldText(lf::PairAmount(8), 10));
     // Without paid days the above-statutory section and the origin go.
     EXPECT_EQ(CutBlanksRight(s.note2.view()), "");
+    // Above the statutory compensation: more paid days than the shift plan
+    // gives are cut to it, a percentage above 100 to 100.
+    const int planned = static_cast<int>(static_cast<double>(s.shiftWorkingDays14));
+    line.existing = true;
+    for (int tab = 0; tab < 10; ++tab) rig.script.Key(kVkTab);  // from the decision number to the paid days
+    rig.script.Wait(20).Type("99").Key(kVkTab).Key(kVkTab).Key(kVkTab).Wait(20).Type("150").Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(Slips()[1].paidDays, planned);
+    EXPECT_EQ(Slips()[1].compensationPercent, 100);
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Nemůžete proplatit víc prac.dní než přísluší podle rozpisu směn"_cp,
+                                                              "Procento může být max.100"_cp}));
     // The correction of the line: the slip found, its end moved.
     line.existing = true;
     rig.script.Key(kVkTab).Key(kVkTab).Key(kVkTab).Key(kVkTab).Wait(20).Type("20032026").Key(FunctionKey(2));
