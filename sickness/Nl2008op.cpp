@@ -309,20 +309,10 @@ void TfNl2008op::KeyF9(int) {
 // ---- the employee of the slip ----
 
 bool TfNl2008op::LookUpEmployee(std::string_view personalNo) {
-    tRecordTable employees;
-    employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
-    bool found = false;
-    tEmployee e{};
-    {
-        const auto ahead = employees.ReadInSequence();
-        for (std::int32_t row = 1; row <= employees.Count() && !found; ++row)
-            found = employees.Read(row, RecordBytes(e)).ok() && UpperCz(e.personalNo.view()) == UpperCz(personalNo);
-    }
-    employees.Close();
-    if (!found) return false;
-    if (ScrambleSwitch()) UnscrambleEmployee(e);
-    employee = e;
-    absence = ParseRecordedAbsence(e.sickLeaveInfo.view());
+    const std::optional<tEmployee> e = FindSlipEmployee(personalNo);
+    if (!e) return false;
+    employee = *e;
+    absence = ParseRecordedAbsence(e->sickLeaveInfo.view());
     return true;
 }
 
@@ -370,15 +360,8 @@ void TfNl2008op::CheckKind(std::string& text, bool) {
 
 void TfNl2008op::CheckDate(int field, std::string& text) {
     if (forms::StrokeOfCode(KeyCode).vk == forms::kVkUp) return;
-    const tCompletedDate d = CompleteSlipDate(text, callerMode, Text(kProcessed));
-    if (!d.error.empty()) {
-        ShowMessage(d.error);
-        text.clear();
-        FieldInvalid[field] = 1;
-        return;
-    }
-    text = d.date;
-    FieldInvalid[field] = 0;
+    FieldInvalid[field] = TakeCompletedDate(text, callerMode, Text(kProcessed)) ? 0 : 1;
+    if (FieldInvalid[field]) return;
     const std::string kind = Padded(Text(sf::kKind), 5);
     if (field == sf::kFrom) {
         if (const auto table = DeliveredLegalYears(); !table) {

@@ -1,15 +1,28 @@
 #include "sickness/Nl2009op.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "registers/Kalendar.h"
+#include "gross/SickSlipCorrection.h"
 #include "services/common/dates.h"
+#include "services/common/keyfiles.h"
+#include "services/common/legalyears.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/protocol.h"
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "sickness/Nl2008op.h"
 #include "sickness/SlipOverview.h"
+#include "services/scope_exit.h"
+#include "sickness/SlipRules.h"
+#include "sickness/WageCompensation.h"
+#include "platform/forms/keys.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
 
@@ -83,6 +96,60 @@ std::vector<std::string> Slip2009Row(const tSickSlip2009& s) {
             FormatNum("######.##", s.aboveStatutory)};
 }
 
+std::array<int, 37> Slip2009FieldStates(bool correcting, bool fromGross) {
+    std::array<int, 37> states{};
+    for (int f : {1, 2, 5, 6, 7, 8, 9, 10, 11, 14, 18, 29, 33, 34, 35, 36}) states[f] = 1;
+    states[25] = -1;
+    if (correcting || fromGross)
+        for (int f = 1; f <= 4; ++f) states[f] = 0;
+    if (fromGross && !correcting) {
+        for (int f = 5; f <= 11; ++f) states[f] = 1;
+        for (int f = 12; f <= 32; ++f) states[f] = 0;
+        for (int f : {14, 18, 25, 30}) states[f] = 1;
+    }
+    return states;
+}
+
+tSlipCarryOver ParseCarryOver2009(std::string_view info) {
+    const std::string text = FitText(info, 15);
+    for (std::string_view old : {"NEMO", "OCR ", "NEMH", "PURA", "OURA", "MAT."})
+        if (text.substr(0, 4) == old) return {};
+    tSlipCarryOver c;
+    c.kind = text.substr(0, 3);
+    c.end = text.substr(3, 4) + "20" + text.substr(7, 2);
+    c.calendarDays = StrToIntLoose(text.substr(9, 3));
+    c.workingDays = StrToIntLoose(text.substr(12, 3));
+    return c;
+}
+
+bool ContinuesCarryOver(const tSlipCarryOver& carry, std::string_view caseCode, std::string_view dateFrom,
+                        const tHolidayCalendar& calendar) {
+    if (carry.kind.empty() || carry.kind != FitText(caseCode, 3) || carry.calendarDays == 0) return false;
+    const auto days = calendar.Svatky(carry.end, dateFrom);
+    return days.days_off + days.working_days == 2;
+}
+
+std::string Slip2009Note2(std::string_view note2, std::string_view origin) {
+    return FitText(CutBlanksRight(note2) + std::string(origin), 50);
+}
+
+void PrepareSlip2009(tSickSlip2009& t, const tEmployee& e, std::string_view month, std::string_view year,
+                     bool averagePerHour) {
+    t.personalNo = e.personalNo.str();
+    t.name = e.name.str();
+    t.birthNo = SlipBirthNo(e);
+    t.costCentre = e.costCentre.str();
+    t.processed = std::string(month) + std::string(year);
+    long double hours = std::fabs(static_cast<long double>(e.dailyHours));
+    if (hours == 0) hours = 8;
+    t.dailyHours = Real48(hours);
+    const long double average = e.leaveAverage;
+    t.dailyAverage = Real48(averagePerHour ? average * hours : average);
+    t.hourlyAverage = Real48(averagePerHour ? average : hours != 0 ? average / hours : 0);
+}
+
+bool HolidayAveragePerHour() { return RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")).substr(0, 8) == "A"; }
+
 TfNl2009op& fNl2009op() {
     static TfNl2009op window;
     return window;
@@ -102,7 +169,171 @@ bool TfNl2009op::OpenSlips() {
         item->SetShortCut(forms::kCtrlCode + 'O');
         item->OnClick([this] { K1Click(); });
     }
+    if (TemplateRecord().size() == sizeof(tSickSlip2009))
+        std::memcpy(&slipTemplate, TemplateRecord().data(), sizeof(tSickSlip2009));
     return Table().IsOpen();
+}
+
+int TfNl2009op::FindSlipRow(double number, std::string_view personalNo) {
+    ReopenFile();
+    return FindSlip(Table(), number, personalNo);
+}
+
+void TfNl2009op::SetStates(bool correcting) {
+    const std::array<int, 37> states = Slip2009FieldStates(correcting, callerMode == 1 && !correcting);
+    for (std::size_t f = 1; f < FieldState.size() && f < states.size(); ++f) FieldState[f] = states[f];
+    for (std::size_t f = 1; f < FieldInvalid.size(); ++f) FieldInvalid[f] = 0;
+}
+
+void TfNl2009op::NewRecord(int code) {
+    origin_.clear();
+    {
+        // The number is taken and the slip appended under the lock, so that
+        // two stations entering at once never take one number. The highest
+        // number counts, not the last record's: a slip deleted at F9 keeps
+        // its place until the closing.
+        ScopedDataLock lock(DataPath(kSlip2009NumberingLock), "W");
+        ReopenFile();
+        const long double next = NextSlipNumber(Table());
+        const std::string note = callerMode == 1 ? ("HM-" + grossNote).substr(0, 23) : "Zadáno ručně "_cp;
+        slipTemplate.note2 = FitText(note, 50);
+        SetStates(false);
+        rec_ = slipTemplate;
+        rec_.slipNo = FormatNumZero("@@@@@@@", Real48(next));
+        slipTemplate.note2 = "";
+        slipTemplate.limit1 = Real48(0);
+        slipTemplate.limit2 = Real48(0);
+        slipTemplate.limit3 = Real48(0);
+        TfSoub::NewRecord(code);
+        if (!Cancelled()) MarkChanged();
+    }
+    const int mode = callerMode;
+    callerMode = 0;
+    SetStates(false);
+    callerMode = mode;
+    Redraw();
+}
+
+void TfNl2009op::EditRecord() {
+    ReopenFile();
+    if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
+    origin_ = "Ručně opraveno"_cp;
+    ReadRecord(CurrentRow);
+    SetStates(true);
+    Fields[36].Label = rec_.kind.view() == "KARAN" && rec_.compensationPercent > 0.01 ? "Příplatek IZOLAČKA"_cp
+                                                                                       : "% pro výp.náhrady  "_cp;
+    TfSoub::EditRecord();
+    SetStates(false);
+    Fields[36].Label = std::string(kSickSlip2009Fields[35].caption);
+}
+
+void TfNl2009op::FieldExit(int field, std::string& text) {
+    TfCodeList::FieldExit(field, text);
+    if (field == kSlip2009KindField) text = FitText(UpperCz(text), 5);
+    if (field == 1) {
+        std::string refusal = SlipNumberRefusal(text);
+        if (refusal.empty() && FindSlip2009Number(Table(), text, EditExisting ? CurrentRow : 0) > 0)
+            refusal = SlipNumberTakenMessage(text);
+        FieldInvalid[field] = refusal.empty() ? 0 : 1;
+        if (!refusal.empty()) {
+            ShowMessage(refusal);
+            text.clear();
+        }
+    }
+    if (field == 2 && callerMode != 1) {
+        const std::optional<tEmployee> e = FindSlipEmployee(text);
+        FieldInvalid[field] = e ? 0 : 1;
+        if (!e) {
+            ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+            text.clear();
+            return;
+        }
+        employee_ = *e;
+        carryOver = ParseCarryOver2009(e->sickLeaveInfo.view());
+        tSickSlip2009 filled{};
+        PrepareSlip2009(filled, *e, "", "", HolidayAveragePerHour());
+        const tSickSlip2009 kept = rec_;
+        rec_ = filled;
+        UnpackRecord();
+        rec_ = kept;
+        for (int f : {3, 4, 7, 19, 20, 25}) SetFieldEditText(f, Fields[f].Value);
+        // Without a start date nothing is carried over yet.
+        SetFieldEditText(10, "");
+        SetFieldEditText(11, "");
+        text = Fields[2].Value;
+    }
+    if (field == 10 && !CutBlanks(FieldEditText(9)).empty() &&
+        DdmmyyyyToYyyymmdd(FieldEditText(8)) > DdmmyyyyToYyyymmdd(FieldEditText(9)))
+        ShowMessage("Opravte si datumy od-do, protože jste zadali od>do"_cp);
+    // The slip's computation follows every field, after the field's own
+    // rule.
+    ScopeExit computed([this, field, &text] {
+        if (field < 1 || field >= static_cast<int>(FieldInvalid.size()) || !FieldInvalid[field]) Recompute(field, text);
+    });
+    if ((field != 8 && field != 9) || forms::StrokeOfCode(KeyCode).vk == forms::kVkUp) return;
+    // Outside gross wages a day and month belong to the processed year, not
+    // to a fixed one: the slip takes the limits and days of its own year.
+    std::string year = "2009";
+    if (callerMode != 1) {
+        std::optional<tProcessingStage> stage;
+        if (ReadStageLocked(stage) && stage) year = stage->year.str();
+    }
+    FieldInvalid[field] = TakeCompletedDate(text, callerMode, FieldEditText(29), year) ? 0 : 1;
+    if (field != 8 || FieldInvalid[field] || EditExisting) return;
+    // A new slip continuing the employee's earlier incapacity takes over its
+    // days (and its decision number when the slip has none).
+    const bool continues = ContinuesCarryOver(carryOver, FieldEditText(6), text, fKalendar().Calendar());
+    const auto put = [this](int f, int value) {
+        std::string t = value != 0 ? FormatNum(Fields[f].Mask, Real48(value)) : std::string();
+        zido::FormatFieldText(Fields[f], t);
+        SetFieldEditText(f, t);
+    };
+    put(10, continues ? carryOver.calendarDays : 0);
+    put(11, continues ? carryOver.workingDays : 0);
+    if (continues && CutBlanks(FieldEditText(5)).empty()) SetFieldEditText(5, carryOver.decisionNo);
+}
+
+void TfNl2009op::Recompute(int field, std::string& text) {
+    const auto table = DeliveredLegalYears();
+    if (!table) {
+        ShowMessage(table.status().error());
+        return;
+    }
+    // The edit texts as a slip: the record buffer is taken for the packing
+    // and given back, so that the byte-sum check of a correction still
+    // compares the record as it was read.
+    const tSickSlip2009 kept = rec_;
+    for (int f = 1; f < static_cast<int>(Fields.size()); ++f) Fields[f].Value = f == field ? text : FieldEditText(f);
+    PackFields();
+    tSickSlip2009 slip = rec_;
+    // The paid days and the percentage are corrected to what the law and
+    // the shift plan allow, and told.
+    const std::string refusal = field == 33 ? CheckPaidDays(slip) : field == 36 ? CheckCompensationPercent(slip) : "";
+    if (!refusal.empty()) ShowMessage(refusal);
+    const tWageCompensationLaw law = CompensationLaw(**table, slip);
+    int quarantineWaitingDays = 0;
+    if (field < 18) quarantineWaitingDays = ComputeSlipDays(slip, field, fKalendar().Calendar(), law).quarantineWaitingDays;
+    const bool benefitOnly = BenefitOnlyKind(slip.kind.view());
+    if (field == 8 || field == 10) ApplyReductionLimits(slip, law, quarantineWaitingDays);
+    if (field > 5 && !benefitOnly) ComputeWageCompensation(slip, law, quarantineWaitingDays);
+    if (!benefitOnly) ComputeExtraCompensation(slip);
+    rec_ = slip;
+    UnpackRecord();
+    rec_ = kept;
+    for (int f = 1; f < static_cast<int>(Fields.size()); ++f)
+        if (f != field) SetFieldEditText(f, Fields[f].Value);
+    if (field >= 1 && field < static_cast<int>(Fields.size())) text = Fields[field].Value;
+}
+
+void TfNl2009op::KlapkaF2() {
+    SetFieldEditText(32, Slip2009Note2(FieldEditText(32), origin_));
+    // The above-statutory section of a slip without paid days is dropped,
+    // and the origin with it.
+    if (CutBlanks(FieldEditText(6)) != "KARAN" && StrToFloatLoose(FieldEditText(33)) < 1) {
+        SetFieldEditText(36, std::string(7, ' '));
+        SetFieldEditText(32, std::string(50, ' '));
+    }
+    TfSoub::KlapkaF2();
 }
 
 void TfNl2009op::FormatRow() {
@@ -136,16 +367,31 @@ void TfNl2009op::PrepareDelete() {
 void TfNl2009op::DeleteRecord(int) {
     if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
     if (!AskYesNo(0, 0, "Zrušit záznam?"_cp)) return;
-    ReadRecord(CurrentRow);
-    WriteProtocol(std::string(12, ' ') + "Zrušení noc.lístku: "_cp + DeletionLine(rec_));
-    PrepareDelete();
-    WriteRecord(CurrentRow);
-    MarkChanged();
+    DeleteMarked();
     // The slip leaves the list at once: the closing's sort, and the
     // register goes on over the sorted file.
     Finish();
     OpenSlips();
     Redraw();
+}
+
+void TfNl2009op::DeleteMarked() {
+    if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
+    ReadRecord(CurrentRow);
+    WriteProtocol(std::string(12, ' ') + "Zrušení noc.lístku: "_cp + DeletionLine(rec_));
+    PrepareDelete();
+    WriteRecord(CurrentRow);
+    MarkChanged();
+}
+
+int TfNl2009op::FindNumberRow(double number) {
+    ReopenFile();
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        if (rec_.kind.view() != kDeletedSlipKind && static_cast<double>(StrToFloatLoose(rec_.slipNo.str())) == number)
+            return row;
+    }
+    return 0;
 }
 
 void TfNl2009op::KeyF9(int) {

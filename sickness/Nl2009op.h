@@ -9,12 +9,14 @@
 // the name are stored scrambled, one layer, and shown plain.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
+#include "employees/Employee.h"
 #include "registers/CodeList.h"
+#include "registers/Kalendar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
 #include "services/records/SickSlips.h"
@@ -67,6 +69,36 @@ tSickSlip2009 DeletedSlip2009(const tSickSlip2009& slip, const tSickSlip2009& bl
 bool Slip2009EndedInPeriod(const tSickSlip2009& slip, std::string_view from, std::string_view to);
 // The 19 columns of a slip's row.
 std::vector<std::string> Slip2009Row(const tSickSlip2009& slip);
+// The states of the edit window's fields (1 editable, 0 shown, -1 hidden;
+// index = field number): a correction locks the slip's number and its
+// employee, and so does a new slip from gross wages, which opens the days,
+// the hours, the daily hours and the birth date of a child instead.
+std::array<int, 37> Slip2009FieldStates(bool correcting, bool fromGross);
+// The second note of a confirmed slip: the note without its trailing blanks
+// followed by where the slip came from, 50 characters.
+std::string Slip2009Note2(std::string_view note2, std::string_view origin);
+
+// The employee's earlier incapacity a new slip may continue: kind (3
+// characters), its last day 'DDMMYYYY', its calendar and working days, and
+// the decision number kept with it. Empty for a record in the 2008 form.
+struct tSlipCarryOver {
+    std::string kind, end, decisionNo;
+    int calendarDays = 0, workingDays = 0;
+};
+tSlipCarryOver ParseCarryOver2009(std::string_view sickLeaveInfo);
+// Whether a new slip of the case continues the earlier incapacity: the same
+// kind, and the start the day after the earlier end.
+bool ContinuesCarryOver(const tSlipCarryOver& carry, std::string_view caseCode, std::string_view dateFrom,
+                        const tHolidayCalendar& calendar);
+
+// A slip's employee fields, and the period of a new slip from gross wages:
+// the averages per day and per hour from the holiday average, which MZ.PAR's
+// MZPRD "A" keeps per hour, over the daily working time (8 hours when the
+// employee has none).
+void PrepareSlip2009(tSickSlip2009& slip, const tEmployee& employee, std::string_view month, std::string_view year,
+                     bool averagePerHour);
+// Whether MZ.PAR keeps the holiday average per hour (MZPRD "A").
+bool HolidayAveragePerHour();
 
 class TfNl2009op : public TfCodeListOf<tSickSlip2009, kSickSlip2009List> {
 public:
@@ -80,9 +112,17 @@ public:
     void FormatRow() override;
     void SearchText(int row, std::string& text) override;
     void Help(int) override {}
-    // The slip edit window is not part of the register.
-    void EditRecord() override {}
-    void NewRecord(int) override {}
+    // F4: a new slip from `slipTemplate`, numbered one above the highest
+    // number in the file under the lock "NEML2009"; Space: the correction
+    // of the current slip; F2: the origin goes into the second note.
+    void NewRecord(int code) override;
+    void EditRecord() override;
+    void KlapkaF2() override;
+    // The slip number (digits, not another slip's), the employee (from the
+    // main window: looked up, the slip filled from it), the case code in
+    // upper case, a date typed as a day (from gross wages) or as day and
+    // month completed by the period and checked, the order of the dates.
+    void FieldExit(int field, std::string& text) override;
     // "Zrušit záznam?", the protocol line, and the sort at once.
     void DeleteRecord(int arg) override;
     // The slips ended in a period.
@@ -99,14 +139,37 @@ public:
     void K1Click();
 
     int callerMode = 0;  // 0: from the main window, 1: opened for gross wages
+    // What a new slip starts from (the blank slip after OpenSlips; gross
+    // wages presets the employee and the period) and the rule text gross
+    // wages notes in it ("Pravidlo 2009" and on).
+    tSickSlip2009 slipTemplate{};
+    std::string grossNote;
+    tSlipCarryOver carryOver;
+    // The row of the first slip with the number and personal number (0: none).
+    int FindSlipRow(double number, std::string_view personalNo);
+    // The row of the first slip with the number, not deleted (0: none).
+    int FindNumberRow(double number);
+    // Marks the current slip deleted, without a question (a deleted gross-
+    // wage line takes its slip along); it leaves at the closing's sort.
+    void DeleteMarked();
     const tSickSlip2009& Slip() const { return rec_; }
     int Rows() const { return RowCount; }
     void MakeCurrent(int row) { CurrentRow = row; }
+    int FieldInvalidOf(int field) const { return FieldInvalid[static_cast<std::size_t>(field)]; }
+    using TfSoub::FieldEditText;
 
 protected:
     SortLess SortOrder() const override;
     std::string OrderKey(std::span<const char> record) const override;
     bool LeftOutBySort(std::span<const char> record) const override;
+
+private:
+    void SetStates(bool correcting);
+    // The slip's days, limits and compensation after field `field` was left
+    // with `text`, computed over the edit window's texts and shown in it.
+    void Recompute(int field, std::string& text);
+    std::string origin_;
+    tEmployee employee_{};
 };
 
 TfNl2009op& fNl2009op();

@@ -2,6 +2,8 @@
 // "Rok 2008 a přchodné obd.2009" and the slips of gross wages' lines.
 #include "sickness/SlipHandovers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -10,7 +12,10 @@
 #include "gross/WageLineEntry.h"
 #include "gross/WageTypes.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
 #include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
 #include "net/NetRunWindow.h"
@@ -63,9 +68,85 @@ void TakeSlipIntoLine(const tSickSlip2008& s, tLineTexts& line) {
     line.SetText(lf::kSickSlip, LineFieldText(lf::kSickSlip, StrToFloatLoose(s.slipNo.str())));
 }
 
+void TakeSlip2009IntoLine(const tSickSlip2009& s, tLineTexts& line) {
+    line.SetText(lf::kFromTo, (s.fromDate.str() + "  ").substr(0, 2) + (s.toDate.str() + "  ").substr(0, 2));
+    line.SetText(lf::kDaysKey, "008");
+    const long double days = std::max<long double>(s.shiftWorkingDays14, s.plannedWorkingDays);
+    line.SetText(lf::kDays, LineFieldText(lf::kDays, static_cast<double>(days)));
+    line.SetText(lf::kHoursKey, "030");
+    line.SetText(lf::kHours, LineFieldText(lf::kHours, s.compensationHours));
+    line.SetText(lf::PairKey(6), "240");
+    line.SetText(lf::PairAmount(6), LineFieldText(lf::PairAmount(6), s.statutoryCompensation));
+    line.SetText(lf::PairKey(7), "140");
+    line.SetText(lf::PairAmount(7), LineFieldText(lf::PairAmount(7), s.aboveStatutory));
+    line.SetText(lf::PairKey(8), "007");
+    line.SetText(lf::PairAmount(8), LineFieldText(lf::PairAmount(8), s.calendarDays));
+    line.SetText(lf::kSickSlip, LineFieldText(lf::kSickSlip, StrToFloatLoose(s.slipNo.str())));
+    const std::string_view kind = s.kind.view();
+    if (kind == "KARAN") {
+        line.SetText(lf::PairKey(4), "241");
+        line.SetText(lf::PairAmount(4), LineFieldText(lf::PairAmount(4), s.compensationPercent));
+    } else if (s.compensationPercent < 1) {
+        line.SetText(lf::PairKey(4), "   ");
+        line.SetText(lf::PairAmount(4), LineFieldText(lf::PairAmount(4), 0));
+    }
+    if (kind == "OTCOV") line.SetText(lf::PairKey(8), "006");
+    if (kind == "OCR  " || kind == "MAT.D") {
+        const tSlipKeys keys = KeysOfKind(kind);
+        line.SetText(lf::kDaysKey, std::string(keys.days));
+        line.SetText(lf::PairKey(6), std::string(keys.total));
+        line.SetText(lf::PairKey(8), std::string(keys.calendarDays));
+    }
+}
+
+std::string SlipRule2009(std::string_view year) {
+    const int y = year.size() == 4 ? StrToIntLoose(year) : 0;
+    return y >= 2010 && y <= 2026 ? "Pravidlo " + std::string(year) : "Pravidlo 2009";
+}
+
 namespace {
 
+// Wage type 32: the slip of the line in the register from 2009, or a new
+// one when the line has none there yet.
+bool SickSlip2009Entry(tLineTexts& line) {
+    TfNl2009op& w = fNl2009op();
+    w.Finish();
+    if (!w.OpenSlips()) {
+        w.Finish();
+        return false;
+    }
+    const tGrossMonthValues& month = GrossMonth();
+    w.callerMode = 1;
+    bool confirmed = false;
+    int row = 0;
+    if (line.EditingExisting()) {
+        row = w.FindSlipRow(LineNumber(line, lf::kSickSlip), line.Text(lf::kPersonalNo));
+        if (row == 0) ShowMessage("Záznam v nemocenských lístcích nenalezen, vytvořím nový!"_cp);
+    }
+    if (row > 0) {
+        w.MakeCurrent(row);
+        w.EditRecord();
+        confirmed = !w.Cancelled();
+    } else {
+        const tEmployee& e = month.currentEmployee;
+        w.grossNote = SlipRule2009(month.year);
+        PrepareSlip2009(w.slipTemplate, e, month.month, month.year, HolidayAveragePerHour());
+        w.carryOver = ParseCarryOver2009(e.sickLeaveInfo.view());
+        w.slipTemplate.continuedDays = Real48(0);
+        w.slipTemplate.continuedWorkingDays = Real48(0);
+        if (!w.carryOver.kind.empty())
+            w.carryOver.decisionNo = ParGet(DataPath("neml_cisla_pripadu.txt"), e.sickLeaveInfo.str());
+        w.NewRecord(0);
+        confirmed = !w.Cancelled();
+    }
+    if (confirmed) TakeSlip2009IntoLine(w.Slip(), line);
+    w.Finish();
+    w.callerMode = 0;
+    return confirmed;
+}
+
 bool SickSlipEntry(int type, tLineTexts& line) {
+    if (type == 32) return SickSlip2009Entry(line);
     if (type != 30 && type != 31) {
         ShowMessage("Nemocenské lístky nejsou v tomto programu k dispozici, řádek zůstává beze změny."_cp);
         return false;
@@ -102,9 +183,11 @@ bool SickSlipEntry(int type, tLineTexts& line) {
     return confirmed;
 }
 
-bool SickSlipDelete(double slipNo, bool rules2008) {
-    if (!rules2008) return false;
-    TfNl2008op& w = fNl2008op();
+// The slip of a deleted line leaves its editor's file: marked, and gone at
+// the sort when the editor is finished (the 2008 editor's F8 asks nothing;
+// the register from 2009 is asked without its question).
+template <class Editor, class Remove>
+bool DeleteSlipOf(Editor& w, double slipNo, Remove remove) {
     if (!w.OpenSlips()) {
         w.Finish();
         return false;
@@ -112,14 +195,23 @@ bool SickSlipDelete(double slipNo, bool rules2008) {
     const int row = w.FindNumberRow(slipNo);
     if (row > 0) {
         w.MakeCurrent(row);
-        w.DeleteRecord(0);
+        remove(w);
     }
     w.Finish();
     return row > 0;
 }
 
+bool SickSlipDelete(double slipNo, bool rules2008) {
+    if (!rules2008) return DeleteSlipOf(fNl2009op(), slipNo, [](TfNl2009op& w) { w.DeleteMarked(); });
+    return DeleteSlipOf(fNl2008op(), slipNo, [](TfNl2008op& w) { w.DeleteRecord(0); });
+}
+
 std::vector<char> NewSlipTemplate(bool rules2008) {
-    if (!rules2008) return {};
+    if (!rules2008) {
+        std::vector<char> bytes(sizeof(tSickSlip2009));
+        std::memcpy(bytes.data(), &fNl2009op().slipTemplate, sizeof(tSickSlip2009));
+        return bytes;
+    }
     std::vector<char> bytes(sizeof(tSickSlip2008));
     std::memcpy(bytes.data(), &fNl2008op().slipTemplate, sizeof(tSickSlip2008));
     return bytes;

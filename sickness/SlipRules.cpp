@@ -1,16 +1,21 @@
 #include "sickness/SlipRules.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
+#include "employees/EmployeeScramble.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/filesort.h"
 #include "services/common/jobstore.h"
 #include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -34,7 +39,8 @@ std::string SlipNumberTakenMessage(std::string_view text) {
     return "Evid.číslo "_cp + std::string(text) + " již existuje ! "_cp;
 }
 
-tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::string_view processed) {
+tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::string_view processed,
+                                std::string_view ownYear) {
     std::string date(typed);
     if (Blank(date) || Zero(date)) return {date, {}};
     const std::int32_t n = StrToIntLoose(date);
@@ -42,9 +48,20 @@ tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::str
     if (callerMode == 1 && n < 99)
         date = FormatNumZero("@@", Real48(n)) + period.substr(0, 6);
     else if (n <= 3112)
-        date = FormatNumZero("@@@@", Real48(n)) + (callerMode == 1 ? period.substr(2, 4) : std::string("2008"));
+        date = FormatNumZero("@@@@", Real48(n)) + (callerMode == 1 ? period.substr(2, 4) : std::string(ownYear));
     if (DateInvalid(date)) return {{}, "Chybné datum"_cp};
     return {date, {}};
+}
+
+bool TakeCompletedDate(std::string& text, int callerMode, std::string_view processed, std::string_view ownYear) {
+    const tCompletedDate d = CompleteSlipDate(text, callerMode, processed, ownYear);
+    if (!d.error.empty()) {
+        ShowMessage(d.error);
+        text.clear();
+        return false;
+    }
+    text = d.date;
+    return true;
 }
 
 std::optional<std::pair<double, double>> ProposedLimits(const LegalYears& table, std::string_view startDate) {
@@ -107,35 +124,86 @@ std::string AugustSeptemberRefusal(std::string_view kind, std::string_view start
 
 bool SlipOf2007Rules(std::string_view note2) { return note2.size() >= 16 && note2.substr(12, 4) == "2007"; }
 
-long double NextSlipNumber(tRecordTable& slips) {
-    long double highest = 0;
-    tSickSlip2008 s{};
-    const auto ahead = slips.ReadInSequence();
-    for (std::int32_t row = 1; row <= slips.Count(); ++row)
-        if (slips.Read(row, RecordBytes(s))) highest = std::max(highest, static_cast<long double>(StrToFloatLoose(s.slipNo.str())));
-    return highest + 1;
-}
+namespace {
 
-std::int32_t FindSlip(tRecordTable& slips, double number, std::string_view personalNo) {
-    tSickSlip2008 s{};
+// Every slip layout begins with the slip number and the personal number.
+struct tSlipHead {
+    PStr<7> slipNo;
+    PStr<5> personalNo;
+};
+static_assert(offsetof(tSickSlip2008, personalNo) == offsetof(tSlipHead, personalNo));
+static_assert(offsetof(tSickSlip2009, personalNo) == offsetof(tSlipHead, personalNo));
+
+// Calls `visit` with the head of every readable row until it returns true;
+// the row it stopped at, or 0.
+template <class Visit>
+std::int32_t VisitSlipHeads(tRecordTable& slips, Visit visit) {
+    std::vector<char> record(static_cast<std::size_t>(std::max<std::int32_t>(slips.RecordSize(), sizeof(tSlipHead))));
+    tSlipHead head{};
     const auto ahead = slips.ReadInSequence();
     for (std::int32_t row = 1; row <= slips.Count(); ++row) {
-        if (!slips.Read(row, RecordBytes(s))) continue;
-        if (static_cast<double>(StrToFloatLoose(s.slipNo.str())) == number && s.personalNo.view() == personalNo)
-            return row;
+        if (!slips.Read(row, record)) continue;
+        std::memcpy(&head, record.data(), sizeof head);
+        if (visit(head)) return row;
     }
     return 0;
 }
 
-std::int32_t FindSlipNumber(tRecordTable& slips, std::string_view number, std::int32_t except) {
+}  // namespace
+
+std::optional<tEmployee> FindSlipEmployee(std::string_view personalNo) {
+    tRecordTable employees;
+    employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
+    bool found = false;
+    tEmployee e{};
+    {
+        const auto ahead = employees.ReadInSequence();
+        for (std::int32_t row = 1; row <= employees.Count() && !found; ++row)
+            found = employees.Read(row, RecordBytes(e)).ok() && UpperCz(e.personalNo.view()) == UpperCz(personalNo);
+    }
+    employees.Close();
+    if (!found) return std::nullopt;
+    if (ScrambleSwitch()) UnscrambleEmployee(e);
+    return e;
+}
+
+long double NextSlipNumber(tRecordTable& slips) {
+    long double highest = 0;
+    VisitSlipHeads(slips, [&highest](const tSlipHead& h) {
+        highest = std::max(highest, static_cast<long double>(StrToFloatLoose(h.slipNo.str())));
+        return false;
+    });
+    return highest + 1;
+}
+
+std::int32_t FindSlip(tRecordTable& slips, double number, std::string_view personalNo) {
+    return VisitSlipHeads(slips, [&](const tSlipHead& h) {
+        return static_cast<double>(StrToFloatLoose(h.slipNo.str())) == number && h.personalNo.view() == personalNo;
+    });
+}
+
+namespace {
+
+template <class Slip>
+std::int32_t FindNumberOf(tRecordTable& slips, std::string_view number, std::int32_t except) {
     const long double wanted = StrToFloatLoose(number);
-    tSickSlip2008 s{};
+    Slip s{};
     const auto ahead = slips.ReadInSequence();
     for (std::int32_t row = 1; row <= slips.Count(); ++row) {
         if (row == except || !slips.Read(row, RecordBytes(s))) continue;
         if (s.kind.view() != kDeletedSlipKind && StrToFloatLoose(s.slipNo.str()) == wanted) return row;
     }
     return 0;
+}
+
+}  // namespace
+
+std::int32_t FindSlipNumber(tRecordTable& slips, std::string_view number, std::int32_t except) {
+    return FindNumberOf<tSickSlip2008>(slips, number, except);
+}
+
+std::int32_t FindSlip2009Number(tRecordTable& slips, std::string_view number, std::int32_t except) {
+    return FindNumberOf<tSickSlip2009>(slips, number, except);
 }
 
 tSickSlip2008 DeletedSlip(const tSickSlip2008& slip, const tSickSlip2008& slipTemplate) {

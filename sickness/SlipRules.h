@@ -5,6 +5,8 @@
 // messages these give.
 #pragma once
 
+#include "employees/Employee.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,18 +34,23 @@ std::string SlipNumberTakenMessage(std::string_view text);
 
 // A date as typed and formatted to eight digits, completed: in caller mode 1
 // a value below 99 is a day of the processed period 'MMYYYY'; a value up to
-// 3112 is 'DDMM' of the processed year (caller mode 1) or of 2008 (caller
-// mode 0). An empty or zero value stays as it is. `error` is "Chybné
+// 3112 is 'DDMM' of the processed year (caller mode 1) or of `ownYear`
+// (caller mode 0). An empty or zero value stays as it is. `error` is "Chybné
 // datum" (and the date empty) for a date that does not exist.
 struct tCompletedDate {
     std::string date;
     std::string error;
 };
-tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::string_view processed);
+tCompletedDate CompleteSlipDate(std::string_view typed, int callerMode, std::string_view processed,
+                                std::string_view ownYear = "2008");
 
 // The reduction limits proposed by the year of the start date: the table's
 // lines of the year ("sickReductionLimit1", "sickReductionLimit2"); nothing
 // for a year the table names no limits for.
+// A date field's text completed in place; after "Chybné datum" (shown) the
+// text is empty and the result false.
+bool TakeCompletedDate(std::string& text, int callerMode, std::string_view processed, std::string_view ownYear = "2008");
+
 std::optional<std::pair<double, double>> ProposedLimits(const LegalYears& table, std::string_view startDate);
 
 // The employee's last recorded absence (the employee record's sick-leave
@@ -77,9 +84,14 @@ std::string AugustSeptemberRefusal(std::string_view kind, std::string_view start
 // to 16 of its field 32).
 bool SlipOf2007Rules(std::string_view note2);
 
+// The employee of a personal number (compared in upper case) in the file of
+// the current employees, plain; nothing when the number is not there.
+std::optional<tEmployee> FindSlipEmployee(std::string_view personalNo);
+
 // ---- the slip file ----
 
-// The number a new slip takes: one above the highest number in the file
+// The number a new slip takes (in a slip file of any rules): one above the
+// highest number in the file
 // (the table's rows as they are now).
 long double NextSlipNumber(tRecordTable& slips);
 
@@ -88,6 +100,7 @@ long double NextSlipNumber(tRecordTable& slips);
 std::int32_t FindSlip(tRecordTable& slips, double number, std::string_view personalNo);
 // The row of another slip than `except` with the number; 0 when none.
 std::int32_t FindSlipNumber(tRecordTable& slips, std::string_view number, std::int32_t except);
+std::int32_t FindSlip2009Number(tRecordTable& slips, std::string_view number, std::int32_t except);
 
 // The slip as a deletion leaves it: the template with the personal number
 // kept and the kind ".....".

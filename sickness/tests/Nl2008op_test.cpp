@@ -278,10 +278,7 @@ TEST_F(SlipEditor, TheLinesOfGrossWages) {
     line.texts[lf::kSickSlip] = "     7";
     line.texts[lf::kPersonalNo] = "00001";
     EXPECT_FALSE(entry(30, line));
-    EXPECT_FALSE(entry(32, line));
-    EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"Záznam v nemocenských lístcích nenalezen!"_cp,
-                                        "Nemocenské lístky nejsou v tomto programu k dispozici, řádek zůstává beze změny."_cp}));
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Záznam v nemocenských lístcích nenalezen!"_cp}));
 }
 
 }  // namespace

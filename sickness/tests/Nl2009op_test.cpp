@@ -6,8 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "employees/tests/employee_fixture.h"
+#include "fake_line.h"
+#include "gross/GrossMonth.h"
+#include "gross/WageLineEntry.h"
+#include "gross/WageTypes.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "slip_calendar.h"
+#include "sickness/Nl2008op.h"
 #include "platform/forms/keys.h"
 #include "services/common/scramble.h"
 #include "services/cp.h"
@@ -40,6 +52,13 @@ std::string Bytes(const std::vector<tSickSlip2009>& slips) {
 
 class SlipRegister : public EmployeeTest {
 protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        std::filesystem::create_directories(dir_ / "prog" / "mz8");
+        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
+        Write("prog.adr", ProgramFolder("prog") + "\r\n");
+        ResetFolderCaches();
+    }
     void TearDown() override {
         w.Finish();
         SetScrambleSwitch(false);
@@ -140,6 +159,181 @@ TEST_F(SlipRegister, F9DeletesTheSlipsEndedInThePeriod) {
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"00001 .....", "00002 NEMOC", "00003 NEMOC"}));
     w.Finish();
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"00002 NEMOC", "00003 NEMOC"}));
+}
+
+// The employee's earlier incapacity: kind, DDMM and YY of its last day, its
+// calendar and working days; a record still in the 2008 form carries none.
+// Gross wages of March 2026 hand a line of wage type 32 to the register: a
+// new slip numbered one above the highest number (the deleted slip at the
+// end has none), preset from the employee, its results in the line; the
+// correction of the line edits its slip; the deletion of the line marks it.
+TEST_F(SlipRegister, TheLinesOfWageType32) {
+    namespace lf = line_field;
+    InstallSickness();
+    tSickSlip2009 deleted{};
+    deleted.personalNo = "00002";
+    deleted.kind = std::string(kDeletedSlipKind);
+    WriteFile<tSickSlip2009>("mznl2009.dta", {Stored("0000005", "00002", "01022026", "05022026"), deleted});
+    tGrossMonthValues& month = GrossMonth();
+    month.month = "03";
+    month.year = "2026";
+    tEmployee e = EmployeeRecord("00001", "Nováková Jana"_cp);
+    e.costCentre = "00100";
+    e.leaveAverage = Real48(200);
+    e.dailyHours = Real48(8);
+    e.sickLeaveInfo = "NEM030326010007";
+    month.currentEmployee = e;
+    const auto& entry = *Modules().Find(kSickSlipEntry);
+    tFakeLine line;
+    line.texts[lf::kPersonalNo] = "00001";
+    rig.script.Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab).Wait(20).Type("4");
+    rig.script.Key(kVkTab).Wait(20).Type("13").Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(line.Text(lf::kFromTo), "0413");
+    EXPECT_EQ(line.Text(lf::kDaysKey), "008");
+    EXPECT_EQ(line.Text(lf::kHoursKey), "030");
+    EXPECT_EQ(line.Text(lf::PairKey(6)), "240");
+    EXPECT_EQ(line.Text(lf::PairKey(7)), "140");
+    EXPECT_EQ(line.Text(lf::PairKey(8)), "007");
+    EXPECT_EQ(line.Text(lf::kSickSlip), LineFieldText(lf::kSickSlip, 6));
+    // The closing's sort drops the deleted slip.
+    ASSERT_EQ(Slips().size(), 2u);
+    const tSickSlip2009 s = Slips()[1];
+    EXPECT_EQ(StrToFloatLoose(s.slipNo.str()), 6);
+    EXPECT_EQ(s.personalNo.str(), "00001");
+    EXPECT_EQ(CutBlanksRight(s.name.view()), "Nováková Jana"_cp);
+    EXPECT_EQ(s.kind.str(), "NEMOC");
+    EXPECT_EQ(s.costCentre.str(), "00100");
+    EXPECT_EQ(s.fromDate.str(), "04032026");
+    EXPECT_EQ(s.toDate.str(), "13032026");
+    EXPECT_EQ(s.processed.str(), "032026");
+    EXPECT_EQ(s.dailyAverage, 200);
+    EXPECT_EQ(s.hourlyAverage, 25);
+    // It starts the day after the employee's earlier sickness ended.
+    EXPECT_EQ(s.continuedDays, 10);
+    EXPECT_EQ(s.continuedWorkingDays, 7);
+    // Computed as the fields were left, and the line holds what the slip
+    // holds.
+    EXPECT_EQ(s.calendarDays, 10);
+    EXPECT_GT(s.statutoryCompensation, 0);
+    EXPECT_EQ(line.Text(lf::kDays), LineFieldText(lf::kDays, std::max<double>(s.plannedWorkingDays, s.shiftWorkingDays14)));
+    EXPECT_EQ(line.Text(lf::kHours), LineFieldText(lf::kHours, s.compensationHours));
+    EXPECT_EQ(line.Text(lf::PairAmount(6)), LineFieldText(lf::PairAmount(6), s.statutoryCompensation));
+    EXPECT_EQ(line.Text(lf::PairAmount(8)), LineFieldText(lf::PairAmount(8), 10));
+    // Without paid days the above-statutory section and the origin go.
+    EXPECT_EQ(CutBlanksRight(s.note2.view()), "");
+    // Above the statutory compensation: more paid days than the shift plan
+    // gives are cut to it, a percentage above 100 to 100.
+    const int planned = static_cast<int>(static_cast<double>(s.shiftWorkingDays14));
+    line.existing = true;
+    for (int tab = 0; tab < 10; ++tab) rig.script.Key(kVkTab);  // from the decision number to the paid days
+    rig.script.Wait(20).Type("99").Key(kVkTab).Key(kVkTab).Key(kVkTab).Wait(20).Type("150").Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(Slips()[1].paidDays, planned);
+    EXPECT_EQ(Slips()[1].compensationPercent, 100);
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Nemůžete proplatit víc prac.dní než přísluší podle rozpisu směn"_cp,
+                                                              "Procento může být max.100"_cp}));
+    // The correction of the line: the slip found, its end moved.
+    line.existing = true;
+    rig.script.Key(kVkTab).Key(kVkTab).Key(kVkTab).Key(kVkTab).Wait(20).Type("20032026").Key(FunctionKey(2));
+    ASSERT_TRUE(entry(32, line));
+    EXPECT_EQ(line.Text(lf::kFromTo), "0420");
+    EXPECT_EQ(Slips()[1].toDate.str(), "20032026");
+    // The deletion of the line.
+    EXPECT_TRUE((*Modules().Find(kSickSlipDelete))(6, false));
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000005 NEMOC"}));
+    EXPECT_FALSE((*Modules().Find(kSickSlipDelete))(6, false));
+}
+
+// The field rules of a slip entered in the main window, in the processed
+// period March 2026: an unknown employee is refused and the field emptied,
+// a known one fills the slip; a day and month belong to the processed year;
+// a date that does not exist is refused; dates the wrong way round are told.
+TEST_F(SlipRegister, TheFieldRulesOfANewSlip) {
+    tEmployee e = EmployeeRecord("00001", "Nováková Jana"_cp);
+    e.costCentre = "00200";
+    e.leaveAverage = Real48(160);
+    e.dailyHours = Real48(8);
+    WriteFile<tEmployee>("pr2000.dta", {e});
+    tProcessingStage stage{};
+    stage.stage = "HM";
+    stage.month = "03";
+    stage.year = "2026";
+    ASSERT_TRUE(WriteStage(stage));
+    WriteFile<tSickSlip2009>("mznl2009.dta", {});
+    ASSERT_TRUE(w.OpenSlips());
+    struct tSeen {
+        std::string personalNo, name, costCentre, from, to;
+        int personalInvalid = 0;
+    } seen;
+    rig.script.Key(kVkTab).Wait(20).Type("99999").Key(kVkTab);
+    rig.script.Then([&] { seen.personalInvalid = w.FieldInvalidOf(2); });
+    rig.script.Wait(20).Type("00001").Key(kVkTab);
+    rig.script.Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab);
+    rig.script.Wait(20).Type("3102").Key(kVkTab).Wait(20).Type("1003").Key(kVkTab);
+    rig.script.Wait(20).Type("0403").Key(kVkTab).Key(kVkTab);
+    rig.script.Then([&] {
+        seen.personalNo = w.FieldEditText(2);
+        seen.name = CutBlanksRight(w.FieldEditText(4));
+        seen.costCentre = w.FieldEditText(7);
+        seen.from = w.FieldEditText(8);
+        seen.to = w.FieldEditText(9);
+    });
+    rig.script.Key(kVkEscape);
+    w.NewRecord(0);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(seen.personalInvalid, 1);
+    EXPECT_EQ(seen.personalNo, "00001");
+    EXPECT_EQ(seen.name, "Nováková Jana"_cp);
+    EXPECT_EQ(seen.costCentre, "00200");
+    EXPECT_EQ(seen.from, "10032026");
+    EXPECT_EQ(seen.to, "04032026");
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp, "Chybné datum"_cp,
+                                        "Opravte si datumy od-do, protože jste zadali od>do"_cp}));
+    EXPECT_TRUE(Slips().empty());
+}
+
+// The earlier incapacity ended on Tuesday 3 March 2026.
+TEST(SlipRegisterRules, ANewSlipContinuesTheDayAfter) {
+    const tSlipCarryOver carry = ParseCarryOver2009("NEM030326010007");
+    struct tCase {
+        std::string kind, from;
+        bool continues;
+    };
+    const tCase cases[] = {{"NEMOC", "04032026", true},  {"NEMOC", "05032026", false}, {"NEMOC", "03032026", false},
+                           {"PURAZ", "04032026", false}, {"NEMOC", "", false}};
+    for (const tCase& c : cases)
+        EXPECT_EQ(ContinuesCarryOver(carry, c.kind, c.from, Calendar()), c.continues) << c.kind << c.from;
+    tSlipCarryOver none = carry;
+    none.calendarDays = 0;
+    EXPECT_FALSE(ContinuesCarryOver(none, "NEMOC", "04032026", Calendar()));
+    EXPECT_FALSE(ContinuesCarryOver(ParseCarryOver2009("NEMO0303260100"), "NEMOC", "04032026", Calendar()));
+}
+
+TEST(SlipRegisterRules, TheCarryOverOfTheEmployee) {
+    const tSlipCarryOver c = ParseCarryOver2009("NEM040326010007");
+    EXPECT_EQ(c.kind, "NEM");
+    EXPECT_EQ(c.end, "04032026");
+    EXPECT_EQ(c.calendarDays, 10);
+    EXPECT_EQ(c.workingDays, 7);
+    for (const char* old : {"NEMO0403260100", "OCR 040326", "MAT.040326010007", "PURA", "OURA", "NEMH"})
+        EXPECT_TRUE(ParseCarryOver2009(old).kind.empty()) << old;
+}
+
+TEST(SlipRegisterRules, TheFieldStates) {
+    const std::array<int, 37> main = Slip2009FieldStates(false, false);
+    const std::array<int, 37> corr = Slip2009FieldStates(true, false);
+    const std::array<int, 37> gross = Slip2009FieldStates(false, true);
+    for (int f = 1; f <= 36; ++f) {
+        const bool editable = f <= 2 || (f >= 5 && f <= 11) || f == 14 || f == 18 || f == 29 || f >= 33;
+        EXPECT_EQ(main[f], f == 25 ? -1 : editable ? 1 : 0) << f;
+        EXPECT_EQ(corr[f], f <= 4 ? 0 : main[f]) << f;
+        const bool grossEditable = (f >= 5 && f <= 11) || f == 14 || f == 18 || f == 25 || f == 30 || f >= 33;
+        EXPECT_EQ(gross[f], grossEditable ? 1 : 0) << f;
+    }
 }
 
 TEST(SlipRegisterRules, TheSlipsEndedInAPeriod) {
