@@ -23,6 +23,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/RecordTable.h"
+#include "sickness/EmployeeCentres.h"
 #include "services/records/SickSlips.h"
 #include "sickness/SlipListingMembers.h"
 #include "ui/dialogs/Dotazy_.h"
@@ -34,30 +35,6 @@ namespace {
 
 constexpr int kWidth = 132;
 constexpr int kKeyChars = 50;
-
-// The cost centres of the employees by upper-cased personal number, read
-// once for the order by cost centre.
-class tCentres {
-public:
-    tCentres() {
-        tRecordTable employees;
-        employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
-        tEmployee e{};
-        const auto ahead = employees.ReadInSequence();
-        for (std::int32_t row = 1; row <= employees.Count(); ++row)
-            if (employees.Read(row, RecordBytes(e)).ok())
-                centres_.emplace_back(UpperCz(e.personalNo.view()), UpperCz(e.costCentre.view()));
-        employees.Close();
-    }
-    std::string Of(const std::string& personalNo) const {
-        for (const auto& [pno, centre] : centres_)
-            if (pno == personalNo) return centre;
-        return "00000";
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> centres_;
-};
 
 bool Selected(const tSlipListingMember& m, const tListedSlip& s, const tListingChoice& c) {
     switch (c.selection) {

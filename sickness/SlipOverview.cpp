@@ -21,6 +21,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/RecordTable.h"
+#include "sickness/EmployeeCentres.h"
 #include "services/records/SickSlips.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
@@ -102,30 +103,6 @@ std::string Dotted(std::string_view ddmmyyyy) {
     const std::string d = std::string(ddmmyyyy) + std::string(8, ' ');
     return d.substr(0, 2) + "." + d.substr(2, 2) + "." + d.substr(4, 4);
 }
-
-// The cost centres of the employees by upper-cased personal number; the
-// file is read once for the order by cost centre.
-class tCentres {
-public:
-    tCentres() {
-        tRecordTable employees;
-        employees.Open(kCurrentEmployeeFile, {.recordSize = sizeof(tEmployee)});
-        tEmployee e{};
-        const auto ahead = employees.ReadInSequence();
-        for (std::int32_t row = 1; row <= employees.Count(); ++row)
-            if (employees.Read(row, RecordBytes(e)).ok())
-                centres_.emplace_back(UpperCz(e.personalNo.view()), UpperCz(e.costCentre.view()));
-        employees.Close();
-    }
-    std::string Of(const std::string& personalNo) const {
-        for (const auto& [pno, centre] : centres_)
-            if (pno == personalNo) return centre;
-        return "00000";
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> centres_;
-};
 
 class tOverviewPages {
 public:
