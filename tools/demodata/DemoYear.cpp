@@ -42,16 +42,20 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
     return made;
 }
 
-void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month) {
+std::vector<DemoPress> DemoMonthPresses(int month) {
     using namespace forms;
-    const auto keys = [&script](std::initializer_list<int> presses) {
+    const auto keys = [](ScriptFrontEnd& script, std::initializer_list<int> presses) {
         for (int key : presses) script.Key(key).Wait(20);
     };
+    const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
+    std::vector<DemoPress> presses;
     // Gross wages: the month offered, the automatic lines (no attendance
     // recap, so the question whether to go on without absences: yes),
     // the list left.
-    script.Click("BHM").Wait(20);
-    keys({FunctionKey(2), FunctionKey(7), 'A', kVkEscape});
+    presses.push_back({month, "BHM", "gross wages " + mm, [keys](ScriptFrontEnd& script) {
+                           script.Click("BHM").Wait(20);
+                           keys(script, {FunctionKey(2), FunctionKey(7), 'A', kVkEscape});
+                       }});
     // The net-wage run: the first action, the company data confirmed (in
     // January with the minimum wage of the year put right as offered: the
     // data set carries the current year's), the payslips one to a sheet;
@@ -59,17 +63,26 @@ void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month) {
     // electronic-banking file, not on the savings bank's or IPB's media (no
     // to their four questions); the protocol of the employees below the
     // minimum health base looked at.
-    script.Click("BCM").Wait(20);
-    keys({kVkReturn, FunctionKey(2)});
-    if (month == 1) keys({'A'});
-    keys({FunctionKey(2), FunctionKey(2), 'N', 'N', 'N', 'N', kVkEscape});
+    presses.push_back({month, "BCM", "net-wage run " + mm, [keys, month](ScriptFrontEnd& script) {
+                           script.Click("BCM").Wait(20);
+                           keys(script, {kVkReturn, FunctionKey(2)});
+                           if (month == 1) keys(script, {'A'});
+                           keys(script, {FunctionKey(2), FunctionKey(2), 'N', 'N', 'N', 'N', kVkEscape});
+                       }});
     // The month closing: the backup's drive, on without a copy, the
     // company's two windows as shown, the month confirmed, the quarter's
     // accident insurance rate as offered, the two reports looked at.
-    script.Click("BNR").Wait(20);
-    keys({kVkReturn, 'A', kVkEscape, kVkEscape, kVkReturn});
-    if (month % 3 == 0) keys({kVkReturn});
-    keys({kVkEscape, kVkEscape});
+    presses.push_back({month, "BNR", "month closing " + mm, [keys, month](ScriptFrontEnd& script) {
+                           script.Click("BNR").Wait(20);
+                           keys(script, {kVkReturn, 'A', kVkEscape, kVkEscape, kVkReturn});
+                           if (month % 3 == 0) keys(script, {kVkReturn});
+                           keys(script, {kVkEscape, kVkEscape});
+                       }});
+    return presses;
+}
+
+void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month) {
+    for (const DemoPress& press : DemoMonthPresses(month)) press.queue(script);
 }
 
 }  // namespace zido

@@ -6,10 +6,14 @@
 // makes the wage payment order with its bank items, and the month closing
 // runs every step and moves the processing on to the next month.
 //
-// The presses are queued on a script front end; the caller runs the main
-// window over them (one main window may take several months).
+// A month is a list of presses: each a button of the main window and the
+// keys that answer the windows it opens, queued on a script front end. The
+// caller runs the main window over them (one main window may take several
+// months); a press stopped half-way (the program killed) is queued again on
+// a fresh main window.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,15 +34,27 @@ std::string DemoYearStageRecord(int year);
 Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, const std::string& programFolder,
                                                     std::string_view demoText, int year);
 
-// Queues on `script` the presses of month `month` (1 to 12) from the main
-// window: gross wages opened on the month offered, the automatic lines
-// made, the net-wage run (in January the company's minimum wage put right
-// for the year; the payslips one to a sheet; the wage payment order and
-// the deductions' orders printed and in the electronic-banking file, not on
-// the media of the savings bank or IPB), then the month closing (no backup
-// copy, the company's windows as shown, the month confirmed, at the end of
-// a quarter the rate of the accident insurance as offered, its reports
-// looked at). The main window stays open for the next month.
+// One press of the accountant's from the main window: the button (its
+// component name, e.g. "BHM") and the keys that answer what it opens, all
+// queued on the script by `queue`. The press ends back on the main window.
+struct DemoPress {
+    int month = 0;
+    std::string button;
+    std::string what;  // said in a test's failure ("gross wages 03")
+    std::function<void(forms::ScriptFrontEnd&)> queue;
+};
+
+// The presses of month `month` (1 to 12) in their order: gross wages opened
+// on the month offered, the automatic lines made; the net-wage run (in
+// January the company's minimum wage put right for the year; the payslips
+// one to a sheet; the wage payment order and the deductions' orders printed
+// and in the electronic-banking file, not on the media of the savings bank
+// or IPB); then the month closing (no backup copy, the company's windows as
+// shown, the month confirmed, at the end of a quarter the rate of the
+// accident insurance as offered, its reports looked at).
+std::vector<DemoPress> DemoMonthPresses(int month);
+
+// Queues every press of month `month` on `script`.
 void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month);
 
 }  // namespace zido

@@ -1,4 +1,4 @@
-// The demo company's first months of its year run through the main window
+// The demo company's year run through the main window
 // as the accountant presses the buttons, from January of the year before
 // the clock's: the cumulative record after the last month holds exactly the
 // months' payroll sheets, and the same months made twice leave every file
@@ -38,8 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The months made by the test: a quarter, so that its end is closed too.
-constexpr int kMonths = 3;
+// The months made by the test: the whole year, every quarter closed.
+constexpr int kMonths = 12;
 
 std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
