@@ -42,7 +42,8 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
     return made;
 }
 
-std::vector<DemoPress> DemoMonthPresses(int month) {
+std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
+    (void)firstYear;
     using namespace forms;
     const auto keys = [](ScriptFrontEnd& script, std::initializer_list<int> presses) {
         for (int key : presses) script.Key(key).Wait(20);
@@ -81,8 +82,8 @@ std::vector<DemoPress> DemoMonthPresses(int month) {
     return presses;
 }
 
-void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month) {
-    for (const DemoPress& press : DemoMonthPresses(month)) press.queue(script);
+void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month, bool firstYear) {
+    for (const DemoPress& press : DemoMonthPresses(month, firstYear)) press.queue(script);
 }
 
 }  // namespace zido

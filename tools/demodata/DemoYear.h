@@ -51,10 +51,12 @@ struct DemoPress {
 // and in the electronic-banking file, not on the media of the savings bank
 // or IPB); then the month closing (no backup copy, the company's windows as
 // shown, the month confirmed, at the end of a quarter the rate of the
-// accident insurance as offered, its reports looked at).
-std::vector<DemoPress> DemoMonthPresses(int month);
+// accident insurance as offered, its reports looked at). The events of the
+// demo's history (a hire, a leaver, a birth, absences) happen in its first
+// year only (`firstYear`); the months after it are plain.
+std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear = true);
 
 // Queues every press of month `month` on `script`.
-void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month);
+void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month, bool firstYear = true);
 
 }  // namespace zido
