@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program, the lock server, the settings tool jobset and the demo
 # maker, and starts the program in the given working folder, or without one
-# on the demo company in build/demo (what is missing of it is made first).
+# on the demo company in build/demo: the company after its year, made first
+# when the folder is missing or empty (tools/demodata/DemoHistory.h).
 # The working folder holds master.job and data.adr.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +11,10 @@ cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -D
 cmake --build "$here/build/release" -j "$(nproc)" --target zido lockserver jobset demodata
 if [ $# -eq 0 ]; then
   work=$here/build/demo
-  "$here/build/release/tools/demodata/demodata" "$work" "$here/resources/prog" "$here/tools/demodata/demo.txt" >/dev/null
+  if [ -z "$(ls -A "$work" 2>/dev/null)" ]; then
+    echo "Making the demo company's year in $work ..."
+    "$here/build/release/tools/demodata/demodata" --history "$work" "$here/resources/prog" "$here/tools/demodata/demo.txt" >/dev/null
+  fi
 else
   work=$1
 fi

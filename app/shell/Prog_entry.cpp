@@ -29,10 +29,13 @@ bool ShowEventError(const std::exception& error) {
     return true;
 }
 
-int RunProgram(forms::FrontEnd& front) {
+int RunProgram(forms::FrontEnd& front, const MessageSink& unattended) {
     // Messages of the start-up already go where the windows will show them
     // (to the error stream while no window can).
-    RouteMessagesToMessageBox();
+    if (unattended)
+        Modules().Register(handover::kMessageSink, unattended);
+    else
+        RouteMessagesToMessageBox();
     // A new station of a shared data folder names itself first, so that the
     // shared services read its number and user code.
     {
@@ -41,7 +44,13 @@ int RunProgram(forms::FrontEnd& front) {
     }
     StartSharedServices();
     forms::Application app(front);
-    app.OnEventError(ShowEventError);
+    if (unattended)
+        app.OnEventError([&unattended](const std::exception& error) {
+            unattended(error.what());
+            return true;
+        });
+    else
+        app.OnEventError(ShowEventError);
     // The wait window belongs to the application of the run: the shared
     // services wait headless again once it is gone.
     InstallWaitWindow();

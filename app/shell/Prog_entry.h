@@ -4,12 +4,16 @@
 #pragma once
 
 #include "platform/forms/front_end.h"
+#include "services/common/message.h"
 
 namespace zido {
 
 // Runs the program on a front end (the terminal, or a test's script) in the
 // current folder, which is the working folder; returns the exit code.
-int RunProgram(forms::FrontEnd& front);
+// A run that no person watches (the demo maker's script) gives `unattended`:
+// the messages and the errors that end an action are handed to it instead
+// of the message box, so that no box takes a key meant for a window.
+int RunProgram(forms::FrontEnd& front, const MessageSink& unattended = {});
 
 // The error box of the event loop: a failure that ends the current action
 // (a file or socket error) is shown and the program goes on.

@@ -369,6 +369,10 @@ void FitLinesToMonth(DemoFiles& all, const tHolidayCalendar& calendar, const tPr
 
 }  // namespace
 
+std::string DemoDataAddress(const std::string& work) {
+    return Utf8ToCp1250((std::filesystem::path(work) / kDemoDataFolder / "").string()) + "\r\n";
+}
+
 std::string DemoStageRecord() {
     const os::DateTime today = os::CurrentClock().Now();
     tProcessingStage stage;
@@ -413,7 +417,7 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     const std::string station[][2] = {
         {"master.job", std::string(reinterpret_cast<const char*>(job.data()), job.size() * sizeof(tJobEntry))},
         {"prog.adr", Utf8ToCp1250(program.string()) + "\r\n"},
-        {"data.adr", Utf8ToCp1250((data / "").string()) + "\r\n"},
+        {"data.adr", DemoDataAddress(work.string())},
     };
     for (const auto& [name, bytes] : station)
         if (Result<bool> made = WriteIfMissing((work / name).string(), bytes); !made) return made.status();

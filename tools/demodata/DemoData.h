@@ -27,6 +27,10 @@ inline constexpr std::string_view kDemoUserCode = "01";
 // The data folder below the working folder.
 inline constexpr std::string_view kDemoDataFolder = "data";
 
+// The content of "data.adr" of the working folder `work` (a path of this
+// machine): its data folder.
+std::string DemoDataAddress(const std::string& work);
+
 // The packed records of the data set, by the file of the data folder they
 // belong to, each file's records in the order of the text.
 using DemoFiles = std::map<std::string, std::vector<std::string>>;

@@ -1,22 +1,33 @@
 // demodata: makes the demo company of the run command.
 //
-//     demodata FOLDER [PROGRAM-FOLDER [DATA-SET]]
+//     demodata [--history] FOLDER [PROGRAM-FOLDER [DATA-SET]]
 //
 // FOLDER is the station's working folder; its data folder is FOLDER/data.
 // What is missing of them is made from the data set (by default demo.txt of
 // the project) and the program folder's delivered lists (by default the
-// project's resources/prog); a file that is there is never changed.
+// project's resources/prog), on the current month; a file that is there is
+// never changed.
+//
+// With --history FOLDER (missing or empty) becomes the company after its
+// year, run through the main window (see DemoHistory.h). The run takes
+// today's date once and lets its own time pass only as the presses do, so
+// nothing waits.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
+#include "platform/os/clock.h"
 #include "services/codepage.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoHistory.h"
 
 int main(int argc, char** argv) {
+    const bool history = argc > 1 && std::string_view(argv[1]) == "--history";
+    if (history) --argc, ++argv;
     if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: demodata FOLDER [PROGRAM-FOLDER [DATA-SET]]\n");
+        std::fprintf(stderr, "usage: demodata [--history] FOLDER [PROGRAM-FOLDER [DATA-SET]]\n");
         return 2;
     }
     const std::string programFolder = argc > 2 ? argv[2] : ZIDO_PROGRAM_FOLDER;
@@ -27,11 +38,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demodata: %s cannot be read\n", dataSet.c_str());
         return 1;
     }
-    const zido::Result<std::vector<std::string>> made = zido::MakeDemoFolder(argv[1], programFolder, text.str());
+    zido::os::ManualClock clock(zido::os::CurrentClock().Now());
+    zido::os::ScopedClock useClock(clock);
+    const zido::Result<std::vector<std::string>> made =
+        history ? zido::MakeDemoHistoryFolder(argv[1], programFolder, text.str())
+                : zido::MakeDemoFolder(argv[1], programFolder, text.str());
     if (!made) {
         std::fprintf(stderr, "demodata: %s\n", zido::Cp1250ToUtf8(made.error()).c_str());
         return 1;
     }
-    for (const std::string& name : made.value()) std::printf("demodata: %s/%s\n", argv[1], name.c_str());
+    // The files made, or with --history the messages the run showed.
+    for (const std::string& line : made.value()) {
+        if (history)
+            std::printf("demodata: %s\n", zido::Cp1250ToUtf8(line).c_str());
+        else
+            std::printf("demodata: %s/%s\n", argv[1], line.c_str());
+    }
     return 0;
 }

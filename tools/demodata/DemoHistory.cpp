@@ -1,0 +1,116 @@
+#include "tools/demodata/DemoHistory.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Modules.h"
+#include "app/shell/Prog_entry.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/script_front_end.h"
+#include "platform/os/clock.h"
+#include "services/codepage.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/cp.h"
+#include "services/scope_exit.h"
+#include "tools/demodata/DemoData.h"
+#include "ui/base/Handovers.h"
+
+namespace zido {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The station's files of the folder `at` that name the working folder
+// `work` itself: its data folder, and the folders that stand for the drives
+// the run may write to without a mapping (the closing's notices on C:, the
+// backup's diskettes on A:).
+Status NameWorkingFolder(const fs::path& at, const fs::path& work) {
+    const std::pair<const char*, std::string> files[] = {
+        {"data.adr", DemoDataAddress(work.string())},
+        {"drives.map", "# The demo's own drives: nothing is written outside its folder.\n"
+                       "C:  " + (work / "c").string() + "\n" +
+                       "A:  " + (work / "a").string() + "\n"},
+    };
+    for (const auto& [name, text] : files) {
+        std::ofstream out(at / name, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!(out << std::flush)) return Status::Failed("nelze zapsat "_cp + Utf8ToCp1250((at / name).string()));
+    }
+    std::error_code ec;
+    for (const char* drive : {"c", "a"}) fs::create_directories(at / drive, ec);
+    if (ec) return Status::Failed("nelze založit složky disků v "_cp + Utf8ToCp1250(at.string()));
+    return {};
+}
+
+}  // namespace
+
+std::vector<DemoPress> DemoHistoryPresses(int month) {
+    std::vector<DemoPress> presses;
+    for (int m = 1; m <= 12; ++m)
+        for (DemoPress& press : DemoMonthPresses(m, true)) presses.push_back(std::move(press));
+    for (int m = 1; m <= month; ++m)
+        for (DemoPress& press : DemoMonthPresses(m, false))
+            if (m < month || press.button != "BNR") presses.push_back(std::move(press));
+    return presses;
+}
+
+Result<std::vector<std::string>> MakeDemoHistoryFolder(const std::string& folder, const std::string& programFolder,
+                                                       std::string_view demoText) {
+    std::error_code ec;
+    const fs::path work = fs::absolute(folder, ec).lexically_normal();
+    if (fs::exists(work, ec) && !fs::is_empty(work, ec))
+        return Status::Failed("složka "_cp + Utf8ToCp1250(work.string()) + " není prázdná"_cp);
+    // The year is made beside the folder and moved into its place when it
+    // is complete: a making that was cut off leaves no half company where
+    // the run command looks, and the next making starts it afresh.
+    const fs::path making = work.parent_path() / (work.filename().string() + ".making");
+    fs::remove_all(making, ec);
+    if (ec) return Status::Failed("nelze odstranit "_cp + Utf8ToCp1250(making.string()));
+    const os::DateTime today = os::CurrentClock().Now();
+    Result<std::vector<std::string>> made =
+        MakeDemoYearFolder(making.string(), programFolder, demoText, today.year - 1);
+    if (!made) return made.status();
+    if (Status named = NameWorkingFolder(making, making); !named) return named;
+    ResetFolderCaches();
+
+    RegisterBuiltModules();
+    // The closing's backup makes no copy: the presses answer its failure
+    // to go on without one.
+    Modules().Register(handover::kBackup, {});
+    forms::ScriptFrontEnd script;
+    for (const DemoPress& press : DemoHistoryPresses(today.month)) press.queue(script);
+    script.Key(forms::kVkEscape);
+    std::vector<std::string> messages;
+    const auto* sink = Modules().Find(handover::kMessageSink);
+    ScopeExit restoreSink([previous = sink ? *sink : MessageSink{}] {
+        Modules().Register(handover::kMessageSink, previous);
+    });
+    try {
+        RunProgram(script, [&messages](std::string_view text) { messages.emplace_back(text); });
+    } catch (const forms::ScriptError& e) {
+        return Status::Failed("demo se nepodařilo projít: "_cp + e.what() + "\n" + script.ScreenText());
+    }
+    if (!script.Finished())
+        return Status::Failed("demo skončilo dříve, než prošlo všechna tlačítka:\n"_cp + script.ScreenText());
+    const tProcessingStage stage = ReadStageForDisplay();
+    const std::string month = std::string(today.month < 10 ? "0" : "") + std::to_string(today.month);
+    if (stage.stage.str() != "CM" || stage.month.str() != month || stage.year.str() != std::to_string(today.year))
+        return Status::Failed("demo skončilo ve fázi "_cp + stage.stage.str() + " " + stage.month.str() + "/" +
+                              stage.year.str() + " místo čistých mezd "_cp + month + "/" +
+                              std::to_string(today.year));
+
+    // The company moves into its place, its station files naming it there.
+    if (Status named = NameWorkingFolder(making, work); !named) return named;
+    fs::rename(making, work, ec);
+    if (ec) return Status::Failed("nelze přejmenovat "_cp + Utf8ToCp1250(making.string()) + " na "_cp +
+                                  Utf8ToCp1250(work.string()));
+    fs::current_path(work, ec);
+    ResetFolderCaches();
+    return messages;
+}
+
+}  // namespace zido
