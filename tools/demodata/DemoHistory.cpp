@@ -61,7 +61,9 @@ std::vector<DemoPress> DemoHistoryPresses(int month) {
 Result<std::vector<std::string>> MakeDemoHistoryFolder(const std::string& folder, const std::string& programFolder,
                                                        std::string_view demoText) {
     std::error_code ec;
-    const fs::path work = fs::absolute(folder, ec).lexically_normal();
+    fs::path work = fs::absolute(folder, ec).lexically_normal();
+    // A folder named with a separator at its end ("build/demo/") is the same.
+    if (!work.has_filename()) work = work.parent_path();
     if (fs::exists(work, ec) && !fs::is_empty(work, ec))
         return Status::Failed("složka "_cp + Utf8ToCp1250(work.string()) + " není prázdná"_cp);
     // The year is made beside the folder and moved into its place when it

@@ -20,6 +20,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
 #include "services/records/CumulativeItem.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoHistory.h"
@@ -49,8 +50,9 @@ protected:
         WorkFolderTest::SetUp();
         ClearModules();
     }
+    // The folder as a shell's completion gives it, with a '/' at its end.
     Result<std::vector<std::string>> Make() {
-        return MakeDemoHistoryFolder((dir_ / "demo").string(), ZIDO_PROGRAM_FOLDER,
+        return MakeDemoHistoryFolder((dir_ / "demo" / "").string(), ZIDO_PROGRAM_FOLDER,
                                      FileContent(ZIDO_DEMO_DATA_SET));
     }
     std::vector<std::string> TopNames() const {
@@ -111,7 +113,7 @@ TEST_F(DemoHistory, AFolderThatHoldsFilesIsNotMadeInto) {
     Write("demo/mine.txt", "kept");
     const Result<std::vector<std::string>> made = Make();
     ASSERT_FALSE(made);
-    EXPECT_EQ(Cp1250ToUtf8(made.error()), "složka " + (dir_ / "demo").string() + " není prázdná");
+    EXPECT_EQ(made.error(), "složka "_cp + Utf8ToCp1250((dir_ / "demo").string()) + " není prázdná"_cp);
     EXPECT_EQ(TopNames(), std::vector<std::string>{"demo"});
     EXPECT_EQ(Read("demo/mine.txt"), "kept");
 }
