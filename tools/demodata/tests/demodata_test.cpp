@@ -264,6 +264,17 @@ TEST_F(DemoFolder, AFolderWhoseDataAddressNamesAnotherFolderIsRefused) {
     EXPECT_FALSE(fs::exists(dir_ / "data" / "pr2000.dta"));
 }
 
+// The company after its year is made only into a new or empty folder: a
+// folder that holds files is refused and left as it was.
+TEST_F(DemoFolder, TheHistoryIsNotMadeIntoAFolderThatHoldsFiles) {
+    Write("demo/mine.txt", "kept");
+    const ToolRun run = Demodata("--history " + Quoted(Fresh()));
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_EQ(run.out, "demodata: " + Cp1250ToUtf8("složka "_cp + Fresh().string() + " není prázdná\n"_cp));
+    EXPECT_EQ(Read("demo/mine.txt"), "kept");
+    EXPECT_FALSE(fs::exists(dir_ / "demo.making"));
+}
+
 TEST(DemoSet, BadLinesAreNamed) {
     for (const auto& [text, fault] : std::vector<std::pair<std::string, std::string>>{
              {"name = x\n", "řádek 1: chybí [druh záznamů]"_cp},

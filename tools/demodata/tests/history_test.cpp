@@ -20,7 +20,6 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/tests/paths_fixture.h"
-#include "services/cp.h"
 #include "services/records/CumulativeItem.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoHistory.h"
@@ -107,15 +106,6 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
         if (line.starts_with("1,")) orders += std::stoll(line.substr(line.find(',', 2) + 1));
     EXPECT_EQ(orders, std::llround(toAccounts * 100));
     EXPECT_GT(toAccounts, 0);
-}
-
-TEST_F(DemoHistory, AFolderThatHoldsFilesIsNotMadeInto) {
-    Write("demo/mine.txt", "kept");
-    const Result<std::vector<std::string>> made = Make();
-    ASSERT_FALSE(made);
-    EXPECT_EQ(made.error(), "složka "_cp + Utf8ToCp1250((dir_ / "demo").string()) + " není prázdná"_cp);
-    EXPECT_EQ(TopNames(), std::vector<std::string>{"demo"});
-    EXPECT_EQ(Read("demo/mine.txt"), "kept");
 }
 
 }  // namespace
