@@ -55,14 +55,15 @@ void Overtime(ScriptFrontEnd& script, const std::string& personalNo, const std::
 
 // A sick leave (wage type 32): its slip in the register of sick-leave
 // slips, a new one numbered by the register, of the kind "NEMOC" from and to
-// the days of the month, written with F2; then whether the incapacity has
-// ended; the slip's results in the line, the line stored.
-void SickLeave(ScriptFrontEnd& script, const std::string& personalNo, const std::string& from, const std::string& to,
-               bool ended) {
+// the days of the month, written with F2; No to the one question the slip
+// asks (whether an incapacity to the month's last day has ended, or whether
+// to make the attachment to the benefit claim of a slip that reaches the
+// office's days); the slip's results in the line, the line stored.
+void SickLeave(ScriptFrontEnd& script, const std::string& personalNo, const std::string& from, const std::string& to) {
     NewLine(script, personalNo, "32");
     script.Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab).Wait(20).Type(from);
     script.Key(kVkTab).Wait(20).Type(to);
-    Keys(script, {FunctionKey(2), ended ? 'A' : 'N', FunctionKey(2), FunctionKey(2)});
+    Keys(script, {FunctionKey(2), 'N', FunctionKey(2)});
 }
 
 }  // namespace
@@ -82,10 +83,10 @@ void QueueDemoAbsences(ScriptFrontEnd& script, int month) {
             Holiday(script, "00010", "5");
             break;
         case 9: Overtime(script, "00008", "8"); break;
-        case 10: SickLeave(script, "00010", "29", "31", false); break;
+        case 10: SickLeave(script, "00010", "29", "31"); break;
         case 11:
             Overtime(script, "00002", "5");
-            SickLeave(script, "00010", "1", "12", true);
+            SickLeave(script, "00010", "1", "12");
             break;
         case 12:
             Holiday(script, "00001", "3");
