@@ -50,7 +50,9 @@ void Overtime(ScriptFrontEnd& script, const std::string& personalNo, const std::
     // has run: the typed value replaces it.
     script.Key(kVkDown).Wait(100).Type("25");
     script.Key(kVkDown).Wait(100).Type("3");
-    Keys(script, {kVkDown, FunctionKey(2), FunctionKey(2), FunctionKey(2)});
+    // Leaving the method confirms the dialog (the average is its own only
+    // for a typed average); the line stored with the job order offered.
+    Keys(script, {kVkDown, FunctionKey(2), FunctionKey(2)});
 }
 
 // A sick leave (wage type 32): its slip in the register of sick-leave
