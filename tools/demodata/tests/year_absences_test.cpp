@@ -114,7 +114,9 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
 
     // The leave left after December: the year's entitlement (5 or 4 weeks
     // of 5 days, Labour Code § 212 and § 213) less the new leave taken, in
-    // days (key 3) and hours (key 43) as the cumulative record counts them.
+    // days (key 3) and hours (key 43) as the cumulative record counts them;
+    // the old leave carried from the year before (of 00001), not taken, as
+    // it was.
     std::map<std::string, std::pair<double, double>> taken;
     for (const tCumulativeItem& i : ReadFile<tCumulativeItem>(std::string(kCumulativeFile))) {
         if (i.key == 3) taken[i.personalNo.str()].first += static_cast<double>(i.amount);
@@ -122,9 +124,9 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
     }
     struct Leave {
         const char* personalNo;
-        double entitlement, takenDays, leftDays, leftHours;
-    } const leave[] = {{"00001", 25, 8, 17, 136}, {"00002", 25, 12, 13, 104}, {"00008", 20, 12, 8, 64},
-                       {"00010", 20, 8, 12, 96}};
+        double entitlement, takenDays, leftDays, leftHours, oldDays;
+    } const leave[] = {{"00001", 25, 8, 17, 136, 3}, {"00002", 25, 12, 13, 104, 0}, {"00008", 20, 12, 8, 64, 0},
+                       {"00010", 20, 8, 12, 96, 0}};
     std::map<std::string, tEmployee> employees;
     for (const tEmployee& e : ReadFile<tEmployee>("pr2000.dta")) employees[e.personalNo.str()] = e;
     for (const Leave& l : leave) {
@@ -139,6 +141,8 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
         EXPECT_EQ(static_cast<double>(e.newLeaveDays), l.leftDays);
         EXPECT_EQ(StrToFloatLoose(e.newLeaveHours.view()), static_cast<double>(hours) - taken[l.personalNo].second);
         EXPECT_EQ(StrToFloatLoose(e.newLeaveHours.view()), l.leftHours);
+        EXPECT_EQ(static_cast<double>(e.oldLeaveDays), l.oldDays);
+        EXPECT_EQ(StrToFloatLoose(e.oldLeaveHours.view()), l.oldDays * 8);
     }
 }
 
