@@ -1,7 +1,7 @@
 // The absences of the demo's first year, typed into the gross-wage window
 // before its automatic lines are made, so that the monthly wages and the
-// hours of the hourly wage leave out the days of absence: holiday of the
-// new leave (wage type 23) in the summer and before Christmas, overtime
+// hours of the hourly wage leave out the days of absence: holiday (wage
+// types 13 and 23, old and new leave) in the summer and before Christmas, overtime
 // with its supplement (type 3) and a sick leave across the end of October
 // (type 32, its slip entered in the register of sick-leave slips).
 #include <initializer_list>
@@ -30,11 +30,13 @@ void NewLine(ScriptFrontEnd& script, const std::string& personalNo, const std::s
     script.Wait(100);
 }
 
-// Holiday of the new leave: the days (the hours follow them, the rate is
-// the leave average per hour); the dialog confirmed, the line stored with
-// the job order offered.
-void Holiday(ScriptFrontEnd& script, const std::string& personalNo, const std::string& days) {
-    NewLine(script, personalNo, "23");
+// Holiday of the new leave (type 23), or of the old leave carried over
+// from the year before (type 13): the days (the hours follow them, the rate
+// is the leave's average per hour); the dialog confirmed, the line stored
+// with the job order offered.
+void Holiday(ScriptFrontEnd& script, const std::string& personalNo, const std::string& days,
+             const std::string& type = "23") {
+    NewLine(script, personalNo, type);
     script.Type(days);
     Keys(script, {kVkDown, FunctionKey(2), FunctionKey(2), FunctionKey(2)});
 }
@@ -77,7 +79,9 @@ void QueueDemoAbsences(ScriptFrontEnd& script, int month) {
         case 3: Overtime(script, "00008", "10"); break;
         case 6: Overtime(script, "00002", "6"); break;
         case 7:
-            Holiday(script, "00001", "5");
+            // The old leave first.
+            Holiday(script, "00001", "3", "13");
+            Holiday(script, "00001", "2");
             Holiday(script, "00008", "10");
             break;
         case 8:

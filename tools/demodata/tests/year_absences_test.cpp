@@ -115,18 +115,21 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
     // The leave left after December: the year's entitlement (5 or 4 weeks
     // of 5 days, Labour Code § 212 and § 213) less the new leave taken, in
     // days (key 3) and hours (key 43) as the cumulative record counts them;
-    // the old leave carried from the year before (of 00001), not taken, as
-    // it was.
-    std::map<std::string, std::pair<double, double>> taken;
+    // the old leave carried over from the year before (00001's 3 days, keys
+    // 16 and 44) taken in July, none left.
+    std::map<std::string, std::pair<double, double>> taken, takenOld;
     for (const tCumulativeItem& i : ReadFile<tCumulativeItem>(std::string(kCumulativeFile))) {
         if (i.key == 3) taken[i.personalNo.str()].first += static_cast<double>(i.amount);
         if (i.key == 43) taken[i.personalNo.str()].second += static_cast<double>(i.amount);
+        if (i.key == 16) takenOld[i.personalNo.str()].first += static_cast<double>(i.amount);
+        if (i.key == 44) takenOld[i.personalNo.str()].second += static_cast<double>(i.amount);
     }
+    EXPECT_EQ(takenOld, (std::map<std::string, std::pair<double, double>>{{"00001", {3, 24}}}));
     struct Leave {
         const char* personalNo;
-        double entitlement, takenDays, leftDays, leftHours, oldDays;
-    } const leave[] = {{"00001", 25, 8, 17, 136, 3}, {"00002", 25, 12, 13, 104, 0}, {"00008", 20, 12, 8, 64, 0},
-                       {"00010", 20, 8, 12, 96, 0}};
+        double entitlement, takenDays, leftDays, leftHours;
+    } const leave[] = {{"00001", 25, 5, 20, 160}, {"00002", 25, 12, 13, 104}, {"00008", 20, 12, 8, 64},
+                       {"00010", 20, 8, 12, 96}};
     std::map<std::string, tEmployee> employees;
     for (const tEmployee& e : ReadFile<tEmployee>("pr2000.dta")) employees[e.personalNo.str()] = e;
     for (const Leave& l : leave) {
@@ -141,8 +144,8 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
         EXPECT_EQ(static_cast<double>(e.newLeaveDays), l.leftDays);
         EXPECT_EQ(StrToFloatLoose(e.newLeaveHours.view()), static_cast<double>(hours) - taken[l.personalNo].second);
         EXPECT_EQ(StrToFloatLoose(e.newLeaveHours.view()), l.leftHours);
-        EXPECT_EQ(static_cast<double>(e.oldLeaveDays), l.oldDays);
-        EXPECT_EQ(StrToFloatLoose(e.oldLeaveHours.view()), l.oldDays * 8);
+        EXPECT_EQ(static_cast<double>(e.oldLeaveDays), 0);
+        EXPECT_EQ(StrToFloatLoose(e.oldLeaveHours.view()), 0);
     }
 }
 
