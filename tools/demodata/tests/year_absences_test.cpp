@@ -16,6 +16,7 @@
 
 #include "app/shell/Prog.h"
 #include "closing/HolidayEntitlements.h"
+#include "gross/WageLine.h"
 #include "net/SheetLine.h"
 #include "platform/forms/keys.h"
 #include "services/common/numbers.h"
@@ -91,8 +92,10 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
     }
 
     // The two slips of the sick leave: the October one left running, the
-    // November one continuing its three calendar days; their statutory
-    // compensation is what the month's sheet paid (key 240).
+    // November one continuing its three calendar days; each handed its
+    // number to its month's line of wage type 32 (in the month's archive of
+    // lines), and its statutory compensation is what the month's sheet paid
+    // (key 240).
     const std::vector<tSickSlip2009> slips = ReadFile<tSickSlip2009>(std::string(kSlip2009File));
     ASSERT_EQ(slips.size(), 2u);
     struct Slip {
@@ -110,6 +113,15 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
         EXPECT_EQ(static_cast<double>(slips[i].continuedDays), wanted[i].continued);
         EXPECT_NEAR(static_cast<double>(slips[i].statutoryCompensation), wanted[i].compensation, 0.005);
         EXPECT_NEAR(Sum("00010", wanted[i].month, {240}), wanted[i].compensation, 0.005);
+        int lines = 0;
+        for (const tWageLine& line : ReadFile<tWageLine>("Mzhm" + std::to_string(year_) + ".0" +
+                                                         std::to_string(wanted[i].month)))
+            if (line.wageType == 32) {
+                ++lines;
+                EXPECT_EQ(line.personalNo.str(), "00010");
+                EXPECT_EQ(static_cast<double>(line.sickSlipNo), static_cast<double>(i + 1));
+            }
+        EXPECT_EQ(lines, 1);
     }
 
     // The leave left after December: the year's entitlement (5 or 4 weeks
