@@ -43,7 +43,6 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
 }
 
 std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
-    (void)firstYear;
     using namespace forms;
     const auto keys = [](ScriptFrontEnd& script, std::initializer_list<int> presses) {
         for (int key : presses) script.Key(key).Wait(20);
@@ -53,9 +52,11 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     // Gross wages: the month offered, the automatic lines (no attendance
     // recap, so the question whether to go on without absences: yes),
     // the list left.
-    presses.push_back({month, "BHM", "gross wages " + mm, [keys](ScriptFrontEnd& script) {
+    presses.push_back({month, "BHM", "gross wages " + mm, [keys, month, firstYear](ScriptFrontEnd& script) {
                            script.Click("BHM").Wait(20);
-                           keys(script, {FunctionKey(2), FunctionKey(7), 'A', kVkEscape});
+                           keys(script, {FunctionKey(2)});
+                           if (firstYear) QueueDemoAbsences(script, month);
+                           keys(script, {FunctionKey(7), 'A', kVkEscape});
                        }});
     // The net-wage run: the first action, the company data confirmed (in
     // January with the minimum wage of the year put right as offered: the
@@ -64,11 +65,15 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     // electronic-banking file, not on the savings bank's or IPB's media (no
     // to their four questions); the protocol of the employees below the
     // minimum health base looked at.
-    presses.push_back({month, "BCM", "net-wage run " + mm, [keys, month](ScriptFrontEnd& script) {
+    presses.push_back({month, "BCM", "net-wage run " + mm, [keys, month, firstYear](ScriptFrontEnd& script) {
                            script.Click("BCM").Wait(20);
                            keys(script, {kVkReturn, FunctionKey(2)});
                            if (month == 1) keys(script, {'A'});
-                           keys(script, {FunctionKey(2), FunctionKey(2), 'N', 'N', 'N', 'N', kVkEscape});
+                           keys(script, {FunctionKey(2), FunctionKey(2), 'N', 'N', 'N', 'N'});
+                           // The listing of the sick-leave slips, while the register holds any: the
+                           // processed month, in the order of the slips' numbers.
+                           if (DemoSlipsRegistered(month, firstYear)) keys(script, {FunctionKey(2), FunctionKey(2)});
+                           keys(script, {kVkEscape});
                        }});
     // The month closing: the backup's drive, on without a copy, the
     // company's two windows as shown, the month confirmed, the quarter's

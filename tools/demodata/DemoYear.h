@@ -56,6 +56,16 @@ struct DemoPress {
 // year only (`firstYear`); the months after it are plain.
 std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear = true);
 
+// Queues the absences of month `month` of the demo's first year on the
+// gross-wage window's list (holiday, overtime, the sick leave's slips),
+// before its automatic lines are made.
+void QueueDemoAbsences(forms::ScriptFrontEnd& script, int month);
+
+// Whether the register of sick-leave slips holds slips in month `month`:
+// the demo's sick leave begins in October of its first year, and its slips
+// stay in the register after it.
+bool DemoSlipsRegistered(int month, bool firstYear);
+
 // Queues every press of month `month` on `script`.
 void ScriptDemoMonth(forms::ScriptFrontEnd& script, int month, bool firstYear = true);
 

@@ -10,7 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "closing/JmhzTransferItems.h"
+#include "closing/MonthClosing.h"
 #include "employees/tests/employee_fixture.h"
+#include "gross/MzHM.h"
+#include "payments/BankFiles.h"
+#include "payments/LevyList.h"
+#include "payments/SplitPayments.h"
+#include "payments/WageOrder.h"
+#include "services/common/ModuleRegistry.h"
+#include "sickness/Nl2008op.h"
 #include "net/NetRunWindow.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Lookups.h"
@@ -87,6 +96,21 @@ protected:
         InstallStandardDialogs();
         InstallReportViewer();
         InstallNetWageRun();
+    }
+    // The windows of the demo year's presses besides the net-wage run's:
+    // gross wages (with the sick-leave slips of their lines), the month
+    // closing, the payment order with its bank files and levies; the
+    // unified report's identifiers made repeatable.
+    void InstallYearWindows() {
+        InstallRunWindows();
+        InstallGrossWages();
+        InstallMonthClosing();
+        InstallWagePaymentOrder();
+        InstallBankFiles();
+        InstallLevyAccounts();
+        InstallSplitPayments();
+        InstallSickness();
+        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
     }
     void TearDown() override {
         CloseLookupsAndFlush();

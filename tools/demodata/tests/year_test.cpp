@@ -64,15 +64,7 @@ protected:
             if (entry.is_regular_file()) fs::remove(entry.path());
         ASSERT_TRUE(static_cast<bool>(
             MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
-        InstallRunWindows();
-        InstallGrossWages();
-        InstallMonthClosing();
-        InstallWagePaymentOrder();
-        InstallBankFiles();
-        InstallLevyAccounts();
-        InstallSplitPayments();
-        // Repeatable report identifiers.
-        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
+        InstallYearWindows();
         sheets_.clear();
         for (int month = 1; month <= months; ++month) {
             ScriptDemoMonth(rig.script, month);
