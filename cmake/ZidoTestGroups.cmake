@@ -6,7 +6,8 @@
 #
 # Run by CMake after each link of the program:
 #   cmake -D TEST_EXECUTABLE=... -D TEST_NAME=... -D WORKING_DIR=...
-#         -D CTEST_FILE=... -P ZidoTestGroups.cmake
+#         -D CTEST_FILE=... [-D ALONE=<regex>] -P ZidoTestGroups.cmake
+# Suites whose name matches ALONE each run as a group of their own.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -36,6 +37,23 @@ foreach(suite IN LISTS suites)
     list(APPEND seen "${suite}")
   endif()
 endforeach()
+
+set(alone "")
+if(NOT "${ALONE}" STREQUAL "")
+  foreach(suite IN LISTS seen)
+    if(suite MATCHES "${ALONE}")
+      list(APPEND alone "${suite}")
+    endif()
+  endforeach()
+  if(alone)
+    list(REMOVE_ITEM seen ${alone})
+  endif()
+  foreach(suite IN LISTS alone)
+    string(APPEND script
+      "add_test([==[${TEST_NAME}:${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
+      "set_tests_properties([==[${TEST_NAME}:${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300)\n")
+  endforeach()
+endif()
 
 set(group "")
 set(filter "")

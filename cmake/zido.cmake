@@ -45,7 +45,10 @@ endfunction()
 # cmake/ZidoTestGroups.cmake). Until the program is built the include file
 # registers a test that says so.
 set(ZIDO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# Optional: ALONE <regex> names the suites long enough to be a group of
+# their own, so that CTest runs them beside the others.
 function(zido_test_groups target)
+  cmake_parse_arguments(ARG "" "ALONE" "" ${ARGN})
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
@@ -54,6 +57,7 @@ function(zido_test_groups target)
       -D TEST_NAME=${target}
       -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
       -D CTEST_FILE=${ctest_file}
+      "-D ALONE=${ARG_ALONE}"
       -P ${ZIDO_CMAKE_DIR}/ZidoTestGroups.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)
