@@ -12,6 +12,7 @@
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
 #include "gross/WageLine.h"
+#include "net/PracSoc.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "registers/BankKody.h"
@@ -24,6 +25,7 @@
 #include "services/codepage.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
 #include "services/common/identifiers.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
@@ -130,6 +132,7 @@ constexpr Member kWageLineMembers[] = {
     {"key3", offsetof(tWageLine, pairs[2].key)},      {"amount3", offsetof(tWageLine, pairs[2].amount)},
     {"key4", offsetof(tWageLine, pairs[3].key)},      {"amount4", offsetof(tWageLine, pairs[3].amount)},
 };
+constexpr Member kDiscountListMembers[] = {M(tDiscountListEntry, personalNo), M(tDiscountListEntry, reason)};
 #undef M
 
 // The company file of the demo user (TfMzFma::CompanyFile for user 01).
@@ -149,6 +152,7 @@ constexpr Kind kKinds[] = {
     {"deduction accounts", "PSK.dta", kDeductionAccountFields, sizeof(tDeductionAccount),
      kDeductionAccountMembers},
     {"gross-wage lines", kWageLineFile, kWageLineFields, sizeof(tWageLine), kWageLineMembers},
+    {"discount list", kDemoDiscountList, kDiscountListFields, sizeof(tDiscountListEntry), kDiscountListMembers},
 };
 
 const Kind* KindOf(std::string_view section) {
@@ -367,6 +371,35 @@ void FitLinesToMonth(DemoFiles& all, const tHolidayCalendar& calendar, const tPr
     }
 }
 
+// The discount list of the data set names the employees and their reasons;
+// the rest of each row is what the selection takes from the employee's
+// record (name, birth date and number, daily hours). The list is the one of
+// the demo's month.
+Status CompleteDiscountList(DemoFiles& all, const tProcessingStage& stage) {
+    const auto list = all.find(std::string(kDemoDiscountList));
+    if (list == all.end()) return {};
+    std::map<std::string, tEmployee> employees;
+    for (const std::string& bytes : all[std::string(kCurrentEmployeeFile)]) {
+        const tEmployee e = RecordAs<tEmployee>(bytes);
+        employees[e.personalNo.str()] = e;
+    }
+    std::vector<std::string> rows = std::move(list->second);
+    all.erase(list);
+    for (std::string& bytes : rows) {
+        tDiscountListEntry row = RecordAs<tDiscountListEntry>(bytes);
+        const auto e = employees.find(row.personalNo.str());
+        if (e == employees.end())
+            return Status::Failed("seznam pro slevu: neznámé osobní číslo "_cp + row.personalNo.str());
+        row.name = e->second.name.view();
+        row.birthDate = e->second.birthDate.view();
+        row.birthNumber = DiscountBirthNumber(e->second);
+        row.hours = e->second.dailyHours;
+        bytes.assign(reinterpret_cast<const char*>(&row), sizeof row);
+    }
+    all[DiscountListName(std::stoi(stage.year.str()), std::stoi(stage.month.str()))] = std::move(rows);
+    return {};
+}
+
 }  // namespace
 
 std::string DemoDataAddress(const std::string& work) {
@@ -429,9 +462,13 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     // A calendar that is there already is the one the month is counted by.
     calendar.Load(calendarPath);
     all[std::string(kCalendarFile)] = {calendar.FileBytes()};
-    const std::string stage = DemoStageRecord();
+    // A stage that is there already names the demo's month.
+    std::string stage = DemoStageRecord();
+    if (std::string there; ReadWholeFile(DataPath(kStageFile), there) == 0 && there.size() >= stage.size())
+        stage = there.substr(0, stage.size());
     all[std::string(kStageFile)] = {stage};
     FitLinesToMonth(all, calendar, RecordAs<tProcessingStage>(stage));
+    if (Status s = CompleteDiscountList(all, RecordAs<tProcessingStage>(stage)); !s) return s;
     for (const auto& [file, records] : all) {
         std::string bytes;
         for (const std::string& r : records) bytes += r;

@@ -4,7 +4,8 @@
 //
 // The data set is a readable text (UTF-8). A line "[kind]" begins the
 // records of one kind (company, cost centres, pay points, own bank accounts,
-// employees, standing items, payout accounts, deduction accounts); '#'
+// employees, standing items, payout accounts, deduction accounts, the
+// discount list of the demo's month); '#'
 // begins a comment line. A record is either a block of lines
 // "member = value", ended by an empty line, or a row of a table: the first
 // line with '|' names the members of the columns, every further one is a
@@ -24,6 +25,9 @@ namespace zido {
 
 // The user code of the demo station (its company file "Mzfma01.dta").
 inline constexpr std::string_view kDemoUserCode = "01";
+// The file that the data set's discount list stands under until the demo's
+// month names it ("Slevy<YY><MM>.dta").
+inline constexpr std::string_view kDemoDiscountList = "Slevy.dta";
 // The data folder below the working folder.
 inline constexpr std::string_view kDemoDataFolder = "data";
 

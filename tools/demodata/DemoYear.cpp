@@ -4,10 +4,12 @@
 #include <fstream>
 
 #include "gross/WageLine.h"
+#include "net/PracSoc.h"
 #include "platform/forms/keys.h"
 #include "services/common/ProcessingStage.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
+#include "ui/dialogs/Vyber_.h"
 
 namespace zido {
 
@@ -39,6 +41,16 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
     if (!made) return made;
     fs::remove(data / std::string(kWageLineFile), ec);
     std::erase(made.value(), (fs::path(kDemoDataFolder) / std::string(kWageLineFile)).string());
+    // The accountant keeps the discount list of January for every month of
+    // the year: the same part-timers get the employer's discount each month.
+    const fs::path january = data / DiscountListName(year, 1);
+    for (int month = 2; month <= 12 && fs::exists(january, ec); ++month) {
+        const fs::path list = data / DiscountListName(year, month);
+        if (fs::exists(list, ec)) continue;
+        fs::copy_file(january, list, ec);
+        if (ec) return Status::Failed("nelze zapsat "_cp + list.string());
+        made.value().push_back((fs::path(kDemoDataFolder) / list.filename()).string());
+    }
     return made;
 }
 
@@ -50,13 +62,20 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
     std::vector<DemoPress> presses;
     // Gross wages: the month offered, the automatic lines (no attendance
-    // recap, so the question whether to go on without absences: yes),
-    // the list left.
+    // recap, so the question whether to go on without absences: yes), the
+    // part-timer's top-up (below), the list left. The first year's absences
+    // are typed before the automatic lines, which leave out the days away.
     presses.push_back({month, "BHM", "gross wages " + mm, [keys, month, firstYear](ScriptFrontEnd& script) {
                            script.Click("BHM").Wait(20);
                            keys(script, {FunctionKey(2)});
                            if (firstYear) QueueDemoAbsences(script, month);
-                           keys(script, {FunctionKey(7), 'A', kVkEscape});
+                           keys(script, {FunctionKey(7), 'A'});
+                           // The part-timer below the minimum wage: the top-up of her
+                           // health-insurance base (wage type 16) as the dialog offers
+                           // it after the provisional payslip, paid by her.
+                           script.Key(FunctionKey(4)).Wait(150).Type("00004").Key(kVkDown).Wait(150);
+                           script.Type("16").Key(kVkDown).Wait(20);
+                           keys(script, {kVkEscape, FunctionKey(2), FunctionKey(2), FunctionKey(2), kVkEscape});
                        }});
     // The net-wage run: the first action, the company data confirmed (in
     // January with the minimum wage of the year put right as offered: the
@@ -84,6 +103,19 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
                            if (month % 3 == 0) keys(script, {kVkReturn});
                            keys(script, {kVkEscape, kVkEscape});
                        }});
+    // At the end of a quarter the holiday-pay averages of the quarter
+    // written into the employees: the labour code (262/2006 Sb., § 351 and
+    // § 354) counts the average earnings of the next quarter from the
+    // previous calendar quarter. The list of the periods opens on the
+    // choice made last; the accountant moves to the quarter (the list put
+    // on it, wherever it stood), then takes the first method, writes, and
+    // looks at the report.
+    if (month % 3 == 0)
+        presses.push_back({month, "BMZPru", "holiday averages " + mm, [keys, month](ScriptFrontEnd& script) {
+                               script.Then([month] { PresetChoice(" Volba období v roce "_cp, month / 3); });
+                               script.Click("BMZPru").Wait(20);
+                               keys(script, {kVkReturn, kVkReturn, 'A', kVkEscape});
+                           }});
     return presses;
 }
 

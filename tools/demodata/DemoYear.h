@@ -45,15 +45,18 @@ struct DemoPress {
 };
 
 // The presses of month `month` (1 to 12) in their order: gross wages opened
-// on the month offered, the automatic lines made; the net-wage run (in
-// January the company's minimum wage put right for the year; the payslips
-// one to a sheet; the wage payment order and the deductions' orders printed
-// and in the electronic-banking file, not on the media of the savings bank
-// or IPB); then the month closing (no backup copy, the company's windows as
-// shown, the month confirmed, at the end of a quarter the rate of the
-// accident insurance as offered, its reports looked at). The events of the
-// demo's history (a hire, a leaver, a birth, absences) happen in its first
-// year only (`firstYear`); the months after it are plain.
+// on the month offered, the automatic lines made, the part-timer's top-up
+// of her health-insurance base to the minimum wage entered; the net-wage
+// run (in January the company's minimum wage put right for the year; the
+// payslips one to a sheet; the wage payment order and the deductions'
+// orders printed and in the electronic-banking file, not on the media of
+// the savings bank or IPB); then the month closing (no backup copy, the
+// company's windows as shown, the month confirmed, at the end of a quarter
+// the rate of the accident insurance as offered, its reports looked at);
+// at the end of a quarter the holiday-pay averages of the quarter written
+// into the employees. The events of the demo's history (a hire, a leaver,
+// a birth, absences) happen in its first year only (`firstYear`); the
+// months after it are plain.
 std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear = true);
 
 // Queues the absences of month `month` of the demo's first year on the

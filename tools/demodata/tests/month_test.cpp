@@ -187,7 +187,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
                                                         {"00002", 30828},
                                                         {"00003", 31216},
                                                         {"00004", 16516},
-                                                        {"00005", 23344},
+                                                        {"00005", 18150},
                                                         {"00006", 0},
                                                         {"00007", 30664},
                                                         {"00008", 29636},

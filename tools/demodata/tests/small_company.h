@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "closing/HolidayAveragesRun.h"
 #include "closing/JmhzTransferItems.h"
 #include "closing/MonthClosing.h"
 #include "employees/tests/employee_fixture.h"
@@ -21,12 +22,15 @@
 #include "services/common/ModuleRegistry.h"
 #include "sickness/Nl2008op.h"
 #include "net/NetRunWindow.h"
+#include "net/ProvisionalPayslip.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
 #include "services/codepage.h"
 #include "services/common/jobstore.h"
 #include "services/cp.h"
+#include "social/PremiumOverviewItems.h"
+#include "social/SocialInsuranceList.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
@@ -98,18 +102,26 @@ protected:
         InstallNetWageRun();
     }
     // The windows of the demo year's presses besides the net-wage run's:
-    // gross wages (with the sick-leave slips of their lines), the month
-    // closing, the payment order with its bank files and levies; the
+    // gross wages (with the sick-leave slips of their lines and the
+    // provisional payslip), the month closing with its social-insurance
+    // steps, the holiday averages, the payment order with its bank files and levies; the
     // unified report's identifiers made repeatable.
     void InstallYearWindows() {
         InstallRunWindows();
         InstallGrossWages();
         InstallMonthClosing();
+        InstallHolidayAverages();
+        InstallProvisionalPayslip();
+        // Steps C and L of the closing: the social-insurance list and the
+        // premium overview's items of the month.
+        InstallSocialInsuranceList();
+        InstallPremiumOverviewItems();
         InstallWagePaymentOrder();
         InstallBankFiles();
         InstallLevyAccounts();
         InstallSplitPayments();
         InstallSickness();
+        // Repeatable report identifiers.
         Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
     }
     void TearDown() override {

@@ -31,76 +31,15 @@
 #include "services/records/CumulativeItem.h"
 #include "services/records/MonthSheet.h"
 #include "tools/demodata/DemoYear.h"
-#include "tools/demodata/tests/small_company.h"
+#include "tools/demodata/tests/year_fixture.h"
 
 namespace zido::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The months made by the test: the whole year, every quarter closed.
 constexpr int kMonths = 12;
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// An amount by personal number, month and key.
-using Amounts = std::map<std::tuple<std::string, int, int>, long double>;
-
-class DemoYear : public SmallCompanyTest {
-protected:
-    // The demo company made afresh in the test's folder and its first
-    // `months` months run from one main window, on the clock of the test's
-    // start; after each net-wage run its payroll sheets are noted.
-    void MakeMonths(int months) {
-        rig.clock.Set(start_);
-        fs::remove_all(dir_ / "data");
-        for (const char* name : {"master.job", "prog.adr", "data.adr", "PROTOKOL.PRT"}) fs::remove(dir_ / name);
-        for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.is_regular_file()) fs::remove(entry.path());
-        ASSERT_TRUE(static_cast<bool>(
-            MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
-        InstallYearWindows();
-        sheets_.clear();
-        for (int month = 1; month <= months; ++month) {
-            ScriptDemoMonth(rig.script, month);
-            // The month's payroll sheets stay in ml.dta after its closing.
-            rig.script.Then([this, month] {
-                for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
-                    sheets_[{l.personalNo.str(), month, int{l.key}}] += static_cast<long double>(l.amount);
-                stages_.push_back(ReadFile<tProcessingStage>(std::string(kStageFile)).at(0));
-                bankFiles_.push_back(Read("data/kbmz.wrk"));
-            });
-        }
-        rig.script.Key(forms::kVkEscape);
-        TForm1 main;
-        main.ShowModal();
-        EXPECT_TRUE(rig.script.Finished());
-    }
-    // Every file below the test's folder by its path. Left out are the
-    // station's empty markers of the lock table ("FOT01.tab"): a station
-    // announces itself in a folder once in its run, and both makings run in
-    // this one process, so the second folder never gets its marker.
-    std::map<std::string, std::string> Files() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("FOT") && name != "FOT.tab") continue;
-            if (entry.is_regular_file()) files[fs::relative(entry.path(), dir_).string()] = FileText(entry.path());
-        }
-        return files;
-    }
-
-    const os::DateTime start_ = rig.clock.Now();
-    ScopedModules modules_;
-    Amounts sheets_;
-    std::vector<tProcessingStage> stages_;
-    std::vector<std::string> bankFiles_;  // "kbmz.wrk" of each month
-};
+using DemoYear = DemoYearTest;
 
 TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSame) {
     MakeMonths(kMonths);
