@@ -8,6 +8,7 @@
 #include "services/common/ProcessingStage.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoYearStaff.h"
 
 namespace zido {
 
@@ -43,13 +44,13 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
 }
 
 std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
-    (void)firstYear;
     using namespace forms;
     const auto keys = [](ScriptFrontEnd& script, std::initializer_list<int> presses) {
         for (int key : presses) script.Key(key).Wait(20);
     };
     const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
     std::vector<DemoPress> presses;
+    if (firstYear) AddDemoStaffCardPresses(presses, month);
     // Gross wages: the month offered, the automatic lines (no attendance
     // recap, so the question whether to go on without absences: yes),
     // the list left.
@@ -57,6 +58,7 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
                            script.Click("BHM").Wait(20);
                            keys(script, {FunctionKey(2), FunctionKey(7), 'A', kVkEscape});
                        }});
+    if (firstYear) AddDemoStaffWagePresses(presses, month);
     // The net-wage run: the first action, the company data confirmed (in
     // January with the minimum wage of the year put right as offered: the
     // data set carries the current year's), the payslips one to a sheet;

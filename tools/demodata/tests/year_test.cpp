@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "app/shell/Prog.h"
+#include "app/shell/Prog_employees.h"
 #include "closing/CumulativeTransfer.h"
 #include "closing/JmhzTransferItems.h"
 #include "closing/MonthClosing.h"
+#include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "gross/WageLine.h"
 #include "net/SheetLine.h"
@@ -65,6 +67,8 @@ protected:
         ASSERT_TRUE(static_cast<bool>(
             MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
         InstallRunWindows();
+        InstallEmployees();
+        InstallEmployeeCommands();
         InstallGrossWages();
         InstallMonthClosing();
         InstallWagePaymentOrder();
@@ -122,14 +126,14 @@ TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSam
     // The electronic-banking file of each month: the wage order, then the
     // order of the deductions paid to accounts; its order totals and its
     // payees' amounts (in hellers) are the net pays paid to accounts (key
-    // 385) and the loan's instalment paid to the lender (key 367, the demo's
-    // one deduction with an account).
+    // 385), the loan's instalment paid to the lender (key 367) and the
+    // execution's monthly part paid to the executor (key 364).
     ASSERT_EQ(bankFiles_.size(), static_cast<std::size_t>(kMonths));
     for (int month = 1; month <= kMonths; ++month) {
         SCOPED_TRACE(month);
         long double toAccounts = 0;
         for (const auto& [at, amount] : sheets_)
-            if (std::get<1>(at) == month && (std::get<2>(at) == 385 || std::get<2>(at) == 367)) toAccounts += amount;
+            if (std::get<1>(at) == month && (std::get<2>(at) == 385 || std::get<2>(at) == 367 || std::get<2>(at) == 364)) toAccounts += amount;
         long long orderTotal = 0, payees = 0;
         std::istringstream lines(bankFiles_[static_cast<std::size_t>(month - 1)]);
         for (std::string line; std::getline(lines, line);) {

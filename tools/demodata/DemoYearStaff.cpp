@@ -1,0 +1,88 @@
+#include "tools/demodata/DemoYearStaff.h"
+
+#include <string>
+
+#include "platform/forms/keys.h"
+#include "services/cp.h"
+
+namespace zido {
+
+using namespace forms;
+
+namespace {
+
+void Keys(ScriptFrontEnd& script, std::initializer_list<int> presses) {
+    for (int key : presses) script.Key(key).Wait(20);
+}
+
+std::string Mm(int month) { return (month < 10 ? "0" : "") + std::to_string(month); }
+
+// A new standing item typed into the list of "Příplatky, srážky, slevy z
+// daně" (F4: personal number, key, sequence, amount, each left with the
+// arrow down).
+void TypeItem(ScriptFrontEnd& script, const std::string& personalNo, const std::string& key,
+              const std::string& sequence, const std::string& amount) {
+    script.Key(FunctionKey(4)).Wait(20).Type(personalNo).Key(kVkDown).Type(key).Key(kVkDown).Type(sequence)
+        .Key(kVkDown).Type(amount).Key(kVkDown).Wait(20);
+}
+
+}  // namespace
+
+void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
+    // April: an execution on the wage of 00009 Svoboda for a claim of
+    // 30 000 Kč of an ordinary creditor ("Nepřednostní"), paid to the
+    // executor's account with the case number; the net run takes the
+    // seizable part each month until the claim is paid.
+    if (month == 4)
+        presses.push_back({month, "Button4", "execution of 00009 " + Mm(month), [](ScriptFrontEnd& script) {
+                               script.Click("Button4").Wait(20);
+                               TypeItem(script, "00009", "64", "0", "30000");
+                               // The claim's kind clicked: the list opens on the kind chosen last.
+                               script.Click("rbVyber3").Key(kVkReturn).Wait(20);
+                               script.Key(kVkDown).Type("2500000006").Key(kVkDown).Type("2010").Key(kVkDown)
+                                   .Key(kVkDown).Type("4425").Key(kVkDown).Key(kVkDown).Type("120 EX 4417/25")
+                                   .Key(kVkDown).Type("042025").Key(kVkDown).Type("122025").Key(kVkDown).Type("1")
+                                   .Key(FunctionKey(2)).Wait(20);
+                               Keys(script, {kVkEscape});
+                           }});
+    // June: the first child of 00007 Marek is born; his child credit
+    // (income tax act 586/1992 Sb. § 35c: 15 204 Kč a year for the first
+    // child in 2025, 1 267 Kč a month) from the month of the birth.
+    if (month == 6)
+        presses.push_back({month, "Button4", "child credit of 00007 " + Mm(month), [](ScriptFrontEnd& script) {
+                               script.Click("Button4").Wait(20);
+                               TypeItem(script, "00007", "332", "0", "1267");
+                               Keys(script, {FunctionKey(2), kVkEscape});
+                           }});
+}
+
+// The hours of the agreement worker 00006 Veselá (an agreement to perform
+// work at 190 Kč an hour) month by month: 291.5 hours in the year, below
+// the 300 hours such an agreement may have (labour code 262/2006 Sb. § 75).
+// In April and October her wage is above the limit of the insurance of an
+// agreement to perform work (11 500 Kč in 2025: a quarter of the average
+// wage, rounded down to 500 Kč; act 187/2006 Sb. § 7a as amended from
+// 2025), in July 60.5 hours give 11 495 Kč, just under it.
+constexpr double kAgreementHours[12] = {12, 12, 12, 62, 12, 12, 60.5, 12, 12, 61, 12, 12};
+
+void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
+    const double hours = kAgreementHours[month - 1];
+    std::string typed = std::to_string(hours);
+    typed.erase(typed.find_last_not_of('0') + 1);
+    if (typed.back() == '.') typed.pop_back();
+    // The gross-wage window again on the month offered: a line of the
+    // agreement to perform work (type 40) with the hours in its dialog at
+    // the rate of her card, stored with the job order offered.
+    presses.push_back({month, "BHM", "agreement hours " + Mm(month), [typed](ScriptFrontEnd& script) {
+                           script.Click("BHM").Wait(20);
+                           Keys(script, {FunctionKey(2)});
+                           script.Key(FunctionKey(4)).Wait(20).Type("00006");
+                           Keys(script, {kVkDown});
+                           script.Type("40");
+                           Keys(script, {kVkDown, kVkDown});
+                           script.Wait(100).Type(typed);
+                           Keys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2), kVkEscape});
+                       }});
+}
+
+}  // namespace zido
