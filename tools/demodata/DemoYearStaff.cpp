@@ -26,6 +26,14 @@ void TypeItem(ScriptFrontEnd& script, const std::string& personalNo, const std::
         .Key(kVkDown).Type(amount).Key(kVkDown).Wait(20);
 }
 
+// The card of the employee `row` of the list (sorted by personal number)
+// opened for editing from "Pracovnici": the current employees chosen.
+void OpenEmployeeCard(ScriptFrontEnd& script, int row) {
+    script.Click("Button2").Wait(20).Click("rbVyber1").Key(kVkReturn).Wait(20).Key(kVkHome);
+    for (int i = 1; i < row; ++i) script.Key(kVkDown);
+    script.Key(kVkSpace).Wait(20);
+}
+
 }  // namespace
 
 void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
@@ -48,12 +56,21 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
     // June: the first child of 00007 Marek is born; his child credit
     // (income tax act 586/1992 Sb. § 35c: 15 204 Kč a year for the first
     // child in 2025, 1 267 Kč a month) from the month of the birth.
-    if (month == 6)
+    if (month == 6) {
+        // The child in his card: the name marked with "*" (the credit
+        // claimed for him) and the birth number.
+        presses.push_back({month, "Button2", "child of 00007 " + Mm(month), [](ScriptFrontEnd& script) {
+                               OpenEmployeeCard(script, 7);
+                               script.Click("Edit52").Wait(20).Type("*Marek Adam").Key(kVkDown).Wait(20)
+                                   .Click("Edit53").Wait(20).Type("250612/1002").Key(kVkDown).Wait(20);
+                               Keys(script, {FunctionKey(2), kVkEscape});
+                           }});
         presses.push_back({month, "Button4", "child credit of 00007 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20);
                                TypeItem(script, "00007", "332", "0", "1267");
                                Keys(script, {FunctionKey(2), kVkEscape});
                            }});
+    }
 }
 
 // The hours of the agreement worker 00006 Veselá (an agreement to perform

@@ -27,7 +27,9 @@
 #include "payments/WageOrder.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/text.h"
 #include "services/records/MonthSheet.h"
+#include "employees/Employee.h"
 #include "employees/MZPsk.h"
 #include "employees/MzPS.h"
 #include "tools/demodata/DemoYear.h"
@@ -154,6 +156,12 @@ TEST_F(DemoStaffYear, TheStaffsMonthsPayWhatIsComputedByHandAndTheNextJanuarySta
     EXPECT_EQ(items.at({"00007", 332}), 1267);
     for (const tDeductionAccount& a : ReadFile<tDeductionAccount>(std::string(kDeductionAccountsFile)))
         if (a.key == 64) EXPECT_EQ(a.bankAccount.str(), std::string(20, '.'));
+    // The child born in June stands in his father's card with the credit.
+    for (const tEmployee& e : ReadFile<tEmployee>(std::string(kEmployeeFile)))
+        if (e.personalNo.str() == "00007") {
+            EXPECT_EQ(CutBlanksRight(e.child1Name.view()), "*Marek Adam");
+            EXPECT_EQ(e.child1BirthNo.str(), "250612/1002");
+        }
     const tProcessingStage stage = ReadFile<tProcessingStage>(std::string(kStageFile)).at(0);
     EXPECT_EQ(stage.stage.str() + stage.month.str() + stage.year.str() + stage.step,
               "NR01" + std::to_string(year + 1) + "P");
