@@ -71,6 +71,24 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                Keys(script, {FunctionKey(2), kVkEscape});
                            }});
     }
+    // September: 00003 Kučera leaves on its last day; the leaving date in
+    // his card (which cuts his leave of the year to the part of the year
+    // he worked).
+    if (month == 9)
+        presses.push_back({month, "Button2", "leaver 00003 " + Mm(month), [](ScriptFrontEnd& script) {
+                               OpenEmployeeCard(script, 3);
+                               script.Click("Edit13").Wait(20).Type("30092025").Key(kVkDown).Wait(20);
+                               Keys(script, {FunctionKey(2), kVkEscape});
+                           }});
+    // October: the leaver's standing items go (his taxpayer credit), so
+    // that he is no longer in the month's sheets: the list searched for his
+    // personal number, his item deleted.
+    if (month == 10)
+        presses.push_back({month, "Button4", "items of the leaver 00003 " + Mm(month), [](ScriptFrontEnd& script) {
+                               script.Click("Button4").Wait(20).Key(kVkHome).Key(FunctionKey(3)).Type("00003")
+                                   .Key(FunctionKey(3)).Wait(20);
+                               Keys(script, {FunctionKey(8), 'A', kVkEscape});
+                           }});
 }
 
 // The hours of the agreement worker 00006 Veselá (an agreement to perform
@@ -83,6 +101,34 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
 constexpr double kAgreementHours[12] = {12, 12, 12, 62, 12, 12, 60.5, 12, 12, 61, 12, 12};
 
 void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
+    // September: the leave 00003 Kučera has not taken is paid out with his
+    // last wage (labour code 262/2006 Sb. § 222(2)): the old leave of the
+    // year before (2 days, 16 hours) and the new leave cut to the part of
+    // the year he worked (15 days, 120 hours), each a line of type 21
+    // chosen for its leave, at the averages of his card the dialog shows.
+    if (month == 9)
+        presses.push_back({month, "BHM", "leave paid out to 00003 " + Mm(month), [](ScriptFrontEnd& script) {
+                               script.Click("BHM").Wait(20);
+                               Keys(script, {FunctionKey(2)});
+                               struct Paid {
+                                   const char* leave;
+                                   const char* days;
+                                   const char* hours;
+                               };
+                               for (const Paid& paid : {Paid{"rbVyber1", "2", "16"}, Paid{"rbVyber2", "15", "120"}}) {
+                                   script.Key(FunctionKey(4)).Wait(20).Type("00003");
+                                   Keys(script, {kVkDown});
+                                   script.Type("21");
+                                   Keys(script, {kVkDown});
+                                   // The leave chosen, then its days and hours (the
+                                   // hours of this type do not follow the days).
+                                   script.Click(paid.leave).Key(kVkReturn).Wait(100).Type(paid.days);
+                                   Keys(script, {kVkDown});
+                                   script.Type(paid.hours);
+                                   Keys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2)});
+                               }
+                               Keys(script, {kVkEscape});
+                           }});
     const double hours = kAgreementHours[month - 1];
     std::string typed = std::to_string(hours);
     typed.erase(typed.find_last_not_of('0') + 1);

@@ -17,6 +17,7 @@
 
 #include "app/shell/Prog.h"
 #include "app/shell/Prog_employees.h"
+#include "closing/HolidayEntitlements.h"
 #include "closing/MonthClosing.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
@@ -49,7 +50,7 @@ std::string FileText(const fs::path& path) {
     return bytes.str();
 }
 
-const std::set<std::string> kStaff = {"00006", "00007", "00009"};
+const std::set<std::string> kStaff = {"00003", "00006", "00007", "00009", "00011"};
 
 class DemoStaffYear : public SmallCompanyTest {
 protected:
@@ -65,6 +66,7 @@ protected:
         InstallRunWindows();
         InstallEmployees();
         InstallEmployeeCommands();
+        InstallHolidayEntitlements();
         InstallGrossWages();
         InstallMonthClosing();
         InstallWagePaymentOrder();

@@ -18,6 +18,7 @@
 #include "app/shell/Prog_employees.h"
 #include "closing/CumulativeTransfer.h"
 #include "closing/JmhzTransferItems.h"
+#include "closing/HolidayEntitlements.h"
 #include "closing/MonthClosing.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
@@ -69,6 +70,7 @@ protected:
         InstallRunWindows();
         InstallEmployees();
         InstallEmployeeCommands();
+        InstallHolidayEntitlements();
         InstallGrossWages();
         InstallMonthClosing();
         InstallWagePaymentOrder();
