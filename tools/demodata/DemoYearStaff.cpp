@@ -1,6 +1,9 @@
 #include "tools/demodata/DemoYearStaff.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
+
 
 #include "platform/forms/keys.h"
 #include "services/cp.h"
@@ -37,6 +40,49 @@ void OpenEmployeeCard(ScriptFrontEnd& script, int row) {
 }  // namespace
 
 void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
+    // March: a new technician, 00011 Beneš, hired on the 1st on a monthly
+    // salary of 36 000 Kč paid to his account, with the tax declaration
+    // signed: his card (F4 in "Pracovnici"), his taxpayer's credit and his
+    // payout account.
+    if (month == 3) {
+        presses.push_back({month, "Button2", "new hire 00011 " + Mm(month), [](ScriptFrontEnd& script) {
+                               script.Click("Button2").Wait(20).Click("rbVyber1").Key(kVkReturn).Wait(20);
+                               script.Key(FunctionKey(4)).Wait(20);
+                               const std::pair<const char*, std::string> fields[] = {
+                                   {"Edit1", "00011"}, {"Edit2", "Beneš Ondřej"_cp}, {"Edit3", "0"},
+                                   {"Edit4", "14021999"}, {"Edit5", "1007"}, {"Edit6", "Třebízského 12"_cp},
+                                   {"Edit8", "53002"}, {"Edit9", "00200"}, {"Edit10", "01"}, {"Edit11", "02"},
+                                   {"Edit12", "01032025"}, {"Edit19", "36000"}, {"Edit32", "1"}, {"Edit33", "1"},
+                                   {"Edit34", "01"}, {"Edit36", "0"}, {"Edit38", "8"}};
+                               const auto type = [&script](const char* field, const std::string& text) {
+                                   script.Click(field).Wait(20).Key(kVkEnd);
+                                   for (int i = 0; i < 10; ++i) script.Key(kVkBack);
+                                   script.Type(text).Key(kVkDown).Wait(20);
+                               };
+                               // Each field clicked, its initial text taken back, the value typed.
+                               for (const auto& [field, text] : fields) {
+                                   type(field, text);
+                                   // Leaving the insurer enters the kind of activity,
+                                   // whose leaving asks it from its list (an
+                                   // employment, the first) and its options (none).
+                                   if (std::string_view(field) == "Edit34") {
+                                       script.Key(kVkDown).Wait(20).Click("rbVyber1").Key(kVkReturn).Wait(20);
+                                       Keys(script, {FunctionKey(2)});
+                                   }
+                               }
+                               Keys(script, {FunctionKey(2), kVkEscape});
+                           }});
+        presses.push_back({month, "Button4", "taxpayer's credit of 00011 " + Mm(month), [](ScriptFrontEnd& script) {
+                               script.Click("Button4").Wait(20);
+                               TypeItem(script, "00011", "281", "0", "2570");
+                               Keys(script, {FunctionKey(2), kVkEscape});
+                           }});
+        presses.push_back({month, "Button3", "payout account of 00011 " + Mm(month), [](ScriptFrontEnd& script) {
+                               script.Click("Button3").Wait(20).Key(FunctionKey(4)).Wait(20).Type("00011")
+                                   .Key(kVkDown).Type("2114578002").Key(kVkDown).Type("0300").Key(FunctionKey(2))
+                                   .Wait(20).Key(kVkEscape);
+                           }});
+    }
     // April: an execution on the wage of 00009 Svoboda for a claim of
     // 30 000 Kč of an ordinary creditor ("Nepřednostní"), paid to the
     // executor's account with the case number; the net run takes the

@@ -158,12 +158,23 @@ TEST_F(DemoStaffYear, TheStaffsMonthsPayWhatIsComputedByHandAndTheNextJanuarySta
     EXPECT_EQ(items.at({"00007", 332}), 1267);
     for (const tDeductionAccount& a : ReadFile<tDeductionAccount>(std::string(kDeductionAccountsFile)))
         if (a.key == 64) EXPECT_EQ(a.bankAccount.str(), std::string(20, '.'));
-    // The child born in June stands in his father's card with the credit.
-    for (const tEmployee& e : ReadFile<tEmployee>(std::string(kEmployeeFile)))
-        if (e.personalNo.str() == "00007") {
-            EXPECT_EQ(CutBlanksRight(e.child1Name.view()), "*Marek Adam");
-            EXPECT_EQ(e.child1BirthNo.str(), "250612/1002");
-        }
+    // The cards: the child born in June stands in his father's card with
+    // the credit; the leaver has his leaving date and no leave left; the
+    // new hire of March his hire date and contract.
+    std::map<std::string, tEmployee> cards;
+    for (const tEmployee& e : ReadFile<tEmployee>(std::string(kEmployeeFile))) cards[e.personalNo.str()] = e;
+    ASSERT_EQ(cards.size(), 11u);
+    EXPECT_EQ(CutBlanksRight(cards["00007"].child1Name.view()), "*Marek Adam");
+    EXPECT_EQ(cards["00007"].child1BirthNo.str(), "250612/1002");
+    EXPECT_EQ(cards["00003"].leaveDate.str(), "30092025");
+    EXPECT_EQ(static_cast<double>(cards["00003"].oldLeaveDays) + static_cast<double>(cards["00003"].newLeaveDays), 0);
+    EXPECT_EQ(cards["00011"].hireDate.str(), "01032025");
+    EXPECT_EQ(static_cast<double>(cards["00011"].basePay), 36000);
+    EXPECT_EQ(int{cards["00011"].grossMethod}, 1);
+    // His pay goes to the account entered for him: in every month's bank
+    // file from March.
+    for (int month = 3; month <= 13; ++month)
+        EXPECT_NE(bankFiles_[month].find("2114578002"), std::string::npos) << month;
     const tProcessingStage stage = ReadFile<tProcessingStage>(std::string(kStageFile)).at(0);
     EXPECT_EQ(stage.stage.str() + stage.month.str() + stage.year.str() + stage.step,
               "NR01" + std::to_string(year + 1) + "P");

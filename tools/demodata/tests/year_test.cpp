@@ -166,7 +166,8 @@ TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSam
     for (int month = 1; month <= kMonths; ++month) {
         SCOPED_TRACE(MonthSheetFileName(month, year));
         const std::vector<tMonthSheet> yearToDate = ReadFile<tMonthSheet>(MonthSheetFileName(month, year));
-        EXPECT_EQ(yearToDate.size(), 10u);
+        // The ten, and the new hire of March.
+        EXPECT_EQ(yearToDate.size(), month < 3 ? 10u : 11u);
         for (const tMonthSheet& sheet : yearToDate)
             for (int key = 1; key <= kMonthSheetKeys; ++key) {
                 long double sum = 0;
