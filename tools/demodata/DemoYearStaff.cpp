@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-
 #include "platform/forms/keys.h"
 #include "services/cp.h"
 
@@ -144,14 +143,15 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
 // agreement to perform work (11 500 Kč in 2025: a quarter of the average
 // wage, rounded down to 500 Kč; act 187/2006 Sb. § 7a as amended from
 // 2025), in July 60.5 hours give 11 495 Kč, just under it.
-constexpr double kAgreementHours[12] = {12, 12, 12, 62, 12, 12, 60.5, 12, 12, 61, 12, 12};
+constexpr const char* kAgreementHours[12] = {"12", "12", "12", "62", "12", "12", "60.5", "12", "12", "61", "12", "12"};
 
 void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
     // September: the leave 00003 Kučera has not taken is paid out with his
     // last wage (labour code 262/2006 Sb. § 222(2)): the old leave of the
     // year before (2 days, 16 hours) and the new leave cut to the part of
     // the year he worked (15 days, 120 hours), each a line of type 21
-    // chosen for its leave, at the averages of his card the dialog shows.
+    // chosen for its leave, at his average of now (224.10 Kč in his card),
+    // which the dialog offers for either leave.
     if (month == 9)
         presses.push_back({month, "BHM", "leave paid out to 00003 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("BHM").Wait(20);
@@ -175,10 +175,7 @@ void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
                                }
                                Keys(script, {kVkEscape});
                            }});
-    const double hours = kAgreementHours[month - 1];
-    std::string typed = std::to_string(hours);
-    typed.erase(typed.find_last_not_of('0') + 1);
-    if (typed.back() == '.') typed.pop_back();
+    const std::string typed = kAgreementHours[month - 1];
     // The gross-wage window again on the month offered: a line of the
     // agreement to perform work (type 40) with the hours in its dialog at
     // the rate of her card, stored with the job order offered.
