@@ -181,9 +181,13 @@ tWageTypeUnit HolidayPaid() {
             return PrefillFromLine(line, v);
         }
         StartNewHolidayLine(v);
-        // The rate is the average as kept, whatever MZPRD says.
-        v[3] = ChosenLeave() == Leave::Old ? OldLeaveAverage("######.##")
-                                           : static_cast<long double>(Emp().leaveAverage);
+        // The rate is the average as kept, whatever MZPRD says: the
+        // employee's average valid now, for the old leave too. Leave not
+        // taken is paid at the average earnings of the time of payment
+        // (labour code 262/2006 Sb. § 222(2), § 351 and § 352: the average
+        // of the preceding calendar quarter); the old leave's own average
+        // is that of the year before.
+        v[3] = static_cast<long double>(Emp().leaveAverage);
     };
     u.fieldExit = [](int field, tTypeDialogState& d) { CheckLeave(ChosenLeave(), field, d, false); };
     u.note = [](int field, const std::string&) -> std::string {

@@ -910,5 +910,33 @@ TEST_F(GrossMonthWindow, HolidayLinesMoveTheLeaveBalancesOfTheEmployee) {
     EXPECT_TRUE(IsDeletedLine(lines[2]));
 }
 
+// Untaken leave paid out is paid at the employee's average valid now, the
+// old leave's days too, not at the old leave's average of the year before
+// (labour code 262/2006 Sb. § 222(2) with § 351 and § 352).
+TEST_F(GrossMonthWindow, UntakenLeavePaidOutAtTheCurrentAverageForEitherLeave) {
+    WriteHolidayEmployee(5);
+    tEmployee e = Employees()[0];
+    e.oldLeaveAverage = "180.00";
+    WriteEmployees({e});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    auto& s = rig.script;
+    for (const char* leave : {"rbVyber1", "rbVyber2"})
+        s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00002").Key(kVkDown).Wait(150).Type("21").Key(kVkDown)
+            .Wait(20).Click(leave).Key(kVkReturn).Wait(150).Type("2").Key(kVkDown).Wait(150).Type("16").Key(kVkDown)
+            .Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20);
+    s.Key(kVkEscape);
+    window_.ShowModal();
+    const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 2u);
+    for (const tWageLine& line : lines) {
+        EXPECT_EQ(static_cast<double>(line.rate), 200);
+        EXPECT_EQ(int{line.pairs[4].key}, 173);
+        EXPECT_EQ(static_cast<double>(line.pairs[4].amount), 3200);
+    }
+    EXPECT_EQ(Employees()[0].oldLeaveDays, 3);
+    EXPECT_EQ(Employees()[0].newLeaveDays, 16);
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -10,6 +10,7 @@
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/dialogs/Vyber_.h"
+#include "tools/demodata/DemoYearStaff.h"
 
 namespace zido {
 
@@ -61,6 +62,7 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     };
     const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
     std::vector<DemoPress> presses;
+    if (firstYear) AddDemoStaffCardPresses(presses, month);
     // Gross wages: the month offered, the automatic lines (no attendance
     // recap, so the question whether to go on without absences: yes), the
     // part-timer's top-up (below), the list left. The first year's absences
@@ -77,6 +79,7 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
                            script.Type("16").Key(kVkDown).Wait(20);
                            keys(script, {kVkEscape, FunctionKey(2), FunctionKey(2), FunctionKey(2), kVkEscape});
                        }});
+    if (firstYear) AddDemoStaffWagePresses(presses, month);
     // The net-wage run: the first action, the company data confirmed (in
     // January with the minimum wage of the year put right as offered: the
     // data set carries the current year's), the payslips one to a sheet;

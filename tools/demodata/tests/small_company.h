@@ -10,9 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell/Prog_employees.h"
 #include "closing/HolidayAveragesRun.h"
+#include "closing/HolidayEntitlements.h"
 #include "closing/JmhzTransferItems.h"
 #include "closing/MonthClosing.h"
+#include "employees/Install.h"
 #include "employees/tests/employee_fixture.h"
 #include "gross/MzHM.h"
 #include "payments/BankFiles.h"
@@ -108,6 +111,9 @@ protected:
     // unified report's identifiers made repeatable.
     void InstallYearWindows() {
         InstallRunWindows();
+        InstallEmployees();
+        InstallEmployeeCommands();
+        InstallHolidayEntitlements();
         InstallGrossWages();
         InstallMonthClosing();
         InstallHolidayAverages();

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "app/shell/Prog.h"
+#include "app/shell/Prog_employees.h"
 #include "closing/CumulativeTransfer.h"
 #include "closing/JmhzTransferItems.h"
+#include "closing/HolidayEntitlements.h"
 #include "closing/MonthClosing.h"
+#include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "gross/WageLine.h"
 #include "net/SheetLine.h"
@@ -53,14 +56,14 @@ TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSam
     // The electronic-banking file of each month: the wage order, then the
     // order of the deductions paid to accounts; its order totals and its
     // payees' amounts (in hellers) are the net pays paid to accounts (key
-    // 385) and the loan's instalment paid to the lender (key 367, the demo's
-    // one deduction with an account).
+    // 385), the loan's instalment paid to the lender (key 367) and the
+    // execution's monthly part paid to the executor (key 364).
     ASSERT_EQ(bankFiles_.size(), static_cast<std::size_t>(kMonths));
     for (int month = 1; month <= kMonths; ++month) {
         SCOPED_TRACE(month);
         long double toAccounts = 0;
         for (const auto& [at, amount] : sheets_)
-            if (std::get<1>(at) == month && (std::get<2>(at) == 385 || std::get<2>(at) == 367)) toAccounts += amount;
+            if (std::get<1>(at) == month && (std::get<2>(at) == 385 || std::get<2>(at) == 367 || std::get<2>(at) == 364)) toAccounts += amount;
         long long orderTotal = 0, payees = 0;
         std::istringstream lines(bankFiles_[static_cast<std::size_t>(month - 1)]);
         for (std::string line; std::getline(lines, line);) {
@@ -91,7 +94,8 @@ TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSam
     for (int month = 1; month <= kMonths; ++month) {
         SCOPED_TRACE(MonthSheetFileName(month, year));
         const std::vector<tMonthSheet> yearToDate = ReadFile<tMonthSheet>(MonthSheetFileName(month, year));
-        EXPECT_EQ(yearToDate.size(), 10u);
+        // The ten, and the new hire of March.
+        EXPECT_EQ(yearToDate.size(), month < 3 ? 10u : 11u);
         for (const tMonthSheet& sheet : yearToDate)
             for (int key = 1; key <= kMonthSheetKeys; ++key) {
                 long double sum = 0;

@@ -1,0 +1,22 @@
+// The staff events of the demo company's first year, as presses from the
+// main window: the cards and standing items changed before a month's gross
+// wages, and the lines typed into the gross-wage window after its
+// automatic lines.
+#pragma once
+
+#include <vector>
+
+#include "tools/demodata/DemoYear.h"
+
+namespace zido {
+
+// The presses of month `month` of the first year that change the staff's
+// cards, standing items and accounts; they come before the month's gross
+// wages are opened.
+void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month);
+
+// The presses of month `month` of the first year that type the staff's
+// lines into the gross-wage window; they come after its automatic lines.
+void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month);
+
+}  // namespace zido
