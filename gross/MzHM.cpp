@@ -200,6 +200,13 @@ bool TfMzHM::OpenPeriod() {
         ReleaseMonth();
         return false;
     }
+    // The month closing on another station: lines entered now would reach
+    // neither the month being closed nor the next one.
+    if (std::string elsewhere = ClosingOnAnotherStation(); !elsewhere.empty()) {
+        ShowMessage(elsewhere);
+        ReleaseMonth();
+        return false;
+    }
     const tOpenedStage opened = OpenStage(stored);
     tProcessingStage stage = opened.stage;
     if (opened.how == StageOpening::Created && !WriteStage(stage)) {

@@ -19,6 +19,7 @@
 #include "services/common/jobstore.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoYearWindows.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
 
@@ -81,12 +82,7 @@ protected:
     void InstallRunWindows() {
         ResetFolderCaches();
         JobSet("FJ", "A");
-        InstallCodeListLookups();
-        InstallLookups();
-        InstallCompany();
-        InstallStandardDialogs();
-        InstallReportViewer();
-        InstallNetWageRun();
+        InstallNetRunWindows();
     }
     void TearDown() override {
         CloseLookupsAndFlush();

@@ -31,6 +31,7 @@
 #include "services/records/CumulativeItem.h"
 #include "services/records/MonthSheet.h"
 #include "tools/demodata/DemoYear.h"
+#include "tools/demodata/DemoYearWindows.h"
 #include "tools/demodata/tests/small_company.h"
 
 namespace zido::testing {
@@ -65,12 +66,7 @@ protected:
         ASSERT_TRUE(static_cast<bool>(
             MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
         InstallRunWindows();
-        InstallGrossWages();
-        InstallMonthClosing();
-        InstallWagePaymentOrder();
-        InstallBankFiles();
-        InstallLevyAccounts();
-        InstallSplitPayments();
+        InstallDemoYearWindows();
         // Repeatable report identifiers.
         Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
         sheets_.clear();
