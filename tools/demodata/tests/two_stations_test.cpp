@@ -1,7 +1,8 @@
 // Two stations on the demo company's data folder: station 01 closes a month
 // while station 02, in a process of its own, presses the gross wages. Station
-// 02 waits while the processing state is held, and is refused while the
-// closing runs, with the program's own texts; once the closing is done it
+// 02 waits while the processing state is held; while the closing runs it is
+// refused (another user code) or waits for the closing (the company's own
+// user code), with the program's own texts; once the closing is done it
 // opens the next month and enters that month's lines. Nothing is lost: the
 // closing leaves the files a closing alone leaves, and the lines station 02
 // entered are in the gross-wage file.
@@ -36,6 +37,7 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message_capture.h"
+#include "services/common/startup.h"
 #include "services/common/tests/other_station.h"
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/DemoYearWindows.h"
@@ -161,7 +163,7 @@ std::vector<std::string> Differ(const Files& a, const Files& b) {
     return differ;
 }
 
-TEST_F(TwoStations, GrossWagesWaitAndAreRefusedWhileAnotherStationClosesAndNothingIsLost) {
+TEST_F(TwoStations, GrossWagesWaitOrAreRefusedWhileAnotherStationClosesAndNothingIsLost) {
     const Files before = Snapshot();
     const DemoPress closing = DemoMonthPresses(kClosed)[2];
     const DemoPress nextGross = DemoMonthPresses(kClosed + 1)[0];
@@ -186,98 +188,142 @@ TEST_F(TwoStations, GrossWagesWaitAndAreRefusedWhileAnotherStationClosesAndNothi
     const std::string stageAlone = Read("data/MZRozpr.dta");
     ASSERT_FALSE(linesAlone.empty());
 
-    // The same closing with station 02 pressing the gross wages meanwhile.
-    Restore(before);
-    rig.clock.Set(closingTime);
-    const IgnoreBrokenPipes brokenPipes;
-    int toStation02[2], fromStation02[2];
-    ASSERT_EQ(::pipe(toStation02), 0);
-    ASSERT_EQ(::pipe(fromStation02), 0);
-    const int station02 = StartAsStation02([&] {
-        os::WatchFileChanges(nullptr);
-        ::close(toStation02[1]);
-        ::close(fromStation02[0]);
-        if (Receive(toStation02[0]) != 'g') return 3;
-        ScopedMessageCapture messages;
-        ScopedWaitRecorder waits;
-        bool told = false;
-        const auto tell = [&](char c) {
-            if (told) return;
-            told = true;
-            Send(fromStation02[1], c);
-        };
-        waits.OnWait([&] { tell('w'); });
-        int code = 0;
-        try {
-            rig.script.Click("BHM").Wait(20);
-            RunMain();
-            // Answered (and the main window left): station 01 goes on.
-            tell('x');
-            Send(fromStation02[1], 'r');
-            // Once station 01 has closed the month: the next month's lines.
-            if (Receive(toStation02[0]) != 'c') return 4;
-            nextGross.queue(rig.script);
-            RunMain();
-        } catch (const std::exception& e) {
-            std::ofstream(dir_ / "station02.txt", std::ios::binary) << "failed: " << e.what() << "\n";
-            code = 5;
+    // The second station: of another user code, which the lock table names
+    // and the gross wages refuse; or of the company's own user code (as the
+    // stations of one company are set up), which the table does not tell
+    // apart: its gross wages wait for the closing and open the next month.
+    struct Case {
+        const char* userCode;
+        bool refused;
+        std::vector<std::string> messages;
+    };
+    const std::string unfinished = "Nemáte dokončen přenos mezd do nárustu."_cp;
+    const Case cases[] = {
+        {"02", true, {unfinished, "Přenos mezd do nárustu právě provádí jiný uživatel: W 01"_cp}},
+        {"01", false, {unfinished}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userCode);
+        Restore(before);
+        fs::remove(dir_ / "station02.txt");
+        rig.clock.Set(closingTime);
+        const IgnoreBrokenPipes brokenPipes;
+        int toStation02[2], fromStation02[2];
+        ASSERT_EQ(::pipe(toStation02), 0);
+        ASSERT_EQ(::pipe(fromStation02), 0);
+        const pid_t station02 = ::fork();
+        if (station02 == 0) {
+            os::WatchFileChanges(nullptr);
+            ::close(toStation02[1]);
+            ::close(fromStation02[0]);
+            StationSettings settings = Settings();
+            settings.UserCode = c.userCode;
+            settings.UserNumber = static_cast<std::uint8_t>(std::stoi(c.userCode));
+            settings.StationNumber = 2;
+            settings.StationText = "2";
+            ScopedSettings station(settings);
+            if (Receive(toStation02[0]) != 'g') ::_exit(3);
+            ScopedMessageCapture messages;
+            ScopedWaitRecorder waits;
+            bool told = false, closingWaited = false;
+            const auto tell = [&](char answer) {
+                if (told) return;
+                told = true;
+                Send(fromStation02[1], answer);
+            };
+            // The first wait (for the processing state) lets station 01 go
+            // on; a wait for the closing's lock is told once and lasts until
+            // station 01 has closed the month.
+            waits.OnWait([&] {
+                tell('w');
+                if (closingWaited || waits.shown().back().text.find("MZNR.LCK") == std::string::npos) return;
+                closingWaited = true;
+                Send(fromStation02[1], 'l');
+                Receive(toStation02[0]);
+            });
+            int code = 0;
+            try {
+                if (c.refused) {
+                    rig.script.Click("BHM").Wait(20);
+                    RunMain();
+                    // Answered (and the main window left): station 01 goes
+                    // on, and the next month's lines follow its closing.
+                    tell('x');
+                    Send(fromStation02[1], 'r');
+                    if (Receive(toStation02[0]) != 'c') ::_exit(4);
+                }
+                nextGross.queue(rig.script);
+                RunMain();
+            } catch (const std::exception& e) {
+                std::ofstream(dir_ / "station02.txt", std::ios::binary) << "failed: " << e.what() << "\n";
+                code = 5;
+            }
+            std::ofstream out(dir_ / "station02.txt", std::ios::binary | std::ios::app);
+            for (const auto& shown : waits.shown()) out << "wait: " << shown.text << "\n";
+            for (const std::string& text : messages.messages()) out << "message: " << text << "\n";
+            out.close();
+            ::_exit(code != 0 ? code : rig.script.Finished() ? 0 : 2);
         }
-        std::ofstream out(dir_ / "station02.txt", std::ios::binary | std::ios::app);
-        for (const auto& shown : waits.shown()) out << "wait: " << shown.text << "\n";
-        for (const std::string& text : messages.messages()) out << "message: " << text << "\n";
-        return code != 0 ? code : rig.script.Finished() ? 0 : 2;
-    });
-    ASSERT_GT(station02, 0);
-    ::close(toStation02[0]);
-    ::close(fromStation02[1]);
-    g_toStation02 = toStation02[1];
-    g_fromStation02 = fromStation02[0];
-    g_station02Pressed = 0;
-    os::WatchFileChanges(StopAtTheFirstLetter);
-    // The hand-over to the closing's window waits for station 02's answer.
-    char answered = 0;
-    Modules().Register(handover::kMonthClosing, [&, window](const tProcessingStage& stage) {
-        answered = Receive(fromStation02[0]);
-        rig.clock.Set(handedOver);
-        window(stage);
-    });
-    Files closedTogether;
-    closing.queue(rig.script);
-    rig.script.Then([&] {
+        ASSERT_GT(station02, 0);
+        ::close(toStation02[0]);
+        ::close(fromStation02[1]);
+        g_toStation02 = toStation02[1];
+        g_fromStation02 = fromStation02[0];
+        g_station02Pressed = 0;
+        os::WatchFileChanges(StopAtTheFirstLetter);
+        // The hand-over to the closing's window waits until station 02 has
+        // had its answer or waits for the closing's lock.
+        char answered = 0;
+        Modules().Register(handover::kMonthClosing, [&, window](const tProcessingStage& stage) {
+            answered = Receive(fromStation02[0]);
+            rig.clock.Set(handedOver);
+            window(stage);
+        });
+        Files closedTogether;
+        closing.queue(rig.script);
+        rig.script.Then([&] {
+            os::WatchFileChanges(nullptr);
+            closedTogether = Snapshot();
+        });
+        RunMain();
         os::WatchFileChanges(nullptr);
-        closedTogether = Snapshot();
-    });
-    RunMain();
-    os::WatchFileChanges(nullptr);
-    Send(toStation02[1], 'c');
-    ::close(toStation02[1]);
-    EXPECT_EQ(WaitForStation(station02), 0);
-    ::close(fromStation02[0]);
-    EXPECT_EQ(g_station02Pressed, 'w') << "station 02 did not wait for the processing state";
-    EXPECT_EQ(answered, 'r');
+        Send(toStation02[1], 'c');
+        ::close(toStation02[1]);
+        EXPECT_EQ(WaitForStation(station02), 0);
+        ::close(fromStation02[0]);
+        EXPECT_EQ(g_station02Pressed, 'w') << "station 02 did not wait for the processing state";
+        EXPECT_EQ(answered, c.refused ? 'r' : 'l');
 
-    // What station 02 was shown: the wait for the state held by station 01,
-    // the unfinished closing, and that station 01 is closing right now.
-    std::vector<std::string> waits, messages;
-    std::istringstream told(Read("station02.txt"));
-    for (std::string line; std::getline(told, line);) {
-        if (line.starts_with("wait: ")) waits.push_back(line.substr(6));
-        else if (line.starts_with("message: ")) messages.push_back(line.substr(9));
-        else ADD_FAILURE() << line;
+        // What station 02 was shown: the wait for the state held by station
+        // 01, the unfinished closing, and that station 01 is closing right
+        // now or the wait for its closing.
+        std::vector<std::string> waits, messages;
+        bool closingWaited = false;
+        std::istringstream told(Read("station02.txt"));
+        for (std::string line; std::getline(told, line);) {
+            if (line.starts_with("wait: ")) {
+                waits.push_back(line.substr(6));
+                closingWaited = closingWaited || line.starts_with("wait: Soubor MZNR.LCK     W užívá 01"_cp);
+            } else if (line.starts_with("message: ")) {
+                messages.push_back(line.substr(9));
+            } else {
+                ADD_FAILURE() << line;
+            }
+        }
+        ASSERT_FALSE(waits.empty());
+        EXPECT_TRUE(waits[0].starts_with("Soubor MZROZPR.DTA  W užívá 01"_cp)) << Cp1250ToUtf8(waits[0]);
+        EXPECT_EQ(closingWaited, !c.refused);
+        ASSERT_EQ(messages.size(), c.messages.size()) << Cp1250ToUtf8(Read("station02.txt"));
+        for (std::size_t i = 0; i < messages.size(); ++i)
+            EXPECT_TRUE(messages[i].starts_with(c.messages[i])) << Cp1250ToUtf8(messages[i]);
+
+        // Nothing lost: the closing's files as alone, and the next month's
+        // lines and state as station 01 would have made them.
+        EXPECT_TRUE(Differ(closedAlone, closedTogether).empty())
+            << ::testing::PrintToString(Differ(closedAlone, closedTogether));
+        EXPECT_EQ(Read("data/MzHM.dta"), linesAlone);
+        EXPECT_EQ(Read("data/MZRozpr.dta"), stageAlone);
     }
-    ASSERT_FALSE(waits.empty());
-    EXPECT_TRUE(waits[0].starts_with("Soubor MZROZPR.DTA  W užívá 01"_cp)) << Cp1250ToUtf8(waits[0]);
-    ASSERT_EQ(messages.size(), 2u) << Cp1250ToUtf8(Read("station02.txt"));
-    EXPECT_EQ(messages[0], "Nemáte dokončen přenos mezd do nárustu."_cp);
-    EXPECT_TRUE(messages[1].starts_with("Přenos mezd do nárustu právě provádí jiný uživatel: W 01"_cp))
-        << Cp1250ToUtf8(messages[1]);
-
-    // Nothing lost: the closing's files as alone, and the next month's lines
-    // and state as station 01 would have made them.
-    EXPECT_TRUE(Differ(closedAlone, closedTogether).empty())
-        << ::testing::PrintToString(Differ(closedAlone, closedTogether));
-    EXPECT_EQ(Read("data/MzHM.dta"), linesAlone);
-    EXPECT_EQ(Read("data/MZRozpr.dta"), stageAlone);
 }
 
 }  // namespace
