@@ -353,8 +353,8 @@ void TfMZNR::FormActivate(const tProcessingStage& stage) {
     // One closing at a time: a second station is told who closes and does
     // nothing.
     const std::string lock = DataPath(std::string(kClosingLock));
-    if (const std::string holder = WhoHoldsFile(lock); !holder.empty()) {
-        ShowMessage("Přenos mezd do nárustu právě provádí jiný uživatel: "_cp + holder);
+    if (const std::string elsewhere = ClosingOnAnotherStation(); !elsewhere.empty()) {
+        ShowMessage(elsewhere);
         return;
     }
     const LockResult locked = LockDataFile(lock, "W");

@@ -8,7 +8,8 @@
 // after a kill does nothing twice.
 //
 // One closing at a time: the activation holds the named lock "MZNR.LCK" of
-// the data folder; a second station is told who holds it and does nothing.
+// the data folder (kClosingLock, taken already by the main window's gate);
+// a second station is told who holds it and does nothing.
 #pragma once
 
 #include <array>
@@ -26,7 +27,6 @@
 
 namespace zido {
 
-inline constexpr std::string_view kClosingLock = "MZNR.LCK";
 // The month whose archives are made ('MMYYYY').
 inline constexpr std::string_view kArchiveMark = "mznrarch.dta";
 inline constexpr int kClosingKeys = 401;  // keys 0 (unused) to 400

@@ -110,6 +110,19 @@ TfMzHM& fMzHM() {
 // ---- the opening ----
 
 bool TfMzHM::OpenMonth() {
+    // No month opens while another station closes one: lines entered then
+    // would reach neither the month being closed nor the next one. A
+    // station of another user code is named and the gross wages do not
+    // open; one of the same user code (the lock table does not tell it
+    // apart) is waited for in the wait window, and the month opens as the
+    // closing left it. The closing's lock is taken before any file of the
+    // month is, as the closing's gate takes it first, and held until the
+    // month is open.
+    if (std::string elsewhere = ClosingOnAnotherStation(); !elsewhere.empty()) {
+        ShowMessage(elsewhere);
+        return false;
+    }
+    const ScopedDataLock closing(DataPath(kClosingLock), "R");
     // A line stored by a station that was killed meanwhile is completed
     // (with its leave and its further lines) before the month is read.
     if (!FinishJournals()) return false;

@@ -4,11 +4,13 @@
 
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
@@ -68,6 +70,20 @@ void TForm1::BNRClick() {
         LogStep(message);
     }
     if (check.gate == ClosingGate::kRefused) return;
+    // The closing's lock is held from before its first letter is stored:
+    // the gross wages of another station, which do not open while it is
+    // held, never open the month half-way between the gate and the closing.
+    if (std::string elsewhere = ClosingOnAnotherStation(); !elsewhere.empty()) {
+        ShowMessage(elsewhere);
+        LogStep(elsewhere);
+        return;
+    }
+    const std::string lock = DataPath(std::string(kClosingLock));
+    const LockResult locked = LockDataFile(lock, "W");
+    if (locked == LockResult::GaveUp) return;
+    ScopeExit unlock([&] {
+        if (locked == LockResult::Granted) UnlockDataFile(lock);
+    });
     if (check.gate == ClosingGate::kBegin) {
         if (!BackUpBeforeClosing(stage)) return;
         // Another station may have begun the closing of the month while

@@ -6,6 +6,7 @@
 #include "platform/os/files.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -184,6 +185,11 @@ bool WriteStageIfStill(const tProcessingStage& expected, const tProcessingStage&
     RecFileWrite(file, &next);
     RecFileClose(file);
     return true;
+}
+
+std::string ClosingOnAnotherStation() {
+    const std::string holder = WhoHoldsFile(DataPath(kClosingLock));
+    return holder.empty() ? std::string() : "Přenos mezd do nárustu právě provádí jiný uživatel: "_cp + holder;
 }
 
 namespace {

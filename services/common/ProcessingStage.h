@@ -33,6 +33,17 @@ ZIDO_RECORD_SIZE(tProcessingStage, 12);
 
 inline constexpr std::string_view kStageFile = "MZRozpr.dta";
 
+// The named lock of the month closing in the data folder: held by the
+// station that closes the month from its gate (before the closing's first
+// letter is stored) to the closing's end. The gross wages do not open while
+// another station holds it: lines entered into a month being closed would
+// reach neither its payroll sheets nor the next month.
+inline constexpr std::string_view kClosingLock = "MZNR.LCK";
+// "Přenos mezd do nárustu právě provádí jiný uživatel: " and the holder
+// ('W 01 ÚČTÁRNA') while another station holds the closing's lock; an
+// empty text otherwise.
+std::string ClosingOnAnotherStation();
+
 // A record of the stage, month, year and step.
 tProcessingStage StageOf(std::string_view stage, std::string_view month, std::string_view year, char step);
 // The record a missing or empty file stands for: stage "CM", month "01",

@@ -4,6 +4,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
+#include "services/common/Error.h"
 #include "services/common/dates.h"
 #include "services/common/jobstore.h"
 #include "services/common/message.h"
@@ -25,6 +26,9 @@ constexpr std::int64_t kRecord = sizeof(tProtocolRecord);
 // the line is then appended beside them.
 constexpr int kExclusiveTries = 20;
 constexpr int kExclusivePauseMs = 5;
+// A protocol that stays held alone beyond the tries is waited for in the wait
+// window, tried again every second.
+constexpr int kBlockedWaitMs = 1000;
 
 // The protocol stays open from one line to the next; each append takes it
 // as an open would (os::KeptFile), and a protocol erased, renamed or put in
@@ -38,16 +42,23 @@ int OpenForAppend(const std::string& programPath) {
     if (std::optional<std::string> spelled = SpelledHostPath(programPath))
         if (g_protocol.Use(*spelled, os::OpenMode::ReadWrite, os::Sharing::Exclusive) == os::kErrNone) return 0;
     const std::string path = HostPath(programPath);
-    for (int i = 0; i < kExclusiveTries; ++i) {
-        int rc = g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
-        if (rc == os::kErrFileNotFound) {
-            rc = g_protocol.Use(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
-            if (rc == os::kErrFileExists) continue;
+    for (;;) {
+        for (int i = 0; i < kExclusiveTries; ++i) {
+            int rc = g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
+            if (rc == os::kErrFileNotFound) {
+                rc = g_protocol.Use(path, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+                if (rc == os::kErrFileExists) continue;
+            }
+            if (rc != os::kErrSharingViolation) return rc;
+            os::CurrentClock().Sleep(kExclusivePauseMs);
         }
+        const int rc = g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::DenyNone);
         if (rc != os::kErrSharingViolation) return rc;
-        os::CurrentClock().Sleep(kExclusivePauseMs);
+        // Held alone all this while: another station's append, which ends.
+        // The line waits for it in the wait window rather than being lost.
+        WaitMessage("Je blokován přístup k protokolu, čekám na uvolnění"_cp, kBlockedWaitMs);
+        if (LockWaitCancelled()) return rc;
     }
-    return g_protocol.Use(path, os::OpenMode::ReadWrite, os::Sharing::DenyNone);
 }
 
 int WriteLine(os::File& f, std::int64_t index, std::string_view text) {

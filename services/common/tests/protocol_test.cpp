@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/clock.h"
+#include "platform/os/files.h"
+#include "services/common/Error.h"
 #include "services/common/jobstore.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
@@ -151,6 +153,22 @@ TEST_F(Protocol, AProtocolThatCannotBeOpenedIsReported) {
     ResetFolderCaches();
     WriteProtocol("* START - Zido");
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Uz: 01 otvira protokol: - err      3"}));
+}
+
+// Another station appending holds the protocol alone for its moment: the
+// line waits for it in the wait window and goes in after it.
+TEST_F(Protocol, ALineWaitsForTheAppendOfAnotherStation) {
+    WriteProtocol("A");
+    os::File other;
+    ASSERT_EQ(os::OpenExclusive(other, (dir_ / "data" / "PROTOKOL.PRT").string(), os::OpenMode::ReadWrite), 0);
+    ScopedWaitRecorder waits;
+    waits.OnWait([&] { other.Close(); });
+    WriteProtocol("B");
+    ASSERT_EQ(waits.shown().size(), 1u);
+    EXPECT_EQ(waits.shown()[0].text, "Je blokován přístup k protokolu, čekám na uvolnění"_cp);
+    EXPECT_EQ(Lines().back(), "27.08.26 14:05:33 12 01 B");
+    EXPECT_EQ(Lines().size(), 3u);
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST_F(Protocol, TimeStamps) {

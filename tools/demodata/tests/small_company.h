@@ -10,12 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/Prog_employees.h"
-#include "closing/HolidayAveragesRun.h"
-#include "closing/HolidayEntitlements.h"
 #include "closing/JmhzTransferItems.h"
 #include "closing/MonthClosing.h"
-#include "employees/Install.h"
 #include "employees/tests/employee_fixture.h"
 #include "gross/MzHM.h"
 #include "payments/BankFiles.h"
@@ -23,18 +19,15 @@
 #include "payments/SplitPayments.h"
 #include "payments/WageOrder.h"
 #include "services/common/ModuleRegistry.h"
-#include "sickness/Nl2008op.h"
 #include "net/NetRunWindow.h"
-#include "net/ProvisionalPayslip.h"
 #include "registers/CodeListLookup.h"
 #include "registers/Lookups.h"
 #include "registers/MzFma.h"
 #include "services/codepage.h"
 #include "services/common/jobstore.h"
 #include "services/cp.h"
-#include "social/PremiumOverviewItems.h"
-#include "social/SocialInsuranceList.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoYearWindows.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
 
@@ -97,37 +90,13 @@ protected:
     void InstallRunWindows() {
         ResetFolderCaches();
         JobSet("FJ", "A");
-        InstallCodeListLookups();
-        InstallLookups();
-        InstallCompany();
-        InstallStandardDialogs();
-        InstallReportViewer();
-        InstallNetWageRun();
+        InstallNetRunWindows();
     }
-    // The windows of the demo year's presses besides the net-wage run's:
-    // gross wages (with the sick-leave slips of their lines and the
-    // provisional payslip), the month closing with its social-insurance
-    // steps, the holiday averages, the payment order with its bank files and levies; the
-    // unified report's identifiers made repeatable.
+    // The windows of the demo year's presses, the unified report's
+    // identifiers made repeatable.
     void InstallYearWindows() {
         InstallRunWindows();
-        InstallEmployees();
-        InstallEmployeeCommands();
-        InstallHolidayEntitlements();
-        InstallGrossWages();
-        InstallMonthClosing();
-        InstallHolidayAverages();
-        InstallProvisionalPayslip();
-        // Steps C and L of the closing: the social-insurance list and the
-        // premium overview's items of the month.
-        InstallSocialInsuranceList();
-        InstallPremiumOverviewItems();
-        InstallWagePaymentOrder();
-        InstallBankFiles();
-        InstallLevyAccounts();
-        InstallSplitPayments();
-        InstallSickness();
-        // Repeatable report identifiers.
+        InstallDemoYearWindows();
         Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
     }
     void TearDown() override {
