@@ -250,7 +250,10 @@ bool TfMzHM::OpenPeriod() {
     stage.year = year;
     v.month = month;
     v.year = year;
+    // The month's period for the lists that head with it, written at once:
+    // a program killed before it ends would leave them the month before.
     ParSet("par\\mzdy.par", "MMRR", month + year.substr(2, 2));
+    ParFlush();
     SetPeriodYear(year);
     period_text_ = "Zpracovávané období : "_cp + month + "/" + year;
     lobdobi->SetCaption(period_text_);

@@ -32,6 +32,7 @@
 #include "services/records/MonthSheet.h"
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/tests/small_company.h"
+#include "tools/demodata/tests/year_windows.h"
 
 namespace zido::testing {
 namespace {
@@ -58,21 +59,9 @@ protected:
     // start; after each net-wage run its payroll sheets are noted.
     void MakeMonths(int months) {
         rig.clock.Set(start_);
-        fs::remove_all(dir_ / "data");
-        for (const char* name : {"master.job", "prog.adr", "data.adr", "PROTOKOL.PRT"}) fs::remove(dir_ / name);
-        for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.is_regular_file()) fs::remove(entry.path());
-        ASSERT_TRUE(static_cast<bool>(
-            MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
+        RemakeYearFolder(dir_, start_.year - 1);
         InstallRunWindows();
-        InstallGrossWages();
-        InstallMonthClosing();
-        InstallWagePaymentOrder();
-        InstallBankFiles();
-        InstallLevyAccounts();
-        InstallSplitPayments();
-        // Repeatable report identifiers.
-        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
+        InstallYearWindows();
         sheets_.clear();
         for (int month = 1; month <= months; ++month) {
             ScriptDemoMonth(rig.script, month);

@@ -1,0 +1,50 @@
+// The demo year's folder made afresh, and the windows its presses open
+// beyond those of the net-wage run (SmallCompanyTest::InstallRunWindows,
+// installed first) with report identifiers that repeat, so that a year made
+// twice is the same.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "closing/JmhzTransferItems.h"
+#include "closing/MonthClosing.h"
+#include "gross/MzHM.h"
+#include "payments/BankFiles.h"
+#include "payments/LevyList.h"
+#include "payments/SplitPayments.h"
+#include "payments/WageOrder.h"
+#include "services/common/ModuleRegistry.h"
+#include "tools/demodata/DemoYear.h"
+
+namespace zido::testing {
+
+// The demo company made in `dir` (its data folder and the files beside it
+// removed first) on gross wages of January of `year`.
+inline void RemakeYearFolder(const std::filesystem::path& dir, int year) {
+    namespace fs = std::filesystem;
+    fs::remove_all(dir / "data");
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) fs::remove(entry.path());
+    std::ifstream in(ZIDO_DEMO_DATA_SET, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(static_cast<bool>(MakeDemoYearFolder(dir.string(), ZIDO_PROGRAM_FOLDER, text.str(), year)));
+}
+
+inline void InstallYearWindows() {
+    InstallGrossWages();
+    InstallMonthClosing();
+    InstallWagePaymentOrder();
+    InstallBankFiles();
+    InstallLevyAccounts();
+    InstallSplitPayments();
+    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
+}
+
+}  // namespace zido::testing
