@@ -6,7 +6,9 @@
 // the month's lines and the employees are read, handed to them, and what
 // changed is written back: changed lines in their place, new lines
 // appended, changed employees in their place.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "employees/PR.h"
 #include "employees/MzPS.h"
@@ -168,16 +170,17 @@ void TfMzHM::KeyF7(int) {
     d.lines = MonthLines(*this);
     const std::vector<tWageLine> before = d.lines;
     RunRecapPass(d, context);
-    StoreAction(*this, before, d.lines, &d);
     ShowMessages(d.messages);
+    // A month without any line after the recap's has nothing stored yet.
     if (d.lines.empty() && !AskYesNo(0, 0, "Nejsou vykázány neodpracované doby. Pokračovat?"_cp)) return;
-    {
-        const tWorkFile work(*this, WageSortPurpose::AllLines);
-        d.lines = MonthLines(*this);
-        const std::vector<tWageLine> sorted = d.lines;
-        RunEmployeePass(d, work.Lines(), context);
-        StoreAction(*this, sorted, d.lines);
-    }
+    // The employees' pass reads the lines as the recap's pass left them,
+    // without the deleted ones (it takes each employee's lines together),
+    // and both passes are stored as one action: a program killed between
+    // them never leaves the recap's lines without the wages beside them.
+    std::vector<tWageLine> work;
+    std::ranges::copy_if(d.lines, std::back_inserter(work), [](const tWageLine& l) { return !IsDeletedLine(l); });
+    RunEmployeePass(d, work, context);
+    StoreAction(*this, before, d.lines, &d);
     ShowMessages(d.messages);
     ShowStoredLines(*this);
 }
