@@ -187,6 +187,11 @@ bool TfMzHM::OpenMonth() {
     }
     opened_ = true;
     SetMonthValues();
+    // The settings the opening stored (the month's period for the lists
+    // headed with it, the holiday average by the hour from 2021) are
+    // written at once: a program killed before the window ends would leave
+    // them as the month before had them.
+    ParFlush();
     LoadKeyNames();
     OpenPreviousSheet();
     return true;
@@ -250,10 +255,7 @@ bool TfMzHM::OpenPeriod() {
     stage.year = year;
     v.month = month;
     v.year = year;
-    // The month's period for the lists that head with it, written at once:
-    // a program killed before it ends would leave them the month before.
     ParSet("par\\mzdy.par", "MMRR", month + year.substr(2, 2));
-    ParFlush();
     SetPeriodYear(year);
     period_text_ = "Zpracovávané období : "_cp + month + "/" + year;
     lobdobi->SetCaption(period_text_);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -23,6 +24,9 @@
 #include "platform/forms/keys.h"
 #include "platform/os/files.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/journal.h"
+#include "services/common/locks.h"
+#include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/tests/small_company.h"
@@ -138,6 +142,12 @@ protected:
             g_state.changes = kills.empty() ? 0 : g_state.pressStarts.at(g_state.press);
             rig.clock.Set(PressTime(g_state.press));
             os::WatchFileChanges(CountChange);
+            // What the program's start does for a station killed before:
+            // its locks cleared, its marker held, an action over several
+            // files that it left in the middle finished.
+            ClearStaleLocks(DataPath(""));
+            AnnounceStation(DataPath(""));
+            FinishJournals();
             // At each press's start the count goes on from the year
             // without kills: a press done again after a kill may change
             // fewer files than the first time, and a kill that it did not
@@ -152,13 +162,23 @@ protected:
                     rig.clock.Set(PressTime(p));
                 });
             };
-            for (std::size_t p = g_state.press; p < presses_.size(); ++p) {
-                begin(p);
-                if (p == g_state.press) QueueAgain(presses_[p]);
-                else presses_[p].queue(rig.script);
+            // The press under way is pressed again as the program now asks;
+            // the rest of the year is queued once it is over.
+            const auto rest = [this, begin](std::size_t from) {
+                for (std::size_t p = from; p < presses_.size(); ++p) {
+                    begin(p);
+                    presses_[p].queue(rig.script);
+                }
+                begin(presses_.size());
+                rig.script.Key(forms::kVkEscape);
+            };
+            if (g_state.press < presses_.size()) {
+                const std::size_t again = g_state.press;
+                begin(again);
+                QueueAgain(presses_[again], [rest, again] { rest(again + 1); });
+            } else {
+                rest(presses_.size());
             }
-            begin(presses_.size());
-            rig.script.Key(forms::kVkEscape);
             try {
                 TForm1 main;
                 main.ShowModal();
@@ -197,34 +217,51 @@ protected:
     }
 
     // The press under way when the program was killed, pressed again as
-    // the accountant does on what the program shows now: the month's gross
-    // wages whose automatic lines are made already are opened and left as
-    // they are (F7 again would add the holiday compensation a second time,
-    // as it does for any accountant who presses it twice). A month closing
-    // begun (the stage "NR" stored with a step's letter) is resumed: the
-    // main window says it goes on, without the backup's questions; the
-    // company's two windows as shown, then only the questions of the steps
-    // still to run (the month in step A, the accident insurance rate of a
-    // quarter's end in step E) and the two reports of the last step. A
-    // closing whose month is already closed is not pressed again.
-    void QueueAgain(const DemoPress& press) {
+    // the accountant does on what the program shows now; `then` queues
+    // what follows once the press is over. The month's gross wages whose
+    // automatic lines are made already are opened and left as they are (F7
+    // again would add the holiday compensation a second time, as it does
+    // for any accountant who presses it twice). A month closing begun (the
+    // stage "NR" stored with a step's letter) is resumed: the main window
+    // tells that it goes on and asks nothing of the backup, and the closing
+    // asks only what its steps still to run ask; each window is answered as
+    // the whole closing answers it (AnswerClosing). A closing whose month
+    // is closed already is not pressed again. Any other press is pressed
+    // again as it was.
+    void QueueAgain(const DemoPress& press, const std::function<void()>& then) {
         const tProcessingStage stage = Stage();
-        const auto keys = [this](std::initializer_list<int> presses) {
-            for (int key : presses) rig.script.Key(key).Wait(20);
-        };
         if (press.what.starts_with("gross wages") && AutomaticLinesMade()) {
-            rig.script.Click("BHM").Wait(20);
-            return keys({forms::FunctionKey(2), forms::kVkEscape});
+            rig.script.Click("BHM").Wait(20).Key(forms::FunctionKey(2)).Wait(20).Key(forms::kVkEscape).Wait(20);
+        } else if (press.button == "BNR" && stage.stage.view() == "NR" &&
+                   std::stoi(stage.month.str()) == press.month) {
+            if (stage.step != 'P') {
+                rig.script.Click("BNR").Wait(20);
+                rig.script.Then([this, then] { AnswerClosing(then); });
+                return;
+            }
+        } else {
+            press.queue(rig.script);
         }
-        const bool closing = press.button == "BNR" && stage.stage.view() == "NR" &&
-                             std::stoi(stage.month.str()) == press.month;
-        if (!closing) return press.queue(rig.script);
-        if (stage.step == 'P') return;
-        rig.script.Click("BNR").Wait(20);
-        keys({forms::kVkReturn, forms::kVkEscape, forms::kVkEscape});
-        if (stage.step == 'A') keys({forms::kVkReturn});
-        if (press.month % 3 == 0 && stage.step <= 'E') keys({forms::kVkReturn});
-        keys({forms::kVkEscape, forms::kVkEscape});
+        rig.script.Then(then);
+    }
+
+    // Answers the window the closing waits with as the closing of the year
+    // without kills answers it, until the main window is back; then `then`.
+    // A window the closing does not show there ends the script.
+    void AnswerClosing(const std::function<void()>& then) {
+        const std::string window = rig.script.Snapshots().back().window;
+        const auto shows = [&](std::string_view name, std::string_view caption = {}) {
+            return window.starts_with(name) && window.find(caption) != std::string::npos;
+        };
+        int key = 0;
+        if (shows("Form1")) return then();
+        if (shows("fAkt") || shows("fPozri") || shows("fDotazy", "OSSZ")) key = forms::kVkEscape;
+        else if (shows("fDotazy", "Zpracovat m") || shows("fDotazy", "Promile")) key = forms::kVkReturn;
+        if (key == 0) {
+            std::cerr << "the resumed closing shows " << window << '\n';
+            return;
+        }
+        rig.script.Key(key).Wait(20).Then([this, then] { AnswerClosing(then); });
     }
 
     // Every file below the test's folder but the lock table and the
