@@ -200,6 +200,11 @@ bool TfMzHM::OpenMonth() {
     }
     opened_ = true;
     SetMonthValues();
+    // The settings the opening stored (the month's period for the lists
+    // headed with it, the holiday average by the hour from 2021) are
+    // written at once: a program killed before the window ends would leave
+    // them as the month before had them.
+    ParFlush();
     LoadKeyNames();
     OpenPreviousSheet();
     return true;

@@ -6,7 +6,9 @@
 // the month's lines and the employees are read, handed to them, and what
 // changed is written back: changed lines in their place, new lines
 // appended, changed employees in their place.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "employees/PR.h"
 #include "employees/MzPS.h"
@@ -23,6 +25,8 @@
 #include "registers/Kalendar.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/journal.h"
+#include "services/common/recfile.h"
 #include "services/common/legalyears.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -54,16 +58,47 @@ std::vector<tWageLine> MonthLines(TfMzHM& w) {
     return lines;
 }
 
-// Writes the lines that differ from the ones read in their place and
-// appends the lines behind them.
-void StoreLines(TfMzHM& w, const std::vector<tWageLine>& before, const std::vector<tWageLine>& after) {
-    const std::span<char> buffer = w.RecordBuffer();
+// Writes what an action changed as one action of the journal: the lines
+// that differ from the ones read in their place, the new lines behind them,
+// and the changed employees (when given) in their place. A program killed in
+// the middle leaves the month with all of the action's lines or none, never
+// some of them, so that the action is either to be done or done; the
+// accountant who comes back is never left with a month half made. The
+// files stay open under their read locks until the action is done, as
+// every writer of their records holds them.
+void StoreAction(TfMzHM& w, const std::vector<tWageLine>& before, const std::vector<tWageLine>& after,
+                 const tAutomatData* employees = nullptr) {
+    if (!FinishJournals()) return;
+    const std::string linePath = DataPath(kWageLineFile);
+    tRecFile lineFile;
+    if (RecFileOpenShared(lineFile, linePath, sizeof(tWageLine)) != 0 || RecFileRecount(lineFile) != 0) {
+        ShowMessage("Soubor "_cp + std::string(kWageLineFile) + " nelze otevřít, řádky nebyly uloženy."_cp);
+        return;
+    }
+    JournalAction action("automat");
+    std::int32_t appended = lineFile.count();
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (i < before.size() && std::memcmp(&before[i], &after[i], sizeof(tWageLine)) == 0) continue;
-        std::memcpy(buffer.data(), &after[i], sizeof(tWageLine));
-        if (i < before.size()) w.WriteRecord(static_cast<int>(i) + 1);
-        else w.AppendRecord(w.GetRowCount());
+        const std::int32_t record = i < before.size() ? w.RowToRecord(static_cast<int>(i) + 1) : ++appended;
+        action.WriteRecord(linePath, record, after[i]);
     }
+    tRecFile employeeFile;
+    if (employees) {
+        const std::string employeePath = DataPath(kCurrentEmployeeFile);
+        if (RecFileOpenShared(employeeFile, employeePath, sizeof(tEmployee)) != 0) {
+            ShowMessage("Soubor "_cp + std::string(kCurrentEmployeeFile) + " nelze otevřít, řádky nebyly uloženy."_cp);
+            return;
+        }
+        for (std::size_t i = 0; i < employees->employees.size(); ++i)
+            if (employees->employeeChanged[i])
+                action.WriteRecord(employeePath, static_cast<std::int32_t>(i) + 1, employees->employees[i]);
+    }
+    if (!action.Empty())
+        if (Status s = action.Commit(); !s) ShowMessage(s.error());
+    RecFileClose(lineFile);
+    if (employees) RecFileClose(employeeFile);
+    w.ReopenFile();
+    if (employees) fPr().ReopenFile();
 }
 
 std::vector<tEmployee> Employees() {
@@ -74,17 +109,6 @@ std::vector<tEmployee> Employees() {
         out.push_back(list.Record());
     }
     return out;
-}
-
-void StoreEmployees(const tAutomatData& d) {
-    TfPr& list = fPr();
-    for (std::size_t i = 0; i < d.employees.size(); ++i) {
-        if (!d.employeeChanged[i]) continue;
-        const int record = static_cast<int>(i) + 1;
-        list.ReadEmployee(record);
-        std::memcpy(list.RecordBuffer().data(), &d.employees[i], sizeof(tEmployee));
-        list.WriteRecord(list.RowOfRecord(record));
-    }
 }
 
 // The list after an action that wrote lines: a month opened empty has a
@@ -146,17 +170,17 @@ void TfMzHM::KeyF7(int) {
     d.lines = MonthLines(*this);
     const std::vector<tWageLine> before = d.lines;
     RunRecapPass(d, context);
-    StoreEmployees(d);
-    StoreLines(*this, before, d.lines);
     ShowMessages(d.messages);
+    // A month without any line after the recap's has nothing stored yet.
     if (d.lines.empty() && !AskYesNo(0, 0, "Nejsou vykázány neodpracované doby. Pokračovat?"_cp)) return;
-    {
-        const tWorkFile work(*this, WageSortPurpose::AllLines);
-        d.lines = MonthLines(*this);
-        const std::vector<tWageLine> sorted = d.lines;
-        RunEmployeePass(d, work.Lines(), context);
-        StoreLines(*this, sorted, d.lines);
-    }
+    // The employees' pass reads the lines as the recap's pass left them,
+    // without the deleted ones (it takes each employee's lines together),
+    // and both passes are stored as one action: a program killed between
+    // them never leaves the recap's lines without the wages beside them.
+    std::vector<tWageLine> work;
+    std::ranges::copy_if(d.lines, std::back_inserter(work), [](const tWageLine& l) { return !IsDeletedLine(l); });
+    RunEmployeePass(d, work, context);
+    StoreAction(*this, before, d.lines, &d);
     ShowMessages(d.messages);
     ShowStoredLines(*this);
 }
@@ -171,8 +195,7 @@ void TfMzHM::KeyF9(int) {
     d.lines = MonthLines(*this);
     const std::vector<tWageLine> before = d.lines;
     CancelAutomaticLines(d);
-    StoreEmployees(d);
-    StoreLines(*this, before, d.lines);
+    StoreAction(*this, before, d.lines, &d);
     ShowStoredLines(*this);
 }
 
@@ -194,7 +217,7 @@ void TfMzHM::KeyCtrlF7(int) {
     std::vector<tWageLine> lines = MonthLines(*this);
     const std::vector<tWageLine> before = lines;
     AppendMinimumWageTopUps(lines, Employees(), work.Lines(), h, v.lineTemplate);
-    StoreLines(*this, before, lines);
+    StoreAction(*this, before, lines);
     ShowStoredLines(*this);
 }
 
@@ -205,7 +228,7 @@ void TfMzHM::KeyCtrlF9(int) {
     std::vector<tWageLine> lines = MonthLines(*this);
     const std::vector<tWageLine> before = lines;
     CancelMinimumWageTopUps(lines);
-    StoreLines(*this, before, lines);
+    StoreAction(*this, before, lines);
     ShowStoredLines(*this);
 }
 

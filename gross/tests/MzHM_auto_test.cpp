@@ -2,16 +2,24 @@
 // a month holding lines typed by hand gets its automatic lines in one
 // action and loses them in one action; the minimum-wage top-up the same.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gross/AutoLines.h"
 #include "gross/MinimumWageTopUp.h"
 #include "gross/MzObd.h"
 #include "gross/tests/opened_month_fixture.h"
+#include "platform/os/files.h"
 #include "services/common/jobstore.h"
+#include "services/common/journal.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/tests/other_station.h"
 
 namespace zido::testing {
 namespace {
@@ -72,6 +80,69 @@ TEST_F(AutomaticActions, F7MakesTheMonthsAutomaticLinesAndF9CancelsThemAll) {
     EXPECT_EQ(Made(lines), (std::vector<std::string>(4, "deleted")));
     EXPECT_EQ(Employees()[1].newLeaveDays, Real48(13));
     for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
+}
+
+// The change of a file at which the station is killed, and the changes
+// counted so far (the lock table and the markers left out).
+int g_killAt = 0;
+int g_changes = 0;
+void KillAtChange(const std::string& path) {
+    if (std::filesystem::path(path).filename().string().starts_with("FOT")) return;
+    if (++g_changes == g_killAt) ::raise(SIGKILL);
+}
+
+// An action killed before each change of a file (in a station of its own)
+// leaves, once the next start has finished the journals, the month's lines
+// and the employees both as before or both as after the whole action: the
+// holiday lines of the recap never without the days they take, nor without
+// the wages the same F7 makes; the cancellation never half done. So the
+// accountant who comes back finds the action done or to be done.
+TEST_F(AutomaticActions, AnActionKilledAtEveryChangeLeavesTheLinesAndEmployeesOldOrNew) {
+    const auto files = [this] { return std::pair{Read("data/MzHM.dta"), Read("data/pr2000.dta")}; };
+    const auto put = [this](const std::pair<std::string, std::string>& f) {
+        Write("data/MzHM.dta", f.first);
+        Write("data/pr2000.dta", f.second);
+    };
+    const struct Case {
+        std::string what;
+        std::function<void()> action;
+    } cases[] = {
+        {"F7", [this] { window_.KeyF7(0); }},
+        {"F9",
+         [this] {
+             rig.script.Wait(20).Key('A');
+             window_.KeyF9(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::pair<std::string, std::string> before = files();
+        ASSERT_EQ(RunAsStation02([&] {
+                      c.action();
+                      return 0;
+                  }),
+                  0);
+        const std::pair<std::string, std::string> after = files();
+        ASSERT_NE(after.first, before.first);
+        ASSERT_NE(after.second, before.second);
+        bool ranThrough = false;
+        for (int killAt = 1; !ranThrough; ++killAt) {
+            put(before);
+            const int status = RunAsStation02([&] {
+                g_killAt = killAt;
+                os::WatchFileChanges(KillAtChange);
+                c.action();
+                os::WatchFileChanges(nullptr);
+                return 0;
+            });
+            ASSERT_TRUE(status == 0 || status == -1);
+            ranThrough = status == 0;
+            EXPECT_TRUE(FinishJournals());
+            const std::pair<std::string, std::string> now = files();
+            EXPECT_TRUE(now == before || now == after) << "killed at change " << killAt;
+        }
+        put(after);
+    }
 }
 
 TEST_F(AutomaticActions, CtrlF7TopsUpToTheMinimumHourlyWageOfTheYearAndCtrlF9CancelsIt) {

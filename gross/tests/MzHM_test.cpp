@@ -125,6 +125,10 @@ TEST_F(GrossMonthWindow, F2ConfirmsThePeriodWithTheTypedDayCountAndWritesStageHm
     EXPECT_EQ(window_.PeriodText(), "Zpracovávané období : 03/2026"_cp);
     EXPECT_EQ(PeriodLabel(), "Nastavené období : 03/2026"_cp);
     EXPECT_EQ(ParGet("par\\mzdy.par", "MMRR"), "0326");
+    // On disk at once, with the holiday average by the hour of a year from
+    // 2021: a program killed before the window ends keeps them.
+    EXPECT_NE(Read("par/mzdy.par").find("MMRR : 0326\r\n"), std::string::npos);
+    EXPECT_NE(Read("data/MZ.PAR").find("MZPRD : A\r\n"), std::string::npos);
     EXPECT_EQ(v.constants.periodMinimumWage, 22400);
     EXPECT_EQ(v.keyNames[101], "Základní mzda           "_cp);
     EXPECT_EQ(v.keyNames[102], "Neznámý klíč            "_cp);

@@ -20,6 +20,7 @@
 #include "services/common/ProcessingStage.h"
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/tests/small_company.h"
+#include "tools/demodata/tests/year_windows.h"
 
 namespace zido::testing {
 
@@ -42,12 +43,7 @@ protected:
     // start; after each net-wage run its payroll sheets are noted.
     void MakeMonths(int months) {
         rig.clock.Set(start_);
-        fs::remove_all(dir_ / "data");
-        for (const char* name : {"master.job", "prog.adr", "data.adr", "PROTOKOL.PRT"}) fs::remove(dir_ / name);
-        for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.is_regular_file()) fs::remove(entry.path());
-        ASSERT_TRUE(static_cast<bool>(
-            MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
+        RemakeYearFolder(dir_, start_.year - 1);
         InstallYearWindows();
         sheets_.clear();
         for (int month = 1; month <= months; ++month) {
