@@ -154,8 +154,12 @@ tWageTypeUnit HolidayTaken(int type) {
         if (existing) return PrefillFromLine(line, v);
         StartNewHolidayLine(v);
         DailyHoursAtLeastSet();
-        const long double average = OldLeaveAverage("######");
-        const long double rate = type == 13 ? average : static_cast<long double>(Emp().leaveAverage);
+        // The old leave keeps its average in the record (the leave's value
+        // in the listings), but its holiday is paid as the new leave's: at
+        // the average earnings of the quarter it is taken in, whichever
+        // year's entitlement it comes from (Labour Code § 222 (1), § 351).
+        OldLeaveAverage("######");
+        const long double rate = Emp().leaveAverage;
         v[3] = AveragePerHour() ? rate : Div(rate, DailyHours());
     };
     u.fieldExit = [leave](int field, tTypeDialogState& d) { CheckLeave(leave, field, d, true); };

@@ -213,14 +213,22 @@ struct Prefill {
 };
 
 const Prefill kPrefills[] = {
-    {"OldLeaveRatePerDayOverDailyHours", 13, [](tGrossMonthValues&, tEmployee& e) { e.oldLeaveAverage = "1200"; },
-     {}, 0, {{1, 0}, {2, 0}, {3, 150}}},
-    {"OldLeaveRateKeptPerHour", 13,
+    // The old leave is paid at the current average, not at the old leave's
+    // own: Labour Code § 222 (1) with § 351 pays any leave at the average of
+    // the quarter it is taken in.
+    {"OldLeaveAtTheCurrentAverageOverDailyHours", 13,
+     [](tGrossMonthValues&, tEmployee& e) {
+         e.oldLeaveAverage = "1200";
+         e.leaveAverage = 1600;
+     },
+     {}, 0, {{1, 0}, {2, 0}, {3, 200}}},
+    {"OldLeaveAtTheCurrentAveragePerHour", 13,
      [](tGrossMonthValues& m, tEmployee& e) {
          m.holidayPerHourSwitch = 'A';
          e.oldLeaveAverage = "1200";
+         e.leaveAverage = 1600;
      },
-     {}, 0, {{3, 1200}}},
+     {}, 0, {{3, 1600}}},
     {"OldLeaveAverageTakenFromTheCurrentOne", 13, [](tGrossMonthValues&, tEmployee& e) { e.leaveAverage = 1600; }, {},
      0, {{3, 200}}},
     {"NewLeaveRate", 23, [](tGrossMonthValues&, tEmployee& e) { e.leaveAverage = 1600; }, {}, 0, {{3, 200}}},

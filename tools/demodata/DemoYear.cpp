@@ -111,11 +111,17 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     // § 354) counts the average earnings of the next quarter from the
     // previous calendar quarter. The list of the periods opens on the
     // choice made last; the accountant moves to the quarter (the list put
-    // on it, wherever it stood), then takes the first method, writes, and
-    // looks at the report.
+    // on it, wherever it stood), then takes the second method, writes, and
+    // looks at the report. The hours worked of the average include the
+    // overtime worked (§ 356 (1)), while the overtime lines keep their hours
+    // apart from the hours worked (key 22, not 2): only the second method
+    // divides the wages, the overtime's among them, by all the hours worked.
     if (month % 3 == 0)
         presses.push_back({month, "BMZPru", "holiday averages " + mm, [keys, month](ScriptFrontEnd& script) {
-                               script.Then([month] { PresetChoice(" Volba období v roce "_cp, month / 3); });
+                               script.Then([month] {
+                                   PresetChoice(" Volba období v roce "_cp, month / 3);
+                                   PresetChoice(" Způsob výpočtu "_cp, 2);
+                               });
                                script.Click("BMZPru").Wait(20);
                                keys(script, {kVkReturn, kVkReturn, 'A', kVkEscape});
                            }});

@@ -32,8 +32,8 @@ void NewLine(ScriptFrontEnd& script, const std::string& personalNo, const std::s
 
 // Holiday of the new leave (type 23), or of the old leave carried over
 // from the year before (type 13): the days (the hours follow them, the rate
-// is the leave's average per hour); the dialog confirmed, the line stored
-// with the job order offered.
+// is the average per hour of the quarter, the same for both leaves); the
+// dialog confirmed, the line stored with the job order offered.
 void Holiday(ScriptFrontEnd& script, const std::string& personalNo, const std::string& days,
              const std::string& type = "23") {
     NewLine(script, personalNo, type);

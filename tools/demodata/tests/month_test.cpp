@@ -200,12 +200,14 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
 // typed into the gross-wage window, then the net run and its payslips.
 // Every figure computed by hand by the law of 2026 (the month of the tests'
 // clock, March: 22 working days, 176 hours):
-// 00003: 176 h x 215 = 37 840; 2 days = 16 h of old leave x 218.70 =
-//   3 499.20, paid in whole crowns 3 499; supplement 1 200; gross 42 539.
-//   Social 7.1 % = 3 020.27, up 3 021; health 13.5 % = 5 742.77, up 5 743,
-//   a third up 1 915 (act 592/1992 Sb. § 3 and § 9); tax base up to whole
-//   hundreds 42 600, 15 % = 6 390 less the credit 2 570 = 3 820 (act
-//   586/1992 Sb. § 16 and § 38h); deductions 8 756; cash 33 783.
+// 00003: 176 h x 215 = 37 840; 2 days = 16 h of old leave at the current
+//   average 224.10, not at the old leave's own 218.70 (any leave is paid
+//   at the average of the quarter it is taken in, Labour Code § 222 (1) and
+//   § 351) = 3 585.60, paid in whole crowns 3 586; supplement 1 200; gross
+//   42 626. Social 7.1 % = 3 026.45, up 3 027; health 13.5 % = 5 754.51, up
+//   5 755, a third up 1 919 (act 592/1992 Sb. § 3 and § 9); tax base up to
+//   whole hundreds 42 700, 15 % = 6 405 less the credit 2 570 = 3 835 (act
+//   586/1992 Sb. § 16 and § 38h); deductions 8 781; cash 33 845.
 // 00008: 176 h x 205 = 36 080; 3 days = 24 h of new leave x 213.90 =
 //   5 133.60, 5 134; shift 800; gross 42 014. Social 2 982.99, up 2 983;
 //   health 5 671.89, up 5 672, a third up 1 891; tax 15 % of 42 100 =
@@ -230,15 +232,15 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
         {"00003", 16, 2, " 16 Dovol.stará-dny                  2.00"_cp},
         {"00003", 44, 16, " 44 Dovol.stará-hodiny              16.00"_cp},
         {"00003", 101, 37840, "101 Základní mzda               37 840.00"_cp},
-        {"00003", 118, 3499, "118 Dovolená stará-náhrada       3 499.00"_cp},
+        {"00003", 118, 3586, "118 Dovolená stará-náhrada       3 586.00"_cp},
         {"00003", 120, 1200, "120 Příplatek-ztížené prostř     1 200.00"_cp},
-        {"00003", 180, 42539, "180 Hrubá mzda celkem           42 539.00 **"_cp},
-        {"00003", 310, 3021, "310 SP zaměstnanec               3 021.00"_cp},
-        {"00003", 313, 1915, "313 ZP zaměstnanec               1 915.00"_cp},
-        {"00003", 316, 42600, "316 Základ daně zálohy          42 600.00 *"_cp},
-        {"00003", 334, 3820, "334 Záloha daně po slevách       3 820.00 *D"_cp},
-        {"00003", 380, 8756, "380 Srážky celkem                8 756.00 **"_cp},
-        {"00003", 400, 33783, "400 Výplata hotově              33 783.00 ***"_cp},
+        {"00003", 180, 42626, "180 Hrubá mzda celkem           42 626.00 **"_cp},
+        {"00003", 310, 3027, "310 SP zaměstnanec               3 027.00"_cp},
+        {"00003", 313, 1919, "313 ZP zaměstnanec               1 919.00"_cp},
+        {"00003", 316, 42700, "316 Základ daně zálohy          42 700.00 *"_cp},
+        {"00003", 334, 3835, "334 Záloha daně po slevách       3 835.00 *D"_cp},
+        {"00003", 380, 8781, "380 Srážky celkem                8 781.00 **"_cp},
+        {"00003", 400, 33845, "400 Výplata hotově              33 845.00 ***"_cp},
         {"00008", 3, 3, "  3 Dovol.nová-dny                   3.00"_cp},
         {"00008", 43, 24, " 43 Dovol.nová-hodiny               24.00"_cp},
         {"00008", 101, 36080, "101 Základní mzda               36 080.00"_cp},

@@ -103,7 +103,7 @@ TEST_F(DemoYearAbsences, TheAbsencesArePaidAsComputedByHandAndTheLeaveLeftIsTheE
         const char* to;
         double continued, compensation;
         int month;
-    } const wanted[] = {{"29102025", "31102025", 0, 2313, 10}, {"01112025", "12112025", 3, 5395, 11}};
+    } const wanted[] = {{"29102025", "31102025", 0, 2238, 10}, {"01112025", "12112025", 3, 5221, 11}};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(StrToIntLoose(slips[i].slipNo.view()), static_cast<int>(i) + 1);
