@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/shell/Prog.h"
@@ -53,6 +54,16 @@ namespace fs = std::filesystem;
 constexpr int kClosed = 2;
 
 using Files = std::map<std::string, std::string>;
+
+// The first press of month `month` on the main window's button `button`:
+// the presses are found by what they press, not by their place in the
+// month, which the year's events (a hire, absences, agreement hours) change.
+DemoPress PressOf(int month, std::string_view button) {
+    for (DemoPress& press : DemoMonthPresses(month))
+        if (press.button == button) return press;
+    ADD_FAILURE() << "no press of " << button << " in month " << month;
+    return {};
+}
 
 std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,10 +111,13 @@ protected:
         ASSERT_TRUE(static_cast<bool>(
             MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
         Install();
+        // The months before, and of the month closed every press before
+        // its closing.
         for (int month = 1; month < kClosed; ++month) ScriptDemoMonth(rig.script, month);
-        const std::vector<DemoPress> closed = DemoMonthPresses(kClosed);
-        closed[0].queue(rig.script);
-        closed[1].queue(rig.script);
+        for (const DemoPress& press : DemoMonthPresses(kClosed)) {
+            if (press.button == "BNR") break;
+            press.queue(rig.script);
+        }
         RunMain();
     }
     void TearDown() override {
@@ -165,8 +179,9 @@ std::vector<std::string> Differ(const Files& a, const Files& b) {
 
 TEST_F(TwoStations, GrossWagesWaitOrAreRefusedWhileAnotherStationClosesAndNothingIsLost) {
     const Files before = Snapshot();
-    const DemoPress closing = DemoMonthPresses(kClosed)[2];
-    const DemoPress nextGross = DemoMonthPresses(kClosed + 1)[0];
+    const DemoPress closing = PressOf(kClosed, "BNR");
+    const DemoPress nextGross = PressOf(kClosed + 1, "BHM");
+    ASSERT_TRUE(closing.queue && nextGross.queue);
 
     // The closing alone on station 01, then the next month's gross wages.
     // The time at the hand-over from the gate to the closing's window is
