@@ -150,8 +150,9 @@ void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
     // last wage (labour code 262/2006 Sb. § 222(2)): the old leave of the
     // year before (2 days, 16 hours) and the new leave cut to the part of
     // the year he worked (15 days, 120 hours), each a line of type 21
-    // chosen for its leave, at his average of now (224.10 Kč in his card),
-    // which the dialog offers for either leave.
+    // chosen for its leave, at his average of now (that of the second
+    // quarter, written into his card after June's closing), which the
+    // dialog offers for either leave.
     if (month == 9)
         presses.push_back({month, "BHM", "leave paid out to 00003 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("BHM").Wait(20);

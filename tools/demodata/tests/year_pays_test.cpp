@@ -14,6 +14,7 @@
 
 #include "closing/ClosingFiles.h"
 #include "closing/PremiumOverview.h"
+#include "platform/os/clock.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -62,6 +63,7 @@ protected:
                                 "evz_duch", "esleva_duch", "k_uhrade"})
             values[key] = StrToFloatLoose(ParGet(file, key));
         reports_[month] = Read("MZ86" + Mm(month) + std::to_string((start_.year - 1) % 100) + ".TXT");
+        ends_[month] = rig.clock.Now();
     }
 
     long double Sheet(const std::string& pn, int month, std::initializer_list<int> keys) const {
@@ -137,7 +139,17 @@ protected:
     const std::map<std::pair<std::string, int>, ExpectedPay> expected_ = ExpectedPays();
     std::map<int, std::map<std::string, long double>> overviews_;
     std::map<int, std::string> reports_;
+    std::map<int, os::DateTime> ends_;  // the program's clock after each month's closing
 };
+
+// A time of the program's clock as the stamps of the premium overview
+// write it, without the zone: "2026-03-02T08:00:00".
+std::string IsoTime(const os::DateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
 
 TEST_F(DemoYearPays, EveryMonthsPaysAndPremiumsAreThoseOfTheLaw) {
     MakeMonths(12);
@@ -214,10 +226,9 @@ TEST_F(DemoYearPays, StepLWritesTheCompanyAndTheTwoDiscountedEmployeesBlocks) {
     // added back, which the amount to pay (10033) takes off again.
     const Figures f = FiguresOf(1);
     const auto whole = [](long double v) { return std::to_string(std::llround(v)); };
-    const Items want = {
+    Items want = {
         {{"", "10001"}, "id-ZZZZZ"},
         {{"", "10004"}, ""},
-        {{"", "10005"}, "2026-03-02T08:00:00+01:00"},
         {{"", "10007"}, "R"},
         {{"", "10010"}, "1"},
         {{"", "10011"}, std::to_string(year)},
@@ -274,6 +285,18 @@ TEST_F(DemoYearPays, StepLWritesTheCompanyAndTheTwoDiscountedEmployeesBlocks) {
         return shown;
     };
     const Items first = items();
+    // The block's stamp is the time of the closing on the program's clock,
+    // which the script's pauses move on as the month's presses go (as a
+    // user's month takes its time): a time between the month's start and
+    // the end of its closing, in the zone of the test's winter day.
+    const auto stamped = first.find({"", "10005"});
+    ASSERT_NE(stamped, first.end());
+    const std::string stamp = stamped->second;
+    ASSERT_EQ(stamp.size(), 25u) << stamp;
+    EXPECT_TRUE(stamp.ends_with("+01:00")) << stamp;
+    EXPECT_LE(IsoTime(start_), stamp.substr(0, 19));
+    EXPECT_LE(stamp.substr(0, 19), IsoTime(ends_.at(1)));
+    want[{"", "10005"}] = stamp;
     EXPECT_EQ(blocks(first), want);
 
     // A second closing an hour later, with an item spoilt in between and a
