@@ -110,14 +110,14 @@ tJmhzItemStore::tProbe tJmhzItemStore::Probe(const tKey& key) const {
 
 Status tJmhzItemStore::OpenItems(std::string_view path) {
     Clear();
-    std::string bytes;
+    // Read straight into the records: the file of a large company is some
+    // 20 MB, not to be held twice.
+    bool whole = true;
     if (os::Exists(HostPath(path))) {
-        if (int rc = ReadWholeFile(path, bytes))
+        if (int rc = ReadAllRecords(path, items_, whole))
             return Status::Failed("Chyba "_cp + std::to_string(rc) + " při čtení souboru "_cp + std::string(path), rc);
     }
-    if (bytes.size() % sizeof(tJmhzItem) != 0)
-        return Status::Failed("Soubor "_cp + std::string(path) + " je poškozen (neúplná věta)."_cp);
-    items_ = RecordsOfBytes<tJmhzItem>(bytes);
+    if (!whole) return Status::Failed("Soubor "_cp + std::string(path) + " je poškozen (neúplná věta)."_cp);
     Reindex();
     return Status{};
 }
