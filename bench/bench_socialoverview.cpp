@@ -4,7 +4,9 @@
 // once. Besides its report the step writes the employees' items of the
 // unified report, about 28 per employee: most of its time goes to them
 // (setting each in the keyed item store, formatting its value) and to the
-// item file of some 20 MB written beside and put in place.
+// item file of some 20 MB read, written beside, synced and put in place
+// through the journal. The floor has none of that file's reading, writing
+// and syncing: the second floor adds them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,9 +17,11 @@
 #include "employees/Employee.h"
 #include "net/PracSoc.h"
 #include "net/SheetLine.h"
+#include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/legalyears.h"
 #include "services/common/paths.h"
+#include "services/records/JmhzItem.h"
 #include "social/SocialInsuranceList.h"
 
 namespace {
@@ -98,5 +102,31 @@ void BM_SocialOverviewFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEmployees * kLinesPerEmployee);
 }
 BENCHMARK(BM_SocialOverviewFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of every file the step must read and write once: besides the
+// month's lines and the employees, the item file read, written beside,
+// synced and put in place.
+void BM_SocialOverviewFilesFloor(benchmark::State& state) {
+    SocialFolders folders;
+    if (!zido::SocialInsuranceOverview2023(3, 2026, 0.248, folders.law)) state.SkipWithError("the list failed");
+    const std::string itemFile = zido::DataPath(zido::JmhzMonthFileName(2026, 3));
+    for (auto _ : state) {
+        std::string lines, employees, items;
+        zido::ReadWholeFile(zido::DataPath("ml.dta"), lines);
+        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), employees);
+        zido::ReadWholeFile(itemFile, items);
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(employees.data());
+        const std::string beside = itemFile + ".flr";
+        zido::WriteWholeFile(beside, items);
+        zido::os::File written;
+        if (written.Open(zido::HostPath(beside), zido::os::OpenMode::Read) || written.Sync())
+            state.SkipWithError("the sync failed");
+        written.Close();
+        zido::os::ReplaceFile(zido::HostPath(beside), zido::HostPath(itemFile));
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees * kLinesPerEmployee);
+}
+BENCHMARK(BM_SocialOverviewFilesFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

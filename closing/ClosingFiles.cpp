@@ -15,6 +15,12 @@ Status ReadFailure(const std::string& path, int code) {
     return Status::Failed("Chyba "_cp + std::to_string(code) + " při čtení souboru "_cp + FileNameOf(path), code);
 }
 
+bool FileIsThere(const std::string& path) { return os::Exists(HostPath(path)); }
+
+Status DamagedRecords(const std::string& path) {
+    return Status::Failed("Soubor " + FileNameOf(path) + " je poškozen (neúplná věta)."_cp);
+}
+
 Status ReadBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     if (!os::Exists(HostPath(path))) return Status{};

@@ -25,18 +25,19 @@ Status ReadBytes(const std::string& path, std::string& bytes);
 // program is killed.
 Status ReplaceWhole(const std::string& path, std::string_view content);
 
-// The whole file as records; a file that does not hold whole records is
-// refused with a message naming it.
+// Whether a file is there (a missing file reads as empty).
+bool FileIsThere(const std::string& path);
+Status DamagedRecords(const std::string& path);
+
+// The whole file as records, read straight into them; a file that does not
+// hold whole records is refused with a message naming it.
 template <class Record>
 Status ReadRecords(const std::string& path, std::vector<Record>& records) {
     records.clear();
-    std::string bytes;
-    if (Status s = ReadBytes(path, bytes); !s) return s;
-    if (bytes.size() % sizeof(Record) != 0)
-        return Status::Failed("Soubor " + FileNameOf(path) + " je poškozen (neúplná věta)."_cp);
-    records.resize(bytes.size() / sizeof(Record));
-    if (!bytes.empty()) std::memcpy(static_cast<void*>(records.data()), bytes.data(), bytes.size());
-    return Status{};
+    if (!FileIsThere(path)) return Status{};
+    bool whole = true;
+    if (int rc = ReadAllRecords(path, records, whole)) return ReadFailure(path, rc);
+    return whole ? Status{} : DamagedRecords(path);
 }
 
 template <class Record>

@@ -196,7 +196,7 @@ void TfMzSocP09::RegistrationRun(int answer) {
                                        .itemNo = IncludedCount});
     }
     // Written beside the old file and put in its place in one step.
-    if (int rc = WriteWholeFile(itemsPath, store.Bytes()); rc != 0) {
+    if (int rc = WriteWholeFile(itemsPath, store.BytesView()); rc != 0) {
         ShowMessage(FileError(" zapisuje soubor: ", itemsPath, rc));
         return;
     }

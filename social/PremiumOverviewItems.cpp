@@ -145,7 +145,7 @@ Status FillForMonthClose(int month, int year) {
     // The file stays in the order of employees and items the transfer of
     // the month left it in.
     if (Status s = store.SortItems(); !s) return s;
-    return ReplaceWhole(itemFile, store.Bytes());
+    return ReplaceWhole(itemFile, store.BytesView());
 }
 
 void InstallPremiumOverviewItems() {

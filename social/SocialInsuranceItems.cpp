@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "closing/ClosingFiles.h"
 #include "gross/GrossPeriod.h"
@@ -36,9 +37,16 @@ std::string Iso(const std::string& ddmmyyyy) {
     return ddmmyyyy.substr(4, 4) + "-" + ddmmyyyy.substr(2, 2) + "-" + ddmmyyyy.substr(0, 2);
 }
 
-// A mark of the item file's content (64-bit FNV-1a), kept to know the file
-// the list wrote when the list is made again.
-std::string Mark(std::string_view bytes) {
+// A mark of the item file's content, kept to know the file the list wrote
+// when the list is made again. It is read over the whole file of some 20 MB
+// twice a step (the file found, the file written), so it takes eight bytes
+// at a time in four independent lanes; each step of a lane is one-to-one in
+// both the lane and the word, so any single changed word changes the mark.
+// The mark begins with "2:" to tell it from the byte-wise 64-bit FNV-1a of
+// earlier versions, which a work file left by them still holds.
+constexpr std::string_view kMarkForm = "2:";
+
+std::string OldMark(std::string_view bytes) {
     std::uint64_t h = 1469598103934665603ULL;
     for (unsigned char c : bytes) {
         h ^= c;
@@ -47,6 +55,38 @@ std::string Mark(std::string_view bytes) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;
+}
+
+std::uint64_t Mix(std::uint64_t h) {
+    h = (h ^ h >> 30) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ h >> 27) * 0x94D049BB133111EBULL;
+    return h ^ h >> 31;
+}
+
+std::string Mark(std::string_view bytes) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t lane[4] = {1, 2, 3, 4};
+    std::size_t at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        for (int i = 0; i < 4; ++i) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes.data() + at + 8 * i, 8);
+            const std::uint64_t h = (lane[i] ^ w) * kOdd;
+            lane[i] = h ^ h >> 29;
+        }
+    }
+    std::uint64_t h = Mix(bytes.size());
+    for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * kOdd;
+    for (std::uint64_t l : lane) h = Mix(h ^ Mix(l));
+    char text[19];
+    std::snprintf(text, sizeof text, "%s%016llx", std::string(kMarkForm).c_str(), static_cast<unsigned long long>(h));
+    return text;
+}
+
+// Whether a kept mark is the mark of the content, in the form it was kept.
+bool MarkOf(std::string_view kept, std::string_view bytes) {
+    if (kept.starts_with(kMarkForm)) return kept == Mark(bytes);
+    return kept.size() == 16 && kept == OldMark(bytes);
 }
 
 // Adds to an item, the value it had before the list's first addition kept.
@@ -213,7 +253,7 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
             if (e.key == key) return e.value;
         return std::string();
     };
-    if (valueOf(kPeriodKey) == period && valueOf(kWrittenKey) == Mark(store.Bytes())) {
+    if (valueOf(kPeriodKey) == period && MarkOf(valueOf(kWrittenKey), store.BytesView())) {
         for (const KeyFileEntry& e : work) {
             const std::size_t colon = e.key.find('/');
             if (colon == std::string::npos) continue;
@@ -231,8 +271,7 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
 
     // Everything is built beside its file and put in place at once.
     // The records as they are, not a copy of some 20 MB for a large company.
-    const std::string_view written(reinterpret_cast<const char*>(store.Items().data()),
-                                   store.Items().size() * sizeof(tJmhzItem));
+    const std::string_view written = store.BytesView();
     const auto entries = [](const std::vector<std::pair<std::string, std::string>>& values) {
         std::vector<KeyFileEntry> out;
         out.reserve(values.size());

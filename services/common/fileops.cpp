@@ -344,17 +344,22 @@ int WriteWholeFile(std::string_view path, std::string_view content) {
     return os::WriteFileReplacing(HostPath(path), content);
 }
 
-int ReadWholeRecords(std::string_view path, std::size_t recordSize, const std::function<char*(std::size_t bytes)>& place,
-                     std::size_t& got) {
+int ReadWholeInto(std::string_view path, const std::function<char*(std::size_t bytes)>& place, std::size_t& got) {
     got = 0;
     os::File file;
     std::int64_t size = 0;
     int rc = file.Open(HostPath(path), os::OpenMode::Read);
     if (rc == os::kErrNone) rc = file.SizeAtOpen(size);
     if (rc != os::kErrNone) return rc;
-    const auto whole = static_cast<std::size_t>(std::max<std::int64_t>(size, 0));
-    const std::size_t bytes = recordSize == 0 ? 0 : whole / recordSize * recordSize;
-    return file.ReadAt(0, place(bytes), bytes, got);
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(size, 0));
+    char* to = place(bytes);
+    return to ? file.ReadAt(0, to, bytes, got) : os::kErrNone;
+}
+
+int ReadWholeRecords(std::string_view path, std::size_t recordSize, const std::function<char*(std::size_t bytes)>& place,
+                     std::size_t& got) {
+    return ReadWholeInto(
+        path, [&](std::size_t whole) { return place(recordSize == 0 ? 0 : whole / recordSize * recordSize); }, got);
 }
 
 int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limit) {

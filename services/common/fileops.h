@@ -99,6 +99,36 @@ inline constexpr int kFileTooLarge = -1;
 int ReadWholeFile(std::string_view path, std::string& content,
                   std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
+// Reads the whole file straight into the caller's memory, which `place`
+// gives for the file's size in bytes (read once, at the open); `place` may
+// answer nullptr to read nothing. `got` tells the bytes read. Returns the
+// Windows error code (0 when read).
+int ReadWholeInto(std::string_view path, const std::function<char*(std::size_t bytes)>& place, std::size_t& got);
+
+// Reads a file of records straight into `records`, all of it: `whole`
+// tells whether it held whole records only (when not, `records` stay empty,
+// as after an error). Returns the Windows error code (0 when read).
+template <class Record>
+int ReadAllRecords(std::string_view path, std::vector<Record>& records, bool& whole) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    records.clear();
+    whole = true;
+    std::size_t got = 0;
+    const int rc = ReadWholeInto(
+        path,
+        [&](std::size_t bytes) -> char* {
+            whole = bytes % sizeof(Record) == 0;
+            if (!whole || bytes == 0) return nullptr;
+            records.resize(bytes / sizeof(Record));
+            return reinterpret_cast<char*>(records.data());
+        },
+        got);
+    // A file cut meanwhile reads as what it was cut to.
+    whole = whole && got % sizeof(Record) == 0;
+    records.resize(rc == 0 && whole ? got / sizeof(Record) : 0);
+    return rc;
+}
+
 // Reads the whole records of `recordSize` bytes of a file (a part of a
 // record after the last whole one left out) straight into the caller's
 // memory, which `place` gives for that many bytes: one read, no copy

@@ -316,6 +316,26 @@ Status JournalAction::Commit(const std::function<void(int step)>& told) {
         if (told) told(count);
     };
     Step(steps);
+    // The journal is made lasting before any change, and from then on the
+    // changes are made from it, after a power failure too: every file it
+    // puts in place must then be lasting already, or the journal would put
+    // an empty or half-written file in a data file's place. The bytes of
+    // its writes are in the journal itself. The built files are therefore
+    // synced here, once, and their writers need not sync them: nothing
+    // else reads them before they are in place.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].kind != JournalChange::Kind::Put) continue;
+        os::File built;
+        int rc = built.Open(data + "/" + changes[i].source, os::OpenMode::Read);
+        // A built file that is not there is found out as the change is made.
+        if (rc == os::kErrFileNotFound) continue;
+        if (!rc) rc = built.Sync();
+        if (int closed = built.Close(); !rc) rc = closed;
+        if (rc) {
+            release();
+            return failed(paths_[i], rc);
+        }
+    }
     if (int rc = PutJournalInPlace(journal, changes)) {
         release();
         return failed(paths_.front(), rc);

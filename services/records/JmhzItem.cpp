@@ -85,6 +85,10 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOf(std::string_view employee, std::strin
 
 tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::string_view child,
                                                std::string_view itemId) {
+    // The usual keys (five digits each, a child code of one character or
+    // none) are put together as they are, without making a text of each.
+    if (Digits5(employee) && Digits5(itemId) && child.size() <= 1)
+        return KeyOf(employee, child.empty() ? std::string_view(" ") : child, itemId);
     return KeyOf(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId));
 }
 
@@ -110,14 +114,14 @@ tJmhzItemStore::tProbe tJmhzItemStore::Probe(const tKey& key) const {
 
 Status tJmhzItemStore::OpenItems(std::string_view path) {
     Clear();
-    std::string bytes;
+    // Read straight into the records: the file of a large company is some
+    // 20 MB, not to be held twice.
+    bool whole = true;
     if (os::Exists(HostPath(path))) {
-        if (int rc = ReadWholeFile(path, bytes))
+        if (int rc = ReadAllRecords(path, items_, whole))
             return Status::Failed("Chyba "_cp + std::to_string(rc) + " při čtení souboru "_cp + std::string(path), rc);
     }
-    if (bytes.size() % sizeof(tJmhzItem) != 0)
-        return Status::Failed("Soubor "_cp + std::string(path) + " je poškozen (neúplná věta)."_cp);
-    items_ = RecordsOfBytes<tJmhzItem>(bytes);
+    if (!whole) return Status::Failed("Soubor "_cp + std::string(path) + " je poškozen (neúplná věta)."_cp);
     Reindex();
     return Status{};
 }
@@ -166,16 +170,18 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key) {
 
 void tJmhzItemStore::SetItem(std::string_view employee, std::string_view child, std::string_view value,
                              std::string_view itemId) {
-    const std::string e = JmhzEmployeeKey(employee), c = ChildKey(child), id = JmhzItemIdKey(itemId);
-    const tKey key = KeyOf(e, c, id);
+    const tKey key = KeyOfArgs(employee, child, itemId);
     if (tJmhzItem* found = Find(key)) {
         SetValue(found->value, value);
         return;
     }
+    // The record's fields are the key's parts: the employee (5), the child
+    // code (1), the item ID (5).
+    const std::string_view text(key.text, key.size);
     tJmhzItem r{};
-    r.employee = e;
-    r.child = c;
-    r.itemId = id;
+    r.employee = text.substr(0, 5);
+    r.child = text.substr(5, 1);
+    r.itemId = text.substr(6, 5);
     SetValue(r.value, value);
     items_.push_back(r);
     if (2 * items_.size() + 2 > slots_.size())

@@ -67,6 +67,10 @@ public:
 
     const std::vector<tJmhzItem>& Items() const { return items_; }
     std::string Bytes() const;
+    // The records as they are, without a copy.
+    std::string_view BytesView() const {
+        return {reinterpret_cast<const char*>(items_.data()), items_.size() * sizeof(tJmhzItem)};
+    }
     // The value of an item, nothing found: empty.
     std::string Value(std::string_view employee, std::string_view child, std::string_view itemId);
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -384,6 +386,27 @@ TEST_F(SocialInsuranceItems, TheItemsOfAMonthByElementTheAddedOnesOnceWhenDoneAg
     ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
     EXPECT_EQ(ReadData("JHVyk2603.DTA"), items);
     EXPECT_EQ(ReadData("h10278.dta"), hours);
+}
+
+// A list made by an earlier version marked the item file it wrote with the
+// byte-wise 64-bit FNV-1a of its content: a list made again over that file
+// still knows it and adds the hours and the gross once.
+TEST_F(SocialInsuranceItems, KnowsTheItemFileMarkedByAnEarlierVersion) {
+    ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    const std::string items = ReadData("JHVyk2603.DTA");
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : items) h = (h ^ c) * 1099511628211ULL;
+    char mark[17];
+    std::snprintf(mark, sizeof mark, "%016llx", static_cast<unsigned long long>(h));
+    std::vector<KeyFileEntry> work;
+    ASSERT_EQ(ReadKeyFileWhole(DataPath("hpuvod.dta"), work), 0);
+    for (KeyFileEntry& e : work)
+        if (e.key == "ZAPSANO") e.value = mark;
+    ASSERT_EQ(WriteKeyFileWhole(DataPath("hpuvod.dta"), work), 0);
+    ResetKeyFiles();
+    ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    EXPECT_EQ(Item("00001", "10286"), "51000");
+    EXPECT_TRUE(ReadData("JHVyk2603.DTA") == items);
 }
 
 // March of 2024 and of 2025 by hand, the items that the law of the year
