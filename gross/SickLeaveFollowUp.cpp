@@ -69,7 +69,13 @@ void FollowUpSlip2009(tLineTexts& line, const tSickSlip2009& slip, const tEmploy
         e.sickLeaveInfo = info;
         e.reserve3 = reserve;
     });
-    if (found) ParSet(DataPath(kSlipDecisionFile), info, slip.decisionNo.str());
+    // The decision number belongs to the slip stored already: it is written
+    // at once, not when the program ends, so that a program killed after
+    // the slip does not lose it.
+    if (found) {
+        ParSet(DataPath(kSlipDecisionFile), info, slip.decisionNo.str());
+        ParFlush();
+    }
 }
 
 }  // namespace zido

@@ -524,6 +524,8 @@ TEST_F(SlipRegister, TheEmployeeAfterASlipOfTheMonth) {
         EXPECT_EQ(after.avgDailyHours.str(), std::string(65, 'x') + c.marker) << c.kind << c.to;
         EXPECT_EQ(after.reserve3.str(), c.reserve + " ") << c.kind << c.to;
         EXPECT_EQ(ParGet(DataPath(kSlipDecisionFile), c.info), "ROZ-" + c.kind);
+        // In the file at once, beside the slip stored.
+        EXPECT_NE(Read("data/" + std::string(kSlipDecisionFile)).find(c.info), std::string::npos) << c.kind << c.to;
         const tSlipCarryOver next = ParseCarryOver2009(after.sickLeaveInfo.view());
         EXPECT_EQ(next.end, c.to);
     }

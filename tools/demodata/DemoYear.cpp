@@ -55,6 +55,16 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
     return made;
 }
 
+void QueueDemoTopUp(forms::ScriptFrontEnd& script) {
+    using namespace forms;
+    // The part-timer below the minimum wage: the top-up of her
+    // health-insurance base (wage type 16) as the dialog offers it after
+    // the provisional payslip, paid by her.
+    script.Key(FunctionKey(4)).Wait(150).Type("00004").Key(kVkDown).Wait(150);
+    script.Type("16").Key(kVkDown).Wait(20);
+    for (int key : {kVkEscape, FunctionKey(2), FunctionKey(2), FunctionKey(2)}) script.Key(key).Wait(20);
+}
+
 std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     using namespace forms;
     const auto keys = [](ScriptFrontEnd& script, std::initializer_list<int> presses) {
@@ -72,12 +82,8 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
                            keys(script, {FunctionKey(2)});
                            if (firstYear) QueueDemoAbsences(script, month);
                            keys(script, {FunctionKey(7), 'A'});
-                           // The part-timer below the minimum wage: the top-up of her
-                           // health-insurance base (wage type 16) as the dialog offers
-                           // it after the provisional payslip, paid by her.
-                           script.Key(FunctionKey(4)).Wait(150).Type("00004").Key(kVkDown).Wait(150);
-                           script.Type("16").Key(kVkDown).Wait(20);
-                           keys(script, {kVkEscape, FunctionKey(2), FunctionKey(2), FunctionKey(2), kVkEscape});
+                           QueueDemoTopUp(script);
+                           keys(script, {kVkEscape});
                        }});
     if (firstYear) AddDemoStaffWagePresses(presses, month);
     // The net-wage run: the first action, the company data confirmed (in

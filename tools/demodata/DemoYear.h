@@ -13,6 +13,7 @@
 // a fresh main window.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,7 +63,13 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear = true);
 // Queues the absences of month `month` of the demo's first year on the
 // gross-wage window's list (holiday, overtime, the sick leave's slips),
 // before its automatic lines are made.
-void QueueDemoAbsences(forms::ScriptFrontEnd& script, int month);
+// The first `from` lines are left out: they are stored already (a press
+// done again after the program was killed).
+void QueueDemoAbsences(forms::ScriptFrontEnd& script, int month, std::size_t from = 0);
+
+// Queues the part-timer's top-up of her health-insurance base on the
+// gross-wage window's list, after the automatic lines; the list stays open.
+void QueueDemoTopUp(forms::ScriptFrontEnd& script);
 
 // Whether the register of sick-leave slips holds slips in month `month`:
 // the demo's sick leave begins in October of its first year, and its slips

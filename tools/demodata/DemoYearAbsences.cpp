@@ -4,8 +4,11 @@
 // types 13 and 23, old and new leave) in the summer and before Christmas, overtime
 // with its supplement (type 3) and a sick leave across the end of October
 // (type 32, its slip entered in the register of sick-leave slips).
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/forms/keys.h"
 #include "tools/demodata/DemoYear.h"
@@ -74,34 +77,46 @@ void SickLeave(ScriptFrontEnd& script, const std::string& personalNo, const std:
 
 bool DemoSlipsRegistered(int month, bool firstYear) { return !firstYear || month >= 10; }
 
-void QueueDemoAbsences(ScriptFrontEnd& script, int month) {
+void QueueDemoAbsences(ScriptFrontEnd& script, int month, std::size_t from) {
+    // Each line of the month as a step of its own, in the order typed.
+    std::vector<std::function<void()>> lines;
+    const auto holiday = [&](const char* personalNo, const char* days, const char* type = "23") {
+        lines.push_back([&script, personalNo, days, type] { Holiday(script, personalNo, days, type); });
+    };
+    const auto overtime = [&](const char* personalNo, const char* hours) {
+        lines.push_back([&script, personalNo, hours] { Overtime(script, personalNo, hours); });
+    };
+    const auto sickLeave = [&](const char* personalNo, const char* fromDay, const char* toDay) {
+        lines.push_back([&script, personalNo, fromDay, toDay] { SickLeave(script, personalNo, fromDay, toDay); });
+    };
     switch (month) {
-        case 3: Overtime(script, "00008", "10"); break;
-        case 6: Overtime(script, "00002", "6"); break;
+        case 3: overtime("00008", "10"); break;
+        case 6: overtime("00002", "6"); break;
         case 7:
             // The old leave first.
-            Holiday(script, "00001", "3", "13");
-            Holiday(script, "00001", "2");
-            Holiday(script, "00008", "10");
+            holiday("00001", "3", "13");
+            holiday("00001", "2");
+            holiday("00008", "10");
             break;
         case 8:
-            Holiday(script, "00002", "10");
-            Holiday(script, "00010", "5");
+            holiday("00002", "10");
+            holiday("00010", "5");
             break;
-        case 9: Overtime(script, "00008", "8"); break;
-        case 10: SickLeave(script, "00010", "29", "31"); break;
+        case 9: overtime("00008", "8"); break;
+        case 10: sickLeave("00010", "29", "31"); break;
         case 11:
-            Overtime(script, "00002", "5");
-            SickLeave(script, "00010", "1", "12");
+            overtime("00002", "5");
+            sickLeave("00010", "1", "12");
             break;
         case 12:
-            Holiday(script, "00001", "3");
-            Holiday(script, "00002", "2");
-            Holiday(script, "00008", "2");
-            Holiday(script, "00010", "3");
+            holiday("00001", "3");
+            holiday("00002", "2");
+            holiday("00008", "2");
+            holiday("00010", "3");
             break;
         default: break;
     }
+    for (std::size_t i = from; i < lines.size(); ++i) lines[i]();
 }
 
 }  // namespace zido

@@ -1,5 +1,7 @@
 #include "tools/demodata/DemoYearStaff.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,6 +147,28 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
 // 2025), in July 60.5 hours give 11 495 Kč, just under it.
 constexpr const char* kAgreementHours[12] = {"12", "12", "12", "62", "12", "12", "60.5", "12", "12", "61", "12", "12"};
 
+void QueueDemoLeavePaidOut(ScriptFrontEnd& script, std::size_t from) {
+    struct Paid {
+        const char* leave;
+        const char* days;
+        const char* hours;
+    };
+    const Paid lines[] = {{"rbVyber1", "2", "16"}, {"rbVyber2", "15", "120"}};
+    for (std::size_t i = from; i < std::size(lines); ++i) {
+        const Paid& paid = lines[i];
+        script.Key(FunctionKey(4)).Wait(20).Type("00003");
+        Keys(script, {kVkDown});
+        script.Type("21");
+        Keys(script, {kVkDown});
+        // The leave chosen, then its days and hours (the hours of this
+        // type do not follow the days).
+        script.Click(paid.leave).Key(kVkReturn).Wait(100).Type(paid.days);
+        Keys(script, {kVkDown});
+        script.Type(paid.hours);
+        Keys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2)});
+    }
+}
+
 void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
     // September: the leave 00003 Kučera has not taken is paid out with his
     // last wage (labour code 262/2006 Sb. § 222(2)): the old leave of the
@@ -157,23 +181,7 @@ void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
         presses.push_back({month, "BHM", "leave paid out to 00003 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("BHM").Wait(20);
                                Keys(script, {FunctionKey(2)});
-                               struct Paid {
-                                   const char* leave;
-                                   const char* days;
-                                   const char* hours;
-                               };
-                               for (const Paid& paid : {Paid{"rbVyber1", "2", "16"}, Paid{"rbVyber2", "15", "120"}}) {
-                                   script.Key(FunctionKey(4)).Wait(20).Type("00003");
-                                   Keys(script, {kVkDown});
-                                   script.Type("21");
-                                   Keys(script, {kVkDown});
-                                   // The leave chosen, then its days and hours (the
-                                   // hours of this type do not follow the days).
-                                   script.Click(paid.leave).Key(kVkReturn).Wait(100).Type(paid.days);
-                                   Keys(script, {kVkDown});
-                                   script.Type(paid.hours);
-                                   Keys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2)});
-                               }
+                               QueueDemoLeavePaidOut(script);
                                Keys(script, {kVkEscape});
                            }});
     const std::string typed = kAgreementHours[month - 1];

@@ -4,6 +4,7 @@
 // automatic lines.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "tools/demodata/DemoYear.h"
@@ -18,5 +19,10 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month);
 // The presses of month `month` of the first year that type the staff's
 // lines into the gross-wage window; they come after its automatic lines.
 void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month);
+
+// Queues the lines of the leave paid out to the leaver of September on the
+// gross-wage window's list, the first `from` left out (stored already);
+// the list stays open.
+void QueueDemoLeavePaidOut(forms::ScriptFrontEnd& script, std::size_t from = 0);
 
 }  // namespace zido

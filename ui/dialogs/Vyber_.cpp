@@ -303,7 +303,10 @@ int TfVyber::ChooseFromList(int column, int row, const DialogHelp& help, const s
     FreeItems();
 
     if (g_chosen_item > 0) {
+        // The choice is written at once: the next list opens on it even
+        // after a program that was killed before it ended.
         ParSet(kIndexFile, prefix + " VyberIndex", FormatNum("####", Real48(static_cast<long double>(g_chosen_item))));
+        ParFlush();
         SetDialogResults(1, CopyText(items_[static_cast<std::size_t>(g_chosen_item - 1)].text, 2, 2));
     } else {
         SetDialogResults(1, "  ");

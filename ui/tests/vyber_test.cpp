@@ -208,6 +208,8 @@ TEST_F(ChoiceList, ShowsItsCaptionAndItemsAndRemembersTheChoice) {
         .Key(kVkReturn);
     EXPECT_EQ(ChooseFromList(10, 5, NoHelp, months_, caption_), 3);
     EXPECT_EQ(ParGet("par\\VYBER.IDX", "Měsíc výplaty VyberIndex"_cp), "   3");
+    // In the file at once, not only when the program ends.
+    EXPECT_EQ(Read("par/VYBER.IDX"), "Měsíc výplaty VyberIndex :    3\r\n"_cp);
 
     // The next time the list opens on the item chosen last.
     rig_.script.Then([&] { EXPECT_EQ(fVyber().CurrentItem(), 3); })

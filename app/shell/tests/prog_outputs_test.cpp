@@ -413,6 +413,9 @@ TEST_F(UnifiedReport, BuildsTheXmlIntoTheNamedFileAndOffersTheWaysOfSending) {
         SCOPED_TRACE(c.what);
         ResetKeyFiles();
         Write("MZ.PAR", c.stored);
+        // Each case on a fresh list of the sending: the choice of the case
+        // before is in the file of the last choices.
+        Write("par/VYBER.IDX", "");
         fs::remove_all(dir_ / "d" / "JMHZ");
         trail_.clear();
         opened_.clear();

@@ -29,6 +29,10 @@
 #include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
 #include "tools/demodata/DemoYear.h"
+#include "tools/demodata/DemoYearStaff.h"
+#include "employees/Employee.h"
+#include "employees/MzKonta.h"
+#include "employees/MzPS.h"
 #include "tools/demodata/tests/small_company.h"
 #include "tools/demodata/tests/year_windows.h"
 
@@ -61,6 +65,11 @@ struct KillState {
     int changes = 0;
     std::size_t press = 0;
     std::vector<int> pressStarts;  // of the year without kills
+    // At each press's start in the year without kills: the gross-wage
+    // lines of the month stored, and the bytes of the file that the press
+    // changes (its hash).
+    std::vector<std::size_t> linesAtStart;
+    std::vector<std::size_t> fileAtStart;
 };
 KillState g_state;
 
@@ -155,8 +164,13 @@ protected:
             const auto begin = [this, learn = kills.empty()](std::size_t p) {
                 rig.script.Then([this, p, learn] {
                     g_state.press = p;
-                    if (learn) g_state.pressStarts.push_back(g_state.changes);
-                    else g_state.changes = g_state.pressStarts.at(p);
+                    if (learn) {
+                        g_state.pressStarts.push_back(g_state.changes);
+                        g_state.linesAtStart.push_back(StoredLines());
+                        g_state.fileAtStart.push_back(p < presses_.size() ? PressFileHash(presses_[p]) : 0);
+                    } else {
+                        g_state.changes = g_state.pressStarts.at(p);
+                    }
                     WriteProgress();
                     if (p == presses_.size()) KillWhenDue();
                     rig.clock.Set(PressTime(p));
@@ -175,7 +189,7 @@ protected:
             if (g_state.press < presses_.size()) {
                 const std::size_t again = g_state.press;
                 begin(again);
-                QueueAgain(presses_[again], [rest, again] { rest(again + 1); });
+                QueueAgain(again, [rest, again] { rest(again + 1); });
             } else {
                 rest(presses_.size());
             }
@@ -190,8 +204,10 @@ protected:
             os::WatchFileChanges(nullptr);
             if (kills.empty()) {
                 std::ofstream starts(dir_ / kPressStartsFile);
-                for (int at : g_state.pressStarts) starts << at << '\n';
-                starts << g_state.changes << '\n';
+                for (std::size_t p = 0; p < g_state.pressStarts.size(); ++p)
+                    starts << g_state.pressStarts[p] << ' ' << g_state.linesAtStart[p] << ' '
+                           << g_state.fileAtStart[p] << '\n';
+                starts << g_state.changes << " 0 0\n";
             }
             // The windows the program went through, for the failure.
             if (!rig.script.Finished())
@@ -216,22 +232,82 @@ protected:
         });
     }
 
+    // The gross-wage lines of the month stored (not deleted).
+    std::size_t StoredLines() const {
+        return static_cast<std::size_t>(std::ranges::count_if(ReadFile<tWageLine>(std::string(kWageLineFile)),
+                                                              [](const tWageLine& line) { return !IsDeletedLine(line); }));
+    }
+    bool LineStored(std::string_view personalNo, int wageType) const {
+        return std::ranges::any_of(ReadFile<tWageLine>(std::string(kWageLineFile)), [&](const tWageLine& line) {
+            return !IsDeletedLine(line) && line.personalNo.view() == personalNo && line.wageType == wageType;
+        });
+    }
+
+    // The file that a press of the staff's cards, items or accounts
+    // changes; none for the other presses.
+    static std::string PressFile(const DemoPress& press) {
+        if (press.button == "Button2") return std::string(kCurrentEmployeeFile);
+        if (press.button == "Button3") return std::string(kPayoutAccountsFile);
+        if (press.button == "Button4") return std::string(kStandingItemsFile);
+        return {};
+    }
+    std::size_t PressFileHash(const DemoPress& press) const {
+        const std::string file = PressFile(press);
+        return file.empty() ? 0 : std::hash<std::string>{}(FileText(dir_ / "data" / file));
+    }
+
     // The press under way when the program was killed, pressed again as
     // the accountant does on what the program shows now; `then` queues
-    // what follows once the press is over. The month's gross wages whose
-    // automatic lines are made already are opened and left as they are (F7
-    // again would add the holiday compensation a second time, as it does
-    // for any accountant who presses it twice). A month closing begun (the
-    // stage "NR" stored with a step's letter) is resumed: the main window
-    // tells that it goes on and asks nothing of the backup, and the closing
-    // asks only what its steps still to run ask; each window is answered as
-    // the whole closing answers it (AnswerClosing). A closing whose month
-    // is closed already is not pressed again. Any other press is pressed
-    // again as it was.
-    void QueueAgain(const DemoPress& press, const std::function<void()>& then) {
+    // what follows once the press is over.
+    //
+    // In the gross-wage window the accountant sees which of the press's
+    // lines are in the list already and types only the rest: the absences
+    // not yet there, the automatic lines unless they are made (F7 again
+    // would add the holiday compensation a second time, as it does for any
+    // accountant who presses it twice), the top-up unless it is there.
+    // The window is opened and left in any case, so that what it does on
+    // leaving is done.
+    //
+    // A card, a standing item or an account whose file holds the press's
+    // change already is not entered again: its window is opened and left.
+    //
+    // A month closing begun (the stage "NR" stored with a step's letter) is
+    // resumed: the main window tells that it goes on and asks nothing of
+    // the backup, and the closing asks only what its steps still to run
+    // ask; each window is answered as the whole closing answers it
+    // (AnswerClosing). A closing whose month is closed already is not
+    // pressed again. Any other press is pressed again as it was.
+    void QueueAgain(std::size_t p, const std::function<void()>& then) {
+        const DemoPress& press = presses_[p];
+        // The year without kills begins with its first press as it is.
+        if (g_state.linesAtStart.empty()) {
+            press.queue(rig.script);
+            rig.script.Then(then);
+            return;
+        }
         const tProcessingStage stage = Stage();
-        if (press.what.starts_with("gross wages") && AutomaticLinesMade()) {
-            rig.script.Click("BHM").Wait(20).Key(forms::FunctionKey(2)).Wait(20).Key(forms::kVkEscape).Wait(20);
+        const std::size_t typed = StoredLines() - g_state.linesAtStart.at(p);
+        const auto openGross = [this] { rig.script.Click("BHM").Wait(20).Key(forms::FunctionKey(2)).Wait(20); };
+        const auto leaveGross = [this] { rig.script.Key(forms::kVkEscape).Wait(20); };
+        if (press.what.starts_with("gross wages")) {
+            openGross();
+            if (!AutomaticLinesMade()) {
+                QueueDemoAbsences(rig.script, press.month, typed);
+                rig.script.Key(forms::FunctionKey(7)).Wait(20).Key('A').Wait(20);
+            }
+            if (!LineStored("00004", 16)) QueueDemoTopUp(rig.script);
+            leaveGross();
+        } else if (press.what.starts_with("leave paid out")) {
+            openGross();
+            QueueDemoLeavePaidOut(rig.script, typed);
+            leaveGross();
+        } else if (press.what.starts_with("agreement hours") && typed > 0) {
+            openGross();
+            leaveGross();
+        } else if (!PressFile(press).empty() && PressFileHash(press) != g_state.fileAtStart.at(p)) {
+            rig.script.Click(press.button).Wait(20);
+            if (press.button == "Button2") rig.script.Click("rbVyber1").Key(forms::kVkReturn).Wait(20);
+            rig.script.Key(forms::kVkEscape).Wait(20);
         } else if (press.button == "BNR" && stage.stage.view() == "NR" &&
                    std::stoi(stage.month.str()) == press.month) {
             if (stage.step != 'P') {
@@ -299,7 +375,12 @@ TEST_F(DemoYearKilled, FiftyKillsEachFollowedByARestartGiveTheFilesOfTheYearWith
     std::vector<int> starts;
     {
         std::ifstream in(dir_ / kPressStartsFile);
-        for (int at; in >> at;) starts.push_back(at);
+        std::size_t lines = 0, hash = 0;
+        for (int at; in >> at >> lines >> hash;) {
+            starts.push_back(at);
+            g_state.linesAtStart.push_back(lines);
+            g_state.fileAtStart.push_back(hash);
+        }
     }
     ASSERT_EQ(starts.size(), presses_.size() + 2);
     const int total = starts.back();
