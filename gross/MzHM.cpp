@@ -11,6 +11,7 @@
 #include "gross/ProvisionalPayslip.h"
 #include "gross/MzOprHM.h"
 #include "gross/SheetKeyChecks.h"
+#include "gross/SickLeaveFollowUp.h"
 #include "gross/SickSlipCorrection.h"
 #include "gross/WageLineEntry.h"
 #include "gross/WageLineExplanation.h"
@@ -425,6 +426,7 @@ void TfMzHM::NewRecord(int code) {
         }
         // A line left with Esc leaves the slip files as they were.
         DropPreparedSlip();
+        DropHeldSickLeave();
     }
     Redraw();
     CloseLookupsAndFlush();
@@ -484,6 +486,7 @@ void TfMzHM::EditRecord() {
     // The sick-leave slip that a free-key correction changed.
     if (!Cancelled() && line_stored_ && rec_.wageType == 19) WritePreparedSlip();
     DropPreparedSlip();
+    DropHeldSickLeave();
     CloseLookupsAndFlush();
 }
 

@@ -64,18 +64,20 @@ void FollowUpSlip2009(tLineTexts& line, const tSickSlip2009& slip, const tEmploy
     const std::string reserve = (std::string(month) + std::string(year) + "-" +
                                  FormatNum("##", Real48(dayCount)) + std::string(15, ' '))
                                     .substr(0, 15);
-    const bool found = UpdateEmployee(personalNo, [&](tEmployee& e) {
-        e.avgDailyHours = FitText(e.avgDailyHours.view(), 65) + marker;
-        e.sickLeaveInfo = info;
-        e.reserve3 = reserve;
-    });
-    // The decision number belongs to the slip stored already: it is written
-    // at once, not when the program ends, so that a program killed after
-    // the slip does not lose it.
-    if (found) {
-        ParSet(DataPath(kSlipDecisionFile), info, slip.decisionNo.str());
-        ParFlush();
-    }
+    tHeldSickLeave& held = HeldSickLeave();
+    held.employee = true;
+    held.personalNo = personalNo;
+    held.marker = marker;
+    held.info = info;
+    held.reserve = reserve;
+    held.decisionNo = slip.decisionNo.str();
 }
+
+tHeldSickLeave& HeldSickLeave() {
+    static tHeldSickLeave held;
+    return held;
+}
+
+void DropHeldSickLeave() { HeldSickLeave() = tHeldSickLeave{}; }
 
 }  // namespace zido

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "employees/Employee.h"
 #include "gross/WageTypes.h"
@@ -30,12 +31,28 @@ std::string SickLeaveInfoIn2009Form(std::string_view sickLeaveInfo);
 // Whether 'DDMMYYYY' is the last day of its month (February has 28).
 bool LastDayOfMonthByTable(std::string_view date);
 
+// A new slip of a type-32 line and what it changes in its employee, held
+// from the slip editor's confirmation until the line is stored: the slip,
+// the employee and the line are then written as one action of the journal,
+// so that a program killed on the way leaves all of the sick leave or
+// nothing of it (a slip without its line would make the next line take a
+// new slip with the next number).
+struct tHeldSickLeave {
+    std::vector<char> slip;  // the slip as its file takes it (empty: none)
+    bool employee = false;   // the carry-over below goes to the employee
+    std::string personalNo, marker, info, reserve;
+    std::string decisionNo;  // kept under `info` in the decision numbers
+};
+tHeldSickLeave& HeldSickLeave();
+void DropHeldSickLeave();
+
 // The follow-up of a confirmed slip in a line of the processed month
 // `month` 'MM' and `year` 'YYYY': the line's job order becomes the slip's
-// kind; a slip ending in the month updates the employee (after the
-// question whether the incapacity ended, when it ends on a month's last
+// kind; a slip ending in the month holds the change of the employee (after
+// the question whether the incapacity ended, when it ends on a month's last
 // day; a maternity leave by the end kept with the employee `employee`) and
-// the decision numbers. `dayCount` is the slip editor's count of the month.
+// the decision number for the line's store (HeldSickLeave). `dayCount` is
+// the slip editor's count of the month.
 void FollowUpSlip2009(tLineTexts& line, const tSickSlip2009& slip, const tEmployee& employee, int dayCount,
                       std::string_view month, std::string_view year);
 

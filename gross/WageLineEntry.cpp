@@ -6,10 +6,13 @@
 #include <cstring>
 #include <utility>
 
+#include "gross/SickLeaveFollowUp.h"
 #include "gross/SickSlipCorrection.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
+#include "services/common/jobstore.h"
 #include "services/common/journal.h"
+#include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -322,6 +325,60 @@ std::int32_t FindEmployee(tRecFile& f, std::string_view personalNo, tEmployee& f
     return 0;
 }
 
+// The held sick leave of a type-32 line (HeldSickLeave) in the line's
+// action: the new slip behind the slips of its file (kept open in `slips`
+// until the action is done, as every writer of its records holds it), and,
+// for the employee `e` of the line (none: null), the carry-over and the
+// decision number under it. The decision numbers are written whole beside
+// their file and put in its place; a file that the number leaves as it is
+// stays untouched.
+Status AddHeldSickLeave(JournalAction& action, tRecFile& slips, tEmployee* e) {
+    const tHeldSickLeave& held = HeldSickLeave();
+    if (!held.slip.empty()) {
+        const std::string path = DataPath(kSlip2009File);
+        if (RecFileOpenShared(slips, path, static_cast<int>(held.slip.size()),
+                              {.create = RecFileShare::Create::WhenMissing}) != 0 ||
+            RecFileRecount(slips) != 0)
+            return Status::Failed("Soubor "_cp + std::string(kSlip2009File) + " nelze otevřít, řádek nebyl uložen."_cp);
+        action.Write(path, static_cast<std::int64_t>(slips.count()) * static_cast<std::int64_t>(held.slip.size()),
+                     std::string_view(held.slip.data(), held.slip.size()));
+    }
+    if (!held.employee || !e) return Status();
+    e->avgDailyHours = FitText(e->avgDailyHours.view(), 65) + held.marker;
+    e->sickLeaveInfo = held.info;
+    e->reserve3 = held.reserve;
+    const std::string decisions = DataPath(kSlipDecisionFile);
+    std::string content, disk;
+    const int missing = ReadWholeFile(decisions, disk);
+    if (KeyFileContentWith(decisions, held.info, held.decisionNo, content) != 0)
+        return Status::Failed("Soubor "_cp + std::string(kSlipDecisionFile) + " nelze přečíst, řádek nebyl uložen."_cp);
+    if (missing == 0 ? content == disk : content.empty()) return Status();
+    const std::string built = decisions + ".rad";
+    if (int rc = WriteWholeFile(built, content))
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + std::string(kSlipDecisionFile) +
+                              ", řádek nebyl uložen."_cp, rc);
+    action.Put(built, decisions);
+    return Status();
+}
+
+// After the action: the decision number in the cached key file as well,
+// so that the next slip of this run reads it (the file holds it already,
+// so the write-back leaves the file as it is), and the held sick leave
+// done with.
+// A slip file whose appended tail is not sorted yet counts the slip in its
+// tail too (its count of appended slips in the job store); a sorted file
+// takes it as sorted, for its number is the highest.
+void HeldSickLeaveStored(bool employeeFound) {
+    const tHeldSickLeave& held = HeldSickLeave();
+    if (held.employee && employeeFound) ParSet(DataPath(kSlipDecisionFile), held.info, held.decisionNo);
+    if (!held.slip.empty()) {
+        const std::string counter = UpperCz(kSlip2009File.substr(0, kSlip2009File.find('.')));
+        if (const int tail = StrToIntLoose(JobGetIn(DataPath(""), counter)); tail > 0)
+            JobSetIn(DataPath(""), counter, FormatMask("#####", tail + 1));
+    }
+    DropHeldSickLeave();
+}
+
 }  // namespace
 
 bool UpdateEmployee(std::string_view personalNo, const std::function<void(tEmployee&)>& change) {
@@ -357,19 +414,27 @@ Status StoreLineWithExtras(const tWageLine& line, int leaveChoice) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         action.WriteRecord(linePath, lineFile.count() + 1 + static_cast<std::int32_t>(i), lines[i]);
     const int type = line.wageType;
-    tRecFile employees;
-    if (type == 13 || type == 21 || type == 22 || type == 23) {
+    tRecFile employees, slips;
+    const bool sick = type == 32;
+    std::int32_t n = 0;
+    if (type == 13 || type == 21 || type == 22 || type == 23 || sick) {
         const std::string employeePath = DataPath(kCurrentEmployeeFile);
         tEmployee e{};
-        std::int32_t n = 0;
         if (RecFileOpenShared(employees, employeePath, sizeof(tEmployee)) == 0)
             n = FindEmployee(employees, line.personalNo.view(), e);
-        if (n > 0) {
+        if (sick) {
+            // The slip of the line and its employee's change, held since the
+            // slip was confirmed, go with the line.
+            if (Status held = AddHeldSickLeave(action, slips, n > 0 ? &e : nullptr); !held) return held;
+            if (n > 0 && HeldSickLeave().employee) action.WriteRecord(employeePath, n, e);
+        } else if (n > 0) {
             TakeLeave(e, type, leaveChoice, line.days, line.hours);
             action.WriteRecord(employeePath, n, e);
         }
     }
-    return action.Commit();
+    Status done = action.Commit();
+    if (done && sick) HeldSickLeaveStored(n > 0);
+    return done;
 }
 
 Status StoreCorrectedLine(std::int32_t record, const tWageLine& before, const tWageLine& after, int leaveChoice) {
@@ -382,12 +447,19 @@ Status StoreCorrectedLine(std::int32_t record, const tWageLine& before, const tW
     std::int32_t n = 0;
     if (RecFileOpenShared(employees, employeePath, sizeof(tEmployee)) == 0)
         n = FindEmployee(employees, after.personalNo.view(), e);
+    const bool sick = after.wageType == 32;
+    tRecFile slips;
+    if (sick)
+        if (Status held = AddHeldSickLeave(action, slips, n > 0 ? &e : nullptr); !held) return held;
     if (n > 0) {
         const tEmployee unchanged = e;
         CorrectLeave(e, after.wageType, leaveChoice, before.days, before.hours, after.days, after.hours);
-        if (std::memcmp(&unchanged, &e, sizeof e) != 0) action.WriteRecord(employeePath, n, e);
+        if (std::memcmp(&unchanged, &e, sizeof e) != 0 || (sick && HeldSickLeave().employee))
+            action.WriteRecord(employeePath, n, e);
     }
-    return action.Commit();
+    Status done = action.Commit();
+    if (done && sick) HeldSickLeaveStored(n > 0);
+    return done;
 }
 
 void AfterNewLineStored(const tWageLine& line, int) {

@@ -6,6 +6,7 @@
 
 #include "registers/Kalendar.h"
 #include "gross/GrossMonth.h"
+#include "gross/SickLeaveFollowUp.h"
 #include "gross/SickSlipCorrection.h"
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
@@ -342,7 +343,8 @@ void TfNl2009op::NewRecord(int code) {
         written_ = false;
         TfSoub::NewRecord(code);
         if (!Cancelled()) MarkChanged();
-        written_ = !Cancelled() && RowHolds(RowCount, confirmed_);
+        // From gross wages the slip is held for the line's store.
+        written_ = !Cancelled() && (callerMode == 1 ? !HeldSickLeave().slip.empty() : RowHolds(RowCount, confirmed_));
     }
     const int mode = callerMode;
     callerMode = 0;
@@ -350,6 +352,20 @@ void TfNl2009op::NewRecord(int code) {
     callerMode = mode;
     Redraw();
     if (written_) OfferDocuments(confirmed_);
+}
+
+void TfNl2009op::AppendRecord(int n) {
+    if (callerMode != 1) {
+        TfCodeListOf::AppendRecord(n);
+        return;
+    }
+    // A new slip of a gross-wage line is not written here: it is held, as
+    // its file keeps it, and written with the line, the employee and the
+    // decision number as one action when the line is stored.
+    tSickSlip2009 stored = rec_;
+    if (ScrambleSwitch()) ScrambleSlip(stored);
+    const char* bytes = reinterpret_cast<const char*>(&stored);
+    HeldSickLeave().slip.assign(bytes, bytes + sizeof stored);
 }
 
 void TfNl2009op::EditRecord() {

@@ -174,6 +174,9 @@ public:
     // number in the file under the lock "NEML2009"; Space: the correction
     // of the current slip; F2: the origin goes into the second note.
     void NewRecord(int code) override;
+    // Opened for gross wages, the new slip is held for the line's store
+    // (HeldSickLeave) instead of written.
+    void AppendRecord(int n) override;
     void EditRecord() override;
     void KlapkaF2() override;
     // The slip number (digits, not another slip's), the employee (from the

@@ -120,6 +120,7 @@ bool SickSlip2009Entry(tLineTexts& line) {
         return false;
     }
     tGrossMonthValues& month = GrossMonth();
+    DropHeldSickLeave();
     w.callerMode = 1;
     bool confirmed = false;
     int row = 0;

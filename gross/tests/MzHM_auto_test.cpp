@@ -2,7 +2,6 @@
 // a month holding lines typed by hand gets its automatic lines in one
 // action and loses them in one action; the minimum-wage top-up the same.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +13,6 @@
 #include "gross/MinimumWageTopUp.h"
 #include "gross/MzObd.h"
 #include "gross/tests/opened_month_fixture.h"
-#include "platform/os/files.h"
 #include "services/common/jobstore.h"
 #include "services/common/journal.h"
 #include "services/common/numbers.h"
@@ -82,15 +80,6 @@ TEST_F(AutomaticActions, F7MakesTheMonthsAutomaticLinesAndF9CancelsThemAll) {
     for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
 }
 
-// The change of a file at which the station is killed, and the changes
-// counted so far (the lock table and the markers left out).
-int g_killAt = 0;
-int g_changes = 0;
-void KillAtChange(const std::string& path) {
-    if (std::filesystem::path(path).filename().string().starts_with("FOT")) return;
-    if (++g_changes == g_killAt) ::raise(SIGKILL);
-}
-
 // An action killed before each change of a file (in a station of its own)
 // leaves, once the next start has finished the journals, the month's lines
 // and the employees both as before or both as after the whole action: the
@@ -129,10 +118,9 @@ TEST_F(AutomaticActions, AnActionKilledAtEveryChangeLeavesTheLinesAndEmployeesOl
         for (int killAt = 1; !ranThrough; ++killAt) {
             put(before);
             const int status = RunAsStation02([&] {
-                g_killAt = killAt;
-                os::WatchFileChanges(KillAtChange);
+                KillAtFileChange(killAt);
                 c.action();
-                os::WatchFileChanges(nullptr);
+                KillAtFileChange(0);
                 return 0;
             });
             ASSERT_TRUE(status == 0 || status == -1);

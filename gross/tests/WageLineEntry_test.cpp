@@ -12,10 +12,13 @@
 
 #include "employees/tests/employee_fixture.h"
 #include "gross/GrossPeriod.h"
+#include "gross/SickLeaveFollowUp.h"
 #include "gross/tests/line_texts_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/journal.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/legalyears.h"
 #include "services/common/numbers.h"
@@ -298,6 +301,69 @@ TEST_F(WageLineFiles, AStoreKilledAtEveryStepLeavesBothFilesOldOrBothNew) {
         Write("data/MzHM.dta", before.first);
         Write("data/pr2000.dta", before.second);
     }
+}
+
+// A sick-leave line (type 32) is stored with its new slip, held since the
+// slip editor confirmed it, and with the employee's carry-over and the
+// decision number under it: killed at every change of a file, the next
+// start finds the slips, the employees, the decision numbers and the lines
+// all as before or all as after. A slip left without its line would make
+// the next line take a new slip with the next number.
+TEST_F(WageLineFiles, ASickLeaveLineKilledAtEveryChangeLeavesItsSlipAndEmployeeOldOrNew) {
+    WriteFile<tWageLine>("MzHM.dta", {Made("00002", 1)});
+    tSickSlip2009 first{};
+    first.slipNo = "0000001";
+    first.personalNo = "00002";
+    WriteFile<tSickSlip2009>(std::string(kSlip2009File), {first});
+    Write("data/" + std::string(kSlipDecisionFile), "NEM280226016012 : ROZ-1\r\n");
+    const std::vector<std::string> names = {"MzHM.dta", "pr2000.dta", std::string(kSlip2009File),
+                                            std::string(kSlipDecisionFile)};
+    const auto files = [&] {
+        std::vector<std::string> f;
+        for (const std::string& n : names) f.push_back(Read("data/" + n));
+        return f;
+    };
+    const std::vector<std::string> before = files();
+    tSickSlip2009 slip{};
+    slip.slipNo = "0000002";
+    slip.personalNo = "00001";
+    slip.decisionNo = "ROZ-2";
+    const auto store = [&] {
+        tHeldSickLeave& held = HeldSickLeave();
+        const char* bytes = reinterpret_cast<const char*>(&slip);
+        held.slip.assign(bytes, bytes + sizeof slip);
+        held.employee = true;
+        held.personalNo = "00001";
+        held.marker = "NEMOC";
+        held.info = "NEM310326019015";
+        held.reserve = "032026- 2      ";
+        held.decisionNo = "ROZ-2";
+        StoreNewLine(Made("00001", 32, 10, 2), 0);
+    };
+    store();
+    const std::vector<std::string> after = files();
+    for (std::size_t i = 0; i < names.size(); ++i) ASSERT_NE(after[i], before[i]) << names[i];
+    ASSERT_EQ(ReadFile<tSickSlip2009>(std::string(kSlip2009File)).size(), 2u);
+    EXPECT_EQ(Adamova().sickLeaveInfo.str(), "NEM310326019015");
+    EXPECT_EQ(ParGet(DataPath(kSlipDecisionFile), "NEM310326019015"), "ROZ-2");
+    EXPECT_TRUE(HeldSickLeave().slip.empty());
+    ResetKeyFiles();
+    bool ranThrough = false;
+    for (int killAt = 1; killAt < 100 && !ranThrough; ++killAt) {
+        for (std::size_t i = 0; i < names.size(); ++i) Write("data/" + names[i], before[i]);
+        const int status = RunAsStation02([&] {
+            KillAtFileChange(killAt);
+            store();
+            KillAtFileChange(0);
+            return 0;
+        });
+        ASSERT_TRUE(status == 0 || status == -1);
+        ranThrough = status == 0;
+        EXPECT_TRUE(FinishJournals());
+        const std::vector<std::string> now = files();
+        EXPECT_TRUE(now == before || now == after) << "killed at change " << killAt;
+    }
+    EXPECT_TRUE(ranThrough);
 }
 
 TEST_F(WageLineFiles, ANewLineWaitsWhileAnotherStationStoresOne) {

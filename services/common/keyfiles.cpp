@@ -284,6 +284,18 @@ void CloseLookupsAndFlush() {
     ParFlush();
 }
 
+int KeyFileContentWith(std::string_view file, std::string_view key, std::string_view value, std::string& content) {
+    tSetReg reg;
+    reg.path = std::string(file);
+    ReadInto(reg, Report::Quiet);
+    if (reg.readError) return reg.readError;
+    std::string upper = UpperCz(key);
+    if (const int i = Find(reg, upper); i >= 0) reg.keys[static_cast<std::size_t>(i)].value = std::string(value);
+    else Append(reg, std::string(key), std::move(upper), std::string(value));
+    content = Content(reg);
+    return 0;
+}
+
 int CachedKeyFiles() { return static_cast<int>(g_cache.size()); }
 
 void ResetKeyFiles() { g_cache.clear(); }

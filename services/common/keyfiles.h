@@ -82,6 +82,12 @@ struct KeyFileEntry {
 int ReadKeyFileWhole(std::string_view file, std::vector<KeyFileEntry>& entries);
 int WriteKeyFileWhole(std::string_view file, const std::vector<KeyFileEntry>& entries);
 
+// The content the write-back would give the file as the disk holds it now
+// with the key set to the value (an empty value leaves the key out): for an
+// action that writes the file through the journal together with other
+// files. 0, or the read error of the file (a missing file reads as empty).
+int KeyFileContentWith(std::string_view file, std::string_view key, std::string_view value, std::string& content);
+
 // Number of files in the cache (tests).
 int CachedKeyFiles();
 // Drops the cache without writing anything (tests).

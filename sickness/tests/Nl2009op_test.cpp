@@ -210,6 +210,12 @@ TEST_F(SlipRegister, TheLinesOfWageType32) {
     rig.script.Key(kVkTab).Wait(20).Type("13").Key(FunctionKey(2)).Click("Button2");
     ASSERT_TRUE(entry(32, line));
     EXPECT_TRUE(rig.script.Finished());
+    // The new slip is held until its line is stored, and written with it.
+    ASSERT_EQ(Slips().size(), 1u);
+    tWageLine stored{};
+    stored.personalNo = "00001";
+    stored.wageType = 32;
+    ASSERT_TRUE(StoreLineWithExtras(stored, 0).ok());
     EXPECT_EQ(line.Text(lf::kFromTo), "0413");
     EXPECT_EQ(line.Text(lf::kDaysKey), "008");
     EXPECT_EQ(line.Text(lf::kHoursKey), "030");
@@ -518,6 +524,12 @@ TEST_F(SlipRegister, TheEmployeeAfterASlipOfTheMonth) {
         if (c.answer) rig.script.Click(c.answer);
         FollowUpSlip2009(line, s, e, 2, c.month, c.year);
         EXPECT_TRUE(rig.script.Finished()) << c.kind << c.to;
+        // Held until the line is stored, and written with it.
+        EXPECT_EQ(Employees()[0].sickLeaveInfo.str(), e.sickLeaveInfo.str());
+        tWageLine stored{};
+        stored.personalNo = "00001";
+        stored.wageType = 32;
+        ASSERT_TRUE(StoreLineWithExtras(stored, 0).ok());
         EXPECT_EQ(line.Text(lf::kJobOrder), c.kind.substr(0, 3));
         const tEmployee after = Employees()[0];
         EXPECT_EQ(after.sickLeaveInfo.str(), c.info) << c.kind << c.to;
@@ -535,6 +547,7 @@ TEST_F(SlipRegister, TheEmployeeAfterASlipOfTheMonth) {
     tFakeLine line;
     line.texts[lf::kPersonalNo] = "00001";
     FollowUpSlip2009(line, Stored("0000004", "00001", "16022026", "27022026", "NEMOC"), e, 0, "03", "2026");
+    EXPECT_FALSE(HeldSickLeave().employee);
     EXPECT_EQ(line.Text(lf::kJobOrder), "NEM");
     EXPECT_EQ(Employees()[0].sickLeaveInfo.str(), e.sickLeaveInfo.str());
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{});

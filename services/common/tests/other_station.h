@@ -24,6 +24,11 @@ private:
     std::optional<os::File> marker_;
 };
 
+// Watches the changes of files in this process (those of the lock table's
+// markers left out) and kills it before the change numbered `at`, counted
+// from 1 from the call; 0 stops watching.
+void KillAtFileChange(int at);
+
 // Runs the body in a process of its own as station 02 (user code "02" and
 // number 2 in a copy of this station's settings) and waits for it; the
 // result is the process's exit code, the body's result, or -1 when the

@@ -1,6 +1,7 @@
 #include "services/common/tests/other_station.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,13 @@
 namespace zido::testing {
 
 namespace {
+
+int g_killAt = 0;
+int g_changes = 0;
+void KillAtChange(const std::string& path) {
+    if (std::filesystem::path(path).filename().string().starts_with("FOT")) return;
+    if (++g_changes == g_killAt) ::raise(SIGKILL);
+}
 
 std::string ReadTable(const std::filesystem::path& file) {
     std::string bytes;
@@ -83,5 +91,11 @@ int WaitForStation(int process) {
 }
 
 int RunAsStation02(const std::function<int()>& body) { return WaitForStation(StartAsStation02(body)); }
+
+void KillAtFileChange(int at) {
+    g_killAt = at;
+    g_changes = 0;
+    os::WatchFileChanges(at > 0 ? KillAtChange : nullptr);
+}
 
 }  // namespace zido::testing
