@@ -14,6 +14,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
+#include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
@@ -176,6 +177,13 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
     JournalAction action("mz92");
     tRecordTable standing;
     const bool carry = choice.period == AveragePeriod::Quarter4;
+    // The fourth quarter's averages move each kept average to the old
+    // leave's before they replace it: once a year. A run of the same year's
+    // fourth quarter again (after a kill, or to write corrected averages)
+    // finds the year in MZ.PAR and leaves the old leave's average as the
+    // first run set it; the mark goes in with the employees.
+    const std::string yearText = std::to_string(year);
+    const bool oldAlreadyMoved = carry && ParGet(kAveragesMarkFile, kAveragesMarkKey) == yearText;
     if (carry)
         for (const Status& s : standing.Open(kStandingItemsFile, StandingItemsSetup()))
             if (!s) ShowMessage(s.error());
@@ -222,7 +230,7 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
             }
         }
         if (choice.write) {
-            if (choice.period == AveragePeriod::Quarter4)
+            if (choice.period == AveragePeriod::Quarter4 && !oldAlreadyMoved)
                 stored.oldLeaveAverage = FormatNum("############.##", stored.leaveAverage);
             if (choice.period == AveragePeriod::OldHoliday)
                 stored.oldLeaveAverage = FormatNum("############.##", r.stored);
@@ -281,8 +289,22 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
     if (!current.empty()) evaluateCurrent();
     CloseReport();
     if (carry) standing.Close();
+    const bool markYear = carry && choice.write && !oldAlreadyMoved && !action.Empty();
+    if (markYear) {
+        const std::string mark = DataPath(std::string(kAveragesMarkFile));
+        std::string content;
+        if (const int rc = KeyFileContentWith(mark, kAveragesMarkKey, yearText, content); rc != 0)
+            return Status::Failed("Soubor "_cp + std::string(kAveragesMarkFile) + " nelze přečíst, průměry nebyly zapsány."_cp, rc);
+        const std::string built = mark + ".prm";
+        if (const int rc = WriteWholeFile(built, content); rc != 0)
+            return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + std::string(kAveragesMarkFile) +
+                                  ", průměry nebyly zapsány."_cp, rc);
+        action.Put(built, mark);
+    }
     if (!action.Empty())
         if (Status s = action.Commit(); !s) return s;
+    // The cached key file as the disk holds it now.
+    if (markYear) ParSet(kAveragesMarkFile, kAveragesMarkKey, yearText);
     if (appended) SortItemFileAtClose(EmployeeSortJob::StandingItems, "Chyba pri sortu");
     return Status{};
 }

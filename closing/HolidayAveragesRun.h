@@ -17,6 +17,10 @@ namespace zido {
 
 inline constexpr std::string_view kAveragesReport = "mz92";
 inline constexpr int kAveragesReportWidth = 130;
+// The year whose fourth quarter's averages moved the kept averages to the
+// old leave's (a key of the data folder's key file).
+inline constexpr std::string_view kAveragesMarkFile = "MZ.PAR";
+inline constexpr std::string_view kAveragesMarkKey = "PRUMQ4";
 
 // What the user chose.
 struct AverageRunChoice {

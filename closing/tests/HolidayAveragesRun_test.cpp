@@ -13,6 +13,7 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/codepage.h"
@@ -102,6 +103,27 @@ TEST_F(AveragesRun, TheFourthQuarterCarriesTheRewardIntoAStandingItem) {
     // Again: the item gets the amount, nothing appended.
     ASSERT_TRUE(RunHolidayAverages(choice).ok());
     EXPECT_EQ(ReadFile<tStandingItem>("PS.dta").size(), 1u);
+}
+
+// The fourth quarter written moves the kept average to the old leave's
+// once a year: run again (after a kill, or with corrected averages) it
+// leaves the old leave at the average kept before the first run.
+TEST_F(AveragesRun, TheFourthQuarterMovesTheKeptAverageToTheOldLeaveOnce) {
+    Year(10);
+    AverageRunChoice choice;
+    choice.period = AveragePeriod::Quarter4;
+    choice.method = 1;
+    choice.write = true;
+    choice.rewards = [] { return 0; };
+    ASSERT_TRUE(RunHolidayAverages(choice).ok());
+    const tEmployee first = Employees().at(0);
+    EXPECT_EQ(StrToFloatLoose(first.oldLeaveAverage.view()), 150);
+    EXPECT_NE(static_cast<long double>(first.leaveAverage), 150);
+    EXPECT_EQ(RemoveBlanks(ParGet("MZ.PAR", "PRUMQ4")), "2026");
+    ASSERT_TRUE(RunHolidayAverages(choice).ok());
+    const tEmployee again = Employees().at(0);
+    EXPECT_EQ(again.oldLeaveAverage.str(), first.oldLeaveAverage.str());
+    EXPECT_EQ(static_cast<long double>(again.leaveAverage), static_cast<long double>(first.leaveAverage));
 }
 
 TEST_F(AveragesRun, EveryPressAfterARefusalRunsAgain) {
