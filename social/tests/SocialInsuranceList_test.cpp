@@ -130,7 +130,7 @@ TEST(SocialInsuranceList, MonthsComputedByHand) {
         // 2024: no group of risky work and no relief of working pensioners;
         // the risky base belongs to the ordinary group. The rescuers pay
         // 29.8 % from 2023 on (589/1992 Sb. § 7 odst. 1 as of 1 January
-        // 2023: the pension part 26.5 % instead of 21.5 %), not a rate
+        // 2023: the pension share 26.5 % instead of 21.5 %), not a rate
         // rising by a point a year.
         {2024, 150000, 72000, 0, 37200, 21456, 0, 0, 0, 71368},
     };

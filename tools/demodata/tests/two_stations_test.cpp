@@ -43,6 +43,7 @@
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/DemoYearWindows.h"
 #include "tools/demodata/tests/small_company.h"
+#include "tools/demodata/tests/year_windows.h"
 
 namespace zido::testing {
 namespace {
@@ -63,13 +64,6 @@ DemoPress PressOf(int month, std::string_view button) {
         if (press.button == button) return press;
     ADD_FAILURE() << "no press of " << button << " in month " << month;
     return {};
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // One byte through a pipe; 0 when the other end is gone. A station that

@@ -25,6 +25,7 @@
 #include "services/records/SickSlips.h"
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/tests/small_company.h"
+#include "tools/demodata/tests/year_windows.h"
 #include "tools/demodata/tests/year_pays.h"
 
 namespace zido::testing {
@@ -32,22 +33,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class DemoYearAbsences : public SmallCompanyTest {
 protected:
     // The year made from one main window; after each net-wage run the
     // payroll sheets are noted by employee, month and key.
     void MakeYear() {
-        fs::remove_all(dir_ / "data");
-        for (const char* name : {"master.job", "prog.adr", "data.adr"}) fs::remove(dir_ / name);
-        ASSERT_TRUE(static_cast<bool>(
-            MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), year_)));
+        RemakeYearFolder(dir_, year_);
         InstallYearWindows();
         for (int month = 1; month <= 12; ++month) {
             ScriptDemoMonth(rig.script, month);

@@ -26,13 +26,6 @@ namespace zido::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // An amount by personal number, month and key.
 using Amounts = std::map<std::tuple<std::string, int, int>, long double>;
 

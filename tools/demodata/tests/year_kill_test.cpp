@@ -48,13 +48,6 @@ constexpr const char* kProgressFile = "year_kill.txt";
 // The count of changes at each press's start in the year without kills.
 constexpr const char* kPressStartsFile = "year_press_starts.txt";
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The state of the program's process, copied into each process of a
 // making: the changes counted, the kill points (changes of the year without
 // kills, ascending), the next kill, and the changes at each press's start.

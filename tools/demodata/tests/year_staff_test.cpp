@@ -35,6 +35,7 @@
 #include "employees/MzPS.h"
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/tests/small_company.h"
+#include "tools/demodata/tests/year_windows.h"
 #include "tools/demodata/tests/year_pays.h"
 #include "closing/JmhzTransferItems.h"
 
@@ -42,13 +43,6 @@ namespace zido::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 const std::set<std::string> kStaff = {"00003", "00006", "00007", "00009", "00011"};
 
@@ -59,10 +53,7 @@ protected:
     // and the bank file too.
     void MakeYearAndJanuary() {
         rig.clock.Set(start_);
-        fs::remove_all(dir_ / "data");
-        for (const char* name : {"master.job", "prog.adr", "data.adr"}) fs::remove(dir_ / name);
-        ASSERT_TRUE(static_cast<bool>(
-            MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
+        RemakeYearFolder(dir_, start_.year - 1);
         InstallYearWindows();
         for (int month = 1; month <= 13; ++month) {
             ScriptDemoMonth(rig.script, month == 13 ? 1 : month, month <= 12);

@@ -124,10 +124,7 @@ TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSam
 // The automatic lines made in a month opened without lines are shown at
 // once: the list grows from its empty grid to the lines it got.
 TEST_F(DemoYear, TheAutomaticLinesOfAnEmptyMonthAreShownInTheList) {
-    fs::remove_all(dir_ / "data");
-    for (const char* name : {"master.job", "prog.adr", "data.adr"}) fs::remove(dir_ / name);
-    ASSERT_TRUE(static_cast<bool>(
-        MakeDemoYearFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), start_.year - 1)));
+    RemakeYearFolder(dir_, start_.year - 1);
     InstallRunWindows();
     InstallGrossWages();
     std::string shown;

@@ -1,4 +1,4 @@
-// The demo year's folder made afresh.
+// The demo year's folder made afresh, and a file's bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,13 @@
 
 namespace zido::testing {
 
+inline std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // The demo company made in `dir` (its data folder and the files beside it
 // removed first) on gross wages of January of `year`.
 inline void RemakeYearFolder(const std::filesystem::path& dir, int year) {
@@ -20,10 +27,7 @@ inline void RemakeYearFolder(const std::filesystem::path& dir, int year) {
     fs::remove_all(dir / "data");
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.is_regular_file()) fs::remove(entry.path());
-    std::ifstream in(ZIDO_DEMO_DATA_SET, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ASSERT_TRUE(static_cast<bool>(MakeDemoYearFolder(dir.string(), ZIDO_PROGRAM_FOLDER, text.str(), year)));
+    ASSERT_TRUE(static_cast<bool>(MakeDemoYearFolder(dir.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET), year)));
 }
 
 }  // namespace zido::testing
