@@ -129,10 +129,11 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
     }
 
     // Per hour from 2021 (the fourth quarter of 2020 already).
-    bool perHour = RemoveBlanks(ParGet("MZ.PAR", "MZPRD")) == "A";
+    const std::string parFile = DataPath(std::string(kAveragesMarkFile));
+    bool perHour = RemoveBlanks(ParGet(parFile, "MZPRD")) == "A";
     if (year > 2020 || (year == 2020 && choice.period == AveragePeriod::Quarter4)) {
         perHour = true;
-        ParSet("MZ.PAR", "MZPRD", "A");
+        ParSet(parFile, "MZPRD", "A");
     }
     std::string cumulative(kCumulativeFile);
     if (choice.period == AveragePeriod::OldHoliday) {
@@ -183,7 +184,7 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
     // finds the year in MZ.PAR and leaves the old leave's average as the
     // first run set it; the mark goes in with the employees.
     const std::string yearText = std::to_string(year);
-    const bool oldAlreadyMoved = carry && ParGet(kAveragesMarkFile, kAveragesMarkKey) == yearText;
+    const bool oldAlreadyMoved = carry && ParGet(parFile, kAveragesMarkKey) == yearText;
     if (carry)
         for (const Status& s : standing.Open(kStandingItemsFile, StandingItemsSetup()))
             if (!s) ShowMessage(s.error());
@@ -291,20 +292,19 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
     if (carry) standing.Close();
     const bool markYear = carry && choice.write && !oldAlreadyMoved && !action.Empty();
     if (markYear) {
-        const std::string mark = DataPath(std::string(kAveragesMarkFile));
         std::string content;
-        if (const int rc = KeyFileContentWith(mark, kAveragesMarkKey, yearText, content); rc != 0)
+        if (const int rc = KeyFileContentWith(parFile, kAveragesMarkKey, yearText, content); rc != 0)
             return Status::Failed("Soubor "_cp + std::string(kAveragesMarkFile) + " nelze přečíst, průměry nebyly zapsány."_cp, rc);
-        const std::string built = mark + ".prm";
+        const std::string built = parFile + ".prm";
         if (const int rc = WriteWholeFile(built, content); rc != 0)
             return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + std::string(kAveragesMarkFile) +
                                   ", průměry nebyly zapsány."_cp, rc);
-        action.Put(built, mark);
+        action.Put(built, parFile);
     }
     if (!action.Empty())
         if (Status s = action.Commit(); !s) return s;
     // The cached key file as the disk holds it now.
-    if (markYear) ParSet(kAveragesMarkFile, kAveragesMarkKey, yearText);
+    if (markYear) ParSet(parFile, kAveragesMarkKey, yearText);
     if (appended) SortItemFileAtClose(EmployeeSortJob::StandingItems, "Chyba pri sortu");
     return Status{};
 }

@@ -73,7 +73,7 @@ TEST_F(AveragesRun, TheFirstQuarterWrittenPerHourWithTheRewardOverTheHoursWorked
     EXPECT_NEAR(static_cast<long double>(e.leaveAverage), 187.5L + 6.25L, 1e-9);
     EXPECT_EQ(static_cast<long double>(e.dailyHours), 8);
     EXPECT_EQ(CutBlanks(e.grossNet.str()).substr(0, 5), "33697");
-    EXPECT_EQ(RemoveBlanks(ParGet("MZ.PAR", "MZPRD")), "A");
+    EXPECT_EQ(RemoveBlanks(ParGet(DataPath("MZ.PAR"), "MZPRD")), "A");
     const std::string report = Read("mz92.TXT");
     EXPECT_NE(report.find("00001 Ku"), std::string::npos);
     EXPECT_NE(report.find("(90000.00/480.00)+(3000.00 /480.00)"), std::string::npos) << report;
@@ -119,7 +119,10 @@ TEST_F(AveragesRun, TheFourthQuarterMovesTheKeptAverageToTheOldLeaveOnce) {
     const tEmployee first = Employees().at(0);
     EXPECT_EQ(StrToFloatLoose(first.oldLeaveAverage.view()), 150);
     EXPECT_NE(static_cast<long double>(first.leaveAverage), 150);
-    EXPECT_EQ(RemoveBlanks(ParGet("MZ.PAR", "PRUMQ4")), "2026");
+    EXPECT_EQ(RemoveBlanks(ParGet(DataPath("MZ.PAR"), "PRUMQ4")), "2026");
+    // The program killed once the run was stored, before its key files
+    // were written back: a new program reads the mark from the data folder.
+    ResetKeyFiles();
     ASSERT_TRUE(RunHolidayAverages(choice).ok());
     const tEmployee again = Employees().at(0);
     EXPECT_EQ(again.oldLeaveAverage.str(), first.oldLeaveAverage.str());

@@ -166,6 +166,24 @@ void JobSetIn(std::string_view folder, std::string_view key, std::string_view va
     Store(std::string(folder) + std::string(kFileName), image, key, value);
 }
 
+int JobImageChangedIn(std::string_view folder, std::string_view key,
+                      const std::function<std::string(const std::string&)>& value, std::string& bytes) {
+    const std::string path = std::string(folder) + std::string(kFileName);
+    Image image;
+    int error = 0;
+    const Loaded loaded = Load(path, image, error);
+    if (loaded == Loaded::Failed) return error;
+    if (loaded == Loaded::Damaged) return os::kErrInvalidData;
+    const std::string now = Find(image, key);
+    const std::string next = value(now);
+    const std::string v = CutBlanks(next).empty() ? std::string() : next;
+    Apply(image, key, v, path);
+    // A full file could not take the key (said by Apply).
+    if (!v.empty() && Find(image, key).empty()) return os::kErrInvalidData;
+    bytes.assign(Bytes(image));
+    return 0;
+}
+
 void ResetJobStore() {
     g_mode = JobReadMode::ReadOnceThenKeep;
     g_image = Image{};

@@ -6,6 +6,7 @@
 // station copy, JobGetIn and JobSetIn on the copy in a named folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,16 @@ void JobSet(std::string_view key, std::string_view value);
 // The same on folder + "master.job"; folder ends in '\' (usually DataPath("")).
 std::string JobGetIn(std::string_view folder, std::string_view key);
 void JobSetIn(std::string_view folder, std::string_view key, std::string_view value);
+
+// For an action that writes folder + "master.job" through the journal
+// together with other files: the whole file's bytes, written at its start,
+// with the key set to what `value` makes of its present value (trailing
+// blanks removed). The caller holds the file's write lock (ScopedDataLock of
+// the path, "W") until the action is done. 0, or the error code of a file
+// that cannot be read, is damaged (kErrInvalidData) or has no room for the
+// key (kErrInvalidData, reported): nothing is to be written then.
+int JobImageChangedIn(std::string_view folder, std::string_view key,
+                      const std::function<std::string(const std::string&)>& value, std::string& bytes);
 
 // Forgets the kept image and returns to the start-of-program read mode (tests).
 void ResetJobStore();

@@ -5,7 +5,9 @@
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
+#include "services/common/journal.h"
 #include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
@@ -182,6 +184,10 @@ void tRecordTable::DropReadAhead() {
 }
 
 Status tRecordTable::Write(std::int32_t row, std::span<const char> record) {
+    if (capture_row_ > 0 && RecordOf(row) == capture_row_ && record.size() >= static_cast<std::size_t>(record_size_)) {
+        captured_.assign(record.data(), static_cast<std::size_t>(record_size_));
+        return {};
+    }
     DropReadAhead();
     const int rc = record.size() < static_cast<std::size_t>(record_size_)
                        ? kErrInvalidParameter
@@ -214,6 +220,36 @@ void tRecordTable::UnlockForUpdate() {
 // ---------------------------------------------------------------------------
 // Appends and edits.
 
+bool tRecordTable::CountsInJournal() const {
+    return !counter_key_.empty() && IsOpen() && !file_name_.empty() && file_name_.front() != '=';
+}
+
+// The new record at its place and the counter one higher go in together,
+// through the journal: a program killed between the two would leave a
+// record the counter does not count (searched as if it were sorted) or a
+// count of a record never written. A "master.job" that cannot be read or
+// is damaged (said once by the store) leaves the record appended alone.
+Status tRecordTable::AppendWithCounter(std::int32_t n, std::span<const char> record) {
+    const std::string folder = DataPath("");
+    ScopedDataLock jobLock(folder + "master.job", "W");
+    std::string image;
+    std::int32_t value = 0;
+    const auto next = [&value](const std::string& now) {
+        value = StrToIntLoose(now) + 1;
+        return FormatMask("#####", value);
+    };
+    JournalAction action("pridani");
+    action.Write(full_path_, static_cast<std::int64_t>(n - 1) * record_size_,
+                 std::string_view(record.data(), static_cast<std::size_t>(record_size_)));
+    const bool counted = JobImageChangedIn(folder, counter_key_, next, image) == 0;
+    if (counted) action.Write(folder + "master.job", 0, image);
+    if (Status s = action.Commit(); !s) return s;
+    RecFileRecount(file_);
+    count_ = n;
+    if (counted) counter_value_ = value;
+    return {};
+}
+
 void tRecordTable::BumpCounter() {
     if (counter_key_.empty()) return;
     const std::string folder = DataPath("");
@@ -233,8 +269,23 @@ std::int32_t tRecordTable::Append(const std::function<void(std::int32_t row)>& w
         const std::int32_t before = RecordsNow();
         count_ = before + 1;
         if (mode_ != KeyOrderMode::Physical) key_order_.Grow(before);
-        write(count_);
-        BumpCounter();
+        if (CountsInJournal()) {
+            // The view's write of the new row is kept and goes in with the
+            // counter.
+            capture_row_ = count_;
+            captured_.clear();
+            ScopeExit stop([&] { capture_row_ = 0; });
+            write(count_);
+            capture_row_ = 0;
+            if (!captured_.empty()) {
+                if (const Status s = AppendWithCounter(count_, captured_); !s) ShowMessage(s.error());
+            } else {
+                BumpCounter();
+            }
+        } else {
+            write(count_);
+            BumpCounter();
+        }
     }
     if (mode_ != KeyOrderMode::Physical) AddToKeyOrder();
     return count_;
@@ -252,10 +303,15 @@ Result<std::int32_t> tRecordTable::Append(std::span<const char> record) {
             if (took) UnlockForUpdate();
         });
         DropReadAhead();
-        if (int rc = RecFileAppend(file_, record.data(), n))
-            return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
-        count_ = n;
-        BumpCounter();
+        if (CountsInJournal()) {
+            n = RecordsNow() + 1;
+            if (Status s = AppendWithCounter(n, record.first(static_cast<std::size_t>(record_size_))); !s) return s;
+        } else {
+            if (int rc = RecFileAppend(file_, record.data(), n))
+                return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
+            count_ = n;
+            BumpCounter();
+        }
     }
     // The new record stands in the key order as the last row.
     if (mode_ != KeyOrderMode::Physical) AddToKeyOrder();

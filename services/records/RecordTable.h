@@ -220,6 +220,10 @@ private:
     // file is not open.
     std::int32_t RecordsNow();
     void BumpCounter();
+    // Whether an append writes its record and the counter as one action of
+    // the journal (a counted file of the data folder).
+    bool CountsInJournal() const;
+    Status AppendWithCounter(std::int32_t n, std::span<const char> record);
     // Record n into out: from the read-ahead window in a scan, else (and
     // whenever the window cannot give it whole) straight from the file.
     int ReadRecord(std::int32_t n, char* out);
@@ -237,6 +241,10 @@ private:
     std::string counter_key_;        // empty: no appended-record counter
     std::int32_t counter_value_ = 0;
     bool update_locked_ = false;
+    // While a view writes the row it appends: the row, and its bytes as
+    // written (they go in with the counter).
+    std::int32_t capture_row_ = 0;
+    std::string captured_;
     std::string update_lock_name_;
     // The read-ahead: ReadAheads alive, the window of records
     // ahead_first_ + 1 .. ahead_first_ + ahead_records_, and the record read

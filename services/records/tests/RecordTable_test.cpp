@@ -5,6 +5,7 @@
 #include "services/records/RecordTable.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/files.h"
 #include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
+#include "services/common/journal.h"
 #include "services/common/locks.h"
+#include "services/common/numbers.h"
 #include "services/common/startup.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
@@ -498,5 +503,63 @@ TEST_F(RecordTable, AFileMadeAnewEmptiesTheCounter) {
     table.Close();
 }
 
+// A counted append writes the record and the counter together: a program
+// killed before any change of a file on its way leaves, once the next start
+// has finished the journals, both the new record and the counter one
+// higher, or neither. The view's append (a window writes the new row
+// itself) is kept the same way.
+int g_changes = 0;
+int g_killAt = 0;
+
+TEST_F(RecordTable, AnAppendKilledAtAnyChangeLeavesTheRecordAndItsCountTogether) {
+    const std::string folder = ProgramFolder("data");
+    struct Case {
+        const char* what;
+        bool view;
+    };
+    for (const Case c : {Case{"record", false}, Case{"view", true}}) {
+        bool ranThrough = false;
+        int appended = 0;
+        for (g_killAt = 1; g_killAt < 60 && !ranThrough; ++g_killAt) {
+            Write("data/zdravpoj.dta", Bytes(Numbered(2)));
+            Write("data/master.job", "");
+            const int status = testing::RunAsStation02([&] {
+                tRecordTable table;
+                if (!table.Open("zdravpoj.dta", {.recordSize = 28, .counter = true}).empty()) return 2;
+                tInsurer added = Insurer("07", "Nová"_cp);
+                const std::span<const char> bytes(reinterpret_cast<const char*>(&added), sizeof added);
+                g_changes = 0;
+                os::WatchFileChanges([](const std::string&) {
+                    if (++g_changes == g_killAt) ::raise(SIGKILL);
+                });
+                if (c.view) table.Append([&](std::int32_t row) { table.Write(row, bytes); });
+                else if (!table.Append(bytes)) return 3;
+                os::WatchFileChanges(nullptr);
+                table.Close();
+                return 0;
+            });
+            ranThrough = status == 0;
+            // What the next start of the killed station does.
+            EXPECT_EQ(testing::RunAsStation02([&] {
+                ClearStaleLocks(folder);
+                return FinishJournals() ? 0 : 1;
+            }),
+                      0);
+            const std::string bytes = Read("data/zdravpoj.dta");
+            const int counter = StrToIntLoose(JobGetIn(folder, "ZDRAVPOJ"));
+            if (bytes.size() == 2 * sizeof(tInsurer)) {
+                EXPECT_EQ(counter, 0) << c.what << " killed at change " << g_killAt;
+            } else {
+                ASSERT_EQ(bytes.size(), 3 * sizeof(tInsurer)) << c.what << " killed at change " << g_killAt;
+                EXPECT_EQ(bytes.substr(2 * sizeof(tInsurer), 4), std::string("\x02" "07\x14", 4));
+                EXPECT_EQ(counter, 1) << c.what << " killed at change " << g_killAt;
+                ++appended;
+            }
+        }
+        EXPECT_TRUE(ranThrough) << c.what;
+        // Killed after the journal was in place, the append was finished.
+        EXPECT_GT(appended, 1) << c.what;
+    }
+}
 }  // namespace
 }  // namespace zido

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -91,10 +92,12 @@ void CountChange(const std::string& path) {
 }
 
 // Fifty changes of the `total` of the year, one in each fiftieth of it, at
-// a place drawn from a fixed seed, so that the test repeats exactly.
+// a place drawn from a fixed seed, so that the test repeats exactly. Another
+// seed may be given in YEAR_KILL_SEED to try other places.
 std::vector<int> KillPoints(int total) {
     std::vector<int> kills;
     std::uint32_t seed = 20250101;
+    if (const char* given = std::getenv("YEAR_KILL_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10));
     for (int i = 0; i < kKills; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const int from = 1 + total * i / kKills, to = total * (i + 1) / kKills;
