@@ -52,9 +52,13 @@ std::vector<DemoPress> DemoHistoryPresses(int month) {
     std::vector<DemoPress> presses;
     for (int m = 1; m <= 12; ++m)
         for (DemoPress& press : DemoMonthPresses(m, true)) presses.push_back(std::move(press));
+    // The current month up to its closing: the closing and what follows it
+    // (a quarter's averages, counted from the closed months) are still to do.
     for (int m = 1; m <= month; ++m)
-        for (DemoPress& press : DemoMonthPresses(m, false))
-            if (m < month || press.button != "BNR") presses.push_back(std::move(press));
+        for (DemoPress& press : DemoMonthPresses(m, false)) {
+            if (m == month && press.button == "BNR") break;
+            presses.push_back(std::move(press));
+        }
     return presses;
 }
 
