@@ -163,25 +163,43 @@ BENCHMARK(BM_SmallOpenReadClose)->Unit(benchmark::kMicrosecond);
 // without, on files kept open as the program keeps the lock table and the
 // protocol: the lock-table entry written under the table's lock and taken
 // out again (the table read for the other holders each time), a protocol
-// line at the open and one at the close (under the protocol's lock), and
-// the data file opened, locked, measured, read whole and closed.
+// line at the open and one at the close (under the protocol's lock, at the
+// protocol's end), and the data file opened, locked, measured, read whole
+// and closed. With the argument 1 also the six checks the program makes: the
+// kept lock table and protocol still the files at their paths before each
+// use (another station may have replaced them), and the working folder
+// looked at for a redirection file after each release.
 void BM_SmallOpenReadCloseFloor(benchmark::State& state) {
     SmallFolders folders;
+    const bool checked = state.range(0) != 0;
     const std::string data = (folders.root / "data" / "MLSMALL.DTA").string();
-    const int table = ::open((folders.root / "data" / "FLOOR.TAB").string().c_str(), O_RDWR | O_CREAT, 0644);
-    const int protocol = ::open((folders.root / "data" / "FLOOR.PRT").string().c_str(), O_RDWR | O_CREAT, 0644);
+    const std::string tablePath = (folders.root / "data" / "FLOOR.TAB").string();
+    const std::string protocolPath = (folders.root / "data" / "FLOOR.PRT").string();
+    const int table = ::open(tablePath.c_str(), O_RDWR | O_CREAT, 0644);
+    const int protocol = ::open(protocolPath.c_str(), O_RDWR | O_CREAT, 0644);
+    struct stat seen{};
+    // With the checks: before each use of the kept lock table and protocol,
+    // whether they are still the files at their paths, and after each
+    // release whether a redirection file appeared in the working folder.
+    const auto check = [&](const std::string& path) {
+        if (checked) ::stat(path.c_str(), &seen);
+    };
     if (table < 0 || protocol < 0) std::abort();
     char entry[64] = {};
     char holders[4096];
     char line[80] = {};
     std::vector<char> content(kSmallRecords * kSize);
+    off_t at = 0;
     for (auto _ : state) {
         ::flock(table, LOCK_EX);
+        check(tablePath);
         if (::pread(table, holders, sizeof holders, 0) < 0) std::abort();
         if (::pwrite(table, entry, sizeof entry, 0) != sizeof entry) std::abort();
         ::flock(table, LOCK_UN);
         ::flock(protocol, LOCK_EX);
-        if (::pwrite(protocol, line, sizeof line, 0) != sizeof line) std::abort();
+        check(protocolPath);
+        if (::pwrite(protocol, line, sizeof line, at) != sizeof line) std::abort();
+        at += sizeof line;
         ::flock(protocol, LOCK_UN);
         const int fd = ::open(data.c_str(), O_RDONLY);
         if (fd < 0) std::abort();
@@ -198,18 +216,23 @@ void BM_SmallOpenReadCloseFloor(benchmark::State& state) {
         }
         ::close(fd);
         ::flock(table, LOCK_EX);
+        check(tablePath);
         if (::pread(table, holders, sizeof holders, 0) < 0) std::abort();
         if (::pwrite(table, entry, sizeof entry, 0) != sizeof entry) std::abort();
         ::flock(table, LOCK_UN);
+        check(".");
         ::flock(protocol, LOCK_EX);
-        if (::pwrite(protocol, line, sizeof line, sizeof line) != sizeof line) std::abort();
+        check(protocolPath);
+        if (::pwrite(protocol, line, sizeof line, at) != sizeof line) std::abort();
+        at += sizeof line;
         ::flock(protocol, LOCK_UN);
+        check(".");
         benchmark::DoNotOptimize(sum);
     }
     ::close(table);
     ::close(protocol);
     state.SetItemsProcessed(state.iterations() * kSmallRecords);
 }
-BENCHMARK(BM_SmallOpenReadCloseFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallOpenReadCloseFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
