@@ -33,9 +33,13 @@ void TForm1::BHMClick() {
     std::optional<tProcessingStage> stored;
     if (!ReadStageLocked(stored)) return;
     if (stored) stage_ = *stored;
-    // An unfinished month closing is told; the gross wages then open its
-    // month as it stands and leave its stage record alone.
-    if (std::string warning = GrossWagesWarning(stage_); !warning.empty()) ShowMessage(warning);
+    // An unfinished month closing refuses the gross wages: its month's
+    // lines are archived already, so a line typed now would never be paid,
+    // and the next month must wait for the closing's last step.
+    if (std::string refusal = GrossWagesRefusal(stage_); !refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
     TfRol* wages = (*open)();
     if (!wages) return;
     const std::string name = "Hrubé mzdy, n="_cp;

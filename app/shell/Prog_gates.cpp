@@ -19,7 +19,7 @@ std::string Period(const tProcessingStage& stage) { return stage.month.str() + "
 
 bool ClosingUnfinished(const tProcessingStage& stage) { return stage.stage == "NR" && stage.step != 'P'; }
 
-std::string GrossWagesWarning(const tProcessingStage& stage) {
+std::string GrossWagesRefusal(const tProcessingStage& stage) {
     return ClosingUnfinished(stage) ? "Nemáte dokončen přenos mezd do nárustu."_cp : std::string();
 }
 

@@ -27,9 +27,9 @@ inline constexpr int kBackupErrorNumber = 1;
 // wages must not move the period on, which would lose the closing's resume
 // point.
 bool ClosingUnfinished(const tProcessingStage& stage);
-// What the gross-wage gate tells before the gross wages open (an unfinished
-// month closing, whose month then opens as it stands), or an empty text.
-std::string GrossWagesWarning(const tProcessingStage& stage);
+// The gross-wage gate's refusal (an unfinished month closing), or an empty
+// text when the gross wages open.
+std::string GrossWagesRefusal(const tProcessingStage& stage);
 
 enum class ClosingGate {
     kRefused,  // the messages were the reasons; nothing more happens

@@ -32,7 +32,7 @@ TEST(MonthStateRules, EachStageAndStepAgainstTheThreeGates) {
     struct Case {
         tProcessingStage stage;
         const char* restore_mark;
-        bool gross_warned;
+        bool gross_refused;
         ClosingGate closing;
         std::vector<std::string> messages;
     };
@@ -78,12 +78,12 @@ TEST(MonthStateRules, EachStageAndStepAgainstTheThreeGates) {
     };
     for (const Case& c : cases) {
         std::string what = c.stage.stage.str() + "/" + c.stage.step + " mark " + c.restore_mark;
-        EXPECT_EQ(!GrossWagesWarning(c.stage).empty(), c.gross_warned) << what;
+        EXPECT_EQ(!GrossWagesRefusal(c.stage).empty(), c.gross_refused) << what;
         ClosingCheck check = CheckMonthClosing(c.stage, c.restore_mark);
         EXPECT_EQ(check.gate, c.closing) << what;
         EXPECT_EQ(check.messages, c.messages) << what;
     }
-    EXPECT_EQ(GrossWagesWarning(Stage("NR", "03", "2026", 'F')), "Nemáte dokončen přenos mezd do nárustu."_cp);
+    EXPECT_EQ(GrossWagesRefusal(Stage("NR", "03", "2026", 'F')), "Nemáte dokončen přenos mezd do nárustu."_cp);
 }
 
 TEST(MonthStateRules, BackupDriveCompressionAndDisketteMessages) {
@@ -381,7 +381,7 @@ TEST_F(Gates, GrossWageGate) {
         bool opens;
     };
     const Case cases[] = {
-        {"an unfinished closing is told and its month opens", Stage("NR", "03", "2026", 'F'), true},
+        {"an unfinished closing refuses", Stage("NR", "03", "2026", 'F'), false},
         {"after a finished closing the next month opens", Stage("NR", "03", "2026", 'P'), true},
         {"a missing file opens", std::nullopt, true},
         {"gross wages under way open", Stage("HM", "03", "2026", '0'), true},

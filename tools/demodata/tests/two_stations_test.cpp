@@ -1,9 +1,8 @@
 // Two stations on the demo company's data folder: station 01 closes a month
 // while station 02, in a process of its own, presses the gross wages. Station
 // 02 waits while the processing state is held; while the closing runs it is
-// refused (another user code) or waits for the closing (the company's own
-// user code), with the program's own texts; once the closing is done it
-// opens the next month and enters that month's lines. Nothing is lost: the
+// refused, whichever user code it has, with the program's own text; once
+// the closing is done it opens the next month and enters that month's lines. Nothing is lost: the
 // closing leaves the files a closing alone leaves, and the lines station 02
 // entered are in the gross-wage file.
 //
@@ -197,10 +196,10 @@ TEST_F(TwoStations, GrossWagesWaitOrAreRefusedWhileAnotherStationClosesAndNothin
     const std::string stageAlone = Read("data/MZRozpr.dta");
     ASSERT_FALSE(linesAlone.empty());
 
-    // The second station: of another user code, which the lock table names
-    // and the gross wages refuse; or of the company's own user code (as the
-    // stations of one company are set up), which the table does not tell
-    // apart: its gross wages wait for the closing and open the next month.
+    // The second station: of another user code, or of the company's own
+    // user code (as the stations of one company are set up), which the lock
+    // table does not tell apart. Either finds the closing's first letter
+    // stored and is refused: the closing is not finished.
     struct Case {
         const char* userCode;
         bool refused;
@@ -208,8 +207,8 @@ TEST_F(TwoStations, GrossWagesWaitOrAreRefusedWhileAnotherStationClosesAndNothin
     };
     const std::string unfinished = "Nemáte dokončen přenos mezd do nárustu."_cp;
     const Case cases[] = {
-        {"02", true, {unfinished, "Přenos mezd do nárustu právě provádí jiný uživatel: W 01"_cp}},
-        {"01", false, {unfinished}},
+        {"02", true, {unfinished}},
+        {"01", true, {unfinished}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userCode);
