@@ -262,6 +262,11 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
         }
     }
 
+    // Every listed employee gets at least these items: a month stored anew
+    // takes room for them at once.
+    constexpr std::size_t kItemsOfEveryEmployee = 18;
+    store.Reserve(list.size() * kItemsOfEveryEmployee);
+
     std::vector<tSickSlip2009> slips;
     if (Status s = ReadRecords(DataPath("mznl2009.dta"), slips); !s) return s;
     tSocialItemAdditions added;
