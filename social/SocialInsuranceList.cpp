@@ -438,6 +438,7 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
     std::vector<tSocialListEntry> list;
+    list.reserve(employees.size());
     tSocialListEntry current;
     ForEachEmployeeRun(
         lines,
