@@ -130,7 +130,7 @@ void tJmhzItemStore::Clear() {
     items_.clear();
     slots_.clear();
     stale_ = duplicates_ = false;
-    next_ = 0;
+    next_ = left_ = 0;
 }
 
 void tJmhzItemStore::Reserve(std::size_t records) {
@@ -166,11 +166,16 @@ void tJmhzItemStore::Reindex(std::size_t records) {
 
 tJmhzItem* tJmhzItemStore::Find(const tKey& key) {
     if (stale_ || slots_.empty()) Reindex();
-    // The record after the last one found, or that one again (an item read
-    // and then added to).
+    // The record after the last one found, that one again (an item read and
+    // then added to), or the record where the order was left for an item
+    // set again out of it (the next employee's first).
     if (!duplicates_) {
         if (next_ < items_.size() && KeyOf(items_[next_]) == key) return &items_[next_++];
         if (next_ > 0 && next_ <= items_.size() && KeyOf(items_[next_ - 1]) == key) return &items_[next_ - 1];
+        if (left_ < items_.size() && KeyOf(items_[left_]) == key) {
+            next_ = left_ + 1;
+            return &items_[left_];
+        }
     }
     const std::size_t mask = slots_.size() - 1;
     const tProbe p = Probe(key);
@@ -179,6 +184,7 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key) {
         if ((slots_[i] & ~kRecordBits) != mark) continue;
         const std::size_t record = (slots_[i] & kRecordBits) - 1;
         if (KeyOf(items_[record]) == key) {
+            left_ = next_;
             next_ = record + 1;
             return &items_[record];
         }

@@ -117,6 +117,8 @@ private:
     // where every key is held once, a record of the key is the one sought,
     // found without the index.
     std::size_t next_ = 0;
+    // Where the order was left when a record was last found through the index.
+    std::size_t left_ = 0;
 };
 
 }  // namespace zido
