@@ -1,5 +1,7 @@
 #include "social/SocialInsuranceItems.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -97,8 +99,16 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
         const std::string value = store.Value(number, "", element);
         added.before.emplace_back(key, RemoveBlanks(value).empty() ? std::string(kNoItem) : value);
     }
+    // The value goes to the item as text with two decimals. A whole number
+    // (the usual gross wage) reads back the same without them, and is
+    // written without the costlier conversion of a real.
     char text[48];
-    std::snprintf(text, sizeof text, "%.2Lf", value);
+    if (constexpr long double kWhole = 1e15L; std::fabs(value) < kWhole && value == std::trunc(value)) {
+        const auto end = std::to_chars(text, text + sizeof text - 1, static_cast<long long>(value)).ptr;
+        *end = '\0';
+    } else {
+        std::snprintf(text, sizeof text, "%.2Lf", value);
+    }
     store.AddToItem(number, "", text, element, mask);
 }
 
@@ -261,6 +271,11 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
                           e.key.substr(0, colon));
         }
     }
+
+    // Every listed employee gets at least these items: a month stored anew
+    // takes room for them at once.
+    constexpr std::size_t kItemsOfEveryEmployee = 18;
+    store.Reserve(list.size() * kItemsOfEveryEmployee);
 
     std::vector<tSickSlip2009> slips;
     if (Status s = ReadRecords(DataPath("mznl2009.dta"), slips); !s) return s;

@@ -1,6 +1,7 @@
 #include "social/SocialInsuranceList.h"
 
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 
 #include "closing/ClosingFiles.h"
@@ -52,8 +53,15 @@ void CompleteEmployee(tSocialListEntry& r, const tEmployee* found, const std::ve
         r.note = NoteOf(nullptr, r.kindWord);
         return;
     }
-    tEmployee e = *found;
-    if (ScrambleSwitch()) UnscrambleEmployee(e);
+    // The record is copied only to be unscrambled: a copy of every
+    // employee's record would cost more than the rest of the line.
+    std::optional<tEmployee> unscrambled;
+    if (ScrambleSwitch()) {
+        unscrambled = *found;
+        UnscrambleEmployee(*unscrambled);
+        found = &*unscrambled;
+    }
+    const tEmployee& e = *found;
     r.found = true;
     r.reportedAsNo = FitText(CutBlanks(ListValue("KAM", e.linkText.view(), ";")), 5);
     if (RemoveBlanks(r.reportedAsNo).empty()) r.reportedAsNo.clear();
@@ -178,7 +186,7 @@ struct tListPrinter {
         lines = 6;
     }
 
-    void Line(tSocialListEntry r, tSocialTotals& t) {
+    void Line(const tSocialListEntry& r, tSocialTotals& t) {
         if (pageLength < lines) Header();
         const LineForm form = FormOf(r);
         std::string text;
@@ -189,11 +197,13 @@ struct tListPrinter {
             text = Lead(r, Spaces(6)) + " " + r.note + "  " + FormatNum("#######", r.gross - r.base) + Spaces(5);
         } else {
             ++t.numbered;
-            const bool dpp = RemoveBlanks(Chars(r.note, 6, 6)) == "DPP";
-            if (r.gross + r.base + r.premium != 0 && RemoveBlanks(r.note) != "DPP") r.note = Chars(r.note, 1, 6) + Spaces(5);
-            if (dpp) r.note = FitText("DPP", 11);
-            if (r.employeeKind == 88) r.note = "Jendat.sml.";
-            text = Lead(r, FormatNum("##### ", t.numbered)) + Spaces(7) + r.note + "  " +
+            // The line's own note; the entry keeps its own.
+            std::string note = r.note;
+            const bool dpp = RemoveBlanks(Chars(note, 6, 6)) == "DPP";
+            if (r.gross + r.base + r.premium != 0 && RemoveBlanks(note) != "DPP") note = Chars(note, 1, 6) + Spaces(5);
+            if (dpp) note = FitText("DPP", 11);
+            if (r.employeeKind == 88) note = "Jendat.sml.";
+            text = Lead(r, FormatNum("##### ", t.numbered)) + Spaces(7) + note + "  " +
                    FormatNum("#######", r.gross - r.base) + Spaces(5);
         }
         ReportLine(Cut(Cut(text) + GroupColumn(r, rates)));
@@ -428,6 +438,7 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
     std::vector<tSocialListEntry> list;
+    list.reserve(employees.size());
     tSocialListEntry current;
     ForEachEmployeeRun(
         lines,
@@ -440,7 +451,7 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
                              discountOf, month, year);
             // An employee without amounts and without a note is not listed.
             if (current.base + current.gross + current.premium != 0 || RemoveBlanks(current.note) != "")
-                list.push_back(current);
+                list.push_back(std::move(current));
         });
     return list;
 }
@@ -478,7 +489,7 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
 
     const tSocialRates rates = SocialRatesOf(law, employerRate, year, month);
     tSocialTotals t;
-    const std::vector<tSocialListEntry> list = CollectSocialList(lines, employees, discounts, month, year, t);
+    std::vector<tSocialListEntry> list = CollectSocialList(lines, employees, discounts, month, year, t);
     std::unordered_map<std::string, std::size_t> discountOf;
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
@@ -491,7 +502,7 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
 
     std::vector<tSocialListEntry> inOrder;
     inOrder.reserve(order.size());
-    for (std::int32_t i : order) inOrder.push_back(list[static_cast<std::size_t>(i)]);
+    for (std::int32_t i : order) inOrder.push_back(std::move(list[static_cast<std::size_t>(i)]));
     for (const tSocialListEntry& r : inOrder) AddToSocialTotals(r, rates, t);
     FinishSocialTotals(rates, t);
 

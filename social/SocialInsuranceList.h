@@ -55,13 +55,19 @@ template <class Start, class Apply, class Complete>
 void ForEachEmployeeRun(const std::vector<tSheetLine>& lines, Start start, Apply apply, Complete complete) {
     bool open = false;
     std::string current;
+    // A line of the same personal number as the line before (the usual
+    // case) is not upper-cased again.
+    std::string_view previous;
     for (const tSheetLine& l : lines) {
-        std::string pn = UpperCz(l.personalNo.view());
-        if (!open || pn != current) {
-            if (open) complete();
-            current = pn;
-            start(std::move(pn));
-            open = true;
+        if (!open || l.personalNo.view() != previous) {
+            std::string pn = UpperCz(l.personalNo.view());
+            previous = l.personalNo.view();
+            if (!open || pn != current) {
+                if (open) complete();
+                current = pn;
+                start(std::move(pn));
+                open = true;
+            }
         }
         apply(l);
     }

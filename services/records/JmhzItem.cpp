@@ -129,7 +129,13 @@ Status tJmhzItemStore::OpenItems(std::string_view path) {
 void tJmhzItemStore::Clear() {
     items_.clear();
     slots_.clear();
-    stale_ = false;
+    stale_ = duplicates_ = false;
+    next_ = left_ = 0;
+}
+
+void tJmhzItemStore::Reserve(std::size_t records) {
+    items_.reserve(records);
+    if (2 * records + 2 > slots_.size()) Reindex(records);
 }
 
 void tJmhzItemStore::Enter(std::size_t record, const tKey& key) {
@@ -142,14 +148,17 @@ void tJmhzItemStore::Enter(std::size_t record, const tKey& key) {
             slots_[i] = mark | (record + 1);
             return;
         }
-        if ((slot & ~kRecordBits) == mark && KeyOf(items_[(slot & kRecordBits) - 1]) == key) return;
+        if ((slot & ~kRecordBits) == mark && KeyOf(items_[(slot & kRecordBits) - 1]) == key) {
+            duplicates_ = true;
+            return;
+        }
     }
 }
 
-void tJmhzItemStore::Reindex() {
-    stale_ = false;
+void tJmhzItemStore::Reindex(std::size_t records) {
+    stale_ = duplicates_ = false;
     std::size_t size = 1024;
-    while (size < 2 * items_.size() + 2) size *= 2;
+    while (size < 2 * std::max(records, items_.size()) + 2) size *= 2;
     slots_.assign(size, 0);
     // The first record of equal keys is the one a search from the start finds.
     for (std::size_t i = 0; i < items_.size(); ++i) Enter(i, KeyOf(items_[i]));
@@ -157,13 +166,28 @@ void tJmhzItemStore::Reindex() {
 
 tJmhzItem* tJmhzItemStore::Find(const tKey& key) {
     if (stale_ || slots_.empty()) Reindex();
+    // The record after the last one found, that one again (an item read and
+    // then added to), or the record where the order was left for an item
+    // set again out of it (the next employee's first).
+    if (!duplicates_) {
+        if (next_ < items_.size() && KeyOf(items_[next_]) == key) return &items_[next_++];
+        if (next_ > 0 && next_ <= items_.size() && KeyOf(items_[next_ - 1]) == key) return &items_[next_ - 1];
+        if (left_ < items_.size() && KeyOf(items_[left_]) == key) {
+            next_ = left_ + 1;
+            return &items_[left_];
+        }
+    }
     const std::size_t mask = slots_.size() - 1;
     const tProbe p = Probe(key);
     const std::uint64_t mark = static_cast<std::uint64_t>(p.mark) << 32;
     for (std::size_t i = p.slot; slots_[i] != 0; i = (i + 1) & mask) {
         if ((slots_[i] & ~kRecordBits) != mark) continue;
-        tJmhzItem& r = items_[(slots_[i] & kRecordBits) - 1];
-        if (KeyOf(r) == key) return &r;
+        const std::size_t record = (slots_[i] & kRecordBits) - 1;
+        if (KeyOf(items_[record]) == key) {
+            left_ = next_;
+            next_ = record + 1;
+            return &items_[record];
+        }
     }
     return nullptr;
 }
@@ -184,6 +208,7 @@ void tJmhzItemStore::SetItem(std::string_view employee, std::string_view child, 
     r.itemId = text.substr(6, 5);
     SetValue(r.value, value);
     items_.push_back(r);
+    next_ = items_.size();
     if (2 * items_.size() + 2 > slots_.size())
         Reindex();
     else

@@ -49,6 +49,9 @@ public:
     Status OpenItems(std::string_view path);
     // An empty store (the month file begun anew).
     void Clear();
+    // Room for `records` records in all, so that a store filled anew grows
+    // at once rather than by copying its records again and again.
+    void Reserve(std::size_t records);
 
     // Stores one item: the record with the same employee, child code and
     // item ID gets the value, otherwise a record is appended.
@@ -96,7 +99,8 @@ private:
     // Enters a record in the index unless one of the same keys is there (a
     // search finds the first of equal keys).
     void Enter(std::size_t record, const tKey& key);
-    void Reindex();
+    // The index made anew, with room for `records` records at least.
+    void Reindex(std::size_t records = 0);
 
     std::vector<tJmhzItem> items_;
     // Per slot the record number + 1 (0: an empty slot) in the low 32 bits
@@ -105,6 +109,16 @@ private:
     static constexpr std::uint64_t kRecordBits = 0xFFFFFFFFULL;
     std::vector<std::uint64_t> slots_;
     bool stale_ = false;  // the order changed since the index was made
+    // Some keys are held by more than one record (a file written elsewhere):
+    // only the index knows the first of them.
+    bool duplicates_ = false;
+    // The record after the one last found or stored. Items are mostly set in
+    // the order the file keeps them, so that the next one is usually there:
+    // where every key is held once, a record of the key is the one sought,
+    // found without the index.
+    std::size_t next_ = 0;
+    // Where the order was left when a record was last found through the index.
+    std::size_t left_ = 0;
 };
 
 }  // namespace zido

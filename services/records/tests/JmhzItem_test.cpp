@@ -58,19 +58,27 @@ TEST(JmhzItemStore, SortOrdersByEmployeeAndItemKeepingTheOrderOfEqualKeysAndDrop
     EXPECT_EQ(Text(store.Items()[3]), "    2| |10053|new     ");
 }
 
-// Thousands of items, more than the first index holds, set twice: each is
-// found again and the store does not grow.
+// Thousands of items, more than the first index holds, set twice (the
+// second time also in the reverse order): each is found again and the
+// store does not grow, whether or not room was made for them beforehand.
 TEST(JmhzItemStore, ManyItemsSetAgainKeepTheirRecords) {
-    tJmhzItemStore store;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int e = 1; e <= 40; ++e)
-            for (int id = 10001; id <= 10100; ++id)
-                store.SetItem(std::to_string(e), "", std::to_string(pass * 1000000 + e * 1000 + id % 1000),
-                              std::to_string(id));
-    ASSERT_EQ(store.Items().size(), 4000u);
-    EXPECT_EQ(Text(store.Items()[0]), "    1| |10001|1001001 ");
-    EXPECT_EQ(store.Value("40", "", "10100").substr(0, 7), "1040100");
-    EXPECT_EQ(store.Value("41", "", "10100"), "");
+    for (const std::size_t reserved : {std::size_t{0}, std::size_t{3000}}) {
+        SCOPED_TRACE(reserved);
+        tJmhzItemStore store;
+        store.Reserve(reserved);
+        for (int pass = 0; pass < 3; ++pass)
+            for (int e = 1; e <= 40; ++e)
+                for (int id = 10001; id <= 10100; ++id) {
+                    const int at = pass == 2 ? 20101 - id : id;
+                    store.SetItem(std::to_string(e), "", std::to_string(pass * 1000000 + e * 1000 + at % 1000),
+                                  std::to_string(at));
+                }
+        ASSERT_EQ(store.Items().size(), 4000u);
+        EXPECT_EQ(Text(store.Items()[0]), "    1| |10001|2001001 ");
+        EXPECT_EQ(Text(store.Items()[3999]), "   40| |10100|2040100 ");
+        EXPECT_EQ(store.Value("40", "", "10100").substr(0, 7), "2040100");
+        EXPECT_EQ(store.Value("41", "", "10100"), "");
+    }
 }
 
 class JmhzItemFile : public DataFolderTest {};
