@@ -145,13 +145,15 @@ public:
         auto it = std::lower_bound(employeeIndex_.begin(), employeeIndex_.end(), key,
                                    [](const NumberEntry& e, std::uint64_t k) { return e.key < k; });
         if (it == employeeIndex_.end() || it->key != key) return std::nullopt;
-        tNetEmployee e;
+        // Built where it is returned: the record is large.
+        std::optional<tNetEmployee> found(std::in_place);
+        tNetEmployee& e = *found;
         e.found = true;
         std::memcpy(&e.record, employees.data() + static_cast<std::size_t>(it->record) * sizeof(tEmployee),
                     sizeof(tEmployee));
         e.recordNo = it->record + 1;
         DescribeEmployee(e);
-        return e;
+        return found;
     }
     void RewriteEmployee(std::int32_t recordNo, const tEmployee& record) override {
         const auto i = static_cast<std::size_t>(recordNo - 1);
