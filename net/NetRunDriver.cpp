@@ -480,9 +480,16 @@ Status RunNetWages(tNetRunContext& run) {
 
     // The deduction protocol and the foreign-state insurance are kept in
     // memory and written with the run's other files at its end.
-    std::vector<std::string> protocolLines;
-    DeductionProtocol protocol([&](std::string_view line) { protocolLines.emplace_back(line); }, Settings().MONPAR,
-                               TodayText(), run.currentMonth.str(), run.currentYear.str());
+    // Its lines one after another in one text (a line or two of every
+    // employee), each ending where the next begins.
+    std::string protocolText;
+    std::vector<std::size_t> protocolEnds;
+    DeductionProtocol protocol(
+        [&](std::string_view line) {
+            protocolText.append(line);
+            protocolEnds.push_back(protocolText.size());
+        },
+        Settings().MONPAR, TodayText(), run.currentMonth.str(), run.currentYear.str());
     files.protocol = &protocol;
     std::vector<tStateRules> states;
     if (Status s = ReadDataRecords(kStateRulesList.file, states); !s) return s;
@@ -536,7 +543,8 @@ Status RunNetWages(tNetRunContext& run) {
     if (Status s = WriteDataFile(kForeignInsuranceListing, foreignListing); !s) return s;
     protocol.Finish();
     OpenReport("MZ70", 132);
-    for (const std::string& line : protocolLines) ReportLine(line);
+    for (std::size_t i = 0, from = 0; i < protocolEnds.size(); from = protocolEnds[i++])
+        ReportLine(std::string_view(protocolText).substr(from, protocolEnds[i] - from));
     CloseReport();
     if (Status s = SortPayrollSheets(files.sheet, run.companyCopy.payslipOrder,
                                      [&](std::string_view pn) -> std::string {
