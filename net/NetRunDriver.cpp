@@ -10,6 +10,7 @@
 // just before. A run that fails at any point (or ends the program) leaves
 // "ml.dta" as it was and holds no lock afterwards.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -326,11 +327,17 @@ constexpr double kLargestAmount = 1e14;
 // amount, or -1.
 int KeyOutOfRange(const NetKeys& k) {
     // One pass without a branch answers for nearly every employee; only a
-    // bad amount is looked for key by key. NaN fails the comparison too.
-    // The quiet comparison lets the pass run several keys at once.
-    bool bad = false;
-    for (double x : k) bad |= !std::islessequal(std::fabs(x), kLargestAmount);
-    if (!bad) return -1;
+    // suspect amount is looked for key by key. The pass compares the upper
+    // halves of the amounts' bits as integers, several keys at once: an
+    // upper half without the sign below that of the largest amount is a
+    // smaller amount, while infinity and NaN lie above it.
+    constexpr auto kLargestUpper = static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(kLargestAmount) >> 32);
+    std::int32_t suspect = 0;
+    for (double x : k) {
+        const auto upper = static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(x) >> 32 & 0x7FFFFFFFu);
+        suspect |= upper >= kLargestUpper;
+    }
+    if (!suspect) return -1;
     for (std::size_t key = 0; key < k.size(); ++key)
         if (!std::isfinite(k[key]) || std::fabs(k[key]) > kLargestAmount) return static_cast<int>(key);
     return -1;

@@ -252,7 +252,7 @@ TEST_F(NetRunTest, AnEmptyWorkFileLeavesThePreviousSheets) {
 // with the employee and the key named, before any file is written, and
 // every lock is given back.
 TEST_F(NetRunTest, AnAmountThatCannotBeComputedStopsTheRunNamingEmployeeAndKey) {
-    for (double amount : {1e16, 1e30, -5e14}) {
+    for (double amount : {1e16, 1e30, -5e14, 1e14 + 512}) {
         SCOPED_TRACE(amount);
         PrepareYear(HandYears()[2]);
         Write("data/ml.dta", "previous");
