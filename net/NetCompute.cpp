@@ -412,9 +412,12 @@ void GatherWorkLine(tNetWorkArea& a, const tSheetLine& line, const std::function
 }
 
 double SumFlagged(const NetKeys& k, const std::array<std::uint8_t, kSheetKeys>& flag, int from, int to) {
+    // Most keys of an employee are 0 and adding 0 leaves the sum as it was
+    // (starting at +0, the sum is never -0), so the flag is looked at only
+    // for an amount: the test of the amount is nearly always right ahead.
     double sum = 0;
     for (int key = from; key <= to; ++key)
-        if (flag[key] == 1) sum += k[key];
+        if (k[key] != 0 && flag[key] == 1) sum += k[key];
     return sum;
 }
 
