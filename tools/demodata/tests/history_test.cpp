@@ -17,6 +17,7 @@
 #include "net/SheetLine.h"
 #include "platform/os/clock.h"
 #include "services/codepage.h"
+#include "services/cp.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/tests/paths_fixture.h"
@@ -95,8 +96,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     EXPECT_FALSE(fs::exists(data / PremiumKeyFileName(3, 2026)));
     // The averages of a quarter follow its closing: March is not closed, so
     // the last averages written are those of the year before's last quarter.
-    EXPECT_NE(Cp1250ToUtf8(FileContent(work / "mz92.TXT")).find("POČÍTÁNY Z MĚSÍCŮ : 10, 11, 12, /2025"),
-              std::string::npos);
+    EXPECT_NE(FileContent(work / "mz92.TXT").find("POČÍTÁNY Z MĚSÍCŮ : 10, 11, 12, /2025"_cp), std::string::npos);
     // March: the payslips for electronic distribution, and the bank file's
     // orders total March's net pays to accounts and the loan instalments
     // paid to the lenders.
