@@ -146,6 +146,13 @@ public:
         auto it = std::lower_bound(employeeIndex_.begin(), employeeIndex_.end(), key,
                                    [](const NumberEntry& e, std::uint64_t k) { return e.key < k; });
         if (it == employeeIndex_.end() || it->key != key) return std::nullopt;
+        // The employees are computed in the order of their numbers: the
+        // next one's record is on its way to the cache while this one is
+        // computed, instead of being waited for when it is copied.
+        if (it + 1 != employeeIndex_.end()) {
+            const char* next = employees.data() + static_cast<std::size_t>(it[1].record) * sizeof(tEmployee);
+            for (std::size_t at = 0; at < sizeof(tEmployee); at += 64) __builtin_prefetch(next + at);
+        }
         // Built where it is returned: the record is large.
         std::optional<tNetEmployee> found(std::in_place);
         tNetEmployee& e = *found;
