@@ -495,9 +495,14 @@ Status RunNetWages(tNetRunContext& run) {
     // The deduction protocol and the foreign-state insurance are kept in
     // memory and written with the run's other files at its end.
     // Its lines one after another in one text (a line or two of every
-    // employee), each ending where the next begins.
+    // employee), each ending where the next begins. Reserved as the sheets
+    // are: a text that had to grow would hold its lines twice meanwhile.
+    constexpr std::size_t kProtocolLinesAnEmployee = 4;
+    constexpr std::size_t kProtocolLineWidth = 132;
     std::string protocolText;
     std::vector<std::size_t> protocolEnds;
+    protocolText.reserve(computed * kProtocolLinesAnEmployee * kProtocolLineWidth);
+    protocolEnds.reserve(computed * kProtocolLinesAnEmployee);
     DeductionProtocol protocol(
         [&](std::string_view line) {
             protocolText.append(line);
