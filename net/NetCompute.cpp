@@ -3,6 +3,7 @@
 // each works on the key table of the work area (see NetWorkArea.h for the
 // steps built in their own files).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -412,9 +413,23 @@ void GatherWorkLine(tNetWorkArea& a, const tSheetLine& line, const std::function
 }
 
 double SumFlagged(const NetKeys& k, const std::array<std::uint8_t, kSheetKeys>& flag, int from, int to) {
+    // Most keys of an employee are 0 and adding 0 leaves the sum as it was
+    // (starting at +0, the sum is never -0), so the flag is looked at only
+    // for an amount, and eight keys whose bits other than the sign are all
+    // 0 are passed over at once. The amounts are added in the order of
+    // their keys all the same.
     double sum = 0;
-    for (int key = from; key <= to; ++key)
-        if (flag[key] == 1) sum += k[key];
+    const auto add = [&](int key) {
+        if (k[key] != 0 && flag[key] == 1) sum += k[key];
+    };
+    int key = from;
+    for (; key + 7 <= to; key += 8) {
+        std::uint64_t any = 0;
+        for (int i = 0; i < 8; ++i) any |= std::bit_cast<std::uint64_t>(k[key + i]) << 1;
+        if (any == 0) continue;
+        for (int i = 0; i < 8; ++i) add(key + i);
+    }
+    for (; key <= to; ++key) add(key);
     return sum;
 }
 

@@ -71,7 +71,7 @@ struct Deductor {
     }
     void ProtocolLine(int key, double requested, std::string_view status) {
         Protocol(DeductionProtocol::DeductionText(a.currentPersonalNo, a.currentName, key, requested, k[key], status));
-        if (key == 367)
+        if (key == 367 && a.AnySeqUsed())
             for (int s = 0; s < kSequences; ++s)
                 if (a.SeqUsed(s) && a.SeqValue(s, 367) > 0.001) a.SeqItem(s, 67) -= a.SeqValue(s, 367);
     }
@@ -79,6 +79,7 @@ struct Deductor {
     int Dependants() const { return e.found ? std::max(0, StrToIntLoose(e.record.dependants.view())) : 0; }
 
     void CourtLines(bool remaining) {
+        if (!a.AnySeqUsed()) return;
         for (int s = 0; s < kSequences; ++s) {
             if (!a.SeqUsed(s)) continue;
             const double claim = a.SeqValue(s, 64);
@@ -201,6 +202,7 @@ struct Deductor {
         k[363] = 0;
         if (r <= k[69]) return;
         double available = r - k[69];
+        if (!a.AnySeqUsed()) return;
         for (int s = 0; s < kSequences; ++s) {
             if (!a.SeqUsed(s)) continue;
             const double item = a.SeqValue(s, 363);
@@ -216,6 +218,7 @@ struct Deductor {
     void Instalments() {
         if (k[367] <= 0) return;
         k[367] = 0;
+        if (!a.AnySeqUsed()) return;
         for (int s = 0; s < kSequences; ++s) {
             if (!a.SeqUsed(s)) continue;
             if (a.SeqItem(s, 67) > 0)
@@ -278,8 +281,9 @@ struct Deductor {
             if (k[64] > 0) lines = CourtOrdered();
             if (lines) {
                 CourtLines(false);
-                for (int s = 0; s < kSequences; ++s)
-                    if (a.SeqUsed(s)) k[364] += a.SeqValue(s, 364);
+                if (a.AnySeqUsed())
+                    for (int s = 0; s < kSequences; ++s)
+                        if (a.SeqUsed(s)) k[364] += a.SeqValue(s, 364);
             }
             OutsideTax();
             PercentAndFixed();

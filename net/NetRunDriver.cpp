@@ -10,6 +10,7 @@
 // just before. A run that fails at any point (or ends the program) leaves
 // "ml.dta" as it was and holds no lock afterwards.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -145,13 +146,22 @@ public:
         auto it = std::lower_bound(employeeIndex_.begin(), employeeIndex_.end(), key,
                                    [](const NumberEntry& e, std::uint64_t k) { return e.key < k; });
         if (it == employeeIndex_.end() || it->key != key) return std::nullopt;
-        tNetEmployee e;
+        // The employees are computed in the order of their numbers: the
+        // next one's record is on its way to the cache while this one is
+        // computed, instead of being waited for when it is copied.
+        if (it + 1 != employeeIndex_.end()) {
+            const char* next = employees.data() + static_cast<std::size_t>(it[1].record) * sizeof(tEmployee);
+            for (std::size_t at = 0; at < sizeof(tEmployee); at += 64) __builtin_prefetch(next + at);
+        }
+        // Built where it is returned: the record is large.
+        std::optional<tNetEmployee> found(std::in_place);
+        tNetEmployee& e = *found;
         e.found = true;
         std::memcpy(&e.record, employees.data() + static_cast<std::size_t>(it->record) * sizeof(tEmployee),
                     sizeof(tEmployee));
         e.recordNo = it->record + 1;
         DescribeEmployee(e);
-        return e;
+        return found;
     }
     void RewriteEmployee(std::int32_t recordNo, const tEmployee& record) override {
         const auto i = static_cast<std::size_t>(recordNo - 1);
@@ -324,11 +334,17 @@ constexpr double kLargestAmount = 1e14;
 // amount, or -1.
 int KeyOutOfRange(const NetKeys& k) {
     // One pass without a branch answers for nearly every employee; only a
-    // bad amount is looked for key by key. NaN fails the comparison too.
-    // The quiet comparison lets the pass run several keys at once.
-    bool bad = false;
-    for (double x : k) bad |= !std::islessequal(std::fabs(x), kLargestAmount);
-    if (!bad) return -1;
+    // suspect amount is looked for key by key. The pass compares the upper
+    // halves of the amounts' bits as integers, several keys at once: an
+    // upper half without the sign below that of the largest amount is a
+    // smaller amount, while infinity and NaN lie above it.
+    constexpr auto kLargestUpper = static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(kLargestAmount) >> 32);
+    std::int32_t suspect = 0;
+    for (double x : k) {
+        const auto upper = static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(x) >> 32 & 0x7FFFFFFFu);
+        suspect |= upper >= kLargestUpper;
+    }
+    if (!suspect) return -1;
     for (std::size_t key = 0; key < k.size(); ++key)
         if (!std::isfinite(k[key]) || std::fabs(k[key]) > kLargestAmount) return static_cast<int>(key);
     return -1;
@@ -478,9 +494,21 @@ Status RunNetWages(tNetRunContext& run) {
 
     // The deduction protocol and the foreign-state insurance are kept in
     // memory and written with the run's other files at its end.
-    std::vector<std::string> protocolLines;
-    DeductionProtocol protocol([&](std::string_view line) { protocolLines.emplace_back(line); }, Settings().MONPAR,
-                               TodayText(), run.currentMonth.str(), run.currentYear.str());
+    // Its lines one after another in one text (a line or two of every
+    // employee), each ending where the next begins. Reserved as the sheets
+    // are: a text that had to grow would hold its lines twice meanwhile.
+    constexpr std::size_t kProtocolLinesAnEmployee = 4;
+    constexpr std::size_t kProtocolLineWidth = 132;
+    std::string protocolText;
+    std::vector<std::size_t> protocolEnds;
+    protocolText.reserve(computed * kProtocolLinesAnEmployee * kProtocolLineWidth);
+    protocolEnds.reserve(computed * kProtocolLinesAnEmployee);
+    DeductionProtocol protocol(
+        [&](std::string_view line) {
+            protocolText.append(line);
+            protocolEnds.push_back(protocolText.size());
+        },
+        Settings().MONPAR, TodayText(), run.currentMonth.str(), run.currentYear.str());
     files.protocol = &protocol;
     std::vector<tStateRules> states;
     if (Status s = ReadDataRecords(kStateRulesList.file, states); !s) return s;
@@ -534,7 +562,8 @@ Status RunNetWages(tNetRunContext& run) {
     if (Status s = WriteDataFile(kForeignInsuranceListing, foreignListing); !s) return s;
     protocol.Finish();
     OpenReport("MZ70", 132);
-    for (const std::string& line : protocolLines) ReportLine(line);
+    for (std::size_t i = 0, from = 0; i < protocolEnds.size(); from = protocolEnds[i++])
+        ReportLine(std::string_view(protocolText).substr(from, protocolEnds[i] - from));
     CloseReport();
     if (Status s = SortPayrollSheets(files.sheet, run.companyCopy.payslipOrder,
                                      [&](std::string_view pn) -> std::string {

@@ -55,11 +55,26 @@ tSheetLine SheetLineOf(int payPoint, std::string_view keyNumber, int key, const 
     return line;
 }
 
+// Whether a computed line is already its line of "ml.dta" (SheetLineOf
+// would give the same bytes): an amount other than 0, the pay point and
+// the key as the key text holds them, the personal number without trailing
+// blanks and with its unused bytes zero.
+bool AsSheetLine(const tSheetLine& line) {
+    const PStr<5>& pn = line.personalNo;
+    if (line.amount.IsZero() || line.sequence >= 100 || line.key >= 1000 || pn.len > 5) return false;
+    if (pn.len > 0 && pn.data[pn.len - 1] == ' ') return false;
+    for (std::size_t i = pn.len; i < 5; ++i)
+        if (pn.data[i] != 0) return false;
+    return true;
+}
+
 // The lines of one employee as computed, from `first` to before `end`
-// (lines of 0 among them are left out), of one pay point.
+// (lines of 0 among them are left out), of one pay point; `copied` when
+// every line of them is its line of "ml.dta" as it stands.
 struct EmployeeLines {
     std::size_t first = 0, end = 0;
     int payPoint = 0;
+    bool copied = true;
 };
 
 // The order by pay point, personal number and key without a sort, for
@@ -73,9 +88,13 @@ std::optional<std::vector<EmployeeLines>> OrderedByPayPoint(const std::vector<tS
     std::vector<EmployeeLines> employees;
     std::uint64_t number = 0;
     int lastKey = -1;
+    bool leftOut = false;  // a line of 0 since the last line taken
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const tSheetLine& line = lines[i];
-        if (line.amount.IsZero()) continue;
+        if (line.amount.IsZero()) {
+            leftOut = true;
+            continue;
+        }
         const std::uint64_t n = NumberKey(line);
         const int payPoint = line.sequence % 100;
         const int key = line.key % 1000;
@@ -85,9 +104,14 @@ std::optional<std::vector<EmployeeLines>> OrderedByPayPoint(const std::vector<tS
             number = n;
         } else if (payPoint != employees.back().payPoint || key <= lastKey) {
             return std::nullopt;
+        } else if (leftOut) {
+            // The employee's lines hold one of 0 between them: not one copy.
+            employees.back().copied = false;
         }
         employees.back().end = i + 1;
+        employees.back().copied = employees.back().copied && AsSheetLine(line);
         lastKey = key;
+        leftOut = false;
     }
     std::array<std::size_t, 101> start{};
     for (const EmployeeLines& e : employees) ++start[static_cast<std::size_t>(e.payPoint) + 1];
@@ -129,6 +153,10 @@ Status SortPayrollSheets(const std::vector<tSheetLine>& lines, int sortMethod, c
             const SortResult result = WriteOrderedIntoFile(DataPath(kSheetFile), [&](std::string& piece) {
                 if (next == order->size()) return false;
                 const EmployeeLines& e = (*order)[next++];
+                if (e.copied) {
+                    piece.append(reinterpret_cast<const char*>(&lines[e.first]), (e.end - e.first) * sizeof(tSheetLine));
+                    return true;
+                }
                 for (std::size_t i = e.first; i < e.end; ++i) {
                     const tSheetLine& l = lines[i];
                     if (l.amount.IsZero()) continue;

@@ -9,6 +9,7 @@
 // tables in memory.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -159,6 +160,9 @@ struct tNetWorkArea {
     // Whether a sequence's row may hold amounts: a row never used since the
     // reset holds zeros only, which the loops over the sequences skip.
     bool SeqUsed(int sequence) const { return seqRowUsed[sequence]; }
+    // Whether any row may hold amounts: most employees have none, and the
+    // loops over the sequences need not run for them.
+    bool AnySeqUsed() const { return std::find(seqRowUsed.begin(), seqRowUsed.end(), true) != seqRowUsed.end(); }
     std::array<bool, kSequences> seqRowUsed{};
     // The per-employee state back to its start (keys, sequences, markers).
     void ResetEmployee();

@@ -88,7 +88,7 @@ std::optional<Real48> Real48::TryFrom(long double v) {
     return r;
 }
 
-Real48::Real48(long double v) {
+void Real48::Narrow(long double v) {
     auto r = TryFrom(v);
     if (!r) throw Real48RangeError(v);
     std::memcpy(b, r->b, sizeof b);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -26,7 +27,10 @@ struct Real48 {
     std::uint8_t b[6] = {0, 0, 0, 0, 0, 0};
 
     Real48() = default;
-    Real48(long double v);  // NOLINT: amounts are assigned from computed values; throws Real48RangeError
+    // NOLINTNEXTLINE: amounts are assigned from computed values; throws Real48RangeError
+    Real48(long double v) {
+        if (!NarrowInside(v)) Narrow(v);
+    }
     Real48& operator=(long double v) { return *this = Real48(v); }
     Real48(const Real48&) = default;
     Real48& operator=(const Real48&) = default;
@@ -39,6 +43,40 @@ struct Real48 {
     operator long double() const { return value(); }  // NOLINT
 
     bool IsZero() const { return b[0] == 0; }
+
+private:
+    // The narrowing of a value far inside the range (or of 0) without a
+    // call, as the program stores thousands of amounts a run: the 80-bit
+    // real's 64-bit mantissa cut to the top 40 bits, rounded to nearest,
+    // ties to even, exactly as TryFrom does; false for any other value,
+    // which Narrow takes.
+    bool NarrowInside(long double v) {
+        std::uint64_t mant = 0;
+        std::uint16_t signExp = 0;
+        std::memcpy(&mant, &v, sizeof mant);
+        std::memcpy(&signExp, reinterpret_cast<const char*>(&v) + sizeof mant, sizeof signExp);
+        const int exp = signExp & 0x7FFF;
+        if (exp == 0) return true;  // zero (the bytes are zero already)
+        constexpr int kExtBias = 16383, kBias = 129, kReach = 100;
+        if (exp < kExtBias - kReach || exp > kExtBias + kReach || (mant >> 63) == 0) return false;
+        constexpr std::uint64_t kHidden = std::uint64_t{1} << 39;
+        std::uint64_t m = mant >> 24;
+        const std::uint64_t rest = mant & 0xFFFFFFu;
+        if (rest > 0x800000u || (rest == 0x800000u && (m & 1u))) ++m;
+        int e = exp - kExtBias + kBias;
+        if (m == (kHidden << 1)) {
+            m = kHidden;
+            ++e;
+        }
+        m &= kHidden - 1;
+        b[0] = static_cast<std::uint8_t>(e);
+        for (int i = 0; i < 5; ++i) b[1 + i] = static_cast<std::uint8_t>(m >> (8 * i));
+        if (signExp & 0x8000u) b[5] |= 0x80u;
+        return true;
+    }
+    void Narrow(long double v);
+
+public:
 
     // The largest and the smallest positive magnitude a 6-byte real holds.
     static long double Max();

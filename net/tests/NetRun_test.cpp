@@ -2,6 +2,7 @@
 // month's year-to-date amounts in, the payroll sheets "ml.dta" out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -251,7 +252,7 @@ TEST_F(NetRunTest, AnEmptyWorkFileLeavesThePreviousSheets) {
 // with the employee and the key named, before any file is written, and
 // every lock is given back.
 TEST_F(NetRunTest, AnAmountThatCannotBeComputedStopsTheRunNamingEmployeeAndKey) {
-    for (double amount : {1e16, 1e30, -5e14}) {
+    for (double amount : {1e16, 1e30, -5e14, 1e14 + 512}) {
         SCOPED_TRACE(amount);
         PrepareYear(HandYears()[2]);
         Write("data/ml.dta", "previous");
@@ -340,13 +341,14 @@ TEST_F(NetRunTest, SheetsInTheOrderOfTheNames) {
 // keys rising) are put in order without the sort; the same lines in any
 // other order go through the sort. Both give the same file, for every pay
 // point (the key holds two digits of it), personal numbers shorter than
-// five characters and amounts of 0 that are left out.
+// five characters or ending in blanks and amounts of 0 that are left out.
 TEST_F(NetRunTest, SheetsInComputedOrderAreTheSortedSheets) {
     std::vector<tSheetLine> computed;
     const std::vector<std::pair<std::string, int>> employees = {
-        {"00001", 3}, {"00002", 103}, {"00003", 0}, {"00004", 2}, {"0A", 1}, {"1", 3}, {"12", 1}, {"A", 3}};
+        {"00001", 3}, {"00002", 103}, {"00003", 0}, {"00004", 2}, {"0A", 1}, {"1", 3}, {"12", 1}, {"7  ", 2}, {"A", 3}};
     for (const auto& [pn, payPoint] : employees)
-        for (int key : {1, 101, 280, 334, 385}) computed.push_back(Line(pn, key, key == 280 ? 0 : 100 + key, payPoint));
+        for (int key : {1, 101, 280, 334, 385})
+            computed.push_back(Line(pn, key, key == 280 && payPoint == 1 ? 0 : 100 + key, payPoint));
     for (int method : {0, 1, 5}) {
         SCOPED_TRACE(method);
         std::vector<tSheetLine> shuffled(computed.rbegin(), computed.rend());
@@ -361,10 +363,11 @@ TEST_F(NetRunTest, SheetsInComputedOrderAreTheSortedSheets) {
         ASSERT_TRUE(SortPayrollSheets(computed, method, noName).ok());
         EXPECT_EQ(Read("data/ml.dta"), sorted);
         const std::vector<tSheetLine> lines = SheetLines(sorted);
-        ASSERT_EQ(lines.size(), employees.size() * 4);
+        ASSERT_EQ(lines.size(), employees.size() * 5 - 2);
         EXPECT_EQ(lines.front().personalNo.str(), "00003");
         EXPECT_EQ(lines.back().personalNo.str(), "A");
         EXPECT_EQ(lines.back().key, 385);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const tSheetLine& l) { return l.personalNo == "7"; }), 5);
     }
 }
 

@@ -557,8 +557,18 @@ Curr RoundCurr0(Curr a) { return RoundHalfAway<10000>(a); }
 namespace {
 constexpr long double kMicros = 1000000.0L;
 
+// The ceiling of y as std::ceil gives it (the sign of a zero included),
+// through the rounding to nearest and a step up where it went down: the
+// x87 unit rounds so in its present mode, while std::ceil switches the
+// mode there and back for every amount, which stalls it.
+long double Ceiling(long double y) {
+    long double r = std::rint(y);
+    if (r < y) r += 1;  // exact: a long double of 2^63 or more is whole already
+    return r == 0 ? std::copysign(0.0L, y) : r;
+}
+
 long double CeilOfMicros(long double micros, long double unit) {
-    return std::ceil(std::rint(micros) / unit) * unit / kMicros;
+    return Ceiling(std::rint(micros) / unit) * unit / kMicros;
 }
 }  // namespace
 

@@ -209,11 +209,20 @@ void ReportLine(std::string_view text) {
     if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.txtName), kErrFileNotOpen);
     ++r.lines;
     if (!text.empty() && text.front() == kReportFormFeed) ++r.pages;
-    std::string line = Cut(text, static_cast<std::size_t>(r.width));
-    line.append(r.blank, 0, static_cast<std::size_t>(r.width) - line.size());
-    if (ScrambleSwitch()) line = ScrambleText(line, ScrambleKey());
-    line += "\r\n";
-    if (int rc = r.txt.Append(line)) Fail(r, rc, r.txtName);
+    const auto width = static_cast<std::size_t>(r.width);
+    const std::string_view shown = text.substr(0, width);
+    const std::string_view fill = std::string_view(r.blank).substr(0, width - shown.size());
+    if (ScrambleSwitch()) {
+        std::string line = ScrambleText(std::string(shown) + std::string(fill), ScrambleKey());
+        line += "\r\n";
+        if (int rc = r.txt.Append(line)) Fail(r, rc, r.txtName);
+        return;
+    }
+    // A report of many lines: each goes straight into the file's buffer.
+    int rc = r.txt.Append(shown);
+    if (rc == 0) rc = r.txt.Append(fill);
+    if (rc == 0) rc = r.txt.Append("\r\n");
+    if (rc) Fail(r, rc, r.txtName);
 }
 
 void ReportCsvLine(std::string_view text) {

@@ -87,6 +87,24 @@ TEST(Real48, NarrowingRoundsToNearestTiesToEven) {
     for (const Case& c : cases) EXPECT_EQ(Real48(c.in).value(), c.out) << static_cast<double>(c.in);
 }
 
+// The narrowing of the constructor gives the bytes of TryFrom for values
+// of every exponent of the 80-bit real that reaches the 6-byte range and
+// beyond it, with mantissas of every kind of rounding (ties among them).
+TEST(Real48, ConstructorNarrowsAsTryFrom) {
+    std::mt19937_64 rng(4848);
+    for (int exp = -140; exp <= 140; ++exp)
+        for (int i = 0; i < 2000; ++i) {
+            std::uint64_t mant = rng() | std::uint64_t{1} << 63;
+            if (i % 4 == 1) mant = (mant & ~std::uint64_t{0xFFFFFF}) | 0x800000;  // a tie
+            if (i % 4 == 2) mant = ~std::uint64_t{0} - (rng() & 0xFFFF);           // a carry
+            long double v = std::ldexp(static_cast<long double>(mant), exp - 63);
+            if (i % 2) v = -v;
+            const std::optional<Real48> expected = Real48::TryFrom(v);
+            if (!expected) continue;
+            ASSERT_EQ(Bytes(Real48(v)), Bytes(*expected)) << exp << " " << mant;
+        }
+}
+
 TEST(Real48, OutOfRangeIsReportedNeverWrapped) {
     const long double bad[] = {
         std::ldexp(1.0L, 127),

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zido {
 namespace {
@@ -238,6 +239,32 @@ TEST(Numbers, EighteenDigitsMatchExactConversion) {
         const Real48 x(std::ldexp(static_cast<long double>(mantissa(gen)), exponent(gen)));
         const int exp10 = static_cast<int>(std::floor(std::log10(x.value())));
         if (exp10 >= -20 && exp10 <= 37) expect_digits(x, RealStr(x, 0, std::max(0, 17 - exp10)).substr(0, 40));
+    }
+}
+
+// Rounding up to whole crowns and hundreds gives the true ceiling of the
+// amount in millionths, bit for bit (a zero keeps the sign of the amount),
+// on edges and on a broad sample of amounts of every size.
+TEST(Numbers, CeilingsAreTrueCeilingsOfTheMillionths) {
+    const auto expected = [](long double x, long double unit) {
+        return std::ceil(std::rint(x * 1e6L) / unit) * unit / 1e6L;
+    };
+    const auto same = [](long double a, long double b) {
+        return std::memcmp(&a, &b, 10) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    std::vector<long double> amounts = {0.0L, -0.0L, 0.0000004L, -0.0000004L, 0.0000005L, -0.0000005L, 0.3L, -0.3L,
+                                        0.5L, -0.5L, 0.7L, -0.7L, 1, -1, 99.999999L, 100, 100.0000001L, -100.5L,
+                                        1e14L, -1e14L, 9.3e18L, -9.3e18L, 1e30L, std::numeric_limits<long double>::infinity(),
+                                        -std::numeric_limits<long double>::infinity(), std::nanl("")};
+    std::mt19937_64 rng(100);
+    for (int i = 0; i < 200000; ++i) {
+        const long double whole = static_cast<long double>(static_cast<std::int64_t>(rng() % 2000000001) - 1000000000);
+        const long double fraction = static_cast<long double>(rng() % 10000000) / 1e7L;
+        amounts.push_back(std::ldexp(whole + fraction, static_cast<int>(rng() % 60) - 30));
+    }
+    for (long double x : amounts) {
+        ASSERT_TRUE(same(CeilCrowns(x), expected(x, 1e6L))) << static_cast<double>(x);
+        ASSERT_TRUE(same(CeilHundreds(x), expected(x, 1e8L))) << static_cast<double>(x);
     }
 }
 
