@@ -1,6 +1,5 @@
 #include "social/SocialInsuranceItems.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -99,16 +98,14 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
         const std::string value = store.Value(number, "", element);
         added.before.emplace_back(key, RemoveBlanks(value).empty() ? std::string(kNoItem) : value);
     }
-    // The value goes to the item as text with two decimals. A whole number
-    // (the usual gross wage) reads back the same without them, and is
-    // written without the costlier conversion of a real.
-    char text[48];
+    // The value is added as it reads with two decimals; a whole number
+    // (the usual gross wage) is that number already (a zero without its sign).
     if (constexpr long double kWhole = 1e15L; std::fabs(value) < kWhole && value == std::trunc(value)) {
-        const auto end = std::to_chars(text, text + sizeof text - 1, static_cast<long long>(value)).ptr;
-        *end = '\0';
-    } else {
-        std::snprintf(text, sizeof text, "%.2Lf", value);
+        store.AddToItem(number, "", value + 0.0L, element, mask);
+        return;
     }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2Lf", value);
     store.AddToItem(number, "", text, element, mask);
 }
 

@@ -172,8 +172,11 @@ int JobImageChangedIn(std::string_view folder, std::string_view key,
     Image image;
     int error = 0;
     const Loaded loaded = Load(path, image, error);
-    if (loaded == Loaded::Failed) return error;
-    if (loaded == Loaded::Damaged) return os::kErrInvalidData;
+    if (loaded == Loaded::Failed) {
+        ReportError(error);
+        return error;
+    }
+    if (loaded == Loaded::Damaged) return os::kErrInvalidData;  // reported by Load
     const std::string now = Find(image, key);
     const std::string next = value(now);
     const std::string v = CutBlanks(next).empty() ? std::string() : next;

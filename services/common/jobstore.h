@@ -50,7 +50,8 @@ void JobSetIn(std::string_view folder, std::string_view key, std::string_view va
 // blanks removed). The caller holds the file's write lock (ScopedDataLock of
 // the path, "W") until the action is done. 0, or the error code of a file
 // that cannot be read, is damaged (kErrInvalidData) or has no room for the
-// key (kErrInvalidData, reported): nothing is to be written then.
+// key (kErrInvalidData), each reported as JobSetIn reports it: nothing is to
+// be written then.
 int JobImageChangedIn(std::string_view folder, std::string_view key,
                       const std::function<std::string(const std::string&)>& value, std::string& bytes);
 

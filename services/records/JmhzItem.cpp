@@ -217,8 +217,13 @@ void tJmhzItemStore::SetItem(std::string_view employee, std::string_view child, 
 
 void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child, std::string_view value,
                                std::string_view itemId, std::string_view mask) {
+    AddToItem(employee, child, StrToFloatLoose(value), itemId, mask);
+}
+
+void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child, long double value,
+                               std::string_view itemId, std::string_view mask) {
     const tKey key = KeyOfArgs(employee, child, itemId);
-    long double sum = StrToFloatLoose(value);
+    long double sum = value;
     // A stored item takes the sum at once; the search is not made twice.
     if (tJmhzItem* found = Find(key)) {
         sum += StrToFloatLoose(found->value.view());

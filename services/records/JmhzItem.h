@@ -60,6 +60,9 @@ public:
     // formatted with the mask.
     void AddToItem(std::string_view employee, std::string_view child, std::string_view value, std::string_view itemId,
                    std::string_view mask);
+    // The same with the number itself.
+    void AddToItem(std::string_view employee, std::string_view child, long double value, std::string_view itemId,
+                   std::string_view mask);
     // Orders the records by employee and item ID (records of equal keys in
     // the order they were stored) and drops those with a blank item ID.
     Status SortItems();

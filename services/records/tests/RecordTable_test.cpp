@@ -561,5 +561,21 @@ TEST_F(RecordTable, AnAppendKilledAtAnyChangeLeavesTheRecordAndItsCountTogether)
         EXPECT_GT(appended, 1) << c.what;
     }
 }
+
+// A damaged master.job does not stop a counted append: the record is
+// stored, the file is named, and the damaged file is left as it is.
+TEST_F(RecordTable, ACountedAppendBesideADamagedJobFileStoresTheRecordAndSaysSo) {
+    Write("data/zdravpoj.dta", Bytes(Numbered(2)));
+    Write("data/master.job", std::string(100, 'x'));
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28, .counter = true}).empty());
+    tInsurer added = Insurer("07", "Nová"_cp);
+    ASSERT_TRUE(table.Append(std::span<const char>(reinterpret_cast<const char*>(&added), sizeof added)));
+    table.Close();
+    EXPECT_EQ(Read("data/zdravpoj.dta").size(), 3 * sizeof(tInsurer));
+    EXPECT_EQ(Read("data/master.job"), std::string(100, 'x'));
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_NE(messages_.messages().front().find("master.job"), std::string::npos) << messages_.messages().front();
+}
 }  // namespace
 }  // namespace zido
