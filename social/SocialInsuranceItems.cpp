@@ -90,23 +90,25 @@ bool MarkOf(std::string_view kept, std::string_view bytes) {
     return kept.size() == 16 && kept == OldMark(bytes);
 }
 
-// Adds to an item, the value it had before the list's first addition kept.
+// Adds to an item, the value it had before the list's first addition kept;
+// the item is looked up once.
 void Add(tJmhzItemStore& store, const std::string& number, std::string_view element, long double value,
          std::string_view mask, tSocialItemAdditions& added) {
-    const std::string key = std::string(element) + "/" + number;
-    if (added.seen.emplace(key, true).second) {
-        const std::string value = store.Value(number, "", element);
-        added.before.emplace_back(key, RemoveBlanks(value).empty() ? std::string(kNoItem) : value);
-    }
+    std::string key;
+    key.reserve(element.size() + 1 + number.size());
+    key.append(element).append("/").append(number);
+    const bool first = added.seen.emplace(key, true).second;
+    std::string before;
     // The value is added as it reads with two decimals; a whole number
     // (the usual gross wage) is that number already (a zero without its sign).
-    if (constexpr long double kWhole = 1e15L; std::fabs(value) < kWhole && value == std::trunc(value)) {
-        store.AddToItem(number, "", value + 0.0L, element, mask);
-        return;
+    long double amount = value + 0.0L;
+    if (constexpr long double kWhole = 1e15L; !(std::fabs(value) < kWhole && value == std::trunc(value))) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%.2Lf", value);
+        amount = StrToFloatLoose(text);
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2Lf", value);
-    store.AddToItem(number, "", text, element, mask);
+    store.AddToItem(number, "", amount, element, mask, first ? &before : nullptr);
+    if (first) added.before.emplace_back(std::move(key), RemoveBlanks(before).empty() ? std::string(kNoItem) : before);
 }
 
 }  // namespace
