@@ -143,6 +143,15 @@ bool DecimalUnits(long double v, int decimals, unsigned __int128& units) {
         units = 0;
         return true;
     }
+    // A whole number of at most 18 digits (the usual amount in crowns) is
+    // its own 18 significant digits: nothing to round.
+    if (a < 1e18L) {
+        const auto whole = static_cast<std::uint64_t>(a);
+        if (static_cast<long double>(whole) == a && decimals <= 19) {
+            units = static_cast<unsigned __int128>(whole) * kPow10[decimals];
+            return true;
+        }
+    }
     std::uint64_t n = 0;
     int exp10 = 0;
     if (!std::isfinite(a) || !SignificantInteger(a, n, exp10)) return false;

@@ -150,8 +150,14 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::s
                                                std::string_view itemId) {
     // The usual keys (five digits each, a child code of one character or
     // none) are put together as they are, without making a text of each.
-    if (Digits5(employee) && Digits5(itemId) && child.size() <= 1)
-        return KeyOf(employee, child.empty() ? std::string_view(" ") : child, itemId);
+    if (Digits5(employee) && Digits5(itemId) && child.size() <= 1) {
+        tKey k{};
+        std::memcpy(k.text, employee.data(), 5);
+        k.text[5] = child.empty() ? ' ' : child[0];
+        std::memcpy(k.text + 6, itemId.data(), 5);
+        k.size = 11;
+        return k;
+    }
     return KeyOf(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId));
 }
 
