@@ -108,7 +108,9 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
         amount = StrToFloatLoose(text);
     }
     store.AddToItem(number, "", amount, element, mask, first ? &before : nullptr);
-    if (first) added.before.emplace_back(std::move(key), RemoveBlanks(before).empty() ? std::string(kNoItem) : before);
+    if (!first) return;
+    if (before.find_first_not_of(' ') == std::string::npos) before = kNoItem;
+    added.before.emplace_back(std::move(key), std::move(before));
 }
 
 }  // namespace
@@ -174,8 +176,9 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
 
     // Bases and premiums.
     const bool base = r.base > kPresent;
-    set("10477", base ? F9(r.base + r.key90) : "0");
-    set("10478", base ? F9(r.base + r.key90) : "0");
+    const std::string assessed = base ? F9(r.base + r.key90) : "0";
+    set("10477", assessed);
+    set("10478", assessed);
     set("10245", base ? F9(r.base) : "0");
     set("10370", r.premium > kPresent ? F9(CeilCrowns(r.base * rates.employee)) : "0");
     set("10490", pensioner && r.premium > kSome ? "true" : "false");
@@ -191,10 +194,11 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
     // A leaving date before the month is the last day of insurance too.
     const std::string to =
         StrToIntLoose(leave) == 0 || leave.substr(4, 4) + leave.substr(2, 2) > yyyy + mm ? last : leave;
-    set("10354", Iso(from));
-    set("10241", Iso(from));
-    set("10355", Iso(to));
-    set("10242", Iso(to));
+    const std::string fromIso = Iso(from), toIso = Iso(to);
+    set("10354", fromIso);
+    set("10241", fromIso);
+    set("10355", toIso);
+    set("10242", toIso);
     set("10356", F("##", static_cast<long double>(DateToDays(to) - DateToDays(from) + 1)));
 
     // The rate groups: each base in one of them.
@@ -266,8 +270,9 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
         for (const KeyFileEntry& e : work) {
             const std::size_t colon = e.key.find('/');
             if (colon == std::string::npos) continue;
-            store.SetItem(e.key.substr(colon + 1), "", e.value == kNoItem ? std::string() : e.value,
-                          e.key.substr(0, colon));
+            const std::string_view key = e.key;
+            store.SetItem(key.substr(colon + 1), "", e.value == kNoItem ? std::string_view() : e.value,
+                          key.substr(0, colon));
         }
     }
 
@@ -279,6 +284,8 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     std::vector<tSickSlip2009> slips;
     if (Status s = ReadRecords(DataPath("mznl2009.dta"), slips); !s) return s;
     tSocialItemAdditions added;
+    added.seen.reserve(list.size());
+    added.before.reserve(list.size());
     for (const tSocialListEntry& r : list) SetEmployeeItems(store, r, rates, month, year, slips, added);
     for (const tSocialListEntry& r : list)
         if (r.Has('S')) SetDiscountItems(store, r, discounts[discountOf.at(r.personalNo)]);
