@@ -7,6 +7,7 @@
 
 #include "closing/ClosingFiles.h"
 #include "gross/GrossPeriod.h"
+#include "platform/os/files.h"
 #include "services/common/dates.h"
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
@@ -249,7 +250,8 @@ void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tD
 Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
                             const std::vector<tDiscountListEntry>& discounts,
                             const std::unordered_map<std::string, std::size_t>& discountOf,
-                            const tSocialRates& rates, int month, int year) {
+                            const tSocialRates& rates, int month, int year,
+                            const std::function<Status()>& meanwhile) {
     const std::string itemFile = DataPath(JmhzMonthFileName(year, month));
     const std::string workFile = DataPath(std::string(kItemsBeforeListFile));
     ScopedDataLock lock(itemFile, "W");
@@ -314,12 +316,18 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     if (int rc = WriteWholeFile(builtItems, written))
         return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(builtItems), rc);
     action.Put(builtItems, itemFile);
+    // Some 20 MB for a large company: the disk gets them now, while the
+    // rest is done, rather than all at the sync.
+    if (os::File f; f.Open(HostPath(builtItems), os::OpenMode::Read) == os::kErrNone)
+        f.StartWriteBack(0, written.size());
     for (const auto& k : keyFiles) {
         const std::string built = k.path + ".soc";
         if (int rc = WriteKeyFileWhole(built, k.keys))
             return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(built), rc);
         action.Put(built, k.path);
     }
+    if (meanwhile)
+        if (Status s = meanwhile(); !s) return s;
     return action.Commit();
 }
 

@@ -517,16 +517,20 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
         ScopedDataLock discountLock(discountFile, "W");
         if (Status s = ReplaceWhole(discountFile, BytesOf(discounts)); !s) return s;
     }
-    if (Status s = WriteSocialListItems(inOrder, discounts, discountOf, rates, month, year); !s) return s;
-
-    OpenReport(SocialListReportName(month, year), kWidth);
-    tListPrinter printer{rates, month, year};
-    printer.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
-    for (const tSocialListEntry& r : inOrder) printer.Line(r, t);
-    PrintTotals(t);
-    if (t.discountCount > 0) PrintDiscountList(inOrder, discounts, discountOf);
-    if (printer.page == 0) ReportLine("Nejsou data");
-    CloseReport();
+    // The report is made while the items written beside their files go to
+    // the disk, before they are put in place.
+    const auto report = [&] {
+        OpenReport(SocialListReportName(month, year), kWidth);
+        tListPrinter printer{rates, month, year};
+        printer.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
+        for (const tSocialListEntry& r : inOrder) printer.Line(r, t);
+        PrintTotals(t);
+        if (t.discountCount > 0) PrintDiscountList(inOrder, discounts, discountOf);
+        if (printer.page == 0) ReportLine("Nejsou data");
+        CloseReport();
+        return Status{};
+    };
+    if (Status s = WriteSocialListItems(inOrder, discounts, discountOf, rates, month, year, report); !s) return s;
 
     JobSet("MZ_OBD", FormatNumZero("@@", month) + FormatNumZero("@@@@", year));
     JobSet("MZ_PP_SP", FormatMask("########", t.numbered));
