@@ -102,8 +102,10 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
     std::string before;
     // The value is added as it reads with two decimals; a whole number
     // (the usual gross wage) is that number already (a zero without its sign).
+    // A whole number is its own nearest, found without switching the x87
+    // rounding as a cut to the whole would.
     long double amount = value + 0.0L;
-    if (constexpr long double kWhole = 1e15L; !(std::fabs(value) < kWhole && value == std::trunc(value))) {
+    if (constexpr long double kWhole = 1e15L; !(std::fabs(value) < kWhole && value == std::rint(value))) {
         char text[48];
         std::snprintf(text, sizeof text, "%.2Lf", value);
         amount = StrToFloatLoose(text);

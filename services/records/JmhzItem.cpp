@@ -232,12 +232,18 @@ void tJmhzItemStore::Reindex() {
     employees_.clear();
     runs_.clear();
     slots_.assign(1024, 0);
+    // The records are read once, for the index and for what the search for
+    // duplicates needs of them (a tenth of their bytes).
+    std::vector<std::uint64_t> tails(items_.size());
     // The records of one employee mostly lie together: the run grows
     // without a look in the table while the employee stays the same.
     std::uint64_t current = 0;
     std::size_t slot = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        const std::uint64_t employee = EmployeeOf(items_[i]);
+        const tJmhzItem& item = items_[i];
+        // Never 0 for the usual record: the child code's length is 1.
+        if (Usual(item)) tails[i] = Word(reinterpret_cast<const char*>(&item) + kImageSize - 8);
+        const std::uint64_t employee = EmployeeOf(item);
         if (i == 0 || employee != current) {
             current = employee;
             slot = SlotOf(employee);
@@ -250,10 +256,10 @@ void tJmhzItemStore::Reindex() {
         ++e.count;
         ++runs_[e.lastRun].count;
     }
-    duplicates_ = HasDuplicates();
+    duplicates_ = HasDuplicates(tails);
 }
 
-bool tJmhzItemStore::HasDuplicates() const {
+bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) const {
     // Within each employee the usual records (the same employee) differ in
     // their last eight bytes of keys: those are entered in a small table of
     // his own, which stays in the cache. The others are compared by their keys.
@@ -267,15 +273,13 @@ bool tJmhzItemStore::HasDuplicates() const {
         for (std::uint32_t r = e.firstRun + 1; r != 0; r = runs_[r - 1].next) {
             const tRun& run = runs_[r - 1];
             for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
-                const tJmhzItem& item = items_[i];
-                if (!Usual(item)) {
-                    const tKey key = KeyOf(item);
+                const std::uint64_t tail = tails[i];
+                if (tail == 0) {
+                    const tKey key = KeyOf(items_[i]);
                     if (std::find(others.begin(), others.end(), key) != others.end()) return true;
                     others.push_back(key);
                     continue;
                 }
-                // Never 0: the child code's length is 1.
-                const std::uint64_t tail = Word(reinterpret_cast<const char*>(&item) + kImageSize - 8);
                 std::size_t at = static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> 40) & (size - 1);
                 for (; seen[at] != 0; at = (at + 1) & (size - 1))
                     if (seen[at] == tail) return true;

@@ -133,7 +133,9 @@ private:
     // The index made anew over the records, and whether some keys are held
     // by more than one record.
     void Reindex();
-    bool HasDuplicates() const;
+    // `tails`: per record its last eight bytes of keys, 0 for a record that
+    // does not fill its fields.
+    bool HasDuplicates(const std::vector<std::uint64_t>& tails) const;
 
     std::vector<tJmhzItem> items_;
     std::vector<tEmployeeRuns> employees_;
