@@ -35,8 +35,25 @@ constexpr long double kPresent = 0.9L, kSome = 0.1L;
 std::string F(std::string_view mask, long double v) { return FormatNum(mask, Real48(v)); }
 std::string F9(long double v) { return F("#########", v); }
 
-std::string Iso(const std::string& ddmmyyyy) {
-    return ddmmyyyy.substr(4, 4) + "-" + ddmmyyyy.substr(2, 2) + "-" + ddmmyyyy.substr(0, 2);
+std::string Iso(std::string_view ddmmyyyy) {
+    std::string iso;
+    iso.reserve(10);
+    iso.append(ddmmyyyy.substr(4, 4)).append("-").append(ddmmyyyy.substr(2, 2)).append("-");
+    return iso.append(ddmmyyyy.substr(0, 2));
+}
+
+// The texts of the closed month that the items of every employee use, made
+// once for the list.
+struct tMonthTexts {
+    std::string monthYear;  // MMYYYY
+    std::string yearMonth;  // YYYYMM
+    std::string first;      // DDMMYYYY of the first day
+    std::string last;       // DDMMYYYY of the last day
+};
+
+tMonthTexts MonthTextsOf(int month, int year) {
+    const std::string mm = FormatNumZero("@@", month), yyyy = FormatNumZero("@@@@", year);
+    return {mm + yyyy, yyyy + mm, "01" + mm + yyyy, FormatNumZero("@@", DaysOfMonth(month, year)) + mm + yyyy};
 }
 
 // A mark of the item file's content, kept to know the file the list wrote
@@ -118,12 +135,13 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
 
 }  // namespace
 
-void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, int month,
-                      int year, const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
+namespace {
+
+void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, const tMonthTexts& m,
+                const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
     const std::string& pn = r.personalNo;
     const auto set = [&](std::string_view element, std::string_view value) { store.SetItem(pn, "", value, element); };
     const bool pensioner = r.Has('D');
-    const std::string mm = FormatNumZero("@@", month), yyyy = FormatNumZero("@@@@", year);
 
     set("10057", r.birthNo);
     set("10240", r.activityCode);
@@ -150,7 +168,7 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
         long double hours = 0, uncompensated = 0;
         bool any = false;
         for (const tSickSlip2009& s : slips) {
-            if (UpperCz(s.personalNo.view()) != pn || FitText(s.fromDate.view(), 8).substr(2, 6) != mm + yyyy)
+            if (UpperCz(s.personalNo.view()) != pn || FitText(s.fromDate.view(), 8).substr(2, 6) != m.monthYear)
                 continue;
             any = true;
             compensatedDays += static_cast<long double>(s.compensatedWorkingDays);
@@ -189,14 +207,12 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
     set("10481", base ? F9(CeilCrowns(r.base * rates.employer)) : "0");
 
     // The insured period of the month.
-    const std::string last = FormatNumZero("@@", DaysOfMonth(month, year)) + mm + yyyy;
     const std::string start = FitText(r.startDate, 8), leave = FitText(r.leaveDate, 8);
-    const std::string from = start.substr(4, 4) + start.substr(2, 2) < yyyy + mm || DateToDays(start) == 0
-                                 ? "01" + mm + yyyy
-                                 : start;
+    const std::string& from =
+        start.substr(4, 4) + start.substr(2, 2) < m.yearMonth || DateToDays(start) == 0 ? m.first : start;
     // A leaving date before the month is the last day of insurance too.
-    const std::string to =
-        StrToIntLoose(leave) == 0 || leave.substr(4, 4) + leave.substr(2, 2) > yyyy + mm ? last : leave;
+    const std::string& to =
+        StrToIntLoose(leave) == 0 || leave.substr(4, 4) + leave.substr(2, 2) > m.yearMonth ? m.last : leave;
     const std::string fromIso = Iso(from), toIso = Iso(to);
     set("10354", fromIso);
     set("10241", fromIso);
@@ -240,6 +256,13 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
         grouped = true;
     }
     if (!grouped) set("10481", F("######@", own));
+}
+
+}  // namespace
+
+void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, int month,
+                      int year, const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
+    SetItemsOf(store, r, rates, MonthTextsOf(month, year), slips, added);
 }
 
 void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tDiscountListEntry& d) {
@@ -290,7 +313,8 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     tSocialItemAdditions added;
     added.seen.reserve(list.size());
     added.before.reserve(list.size());
-    for (const tSocialListEntry& r : list) SetEmployeeItems(store, r, rates, month, year, slips, added);
+    const tMonthTexts texts = MonthTextsOf(month, year);
+    for (const tSocialListEntry& r : list) SetItemsOf(store, r, rates, texts, slips, added);
     for (const tSocialListEntry& r : list)
         if (r.Has('S')) SetDiscountItems(store, r, discounts[discountOf.at(r.personalNo)]);
 

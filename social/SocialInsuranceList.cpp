@@ -150,8 +150,14 @@ LineForm FormOf(const tSocialListEntry& r) {
 }
 
 std::string Lead(const tSocialListEntry& r, std::string_view number) {
-    return std::string(number) + r.personalNo + " " + r.birthNo + " " + r.name.substr(0, 20) + " " +
-           FormatNum("#########", r.gross) + " " + FormatNum("#########", r.base) + FormatNum("#######", r.premium);
+    // Put together in one text of room for the whole line, not a new text
+    // for each part.
+    std::string lead;
+    lead.reserve(kWidth);
+    lead.append(number).append(r.personalNo).append(" ").append(r.birthNo).append(" ");
+    lead.append(std::string_view(r.name).substr(0, 20)).append(" ").append(FormatNum("#########", r.gross));
+    lead.append(" ").append(FormatNum("#########", r.base)).append(FormatNum("#######", r.premium));
+    return lead;
 }
 
 // The group column of the line ("indikace"): what each group letter adds.
