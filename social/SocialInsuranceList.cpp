@@ -439,6 +439,8 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
                                                const std::vector<tDiscountListEntry>& discounts, int month,
                                                int year, tSocialTotals& sums) {
     std::unordered_map<std::string, std::size_t> employeeOf, discountOf;
+    employeeOf.reserve(employees.size());
+    discountOf.reserve(discounts.size());
     for (std::size_t i = 0; i < employees.size(); ++i) employeeOf.emplace(UpperCz(employees[i].personalNo.view()), i);
     // The last record of a personal number counts.
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
@@ -497,6 +499,7 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
     tSocialTotals t;
     std::vector<tSocialListEntry> list = CollectSocialList(lines, employees, discounts, month, year, t);
     std::unordered_map<std::string, std::size_t> discountOf;
+    discountOf.reserve(discounts.size());
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
     // The list in the order of personal numbers.
