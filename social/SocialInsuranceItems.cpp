@@ -1,5 +1,6 @@
 #include "social/SocialInsuranceItems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -108,6 +109,26 @@ bool MarkOf(std::string_view kept, std::string_view bytes) {
     return kept.size() == 16 && kept == OldMark(bytes);
 }
 
+// Whether the key is not among those whose value before the list is kept
+// yet; if so, it is entered with an empty value.
+bool KeepFirst(tSocialItemAdditions& added, std::string key) {
+    std::vector<std::uint32_t>& seen = added.seen;
+    if (2 * (added.before.size() + 1) > seen.size()) {
+        seen.assign(std::max<std::size_t>(1024, 2 * seen.size()), 0);
+        for (std::size_t k = 0; k < added.before.size(); ++k) {
+            std::size_t at = std::hash<std::string_view>{}(added.before[k].first) & (seen.size() - 1);
+            while (seen[at] != 0) at = (at + 1) & (seen.size() - 1);
+            seen[at] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+    std::size_t at = std::hash<std::string_view>{}(key) & (seen.size() - 1);
+    for (; seen[at] != 0; at = (at + 1) & (seen.size() - 1))
+        if (added.before[seen[at] - 1].first == key) return false;
+    added.before.emplace_back(std::move(key), std::string());
+    seen[at] = static_cast<std::uint32_t>(added.before.size());
+    return true;
+}
+
 // Adds to an item, the value it had before the list's first addition kept;
 // the item is looked up once.
 void Add(tJmhzItemStore& store, const std::string& number, std::string_view element, long double value,
@@ -115,8 +136,7 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
     std::string key;
     key.reserve(element.size() + 1 + number.size());
     key.append(element).append("/").append(number);
-    const bool first = added.seen.emplace(key, true).second;
-    std::string before;
+    const bool first = KeepFirst(added, std::move(key));
     // The value is added as it reads with two decimals; a whole number
     // (the usual gross wage) is that number already (a zero without its sign).
     // A whole number is its own nearest, found without switching the x87
@@ -127,10 +147,9 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
         std::snprintf(text, sizeof text, "%.2Lf", value);
         amount = StrToFloatLoose(text);
     }
-    store.AddToItem(number, "", amount, element, mask, first ? &before : nullptr);
-    if (!first) return;
-    if (before.find_first_not_of(' ') == std::string::npos) before = kNoItem;
-    added.before.emplace_back(std::move(key), std::move(before));
+    std::string* before = first ? &added.before.back().second : nullptr;
+    store.AddToItem(number, "", amount, element, mask, before);
+    if (before && before->find_first_not_of(' ') == std::string::npos) *before = kNoItem;
 }
 
 }  // namespace
@@ -311,7 +330,6 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     std::vector<tSickSlip2009> slips;
     if (Status s = ReadRecords(DataPath("mznl2009.dta"), slips); !s) return s;
     tSocialItemAdditions added;
-    added.seen.reserve(list.size());
     added.before.reserve(list.size());
     const tMonthTexts texts = MonthTextsOf(month, year);
     for (const tSocialListEntry& r : list) SetItemsOf(store, r, rates, texts, slips, added);

@@ -14,6 +14,7 @@
 // the list wrote.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -36,7 +37,9 @@ inline constexpr std::string_view kItemsBeforeListFile = "hpuvod.dta";
 struct tSocialItemAdditions {
     std::vector<std::pair<std::string, std::string>> compensated, uncompensated;  // h10278 / h10277
     std::vector<std::pair<std::string, std::string>> before;  // "element/number" -> value before
-    std::unordered_map<std::string, bool> seen;
+    // The keys of `before` by their hash: per slot the key's number in it + 1
+    // (0: an empty slot); the slots are a power of two, at most half full.
+    std::vector<std::uint32_t> seen;
 };
 
 // The items of one listed employee. `slips`: the sick-leave slips from 2009.
