@@ -1,5 +1,6 @@
 #include "social/SocialInsuranceItems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "closing/ClosingFiles.h"
 #include "gross/GrossPeriod.h"
+#include "platform/os/files.h"
 #include "services/common/dates.h"
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
@@ -34,8 +36,25 @@ constexpr long double kPresent = 0.9L, kSome = 0.1L;
 std::string F(std::string_view mask, long double v) { return FormatNum(mask, Real48(v)); }
 std::string F9(long double v) { return F("#########", v); }
 
-std::string Iso(const std::string& ddmmyyyy) {
-    return ddmmyyyy.substr(4, 4) + "-" + ddmmyyyy.substr(2, 2) + "-" + ddmmyyyy.substr(0, 2);
+std::string Iso(std::string_view ddmmyyyy) {
+    std::string iso;
+    iso.reserve(10);
+    iso.append(ddmmyyyy.substr(4, 4)).append("-").append(ddmmyyyy.substr(2, 2)).append("-");
+    return iso.append(ddmmyyyy.substr(0, 2));
+}
+
+// The texts of the closed month that the items of every employee use, made
+// once for the list.
+struct tMonthTexts {
+    std::string monthYear;  // MMYYYY
+    std::string yearMonth;  // YYYYMM
+    std::string first;      // DDMMYYYY of the first day
+    std::string last;       // DDMMYYYY of the last day
+};
+
+tMonthTexts MonthTextsOf(int month, int year) {
+    const std::string mm = FormatNumZero("@@", month), yyyy = FormatNumZero("@@@@", year);
+    return {mm + yyyy, yyyy + mm, "01" + mm + yyyy, FormatNumZero("@@", DaysOfMonth(month, year)) + mm + yyyy};
 }
 
 // A mark of the item file's content, kept to know the file the list wrote
@@ -90,33 +109,58 @@ bool MarkOf(std::string_view kept, std::string_view bytes) {
     return kept.size() == 16 && kept == OldMark(bytes);
 }
 
-// Adds to an item, the value it had before the list's first addition kept.
+// Whether the key is not among those whose value before the list is kept
+// yet; if so, it is entered with an empty value.
+bool KeepFirst(tSocialItemAdditions& added, std::string key) {
+    std::vector<std::uint32_t>& seen = added.seen;
+    if (2 * (added.before.size() + 1) > seen.size()) {
+        seen.assign(std::max<std::size_t>(1024, 2 * seen.size()), 0);
+        for (std::size_t k = 0; k < added.before.size(); ++k) {
+            std::size_t at = std::hash<std::string_view>{}(added.before[k].first) & (seen.size() - 1);
+            while (seen[at] != 0) at = (at + 1) & (seen.size() - 1);
+            seen[at] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+    std::size_t at = std::hash<std::string_view>{}(key) & (seen.size() - 1);
+    for (; seen[at] != 0; at = (at + 1) & (seen.size() - 1))
+        if (added.before[seen[at] - 1].first == key) return false;
+    added.before.emplace_back(std::move(key), std::string());
+    seen[at] = static_cast<std::uint32_t>(added.before.size());
+    return true;
+}
+
+// Adds to an item, the value it had before the list's first addition kept;
+// the item is looked up once.
 void Add(tJmhzItemStore& store, const std::string& number, std::string_view element, long double value,
          std::string_view mask, tSocialItemAdditions& added) {
-    const std::string key = std::string(element) + "/" + number;
-    if (added.seen.emplace(key, true).second) {
-        const std::string value = store.Value(number, "", element);
-        added.before.emplace_back(key, RemoveBlanks(value).empty() ? std::string(kNoItem) : value);
-    }
+    std::string key;
+    key.reserve(element.size() + 1 + number.size());
+    key.append(element).append("/").append(number);
+    const bool first = KeepFirst(added, std::move(key));
     // The value is added as it reads with two decimals; a whole number
     // (the usual gross wage) is that number already (a zero without its sign).
-    if (constexpr long double kWhole = 1e15L; std::fabs(value) < kWhole && value == std::trunc(value)) {
-        store.AddToItem(number, "", value + 0.0L, element, mask);
-        return;
+    // A whole number is its own nearest, found without switching the x87
+    // rounding as a cut to the whole would.
+    long double amount = value + 0.0L;
+    if (constexpr long double kWhole = 1e15L; !(std::fabs(value) < kWhole && value == std::rint(value))) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%.2Lf", value);
+        amount = StrToFloatLoose(text);
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2Lf", value);
-    store.AddToItem(number, "", text, element, mask);
+    std::string* before = first ? &added.before.back().second : nullptr;
+    store.AddToItem(number, "", amount, element, mask, before);
+    if (before && before->find_first_not_of(' ') == std::string::npos) *before = kNoItem;
 }
 
 }  // namespace
 
-void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, int month,
-                      int year, const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
+namespace {
+
+void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, const tMonthTexts& m,
+                const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
     const std::string& pn = r.personalNo;
     const auto set = [&](std::string_view element, std::string_view value) { store.SetItem(pn, "", value, element); };
     const bool pensioner = r.Has('D');
-    const std::string mm = FormatNumZero("@@", month), yyyy = FormatNumZero("@@@@", year);
 
     set("10057", r.birthNo);
     set("10240", r.activityCode);
@@ -143,7 +187,7 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
         long double hours = 0, uncompensated = 0;
         bool any = false;
         for (const tSickSlip2009& s : slips) {
-            if (UpperCz(s.personalNo.view()) != pn || FitText(s.fromDate.view(), 8).substr(2, 6) != mm + yyyy)
+            if (UpperCz(s.personalNo.view()) != pn || FitText(s.fromDate.view(), 8).substr(2, 6) != m.monthYear)
                 continue;
             any = true;
             compensatedDays += static_cast<long double>(s.compensatedWorkingDays);
@@ -172,8 +216,9 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
 
     // Bases and premiums.
     const bool base = r.base > kPresent;
-    set("10477", base ? F9(r.base + r.key90) : "0");
-    set("10478", base ? F9(r.base + r.key90) : "0");
+    const std::string assessed = base ? F9(r.base + r.key90) : "0";
+    set("10477", assessed);
+    set("10478", assessed);
     set("10245", base ? F9(r.base) : "0");
     set("10370", r.premium > kPresent ? F9(CeilCrowns(r.base * rates.employee)) : "0");
     set("10490", pensioner && r.premium > kSome ? "true" : "false");
@@ -181,18 +226,17 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
     set("10481", base ? F9(CeilCrowns(r.base * rates.employer)) : "0");
 
     // The insured period of the month.
-    const std::string last = FormatNumZero("@@", DaysOfMonth(month, year)) + mm + yyyy;
     const std::string start = FitText(r.startDate, 8), leave = FitText(r.leaveDate, 8);
-    const std::string from = start.substr(4, 4) + start.substr(2, 2) < yyyy + mm || DateToDays(start) == 0
-                                 ? "01" + mm + yyyy
-                                 : start;
+    const std::string& from =
+        start.substr(4, 4) + start.substr(2, 2) < m.yearMonth || DateToDays(start) == 0 ? m.first : start;
     // A leaving date before the month is the last day of insurance too.
-    const std::string to =
-        StrToIntLoose(leave) == 0 || leave.substr(4, 4) + leave.substr(2, 2) > yyyy + mm ? last : leave;
-    set("10354", Iso(from));
-    set("10241", Iso(from));
-    set("10355", Iso(to));
-    set("10242", Iso(to));
+    const std::string& to =
+        StrToIntLoose(leave) == 0 || leave.substr(4, 4) + leave.substr(2, 2) > m.yearMonth ? m.last : leave;
+    const std::string fromIso = Iso(from), toIso = Iso(to);
+    set("10354", fromIso);
+    set("10241", fromIso);
+    set("10355", toIso);
+    set("10242", toIso);
     set("10356", F("##", static_cast<long double>(DateToDays(to) - DateToDays(from) + 1)));
 
     // The rate groups: each base in one of them.
@@ -233,6 +277,13 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
     if (!grouped) set("10481", F("######@", own));
 }
 
+}  // namespace
+
+void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, int month,
+                      int year, const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
+    SetItemsOf(store, r, rates, MonthTextsOf(month, year), slips, added);
+}
+
 void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tDiscountListEntry& d) {
     store.SetItem(r.personalNo, "", "true", "10372");
     store.SetItem(r.personalNo, "", d.reason.str(), "10374");
@@ -243,7 +294,8 @@ void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tD
 Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
                             const std::vector<tDiscountListEntry>& discounts,
                             const std::unordered_map<std::string, std::size_t>& discountOf,
-                            const tSocialRates& rates, int month, int year) {
+                            const tSocialRates& rates, int month, int year,
+                            const std::function<Status()>& meanwhile) {
     const std::string itemFile = DataPath(JmhzMonthFileName(year, month));
     const std::string workFile = DataPath(std::string(kItemsBeforeListFile));
     ScopedDataLock lock(itemFile, "W");
@@ -264,8 +316,9 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
         for (const KeyFileEntry& e : work) {
             const std::size_t colon = e.key.find('/');
             if (colon == std::string::npos) continue;
-            store.SetItem(e.key.substr(colon + 1), "", e.value == kNoItem ? std::string() : e.value,
-                          e.key.substr(0, colon));
+            const std::string_view key = e.key;
+            store.SetItem(key.substr(colon + 1), "", e.value == kNoItem ? std::string_view() : e.value,
+                          key.substr(0, colon));
         }
     }
 
@@ -277,7 +330,9 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     std::vector<tSickSlip2009> slips;
     if (Status s = ReadRecords(DataPath("mznl2009.dta"), slips); !s) return s;
     tSocialItemAdditions added;
-    for (const tSocialListEntry& r : list) SetEmployeeItems(store, r, rates, month, year, slips, added);
+    added.before.reserve(list.size());
+    const tMonthTexts texts = MonthTextsOf(month, year);
+    for (const tSocialListEntry& r : list) SetItemsOf(store, r, rates, texts, slips, added);
     for (const tSocialListEntry& r : list)
         if (r.Has('S')) SetDiscountItems(store, r, discounts[discountOf.at(r.personalNo)]);
 
@@ -305,12 +360,18 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     if (int rc = WriteWholeFile(builtItems, written))
         return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(builtItems), rc);
     action.Put(builtItems, itemFile);
+    // Some 20 MB for a large company: the disk gets them now, while the
+    // rest is done, rather than all at the sync.
+    if (os::File f; f.Open(HostPath(builtItems), os::OpenMode::Read) == os::kErrNone)
+        f.StartWriteBack(0, written.size());
     for (const auto& k : keyFiles) {
         const std::string built = k.path + ".soc";
         if (int rc = WriteKeyFileWhole(built, k.keys))
             return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(built), rc);
         action.Put(built, k.path);
     }
+    if (meanwhile)
+        if (Status s = meanwhile(); !s) return s;
     return action.Commit();
 }
 

@@ -14,6 +14,8 @@
 // the list wrote.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,7 +37,9 @@ inline constexpr std::string_view kItemsBeforeListFile = "hpuvod.dta";
 struct tSocialItemAdditions {
     std::vector<std::pair<std::string, std::string>> compensated, uncompensated;  // h10278 / h10277
     std::vector<std::pair<std::string, std::string>> before;  // "element/number" -> value before
-    std::unordered_map<std::string, bool> seen;
+    // The keys of `before` by their hash: per slot the key's number in it + 1
+    // (0: an empty slot); the slots are a power of two, at most half full.
+    std::vector<std::uint32_t> seen;
 };
 
 // The items of one listed employee. `slips`: the sick-leave slips from 2009.
@@ -48,9 +52,14 @@ void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tD
 // added undone, the items of `list` (in its order) and of the employees of
 // the discount set, the item file, "h10277.dta", "h10278.dta" and the work
 // file written beside and put in place through one journal.
+// `meanwhile`, when given, is done once the files are written beside and
+// before they are put in place, while the system writes them to the disk:
+// the sync before the journal then finds less to wait for. Its failure is
+// returned and puts nothing in place.
 Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
                             const std::vector<tDiscountListEntry>& discounts,
                             const std::unordered_map<std::string, std::size_t>& discountOf,
-                            const tSocialRates& rates, int month, int year);
+                            const tSocialRates& rates, int month, int year,
+                            const std::function<Status()>& meanwhile = {});
 
 }  // namespace zido

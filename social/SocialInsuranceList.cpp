@@ -150,8 +150,14 @@ LineForm FormOf(const tSocialListEntry& r) {
 }
 
 std::string Lead(const tSocialListEntry& r, std::string_view number) {
-    return std::string(number) + r.personalNo + " " + r.birthNo + " " + r.name.substr(0, 20) + " " +
-           FormatNum("#########", r.gross) + " " + FormatNum("#########", r.base) + FormatNum("#######", r.premium);
+    // Put together in one text of room for the whole line, not a new text
+    // for each part.
+    std::string lead;
+    lead.reserve(kWidth);
+    lead.append(number).append(r.personalNo).append(" ").append(r.birthNo).append(" ");
+    lead.append(std::string_view(r.name).substr(0, 20)).append(" ").append(FormatNum("#########", r.gross));
+    lead.append(" ").append(FormatNum("#########", r.base)).append(FormatNum("#######", r.premium));
+    return lead;
 }
 
 // The group column of the line ("indikace"): what each group letter adds.
@@ -433,6 +439,8 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
                                                const std::vector<tDiscountListEntry>& discounts, int month,
                                                int year, tSocialTotals& sums) {
     std::unordered_map<std::string, std::size_t> employeeOf, discountOf;
+    employeeOf.reserve(employees.size());
+    discountOf.reserve(discounts.size());
     for (std::size_t i = 0; i < employees.size(); ++i) employeeOf.emplace(UpperCz(employees[i].personalNo.view()), i);
     // The last record of a personal number counts.
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
@@ -491,6 +499,7 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
     tSocialTotals t;
     std::vector<tSocialListEntry> list = CollectSocialList(lines, employees, discounts, month, year, t);
     std::unordered_map<std::string, std::size_t> discountOf;
+    discountOf.reserve(discounts.size());
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
     // The list in the order of personal numbers.
@@ -517,16 +526,20 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
         ScopedDataLock discountLock(discountFile, "W");
         if (Status s = ReplaceWhole(discountFile, BytesOf(discounts)); !s) return s;
     }
-    if (Status s = WriteSocialListItems(inOrder, discounts, discountOf, rates, month, year); !s) return s;
-
-    OpenReport(SocialListReportName(month, year), kWidth);
-    tListPrinter printer{rates, month, year};
-    printer.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
-    for (const tSocialListEntry& r : inOrder) printer.Line(r, t);
-    PrintTotals(t);
-    if (t.discountCount > 0) PrintDiscountList(inOrder, discounts, discountOf);
-    if (printer.page == 0) ReportLine("Nejsou data");
-    CloseReport();
+    // The report is made while the items written beside their files go to
+    // the disk, before they are put in place.
+    const auto report = [&] {
+        OpenReport(SocialListReportName(month, year), kWidth);
+        tListPrinter printer{rates, month, year};
+        printer.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
+        for (const tSocialListEntry& r : inOrder) printer.Line(r, t);
+        PrintTotals(t);
+        if (t.discountCount > 0) PrintDiscountList(inOrder, discounts, discountOf);
+        if (printer.page == 0) ReportLine("Nejsou data");
+        CloseReport();
+        return Status{};
+    };
+    if (Status s = WriteSocialListItems(inOrder, discounts, discountOf, rates, month, year, report); !s) return s;
 
     JobSet("MZ_OBD", FormatNumZero("@@", month) + FormatNumZero("@@@@", year));
     JobSet("MZ_PP_SP", FormatMask("########", t.numbered));

@@ -143,9 +143,22 @@ bool DecimalUnits(long double v, int decimals, unsigned __int128& units) {
         units = 0;
         return true;
     }
+    if (!std::isfinite(a)) return false;
+    // A whole number of at most 18 digits (the usual amount in crowns) is
+    // its own 18 significant digits: nothing to round. It is told from the
+    // bits, as a conversion to an integer would switch the x87 rounding.
+    std::uint64_t m = 0;
+    int e2 = 0;
+    SplitReal(a, m, e2);
+    if (e2 >= 1 && e2 < 64 && m << e2 == 0 && decimals <= 19) {
+        if (const std::uint64_t whole = m >> (64 - e2); whole < kTen18) {
+            units = static_cast<unsigned __int128>(whole) * kPow10[decimals];
+            return true;
+        }
+    }
     std::uint64_t n = 0;
     int exp10 = 0;
-    if (!std::isfinite(a) || !SignificantInteger(a, n, exp10)) return false;
+    if (!SignificantInteger(a, n, exp10)) return false;
     return RoundDigits(n, kSignificant - 1 - exp10 - decimals, units);
 }
 

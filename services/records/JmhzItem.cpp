@@ -1,6 +1,7 @@
 #include "services/records/JmhzItem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -83,33 +84,95 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOf(std::string_view employee, std::strin
     return k;
 }
 
+namespace {
+
+// The first 14 bytes of a record: the employee, the child code and the item
+// ID with their lengths.
+constexpr std::size_t kImageSize = 14;
+static_assert(offsetof(tJmhzItem, itemId) + sizeof(tJmhzItem::itemId) == kImageSize);
+
+std::uint64_t Word(const void* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+// The usual record fills its fields (lengths 5, 1 and 5).
+bool Usual(const tJmhzItem& r) { return r.employee.len == 5 && r.child.len == 1 && r.itemId.len == 5; }
+
+}  // namespace
+
+tJmhzItemStore::tKey tJmhzItemStore::KeyOf(const tJmhzItem& r) {
+    // The usual record's key is its bytes, taken as they are.
+    if (Usual(r)) {
+        tKey k{};
+        std::memcpy(k.text, r.employee.data, 5);
+        k.text[5] = r.child.data[0];
+        std::memcpy(k.text + 6, r.itemId.data, 5);
+        k.size = 11;
+        return k;
+    }
+    return KeyOf(r.employee.view(), r.child.view(), r.itemId.view());
+}
+
+tJmhzItemStore::tImage tJmhzItemStore::ImageOf(const tKey& key) {
+    if (key.size != 11) return {0, 0, false};
+    // The lengths and the texts as the record keeps them (bytes 0 to 7 and
+    // 6 to 13), put together in words rather than bytes.
+    constexpr std::uint64_t kFive = 0xFFFFFFFFFFULL;
+    static_assert(sizeof(tKey) == 12);
+    const char* bytes = reinterpret_cast<const char*>(&key);
+    const std::uint64_t first = Word(bytes), last = Word(bytes + 4);
+    const std::uint64_t child = first >> 40 & 0xFF, item = last >> 16 & kFive;
+    return {5 | (first & kFive) << 8 | 1ULL << 48 | child << 56, 1 | child << 8 | 5ULL << 16 | item << 24, true};
+}
+
+inline bool tJmhzItemStore::Holds(const tJmhzItem& r, const tKey& key, const tImage& image) {
+    // A key of 11 characters fills every field: a record of other lengths
+    // holds a shorter key.
+    if (image.usual) {
+        const char* bytes = reinterpret_cast<const char*>(&r);
+        return Word(bytes) == image.head && Word(bytes + kImageSize - 8) == image.tail;
+    }
+    return KeyOf(r) == key;
+}
+
+std::uint64_t tJmhzItemStore::EmployeeOf(const tJmhzItem& r) {
+    if (Usual(r)) {
+        std::uint64_t employee = 0;
+        std::memcpy(&employee, r.employee.data, 5);
+        return employee;
+    }
+    return EmployeeOf(KeyOf(r));
+}
+
 tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::string_view child,
                                                std::string_view itemId) {
     // The usual keys (five digits each, a child code of one character or
     // none) are put together as they are, without making a text of each.
-    if (Digits5(employee) && Digits5(itemId) && child.size() <= 1)
-        return KeyOf(employee, child.empty() ? std::string_view(" ") : child, itemId);
+    if (Digits5(employee) && Digits5(itemId) && child.size() <= 1) {
+        tKey k{};
+        std::memcpy(k.text, employee.data(), 5);
+        k.text[5] = child.empty() ? ' ' : child[0];
+        std::memcpy(k.text + 6, itemId.data(), 5);
+        k.size = 11;
+        return k;
+    }
     return KeyOf(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId));
 }
 
-// The slot where a search for a key begins, and a mark of the key kept in
-// the slot so that most other keys are passed over without reading their
-// record. The items of one employee are stored one after another and set
-// one after another, so their slots lie together in a window of 64 chosen
-// by the employee, placed in it by the rest of the key: a search then mostly
-// finds its slots and records in the cache, which matters more than
-// anything else once the store outgrows it.
-tJmhzItemStore::tProbe tJmhzItemStore::Probe(const tKey& key) const {
-    // The unused bytes of a key are zero, so the whole text can be mixed.
-    std::uint64_t employee = 0, rest = 0;
+std::uint64_t tJmhzItemStore::EmployeeOf(const tKey& key) {
+    // The unused bytes of a key are zero: a shorter key has its own value.
+    std::uint64_t employee = 0;
     std::memcpy(&employee, key.text, 5);
-    std::memcpy(&rest, key.text + 5, 6);
-    // A product's high bits depend on all the bits of the factor.
-    std::uint64_t window = (employee ^ static_cast<std::uint64_t>(key.size) << 56) * 0x9E3779B97F4A7C15ULL;
-    window = (window ^ window >> 29) * 0xBF58476D1CE4E5B9ULL;
-    const std::uint64_t place = (rest ^ window) * 0x94D049BB133111EBULL;
-    return {static_cast<std::size_t>(((window >> 24) << 6) + (place >> 58)) & (slots_.size() - 1),
-            static_cast<std::uint32_t>(place >> 26)};
+    return employee;
+}
+
+std::size_t tJmhzItemStore::SlotOf(std::uint64_t employee) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((employee * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (slots_[i] != 0 && employees_[slots_[i] - 1].employee != employee) i = (i + 1) & mask;
+    return i;
 }
 
 Status tJmhzItemStore::OpenItems(std::string_view path) {
@@ -128,65 +191,131 @@ Status tJmhzItemStore::OpenItems(std::string_view path) {
 
 void tJmhzItemStore::Clear() {
     items_.clear();
+    employees_.clear();
+    runs_.clear();
     slots_.clear();
     stale_ = duplicates_ = false;
     next_ = left_ = 0;
 }
 
-void tJmhzItemStore::Reserve(std::size_t records) {
-    items_.reserve(records);
-    if (2 * records + 2 > slots_.size()) Reindex(records);
+void tJmhzItemStore::Reserve(std::size_t records) { items_.reserve(records); }
+
+void tJmhzItemStore::Enter(std::uint32_t record, std::uint64_t employee, std::size_t slot) {
+    if (slots_[slot] == 0) {
+        // A new employee; the table grows before it is half full.
+        if (2 * (employees_.size() + 1) > slots_.size()) {
+            slots_.assign(2 * slots_.size(), 0);
+            for (std::uint32_t e = 0; e < employees_.size(); ++e) slots_[SlotOf(employees_[e].employee)] = e + 1;
+            slot = SlotOf(employee);
+        }
+        const auto run = static_cast<std::uint32_t>(runs_.size());
+        runs_.push_back({record, 1, 0});
+        employees_.push_back({employee, run, run, 1});
+        slots_[slot] = static_cast<std::uint32_t>(employees_.size());
+        return;
+    }
+    tEmployeeRuns& e = employees_[slots_[slot] - 1];
+    ++e.count;
+    tRun& last = runs_[e.lastRun];
+    if (last.first + last.count == record) {
+        ++last.count;
+        return;
+    }
+    const auto run = static_cast<std::uint32_t>(runs_.size());
+    last.next = run + 1;
+    e.lastRun = run;
+    runs_.push_back({record, 1, 0});
 }
 
-void tJmhzItemStore::Enter(std::size_t record, const tKey& key) {
-    const std::size_t mask = slots_.size() - 1;
-    const tProbe p = Probe(key);
-    const std::uint64_t mark = static_cast<std::uint64_t>(p.mark) << 32;
-    for (std::size_t i = p.slot;; i = (i + 1) & mask) {
-        const std::uint64_t slot = slots_[i];
-        if (slot == 0) {
-            slots_[i] = mark | (record + 1);
-            return;
+void tJmhzItemStore::Reindex() {
+    stale_ = false;
+    employees_.clear();
+    runs_.clear();
+    slots_.assign(1024, 0);
+    // The records are read once, for the index and for what the search for
+    // duplicates needs of them (a tenth of their bytes).
+    std::vector<std::uint64_t> tails(items_.size());
+    // The records of one employee mostly lie together: the run grows
+    // without a look in the table while the employee stays the same.
+    std::uint64_t current = 0;
+    std::size_t slot = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const tJmhzItem& item = items_[i];
+        // Never 0 for the usual record: the child code's length is 1.
+        if (Usual(item)) tails[i] = Word(reinterpret_cast<const char*>(&item) + kImageSize - 8);
+        const std::uint64_t employee = EmployeeOf(item);
+        if (i == 0 || employee != current) {
+            current = employee;
+            slot = SlotOf(employee);
+            Enter(static_cast<std::uint32_t>(i), employee, slot);
+            // The slot the employee was given (the table may have grown).
+            slot = SlotOf(employee);
+            continue;
         }
-        if ((slot & ~kRecordBits) == mark && KeyOf(items_[(slot & kRecordBits) - 1]) == key) {
-            duplicates_ = true;
-            return;
+        tEmployeeRuns& e = employees_[slots_[slot] - 1];
+        ++e.count;
+        ++runs_[e.lastRun].count;
+    }
+    duplicates_ = HasDuplicates(tails);
+}
+
+bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) const {
+    // Within each employee the usual records (the same employee) differ in
+    // their last eight bytes of keys: those are entered in a small table of
+    // his own, which stays in the cache. The others are compared by their keys.
+    std::vector<std::uint64_t> seen;
+    std::vector<tKey> others;
+    for (const tEmployeeRuns& e : employees_) {
+        std::size_t size = 64;
+        while (size < 2 * static_cast<std::size_t>(e.count)) size *= 2;
+        seen.assign(size, 0);
+        others.clear();
+        for (std::uint32_t r = e.firstRun + 1; r != 0; r = runs_[r - 1].next) {
+            const tRun& run = runs_[r - 1];
+            for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
+                const std::uint64_t tail = tails[i];
+                if (tail == 0) {
+                    const tKey key = KeyOf(items_[i]);
+                    if (std::find(others.begin(), others.end(), key) != others.end()) return true;
+                    others.push_back(key);
+                    continue;
+                }
+                std::size_t at = static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> 40) & (size - 1);
+                for (; seen[at] != 0; at = (at + 1) & (size - 1))
+                    if (seen[at] == tail) return true;
+                seen[at] = tail;
+            }
         }
     }
+    return false;
 }
 
-void tJmhzItemStore::Reindex(std::size_t records) {
-    stale_ = duplicates_ = false;
-    std::size_t size = 1024;
-    while (size < 2 * std::max(records, items_.size()) + 2) size *= 2;
-    slots_.assign(size, 0);
-    // The first record of equal keys is the one a search from the start finds.
-    for (std::size_t i = 0; i < items_.size(); ++i) Enter(i, KeyOf(items_[i]));
-}
-
-tJmhzItem* tJmhzItemStore::Find(const tKey& key) {
+tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
     if (stale_ || slots_.empty()) Reindex();
+    const tImage image = ImageOf(key);
     // The record after the last one found, that one again (an item read and
     // then added to), or the record where the order was left for an item
     // set again out of it (the next employee's first).
     if (!duplicates_) {
-        if (next_ < items_.size() && KeyOf(items_[next_]) == key) return &items_[next_++];
-        if (next_ > 0 && next_ <= items_.size() && KeyOf(items_[next_ - 1]) == key) return &items_[next_ - 1];
-        if (left_ < items_.size() && KeyOf(items_[left_]) == key) {
+        if (next_ < items_.size() && Holds(items_[next_], key, image)) return &items_[next_++];
+        if (next_ > 0 && next_ <= items_.size() && Holds(items_[next_ - 1], key, image)) return &items_[next_ - 1];
+        if (left_ < items_.size() && Holds(items_[left_], key, image)) {
             next_ = left_ + 1;
             return &items_[left_];
         }
     }
-    const std::size_t mask = slots_.size() - 1;
-    const tProbe p = Probe(key);
-    const std::uint64_t mark = static_cast<std::uint64_t>(p.mark) << 32;
-    for (std::size_t i = p.slot; slots_[i] != 0; i = (i + 1) & mask) {
-        if ((slots_[i] & ~kRecordBits) != mark) continue;
-        const std::size_t record = (slots_[i] & kRecordBits) - 1;
-        if (KeyOf(items_[record]) == key) {
-            left_ = next_;
-            next_ = record + 1;
-            return &items_[record];
+    // The employee's records in the order of the file: the first of the key
+    // is the one found.
+    slot = SlotOf(EmployeeOf(key));
+    if (slots_[slot] == 0) return nullptr;
+    for (std::uint32_t r = employees_[slots_[slot] - 1].firstRun + 1; r != 0; r = runs_[r - 1].next) {
+        const tRun& run = runs_[r - 1];
+        for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
+            if (Holds(items_[i], key, image)) {
+                left_ = next_;
+                next_ = i + 1;
+                return &items_[i];
+            }
         }
     }
     return nullptr;
@@ -195,7 +324,8 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key) {
 void tJmhzItemStore::SetItem(std::string_view employee, std::string_view child, std::string_view value,
                              std::string_view itemId) {
     const tKey key = KeyOfArgs(employee, child, itemId);
-    if (tJmhzItem* found = Find(key)) {
+    std::size_t slot = 0;
+    if (tJmhzItem* found = Find(key, slot)) {
         SetValue(found->value, value);
         return;
     }
@@ -209,10 +339,9 @@ void tJmhzItemStore::SetItem(std::string_view employee, std::string_view child, 
     SetValue(r.value, value);
     items_.push_back(r);
     next_ = items_.size();
-    if (2 * items_.size() + 2 > slots_.size())
-        Reindex();
-    else
-        Enter(items_.size() - 1, key);
+    // A key not found is held by no record: the records stay without
+    // duplicates.
+    Enter(static_cast<std::uint32_t>(items_.size() - 1), EmployeeOf(key), slot);
 }
 
 void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child, std::string_view value,
@@ -221,15 +350,17 @@ void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child
 }
 
 void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child, long double value,
-                               std::string_view itemId, std::string_view mask) {
+                               std::string_view itemId, std::string_view mask, std::string* before) {
     const tKey key = KeyOfArgs(employee, child, itemId);
     long double sum = value;
     // A stored item takes the sum at once; the search is not made twice.
     if (tJmhzItem* found = Find(key)) {
+        if (before) *before = found->value.str();
         sum += StrToFloatLoose(found->value.view());
         SetValue(found->value, FormatNum(mask, sum));
         return;
     }
+    if (before) before->clear();
     SetItem(employee, child, FormatNum(mask, sum), itemId);
 }
 

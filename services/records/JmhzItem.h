@@ -6,9 +6,12 @@
 // set, added to and sorted there, and the caller writes the bytes back
 // (beside the file, put in place in one step). An item is found through an
 // index over the open records, so that storing the sixty-odd items of each
-// of 10,000 employees stays linear. The index is an open-addressed table of
-// record numbers: it holds no copy of a key and allocates nothing per item,
-// since a month of a large company stores some 300,000 of them.
+// of 10,000 employees stays linear. The index holds the employees, not the
+// items: per employee the runs of his consecutive records, in the order of
+// the file, where a search reads his few dozen records. A month of a large
+// company holds some 300,000 items of 10,000 employees: the index is made
+// at every open in one pass over the records and stays small enough for the
+// cache.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +63,10 @@ public:
     // formatted with the mask.
     void AddToItem(std::string_view employee, std::string_view child, std::string_view value, std::string_view itemId,
                    std::string_view mask);
-    // The same with the number itself.
+    // The same with the number itself; `before`, where given, gets the value
+    // the item had (empty: none), so that the caller looks it up just once.
     void AddToItem(std::string_view employee, std::string_view child, long double value, std::string_view itemId,
-                   std::string_view mask);
+                   std::string_view mask, std::string* before = nullptr);
     // Orders the records by employee and item ID (records of equal keys in
     // the order they were stored) and drops those with a blank item ID.
     Status SortItems();
@@ -89,31 +93,59 @@ private:
         bool operator==(const tKey& o) const;
     };
     static tKey KeyOf(std::string_view employee, std::string_view child, std::string_view itemId);
-    static tKey KeyOf(const tJmhzItem& r) { return KeyOf(r.employee.view(), r.child.view(), r.itemId.view()); }
-    struct tProbe {
-        std::size_t slot;
-        std::uint32_t mark;
+    static tKey KeyOf(const tJmhzItem& r);
+    // The first 14 bytes of the usual record of a key of 11 characters (every
+    // field full), as two overlapping words: a record holds such a key
+    // exactly when its bytes are these. A shorter key has no such record.
+    struct tImage {
+        std::uint64_t head, tail;
+        bool usual;
     };
-    tProbe Probe(const tKey& key) const;
+    static tImage ImageOf(const tKey& key);
+    static bool Holds(const tJmhzItem& r, const tKey& key, const tImage& image);
     // The key of a caller's employee, child code and item ID, padded as the
     // file keeps them.
     static tKey KeyOfArgs(std::string_view employee, std::string_view child, std::string_view itemId);
-    tJmhzItem* Find(const tKey& key);
-    // Enters a record in the index unless one of the same keys is there (a
-    // search finds the first of equal keys).
-    void Enter(std::size_t record, const tKey& key);
-    // The index made anew, with room for `records` records at least.
-    void Reindex(std::size_t records = 0);
+    // The records of equal keys share the first five characters of the key
+    // (the employee, as the file keeps him): the index is made over those.
+    static std::uint64_t EmployeeOf(const tKey& key);
+    static std::uint64_t EmployeeOf(const tJmhzItem& r);
+    // A run of consecutive records of one employee; the next run of his is
+    // `next` - 1 (0: none).
+    struct tRun {
+        std::uint32_t first, count, next;
+    };
+    struct tEmployeeRuns {
+        std::uint64_t employee;
+        std::uint32_t firstRun, lastRun, count;
+    };
+    // The slot of the employee in the table: his, or the empty one where he
+    // would go.
+    std::size_t SlotOf(std::uint64_t employee) const;
+    // The record of the key; none found, `slot` is the employee's slot.
+    tJmhzItem* Find(const tKey& key, std::size_t& slot);
+    tJmhzItem* Find(const tKey& key) {
+        std::size_t slot = 0;
+        return Find(key, slot);
+    }
+    // Enters the record at the end of its employee's runs.
+    void Enter(std::uint32_t record, std::uint64_t employee, std::size_t slot);
+    // The index made anew over the records, and whether some keys are held
+    // by more than one record.
+    void Reindex();
+    // `tails`: per record its last eight bytes of keys, 0 for a record that
+    // does not fill its fields.
+    bool HasDuplicates(const std::vector<std::uint64_t>& tails) const;
 
     std::vector<tJmhzItem> items_;
-    // Per slot the record number + 1 (0: an empty slot) in the low 32 bits
-    // and the key's mark in the high ones; the slots are a power of two and
-    // kept at most half full.
-    static constexpr std::uint64_t kRecordBits = 0xFFFFFFFFULL;
-    std::vector<std::uint64_t> slots_;
+    std::vector<tEmployeeRuns> employees_;
+    std::vector<tRun> runs_;
+    // Per slot the employee's number in `employees_` + 1 (0: an empty slot);
+    // the slots are a power of two and kept at most half full.
+    std::vector<std::uint32_t> slots_;
     bool stale_ = false;  // the order changed since the index was made
     // Some keys are held by more than one record (a file written elsewhere):
-    // only the index knows the first of them.
+    // only a search through the employee's runs finds the first of them.
     bool duplicates_ = false;
     // The record after the one last found or stored. Items are mostly set in
     // the order the file keeps them, so that the next one is usually there:

@@ -44,6 +44,11 @@ TEST(Numbers, FormatMaskTable) {
         {"##.##", 0.125L, " 0.13"},
         {"#####", 2.5L, "    3"},
         {"### ###.##", 1234567, "234 567.00"},  // overflow keeps the last digits
+        // Whole numbers of 18 digits with decimals (2^59, -(2^57 + 2^18)),
+        // and of 19, of which 18 are significant (2^60).
+        {"###################.##", 576460752303423488.0L, " 576460752303423488.00"},
+        {"###################.##", -144115188076118016.0L, "-144115188076118016.00"},
+        {"####################.#", 1152921504606846976.0L, " 1152921504606846980.0"},
         {"###", -123, "123"},                    // no room for the sign
         // A mask without places is copied with the sign rules applied.
         {"abc", -5, "abc"},

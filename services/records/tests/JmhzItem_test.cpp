@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,90 @@ TEST(JmhzItemStore, ManyItemsSetAgainKeepTheirRecords) {
 }
 
 class JmhzItemFile : public DataFolderTest {};
+
+// The store against a plain list searched from its start: items set and
+// read over a file whose employees lie in several runs, with and without a
+// key held twice, then sorted and set again, give the same records and
+// values at every step.
+TEST_F(JmhzItemFile, AnEmployeeInSeveralRunsIsFoundAsAListSearchedFromItsStartFindsHim) {
+    struct tOp {
+        const char* employee;
+        const char* child;
+        const char* itemId;
+        const char* value;  // nullptr: the value is read
+    };
+    const auto record = [](const char* employee, const char* child, const char* itemId, const char* value) {
+        tJmhzItem r{};
+        r.employee = JmhzEmployeeKey(employee);
+        r.child = child;
+        r.itemId = JmhzItemIdKey(itemId);
+        r.value = std::string(value) + std::string(64 - std::string(value).size(), ' ');
+        return r;
+    };
+    const std::vector<tJmhzItem> file = {
+        record("1", " ", "10057", "a1"), record("1", " ", "10240", "a2"), record("2", " ", "10057", "b1"),
+        record("1", "1", "10057", "a3"), record("1", " ", "10286", "a4"), record("", " ", "10015", "f"),
+        record("2", " ", "10286", "b2"),
+    };
+    const std::vector<tOp> ops = {
+        {"1", "", "10057", nullptr}, {"1", "", "10057", "A1"},  {"1", "", "10286", "A4"},  {"1", "", "10240", nullptr},
+        {"1", "", "10300", "new"},   {"3", "", "10057", "c1"},  {"1", "", "10301", "new2"}, {"2", "", "10286", nullptr},
+        {"1", "1", "10057", "A3"},   {"1", "", "10300", "NEW"}, {"3", "", "10057", "C1"},  {"", "", "10015", "F"},
+        {"2", "", "10057", "B1"},    {"4", "", "10057", nullptr},
+    };
+    // After the sort: a new item of a known employee and a new employee.
+    const std::vector<tOp> afterSort = {
+        {"1", "", "10999", "late"}, {"0", "", "10057", "z"}, {"1", "", "10999", nullptr}, {"1", "", "10057", "x"},
+    };
+    const auto same = [](const tJmhzItem& r, const tOp& op) {
+        return r.employee.view() == JmhzEmployeeKey(op.employee) &&
+               r.child.view() == (*op.child ? std::string_view(op.child) : std::string_view(" ")) &&
+               r.itemId.view() == JmhzItemIdKey(op.itemId);
+    };
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        std::vector<tJmhzItem> list = file;
+        // The same keys again in a later run: the first record is the one found.
+        if (twice) list.push_back(record("1", " ", "10057", "dup"));
+        const auto bytes = [&list] {
+            return std::string(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(tJmhzItem));
+        };
+        Write("data/JHVyk2604.DTA", bytes());
+        tJmhzItemStore store;
+        ASSERT_TRUE(store.OpenItems(DataPath("JHVyk2604.DTA")));
+        for (const bool sorted : {false, true}) {
+            if (sorted) {
+                ASSERT_TRUE(store.SortItems());
+                std::stable_sort(list.begin(), list.end(), [](const tJmhzItem& a, const tJmhzItem& b) {
+                    return a.employee.view() != b.employee.view() ? a.employee.view() < b.employee.view()
+                                                                  : a.itemId.view() < b.itemId.view();
+                });
+            }
+            std::vector<tOp> now = ops;
+            if (sorted) now.insert(now.end(), afterSort.begin(), afterSort.end());
+            for (const tOp& op : now) {
+                SCOPED_TRACE(std::string(op.employee) + "/" + op.child + "/" + op.itemId);
+                auto found = std::find_if(list.begin(), list.end(), [&](const tJmhzItem& r) { return same(r, op); });
+                if (!op.value) {
+                    EXPECT_EQ(store.Value(op.employee, op.child, op.itemId),
+                              found == list.end() ? std::string() : found->value.str());
+                    continue;
+                }
+                store.SetItem(op.employee, op.child, op.value, op.itemId);
+                if (found != list.end())
+                    found->value = record("", " ", "1", op.value).value;
+                else
+                    list.push_back(record(op.employee, *op.child ? op.child : " ", op.itemId, op.value));
+                ASSERT_EQ(Texts(store), [&] {
+                    std::vector<std::string> out;
+                    for (const tJmhzItem& r : list) out.push_back(Text(r));
+                    return out;
+                }());
+            }
+        }
+        EXPECT_EQ(store.Bytes(), bytes());
+    }
+}
 
 TEST_F(JmhzItemFile, AFileIsReadWholeAndADamagedOneIsRefusedNamingIt) {
     tJmhzItemStore store;
