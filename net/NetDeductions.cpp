@@ -243,10 +243,11 @@ struct Deductor {
         // The percentage and fixed deductions are already made (within what
         // the net allowed): what they took is not available again.
         double available = k[280] + w + k[180] - k[363];
-        for (int key = 308; key <= 379; ++key)
+        ForKeysNotZero(k, 308, 379, [&](int key) {
             if (IsCheckedDeduction(key) && k[key] < 0) available -= k[key];
-        for (int key = 308; key <= 379; ++key) {
-            if (!IsCheckedDeduction(key) || k[key] == 0) continue;
+        });
+        ForKeysNotZero(k, 308, 379, [&](int key) {
+            if (!IsCheckedDeduction(key)) return;
             const double requested = k[key];
             std::string status;
             if (IsZero(available) && k[key] > 0) {
@@ -267,7 +268,7 @@ struct Deductor {
                 }
             }
             ProtocolLine(key, requested, status);
-        }
+        });
     }
 
     void Run() {
