@@ -377,7 +377,7 @@ void WriteSheet(tNetComputation& c, const tNetEmployee& e) {
     ForKeysNotZero(k, 0, kSheetKeys - 1, [&](int key) {
         if (std::fabs(k[key]) <= 0.000001) return;
         line.key = static_cast<std::uint16_t>(key);
-        line.amount = k[key];
+        line.amount = Real48::FromDouble(k[key]);
         c.files.AppendSheetLine(line);
     });
 }

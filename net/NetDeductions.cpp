@@ -401,9 +401,9 @@ std::string DeductionProtocol::DeductionText(std::string_view personalNo, std::s
     const std::size_t length = static_cast<std::size_t>(end - digits);
     if (length < 4) text.append(4 - length, ' ');
     text.append(digits, length);
-    AppendMaskZero(text, kAmountMask, Real48(requested));
-    AppendMaskZero(text, kAmountMask, Real48(deducted));
-    AppendMaskZero(text, kAmountMask, Real48(requested - deducted));
+    AppendMaskZero(text, kAmountMask, Real48::FromDouble(requested));
+    AppendMaskZero(text, kAmountMask, Real48::FromDouble(deducted));
+    AppendMaskZero(text, kAmountMask, Real48::FromDouble(requested - deducted));
     text += ' ';
     text.append(status);
     if (text.size() > kLineWidth) text.resize(kLineWidth);
