@@ -346,20 +346,18 @@ void UnionDues(tNetComputation& c) {
 // net pay.
 void DeductionsAndNetPay(tNetComputation& c, const tNetEmployee& e) {
     NetKeys& k = c.area.keys;
-    for (int key = 203; key <= 279; ++key) k[280] += k[key];
+    k[280] = AddKeys(k, 203, 279, k[280]);
     if (c.area.bonusMarker) k[356] = -k[331] + k[337] + k[336];
     CourtDeductions(c, e);
-    double total = 0;
-    for (int key = 308; key <= 379; ++key) {
+    k[380] = AddKeys(k, 308, 379, 0.0, [](int key) {
         switch (key) {
             case 311: case 314: case 315: case 316: case 317: case 320: case 324: case 328:
             case 329: case 330: case 331: case 332: case 333: case 335: case 336:
-                continue;
+                return false;
             default:
-                total += k[key];
+                return true;
         }
-    }
-    k[380] = total;
+    });
     const double w = k[190] + k[189] + k[188] + k[187] + k[195] + k[336] - k[330] - k[331];
     const double net = k[280] + w + k[180] - k[380];
     k[NetPayKey(e)] = static_cast<double>(std::rint(Curr::From(net).ToLongDouble()));
@@ -376,12 +374,12 @@ void WriteSheet(tNetComputation& c, const tNetEmployee& e) {
     line.sequence = c.area.currentPayPoint;
     line.costCentre = e.record.costCentre.view();
     line.text = FitText(e.record.costCentre.view(), 20);
-    for (int key = 0; key <= 400; ++key) {
-        if (std::fabs(k[key]) <= 0.000001) continue;
+    ForKeysNotZero(k, 0, kSheetKeys - 1, [&](int key) {
+        if (std::fabs(k[key]) <= 0.000001) return;
         line.key = static_cast<std::uint16_t>(key);
-        line.amount = k[key];
+        line.amount = Real48::FromDouble(k[key]);
         c.files.AppendSheetLine(line);
-    }
+    });
 }
 
 }  // namespace
@@ -413,24 +411,7 @@ void GatherWorkLine(tNetWorkArea& a, const tSheetLine& line, const std::function
 }
 
 double SumFlagged(const NetKeys& k, const std::array<std::uint8_t, kSheetKeys>& flag, int from, int to) {
-    // Most keys of an employee are 0 and adding 0 leaves the sum as it was
-    // (starting at +0, the sum is never -0), so the flag is looked at only
-    // for an amount, and eight keys whose bits other than the sign are all
-    // 0 are passed over at once. The amounts are added in the order of
-    // their keys all the same.
-    double sum = 0;
-    const auto add = [&](int key) {
-        if (k[key] != 0 && flag[key] == 1) sum += k[key];
-    };
-    int key = from;
-    for (; key + 7 <= to; key += 8) {
-        std::uint64_t any = 0;
-        for (int i = 0; i < 8; ++i) any |= std::bit_cast<std::uint64_t>(k[key + i]) << 1;
-        if (any == 0) continue;
-        for (int i = 0; i < 8; ++i) add(key + i);
-    }
-    for (; key <= to; ++key) add(key);
-    return sum;
+    return AddKeys(k, from, to, 0.0, [&](int key) { return flag[key] == 1; });
 }
 
 int NetPayKey(const tNetEmployee& e) {
@@ -522,9 +503,9 @@ void ComputeNetWage(tNetComputation& c) {
         ExemptContributions(c);                          // step 8
         ExemptBenefits(c);                               // step 9
         AgreementLimits(c, e);                           // step 10
-        for (int key = 101; key <= 179; ++key) k[180] += k[key];  // step 11
-        for (int key = 181; key <= 184; ++key) k[185] += k[key];
-        for (int key = 281; key <= 299; ++key) k[300] += k[key];
+        k[180] = AddKeys(k, 101, 179, k[180]);           // step 11
+        k[185] = AddKeys(k, 181, 184, k[185]);
+        k[300] = AddKeys(k, 281, 299, k[300]);
         Checks(c, e);                                    // step 12
         SmallIncomes(c, e);                              // step 13
         SocialInsurance(c, e);                           // step 14

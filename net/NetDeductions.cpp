@@ -243,10 +243,11 @@ struct Deductor {
         // The percentage and fixed deductions are already made (within what
         // the net allowed): what they took is not available again.
         double available = k[280] + w + k[180] - k[363];
-        for (int key = 308; key <= 379; ++key)
+        ForKeysNotZero(k, 308, 379, [&](int key) {
             if (IsCheckedDeduction(key) && k[key] < 0) available -= k[key];
-        for (int key = 308; key <= 379; ++key) {
-            if (!IsCheckedDeduction(key) || k[key] == 0) continue;
+        });
+        ForKeysNotZero(k, 308, 379, [&](int key) {
+            if (!IsCheckedDeduction(key)) return;
             const double requested = k[key];
             std::string status;
             if (IsZero(available) && k[key] > 0) {
@@ -267,7 +268,7 @@ struct Deductor {
                 }
             }
             ProtocolLine(key, requested, status);
-        }
+        });
     }
 
     void Run() {
@@ -400,9 +401,9 @@ std::string DeductionProtocol::DeductionText(std::string_view personalNo, std::s
     const std::size_t length = static_cast<std::size_t>(end - digits);
     if (length < 4) text.append(4 - length, ' ');
     text.append(digits, length);
-    AppendMaskZero(text, kAmountMask, Real48(requested));
-    AppendMaskZero(text, kAmountMask, Real48(deducted));
-    AppendMaskZero(text, kAmountMask, Real48(requested - deducted));
+    AppendMaskZero(text, kAmountMask, Real48::FromDouble(requested));
+    AppendMaskZero(text, kAmountMask, Real48::FromDouble(deducted));
+    AppendMaskZero(text, kAmountMask, Real48::FromDouble(requested - deducted));
     text += ' ';
     text.append(status);
     if (text.size() > kLineWidth) text.resize(kLineWidth);

@@ -28,6 +28,7 @@
 #include "net/NetSheetSort.h"
 #include "net/NetSteps.h"
 #include "net/NetWorkArea.h"
+#include "platform/os/memory.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/legalyears.h"
@@ -490,7 +491,7 @@ Status RunNetWages(tNetRunContext& run) {
     std::size_t computed = 0;
     for (std::size_t i = 0; i < files.work.size(); ++i)
         if (i == 0 || files.work[i].personalNo.view() != files.work[i - 1].personalNo.view()) ++computed;
-    files.sheet.reserve(files.work.size() + computed * kComputedLinesAnEmployee);
+    os::ReserveLarge(files.sheet, files.work.size() + computed * kComputedLinesAnEmployee);
 
     // The deduction protocol and the foreign-state insurance are kept in
     // memory and written with the run's other files at its end.
@@ -501,7 +502,7 @@ Status RunNetWages(tNetRunContext& run) {
     constexpr std::size_t kProtocolLineWidth = 132;
     std::string protocolText;
     std::vector<std::size_t> protocolEnds;
-    protocolText.reserve(computed * kProtocolLinesAnEmployee * kProtocolLineWidth);
+    os::ReserveLarge(protocolText, computed * kProtocolLinesAnEmployee * kProtocolLineWidth);
     protocolEnds.reserve(computed * kProtocolLinesAnEmployee);
     DeductionProtocol protocol(
         [&](std::string_view line) {

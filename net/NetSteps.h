@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +25,49 @@ double RoundByMask(double x);
 // Step 2: agreements and similar activities gather their incomes into the
 // withholding or advance keys (also the second number's keys).
 void ActivityKindRules(NetKeys& k, const tNetRunContext& run, const tNetEmployee& e);
+// Most keys of an employee are 0: the loops over a range of keys pass over
+// eight keys at once when the bits of each other than the sign are all 0
+// (+0 or -0).
+inline bool EightKeysZero(const NetKeys& k, int key) {
+    std::uint64_t any = 0;
+    for (int i = 0; i < 8; ++i) any |= std::bit_cast<std::uint64_t>(k[key + i]) << 1;
+    return any == 0;
+}
+
+// Calls `each(key)` for the keys from..to other than +0 and -0, in the
+// order of the keys (a key `each` sets is looked at as it stands then).
+template <class Each>
+void ForKeysNotZero(const NetKeys& k, int from, int to, Each each) {
+    int key = from;
+    for (; key + 7 <= to; key += 8) {
+        if (EightKeysZero(k, key)) continue;
+        for (int i = 0; i < 8; ++i)
+            if (k[key + i] != 0) each(key + i);
+    }
+    for (; key <= to; ++key)
+        if (k[key] != 0) each(key);
+}
+
+// The keys from..to that `counts` lets in added to `sum` one after another
+// in the order of the keys, as a plain loop adds them. Adding a 0 leaves
+// every sum but -0 as it was: eight keys of 0 are passed over at once while
+// the sum is not -0.
+template <class Counts>
+double AddKeys(const NetKeys& k, int from, int to, double sum, Counts counts) {
+    constexpr std::uint64_t kMinusZero = std::uint64_t{1} << 63;
+    int key = from;
+    for (; key + 7 <= to; key += 8) {
+        if (EightKeysZero(k, key) && std::bit_cast<std::uint64_t>(sum) != kMinusZero) continue;
+        for (int i = 0; i < 8; ++i)
+            if (counts(key + i)) sum += k[key + i];
+    }
+    for (; key <= to; ++key)
+        if (counts(key)) sum += k[key];
+    return sum;
+}
+inline double AddKeys(const NetKeys& k, int from, int to, double sum) {
+    return AddKeys(k, from, to, sum, [](int) { return true; });
+}
 // The sum of the keys from..to whose code-list flag is 1.
 double SumFlagged(const NetKeys& k, const std::array<std::uint8_t, kSheetKeys>& flag, int from, int to);
 // The key of the net pay by the employee's payment method: 385 to an

@@ -164,6 +164,9 @@ struct tNetWorkArea {
     // loops over the sequences need not run for them.
     bool AnySeqUsed() const { return std::find(seqRowUsed.begin(), seqRowUsed.end(), true) != seqRowUsed.end(); }
     std::array<bool, kSequences> seqRowUsed{};
+    // Every class of a row not in use is blank (set by the reset; a class is
+    // only given with an item of its row, which marks the row used).
+    bool seqClassesBlank = false;
     // The per-employee state back to its start (keys, sequences, markers).
     void ResetEmployee();
 };

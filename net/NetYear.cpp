@@ -69,12 +69,16 @@ void tNetWorkArea::ResetEmployee() {
     // Only the rows of sequences in use hold amounts: a month of ten
     // thousand employees clears a few rows, not the whole table each time.
     // A class is given only with an item of its row, so an unused row's
-    // class is still blank (or never set).
-    for (int s = 0; s < kSequences; ++s) {
-        if (!seqRowUsed[s] && seqClass[s].size() == 5) continue;
-        seqItems[s].fill(0);
-        seqRowUsed[s] = false;
-        seqClass[s] = "     ";
+    // class is still blank (or never set). Once every class is blank, a
+    // reset after an employee without items has no row to look at.
+    if (!seqClassesBlank || AnySeqUsed()) {
+        for (int s = 0; s < kSequences; ++s) {
+            if (!seqRowUsed[s] && seqClass[s].size() == 5) continue;
+            seqItems[s].fill(0);
+            seqRowUsed[s] = false;
+            seqClass[s] = "     ";
+        }
+        seqClassesBlank = true;
     }
     seqCoefficient.fill(1);
     currentUnionCode = 0;

@@ -35,6 +35,16 @@ struct Real48 {
     Real48(const Real48&) = default;
     Real48& operator=(const Real48&) = default;
 
+    // The narrowing of a double, the bytes of Real48(long double(v)) (a
+    // double is a long double exactly), taken from the double's own bits
+    // without the round trip of the 80-bit real through memory: for the
+    // amounts a run stores by the hundred thousand.
+    static Real48 FromDouble(double v) {
+        Real48 r;
+        if (!r.NarrowInside(v)) r.Narrow(v);
+        return r;
+    }
+
     // Narrowing that reports a value out of range instead of throwing.
     static std::optional<Real48> TryFrom(long double v);
     static Real48 FromBytes(const std::uint8_t (&bytes)[6]);
@@ -57,6 +67,24 @@ private:
         std::memcpy(&signExp, reinterpret_cast<const char*>(&v) + sizeof mant, sizeof signExp);
         const int exp = signExp & 0x7FFF;
         if (exp == 0) return true;  // zero (the bytes are zero already)
+        return NarrowInside(mant, exp, (signExp & 0x8000u) != 0);
+    }
+    // The same for a double as the 80-bit real that holds it: the 52 bits
+    // after the point moved to the top of the 64-bit mantissa below its
+    // explicit 1, the exponent rebiased. A double below the normal range
+    // (none of them reaches the 6-byte range) goes to Narrow.
+    bool NarrowInside(double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        const int exp = static_cast<int>(bits >> 52) & 0x7FF;
+        const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+        if (exp == 0) return fraction == 0;  // zero (the bytes are zero already)
+        constexpr int kDoubleBias = 1023, kExtBias = 16383;
+        return NarrowInside(std::uint64_t{1} << 63 | fraction << 11, exp - kDoubleBias + kExtBias, (bits >> 63) != 0);
+    }
+    // The 80-bit real of the 64-bit mantissa `mant` and the biased exponent
+    // `exp` (not 0), negative or not.
+    bool NarrowInside(std::uint64_t mant, int exp, bool negative) {
         constexpr int kExtBias = 16383, kBias = 129, kReach = 100;
         if (exp < kExtBias - kReach || exp > kExtBias + kReach || (mant >> 63) == 0) return false;
         constexpr std::uint64_t kHidden = std::uint64_t{1} << 39;
@@ -71,7 +99,7 @@ private:
         m &= kHidden - 1;
         b[0] = static_cast<std::uint8_t>(e);
         for (int i = 0; i < 5; ++i) b[1 + i] = static_cast<std::uint8_t>(m >> (8 * i));
-        if (signExp & 0x8000u) b[5] |= 0x80u;
+        if (negative) b[5] |= 0x80u;
         return true;
     }
     void Narrow(long double v);

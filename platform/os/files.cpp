@@ -202,14 +202,14 @@ int File::ReadAt(std::int64_t offset, void* data, std::size_t n, std::size_t& go
     return kErrNone;
 }
 
-int File::WriteAt(std::int64_t offset, const void* data, std::size_t n) {
-    if (fd_ < 0) return kErrInvalidHandle;
-    if (offset < 0) return kErrAccessDenied;
-    BeforeChange(path_);
-    const auto* p = static_cast<const char*>(data);
+namespace {
+
+// All n bytes written at the offset, a short write continued until all is
+// written or a failure is reported.
+int WriteAll(int fd, std::int64_t offset, const char* p, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-        ssize_t w = ::pwrite(fd_, p + done, n - done, offset + static_cast<std::int64_t>(done));
+        ssize_t w = ::pwrite(fd, p + done, n - done, offset + static_cast<std::int64_t>(done));
         if (w < 0) {
             if (errno == EINTR) continue;
             return errno == EIO ? kErrWriteFault : ErrorFromErrno(errno);
@@ -217,6 +217,30 @@ int File::WriteAt(std::int64_t offset, const void* data, std::size_t n) {
         // A write that takes nothing would never finish: reported.
         if (w == 0) return kErrWriteFault;
         done += static_cast<std::size_t>(w);
+    }
+    return kErrNone;
+}
+
+}  // namespace
+
+int File::WriteAt(std::int64_t offset, const void* data, std::size_t n) {
+    if (fd_ < 0) return kErrInvalidHandle;
+    if (offset < 0) return kErrAccessDenied;
+    BeforeChange(path_);
+    return WriteAll(fd_, offset, static_cast<const char*>(data), n);
+}
+
+int File::WriteOnItsWay(std::int64_t offset, const void* data, std::size_t n) {
+    if (n < kOnItsWayPiece) return WriteAt(offset, data, n);
+    if (fd_ < 0) return kErrInvalidHandle;
+    if (offset < 0) return kErrAccessDenied;
+    BeforeChange(path_);
+    const auto* p = static_cast<const char*>(data);
+    for (std::size_t done = 0; done < n; done += kOnItsWayPiece) {
+        const std::size_t piece = std::min(kOnItsWayPiece, n - done);
+        const std::int64_t at = offset + static_cast<std::int64_t>(done);
+        if (int rc = WriteAll(fd_, at, p + done, piece)) return rc;
+        StartWriteBack(at, piece);
     }
     return kErrNone;
 }
@@ -479,7 +503,7 @@ int WriteFileReplacing(const std::string& path, std::string_view content) {
     File f;
     int rc = f.Open(temp, OpenMode::Create);
     if (rc) return rc;
-    rc = f.WriteAt(0, content.data(), content.size());
+    rc = f.WriteOnItsWay(0, content.data(), content.size());
     if (!rc && existed && S_ISREG(old.st_mode)) {
         // The owner can only be given back by a privileged process; the mode
         // always can.

@@ -85,6 +85,13 @@ public:
     // now, without waiting for them: a file written piece by piece and then
     // synced leaves the sync less to wait for. Nothing is promised.
     void StartWriteBack(std::int64_t offset, std::size_t n);
+    // Writes as WriteAt does; kOnItsWayPiece bytes and more go a piece of
+    // that size at a time, each started on its way to the disk once written
+    // (StartWriteBack). A large file put in place by a rename then finds its
+    // blocks allocated and its bytes mostly on the disk already, instead of
+    // having the rename start the writing of all of them.
+    static constexpr std::size_t kOnItsWayPiece = std::size_t{1} << 20;
+    int WriteOnItsWay(std::int64_t offset, const void* data, std::size_t n);
 
     // Records of a fixed size, numbered from 0. A record that is not whole
     // in the file reads as kErrHandleEof.

@@ -344,22 +344,34 @@ int WriteWholeFile(std::string_view path, std::string_view content) {
     return os::WriteFileReplacing(HostPath(path), content);
 }
 
-int ReadWholeInto(std::string_view path, const std::function<char*(std::size_t bytes)>& place, std::size_t& got) {
+namespace {
+
+// The whole records of `recordSize` bytes at the start of a file (every
+// byte of it for records of 1) read into the memory `place` gives for
+// them; no more is read than `place` was asked for.
+int ReadRecordsInto(std::string_view path, std::size_t recordSize, const std::function<char*(std::size_t bytes)>& place,
+                    std::size_t& got) {
     got = 0;
     os::File file;
     std::int64_t size = 0;
     int rc = file.Open(HostPath(path), os::OpenMode::Read);
     if (rc == os::kErrNone) rc = file.SizeAtOpen(size);
     if (rc != os::kErrNone) return rc;
-    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(size, 0));
+    const auto whole = static_cast<std::size_t>(std::max<std::int64_t>(size, 0));
+    const std::size_t bytes = recordSize == 0 ? 0 : whole / recordSize * recordSize;
     char* to = place(bytes);
     return to ? file.ReadAt(0, to, bytes, got) : os::kErrNone;
 }
 
+}  // namespace
+
+int ReadWholeInto(std::string_view path, const std::function<char*(std::size_t bytes)>& place, std::size_t& got) {
+    return ReadRecordsInto(path, 1, place, got);
+}
+
 int ReadWholeRecords(std::string_view path, std::size_t recordSize, const std::function<char*(std::size_t bytes)>& place,
                      std::size_t& got) {
-    return ReadWholeInto(
-        path, [&](std::size_t whole) { return place(recordSize == 0 ? 0 : whole / recordSize * recordSize); }, got);
+    return ReadRecordsInto(path, recordSize, place, got);
 }
 
 int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limit) {
@@ -370,6 +382,7 @@ int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limi
     if (rc == os::kErrNone) rc = file.SizeAtOpen(size);
     if (rc != os::kErrNone) return rc;
     if (size > limit) return kFileTooLarge;
+    os::ReserveLarge(content, static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
     content.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
     std::size_t got = 0;
     rc = file.ReadAt(0, content.data(), content.size(), got);

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/memory.h"
+
 namespace zido {
 
 // How often a sharing violation is waited out (100 ms each) before
@@ -119,6 +121,7 @@ int ReadAllRecords(std::string_view path, std::vector<Record>& records, bool& wh
         [&](std::size_t bytes) -> char* {
             whole = bytes % sizeof(Record) == 0;
             if (!whole || bytes == 0) return nullptr;
+            os::ReserveLarge(records, bytes / sizeof(Record));
             records.resize(bytes / sizeof(Record));
             return reinterpret_cast<char*>(records.data());
         },
@@ -145,6 +148,7 @@ int ReadWholeRecords(std::string_view path, std::vector<Record>& records) {
     const int rc = ReadWholeRecords(
         path, sizeof(Record),
         [&](std::size_t bytes) {
+            os::ReserveLarge(records, bytes / sizeof(Record));
             records.resize(bytes / sizeof(Record));
             return reinterpret_cast<char*>(records.data());
         },

@@ -32,7 +32,7 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 // records ahead.
 constexpr std::size_t kPrefetchAhead = 16;
 // The output of SortIntoFile is written in pieces of this size.
-constexpr std::size_t kOutputBytes = 1 << 20;
+constexpr std::size_t kOutputBytes = os::File::kOnItsWayPiece;
 // A merge reads each run in blocks of at least this many bytes, so that the
 // budget decides how many runs one merge pass takes at once.
 constexpr std::int64_t kMergeBlockBytes = 4096;
@@ -420,8 +420,7 @@ int WriteTemporary(os::File& out, const std::string& temp, bool& made, const std
     std::int64_t at = 0;
     int rc = 0;
     auto flush = [&] {
-        rc = out.WriteAt(at, piece.data(), piece.size());
-        if (rc == 0) out.StartWriteBack(at, piece.size());
+        rc = out.WriteOnItsWay(at, piece.data(), piece.size());
         at += static_cast<std::int64_t>(piece.size());
         piece.clear();
     };

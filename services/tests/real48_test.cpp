@@ -105,6 +105,32 @@ TEST(Real48, ConstructorNarrowsAsTryFrom) {
         }
 }
 
+// A double narrows to the bytes of the 80-bit real that holds it: at every
+// exponent that reaches the 6-byte range and beyond, with ties and carries
+// among the mantissas; zeros, the doubles below the normal range and those
+// beyond the range as well.
+TEST(Real48, ADoubleNarrowsAsItsLongDouble) {
+    std::mt19937_64 rng(4849);
+    for (int exp = -140; exp <= 140; ++exp)
+        for (int i = 0; i < 2000; ++i) {
+            std::uint64_t fraction = rng() & ((std::uint64_t{1} << 52) - 1);
+            if (i % 4 == 1) fraction = (fraction & ~std::uint64_t{0x1FFF}) | 0x1000;        // a tie
+            if (i % 4 == 2) fraction = ((std::uint64_t{1} << 52) - 1) - (rng() & 0xFFF);    // a carry
+            double v = std::ldexp(static_cast<double>(fraction | std::uint64_t{1} << 52), exp - 52);
+            if (i % 2) v = -v;
+            const std::optional<Real48> expected = Real48::TryFrom(v);
+            if (!expected) {
+                ASSERT_THROW(Real48::FromDouble(v), zido::Real48RangeError) << exp << " " << fraction;
+                continue;
+            }
+            ASSERT_EQ(Bytes(Real48::FromDouble(v)), Bytes(*expected)) << exp << " " << fraction;
+        }
+    for (double v : {0.0, -0.0, 5e-324, -2.5e-308, 1e-40, 1.5e38, 0.01, -1267.0, 21.5})
+        EXPECT_EQ(Bytes(Real48::FromDouble(v)), Bytes(Real48(static_cast<long double>(v)))) << v;
+    for (double v : {1e39, -1e300, static_cast<double>(INFINITY), static_cast<double>(NAN)})
+        EXPECT_THROW(Real48::FromDouble(v), zido::Real48RangeError) << v;
+}
+
 TEST(Real48, OutOfRangeIsReportedNeverWrapped) {
     const long double bad[] = {
         std::ldexp(1.0L, 127),

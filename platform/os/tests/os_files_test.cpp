@@ -267,6 +267,13 @@ TEST_F(OsFiles, AWholeFileIsReplacedInOneStep) {
     Put("master.job", "old");
     EXPECT_EQ(WriteFileReplacing(P("master.job"), "new content"), kErrNone);
     EXPECT_EQ(Get("master.job"), "new content");
+    // A file of several pieces, the last one cut short, comes whole.
+    std::string large(2 * File::kOnItsWayPiece + 333, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i % 251);
+    EXPECT_EQ(WriteFileReplacing(P("master.job"), large), kErrNone);
+    EXPECT_TRUE(Get("master.job") == large);
+    EXPECT_EQ(WriteFileReplacing(P("master.job"), "new content"), kErrNone);
+    EXPECT_EQ(Get("master.job"), "new content");
     EXPECT_EQ(WriteFileReplacing(P("nofolder/master.job"), "x"), kErrPathNotFound);
     std::vector<FolderEntry> entries;
     ASSERT_EQ(ListFolder(dir_.string(), entries), kErrNone);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
+#include "platform/os/memory.h"
 #include "services/common/Error.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
@@ -187,6 +190,40 @@ TEST_F(FileOps, FileSizeRetry) {
     // Freed during the wait: the size comes back.
     waits.OnWait([&] { held.Close(); });
     EXPECT_EQ(FileSizeRetry("a.dta"), 5);
+}
+
+// A whole file comes into memory as written, records only as far as they
+// are whole (the part of a record at the end is not read, nor written past
+// the records' room); a file of several megabytes is read into memory asked
+// for in huge pages, wherever its pieces begin.
+TEST_F(FileOps, WholeFilesAndTheirWholeRecordsReadAsWritten) {
+    struct Record {
+        char bytes[7];
+    };
+    for (const std::size_t size : {std::size_t{3 * 7 + 4}, 2 * os::kHugePagesFrom + 12345}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4093);
+        ASSERT_NE(size % sizeof(Record), 0u);
+        Write("part.dta", content);
+        std::string text = "left from before";
+        EXPECT_EQ(ReadWholeFile("part.dta", text), 0);
+        EXPECT_TRUE(text == content) << size;
+        std::vector<Record> records(3);
+        EXPECT_EQ(ReadWholeRecords("part.dta", records), 0);
+        ASSERT_EQ(records.size(), size / sizeof(Record));
+        EXPECT_EQ(std::memcmp(records.data(), content.data(), records.size() * sizeof(Record)), 0) << size;
+        // ReadAllRecords takes a file of whole records only.
+        bool whole = true;
+        std::vector<Record> all;
+        EXPECT_EQ(ReadAllRecords("part.dta", all, whole), 0);
+        EXPECT_FALSE(whole);
+        EXPECT_TRUE(all.empty());
+        Write("whole.dta", std::string_view(content).substr(0, records.size() * sizeof(Record)));
+        EXPECT_EQ(ReadAllRecords("whole.dta", all, whole), 0);
+        EXPECT_TRUE(whole);
+        ASSERT_EQ(all.size(), records.size());
+        EXPECT_EQ(std::memcmp(all.data(), content.data(), all.size() * sizeof(Record)), 0) << size;
+    }
 }
 
 TEST_F(FileOps, CopiesKeepTheSourceTimeStamp) {
