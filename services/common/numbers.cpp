@@ -440,6 +440,29 @@ std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask,
 
 std::string FormatNumZero(std::string_view mask, Real48 x) { return FormatMaskZero(mask, x); }
 
+std::string FormatNumOf(std::string_view mask, long double v) {
+    // 2^39: every whole number below it is a 6-byte real exactly.
+    constexpr long double kExactWhole = 549755813888.0L;
+    constexpr std::size_t kMaxPlaces = 20;
+    const std::size_t size = mask.size();
+    if (size == 0 || size > kMaxPlaces || !(std::fabs(v) < kExactWhole) || v != std::rint(v) ||
+        mask.find_first_not_of('#') != std::string_view::npos)
+        return FormatNum(mask, Real48(v));
+    // Zero is blanked; the digits fill the places from the right, those
+    // that find no place dropped; a negative value's sign goes just before
+    // the first digit printed, where there is room for it.
+    std::string out(size, ' ');
+    if (v == 0) return out;
+    std::uint64_t n = static_cast<std::uint64_t>(std::fabs(v));
+    std::size_t i = size;
+    while (n != 0 && i > 0) {
+        out[--i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    if (v < 0 && i > 0) out[i - 1] = '-';
+    return out;
+}
+
 std::string FormatCurrMask(std::string_view mask, Curr x) {
     return FormatText(mask, x.ToLongDouble(), &x, 0.001L, ZeroRule::kBlankAndCleanUp);
 }
