@@ -115,10 +115,20 @@ private:
     struct tRun {
         std::uint32_t first, count, next;
     };
+    // `held`: a bit for each of his keys, from the last eight bytes of its
+    // record (all of them for a record that does not fill its fields), so
+    // that a key he does not hold, as every item of a month stored anew, is
+    // mostly known without reading his records.
     struct tEmployeeRuns {
         std::uint64_t employee;
         std::uint32_t firstRun, lastRun, count;
+        std::uint64_t held[2];
     };
+    // The bit of the last eight bytes of a key in `held`.
+    static std::uint32_t HeldBit(std::uint64_t tail) {
+        return static_cast<std::uint32_t>((tail * 0x9E3779B97F4A7C15ULL) >> 57);
+    }
+    static void Hold(tEmployeeRuns& e, const tJmhzItem& r);
     // The slot of the employee in the table: his, or the empty one where he
     // would go.
     std::size_t SlotOf(std::uint64_t employee) const;
