@@ -441,25 +441,34 @@ std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask,
 std::string FormatNumZero(std::string_view mask, Real48 x) { return FormatMaskZero(mask, x); }
 
 std::string FormatNumOf(std::string_view mask, long double v) {
-    // 2^39: every whole number below it is a 6-byte real exactly.
-    constexpr long double kExactWhole = 549755813888.0L;
+    // A whole value below 2^39, which the 6-byte real holds exactly, is told
+    // from the bits, as the x87 rounding and conversion would cost more than
+    // the rest: its integer bits are all the mantissa has.
+    constexpr int kExactBits = 39;
     constexpr std::size_t kMaxPlaces = 20;
     const std::size_t size = mask.size();
-    if (size == 0 || size > kMaxPlaces || !(std::fabs(v) < kExactWhole) || v != std::rint(v) ||
+    unsigned char bits[10];
+    std::memcpy(bits, &v, sizeof bits);
+    std::uint64_t m = 0;
+    std::memcpy(&m, bits, 8);
+    const int biased = (bits[8] | (bits[9] << 8)) & 0x7FFF;
+    const bool zero = biased == 0 && m == 0;
+    const int e2 = biased - 16383 + 1;
+    if (size == 0 || size > kMaxPlaces || (!zero && (e2 < 1 || e2 > kExactBits || m << e2 != 0)) ||
         mask.find_first_not_of('#') != std::string_view::npos)
         return FormatNum(mask, Real48(v));
     // Zero is blanked; the digits fill the places from the right, those
     // that find no place dropped; a negative value's sign goes just before
     // the first digit printed, where there is room for it.
     std::string out(size, ' ');
-    if (v == 0) return out;
-    std::uint64_t n = static_cast<std::uint64_t>(std::fabs(v));
+    if (zero) return out;
+    std::uint64_t n = m >> (64 - e2);
     std::size_t i = size;
     while (n != 0 && i > 0) {
         out[--i] = static_cast<char>('0' + n % 10);
         n /= 10;
     }
-    if (v < 0 && i > 0) out[i - 1] = '-';
+    if ((bits[9] & 0x80) != 0 && i > 0) out[i - 1] = '-';
     return out;
 }
 
