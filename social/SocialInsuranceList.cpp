@@ -155,8 +155,8 @@ std::string Lead(const tSocialListEntry& r, std::string_view number) {
     std::string lead;
     lead.reserve(kWidth);
     lead.append(number).append(r.personalNo).append(" ").append(r.birthNo).append(" ");
-    lead.append(std::string_view(r.name).substr(0, 20)).append(" ").append(FormatNum("#########", r.gross));
-    lead.append(" ").append(FormatNum("#########", r.base)).append(FormatNum("#######", r.premium));
+    lead.append(std::string_view(r.name).substr(0, 20)).append(" ").append(FormatNumOf("#########", r.gross));
+    lead.append(" ").append(FormatNumOf("#########", r.base)).append(FormatNumOf("#######", r.premium));
     return lead;
 }
 
@@ -200,7 +200,7 @@ struct tListPrinter {
             ++t.numbered;
             text = Lead(r, FormatNum("##### ", t.numbered)) + " " + r.note + Spaces(21);
         } else if (form == LineForm::kUnnumbered) {
-            text = Lead(r, Spaces(6)) + " " + r.note + "  " + FormatNum("#######", r.gross - r.base) + Spaces(5);
+            text = Lead(r, Spaces(6)) + " " + r.note + "  " + FormatNumOf("#######", r.gross - r.base) + Spaces(5);
         } else {
             ++t.numbered;
             // The line's own note; the entry keeps its own.
@@ -210,7 +210,7 @@ struct tListPrinter {
             if (dpp) note = FitText("DPP", 11);
             if (r.employeeKind == 88) note = "Jendat.sml.";
             text = Lead(r, FormatNum("##### ", t.numbered)) + Spaces(7) + note + "  " +
-                   FormatNum("#######", r.gross - r.base) + Spaces(5);
+                   FormatNumOf("#######", r.gross - r.base) + Spaces(5);
         }
         ReportLine(Cut(Cut(text) + GroupColumn(r, rates)));
         ++lines;

@@ -455,20 +455,25 @@ std::string FormatNumOf(std::string_view mask, long double v) {
     const bool zero = biased == 0 && m == 0;
     const int e2 = biased - 16383 + 1;
     if (size == 0 || size > kMaxPlaces || (!zero && (e2 < 1 || e2 > kExactBits || m << e2 != 0)) ||
-        mask.find_first_not_of('#') != std::string_view::npos)
+        mask.find_first_not_of("#@") != std::string_view::npos)
         return FormatNum(mask, Real48(v));
-    // Zero is blanked; the digits fill the places from the right, those
-    // that find no place dropped; a negative value's sign goes just before
-    // the first digit printed, where there is room for it.
-    std::string out(size, ' ');
-    if (zero) return out;
-    std::uint64_t n = m >> (64 - e2);
+    // Zero is blanked unless the mask ends in '@'. The digits (at least
+    // one) fill the places from the right, those that find no place
+    // dropped; the places left of them become blanks ('#') or zeros ('@').
+    // A negative value's sign goes just before the first character printed,
+    // where there is room for it.
+    if (zero && mask.back() != '@') return std::string(size, ' ');
+    std::string out(mask);
+    std::uint64_t n = zero ? 0 : m >> (64 - e2);
     std::size_t i = size;
-    while (n != 0 && i > 0) {
+    do {
         out[--i] = static_cast<char>('0' + n % 10);
         n /= 10;
-    }
-    if ((bits[9] & 0x80) != 0 && i > 0) out[i - 1] = '-';
+    } while (n != 0 && i > 0);
+    for (std::size_t k = 0; k < i; ++k) out[k] = out[k] == '#' ? ' ' : '0';
+    if (!zero && (bits[9] & 0x80) != 0)
+        if (const std::size_t first = out.find_first_not_of(' '); first != std::string::npos && first > 0)
+            out[first - 1] = '-';
     return out;
 }
 

@@ -374,11 +374,11 @@ void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child
     if (tJmhzItem* found = Find(key)) {
         if (before) *before = found->value.str();
         sum += StrToFloatLoose(found->value.view());
-        SetValue(found->value, FormatNum(mask, sum));
+        SetValue(found->value, FormatNumOf(mask, sum));
         return;
     }
     if (before) before->clear();
-    SetItem(employee, child, FormatNum(mask, sum), itemId);
+    SetItem(employee, child, FormatNumOf(mask, sum), itemId);
 }
 
 Status tJmhzItemStore::SortItems() {
