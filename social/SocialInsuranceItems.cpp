@@ -43,6 +43,18 @@ std::string Iso(std::string_view ddmmyyyy) {
     return iso.append(ddmmyyyy.substr(0, 2));
 }
 
+// YYYYMM of a date DDMMYYYY, compared without a text of its own.
+struct tYearMonth {
+    char text[6];
+    std::string_view view() const { return {text, sizeof text}; }
+};
+tYearMonth YearMonthOf(std::string_view ddmmyyyy) {
+    tYearMonth ym;
+    std::memcpy(ym.text, ddmmyyyy.data() + 4, 4);
+    std::memcpy(ym.text + 4, ddmmyyyy.data() + 2, 2);
+    return ym;
+}
+
 // The texts of the closed month that the items of every employee use, made
 // once for the list.
 struct tMonthTexts {
@@ -251,11 +263,9 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
 
     // The insured period of the month.
     const std::string start = FitText(r.startDate, 8), leave = FitText(r.leaveDate, 8);
-    const std::string& from =
-        start.substr(4, 4) + start.substr(2, 2) < m.yearMonth || DateToDays(start) == 0 ? m.first : start;
+    const std::string& from = YearMonthOf(start).view() < m.yearMonth || DateToDays(start) == 0 ? m.first : start;
     // A leaving date before the month is the last day of insurance too.
-    const std::string& to =
-        StrToIntLoose(leave) == 0 || leave.substr(4, 4) + leave.substr(2, 2) > m.yearMonth ? m.last : leave;
+    const std::string& to = StrToIntLoose(leave) == 0 || YearMonthOf(leave).view() > m.yearMonth ? m.last : leave;
     const std::string fromIso = Iso(from), toIso = Iso(to);
     set("10354", fromIso);
     set("10241", fromIso);

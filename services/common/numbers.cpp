@@ -454,9 +454,9 @@ std::string FormatNumOf(std::string_view mask, long double v) {
     const int biased = (bits[8] | (bits[9] << 8)) & 0x7FFF;
     const bool zero = biased == 0 && m == 0;
     const int e2 = biased - 16383 + 1;
-    if (size == 0 || size > kMaxPlaces || (!zero && (e2 < 1 || e2 > kExactBits || m << e2 != 0)) ||
-        mask.find_first_not_of("#@") != std::string_view::npos)
-        return FormatNum(mask, Real48(v));
+    bool places = size > 0 && size <= kMaxPlaces && (zero || (e2 >= 1 && e2 <= kExactBits && m << e2 == 0));
+    for (std::size_t k = 0; places && k < size; ++k) places = mask[k] == '#' || mask[k] == '@';
+    if (!places) return FormatNum(mask, Real48(v));
     // Zero is blanked unless the mask ends in '@'. The digits (at least
     // one) fill the places from the right, those that find no place
     // dropped; the places left of them become blanks ('#') or zeros ('@').
