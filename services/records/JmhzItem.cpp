@@ -170,7 +170,7 @@ std::uint64_t tJmhzItemStore::EmployeeOf(const tKey& key) {
 
 void tJmhzItemStore::Hold(tEmployeeRuns& e, const tJmhzItem& r) {
     if (!Usual(r)) {
-        e.held[0] = e.held[1] = ~0ULL;
+        e.held[0] = e.held[1] = e.held[2] = e.held[3] = ~0ULL;
         return;
     }
     const std::uint32_t bit = HeldBit(Word(reinterpret_cast<const char*>(&r) + kImageSize - 8));
@@ -219,7 +219,7 @@ void tJmhzItemStore::Enter(std::uint32_t record, std::uint64_t employee, std::si
         }
         const auto run = static_cast<std::uint32_t>(runs_.size());
         runs_.push_back({record, 1, 0});
-        employees_.push_back({employee, run, run, 1, {0, 0}});
+        employees_.push_back({employee, run, run, 1, {0, 0, 0, 0}});
         Hold(employees_.back(), items_[record]);
         slots_[slot] = static_cast<std::uint32_t>(employees_.size());
         return;
