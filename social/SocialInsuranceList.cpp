@@ -445,21 +445,22 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
     // The last record of a personal number counts.
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
+    // Each employee is made in his place in the list, not moved there.
     std::vector<tSocialListEntry> list;
     list.reserve(employees.size());
-    tSocialListEntry current;
     ForEachEmployeeRun(
         lines,
         // Every field starts afresh for each employee.
-        [&](std::string pn) { current = FreshEntry(pn); },
-        [&](const tSheetLine& l) { ApplyLine(current, l, sums); },
+        [&](std::string pn) { list.push_back(FreshEntry(pn)); },
+        [&](const tSheetLine& l) { ApplyLine(list.back(), l, sums); },
         [&] {
+            tSocialListEntry& current = list.back();
             const auto e = employeeOf.find(current.personalNo);
             CompleteEmployee(current, e == employeeOf.end() ? nullptr : &employees[e->second], discounts,
                              discountOf, month, year);
             // An employee without amounts and without a note is not listed.
-            if (current.base + current.gross + current.premium != 0 || RemoveBlanks(current.note) != "")
-                list.push_back(std::move(current));
+            if (current.base + current.gross + current.premium == 0 && RemoveBlanks(current.note) == "")
+                list.pop_back();
         });
     return list;
 }
@@ -509,9 +510,17 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
     std::vector<std::int32_t> order;
     if (Status s = OrderByPersonalNo(numbers, order); !s) return s;
 
+    // The sheet lines come in the order of personal numbers as a rule: the
+    // list is then in order already.
     std::vector<tSocialListEntry> inOrder;
-    inOrder.reserve(order.size());
-    for (std::int32_t i : order) inOrder.push_back(std::move(list[static_cast<std::size_t>(i)]));
+    bool ordered = true;
+    for (std::size_t k = 0; ordered && k < order.size(); ++k) ordered = order[k] == static_cast<std::int32_t>(k);
+    if (ordered) {
+        inOrder = std::move(list);
+    } else {
+        inOrder.reserve(order.size());
+        for (std::int32_t i : order) inOrder.push_back(std::move(list[static_cast<std::size_t>(i)]));
+    }
     for (const tSocialListEntry& r : inOrder) AddToSocialTotals(r, rates, t);
     FinishSocialTotals(rates, t);
 
