@@ -1,6 +1,8 @@
 #include "social/SocialInsuranceList.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -107,6 +109,15 @@ void CompleteEmployee(tSocialListEntry& r, const tEmployee* found, const std::ve
     if (const auto d = discountOf.find(e.personalNo.str()); d != discountOf.end()) {
         if (Chars(discounts[d->second].text.view(), 31, 3) != "XXX") r.group += 'S';
     }
+}
+
+// A personal number of the records (five characters at most) as one word:
+// its length and its bytes.
+static_assert(sizeof(tEmployee::personalNo.data) <= 7 && sizeof(tSheetLine::personalNo.data) <= 7);
+std::uint64_t NumberWord(std::string_view personalNo) {
+    std::uint64_t word = personalNo.size();
+    std::memcpy(reinterpret_cast<char*>(&word) + 1, personalNo.data(), std::min<std::size_t>(personalNo.size(), 7));
+    return word;
 }
 
 tSocialListEntry FreshEntry(std::string_view personalNo) {
@@ -438,10 +449,14 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
                                                const std::vector<tEmployee>& employees,
                                                const std::vector<tDiscountListEntry>& discounts, int month,
                                                int year, tSocialTotals& sums) {
-    std::unordered_map<std::string, std::size_t> employeeOf, discountOf;
+    // The employees by their personal number (upper-cased) as one word, the
+    // first record of a number counting.
+    std::unordered_map<std::uint64_t, std::size_t> employeeOf;
+    std::unordered_map<std::string, std::size_t> discountOf;
     employeeOf.reserve(employees.size());
     discountOf.reserve(discounts.size());
-    for (std::size_t i = 0; i < employees.size(); ++i) employeeOf.emplace(UpperCz(employees[i].personalNo.view()), i);
+    for (std::size_t i = 0; i < employees.size(); ++i)
+        employeeOf.emplace(NumberWord(UpperCz(employees[i].personalNo.view())), i);
     // The last record of a personal number counts.
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
@@ -455,7 +470,7 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
         [&](const tSheetLine& l) { ApplyLine(list.back(), l, sums); },
         [&] {
             tSocialListEntry& current = list.back();
-            const auto e = employeeOf.find(current.personalNo);
+            const auto e = employeeOf.find(NumberWord(current.personalNo));
             CompleteEmployee(current, e == employeeOf.end() ? nullptr : &employees[e->second], discounts,
                              discountOf, month, year);
             // An employee without amounts and without a note is not listed.
