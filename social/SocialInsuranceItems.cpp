@@ -33,7 +33,7 @@ constexpr std::string_view kNoItem = "-";
 // An amount is there when it exceeds these.
 constexpr long double kPresent = 0.9L, kSome = 0.1L;
 
-std::string F(std::string_view mask, long double v) { return FormatNum(mask, Real48(v)); }
+std::string F(std::string_view mask, long double v) { return FormatNumOf(mask, v); }
 std::string F9(long double v) { return F("#########", v); }
 
 std::string Iso(std::string_view ddmmyyyy) {
@@ -41,6 +41,18 @@ std::string Iso(std::string_view ddmmyyyy) {
     iso.reserve(10);
     iso.append(ddmmyyyy.substr(4, 4)).append("-").append(ddmmyyyy.substr(2, 2)).append("-");
     return iso.append(ddmmyyyy.substr(0, 2));
+}
+
+// YYYYMM of a date DDMMYYYY, compared without a text of its own.
+struct tYearMonth {
+    char text[6];
+    std::string_view view() const { return {text, sizeof text}; }
+};
+tYearMonth YearMonthOf(std::string_view ddmmyyyy) {
+    tYearMonth ym;
+    std::memcpy(ym.text, ddmmyyyy.data() + 4, 4);
+    std::memcpy(ym.text + 4, ddmmyyyy.data() + 2, 2);
+    return ym;
 }
 
 // The texts of the closed month that the items of every employee use, made
@@ -205,33 +217,55 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
     }
     set("10475", F9(excluded - compensatedDays));
 
+    // An item is set once, with the value it ends with, where its record
+    // first comes: the file keeps the order in which the records were first
+    // stored, and a list made again over it finds each of them next to the
+    // one before, without a search.
     if (pensioner) {
-        if (r.days11 != 0) set("10469", F9(r.days11));
-        if (r.days12 != 0) set("10469", F9(r.days12));
+        if (r.days12 != 0)
+            set("10469", F9(r.days12));
+        else if (r.days11 != 0)
+            set("10469", F9(r.days11));
     }
     // Several personal numbers of one person add up under the one their
     // income is reported under.
     Add(store, r.reportedAsNo.empty() ? pn : r.reportedAsNo, "10286", r.gross, kGrossMask, added);
     if (r.executive) set("10416", F9(r.gross));
 
+    // The rate groups: each base in one of them.
+    const long double own = CeilCrowns(r.base * rates.employer);
+    const bool rescuers = r.Has('Z') || r.Has('H');
+    const bool risky = !rescuers && r.Has('R') && rates.risky > 0;
+    const bool discounted = r.Has('S');
+    const bool relieved = pensioner && r.premium > kSome;
+    const bool grower = r.Has('O') && r.base > kSome;
+
     // Bases and premiums.
     const bool base = r.base > kPresent;
     const std::string assessed = base ? F9(r.base + r.key90) : "0";
     set("10477", assessed);
-    set("10478", assessed);
+    set("10478", rescuers || risky ? std::string_view("0") : std::string_view(assessed));
     set("10245", base ? F9(r.base) : "0");
     set("10370", r.premium > kPresent ? F9(CeilCrowns(r.base * rates.employee)) : "0");
-    set("10490", pensioner && r.premium > kSome ? "true" : "false");
-    set("10476", r.gross - r.base > kPresent ? F("#######", r.gross - r.base) : "0");
-    set("10481", base ? F9(CeilCrowns(r.base * rates.employer)) : "0");
+    set("10490", relieved ? "true" : "false");
+    if (rescuers)
+        set("10476", F("######", r.base * rates.rescuers));
+    else if (risky)
+        set("10476", F("######", r.base * rates.risky));
+    else
+        set("10476", r.gross - r.base > kPresent ? F("#######", r.gross - r.base) : "0");
+    if (discounted || relieved || grower)
+        set("10481", F("######", own));
+    else if (rescuers || risky)
+        set("10481", base ? F9(CeilCrowns(r.base * rates.employer)) : "0");
+    else
+        set("10481", F("######@", own));
 
     // The insured period of the month.
     const std::string start = FitText(r.startDate, 8), leave = FitText(r.leaveDate, 8);
-    const std::string& from =
-        start.substr(4, 4) + start.substr(2, 2) < m.yearMonth || DateToDays(start) == 0 ? m.first : start;
+    const std::string& from = YearMonthOf(start).view() < m.yearMonth || DateToDays(start) == 0 ? m.first : start;
     // A leaving date before the month is the last day of insurance too.
-    const std::string& to =
-        StrToIntLoose(leave) == 0 || leave.substr(4, 4) + leave.substr(2, 2) > m.yearMonth ? m.last : leave;
+    const std::string& to = StrToIntLoose(leave) == 0 || YearMonthOf(leave).view() > m.yearMonth ? m.last : leave;
     const std::string fromIso = Iso(from), toIso = Iso(to);
     set("10354", fromIso);
     set("10241", fromIso);
@@ -239,42 +273,17 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
     set("10242", toIso);
     set("10356", F("##", static_cast<long double>(DateToDays(to) - DateToDays(from) + 1)));
 
-    // The rate groups: each base in one of them.
-    const long double own = CeilCrowns(r.base * rates.employer);
-    bool grouped = false;
-    if (r.Has('Z') || r.Has('H')) {
-        set("10476", F("######", r.base * rates.rescuers));
-        set("10479", F("########", r.base));
-        set("10478", "0");
-        set("10372", "false");
-        grouped = true;
-    } else if (r.Has('R') && rates.risky > 0) {
-        set("10476", F("######", r.base * rates.risky));
-        set("10480", F("########", r.base));
-        set("10478", "0");
-        set("10372", "false");
-        grouped = true;
-    }
-    if (r.Has('S')) {
-        set("10481", F("######", own));
-        set("10372", "true");
-        grouped = true;
-    }
-    if (pensioner && r.premium > kSome) {
-        set("10481", F("######", own));
-        set("10372", "false");
-        set("10490", "true");
-        if (rates.relief > 0) set("10491", F("#####", CeilCrowns(r.base * rates.relief)));
-        grouped = true;
-    }
-    if (r.Has('O') && r.base > kSome) {
-        set("10481", F("######", own));
-        set("10372", "false");
+    if (rescuers) set("10479", F("########", r.base));
+    if (risky) set("10480", F("########", r.base));
+    // The discount's mark, unless the pensioner's relief or the grower's
+    // premium takes it back.
+    if (rescuers || risky || discounted || relieved || grower)
+        set("10372", discounted && !relieved && !grower ? "true" : "false");
+    if (relieved && rates.relief > 0) set("10491", F("#####", CeilCrowns(r.base * rates.relief)));
+    if (grower) {
         set("10546", "true");
         set("10547", F("#####", CeilCrowns(r.base * rates.employee)));
-        grouped = true;
     }
-    if (!grouped) set("10481", F("######@", own));
 }
 
 }  // namespace

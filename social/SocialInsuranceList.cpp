@@ -1,6 +1,8 @@
 #include "social/SocialInsuranceList.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -109,6 +111,15 @@ void CompleteEmployee(tSocialListEntry& r, const tEmployee* found, const std::ve
     }
 }
 
+// A personal number of the records (five characters at most) as one word:
+// its length and its bytes.
+static_assert(sizeof(tEmployee::personalNo.data) <= 7 && sizeof(tSheetLine::personalNo.data) <= 7);
+std::uint64_t NumberWord(std::string_view personalNo) {
+    std::uint64_t word = personalNo.size();
+    std::memcpy(reinterpret_cast<char*>(&word) + 1, personalNo.data(), std::min<std::size_t>(personalNo.size(), 7));
+    return word;
+}
+
 tSocialListEntry FreshEntry(std::string_view personalNo) {
     tSocialListEntry r;
     r.personalNo = std::string(personalNo);
@@ -155,8 +166,8 @@ std::string Lead(const tSocialListEntry& r, std::string_view number) {
     std::string lead;
     lead.reserve(kWidth);
     lead.append(number).append(r.personalNo).append(" ").append(r.birthNo).append(" ");
-    lead.append(std::string_view(r.name).substr(0, 20)).append(" ").append(FormatNum("#########", r.gross));
-    lead.append(" ").append(FormatNum("#########", r.base)).append(FormatNum("#######", r.premium));
+    lead.append(std::string_view(r.name).substr(0, 20)).append(" ").append(FormatNumOf("#########", r.gross));
+    lead.append(" ").append(FormatNumOf("#########", r.base)).append(FormatNumOf("#######", r.premium));
     return lead;
 }
 
@@ -200,7 +211,7 @@ struct tListPrinter {
             ++t.numbered;
             text = Lead(r, FormatNum("##### ", t.numbered)) + " " + r.note + Spaces(21);
         } else if (form == LineForm::kUnnumbered) {
-            text = Lead(r, Spaces(6)) + " " + r.note + "  " + FormatNum("#######", r.gross - r.base) + Spaces(5);
+            text = Lead(r, Spaces(6)) + " " + r.note + "  " + FormatNumOf("#######", r.gross - r.base) + Spaces(5);
         } else {
             ++t.numbered;
             // The line's own note; the entry keeps its own.
@@ -210,7 +221,7 @@ struct tListPrinter {
             if (dpp) note = FitText("DPP", 11);
             if (r.employeeKind == 88) note = "Jendat.sml.";
             text = Lead(r, FormatNum("##### ", t.numbered)) + Spaces(7) + note + "  " +
-                   FormatNum("#######", r.gross - r.base) + Spaces(5);
+                   FormatNumOf("#######", r.gross - r.base) + Spaces(5);
         }
         ReportLine(Cut(Cut(text) + GroupColumn(r, rates)));
         ++lines;
@@ -438,28 +449,33 @@ std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& l
                                                const std::vector<tEmployee>& employees,
                                                const std::vector<tDiscountListEntry>& discounts, int month,
                                                int year, tSocialTotals& sums) {
-    std::unordered_map<std::string, std::size_t> employeeOf, discountOf;
+    // The employees by their personal number (upper-cased) as one word, the
+    // first record of a number counting.
+    std::unordered_map<std::uint64_t, std::size_t> employeeOf;
+    std::unordered_map<std::string, std::size_t> discountOf;
     employeeOf.reserve(employees.size());
     discountOf.reserve(discounts.size());
-    for (std::size_t i = 0; i < employees.size(); ++i) employeeOf.emplace(UpperCz(employees[i].personalNo.view()), i);
+    for (std::size_t i = 0; i < employees.size(); ++i)
+        employeeOf.emplace(NumberWord(UpperCz(employees[i].personalNo.view())), i);
     // The last record of a personal number counts.
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;
 
+    // Each employee is made in his place in the list, not moved there.
     std::vector<tSocialListEntry> list;
     list.reserve(employees.size());
-    tSocialListEntry current;
     ForEachEmployeeRun(
         lines,
         // Every field starts afresh for each employee.
-        [&](std::string pn) { current = FreshEntry(pn); },
-        [&](const tSheetLine& l) { ApplyLine(current, l, sums); },
+        [&](std::string pn) { list.push_back(FreshEntry(pn)); },
+        [&](const tSheetLine& l) { ApplyLine(list.back(), l, sums); },
         [&] {
-            const auto e = employeeOf.find(current.personalNo);
+            tSocialListEntry& current = list.back();
+            const auto e = employeeOf.find(NumberWord(current.personalNo));
             CompleteEmployee(current, e == employeeOf.end() ? nullptr : &employees[e->second], discounts,
                              discountOf, month, year);
             // An employee without amounts and without a note is not listed.
-            if (current.base + current.gross + current.premium != 0 || RemoveBlanks(current.note) != "")
-                list.push_back(std::move(current));
+            if (current.base + current.gross + current.premium == 0 && RemoveBlanks(current.note) == "")
+                list.pop_back();
         });
     return list;
 }
@@ -509,9 +525,17 @@ Status SocialInsuranceOverview2023(int month, int year, long double employerRate
     std::vector<std::int32_t> order;
     if (Status s = OrderByPersonalNo(numbers, order); !s) return s;
 
+    // The sheet lines come in the order of personal numbers as a rule: the
+    // list is then in order already.
     std::vector<tSocialListEntry> inOrder;
-    inOrder.reserve(order.size());
-    for (std::int32_t i : order) inOrder.push_back(std::move(list[static_cast<std::size_t>(i)]));
+    bool ordered = true;
+    for (std::size_t k = 0; ordered && k < order.size(); ++k) ordered = order[k] == static_cast<std::int32_t>(k);
+    if (ordered) {
+        inOrder = std::move(list);
+    } else {
+        inOrder.reserve(order.size());
+        for (std::int32_t i : order) inOrder.push_back(std::move(list[static_cast<std::size_t>(i)]));
+    }
     for (const tSocialListEntry& r : inOrder) AddToSocialTotals(r, rates, t);
     FinishSocialTotals(rates, t);
 

@@ -440,6 +440,43 @@ std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask,
 
 std::string FormatNumZero(std::string_view mask, Real48 x) { return FormatMaskZero(mask, x); }
 
+std::string FormatNumOf(std::string_view mask, long double v) {
+    // A whole value below 2^39, which the 6-byte real holds exactly, is told
+    // from the bits, as the x87 rounding and conversion would cost more than
+    // the rest: its integer bits are all the mantissa has.
+    constexpr int kExactBits = 39;
+    constexpr std::size_t kMaxPlaces = 20;
+    const std::size_t size = mask.size();
+    unsigned char bits[10];
+    std::memcpy(bits, &v, sizeof bits);
+    std::uint64_t m = 0;
+    std::memcpy(&m, bits, 8);
+    const int biased = (bits[8] | (bits[9] << 8)) & 0x7FFF;
+    const bool zero = biased == 0 && m == 0;
+    const int e2 = biased - 16383 + 1;
+    bool places = size > 0 && size <= kMaxPlaces && (zero || (e2 >= 1 && e2 <= kExactBits && m << e2 == 0));
+    for (std::size_t k = 0; places && k < size; ++k) places = mask[k] == '#' || mask[k] == '@';
+    if (!places) return FormatNum(mask, Real48(v));
+    // Zero is blanked unless the mask ends in '@'. The digits (at least
+    // one) fill the places from the right, those that find no place
+    // dropped; the places left of them become blanks ('#') or zeros ('@').
+    // A negative value's sign goes just before the first character printed,
+    // where there is room for it.
+    if (zero && mask.back() != '@') return std::string(size, ' ');
+    std::string out(mask);
+    std::uint64_t n = zero ? 0 : m >> (64 - e2);
+    std::size_t i = size;
+    do {
+        out[--i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0 && i > 0);
+    for (std::size_t k = 0; k < i; ++k) out[k] = out[k] == '#' ? ' ' : '0';
+    if (!zero && (bits[9] & 0x80) != 0)
+        if (const std::size_t first = out.find_first_not_of(' '); first != std::string::npos && first > 0)
+            out[first - 1] = '-';
+    return out;
+}
+
 std::string FormatCurrMask(std::string_view mask, Curr x) {
     return FormatText(mask, x.ToLongDouble(), &x, 0.001L, ZeroRule::kBlankAndCleanUp);
 }

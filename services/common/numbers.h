@@ -61,6 +61,12 @@ void AppendMaskZero(std::string& out, std::string_view mask, Real48 x);
 // The entries used throughout the program; the same as the two above.
 std::string FormatNum(std::string_view mask, Real48 x);
 std::string FormatNumZero(std::string_view mask, Real48 x);
+// FormatNum of a computed value, narrowed to the 6-byte real as every
+// formatter narrows it. A whole value below 2^39 (which the 6-byte real
+// holds exactly) under a mask of digit places ('#', '@') only, the usual
+// count of days or amount of whole crowns of a file written by the ten
+// thousand, is put together from its digits at once: the same text.
+std::string FormatNumOf(std::string_view mask, long double v);
 // FormatMask of a fixed-point amount; zero blanking below 0.001.
 std::string FormatCurrMask(std::string_view mask, Curr x);
 // Whether every digit of the value (with the mask's decimals, leading

@@ -168,6 +168,15 @@ std::uint64_t tJmhzItemStore::EmployeeOf(const tKey& key) {
     return employee;
 }
 
+void tJmhzItemStore::Hold(tEmployeeRuns& e, const tJmhzItem& r) {
+    if (!Usual(r)) {
+        e.held[0] = e.held[1] = e.held[2] = e.held[3] = ~0ULL;
+        return;
+    }
+    const std::uint32_t bit = HeldBit(Word(reinterpret_cast<const char*>(&r) + kImageSize - 8));
+    e.held[bit >> 6] |= 1ULL << (bit & 63);
+}
+
 std::size_t tJmhzItemStore::SlotOf(std::uint64_t employee) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = static_cast<std::size_t>((employee * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
@@ -210,12 +219,14 @@ void tJmhzItemStore::Enter(std::uint32_t record, std::uint64_t employee, std::si
         }
         const auto run = static_cast<std::uint32_t>(runs_.size());
         runs_.push_back({record, 1, 0});
-        employees_.push_back({employee, run, run, 1});
+        employees_.push_back({employee, run, run, 1, {0, 0, 0, 0}});
+        Hold(employees_.back(), items_[record]);
         slots_[slot] = static_cast<std::uint32_t>(employees_.size());
         return;
     }
     tEmployeeRuns& e = employees_[slots_[slot] - 1];
     ++e.count;
+    Hold(e, items_[record]);
     tRun& last = runs_[e.lastRun];
     if (last.first + last.count == record) {
         ++last.count;
@@ -255,6 +266,7 @@ void tJmhzItemStore::Reindex() {
         tEmployeeRuns& e = employees_[slots_[slot] - 1];
         ++e.count;
         ++runs_[e.lastRun].count;
+        Hold(e, item);
     }
     duplicates_ = HasDuplicates(tails);
 }
@@ -308,7 +320,12 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
     // is the one found.
     slot = SlotOf(EmployeeOf(key));
     if (slots_[slot] == 0) return nullptr;
-    for (std::uint32_t r = employees_[slots_[slot] - 1].firstRun + 1; r != 0; r = runs_[r - 1].next) {
+    const tEmployeeRuns& e = employees_[slots_[slot] - 1];
+    if (image.usual) {
+        const std::uint32_t bit = HeldBit(image.tail);
+        if ((e.held[bit >> 6] >> (bit & 63) & 1) == 0) return nullptr;
+    }
+    for (std::uint32_t r = e.firstRun + 1; r != 0; r = runs_[r - 1].next) {
         const tRun& run = runs_[r - 1];
         for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
             if (Holds(items_[i], key, image)) {
@@ -357,11 +374,11 @@ void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child
     if (tJmhzItem* found = Find(key)) {
         if (before) *before = found->value.str();
         sum += StrToFloatLoose(found->value.view());
-        SetValue(found->value, FormatNum(mask, sum));
+        SetValue(found->value, FormatNumOf(mask, sum));
         return;
     }
     if (before) before->clear();
-    SetItem(employee, child, FormatNum(mask, sum), itemId);
+    SetItem(employee, child, FormatNumOf(mask, sum), itemId);
 }
 
 Status tJmhzItemStore::SortItems() {

@@ -115,10 +115,25 @@ private:
     struct tRun {
         std::uint32_t first, count, next;
     };
+    // `held`: a bit for each of his keys (all of them for a record that does
+    // not fill its fields), so that a key he does not hold, as every item of
+    // a month stored anew, is mostly known without reading his records.
     struct tEmployeeRuns {
         std::uint64_t employee;
         std::uint32_t firstRun, lastRun, count;
+        std::uint64_t held[4];
     };
+    // The bit of a key in `held`, from the last eight bytes of its record
+    // (the child code and the item ID with their lengths): the item ID's
+    // number with the child code, modulo 256. The items of a month's
+    // employee (10057 to 10547) take different bits, so that none of them
+    // makes another seem held.
+    static std::uint32_t HeldBit(std::uint64_t tail) {
+        std::uint32_t number = 0;
+        for (int k = 3; k < 8; ++k) number = number * 10 + static_cast<std::uint32_t>(tail >> (8 * k) & 0xFF) - '0';
+        return (number + 7 * static_cast<std::uint32_t>(tail >> 8 & 0xFF)) & 255;
+    }
+    static void Hold(tEmployeeRuns& e, const tJmhzItem& r);
     // The slot of the employee in the table: his, or the empty one where he
     // would go.
     std::size_t SlotOf(std::uint64_t employee) const;

@@ -448,6 +448,33 @@ TEST(Numbers, RoundCurrRandomAsThroughMask) {
     }
 }
 
+// The shortcut for whole values under masks of digit places gives the text
+// of the formatter itself: at the edges (zero, signs, values that fill or
+// overflow the places, the end of what the 6-byte real holds exactly,
+// fractions and other masks that take the formatter) and for many values.
+TEST(Numbers, FormatNumOfIsFormatNum) {
+    const char* const masks[] = {"#", "##", "#####", "######", "#######", "########", "#########",
+                                 "###########", "####################", "#####@", "@@", "@@@@@", "#########@",
+                                 "######@", "##@#@", "##.#", "##-", "#.", ""};
+    const long double edges[] = {0.0L, -0.0L, 1, -1, 9, -9, 10, -10, 99, -99, 100, 12345, -12345, 999999999,
+                                 -99999999, -999999999, 1000000000, -1000000000, 549755813887.0L,
+                                 -549755813887.0L, 549755813888.0L, 549755813889.0L, 1e15L, -1e15L, 0.5L,
+                                 -0.5L, 2.5L, 1234.4999L, 1e-7L, -1e-7L, 99999.9999L};
+    for (const char* mask : masks)
+        for (long double v : edges) EXPECT_EQ(FormatNumOf(mask, v), FormatNum(mask, Real48(v))) << mask << " " << v;
+    std::mt19937_64 gen(20261213);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(masks) - 1);
+    std::uniform_int_distribution<int> digits(1, 13);
+    for (int i = 0; i < 100000; ++i) {
+        const char* mask = masks[pick(gen)];
+        const auto below = static_cast<std::uint64_t>(std::pow(10.0L, digits(gen)));
+        long double v = static_cast<long double>(gen() % below);
+        if (gen() & 1) v = -v;
+        if (gen() % 8 == 0) v += static_cast<long double>(gen() % 100) / 100;
+        ASSERT_EQ(FormatNumOf(mask, v), FormatNum(mask, Real48(v))) << mask << " " << v;
+    }
+}
+
 TEST(Numbers, CurrConversion) {
     EXPECT_EQ(C(1.005L).raw, 10050);
     EXPECT_EQ(C(2.71828182L).raw, 27183);
