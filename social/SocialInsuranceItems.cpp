@@ -8,7 +8,6 @@
 
 #include "closing/ClosingFiles.h"
 #include "gross/GrossPeriod.h"
-#include "platform/os/files.h"
 #include "services/common/dates.h"
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
@@ -369,10 +368,6 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     if (int rc = WriteWholeFile(builtItems, written))
         return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(builtItems), rc);
     action.Put(builtItems, itemFile);
-    // Some 20 MB for a large company: the disk gets them now, while the
-    // rest is done, rather than all at the sync.
-    if (os::File f; f.Open(HostPath(builtItems), os::OpenMode::Read) == os::kErrNone)
-        f.StartWriteBack(0, written.size());
     for (const auto& k : keyFiles) {
         const std::string built = k.path + ".soc";
         if (int rc = WriteKeyFileWhole(built, k.keys))
