@@ -83,12 +83,19 @@ std::string DateLine(int page) {
     return Spaces(30) + "D:" + TodayText() + " L:" + IntToStrWidth(page, 4);
 }
 
-// The net pay of an employee from the sums of his keys so far.
-double NetPay(const std::array<double, 404>& k, bool withKey170) {
-    const double tail = k[187] + k[188] - k[334] - k[321] - k[330] + k[336] + k[337] - k[342];
+// The net pay of an employee from the sums of his keys so far. The
+// statutory sick-pay compensation (key 240) stands outside the gross wage
+// and the insurance bases the sum starts from, but from 2009 it is taxed
+// with the wage (the net computation puts it into the tax base): the net
+// wage that takes its tax off counts the compensation too, or it would
+// fall short of what is paid out by the compensation.
+double NetPay(const std::array<double, 404>& k, bool withKey170, bool sickPayTaxed) {
+    const double tail = k[187] + k[188] - k[334] - k[321] - k[330] + k[336] + k[337] - k[342] +
+                        (sickPayTaxed ? k[240] : 0.0);
     if (k[301] < 0.1) return k[180] + tail;
     return k[301] + (withKey170 ? k[170] : 0.0) + k[107] - k[310] - k[313] + tail;
 }
+bool SickPayTaxed(int year) { return year >= 2009; }
 bool NoNetPay(const std::array<double, 404>& k) { return k[316] + k[317] + k[180] + k[187] < 0.1; }
 
 // The values of an employee's header.
@@ -380,7 +387,8 @@ std::string PayslipPrinter::Mark(int k) const {
     if (k >= 281 && k <= 299) mark = "!";
     if (k >= 381 && k <= kLastKey) {
         const Sums& s = totals_[1];
-        const std::string net = NoNetPay(s) ? std::string() : FormatNum("### ###", NetPay(s, false)) + " Kč"_cp;
+        const double pay = NetPay(s, false, SickPayTaxed(pay::RunYear(run_)));
+        const std::string net = NoNetPay(s) ? std::string() : FormatNum("### ###", pay) + " Kč"_cp;
         if (layout_ <= 2) mark = "***";
         if (layout_ == 3) mark = "*** ČM: "_cp + net;
         if (layout_ == 4) mark = "***' ČM:"_cp + net;
@@ -435,7 +443,8 @@ void PayslipPrinter::AfterPayKey() {
         RecordWorkingTime();
     }
     CheckedSlipLine("");
-    CheckedSlipLine(NoNetPay(k) ? std::string() : "CELKEM ČISTÁ MZDA           "_cp + Amount(NetPay(k, true)));
+    const double net = NetPay(k, true, SickPayTaxed(pay::RunYear(run_)));
+    CheckedSlipLine(NoNetPay(k) ? std::string() : "CELKEM ČISTÁ MZDA           "_cp + Amount(net));
     k[401] = EstimatedEmployerSocial(k, years_, pay::RunYear(run_), pay::RunMonth(run_),
                                      static_cast<double>(run_.companyCopy.sicknessRate.value()));
     k[402] = k[314];

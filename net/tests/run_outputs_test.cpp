@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "net/NetForeign.h"
+#include "net/PayOutputs.h"
 #include "net_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -16,6 +17,21 @@ namespace {
 template <class T>
 std::string RecordBytes(const std::vector<T>& v) {
     return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+// A report's lines without the blanks that pad them.
+std::vector<std::string> ReportLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
 }
 
 tSheetLine WorkLine(const std::string& pn, int key, double amount) {
@@ -78,6 +94,33 @@ TEST_F(RunOutputs, NoDeductions) {
     ASSERT_TRUE(RunNetWages(run_).ok());
     EXPECT_NE(Read("MZ70.TXT").find("Nejsou žádné srážky"_cp), std::string::npos);
     EXPECT_EQ(Read("data/mz_c_szp.dta"), "");
+}
+
+
+// The statutory sick-pay compensation is taxed with the wage but stands
+// outside the gross wage: the payslip's net wage counts it as the pay does,
+// so that it says what is paid out (30 000 + 4 873 − 2 130 social − 1 350
+// health − 5 235 tax on 34 900), in the layout with the net total and in
+// the one with the net wage beside the paid amount.
+TEST_F(RunOutputs, ThePayslipsNetWageCountsTheTaxedSickPayCompensation) {
+    Write("data/pr2000.dta", RecordBytes(std::vector<tEmployee>{NetEmployee("00001")}));
+    Write("data/vse.wrk",
+          RecordBytes(std::vector<tSheetLine>{WorkLine("00001", 101, 30000), WorkLine("00001", 240, 4873)}));
+    ASSERT_TRUE(RunNetWages(run_).ok());
+
+    ASSERT_TRUE(PrintPayslipsAs(run_, {PayslipLayout::kSingle, 1}).ok());
+    const std::vector<std::string> single = ReportLines(Read("MZ71.TXT"));
+    auto lineOf = [](const std::vector<std::string>& lines, std::string_view start) {
+        for (const std::string& l : lines)
+            if (l.starts_with(start)) return l;
+        return std::string();
+    };
+    EXPECT_TRUE(lineOf(single, "385 ").ends_with("26 158.00 ***")) << lineOf(single, "385 ");
+    EXPECT_EQ(lineOf(single, "CELKEM"), "CELKEM ČISTÁ MZDA               26 158.00"_cp);
+
+    ASSERT_TRUE(PrintPayslipsAs(run_, {PayslipLayout::kFourPerSheet, 2}).ok());
+    const std::vector<std::string> four = ReportLines(Read("MZ71.TXT"));
+    EXPECT_NE(lineOf(four, "385 ").find("*** ČM:  26 158 Kč"_cp), std::string::npos) << lineOf(four, "385 ");
 }
 
 }  // namespace
