@@ -160,6 +160,12 @@ void Checks(tNetComputation& c, const tNetEmployee& e) {
     NetKeys& k = c.area.keys;
     const tNetYearParameters& y = c.year;
     const std::string& pn = c.area.currentPersonalNo;
+    // Tax credits need the taxpayer's signed declaration: an employee whose
+    // taxation method says he signed none and who has credits is named, as
+    // the provisional payslip names him, so that one or the other is put
+    // right before the month is closed.
+    if (e.record.taxMethod == 1 && IsNonZero(Real48(k[300])))
+        c.files.Message("POZOR ! Nesrovnalost u prac."_cp + pn + " mezi daň.prohl a odpočty."_cp);
     if (y.year >= 2024 && IsNonZero(Real48(k[287]))) {
         c.files.Message("POZOR u osč "_cp + pn + " " + Name30(c.area) +
                         " zrušte slevu na studenta a znovu proveďte čisté mzdy."_cp);

@@ -260,6 +260,29 @@ TEST(NetIncomeTax, AgreementCombinedWithSmallScaleWork) {
     EXPECT_NE(c.files.messages[0].find("Nepovolená kombinace"_cp), std::string::npos);
 }
 
+// Tax credits without the signed declaration (taxation method 1) are named;
+// with the declaration, or without credits, nothing is said.
+TEST(NetIncomeTax, CreditsWithoutTheDeclarationAreNamed) {
+    const std::string named = "POZOR ! Nesrovnalost u prac.00001 mezi daň.prohl a odpočty."_cp;
+    struct {
+        int method;
+        std::map<int, double> lines;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {1, {{101, 30000}, {281, 2570}}, {named}},
+        {1, {{101, 30000}, {284, 210}}, {named}},
+        {0, {{101, 30000}, {281, 2570}}, {}},
+        {1, {{101, 30000}}, {}},
+    };
+    for (const auto& t : cases) {
+        NetCase c;
+        c.employee.taxMethod = static_cast<std::uint8_t>(t.method);
+        c.lines = t.lines;
+        c.Compute();
+        EXPECT_EQ(c.files.messages, t.messages) << t.method;
+    }
+}
+
 // The exempt benefit caps of each year; a cap already used leaves nothing
 // exempt, never a negative exempt amount.
 TEST(NetIncomeTax, BenefitCapsOfTheYear) {

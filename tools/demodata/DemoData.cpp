@@ -155,6 +155,12 @@ constexpr Kind kKinds[] = {
     {"discount list", kDemoDiscountList, kDiscountListFields, sizeof(tDiscountListEntry), kDiscountListMembers},
 };
 
+// The taxpayer's declarations that the employees signed: blocks of the
+// personal number and the keys the declaration window saves, each block the
+// key file "prohl<personal number>.dta" of the data folder.
+constexpr std::string_view kDeclarationSection = "tax declarations";
+std::string DeclarationFile(std::string_view personalNo) { return "prohl" + std::string(personalNo) + ".dta"; }
+
 const Kind* KindOf(std::string_view section) {
     for (const Kind& k : kKinds)
         if (k.section == section) return &k;
@@ -245,10 +251,28 @@ std::set<std::string> FolderNames(const std::filesystem::path& folder) {
 Result<DemoFiles> ReadDemoSet(std::string_view text) {
     DemoFiles files;
     const Kind* kind = nullptr;
+    bool declarations = false;
     std::vector<int> columns;                          // the fields of a table's columns
     std::vector<std::pair<int, std::string>> block;    // the fields of a block record
+    std::vector<std::pair<std::string, std::string>> keys;  // the keys of a declaration
     int blockLine = 0;
     auto finishBlock = [&]() -> Status {
+        if (declarations && !keys.empty()) {
+            std::string personalNo;
+            std::vector<std::string> lines;
+            for (const auto& [key, value] : keys) {
+                if (key == "personalNo")
+                    personalNo = value;
+                else if (!value.empty())
+                    lines.push_back(key + " : " + value + "\r\n");  // a line of a key file (keyfiles.h)
+            }
+            keys.clear();
+            if (personalNo.size() != 5) return Status::Failed(Line(blockLine) + "prohlášení bez osobního čísla"_cp);
+            std::vector<std::string>& file = files[DeclarationFile(personalNo)];
+            if (!file.empty()) return Status::Failed(Line(blockLine) + "druhé prohlášení "_cp + personalNo);
+            file = std::move(lines);
+            return {};
+        }
         if (block.empty()) return {};
         Result<std::string> record = PackRecord(*kind, block);
         block.clear();
@@ -266,13 +290,22 @@ Result<DemoFiles> ReadDemoSet(std::string_view text) {
             if (Status s = finishBlock(); !s) return s;
             if (line.empty()) continue;
             const std::size_t close = line.find(']');
-            kind = close == std::string::npos ? nullptr : KindOf(CutBlanks(line.substr(1, close - 1)));
-            if (!kind) return Status::Failed(Line(number) + "neznámý druh záznamů "_cp + line);
-            files[std::string(kind->file)];
+            const std::string section = close == std::string::npos ? line : CutBlanks(line.substr(1, close - 1));
+            declarations = section == kDeclarationSection;
+            kind = KindOf(section);
+            if (!kind && !declarations) return Status::Failed(Line(number) + "neznámý druh záznamů "_cp + line);
+            if (kind) files[std::string(kind->file)];
             columns.clear();
             continue;
         }
         if (line[0] == '#') continue;
+        if (declarations) {
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos) return Status::Failed(Line(number) + "neznámý údaj "_cp + line);
+            if (keys.empty()) blockLine = number;
+            keys.emplace_back(CutBlanks(line.substr(0, eq)), CutBlanks(line.substr(eq + 1)));
+            continue;
+        }
         if (!kind) return Status::Failed(Line(number) + "chybí [druh záznamů]"_cp);
         if (line.find('|') != std::string::npos) {
             const std::vector<std::string> cells = SplitCells(line);
@@ -314,6 +347,35 @@ Status CheckDemoSet(const DemoFiles& files) {
         if (!HasAssignedBirthNo(e)) CheckBirthNo(who, BirthNumberDigits(e), faults);
         for (const auto* n : {&e.spouseBirthNo, &e.child1BirthNo, &e.child2BirthNo, &e.child3BirthNo, &e.child4BirthNo})
             CheckBirthNo(who, n->view(), faults);
+    }
+    // Only a signed declaration allows the taxpayer's credit: an employee
+    // whose record says he signed one has it saved, and one who has the
+    // credit signed it; a declaration is of a known employee who signed.
+    std::set<std::string> credited;
+    for (const std::string& bytes : records("PS.dta")) {
+        const tStandingItem item = RecordAs<tStandingItem>(bytes);
+        if (item.key == 281) credited.insert(item.personalNo.str());
+    }
+    std::set<std::string> employees;
+    for (const std::string& bytes : records(kCurrentEmployeeFile)) {
+        const tEmployee e = RecordAs<tEmployee>(bytes);
+        const std::string who = e.personalNo.str();
+        const bool declared = files.contains(DeclarationFile(who));
+        employees.insert(who);
+        if (e.taxMethod != 1 && !declared) faults.push_back(who + ": chybí prohlášení k dani"_cp);
+        if (e.taxMethod == 1 && declared) faults.push_back(who + ": prohlášení k dani u Zp.zdan. 1"_cp);
+        if (credited.contains(who) && e.taxMethod == 1)
+            faults.push_back(who + ": sleva na poplatníka bez prohlášení k dani"_cp);
+    }
+    for (const auto& [file, lines] : files) {
+        if (!file.starts_with("prohl")) continue;
+        const std::string who = file.substr(5, 5);
+        if (!employees.contains(who)) faults.push_back(who + ": prohlášení k dani neznámého pracovníka"_cp);
+        for (const std::string& line : lines) {
+            if (!line.starts_with("erc")) continue;
+            const std::string value = line.substr(line.find(':') + 1);
+            CheckBirthNo(who, CutBlanks(value.substr(0, value.find('\r'))), faults);
+        }
     }
     for (const std::string& bytes : records(kCompanyFile)) {
         const tCompany c = RecordAs<tCompany>(bytes);

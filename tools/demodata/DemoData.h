@@ -11,7 +11,10 @@
 // line with '|' names the members of the columns, every further one is a
 // record. Members are those of the record's struct; each value is packed as
 // the edit window would take it typed into the field (the field table of the
-// record), and members not given keep the field's initial value.
+// record), and members not given keep the field's initial value. The
+// section "[tax declarations]" holds blocks of a personal number and the
+// keys of that employee's signed taxpayer's declaration, each block the key
+// file "prohl<personal number>.dta" as the declaration window saves it.
 #pragma once
 
 #include <map>
@@ -43,8 +46,11 @@ using DemoFiles = std::map<std::string, std::vector<std::string>>;
 Result<DemoFiles> ReadDemoSet(std::string_view text);
 
 // The identifiers of the data set checked by the program's own rules: every
-// birth number (of the employees, their spouses and children), the IČO of
-// the company, and every bank account. The refusal lists each one that fails.
+// birth number (of the employees, their spouses and children, and in the
+// declarations), the IČO of the company, and every bank account; and the
+// declarations against the employees: one of every employee whose taxation
+// method says he signed it, none of one who did not, and the taxpayer's
+// credit only with one. The refusal lists each one that fails.
 Status CheckDemoSet(const DemoFiles& files);
 
 // The processing-stage record of the demo: gross wages of the current month

@@ -114,6 +114,15 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
         EXPECT_TRUE(Valid(a.account.str())) << a.personalNo.str();
     for (const tDeductionAccount& a : RecordsOf<tDeductionAccount>(data / "PSK.dta"))
         EXPECT_TRUE(Valid(a.bankAccount.str())) << a.personalNo.str();
+    // The declarations the employees signed, saved as the declaration
+    // window keeps them; who signed none (taxation method 1) has none.
+    for (const tEmployee& e : staff) {
+        const fs::path declaration = data / ("prohl" + e.personalNo.str() + ".dta");
+        EXPECT_EQ(fs::exists(declaration), e.taxMethod != 1) << e.personalNo.str();
+    }
+    EXPECT_EQ(Read("demo/data/prohl00002.dta"), "eprijm : Dvořáková\r\nejm : Jana\r\nerc : 855612/4522\r\n"
+                                                "eadr1 : Sladkovského 402\r\neadr2 : 53002 Pardubice\r\n"
+                                                "eslevapopl : X\r\n"_cp);
     // Every standing item belongs to an employee, in the order of the file.
     const std::vector<tStandingItem> items = RecordsOf<tStandingItem>(data / "PS.dta");
     EXPECT_GE(items.size(), 10u);
@@ -287,6 +296,39 @@ TEST(DemoSet, BadLinesAreNamed) {
         const Result<DemoFiles> set = ReadDemoSet(text);
         ASSERT_FALSE(set) << text;
         EXPECT_EQ(set.error().rfind(fault, 0), 0u) << Cp1250ToUtf8(set.error());
+    }
+}
+
+// The taxpayer's credit needs a signed declaration: a data set is refused
+// when an employee's taxation method and his saved declaration disagree,
+// when he has the credit without one, or a declaration is of nobody.
+TEST(DemoSet, DeclarationsAgreeWithTheEmployeesAndTheirCredits) {
+    const std::string employee = "[employees]\npersonalNo | name | birthDate | birthNoSuffix | taxMethod\n"
+                                 "00001 | Horák Petr | 12041978 | 1237 | "_cp;
+    const std::string declaration = "[tax declarations]\npersonalNo = 00001\neprijm = Horák\neslevapopl = X\n\n"_cp;
+    const std::string declarationOf2 = "[tax declarations]\npersonalNo = 00002\neprijm = Horák\n\n"_cp;
+    const std::string credit = "[standing items]\npersonalNo | key | amount\n00001 | 281 | 2570\n";
+    struct Case {
+        std::string text;
+        std::vector<std::string> faults;
+    } const cases[] = {
+        {employee + "0\n\n" + declaration + credit, {}},
+        {employee + "1\n\n", {}},
+        {employee + "0\n\n" + credit, {"00001: chybí prohlášení k dani"_cp}},
+        {employee + "1\n\n" + declaration, {"00001: prohlášení k dani u Zp.zdan. 1"_cp}},
+        {employee + "1\n\n" + credit, {"00001: sleva na poplatníka bez prohlášení k dani"_cp}},
+        {employee + "1\n\n" + declarationOf2, {"00002: prohlášení k dani neznámého pracovníka"_cp}},
+    };
+    for (const Case& c : cases) {
+        const Result<DemoFiles> set = ReadDemoSet(Cp1250ToUtf8(c.text));
+        ASSERT_TRUE(set) << Cp1250ToUtf8(set.error());
+        const Status checked = CheckDemoSet(set.value());
+        std::string want;
+        if (!c.faults.empty()) {
+            want = "neplatné údaje:"_cp;
+            for (const std::string& f : c.faults) want += "\n  " + f;
+        }
+        EXPECT_EQ(checked ? std::string() : checked.error(), want) << Cp1250ToUtf8(c.text);
     }
 }
 

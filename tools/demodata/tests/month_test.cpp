@@ -315,6 +315,11 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     main.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(reports_, 2);
+    // Of the missing declarations only the one of the employee who signed
+    // none and has no credit: the others' are saved as the declaration
+    // window keeps them.
+    EXPECT_EQ(Read("prot_prohl.txt"),
+              "SEZNAM CHYBÉJÍCÍCH PROHLÁŠENÍ K DANI\r\n00009 "_cp + FitText("Svoboda Martin", 30) + "\r\n");
     EXPECT_EQ(closed, "NR" + run.month.str() + run.year.str() + "P");
     const int next = StrToIntLoose(run.month.view()) % 12 + 1;
     const int nextYear = StrToIntLoose(run.year.view()) + (next == 1 ? 1 : 0);

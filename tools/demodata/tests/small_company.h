@@ -55,6 +55,25 @@ personalNo | name         | sex | birthDate | birthNoSuffix | costCentre | payPo
 00002      | Marek Jiří   | 0   | 30081988  | 5209          | 00100      | 1        | 1        | 01062015 | 250     | 1         | 0           | 2             | 1            | 0         | 8          |
 00003      | Němec Josef  | 0   | 14091960  | 1182          | 00100      | 1        | 1        | 01011998 | 160     | 0         | 0           | 1             | 1            | 0         | 8          | 1  01092024
 
+[tax declarations]
+personalNo = 00001
+eprijm     = Kučera
+ejm        = Tomáš
+erc        = 920903/3383
+eslevapopl = X
+
+personalNo = 00002
+eprijm     = Marek
+ejm        = Jiří
+erc        = 880830/5209
+eslevapopl = X
+
+personalNo = 00003
+eprijm     = Němec
+ejm        = Josef
+erc        = 600914/1182
+eslevapopl = X
+
 [standing items]
 personalNo | key | sequence | amount | costCentre
 00001      | 120 | 0        | 1200   | 00100
