@@ -1,13 +1,18 @@
 #include "net/NetRunWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "net/NetDataFiles.h"
 #include "net/NetPaymentOrders.h"
 #include "net/PayOutputs.h"
 #include "net/PracSoc.h"
 #include "net/RunKeyTables.h"
+#include "net/SheetLine.h"
 #include "net/WorkFile.h"
 #include "registers/Cis10.h"
 #include "platform/os/end_request.h"
@@ -25,6 +30,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/reports_made.h"
 #include "services/common/recfile.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -60,7 +66,54 @@ NetRunStep StepOf(char letter, std::string_view module, std::string_view what, s
     return s;
 }
 
+// What the run's reports are, for its closing message; a report not named
+// here is given by its name alone.
+std::string ReportMeaning(std::string_view name) {
+    static constexpr std::pair<std::string_view, std::string_view> kMeanings[] = {
+        {"MZ70", "protokol o provedení srážek"_cpv},
+        {"MZ71", "výplatní lístky"_cpv},
+        {"MZ72", "výplatní listina"_cpv},
+        {"MZ72P", "podpisová výplatní listina"_cpv},
+        {"MZ73", "platební příkaz - výplaty"_cpv},
+        {"MZ74", "seznam složenek"_cpv},
+        {"MZ78", "platební příkazy - srážky"_cpv},
+        {"MZ76", "výkaz P1-04"_cpv},
+        {"MZ37", "nemocenské lístky"_cpv},
+        {"MZ37_8", "nemocenské lístky"_cpv},
+        {"MZ37_9", "nemocenské lístky"_cpv},
+        {"PRACSOC", "seznam pro slevu na sociálním pojištění"_cpv},
+    };
+    const std::string upper = UpperCz(name);
+    for (const auto& [report, meaning] : kMeanings)
+        if (report == upper) return std::string(meaning);
+    return {};
+}
+
+// The employees the run computed: those with a payroll sheet.
+int SheetEmployees() {
+    std::set<std::string> employees;
+    for (const tSheetLine& line : ReadDataRecords<tSheetLine>(kSheetFile)) employees.insert(line.personalNo.str());
+    return static_cast<int>(employees.size());
+}
+
 }  // namespace
+
+std::string NetRunDoneText(std::string_view month, std::string_view year, int employees,
+                           const std::vector<std::string>& reports) {
+    std::string text = "Čisté mzdy za "_cp + std::string(month) + "/" + std::string(year) +
+                       " jsou zpracovány. Spočteno pracovníků: "_cp + std::to_string(employees) + ".";
+    if (reports.empty()) return text + "\nŽádná sestava nevznikla."_cp;
+    text += "\nVytvořené sestavy (najdete je pod tlačítkem Tisky):"_cp;
+    // A report made twice in the run (a step repeated) is named once.
+    std::vector<std::string> named;
+    for (const std::string& report : reports) {
+        if (std::find(named.begin(), named.end(), report) != named.end()) continue;
+        named.push_back(report);
+        const std::string meaning = ReportMeaning(report);
+        text += "\n  " + report + (meaning.empty() ? std::string() : " - " + meaning);
+    }
+    return text;
+}
 
 NetRunSteps DeliveredNetRunSteps() {
     NetRunSteps t;
@@ -308,6 +361,7 @@ void TfMZCM::Process() {
         !AskYesNo(10, 10,
                   "Pokud žádný pracovník neuplatňuje slevu na dítě, tak pokračujte ve zpracování.Pokračovat?"_cp))
         return;
+    reportsBefore_ = ReportsMadeCount();
     for (int id = static_cast<int>(NetRunStepId::Merge); id <= static_cast<int>(NetRunStepId::SickLeave); ++id)
         if (!RunStep(static_cast<NetRunStepId>(id), books)) return;
     ranToTheEnd_ = true;
@@ -352,12 +406,19 @@ void TfMZCM::AtTheEnd() {
     // The employees below the minimum health base need a line of wage type
     // 16 before the month is closed; the payslips only wrote them into a
     // protocol.
-    if (ranToTheEnd_) ShowLowHealthBases();
+    const bool done = ranToTheEnd_;
+    if (done) ShowLowHealthBases();
     ranToTheEnd_ = false;
     if (run_.discountDropout) {
         ShowMessage("Prohlédněte si kdo vypadl ze slevy na sociálním pojištění"_cp);
         RunStep(NetRunStepId::DiscountDropouts, true);
     }
+    // The last word of a run that went through: that it is done, for which
+    // month, and what it made, so that nobody goes on to the closing
+    // without knowing it.
+    if (done)
+        ShowMessage(NetRunDoneText(run_.currentMonth.view(), run_.currentYear.view(), SheetEmployees(),
+                                   ReportsMadeSince(reportsBefore_)));
 }
 
 TfMZCM& fMZCM() {

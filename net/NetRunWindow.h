@@ -14,9 +14,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/NetRun.h"
 #include "net/RunKeyTables.h"
@@ -108,7 +110,14 @@ private:
     bool runOnce_ = false;
     // The last run went through all its steps.
     bool ranToTheEnd_ = false;
+    // The reports made before the run's first step.
+    std::size_t reportsBefore_ = 0;
 };
+
+// The message at the end of a run that went through all its steps: the
+// month, the employees computed and the reports made (each named once).
+std::string NetRunDoneText(std::string_view month, std::string_view year, int employees,
+                           const std::vector<std::string>& reports);
 
 // The one run window of the program.
 TfMZCM& fMZCM();

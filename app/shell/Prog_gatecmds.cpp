@@ -58,7 +58,9 @@ void TForm1::BCMClick() {
     WriteProtocol("  START - Čisté mzdy"_cp);
     (*run)();
     WriteProtocol("  KONEC - Čisté mzdy"_cp);
-    next_step_hint_ = 1;
+    // The prints of the run are the next thing to look at; the print list
+    // then leaves the focus on itself (an earlier closing's hint is gone).
+    next_step_hint_ = 0;
     FocusButton("bTisky");
 }
 

@@ -210,10 +210,10 @@ void TForm1::bTiskyClick() {
         reports->ShowModal();
         reports->Finish();
     }
-    if (next_step_hint_ == 1)
-        FocusButton("BNR");
-    else if (next_step_hint_ == 2)
-        FocusButton("bjmhz");
+    // After the closing the unified report is the next step. After the
+    // net-wage run the focus stays here: the closing is a step taken on
+    // purpose, never one Enter away from looking at the prints.
+    if (next_step_hint_ == 2) FocusButton("bjmhz");
     next_step_hint_ = 0;
 }
 

@@ -145,7 +145,10 @@ TEST_F(NetRunWindow, TheProcessingStateDecidesWhatRuns) {
         // F2 on the company data offers the period's minimum wage when the
         // company's (22 400) is another: not taken.
         Run(runs, runs && c.minimumWage != 22400 ? std::vector<std::string>{"n"} : std::vector<std::string>{});
-        EXPECT_EQ(messages_.messages(), c.messages) << what;
+        // A run that went through ends saying so (its text is tested below).
+        std::vector<std::string> expected = c.messages;
+        if (runs) expected.push_back(NetRunDoneText(c.after.substr(3, 2), c.after.substr(6, 4), 0, {}));
+        EXPECT_EQ(messages_.messages(), expected) << what;
         EXPECT_EQ(StageText(), c.after) << what;
         EXPECT_EQ(SeenAt(Id::CostCentres), c.atCostCentres) << what;
         EXPECT_EQ(SeenAt(Id::Computation), c.atComputation) << what;
@@ -273,6 +276,59 @@ TEST_F(NetRunWindow, TheHealthBasesBelowTheMinimumAreShownAtTheEnd) {
         EXPECT_EQ(g_viewed, c.viewed);
     }
     Modules().Register(handover::kReportViewer, {});
+}
+
+// A run that went through ends with its last word: the month, the
+// employees it computed (those with a payroll sheet) and the reports it
+// made, each once, a report left without lines not among them. A run that
+// stopped says only why.
+TEST_F(NetRunWindow, ARunThatWentThroughSaysForWhichMonthWhomItComputedAndWhatItMade) {
+    auto report = [](const char* name, bool withLines) {
+        OpenReport(name, 40);
+        if (withLines) ReportLine("x");
+        CloseReport();
+    };
+    const std::string done = "Čisté mzdy za 03/2026 jsou zpracovány. Spočteno pracovníků: 2.\n"
+                             "Vytvořené sestavy (najdete je pod tlačítkem Tisky):\n"
+                             "  MZ71 - výplatní lístky\n"
+                             "  MZ72 - výplatní listina\n"
+                             "  XYZ"_cp;
+    struct Case {
+        const char* what;
+        bool computationFails;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {"went through", false, {done}},
+        {"stopped", true, {"stop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        messages_.clear();
+        WriteStage(StageOf("CM", "03", "2026", '0'));
+        // A report made before the run is not the run's.
+        report("MZ74", true);
+        StepOf(Id::Computation).work = [&](tNetRunContext&) {
+            if (c.computationFails) return Status::Failed("stop");
+            WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 1, 100, "00100", ""),
+                                             SheetLine("00001", 385, 1, 80, "00100", ""),
+                                             SheetLine("00002", 400, 2, 50, "00200", "")});
+            return Status{};
+        };
+        StepOf(Id::Payslips).work = [&](tNetRunContext&) {
+            report("MZ71", true);
+            return Status{};
+        };
+        StepOf(Id::PayList).work = [&](tNetRunContext&) {
+            report("MZ72", true);
+            report("MZ72P", false);
+            report("XYZ", true);
+            report("MZ71", true);
+            return Status{};
+        };
+        Run();
+        EXPECT_EQ(messages_.messages(), c.messages);
+    }
 }
 
 TEST_F(NetRunWindow, AFailedStepEndsTheRunWithItsLetterKept) {
@@ -746,7 +802,8 @@ TEST_F(SheetKeys, WithoutTheBooksNoAccountsAndNoPostingStep) {
         Run();
         EXPECT_EQ(Context().accountCount, c.books ? 5 : 0) << c.fj;
         EXPECT_EQ(Context().keyHasAccounts[100], c.books ? 1 : 0) << c.fj;
-        EXPECT_EQ(messages_.messages().size(), c.books ? 3u : 0u) << c.fj;
+        // The accounts missing from the chart, and the run's closing message.
+        EXPECT_EQ(messages_.messages().size(), c.books ? 4u : 1u) << c.fj;
         const bool posted = std::find(ran.begin(), ran.end(), Id::Postings) != ran.end();
         EXPECT_EQ(posted, c.books) << c.fj;
         EXPECT_EQ(StageText(), "CM/03/2026/0") << c.fj;

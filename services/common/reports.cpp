@@ -1,4 +1,5 @@
 #include "services/common/reports.h"
+#include "services/common/reports_made.h"
 
 #include <algorithm>
 #include <array>
@@ -124,6 +125,7 @@ struct Report {
     PendingFile txt;
     PendingFile csv;
     int csvError = 0;  // why the copy could not be created
+    std::vector<std::string> made;  // the names of the reports put in place with lines
 };
 
 Report& State() {
@@ -248,8 +250,17 @@ void CloseReport() {
             if (!csvKept) EraseFiles(r.csvPath);
         }
         if (int rc = r.txt.Commit(txtKept)) Fail(r, rc, r.txtName);
+        if (txtKept) r.made.push_back(r.base);
     }
     EraseEmpty(r, txtOpened, txtKept);
+}
+
+std::size_t ReportsMadeCount() { return State().made.size(); }
+
+std::vector<std::string> ReportsMadeSince(std::size_t count) {
+    const std::vector<std::string>& made = State().made;
+    if (count >= made.size()) return {};
+    return {made.begin() + static_cast<std::ptrdiff_t>(count), made.end()};
 }
 
 std::int32_t ReportPageCount() { return State().pages; }

@@ -421,7 +421,9 @@ TEST_F(Gates, GrossWageGate) {
     }
 }
 
-TEST_F(Gates, NetWageGateLogsTheRunAndPointsAtThePrintList) {
+// After the net-wage run the focus goes to the print list and stays there
+// when the list is left: never on the closing, which one Enter would start.
+TEST_F(Gates, NetWageGateLogsTheRunAndPointsAtThePrintListNeverAtTheClosing) {
     Write("MZRozpr.dta", Bytes(Stage("NR", "03", "2026", 'F')));
     Start();
     int runs = 0;
@@ -431,11 +433,11 @@ TEST_F(Gates, NetWageGateLogsTheRunAndPointsAtThePrintList) {
     rig_.script.Click("BCM")
         .Then([&] {
             EXPECT_TRUE(Main().MenuButton("bTisky").Focused());
-            EXPECT_EQ(Main().NextStepHint(), 1);
+            EXPECT_EQ(Main().NextStepHint(), 0);
         })
         .Key(kVkReturn)
         .Key(kVkEscape)
-        .Then([&] { EXPECT_TRUE(Main().MenuButton("BNR").Focused()); })
+        .Then([&] { EXPECT_TRUE(Main().MenuButton("bTisky").Focused()); })
         // A second use of the print list leaves the focus where it is.
         .Click("bMzOpisy")  // not there yet: one message, and the focus stays on it
         .Click("bTisky")

@@ -138,9 +138,14 @@ TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheS
     rig.script.Key(kVkEscape).Wait(20);
     RunNetWagesOnTheMainWindow();
     EXPECT_EQ(answered_, 2);
-    // The one note of the run: where the electronic payslips are.
-    ASSERT_EQ(messages_.messages().size(), 1u);
+    // The notes of the run: where the electronic payslips are, and at its
+    // end that it is done, whom it computed and what it made.
+    ASSERT_EQ(messages_.messages().size(), 2u);
     EXPECT_TRUE(messages_.messages()[0].starts_with("Výplatní lístky pro elektronické rozeslání"_cp));
+    EXPECT_NE(messages_.messages()[1].find(" jsou zpracovány. Spočteno pracovníků: 3.\nVytvořené sestavy"_cp),
+              std::string::npos)
+        << Cp1250ToUtf8(messages_.messages()[1]);
+    EXPECT_NE(messages_.messages()[1].find("\n  MZ71 - výplatní lístky\n"_cp), std::string::npos);
 
     const std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
     ASSERT_EQ(lines.size(), 3u);
@@ -156,7 +161,7 @@ TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheS
     // The same run again: the same sheets, byte for byte.
     RunNetWagesOnTheMainWindow();
     EXPECT_EQ(answered_, 4);
-    EXPECT_EQ(messages_.messages().size(), 2u);
+    EXPECT_EQ(messages_.messages().size(), 4u);
     EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta").size(), 3u);
     EXPECT_EQ(Read("data/ml.dta"), sheets);
 }
@@ -173,7 +178,8 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
     ResetFolderCaches();
     RunNetWagesOnTheMainWindow(true);
     EXPECT_EQ(answered_, 2);
-    EXPECT_EQ(messages_.messages().size(), 1u);
+    ASSERT_EQ(messages_.messages().size(), 2u);
+    EXPECT_NE(messages_.messages()[1].find("Spočteno pracovníků: 10."_cp), std::string::npos);
     // The part-timer's health base is below the minimum wage: the run ends
     // showing her in the protocol, so that her top-up can be entered.
     EXPECT_NE(lowBasesShown_.find("00004 Procházková Eva"_cp), std::string::npos) << lowBasesShown_;
