@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "gross/GrossPeriod.h"
 #include "gross/WageLineEntry.h"
@@ -270,6 +271,69 @@ const tAttendanceRecap* RecapOf(const std::vector<tAttendanceRecap>& recap, std:
 }  // namespace
 
 bool IsAutomaticType(int wageType) { return wageType > 60 && wageType != 90; }
+bool IsRecapType(int wageType) { return wageType >= 63 && wageType <= 69; }
+bool IsEmployeePassType(int wageType) { return wageType == 61 || wageType == 62 || (wageType >= 91 && wageType <= 96); }
+
+bool IsUnpaidDaysKey(int key) {
+    switch (key) {
+        case 1: case 3: case 4: case 5: case 6: case 8: case 10: case 11: case 12: case 15: case 16: return true;
+        default: return false;
+    }
+}
+
+namespace {
+
+// The personal numbers (upper case) of the employees who have a line that
+// is not deleted of the wage types.
+std::set<std::string> HoldersOf(std::span<const tWageLine> lines, bool (*kind)(int)) {
+    std::set<std::string> holders;
+    for (const tWageLine& l : lines)
+        if (!IsDeletedLine(l) && kind(l.wageType)) holders.insert(UpperCz(l.personalNo.view()));
+    return holders;
+}
+
+bool IsAutomatWage(const tWageLine& l) {
+    return (l.wageType == 91 || l.wageType == 92 || l.wageType == 96) && l.daysKey == 1;
+}
+
+}  // namespace
+
+std::vector<tStaleAutomatWage> StaleAutomatWages(std::span<const tWageLine> lines) {
+    std::vector<tStaleAutomatWage> out;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const tWageLine& wage = lines[i];
+        if (IsDeletedLine(wage) || !IsAutomatWage(wage)) continue;
+        const std::string key = UpperCz(wage.personalNo.view());
+        if (!seen.insert(key).second) continue;
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const tWageLine& l = lines[j];
+            if (IsDeletedLine(l) || UpperCz(l.personalNo.view()) != key || IsAutomatWage(l)) continue;
+            if (IsUnpaidDaysKey(l.daysKey) || IsUnpaidDaysKey(l.pairs[7].key)) {
+                out.push_back({wage, l});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::string StaleAutomatWagesText(std::span<const tStaleAutomatWage> stale) {
+    const auto days = [](const tWageLine& l) {
+        return IsUnpaidDaysKey(l.daysKey) ? static_cast<long double>(l.days)
+                                          : static_cast<long double>(l.pairs[7].amount);
+    };
+    std::string text = "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:"_cp;
+    constexpr std::size_t kNamed = 10;
+    for (std::size_t i = 0; i < stale.size() && i < kNamed; ++i) {
+        const tWageLine &wage = stale[i].wage, &later = stale[i].later;
+        text += "\nos.č. "_cp + wage.personalNo.str() + "  TM " + FormatNumZero("@@", wage.wageType) + " " +
+                FormatNum("###.#", Real48(days(wage))) + " dne, po něm TM "_cp + FormatNumZero("@@", later.wageType) +
+                " " + CutBlanksRight(FormatNum("###.#-", Real48(days(later)))) + " dne";
+    }
+    if (stale.size() > kNamed) text += "\na další ("_cp + std::to_string(stale.size() - kNamed) + ")";
+    return text;
+}
 
 int HolidayCompensationDays(const tEmployee& e, const tAutomatContext& c) {
     const int holidays = c.month.periodHolidays;
@@ -311,12 +375,7 @@ tUnpaidDays CountUnpaidDays(const tEmployee& e, std::span<const tWageLine> emplo
     if (Months(hired.month, hired.year) == periodMonths && hired.day > 1)
         out.days += c.calendar.Svatky(Ddmmyyyy(1, p.month, p.year), Ddmmyyyy(hired.day - 1, p.month, p.year))
                         .working_days;
-    auto absence = [](int key) {
-        switch (key) {
-            case 1: case 3: case 4: case 5: case 6: case 8: case 10: case 11: case 12: case 15: case 16: return true;
-            default: return false;
-        }
-    };
+    const auto absence = IsUnpaidDaysKey;
     for (const tWageLine& line : employeeLines) {
         const int daysKey = line.daysKey, eighthKey = line.pairs[7].key;
         if (daysKey == 6 || eighthKey == 6) {
@@ -358,8 +417,10 @@ void AppendGeneratedLine(std::vector<tWageLine>& lines, const tWageLine& line) {
 
 void RunRecapPass(tAutomatData& d, const tAutomatContext& c) {
     const long double workDays = c.month.periodWorkingDays;
+    const std::set<std::string> made = HoldersOf(d.lines, IsRecapType);
     for (const tAttendanceRecap& r : d.recap) {
         const std::string key = UpperCz(r.personalNo.view());
+        if (made.contains(key)) continue;
         std::size_t at = 0;
         while (at < d.employees.size() && UpperCz(d.employees[at].personalNo.view()) != key) ++at;
         if (at == d.employees.size()) continue;
@@ -455,9 +516,11 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
     // days key 1) stands already: the accountant is told, since such a line
     // may pay something twice.
     std::string added;
+    const std::set<std::string> made = HoldersOf(work, IsEmployeePassType);
     for (const tEmployee& e : d.employees) {
         const int method = e.grossMethod;
         if (!((method >= 1 && method <= 6) || method == 11 || method == 12)) continue;
+        if (made.contains(UpperCz(e.personalNo.view()))) continue;
         const auto found = byEmployee.find(UpperCz(e.personalNo.view()));
         const std::vector<tWageLine>& own = found == byEmployee.end() ? none : found->second;
         const std::size_t before = d.lines.size();
@@ -519,12 +582,15 @@ void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAu
         d.messages.push_back("Automat přidal řádky i k již vykázaným mzdám:"_cp + added);
 }
 
-int CancelAutomaticLines(tAutomatData& d) {
+int CancelAutomaticLines(tAutomatData& d, std::span<const std::string> personalNos) {
+    std::set<std::string> only;
+    for (const std::string& p : personalNos) only.insert(UpperCz(p));
     int cancelled = 0;
     for (tWageLine& line : d.lines) {
         if (IsDeletedLine(line) || !IsAutomaticType(line.wageType)) continue;
+        const std::string key = UpperCz(line.personalNo.view());
+        if (!only.empty() && !only.contains(key)) continue;
         if (line.wageType == 63 || line.wageType == 68) {
-            const std::string key = UpperCz(line.personalNo.view());
             for (std::size_t i = 0; i < d.employees.size(); ++i) {
                 if (UpperCz(d.employees[i].personalNo.view()) != key) continue;
                 GiveBackLeaveDays(d.employees[i], line.days);

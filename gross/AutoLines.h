@@ -44,6 +44,31 @@ struct tAutomatData {
 
 // The lines a pass makes carry these wage types.
 bool IsAutomaticType(int wageType);
+// The lines of the recap pass (63 to 69) and of the employee pass (61, 62,
+// 91 to 96). A pass leaves out an employee who has lines of its own kind
+// already: the month has been made for him, and a second F7 adds nothing
+// twice (a holiday compensation or a supplement paid in full would
+// otherwise be paid again). F9 cancels them, and F7 then makes them anew.
+bool IsRecapType(int wageType);
+bool IsEmployeePassType(int wageType);
+
+// The days keys (and eighth keys) whose days a monthly wage does not pay:
+// the days worked on lines of their own and the days away.
+bool IsUnpaidDaysKey(int key);
+
+// An employee whose monthly wage the automat made (methods 1, 2 and 6: the
+// main line of wage type 91, 92 or 96) before a line of days that the wage
+// should leave out was entered: the wage is not reduced by them. The first
+// such line is named.
+struct tStaleAutomatWage {
+    tWageLine wage;
+    tWageLine later;
+};
+// In the order of the wages in the file; deleted lines count for nothing.
+std::vector<tStaleAutomatWage> StaleAutomatWages(std::span<const tWageLine> lines);
+// The wages named, one a line ("os.č. 00001  TM 91  21.0 dne, po něm TM 23
+// 2.0 dne"), the first ten of them, under the line that says what is wrong.
+std::string StaleAutomatWagesText(std::span<const tStaleAutomatWage> stale);
 
 // The weekday holidays of the month that the employee is paid as holiday
 // compensation.
@@ -79,9 +104,10 @@ void RunRecapPass(tAutomatData& d, const tAutomatContext& c);
 // personal numbers.
 void RunEmployeePass(tAutomatData& d, std::span<const tWageLine> work, const tAutomatContext& c);
 
-// Overwrites every automatic line as deleted, first giving the days of the
+// Overwrites every automatic line as deleted (only those of the given
+// personal numbers when any are given), first giving the days of the
 // holiday and absence lines back to the employee's balances; the number of
 // lines cancelled.
-int CancelAutomaticLines(tAutomatData& d);
+int CancelAutomaticLines(tAutomatData& d, std::span<const std::string> personalNos = {});
 
 }  // namespace zido

@@ -631,7 +631,12 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
 void TfMzHM::KeyF5(int) {
     if (RowCount < 1 || CurrentRow < 1) return;
     ReadRecord(CurrentRow);
-    const int record = EmployeeRecordOf(rec_.personalNo.view());
+    const std::string personalNo = rec_.personalNo.str();
+    const int record = EmployeeRecordOf(personalNo);
+    // The payslip of a wage that the days entered after it do not reduce
+    // would show a sum nobody is to be paid: making the wage anew is
+    // offered first, and the payslip follows either way.
+    if (record > 0) OfferAutomatAgain(personalNo, true);
     if (record > 0) {
         fPr().ReadEmployee(record);
         TakeEmployee(fPr().Record());
@@ -641,7 +646,7 @@ void TfMzHM::KeyF5(int) {
     FieldF5(0);
 }
 
-void TfMzHM::FieldF5(int) {
+void TfMzHM::FieldF5(int field) {
     // A line whose employee is unknown (the empty employee record stands
     // in for him, numbered as a deleted employee) has nobody to compute.
     const std::string_view personalNo = GrossMonth().currentEmployee.personalNo.view();
@@ -649,6 +654,7 @@ void TfMzHM::FieldF5(int) {
         ShowMessage("Toto osobní číslo není v pracovnících."_cp);
         return;
     }
+    if (field > 0) OfferAutomatAgain(personalNo, false);
     SumPreviousSheet();
     if (const auto* preview = Modules().Find(handover::kProvisionalPayslip)) (*preview)();
     else ShowNotAvailable("Výplatní lístek"_cp);

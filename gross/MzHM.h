@@ -144,6 +144,16 @@ public:
     // Ctrl+F9) and the listings of the menu, MzHM_actions.cpp.
     void KeyF7(int arg) override;
     void KeyF9(int arg) override;
+    // The automatic lines of the month (F7), the lines of the employees
+    // named cancelled and made anew in the same action; the list then goes
+    // to its first line, or stays where it is when `stay`.
+    void MakeAutomaticLines(const std::vector<std::string>& redo, bool stay = false);
+    // An employee whose wage the automat made before days it should leave
+    // out were entered is named, and making his automatic lines anew is
+    // offered (in the list) or pointed to (in the edit window, where his
+    // lines cannot change under the line being edited); false when his
+    // wage stands as the automat would make it.
+    bool OfferAutomatAgain(std::string_view personalNo, bool offer);
     void KeyCtrlF7(int arg) override;
     void KeyCtrlF9(int arg) override;
     // The meal vouchers of the month as standing items (F6) and their

@@ -154,7 +154,38 @@ long double LegalHourlyMinimum(const tGrossMonthValues& v) {
 
 }  // namespace
 
+namespace {
+
+// The month's lines as the file holds them, read beside the window: the
+// record buffer of a line being edited stays as it is.
+std::vector<tWageLine> StoredLines() {
+    std::string bytes;
+    if (ReadWholeFile(DataPath(kWageLineFile), bytes) != 0) return {};
+    return RecordsOfBytes<tWageLine>(bytes);
+}
+
+std::vector<std::string> PersonalNumbersOf(const std::vector<tStaleAutomatWage>& stale) {
+    std::vector<std::string> out;
+    for (const tStaleAutomatWage& s : stale) out.push_back(s.wage.personalNo.str());
+    return out;
+}
+
+}  // namespace
+
 void TfMzHM::KeyF7(int) {
+    // The wages made before days they should leave out are offered to be
+    // made again: their automatic lines are cancelled and made anew in
+    // this same action. Without that the pass leaves them as they stand,
+    // as it leaves every employee whose month it has made.
+    std::vector<std::string> redo;
+    if (const std::vector<tStaleAutomatWage> stale = StaleAutomatWages(StoredLines()); !stale.empty()) {
+        ShowMessage(StaleAutomatWagesText(stale));
+        if (AskYesNo(0, 0, " Zrušit jejich záznamy automatu a vytvořit je znovu ?"_cp)) redo = PersonalNumbersOf(stale);
+    }
+    MakeAutomaticLines(redo);
+}
+
+void TfMzHM::MakeAutomaticLines(const std::vector<std::string>& redo, bool stay) {
     tGrossMonthValues& v = GrossMonth();
     const Result<std::vector<tAttendanceRecap>> recap =
         LoadAttendanceRecap(AttendanceRecapFile(StrToIntLoose(v.month), StrToIntLoose(v.year)));
@@ -169,6 +200,9 @@ void TfMzHM::KeyF7(int) {
     d.employeeChanged.assign(d.employees.size(), false);
     d.lines = MonthLines(*this);
     const std::vector<tWageLine> before = d.lines;
+    // The cancellation and the lines made anew are one action: a program
+    // killed between them never leaves the employees without their wages.
+    if (!redo.empty()) CancelAutomaticLines(d, redo);
     RunRecapPass(d, context);
     ShowMessages(d.messages);
     // A month without any line after the recap's has nothing stored yet.
@@ -182,7 +216,24 @@ void TfMzHM::KeyF7(int) {
     RunEmployeePass(d, work, context);
     StoreAction(*this, before, d.lines, &d);
     ShowMessages(d.messages);
-    ShowStoredLines(*this);
+    if (stay) Redraw();
+    else ShowStoredLines(*this);
+}
+
+bool TfMzHM::OfferAutomatAgain(std::string_view personalNo, bool offer) {
+    std::vector<tStaleAutomatWage> stale = StaleAutomatWages(StoredLines());
+    std::erase_if(stale, [key = UpperCz(personalNo)](const tStaleAutomatWage& s) {
+        return UpperCz(s.wage.personalNo.view()) != key;
+    });
+    if (stale.empty()) return false;
+    if (!offer) {
+        ShowMessage(StaleAutomatWagesText(stale) + "\nZáznamy automatu pracovníka vytvoří znovu F7 v seznamu."_cp);
+        return true;
+    }
+    ShowMessage(StaleAutomatWagesText(stale));
+    if (AskYesNo(0, 0, " Zrušit záznamy automatu pracovníka a vytvořit je znovu (F7) ?"_cp))
+        MakeAutomaticLines(PersonalNumbersOf(stale), true);
+    return true;
 }
 
 void TfMzHM::KeyF9(int) {

@@ -713,6 +713,12 @@ bool ComputeWageLine(tLineTexts& line) {
             unit->prefill(line, existing, values);
             confirmed = Runner() ? Runner()(*unit, values, existing) : RunWageTypeDialog(*unit, values, existing);
         }
+        if (confirmed && unit->refusal) {
+            if (const std::string why = unit->refusal(values); !why.empty()) {
+                ShowMessage(why);
+                confirmed = false;
+            }
+        }
         if (confirmed) {
             // The dialog's closing empties the computed fields (types 18 and
             // 19 also the slip number and the spare amount: only their slip

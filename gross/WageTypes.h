@@ -151,6 +151,10 @@ struct tWageTypeUnit {
     std::function<std::string()> heading;
     // The states the fields open with (every field editable without it).
     std::function<void(std::vector<int>& states)> openStates;
+    // Why the values of a confirmed dialog make no line (empty: they do).
+    // The dialog is then taken as left with Esc: a new line keeps its wage
+    // type invalid, so that no empty line is stored.
+    std::function<std::string(const tTypeValues& v)> refusal;
     // The last line field that a confirmed dialog empties before its
     // results are written.
     int clearTo = line_field::kSickSlip;

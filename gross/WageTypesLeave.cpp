@@ -13,6 +13,7 @@
 #include "platform/os/end_request.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -66,7 +67,14 @@ void CheckLeave(Leave leave, int field, tTypeDialogState& d, bool hoursFromDays)
     if (field == 1) {
         const long double days = TextNumber(texts, 1);
         if (Above(days, b.days + m.daysBeforeEdit)) {
-            ShowMessage("Pozor, tolik dní "_cp + which + " dovolené nemá"_cp);
+            // Without any leave left the balance the field falls back to is
+            // empty: the message says why.
+            if (!Above(b.days + m.daysBeforeEdit, 0))
+                ShowMessage("Pracovník nemá nárok na "_cp + (leave == Leave::Old ? "starou"_cp : "novou"_cp) +
+                            " dovolenou, zbývá "_cp + CutBlanks(FormatNumZero("###.#-", Real48(b.days + m.daysBeforeEdit))) +
+                            " dne.");
+            else
+                ShowMessage("Pozor, tolik dní "_cp + which + " dovolené nemá"_cp);
             texts[1] = FormatNum(kLeaveMask, Real48(b.days));
             d.goTo = 1;
             return;
@@ -80,6 +88,11 @@ void CheckLeave(Leave leave, int field, tTypeDialogState& d, bool hoursFromDays)
             d.goTo = 1;
         }
     }
+}
+
+// A holiday line of no days and no hours would be stored empty.
+std::string NothingTaken(const tTypeValues& v) {
+    return v[1] == 0 && v[2] == 0 ? "Nejsou zadány dny ani hodiny dovolené, řádek nelze zapsat."_cp : std::string();
 }
 
 // A new holiday line starts from nothing taken yet.
@@ -163,6 +176,7 @@ tWageTypeUnit HolidayTaken(int type) {
         v[3] = AveragePerHour() ? rate : Div(rate, DailyHours());
     };
     u.fieldExit = [leave](int field, tTypeDialogState& d) { CheckLeave(leave, field, d, true); };
+    u.refusal = NothingTaken;
     u.note = [type, leave](int field, const std::string&) -> std::string {
         if (field == 1) return DaysNote("max.", leave);
         if (field == 2) return HoursNote(type == 13 ? "max." : "max", leave);
@@ -194,6 +208,7 @@ tWageTypeUnit HolidayPaid() {
         v[3] = static_cast<long double>(Emp().leaveAverage);
     };
     u.fieldExit = [](int field, tTypeDialogState& d) { CheckLeave(ChosenLeave(), field, d, false); };
+    u.refusal = NothingTaken;
     u.note = [](int field, const std::string&) -> std::string {
         if (field == 1) return DaysNote("zbývá "_cp, ChosenLeave());
         if (field == 2) return HoursNote("zbývá "_cp, ChosenLeave());
@@ -219,6 +234,7 @@ tWageTypeUnit AbsenceShorteningLeave() {
         DaysOfTheHours() = v[1];
     };
     u.fieldExit = [](int field, tTypeDialogState& d) { CheckLeave(ChosenLeave(), field, d, true); };
+    u.refusal = NothingTaken;
     u.note = [](int field, const std::string&) {
         return field == 1 ? DaysNote("zbývá "_cp, ChosenLeave()) : HoursNote("zbývá "_cp, ChosenLeave());
     };

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "gross/AutoLines.h"
+#include "gross/WageLine.h"
 #include "net/NetDataFiles.h"
 #include "net/NetPaymentOrders.h"
 #include "net/PayOutputs.h"
@@ -349,6 +351,7 @@ void TfMZCM::Process() {
     TellPastLastYear(*table.value(), year);
     run_.minimumWage = table.value()->Value("minimumWage", year, month);
     if (stage.stage.view() == "CM" && stage.step != '0') Note("Zpracování čistých mezd - pokračování."_cp);
+    if (!WagesStandAsTheAutomatWouldMakeThem()) return;
 
     if (!FillUnionDues(run_)) FatalExit("Číselník ROH je příliš dlouhý"_cp);
     const bool books = KeepsBooks();
@@ -365,6 +368,22 @@ void TfMZCM::Process() {
     for (int id = static_cast<int>(NetRunStepId::Merge); id <= static_cast<int>(NetRunStepId::SickLeave); ++id)
         if (!RunStep(static_cast<NetRunStepId>(id), books)) return;
     ranToTheEnd_ = true;
+}
+
+bool WagesStandAsTheAutomatWouldMakeThem() {
+    std::string bytes;
+    {
+        const ScopedDataLock read(DataPath(kWageLineFile), "R");
+        if (FileSizeRetry(DataPath(kWageLineFile)) < 1 || ReadWholeFile(DataPath(kWageLineFile), bytes) != 0)
+            return true;
+    }
+    const std::vector<tStaleAutomatWage> stale = StaleAutomatWages(RecordsOfBytes<tWageLine>(bytes));
+    if (stale.empty()) return true;
+    ShowMessage(StaleAutomatWagesText(stale) + "\nV hrubých mzdách je vytvoří znovu F7."_cp);
+    // Going on pays the wages as they stand: the question opens on No.
+    if (AskYesNo(10, 10, "Pokračovat ve zpracování čistých mezd?"_cp, YesNoDefault::No)) return true;
+    WriteProtocol(kNoteIndent + "Zastaveno uživatelem: mzdy automatu nejsou kráceny o doby vykázané po nich"_cp);
+    return false;
 }
 
 bool TfMZCM::ConfirmCompany(const LegalYears& table, int year, int month) {

@@ -86,6 +86,12 @@ std::vector<std::string> FillSheetKeys(tNetRunContext& run, bool books);
 // " Účet <account> není v C10".
 void CheckAccounts(const std::vector<std::string>& accounts);
 
+// The run's check of the month's gross wages before its first step: wages
+// that the automat made before days they should leave out were entered are
+// named, and the run goes on only when the user says so (the gross wages'
+// F7 makes them anew).
+bool WagesStandAsTheAutomatWouldMakeThem();
+
 class TfMZCM {
 public:
     TfMZCM();

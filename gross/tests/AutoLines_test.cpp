@@ -301,6 +301,136 @@ TEST_F(AutoLinesTest, RecapLinesAndTheirChecks) {
     EXPECT_EQ(d.employees[0].newLeaveDays, Real48(3));
 }
 
+// A second F7 over a month the automat has made adds nothing, whatever the
+// method (the holiday compensation of method 2 and a supplement paid in
+// full would otherwise be paid twice); after F9 the same F7 makes the same
+// lines again.
+TEST_F(AutoLinesTest, ASecondRunAddsNothingAndARunAfterTheCancellationMakesTheSameLines) {
+    auto with = [](tEmployee e, auto change) {
+        change(e);
+        return e;
+    };
+    struct Case {
+        std::string name;
+        tEmployee employee;
+        std::vector<tAttendanceRecap> recap;
+    };
+    tAttendanceRecap attended{};
+    attended.personalNo = "00011";
+    attended.workedDays = 17;
+    attended.workedHours = 136;
+    attended.holidayDays = 2;
+    attended.overtime25 = 2;
+    const Case cases[] = {
+        {"1 monthly wage with a supplement in full",
+         with(Employee("00001", 1), [](tEmployee& e) { e.basePay = 30000; e.supplement1Key = 120; e.supplement1 = 500; }),
+         {}},
+        {"2 hourly wage and the holiday compensation",
+         with(Employee("00002", 2), [](tEmployee& e) { e.basePay = 205; e.leaveAverage = 102.5L; }),
+         {}},
+        {"3 the holiday compensation alone", with(Employee("00003", 3), [](tEmployee& e) { e.leaveAverage = 200; }), {}},
+        {"4 a supplement in full", with(Employee("00004", 4), [](tEmployee& e) { e.supplement1Key = 125; e.supplement1 = 300; }), {}},
+        {"5 supplements and the holiday compensation",
+         with(Employee("00005", 5),
+              [](tEmployee& e) { e.supplement1Key = 120; e.supplement1 = 700; e.leaveAverage = 100; }),
+         {}},
+        {"6 the fixed wage of the working-time account", with(Employee("00006", 6), [](tEmployee& e) { e.wtaBalance = 21000; }), {}},
+        {"11 attended days", with(Employee("00011", 11), [](tEmployee& e) { e.basePay = 30000; e.newLeaveDays = 10; }),
+         {attended}},
+        {"12 attended hours, holiday and overtime",
+         with(Employee("00011", 12), [](tEmployee& e) { e.basePay = 150; e.leaveAverage = 200; e.newLeaveDays = 10; }),
+         {attended}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tAutomatData d;
+        d.employees = {c.employee};
+        d.recap = c.recap;
+        Generate(d);
+        const std::vector<std::string> first = Texts(d.lines);
+        ASSERT_FALSE(first.empty());
+        const tEmployee afterFirst = d.employees[0];
+        d.messages.clear();
+        Generate(d);
+        EXPECT_EQ(Texts(d.lines), first);
+        EXPECT_TRUE(d.messages.empty());
+        // The holiday of the recap is taken once.
+        EXPECT_EQ(d.employees[0].newLeaveDays, afterFirst.newLeaveDays);
+        EXPECT_EQ(CancelAutomaticLines(d), static_cast<int>(first.size()));
+        const std::size_t cancelled = d.lines.size();
+        Generate(d);
+        EXPECT_EQ(Texts(d.lines, cancelled), first);
+        EXPECT_EQ(d.employees[0].newLeaveDays, afterFirst.newLeaveDays);
+    }
+}
+
+// A wage the automat made before days it should leave out is named with the
+// first such line; the lines before it, deleted lines, other employees'
+// lines and days it never leaves out (the holiday compensation's key 13)
+// name nothing.
+TEST_F(AutoLinesTest, AWageMadeBeforeTheDaysItShouldLeaveOutIsNamed) {
+    const tWageLine wage = Hand("00001", 91, 1, 21, 101, 30000);
+    tWageLine eighth = Hand("00001", 19, 0, 0);
+    eighth.pairs[7] = {8, 3};
+    tWageLine deleted = DeletedWageLine();
+    struct Case {
+        std::string name;
+        std::vector<tWageLine> lines;
+        std::string named;  // the later line's type, "" for none
+    } const cases[] = {
+        {"holiday after the wage", {wage, Hand("00002", 23, 3, 1), Hand("00001", 23, 3, 2)}, "23"},
+        {"holiday before the wage", {Hand("00001", 23, 3, 2), wage}, ""},
+        {"sick leave under the eighth key", {wage, eighth}, "19"},
+        {"a day worked on a line of its own", {wage, Hand("00001", 1, 1, 1, 101, 1500)}, "01"},
+        {"the holiday compensation", {wage, Hand("00001", 92, 13, 2)}, ""},
+        {"another employee's holiday", {wage, Hand("00002", 23, 3, 2)}, ""},
+        {"a deleted line", {wage, deleted}, ""},
+        {"the wage cancelled", {deleted, Hand("00001", 23, 3, 2)}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<tStaleAutomatWage> stale = StaleAutomatWages(c.lines);
+        ASSERT_EQ(stale.size(), c.named.empty() ? 0u : 1u) << c.name;
+        if (!stale.empty()) {
+            EXPECT_EQ(FormatNumZero("@@", stale[0].later.wageType), c.named) << c.name;
+        }
+    }
+    const std::vector<tWageLine> lines = {wage, Hand("00001", 23, 3, 2)};
+    EXPECT_EQ(StaleAutomatWagesText(StaleAutomatWages(lines)),
+              "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"
+              "os.č. 00001  TM 91  21.0 dne, po něm TM 23   2.0 dne"_cp);
+}
+
+// Made anew for the employee named: his automatic lines cancelled (the
+// holiday of the recap given back and taken again), then made with the
+// days entered after them left out; the other employees' lines stay.
+TEST_F(AutoLinesTest, TheLinesOfTheEmployeeNamedAreMadeAnewWithTheLaterDaysLeftOut) {
+    tAutomatData d;
+    tEmployee salaried = Employee("00001", 1);
+    salaried.basePay = 52000;
+    salaried.newLeaveDays = 20;
+    tEmployee other = Employee("00002", 1);
+    other.basePay = 42000;
+    d.employees = {salaried, other};
+    tAttendanceRecap r{};
+    r.personalNo = "00001";
+    r.holidayDays = 1;
+    d.recap = {r};
+    Generate(d);
+    d.lines.push_back(Hand("00001", 23, 3, 2));
+    const std::vector<tStaleAutomatWage> stale = StaleAutomatWages(d.lines);
+    ASSERT_EQ(stale.size(), 1u);
+    const std::vector<std::string> redo = {stale[0].wage.personalNo.str()};
+    EXPECT_EQ(CancelAutomaticLines(d, redo), 2);
+    const std::size_t from = d.lines.size();
+    Generate(d);
+    // 21 days less 1 of the recap and 2 typed: 18; 52 000 / 21 x 18.
+    EXPECT_EQ(Texts(d.lines, from), (std::vector<std::string>{"00001 63 d3:1 103:0",
+                                                               "00001 91 d1:18 h2:144 101:44571 131:0 102:0"}));
+    EXPECT_EQ(d.employees[0].newLeaveDays, Real48(19));
+    EXPECT_TRUE(StaleAutomatWages(d.lines).empty());
+    EXPECT_EQ(std::ranges::count_if(d.lines, [](const tWageLine& l) { return Text(l).starts_with("00002 91 d1:21"); }), 1);
+}
+
 TEST(Attendance, HoursAndMinutes) {
     EXPECT_NEAR(static_cast<double>(HoursOfHoursMinutes(7.30L)), 7.5, 1e-9);
     EXPECT_NEAR(static_cast<double>(HoursOfHoursMinutes(160.45L)), 160.75, 1e-9);

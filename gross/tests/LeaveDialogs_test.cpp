@@ -118,6 +118,24 @@ TEST_F(LeaveDialogs, TooFewHoursOfLeaveDoNotHoldTheDialog) {
     EXPECT_EQ(line.Number(lf::kHours), 8);
 }
 
+// Holiday for an employee without that leave: the days are refused naming
+// the entitlement, and the dialog confirmed over no days and no hours gives
+// no values (the line is not stored empty).
+TEST_F(LeaveDialogs, HolidayWithoutTheEntitlementIsRefusedAndMakesNoLine) {
+    Employee().newLeaveDays = 0;
+    Employee().newLeaveHours = "";
+    Typed("25").Key(kVkDown).Then([&] {
+        EXPECT_EQ(messages_.messages(),
+                  std::vector<std::string>{"Pracovník nemá nárok na novou dovolenou, zbývá 0.0 dne."_cp});
+    });
+    rig.script.Key(FunctionKey(2)).Key(FunctionKey(2));
+    line.texts[lf::kWageType] = "23";
+    EXPECT_FALSE(ComputeWageLine(line));
+    EXPECT_EQ(messages_.messages().back(), "Nejsou zadány dny ani hodiny dovolené, řádek nelze zapsat."_cp);
+    EXPECT_EQ(CutBlanks(line.Text(lf::kDays)), "");
+    EXPECT_EQ(CutBlanks(line.Text(lf::PairAmount(5))), "");
+}
+
 TEST_F(LeaveDialogs, ACorrectedLineMayTakeAgainWhatItTook) {
     // Stored with 3 days, the balance is now 2.
     Employee().oldLeaveDays = 2;

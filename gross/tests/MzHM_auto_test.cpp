@@ -12,6 +12,7 @@
 #include "gross/AutoLines.h"
 #include "gross/MinimumWageTopUp.h"
 #include "gross/MzObd.h"
+#include "gross/ProvisionalPayslip.h"
 #include "gross/tests/opened_month_fixture.h"
 #include "services/common/jobstore.h"
 #include "services/common/journal.h"
@@ -78,6 +79,66 @@ TEST_F(AutomaticActions, F7MakesTheMonthsAutomaticLinesAndF9CancelsThemAll) {
     EXPECT_EQ(Made(lines), (std::vector<std::string>(4, "deleted")));
     EXPECT_EQ(Employees()[1].newLeaveDays, Real48(13));
     for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
+}
+
+// A second F7 adds nothing. A holiday entered after the monthly wage is
+// named on F7 and on F5 (No leaves the month as it stands), and Yes makes
+// that employee's automatic lines anew in one action: his wage then leaves
+// the holiday out, the other employees' lines stay as they were.
+TEST_F(AutomaticActions, AHolidayEnteredAfterTheWageIsNamedAndTheWageMadeAnewOnRequest) {
+    const long double fund = GrossMonth().monthDayFund;
+    window_.KeyF7(0);
+    const std::vector<tWageLine> made = Lines();
+    window_.KeyF7(0);
+    EXPECT_EQ(Lines().size(), made.size());
+    EXPECT_TRUE(messages_.messages().empty());
+
+    std::vector<tWageLine> lines = made;
+    lines.push_back(TypedLine("00001", 23, 3, 1, 8, 0));
+    WriteFile<tWageLine>("MzHM.dta", lines);
+    window_.ReopenFile();
+    std::string asked;
+    const auto answer = [&](int key) {
+        rig.script.Wait(20).Then([&] { asked += rig.script.ScreenText(); }).Key(key);
+    };
+    // F7 answered No: nothing is added, the wage stays.
+    answer('N');
+    window_.KeyF7(0);
+    EXPECT_EQ(Lines().size(), lines.size());
+    const std::string named = "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\nos.č. 00001  TM 91 "_cp +
+                              FormatNum("###.#", Real48(fund - 2)) + " dne, po něm TM 23   1.0 dne"_cp;
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{named});
+    EXPECT_NE(asked.find("Zrušit jejich záznamy automatu a vytvořit je znovu ?"_cp), std::string::npos) << asked;
+
+    // F5 on the holiday line, answered Yes: the wage made anew, then the
+    // payslip of the employee.
+    std::vector<std::string> payslips;
+    Modules().Register(handover::kProvisionalPayslip,
+                       [&] { payslips.push_back(GrossMonth().currentEmployee.personalNo.str()); });
+    window_.GoToRow(static_cast<int>(lines.size()), 0);
+    asked.clear();
+    answer('A');
+    window_.KeyF5(0);
+    EXPECT_NE(asked.find("Zrušit záznamy automatu pracovníka a vytvořit je znovu (F7) ?"_cp), std::string::npos) << asked;
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{named, named}));
+    EXPECT_EQ(payslips, std::vector<std::string>{"00001"});
+    const std::vector<tWageLine> now = Lines();
+    std::vector<std::string> wages;
+    for (const tWageLine& l : now)
+        if (!IsDeletedLine(l) && l.wageType == 91) wages.push_back(FormatNum("##.#", l.days));
+    // The month's days less the 2 typed before the first F7 and the 1 after.
+    EXPECT_EQ(wages, std::vector<std::string>{FormatNum("##.#", Real48(fund - 3))});
+    // Only his lines were made anew: the hourly worker's stand in their places.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (made[i].personalNo.str() == "00002") {
+            EXPECT_EQ(Bytes(now[i]), Bytes(made[i])) << i;
+        }
+    }
+    EXPECT_EQ(now.size(), lines.size() + 1);
+    EXPECT_TRUE(StaleAutomatWages(now).empty());
+    // F5 once more: nothing to name.
+    window_.KeyF5(0);
+    EXPECT_EQ(messages_.messages().size(), 2u);
 }
 
 // An action killed before each change of a file (in a station of its own)

@@ -20,6 +20,7 @@
 #include "closing/MonthClosing.h"
 #include "employees/tests/employee_fixture.h"
 #include "gross/MzHM.h"
+#include "gross/WageLine.h"
 #include "net/NetRunWindow.h"
 #include "net/SheetLine.h"
 #include "platform/forms/keys.h"
@@ -37,6 +38,7 @@
 #include "services/codepage.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoYear.h"
 #include "tools/demodata/tests/small_company.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
@@ -275,6 +277,114 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
     // The leave taken is gone from the balances the payslips show.
     EXPECT_NE(payslipOf("00003").find("NÁROK STARÉ DOV.:  0.0      NOVÉ: 20.0"_cp), std::string::npos);
     EXPECT_NE(payslipOf("00008").find("NÁROK STARÉ DOV.:  0.0      NOVÉ: 17.0"_cp), std::string::npos);
+}
+
+// The demo company's month as the run command's demo makes it (the wages by
+// the automatic lines, F7), walked through the main window: a holiday and a
+// sick leave entered after the automatic lines; the net-wage run started
+// names the wages they do not reduce and, answered No, runs nothing; F9 and
+// F7 make the wages anew, F7 once more adds nothing, and the run pays each
+// employee the days of the month less his absences. Every figure by hand,
+// by the law of 2026, in the month of the tests' clock (March 2026: 22
+// working days, no holiday; the monthly wages are divided by 22):
+// 00001 (52 000, personal evaluation 6 000), 2 days of new leave: 20 days,
+//   160 hours; 52 000 / 22 x 20 = 47 272.73, 47 273; 6 000 / 22 x 20 =
+//   5 454.55, 5 455; the holiday 16 hours x 348.60 = 5 577.60, 5 578; with
+//   the management supplement of 3 000 a gross wage of 61 306.
+// 00002 (38 500), sick 9 to 13 March, 5 working days of 8 hours paid by the
+//   employer: 17 days, 136 hours; 38 500 / 22 x 17 = 29 750; the wage
+//   compensation of 40 hours at 60 % of the average 226.40 reduced to 90 %
+//   (below the first limit of 285.78): 40 x 203.76 x 0.6 = 4 890.24, up
+//   4 891; the gross wage 29 750 (the compensation is not a wage).
+// The others work all 22 days: the hourly wages 176 hours x 215 = 37 840
+// (00003) and x 205 = 36 080 (00008), the monthly wages in full.
+TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterTheAutomaticLines) {
+    std::filesystem::remove_all(dir_ / "data");
+    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    // The wages of the month come from the automatic lines, as in the demo.
+    std::filesystem::remove(dir_ / "data" / "MzHM.dta");
+    InstallYearWindows();
+    const int month = StrToIntLoose(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).month.view());
+
+    // Gross wages: the period, the automatic lines (no attendance recap:
+    // on without it), then the absences.
+    rig.script.Resize({150, 42}).Click("BHM").Wait(20).Key(FunctionKey(2)).Wait(20);
+    Keys({FunctionKey(7), 'A'});
+    TypeHolidayLine("00001", "23", "2");
+    rig.script.Key(FunctionKey(4)).Wait(20).Type("00002");
+    Keys({kVkDown});
+    rig.script.Type("32");
+    Keys({kVkDown});
+    rig.script.Wait(100).Key(kVkTab).Wait(20).Type("nemoc").Key(kVkTab).Key(kVkTab).Wait(20).Type("09");
+    rig.script.Key(kVkTab).Wait(20).Type("13");
+    Keys({FunctionKey(2), 'N', FunctionKey(2), kVkEscape});
+
+    // The net-wage run: the question before anything runs, answered No.
+    std::string asked, stageAfterNo;
+    rig.script.Click("BCM").Wait(20);
+    Keys({kVkReturn});
+    rig.script.Then([&] { asked = rig.script.ScreenText(); }).Key('N').Wait(20).Then([&] {
+        const tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+        stageAfterNo = stage.stage.str() + stage.step;
+    });
+
+    // Gross wages: F9 answered Yes, F7, F7 once more, the part-timer's
+    // top-up as the demo enters it.
+    std::size_t linesAfterF7 = 0;
+    rig.script.Click("BHM").Wait(20).Key(FunctionKey(2)).Wait(20);
+    Keys({FunctionKey(9), 'A', FunctionKey(7)});
+    rig.script.Then([&] { linesAfterF7 = ReadFile<tWageLine>("MzHM.dta").size(); });
+    Keys({FunctionKey(7)});
+    rig.script.Then([&] { EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta").size(), linesAfterF7); });
+    QueueDemoTopUp(rig.script);
+    Keys({kVkEscape});
+    // The demo's net-wage run of the month.
+    for (const DemoPress& press : DemoMonthPresses(month, false))
+        if (press.button == "BCM") press.queue(rig.script);
+    rig.script.Key(kVkEscape);
+    TForm1 main;
+    main.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+
+    // The wages named in one message, then the question, which opens on No.
+    const std::string named = "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"
+                              "os.č. 00001  TM 91  22.0 dne, po něm TM 23   2.0 dne\n"
+                              "os.č. 00002  TM 91  22.0 dne, po něm TM 32   5.0 dne\n"
+                              "V hrubých mzdách je vytvoří znovu F7."_cp;
+    EXPECT_EQ(std::ranges::count(messages_.messages(), named), 1);
+    EXPECT_NE(asked.find("Pokračovat ve zpracování čistých mezd?"_cp), std::string::npos) << Cp1250ToUtf8(asked);
+    EXPECT_EQ(stageAfterNo, "HM0");
+    const tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+    EXPECT_EQ(stage.stage.str() + stage.step, "CM0");
+
+    // One wage line of the automat for each employee, none deleted twice.
+    std::map<std::string, int> wages;
+    for (const tWageLine& l : ReadFile<tWageLine>("MzHM.dta"))
+        if (l.wageType == 91 || l.wageType == 92) ++wages[l.personalNo.str()];
+    EXPECT_EQ(wages, (std::map<std::string, int>{{"00001", 1}, {"00002", 1}, {"00003", 1}, {"00004", 1},
+                                                 {"00005", 1}, {"00007", 1}, {"00008", 1}, {"00009", 1},
+                                                 {"00010", 1}}));
+    std::map<std::pair<std::string, int>, double> sheet;
+    for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
+        sheet[{l.personalNo.str(), l.key}] += static_cast<double>(l.amount);
+    const struct {
+        const char* personalNo;
+        int key;
+        double amount;
+    } figures[] = {
+        {"00001", 1, 20},      {"00001", 2, 160},     {"00001", 3, 2},      {"00001", 101, 47273},
+        {"00001", 102, 5455},  {"00001", 103, 5578},  {"00001", 180, 61306},
+        {"00002", 1, 17},      {"00002", 2, 136},     {"00002", 101, 29750}, {"00002", 240, 4891},
+        {"00002", 180, 29750},
+        {"00003", 1, 22},      {"00003", 101, 37840}, {"00004", 1, 22},     {"00004", 101, 19000},
+        {"00005", 1, 22},      {"00005", 101, 19500}, {"00007", 1, 22},     {"00007", 101, 41000},
+        {"00008", 1, 22},      {"00008", 101, 36080}, {"00009", 1, 22},     {"00009", 101, 32000},
+        {"00010", 1, 22},      {"00010", 101, 30500},
+    };
+    for (const auto& f : figures)
+        EXPECT_DOUBLE_EQ(sheet[std::make_pair(std::string(f.personalNo), f.key)], f.amount)
+            << f.personalNo << " key " << f.key;
 }
 
 // The demo company's month closed from the main window after its net
