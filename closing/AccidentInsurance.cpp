@@ -8,11 +8,12 @@
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/numbers.h"
+#include "services/common/numbertext.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
 #include "services/cp.h"
-#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -30,9 +31,12 @@ std::string AskAccidentRate() {
         typed = (*ask)(stored);
     } else {
         // The field's text counts however the form is left: the rate is
-        // needed for the quarter either way.
-        AskValues(10, 10, NoHelp, {" Promile : ", stored}, "Promile pro výpočet zákonného pojištění zaměstnanců "_cp);
-        typed = DialogResults(1);
+        // needed for the quarter either way. The form confirms a number
+        // only; a text left there with Esc that is no number keeps the
+        // stored rate.
+        AskValues(10, 10, NoHelp, {" Promile : ", stored}, "Promile pro výpočet zákonného pojištění zaměstnanců "_cp,
+                  {1});
+        typed = IsNumberText(DialogResults(1)) ? DialogResults(1) : stored;
     }
     typed = FitText(typed, 8);
     JobSet(kAccidentRateSetting, typed);

@@ -10,6 +10,7 @@
 #include "closing/CumulativeTransfer.h"
 #include "closing/MzNar.h"
 #include "employees/Employee.h"
+#include "employees/EmployeePicker.h"
 #include "employees/EmployeeScramble.h"
 #include "employees/MzPS.h"
 #include "platform/os/end_request.h"
@@ -320,7 +321,7 @@ void TfMzOprNar::FieldExit(int field, std::string& text) {
 
 void TfMzOprNar::FieldAccepted(int field, std::string& text) {
     if (field == kPersonalNoField) {
-        const std::string picked = PickEmployee(employees_);
+        const std::string picked = PickEmployee(employees_, text);
         if (!picked.empty()) {
             text = picked;
             SetFieldEditText(field, text);

@@ -1,5 +1,6 @@
 #include "employees/MzKonta.h"
 
+#include "employees/EmployeePicker.h"
 #include "employees/EmployeeScramble.h"
 #include "employees/MzPS.h"
 #include "employees/PR.h"
@@ -122,10 +123,8 @@ void TfMzKonta::DeleteRecord(int) {
 }
 
 void TfMzKonta::FieldAccepted(int field, std::string& text) {
-    if (field == kPersonalNoField && !OpenedFromEmployee()) {
-        // Enter offers the employee list at once.
-        text.clear();
-    }
+    // Enter is the leaving of the field: a number that exists is taken, the
+    // list opens on another one.
     FieldExit(field, text);
 }
 
@@ -137,8 +136,9 @@ void TfMzKonta::FieldExit(int field, std::string& text) {
         if (names_.Has(text) && !CutBlanks(text).empty()) {
             FieldInvalid[field] = 0;
         } else {
-            text = PickEmployee();
-            FieldInvalid[field] = text.empty() ? 1 : 0;
+            const std::string chosen = PickEmployee(kCurrentEmployeeFile, text);
+            if (!chosen.empty()) text = chosen;
+            FieldInvalid[field] = chosen.empty() ? 1 : 0;
             names_.Load();
         }
         if (FieldInvalid[field] == 0) {

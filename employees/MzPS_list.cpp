@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "employees/EmployeeScramble.h"
+#include "employees/EmployeePicker.h"
 #include "employees/MZPsk.h"
 #include "employees/MzOdp.h"
 #include "employees/MzPS.h"
@@ -264,29 +265,34 @@ void TfMzPS::ShowDerived(int field, std::string& text) {
     }
 }
 
-void TfMzPS::PersonalNoExit(std::string& text, bool pick) {
+void TfMzPS::PersonalNoExit(std::string& text, bool) {
     if (StandingItemsFromEmployee() == 1) return;
     FieldInvalid[kPersonalNoField] = 1;
     const std::string typed = UpperCz(CutBlanksRight(text));
-    if (!pick && names_.Has(typed) && !typed.empty()) {
+    // A number that exists is taken as typed, also by Enter (the second
+    // argument); the list opens on the typed number otherwise, and its Esc
+    // leaves the typed text.
+    if (names_.Has(typed) && !typed.empty()) {
         FieldInvalid[kPersonalNoField] = 0;
     } else {
-        text = PickEmployee();
-        FieldInvalid[kPersonalNoField] = text.empty() ? 1 : 0;
+        const std::string chosen = PickEmployee(kCurrentEmployeeFile, typed);
+        if (!chosen.empty()) text = chosen;
+        FieldInvalid[kPersonalNoField] = chosen.empty() ? 1 : 0;
         names_.Load();
     }
     SetFieldEditText(kPersonalNoField, text);
     ShowDerived(kPersonalNoField, text);
 }
 
-void TfMzPS::KeyExit(std::string& text, bool pick) {
+void TfMzPS::KeyExit(std::string& text, bool) {
     auto known = [this](const std::string& t) {
         const int k = StrToIntLoose(t);
         return !CutBlanks(t).empty() && k > 0 && k <= 400 &&
                key_names_[static_cast<std::size_t>(k)] != FitText("Neznámý klíč"_cp, 24);
     };
     FieldInvalid[kKeyField] = known(text) ? 0 : 1;
-    if (pick || FieldInvalid[kKeyField] == 1) {
+    // A known key is taken as typed, also by Enter (the second argument).
+    if (FieldInvalid[kKeyField] == 1) {
         TfCis60& list = fCis60();
         list.OpenList();
         const int at = list.FindKeyPrefix(FormatNumZero("@@@", Real48(StrToIntLoose(text))).substr(0, 3));

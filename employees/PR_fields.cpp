@@ -25,6 +25,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/LookUp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Volby.h"
@@ -340,11 +341,15 @@ void TfPr::CheckCode(int field, std::string_view list, std::string& text, CodeRu
         FieldInvalid[field] = 0;
         return;
     }
-    if (rule == CodeRule::Leaving && LookUpCode(list, text)) {
+    // A code that exists is taken as typed, on leaving as on Enter; the
+    // list opens on the typed code otherwise (EnterLookUp).
+    const std::optional<CodeListEntry> e = EnterLookUp([&] { return LookUpCode(list, text); },
+                                                        [&] { return PickCode(list, text); });
+    if (e && CutBlanksRight(e->key) == CutBlanksRight(text)) {
         FieldInvalid[field] = 0;
         return;
     }
-    if (const std::optional<CodeListEntry> e = PickCode(list, text)) {
+    if (e) {
         text = e->key;
         FormatFieldText(field, text);
         FieldInvalid[field] = 0;

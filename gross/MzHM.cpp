@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "employees/EmployeePicker.h"
 #include "employees/PR.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
@@ -35,6 +36,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Help.h"
+#include "ui/base/LookUp.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -510,28 +512,56 @@ tCallbackLine TfMzHM::EditLine() {
 
 // ---- the fields of the edit window ----
 
+namespace {
+
+// A wage type that has a dialog: 1 to 40 but 33, 35 and 36.
+bool WageTypeExists(int type) { return type >= 1 && type <= 40 && type != 33 && type != 35 && type != 36; }
+
+// The type the list of wage types opens on for a typed type: the type
+// itself, or the nearest one that exists.
+int NearestWageType(int type) {
+    if (type < 1) return 1;
+    if (type > 40) return 40;
+    // The types without a dialog of their own stand between two that have one.
+    while (!WageTypeExists(type)) ++type;
+    return type;
+}
+
+}  // namespace
+
 void TfMzHM::FieldAccepted(int field, std::string& text) {
     if (field == kPersonalNoField) {
+        // A number that exists is taken as typed; the list opens on the
+        // typed number otherwise, and its Esc leaves the typed text.
         TfPr& list = fPr();
-        list.ShowModal();
-        const int picked = list.PickedRecord();
-        if (picked > 0) {
-            list.ReadEmployee(picked);
-            text = list.Record().personalNo.str();
-            TakeEmployee(list.Record());
-        } else {
-            TakeEmployee(BlankEmployee());
-        }
+        const int picked = PickAt(list, text);
         if (list.FileChanged()) {
             list.SortEmployees();
             LoadEmployeeIndex();
         }
+        if (picked <= 0) {
+            FieldInvalid[field] = EmployeeRecordOf(text) > 0 ? 0 : 1;
+            return;
+        }
+        list.ReadEmployee(picked);
+        text = list.Record().personalNo.str();
+        TakeEmployee(list.Record());
     } else if (field == kWageTypeField) {
-        const std::vector<std::string> items = WageTypeChoices(StrToIntLoose(text));
-        const int chosen = ChooseFromList(
-            10, 5, [](int, std::string&) { ShowHelpTopic(kWageTypesHelp); }, items,
-            " Typy mezd a náhrad "_cp);
-        text = FormatNumZero("@@", chosen >= 1 && chosen <= 40 ? chosen : 0);
+        const int typed = StrToIntLoose(text);
+        const int chosen = EnterLookUp([&] { return WageTypeExists(typed) ? typed : 0; },
+                                       [&] {
+                                           const std::string caption = " Typy mezd a náhrad "_cp;
+                                           PresetChoice(caption, NearestWageType(typed));
+                                           return ChooseFromList(
+                                               10, 5, [](int, std::string&) { ShowHelpTopic(kWageTypesHelp); },
+                                               WageTypeChoices(typed), caption);
+                                       });
+        if (chosen < 1 || chosen > 40) {
+            // Esc in the list: the typed type stays, to be corrected.
+            FieldInvalid[field] = 1;
+            return;
+        }
+        text = FormatNumZero("@@", chosen);
     } else if (field == kCentreField) {
         FieldInvalid[field] = PickCentre(text) ? 1 : 0;
     } else if (KeyField(field)) {
@@ -601,7 +631,10 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
             SetFieldNote(kPersonalNoField, fPr().Record().name.str());
         } else {
             TakeEmployee(BlankEmployee());
-            SetFieldNote(kPersonalNoField, "NEEXISTUJE");
+            // Nothing typed yet (the field shows "00000" once entered, the
+            // number no employee has) is no unknown number.
+            const bool typed = personalNo.find_first_not_of("0 ") != std::string::npos;
+            SetFieldNote(kPersonalNoField, typed ? std::string("NEEXISTUJE") : std::string());
         }
         for (int f : {6, 8, 9, 10, 11, 13}) SetFieldNote(f, std::string(100, ' '));
         const EmployeeSummary s = SummaryOf(GrossMonth().currentEmployee, GrossMonth().holidayPerHourSwitch == 'A');

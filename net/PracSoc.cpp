@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "employees/EmployeePicker.h"
 #include "employees/MzPS.h"
 #include "net/NetDataFiles.h"
 #include "services/common/csv.h"
@@ -307,9 +308,9 @@ void TfPracSoc::RecordKey(int row, std::string& key) {
 
 void TfPracSoc::FieldAccepted(int field, std::string& text) {
     if (field == 1) {
-        const std::string pn = PickEmployee();
+        const std::string pn = PickEmployee(kCurrentEmployeeFile, text);
         if (pn.empty()) {
-            text.clear();
+            // Esc in the list: the typed text stays, to be corrected.
             FieldInvalid[1] = 1;
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "employees/EmployeePicker.h"
 #include "employees/MzPS.h"
 #include "gross/SickSlipCorrection.h"
 #include "platform/forms/keys.h"
@@ -165,7 +166,7 @@ void TfMzOprNeml::FieldExit(int field, std::string& text) {
 
 void TfMzOprNeml::FieldAccepted(int field, std::string& text) {
     if (field == kPersonalNo) {
-        const std::string chosen = PickEmployee();
+        const std::string chosen = PickEmployee(kCurrentEmployeeFile, text);
         if (!chosen.empty()) text = chosen;
     } else if (field == kSlip2007KindField) {
         std::string kind = text;

@@ -1,5 +1,6 @@
 #include "sickness/Nl2008op.h"
 
+#include "employees/EmployeePicker.h"
 #include "sickness/SlipListing.h"
 
 #include "sickness/SlipOverview.h"
@@ -426,7 +427,7 @@ void TfNl2008op::FieldExit(int field, std::string& text) {
 
 void TfNl2008op::FieldAccepted(int field, std::string& text) {
     if (field == kPersonalNo && callerMode == 0) {
-        const std::string chosen = PickEmployee();
+        const std::string chosen = PickEmployee(kCurrentEmployeeFile, text);
         if (!chosen.empty()) text = chosen;
     } else if (field == sf::kKind) {
         std::string kind = text;

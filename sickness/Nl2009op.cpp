@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "employees/EmployeePicker.h"
 #include "registers/Kalendar.h"
 #include "gross/GrossMonth.h"
 #include "gross/SickLeaveFollowUp.h"
@@ -551,7 +552,7 @@ void TfNl2009op::ApplyCaseStates(std::string_view code) {
 
 void TfNl2009op::FieldAccepted(int field, std::string& text) {
     if (field == 2 && callerMode != 1 && FieldState[2] == 1) {
-        const std::string chosen = PickEmployee();
+        const std::string chosen = PickEmployee(kCurrentEmployeeFile, text);
         if (!chosen.empty()) text = chosen;
     } else if (field == kSlip2009KindField && FieldState[kSlip2009KindField] == 1) {
         TakeCase(text, true);

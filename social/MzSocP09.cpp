@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "employees/EmployeePicker.h"
 #include "employees/EmployeeScramble.h"
 #include "employees/MzPS.h"
 #include "platform/forms/keys.h"
@@ -273,7 +274,7 @@ void TfMzSocP09::ShowSearch(int arg) {
 void TfMzSocP09::FieldAccepted(int field, std::string& text) {
     switch (field) {
         case 1: {
-            const std::string chosen = PickEmployee();
+            const std::string chosen = PickEmployee(kCurrentEmployeeFile, text);
             if (!chosen.empty()) text = chosen;
             break;
         }

@@ -146,7 +146,7 @@ void TForm1::FormClose() {
     fClient().Close();
 }
 
-void TForm1::FormKeyDown(int& key, forms::ShiftState shift) {
+void TForm1::FormKeyDown(int& key, forms::ShiftState) {
     forms::Control* focused = ActiveControl();
     const bool onButton = focused && dynamic_cast<forms::Button*>(focused);
     if (key == forms::kVkF1) {
@@ -157,12 +157,8 @@ void TForm1::FormKeyDown(int& key, forms::ShiftState shift) {
         }
         return;
     }
-    // The arrow keys move along the panel as on the platform's windows.
-    if (shift.Any() || !onButton) return;
-    if (key == forms::kVkDown || key == forms::kVkRight || key == forms::kVkUp || key == forms::kVkLeft) {
-        SelectNext(key == forms::kVkDown || key == forms::kVkRight);
-        key = 0;
-    }
+    // The arrow keys move along the panel as on every window of buttons
+    // (the platform's dialog keys).
 }
 
 void TForm1::FormKeyPress(char& ch) {

@@ -176,15 +176,16 @@ TEST_F(MzPSWindow, TheEntryRulesRefuseAndDeletionAsksAndTakesTheAccount) {
     WriteFile<tStandingItem>("PS.dta", {Item("00001", 101, 0, 100)});
     StandingItemsFromEmployee() = 0;
     fMzPS().OpenList();
-    // Summary and reserved keys: the key is emptied, Esc leaves the item.
-    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("180").Key(kVkDown).Key(kVkEscape);
-    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("218").Key(kVkDown).Key(kVkEscape);
+    // Summary and reserved keys: the key is emptied, Esc leaves the item
+    // (its typing thrown away after the question, "a").
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("180").Key(kVkDown).Key(kVkEscape).Type("a");
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("218").Key(kVkDown).Key(kVkEscape).Type("a");
     // A taken key and sequence, on leaving the sequence and on saving after
     // the key was changed back up (the sequence not left again).
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("101").Key(kVkDown).Type("00").Key(kVkDown)
-        .Key(kVkEscape);
+        .Key(kVkEscape).Type("a");
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("057").Key(kVkDown).Key(kVkUp).Type("101")
-        .Key(kVkUp).Key(FunctionKey(2)).Key(kVkEscape);
+        .Key(kVkUp).Key(FunctionKey(2)).Key(kVkEscape).Type("a");
     // Key 57 takes sequence 00 whatever is typed; its account window opens.
     NewItem("57", "7", "1200");
     rig.script.Key(kVkDown).Type("19-2000145399").Key(kVkDown).Type("0800").Key(FunctionKey(2));
@@ -348,7 +349,7 @@ TEST_F(MzPSWindow, TheCreditHintsAreTheAmountsOfTheProcessedYear) {
         rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type(c.key).Key(kVkDown).Then([&] {
             EXPECT_TRUE(rig.script.Shows(c.hint)) << Cp1250ToUtf8(rig.script.ScreenText());
         });
-        rig.script.Key(kVkEscape).Key(kVkEscape);
+        rig.script.Key(kVkEscape).Type("a").Key(kVkEscape);
         fMzPS().ShowModal();
         fMzPS().Finish();
         EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();

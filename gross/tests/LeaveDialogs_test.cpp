@@ -105,6 +105,8 @@ TEST_F(LeaveDialogs, TooFewHoursOfLeaveDoNotHoldTheDialog) {
         // Through the days and the hours again: nothing is refused.
         rig.script.Key(kVkDown).Key(kVkDown).Key(forms::kVkUp).Key(forms::kVkUp);
         rig.script.Key(c.leaveBy);
+        // Esc throws the typing away after the question.
+        if (c.leaveBy == forms::kVkEscape) rig.script.Type("a");
         Compute(23);
         EXPECT_EQ(messages_.messages(), std::vector<std::string>{refusal});
         EXPECT_EQ(CutBlanks(line.Text(lf::kDays)), CutBlanks(c.days));
@@ -150,7 +152,7 @@ TEST_F(LeaveDialogs, ACorrectedLineMayTakeAgainWhatItTook) {
         EXPECT_EQ(messages_.messages().size(), 1u);
         EXPECT_TRUE(rig.script.Shows("  2.0"));
     });
-    rig.script.Key(forms::kVkEscape);
+    rig.script.Key(forms::kVkEscape).Type("a");
     Compute(13);
     EXPECT_EQ(line.Text(lf::kDays), "   3.0");
 }

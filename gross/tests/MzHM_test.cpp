@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
+#include "employees/PR.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
 #include "gross/ProvisionalPayslip.h"
 #include "gross/SheetKeyChecks.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/label.h"
 #include "registers/Cis30.h"
 #include "registers/Cis60.h"
 #include "registers/tests/code_lists_fixture.h"
@@ -28,6 +30,7 @@
 #include "services/common/numbers.h"
 #include "services/common/protocol.h"
 #include "services/common/reports.h"
+#include "ui/dialogs/Vyber_.h"
 
 namespace zido::testing {
 namespace {
@@ -725,15 +728,80 @@ TEST_F(GrossMonthWindow, ARefusedWageTypeOrAnAbandonedDialogStoresNothing) {
     auto& s = rig.script;
     // Type 33: refused, the line cannot be confirmed.
     s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("33").Key(kVkDown);
-    s.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
-    // Type 1: the dialog left with Esc, then the line.
+    s.Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape).Type("a");
+    // Type 1: the dialog left with Esc, then the line (its typing thrown
+    // away after the question).
     s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("01").Key(kVkDown);
-    s.Wait(20).Key(kVkEscape).Wait(20).Key(kVkEscape);
+    s.Wait(20).Key(kVkEscape).Wait(20).Key(kVkEscape).Type("a");
     s.Wait(20).Key(kVkEscape);
     window_.ShowModal();
     EXPECT_TRUE(ReadFile<tWageLine>("MzHM.dta").empty());
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_EQ(messages_.messages()[0], "Chybný typ mzdy"_cp);
+}
+
+// Enter in the personal number and in the wage type: a value that exists
+// is taken as typed, as Tab takes it (no list, so no second Enter can take
+// another row); another value opens the list on it or the nearest one, and
+// Esc there leaves the typed text, without "Chybný typ mzdy". The name
+// beside the number never says NEEXISTUJE while nothing is typed.
+TEST_F(GrossMonthWindow, EnterTakesATypedValueThatExistsAndOpensTheListOnAnother) {
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    auto& s = rig.script;
+    auto edit = [&](int field) { return window_.EditForm()->Find<Edit>("Edit" + std::to_string(field)); };
+    auto note = [&](int field) { return window_.EditForm()->Find<Label>("Help" + std::to_string(field)); };
+    s.Wait(20).Key(FunctionKey(4)).Wait(150).Then([&] {
+        ASSERT_NE(note(1), nullptr);
+        EXPECT_EQ(CutBlanks(note(1)->Caption()), "");
+    });
+    // 00008 is nobody's: the list opens on the last number, 00003.
+    s.Type("00008").Key(kVkReturn).Wait(20).Then([&] {
+        ASSERT_EQ(rig.app.ActiveForm()->Name(), "fPr");
+        EXPECT_EQ(fPr().GetCurrentRow(), 3);
+    });
+    s.Key(kVkEscape).Wait(20).Then([&] {
+        EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt");
+        EXPECT_EQ(window_.GetCurrentField(), 1);
+        EXPECT_EQ(edit(1)->Text().substr(0, 5), "00008");
+    });
+    // 00000 stands before everybody: the list opens on 00001; Enter takes it.
+    s.Wait(150).Type("0").Key(kVkReturn).Wait(20).Then([&] {
+        ASSERT_EQ(rig.app.ActiveForm()->Name(), "fPr");
+        EXPECT_EQ(fPr().GetCurrentRow(), 1);
+    });
+    s.Key(kVkEscape).Wait(20);
+    // 00003 exists: Enter takes it and goes on to the wage type.
+    s.Wait(150).Type("00003").Key(kVkReturn).Wait(20).Then([&] {
+        EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt");
+        EXPECT_EQ(window_.GetCurrentField(), 2);
+        EXPECT_EQ(edit(1)->Text().substr(0, 5), "00003");
+        EXPECT_EQ(note(1)->Caption().substr(0, 9), "Černý Jan"_cp);
+    });
+    // Type 45 has no dialog: the list opens on 40, the nearest; its Esc
+    // leaves 45 in the field.
+    s.Wait(150).Type("45").Key(kVkReturn).Wait(20).Then([&] {
+        ASSERT_EQ(rig.app.ActiveForm()->Name(), "fVyber");
+        EXPECT_EQ(fVyber().CurrentItem(), 40);
+    });
+    s.Key(kVkEscape).Wait(20).Then([&] {
+        EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt");
+        EXPECT_EQ(window_.GetCurrentField(), 2);
+        EXPECT_EQ(CutBlanks(edit(2)->Text()), "45");
+    });
+    // Type 34 exists: Enter takes it and opens its dialog, left with Esc;
+    // the line, changed, is thrown away after the question.
+    s.Wait(150).Type("34").Key(kVkReturn).Wait(20).Then([&] {
+        EXPECT_NE(rig.app.ActiveForm()->Name(), "fVyber");
+        EXPECT_NE(rig.app.ActiveForm()->Name(), "fAkt");
+    });
+    s.Key(kVkEscape).Wait(20);
+    s.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt"); }).Key(kVkEscape).Wait(20).Type("a");
+    s.Wait(20).Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_TRUE(ReadFile<tWageLine>("MzHM.dta").empty());
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.messages().front();
 }
 
 // A new line of an employee whose automat computes his wage: the automat
@@ -757,18 +825,19 @@ TEST_F(GrossMonthWindow, ALineIsStoredOnlyWithItsComputedValues) {
     // first time (which is why that case follows an Esc, answered No).
     const Case cases[] = {
         // No: back to the personal number; F2 in the line is refused at
-        // the wage type and asks no job order.
-        {"Esc F2 Esc", false},
-        {"Enter F2 Esc", false},
+        // the wage type and asks no job order. Esc in the line throws its
+        // typing away after the question ("a").
+        {"Esc F2 Esc a", false},
+        {"Enter F2 Esc a", false},
         // Leaving the wage type again asks again.
         {"n Down Down a F2 F2 F2", true},
         {"a F2 F2 F2", true},
         // The dialog left: the wage type stays to be entered; F2 leaves it
         // again and asks again.
-        {"a Esc F2 Esc Esc", false},
+        {"a Esc F2 Esc Esc a", false},
         {"a Esc F2 a F2 F2 F2", true},
         // The job order left: back in the line with its values.
-        {"a F2 F2 Esc Esc", false},
+        {"a F2 F2 Esc Esc a", false},
         {"a F2 F2 Esc F2 F2", true},
     };
     auto& s = rig.script;
@@ -826,6 +895,7 @@ TEST_F(GrossMonthWindow, F5ShowsTheProvisionalPayslipOfTheLinesEmployee) {
         .Key(FunctionKey(5))
         .Wait(20)
         .Key(kVkEscape)
+        .Type("a")
         .Wait(20)
         .Key(kVkEscape);
     window_.ShowModal();

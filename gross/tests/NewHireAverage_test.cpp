@@ -77,6 +77,7 @@ TEST_F(NewHireWindow, F6KeepsTheAverageInTheEmployeeAfterTheQuestions) {
         .Key('A')
         .Wait(20)
         .Key(kVkEscape)
+        .Type("a")  // the line's typing thrown away
         .Wait(20)
         .Key(kVkEscape);
     window_.ShowModal();
@@ -100,6 +101,7 @@ TEST_F(NewHireWindow, EscInTheQuestionOfTheDaysEndsTheComputation) {
         .Key(kVkEscape)
         .Wait(20)
         .Key(kVkEscape)
+        .Type("a")  // the line's typing thrown away
         .Wait(20)
         .Key(kVkEscape);
     window_.ShowModal();

@@ -185,7 +185,8 @@ TEST_F(WageTypeDialogs, ARefusedKeyKeepsTheDialogFromConfirming) {
         .Type("180")
         .Key(FunctionKey(2))
         .Wait(20)
-        .Key(forms::kVkEscape);
+        .Key(forms::kVkEscape)
+        .Type("a");  // the typing thrown away
     Compute(7);
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_EQ(messages_.messages()[0], "Součtový klíč nelze takto vykazovat !"_cp);

@@ -25,6 +25,15 @@ void CollectButtons(const Container& box, std::vector<Button*>& out) {
     }
 }
 
+int CountControls(const Container& box) {
+    int n = 0;
+    for (Control* c : box.Children()) {
+        ++n;
+        if (auto* inner = dynamic_cast<Container*>(c)) n += CountControls(*inner);
+    }
+    return n;
+}
+
 // The deepest showing control under a cell, drawn last on top.
 Control* HitControl(const Container& box, const FormPlacement& place, Cell cell, CellRect clip) {
     std::vector<Control*> kids = box.PaintOrder();
@@ -149,6 +158,26 @@ bool EventRouter::DialogKey(Form& form, int vk, ShiftState shift) {
                 }
         }
         return false;
+    }
+    if (!shift.Any() && (vk == kVkLeft || vk == kVkRight || vk == kVkUp || vk == kVkDown)) {
+        // The arrows that the focused button leaves alone move along the
+        // window's buttons, as on the platform's dialogs: Right and Down to
+        // the next, Left and Up to the previous, round at the ends.
+        auto* focused = dynamic_cast<Button*>(form.ActiveControl());
+        if (!focused || !Takes(focused)) return false;
+        const bool forward = vk == kVkRight || vk == kVkDown;
+        // One round of the tab order at most (the focused button may stand
+        // outside it).
+        Control* c = focused;
+        for (int step = CountControls(form); step >= 0; --step) {
+            c = form.NextControl(c, forward);
+            if (!c || c == focused) break;
+            if (dynamic_cast<Button*>(c)) {
+                form.FocusControl(c, FocusCause::kKeyboard);
+                break;
+            }
+        }
+        return true;
     }
     if (shift.Any() || (vk != kVkReturn && vk != kVkEscape)) return false;
     std::vector<Button*> buttons;

@@ -1,4 +1,5 @@
 #include "services/common/locks.h"
+#include "services/common/locktable.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/os/end_request.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
 #include "services/common/fileops.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr std::size_t kNameWidth = 12;
 constexpr int kEntrySize = sizeof(tLockEntry);
 constexpr int kTableBytes = kLockEntries * kEntrySize;
+constexpr int kStationBytes = kLockEntries * static_cast<int>(sizeof(tLockStation));
 constexpr int kRetryMs = 1000;
 constexpr std::size_t kUserNameWidth = 24;
 constexpr int kUserNameRecords = 100;
@@ -181,15 +184,27 @@ bool WellFormed(const tLockEntry& e) {
            (mode == "R" || mode == "W");
 }
 
+// The station record of a free entry (locktable.h).
+tLockStation FreeStation() {
+    tLockStation s;
+    s.entry = FreeEntry();
+    s.station = "";
+    return s;
+}
+
 // "FOT.tab" held exclusively, with its entries in memory. The folder keeps
 // the file open from one operation to the next (os::KeptFile): only the
 // exclusive hold is taken and given up each time, and a table erased or put
 // in place by another station meanwhile is opened anew.
 struct LockTable {
     std::array<tLockEntry, kLockEntries> entries;
+    std::array<tLockStation, kLockEntries> stations;  // the station of each entry, where known
     os::KeptFile* kept = nullptr;  // in use while the table is held
 
-    LockTable() { entries.fill(FreeEntry()); }
+    LockTable() {
+        entries.fill(FreeEntry());
+        stations.fill(FreeStation());
+    }
     ~LockTable() {
         if (kept) kept->EndUse();
     }
@@ -203,20 +218,50 @@ struct LockTable {
     // (see WellFormed) reads as free, so that a damaged table never looks
     // full for ever; the next write stores it free.
     int Read() {
-        std::array<char, kTableBytes> buf{};
+        std::array<char, kTableBytes + kStationBytes> buf{};
         std::size_t got = 0;
         if (int rc = file().ReadAt(0, buf.data(), buf.size(), got)) return rc;
-        std::size_t whole = got / kEntrySize;
+        std::size_t whole = std::min<std::size_t>(got, kTableBytes) / kEntrySize;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i < whole) std::memcpy(&entries[i], buf.data() + i * kEntrySize, kEntrySize);
             if (i >= whole || (!IsFree(entries[i]) && !WellFormed(entries[i]))) entries[i] = FreeEntry();
         }
-        return got < buf.size() ? kLockTableShortRead : 0;
+        // The stations follow the entries in a table this program wrote.
+        const bool with_stations = got == buf.size();
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            if (with_stations)
+                std::memcpy(&stations[i], buf.data() + kTableBytes + i * sizeof(tLockStation), sizeof(tLockStation));
+            else
+                stations[i] = FreeStation();
+        }
+        return got < kTableBytes ? kLockTableShortRead : 0;
     }
 
-    // Writes all 99 entries from position 0 in one piece: the table is
-    // never truncated or written by halves.
-    int Write() { return file().WriteAt(0, entries.data(), kTableBytes); }
+    // Writes all 99 entries and their stations from position 0 in one
+    // piece: the table is never truncated or written by halves.
+    int Write() {
+        std::array<char, kTableBytes + kStationBytes> buf{};
+        std::memcpy(buf.data(), entries.data(), kTableBytes);
+        std::memcpy(buf.data() + kTableBytes, stations.data(), kStationBytes);
+        return file().WriteAt(0, buf.data(), buf.size());
+    }
+
+    // Frees entry i, and its station with it.
+    void Free(std::size_t i) {
+        entries[i] = FreeEntry();
+        stations[i] = FreeStation();
+    }
+
+    // The number of the station that took entry i, as a text; empty when
+    // it is not known (an older station took it).
+    std::string StationOf(std::size_t i) const {
+        const tLockStation& s = stations[i];
+        if (IsFree(entries[i]) || s.station.empty() || std::memcmp(&s.entry, &entries[i], sizeof(tLockEntry)) != 0)
+            return {};
+        std::string number = s.station.str();
+        if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+        return number;
+    }
 
     void Close(std::string_view failure_prefix) {
         if (!kept) return;
@@ -258,6 +303,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
             if (made == os::kErrNone) {
                 table.kept = &s.table_file;
                 table.entries.fill(FreeEntry());
+                table.stations.fill(FreeStation());
                 made = table.Write();
                 if (made == os::kErrNone) {
                     read_code = 0;
@@ -276,7 +322,7 @@ Opened OpenTable(const Target& t, Op op, LockTable& table, int& read_code) {
         }
         if (rc == os::kErrSharingViolation) {
             WaitMessage("Je blokován přístup k tabulce sdílení souborů, čekám na uvolnění"_cp, kRetryMs);
-            if (LockWaitCancelled()) return Opened::GaveUp;
+            if (LockWaitCancelled() || os::EndRequested()) return Opened::GaveUp;
             continue;
         }
         // Anything else (no right to the folder, for example) does not pass
@@ -343,7 +389,8 @@ bool FreeEntriesOf(LockTable& table, const std::string& folder, const std::strin
     std::map<std::string, OwnCounts> keep;
     if (owner == Owner()) keep = HeldIn(folder);
     bool changed = false;
-    for (tLockEntry& e : table.entries) {
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        const tLockEntry& e = table.entries[i];
         if (IsFree(e) || e.owner.view() != owner) continue;
         auto k = keep.find(e.name.str());
         if (k != keep.end()) {
@@ -353,7 +400,7 @@ bool FreeEntriesOf(LockTable& table, const std::string& folder, const std::strin
                 continue;
             }
         }
-        e = FreeEntry();
+        table.Free(i);
         changed = true;
     }
     return changed;
@@ -425,12 +472,38 @@ bool ClearEndedStations(FolderState& s, const std::string& folder, LockTable& ta
 // ---------------------------------------------------------------------------
 // The three operations on the table.
 
+// The wait text of a file that another holder has: the station that took
+// the entry when the table knows it ('Soubor MZROZPR.DTA   W užívá stanice
+// 2 uživatel 01   ÚČTÁRNA'), else the user code alone, as older stations
+// leave it to be told.
+std::string HolderText(const std::string& name, const tLockEntry& e, const std::string& station) {
+    const std::string user = e.owner.str() + " " + UserNameOf(UserCodeOf(e.owner.view()));
+    if (station.empty()) return "Soubor "_cp + name + " " + e.mode.str() + " užívá "_cp + user;
+    return "Soubor "_cp + name + " " + e.mode.str() + " užívá stanice "_cp + station + " uživatel "_cp + user;
+}
+
+// The end of a wait for a lock that the program, asked to end, does not
+// take: the action that asked for it ends without touching the file.
+ActionFailed WaitEnded(const Target& t) {
+    return ActionFailed("Čekání na soubor "_cp + CutBlanksRight(t.name) + " skončilo, program se ukončuje."_cp, 0);
+}
+
+// Whether a wait for a lock ends without it: the user chose to ignore the
+// protection of the files. A program asked to end ends the action instead.
+bool WaitGivenUp(const Target& t) {
+    if (os::EndRequested()) throw WaitEnded(t);
+    return LockWaitCancelled();
+}
+
 LockResult LockInTable(const Target& t, char mode) {
     FolderState& s = StateOf(t.folder);
     for (;;) {
         LockTable table;
         int read_code = 0;
-        if (OpenTable(t, Op::Lock, table, read_code) == Opened::GaveUp) return LockResult::GaveUp;
+        if (OpenTable(t, Op::Lock, table, read_code) == Opened::GaveUp) {
+            if (os::EndRequested()) throw WaitEnded(t);
+            return LockResult::GaveUp;
+        }
         if (Unreadable(table, read_code, Op::Lock)) return LockResult::GaveUp;
         FirstUse(t, table);
 
@@ -445,10 +518,12 @@ LockResult LockInTable(const Target& t, char mode) {
         }
         if (i >= 0) {
             const tLockEntry e = table.entries[i];
+            const std::string station = table.StationOf(static_cast<std::size_t>(i));
             table.Close(mode == 'R' ? "Zamkni R " : "zamkni W poprve ");
-            WaitMessage("Soubor "_cp + t.name + " " + e.mode.str() + " užívá "_cp + e.owner.str() + " " +
-                            UserNameOf(UserCodeOf(e.owner.view())),
-                        kRetryMs);
+            WaitMessage(HolderText(t.name, e, station), kRetryMs);
+            // The user may choose to go on without the lock ("ignorovat
+            // ochranu souborů"), and a program asked to end stops waiting.
+            if (WaitGivenUp(t)) return LockResult::GaveUp;
             continue;
         }
 
@@ -458,13 +533,21 @@ LockResult LockInTable(const Target& t, char mode) {
             // Waited out like a held table: the user may give the wait up.
             table.Close(mode == 'R' ? "zamkni R " : "Zamkni W ");
             WaitMessage("Tabulka sdílení souborů je plná, čekám na uvolnění"_cp, kRetryMs);
-            if (LockWaitCancelled()) return LockResult::GaveUp;
+            if (WaitGivenUp(t)) return LockResult::GaveUp;
             continue;
         }
         tLockEntry& e = table.entries[free];
         e.name = t.name;
         e.owner = Owner();
         e.mode = std::string(1, mode);
+        // The station beside its entry; a station without a number (1 to
+        // 9999) is told by its user code alone.
+        if (Settings().StationNumber >= 1) {
+            table.stations[free].entry = e;
+            table.stations[free].station = std::to_string(Settings().StationNumber);
+        } else {
+            table.stations[free] = FreeStation();
+        }
         int rc = table.Write();
         if (rc != 0) {
             if (mode == 'R') ShowMessage("err pis(1) FOT " + std::to_string(rc));
@@ -500,7 +583,7 @@ void UnlockInTable(const Target& t) {
         if (!IsFree(e) && e.name.view() == t.name && e.owner.view() == owner) found = i;
     }
     if (found >= 0) {
-        table.entries[found] = FreeEntry();
+        table.Free(static_cast<std::size_t>(found));
         if (int rc = table.Write()) ShowMessage("chyba " + std::to_string(rc));
     }
     ForgetHeld(t.folder, t.name);
@@ -544,7 +627,7 @@ LockResult LockDataFile(std::string_view path, std::string_view mode) {
     if (!t) return LockResult::NotNeeded;
     const char m = mode == "W" ? 'W' : 'R';
     if (!CutBlanks(Settings().LockServerAddress).empty()) {
-        ServerLock(t->folder, t->name, mode, Owner());
+        if (!ServerLock(t->folder, t->name, mode, Owner())) return LockResult::GaveUp;
         NoteHeld(t->folder, t->name, m);
         return LockResult::Granted;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/os/clock.h"
+#include "platform/os/end_request.h"
 #include "services/common/Error.h"
 #include "services/common/message.h"
 #include "services/common/startup.h"
@@ -46,7 +47,16 @@ void SetServerReplyText(std::string text) { ReplyText() = std::move(text); }
 int TfClient::Open() {
     broken_ = false;
     int rc = socket_.Connect(ServerAddress(), port_, kConnectTimeoutMs);
-    if (rc == 0) RestartTimer();
+    // The station's number, so that the server can name it to the others.
+    std::string reply;
+    const bool numbered = Settings().StationNumber >= 1;
+    if (rc == 0 && numbered) rc = socket_.Send("Client<Stanice " + std::to_string(Settings().StationNumber) + ">#$");
+    if (rc == 0 && numbered) rc = socket_.Receive(reply, reply_timeout_ms_);
+    if (rc != 0) {
+        socket_.Close();
+        return rc;
+    }
+    RestartTimer();
     return rc;
 }
 
@@ -136,14 +146,17 @@ void TfClient::Close() {
     broken_ = false;
 }
 
-void ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner) {
+bool ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner) {
     for (;;) {
         std::string reply;
         for (int i = 0; i < kTriesInARow; ++i) {
             reply = fClient().Request("Zamkni", folder, name, mode, owner);
-            if (Granted(reply)) return;
+            if (Granted(reply)) return true;
         }
         WaitMessage("Soubor je stále obsazený "_cp + reply, kBusyWaitMs);
+        if (os::EndRequested())
+            throw ActionFailed("Čekání na soubor "_cp + CutBlanksRight(name) + " skončilo, program se ukončuje."_cp, 0);
+        if (LockWaitCancelled()) return false;
     }
 }
 
@@ -155,6 +168,7 @@ void ServerUnlock(std::string_view folder, std::string_view name, std::string_vi
             if (Granted(reply)) return;
         }
         WaitMessage("Soubor je stále obsazený "_cp + reply, kBusyWaitMs);
+        if (os::EndRequested() || LockWaitCancelled()) return;
     }
 }
 

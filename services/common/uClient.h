@@ -9,6 +9,10 @@
 //     command + "<" + folder + ">" + name + "#" + mode + "$" + owner
 // ('Zamkni<F:\ZIDO\>PR2000.DTA  #W$01  '). A reply that begins with "OK"
 // grants (or confirms, or says the file is free); any other names the holder.
+// Right after connecting, a station with a number (1 to 9999) tells the
+// server that number in a request of the keep-alive's form, 'Client<Stanice
+// 2>#$', which a server that does not know it takes as a keep-alive; a
+// server that does names the station in its refusals ('W 01 stanice 2').
 //
 // Unlike the program this client was modelled on, it waits for a reply at
 // most kReplyTimeoutMs: a server that does not answer ends the current
@@ -74,10 +78,14 @@ TfClient& fClient();
 const std::string& ServerReplyText();
 void SetServerReplyText(std::string text);
 
-// Returns when the server granted the lock; every 51 refusals it shows the
-// last reply in the wait window for 2 seconds and goes on trying.
-void ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner);
-// Returns when the server confirmed the unlock (same waiting rule).
+// True when the server granted the lock; every 51 refusals it shows the
+// last reply in the wait window for 2 seconds and goes on trying. False
+// when the user chose there to ignore the protection of the files; a
+// program asked to end stops trying and ends the action (ActionFailed).
+bool ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner);
+// Returns when the server confirmed the unlock (same waiting rule; the
+// user's choice to ignore the protection, or the end of the program, stops
+// it: the server drops the station's locks with its connection).
 void ServerUnlock(std::string_view folder, std::string_view name, std::string_view owner);
 // Empty when the file is free, else the server's reply.
 std::string ServerWhoHolds(std::string_view folder, std::string_view name, std::string_view owner);

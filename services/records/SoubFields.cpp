@@ -6,6 +6,7 @@
 
 #include "services/common/dates.h"
 #include "services/common/numbers.h"
+#include "services/common/numbertext.h"
 #include "services/common/text.h"
 #include "services/real48.h"
 
@@ -231,11 +232,8 @@ std::vector<std::string> FormatRecordColumns(std::span<const tSoubField> fields,
     return texts;
 }
 
-bool NumberTextAllowed(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) {
-        return (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == ',' || c == '-' || c == '+';
-    });
-}
+// One number (IsNumberText): not digits picked out of other characters.
+bool NumberTextAllowed(std::string_view text) { return IsNumberText(text); }
 
 bool FormatFieldText(const tSoubField& f, std::string& text) {
     std::string t = text;

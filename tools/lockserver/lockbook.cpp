@@ -76,9 +76,11 @@ Frame FrameRequest(std::string_view received) {
 
 std::string LockBook::Key(const Request& r) { return r.folder + '>' + r.name; }
 
-std::string LockBook::Holder(const Entry& e) {
+std::string LockBook::Holder(const Entry& e) const {
     std::string user = TrimRight(e.owner);
-    return user.empty() ? std::string(1, e.mode) : std::string(1, e.mode) + ' ' + user;
+    std::string holder = user.empty() ? std::string(1, e.mode) : std::string(1, e.mode) + ' ' + user;
+    if (auto s = stations_.find(e.connection); s != stations_.end()) holder += " stanice " + s->second;
+    return holder;
 }
 
 std::string LockBook::Handle(ConnectionId connection, std::string_view request) {
@@ -87,7 +89,18 @@ std::string LockBook::Handle(ConnectionId connection, std::string_view request) 
     if (r.command == "Zamkni") return Lock(connection, r);
     if (r.command == "Odemkni") return Unlock(connection, r);
     if (r.command == "IfVolny") return WhoHolds(connection, r);
-    if (r.command == "Client") return "OK";
+    if (r.command == "Client") {
+        // 'Client<Stanice 2>#$': the station's number; anything else (the
+        // keep-alive 'Client<Vata>#$') only keeps the connection.
+        constexpr std::string_view kStation = "Stanice ";
+        if (r.folder.starts_with(kStation)) {
+            std::string number = r.folder.substr(kStation.size());
+            const bool digits = !number.empty() && number.size() <= 4 &&
+                                std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits) stations_[connection] = number;
+        }
+        return "OK";
+    }
     return "ERR unknown command";
 }
 
@@ -135,6 +148,7 @@ std::string LockBook::WhoHolds(ConnectionId c, const Request& r) const {
 }
 
 void LockBook::Drop(ConnectionId connection) {
+    stations_.erase(connection);
     if (held_.erase(connection) == 0) return;
     for (auto it = locks_.begin(); it != locks_.end();) {
         auto& v = it->second;

@@ -6,9 +6,13 @@
 //     Odemkni<F:\ZIDO\>PR2000.DTA  #p$01     unlock
 //     IfVolny<F:\ZIDO\>PR2000.DTA  #p$01     who holds the file?
 //     Client<Vata>#$                         keep-alive
+//     Client<Stanice 2>#$                    the station's number, sent once
+//                                            after connecting
 // The answer begins with "OK" when a lock is granted, an unlock done, a file
 // free or a keep-alive received. A refused lock or a held file is answered
-// with the holder: its mode, a blank and its user code ('W 03').
+// with the holder: its mode, a blank and its user code ('W 03'), followed
+// by " stanice " and its number when the station told it ('W 03 stanice 2'):
+// stations under one user code are told apart by it.
 //
 // Stations are told apart by their connection, not by their user code: two
 // stations under one user code do not share their locks, and a station never
@@ -91,10 +95,12 @@ private:
     std::string Unlock(ConnectionId c, const Request& r);
     std::string WhoHolds(ConnectionId c, const Request& r) const;
     static std::string Key(const Request& r);
-    static std::string Holder(const Entry& e);
+    std::string Holder(const Entry& e) const;
 
     std::unordered_map<std::string, std::vector<Entry>> locks_;
     std::unordered_map<ConnectionId, std::size_t> held_;
+    // The number each station told (digits only, at most four).
+    std::unordered_map<ConnectionId, std::string> stations_;
 };
 
 }  // namespace zido::lockserver

@@ -11,9 +11,13 @@
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
+#include "services/common/numbertext.h"
 #include "services/common/text.h"
+#include "services/common/message.h"
 #include "services/cp.h"
+#include "ui/base/EntryForm.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/dialogs/NumberValues.h"
 
 namespace zido {
 
@@ -29,6 +33,12 @@ constexpr int kCharWidth = forms::kCellWidth;
 constexpr int kPromptMargin = 6;
 
 bool g_values_confirmed = false;
+// The pairs of the form shown now that take a number (NumberValues.h).
+std::vector<int> g_number_pairs;
+
+// Confirms the form, unless a field that takes a number holds another text:
+// then "Údaj <prompt> je chybný" and the cursor stays there.
+void ConfirmValues(TfDotazy& form);
 
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -97,16 +107,12 @@ TfDotazy::TfDotazy() : Form("fDotazy") {
     SetKeyPreview(false);
     help_ = NoHelp;
     f2_ = &AddOkButton(*this, 8);
-    f2_->OnClick([this] {
-        g_values_confirmed = true;
-        SetModalResult(forms::ModalResult::kOk);
-    });
+    f2_->OnClick([this] { ConfirmValues(*this); });
     f2_->OnKeyDown([this](int& key, forms::ShiftState shift) {
         int code = forms::CombinedKeyCode(key, shift);
         if (code == forms::FunctionKey(2)) {
-            g_values_confirmed = true;
-            SetModalResult(forms::ModalResult::kOk);
             key = 0;
+            ConfirmValues(*this);
         } else if (code == forms::kVkEscape) {
             SetModalResult(forms::ModalResult::kCancel);
             key = 0;
@@ -208,9 +214,9 @@ void TfDotazy::FieldKeyDown(int pair, int& key, forms::ShiftState shift) {
         case forms::FunctionKey(2):
         case forms::FunctionKey(4):
         case forms::kVkReturn:
-            g_values_confirmed = true;
-            SetModalResult(forms::ModalResult::kOk);
-            break;
+            key = 0;
+            ConfirmValues(*this);
+            return;
         case forms::FunctionKey(9):
             if (field) Calculate(*field);
             break;
@@ -236,6 +242,27 @@ void TfDotazy::FieldKeyDown(int pair, int& key, forms::ShiftState shift) {
     }
     key = 0;
 }
+
+namespace {
+
+void ConfirmValues(TfDotazy& form) {
+    // A field that takes a number takes nothing else: the form stays open
+    // on it, as an entry dialog stays on a field it refuses.
+    for (int pair : g_number_pairs) {
+        forms::Edit* field = form.Field(pair);
+        if (!field || !field->Enabled() || IsNumberText(field->Text())) continue;
+        forms::Label* prompt = form.Prompt(pair);
+        std::string label = prompt ? CutBlanks(prompt->Caption()) : std::string();
+        while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+        ShowMessage(InvalidFieldMessage(label, MessageFit::kOneLine));
+        field->SetFocus();
+        return;
+    }
+    g_values_confirmed = true;
+    form.SetModalResult(forms::ModalResult::kOk);
+}
+
+}  // namespace
 
 void TfDotazy::StepField(Step step) {
     int pair = current_;
@@ -285,6 +312,20 @@ TfDotazy& fDotazy() {
 
 bool AskValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
                std::string_view caption) {
+    return AskValues(column, row, help, texts, caption, std::vector<int>{});
+}
+
+bool AskValues(int column, int row, const DialogHelp& help, const std::vector<std::string>& texts,
+               std::string_view caption, const std::vector<int>& numberPairs) {
+    // The pairs that take a number hold for this form only, also when a
+    // form opened from it (its F1 help) asks for values of its own.
+    std::vector<int> outer = std::move(g_number_pairs);
+    g_number_pairs = numberPairs;
+    struct Restore {
+        std::vector<int>& pairs;
+        std::vector<int>& outer;
+        ~Restore() { pairs = std::move(outer); }
+    } restore{g_number_pairs, outer};
     return fDotazy().AskValues(column, row, help, texts, caption);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -41,6 +42,12 @@ TfErr::TfErr() : forms::Form("fErr"), Label1(Add<forms::Label>("Label1")) {
     OnMouseDown(mouse);
     // The text covers much of the window; a click on it means the window too.
     Label1.OnMouseDown(mouse);
+    // Esc offers what the right click offers: a terminal seldom has a mouse.
+    OnKeyDown([this](int& key, forms::ShiftState shift) {
+        if (key != forms::kVkEscape || shift.Any()) return;
+        key = 0;
+        OfferToGiveUp();
+    });
 }
 
 WaitEnd TfErr::Wait(std::string_view text, int ms) {
@@ -76,6 +83,10 @@ void TfErr::Timer1Timer() {
 
 void TfErr::FormMouseDown(forms::MouseButton button) {
     if (button != forms::MouseButton::kRight) return;
+    OfferToGiveUp();
+}
+
+void TfErr::OfferToGiveUp() {
     Timer1.Stop();
     if (IgnoreProtection()) cancelled_ = true;
     Close();

@@ -3,7 +3,7 @@
 // A station that cannot get a lock, or finds a file held for a moment by
 // another station, shows why in this window for a second and then tries
 // again. The window has no close box and ends by its timer; a right click
-// stops the wait and asks "Došlo k poruše, chcete ignorovat ochranu
+// or Esc stops the wait and asks "Došlo k poruše, chcete ignorovat ochranu
 // souborů": a yes tells the waiting operation to give up (where it may).
 //
 // The shared services show their waits through the WaitWindow interface
@@ -35,6 +35,10 @@ public:
 
 private:
     void FormMouseDown(forms::MouseButton button);
+    // The right click or Esc: the wait stops, and a yes to "Došlo k
+    // poruše, chcete ignorovat ochranu souborů" tells the waiting operation
+    // to give up.
+    void OfferToGiveUp();
     void Timer1Timer();
 
     bool cancelled_ = false;

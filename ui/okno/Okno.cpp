@@ -2,6 +2,7 @@
 // (look, geometry and the controls of every field), the show and close
 // events and the end of a use.
 #include "ui/okno/Okno.h"
+#include "ui/okno/OpenedTexts.h"
 
 #include <algorithm>
 
@@ -204,6 +205,7 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
 
     // 10.
     TakeEditTexts();
+    KeepOpenedTexts(*this);
     CancelledFlag = true;
 }
 

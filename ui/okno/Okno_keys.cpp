@@ -7,8 +7,10 @@
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
+#include "ui/dialogs/DiscardChanges.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/okno/Okno.h"
+#include "ui/okno/OpenedTexts.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/rol/rol.h"
 
@@ -130,6 +132,16 @@ void TfOkno::NavigateFields() {
     Way way = Way::kNext;
 
     if (code == kVkEscape) {
+        // What was typed is thrown away only when the user says so; without
+        // a change Esc leaves at once.
+        if (OpenedTextsChanged(*this) && !AskDiscardChanges()) {
+            if (GetModalResult() != forms::ModalResult::kNone) return;
+            CurrentField = field;
+            TimerError->Start();
+            OwnFocus(field);
+            KeyCode = 0;
+            return;
+        }
         CancelledFlag = true;
         TimerError->Stop();
         Close();

@@ -7,6 +7,7 @@
 // the ".F12" files.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
@@ -20,6 +21,7 @@
 #include "ui/base/Look.h"
 #include "ui/base/Manual.h"
 #include "ui/base/StandardDialogs.h"
+#include "ui/dialogs/DiscardChanges.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/base/EntryForm.h"
@@ -63,6 +65,23 @@ void ApplyEditLookValue(ListLook& look, std::string_view key, const std::string&
     } else if (key == "FontPaperA") {
         look.Background = static_cast<Colour>(number);
     }
+}
+
+// The texts each open edit window's fields were opened with (edit windows
+// nest: a look-up list may edit a record of its own): Esc asks before it
+// throws away anything typed since.
+std::map<const TfSoub*, std::vector<std::string>>& OpenedTexts() {
+    static std::map<const TfSoub*, std::vector<std::string>> texts;
+    return texts;
+}
+
+std::vector<std::string> EditTexts(const std::vector<forms::Edit*>& edits, const std::vector<tSoubField>& fields) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const std::string text = edits[i] ? edits[i]->Text() : std::string();
+        texts.push_back(i < fields.size() ? ComparableFieldText(fields[i], text) : CutBlanks(text));
+    }
+    return texts;
 }
 
 bool IsNavigationKey(int vk) {
@@ -211,11 +230,13 @@ void TfSoub::EditWindow() {
             w.edit_labels_.clear();
             w.edit_fields_.clear();
             w.help_labels_.clear();
+            OpenedTexts().erase(&w);
             w.CurrentField = -1;
         }
     } teardown{*this};
 
     PrepareEditWindow();
+    OpenedTexts()[this] = EditTexts(edit_fields_, Fields);
     form.ShowModal();
 
     EditorsToValues();
@@ -370,6 +391,16 @@ void TfSoub::LeaveEditAsEscape() {
 
 void TfSoub::Navigate(int vk, ShiftState, int field, std::string text) {
     if (vk == kVkEscape) {
+        // What was typed is thrown away only when the user says so; without
+        // a change Esc leaves at once.
+        if (FieldTextsChanged(OpenedTexts()[this], EditTexts(edit_fields_, Fields)) && !AskDiscardChanges()) {
+            if (!edit_form_ || edit_form_->GetModalResult() != ModalResult::kNone) return;
+            CurrentField = field;
+            FocusField(field);
+            TimerError->Start();
+            KeyCode = 0;
+            return;
+        }
         LeaveEditAsEscape();
         return;
     }

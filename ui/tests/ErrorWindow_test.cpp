@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "platform/forms/tests/rig.h"
+#include "platform/os/end_request.h"
 #include "platform/os/files.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/locks.h"
+#include "services/common/locktable.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
@@ -116,10 +118,10 @@ TEST_F(RedWindow, NamesTheModeAndTheHoldingUserAndRetriesEverySecond) {
     EXPECT_TRUE(rig_.script.Finished());
 }
 
-// The right button stops the wait and asks whether to ignore the protection
-// of the files: a yes gives up a wait for the lock table; the wait for a file
-// another user holds goes on whatever the answer.
-TEST_F(RedWindow, RightClickAsksWhetherToIgnoreTheProtection) {
+// The right button, or Esc, stops the wait and asks whether to ignore the
+// protection of the files: a yes gives the wait up, for the lock table as
+// for a file another station holds; a no waits on.
+TEST_F(RedWindow, RightClickOrEscAsksWhetherToIgnoreTheProtection) {
     using S = forms::ScriptFrontEnd;
     const std::string question = "Došlo k poruše, chcete ignorovat ochranu souborů"_cp;
     struct Case {
@@ -152,12 +154,21 @@ TEST_F(RedWindow, RightClickAsksWhetherToIgnoreTheProtection) {
              again(s, [this] { table_.Close(); });
          },
          LockResult::Granted, 1000},
-        {"file held, yes does not end the wait", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
+        {"file held, yes", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
+         [&](S& s) { s.ClickCell(corner, forms::MouseButton::kRight).Type("A"); }, LockResult::GaveUp, 0},
+        {"file held, Esc and yes", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
          [&](S& s) {
-             s.ClickCell(corner, forms::MouseButton::kRight).Type("A");
+             s.Key(forms::kVkEscape).Then([&] { EXPECT_TRUE(s.Shows(question)); }).Type("A");
+         },
+         LockResult::GaveUp, 0},
+        {"file held, Esc and no", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
+         [&](S& s) {
+             s.Key(forms::kVkEscape).Type("N");
              again(s, [this] { Seed({}); });
          },
          LockResult::Granted, 1000},
+        {"table held, Esc and yes", [&] { HoldTable(); }, [&](S& s) { s.Key(forms::kVkEscape).Type("A"); },
+         LockResult::GaveUp, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +184,54 @@ TEST_F(RedWindow, RightClickAsksWhetherToIgnoreTheProtection) {
         ReleaseAllLocks();
         Seed({});
     }
+}
+
+// A program asked to end (a signal, the terminal closed) stops waiting: the
+// window closes, and the action that asked for the lock ends without it.
+TEST_F(RedWindow, AWaitEndsWhenTheProgramIsAskedToEnd) {
+    Seed(std::array<std::string, 2>{"PR2000.DTA", "W"});
+    rig_.script.Then([&] { EXPECT_TRUE(RedWindowOnTop()); }).Then([] { os::RequestEnd(); });
+    try {
+        LockDataFile(Path("PR2000.DTA"), "R");
+        ADD_FAILURE() << "the lock must not be taken";
+    } catch (const ActionFailed& e) {
+        EXPECT_EQ(std::string(e.what()), "Čekání na soubor PR2000.DTA skončilo, program se ukončuje."_cp);
+    }
+    os::ForgetEndRequest();
+    EXPECT_EQ(HeldLockCount(), 0);
+    EXPECT_TRUE(rig_.app.Forms().empty());
+}
+
+// Two stations of one user code: the wait names the station that holds the
+// file, which the table keeps beside its entry.
+TEST_F(RedWindow, NamesTheStationThatHoldsTheFile) {
+    // Station 2 of user 01 works and holds the file for writing.
+    os::File station2;
+    ASSERT_EQ(station2.Open((dir_ / "data" / "FOT01.tab").string(), os::OpenMode::Create), 0);
+    std::vector<tLockEntry> entries(kLockEntries);
+    std::vector<tLockStation> stations(kLockEntries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].name = std::string(12, ' ');
+        entries[i].owner = "    ";
+        entries[i].mode = " ";
+        stations[i].entry = entries[i];
+        stations[i].station = "";
+    }
+    entries[0].name = "MZROZPR.DTA ";
+    entries[0].owner = "01  ";
+    entries[0].mode = "W";
+    stations[0].entry = entries[0];
+    stations[0].station = "2";
+    std::string table(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(tLockEntry));
+    table.append(reinterpret_cast<const char*>(stations.data()), stations.size() * sizeof(tLockStation));
+    Write("data/FOT.tab", table);
+
+    rig_.script
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("Soubor MZROZPR.DTA  W užívá stanice 2 uživatel 01"_cp)); })
+        .Key(forms::kVkEscape)
+        .Type("A");
+    EXPECT_EQ(LockDataFile(Path("MZROZPR.DTA"), "R"), LockResult::GaveUp);
+    EXPECT_TRUE(rig_.script.Finished());
 }
 
 TEST_F(RedWindow, ModalPauseShowsItsTextAsCaptionAndComesBackWhole) {

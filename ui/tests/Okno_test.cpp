@@ -296,8 +296,22 @@ TEST_F(EntryDialog, KeysMoveBetweenFieldsAndEndTheDialog) {
          [&](ScriptFrontEnd& s, EntryDialog& t) { s.Key(kVkUp).Then(at(t, 12)).Key(kVkTab); }, true},
         {"F2 confirms from any field", {},
          [&](ScriptFrontEnd& s, EntryDialog& t) { s.Key(kVkDown).Then(at(t, 2)).Key(FunctionKey(2)); }, true},
-        {"Esc after editing cancels", {},
-         [&](ScriptFrontEnd& s, EntryDialog&) { s.Key(kVkDown).Wait(100).Type("Jiný"_cp).Key(kVkDown).Key(kVkEscape); },
+        // Esc throws away what was typed only when the user says so; Ne
+        // goes back to the field, and a dialog unchanged ends at once.
+        {"Esc after editing asks, Ano cancels", {},
+         [&](ScriptFrontEnd& s, EntryDialog&) {
+             s.Key(kVkDown).Wait(100).Type("Jiný"_cp).Key(kVkDown).Key(kVkEscape).Then([this] {
+                 EXPECT_EQ(rig_.app.ActiveForm()->Name(), "fDotaz");
+                 EXPECT_TRUE(rig_.script.Shows("Zrušit provedené změny?"_cp));
+             });
+             s.Type("a");
+         },
+         false},
+        {"Esc after editing asks, Ne goes back to the field", {},
+         [&](ScriptFrontEnd& s, EntryDialog& t) {
+             s.Key(kVkDown).Wait(100).Type("Jiný"_cp).Key(kVkDown).Then(at(t, 3)).Key(kVkEscape).Type("n");
+             s.Then(at(t, 3)).Then([this, &t] { EXPECT_EQ(rig_.app.ActiveForm(), &t.w); }).Key(kVkEscape).Type("a");
+         },
          false},
         {"the close box cancels", {},
          [&](ScriptFrontEnd& s, EntryDialog&) { s.Key(kVkDown).Wait(100).Type("Jiný"_cp).CloseWindow(); }, false},

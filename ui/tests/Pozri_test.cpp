@@ -300,8 +300,8 @@ TEST_F(Viewer, SpaceEditsTheLineInTheEditWindowUntilTheLineEditorIsThere) {
         Run(v, [&](ScriptFrontEnd& s) {
             s.Key(kVkDown).Key(kVkSpace).Wait(20).Type("Nový řádek"_cp).Key(FunctionKey(2));
             s.Then([&] { EXPECT_EQ(Shown(v, 2), "Nový řádek"_cp); });
-            // Esc in the edit window changes nothing.
-            s.Key(kVkHome).Key(kVkSpace).Wait(20).Type("jiny").Key(kVkEscape);
+            // Esc in the edit window, the typing thrown away, changes nothing.
+            s.Key(kVkHome).Key(kVkSpace).Wait(20).Type("jiny").Key(kVkEscape).Type("a");
         });
         v.Finish();
     }

@@ -75,9 +75,29 @@ TEST_F(SoubEdit, KeysMoveBetweenTheFieldsAndEndTheEdit) {
              s.Key(FunctionKey(2));
          },
          true, "Kept"},
-        {"Esc cancels", {},
-         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kVkDown).Wait(20).Type("Zmena").Key(kVkEscape); }, false,
-         "Pojišťovna 1"_cp},
+        // Esc throws away what was typed only when the user says so.
+        {"Esc after a change asks, Ano throws it away", {},
+         [this](ScriptFrontEnd& s, SoubEdit&) {
+             s.Key(kVkDown).Wait(20).Type("Zmena").Key(kVkEscape).Then([this] {
+                 EXPECT_EQ(rig.app.ActiveForm()->Name(), "fDotaz");
+                 EXPECT_TRUE(rig.script.Shows("Zrušit provedené změny?"_cp));
+             });
+             s.Type("a");
+         },
+         false, "Pojišťovna 1"_cp},
+        {"Esc after a change asks, Ne goes back to the field", {},
+         [this](ScriptFrontEnd& s, SoubEdit& t) {
+             s.Key(kVkDown).Wait(20).Type("Zmena").Key(kVkEscape).Type("n").Then([this, &t] {
+                 EXPECT_EQ(rig.app.ActiveForm()->Name(), "fAkt");
+                 EXPECT_EQ(t.w.GetCurrentField(), 2);
+                 EXPECT_TRUE(t.FieldEdit(2)->Focused());
+                 EXPECT_EQ(CutBlanksRight(t.FieldEdit(2)->Text()), "Zmena");
+             });
+             s.Key(FunctionKey(2));
+         },
+         true, "Zmena"},
+        {"Esc without a change leaves at once", {},
+         [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kVkDown).Key(kVkUp).Key(kVkEscape); }, false, "Pojišťovna 1"_cp},
         {"the close box cancels", {},
          [](ScriptFrontEnd& s, SoubEdit&) { s.Key(kVkDown).Wait(20).Type("Zmena").CloseWindow(); }, false,
          "Pojišťovna 1"_cp},
@@ -169,6 +189,7 @@ TEST_F(SoubEdit, SavedValuesGoToTheF12FileAndComeBack) {
         .Type("Uložená"_cp)
         .Key(kCtrlCode + FunctionKey(12))
         .Key(kVkEscape)
+        .Type("a")
         .Key(kVkUp)
         .Key(kVkSpace)
         .Key(kShiftCode + FunctionKey(12))

@@ -62,6 +62,13 @@ TEST_F(YesNo, AnswersByKeysAndButtons) {
         {"a click on Ne", [](ScriptFrontEnd& s) { s.Click("Button2"); }, false},
         {"the close box", [](ScriptFrontEnd& s) { s.CloseWindow(); }, false},
         {"Tab to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkTab).Key(kVkReturn); }, true},
+        // The arrows move between the buttons as Tab does.
+        {"Left to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkLeft).Key(kVkReturn); }, true},
+        {"Right to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkRight).Key(kVkReturn); }, true},
+        {"Up to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkUp).Key(kVkReturn); }, true},
+        {"Down to Ano and Enter", [](ScriptFrontEnd& s) { s.Key(forms::kVkDown).Key(kVkReturn); }, true},
+        {"Left twice: back on Ne", [](ScriptFrontEnd& s) { s.Key(forms::kVkLeft).Key(forms::kVkLeft).Key(kVkReturn); },
+         false},
     };
     for (const Case& c : cases) {
         ResetKeyFiles();

@@ -1,6 +1,7 @@
 // The value form: its layout as numbers, and the window through the script
 // front end.
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,45 @@ TEST_F(ValueForm, FieldsComeBackConfirmedOrNot) {
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(DialogResults(i), c.results[i - 1]) << c.what << i;
         EXPECT_TRUE(rig_.script.Finished()) << c.what;
         EXPECT_TRUE(rig_.app.Forms().empty()) << c.what;
+    }
+}
+
+// A field that takes a number takes nothing else: "abc4,2x" is told and
+// the form stays on it until a number stands there; a comma is the decimal
+// point as well. Esc leaves as ever, with the texts as typed.
+TEST_F(ValueForm, AFieldThatTakesANumberRefusesOtherText) {
+    const std::vector<std::string> pairs{" Promile : ", "    1.50", " Pozn\xe1mka : ", "abc"};
+    const std::string caption = "Promile pro výpočet zákonného pojištění zaměstnanců "_cp;
+    struct Case {
+        const char* what;
+        std::function<void(ScriptFrontEnd&)> steps;
+        bool confirmed;
+        std::string result;
+        std::vector<std::string> messages;
+    };
+    const std::string refused = "Údaj Promile je chybný"_cp;
+    const Case cases[] = {
+        {"a comma as the point", [](ScriptFrontEnd& s) { s.Type("4,2").Key(kVkReturn); }, true, "4,2", {}},
+        {"letters around it",
+         [&](ScriptFrontEnd& s) {
+             s.Type("abc4,2x").Key(kVkReturn).Then([&] {
+                 EXPECT_EQ(fDotazy().CurrentPair(), 1);
+                 EXPECT_TRUE(fDotazy().Field(1)->Focused());
+             });
+             s.Key(FunctionKey(2)).Key(kVkEscape);
+         },
+         false, "abc4,2x", {refused, refused}},
+        {"the button refuses too, Esc leaves", [](ScriptFrontEnd& s) { s.Type("1.2.3").Click("F2Klapka").Key(kVkEscape); },
+         false, "1.2.3", {refused}},
+    };
+    for (const Case& c : cases) {
+        messages_.clear();
+        c.steps(rig_.script);
+        EXPECT_EQ(AskValues(10, 10, NoHelp, pairs, caption, {1}), c.confirmed) << c.what;
+        EXPECT_EQ(DialogResults(1), c.result) << c.what;
+        EXPECT_EQ(DialogResults(2), "abc") << c.what << ": a text field takes any text";
+        EXPECT_EQ(messages_.messages(), c.messages) << c.what;
+        EXPECT_TRUE(rig_.script.Finished()) << c.what;
     }
 }
 

@@ -208,7 +208,8 @@ protected:
     // The used entries of the lock table as 'name|owner|mode'.
     std::vector<std::string> Locks() const {
         std::vector<std::string> out;
-        std::string table = Read("data/FOT.tab");
+        // The 99 entries (the stations beside them follow).
+        std::string table = Read("data/FOT.tab").substr(0, kLockEntries * sizeof(tLockEntry));
         for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
             tLockEntry e;
             std::memcpy(&e, table.data() + at, sizeof e);

@@ -244,7 +244,7 @@ TEST_F(EditLook, ColourAndFontOfTheEditWindowAreKeptAndComeBack) {
 TEST_F(EditLook, F10PrintsTheEditWindowAsShown) {
     w.Open();
     rig_.script.Key(kVkSpace).Key(kVkDown).Type("Zkusebni"_cp).Key(FunctionKey(10)).Key(kVkReturn);
-    rig_.script.Key(kVkEscape).Key(kVkEscape);
+    rig_.script.Key(kVkEscape).Type("a").Key(kVkEscape);
     w.ShowModal();
     w.Finish();
     ASSERT_TRUE(Exists("fAkt.pdf"));
@@ -278,6 +278,7 @@ TEST_F(EditLook, CtrlF9TakesTheCalculatorsResultIntoTheField) {
         .Key(kCtrlCode + FunctionKey(9))  // left without a result: the text stays
         .Then([&] { EXPECT_EQ(w.EditForm()->Find<Edit>("Edit2")->Text(), "1234.50"); })
         .Key(kVkEscape)
+        .Type("a")
         .Key(kVkEscape);
     w.ShowModal();
     w.Finish();

@@ -36,6 +36,13 @@ TEST(MessageBox, AnswersByKeysAndClicks) {
         {"close box on a question", MessageButtons::kYesNo, [](S& s) { s.CloseWindow(); }, ModalResult::kNo},
         {"close box with Storno", MessageButtons::kOkCancel, [](S& s) { s.CloseWindow(); }, ModalResult::kCancel},
         {"click on Ne", MessageButtons::kYesNo, [](S& s) { s.Click("No"); }, ModalResult::kNo},
+        // The arrows move along the buttons, round at the ends.
+        {"Right and Enter", MessageButtons::kYesNo, [](S& s) { s.Key(kVkRight).Key(kVkReturn); }, ModalResult::kNo},
+        {"Down and Enter", MessageButtons::kYesNo, [](S& s) { s.Key(kVkDown).Key(kVkReturn); }, ModalResult::kNo},
+        {"Left round to the last", MessageButtons::kYesNoCancel, [](S& s) { s.Key(kVkLeft).Key(kVkReturn); },
+         ModalResult::kCancel},
+        {"Right, Right, Up", MessageButtons::kYesNoCancel,
+         [](S& s) { s.Key(kVkRight).Key(kVkRight).Key(kVkUp).Key(kVkReturn); }, ModalResult::kNo},
     };
     for (const Case& c : cases) {
         Rig rig;

@@ -1,5 +1,6 @@
 #include "services/codepage.h"
 #include "services/common/locks.h"
+#include "services/common/locktable.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,9 @@ protected:
     // The table as stored, entry by entry.
     std::vector<tLockEntry> Table() const {
         std::string bytes = Read("data/FOT.tab");
-        std::vector<tLockEntry> v(bytes.size() / sizeof(tLockEntry));
+        // The entries; the stations beside them follow (Stations()).
+        std::vector<tLockEntry> v(std::min<std::size_t>(bytes.size(), kLockEntries * sizeof(tLockEntry)) /
+                                  sizeof(tLockEntry));
         std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tLockEntry));
         return v;
     }
@@ -108,7 +111,8 @@ protected:
 
 TEST_F(Locks, LocksAreEntriesOfTheTableInTheFilesFolder) {
     EXPECT_EQ(LockDataFile(Path("pr2000.dta"), "R"), LockResult::Granted);
-    EXPECT_EQ(Read("data/FOT.tab").size(), 1980u);
+    // The 99 entries, then the station of each.
+    EXPECT_EQ(Read("data/FOT.tab").size(), 1980u + 99u * 25);
     EXPECT_EQ(Used(), (std::vector<std::string>{"PR2000.DTA  |01  |R"}));
 
     // The mode argument: "W" writes, anything else reads.
@@ -184,7 +188,6 @@ TEST_F(Locks, ConflictingLocksWaitForTheOtherStation) {
         SCOPED_TRACE(std::string(c.held) + " held, " + c.asked + " asked");
         Seed({Entry("PR2000.DTA", "02  ", c.held)});
         ScopedWaitRecorder waits;
-        waits.CancelWaitsBeginningWith("Soubor");
         int calls = 0;
         waits.OnWait([&] {
             if (++calls == 2) Seed({});  // the other station unlocks during the second wait
@@ -200,6 +203,60 @@ TEST_F(Locks, ConflictingLocksWaitForTheOtherStation) {
         }
         EXPECT_EQ(Used().back(), std::string("PR2000.DTA  |01  |") + c.asked);
         ReleaseAllLocks();
+    }
+}
+
+// The table keeps beside each entry the station that took it, where older
+// stations (which read and write the first 1,980 bytes only) leave it be:
+// the wait names the station while the entry is the one it took, and the
+// user code alone once an older station has put another entry there. The
+// user's choice to ignore the protection ends the wait without the lock.
+TEST_F(Locks, TheTableKeepsTheStationOfEachEntry) {
+    StationSettings s = Settings();
+    s.StationNumber = 2;
+    {
+        ScopedSettings station2(s);
+        ASSERT_EQ(LockDataFile(Path("MZROZPR.DTA"), "W"), LockResult::Granted);
+    }
+    const std::string taken = Read("data/FOT.tab");
+    ASSERT_EQ(taken.size(), 1980u + 99u * 25);
+    tLockStation first;
+    std::memcpy(&first, taken.data() + 1980, sizeof first);
+    EXPECT_EQ(first.station.str(), "2");
+    EXPECT_EQ(first.entry.name.str() + "|" + first.entry.owner.str() + "|" + first.entry.mode.str(),
+              "MZROZPR.DTA |01  |W");
+    // Station 2 of user 01 works on (it holds the marker) and this station
+    // forgets its lock, as if it were station 1.
+    os::File station2 = Working("01");
+    std::string copy = taken;
+    ReleaseAllLocks();
+    Write("data/FOT.tab", copy);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> older;  // what an older station did to the bytes
+        std::string shown;
+    };
+    const std::string user = "01   " + std::string(24, ' ');
+    const Case cases[] = {
+        {"the station's entry", [](std::string&) {}, "Soubor MZROZPR.DTA  W užívá stanice 2 uživatel "_cp + user},
+        {"an older station's entry in its place",
+         [](std::string& t) { t[18 + 1] = 'R'; },
+         "Soubor MZROZPR.DTA  R užívá "_cp + user},
+        {"a table an older station made", [](std::string& t) { t.resize(1980); },
+         "Soubor MZROZPR.DTA  W užívá "_cp + user},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = copy;
+        c.older(bytes);
+        Write("data/FOT.tab", bytes);
+        ScopedWaitRecorder waits;
+        waits.CancelWaitsBeginningWith("Soubor");
+        EXPECT_EQ(LockDataFile(Path("MZROZPR.DTA"), "W"), LockResult::GaveUp);
+        ASSERT_EQ(waits.shown().size(), 1u);
+        EXPECT_EQ(waits.shown()[0].text, c.shown);
+        EXPECT_EQ(Read("data/FOT.tab"), bytes) << "a wait changes nothing";
     }
 }
 
@@ -390,7 +447,7 @@ TEST_F(Locks, AnOlderShortTableIsCompletedTo99Entries) {
     EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"err cti FOT   100"}));
     Seed({Entry("A.DTA", "02  ", "R")}, kOldLockEntries);
     EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "W"), LockResult::Granted);
-    EXPECT_EQ(Read("data/FOT.tab").size(), 1980u);
+    EXPECT_EQ(Read("data/FOT.tab").size(), 1980u + 99u * 25);
     EXPECT_EQ(Used(), (std::vector<std::string>{"A.DTA       |02  |R", "PR2000.DTA  |01  |W"}));
 }
 

@@ -1,4 +1,5 @@
 #include "services/common/numbers.h"
+#include "services/common/numbertext.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,19 @@ TEST(Numbers, StrToFloatLooseTable) {
     };
     for (const Row& r : rows) EXPECT_EQ(StrToFloatLoose(r.text), r.expected) << "'" << r.text << "'";
     EXPECT_FALSE(std::signbit(StrToFloatLoose("-")));
+}
+
+// What a field that takes a number accepts: one number, not digits picked
+// out of other characters.
+TEST(Numbers, IsNumberTextTable) {
+    const std::pair<const char*, bool> rows[] = {
+        {"4,2", true}, {"4.2", true}, {"  12.50  ", true}, {"1 234,5", true}, {"-0,5", true}, {"+3", true},
+        {"5-", true}, {"  12.50-", true}, {"5.", true}, {".5", true}, {"", true}, {"   ", true},
+        {"abc4,2x", false}, {"abc", false}, {"16O", false}, {"4,2x", false}, {"1.2.3", false}, {"1,2.3", false},
+        {"1+2", false}, {"--5", false}, {"-5-", false}, {".", false}, {"-", false}, {"1 .5", false},
+        {"12 K\xe8", false},
+    };
+    for (const auto& [text, number] : rows) EXPECT_EQ(IsNumberText(text), number) << "'" << text << "'";
 }
 
 TEST(Numbers, StrToCurrLooseTable) {

@@ -62,7 +62,8 @@ protected:
     std::vector<std::string> Locks() const {
         std::string bytes = Read("data/FOT.tab");
         std::vector<std::string> out;
-        for (std::size_t at = 0; at + 20 <= bytes.size(); at += 20)
+        // The 99 entries (the stations beside them follow).
+        for (std::size_t at = 0; at + 20 <= std::min<std::size_t>(bytes.size(), 1980); at += 20)
             if (bytes[at + 1] != ' ') out.push_back(bytes.substr(at + 1, 12) + "|" + bytes.substr(at + 19, 1));
         return out;
     }

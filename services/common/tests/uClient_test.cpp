@@ -76,6 +76,7 @@ protected:
         StationSettings s;
         s.UserCode = "01";
         s.LockServerAddress = "127.0.0.1";
+        s.StationNumber = 7;
         s.WorkFolder = UpperCz(ProgramFolder());
         settings_.emplace(s);
     }
@@ -109,7 +110,9 @@ TEST_F(Client, RequestsAreTheTextsOfTheProtocol) {
     // Not locked: no folder, and the working folder.
     EXPECT_EQ(LockDataFile("MZ.PAR", "W"), LockResult::NotNeeded);
     EXPECT_EQ(LockDataFile(ProgramFolder() + "MZ.PAR", "W"), LockResult::NotNeeded);
+    // The station's number first, right after connecting.
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{
+                                     "Client<Stanice 7>#$",
                                      "Zamkni<F:\\ZIDO\\>PR2000.DTA  #W$01  ",
                                      "Zamkni<F:\\ZIDO\\>PR2000.DTA  #$01  ",
                                      "Zamkni<F:\\ZIDO\\>MZ.PAR      #R$01  ",
@@ -119,12 +122,12 @@ TEST_F(Client, RequestsAreTheTextsOfTheProtocol) {
                                  }));
     EXPECT_EQ(HeldLockCount(), 2);
     ReleaseAllLocks();
-    EXPECT_EQ(server.Requests().size(), 8u);
+    EXPECT_EQ(server.Requests().size(), 9u);
 }
 
 TEST_F(Client, WhoHoldsGivesTheHolderOrNothing) {
     const std::string holder = "W 03 \xda\xc8T\xc1RNA";
-    FakeServer server({"OK", holder, "OK"});
+    FakeServer server({"OK", "OK", holder, "OK"});
     Use(server);
     EXPECT_EQ(ServerWhoHolds("F:\\ZIDO\\", "PR2000.DTA  ", "01  "), "");
     EXPECT_EQ(ServerReplyText(), "");
@@ -135,11 +138,12 @@ TEST_F(Client, WhoHoldsGivesTheHolderOrNothing) {
 // 51 refusals in a row, then the holder for two seconds, then the next tries.
 TEST_F(Client, ARefusedLockShowsTheHolderEvery51Tries) {
     const std::string holder = "W 03 \xda\xc8T\xc1RNA";
-    std::vector<std::string> replies(51 + 51, holder);
+    std::vector<std::string> replies(1 + 51 + 51, holder);
+    replies[0] = "OK";  // the station's number
     FakeServer server(replies);
     Use(server);
-    ServerLock("F:\\ZIDO\\", "PR2000.DTA  ", "W", "01  ");
-    EXPECT_EQ(server.Requests().size(), 103u);
+    EXPECT_TRUE(ServerLock("F:\\ZIDO\\", "PR2000.DTA  ", "W", "01  "));
+    EXPECT_EQ(server.Requests().size(), 104u);
     ASSERT_EQ(waits_.shown().size(), 2u);
     EXPECT_EQ(waits_.shown()[0].text, "Soubor je stále obsazený "_cp + holder);
     EXPECT_EQ(waits_.shown()[0].ms, 2000);
@@ -148,7 +152,7 @@ TEST_F(Client, ARefusedLockShowsTheHolderEvery51Tries) {
 // The wait for a reply is bounded: the station is told, the action ends, and
 // the lost connection is not silently replaced (its locks went with it).
 TEST_F(Client, AServerThatDoesNotAnswerEndsTheActionWithAMessage) {
-    FakeServer server({""});
+    FakeServer server({"OK", ""});
     Use(server);
     fClient().SetReplyTimeoutMs(50);
     try {
@@ -163,7 +167,7 @@ TEST_F(Client, AServerThatDoesNotAnswerEndsTheActionWithAMessage) {
     EXPECT_THROW(UnlockDataFile("F:\\ZIDO\\PR2000.DTA"), ActionFailed);
     EXPECT_EQ(messages_.messages().back(),
               "Spojení se serverem ORBENA bylo přerušeno, ukončete program a spusťte jej znovu."_cp);
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(HeldLockCount(), 0);
 }
 
@@ -205,19 +209,19 @@ TEST_F(Client, TheKeepAliveRunsEveryTenSecondsPausedByRequests) {
     fClient().Tick();
     clock_.Advance(9999);
     fClient().Tick();
-    EXPECT_EQ(count(), 0u);
+    EXPECT_EQ(count(), 1u);  // the station's number at connecting
     clock_.Advance(1);
     fClient().Tick();
-    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(count(), 2u);
     clock_.Advance(5000);
     EXPECT_EQ(WhoHoldsFile("F:\\ZIDO\\PR2000.DTA"), "");
     clock_.Advance(9000);
     fClient().Tick();
-    EXPECT_EQ(count(), 2u);
+    EXPECT_EQ(count(), 3u);
     clock_.Advance(1000);
     fClient().Tick();
     EXPECT_EQ(server.Requests().back(), "Client<Vata>#$");
-    EXPECT_EQ(count(), 3u);
+    EXPECT_EQ(count(), 4u);
 }
 
 }  // namespace

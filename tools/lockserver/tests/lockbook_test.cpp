@@ -155,6 +155,24 @@ TEST(LockServerBook, AnEndedConnectionLosesItsLocks) {
     EXPECT_EQ(book.Handle(2, kLockR), "OK");
 }
 
+// Two stations under one user code: the refusal names the station that
+// holds the file, once it has told its number; a number that is none is
+// not taken, and the number goes with the connection.
+TEST(LockServerBook, RefusalsNameTheStationThatToldItsNumber) {
+    LockBook book;
+    EXPECT_EQ(book.Handle(1, "Client<Stanice 2>#$"), "OK");
+    EXPECT_EQ(book.Handle(3, "Client<Stanice x1>#$"), "OK");
+    EXPECT_EQ(book.Handle(1, kLockW), "OK");
+    EXPECT_EQ(book.Handle(2, kLockR), "W 01 stanice 2");
+    EXPECT_EQ(book.Handle(2, kWho), "W 01 stanice 2");
+    EXPECT_EQ(book.Handle(1, kUnlock), "OK");
+    EXPECT_EQ(book.Handle(3, kLockW), "OK");
+    EXPECT_EQ(book.Handle(2, kLockR), "W 01");
+    EXPECT_EQ(book.Handle(1, "Client<Vata>#$"), "OK");
+    book.Drop(1);
+    EXPECT_EQ(book.Handle(1, kLockW), "W 01");  // a new connection of the same id has told nothing
+}
+
 TEST(LockServerBook, FoldersAreSeparateFiles) {
     LockBook book;
     EXPECT_EQ(book.Handle(1, kLockW), "OK");

@@ -38,7 +38,8 @@ void OtherStation::Holds(const std::filesystem::path& dataFolder, const std::str
     ASSERT_EQ(marker_->Open((dataFolder / "FOT02.tab").string(), os::OpenMode::Create), 0);
     std::string table = ReadTable(dataFolder / "FOT.tab");
     table.resize(std::max<std::size_t>(table.size(), kLockEntries * sizeof(tLockEntry)), '\0');
-    for (std::size_t at = 0; at < table.size(); at += sizeof(tLockEntry)) {
+    // The entries; the stations that follow them are this program's own.
+    for (std::size_t at = 0; at < kLockEntries * sizeof(tLockEntry); at += sizeof(tLockEntry)) {
         tLockEntry e;
         std::memcpy(&e, table.data() + at, sizeof e);
         if (!e.name.empty() && e.name.view()[0] != ' ') continue;
@@ -55,7 +56,8 @@ void OtherStation::Holds(const std::filesystem::path& dataFolder, const std::str
 
 void OtherStation::Ends(const std::filesystem::path& dataFolder) {
     std::string table = ReadTable(dataFolder / "FOT.tab");
-    for (std::size_t at = 0; at + sizeof(tLockEntry) <= table.size(); at += sizeof(tLockEntry)) {
+    const std::size_t entries = std::min(table.size(), kLockEntries * sizeof(tLockEntry));
+    for (std::size_t at = 0; at + sizeof(tLockEntry) <= entries; at += sizeof(tLockEntry)) {
         tLockEntry e;
         std::memcpy(&e, table.data() + at, sizeof e);
         if (e.owner.view() != "02  ") continue;
