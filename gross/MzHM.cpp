@@ -6,6 +6,7 @@
 
 #include "employees/EmployeePicker.h"
 #include "employees/PR.h"
+#include "platform/forms/application.h"
 #include "gross/GrossPeriod.h"
 #include "gross/MzObd.h"
 #include "gross/PreviousSheet.h"
@@ -728,12 +729,15 @@ void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
     panel_ = lines;
     forms::Form* form = EditForm();
     if (!form) return;
-    DrawTextAt(*form, 1, kPanelFirstRow - 1, EditColour, EditFontColour, "fixedsys", PanelHeading());
+    // On a terminal narrower than the window the results stand where the
+    // view that shows the fields shows them whole.
+    const forms::Application* app = forms::CurrentApplication();
+    const int column = PanelColumnFor(app ? app->Screen().cols : 1 << 10);
+    DrawTextAt(*form, 1, kPanelFirstRow - 1, EditColour, EditFontColour, "fixedsys", PanelHeading(column));
     for (int i = 0; i < kPanelRows; ++i) {
-        DrawTextAt(*form, kPanelColumn, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
-                   std::string(60, ' '));
+        DrawTextAt(*form, column, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys", std::string(60, ' '));
         if (i < static_cast<int>(lines.size()))
-            DrawTextAt(*form, kPanelColumn, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
+            DrawTextAt(*form, column, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys",
                        lines[static_cast<std::size_t>(i)]);
     }
 }

@@ -1,5 +1,6 @@
 #include "gross/WageLineExplanation.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "services/common/numbers.h"
@@ -237,6 +238,17 @@ EmployeeSummary SummaryOf(const tEmployee& e, bool perHour) {
     return s;
 }
 
-std::string PanelHeading() { return " VSTUP:" + std::string(42, ' ') + "VÝSLEDEK:"_cp + std::string(36, ' '); }
+std::string PanelHeading(int panelColumn) {
+    // "VÝSLEDEK:" stands one column left of the panel's lines.
+    const int blanks = std::max(1, 42 - (kPanelColumn - panelColumn));
+    return " VSTUP:" + std::string(static_cast<std::size_t>(blanks), ' ') + "VÝSLEDEK:"_cp + std::string(36, ' ');
+}
+
+int PanelColumnFor(int screenCols) {
+    // The window's frame takes a column on each side; a panel line is 40
+    // characters long.
+    constexpr int kLeast = 38, kLine = 40;
+    return std::clamp(screenCols - 2 - kLine, kLeast, kPanelColumn);
+}
 
 }  // namespace zido

@@ -47,7 +47,12 @@ std::vector<std::string> ExplanationPanel(int wageType, const PanelSource& line,
 inline constexpr int kPanelColumn = 50;
 inline constexpr int kPanelFirstRow = 10;
 inline constexpr int kPanelRows = 10;
-std::string PanelHeading();
+// The panel's heading, its "VÝSLEDEK:" above the panel's column.
+std::string PanelHeading(int panelColumn = kPanelColumn);
+// The panel's column on a screen of `screenCols` character cells: column
+// 50, or as far left as the whole panel needs on a narrower screen, never
+// onto the input texts (column 38).
+int PanelColumnFor(int screenCols);
 
 // The employee beside the personal number of a line: the heading and the
 // values of his leave balances and pay settings, his old leave average

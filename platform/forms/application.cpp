@@ -148,6 +148,7 @@ void Application::ShowForm(Form& form) {
         UpdateActive();
         return;
     }
+    form.BeforeShow();
     shown_.push_back(&form);
     form.MarkShown(true);
     auto life = form.Life();

@@ -86,6 +86,9 @@ public:
 protected:
     void BoundsChanged(int old_width, int old_height) override;
     void Paint(Canvas& canvas) const override;
+    // Just before the form shows (before its show event): a form that lays
+    // out controls its descendants placed does it here.
+    virtual void BeforeShow() {}
 
 private:
     friend class Control;

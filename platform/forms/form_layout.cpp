@@ -26,10 +26,25 @@ FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
     int least = form.Framed() ? 3 : 1;
     int cols = std::clamp(CellsFor(form.Width(), kCellWidth), least, std::max(least, screen.cols));
     int rows = std::clamp(CellsFor(form.Height(), kCellHeight), least, std::max(least, screen.rows));
+    int title_rows = 1;
+    if (form.Framed()) {
+        // The caption row begins with a blank and ends with the close box.
+        const int room = cols - 1 - (form.HasCloseBox() && cols >= 6 ? 4 : 0);
+        caption_lines_ = {form.Caption()};
+        if (static_cast<int>(form.Caption().size()) > room && room > 0) {
+            std::vector<std::string> lines = WrapLines(form.Caption(), room);
+            const int extra = static_cast<int>(lines.size()) - 1;
+            if (extra > 0 && CellsFor(form.Height(), kCellHeight) + extra <= screen.rows) {
+                rows = CellsFor(form.Height(), kCellHeight) + extra;
+                title_rows += extra;
+                caption_lines_ = std::move(lines);
+            }
+        }
+    }
     int col = std::clamp(form.Left() / kCellWidth, 0, std::max(0, screen.cols - cols));
     int row = std::clamp(form.Top() / kCellHeight, 0, std::max(0, screen.rows - rows));
     outer_ = {col, row, cols, rows};
-    client_ = form.Framed() ? CellRect{col + 1, row + 1, cols - 2, rows - 2} : outer_;
+    client_ = form.Framed() ? CellRect{col + 1, row + title_rows, cols - 2, rows - 1 - title_rows} : outer_;
     range_ = {std::max(0, CellsFor(form.ClientWidth(), kCellWidth) - client_.cols),
               std::max(0, CellsFor(form.ClientHeight(), kCellHeight) - client_.rows)};
     if (range_ != Cell{}) PlaceKeyHelp(form);

@@ -55,6 +55,10 @@ public:
     FormPlacement(const Form& form, ScreenSize screen);
 
     CellRect Outer() const { return outer_; }
+    // The caption as its rows show it: one row, or more where a caption
+    // longer than the window's top row wraps and the screen has the rows
+    // for it (the window grows by them, its client area keeps its size).
+    const std::vector<std::string>& CaptionLines() const { return caption_lines_; }
     CellRect Client() const { return client_; }
     // The close box in the caption row.
     CellRect CloseBox() const;
@@ -83,6 +87,7 @@ private:
     void PlaceKeyHelp(const Form& form);
 
     CellRect outer_, client_;
+    std::vector<std::string> caption_lines_;
     Cell scroll_, range_;
     const Control* key_help_ = nullptr;
     CellRect foot_;

@@ -86,13 +86,16 @@ void ScreenPainter::PaintForm(const Form& form, bool active) {
     CellRect outer = place.Outer();
     if (form.Framed()) {
         const CellStyle& title = active ? kActiveTitle : kInactiveTitle;
-        std::string bar(outer.cols, ' ');
-        std::string caption = " " + form.Caption();
-        bar.replace(0, std::min(bar.size(), caption.size()), caption.substr(0, bar.size()));
-        // The close box ends the caption row: a longer caption is cut before it.
-        if (form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 4, "[x] ");
-        front_.DrawText({outer.col, outer.row}, title, bar);
-        for (int r = outer.row + 1; r < outer.row + outer.rows - 1; ++r) {
+        const std::vector<std::string>& lines = place.CaptionLines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string bar(outer.cols, ' ');
+            std::string caption = " " + lines[i];
+            bar.replace(0, std::min(bar.size(), caption.size()), caption.substr(0, bar.size()));
+            // The close box ends the caption row: a longer caption is cut before it.
+            if (i == 0 && form.HasCloseBox() && outer.cols >= 6) bar.replace(outer.cols - 4, 4, "[x] ");
+            front_.DrawText({outer.col, outer.row + static_cast<int>(i)}, title, bar);
+        }
+        for (int r = place.Client().row; r < outer.row + outer.rows - 1; ++r) {
             front_.DrawText({outer.col, r}, kFrame, "|");
             front_.DrawText({outer.col + outer.cols - 1, r}, kFrame, "|");
         }
@@ -122,7 +125,7 @@ void ScreenPainter::PaintScrollMarks(const FormPlacement& place) {
     const Cell scroll = place.Scroll(), range = place.ScrollRange();
     const int right = outer.col + outer.cols - 1, bottom = outer.row + outer.rows - 1;
     if (outer.rows >= 4) {
-        if (scroll.row > 0) front_.DrawText({right, outer.row + 1}, kFrame, "^");
+        if (scroll.row > 0) front_.DrawText({right, place.Client().row}, kFrame, "^");
         if (scroll.row < range.row) front_.DrawText({right, bottom - 1}, kFrame, "v");
     }
     if (outer.cols >= 4) {

@@ -10,7 +10,31 @@
 
 namespace zido {
 
+std::string ShownSeparators(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool slash = false, changed = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            slash = changed = false;
+        } else if (c == '/') {
+            // A slash doubled by a folder that ends in one and a name that
+            // begins with a backslash.
+            if (changed && !out.empty() && out.back() == '/') continue;
+            slash = true;
+        } else if (c == '\\' && slash) {
+            changed = true;
+            if (!out.empty() && out.back() == '/') continue;
+            c = '/';
+        }
+        out += c;
+    }
+    return out;
+}
+
 void ShowMessage(std::string_view text) {
+    const std::string shown = ShownSeparators(text);
+    text = shown;
     if (const auto* sink = Modules().Find(handover::kMessageSink)) {
         // A copy: the receiver may change the registry while it shows the text.
         MessageSink show = *sink;

@@ -16,7 +16,14 @@
 namespace zido {
 
 // Shows a message (code page 1250 text) and returns when it has been seen.
+// Paths of this machine in it are shown with '/' alone (ShownSeparators).
 void ShowMessage(std::string_view text);
+
+// The text with every path of this machine written with '/' alone: in a
+// run of characters without blanks that holds a '/', each '\' after it
+// becomes '/' and a doubled '/' one ("/data/\NAVODY\x.nav" reads
+// "/data/NAVODY/x.nav"). A run without '/' ("12\2026", "C:\TMP") stays.
+std::string ShownSeparators(std::string_view text);
 
 // The receiver of the messages; while none is registered they go to the
 // standard error stream.

@@ -1,7 +1,10 @@
 #include "ui/base/FormPage.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
+#include "platform/forms/form_layout.h"
 #include "platform/os/files.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
@@ -56,6 +59,22 @@ TfFormPage::TfFormPage(std::string name, std::string caption, int width, int hei
     PopupMenu1.Add("Tisk1", "Tisk").OnClick([this] { Print(); });
     Button1.OnClick([this] { Print(); });
     Button3.OnClick([] { AskPrinter(); });
+}
+
+void TfFormPage::BeforeShow() {
+    std::vector<forms::Button*> bar;
+    for (forms::Control* c : Children())
+        if (auto* b = dynamic_cast<forms::Button*>(c); b && b->Tag() == kFurnitureTag && b->Visible()) bar.push_back(b);
+    std::stable_sort(bar.begin(), bar.end(), [](const forms::Button* a, const forms::Button* b) {
+        return a->Left() < b->Left();
+    });
+    int right = 0;
+    for (forms::Button* b : bar) {
+        const int face = static_cast<int>(forms::StripAccelerator(b->Caption()).size() + 2) * forms::kCellWidth;
+        const int left = std::max(b->Left(), right == 0 ? 0 : right + forms::kCellWidth);
+        b->SetBounds(left, b->Top(), std::max(b->Width(), face), b->Height());
+        right = b->Left() + b->Width();
+    }
 }
 
 forms::Edit& TfFormPage::AddBox(std::string name, int left, int top, int width, int height) {

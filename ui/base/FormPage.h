@@ -76,6 +76,12 @@ public:
     forms::Button& bpismo;   // "Nastavení písma"
     forms::PopupMenu PopupMenu1{"PopupMenu1"};
 
+protected:
+    // The buttons at the top as wide as their captions, each right of the
+    // one before it: a page's own places for them come from a screen whose
+    // font is narrower than a character cell.
+    void BeforeShow() override;
+
 private:
     bool imageLoaded_ = false;
     std::function<void()> onPrint_;

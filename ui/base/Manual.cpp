@@ -16,6 +16,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -49,6 +50,11 @@ std::vector<std::string> ManualLines(std::string_view content) {
     return lines;
 }
 
+std::vector<std::string> NoManualNote(std::string_view name, std::string_view file) {
+    return {"K oknu "_cp + std::string(name) + " zatím není návod."_cp, "F2 - napsat návod, Esc - zpět."_cp,
+            "Napsaný návod se uloží do souboru "_cp + std::string(file)};
+}
+
 TfHint::TfHint() : Form("fHint") {
     SetBounds(80, 60, 640, 432);
     Memo1 = &Add<Memo>("Memo1");
@@ -70,7 +76,8 @@ void TfHint::ShowManual(std::string_view folder, std::string_view name) {
 
     folder_ = std::string(folder);
     name_ = CleanManualName(name);
-    SetCaption(folder_ + " : " + name_);
+    // The folder as this machine names it.
+    SetCaption(ShownPath(folder_) + " : " + name_);
     Memo1->Clear();
     own_file_ = DataPath(std::string(kOwnManuals) + name_ + ".nav");
     file_ = FileSizeRetry(own_file_) >= kManualMinBytes ? own_file_ : folder_ + name_ + ".nav";
@@ -79,6 +86,10 @@ void TfHint::ShowManual(std::string_view folder, std::string_view name) {
         std::string content;
         if (ReadWholeFile(file_, content) != 0) content.clear();
         Memo1->SetLines(ManualLines(content));
+    } else {
+        // A window without its manual says so, and how one is written,
+        // rather than opening empty; F2 clears the note for the new text.
+        Memo1->SetLines(NoManualNote(name_, ShownPath(own_file_)));
     }
     Memo1->SetBounds(0, 0, std::max(0, ClientWidth() - 25), std::max(0, ClientHeight() - 5));
     ShowModal();
@@ -94,6 +105,7 @@ void TfHint::FormKeyDown(int& key, ShiftState shift) {
 void TfHint::Memo1KeyDown(int& key, ShiftState shift) {
     if (key == FunctionKey(2) && !shift.Any()) {
         key = 0;
+        if (!found_ && !editable_) Memo1->Clear();
         editable_ = true;
         Memo1->SetReadOnly(false);
     }

@@ -20,6 +20,9 @@ class Memo;
 // The manual's name cleaned for a file name: blanks and diacritics removed,
 // '"', '.', ':', '\', '/', '?', '*' become '_'.
 std::string CleanManualName(std::string_view name);
+// What the manual window shows of a window that has no manual yet: that
+// there is none, how one is written and the file it will be kept in.
+std::vector<std::string> NoManualNote(std::string_view name, std::string_view file);
 // The lines of a manual file as shown: lines beginning with "&" removed.
 std::vector<std::string> ManualLines(std::string_view content);
 

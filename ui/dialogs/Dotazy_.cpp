@@ -178,8 +178,11 @@ bool TfDotazy::AskValues(int column, int row, const DialogHelp& help, const std:
         if (!p.has_field) {
             field.SetEnabled(false);
             field.Hide();
-        } else if (first_field_ < 0) {
-            first_field_ = p.pair;
+        } else {
+            // The prompt captions its field: a view that follows the focus
+            // keeps the two together.
+            label.SetCompanion(&field);
+            if (first_field_ < 0) first_field_ = p.pair;
         }
         fields_[at] = &field;
         prompts_[at] = &label;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/forms/button.h"
+#include "platform/forms/form_layout.h"
 #include "platform/forms/panel.h"
 #include "platform/forms/radio_button.h"
 #include "platform/forms/scroll_bar.h"
@@ -117,7 +118,9 @@ DialogPlace PlaceDialog(int left, int top, std::string_view left_key, std::strin
 forms::Button& AddOkButton(forms::Form& window, int left) {
     auto& button = window.Add<forms::Button>("F2Klapka");
     button.SetCaption("F2-OK");
-    button.SetBounds(left, 8, 51, 18);
+    // As wide as its caption between its brackets: a narrower button would
+    // show it cut.
+    button.SetBounds(left, 8, static_cast<int>(button.Caption().size() + 2) * forms::kCellWidth, 18);
     return button;
 }
 
@@ -168,7 +171,7 @@ int ChoiceHeightForRows(int rows, const DialogLook& look) {
 }
 
 ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, int caption_length,
-                           const DialogLook& look) {
+                           const DialogLook& look, int room_width) {
     int w1 = caption_length, w2 = 0;
     bool second_column = false;
     for (int i = 1; i <= kDialogPlaces; ++i) {
@@ -182,6 +185,8 @@ ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, i
     }
     ChoiceLayout layout;
     layout.width = Trunc(look.scale * look.cell_width * (w1 + w2 + (second_column ? 12 : 7)));
+    const bool stacked = second_column && layout.width > room_width;
+    if (stacked) layout.width = Trunc(look.scale * look.cell_width * (std::max(w1, w2) + 7));
     layout.height = 80;
     int last_row = 0;
     for (int i = 1; i <= kDialogPlaces; ++i) {
@@ -191,9 +196,9 @@ ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, i
         place.item = i;
         // Column 2 starts level with item 11 of column 1 and runs on below
         // it, so that items 51 to 60 do not fall on items 31 to 40.
-        place.row = i <= 30 ? i : i - 20;
+        place.row = i <= 30 || stacked ? i : i - 20;
         place.top = ChoiceRowTop(place.row, look);
-        place.left = i <= 30 ? look.cell_width : Trunc(look.scale * (w1 + 5) * look.cell_width);
+        place.left = i <= 30 || stacked ? look.cell_width : Trunc(look.scale * (w1 + 5) * look.cell_width);
         place.height = look.cell_height;
         // One cell more than the text and its mark need in the platform's
         // font: a character cell of the window model shows the mark wider.
@@ -316,7 +321,7 @@ int TfVyber::ChooseFromList(int column, int row, const DialogHelp& help, const s
 
 void TfVyber::Build() {
     const DialogLook& look = look_;
-    ChoiceLayout layout = LayOutChoices(items_, Length(Caption()), look);
+    ChoiceLayout layout = LayOutChoices(items_, Length(Caption()), look, WorkAreaSize().width);
     places_ = layout.places;
     count_ = static_cast<int>(places_.size());
     rows_total_ = 0;

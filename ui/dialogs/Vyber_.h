@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,8 +158,10 @@ struct ChoiceLayout {
     int height = 0;
     std::vector<ItemPlace> places;
 };
+// A list whose two columns are wider than `room_width` pixels (the screen)
+// shows its second column under the first, so that no item is cut.
 ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, int caption_length,
-                           const DialogLook& look);
+                           const DialogLook& look, int room_width = std::numeric_limits<int>::max());
 // The top of a row of item places.
 int ChoiceRowTop(int row, const DialogLook& look);
 // The window height that shows rows 1 to `rows`.

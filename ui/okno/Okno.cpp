@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/form_layout.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
@@ -27,10 +28,11 @@ constexpr std::string_view kPlaceKey = " Okno";
 // The key line's colours.
 constexpr Colour kKeyLinePaper = forms::kNavy;
 constexpr Colour kKeyLineText = 0xF0F0F0;
-// The "OK-F2" button: its size and its distance from the right edge.
-constexpr int kOkWidth = 50;
+// The "OK-F2" button: its top, and the room kept right of it. It is as wide
+// as its caption between its brackets and stands inside the client area,
+// so that neither its own width nor the window's frame cuts it.
 constexpr int kOkTop = 4;
-constexpr int kOkFromRight = 62;
+constexpr int kOkRightMargin = 12;
 
 }  // namespace
 
@@ -173,7 +175,8 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
     // 8. "OK-F2": a click or any key on it confirms.
     forms::Button& ok = Add<forms::Button>("bOK");
     ok.SetCaption("OK-F2");
-    ok.SetBounds(Width() - kOkFromRight, kOkTop, kOkWidth, ch);
+    const int ok_width = static_cast<int>(ok.Caption().size() + 2) * forms::kCellWidth;
+    ok.SetBounds(std::max(0, ClientWidth() - ok_width - kOkRightMargin), kOkTop, ok_width, ch);
     ok.SetTabOrder(FieldCount);
     ok.OnClick([this] { OkButtonClick(); });
     ok.OnKeyDown([this](int& key, forms::ShiftState) {

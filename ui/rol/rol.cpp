@@ -141,6 +141,7 @@ TfRol::TfRol(std::string name) : forms::Form(std::move(name)) {
     MemoText->OnMouseDown(
         [this](forms::MouseButton b, forms::ShiftState s, int x, int y) { MemoTextMouseDown(b, s, x, y); });
     OnResize([this] { FormResize(); });
+    OnScreenResize([this] { ScreenResized(); });
     OnClose([this](forms::CloseAction&) { FormClose(); });
 }
 
@@ -207,13 +208,12 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
     kept(" Height", px_height);
     px_height = std::max(px_height, kMinWindowHeight);
     px_width = std::max(px_width, kMinWindowWidth);
-    // Never larger than the screen: on a small one the list shows the rows
-    // that fit and scrolls its columns sideways.
-    px_width = std::min(px_width, WorkAreaWidth());
-    px_height = std::min(px_height, WorkAreaHeight());
     if (WorkAreaWidth() - 100 < px_left) px_left = WorkAreaWidth() - 100;
     if (WorkAreaHeight() - 100 < px_top) px_top = WorkAreaHeight() - 100;
-    SetBounds(px_left, px_top, px_width, px_height);
+    wanted_width_ = px_width;
+    wanted_height_ = px_height;
+    SetBounds(px_left, px_top, Width(), Height());
+    FitToScreen();
 
     // 6. What fits the window.
     VisibleRows = Height() / (ScaledCell(WinCellHeight) + 1) - 7 - ExtraLines;
@@ -260,6 +260,23 @@ void TfRol::Setup(int left, int top, int right, int bottom, int rowCount, int cu
     MemoText->SetVisible(false);
 }
 
+void TfRol::FitToScreen() {
+    // Never larger than the screen: on a small one the list shows the rows
+    // that fit and scrolls its columns sideways.
+    fitted_width_ = std::min(wanted_width_, WorkAreaWidth());
+    fitted_height_ = std::min(wanted_height_, WorkAreaHeight());
+    SetBounds(Left(), Top(), fitted_width_, fitted_height_);
+}
+
+void TfRol::ScreenResized() {
+    // A window whose size the user changed keeps it; one that has the size
+    // the screen gave it follows the screen.
+    if (wanted_width_ <= 0 || Width() != fitted_width_ || Height() != fitted_height_) return;
+    const int row = GridRow() + TopOffset;
+    FitToScreen();
+    if (row >= 1 && row <= RowCount) GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
+}
+
 void TfRol::PlaceSearchLine(int top) {
     lhled->SetBounds(0, top, lhled->Width(), lhled->Height());
     eHled->SetBounds(lhled->Width() + kCellPixels, top - 2, 12 * kCellPixels, eHled->Height());
@@ -275,8 +292,10 @@ void TfRol::PlaceSearchLine(int top) {
     const int room = ClientWidth();
     if (left + text > room) {
         const int below = top + forms::kCellHeight;
+        // A line of text stands on the row of cells that its middle falls in.
+        const auto row_of = [](int y, int height) { return (y + height / 2) / forms::kCellHeight; };
         if (room - text >= status_end) left = room - text;
-        else if (below + lhled->Height() <= lHelp->Top()) {
+        else if (row_of(below, lhled->Height()) < row_of(lHelp->Top(), lHelp->Height())) {
             left = lKolik->Left();
             label_top = below;
         }
@@ -320,10 +339,12 @@ std::string TfRol::KeptGridWidths() const {
 }
 
 void TfRol::FormClose() {
+    // The size the screen cut the window to is the screen's, not the window's.
+    const bool fitted = wanted_width_ > 0 && Width() == fitted_width_ && Height() == fitted_height_;
     ParSet(kWindowKeyFile, KeyName(" Left"), FormatNum("@@@@", Left()));
     ParSet(kWindowKeyFile, KeyName(" Top"), FormatNum("@@@@", Top()));
-    ParSet(kWindowKeyFile, KeyName(" Width"), FormatNum("@@@@", Width()));
-    ParSet(kWindowKeyFile, KeyName(" Height"), FormatNum("@@@@", Height()));
+    ParSet(kWindowKeyFile, KeyName(" Width"), FormatNum("@@@@", fitted ? wanted_width_ : Width()));
+    ParSet(kWindowKeyFile, KeyName(" Height"), FormatNum("@@@@", fitted ? wanted_height_ : Height()));
 }
 
 // ---------------------------------------------------------------------------

@@ -423,6 +423,16 @@ private:
     int line_label_offset_ = 0, line_label_width_ = 0;
     // Set while Setup places the window: the resize event waits for it.
     bool setting_up_ = false;
+    // The size the window asks for (its cells or the kept size) and the
+    // size it took on the screen: a screen smaller than the window makes it
+    // smaller, and it takes its own size again on a larger one. A window
+    // still at the size the screen gave it keeps the size it asks for, not
+    // the smaller one, so that its next use on a larger screen is whole.
+    int wanted_width_ = 0, wanted_height_ = 0;
+    int fitted_width_ = 0, fitted_height_ = 0;
+    // Places the window at the size it asks for, within the screen.
+    void FitToScreen();
+    void ScreenResized();
     // Picture pane dragging.
     enum class Drag { kNone, kMove, kResize };
     Drag image_drag_ = Drag::kNone;

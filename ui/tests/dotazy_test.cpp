@@ -308,8 +308,12 @@ TEST_F(ValueForm, AWideFormOpensWithItsCaptionsWhole) {
             EXPECT_EQ(at->col, place.Client().col) << caption;
         }
     };
+    // The terminal is 80 x 24 before the form opens: the view is laid out
+    // there first, from the focused field and its prompt.
+    rig_.script.Resize({80, 24}).Key(kVkEscape);
+    AskValues(10, 5, NoHelp, {"Rok :", "2026"}, "Rok");
     std::optional<forms::Cell> value;
-    rig_.script.Resize({80, 24})
+    rig_.script
         .Then([&] {
             expectWhole();
             value = rig_.script.Find("Modrá louka"_cp);

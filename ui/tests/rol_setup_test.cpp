@@ -152,6 +152,26 @@ TEST_F(ListTest, TheWindowKeepsItsPlaceWhenItCloses) {
     list.Finish();
 }
 
+// A screen smaller than the window makes it smaller while it is open, a
+// larger one gives it its own size again, and the size it keeps for its
+// next use is its own, not the small screen's.
+TEST_F(ListTest, TheWindowFollowsTheScreenAndKeepsItsOwnSize) {
+    list.Open(25, 10);
+    rig.script.Resize({40, 24})
+        .Then([&] {
+            EXPECT_EQ(list.Width(), 40 * 8);
+            EXPECT_LE(list.Height(), 24 * 18);
+            EXPECT_TRUE(rig.script.Shows(StatusLineText(25, 1, 0).substr(0, 16))) << rig.script.ScreenText();
+        })
+        .Resize({128, 42})
+        .Then([&] { EXPECT_EQ(list.Width(), 480); })
+        .Resize({40, 24})
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_EQ(ParGet(kOkna2, "fTest Width"), "0480");
+    list.Finish();
+}
+
 TEST(StatusLineTest, CountsWithTheirMasks) {
     EXPECT_EQ(StatusLineText(1234, 56, 3), "   1234/     56  Vybráno:     3"_cp);
     // Zero prints as blanks.

@@ -150,6 +150,17 @@ TEST(ChoiceRules, LayoutInOneOrTwoColumnsWithPlacesForSixty) {
     EXPECT_EQ(place(sixty, 60).top, 41 * 18);
     EXPECT_EQ(sixty.height, ChoiceHeightForRows(40, look));
 
+    // Two columns wider than the screen: the second runs on under the
+    // first, as wide as the wider column, so that no item is cut.
+    ChoiceLayout narrow = LayOutChoices(Items(Numbered("Polozka ", 35)), 5, look, 8 * (10 + 10 + 12) - 1);
+    EXPECT_EQ(narrow.width, 8 * (10 + 7));
+    EXPECT_EQ(place(narrow, 31).left, 8);
+    EXPECT_EQ(place(narrow, 31).top, place(narrow, 30).top + 18);
+    EXPECT_EQ(place(narrow, 35).row, 35);
+    EXPECT_EQ(narrow.height, ChoiceHeightForRows(35, look));
+    // A screen wide enough keeps the two columns.
+    EXPECT_EQ(LayOutChoices(Items(Numbered("Polozka ", 35)), 5, look, 8 * (10 + 10 + 12)).width, two.width);
+
     // The display scale of a 120-dot screen.
     look.scale = 1.25;
     ChoiceLayout scaled = LayOutChoices(Items({"Alfa", "Beta"}), 4, look);

@@ -111,11 +111,26 @@ TEST_F(FirstStart, ANumberAnotherStationUsesIsWarnedOf) {
     EXPECT_FALSE(StationNumberInUse("1"));
     const std::string warning =
         "Stanice číslo 2 už na těchto datech pracuje. Každá stanice musí mít své číslo. Přesto ho použít?"_cp;
-    rig_.script.Type("2")
+    // On a terminal of 80 x 24 the question, longer than a row, takes two.
+    rig_.script.Resize({80, 24})
+        .Type("2")
         .Key(kVkDown)
         .Type("01")
         .Key(kVkReturn)
-        .Then([&] { EXPECT_TRUE(rig_.script.Shows(warning)) << rig_.script.ScreenText(); })
+        .Then([&] {
+            const std::string screen = rig_.script.ScreenText();
+            const std::size_t at = screen.find("Stanice číslo 2"_cp);
+            ASSERT_NE(at, std::string::npos) << screen;
+            // The caption's two rows joined again read the whole question.
+            const std::size_t next = screen.find('\n', at);
+            ASSERT_NE(next, std::string::npos) << screen;
+            std::string first = screen.substr(at, screen.find("[x]", at) - at);
+            first.erase(first.find_last_not_of(' ') + 1);
+            std::string second = screen.substr(next + 1, screen.find('\n', next + 1) - next - 1);
+            second.erase(0, second.find_first_not_of(' '));
+            second.erase(second.find_last_not_of(' ') + 1);
+            EXPECT_EQ(first + " " + second, warning) << screen;
+        })
         .Key('N')
         .Then([&] { EXPECT_TRUE(rig_.script.Shows("NOVÁ STANICE NA SPOLEČNÝCH DATECH"_cp)); })
         .Type("3")

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,42 @@ TEST(Screen, WindowControlsAndCursorStandInTheirCells) {
               })
         .Key(kVkEnd)
         .Then([&] { EXPECT_EQ(rig.script.StyleAt({19, 3}).background, kWindowColour); })
+        .CloseWindow();
+    form.ShowModal();
+}
+
+// A question asked as a window's caption, longer than the screen is wide:
+// the caption wraps onto a second row, which the window takes in addition,
+// so that its buttons keep their rows. Where the screen has no row to
+// spare the caption is cut before the close box as before.
+TEST(Screen, ACaptionLongerThanTheScreenWrapsOntoARowOfItsOwn) {
+    Rig rig;
+    Form form("fDotaz");
+    const std::string question = "Stanice číslo 2 už na těchto datech pracuje. Každá stanice musí mít své číslo. "
+                                 "Přesto ho použít?"_cp;
+    form.SetCaption(question);
+    form.SetBounds(80, 180, static_cast<int>(question.size() + 6) * 8, 5 * 18);
+    Button& yes = form.Add<Button>("Button1");
+    yes.SetCaption("Ano");
+    yes.SetBounds(8, 8, 75, 25);
+    rig.script.Resize({80, 24})
+        .Then([&] {
+            const std::optional<Cell> at = rig.script.Find("Stanice");
+            ASSERT_TRUE(at) << rig.script.ScreenText();
+            const std::string first = rig.script.Row(at->row), second = rig.script.Row(at->row + 1);
+            EXPECT_EQ(first.substr(first.size() - 3), "[x]") << rig.script.ScreenText();
+            EXPECT_NE(second.find("Přesto ho použít?"_cp), std::string::npos) << rig.script.ScreenText();
+            ASSERT_TRUE(rig.script.Find("[Ano]")) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Find("[Ano]")->row, at->row + 2) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Find("+---"), (Cell{0, at->row + 5})) << rig.script.ScreenText();
+        })
+        .Resize({80, 5})
+        .Then([&] {
+            EXPECT_EQ(rig.script.Find("Stanice"), (Cell{1, 0})) << rig.script.ScreenText();
+            EXPECT_FALSE(rig.script.Shows("Přesto"_cp)) << rig.script.ScreenText();
+            ASSERT_TRUE(rig.script.Find("[Ano]")) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Find("[Ano]")->row, 1) << rig.script.ScreenText();
+        })
         .CloseWindow();
     form.ShowModal();
 }

@@ -268,3 +268,25 @@ TEST_F(Paths, DrivesMapOfTheWorkingFolderPlacesDriveLetters) {
 }
 
 }  // namespace
+
+namespace zido {
+namespace {
+
+// A message names a file of this machine with '/' alone, however the
+// program put the path together; texts that are not such paths stay.
+TEST(ShownSeparatorsTest, PathsOfThisMachineReadWithSlashesAlone) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Soubor /home/mzdy/data\\MZHM.DTA nelze otevřít", "Soubor /home/mzdy/data/MZHM.DTA nelze otevřít"},
+        {"/opt/prog/\\NAVODY\\fPr.nav", "/opt/prog/NAVODY/fPr.nav"},
+        {"Obrázek /a b/prog\\mz8\\x.jpg chybí", "Obrázek /a b/prog/mz8/x.jpg chybí"},
+        {"Období 12\\2026, C:\\TMP\\X.TXT", "Období 12\\2026, C:\\TMP\\X.TXT"},
+        {"https://www.example.cz/a", "https://www.example.cz/a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownSeparators(c.text), c.shown) << c.text;
+}
+
+}  // namespace
+}  // namespace zido

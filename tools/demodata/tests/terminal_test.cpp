@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -325,6 +327,87 @@ TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
     int col = 0, row = 0;
     ASSERT_TRUE(FindOnScreen(screen, "| rez5 ", col, row)) << screen;
     EXPECT_EQ(row, 1) << screen;
+}
+
+// The gross wages of the month at 80 x 24 and at 160 x 50, on a month of
+// more lines than an 80 x 24 list shows: the period dialog's [OK-F2] whole,
+// the list's status line with the period whole (and the list as wide as its
+// own columns on the wide terminal), a holiday line's results whole in the
+// record window, and the manual key on a window without a manual saying so.
+TEST_F(DemoInTerminal, TheMonthsGrossWageWindowsAreWholeAtBothSizes) {
+    // Twice the demo's lines: more than any terminal of 24 rows shows at once.
+    const fs::path lines = work_ / "data" / "MzHM.dta";
+    std::string bytes;
+    {
+        std::ifstream in(lines, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GE(bytes.size(), 6u * 171) << lines;
+    std::ofstream(lines, std::ios::binary | std::ios::trunc) << bytes << bytes;
+
+    const std::regex period("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD : [0-9]{2}/[0-9]{4}");
+    const std::regex amount("Dovolen\xC3\xA1 nov\xC3\xA1-n\xC3\xA1hrada +[0-9]+\\.[0-9]{2} K\xC4\x8D");
+    for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{160, 50}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        tmux_.Start(ZIDO_PROGRAM, work_, cols, rows);
+        int col = 0, row = 0;
+        ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row); }))
+            << tmux_.Screen();
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xBD m\xC4\x9Bs\xC3\xAD" "c")) << tmux_.Screen();
+        EXPECT_TRUE(Shows("[OK-F2]")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        ASSERT_TRUE(Shows("Najdi [F3]")) << tmux_.Screen();
+        std::string screen;
+        EXPECT_TRUE(WaitFor([&] {
+            screen = tmux_.Screen();
+            return std::regex_search(screen, period);
+        })) << screen;
+        if (cols > 80) {
+            // The list takes the width of its columns, not the 80 columns
+            // of a smaller terminal.
+            ASSERT_TRUE(FindOnScreen(screen, "[x]", col, row)) << screen;
+            EXPECT_EQ(row, 0);
+            EXPECT_GT(col, 100) << screen;
+        }
+
+        // Ctrl+F1 (Alt+1) on the list, which has no manual: the window says so.
+        tmux_.Keys("M-1");
+        EXPECT_TRUE(Shows("zat\xC3\xADm nen\xC3\xAD n\xC3\xA1vod")) << tmux_.Screen();
+        EXPECT_EQ(tmux_.Screen().find('\\'), std::string::npos) << tmux_.Screen();
+        tmux_.Keys("Escape");
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("n\xC3\xA1vod") == std::string::npos; }))
+            << tmux_.Screen();
+
+        // A holiday line of two days: the dialog of its type, then the
+        // record window with the line's results.
+        tmux_.Keys("F4");
+        ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo")) << tmux_.Screen();
+        tmux_.Keys("-l 00001");
+        tmux_.Keys("Tab");
+        ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+        tmux_.Keys("BSpace BSpace");
+        tmux_.Keys("-l 23");
+        tmux_.Keys("Tab");
+        ASSERT_TRUE(Shows("NOV\xC3\x81 DOVOLEN\xC3\x81")) << tmux_.Screen();
+        EXPECT_TRUE(Shows("[OK-F2]")) << tmux_.Screen();
+        tmux_.Keys("-l 2");
+        tmux_.Keys("F2");
+        EXPECT_TRUE(WaitFor([&] {
+            screen = tmux_.Screen();
+            return std::regex_search(screen, amount);
+        })) << screen;
+
+        // Out of every window: the program ends.
+        for (int i = 0; i < 12 && !tmux_.Screen().empty(); ++i) {
+            const std::string before = tmux_.Screen();
+            // A question on the way (whether to leave the line typed) is
+            // answered yes.
+            tmux_.Keys(before.find("[Ano]") != std::string::npos ? "a" : "Escape");
+            WaitFor([&] { return tmux_.Screen() != before; });
+        }
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().empty(); })) << tmux_.Screen();
+    }
 }
 
 // The net-wage run from the menu to its closing message: the message wraps
