@@ -266,6 +266,10 @@ Result<tBankFile> BuildSavingsBankFile(const tCsCompanyData& firm, const std::ve
     if (!RealDate(payDay + period.substr(2, 2) + period.substr(0, 2)))
         return Status::Failed("Den výplaty \""_cp + payDay + "\" není platný den měsíce "_cp + period.substr(2, 2) +
                                           ", data pro ČS a.s. nevznikla."_cp);
+    // The bank credits the items from the firm's account: a file naming no
+    // account (the data never filled) would be refused by the bank.
+    if (StrToFloatLoose(CutBlanks(firm.accountNumber.view())) == 0)
+        return Status::Failed("Údaje o firmě pro ČS a.s. nejsou vyplněny (chybí číslo účtu firmy), data pro ČS a.s. nevznikla."_cp);
     const std::string createdRrmmdd = created.substr(4, 2) + created.substr(2, 2) + created.substr(0, 2);
 
     tBankFile file;
@@ -455,20 +459,14 @@ Result<tBankFile> BuildKpcFile(const tKpcCompanyData& h, const std::vector<tIpbI
 
 namespace {
 
-// The file of a single header record: written from the defaults (and
-// `adjust`) when it holds no record yet.
+// The defaults of a single header record, as a new record of the window
+// starts from them.
 template <class Record>
-void EnsureHeaderRecord(std::string_view file, std::span<const RecordField> fields,
-                        const std::function<void(Record&)>& adjust) {
-    if (FileSizeRetry(DataPath(file)) >= static_cast<std::int64_t>(sizeof(Record))) return;
+Record DefaultHeader(std::span<const RecordField> fields) {
+    Record r{};
     Result<std::string> blank = PackRecordTexts(fields, {});
-    if (!blank || blank.value().size() != sizeof(Record)) return;
-    Record r;
-    std::memcpy(&r, blank.value().data(), sizeof r);
-    if (adjust) adjust(r);
-    ScopedDataLock lock(DataPath(file), "W");
-    if (const int rc = WriteWholeFile(DataPath(file), std::string_view(reinterpret_cast<const char*>(&r), sizeof r)))
-        ShowMessage("Soubor "_cp + std::string(file) + " nelze zapsat (chyba "_cp + std::to_string(rc) + ")."_cp);
+    if (blank && blank.value().size() == sizeof(Record)) std::memcpy(&r, blank.value().data(), sizeof r);
+    return r;
 }
 
 std::string TodayDdmmyy() {
@@ -478,10 +476,21 @@ std::string TodayDdmmyy() {
 
 }  // namespace
 
+// A file without the firm's record is only looked at: the edit starts from
+// the defaults and writes the record when the user saves it (F2), so that
+// opening the data and leaving with Esc leaves the shared folder as it was.
 TfSoub* TfMzcspuz::OpenCompanyData() {
-    EnsureHeaderRecord<tCsCompanyData>(kCsCompanyDataList.file, kCsCompanyDataFields, {});
     OpenList();
+    if (GetRowCount() < 1) rec_ = DefaultHeader<tCsCompanyData>(kCsCompanyDataFields);
     return this;
+}
+
+void TfMzcspuz::EditRecord() {
+    if (GetRowCount() >= 1) {
+        TfCodeListOf::EditRecord();
+        return;
+    }
+    TfSoub::NewRecord(0);
 }
 
 void TfMzcspuz::FieldExit(int field, std::string& text) {
@@ -499,10 +508,20 @@ void TfMzcspuz::FieldExit(int field, std::string& text) {
 }
 
 TfSoub* TfMzipuz::OpenCompanyData() {
-    EnsureHeaderRecord<tKpcCompanyData>(kKpcCompanyDataList.file, kKpcCompanyDataFields,
-                                        [](tKpcCompanyData& r) { r.created = TodayDdmmyy(); });
     OpenList();
+    if (GetRowCount() < 1) {
+        rec_ = DefaultHeader<tKpcCompanyData>(kKpcCompanyDataFields);
+        rec_.created = TodayDdmmyy();
+    }
     return this;
+}
+
+void TfMzipuz::EditRecord() {
+    if (GetRowCount() >= 1) {
+        TfCodeListOf::EditRecord();
+        return;
+    }
+    TfSoub::NewRecord(0);
 }
 
 void TfMzipuz::FieldExit(int field, std::string& text) {

@@ -154,14 +154,18 @@ inline constexpr CodeListDeclaration kKpcCompanyDataList{
 
 class TfMzcspuz : public TfCodeListOf<tCsCompanyData, kCsCompanyDataList> {
 public:
-    // Opens the list over the file, a record of the defaults written first
-    // when there is none.
+    // Opens the list over the file; a file without the record leaves the
+    // defaults in the record buffer and writes nothing.
     TfSoub* OpenCompanyData();
+    // The stored record, or a new one from the defaults, written only when
+    // the user saves it.
+    void EditRecord() override;
     void FieldExit(int field, std::string& text) override;
 };
 class TfMzipuz : public TfCodeListOf<tKpcCompanyData, kKpcCompanyDataList> {
 public:
     TfSoub* OpenCompanyData();
+    void EditRecord() override;
     void FieldExit(int field, std::string& text) override;
 };
 TfMzcspuz& fMzcspuz();

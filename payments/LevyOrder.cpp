@@ -15,6 +15,7 @@
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 #include "services/records/RecordTable.h"
 
 namespace zido {
@@ -42,6 +43,16 @@ std::string LevyInsurerName(std::string_view code, const std::vector<tHealthInsu
     for (const tHealthInsurer& i : insurers)
         if (i.insurerNo.view() == number) name = std::string(i.insurerName.view().substr(0, 10));
     return name;
+}
+
+std::vector<std::string> LeviesWithoutAccount(const std::vector<tLevyAccount>& accounts) {
+    std::vector<std::string> codes;
+    for (const tLevyAccount& a : accounts) {
+        if (Deleted(a) || !(static_cast<long double>(a.amount) > kPaidAbove)) continue;
+        if (CutBlanks(a.account.view()).empty() || CutBlanks(a.bankCode.view()).empty())
+            codes.push_back(CutBlanks(a.code.view()));
+    }
+    return codes;
 }
 
 std::vector<tHealthInsurer> HealthInsurersOnFile() {
@@ -114,6 +125,14 @@ Status PrintBulkLevyOrder() {
         accounts = std::move(read.value());
     }
     if (accounts.empty()) return Status{};
+    if (const std::vector<std::string> missing = LeviesWithoutAccount(accounts); !missing.empty()) {
+        std::string codes;
+        for (const std::string& c : missing) codes += (codes.empty() ? "" : ", ") + c;
+        ShowMessage("Platební příkaz nevznikl: "_cp + (missing.size() == 1 ? std::string("odvod ") : std::string("odvody ")) + codes +
+                    (missing.size() == 1 ? std::string(" nemá"_cp) : std::string(" nemají"_cp)) +
+                    " vyplněn bankovní účet nebo kód banky. Doplňte je v seznamu odvodů (Mezera = oprava)."_cp);
+        return Status{};
+    }
     // The stage is only read here: a missing one stands for its default
     // and is not written by an order.
     std::optional<tProcessingStage> stored;

@@ -37,6 +37,11 @@ std::vector<LevyOrderPage> LevyOrderPages(const std::vector<tLevyAccount>& accou
                                           std::string_view stageMonth, const std::vector<tHealthInsurer>& insurers,
                                           const LevyFundStep& fundStep = {});
 
+// The codes of the levies that would be paid (an amount above 0.001, not
+// deleted) but have no account or no bank code: an order of them could not
+// be paid, so none is printed while there is any.
+std::vector<std::string> LeviesWithoutAccount(const std::vector<tLevyAccount>& accounts);
+
 // The health insurers of "zdravpoj.dta" (none when it cannot be read).
 std::vector<tHealthInsurer> HealthInsurersOnFile();
 // The first ten characters of the name of the insurer of a "ZP" code (the
@@ -50,8 +55,9 @@ void PrintLevyOrderPages(const PaymentOrderHead& head, const std::vector<LevyOrd
 // The levy list's "Platební příkaz": the payer's data checked in the company
 // window, the order of "mzodv.dta" in the report "MZODV", shown, with the
 // header files of the funds paid, then the copies of those to the drives
-// named. Nothing is printed while the file holds no account, nor when the
-// company window is left with Esc.
+// named. Nothing is printed while the file holds no account, while a levy
+// to be paid has no account or bank code (the message names them), nor when
+// the company window is left with Esc.
 Status PrintBulkLevyOrder();
 
 }  // namespace zido

@@ -7,6 +7,8 @@
 #include "employees/MzKonta.h"
 #include "net/NetDataFiles.h"
 #include "net/NetRunWindow.h"
+#include "payments/BankFiles.h"
+#include "payments/PaymentFiles.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -151,6 +153,50 @@ Status RefuseOverWaitingItems(int key) {
 
 }  // namespace
 
+tBankFirmData StoredBankFirmData() {
+    tBankFirmData firm;
+    std::vector<tCsCompanyData> cs;
+    std::vector<tKpcCompanyData> kpc;
+    {
+        ScopedDataLock lock(DataPath(kCsCompanyDataList.file), "R");
+        if (ReadWholeDataRecords(kCsCompanyDataList.file, cs).ok() && !cs.empty())
+            firm.savingsBankFilled = StrToFloatLoose(CutBlanks(cs.front().accountNumber.view())) != 0;
+    }
+    {
+        ScopedDataLock lock(DataPath(kKpcCompanyDataList.file), "R");
+        if (ReadWholeDataRecords(kKpcCompanyDataList.file, kpc).ok() && !kpc.empty())
+            firm.kpcFilled = !CutBlanks(kpc.front().payerAccount.view()).empty();
+    }
+    return firm;
+}
+
+std::vector<std::string> BankFileNotes(const tWageOrderSettings& s, const tWageOrderResult& paid,
+                                       const tBankFirmData& firm) {
+    std::vector<std::string> notes;
+    const std::string csData = "údaje o firmě pro ČS a.s. nejsou vyplněny (tlačítko Data pro ČS a.s.)"_cp;
+    const std::string kpcData = "údaje o firmě pro ČSOB nejsou vyplněny (tlačítko Disketa pro ČSOB)"_cp;
+    if (s.savingsBankFile) {
+        if (paid.savingsBank.empty())
+            notes.push_back("Do dat pro ČS a.s. (mzcspbz.dta) nepřišla žádná platba: nikdo z placených na účet "
+                            "nemá u ČS a.s. (kód banky 0800) sporožirový účet, vkladní knížku ani úvěr"_cp +
+                            (firm.savingsBankFilled ? "." : "; "_cp + csData + "."));
+        else if (!firm.savingsBankFilled)
+            notes.push_back("Platby čekají v mzcspbz.dta, ale "_cp + csData +
+                            ": data pro banku z nich vzniknou, až je doplníte."_cp);
+    }
+    if (s.ipbFile) {
+        if (paid.ipb.empty())
+            notes.push_back("Do diskety pro ČSOB (mzipbz.dta) nepřišla žádná platba: "_cp +
+                            (paid.savingsBank.empty() ? "nikdo z placených na účet nemá vyplněn účet pro výplatu"_cp
+                                                      : "všechny platby na účet šly do dat pro ČS"_cp) +
+                            (firm.kpcFilled ? "." : "; "_cp + kpcData + "."));
+        else if (!firm.kpcFilled)
+            notes.push_back("Platby čekají v mzipbz.dta, ale "_cp + kpcData +
+                            ": disketa pro banku z nich vznikne, až je doplníte."_cp);
+    }
+    return notes;
+}
+
 tWageOrderResult PayWages(const tWageOrderSettings& settings, const std::vector<tWagePayment>& payments,
                           const std::vector<tPayoutAccount>& accounts,
                           const std::function<void(const PaymentOrder&, const std::vector<std::string>&)>& print) {
@@ -235,6 +281,7 @@ Status MakeWagePaymentOrder(const TfMZCM73& window) {
         ReportLine(std::string(83, ' ') + FormatMaskZero("|#########", Real48(paid.runTotal)));
         CloseReport();
         for (const std::string& m : paid.messages) ShowMessage(m);
+        for (const std::string& m : BankFileNotes(s, paid, StoredBankFirmData())) ShowMessage(m);
     }
 
     // Each file is written whole beside the old one: a repeated step writes

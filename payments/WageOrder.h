@@ -83,6 +83,21 @@ tWageOrderResult PayWages(const tWageOrderSettings& settings, const std::vector<
                           const std::vector<tPayoutAccount>& accounts,
                           const std::function<void(const PaymentOrder&, const std::vector<std::string>&)>& print);
 
+// Whether the firm's data of the two bank files are filled in: the firm's
+// account of "Mzcspuz.dta" (Data pro ČS a.s.) and the payer's account of
+// "Mzipuz.dta" (Disketa pro ČSOB); without them no bank file can be made.
+struct tBankFirmData {
+    bool savingsBankFilled = false;
+    bool kpcFilled = false;
+};
+tBankFirmData StoredBankFirmData();
+
+// What the accountant is told of the bank files chosen for the run: a file
+// that got no payment, naming why, and a file with payments whose firm data
+// are not filled in. Nothing for a file not chosen.
+std::vector<std::string> BankFileNotes(const tWageOrderSettings& settings, const tWageOrderResult& paid,
+                                       const tBankFirmData& firm);
+
 // The window of the wage payment order: it carries the key to pay and shows
 // nothing.
 class TfMZCM73 {

@@ -44,7 +44,13 @@ constexpr char kV = '\xBA', kH = '\xCD', kTL = '\xC9', kTR = '\xBB', kBL = '\xC8
                kh = '\xC4', kLT = '\xC7', kRT = '\xB6';
 constexpr int kOrderWidth = 79;
 
-std::string InFrame(std::string_view inner) { return std::string(1, kV) + Cell(inner, kOrderWidth - 2) + kV; }
+// The inner text keeps its leading blanks: a row whose first cells are
+// empty stays in its columns.
+std::string InFrame(std::string_view inner) {
+    std::string row(inner.substr(0, kOrderWidth - 2));
+    row.resize(kOrderWidth - 2, ' ');
+    return kV + row + kV;
+}
 std::string Rule(char left, char fill, char right) { return left + std::string(kOrderWidth - 2, fill) + right; }
 
 }  // namespace

@@ -357,6 +357,11 @@ void BankFileCommand(const BankFile& bank) {
         data->GoToRow(1, static_cast<int>(RowPlacement::kTop));
         data->EditRecord();
         data->ReadRecord(1);
+    } else {
+        // No record yet: the window's edit starts from its defaults and
+        // writes the record only when the user saves it.
+        data->EditRecord();
+        if (data->GetRowCount() >= 1) data->ReadRecord(1);
     }
     const std::span<char> record = data->RecordBuffer();
     Operation(bank.header)(std::string_view(record.data(), record.size()));

@@ -39,13 +39,13 @@ protected:
         ASSERT_EQ(AddPathMapLine("D:", (dir_ / "disk").string()), 0);
         InstallBankFiles();
     }
-    // The firm's record as the window made it, with the fields given.
+    // The firm's record as the window offers it when the file holds none:
+    // the defaults, in the record buffer only.
     template <class Record>
     Record FirmRecord(Handover<TfSoub*()> open) {
         TfSoub* list = (*Modules().Find(open))();
         EXPECT_NE(list, nullptr);
-        EXPECT_EQ(list->GetRowCount(), 1);
-        list->ReadRecord(1);
+        EXPECT_EQ(list->GetRowCount(), 0);
         Record r;
         std::memcpy(&r, list->RecordBuffer().data(), sizeof r);
         list->Finish();
@@ -126,6 +126,66 @@ TEST_F(BankFileCommands, TheSavingsBankFileOnADiskette) {
                                         "Disketa pro ČS a.s. je hotova. Vyjměte disketu z mechaniky."_cp}));
     EXPECT_EQ(Read("a/01234567.89A"), Read("data/01234567.89A"));
     EXPECT_EQ(Read("data/01234567.89A").substr(0, 4), "UZ:N");
+}
+
+// Looking at the firm's data writes no record into the shared data folder:
+// the edit left with Esc leaves the file without one; saved with F2 it
+// writes the one record, which the next look edits in place.
+TEST_F(BankFileCommands, LookingAtTheFirmsDataWritesNothing) {
+    struct Case {
+        Handover<TfSoub*()> open;
+        const char* file;
+    };
+    for (const Case& c : {Case{handover::kSavingsBankCompanyData, "data/Mzcspuz.dta"},
+                          Case{handover::kCsobCompanyData, "data/Mzipuz.dta"}}) {
+        SCOPED_TRACE(c.file);
+        TfSoub* list = (*Modules().Find(c.open))();
+        rig_.script.Key(forms::kVkEscape);
+        list->EditRecord();
+        EXPECT_TRUE(list->Cancelled());
+        list->Finish();
+        // The list's file is opened as every list's is; no record is in it.
+        EXPECT_TRUE(!Exists(c.file) || Read(c.file).empty());
+
+        list = (*Modules().Find(c.open))();
+        rig_.script.Key(FunctionKey(2));
+        list->EditRecord();
+        EXPECT_EQ(list->GetRowCount(), 1);
+        list->Finish();
+        EXPECT_TRUE(rig_.script.Finished());
+        ASSERT_TRUE(Exists(c.file));
+        const std::string saved = Read(c.file);
+        list = (*Modules().Find(c.open))();
+        EXPECT_EQ(list->GetRowCount(), 1);
+        rig_.script.Key(forms::kVkEscape);
+        list->EditRecord();
+        list->Finish();
+        EXPECT_EQ(Read(c.file), saved);
+    }
+    EXPECT_EQ(Read("data/Mzcspuz.dta").size(), sizeof(tCsCompanyData));
+    EXPECT_EQ(Read("data/Mzipuz.dta").size(), sizeof(tKpcCompanyData));
+}
+
+// A savings bank's file of a firm whose data were never filled would name
+// no account to take the payments from: it is refused and says why.
+TEST_F(BankFileCommands, TheSavingsBankFileWantsTheFirmsAccount) {
+    tSavingsBankItem item{};
+    item.personalNo = "00001";
+    item.key = 385;
+    item.amount = 100;
+    item.accountPrefix = "000000";
+    item.accountNumber = "0051501638";
+    item.specificSymbol = "0000000123";
+    item.constantSymbol = "0138";
+    Write("data/mzcspbz.dta", Bytes(std::vector<tSavingsBankItem>{item}));
+    tCsCompanyData f = FirmRecord<tCsCompanyData>(handover::kSavingsBankCompanyData);
+    f.created = "150126";
+    f.payDay = "12";
+    Build(handover::kSavingsBankHeader, handover::kSavingsBankFile, f);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Údaje o firmě pro ČS a.s. nejsou vyplněny (chybí číslo účtu firmy), data pro "
+                                       "ČS a.s. nevznikla."_cp});
+    EXPECT_FALSE(Exists("data/00000000.00A"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
 #include "services/common/paths.h"
+#include "services/common/reports.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/codepage.h"
@@ -233,6 +234,48 @@ TEST(FundRules, SymbolsNamesAndHeaders) {
     EXPECT_EQ(FundMediumOf("DANZ"), nullptr);
     EXPECT_EQ(FundMediumOf("PFVP"), nullptr);
     for (const char* bad : {"", "*.csv", "a?.txt", "..", "a/b.csv", "a\\b", "x y.txt"}) EXPECT_FALSE(PlainFileName(bad)) << bad;
+}
+
+// A levy to be paid without an account or a bank code would make an order
+// nobody can pay: none is printed, and the message names every such levy.
+// Levies that are not paid this month need no account.
+TEST_F(LevyOrder, ALevyWithoutAnAccountIsNamedAndNothingIsPrinted) {
+    Company();
+    tLevyAccount noBank = Levy("SOCP", 9300);
+    noBank.bankCode = "    ";
+    const std::vector<tLevyAccount> levies = {Levy("DANS", 0, 5, "", ""), Levy("DANZ", 4200, 5, "", ""), noBank,
+                                              Levy("ZAPO", 120)};
+    WriteRecords<tLevyAccount>("mzodv.dta", levies);
+    EXPECT_EQ(LeviesWithoutAccount(levies), (std::vector<std::string>{"DANZ", "SOCP"}));
+    ASSERT_TRUE(PrintBulkLevyOrder().ok());
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_FALSE(Exists("MZODV.TXT"));
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Platební příkaz nevznikl: odvody DANZ, SOCP nemají vyplněn bankovní účet nebo "
+                                       "kód banky. Doplňte je v seznamu odvodů (Mezera = oprava)."_cp});
+}
+
+// A row whose first cells are empty keeps its columns: the amount, the
+// symbols and the frame stand where the heading's columns are.
+TEST_F(LevyOrder, ARowWithoutAnAccountKeepsItsColumns) {
+    const std::vector<PaymentItem> items = {{"", "", "", "", "", 21051}, {"19-2000145399", "0710", "", "", "", 100}};
+    PaymentOrderHead head{"Banka", "Brno", "43-1234560207", "0100", "", "05", ""};
+    OpenReport("ORDER", 94);
+    PrintPaymentOrder(head, PreparePaymentOrder(items, "05"));
+    CloseReport();
+    std::vector<std::string> rows;
+    std::string text = Read("ORDER.TXT");
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find("21 051.00") != std::string::npos || line.find("2000145399") != std::string::npos)
+            rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].find("21 051.00") + 9, rows[1].find("100.00") + 6) << rows[0] << "\n" << rows[1];
+    EXPECT_EQ(rows[0].size(), rows[1].size());
 }
 
 TEST_F(LevyOrder, NoAccountsNoReport) {

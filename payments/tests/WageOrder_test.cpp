@@ -13,6 +13,7 @@
 
 #include "employees/Employee.h"
 #include "net/NetRunWindow.h"
+#include "payments/BankFiles.h"
 #include "platform/forms/tests/rig.h"
 #include "platform/os/clock.h"
 #include "services/common/keyfiles.h"
@@ -300,6 +301,49 @@ tDeductionAccount DeductionAccount(const char* pn, int key, const char* bank, co
     return a;
 }
 
+// A bank file chosen for the run that gets no payment says so and why; one
+// that gets payments while the firm's data of its bank are not filled in
+// says that its bank file cannot be made yet. A file not chosen says nothing.
+TEST(WageOrder, BankFilesThatNeedAWord) {
+    tSavingsBankItem cs{};
+    tIpbItem kpc{};
+    const std::string csNone = "Do dat pro ČS a.s. (mzcspbz.dta) nepřišla žádná platba: nikdo z placených na účet nemá u "
+                               "ČS a.s. (kód banky 0800) sporožirový účet, vkladní knížku ani úvěr"_cp;
+    const std::string csData = "údaje o firmě pro ČS a.s. nejsou vyplněny (tlačítko Data pro ČS a.s.)"_cp;
+    const std::string kpcData = "údaje o firmě pro ČSOB nejsou vyplněny (tlačítko Disketa pro ČSOB)"_cp;
+    struct Case {
+        const char* what;
+        bool csChosen, kpcChosen;
+        std::vector<tSavingsBankItem> csItems;
+        std::vector<tIpbItem> kpcItems;
+        tBankFirmData firm;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"both filled, both with items", true, true, {cs}, {kpc}, {true, true}, {}},
+        {"not chosen", false, false, {}, {}, {false, false}, {}},
+        {"no savings-bank account", true, false, {}, {}, {true, false}, {csNone + "."}},
+        {"nor the firm's data", true, false, {}, {}, {false, false}, {csNone + "; " + csData + "."}},
+        {"items but no firm's data", true, true, {cs}, {kpc}, {false, false},
+         {"Platby čekají v mzcspbz.dta, ale "_cp + csData + ": data pro banku z nich vzniknou, až je doplníte."_cp,
+          "Platby čekají v mzipbz.dta, ale "_cp + kpcData + ": disketa pro banku z nich vznikne, až je doplníte."_cp}},
+        {"every account paid to the savings bank", true, true, {cs}, {}, {true, true},
+         {"Do diskety pro ČSOB (mzipbz.dta) nepřišla žádná platba: všechny platby na účet šly do dat pro ČS."_cp}},
+        {"no account at all", false, true, {}, {}, {false, false},
+         {"Do diskety pro ČSOB (mzipbz.dta) nepřišla žádná platba: nikdo z placených na účet nemá vyplněn účet pro "
+          "výplatu; "_cp + kpcData + "."}},
+    };
+    for (const Case& c : cases) {
+        tWageOrderSettings s;
+        s.savingsBankFile = c.csChosen;
+        s.ipbFile = c.kpcChosen;
+        tWageOrderResult paid;
+        paid.savingsBank = c.csItems;
+        paid.ipb = c.kpcItems;
+        EXPECT_EQ(BankFileNotes(s, paid, c.firm), c.notes) << c.what;
+    }
+}
+
 class WageOrderFiles : public testing::DataFolderTest {
 protected:
     void SetUp() override {
@@ -402,6 +446,30 @@ TEST_F(WageOrderFiles, LinesPerOrder) {
         ParSet(DataPath("MZ.PAR"), "RADKYPL", c.value);
         EXPECT_EQ(PaymentOrderRows(), c.rows) << c.value;
     }
+}
+
+// The firm's data are read from the two bank files' header records: the
+// firm's account (Data pro ČS a.s.) and the payer's account (Disketa pro
+// ČSOB). The run with both files chosen and neither filled says so once
+// for each.
+TEST_F(WageOrderFiles, TheFirmsDataOfTheBankFiles) {
+    EXPECT_FALSE(StoredBankFirmData().savingsBankFilled);
+    EXPECT_FALSE(StoredBankFirmData().kpcFilled);
+    ASSERT_TRUE(Run(kNetWageKey, "a", "a").ok());
+    ASSERT_EQ(messages_.messages().size(), 2u);
+    EXPECT_NE(messages_.messages()[0].find("mzcspbz.dta"), std::string::npos) << messages_.messages()[0];
+    EXPECT_NE(messages_.messages()[1].find("mzipbz.dta"), std::string::npos) << messages_.messages()[1];
+    tCsCompanyData cs{};
+    cs.accountNumber = "2704156336";
+    tKpcCompanyData kpc{};
+    kpc.payerAccount = FitText("2704156336", 17);
+    Write("data/Mzcspuz.dta", std::string(reinterpret_cast<const char*>(&cs), sizeof cs));
+    Write("data/Mzipuz.dta", std::string(reinterpret_cast<const char*>(&kpc), sizeof kpc));
+    EXPECT_TRUE(StoredBankFirmData().savingsBankFilled);
+    EXPECT_TRUE(StoredBankFirmData().kpcFilled);
+    messages_.clear();
+    ASSERT_TRUE(Run(kNetWageKey, "a", "a").ok());
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 // Without payout accounts the run ends at once with empty files and asks

@@ -1,11 +1,14 @@
 #include "services/common/printing.h"
 
+#include <filesystem>
+
 #include "platform/os/files.h"
 #include "platform/print/output.h"
 #include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
+#include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -50,6 +53,31 @@ bool SetDefaultPrinter(const std::vector<std::string>& printers, int n) {
 
 bool SetDefaultPrinter(int n) { return SetDefaultPrinter(StationPrinters(), n); }
 
+namespace {
+
+// A path of this machine as the user finds it: whole, in the program's
+// code page.
+std::string WholePath(std::string_view hostPath) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(std::filesystem::path(std::string(hostPath)), ec);
+    return Utf8ToCp1250(ec ? std::string(hostPath) : whole.lexically_normal().string());
+}
+
+// A port's device is a file unless it is a device of the system.
+bool DeviceIsFile(std::string_view device) { return !device.starts_with("/dev/"); }
+
+}  // namespace
+
+std::string PrintPlaceText(std::string_view file, std::string_view printer, std::string_view device) {
+    if (printer.empty()) return "Tisk je uložen v souboru "_cp + WholePath(file);
+    if (!device.empty() && file.empty())
+        return DeviceIsFile(device) ? "Tisk pro "_cp + std::string(printer) + " je uložen v souboru "_cp + WholePath(device)
+                                    : "Tisk byl odeslán na "_cp + std::string(printer) + " (" + Utf8ToCp1250(device) + ")";
+    std::string text = "Tisk byl předán na "_cp + std::string(printer);
+    if (!device.empty()) text += " (" + (DeviceIsFile(device) ? WholePath(device) : Utf8ToCp1250(device)) + ")";
+    return text + ", uložen je také v souboru "_cp + WholePath(file);
+}
+
 PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name) {
     const print::SavedPdf saved = print::SavePdf(job, name, &HostPath);
     if (saved.error)
@@ -58,17 +86,22 @@ PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name) {
     PrintOutcome outcome{saved.name, {}};
 
     const std::string queue = StationPrintQueue();
-    if (queue.empty()) return outcome;
+    if (queue.empty()) {
+        ShowMessage(PrintPlaceText(saved.hostPath, {}));
+        return outcome;
+    }
     if (const int port = PortOfPrinter(queue)) {
         // A printer on a port takes the PDF as it is.
         std::string bytes;
         if (int rc = ReadWholeFile(outcome.pdf, bytes))
             throw ActionFailed("Tisk nelze přečíst ze souboru "_cp + outcome.pdf + ", chyba "_cp + std::to_string(rc), rc);
         PrinterPort printer;
+        printer.Quiet();
         printer.Open(port);
         printer.Write(bytes);
         printer.Close();
         outcome.queue = printer.Name();
+        ShowMessage(PrintPlaceText(saved.hostPath, printer.Name(), printer.Device()));
         return outcome;
     }
     const int exit = print::SpoolPdf(queue, job.Title(), saved.hostPath);
@@ -81,6 +114,7 @@ PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name) {
                                "). Tisk zůstal v souboru "_cp + outcome.pdf,
                            os::kErrWriteFault);
     outcome.queue = queue;
+    ShowMessage(PrintPlaceText(saved.hostPath, queue));
     return outcome;
 }
 
@@ -102,15 +136,20 @@ void PrinterPort::Open(int port) {
     device_.clear();
     if (port < kFirstPort || port > kLastPort) Fail(" při otevření tiskárny "_cpv, os::kErrFileNotFound);
     device_ = PortDevice(port);
+    wrote_ = false;
     if (int rc = port_.Open(device_)) Fail(" při otevření tiskárny "_cpv, rc);
 }
 
 void PrinterPort::Write(std::string_view bytes) {
     if (int rc = port_.Write(bytes)) Fail(" při zápisu na tiskárnu "_cpv, rc);
+    if (!bytes.empty()) wrote_ = true;
 }
 
 void PrinterPort::Close() {
+    const bool open = port_.IsOpen();
     if (int rc = port_.Close()) Fail(" při zavření tiskárny "_cpv, rc);
+    if (open && wrote_ && !quiet_) ShowMessage(PrintPlaceText({}, name_, device_));
+    wrote_ = false;
 }
 
 }  // namespace zido

@@ -54,8 +54,16 @@ struct PrintOutcome {
 // earlier print is never overwritten. Then hands it to the station's
 // printer, when one is named. A PDF that cannot be written, or a printer
 // that does not take it, ends the action (ActionFailed) with a message that
-// says where the print stayed.
+// says where the print stayed. A print that went through is told once
+// (PrintPlaceText): the whole path of its file and the printer it was
+// handed to.
 PrintOutcome PrintOut(const print::PrintJob& job, std::string_view name);
+
+// The message that ends a print: where it went. `file` is the path on this
+// machine of the file written (its folder is what a user opens), `printer`
+// the printer or port it was handed to (empty: none), `device` the device
+// or file that stands for the port (empty for a printer).
+std::string PrintPlaceText(std::string_view file, std::string_view printer, std::string_view device = {});
 
 inline constexpr int kFirstPort = 1;
 inline constexpr int kLastPort = 4;
@@ -64,7 +72,9 @@ inline constexpr int kLastPort = 4;
 std::string PortDevice(int port);
 
 // One open port of the station. Failures end the action (ActionFailed) with
-// a message that names the port and its device.
+// a message that names the port and its device. A port closed after bytes
+// were written to it tells where they went (PrintPlaceText), unless its
+// caller tells that itself (Quiet).
 class PrinterPort {
 public:
     // Opens port n (1 to 4) for writing; an open port is closed first.
@@ -72,8 +82,11 @@ public:
     bool IsOpen() const { return port_.IsOpen(); }
     // "LPT" + n of the port opened last.
     const std::string& Name() const { return name_; }
+    // The device or file of the port opened last (a path of this machine).
+    const std::string& Device() const { return device_; }
     void Write(std::string_view bytes);
     void Close();
+    void Quiet() { quiet_ = true; }
 
 private:
     [[noreturn]] void Fail(std::string_view doing, int code);
@@ -81,6 +94,8 @@ private:
     print::RawPort port_;
     std::string name_;
     std::string device_;
+    bool wrote_ = false;
+    bool quiet_ = false;
 };
 
 }  // namespace zido

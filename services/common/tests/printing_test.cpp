@@ -12,6 +12,7 @@
 #include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/Error.h"
+#include "services/common/keyfiles.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 
@@ -121,7 +122,48 @@ TEST_F(StationPrinting, TheStationChoosesAmongThePdfFileThePrintersAndThePorts) 
     EXPECT_EQ(StationPrinters().size(), 5u);
 }
 
+// Every print that went through says where it went, once: the whole path
+// of its file (the folder a user opens), and the printer or the port with
+// its device when it was handed on.
+TEST_F(StationPrinting, APrintSaysWhereItWent) {
+    const std::string folder = Utf8ToCp1250(std::filesystem::absolute(dir_).lexically_normal().string());
+    struct Case {
+        const char* what;
+        std::string printer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the PDF alone", "", "Tisk je uložen v souboru "_cp + folder + "/x.pdf"},
+        {"a printer", "HP", "Tisk byl předán na HP, uložen je také v souboru "_cp + folder + "/x_2.pdf"},
+        {"a port", "LPT2",
+         "Tisk byl předán na LPT2 ("_cp + folder + "/LPT2.PRN), uložen je také v souboru "_cp + folder + "/x_3.pdf"},
+    };
+    FakeSpooler();
+    for (const Case& c : cases) {
+        ParSet(kPrintSettingsFile, kPrintQueueKey, c.printer);
+        messages_.clear();
+        PrintOut(print::PrintJob("x"), "x");
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{c.message}) << c.what;
+    }
+}
+
 class StationPort : public testing::WorkFolderTest {};
+
+// A port that was written to says where the bytes went when it is closed:
+// the whole path of the file that stands for it, or its device.
+TEST_F(StationPort, AClosedPortSaysWhereThePrintWent) {
+    const std::string folder = Utf8ToCp1250(std::filesystem::absolute(dir_).lexically_normal().string());
+    PrinterPort lpt;
+    lpt.Open(1);
+    lpt.Close();
+    EXPECT_TRUE(messages_.messages().empty());
+    lpt.Open(1);
+    lpt.Write("ABC");
+    lpt.Close();
+    lpt.Close();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Tisk pro LPT1 je uložen v souboru "_cp + folder + "/LPT1.PRN"});
+    EXPECT_EQ(PrintPlaceText({}, "LPT2", "/dev/usb/lp0"), "Tisk byl odeslán na LPT2 (/dev/usb/lp0)"_cp);
+}
 
 TEST_F(StationPort, BytesGoOutExactlyAndAddUp) {
     std::string all;
