@@ -175,6 +175,36 @@ TEST(NetIncomeTax, WithholdingOfAgreementsAndSmallIncomes) {
     }
 }
 
+// An agreement to complete a job stays outside the insurance and is taxed by
+// withholding up to 10 000 a month until June 2024 and below a quarter of the
+// average wage rounded down to 500 from July 2024: 10 500 (act 187/2006 Sb.
+// § 7a as amended by act 349/2023 Sb., income tax act 586/1992 Sb. § 6(4)).
+TEST(NetIncomeTax, TheAgreementLimitOfTheSecondHalfOf2024) {
+    struct {
+        const char* what;
+        int month;
+        double income;
+        std::map<int, double> expected;
+    } cases[] = {
+        {"June: 10 000 withheld", 6, 10000, {{187, 10000}, {109, 0}, {310, 0}, {321, 1500}, {320, 0}}},
+        {"June: 10 001 insured", 6, 10001, {{187, 0}, {109, 10001}, {310, 711}, {320, 1515}, {321, 0}}},
+        {"July: 10 499 withheld", 7, 10499, {{187, 10499}, {109, 0}, {310, 0}, {321, 1574}, {320, 0}}},
+        {"July: 10 500 insured", 7, 10500, {{187, 0}, {109, 10500}, {301, 10500}, {310, 746}, {320, 1575}, {321, 0}}},
+        {"December: 10 499 withheld", 12, 10499, {{187, 10499}, {310, 0}, {321, 1574}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        NetCase c;
+        c.year = 2024;
+        c.month = t.month;
+        c.employee.activityKind = "11";
+        c.employee.taxMethod = 1;
+        c.lines = {{101, t.income}};
+        const auto keys = c.Compute();
+        for (auto [key, amount] : t.expected) EXPECT_NEAR(Key(keys, key), amount, 0.001) << "key " << key;
+    }
+}
+
 // Until 2013 every income from one employer of up to 5 000 a month of an
 // employee without the tax declaration was taxed by withholding on its
 // super-gross base, whatever the kind of work; from 2014 only the small-scale
