@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "services/common/fileops.h"
 #include "services/cp.h"
 
@@ -139,6 +145,52 @@ TEST(LegalYears, ReliefsAndCreditsOfTheYear) {
     // The settlement of 2017 takes twelve times the July amounts.
     EXPECT_DOUBLE_EQ(12 * Delivered().Value("secondChildCredit", 2017, 7), 19404);
     EXPECT_DOUBLE_EQ(12 * Delivered().Value("furtherChildCredit", 2017, 7), 24204);
+}
+
+// The rows of the table text that name no source: each row ends in a
+// comment naming the act, the decree or the notice by its number in the
+// collection ("NNN/YYYY Sb."), or the public table it was taken from
+// ("table: ..."); the line number and the row for each one without.
+std::vector<std::string> RowsWithoutSource(std::string_view text) {
+    static const std::regex collection(R"([0-9]+/[0-9]{4} Sb\.)");
+    std::vector<std::string> missing;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == ';') continue;
+        const std::size_t semicolon = line.find(';');
+        std::string source = semicolon == std::string::npos ? "" : line.substr(semicolon + 1);
+        source.erase(0, std::min(source.size(), source.find_first_not_of(' ')));
+        if (!std::regex_search(source, collection) && source.rfind("table: ", 0) != 0)
+            missing.push_back(std::to_string(number) + ": " + line);
+    }
+    return missing;
+}
+
+TEST(LegalYears, EveryRowOfTheDeliveredTableNamesItsSource) {
+    std::string text;
+    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+    const std::vector<std::string> missing = RowsWithoutSource(text);
+    std::string list;
+    for (const std::string& row : missing) list += row + "\n";
+    EXPECT_TRUE(missing.empty()) << "rows without a source:\n" << list;
+}
+
+TEST(LegalYears, ARowWithoutASourceIsNamed) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> missing;
+    } const cases[] = {
+        {"; note\nminimumWage 2019 13350 ; nar. vl. 567/2006 Sb. s 2\n", {}},
+        {"postalOrderFee 2008 34 ; table: the post's price list\n", {}},
+        {"minimumWage 2019 13350\n", {"1: minimumWage 2019 13350"}},
+        {"; note\n\nminimumWage 2019 13350 ;\n", {"3: minimumWage 2019 13350 ;"}},
+        {"minimumWage 2019 13350 ; the minimum wage act\n", {"1: minimumWage 2019 13350 ; the minimum wage act"}},
+        {"minimumWage 2019 13350 ; 567/2006\n", {"1: minimumWage 2019 13350 ; 567/2006"}},
+        {"minimumWage 2019 13350 ; see table: x\n", {"1: minimumWage 2019 13350 ; see table: x"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RowsWithoutSource(c.text), c.missing) << c.text;
 }
 
 TEST(LegalYears, AValueInForceNamesTheMonthItAppliesFrom) {
