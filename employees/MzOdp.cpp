@@ -17,7 +17,7 @@ bool SignedDeclaration(const tEmployee& e) { return e.taxMethod == 0 || e.taxMet
 
 }  // namespace
 
-TaxReliefYear TaxReliefOf(const LegalYears& table, int year) {
+TaxReliefYear TaxReliefOf(const LegalYears& table, int year, int month) {
     // The table's names of the amounts, in the order of the record's fields.
     struct Credit {
         std::string_view name;
@@ -37,17 +37,17 @@ TaxReliefYear TaxReliefOf(const LegalYears& table, int year) {
     TaxReliefYear out;
     for (const Credit& c : kCredits) {
         // The record holds whole crowns up to 65535.
-        const double value = std::clamp(table.Value(c.name, year), 0.0, 65535.0);
+        const double value = std::clamp(table.Value(c.name, year, month), 0.0, 65535.0);
         out.amounts.*c.field = static_cast<std::uint16_t>(std::lround(value));
     }
     out.note = table.PastLastYearNote(year);
     return out;
 }
 
-Result<TaxReliefYear> TaxReliefOfYear(int year) {
+Result<TaxReliefYear> TaxReliefOfYear(int year, int month) {
     Result<const LegalYears*> table = DeliveredLegalYears();
     if (!table) return table.status();
-    return TaxReliefOf(*table.value(), year);
+    return TaxReliefOf(*table.value(), year, month);
 }
 
 EmployeeCredits CreditsOf(const tEmployee& e, const tTaxReliefAmounts& a, int year) {
@@ -122,7 +122,11 @@ TfMzOdp& fMzOdp() {
 }
 
 void TfMzOdp::OpenList(int year) {
-    year_ = year > 0 ? year : StrToIntLoose(ReadStageForDisplay().year.view());
+    // A year asked for gives its January amounts; the processed period gives
+    // those of its month.
+    const tProcessingStage stage = ReadStageForDisplay();
+    year_ = year > 0 ? year : StrToIntLoose(stage.year.view());
+    const int month = year > 0 ? 1 : std::clamp(StrToIntLoose(stage.month.view()), 1, 12);
     DeclareFields(kTaxReliefFields);
     UseRecordBuffers(rec_, shown_);
     Setup({.file = "MZOdp.dta",
@@ -135,7 +139,7 @@ void TfMzOdp::OpenList(int year) {
            .startRow = 99999});
     SetCaption("Odpočitatelné položky"_cp);
     rec_ = {};
-    if (Result<TaxReliefYear> y = TaxReliefOfYear(year_); y) {
+    if (Result<TaxReliefYear> y = TaxReliefOfYear(year_, month); y) {
         rec_ = y.value().amounts;
         if (!y.value().note.empty()) ShowMessage(y.value().note);
     } else {

@@ -72,15 +72,17 @@ ZIDO_RECORD_FIELDS(tTaxReliefAmounts, kTaxReliefFields);
 // The first year without the student credit.
 inline constexpr int kStudentCreditRepealed = 2024;
 
-// The amounts of a year from the table of legal values; `note` tells when
-// the year lies after the table's last year and its last amounts are used.
+// The amounts of a month of a year from the table of legal values (the law
+// may change them within a year: the child credits of July 2017); `note`
+// tells when the year lies after the table's last year and its last amounts
+// are used.
 struct TaxReliefYear {
     tTaxReliefAmounts amounts{};
     std::string note;  // empty when the table covers the year
 };
-TaxReliefYear TaxReliefOf(const LegalYears& table, int year);
+TaxReliefYear TaxReliefOf(const LegalYears& table, int year, int month = 1);
 // The same from the program folder's table.
-Result<TaxReliefYear> TaxReliefOfYear(int year);
+Result<TaxReliefYear> TaxReliefOfYear(int year, int month = 1);
 
 // The credit items of one employee.
 struct CreditItem {

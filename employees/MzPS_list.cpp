@@ -48,9 +48,11 @@ bool ReservedKey(int key) { return key == 178 || key == 179 || key == 218 || key
 // table cannot be read (the credits' generation says why).
 std::string HintOf(int key) {
     if (key != 281 && key != 284 && key != 285 && key != 286 && key != 332) return {};
-    const int processed = StrToIntLoose(ReadStageForDisplay().year.view());
+    const tProcessingStage stage = ReadStageForDisplay();
+    const int processed = StrToIntLoose(stage.year.view());
     if (processed <= 0) return {};
-    const Result<TaxReliefYear> year = TaxReliefOfYear(processed);
+    const Result<TaxReliefYear> year =
+        TaxReliefOfYear(processed, std::clamp(StrToIntLoose(stage.month.view()), 1, 12));
     if (!year) return {};
     const tTaxReliefAmounts& a = year.value().amounts;
     auto crowns = [](std::uint16_t amount) { return std::to_string(amount) + " Kč"_cp; };

@@ -286,7 +286,13 @@ void IncomeTax(tNetComputation& c, const tNetEmployee& e) {
     if (withheld > 0) {
         k[317] += withheld;
         if (k[315] == 0) {
-            if (y.year <= 2020 && k[314] + k[311] != 0) k[317] += k[314] + e311;
+            // Up to 2020 the withholding base is the income with the
+            // insurance that the employer is obliged to pay on it (income tax
+            // act 586/1992 Sb. § 6(13) as then in force); the insurance on the
+            // difference up to the minimum health base (key 374) is the
+            // employee's own (act 592/1992 Sb. § 3(6) and § 9(1)), so it is
+            // no part of it, as in the base of the advance.
+            if (y.year <= 2020 && k[314] + k[311] != 0) k[317] += k[314] + e311 - k[374];
             k[315] = k[317];
         }
     }

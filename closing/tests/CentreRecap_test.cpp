@@ -78,23 +78,53 @@ TEST(CentreRecapTotals, TheHealthInsuranceOfEachLineRoundedUp) {
     }
 }
 
+// The employer's discount on the premium exists from February 2023 only
+// (premium act 589/1992 Sb. § 7a as inserted by act 216/2022 Sb.); before
+// it key 92 held the base of the second-pillar savers of 2013 to 2015, whose
+// employer paid the whole rate (act 426/2011 Sb. changed the employee's rate
+// only).
 TEST(CentreRecapTotals, TheRatesOfTheYear) {
     struct Case {
         int year, month;
-        long double rescuers, risky;
+        long double rescuers, risky, discount;
     } cases[] = {
-        {2026, 3, 0.298L, 0.278L},
-        {2025, 3, 0.298L, 0.268L},
+        {2026, 3, 0.298L, 0.278L, 0.05L},
+        {2025, 3, 0.298L, 0.268L, 0.05L},
+        {2023, 2, 0.298L, 0.248L, 0.05L},
+        {2023, 1, 0.298L, 0.248L, 0},
         // Before the bases had rates of their own they paid the usual one.
-        {2022, 3, 0.248L, 0.248L},
+        {2022, 3, 0.248L, 0.248L, 0},
+        {2014, 6, 0.248L, 0.248L, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.year);
+        SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.month));
         const tRecapRates r = RecapRatesOf(Law(), 0.248L, c.year, c.month);
         EXPECT_NEAR(static_cast<double>(r.rescuers), static_cast<double>(c.rescuers), 1e-12);
         EXPECT_NEAR(static_cast<double>(r.risky), static_cast<double>(c.risky), 1e-12);
-        EXPECT_NEAR(static_cast<double>(r.discount), 0.05, 1e-12);
+        EXPECT_NEAR(static_cast<double>(r.discount), static_cast<double>(c.discount), 1e-12);
         EXPECT_NEAR(static_cast<double>(r.health), 0.135, 1e-12);
+    }
+}
+
+// A second-pillar saver of 2014 with a base of 30 000 (key 92) does not
+// lower the company's premium: 25 % of 30 000 and the employee's 1 050
+// (3.5 %) are 8 550; the discount of 2023 takes 5 % of key 92 off from
+// February.
+TEST(CentreRecapTotals, KeyNinetyTwoLowersThePremiumOnlyFromFebruary2023) {
+    struct Case {
+        int year, month;
+        long double employerRate, k310, company;
+    } cases[] = {
+        {2014, 6, 0.25L, 1050, 1050 + 7500},
+        {2023, 1, 0.248L, 1950, 1950 + 7440},
+        {2023, 2, 0.248L, 1950, 1950 + 7440 - 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.month));
+        const tRecapRates r = RecapRatesOf(Law(), c.employerRate, c.year, c.month);
+        const tKeyTotals t = Totals({{301, 30000}, {92, 30000}, {310, c.k310}});
+        EXPECT_EQ(CompanySocialInsurance(t, r), c.company);
+        EXPECT_NEAR(static_cast<double>(GroupSocialInsurance(t, r)), static_cast<double>(c.company), 1e-9);
     }
 }
 

@@ -287,10 +287,12 @@ TEST(TaxCredits, TheAmountsOfAYearComeFromTheTableOfLegalValues) {
         int year, taxpayer, student, firstChild, secondChild, furtherChild;
         bool note;
     };
-    // The child credits of 2016 and 2017 by laws 125/2016 Sb. and 170/2017 Sb.
+    // The child credits of 2016 and, from July 2017, by laws 125/2016 Sb. and
+    // 170/2017 Sb. (income tax act 586/1992 Sb. § 35c(1)): January of 2017
+    // still has the amounts of 2016.
     for (const Case& c : std::vector<Case>{{2015, 2070, 335, 1117, 1317, 1417, false},
                                            {2016, 2070, 335, 1117, 1417, 1717, false},
-                                           {2017, 2070, 335, 1117, 1617, 2017, false},
+                                           {2017, 2070, 335, 1117, 1417, 1717, false},
                                            {2019, 2070, 335, 1267, 1617, 2017, false},
                                            {2023, 2570, 335, 1267, 1860, 2320, false},
                                            {2024, 2570, 0, 1267, 1860, 2320, false},
@@ -309,6 +311,11 @@ TEST(TaxCredits, TheAmountsOfAYearComeFromTheTableOfLegalValues) {
         EXPECT_EQ(y.note, table.value().PastLastYearNote(c.year));
         EXPECT_EQ(!y.note.empty(), c.note);
     }
+    const TaxReliefYear july = TaxReliefOf(table.value(), 2017, 7);
+    EXPECT_EQ(july.amounts.firstChildCredit, 1117);
+    EXPECT_EQ(july.amounts.secondChildCredit, 1617);
+    EXPECT_EQ(july.amounts.furtherChildCredit, 2017);
+    EXPECT_EQ(TaxReliefOf(table.value(), 2017, 6).amounts.secondChildCredit, 1417);
 }
 
 // The generation over the files: an existing item of the right amount is

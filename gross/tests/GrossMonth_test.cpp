@@ -172,7 +172,10 @@ TEST(GrossPeriod, TheLegalValuesOfTheMonth) {
         {2012, 5, 2.3L, &C::maxHealthBase, 1809864},
         {2012, 5, 2.3L, &C::maxSocialBase, 1206576},
         {2013, 5, 2.3L, &C::maxHealthBase, 9999999999.0L},
-        {2024, 12, 2.3L, &C::periodAgreementLimit, 10000},
+        {2024, 6, 2.3L, &C::periodAgreementLimit, 10000},
+        // A quarter of the average wage from July 2024 (act 187/2006 Sb. § 7a
+        // as amended by act 349/2023 Sb.): insured from 10 500.
+        {2024, 12, 2.3L, &C::periodAgreementLimit, 10499},
         {2026, 1, 2.3L, &C::periodAgreementLimit, 11999},
         {2011, 1, 2.3L, &C::specialEmployerRate, 0.215L},
         {2025, 1, 2.3L, &C::agreementInsuranceLimit, 4500},

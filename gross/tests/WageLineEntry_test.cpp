@@ -89,7 +89,10 @@ TEST(LineChecks, ReducedCapacityMinimumWageByYear) {
         const char* capacity;
         long double wage;
     };
-    const Case cases[] = {{2012, " P I", 8000}, {2015, " P I", 8000}, {2016, "ZTP", 9300}, {2026, "CI", 9300}, {2026, "", 22400}};
+    const Case cases[] = {
+        {2012, " P I", 8000}, {2015, " P I", 8000}, {2016, "ZTP", 9300},
+        // One minimum wage for all from 2017 (nař. vl. 336/2016 Sb.).
+        {2017, "PI", 11000}, {2026, "CI", 22400}, {2026, "", 22400}};
     for (const Case& c : cases) {
         GrossMonth().constants = GrossYearConstants(table, c.year, 6, 0);
         e.reducedCapacity = c.capacity;

@@ -175,6 +175,36 @@ TEST(NetIncomeTax, WithholdingOfAgreementsAndSmallIncomes) {
     }
 }
 
+// An agreement to complete a job stays outside the insurance and is taxed by
+// withholding up to 10 000 a month until June 2024 and below a quarter of the
+// average wage rounded down to 500 from July 2024: 10 500 (act 187/2006 Sb.
+// § 7a as amended by act 349/2023 Sb., income tax act 586/1992 Sb. § 6(4)).
+TEST(NetIncomeTax, TheAgreementLimitOfTheSecondHalfOf2024) {
+    struct {
+        const char* what;
+        int month;
+        double income;
+        std::map<int, double> expected;
+    } cases[] = {
+        {"June: 10 000 withheld", 6, 10000, {{187, 10000}, {109, 0}, {310, 0}, {321, 1500}, {320, 0}}},
+        {"June: 10 001 insured", 6, 10001, {{187, 0}, {109, 10001}, {310, 711}, {320, 1515}, {321, 0}}},
+        {"July: 10 499 withheld", 7, 10499, {{187, 10499}, {109, 0}, {310, 0}, {321, 1574}, {320, 0}}},
+        {"July: 10 500 insured", 7, 10500, {{187, 0}, {109, 10500}, {301, 10500}, {310, 746}, {320, 1575}, {321, 0}}},
+        {"December: 10 499 withheld", 12, 10499, {{187, 10499}, {310, 0}, {321, 1574}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        NetCase c;
+        c.year = 2024;
+        c.month = t.month;
+        c.employee.activityKind = "11";
+        c.employee.taxMethod = 1;
+        c.lines = {{101, t.income}};
+        const auto keys = c.Compute();
+        for (auto [key, amount] : t.expected) EXPECT_NEAR(Key(keys, key), amount, 0.001) << "key " << key;
+    }
+}
+
 // Until 2013 every income from one employer of up to 5 000 a month of an
 // employee without the tax declaration was taxed by withholding on its
 // super-gross base, whatever the kind of work; from 2014 only the small-scale
@@ -213,6 +243,49 @@ TEST(NetIncomeTax, WithholdingOfAnyIncomeUntil2013) {
         NetCase c;
         c.year = t.year;
         c.employee.activityKind = t.kind;
+        c.employee.taxMethod = static_cast<std::uint8_t>(t.method);
+        c.lines = t.lines;
+        const auto keys = c.Compute();
+        for (auto [key, amount] : t.expected) EXPECT_NEAR(Key(keys, key), amount, 0.001) << "key " << key;
+    }
+}
+
+// An employee below the minimum health base pays the whole insurance of the
+// difference himself (act 592/1992 Sb. § 3(6) and § 9(1)); up to 2020 the
+// base of his tax adds only the insurance that the employer is obliged to
+// pay (income tax act 586/1992 Sb. § 6(13) as then in force), so the part of
+// key 374 is no part of it, whether the tax is withheld or advanced.
+// January 2013, wage 5 000, minimum base 8 000: insurance 1 080 on 8 000, of
+// which the employee pays 360 + 270 (key 374) and the employer 720 - 270 =
+// 450; the base is 5 000 + 1 250 + 450 = 6 700, the tax 1 005.
+TEST(NetIncomeTax, TheMinimumHealthBaseDifferenceIsNoPartOfTheTaxBaseUpTo2020) {
+    struct {
+        const char* what;
+        int year, month, method;
+        std::map<int, double> lines, expected;
+    } cases[] = {
+        {"2013 no declaration: withheld", 2013, 1, 1, {{101, 5000}, {304, 3000}},
+         {{195, 5000}, {310, 325}, {313, 360}, {374, 270}, {314, 720}, {315, 6700}, {317, 6700}, {321, 1005},
+          {320, 0}, {385, 3040}}},
+        {"2013 declaration: advanced", 2013, 1, 0, {{101, 5000}, {304, 3000}},
+         {{180, 5000}, {315, 6700}, {316, 6700}, {320, 1005}, {317, 0}, {321, 0}, {334, 1005}, {385, 3040}}},
+        {"2013 declaration with the taxpayer's credit", 2013, 1, 0, {{101, 5000}, {304, 3000}, {281, 2070}},
+         {{316, 6700}, {320, 1005}, {334, 0}, {385, 4045}}},
+        // 4 000 + 1 000 + 360 (two thirds of 540) - nothing below a minimum
+        // base of 0: the same base as before.
+        {"2013 no difference: the employer's whole two thirds", 2013, 1, 1, {{101, 4000}},
+         {{374, 0}, {317, 5360}, {321, 804}}},
+        // 2020: 6 000 + 1 488 (24.8 %) + 1 314 (two thirds of 1 971 on 14 600)
+        // - 774 (key 374: 1 161 on 8 600 less its third 387) = 8 028.
+        {"2020 no declaration above the withholding limit", 2020, 3, 1, {{101, 6000}, {304, 8600}},
+         {{374, 774}, {315, 8028}, {316, 8100}, {320, 1215}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        NetCase c;
+        c.year = t.year;
+        c.month = t.month;
+        c.employee.activityKind = "1";
         c.employee.taxMethod = static_cast<std::uint8_t>(t.method);
         c.lines = t.lines;
         const auto keys = c.Compute();

@@ -311,6 +311,37 @@ TEST_F(NetRunTest, AKilledRunLeavesThePreviousSheets) {
     EXPECT_EQ(Key(Sheets()["00001"], 385), 39270);
 }
 
+// January 2013, a wage of 5 000 below the minimum health base of 8 000,
+// through the whole run: the employee pays the insurance of the difference
+// himself (act 592/1992 Sb. § 3(6) and § 9(1)), so the base of his tax adds
+// only the 450 that the employer pays besides the 1 250 of social insurance
+// (income tax act 586/1992 Sb. § 6(13) as then in force): 6 700, tax 1 005,
+// net pay 5 000 - 325 - 630 - 1 005 = 3 040, withheld without the
+// declaration and advanced with it.
+TEST_F(NetRunTest, TheTaxOfAnEmployeeBelowTheMinimumHealthBaseIn2013) {
+    std::vector<tEmployee> employees = {NetEmployee("00001", "Adamec Jan"), NetEmployee("00002", "Bartos Petr")};
+    employees[0].taxMethod = 1;
+    Write("data/pr2000.dta", Bytes(employees));
+    Write("data/vse.wrk", Bytes(std::vector<tSheetLine>{Line("00001", 101, 5000), Line("00001", 304, 3000),
+                                                        Line("00002", 101, 5000), Line("00002", 304, 3000)}));
+    run_.currentYear = "2013";
+    run_.currentMonth = "01";
+    ASSERT_TRUE(RunNetWages(run_).ok());
+    const auto sheets = Sheets();
+    struct {
+        const char* pn;
+        std::map<int, double> keys;
+    } const cases[] = {
+        {"00001", {{310, 325}, {313, 360}, {374, 270}, {315, 6700}, {317, 6700}, {321, 1005}, {320, 0}, {385, 3040}}},
+        {"00002", {{310, 325}, {313, 360}, {374, 270}, {315, 6700}, {316, 6700}, {320, 1005}, {321, 0}, {385, 3040}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pn);
+        ASSERT_TRUE(sheets.count(c.pn));
+        for (auto [key, amount] : c.keys) EXPECT_NEAR(Key(sheets.at(c.pn), key), amount, 0.001) << "key " << key;
+    }
+}
+
 // A year after the table's last keeps the last values and says so.
 TEST_F(NetRunTest, AYearPastTheTableKeepsTheLastValues) {
     PrepareYear(HandYears()[2]);

@@ -344,5 +344,29 @@ TEST(EmployerInsuranceEstimate, FollowsThePremiumActOfTheYear) {
     }
 }
 
+// The employer's discount of the estimate exists from February 2023 (premium
+// act 589/1992 Sb. § 7a as inserted by act 216/2022 Sb.): the base of a
+// second-pillar saver of 2014 in key 92 is taken at the whole rate.
+TEST(EmployerInsuranceEstimate, TheDiscountOnlyFromFebruary2023) {
+    std::string text;
+    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+    Result<LegalYears> years = LegalYears::OfText(text);
+    ASSERT_TRUE(years.ok());
+    struct Case {
+        int year, month;
+        double expected;
+    } const cases[] = {
+        {2014, 6, 7500},         // 30 000 x 0.25
+        {2023, 1, 7440},         // 30 000 x 0.248
+        {2023, 2, 7440 - 1500},  // 30 000 x 0.198
+    };
+    for (const Case& c : cases) {
+        std::array<double, 404> k{};
+        k[301] = 30000;
+        k[92] = 30000;
+        EXPECT_EQ(EstimatedEmployerSocial(k, years.value(), c.year, c.month, 2.1), c.expected) << c.year << "/" << c.month;
+    }
+}
+
 }  // namespace
 }  // namespace zido::testing

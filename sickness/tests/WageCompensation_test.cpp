@@ -97,8 +97,13 @@ TEST(WageCompensationLaw, TheDaysAndRatesOfTheDayTheIncapacityArose) {
         {"10012011", 0, 21, 3, 144.38, 0.6},
         // Arose on 31 December 2010: the law of 2010 after New Year.
         {"03012011", 3, 14, 3, 138.43, 0.6},
-        // Arose on 31 December 2013: 21 days and the limits of 2013 in 2014.
-        {"02012014", 2, 21, 3, 151.03, 0.6},
+        {"15062012", 0, 21, 3, 146.65, 0.6},
+        // The first three days of a quarantine at 25 % in 2013 (Labour Code
+        // 262/2006 Sb. § 192(2) as then in force).
+        {"10012013", 0, 21, 3, 151.03, 0.25},
+        // Arose on 31 December 2013: 21 days, the limits and the quarantine
+        // rate of 2013 in 2014.
+        {"02012014", 2, 21, 3, 151.03, 0.25},
         {"01012014", 0, 14, 3, 151.38, 0.6},
         {"28062019", 0, 14, 3, 190.75, 0.6},
         {"01072019", 0, 14, 0, 190.75, 0.6},
@@ -176,6 +181,15 @@ TEST(WageCompensation, WholeSlipsComputedByHand) {
          3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
         {"2010 quarantine", Slip("KARAN", "01022010", "12022010", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          4320, "80.00*90.00*0.6"},
+        // 2013: the first three working days of a quarantine at 25 % again
+        // (Labour Code 262/2006 Sb. § 192(2) as in force in 2013).
+        {"2013 quarantine", Slip("KARAN", "04022013", "15022013", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+         3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
+        {"2014 quarantine", Slip("KARAN", "03022014", "14022014", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+         4320, "80.00*90.00*0.6"},
+        // From July 2019 every day at 60 % (act 32/2019 Sb.).
+        {"2019 quarantine from July", Slip("KARAN", "01072019", "05072019", 0, 0, 100), 5, 5, 5, 0, 5, 40, "        ",
+         90, 2160, "40.00*90.00*0.6"},
     };
     for (const tCase& c : cases) {
         const tSickSlip2009 s = Computed(c.slip);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "services/common/fileops.h"
 #include "services/cp.h"
 
@@ -35,7 +41,7 @@ TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
         {"seizureThresholdBase", 2026, 3, 16590},  {"taxBonusCap", 2020, 1, 5025},
         {"taxBonusCap", 2024, 3, 9999999999.0},    {"maxHealthBase", 2012, 6, 1809864},
         {"maxHealthBase", 2013, 1, 9999999999.0},  {"employeeSocialRate", 2024, 1, 0.071},
-        {"agreementLimit", 2024, 12, 10000},       {"agreementLimit", 2025, 1, 11499},
+        {"agreementLimit", 2024, 12, 10499},       {"agreementLimit", 2025, 1, 11499},
         {"contributionExemptLimit", 2009, 1, 0},   {"studentCredit", 2023, 12, 335},
         {"studentCredit", 2024, 1, 0},             {"maxSocialBase", 2026, 12, 2350416},
         // Rows checked against the statute of their year: the employer's
@@ -43,7 +49,7 @@ TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
         // scheme 25.8 % from July 2019; the rescuers' 29.8 % from 2023, the
         // risky work's from 2025 rising by a point a year), the monthly
         // child credits of the income tax act 586/1992 Sb. § 35c (second and
-        // further child raised for 2016 by law 125/2016 Sb. and for 2017 by
+        // further child raised for 2016 by law 125/2016 Sb. and from July 2017 by
         // law 170/2017 Sb.) and the withholding of § 6(4) until 2013.
         {"employerSocialRateSick", 2019, 6, 0.26},      {"employerSocialRateSick", 2019, 7, 0.258},
         {"employerSocialRateSick", 2026, 1, 0.258},     {"employerSocialRateRescuers", 2022, 12, 0},
@@ -52,13 +58,139 @@ TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
         {"employerSocialRateRisky", 2024, 12, 0},       {"employerSocialRateRisky", 2025, 1, 0.268},
         {"employerSocialRateRisky", 2026, 1, 0.278},    {"firstChildCredit", 2017, 12, 1117},
         {"secondChildCredit", 2015, 12, 1317},          {"secondChildCredit", 2016, 1, 1417},
-        {"secondChildCredit", 2017, 1, 1617},           {"secondChildCredit", 2018, 1, 1617},
+        {"secondChildCredit", 2017, 1, 1417},           {"secondChildCredit", 2018, 1, 1617},
         {"furtherChildCredit", 2015, 12, 1417},         {"furtherChildCredit", 2016, 1, 1717},
-        {"furtherChildCredit", 2017, 1, 2017},          {"firstChildCredit", 2018, 1, 1267},
+        {"furtherChildCredit", 2017, 1, 1717},          {"firstChildCredit", 2018, 1, 1267},
         {"withholdingAnyIncomeLimit", 2013, 12, 5000},  {"withholdingAnyIncomeLimit", 2014, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Delivered().Value(c.name, c.year, c.month), c.value) << c.name << " " << c.year << "/" << c.month;
+}
+
+// The employer's discount on the premium exists from 1 February 2023 only
+// (premium act 589/1992 Sb. § 7a as inserted by act 216/2022 Sb.). The
+// second pillar of 2013 to 2015 (act 426/2011 Sb.) cut the saver's own rate
+// by 3 points and took 5 % of his base as the premium of the savings (act
+// 397/2012 Sb. § 7); his employer paid the whole rate, so no discount.
+TEST(LegalYears, TheEmployersDiscountFromFebruary2023AndTheSecondPillar) {
+    struct Case {
+        const char* name;
+        int year, month;
+        double value;
+    } const cases[] = {
+        {"employerSocialDiscount", 2008, 1, 0},   {"employerSocialDiscount", 2014, 6, 0},
+        {"employerSocialDiscount", 2023, 1, 0},   {"employerSocialDiscount", 2023, 2, 0.05},
+        {"employerSocialDiscount", 2026, 12, 0.05}, {"secondPillarCut", 2012, 12, 0},
+        {"secondPillarCut", 2013, 1, 0.03},       {"secondPillarCut", 2015, 12, 0.03},
+        {"secondPillarCut", 2016, 1, 0},          {"secondPillarRate", 2014, 6, 0.05},
+        {"secondPillarRate", 2016, 1, 0},         {"employerSocialRate", 2014, 6, 0.25},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Delivered().Value(c.name, c.year, c.month), c.value) << c.name << " " << c.year << "/" << c.month;
+}
+
+// An agreement to complete a job is insured from a quarter of the average
+// wage rounded down to 500 from 1 July 2024 (act 187/2006 Sb. § 7a as amended
+// by act 349/2023 Sb.): 10 500 in the second half of 2024, so incomes up to
+// 10 499 stay outside the insurance and are withheld.
+TEST(LegalYears, TheAgreementLimitOfTheSecondHalfOf2024) {
+    struct Case {
+        int year, month;
+        double value;
+    } const cases[] = {{2024, 1, 10000}, {2024, 6, 10000}, {2024, 7, 10499}, {2024, 12, 10499}, {2025, 1, 11499}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Delivered().Value("agreementLimit", c.year, c.month), c.value) << c.year << "/" << c.month;
+}
+
+// The first three working days of a quarantine at 25 % (Labour Code
+// 262/2006 Sb. § 192(2) as in force in 2009 and in 2013); from July 2019 every
+// day at 60 % (act 32/2019 Sb.). The years between keep the rate the table
+// had until the text of those years is seen.
+TEST(LegalYears, TheQuarantineRateByYear) {
+    struct Case {
+        int year, month;
+        double value;
+    } const cases[] = {{2009, 6, 0.25}, {2012, 12, 0.6}, {2013, 1, 0.25}, {2013, 12, 0.25},
+                       {2014, 1, 0.6},  {2019, 6, 0.6},  {2019, 7, 0.6},  {2026, 1, 0.6}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Delivered().Value("wageCompQuarantineRate", c.year, c.month), c.value)
+            << c.year << "/" << c.month;
+}
+
+// The working pensioner's relief exists from 1 January 2025 only (premium
+// act 589/1992 Sb.); the spouse credit of income tax act 586/1992 Sb.
+// § 35ba(1)(b), 24 840 a year, is claimed in the year's settlement or return
+// only, never in the monthly advance, so its monthly amount is 0 in every
+// year; the higher credits of the second and further child apply to the
+// advance from July 2017 (act 170/2017 Sb.), the year's amounts 19 404 and
+// 24 204 to the settlement of 2017; one minimum wage for all from 2017
+// (nař. vl. 336/2016 Sb.).
+TEST(LegalYears, ReliefsAndCreditsOfTheYear) {
+    struct Case {
+        const char* name;
+        int year, month;
+        double value;
+    } const cases[] = {
+        {"pensionerRelief", 2024, 12, 0},         {"pensionerRelief", 2025, 1, 0.065},
+        {"spouseCredit", 2008, 1, 0},             {"spouseCredit", 2023, 12, 0},
+        {"spouseCredit", 2024, 1, 0},             {"spouseCredit", 2026, 6, 0},
+        {"secondChildCredit", 2017, 6, 1417},     {"secondChildCredit", 2017, 7, 1617},
+        {"furtherChildCredit", 2017, 6, 1717},    {"furtherChildCredit", 2017, 7, 2017},
+        {"firstChildCredit", 2017, 7, 1117},      {"reducedCapacityMinimumWage", 2016, 12, 9300},
+        {"reducedCapacityMinimumWage", 2017, 1, 0}, {"minimumHourlyWage", 2006, 1, 44.70},
+        {"minimumHourlyWage", 2006, 7, 48.10},    {"minimumHourlyWage", 2007, 1, 48.10},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Delivered().Value(c.name, c.year, c.month), c.value) << c.name << " " << c.year << "/" << c.month;
+    // The settlement of 2017 takes twelve times the July amounts.
+    EXPECT_DOUBLE_EQ(12 * Delivered().Value("secondChildCredit", 2017, 7), 19404);
+    EXPECT_DOUBLE_EQ(12 * Delivered().Value("furtherChildCredit", 2017, 7), 24204);
+}
+
+// The rows of the table text that name no source: each row ends in a
+// comment naming the act, the decree or the notice by its number in the
+// collection ("NNN/YYYY Sb."), or the public table it was taken from
+// ("table: ..."); the line number and the row for each one without.
+std::vector<std::string> RowsWithoutSource(std::string_view text) {
+    static const std::regex collection(R"([0-9]+/[0-9]{4} Sb\.)");
+    std::vector<std::string> missing;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == ';') continue;
+        const std::size_t semicolon = line.find(';');
+        std::string source = semicolon == std::string::npos ? "" : line.substr(semicolon + 1);
+        source.erase(0, std::min(source.size(), source.find_first_not_of(' ')));
+        if (!std::regex_search(source, collection) && source.rfind("table: ", 0) != 0)
+            missing.push_back(std::to_string(number) + ": " + line);
+    }
+    return missing;
+}
+
+TEST(LegalYears, EveryRowOfTheDeliveredTableNamesItsSource) {
+    std::string text;
+    ASSERT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
+    const std::vector<std::string> missing = RowsWithoutSource(text);
+    std::string list;
+    for (const std::string& row : missing) list += row + "\n";
+    EXPECT_TRUE(missing.empty()) << "rows without a source:\n" << list;
+}
+
+TEST(LegalYears, ARowWithoutASourceIsNamed) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> missing;
+    } const cases[] = {
+        {"; note\nminimumWage 2019 13350 ; nar. vl. 567/2006 Sb. s 2\n", {}},
+        {"postalOrderFee 2008 34 ; table: the post's price list\n", {}},
+        {"minimumWage 2019 13350\n", {"1: minimumWage 2019 13350"}},
+        {"; note\n\nminimumWage 2019 13350 ;\n", {"3: minimumWage 2019 13350 ;"}},
+        {"minimumWage 2019 13350 ; the minimum wage act\n", {"1: minimumWage 2019 13350 ; the minimum wage act"}},
+        {"minimumWage 2019 13350 ; 567/2006\n", {"1: minimumWage 2019 13350 ; 567/2006"}},
+        {"minimumWage 2019 13350 ; see table: x\n", {"1: minimumWage 2019 13350 ; see table: x"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RowsWithoutSource(c.text), c.missing) << c.text;
 }
 
 TEST(LegalYears, AValueInForceNamesTheMonthItAppliesFrom) {
