@@ -80,9 +80,9 @@ std::string ReportMeaning(std::string_view name) {
         {"MZ74", "seznam složenek"_cpv},
         {"MZ78", "platební příkazy - srážky"_cpv},
         {"MZ76", "výkaz P1-04"_cpv},
-        {"MZ37", "nemocenské lístky"_cpv},
-        {"MZ37_8", "nemocenské lístky"_cpv},
-        {"MZ37_9", "nemocenské lístky"_cpv},
+        {"MZ37", "nemocenské lístky do roku 2007"_cpv},
+        {"MZ37_8", "nemocenské lístky roku 2008"_cpv},
+        {"MZ37_9", "nemocenské lístky od roku 2009"_cpv},
         {"PRACSOC", "seznam pro slevu na sociálním pojištění"_cpv},
     };
     const std::string upper = UpperCz(name);

@@ -288,11 +288,9 @@ TEST_F(NetRunWindow, ARunThatWentThroughSaysForWhichMonthWhomItComputedAndWhatIt
         if (withLines) ReportLine("x");
         CloseReport();
     };
-    const std::string done = "Čisté mzdy za 03/2026 jsou zpracovány. Spočteno pracovníků: 2.\n"
-                             "Vytvořené sestavy (najdete je pod tlačítkem Tisky):\n"
-                             "  MZ71 - výplatní lístky\n"
-                             "  MZ72 - výplatní listina\n"
-                             "  XYZ"_cp;
+    const std::string done = "Čisté mzdy za 03/2026 jsou zpracovány. Spočteno pracovníků: 2.\n"_cp +
+                             "Vytvořené sestavy (najdete je pod tlačítkem Tisky):\n"_cp +
+                             "  MZ71 - výplatní lístky\n"_cp + "  MZ72 - výplatní listina\n"_cp + "  XYZ";
     struct Case {
         const char* what;
         bool computationFails;

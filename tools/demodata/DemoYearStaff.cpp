@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/forms/keys.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -20,6 +23,19 @@ void Keys(ScriptFrontEnd& script, std::initializer_list<int> presses) {
 }
 
 std::string Mm(int month) { return (month < 10 ? "0" : "") + std::to_string(month); }
+
+// The taxpayer's declaration the employee signed, saved as the declaration
+// window of the income tax saves it (its keys in "prohl<personal number>.dta"
+// of the data folder): that window is not built, so the accountant's save
+// is made here, after the press that needs it. Keys already saved stay.
+void SaveDeclaration(ScriptFrontEnd& script, const std::string& personalNo,
+                     std::vector<std::pair<std::string, std::string>> keys) {
+    script.Then([personalNo, keys = std::move(keys)] {
+        const std::string file = DataPath("prohl" + personalNo + ".dta");
+        for (const auto& [key, value] : keys) ParSet(file, key, value);
+        ParFlush();
+    });
+}
 
 // A new standing item typed into the list of "Příplatky, srážky, slevy z
 // daně" (F4: personal number, key, sequence, amount, each left with the
@@ -43,8 +59,8 @@ void OpenEmployeeCard(ScriptFrontEnd& script, int row) {
 void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
     // March: a new technician, 00011 Beneš, hired on the 1st on a monthly
     // salary of 36 000 Kč paid to his account, with the tax declaration
-    // signed: his card (F4 in "Pracovnici"), his taxpayer's credit and his
-    // payout account.
+    // signed: his card (F4 in "Pracovnici") and his declaration saved, his
+    // taxpayer's credit and his payout account.
     if (month == 3) {
         presses.push_back({month, "Button2", "new hire 00011 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button2").Wait(20).Click("rbVyber1").Key(kVkReturn).Wait(20);
@@ -72,6 +88,13 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                    }
                                }
                                Keys(script, {FunctionKey(2), kVkEscape});
+                               SaveDeclaration(script, "00011",
+                                               {{"eprijm", "Beneš"_cp},
+                                                {"ejm", "Ondřej"_cp},
+                                                {"erc", "990214/1007"},
+                                                {"eadr1", "Třebízského 12"_cp},
+                                                {"eadr2", "53002"},
+                                                {"eslevapopl", "X"}});
                            }});
         presses.push_back({month, "Button4", "taxpayer's credit of 00011 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20);
@@ -105,12 +128,14 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
     // child in 2025, 1 267 Kč a month) from the month of the birth.
     if (month == 6) {
         // The child in his card: the name marked with "*" (the credit
-        // claimed for him) and the birth number.
+        // claimed for him) and the birth number; and in his declaration.
         presses.push_back({month, "Button2", "child of 00007 " + Mm(month), [](ScriptFrontEnd& script) {
                                OpenEmployeeCard(script, 7);
                                script.Click("Edit52").Wait(20).Type("*Marek Adam").Key(kVkDown).Wait(20)
                                    .Click("Edit53").Wait(20).Type("250612/1002").Key(kVkDown).Wait(20);
                                Keys(script, {FunctionKey(2), kVkEscape});
+                               SaveDeclaration(script, "00007",
+                                               {{"edj1", "Marek"}, {"edp1", "Adam"}, {"erc1", "250612/1002"}});
                            }});
         presses.push_back({month, "Button4", "child credit of 00007 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20);

@@ -120,9 +120,9 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
         const fs::path declaration = data / ("prohl" + e.personalNo.str() + ".dta");
         EXPECT_EQ(fs::exists(declaration), e.taxMethod != 1) << e.personalNo.str();
     }
-    EXPECT_EQ(Read("demo/data/prohl00002.dta"), "eprijm : Dvořáková\r\nejm : Jana\r\nerc : 855612/4522\r\n"
-                                                "eadr1 : Sladkovského 402\r\neadr2 : 53002 Pardubice\r\n"
-                                                "eslevapopl : X\r\n"_cp);
+    EXPECT_EQ(Read("demo/data/prohl00002.dta"), "eprijm : Dvořáková\r\nejm : Jana\r\nerc : 855612/4522\r\n"_cp +
+                                                    "eadr1 : Sladkovského 402\r\neadr2 : 53002 Pardubice\r\n"_cp +
+                                                    "eslevapopl : X\r\n");
     // Every standing item belongs to an employee, in the order of the file.
     const std::vector<tStandingItem> items = RecordsOf<tStandingItem>(data / "PS.dta");
     EXPECT_GE(items.size(), 10u);
