@@ -52,6 +52,9 @@ void TfRol::ResizeGrid() {
     sgRol->SetRowCount(rows);
     sgRol->SetHeight((ScaledCell(WinCellHeight) + 1) * (rows + 2));
     Redraw();
+    // The scroll bar stays as long as the grid: a list that grew (lines
+    // added to a short list) shows no rows below its end.
+    PlaceScrollBar();
 }
 
 void TfRol::PlaceScrollBar() {

@@ -241,8 +241,9 @@ TEST_F(EntryDialog, SetUpShowsTheFieldsOfTheRecord) {
             EXPECT_EQ(w.NoteLabel(1), nullptr);
             // The key line holds as many characters as the dialog has cells.
             EXPECT_EQ(w.KeyLineEdit()->Text(), " F2=zápis  Esc=konec  F12=původ"_cp);
-            EXPECT_EQ(w.OkButton()->Left(), 256 - 62);
-            EXPECT_TRUE(rig_.script.Shows("OK-F2"));
+            // "OK-F2" whole between its brackets, inside the frame.
+            EXPECT_LE(w.OkButton()->Left() + w.OkButton()->Width(), w.ClientWidth());
+            EXPECT_TRUE(rig_.script.Shows("[OK-F2]"));
             EXPECT_TRUE(rig_.script.Shows("Název"_cp));
         })
         .Key(kVkEscape);

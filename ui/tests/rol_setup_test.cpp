@@ -161,7 +161,7 @@ TEST_F(ListTest, TheWindowFollowsTheScreenAndKeepsItsOwnSize) {
         .Then([&] {
             EXPECT_EQ(list.Width(), 40 * 8);
             EXPECT_LE(list.Height(), 24 * 18);
-            EXPECT_TRUE(rig.script.Shows(StatusLineText(25, 1, 0).substr(0, 16))) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows("Najdi [F3]")) << rig.script.ScreenText();
         })
         .Resize({128, 42})
         .Then([&] { EXPECT_EQ(list.Width(), 480); })

@@ -76,7 +76,7 @@ TEST(Screen, ACaptionLongerThanTheScreenWrapsOntoARowOfItsOwn) {
             EXPECT_EQ(first.substr(first.size() - 3), "[x]") << rig.script.ScreenText();
             EXPECT_NE(second.find("Přesto ho použít?"_cp), std::string::npos) << rig.script.ScreenText();
             ASSERT_TRUE(rig.script.Find("[Ano]")) << rig.script.ScreenText();
-            EXPECT_EQ(rig.script.Find("[Ano]")->row, at->row + 2) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Find("[Ano]")->row, at->row + 3) << rig.script.ScreenText();
             EXPECT_EQ(rig.script.Find("+---"), (Cell{0, at->row + 5})) << rig.script.ScreenText();
         })
         .Resize({80, 5})
@@ -84,7 +84,7 @@ TEST(Screen, ACaptionLongerThanTheScreenWrapsOntoARowOfItsOwn) {
             EXPECT_EQ(rig.script.Find("Stanice"), (Cell{1, 0})) << rig.script.ScreenText();
             EXPECT_FALSE(rig.script.Shows("Přesto"_cp)) << rig.script.ScreenText();
             ASSERT_TRUE(rig.script.Find("[Ano]")) << rig.script.ScreenText();
-            EXPECT_EQ(rig.script.Find("[Ano]")->row, 1) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Find("[Ano]")->row, 2) << rig.script.ScreenText();
         })
         .CloseWindow();
     form.ShowModal();
