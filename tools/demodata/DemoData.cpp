@@ -13,6 +13,8 @@
 #include "employees/EmployeeItems.h"
 #include "gross/WageLine.h"
 #include "net/PracSoc.h"
+#include "payments/BankFiles.h"
+#include "payments/LevyList.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "registers/BankKody.h"
@@ -28,6 +30,7 @@
 #include "services/common/fileops.h"
 #include "services/common/identifiers.h"
 #include "services/common/jobstore.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/records/RecordFields.h"
@@ -133,6 +136,21 @@ constexpr Member kWageLineMembers[] = {
     {"key4", offsetof(tWageLine, pairs[3].key)},      {"amount4", offsetof(tWageLine, pairs[3].amount)},
 };
 constexpr Member kDiscountListMembers[] = {M(tDiscountListEntry, personalNo), M(tDiscountListEntry, reason)};
+constexpr Member kLevyAccountMembers[] = {
+    M(tLevyAccount, code),           M(tLevyAccount, account),       M(tLevyAccount, bankCode),
+    M(tLevyAccount, variableSymbol), M(tLevyAccount, constantSymbol), M(tLevyAccount, partnerNumber),
+};
+constexpr Member kCsCompanyDataMembers[] = {
+    M(tCsCompanyData, accountPrefix), M(tCsCompanyData, accountNumber), M(tCsCompanyData, firmNumber),
+    M(tCsCompanyData, firmName),      M(tCsCompanyData, created),       M(tCsCompanyData, fileNumber),
+    M(tCsCompanyData, turnoverCode),  M(tCsCompanyData, phone),         M(tCsCompanyData, payDay),
+};
+constexpr Member kKpcCompanyDataMembers[] = {
+    M(tKpcCompanyData, created),      M(tKpcCompanyData, key),          M(tKpcCompanyData, due),
+    M(tKpcCompanyData, sequence),     M(tKpcCompanyData, branch),       M(tKpcCompanyData, payerAccount),
+    M(tKpcCompanyData, client),       M(tKpcCompanyData, firmName),     M(tKpcCompanyData, assignedFile),
+    M(tKpcCompanyData, intervalFrom), M(tKpcCompanyData, intervalTo),   M(tKpcCompanyData, fixedKey),
+};
 #undef M
 
 // The company file of the demo user (TfMzFma::CompanyFile for user 01).
@@ -153,6 +171,10 @@ constexpr Kind kKinds[] = {
      kDeductionAccountMembers},
     {"gross-wage lines", kWageLineFile, kWageLineFields, sizeof(tWageLine), kWageLineMembers},
     {"discount list", kDemoDiscountList, kDiscountListFields, sizeof(tDiscountListEntry), kDiscountListMembers},
+    {"levy accounts", kLevyFile, kLevyAccountFields, sizeof(tLevyAccount), kLevyAccountMembers},
+    {"savings-bank file", kCsCompanyDataList.file, kCsCompanyDataFields, sizeof(tCsCompanyData),
+     kCsCompanyDataMembers},
+    {"kpc file", kKpcCompanyDataList.file, kKpcCompanyDataFields, sizeof(tKpcCompanyData), kKpcCompanyDataMembers},
 };
 
 // The taxpayer's declarations that the employees signed: blocks of the
@@ -396,6 +418,20 @@ Status CheckDemoSet(const DemoFiles& files) {
         const tDeductionAccount a = RecordAs<tDeductionAccount>(bytes);
         CheckAccount(a.personalNo.view(), a.bankAccount.view(), faults);
     }
+    for (const std::string& bytes : records(kLevyFile)) {
+        const tLevyAccount a = RecordAs<tLevyAccount>(bytes);
+        CheckAccount(a.code.view(), a.account.view(), faults);
+    }
+    for (const std::string& bytes : records(kCsCompanyDataList.file)) {
+        const tCsCompanyData f = RecordAs<tCsCompanyData>(bytes);
+        const bool noPrefix = StrToIntLoose(f.accountPrefix.view()) == 0;
+        CheckAccount(kCsCompanyDataList.file,
+                     noPrefix ? f.accountNumber.str() : f.accountPrefix.str() + "-" + f.accountNumber.str(), faults);
+    }
+    for (const std::string& bytes : records(kKpcCompanyDataList.file)) {
+        const tKpcCompanyData h = RecordAs<tKpcCompanyData>(bytes);
+        CheckAccount(kKpcCompanyDataList.file, h.payerAccount.view(), faults);
+    }
     if (faults.empty()) return {};
     std::string text = "neplatné údaje:"_cp;
     for (const std::string& f : faults) text += "\n  " + f;
@@ -413,7 +449,7 @@ void FitLinesToMonth(DemoFiles& all, const tHolidayCalendar& calendar, const tPr
     const int month = std::stoi(stage.month.str()), year = std::stoi(stage.year.str());
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     const int last = kMonthLengths[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
-    char from[9], to[9];
+    char from[16], to[16];
     std::snprintf(from, sizeof from, "01%02d%04d", month, year);
     std::snprintf(to, sizeof to, "%02d%02d%04d", last, month, year);
     const long double days = calendar.Svatky(from, to).working_days;
@@ -460,6 +496,35 @@ Status CompleteDiscountList(DemoFiles& all, const tProcessingStage& stage) {
     }
     all[DiscountListName(std::stoi(stage.year.str()), std::stoi(stage.month.str()))] = std::move(rows);
     return {};
+}
+
+// The headers of the two bank files carry the day the files are made: the
+// demo's are made today, so a date the data set leaves blank is today's.
+void DateBankHeaders(DemoFiles& all) {
+    const os::DateTime today = os::CurrentClock().Now();
+    const auto two = [](int n) { return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; };
+    const std::string ddmmrr = two(today.day) + two(today.month) + two(today.year % 100);
+    // A date field of digits left out holds zeros.
+    const auto dated = [&ddmmrr](auto& field) {
+        if (CutBlanks(field.view()).find_first_not_of('0') == std::string::npos) field = ddmmrr;
+    };
+    const auto records = [&all](std::string_view file) -> std::vector<std::string>& {
+        static std::vector<std::string> none;
+        none.clear();
+        const auto it = all.find(std::string(file));
+        return it == all.end() ? none : it->second;
+    };
+    for (std::string& bytes : records(kCsCompanyDataList.file)) {
+        tCsCompanyData f = RecordAs<tCsCompanyData>(bytes);
+        dated(f.created);
+        bytes.assign(reinterpret_cast<const char*>(&f), sizeof f);
+    }
+    for (std::string& bytes : records(kKpcCompanyDataList.file)) {
+        tKpcCompanyData h = RecordAs<tKpcCompanyData>(bytes);
+        dated(h.created);
+        dated(h.due);
+        bytes.assign(reinterpret_cast<const char*>(&h), sizeof h);
+    }
 }
 
 }  // namespace
@@ -531,6 +596,7 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     all[std::string(kStageFile)] = {stage};
     FitLinesToMonth(all, calendar, RecordAs<tProcessingStage>(stage));
     if (Status s = CompleteDiscountList(all, RecordAs<tProcessingStage>(stage)); !s) return s;
+    DateBankHeaders(all);
     for (const auto& [file, records] : all) {
         std::string bytes;
         for (const std::string& r : records) bytes += r;

@@ -89,15 +89,16 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     // The net-wage run: the first action, the company data confirmed (in
     // January with the minimum wage of the year put right as offered: the
     // data set carries the current year's), the payslips one to a sheet;
-    // the wage payment order and the deductions' orders printed and in the
-    // electronic-banking file, not on the savings bank's or IPB's media (no
-    // to their four questions); the protocol of the employees below the
-    // minimum health base looked at.
+    // the company pays by bank: the wages and the deductions paid to
+    // accounts go to the savings bank's file (the giro savings account of
+    // 00009) and to the KPC file (the other accounts), yes to the four
+    // questions, and what has no account to a printed order; the protocol
+    // of the employees below the minimum health base looked at.
     presses.push_back({month, "BCM", "net-wage run " + mm, [keys, month, firstYear](ScriptFrontEnd& script) {
                            script.Click("BCM").Wait(20);
                            keys(script, {kVkReturn, FunctionKey(2)});
                            if (month == 1) keys(script, {'A'});
-                           keys(script, {FunctionKey(2), FunctionKey(2), 'N', 'N', 'N', 'N'});
+                           keys(script, {FunctionKey(2), FunctionKey(2), 'A', 'A', 'A', 'A'});
                            // The listing of the sick-leave slips, while the register holds any: the
                            // processed month, in the order of the slips' numbers.
                            if (DemoSlipsRegistered(month, firstYear)) keys(script, {FunctionKey(2), FunctionKey(2)});

@@ -8,12 +8,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "closing/CumulativeTransfer.h"
 #include "closing/PremiumOverview.h"
+#include "net/NetPaymentOrders.h"
+#include "payments/BankFiles.h"
+#include "payments/LevyOrder.h"
 #include "net/SheetLine.h"
 #include "platform/os/clock.h"
 #include "services/codepage.h"
@@ -21,6 +25,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
 #include "services/records/CumulativeItem.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoHistory.h"
@@ -97,19 +102,78 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     // The averages of a quarter follow its closing: March is not closed, so
     // the last averages written are those of the year before's last quarter.
     EXPECT_NE(FileContent(work / "mz92.TXT").find("POČÍTÁNY Z MĚSÍCŮ : 10, 11, 12, /2025"_cp), std::string::npos);
-    // March: the payslips for electronic distribution, and the bank file's
-    // orders total March's net pays to accounts and the loan instalments
-    // paid to the lenders.
+    // March: the payslips for electronic distribution.
     EXPECT_FALSE(fs::is_empty(work / "VYPLATY" / "202603"));
-    long double toAccounts = 0;
+    // The company pays by bank: every net pay to an account (key 385) and
+    // every loan instalment paid to the lender (key 367) of the payroll
+    // sheets is one item of the two bank files, in count and in hundredths;
+    // the savings bank's file holds the giro savings account of 00009, the
+    // KPC file the other accounts and ends with their total; nothing is
+    // left for a printed order.
+    std::map<std::string, long long> toAccounts;
+    long long sheetCount = 0, sheetSum = 0;
     for (const tSheetLine& l : Records<tSheetLine>(data / std::string(kSheetFile)))
-        if (l.key == 385 || l.key == 367) toAccounts += static_cast<long double>(l.amount);
-    long long orders = 0;
-    std::istringstream bank(FileContent(data / "kbmz.wrk"));
-    for (std::string line; std::getline(bank, line);)
-        if (line.starts_with("1,")) orders += std::stoll(line.substr(line.find(',', 2) + 1));
-    EXPECT_EQ(orders, std::llround(toAccounts * 100));
-    EXPECT_GT(toAccounts, 0);
+        if ((l.key == 385 || l.key == 367) && static_cast<long double>(l.amount) > 0.001L) {
+            const long long hundredths = std::llround(static_cast<long double>(l.amount) * 100);
+            toAccounts[l.personalNo.str()] += hundredths;
+            sheetSum += hundredths;
+            ++sheetCount;
+        }
+    long long fileCount = 0, fileSum = 0;
+    std::map<std::string, long long> inFiles;
+    const std::vector<tSavingsBankItem> savings = Records<tSavingsBankItem>(data / "mzcspbz.dta");
+    for (const tSavingsBankItem& i : savings) {
+        const long long hundredths = std::llround(static_cast<long double>(i.amount) * 100);
+        inFiles[i.personalNo.str()] += hundredths;
+        fileSum += hundredths;
+        ++fileCount;
+    }
+    std::vector<tIpbItem> kpc = Records<tIpbItem>(data / "mzipbz.dta");
+    ASSERT_GE(kpc.size(), 2u);
+    const long long kpcTotal = std::llround(static_cast<long double>(kpc.back().amount) * 100);
+    kpc.pop_back();
+    long long kpcSum = 0;
+    for (const tIpbItem& i : kpc) {
+        const long long hundredths = std::llround(static_cast<long double>(i.amount) * 100);
+        inFiles[i.personalNo.str()] += hundredths;
+        kpcSum += hundredths;
+        ++fileCount;
+    }
+    fileSum += kpcSum;
+    EXPECT_EQ(fileCount, sheetCount);
+    EXPECT_EQ(fileSum, sheetSum);
+    EXPECT_EQ(inFiles, toAccounts);
+    EXPECT_EQ(kpcTotal, kpcSum);
+    ASSERT_EQ(savings.size(), 1u);
+    EXPECT_EQ(savings[0].personalNo.str(), "00009");
+    EXPECT_EQ(savings[0].accountNumber.str(), "3511621638");
+    EXPECT_GT(sheetSum, 0);
+    // The two bank files built from the items with the firm's data the demo
+    // carries: their item lines count and sum to the same.
+    const Result<tBankFile> csFile =
+        BuildSavingsBankFile(Records<tCsCompanyData>(data / "Mzcspuz.dta").at(0), savings, 3, 64);
+    ASSERT_TRUE(csFile) << Cp1250ToUtf8(csFile.error());
+    const Result<tBankFile> kpcFile = BuildKpcFile(Records<tKpcCompanyData>(data / "Mzipuz.dta").at(0), kpc);
+    ASSERT_TRUE(kpcFile) << Cp1250ToUtf8(kpcFile.error());
+    EXPECT_EQ(csFile.value().items + kpcFile.value().items, sheetCount);
+    EXPECT_EQ(csFile.value().hundredths + kpcFile.value().hundredths, sheetSum);
+    EXPECT_EQ(csFile.value().name, "27041563.36A");
+    EXPECT_EQ(FileContent(data / "kbmz.wrk").find("1,"), std::string::npos);
+
+    // The levies of the last closed month (February: the advance tax and
+    // social insurance; the accident insurance is paid by the quarter) are
+    // paid to the accounts the accountant keeps: the order pays each with
+    // its account and bank code, and every levy account has one.
+    const std::vector<tLevyAccount> levies = Records<tLevyAccount>(data / std::string(kLevyFile));
+    EXPECT_TRUE(LeviesWithoutAccount(levies).empty());
+    for (const tLevyAccount& l : levies) EXPECT_FALSE(CutBlanks(l.account.view()).empty()) << l.code.str();
+    std::map<std::string, std::string> paid;
+    for (const LevyOrderPage& page : LevyOrderPages(levies, 10, "02", {}))
+        for (std::size_t i = 0; i < page.notes.size(); ++i)
+            paid[page.notes[i].substr(0, 4)] =
+                CutBlanks(page.order.items[i].account) + "/" + CutBlanks(page.order.items[i].bankCode);
+    EXPECT_EQ(paid, (std::map<std::string, std::string>{
+                        {"DANZ", "713-77622561/0710"}, {"SOCP", "21012-1234511/0710"}}));
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ protected:
                     sheets_[{l.personalNo.str(), month, int{l.key}}] += static_cast<long double>(l.amount);
                 stages_.push_back(ReadFile<tProcessingStage>(std::string(kStageFile)).at(0));
                 bankFiles_.push_back(Read("data/kbmz.wrk"));
+                savingsItems_.push_back(Read("data/mzcspbz.dta"));
+                kpcItems_.push_back(Read("data/mzipbz.dta"));
                 AfterMonth(month);
             });
         }
@@ -77,6 +79,9 @@ protected:
     Amounts sheets_;
     std::vector<tProcessingStage> stages_;
     std::vector<std::string> bankFiles_;  // "kbmz.wrk" of each month
+    // The bank items of each month: of the savings bank's file
+    // ("mzcspbz.dta") and of the KPC file ("mzipbz.dta", its total last).
+    std::vector<std::string> savingsItems_, kpcItems_;
 };
 
 }  // namespace zido::testing

@@ -61,7 +61,7 @@ protected:
                 for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
                     sheets_[{l.personalNo.str(), month, int{l.key}}] += static_cast<long double>(l.amount);
                 items_[month] = ReadFile<tStandingItem>(std::string(kStandingItemsFile));
-                bankFiles_[month] = Read("data/kbmz.wrk");
+                kpcItems_[month] = Read("data/mzipbz.dta");
             });
         }
         rig.script.Key(forms::kVkEscape);
@@ -82,7 +82,7 @@ protected:
     ScopedModules modules_;
     std::map<std::tuple<std::string, int, int>, long double> sheets_;
     std::map<int, std::vector<tStandingItem>> items_;
-    std::map<int, std::string> bankFiles_;
+    std::map<int, std::string> kpcItems_;  // "mzipbz.dta" of each month
 };
 
 // Every month of the staff (months 1 to 12 of the year, 13 the next
@@ -152,10 +152,10 @@ TEST_F(DemoStaffYear, TheStaffsMonthsPayWhatIsComputedByHandAndTheNextJanuarySta
     EXPECT_EQ(cards["00011"].hireDate.str(), "01032025");
     EXPECT_EQ(static_cast<double>(cards["00011"].basePay), 36000);
     EXPECT_EQ(int{cards["00011"].grossMethod}, 1);
-    // His pay goes to the account entered for him: in every month's bank
+    // His pay goes to the account entered for him: in every month's KPC
     // file from March.
     for (int month = 3; month <= 13; ++month)
-        EXPECT_NE(bankFiles_[month].find("2114578002"), std::string::npos) << month;
+        EXPECT_NE(kpcItems_[month].find("2114578002"), std::string::npos) << month;
     const tProcessingStage stage = ReadFile<tProcessingStage>(std::string(kStageFile)).at(0);
     EXPECT_EQ(stage.stage.str() + stage.month.str() + stage.year.str() + stage.step,
               "NR01" + std::to_string(year + 1) + "P");

@@ -5,6 +5,8 @@
 // of the folder byte for byte the same.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <cmath>
@@ -27,6 +29,7 @@
 #include "payments/BankFiles.h"
 #include "payments/LevyList.h"
 #include "payments/SplitPayments.h"
+#include "net/NetPaymentOrders.h"
 #include "payments/WageOrder.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
@@ -53,29 +56,41 @@ TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSam
         EXPECT_EQ(s.stage.str() + s.month.str() + s.year.str() + s.step,
                   "NR" + std::string(month < 10 ? "0" : "") + std::to_string(month) + std::to_string(year) + "P");
     }
-    // The electronic-banking file of each month: the wage order, then the
-    // order of the deductions paid to accounts; its order totals and its
-    // payees' amounts (in hellers) are the net pays paid to accounts (key
-    // 385), the loan's instalment paid to the lender (key 367) and the
-    // execution's monthly part paid to the executor (key 364).
+    // The company pays by bank. The bank items of each month, of the
+    // savings bank's file and of the KPC file together, are the net pays
+    // paid to accounts (key 385), the loan's instalment paid to the lender
+    // (key 367) and the execution's monthly part paid to the executor (key
+    // 364), in count and in hellers; the KPC file's last record is the sum
+    // of its items; nothing is left for a printed order of the
+    // electronic-banking file.
     ASSERT_EQ(bankFiles_.size(), static_cast<std::size_t>(kMonths));
     for (int month = 1; month <= kMonths; ++month) {
         SCOPED_TRACE(month);
-        long double toAccounts = 0;
+        long long sheetCount = 0, sheetSum = 0;
         for (const auto& [at, amount] : sheets_)
-            if (std::get<1>(at) == month && (std::get<2>(at) == 385 || std::get<2>(at) == 367 || std::get<2>(at) == 364)) toAccounts += amount;
-        long long orderTotal = 0, payees = 0;
-        std::istringstream lines(bankFiles_[static_cast<std::size_t>(month - 1)]);
-        for (std::string line; std::getline(lines, line);) {
-            std::vector<std::string> fields;
-            std::istringstream split(line);
-            for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
-            ASSERT_GE(fields.size(), 3u) << line;
-            (fields[0] == "1" ? orderTotal : payees) += std::stoll(fields[2]);
-        }
-        EXPECT_GT(toAccounts, 0);
-        EXPECT_EQ(orderTotal, std::llround(toAccounts * 100));
-        EXPECT_EQ(payees, std::llround(toAccounts * 100));
+            if (std::get<1>(at) == month && (std::get<2>(at) == 385 || std::get<2>(at) == 367 || std::get<2>(at) == 364) &&
+                amount > 0.001L) {
+                ++sheetCount;
+                sheetSum += std::llround(amount * 100);
+            }
+        const std::string& savingsBytes = savingsItems_[static_cast<std::size_t>(month - 1)];
+        const std::string& kpcBytes = kpcItems_[static_cast<std::size_t>(month - 1)];
+        std::vector<tSavingsBankItem> savings(savingsBytes.size() / sizeof(tSavingsBankItem));
+        std::memcpy(savings.data(), savingsBytes.data(), savings.size() * sizeof(tSavingsBankItem));
+        std::vector<tIpbItem> kpc(kpcBytes.size() / sizeof(tIpbItem));
+        std::memcpy(kpc.data(), kpcBytes.data(), kpc.size() * sizeof(tIpbItem));
+        ASSERT_GE(kpc.size(), 2u);
+        const long long kpcTotal = std::llround(static_cast<long double>(kpc.back().amount) * 100);
+        kpc.pop_back();
+        long long fileSum = 0, kpcSum = 0;
+        for (const tSavingsBankItem& i : savings) fileSum += std::llround(static_cast<long double>(i.amount) * 100);
+        for (const tIpbItem& i : kpc) kpcSum += std::llround(static_cast<long double>(i.amount) * 100);
+        EXPECT_EQ(savings.size(), 1u);
+        EXPECT_GT(sheetSum, 0);
+        EXPECT_EQ(static_cast<long long>(savings.size() + kpc.size()), sheetCount);
+        EXPECT_EQ(fileSum + kpcSum, sheetSum);
+        EXPECT_EQ(kpcTotal, kpcSum);
+        EXPECT_EQ(bankFiles_[static_cast<std::size_t>(month - 1)].find("1,"), std::string::npos);
     }
 
     Amounts cumulative;
