@@ -396,7 +396,7 @@ TEST_F(AutoLinesTest, AWageMadeBeforeTheDaysItShouldLeaveOutIsNamed) {
     }
     const std::vector<tWageLine> lines = {wage, Hand("00001", 23, 3, 2)};
     EXPECT_EQ(StaleAutomatWagesText(StaleAutomatWages(lines)),
-              "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"
+              "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"_cp +
               "os.č. 00001  TM 91  21.0 dne, po něm TM 23   2.0 dne"_cp);
 }
 

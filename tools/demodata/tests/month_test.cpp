@@ -348,9 +348,9 @@ TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterThe
     EXPECT_TRUE(rig.script.Finished());
 
     // The wages named in one message, then the question, which opens on No.
-    const std::string named = "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"
-                              "os.č. 00001  TM 91  22.0 dne, po něm TM 23   2.0 dne\n"
-                              "os.č. 00002  TM 91  22.0 dne, po něm TM 32   5.0 dne\n"
+    const std::string named = "Mzdy vzniklé automatem nejsou kráceny o doby vykázané po nich:\n"_cp +
+                              "os.č. 00001  TM 91  22.0 dne, po něm TM 23   2.0 dne\n"_cp +
+                              "os.č. 00002  TM 91  22.0 dne, po něm TM 32   5.0 dne\n"_cp +
                               "V hrubých mzdách je vytvoří znovu F7."_cp;
     EXPECT_EQ(std::ranges::count(messages_.messages(), named), 1);
     EXPECT_NE(asked.find("Pokračovat ve zpracování čistých mezd?"_cp), std::string::npos) << Cp1250ToUtf8(asked);
