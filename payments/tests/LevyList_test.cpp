@@ -163,6 +163,7 @@ TEST_F(LevyAccounts, AnAccountAnotherStationAddedMeanwhileIsTaken) {
         .Then([&] { EXPECT_EQ(messages_.messages().back(), "Tento kód již existuje"_cp); })
         .Key(kVkEscape)
         .Key(kVkEscape)
+        .Type("a")  // the typing thrown away
         .Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());
@@ -182,6 +183,7 @@ TEST_F(LevyAccounts, ASymbolWithAWildcardIsRefused) {
         .Then([&] { EXPECT_EQ(messages_.messages().back(), "Chybný symbol"_cp); })
         .Key(FunctionKey(2))
         .Key(kVkEscape)
+        .Type("a")  // the typing thrown away
         .Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished());

@@ -185,8 +185,9 @@ TEST_F(Banks, OwnAccountsInTheirWindow) {
             EXPECT_EQ(Accounts()[0].bankCode.str(), "2010");
             EXPECT_EQ(Accounts()[0].bankName.str(), Padded("Fio banka", 20));
         });
-    // The same designation again is refused: F2 does nothing until Esc.
-    rig.script.Key(FunctionKey(4)).Wait(20).Type("A").Key(kVkDown).Key(FunctionKey(2)).Key(kVkEscape);
+    // The same designation again is refused: F2 does nothing until Esc
+    // (the typing thrown away after the question).
+    rig.script.Key(FunctionKey(4)).Wait(20).Type("A").Key(kVkDown).Key(FunctionKey(2)).Key(kVkEscape).Type("a");
     // The first account deleted keeps its place as a blank record.
     rig.script.Key(kVkHome).Key(FunctionKey(8)).Key('A').Key(kVkEscape);
     fBankKody().ShowModal();

@@ -422,7 +422,8 @@ TEST_F(CompanyRecord, EnterOnTheBankNameAndOnThePlaceOfWorkPicksFromTheirLists) 
             EXPECT_TRUE(rig.script.Shows("Kuřim"_cp));
             EXPECT_TRUE(rig.script.Shows("583171"));
         })
-        .Key(kVkEscape);
+        .Key(kVkEscape)
+        .Type("a");  // the picked values thrown away
     w.EditRecord();
     EXPECT_EQ(rig.script.ItemsLeft(), 0u);
 }

@@ -179,7 +179,7 @@ TEST_F(SlipEditor, ATakenNumberIsRefused) {
     WriteFile<tSickSlip2008>("mznl2008.dta", {Stored("0000004", "00001")});
     ASSERT_TRUE(w.OpenSlips());
     rig.script.Key(FunctionKey(4)).Wait(20).Type("4").Key(kVkTab);
-    rig.script.Then([&] { EXPECT_EQ(w.GetCurrentField(), 1); }).Key(kVkEscape).Key(kVkEscape);
+    rig.script.Then([&] { EXPECT_EQ(w.GetCurrentField(), 1); }).Key(kVkEscape).Type("a").Key(kVkEscape);
     w.ShowModal();
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Evid.číslo 0000004 již existuje ! "_cp});
     EXPECT_EQ(Slips().size(), 1u);

@@ -306,7 +306,7 @@ TEST_F(SlipRegister, TheFieldRulesOfANewSlip) {
         seen.from = w.FieldEditText(8);
         seen.to = w.FieldEditText(9);
     });
-    rig.script.Key(kVkEscape);
+    rig.script.Key(kVkEscape).Type("a");  // the typing thrown away
     w.NewRecord(0);
     EXPECT_TRUE(rig.script.Finished());
     EXPECT_EQ(seen.personalInvalid, 1);
@@ -368,7 +368,7 @@ TEST_F(SlipWindow, TheCaseOfASlip) {
     rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows(" NEMOC - NEMoc ")); });
     // The list stands on the case last chosen (4).
     for (int i = 0; i < 4; ++i) rig.script.Key(kVkDown);
-    rig.script.Key(FunctionKey(2)).Then(look).Key(kVkEscape);
+    rig.script.Key(FunctionKey(2)).Then(look).Key(kVkEscape).Type("a");
     w.NewRecord(0);
     EXPECT_TRUE(rig.script.Finished());
     ASSERT_EQ(seen.size(), 2u);
@@ -402,7 +402,7 @@ TEST_F(SlipWindow, TheCaseListOpensOnTheSlipsCase) {
         PresetChoice(" Označení případu kód "_cp, 4);
         std::string kind;
         rig.script.Key(kVkTab).Key(kVkReturn).Wait(20).Key(FunctionKey(2));
-        rig.script.Then([&] { kind = w.FieldEditText(6); }).Key(kVkEscape);
+        rig.script.Then([&] { kind = w.FieldEditText(6); }).Key(kVkEscape).Type("a");
         w.MakeCurrent(static_cast<int>(i) + 1);
         w.EditRecord();
         EXPECT_TRUE(rig.script.Finished());

@@ -168,12 +168,13 @@ TEST_F(NoticeRegister, ANewNoticeForAnEmployeeWithOneIsRefused) {
     Open();
     w.KeyF5(0);
     messages_.clear();
-    rig.script.Type("00001").Key(kVkTab).Then([&] { EXPECT_EQ(w.FieldInvalidOf(1), 1); }).Key(kVkEscape);
+    rig.script.Type("00001").Key(kVkTab).Then([&] { EXPECT_EQ(w.FieldInvalidOf(1), 1); }).Key(kVkEscape).Type("a");
     w.NewRecord(0);
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Pro toto os.číslo již údaje existují."_cp});
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"00001", "00002"}));
     // An employee who is not there.
     messages_.clear();
+    // The number not there is emptied: nothing typed stays, Esc leaves at once.
     rig.script.Type("00009").Key(kVkTab).Key(kVkEscape);
     w.NewRecord(0);
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp});
@@ -182,7 +183,7 @@ TEST_F(NoticeRegister, ANewNoticeForAnEmployeeWithOneIsRefused) {
     rig.script.Click("Button1");
     w.DeleteRecord(0);
     messages_.clear();
-    rig.script.Type("00001").Key(kVkTab).Then([&] { EXPECT_EQ(w.FieldInvalidOf(1), 0); }).Key(kVkEscape);
+    rig.script.Type("00001").Key(kVkTab).Then([&] { EXPECT_EQ(w.FieldInvalidOf(1), 0); }).Key(kVkEscape).Type("a");
     w.NewRecord(0);
     EXPECT_TRUE(messages_.messages().empty());
 }

@@ -110,10 +110,10 @@ TEST_F(SystemParameters, WhatTheFieldsStore) {
          {{"DAN_DOLU", "DOLU"}}, {}},
         {"an emptied VAT rounding removes the key", {{"DAN_DOLU", "DOLU"}}, {{10, ""}}, {FunctionKey(2)},
          {{"DAN_DOLU", ""}}, {}},
-        {"Esc writes back what was read, corrected",
+        {"Esc, the typing thrown away ('A' to the question), writes back what was read, corrected",
          {{"MENA", "EUR"}, {"LIMRAD", "0"}, {"DAN_DOLU", "dolu"}},
          {{1, "USD"}, {4, "99"}},
-         {kVkEscape},
+         {kVkEscape, 'A'},
          {{"MENA", "EUR"}, {"DAN2", ""}, {"LIMRAD", "64"}, {"DAN_DOLU", "DOLU"}},
          {{{okna, "Vyska pismen"}, " 15"}, {{okna, "Sirka pismen"}, "  8"}, {{"sys.par", "TiskDefault"}, ""}}},
         {"every key in its place",
@@ -247,7 +247,7 @@ TEST_F(SystemParameters, TheEuroRateCaptionFollowsTheCurrencies) {
         const forms::Label& other = *fParSys().FieldLabel(4);
         EXPECT_EQ(rate.Left() + rate.Width(), other.Left() + other.Width());
     });
-    rig_.script.Key(kVkEscape);
+    rig_.script.Key(kVkEscape).Type("a");
     Use();
 }
 

@@ -659,7 +659,7 @@ TEST_F(Submenus, BankFilesTakeTheFirmsRecordAsTheUserLeavesIt) {
         const char* name_after;
     };
     const auto corrected = [](ScriptFrontEnd& s) { s.Key(kVkDown).Wait(20).Type("Opraveno").Key(FunctionKey(2)); };
-    const auto left = [](ScriptFrontEnd& s) { s.Key(kVkDown).Wait(20).Type("Opraveno").Key(kVkEscape); };
+    const auto left = [](ScriptFrontEnd& s) { s.Key(kVkDown).Wait(20).Type("Opraveno").Key(kVkEscape).Type("a"); };
     const Case cases[] = {
         {"bBanky", kSavingsBankCompanyData, kSavingsBankHeader, kSavingsBankFile, "Mzcspuz.dta", corrected, "Opraveno"},
         {"bIPB", kCsobCompanyData, kCsobHeader, kCsobFile, "Mzipuz.dta", corrected, "Opraveno"},

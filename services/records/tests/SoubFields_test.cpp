@@ -169,7 +169,6 @@ TEST(SoubFields, TypedTextsAreNormalisedByTheirType) {
         {"m", w3, "abcdef", "abc"},
         {"##.##R", w3, "12,5", "12.50"},
         {"###B", w3, "7.6", "  8"},
-        {"####I", w3, "1,2,3", "   1"},
         {"###.##R", w3, "", "      "},
         {"### ###.####C", w3, "1234,5678", "  1 234.5678"},
         {"D", w8, "15.3.26", "15.03.26"},
@@ -184,6 +183,14 @@ TEST(SoubFields, TypedTextsAreNormalisedByTheirType) {
         std::string t = r.typed;
         EXPECT_TRUE(FormatFieldText(f, t)) << r.mask << " '" << r.typed << "'";
         EXPECT_EQ(t, r.shown) << r.mask << " '" << r.typed << "'";
+    }
+    // A text that is no one number is refused and left as typed, not read
+    // as the digits before its second separator.
+    for (const char* typed : {"1,2,3", "abc4,2x", "1-2"}) {
+        tSoubField f = Field("####I", "   ");
+        std::string refused = typed;
+        EXPECT_FALSE(FormatFieldText(f, refused)) << typed;
+        EXPECT_EQ(refused, typed);
     }
     // A number no 6-byte real holds is refused and left as typed.
     tSoubField big = Field("#####R", "");
