@@ -92,7 +92,7 @@ TEST_F(Corrections, AddEditDeleteThenSortedAndCopiedWithTheHandMark) {
         .Type("1500").Key(FunctionKey(2));
     // The same personal number, month and key again is refused.
     rig.script.Key(FunctionKey(4)).Type("00002").Key(kVkDown).Type("102").Key(kVkDown).Type("4").Key(kVkDown)
-        .Key(kVkEscape);
+        .Key(kVkEscape).Type("a");
     // The first item edited (the personal number locked, the key focused):
     // its amount; then the second deleted.
     rig.script.Key(kVkHome).Key(kVkSpace).Key(kVkDown).Key(kVkDown);
@@ -117,9 +117,9 @@ TEST_F(Corrections, AnUnknownPersonalNumberOrMonthIsRefused) {
     WriteFile<tCumulativeItem>("mlnar.dta", kYear);
     ASSERT_TRUE(Open());
     rig.script.Key(FunctionKey(4)).Type("00009").Key(kVkDown).Key(kVkEscape);
-    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("401").Key(kVkDown).Key(kVkEscape);
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("401").Key(kVkDown).Key(kVkEscape).Type("a");
     rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Type("101").Key(kVkDown).Type("13").Key(kVkDown)
-        .Key(kVkEscape).Key(kVkEscape);
+        .Key(kVkEscape).Type("a").Key(kVkEscape);
     ShowAndClose();
     EXPECT_EQ(messages_.messages(),
               (std::vector<std::string>{"Toto osobní číslo není v pracovnících."_cp,

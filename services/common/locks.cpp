@@ -488,6 +488,12 @@ ActionFailed WaitEnded(const Target& t) {
     return ActionFailed("Čekání na soubor "_cp + CutBlanksRight(t.name) + " skončilo, program se ukončuje."_cp, 0);
 }
 
+// The end of an action whose wait for a file another station holds the
+// user gave up.
+ActionFailed HeldElsewhere(const std::string& holder) {
+    return ActionFailed(CutBlanksRight(holder) + ". Ochranu souboru nelze ignorovat, akce se neprovedla."_cp, 0);
+}
+
 // Whether a wait for a lock ends without it: the user chose to ignore the
 // protection of the files. A program asked to end ends the action instead.
 bool WaitGivenUp(const Target& t) {
@@ -521,9 +527,11 @@ LockResult LockInTable(const Target& t, char mode) {
             const std::string station = table.StationOf(static_cast<std::size_t>(i));
             table.Close(mode == 'R' ? "Zamkni R " : "zamkni W poprve ");
             WaitMessage(HolderText(t.name, e, station), kRetryMs);
-            // The user may choose to go on without the lock ("ignorovat
-            // ochranu souborů"), and a program asked to end stops waiting.
-            if (WaitGivenUp(t)) return LockResult::GaveUp;
+            // A program asked to end stops waiting. The file is held by a
+            // station that works with it: ignoring its protection would let
+            // two stations write one file, so a wait given up here ends the
+            // action that asked for the lock, without touching the file.
+            if (WaitGivenUp(t)) throw HeldElsewhere(HolderText(t.name, e, station));
             continue;
         }
 
@@ -627,7 +635,7 @@ LockResult LockDataFile(std::string_view path, std::string_view mode) {
     if (!t) return LockResult::NotNeeded;
     const char m = mode == "W" ? 'W' : 'R';
     if (!CutBlanks(Settings().LockServerAddress).empty()) {
-        if (!ServerLock(t->folder, t->name, mode, Owner())) return LockResult::GaveUp;
+        ServerLock(t->folder, t->name, mode, Owner());
         NoteHeld(t->folder, t->name, m);
         return LockResult::Granted;
     }

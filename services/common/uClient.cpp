@@ -146,17 +146,20 @@ void TfClient::Close() {
     broken_ = false;
 }
 
-bool ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner) {
+void ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner) {
     for (;;) {
         std::string reply;
         for (int i = 0; i < kTriesInARow; ++i) {
             reply = fClient().Request("Zamkni", folder, name, mode, owner);
-            if (Granted(reply)) return true;
+            if (Granted(reply)) return;
         }
         WaitMessage("Soubor je stále obsazený "_cp + reply, kBusyWaitMs);
         if (os::EndRequested())
             throw ActionFailed("Čekání na soubor "_cp + CutBlanksRight(name) + " skončilo, program se ukončuje."_cp, 0);
-        if (LockWaitCancelled()) return false;
+        // The server holds the file for another station: a wait given up
+        // ends the action that asked, as with the lock table.
+        if (LockWaitCancelled())
+            throw ActionFailed(CutBlanksRight(reply) + " Ochranu souboru nelze ignorovat, akce se neprovedla."_cp, 0);
     }
 }
 

@@ -78,11 +78,11 @@ TfClient& fClient();
 const std::string& ServerReplyText();
 void SetServerReplyText(std::string text);
 
-// True when the server granted the lock; every 51 refusals it shows the
-// last reply in the wait window for 2 seconds and goes on trying. False
-// when the user chose there to ignore the protection of the files; a
-// program asked to end stops trying and ends the action (ActionFailed).
-bool ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner);
+// Returns when the server granted the lock; every 51 refusals it shows the
+// last reply in the wait window for 2 seconds and goes on trying. The file
+// is then held by another station, so a wait the user gives up there ends
+// the action (ActionFailed), as does a program asked to end.
+void ServerLock(std::string_view folder, std::string_view name, std::string_view mode, std::string_view owner);
 // Returns when the server confirmed the unlock (same waiting rule; the
 // user's choice to ignore the protection, or the end of the program, stops
 // it: the server drops the station's locks with its connection).

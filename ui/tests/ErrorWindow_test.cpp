@@ -130,6 +130,7 @@ TEST_F(RedWindow, RightClickOrEscAsksWhetherToIgnoreTheProtection) {
         std::function<void(S&)> answer;
         LockResult result;
         std::int64_t took;
+        bool ends_action = false;  // a file held by another station: the asking action ends
     };
     const forms::Cell corner = [&] {
         forms::CellRect client = forms::FormPlacement(fErr(), rig_.script.Size()).Client();
@@ -155,12 +156,12 @@ TEST_F(RedWindow, RightClickOrEscAsksWhetherToIgnoreTheProtection) {
          },
          LockResult::Granted, 1000},
         {"file held, yes", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
-         [&](S& s) { s.ClickCell(corner, forms::MouseButton::kRight).Type("A"); }, LockResult::GaveUp, 0},
+         [&](S& s) { s.ClickCell(corner, forms::MouseButton::kRight).Type("A"); }, LockResult::GaveUp, 0, true},
         {"file held, Esc and yes", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
          [&](S& s) {
              s.Key(forms::kVkEscape).Then([&] { EXPECT_TRUE(s.Shows(question)); }).Type("A");
          },
-         LockResult::GaveUp, 0},
+         LockResult::GaveUp, 0, true},
         {"file held, Esc and no", [&] { Seed(std::array<std::string, 2>{"PR2000.DTA", "W"}); },
          [&](S& s) {
              s.Key(forms::kVkEscape).Type("N");
@@ -175,7 +176,13 @@ TEST_F(RedWindow, RightClickOrEscAsksWhetherToIgnoreTheProtection) {
         c.block();
         c.answer(rig_.script);
         std::int64_t start = Now();
-        EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), c.result);
+        if (c.ends_action) {
+            // A file another station holds is never written beside its
+            // protection: the action that asked for the lock ends.
+            EXPECT_THROW(LockDataFile(Path("PR2000.DTA"), "R"), ActionFailed);
+        } else {
+            EXPECT_EQ(LockDataFile(Path("PR2000.DTA"), "R"), c.result);
+        }
         EXPECT_EQ(Now() - start, c.took);
         EXPECT_EQ(LockWaitCancelled(), c.result == LockResult::GaveUp);
         EXPECT_TRUE(rig_.script.Finished());
@@ -230,7 +237,14 @@ TEST_F(RedWindow, NamesTheStationThatHoldsTheFile) {
         .Then([&] { EXPECT_TRUE(rig_.script.Shows("Soubor MZROZPR.DTA  W užívá stanice 2 uživatel 01"_cp)); })
         .Key(forms::kVkEscape)
         .Type("A");
-    EXPECT_EQ(LockDataFile(Path("MZROZPR.DTA"), "R"), LockResult::GaveUp);
+    try {
+        LockDataFile(Path("MZROZPR.DTA"), "R");
+        ADD_FAILURE() << "the lock must not be taken";
+    } catch (const ActionFailed& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Soubor MZROZPR.DTA  W užívá stanice 2 uživatel 01"_cp, 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(". Ochranu souboru nelze ignorovat, akce se neprovedla."_cp)) << text;
+    }
     EXPECT_TRUE(rig_.script.Finished());
 }
 

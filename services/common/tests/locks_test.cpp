@@ -253,7 +253,15 @@ TEST_F(Locks, TheTableKeepsTheStationOfEachEntry) {
         Write("data/FOT.tab", bytes);
         ScopedWaitRecorder waits;
         waits.CancelWaitsBeginningWith("Soubor");
-        EXPECT_EQ(LockDataFile(Path("MZROZPR.DTA"), "W"), LockResult::GaveUp);
+        // Given up, the wait ends the action: the file stays the other
+        // station's, and nothing is written beside its protection.
+        try {
+            LockDataFile(Path("MZROZPR.DTA"), "W");
+            ADD_FAILURE() << "the lock must not be taken";
+        } catch (const ActionFailed& e) {
+            EXPECT_EQ(std::string(e.what()), c.shown.substr(0, c.shown.find_last_not_of(' ') + 1) +
+                                                 ". Ochranu souboru nelze ignorovat, akce se neprovedla."_cp);
+        }
         ASSERT_EQ(waits.shown().size(), 1u);
         EXPECT_EQ(waits.shown()[0].text, c.shown);
         EXPECT_EQ(Read("data/FOT.tab"), bytes) << "a wait changes nothing";

@@ -142,7 +142,7 @@ TEST_F(Client, ARefusedLockShowsTheHolderEvery51Tries) {
     replies[0] = "OK";  // the station's number
     FakeServer server(replies);
     Use(server);
-    EXPECT_TRUE(ServerLock("F:\\ZIDO\\", "PR2000.DTA  ", "W", "01  "));
+    ServerLock("F:\\ZIDO\\", "PR2000.DTA  ", "W", "01  ");
     EXPECT_EQ(server.Requests().size(), 104u);
     ASSERT_EQ(waits_.shown().size(), 2u);
     EXPECT_EQ(waits_.shown()[0].text, "Soubor je stále obsazený "_cp + holder);
