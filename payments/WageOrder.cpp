@@ -177,7 +177,7 @@ std::vector<std::string> BankFileNotes(const tWageOrderSettings& s, const tWageO
     const std::string kpcData = "údaje o firmě pro ČSOB nejsou vyplněny (tlačítko Disketa pro ČSOB)"_cp;
     if (s.savingsBankFile) {
         if (paid.savingsBank.empty())
-            notes.push_back("Do dat pro ČS a.s. (mzcspbz.dta) nepřišla žádná platba: nikdo z placených na účet "
+            notes.push_back("Do dat pro ČS a.s. (mzcspbz.dta) nepřišla žádná platba: nikdo z placených na účet "_cp +
                             "nemá u ČS a.s. (kód banky 0800) sporožirový účet, vkladní knížku ani úvěr"_cp +
                             (firm.savingsBankFilled ? "." : "; "_cp + csData + "."));
         else if (!firm.savingsBankFilled)

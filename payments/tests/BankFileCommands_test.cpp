@@ -183,7 +183,7 @@ TEST_F(BankFileCommands, TheSavingsBankFileWantsTheFirmsAccount) {
     f.payDay = "12";
     Build(handover::kSavingsBankHeader, handover::kSavingsBankFile, f);
     EXPECT_EQ(messages_.messages(),
-              std::vector<std::string>{"Údaje o firmě pro ČS a.s. nejsou vyplněny (chybí číslo účtu firmy), data pro "
+              std::vector<std::string>{"Údaje o firmě pro ČS a.s. nejsou vyplněny (chybí číslo účtu firmy), data pro "_cp +
                                        "ČS a.s. nevznikla."_cp});
     EXPECT_FALSE(Exists("data/00000000.00A"));
 }

@@ -251,7 +251,7 @@ TEST_F(LevyOrder, ALevyWithoutAnAccountIsNamedAndNothingIsPrinted) {
     EXPECT_TRUE(rig_.script.Finished());
     EXPECT_FALSE(Exists("MZODV.TXT"));
     EXPECT_EQ(messages_.messages(),
-              std::vector<std::string>{"Platební příkaz nevznikl: odvody DANZ, SOCP nemají vyplněn bankovní účet nebo "
+              std::vector<std::string>{"Platební příkaz nevznikl: odvody DANZ, SOCP nemají vyplněn bankovní účet nebo "_cp +
                                        "kód banky. Doplňte je v seznamu odvodů (Mezera = oprava)."_cp});
 }
 

@@ -307,7 +307,7 @@ tDeductionAccount DeductionAccount(const char* pn, int key, const char* bank, co
 TEST(WageOrder, BankFilesThatNeedAWord) {
     tSavingsBankItem cs{};
     tIpbItem kpc{};
-    const std::string csNone = "Do dat pro ČS a.s. (mzcspbz.dta) nepřišla žádná platba: nikdo z placených na účet nemá u "
+    const std::string csNone = "Do dat pro ČS a.s. (mzcspbz.dta) nepřišla žádná platba: nikdo z placených na účet nemá u "_cp +
                                "ČS a.s. (kód banky 0800) sporožirový účet, vkladní knížku ani úvěr"_cp;
     const std::string csData = "údaje o firmě pro ČS a.s. nejsou vyplněny (tlačítko Data pro ČS a.s.)"_cp;
     const std::string kpcData = "údaje o firmě pro ČSOB nejsou vyplněny (tlačítko Disketa pro ČSOB)"_cp;
@@ -330,7 +330,7 @@ TEST(WageOrder, BankFilesThatNeedAWord) {
         {"every account paid to the savings bank", true, true, {cs}, {}, {true, true},
          {"Do diskety pro ČSOB (mzipbz.dta) nepřišla žádná platba: všechny platby na účet šly do dat pro ČS."_cp}},
         {"no account at all", false, true, {}, {}, {false, false},
-         {"Do diskety pro ČSOB (mzipbz.dta) nepřišla žádná platba: nikdo z placených na účet nemá vyplněn účet pro "
+         {"Do diskety pro ČSOB (mzipbz.dta) nepřišla žádná platba: nikdo z placených na účet nemá vyplněn účet pro "_cp +
           "výplatu; "_cp + kpcData + "."}},
     };
     for (const Case& c : cases) {

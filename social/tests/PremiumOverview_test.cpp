@@ -197,8 +197,16 @@ TEST_F(PremiumOverview, ThePrintShowsEveryBoxWithAndWithoutTheImage) {
     // The older calibration was taken over at the first opening.
     EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadX")), "2.0");
     EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "SirkaX")), "196.0");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_NE(messages_.messages()[0].find("pvpoj2025.jpg"), std::string::npos);
+    // Each print says where it went; the missing image is told once.
+    std::vector<std::string> others;
+    int printed = 0;
+    for (const std::string& m : messages_.messages()) {
+        if (m.starts_with("Tisk je uložen v souboru "_cp)) ++printed;
+        else others.push_back(m);
+    }
+    EXPECT_EQ(printed, 2);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_NE(others[0].find("pvpoj2025.jpg"), std::string::npos);
 }
 
 TEST_F(PremiumOverview, TheInformationWindowOpensItsTwoPages) {

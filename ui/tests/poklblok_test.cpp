@@ -228,7 +228,11 @@ TEST_F(Receipt, TheCopiesPrintWithTheirNumbersOrTheWindowIsShown) {
         EXPECT_TRUE(rig.script.Finished());
         EXPECT_EQ(PrintedNumbers(), c.printed);
         EXPECT_TRUE(w.TextOf("lBlok").ends_with(c.left));
-        EXPECT_EQ(messages_.messages().size(), c.message ? 1U : 0U);
+        // A printed receipt says where its print went, once for all its copies.
+        EXPECT_EQ(messages_.messages().size(), (c.message ? 1U : 0U) + (c.printed.empty() ? 0U : 1U));
+        if (!c.printed.empty()) {
+            EXPECT_TRUE(messages_.messages().back().starts_with("Tisk je uložen v souboru "_cp));
+        }
         // The window is left closed, framed, with its button.
         EXPECT_FALSE(w.Visible());
         EXPECT_TRUE(w.Framed());

@@ -165,7 +165,10 @@ TEST_F(Stamp, TheMarkerGivesWayToTheSignatureWhenThereIsOne) {
             EXPECT_EQ(pictures[0].right, Dot(64 + 4)) << c.what;
             EXPECT_EQ(pictures[0].bottom, Dot(c.signatureTop + 2)) << c.what;
         }
-        EXPECT_EQ(messages_.messages().size(), c.message ? 1U : 0U) << c.what;
+        // Besides where the print went, the message of a damaged picture.
+        std::size_t told = 0;
+        for (const std::string& m : messages_.messages()) told += m.starts_with("Tisk je uložen v souboru "_cp) ? 0 : 1;
+        EXPECT_EQ(told, c.message ? 1U : 0U) << c.what;
         EXPECT_FALSE(s.Signature().Visible()) << c.what;
     }
 }
