@@ -19,8 +19,10 @@ int RecordOfPersonalNo(TfPr& list, std::string_view personalNo);
 // The rule above over a list already open: the record taken or chosen, -1
 // after Esc or without rows.
 int PickAt(TfPr& list, std::string_view typed);
-// PickEmployee (MzPS.h) by the rule above: the personal number taken or
-// chosen, upper-cased; "" after Esc.
+// The employee list shown for a choice inside another list's flow (its F7
+// off meanwhile), by the rule above: the personal number taken or chosen,
+// upper-cased; "" after Esc. The employee file is sorted when the list
+// changed it.
 std::string PickEmployee(std::string_view file, std::string_view typed);
 
 }  // namespace zido

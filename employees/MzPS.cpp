@@ -141,22 +141,6 @@ std::string EmployeeNames::Of(std::string_view personalNo) const {
     return found == names_.end() ? std::string() : found->second;
 }
 
-std::string PickEmployee(std::string_view file) {
-    TfPr& employees = fPr();
-    employees.SetPicking(true);
-    employees.OpenList(file);
-    employees.ShowModal();
-    std::string chosen;
-    if (const int n = employees.PickedRecord(); n > 0) {
-        employees.ReadEmployee(n);
-        chosen = UpperCz(employees.Record().personalNo.view());
-    }
-    if (employees.FileChanged()) employees.SortEmployees();
-    employees.Finish();
-    employees.SetPicking(false);
-    return chosen;
-}
-
 void ItemListingPages::Line(const std::string& text) {
     const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
     if (page_ == 0 || lines_ > pageLines - 2) Heading();

@@ -94,10 +94,6 @@ private:
     std::map<std::string, std::string> names_;
 };
 
-// The employee list shown for a choice inside another list's flow (its F7
-// off meanwhile): the chosen employee's upper-cased personal number, or ""
-// after Esc. The employee file is sorted when the list changed it.
-std::string PickEmployee(std::string_view file = kCurrentEmployeeFile);
 
 // The pages of the listings of items and payments (width 130): the
 // heading (a form feed, two empty lines, the organisation with the date
