@@ -327,7 +327,8 @@ void CategoryRun::EmploymentFraction(const tEmployee& e, long double d, long dou
     if (hire > periodLast || (leaves && leave < periodFirst)) return;
     if ((leaves && year_ > leave / 10000) || year_ < hire / 10000) return;
     auto days = [](long ymd) {
-        char t[12];
+        // Room for any long in each field, so that no value is ever cut.
+        char t[64];
         std::snprintf(t, sizeof t, "%02ld%02ld%04ld", ymd % 100, ymd / 100 % 100, ymd / 10000);
         return DateToDays(t);
     };

@@ -270,7 +270,8 @@ void PrefillClaimAttachment(const tSickSlip2009& slip) {
     tDecisiveInput in{.eventStart = src.eventStart,
                       .hireDate = src.employee.hireDate.str(),
                       .leaveDate = src.employee.leaveDate.str(),
-                      .activityKind = src.employee.activityKind.str()};
+                      .activityKind = src.employee.activityKind.str(),
+                      .excludedDayKeys = {}};
     for (int key = 1; key <= 30; ++key)
         if (sheetKeys->present.test(static_cast<std::size_t>(key)) &&
             SheetKeyTable::Set(sheetKeys->records[static_cast<std::size_t>(key)].inSocialBase))

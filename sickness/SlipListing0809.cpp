@@ -328,6 +328,7 @@ const tSlipListingMember& Listing2008() {
         .reportName = "MZ37_8",
         .recordSize = sizeof(tSickSlip2008),
         .pageSlack = 4,
+        .csvHeader = {},
         .columns = {"Ev.č.  Osč   Rodné číslo Jméno                           Druh  KDM   Od dne   Do dne    Pr.sd-100% R.Pr KD      Dny  Kč/d Náhr. *S* "_cp,
                     "Pozn.                                              Číslo příp.                             RH1 RH2      PD    "_cp},
         .periodKey = "PLKDNEM",

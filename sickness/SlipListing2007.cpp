@@ -139,6 +139,7 @@ const tSlipListingMember& Listing2007() {
         .recordSize = sizeof(tSickSlip2007),
         .pageSlack = 3,
         .separator = false,
+        .csvHeader = {},
         .columns = {"                          Od         Do                                                       100-Nd Kč/den  Částka "_cp,
                     "Osč   Rodné číslo Jméno                     Č.n.l Typ   Střed Pr.sd  Kd  Sd H. Kč/den  Částka  90-Nd Kč/den  Částka   Pd     Celkem "_cp},
         .periodKey = "",

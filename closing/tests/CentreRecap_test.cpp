@@ -74,7 +74,9 @@ TEST(CentreRecapTotals, TheHealthInsuranceOfEachLineRoundedUp) {
         EXPECT_EQ(t[401], c.k401);
         EXPECT_EQ(t[402], c.k402);
         EXPECT_EQ(t[403], c.k403);
-        if (c.key >= 1 && c.key <= 400) EXPECT_EQ(t[c.key], c.own);
+        if (c.key >= 1 && c.key <= 400) {
+            EXPECT_EQ(t[c.key], c.own);
+        }
     }
 }
 

@@ -494,7 +494,9 @@ TEST_F(CumulativeSheets, MonthsChosenOrNoneChosen) {
         // Every employee still gets a header.
         EXPECT_NE(report.find("OSČ.: 00003"_cp), std::string::npos);
         EXPECT_EQ(report.find("101 Základní mzda"_cp) != std::string::npos, c.rows);
-        if (c.rows) EXPECT_NE(report.find("VÝPIS MĚSÍCŮ :  2, "_cp), std::string::npos);
+        if (c.rows) {
+            EXPECT_NE(report.find("VÝPIS MĚSÍCŮ :  2, "_cp), std::string::npos);
+        }
     }
 }
 

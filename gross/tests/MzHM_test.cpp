@@ -265,7 +265,9 @@ TEST_F(GrossMonthWindow, AnotherPeriodIsRefusedWhileTheOpenMonthHoldsLines) {
         }
         ASSERT_TRUE(window_.OpenMonth());
         EXPECT_EQ(StageText(), c.after);
-        if (!refused) EXPECT_TRUE(messages_.messages().empty());
+        if (!refused) {
+            EXPECT_TRUE(messages_.messages().empty());
+        }
         window_.Finish();
     }
 }

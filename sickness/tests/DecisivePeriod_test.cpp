@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -76,6 +78,16 @@ std::vector<std::string> Expect(int month, int year, int count, const std::strin
     return rows;
 }
 
+// The employee of a case; no day keys excluded unless the case adds them.
+tDecisiveInput Input(std::string eventStart, std::string hireDate, std::string leaveDate = "",
+                     std::string activityKind = "") {
+    return {.eventStart = std::move(eventStart),
+            .hireDate = std::move(hireDate),
+            .leaveDate = std::move(leaveDate),
+            .activityKind = std::move(activityKind),
+            .excludedDayKeys = {}};
+}
+
 TEST(DecisivePeriod, CasesOfTheAct) {
     const std::string none = "Rozhodné údaje nelze zjistit. Bude se muset vycházet z předpokládaného denního příjmu v období "_cp;
     struct Case {
@@ -88,7 +100,7 @@ TEST(DecisivePeriod, CasesOfTheAct) {
     };
     const Case cases[] = {
         {"an event on 15 March 2024: March 2023 to February 2024",
-         {.eventStart = "15032024", .hireDate = "01012010"},
+         Input("15032024", "01012010"),
          Archives().Months(2023, 1, 12, 20000).Months(2024, 1, 2, 21000),
          true,
          [] {
@@ -99,25 +111,25 @@ TEST(DecisivePeriod, CasesOfTheAct) {
          }(),
          {}},
         {"hired on 10 June 2023: from the hire day",
-         {.eventStart = "15032024", .hireDate = "10062023"},
+         Input("15032024", "10062023"),
          Archives().Months(2023, 6, 12, 20000).Months(2024, 1, 2, 20000),
          true,
          Expect(6, 2023, 9, "20000 0", 3, "10.06.2023-29.02.2024"),
          {}},
         {"an event in January 2025: the whole of 2024",
-         {.eventStart = "10012025", .hireDate = "01012010"},
+         Input("10012025", "01012010"),
          Archives().Months(2024, 1, 12, 30000),
          true,
          Expect(1, 2024, 12, "30000 0", 0, "01.01.2024-31.12.2024"),
          {}},
         {"an employee who left on 20 January 2024 ends there",
-         {.eventStart = "15032024", .hireDate = "01012010", .leaveDate = "20012024"},
+         Input("15032024", "01012010", "20012024"),
          Archives().Months(2023, 1, 12, 20000).Months(2024, 1, 1, 20000),
          true,
          Expect(3, 2023, 11, "20000 0", 1, "01.03.2023-20.01.2024"),
          {}},
         {"years without income stepped over back to one with income",
-         {.eventStart = "15032024", .hireDate = "01012015"},
+         Input("15032024", "01012015"),
          Archives().Months(2023, 1, 12, 0, 31).Months(2024, 1, 12, 0, 31).Empty(2022).Months(2021, 1, 12, 18000),
          true,
          Expect(1, 2021, 12, "18000 0", 0, "01.01.2021-31.12.2021"),
@@ -125,7 +137,7 @@ TEST(DecisivePeriod, CasesOfTheAct) {
         // Sixteen decisive days with income: the act wants 30, so the year
         // before the event's year is taken, which has January and February.
         {"fewer than 30 days: the calendar year before the event",
-         {.eventStart = "15032024", .hireDate = "01012015"},
+         Input("15032024", "01012015"),
          Archives().Months(2023, 1, 2, 15000).Months(2023, 3, 12, 0, 31).Months(2024, 1, 1, 0, 31).Months(2024, 2, 2, 9000, 9),
          true,
          [] {
@@ -135,25 +147,25 @@ TEST(DecisivePeriod, CasesOfTheAct) {
          }(),
          {}},
         {"a missing archive",
-         {.eventStart = "15032024", .hireDate = "01012015"},
+         Input("15032024", "01012015"),
          Archives().Months(2024, 1, 12, 20000),
          false,
          Expect(0, 0, 0, "", 12, "15.03.2024-31.03.2024"),
          {"Chybí Vám nárustové mzdové listy za rok 2023"_cp}},
         {"hired in the month of the event: nothing earlier to step back to",
-         {.eventStart = "15032024", .hireDate = "05032024"},
+         Input("15032024", "05032024"),
          Archives().Months(2024, 1, 2, 0),
          false,
          Expect(0, 0, 0, "", 12, "15.03.2024-31.03.2024"),
          {none + "15032024"}},
         {"three decisive days with income name the shortage",
-         {.eventStart = "15032024", .hireDate = "27022024"},
+         Input("15032024", "27022024"),
          Archives().Months(2024, 2, 2, 3000),
          false,
          Expect(0, 0, 0, "", 12, "15.03.2024-31.03.2024"),
          {"V rozhodném období zjištěno méně než 5 rozhodných dní. Použije se pravděpodobný příjem v měsíci 032024"_cp}},
         {"an agreement worker before 2009 is not insured before it",
-         {.eventStart = "15032009", .hireDate = "01012005", .activityKind = "A1   "},
+         Input("15032009", "01012005", "", "A1   "),
          Archives().Months(2009, 1, 12, 5000),
          false,
          Expect(0, 0, 0, "", 12, "15.03.2009-31.03.2009"),
@@ -173,7 +185,7 @@ TEST(DecisivePeriod, CasesOfTheAct) {
 // An archive that cannot be read leaves the period not determined with the
 // failure naming it.
 TEST(DecisivePeriod, AnUnreadableArchiveIsAFailure) {
-    const tDecisivePeriod p = FindDecisivePeriod({.eventStart = "15032024", .hireDate = "01012015"}, [](int year) {
+    const tDecisivePeriod p = FindDecisivePeriod(Input("15032024", "01012015"), [](int year) {
         return Result<tArchivedYear>(Status::Failed("Soubor Mlnr" + std::to_string(year) + ".dta je poškozen."_cp));
     });
     EXPECT_FALSE(p.determined);

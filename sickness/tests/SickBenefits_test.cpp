@@ -14,7 +14,7 @@ namespace {
 
 namespace sf = slip_field;
 
-tBenefitContext Context() { return {.calendar = &Calendar()}; }
+tBenefitContext Context() { return {.calendar = &Calendar(), .hireDate = {}, .leaveDate = {}, .pension = {}}; }
 
 tSlipValues Slip(std::string kind, std::string from, std::string to, long double average = 800,
                  long double limit1 = 550, long double limit2 = 790) {

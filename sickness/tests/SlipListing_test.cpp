@@ -45,9 +45,28 @@ std::string Full(std::string text, std::size_t width) {
 struct tSlip8 {
     std::string no, pno, name, kind, from, to, processed;
     long double kd = 0, prd = 0, total = 0;
-    std::string note2 = "HM-Pravidlo 2008", note1;
+    std::string note2 = "HM-Pravidlo 2008", note1 = "";
     long double unpaid = 0, paidDays = 0, paidRate = 0;
     long double b1 = 0, b1r = 0, b1a = 0, b2 = 0, b2r = 0, b2a = 0, b3 = 0, b3r = 0, b3a = 0;
+};
+
+// A choice of the listing window as a case gives it: what the case leaves
+// out stays as the window starts it.
+struct Chosen {
+    int selection = 1, order = 1;
+    std::string month = "", year = "";
+    long double from = 0, to = 0;
+    std::string fromDate = "", toDate = "";
+    operator tListingChoice() const {
+        return {.selection = selection,
+                .order = order,
+                .month = month,
+                .year = year,
+                .from = from,
+                .to = to,
+                .fromDate = fromDate,
+                .toDate = toDate};
+    }
 };
 
 tSickSlip2008 Slip2008(const tSlip8& d) {
@@ -109,7 +128,7 @@ protected:
         }
     }
     void ExpectSections(const std::string& file, const std::string& report,
-                        const std::vector<std::pair<std::string, tListingChoice>>& cases,
+                        const std::vector<std::pair<std::string, Chosen>>& cases,
                         const tSlipListingMember& member) {
         const auto expected = ExpectedSections(file);
         for (const auto& [section, choice] : cases) {
@@ -188,7 +207,7 @@ TEST_F(SlipListings, ANewPageWhenTheLinesExceedThePageLessFour) {
                                   .to = "12032008", .processed = "032008", .kd = 10, .prd = 8, .total = 100}));
     }
     WriteData<tSickSlip2008>("mznl2008.dta", slips);
-    ASSERT_TRUE(WriteSlipListing(Listing2008(), {.selection = 2, .order = 1}).sort.ok());
+    ASSERT_TRUE(WriteSlipListing(Listing2008(), Chosen{.selection = 2, .order = 1}).sort.ok());
     const std::vector<std::string> lines = ReportLines("MZ37_8");
     std::vector<std::size_t> pages;
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -235,7 +254,7 @@ TEST_F(SlipListings, AnotherStationsWorkFileIsLeftAlone) {
     // The fixed name another station (or an older program) lists into.
     Write("data/mznl2008.wrk", "held by another station");
     const tListingOutcome outcome =
-        WriteSlipListing(Listing2008(), {.selection = 1, .order = 1, .month = "03", .year = "2008"});
+        WriteSlipListing(Listing2008(), Chosen{.selection = 1, .order = 1, .month = "03", .year = "2008"});
     ASSERT_TRUE(outcome.sort.ok());
     EXPECT_EQ(ReportLines("MZ37_8"), ExpectedSections("MZ37_8.expected").at("month, by number"));
     EXPECT_EQ(Read("data/mznl2008.wrk"), "held by another station");
@@ -314,7 +333,7 @@ TEST_F(SlipListings, TheSlipsFrom2009InEveryShapeWithTheirSpreadsheetLines) {
 
 TEST_F(SlipListings, TheNetRunLeavesTheUnpaidWorkingDaysOf2009) {
     WriteData<tSickSlip2009>("mznl2009.dta", Slips2009());
-    fMZCM37_9().Choice() = {.selection = 2, .order = 1};
+    fMZCM37_9().Choice() = Chosen{.selection = 2, .order = 1};
     // The 2009 listing asks its two questions also in the run: all slips,
     // by number.
     forms::Rig rig;

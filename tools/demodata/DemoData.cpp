@@ -449,7 +449,8 @@ void FitLinesToMonth(DemoFiles& all, const tHolidayCalendar& calendar, const tPr
     const int month = std::stoi(stage.month.str()), year = std::stoi(stage.year.str());
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     const int last = kMonthLengths[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
-    char from[16], to[16];
+    // Room for any int in each field, so that no value is ever cut.
+    char from[40], to[40];
     std::snprintf(from, sizeof from, "01%02d%04d", month, year);
     std::snprintf(to, sizeof to, "%02d%02d%04d", last, month, year);
     const long double days = calendar.Svatky(from, to).working_days;

@@ -173,7 +173,7 @@ TEST(EntryFieldRules, TypedTextIsFormattedByTypeAndWidth) {
 
     // A letter in a number is refused, not read as the digits around it;
     // the text stays for the correction.
-    for (const std::string& typed : {"x1,5y", "16O", "abc"}) {
+    for (const std::string typed : {"x1,5y", "16O", "abc"}) {
         text = typed;
         EXPECT_FALSE(FormatEntryText(Defined("###.##-R", "       "), text, DigitEntry::kOff)) << typed;
         EXPECT_EQ(CutBlanksRight(text), typed);

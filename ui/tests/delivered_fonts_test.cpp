@@ -105,9 +105,12 @@ TEST_F(DeliveredFonts, AReportWiderThanThePagePrintsNarrowerOrLandscape) {
         ASSERT_EQ(words.size(), 2u) << "the wide line prints whole on its own line";
         EXPECT_EQ(words[0].text, line);
         EXPECT_LT(words[0].right, c.pageWidth);
-        if (c.pageWidth > 600) EXPECT_GT(words[0].right, 595);
-        if (c.letterAbout > 0)
+        if (c.pageWidth > 600) {
+            EXPECT_GT(words[0].right, 595);
+        }
+        if (c.letterAbout > 0) {
             EXPECT_NEAR((words[0].right - words[0].left) / c.characters, c.letterAbout, 0.1);
+        }
     }
     MakeWritable(dir_ / "delivered");
 }

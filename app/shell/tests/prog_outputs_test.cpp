@@ -66,12 +66,12 @@ TEST(OutputRules, ReportOutputFromTheAnswers) {
     const std::string blanks(70, ' ');
     const Case cases[] = {
         {"c", blanks, "prsocp_JMHZ" + std::string(59, ' '),
-         {"c", "", "prsocp_JMHZ", "prsocp_JMHZ", "c:\\prsocp_JMHZ.xml"}},
-        {"c", "", "   ", {"c", "", "", "HL_JMHZ", "c:\\HL_JMHZ.xml"}},
+         {"c", "", "prsocp_JMHZ", "prsocp_JMHZ", "c:\\prsocp_JMHZ.xml", {}}},
+        {"c", "", "   ", {"c", "", "", "HL_JMHZ", "c:\\HL_JMHZ.xml", {}}},
         {"  ", "\\jmhz\\2026", " výkaz 03"_cp,
-         {"", "JMHZ\\2026\\", " výkaz 03"_cp, " výkaz 03"_cp, "c:\\JMHZ\\2026\\výkaz03.xml"_cp}},
-        {" D ", "out", "x", {" D", "OUT\\", "x", "x", "D:\\OUT\\x.xml"}},
-        {"d:", "", "x", {"d:", "", "x", "x", "d:\\x.xml"}},  // the letter alone names the drive
+         {"", "JMHZ\\2026\\", " výkaz 03"_cp, " výkaz 03"_cp, "c:\\JMHZ\\2026\\výkaz03.xml"_cp, {}}},
+        {" D ", "out", "x", {" D", "OUT\\", "x", "x", "D:\\OUT\\x.xml", {}}},
+        {"d:", "", "x", {"d:", "", "x", "x", "d:\\x.xml", {}}},  // the letter alone names the drive
     };
     for (const Case& c : cases) EXPECT_EQ(XmlOutputOf(c.drive, c.folder, c.name, "HL_JMHZ"), c.expected) << c.name;
 }

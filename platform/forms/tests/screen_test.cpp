@@ -61,7 +61,7 @@ TEST(Screen, WindowControlsAndCursorStandInTheirCells) {
 TEST(Screen, ACaptionLongerThanTheScreenWrapsOntoARowOfItsOwn) {
     Rig rig;
     Form form("fDotaz");
-    const std::string question = "Stanice číslo 2 už na těchto datech pracuje. Každá stanice musí mít své číslo. "
+    const std::string question = "Stanice číslo 2 už na těchto datech pracuje. Každá stanice musí mít své číslo. "_cp
                                  "Přesto ho použít?"_cp;
     form.SetCaption(question);
     form.SetBounds(80, 180, static_cast<int>(question.size() + 6) * 8, 5 * 18);
@@ -227,8 +227,9 @@ void ExpectFieldsShown(const FieldsForm& f, const Edit& focused, const FormPlace
         for (const auto& part : parts) {
             const CellRect cells = place.CellsOf(*part.control);
             const CellRect seen = cells.Intersect(view);
-            if (f.edits[i] == &focused)
+            if (f.edits[i] == &focused) {
                 EXPECT_EQ(seen, cells) << where << ": the focused field or its caption is cut: " << part.text;
+            }
             if (seen.Empty()) continue;
             for (const CellRect& other : taken)
                 EXPECT_TRUE(seen.Intersect(other).Empty()) << where << ": two controls on one cell at " << part.text;

@@ -160,7 +160,7 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     ASSERT_EQ(calendar.Load((data / "KALENDAR.DTA").string()), 0);
     const int month = today->tm_mon + 1, year = today->tm_year + 1900;
     const int last = month == 2 ? (year % 4 == 0 ? 29 : 28) : kMonthLengths[static_cast<std::size_t>(month - 1)];
-    char from[9], to[9];
+    char from[40], to[40];  // room for any int in each field
     std::snprintf(from, sizeof from, "01%02d%04d", month, year);
     std::snprintf(to, sizeof to, "%02d%02d%04d", last, month, year);
     const int workingDays = calendar.Svatky(from, to).working_days;

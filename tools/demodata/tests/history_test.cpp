@@ -93,7 +93,7 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     for (const auto& [year, last] : {std::pair{2025, 12}, std::pair{2026, 2}})
         for (int month = 1; month <= last; ++month) {
             SCOPED_TRACE(std::to_string(month) + "/" + std::to_string(year));
-            char archive[16];
+            char archive[32];  // room for any int in each field
             std::snprintf(archive, sizeof archive, "Mzhm%04d.%03d", year, month);
             EXPECT_GT(fs::file_size(data / archive), 0u);
             EXPECT_TRUE(fs::exists(data / PremiumKeyFileName(month, year)));

@@ -137,8 +137,11 @@ TEST_F(DemoStaffYear, TheStaffsMonthsPayWhatIsComputedByHandAndTheNextJanuarySta
     EXPECT_EQ(items.at({"00009", 64}), 0);
     EXPECT_EQ(items.at({"00007", 67}), 0);
     EXPECT_EQ(items.at({"00007", 332}), 1267);
-    for (const tDeductionAccount& a : ReadFile<tDeductionAccount>(std::string(kDeductionAccountsFile)))
-        if (a.key == 64) EXPECT_EQ(a.bankAccount.str(), std::string(20, '.'));
+    for (const tDeductionAccount& a : ReadFile<tDeductionAccount>(std::string(kDeductionAccountsFile))) {
+        if (a.key == 64) {
+            EXPECT_EQ(a.bankAccount.str(), std::string(20, '.'));
+        }
+    }
     // The cards: the child born in June stands in his father's card with
     // the credit; the leaver has his leaving date and no leave left; the
     // new hire of March his hire date and contract.
