@@ -15,8 +15,9 @@ struct WaitTooLong : std::runtime_error {
     WaitTooLong() : std::runtime_error("wait") {}
 };
 
-// Answers every wait by ignoring the protection, and gives up a lock that
-// keeps waiting all the same.
+// Answers every wait by ignoring the protection (which ends the action when
+// another station holds the file), and gives up a lock that keeps waiting
+// all the same.
 class CancellingWait : public zido::WaitWindow {
 public:
     zido::WaitEnd Wait(std::string_view, int) override {
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         UnlockDataFile(path);
         UserNameOf(in.Text(4));
     } catch (const WaitTooLong&) {
+    } catch (const ActionFailed&) {
     }
     ReleaseAllLocks();
     if (HeldLockCount() != 0) std::abort();

@@ -276,13 +276,13 @@ namespace {
 // program put the path together; texts that are not such paths stay.
 TEST(ShownSeparatorsTest, PathsOfThisMachineReadWithSlashesAlone) {
     const struct {
-        const char* text;
-        const char* shown;
+        std::string text;
+        std::string shown;
     } cases[] = {
-        {"Soubor /home/mzdy/data\\MZHM.DTA nelze otevřít", "Soubor /home/mzdy/data/MZHM.DTA nelze otevřít"},
+        {"Soubor /home/mzdy/data\\MZHM.DTA nelze otevřít"_cp, "Soubor /home/mzdy/data/MZHM.DTA nelze otevřít"_cp},
         {"/opt/prog/\\NAVODY\\fPr.nav", "/opt/prog/NAVODY/fPr.nav"},
-        {"Obrázek /a b/prog\\mz8\\x.jpg chybí", "Obrázek /a b/prog/mz8/x.jpg chybí"},
-        {"Období 12\\2026, C:\\TMP\\X.TXT", "Období 12\\2026, C:\\TMP\\X.TXT"},
+        {"Obrázek /a b/prog\\mz8\\x.jpg chybí"_cp, "Obrázek /a b/prog/mz8/x.jpg chybí"_cp},
+        {"Období 12\\2026, C:\\TMP\\X.TXT"_cp, "Období 12\\2026, C:\\TMP\\X.TXT"_cp},
         {"https://www.example.cz/a", "https://www.example.cz/a"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownSeparators(c.text), c.shown) << c.text;

@@ -308,8 +308,11 @@ TEST_F(DemoInTerminal, EveryFieldOfTheGrossWageLineIsWholeWhenFocused) {
         return confirmation ? Answer{"Escape", false, true} : Answer{};
     }, {"F1,Ctrl+F1,Alt+F1=help", "F12=opakuj  F5=v\xC3\xBDpl.l.", "F2=z\xC3\xA1pis   Esc=ven"});
     EXPECT_TRUE(confirmation) << tmux_.Screen();
-    // The line is left as it was.
+    // The line is left as it was: Esc asks before it throws the changes
+    // away.
     tmux_.Keys("Escape");
+    ASSERT_TRUE(Shows("Zru\xC5\xA1it proveden\xC3\xA9 zm\xC4\x9Bny?")) << tmux_.Screen();
+    tmux_.Keys("a");
     ASSERT_TRUE(Shows("Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady")) << tmux_.Screen();
 }
 
