@@ -7,7 +7,9 @@
 # Run by CMake after each link of the program:
 #   cmake -D TEST_EXECUTABLE=... -D TEST_NAME=... -D WORKING_DIR=...
 #         -D CTEST_FILE=... [-D ALONE=<regex>] -P ZidoTestGroups.cmake
-# Suites whose name matches ALONE each run as a group of their own.
+# Suites whose name matches ALONE each run as a group of their own, with a
+# longer time limit: they walk whole years or the real program in a
+# terminal, and the limit only stops a program that no longer answers.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -51,7 +53,7 @@ if(NOT "${ALONE}" STREQUAL "")
   foreach(suite IN LISTS alone)
     string(APPEND script
       "add_test([==[${TEST_NAME}:${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
-      "set_tests_properties([==[${TEST_NAME}:${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300)\n")
+      "set_tests_properties([==[${TEST_NAME}:${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 900)\n")
   endforeach()
 endif()
 
