@@ -59,6 +59,19 @@ protected:
     forms::Rig rig_;
     os::ManualClock clock_{os::DateTime{2026, 1, 15, 10, 30, 0, 0}};
     os::ScopedClock scopedClock_{clock_};
+
+    // One payment of 100 to a savings-bank account waiting for the bank file.
+    void WritePendingSavingsBankItem() {
+        tSavingsBankItem item{};
+        item.personalNo = "00001";
+        item.key = 385;
+        item.amount = 100;
+        item.accountPrefix = "000000";
+        item.accountNumber = "0051501638";
+        item.specificSymbol = "0000000123";
+        item.constantSymbol = "0138";
+        Write("data/mzcspbz.dta", Bytes(std::vector<tSavingsBankItem>{item}));
+    }
 };
 
 TEST_F(BankFileCommands, TheKpcFileOnAMappedDrive) {
@@ -100,15 +113,7 @@ TEST_F(BankFileCommands, TheKpcFileOnAMappedDrive) {
 }
 
 TEST_F(BankFileCommands, TheSavingsBankFileOnADiskette) {
-    tSavingsBankItem item{};
-    item.personalNo = "00001";
-    item.key = 385;
-    item.amount = 100;
-    item.accountPrefix = "000000";
-    item.accountNumber = "0051501638";
-    item.specificSymbol = "0000000123";
-    item.constantSymbol = "0138";
-    Write("data/mzcspbz.dta", Bytes(std::vector<tSavingsBankItem>{item}));
+    WritePendingSavingsBankItem();
     std::filesystem::create_directories(dir_ / "a");
     ASSERT_EQ(AddPathMapLine("A:", (dir_ / "a").string()), 0);
 
@@ -169,15 +174,7 @@ TEST_F(BankFileCommands, LookingAtTheFirmsDataWritesNothing) {
 // A savings bank's file of a firm whose data were never filled would name
 // no account to take the payments from: it is refused and says why.
 TEST_F(BankFileCommands, TheSavingsBankFileWantsTheFirmsAccount) {
-    tSavingsBankItem item{};
-    item.personalNo = "00001";
-    item.key = 385;
-    item.amount = 100;
-    item.accountPrefix = "000000";
-    item.accountNumber = "0051501638";
-    item.specificSymbol = "0000000123";
-    item.constantSymbol = "0138";
-    Write("data/mzcspbz.dta", Bytes(std::vector<tSavingsBankItem>{item}));
+    WritePendingSavingsBankItem();
     tCsCompanyData f = FirmRecord<tCsCompanyData>(handover::kSavingsBankCompanyData);
     f.created = "150126";
     f.payDay = "12";
