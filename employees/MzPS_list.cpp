@@ -25,6 +25,7 @@
 #include "services/cp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -485,8 +486,10 @@ void TfMzPS::ChangeSequence() {
 }
 
 void TfMzPS::AltIClick() {
-    AskValues(20, 10, NoHelp, {"Číslo klíče ML"_cp, "   ", "Nová hodnota"_cp, std::string(10, ' ')},
-              "Přepiš hodnotu klíče"_cp);
+    // Both values are numbers; Esc rewrites nothing.
+    if (!AskValues(20, 10, NoHelp, {"Číslo klíče ML"_cp, "   ", "Nová hodnota"_cp, std::string(10, ' ')},
+                   "Přepiš hodnotu klíče"_cp, {1, 2}))
+        return;
     const std::int32_t key = StrToIntLoose(DialogResults(1));
     const long double amount = StrToFloatLoose(DialogResults(2));
     const std::string question = " Provést přepis klíče "_cp + Key3(static_cast<std::uint16_t>(key)) +

@@ -31,6 +31,7 @@
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
+#include "services/common/numbertext.h"
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/startup.h"
@@ -39,6 +40,7 @@
 #include "services/scope_exit.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/NumberValues.h"
 #include "ui/dialogs/Tabule.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -257,11 +259,12 @@ void TfMzHM::KeyCtrlF7(int) {
     const long double legal = LegalHourlyMinimum(v);
     long double h = OfferedHourlyMinimum(JobGetIn(DataPath(""), kMinimumHourlyWageKey), legal);
     // The form's result is not looked at: Esc goes on with the text as it
-    // stands. The hourly minimum has had three places before the point
-    // since 2023, so the setting is kept with three.
+    // stands, when it is a number, else with the amount offered. The form
+    // confirms a number only. The hourly minimum has had three places
+    // before the point since 2023, so the setting is kept with three.
     AskValues(10, 10, NoHelp, {"                      Hodinová mzdann : "_cp, FormatNum("###.##", h)},
-              "Minimální hod.mzda pro prac.dobu 40 hod./týden"_cp);
-    h = OfferedHourlyMinimum(DialogResults(1), 0);
+              "Minimální hod.mzda pro prac.dobu 40 hod./týden"_cp, {1});
+    if (IsNumberText(DialogResults(1))) h = OfferedHourlyMinimum(DialogResults(1), 0);
     if (h == 0) h = legal;
     JobSetIn(DataPath(""), kMinimumHourlyWageKey, CutBlanks(FormatNum("###.##", h)));
     const tWorkFile work(*this, WageSortPurpose::TopUpLines);

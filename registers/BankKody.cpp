@@ -19,6 +19,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/scope_exit.h"
+#include "ui/base/LookUp.h"
 #include "ui/dialogs/Dotaz_.h"
 
 namespace zido {
@@ -177,10 +178,12 @@ void TfBankKody::FieldAccepted(int field, std::string& text) {
     if (field == kBankCodeField) {
         TfKodyBank& banks = fKodyBank();
         banks.OpenList();
-        if (const int row = banks.FindByCode(text); row > 0)
-            banks.GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
-        if (banks.ShowModal() == forms::ModalResult::kOk && banks.GetCurrentRow() >= 1) {
-            banks.ReadRecord(banks.GetCurrentRow());
+        // A code the list holds is taken as typed; another shows the list.
+        const int typed = CutBlanks(text).empty() ? -1 : banks.FindByCode(text);
+        const int chosen = EnterLookUp([&] { return std::max(typed, 0); },
+                                       [&] { return banks.ChooseAtCode(text); });
+        if (chosen >= 1) {
+            banks.ReadRecord(chosen);
             text = banks.Record().code.str();
             if (CutBlanks(FieldEditText(kBankNameField)).empty())
                 SetFieldEditText(kBankNameField, FitText(banks.Record().name.str(), 20).substr(0, 20));

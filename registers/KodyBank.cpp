@@ -1,6 +1,7 @@
 // The bank-code window.
 #include "registers/KodyBank.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,23 @@ int TfKodyBank::FindByCode(std::string_view text) {
         if (rec_.code.view() == wanted) return row;
     }
     return -1;
+}
+
+int TfKodyBank::ChooseAtCode(std::string_view text) {
+    const std::string wanted = PadText(CutBlanksRight(text), 'P', '0', 4);
+    int at = 0;
+    std::string atCode;
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        const std::string code = rec_.code.str();
+        if (code >= wanted && (at == 0 || code < atCode)) {
+            at = row;
+            atCode = code;
+        }
+    }
+    if (at >= 1) GoToRow(at, static_cast<int>(RowPlacement::kKeepGridRow));
+    if (ShowModal() != forms::ModalResult::kOk) return 0;
+    return std::max(GetCurrentRow(), 0);
 }
 
 SortLess TfKodyBank::SortOrder() const {

@@ -64,6 +64,10 @@ public:
     // The record whose code is the text right-aligned with zeros to four
     // digits ("800" finds "0800"); -1 when none.
     int FindByCode(std::string_view text);
+    // The list shown modally for a choice, standing on the record of the
+    // code typed or, when the list lacks it, on the nearest code above it;
+    // the record chosen, 0 after Esc.
+    int ChooseAtCode(std::string_view text);
 
     // "Setřiď dle bank" (Czech alphabetical order of the names) and
     // "Setřiď dle kódů": the empty records dropped, the file rewritten.

@@ -53,6 +53,15 @@ bool HasChoosableActivity(TfCis36& list) {
 bool PickAccount(std::string& account) {
     TfCis10& list = fCis10();
     list.OpenList();
+    // An account typed that the chart holds and that can be chosen is taken
+    // as typed: the chart is shown only for another one.
+    if (const int row = list.FindKey(account); row >= 1) {
+        list.ReadRecord(row);
+        if (!BeginsWithBlank(list.Record().name.view())) {
+            list.Finish();
+            return false;
+        }
+    }
     PickUntilTaken(list, [&] { return list.FindKey(account); }, [&](int row) {
         list.ReadRecord(row);
         account = list.Record().account.str();
@@ -65,6 +74,15 @@ bool PickAccount(std::string& account) {
 bool PickCentre(std::string& centre) {
     TfCis30& list = fCis30();
     list.OpenList();
+    // The same for a usable centre typed (FindCentre counts a heading as
+    // missing).
+    if (const int row = list.FindCentre(centre); row >= 1) {
+        list.ReadRecord(row);
+        if (!BeginsWithBlank(list.Record().name.view())) {
+            list.Finish();
+            return false;
+        }
+    }
     PickUntilTaken(list, [&] { return list.FindCentre(centre); }, [&](int row) {
         list.ReadRecord(row);
         centre = list.Record().centre.str();

@@ -16,8 +16,8 @@
 
 namespace zido {
 
-// Shows the chart of accounts at the account; the account becomes the one
-// chosen. Accounts whose name begins with a blank cannot be chosen: the
+// An account the chart holds is taken as typed, as Tab takes it; another
+// shows the chart at the account, and the account becomes the one chosen. Accounts whose name begins with a blank cannot be chosen: the
 // list is shown again. Esc ends. Always false.
 bool PickAccount(std::string& account);
 // The same for cost centres; a heading or a centre whose name begins with a

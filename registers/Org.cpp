@@ -31,6 +31,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/scope_exit.h"
+#include "ui/base/LookUp.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Help.h"
 #include "ui/spool/Spool.h"
@@ -343,11 +344,20 @@ void TfOrg::FieldAccepted(int field, std::string& text) {
         case kPartnerBankCodeField: {
             TfKodyBank& banks = fKodyBank();
             banks.OpenList();
-            const int row = field == kPartnerBankNameField ? banks.FindByName(CutBlanksRight(text))
-                                                           : banks.FindByCode(CutBlanksRight(text));
-            if (row > 0) banks.GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
-            if (banks.ShowModal() == forms::ModalResult::kOk && banks.GetCurrentRow() >= 1) {
-                banks.ReadRecord(banks.GetCurrentRow());
+            // A bank code the list holds is taken as typed; another code
+            // shows the list on the nearest one, a name on the first bank
+            // whose name begins with it.
+            int chosen = 0;
+            if (field == kPartnerBankCodeField) {
+                const int typed = CutBlanks(text).empty() ? -1 : banks.FindByCode(text);
+                chosen = EnterLookUp([&] { return std::max(typed, 0); }, [&] { return banks.ChooseAtCode(text); });
+            } else {
+                if (const int row = banks.FindByName(CutBlanksRight(text)); row > 0)
+                    banks.GoToRow(row, static_cast<int>(RowPlacement::kKeepGridRow));
+                if (banks.ShowModal() == forms::ModalResult::kOk) chosen = std::max(banks.GetCurrentRow(), 0);
+            }
+            if (chosen >= 1) {
+                banks.ReadRecord(chosen);
                 const std::string name = FitText(banks.Record().name.str(), 20);
                 const std::string code = banks.Record().code.str();
                 if (field == kPartnerBankNameField) {

@@ -272,6 +272,9 @@ TEST_F(MzPSWindow, TheSequenceChangeTakesTheAccountAlongAndAKeyIsRewritten) {
     fMzPS().OpenList();
     rig.script.Then([] { fMzPS().GoToRow(3, 0); }).Key(FunctionKey(5)).Type("3").Key(kVkReturn);
     rig.script.Then([] { fMzPS().GoToRow(1, 0); }).Key(FunctionKey(5)).Type("1").Key(kVkReturn);
+    // A new value that is no number is refused; Esc then rewrites nothing.
+    rig.script.Key('P', ShiftState::Ctrl()).Type("101").Key(kVkDown).Type("25x").Key(kVkReturn);
+    rig.script.Key(kVkEscape).Type("a");
     rig.script.Key('P', ShiftState::Ctrl()).Type("101").Key(kVkDown).Type("250,5").Key(kVkReturn).Key(kVkReturn);
     rig.script.Key(kVkEscape);
     fMzPS().ShowModal();
@@ -283,7 +286,8 @@ TEST_F(MzPSWindow, TheSequenceChangeTakesTheAccountAlongAndAKeyIsRewritten) {
     ASSERT_EQ(accounts.size(), 1u);
     EXPECT_EQ(static_cast<int>(accounts[0].sequence), 3);
     EXPECT_EQ(messages_.messages(),
-              std::vector<std::string>{"Tato položka už existuje. Nejdříve ji musíte zrušit nebo změnit její PC."_cp});
+              (std::vector<std::string>{"Tato položka už existuje. Nejdříve ji musíte zrušit nebo změnit její PC."_cp,
+                                        "Údaj Nová hodnota je chybný"_cp}));
 }
 
 // Opened for one employee (F6 of the employee list): his rows are marked,

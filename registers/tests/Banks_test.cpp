@@ -161,8 +161,9 @@ TEST_F(Banks, OwnAccountsInTheirWindow) {
     WriteBanks({Bank("Komerční banka"_cp, "0100", "KOMBCZPP"), Bank("Česká spořitelna"_cp, "0800", "GIBACZPX"),
                 Bank("Fio banka", "2010", "FIOBCZPP")});
     fBankKody().OpenList();
-    // Enter in the bank code shows the bank codes at the code typed; the
-    // bank chosen gives its code and, the name being blank, its name.
+    // Enter on a bank code the list lacks shows the bank codes at the
+    // nearest code above it; the bank chosen gives its code and, the name
+    // being blank, its name.
     rig.script.Key(FunctionKey(4))
         .Wait(20)
         .Type("A")
@@ -170,14 +171,13 @@ TEST_F(Banks, OwnAccountsInTheirWindow) {
         .Key(kVkDown)
         .Type("19-2000145399")
         .Key(kVkDown)
-        .Type("800")
+        .Type("2000")
         .Key(kVkReturn)
         .Then([&] {
             ASSERT_NE(rig.app.ActiveForm(), nullptr);
             EXPECT_EQ(rig.app.ActiveForm()->Name(), "fKodyBank");
-            EXPECT_EQ(fKodyBank().GetCurrentRow(), 2);
+            EXPECT_EQ(fKodyBank().GetCurrentRow(), 3);
         })
-        .Key(kVkDown)
         .Key(kVkReturn)
         .Key(FunctionKey(2))
         .Then([&] {
@@ -200,6 +200,35 @@ TEST_F(Banks, OwnAccountsInTheirWindow) {
     EXPECT_EQ(stored[0].designation.str(), " ");
     EXPECT_EQ(CutBlanks(stored[0].bankName.view()), "");
     EXPECT_EQ(Read("data/bako.dta").size(), 164u);
+}
+
+// A bank code or an account typed that its list holds is taken as typed on
+// Enter, as Tab takes it: no list is shown, so a second Enter cannot take
+// another row; the bank's name fills the blank name beside it.
+TEST_F(Banks, ACodeAndAnAccountThatExistAreTakenAsTyped) {
+    WriteBanks({Bank("Komerční banka"_cp, "0100"), Bank("Česká spořitelna"_cp, "0800"), Bank("Fio banka", "2010")});
+    WriteChart();
+    fBankKody().OpenList();
+    rig.script.Key(FunctionKey(4)).Wait(20).Type("A").Key(kVkDown).Key(kVkDown).Type("19-2000145399");
+    // Enter takes the code and goes on to the next field, as Down does.
+    rig.script.Key(kVkDown).Type("800").Key(kVkReturn).Then([&] {
+        EXPECT_NE(rig.app.ActiveForm()->Name(), "fKodyBank");
+        EXPECT_TRUE(rig.script.Shows("Česká spořitelna"_cp));
+    });
+    for (int i = kBankCodeField + 1; i < kPostingField; ++i) rig.script.Key(kVkDown);
+    rig.script.Type("521000").Key(kVkReturn).Then([&] {
+        EXPECT_NE(rig.app.ActiveForm()->Name(), "fCis10");
+        EXPECT_TRUE(rig.script.Shows("Mzdové náklady"_cp));
+    });
+    rig.script.Key(FunctionKey(2)).Key(kVkEscape);
+    fBankKody().ShowModal();
+    fBankKody().Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::vector<tOwnBankAccount> stored = Accounts();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].bankCode.str(), "0800");
+    EXPECT_EQ(stored[0].bankName.str(), Padded("Česká spořitelna"_cp, 20));
+    EXPECT_EQ(stored[0].postingAccount.str(), "521000");
 }
 
 TEST_F(Banks, TheBankAccountCodeFoundThroughTheList) {
@@ -328,22 +357,21 @@ TEST_F(Banks, AnOlderFileOfOwnAccountsIsConverted) {
 namespace zido::testing {
 namespace {
 
-// Without single-entry books Enter in the account field picks from the
-// chart of accounts; the account's name stands beside the field.
+// Without single-entry books Enter on an account the chart lacks picks from
+// the chart of accounts; the account's name stands beside the field.
 TEST_F(Banks, AnOwnAccountPicksItsAccountFromTheChart) {
     WriteChart();
     TfBankKody& list = fBankKody();
     list.OpenList();
     rig.script.Key(FunctionKey(4)).Wait(20).Type("A");
     for (int i = 1; i < kPostingField; ++i) rig.script.Key(kVkDown);
-    rig.script.Type("518")
+    rig.script.Type("519")
         .Key(kVkReturn)
         .Then([&] {
             ASSERT_NE(rig.app.ActiveForm(), nullptr);
             EXPECT_EQ(rig.app.ActiveForm()->Name(), "fCis10");
-            EXPECT_EQ(fCis10().GetCurrentRow(), 3);  // at the account typed
+            EXPECT_EQ(fCis10().GetCurrentRow(), 4);  // where the account typed would stand
         })
-        .Key(kVkDown)
         .Key(kVkReturn)
         .Then([&] { EXPECT_TRUE(rig.script.Shows("Mzdové náklady"_cp)); })
         .Key(FunctionKey(2))

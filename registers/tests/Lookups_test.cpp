@@ -61,14 +61,14 @@ TEST_F(Lookups, PickAccount) {
         std::string after;
     };
     const Case cases[] = {
-        {"opens at the account and takes it", "521000", {{4, 4}}, "521000"},
-        {"another account is chosen", "521000", {{4, 3}}, "518000"},
-        {"Esc keeps the account", "521000", {{4, 0}}, "521000"},
+        {"an account of the chart is taken as typed", "521000", {}, "521000"},
+        {"another account is chosen", "519000", {{4, 3}}, "518000"},
+        {"Esc keeps the account", "519000", {{4, 0}}, "519000"},
         {"an absent account opens where it would stand", "519000", {{4, 2}}, "321000"},
         {"below every account the list opens at the first", "100000", {{1, 0}}, "100000"},
         {"above every account at the last", "999999", {{6, 6}}, "601000"},
         {"a name beginning with a blank is shown again", "524000", {{5, 5}, {5, 6}}, "601000"},
-        {"Esc after such a choice keeps the choice", "311000", {{1, 5}, {5, 0}}, "524000"},
+        {"Esc after such a choice keeps the choice", "312000", {{2, 5}, {5, 0}}, "524000"},
     };
     WriteChart();
     for (const Case& c : cases) {
@@ -114,8 +114,8 @@ TEST_F(Lookups, PickCentre) {
         std::string after;
     };
     const Case cases[] = {
-        {"opens at the centre and takes it", "00040", {{4, 4}}, "00040"},
-        {"Esc keeps the centre", "00040", {{4, 0}}, "00040"},
+        {"a centre of the list is taken as typed", "00040", {}, "00040"},
+        {"Esc keeps the centre", "00035", {{4, 0}}, "00035"},
         {"an absent centre opens where it would stand", "00035", {{4, 5}}, "00050"},
         {"a heading is shown again", "00020", {{2, 2}, {2, 1}}, "00010"},
         {"a name beginning with a blank is shown again", "00030", {{3, 3}, {3, 0}}, "00030"},
@@ -196,7 +196,7 @@ TEST_F(Lookups, PickActivity) {
 
 TEST_F(Lookups, TheListsStayOpenUntilTheLookupsAreClosed) {
     WriteChart();
-    std::string account = "321000";
+    std::string account = "322000";
     rig.script.Then([&] {
         EXPECT_TRUE(rig.script.Shows(" Účetní osnova "_cp)) << rig.script.ScreenText();
         EXPECT_TRUE(rig.script.Shows("Dodavatelé"_cp)) << rig.script.ScreenText();
