@@ -163,7 +163,7 @@ TEST(GrossPeriod, TheLegalValuesOfTheMonth) {
         {2013, 8, 2.3L, &C::periodMinimumWage, 8500},
         {2025, 11, 2.3L, &C::seizureBase, 19540},
         {2025, 12, 2.3L, &C::seizureBase, 14101.5L},
-        {2025, 12, 2.3L, &C::seizureDependantAmount, 3525.37L},
+        {2025, 12, 2.3L, &C::seizureDependantAmount, 3525.375L},
         {2025, 12, 2.3L, &C::seizureThresholdBase, 16590},
         {2025, 11, 2.3L, &C::seizureDependantAmount, 0},
         {2024, 3, 2.3L, &C::monthSmallScaleLimit, 4000},

@@ -79,12 +79,13 @@ struct Deductions {
 // 2023      20 457    2/3 = 13 638                3 409.50              1.5 x 20 457 = 30 685.50
 // 2024      19 057    12 704.67 -> 12 705                               28 585.50
 // 2025/11   19 540    13 026.67 -> 13 027         3 256.67              29 310 (a third 9 770)
-// 2025/12   14 101.50 (3/4 of 18 802) -> 14 102  3 525.37             1.9 x 16 590 = 31 521 (a third 10 507)
+// 2025/12   14 101.50 (85 % of 16 590) -> 14 102  3 525.375            1.9 x 16 590 = 31 521 (a third 10 507)
 // 2026      as 2025/12
 // Sums: 2010 with 2 dependants 5 148.67 + 2 574.33 = 7 723; 2020/07 with 1:
 // 10 362; 2022/07 with 3: 18 832.50 -> 18 833; 2023 with 1: 17 047.50 ->
-// 17 048; 2025/11 with 2: 19 540; 2026 with 1: 17 626.87 -> 17 627, with 4:
-// 28 202.98 -> 28 203 (with the exact quarter 3 525.375 it is 28 203 as well).
+// 17 048; 2025/11 with 2: 19 540; 2026 with 1: 17 626.875 -> 17 627, with 4:
+// 28 203 exactly (the quarter is not rounded to 3 525.38, which would give
+// 28 203.02 -> 28 204: only the sum is rounded up).
 TEST(Seizure, ProtectedAmountAndThresholdOfEveryPeriod) {
     struct Case {
         int year, month, dependants;

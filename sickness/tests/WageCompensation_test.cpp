@@ -97,9 +97,10 @@ TEST(WageCompensationLaw, TheDaysAndRatesOfTheDayTheIncapacityArose) {
         {"10012011", 0, 21, 3, 144.38, 0.6},
         // Arose on 31 December 2010: the law of 2010 after New Year.
         {"03012011", 3, 14, 3, 138.43, 0.6},
-        {"15062012", 0, 21, 3, 146.65, 0.6},
-        // The first three days of a quarantine at 25 % in 2013 (Labour Code
-        // 262/2006 Sb. § 192(2) as then in force).
+        // The first three days of a quarantine at 25 % in 2012 and 2013
+        // (Labour Code 262/2006 Sb. § 192(2) as in force from 1.1.2012 to
+        // 31.12.2013).
+        {"15062012", 0, 21, 3, 146.65, 0.25},
         {"10012013", 0, 21, 3, 151.03, 0.25},
         // Arose on 31 December 2013: 21 days, the limits and the quarantine
         // rate of 2013 in 2014.
@@ -181,8 +182,11 @@ TEST(WageCompensation, WholeSlipsComputedByHand) {
          3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
         {"2010 quarantine", Slip("KARAN", "01022010", "12022010", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          4320, "80.00*90.00*0.6"},
-        // 2013: the first three working days of a quarantine at 25 % again
-        // (Labour Code 262/2006 Sb. § 192(2) as in force in 2013).
+        // 2012 and 2013: the first three working days of a quarantine at 25 %
+        // again (Labour Code 262/2006 Sb. § 192(2) as in force from 1.1.2012
+        // to 31.12.2013).
+        {"2012 quarantine", Slip("KARAN", "06022012", "17022012", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
+         3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
         {"2013 quarantine", Slip("KARAN", "04022013", "15022013", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,
          3564, "24.00 * 90.00* 0.25 + 56.00 * 90.00 * 0.6"},
         {"2014 quarantine", Slip("KARAN", "03022014", "14022014", 0, 0, 100), 12, 10, 10, 0, 10, 80, "        ", 90,

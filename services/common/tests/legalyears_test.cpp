@@ -37,7 +37,7 @@ TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
         {"employerSocialRateSick", 2010, 12, 0},   {"minimumWage", 2013, 7, 8000},
         {"minimumWage", 2013, 8, 8500},            {"minimumWage", 2026, 1, 22400},
         {"seizureBase", 2025, 11, 19540},          {"seizureBase", 2025, 12, 14101.5},
-        {"seizureDependantAmount", 2025, 11, 0},   {"seizureDependantAmount", 2025, 12, 3525.37},
+        {"seizureDependantAmount", 2025, 11, 0},   {"seizureDependantAmount", 2025, 12, 3525.375},
         {"seizureThresholdBase", 2026, 3, 16590},  {"taxBonusCap", 2020, 1, 5025},
         {"taxBonusCap", 2024, 3, 9999999999.0},    {"maxHealthBase", 2012, 6, 1809864},
         {"maxHealthBase", 2013, 1, 9999999999.0},  {"employeeSocialRate", 2024, 1, 0.071},
@@ -103,18 +103,70 @@ TEST(LegalYears, TheAgreementLimitOfTheSecondHalfOf2024) {
 }
 
 // The first three working days of a quarantine at 25 % (Labour Code
-// 262/2006 Sb. § 192(2) as in force in 2009 and in 2013); from July 2019 every
-// day at 60 % (act 32/2019 Sb.). The years between keep the rate the table
-// had until the text of those years is seen.
+// 262/2006 Sb. § 192(2) as in force in 2009, and in the text in force from
+// 1.1.2012 to 31.12.2013, the one with the 21 days of 2012 and 2013); from
+// July 2019 every day at 60 % (act 32/2019 Sb.). The years between keep the
+// rate the table had until the text of those years is seen.
 TEST(LegalYears, TheQuarantineRateByYear) {
     struct Case {
         int year, month;
         double value;
-    } const cases[] = {{2009, 6, 0.25}, {2012, 12, 0.6}, {2013, 1, 0.25}, {2013, 12, 0.25},
-                       {2014, 1, 0.6},  {2019, 6, 0.6},  {2019, 7, 0.6},  {2026, 1, 0.6}};
+    } const cases[] = {{2009, 6, 0.25}, {2011, 12, 0.6}, {2012, 1, 0.25}, {2012, 12, 0.25}, {2013, 1, 0.25},
+                       {2013, 12, 0.25}, {2014, 1, 0.6},  {2019, 6, 0.6},   {2019, 7, 0.6},   {2026, 1, 0.6}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Delivered().Value("wageCompQuarantineRate", c.year, c.month), c.value)
             << c.year << "/" << c.month;
+}
+
+// Rows corrected or confirmed against the statute of their year:
+// - the pension-only insurance of companions, managers and members of 2009
+//   to 2011 (act 155/1995 Sb. as then in force) began at a quarter of the
+//   average wage rounded up to 100: 5 900, 6 000 and in 2011 6 200 (24 740 / 4
+//   = 6 185), not the 6 000 of 2010 kept on;
+// - the seizure decree nař. vl. 548/2025 Sb. (amending nař. vl. 595/2006 Sb.
+//   § 1): 85 % of 16 590 = 14 101.50 for the debtor and a quarter of it,
+//   3 525.375, for each dependant, applied from the wage of December 2025;
+//   only the sum is rounded up, so the quarter is kept unrounded;
+// - the reduction limits of the sickness insurance (notices of MPSV 354/2009
+//   Sb., 272/2015 Sb. and 343/2016 Sb. under act 187/2006 Sb. § 22(3)) times
+//   0.175 for the wage compensation;
+// - the 2008 limits 550 and 790 raised to 610 and 870 for benefits claimed
+//   before 2009 (nař. vl. 366/2008 Sb. § 1);
+// - the minimum wage of 2025 and 2026 by the coefficients of nař. vl.
+//   285/2024 Sb. (Labour Code § 111 as amended by act 230/2024 Sb.);
+// - the employer's 14 days and the 3 unpaid days of 2009 and 2010 (Labour
+//   Code § 192(1) as then in force), the 150 hours of an agreement to
+//   complete a job until 2011 and 300 from 2012 (act 365/2011 Sb.).
+TEST(LegalYears, RowsCheckedAgainstTheStatuteOfTheirYear) {
+    struct Case {
+        const char* name;
+        int year, month;
+        double value;
+    } const cases[] = {
+        {"agreementInsuranceLimit", 2009, 6, 5900},   {"agreementInsuranceLimit", 2010, 12, 6000},
+        {"agreementInsuranceLimit", 2011, 1, 6200},   {"agreementInsuranceLimit", 2011, 12, 6200},
+        {"seizureBase", 2025, 12, 14101.5},           {"seizureDependantAmount", 2026, 6, 3525.375},
+        {"seizureThresholdBase", 2025, 12, 16590},    {"seizureThresholdFactor", 2025, 12, 1.9},
+        {"wageCompLimit1", 2010, 6, 138.43},          {"wageCompLimit2", 2010, 6, 207.55},
+        {"wageCompLimit3", 2010, 6, 414.93},          {"wageCompLimit1", 2016, 6, 157.68},
+        {"wageCompLimit2", 2016, 6, 236.43},          {"wageCompLimit3", 2016, 6, 472.68},
+        {"wageCompLimit1", 2017, 6, 164.85},          {"wageCompLimit2", 2017, 6, 247.10},
+        {"wageCompLimit3", 2017, 6, 494.20},          {"sickReductionLimit1", 2008, 6, 550},
+        {"sickReductionLimit2", 2008, 6, 790},        {"sickReductionLimit1", 2009, 1, 610},
+        {"sickReductionLimit2", 2009, 1, 870},        {"minimumWage", 2025, 1, 20800},
+        {"minimumHourlyWage", 2025, 1, 124.40},       {"minimumHourlyWage", 2026, 1, 134.40},
+        {"minimumWage", 2019, 1, 13350},              {"minimumWage", 2020, 1, 14600},
+        {"wageCompEmployerDays", 2010, 12, 14},       {"wageCompWaitingDays", 2009, 1, 3},
+        {"agreementHourLimit", 2011, 12, 150},        {"agreementHourLimit", 2012, 1, 300},
+        {"maxSocialBase", 2010, 6, 1707048},          {"maxSocialBase", 2011, 6, 1781280},
+        {"reducedCapacityMinimumWage", 2015, 12, 8000}, {"employerSocialRateSick", 2011, 1, 0.26},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Delivered().Value(c.name, c.year, c.month), c.value) << c.name << " " << c.year << "/" << c.month;
+    // The protected amount of a debtor with four dependants is 14 101.50 x 2
+    // exactly; the published rounded quarter 3 525.38 would make it 28 203.02.
+    EXPECT_DOUBLE_EQ(Delivered().Value("seizureBase", 2026, 1) + 4 * Delivered().Value("seizureDependantAmount", 2026, 1),
+                     28203);
 }
 
 // The working pensioner's relief exists from 1 January 2025 only (premium
