@@ -121,7 +121,7 @@ TEST_F(ClaimPages, EachBenefitFullAndMinimal) {
             EXPECT_TRUE(rig.script.Finished());
             EXPECT_EQ(ClaimPagesOpen(), 0);
             ASSERT_TRUE(fs::exists(dir_ / "c" / "pril.xml")) << Cp1250ToUtf8(messages_.messages().back());
-            EXPECT_EQ(Cp1250ToUtf8(Read("c/pril.xml")), FileContent(kFolder + name + ".expected.xml"));
+            EXPECT_EQ(Read("c/pril.xml"), FileContent(kFolder + name + ".expected.xml"));
             EXPECT_TRUE(Valid(dir_ / "c" / "pril.xml"));
         }
 }
