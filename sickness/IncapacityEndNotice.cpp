@@ -69,6 +69,8 @@ std::string BoxCaption(std::string_view box) {
 const std::vector<std::pair<std::string, std::string>>& SameAsClaim() {
     static const std::vector<std::pair<std::string, std::string>> paths = [] {
         const std::string notice = "PodaniHZUPN/FormularHZUPN/", claim = "NEMPRI/datovaVeta/";
+        // The hours of the last day follow those of the paternity claim's
+        // payment details (the same type in every claim that has them).
         const std::pair<const char*, const char*> same[] = {
             {"dokument/cisloPotvrzeni", "dokument/cisloRozhodnuti"},
             {"dokument/kodOSSZ", "dokument/kodOSSZ"},
@@ -78,7 +80,8 @@ const std::vector<std::pair<std::string, std::string>>& SameAsClaim() {
             {"zamestnani/nazevZamestnavatel", "zamestnani/nazevZamestnavatel"},
             {"zamestnani/ICZamestnavatel", "zamestnani/ICZamestnavatel"},
             {"zamestnani/variabilniSymbol", "zamestnani/VSZamestnavatel"},
-            {"potvrzeniZamestnavatele/pocetOdpracHodinPoslDenPD", "davka/opp/podkladyProVyplatDavky/pocetOdpracHodinPoslDenPD"},
+            {"potvrzeniZamestnavatele/pocetOdpracHodinPoslDenPD",
+             "davka/opp/podkladyProVyplatDavky/pocetOdpracHodinPoslDenPD"},
             {"potvrzeniZamestnavatele/pracovniDobaPoslDenPD", "davka/opp/podkladyProVyplatDavky/pracovniDobaPoslDenPD"},
         };
         std::vector<std::pair<std::string, std::string>> v;

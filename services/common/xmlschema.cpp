@@ -113,7 +113,8 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value) const {
     if (kind == Kind::kText) {
         const bool needed = (length && *length > 0) || (minLength && *minLength > 0);
         if (v.empty() && needed) return "není vyplněn"_cp;
-        if (length && n != *length) return "musí mít právě "_cp + Chars(*length) + " (má "_cp + std::to_string(n) + ")";
+        if (length && n != *length)
+            return "musí mít právě "_cp + Chars(*length) + " (má "_cp + std::to_string(n) + ")";
         if (minLength && n < *minLength)
             return "musí mít nejméně "_cp + Chars(*minLength) + " (má "_cp + std::to_string(n) + ")";
         if (maxLength && n > *maxLength)
@@ -184,7 +185,8 @@ private:
         const std::string prefix(colon == std::string_view::npos ? "" : qname.substr(0, colon));
         const std::string attr = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
         for (pugi::xml_node n = at; n; n = n.parent())
-            if (pugi::xml_attribute a = n.attribute(attr.c_str())) return "{" + std::string(a.value()) + "}" + std::string(LocalName(qname));
+            if (pugi::xml_attribute a = n.attribute(attr.c_str()))
+                return "{" + std::string(a.value()) + "}" + std::string(LocalName(qname));
         return "{}" + std::string(LocalName(qname));
     }
 
@@ -296,7 +298,8 @@ private:
                 else if (Is(n, "maxInclusive")) f.maxInclusive = number();
                 else if (Is(n, "minExclusive")) f.minExclusive = number();
                 else if (Is(n, "maxExclusive")) f.maxExclusive = number();
-                else if (Is(n, "pattern")) alternatives += (alternatives.empty() ? "(?:" : "|(?:") + EcmaPattern(v) + ")";
+                else if (Is(n, "pattern"))
+                    alternatives += (alternatives.empty() ? "(?:" : "|(?:") + EcmaPattern(v) + ")";
                 else if (Is(n, "enumeration")) enumerates = true, values.push_back(v);
             } catch (const std::exception&) {
                 return Status::Failed("Schéma XML má nečitelnou hodnotu "_cp + v + " u " + n.name() + ".");
