@@ -69,3 +69,15 @@ function(zido_test_groups target)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# zido_embed(<target> <symbol> <file>): the bytes of the file as
+# `extern const std::string_view zido::<symbol>` in the target, made anew
+# whenever the file changes (cmake/ZidoEmbed.cmake writes the source).
+function(zido_embed target symbol file)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -D IN=${file} -D OUT=${out} -D SYMBOL=${symbol} -P ${ZIDO_CMAKE_DIR}/ZidoEmbed.cmake
+    DEPENDS ${file} ${ZIDO_CMAKE_DIR}/ZidoEmbed.cmake
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -11,6 +11,7 @@
 #include "services/cp.h"
 #include "sickness/ClaimPrefill.h"
 #include "sickness/ClaimSources.h"
+#include "sickness/Nempri25.h"
 #include "sickness/Nl2009op.h"
 #include "ui/base/FormHelpers.h"
 #include "ui/dialogs/ClaimPage.h"
@@ -59,6 +60,40 @@ std::string BoxCaption(std::string_view box) {
     if (box == "edne") return "Datum návratu do práce"_cp;
     const int n = StrToIntLoose(box.substr(2));
     return (n % 2 == 1 ? "Pracoval od dne ("_cp : "Pracoval do dne ("_cp) + std::to_string((n + 1) / 2) + ". údaj)"_cp;
+}
+
+// The notice has no schema of its own in the program: its values that the
+// claim attachment also carries are held to the claim's rules, so that the
+// notice refuses what the claim refuses (an empty office code or variable
+// symbol, a decision number over 18 characters, a name of other signs).
+const std::vector<std::pair<std::string, std::string>>& SameAsClaim() {
+    static const std::vector<std::pair<std::string, std::string>> paths = [] {
+        const std::string notice = "PodaniHZUPN/FormularHZUPN/", claim = "NEMPRI/datovaVeta/";
+        // The hours of the last day follow those of the paternity claim's
+        // payment details (the same type in every claim that has them).
+        const std::pair<const char*, const char*> same[] = {
+            {"dokument/cisloPotvrzeni", "dokument/cisloRozhodnuti"},
+            {"dokument/kodOSSZ", "dokument/kodOSSZ"},
+            {"pojistenec/jmeno", "pojistenec/jmeno"},
+            {"pojistenec/prijmeni", "pojistenec/prijmeni"},
+            {"pojistenec/rodCislo", "pojistenec/rodneCislo"},
+            {"zamestnani/nazevZamestnavatel", "zamestnani/nazevZamestnavatel"},
+            {"zamestnani/ICZamestnavatel", "zamestnani/ICZamestnavatel"},
+            {"zamestnani/variabilniSymbol", "zamestnani/VSZamestnavatel"},
+            {"potvrzeniZamestnavatele/pocetOdpracHodinPoslDenPD",
+             "davka/opp/podkladyProVyplatDavky/pocetOdpracHodinPoslDenPD"},
+            {"potvrzeniZamestnavatele/pracovniDobaPoslDenPD", "davka/opp/podkladyProVyplatDavky/pracovniDobaPoslDenPD"},
+        };
+        std::vector<std::pair<std::string, std::string>> v;
+        for (const auto& [mine, theirs] : same) v.emplace_back(notice + mine, claim + theirs);
+        return v;
+    }();
+    return paths;
+}
+
+// How a refusal names a value: its element and its box.
+std::string Field(std::string_view tag, std::string_view box) {
+    return std::string(tag) + " (pole " + std::string(box) + ")";
 }
 
 std::string Refusal(std::string_view caption, std::string_view text) {
@@ -132,37 +167,40 @@ Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate,
     const auto bare = [&](std::string_view b) { return RemoveBlanks(box(b)); };
     const auto trimmed = [&](std::string_view b) { return CutBlanksRight(box(b)); };
 
+    const Result<XmlSchema>& schema = Nempri25Schema();
+    if (!schema) return Status::Failed(schema.error() + " Soubor XML se nevytvoří."_cp);
     XmlWriter x({.indent = '\t', .standalone = true});
+    x.CheckAgainst(*schema, SameAsClaim());
     x.Open(0, "PodaniHZUPN", {{"xmlns", kHzupnNamespace}, {"version", kHzupnVersion}, {"partialAccept", "A"}});
     x.Open(1, "FormularHZUPN", {{"poradoveCislo", "1"}});
     x.Open(2, "dokument");
     x.Element(3, "hlasZamest", "A");
     x.Element(3, "hlasOsoby", "N");
-    x.Element(3, "cisloPotvrzeni", bare("ecr"));
-    x.Element(3, "kodOSSZ", bare("ekodossz"));
-    x.Element(3, "nazevOSSZ", trimmed("eossz"));
+    x.Element(3, "cisloPotvrzeni", bare("ecr"), Field("cisloPotvrzeni", "ecr"));
+    x.Element(3, "kodOSSZ", bare("ekodossz"), Field("kodOSSZ", "ekodossz"));
+    x.Element(3, "nazevOSSZ", trimmed("eossz"), Field("nazevOSSZ", "eossz"));
     x.Element(3, "datumVystaveni", issued);
     x.Element(3, "opravnePodani", "N");
     x.Close(2, "dokument");
     x.Open(2, "pojistenec");
-    x.Element(3, "jmeno", trimmed("ejm"));
-    x.Element(3, "prijmeni", trimmed("eprijm"));
-    x.Element(3, "titul", trimmed("etit"));
-    x.Element(3, "rodCislo", trimmed("erc"));
+    x.Element(3, "jmeno", trimmed("ejm"), Field("jmeno", "ejm"));
+    x.Element(3, "prijmeni", trimmed("eprijm"), Field("prijmeni", "eprijm"));
+    x.Element(3, "titul", trimmed("etit"), Field("titul", "etit"));
+    x.Element(3, "rodCislo", trimmed("erc"), Field("rodCislo", "erc"));
     x.Element(3, "datumNar", born);
     x.Close(2, "pojistenec");
     x.Open(2, "zamestnani");
-    x.Element(3, "nazevZamestnavatel", trimmed("efirma"));
-    x.Element(3, "ICZamestnavatel", bare("eico"));
-    x.Element(3, "variabilniSymbol", bare("evs"));
+    x.Element(3, "nazevZamestnavatel", trimmed("efirma"), Field("nazevZamestnavatel", "efirma"));
+    x.Element(3, "ICZamestnavatel", bare("eico"), Field("ICZamestnavatel", "eico"));
+    x.Element(3, "variabilniSymbol", bare("evs"), Field("variabilniSymbol", "evs"));
     x.Close(2, "zamestnani");
     x.Open(2, "potvrzeniZamestnavatele");
     // The schema knows "A" and "N": an employee who did not return is "N".
     x.Element(3, "navratDoPrace", returned ? "A" : "N");
     x.Element(3, "duvodNavratDoPrace", "");
     x.Element(3, "datumNavratDoPrace", returnDate);
-    x.Element(3, "pocetOdpracHodinPoslDenPD", bare("ehod"));
-    x.Element(3, "pracovniDobaPoslDenPD", bare("epd"));
+    x.Element(3, "pocetOdpracHodinPoslDenPD", bare("ehod"), Field("pocetOdpracHodinPoslDenPD", "ehod"));
+    x.Element(3, "pracovniDobaPoslDenPD", bare("epd"), Field("pracovniDobaPoslDenPD", "epd"));
     x.Close(2, "potvrzeniZamestnavatele");
     x.Open(2, "praceVeDnech");
     x.Open(3, "interval");
@@ -171,6 +209,7 @@ Result<XmlWriter> HzupnDocument(const BoxValue& box, std::string_view birthDate,
     x.Close(2, "praceVeDnech");
     x.Close(1, "FormularHZUPN");
     x.Close(0, "PodaniHZUPN");
+    if (!x.Refusal().empty()) return Status::Failed(x.Refusal() + ", soubor XML se nevytvoří."_cp);
     return x;
 }
 

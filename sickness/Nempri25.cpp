@@ -1,6 +1,8 @@
 #include "sickness/Nempri25.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -48,19 +50,15 @@ std::string Digits(const NempriDocumentState& d, Box b) { return DigitsOnly(Raw(
 std::string Date(const NempriDocumentState& d, Box b) { return DateToIso(Compact(d, b)); }
 bool Marked(const NempriDocumentState& d, Box b) { return !Text(d, b).empty(); }
 const char* Flag(const NempriDocumentState& d, Box b) { return Marked(d, b) ? "1" : "0"; }
-// A whole number (an income typed 12 345,60 is 12346); blank for none. A
-// number the schema cannot take (below 0, above ten digits) refuses the
-// file.
-std::string Whole(NempriDocumentState& d, Box b) {
+// A whole number (an income typed 12 345,60 is 12346); blank for none.
+// What the schema allows of it is checked where it is written.
+std::string Whole(const NempriDocumentState& d, Box b) {
     if (Text(d, b).empty()) return {};
-    const long double v = StrToFloatLoose(Raw(d, b));
-    if (v < 0 || v >= 9999999999.5L) {
-        if (d.refusal.empty())
-            d.refusal = "Údaj v poli "_cp + std::string(b.name) + " na " + std::to_string(PageNumber(d, b.page)) +
-                        ". straně přílohy není číslo od 0 do 9999999999, soubor XML nebyl vytvořen."_cp;
-        return "0";
-    }
-    return RemoveBlanks(FormatNum("##########@", Real48(v)));
+    long double v = std::round(StrToFloatLoose(Raw(d, b)));
+    if (v == 0) v = 0;  // no "-0"
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0Lf", v);
+    return buf;
 }
 // A decimal number (hours) with a point, as the schema reads it.
 std::string Decimal(const NempriDocumentState& d, Box b) {
@@ -69,13 +67,32 @@ std::string Decimal(const NempriDocumentState& d, Box b) {
     return v;
 }
 
-// A value the schema requires: when blank the file is refused, naming the
+// The first reason to refuse the file, be it the writer's (a value the
+// schema does not allow) or the document's own.
+void Refuse(NempriDocumentState& d, std::string text) {
+    if (d.refusal.empty() && d.x.Refusal().empty()) d.refusal = std::move(text);
+}
+
+// How a refusal names a value: its element and the box of its page.
+std::string Field(const NempriDocumentState& d, std::string_view tag, Box b) {
+    return std::string(tag) + " (pole " + std::string(b.name) + " na " + std::to_string(PageNumber(d, b.page)) +
+           ". straně přílohy)"_cp;
+}
+
+// The value of a box as its element; the writer checks it against the
+// schema and names the box when it refuses it.
+void Put(NempriDocumentState& d, int indent, std::string_view tag, Box b, const std::string& value) {
+    d.x.Element(indent, tag, value, Field(d, tag, b));
+}
+void PutIfAny(NempriDocumentState& d, int indent, std::string_view tag, Box b, const std::string& value) {
+    d.x.ElementIfAny(indent, tag, value, Field(d, tag, b));
+}
+
+// A value the form requires: when blank the file is refused, naming the
 // box and its page.
 void Require(NempriDocumentState& d, int indent, std::string_view tag, Box b, const std::string& value) {
-    if (value.empty() && d.refusal.empty())
-        d.refusal = "Chybí údaj "_cp + std::string(tag) + " (pole " + std::string(b.name) + " na " +
-                    std::to_string(PageNumber(d, b.page)) + ". straně přílohy), soubor XML nebyl vytvořen."_cp;
-    d.x.Element(indent, tag, value);
+    if (value.empty()) Refuse(d, "Chybí údaj "_cp + Field(d, tag, b) + ", soubor XML nebyl vytvořen."_cp);
+    Put(d, indent, tag, b, value);
 }
 
 // A list of periods from the numbered boxes `from`k / `to`k of a page:
@@ -109,8 +126,8 @@ void Person(NempriDocumentState& d, int indent, std::string_view tag, int page, 
     d.x.Open(indent, tag);
     Require(d, indent + 1, "jmeno", {page, first}, Text(d, {page, first}));
     Require(d, indent + 1, "prijmeni", {page, surname}, Text(d, {page, surname}));
-    d.x.ElementIfAny(indent + 1, "rodneCislo", Digits(d, {page, birthNo}));
-    d.x.ElementIfAny(indent + 1, "datumNarozeni", Date(d, {page, born}));
+    PutIfAny(d, indent + 1, "rodneCislo", {page, birthNo}, Digits(d, {page, birthNo}));
+    PutIfAny(d, indent + 1, "datumNarozeni", {page, born}, Date(d, {page, born}));
 }
 
 // The hours and working time of the first day and the small-scale income
@@ -119,22 +136,22 @@ void WorkedThatDay(NempriDocumentState& d, bool always, Box smallScale) {
     const bool worked = Marked(d, {kFirst, "eano"});
     d.x.Element(4, "pracoval", worked ? "1" : "0");
     if (!always && !worked) return;
-    d.x.ElementIfAny(4, "pocetOdpracovanychHodin", Decimal(d, {kFirst, "ehod"}));
-    d.x.ElementIfAny(4, "pracovniDoba", Decimal(d, {kFirst, "epracd"}));
-    d.x.ElementIfAny(4, "prijemMalyRozsah", Whole(d, smallScale));
+    PutIfAny(d, 4, "pocetOdpracovanychHodin", {kFirst, "ehod"}, Decimal(d, {kFirst, "ehod"}));
+    PutIfAny(d, 4, "pracovniDoba", {kFirst, "epracd"}, Decimal(d, {kFirst, "epracd"}));
+    PutIfAny(d, 4, "prijemMalyRozsah", smallScale, Whole(d, smallScale));
 }
 
 // A mark and the date that goes with it, the date only when marked.
 void FlagWithDate(NempriDocumentState& d, std::string_view flag, Box mark, std::string_view dateTag, Box date) {
     const bool marked = Marked(d, mark);
     d.x.Element(4, flag, marked ? "1" : "0");
-    if (marked) d.x.ElementIfAny(4, dateTag, Date(d, date));
+    if (marked) PutIfAny(d, 4, dateTag, date, Date(d, date));
 }
 
 void Pension(NempriDocumentState& d, Box mark) {
     const bool marked = Marked(d, mark);
     d.x.Element(4, "pobiraDuchod", marked ? "1" : "0");
-    if (marked) d.x.ElementIfAny(4, "druhDuchodu", UpperCz(Compact(d, {kSecond, "edruhduch"})));
+    if (marked) PutIfAny(d, 4, "druhDuchodu", {kSecond, "edruhduch"}, UpperCz(Compact(d, {kSecond, "edruhduch"})));
 }
 
 // The three flags of a care claim: the claim starts, goes on, ends.
@@ -153,9 +170,9 @@ void CareConfirmation(NempriDocumentState& d, Box worked, bool hours) {
     d.x.Open(2, "potvrzeniZamestnavatele");
     d.x.Element(4, "pracoval", Flag(d, worked));
     if (hours) {
-        d.x.ElementIfAny(4, "pocetOdpracovanychHodin", Decimal(d, {kFirst, "ehod"}));
-        d.x.ElementIfAny(4, "pracovniDoba", Decimal(d, {kFirst, "epracd"}));
-        d.x.ElementIfAny(4, "prijemMalyRozsah", Whole(d, {kSecond, "eMalyP"}));
+        PutIfAny(d, 4, "pocetOdpracovanychHodin", {kFirst, "ehod"}, Decimal(d, {kFirst, "ehod"}));
+        PutIfAny(d, 4, "pracovniDoba", {kFirst, "epracd"}, Decimal(d, {kFirst, "epracd"}));
+        PutIfAny(d, 4, "prijemMalyRozsah", {kSecond, "eMalyP"}, Whole(d, {kSecond, "eMalyP"}));
     }
     // The student is the mark "eza" of the third page, as on every page and
     // in the prefill.
@@ -183,12 +200,17 @@ void CareClaimStart(NempriDocumentState& d, std::string_view tag, Box worked, bo
     CareClaimFlags(d, tag);
     CareConfirmation(d, worked, hours);
     d.x.Open(2, "zadostODavku");
-    d.x.ElementIfAny(4, "odeDne", Date(d, {kSecond, "eVyplOd"}));
-    d.x.ElementIfAny(4, "doDne", Date(d, {kSecond, "eVyplDo"}));
+    PutIfAny(d, 4, "odeDne", {kSecond, "eVyplOd"}, Date(d, {kSecond, "eVyplOd"}));
+    PutIfAny(d, 4, "doDne", {kSecond, "eVyplDo"}, Date(d, {kSecond, "eVyplDo"}));
     CaredForPerson(d);
 }
 
 }  // namespace
+
+const Result<XmlSchema>& Nempri25Schema() {
+    static const Result<XmlSchema> schema = XmlSchema::Read({kNempri25Xsd, kNempri25BaseTypesXsd});
+    return schema;
+}
 
 void WriteNempriHead(NempriDocumentState& d, std::string_view benefit) {
     XmlWriter& x = d.x;
@@ -197,7 +219,7 @@ void WriteNempriHead(NempriDocumentState& d, std::string_view benefit) {
     x.Open(1, "dokument");
     Require(d, 2, "kodOSSZ", {kFirst, "ekod"}, Digits(d, {kFirst, "ekod"}));
     x.Element(2, "druhDavky", benefit);
-    x.ElementIfAny(2, "cisloRozhodnuti", Compact(d, {kFirst, "enemr"}));
+    PutIfAny(d, 2, "cisloRozhodnuti", {kFirst, "enemr"}, Compact(d, {kFirst, "enemr"}));
     x.Element(2, "zahranicni", Flag(d, {kFirst, "ezahr"}));
     x.Close(1, "dokument");
     x.Open(2, "pojistenec");
@@ -207,20 +229,17 @@ void WriteNempriHead(NempriDocumentState& d, std::string_view benefit) {
     const std::string phone = Text(d, {kFirst, "etelpoj"}), mail = Compact(d, {kFirst, "emailpoj"});
     if (!phone.empty() || !mail.empty()) {
         x.Open(3, "kontakt");
-        x.ElementIfAny(4, "telefon", phone);
-        x.ElementIfAny(4, "email", mail);
+        PutIfAny(d, 4, "telefon", {kFirst, "etelpoj"}, phone);
+        PutIfAny(d, 4, "email", {kFirst, "emailpoj"}, mail);
         x.Close(3, "kontakt");
     }
     x.Close(2, "pojistenec");
     x.Open(3, "zamestnani");
-    const std::string vs = Digits(d, {kFirst, "evs"});
-    if (!vs.empty() && vs.size() != 10 && d.refusal.empty())
-        d.refusal = "Variabilní symbol zaměstnavatele (pole evs na 1. straně přílohy) musí mít 10 číslic, soubor XML nebyl vytvořen."_cp;
-    Require(d, 4, "VSZamestnavatel", {kFirst, "evs"}, vs);
-    x.ElementIfAny(4, "ICZamestnavatel", Compact(d, {kFirst, "eico"}));
-    x.Element(4, "nazevZamestnavatel", Text(d, {kFirst, "efirma"}));
+    Require(d, 4, "VSZamestnavatel", {kFirst, "evs"}, Digits(d, {kFirst, "evs"}));
+    PutIfAny(d, 4, "ICZamestnavatel", {kFirst, "eico"}, Compact(d, {kFirst, "eico"}));
+    Put(d, 4, "nazevZamestnavatel", {kFirst, "efirma"}, Text(d, {kFirst, "efirma"}));
     Require(d, 4, "zamestnanOd", {kFirst, "eprijat"}, Date(d, {kFirst, "eprijat"}));
-    x.ElementIfAny(4, "zamestnanDo", Date(d, {kFirst, "eprop"}));
+    PutIfAny(d, 4, "zamestnanDo", {kFirst, "eprop"}, Date(d, {kFirst, "eprop"}));
     Require(d, 4, "druhCinnosti", {kFirst, "edruh"}, UpperCz(Compact(d, {kFirst, "edruh"})));
     x.Close(3, "zamestnani");
 }
@@ -241,19 +260,19 @@ void WriteDecisivePeriod(NempriDocumentState& d) {
         for (int k : months) {
             const std::string n = std::to_string(k);
             x.Open(5, "obdobi");
-            x.Element(2, "kalendarniMesic", Digits(d, {kFirst, "eo" + n}));
+            Put(d, 2, "kalendarniMesic", {kFirst, "eo" + n}, Digits(d, {kFirst, "eo" + n}));
             Require(d, 2, "kalendarniRok", {kFirst, "eor" + n}, Digits(d, {kFirst, "eor" + n}));
             // A listed month without income is written with 0.
             const std::string income = Whole(d, {kFirst, "ep" + n}), days = Whole(d, {kFirst, "evd" + n});
-            x.Element(2, "zapocitatelnyPrijem", income.empty() ? "0" : income);
-            x.Element(2, "vylouceneDny", days.empty() ? "0" : days);
+            Put(d, 2, "zapocitatelnyPrijem", {kFirst, "ep" + n}, income.empty() ? "0" : income);
+            Put(d, 2, "vylouceneDny", {kFirst, "evd" + n}, days.empty() ? "0" : days);
             x.Close(5, "obdobi");
         }
         x.Close(4, "seznamObdobi");
     }
-    x.ElementIfAny(2, "zapocitatelnyPrijemCelkem", Compact(d, {kFirst, "lp"}));
-    x.ElementIfAny(2, "vylouceneDnyCelkem", Compact(d, {kFirst, "lvd"}));
-    x.ElementIfAny(2, "pravdepodobnaVysePrijmu", Whole(d, {kFirst, "easi"}));
+    PutIfAny(d, 2, "zapocitatelnyPrijemCelkem", {kFirst, "lp"}, Compact(d, {kFirst, "lp"}));
+    PutIfAny(d, 2, "vylouceneDnyCelkem", {kFirst, "lvd"}, Compact(d, {kFirst, "lvd"}));
+    PutIfAny(d, 2, "pravdepodobnaVysePrijmu", {kFirst, "easi"}, Whole(d, {kFirst, "easi"}));
     x.Close(0, "rozhodneObdobi");
 }
 
@@ -269,8 +288,8 @@ void WriteNemBody(NempriDocumentState& d) {
     const bool unpaid = Marked(d, {kSecond, "efma"});
     x.Element(4, "volnoBezNahrady", unpaid ? "1" : "0");
     if (unpaid) {
-        x.ElementIfAny(4, "volnoBezNahradyOd", Date(d, {kSecond, "evolnood"}));
-        x.ElementIfAny(4, "volnoBezNahradyDo", Date(d, {kSecond, "evolnodo"}));
+        PutIfAny(d, 4, "volnoBezNahradyOd", {kSecond, "evolnood"}, Date(d, {kSecond, "evolnood"}));
+        PutIfAny(d, 4, "volnoBezNahradyDo", {kSecond, "evolnodo"}, Date(d, {kSecond, "evolnodo"}));
     }
     x.Element(4, "prevedenaNaJinouPraci", Flag(d, {kSecond, "eha"}));
     x.Element(4, "exekuce", Flag(d, {kSecond, "eexeka"}));
@@ -333,11 +352,11 @@ void WriteOppBody(NempriDocumentState& d) {
     x.Element(5, "duvodOtcovske", "OTC");
     x.Close(2, "zadostODavku");
     x.Open(2, "podkladyProVyplatDavky");
-    x.ElementIfAny(5, "pracovniDobaPoslDenPD", Decimal(d, {kSecond, "epracdoba"}));
-    x.ElementIfAny(5, "pocetOdpracHodinPoslDenPD", Decimal(d, {kSecond, "eodpracoval"}));
+    PutIfAny(d, 5, "pracovniDobaPoslDenPD", {kSecond, "epracdoba"}, Decimal(d, {kSecond, "epracdoba"}));
+    PutIfAny(d, 5, "pocetOdpracHodinPoslDenPD", {kSecond, "eodpracoval"}, Decimal(d, {kSecond, "eodpracoval"}));
     x.Element(5, "planovaneSmeny", Flag(d, {kSecond, "esmenya"}));
     x.Element(5, "planovaneSmenyOdpracoval", Flag(d, {kSecond, "eVseSmenya"}));
-    x.ElementIfAny(5, "datumNavratDoPrace", Date(d, {kSecond, "ezahajil"}));
+    PutIfAny(d, 5, "datumNavratDoPrace", {kSecond, "ezahajil"}, Date(d, {kSecond, "ezahajil"}));
     Periods(d, 4, "seznamPraceVeDnech", kSecond, "epracovalod", "epracovaldo", Range(1, 4));
     x.Close(2, "podkladyProVyplatDavky");
     x.Close(2, "opp");
@@ -369,9 +388,9 @@ void WriteDloBody(NempriDocumentState& d) {
     Periods(d, 4, "pecovalVeDnech", kSecond, "eOd", "eDo", Range(1, 10));
     x.Close(2, "zadostODavku");
     x.Open(2, "podkladyProVyplatDavky");
-    x.ElementIfAny(5, "pracovniDobaPoslDenPD", Decimal(d, {kThird, "ePracDoba"}));
-    x.ElementIfAny(5, "pocetOdpracHodinPoslDenPD", Decimal(d, {kThird, "eOdprHod"}));
-    x.ElementIfAny(5, "datumNavratDoPrace", Date(d, {kThird, "eZahajil"}));
+    PutIfAny(d, 5, "pracovniDobaPoslDenPD", {kThird, "ePracDoba"}, Decimal(d, {kThird, "ePracDoba"}));
+    PutIfAny(d, 5, "pocetOdpracHodinPoslDenPD", {kThird, "eOdprHod"}, Decimal(d, {kThird, "eOdprHod"}));
+    PutIfAny(d, 5, "datumNavratDoPrace", {kThird, "eZahajil"}, Date(d, {kThird, "eZahajil"}));
     x.Element(5, "planovaneSmeny", Flag(d, {kThird, "esmenya"}));
     Periods(d, 4, "seznamRozvrhuSmen", kThird, "eOd", "eDo", Range(31, 36));
     Periods(d, 4, "seznamPraceVeDnech", kThird, "eOd", "eDo", Range(37, 40));
@@ -398,14 +417,14 @@ void WriteOseBody(NempriDocumentState& d) {
 
 void WriteNempriContact(NempriDocumentState& d) {
     XmlWriter& x = d.x;
-    x.ElementIfAny(4, "dalsiSdeleni", Text(d, {-2, "eDalsi"}));
+    PutIfAny(d, 4, "dalsiSdeleni", {-2, "eDalsi"}, Text(d, {-2, "eDalsi"}));
     const std::string phone = Text(d, {-2, "etel"}), mail = Compact(d, {-2, "email"}),
                       person = Text(d, {-2, "evyplnil"});
     if (phone.empty() && mail.empty() && person.empty()) return;
     x.Open(3, "kontaktPracovnik");
-    x.ElementIfAny(5, "telefon", phone);
-    x.ElementIfAny(5, "email", mail);
-    x.ElementIfAny(5, "kontaktniPracovnik", person);
+    PutIfAny(d, 5, "telefon", {-2, "etel"}, phone);
+    PutIfAny(d, 5, "email", {-2, "email"}, mail);
+    PutIfAny(d, 5, "kontaktniPracovnik", {-2, "evyplnil"}, person);
     x.Close(3, "kontaktPracovnik");
 }
 
@@ -421,32 +440,32 @@ void WritePaymentDetails(NempriDocumentState& d) {
     if (post) {
         x.Open(4, "adresa");
         Require(d, 5, "obec", {-1, "eobec"}, Text(d, {-1, "eobec"}));
-        x.ElementIfAny(5, "ulice", Text(d, {-1, "eulice"}));
+        PutIfAny(d, 5, "ulice", {-1, "eulice"}, Text(d, {-1, "eulice"}));
         Require(d, 5, "cisloPopis", {-1, "ecd"}, Compact(d, {-1, "ecd"}));
         Require(d, 5, "psc", {-1, "ePSC"}, Compact(d, {-1, "ePSC"}));
         x.Close(4, "adresa");
     }
     if (czech) {
         x.Open(4, "ucetCZ");
-        x.ElementIfAny(5, "predcisli", Compact(d, {-1, "eupredc"}));
+        PutIfAny(d, 5, "predcisli", {-1, "eupredc"}, Compact(d, {-1, "eupredc"}));
         Require(d, 5, "ucetCislo", {-1, "eucu"}, Compact(d, {-1, "eucu"}));
-        x.ElementIfAny(5, "specSymbol", Compact(d, {-1, "euspecs"}));
+        PutIfAny(d, 5, "specSymbol", {-1, "euspecs"}, Compact(d, {-1, "euspecs"}));
         Require(d, 5, "bankaKod", {-1, "eukodb"}, Compact(d, {-1, "eukodb"}));
         x.Close(4, "ucetCZ");
     }
     if (abroad) {
         x.Open(4, "ucetZahranicni");
         Require(d, 5, "stat", {-1, "eustat"}, UpperCz(Compact(d, {-1, "eustat"})));
-        x.ElementIfAny(5, "IBAN", Compact(d, {-1, "eiban"}));
-        x.ElementIfAny(5, "ucetCislo", Compact(d, {-1, "euciziu"}));
-        x.ElementIfAny(5, "ucetNazev", Text(d, {-1, "eunazev"}));
-        x.ElementIfAny(5, "bankaNazev", Text(d, {-1, "eubanka"}));
-        x.ElementIfAny(5, "bankaTypId", Compact(d, {-1, "euID"}));
-        x.ElementIfAny(5, "bankaKod", Compact(d, {-1, "euIDkod"}));
-        x.ElementIfAny(5, "obec", Text(d, {-1, "euobec"}));
-        x.ElementIfAny(5, "ulice", Text(d, {-1, "euulice"}));
-        x.ElementIfAny(5, "cisloPopis", Compact(d, {-1, "eucd"}));
-        x.ElementIfAny(5, "psc", Compact(d, {-1, "euPSC"}));
+        PutIfAny(d, 5, "IBAN", {-1, "eiban"}, Compact(d, {-1, "eiban"}));
+        PutIfAny(d, 5, "ucetCislo", {-1, "euciziu"}, Compact(d, {-1, "euciziu"}));
+        PutIfAny(d, 5, "ucetNazev", {-1, "eunazev"}, Text(d, {-1, "eunazev"}));
+        PutIfAny(d, 5, "bankaNazev", {-1, "eubanka"}, Text(d, {-1, "eubanka"}));
+        PutIfAny(d, 5, "bankaTypId", {-1, "euID"}, Compact(d, {-1, "euID"}));
+        PutIfAny(d, 5, "bankaKod", {-1, "euIDkod"}, Compact(d, {-1, "euIDkod"}));
+        PutIfAny(d, 5, "obec", {-1, "euobec"}, Text(d, {-1, "euobec"}));
+        PutIfAny(d, 5, "ulice", {-1, "euulice"}, Text(d, {-1, "euulice"}));
+        PutIfAny(d, 5, "cisloPopis", {-1, "eucd"}, Compact(d, {-1, "eucd"}));
+        PutIfAny(d, 5, "psc", {-1, "euPSC"}, Compact(d, {-1, "euPSC"}));
         x.Close(4, "ucetZahranicni");
     }
     x.Close(3, "platebniSpojeni");
@@ -454,17 +473,17 @@ void WritePaymentDetails(NempriDocumentState& d) {
 
 void WriteNempriTail(NempriDocumentState& d, const std::vector<std::string>& attachments) {
     XmlWriter& x = d.x;
-    if (static_cast<int>(attachments.size()) > kClaimAttachmentsNempri25 && d.refusal.empty())
-        d.refusal = "Příloh může být nejvýše "_cp + std::to_string(kClaimAttachmentsNempri25) +
-                    ", soubor XML nebyl vytvořen."_cp;
+    if (static_cast<int>(attachments.size()) > kClaimAttachmentsNempri25)
+        Refuse(d, "Příloh může být nejvýše "_cp + std::to_string(kClaimAttachmentsNempri25) +
+                      ", soubor XML nebyl vytvořen."_cp);
     if (!attachments.empty()) {
         x.Open(4, "prilohy", {{"coun", std::to_string(attachments.size())}});
         for (std::size_t k = 1; k <= attachments.size(); ++k) {
             const std::string work = AttachmentWorkFile(static_cast<int>(k));
             std::string data;
             // An attachment whose text is gone would be filed empty.
-            if ((ReadWholeFile(work, data) != 0 || CutBlanks(data).empty()) && d.refusal.empty())
-                d.refusal = "Příloha "_cp + work + " chybí nebo je prázdná, soubor XML nebyl vytvořen."_cp;
+            if (ReadWholeFile(work, data) != 0 || CutBlanks(data).empty())
+                Refuse(d, "Příloha "_cp + work + " chybí nebo je prázdná, soubor XML nebyl vytvořen."_cp);
             x.Open(9, "priloha");
             x.Element(10, "nazev", work);
             x.Element(10, "typ", attachments[k - 1]);
@@ -479,7 +498,13 @@ void WriteNempriTail(NempriDocumentState& d, const std::vector<std::string>& att
 
 std::optional<XmlWriter> NempriDocument(const NempriPages& pages, std::string_view benefit,
                                         const std::vector<std::string>& attachments, std::string& refusal) {
+    const Result<XmlSchema>& schema = Nempri25Schema();
+    if (!schema) {
+        refusal = schema.error() + " Soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
     NempriDocumentState d{.x = XmlWriter(), .pages = pages, .refusal = {}};
+    d.x.CheckAgainst(*schema);
     WriteNempriHead(d, benefit);
     WriteDecisivePeriod(d);
     if (benefit == "NEM") WriteNemBody(d);
@@ -491,7 +516,9 @@ std::optional<XmlWriter> NempriDocument(const NempriPages& pages, std::string_vi
     WriteNempriContact(d);
     WritePaymentDetails(d);
     WriteNempriTail(d, attachments);
-    refusal = d.refusal;
+    refusal = !d.refusal.empty() ? d.refusal
+              : !d.x.Refusal().empty() ? d.x.Refusal() + ", soubor XML nebyl vytvořen."_cp
+                                       : std::string();
     if (!refusal.empty()) return std::nullopt;
     return std::move(d.x);
 }

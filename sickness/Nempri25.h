@@ -8,7 +8,8 @@
 // The office refuses a file whose required element is empty or a list
 // without an item, so a list is written only with items, and a required
 // value that the pages leave blank stops the writing with a message naming
-// its box; no file is written then.
+// its box; so does every value the published schema (carried inside the
+// program) does not allow in its element. No file is written then.
 #pragma once
 
 #include <array>
@@ -18,11 +19,20 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "services/common/Result.h"
+#include "services/common/xmlschema.h"
 #include "services/common/xmlwriter.h"
 
 namespace zido {
 
 inline constexpr std::string_view kNempri25Namespace = "http://schemas.cssz.cz/nem/NEMPRI25";
+
+// The texts of the published schema and of the base types it imports, as
+// the build puts them into the program (sickness/schemas).
+extern const std::string_view kNempri25Xsd;
+extern const std::string_view kNempri25BaseTypesXsd;
+// The schema read from them once; the reason when it cannot be read.
+const Result<XmlSchema>& Nempri25Schema();
 
 // What the writers read: the claim's pages (first, second, third; a
 // two-page claim has no third) and the page of the payment details.

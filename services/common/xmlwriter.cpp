@@ -3,6 +3,8 @@
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
 #include "services/common/xml.h"
+#include "services/common/xmlschema.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -49,13 +51,35 @@ void XmlWriter::Close(int indent, std::string_view tag) {
     Line(indent, "</" + std::string(tag) + ">");
 }
 
-void XmlWriter::Element(int indent, std::string_view tag, std::string_view value) {
+void XmlWriter::CheckAgainst(const XmlSchema& schema, std::vector<std::pair<std::string, std::string>> sameAs) {
+    schema_ = &schema;
+    sameAs_ = std::move(sameAs);
+}
+
+void XmlWriter::Check(std::string_view tag, std::string_view value, std::string_view field) {
+    if (!schema_ || !refusal_.empty()) return;
+    std::string path;
+    for (const std::string& o : open_) path += o + "/";
+    path += tag;
+    for (const auto& [mine, theirs] : sameAs_)
+        if (mine == path) {
+            path = theirs;
+            break;
+        }
+    const XmlFacets* facets = schema_->Find(path);
+    if (!facets) return;
+    if (std::optional<std::string> why = facets->Refusal(Trimmed(value)))
+        refusal_ = "Údaj "_cp + std::string(field.empty() ? tag : field) + " " + *why;
+}
+
+void XmlWriter::Element(int indent, std::string_view tag, std::string_view value, std::string_view field) {
+    Check(tag, value, field);
     const std::string t(tag);
     Line(indent, "<" + t + ">" + XmlValue(value) + "</" + t + ">");
 }
 
-void XmlWriter::ElementIfAny(int indent, std::string_view tag, std::string_view value) {
-    if (!Trimmed(value).empty()) Element(indent, tag, value);
+void XmlWriter::ElementIfAny(int indent, std::string_view tag, std::string_view value, std::string_view field) {
+    if (!Trimmed(value).empty()) Element(indent, tag, value, field);
 }
 
 void XmlWriter::Empty(int indent, std::string_view tag) { Line(indent, "<" + std::string(tag) + "/>"); }
@@ -63,7 +87,7 @@ void XmlWriter::Empty(int indent, std::string_view tag) { Line(indent, "<" + std
 void XmlWriter::Raw(int indent, std::string_view text) { Line(indent, std::string(text)); }
 
 int XmlWriter::WriteTo(std::string_view path) const {
-    if (!Complete()) return os::kErrInvalidData;
+    if (!Complete() || !refusal_.empty()) return os::kErrInvalidData;
     return WriteWholeFile(path, text_);
 }
 

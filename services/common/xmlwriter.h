@@ -17,6 +17,11 @@
 // text. The file is written beside its place under a temporary name and
 // put in place when whole, so a failed write leaves an earlier file of the
 // name as it was.
+//
+// A writer given the schema of its filing (CheckAgainst) checks each value
+// against what the schema allows in its element, as the value is added;
+// the first value refused is kept in the program's words naming the field
+// (Refusal) and the document is then never written.
 #pragma once
 
 #include <string>
@@ -25,6 +30,8 @@
 #include <vector>
 
 namespace zido {
+
+class XmlSchema;
 
 // What the layouts of the filings differ in: the character that indents a
 // line (a blank, or a tab) and whether the declaration says the document
@@ -45,10 +52,12 @@ public:
     void Open(int indent, std::string_view tag, const Attributes& attributes = {});
     // The closing tag of the innermost open element, which must be `tag`.
     void Close(int indent, std::string_view tag);
-    // An element with its text on one line.
-    void Element(int indent, std::string_view tag, std::string_view value);
+    // An element with its text on one line. `field` names where the value
+    // comes from in a refusal ("cisloRozhodnuti (pole enemr)"); the tag by
+    // default.
+    void Element(int indent, std::string_view tag, std::string_view value, std::string_view field = {});
     // An element only when its value is not blank.
-    void ElementIfAny(int indent, std::string_view tag, std::string_view value);
+    void ElementIfAny(int indent, std::string_view tag, std::string_view value, std::string_view field = {});
     // An element without content, as one tag ("<tag/>").
     void Empty(int indent, std::string_view tag);
     // A line as given, for the pieces of a layout that are no whole tag (a
@@ -56,21 +65,37 @@ public:
     // value). The caller escapes what it passes.
     void Raw(int indent, std::string_view text);
 
+    // Checks every value added from now on against the schema's element of
+    // its path (tags from the root, "NEMPRI/datovaVeta/dokument/kodOSSZ").
+    // `sameAs` lets a document that has no schema of its own be held to
+    // another's: a path of this document and the schema's path whose rules
+    // it follows; a path neither names nor the schema knows is not checked.
+    // The schema must outlive the writer.
+    void CheckAgainst(const XmlSchema& schema, std::vector<std::pair<std::string, std::string>> sameAs = {});
+    // The first value the schema refused, as a sentence without its end
+    // ("Údaj cisloRozhodnuti (pole enemr) může mít nejvýše 18 znaků (má
+    // 20)"); empty while every value is allowed.
+    const std::string& Refusal() const { return refusal_; }
+
     // The text so far.
     const std::string& Text() const { return text_; }
     // Whether every opened element was closed.
     bool Complete() const { return open_.empty(); }
 
     // Writes the whole text to the program path. Returns the Windows error
-    // code (0 when written); an incomplete document is not written
-    // (kErrInvalidData).
+    // code (0 when written); an incomplete document, or one with a refused
+    // value, is not written (kErrInvalidData).
     int WriteTo(std::string_view path) const;
 
 private:
     void Line(int indent, const std::string& content);
+    void Check(std::string_view tag, std::string_view value, std::string_view field);
     XmlLayout layout_;
     std::string text_;
     std::vector<std::string> open_;
+    const XmlSchema* schema_ = nullptr;
+    std::vector<std::pair<std::string, std::string>> sameAs_;
+    std::string refusal_;
 };
 
 // The value as the writer puts it between tags: trimmed and escaped.

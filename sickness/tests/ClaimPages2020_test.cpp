@@ -304,7 +304,7 @@ TEST_F(ClaimPages2020, Nempri20CaseByCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         const std::string text = Document(With(Claim(), c.changes));
-        EXPECT_EQ(Cp1250ToUtf8(text), Expected(c.expected));
+        EXPECT_EQ(text, Expected(c.expected));
         EXPECT_TRUE(WellFormed(text));
     }
 }
@@ -314,7 +314,7 @@ TEST_F(ClaimPages2020, Nempri20EnclosuresAsTheirWorkFilesHoldThem) {
     Write("Priloha2", "");  // empty: an empty value
     fs::remove(dir_ / "Priloha3");
     const std::string text = Document(Claim(), {"pdf", "jpg", "peg"});
-    EXPECT_EQ(Cp1250ToUtf8(text), Expected("nempri20_enclosures.expected.xml"));
+    EXPECT_EQ(text, Expected("nempri20_enclosures.expected.xml"));
     EXPECT_TRUE(WellFormed(text));
 }
 

@@ -40,8 +40,9 @@ using forms::FunctionKey;
 using forms::kVkEscape;
 
 const std::string kFolder = std::string(ZIDO_SICKNESS_TEST_FOLDER) + "/claims/";
-// The published schema, with the base types it imports, kept beside the tests.
-const std::string kSchema = kFolder + "NEMPRI25.xsd";
+// The published schema, with the base types it imports, as the program
+// carries it.
+const std::string kSchema = std::string(ZIDO_SICKNESS_SCHEMAS) + "/NEMPRI25.xsd";
 
 std::string PdfText(const fs::path& pdf) {
     std::string text;
@@ -121,7 +122,7 @@ TEST_F(ClaimPages, EachBenefitFullAndMinimal) {
             EXPECT_TRUE(rig.script.Finished());
             EXPECT_EQ(ClaimPagesOpen(), 0);
             ASSERT_TRUE(fs::exists(dir_ / "c" / "pril.xml")) << Cp1250ToUtf8(messages_.messages().back());
-            EXPECT_EQ(Cp1250ToUtf8(Read("c/pril.xml")), FileContent(kFolder + name + ".expected.xml"));
+            EXPECT_EQ(Read("c/pril.xml"), FileContent(kFolder + name + ".expected.xml"));
             EXPECT_TRUE(Valid(dir_ / "c" / "pril.xml"));
         }
 }
@@ -191,27 +192,52 @@ TEST_F(ClaimPages, ThreeAttachmentsAndNoMoreThanNine) {
     EXPECT_EQ(none->Text().find("prilohy"), std::string::npos);
 }
 
-// What the office would refuse is not written: the message names the box.
-TEST_F(ClaimPages, ARequiredValueLeftBlankRefusesTheFile) {
+// What the office would refuse is not written: a required value left blank,
+// or a value the published schema does not allow in its element (too long,
+// of the wrong form, out of its range, empty where the schema needs one).
+// The message names the element and the box with its page.
+TEST_F(ClaimPages, AValueTheOfficeWouldRefuseRefusesTheFile) {
     struct Case {
         const char* benefit;
         const char* fixture;
-        std::vector<std::pair<const char*, std::string_view>> changed;  // over the fixture
+        std::vector<std::pair<const char*, std::string>> changed;  // over the fixture
         std::string_view named;
     } const cases[] = {
         {"NEM", "nem_min.wrk", {{"erc", " "}}, "pole erc na 1. straně"_cpv},
-        {"NEM", "nem_min.wrk", {{"evs", "604123456"}}, "evs"},
+        {"NEM", "nem_min.wrk", {{"evs", "604123456"}},
+         "VSZamestnavatel (pole evs na 1. straně přílohy) musí mít právě 10 znaků (má 9)"_cpv},
+        {"NEM", "nem_min.wrk", {{"evs", "0604123456"}}, "VSZamestnavatel (pole evs na 1. straně přílohy) nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"ekod", " "}}, "Chybí údaj kodOSSZ (pole ekod na 1. straně přílohy)"_cpv},
+        {"NEM", "nem_min.wrk", {{"ekod", "12"}}, "kodOSSZ (pole ekod na 1. straně přílohy) musí být číslo od 100 do 999"_cpv},
+        {"NEM", "nem_min.wrk", {{"enemr", "1234567890123456789"}},
+         "cisloRozhodnuti (pole enemr na 1. straně přílohy) může mít nejvýše 18 znaků (má 19)"_cpv},
+        {"NEM", "nem_min.wrk", {{"emailpoj", "jana.novakova.cz"}}, "email (pole emailpoj na 1. straně přílohy) nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"email", "mzdy@firma"}}, "email (pole email na 2. straně přílohy) nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"etelpoj", std::string(34, '7')}},
+         "telefon (pole etelpoj na 1. straně přílohy) může mít nejvýše 33 znaků"_cpv},
+        {"NEM", "nem_min.wrk", {{"ejm", "Jana 2"}}, "jmeno (pole ejm na 1. straně přílohy) nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"edruh", "ABCD"}}, "druhCinnosti (pole edruh na 1. straně přílohy) nemá tvar"_cpv},
+        {"NEM", "nem_min.wrk", {{"eDalsi", std::string(201, 'x')}},
+         "dalsiSdeleni (pole eDalsi na 2. straně přílohy) může mít nejvýše 200 znaků"_cpv},
+        {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "13"}, {"eor1", "2025"}},
+         "kalendarniMesic (pole eo1 na 1. straně přílohy) musí být číslo od 1 do 12"_cpv},
+        {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"evd1", "32"}},
+         "vylouceneDny (pole evd1 na 1. straně přílohy) musí být číslo od 0 do 31"_cpv},
+        {"NEM", "nem_min.wrk", {{"eucr", "X"}, {"eucu", "123"}, {"eukodb", "100"}},
+         "bankaKod (pole eukodb na 2. straně přílohy) musí mít právě 4 znaky"_cpv},
         {"NEM", "nem_min.wrk", {{"eprijat", " "}}, "pole eprijat"},
         {"NEM", "nem_min.wrk", {{"edruh", " "}}, "pole edruh"},
         {"NEM", "nem_min.wrk", {{"eod", "01.01.2025"}}, "pole edo"},
         {"NEM", "nem_min.wrk", {{"eucr", "X"}, {"eukodb", "0100"}}, "pole eucu na 2. straně"_cpv},
         {"NEM", "nem_min.wrk", {{"eod", "1.1.2025"}, {"edo", "31.12.2025"}, {"eo1", "1"}, {"eor1", "2025"}, {"ep1", "-5"}},
-         "poli ep1 na 1. straně"_cpv},
+         "zapocitatelnyPrijem (pole ep1 na 1. straně přílohy) musí být číslo od 0 do 9999999999 (je -5)"_cpv},
         {"PPM", "ppm_min.wrk", {{"eNastupPP", " "}}, "pole eNastupPP"},
-        {"PPM", "ppm_min.wrk", {{"ePrijmD1", "Nová"_cpv}}, "pole eJmD1"},
+        {"PPM", "ppm_min.wrk", {{"ePrijmD1", "Nová"_cp}}, "pole eJmD1"},
         {"OPP", "opp_min.wrk", {{"ejmenodite", " "}}, "pole ejmenodite"},
         {"DLO", "dlo_min.wrk", {{"eOd3", "01.06.2026"}}, "pole eDo3 na 2. straně"_cpv},
         {"OSE", "ose_min.wrk", {{"epoukazka", "X"}, {"eobec", "Praha"}, {"ePSC", "11000"}}, "pole ecd"},
+        {"OSE", "ose_min.wrk", {{"epoukazka", "X"}, {"eobec", "Praha"}, {"ecd", "12"}, {"ePSC", "110 000"}},
+         "psc (pole ePSC na 2. straně přílohy) může mít nejvýše 5 znaků"_cpv},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.named));
@@ -221,7 +247,8 @@ TEST_F(ClaimPages, ARequiredValueLeftBlankRefusesTheFile) {
         LoadClaimPages(set);
         std::string refusal;
         EXPECT_FALSE(NempriDocument(PagesOf(set), c.benefit, {}, refusal));
-        EXPECT_NE(refusal.find(c.named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(c.named), std::string::npos) << Cp1250ToUtf8(refusal);
+        EXPECT_TRUE(refusal.ends_with(", soubor XML nebyl vytvořen."_cpv)) << Cp1250ToUtf8(refusal);
     }
     // An attachment whose work file is gone.
     Prefill("nem_min.wrk");
@@ -233,25 +260,33 @@ TEST_F(ClaimPages, ARequiredValueLeftBlankRefusesTheFile) {
     EXPECT_NE(refusal.find("Priloha1"), std::string::npos) << refusal;
 }
 
-// From the button: the refusal is said, nothing is written and the page
-// stays up, with the set saved.
+// From the button: the refusal is said, nothing is written (an earlier
+// file of the name stays as it was) and the page stays up, with the set
+// saved.
 TEST_F(ClaimPages, TheButtonSaysTheRefusalAndKeepsThePage) {
-    Prefill("nem_min.wrk");
-    ParSet(std::string(kClaimKeyFile), "erc", " ");
-    rig.script.Key(kVkEscape).Then([this] {
-        SetControlText(*rig.app.ActiveForm(), "eDalsi", "pozdeji");
-        ClickXml();
-    });
-    rig.script.Key(FunctionKey(2)).Type("n").Then([this] {
-        EXPECT_EQ(rig.app.ActiveForm()->Name(), "fmzsp_n2_25");
-        EXPECT_EQ(ParGet(std::string(kClaimKeyFile), "eDalsi"), "pozdeji");
-    });
-    rig.script.Key(kVkEscape);
-    ShowClaimPageSet("NEM");
-    EXPECT_TRUE(rig.script.Finished());
-    EXPECT_FALSE(fs::exists(dir_ / "c" / "pril.xml"));
-    ASSERT_FALSE(messages_.messages().empty());
-    EXPECT_NE(messages_.messages().back().find("pole erc"), std::string::npos);
+    const std::pair<const char*, std::string> cases[] = {{"erc", " "}, {"enemr", "2025/0815-NEM-000123"}};
+    for (const auto& [box, value] : cases) {
+        SCOPED_TRACE(box);
+        Prefill("nem_min.wrk");
+        Write("c/pril.xml", "earlier");
+        messages_.clear();
+        ParSet(std::string(kClaimKeyFile), box, value);
+        rig.script.Key(kVkEscape).Then([this] {
+            SetControlText(*rig.app.ActiveForm(), "eDalsi", "pozdeji");
+            ClickXml();
+        });
+        rig.script.Key(FunctionKey(2)).Type("n").Then([this] {
+            EXPECT_EQ(rig.app.ActiveForm()->Name(), "fmzsp_n2_25");
+            EXPECT_EQ(ParGet(std::string(kClaimKeyFile), "eDalsi"), "pozdeji");
+        });
+        rig.script.Key(kVkEscape);
+        ShowClaimPageSet("NEM");
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(Read("c/pril.xml"), "earlier");
+        ASSERT_FALSE(messages_.messages().empty());
+        EXPECT_NE(messages_.messages().back().find("pole " + std::string(box)), std::string::npos)
+            << Cp1250ToUtf8(messages_.messages().back());
+    }
 }
 
 TEST_F(ClaimPages, TheShowingCycle) {

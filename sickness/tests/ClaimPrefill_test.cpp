@@ -15,6 +15,7 @@
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "platform/os/process.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
@@ -300,6 +301,55 @@ TEST(IncapacityEndXml, AsTheSchemaWantsIt) {
               std::string::npos);
 }
 
+// The notice refuses what the claim attachment refuses, as its schema
+// says: each value below is refused with a message naming its element and
+// box, and no document is made.
+TEST(IncapacityEndXml, WhatTheClaimRefusesTheNoticeRefuses) {
+    const std::map<std::string, std::string, std::less<>> good = {
+        {"ekodossz", "710"}, {"eossz", "Praha"},     {"ecr", "AB 123456"},     {"eprijm", "Horák"_cp},
+        {"ejm", "Petr"},     {"erc", "7804121237"}, {"efirma", "Novák s.r.o."_cp}, {"eico", "12345678"},
+        {"evs", "1234567890"}, {"ea", "A"},         {"edne", "25.03.2024"},   {"ehod", "0"},
+        {"epd", "8.00"},     {"ed1", "11.03.2024"}, {"ed2", "12.03.2024"},
+    };
+    struct Case {
+        const char* box;
+        std::string value;
+        std::string_view named;
+    } const cases[] = {
+        {"ecr", "2024/0815-NEM-00012", "cisloPotvrzeni (pole ecr) může mít nejvýše 18 znaků (má 19)"_cpv},
+        {"ekodossz", "", "kodOSSZ (pole ekodossz) není vyplněn"_cpv},
+        {"ekodossz", "71", "kodOSSZ (pole ekodossz) musí být číslo od 100 do 999 (je 71)"_cpv},
+        {"evs", "   ", "variabilniSymbol (pole evs) není vyplněn"_cpv},
+        {"evs", "123456789", "variabilniSymbol (pole evs) musí mít právě 10 znaků (má 9)"_cpv},
+        {"evs", "0123456789", "variabilniSymbol (pole evs) nemá tvar"_cpv},
+        {"ejm", "", "jmeno (pole ejm) není vyplněn"_cpv},
+        {"eprijm", "Horák 2."_cp, "prijmeni (pole eprijm) nemá tvar"_cpv},
+        {"erc", "78041", "rodCislo (pole erc) musí mít nejméně 9 znaků (má 5)"_cpv},
+        {"erc", "78041212AB", "rodCislo (pole erc) nemá tvar"_cpv},
+        {"efirma", std::string(151, 'F'), "nazevZamestnavatel (pole efirma) může mít nejvýše 150 znaků"_cpv},
+        {"epd", "25", "pracovniDobaPoslDenPD (pole epd) musí být číslo od 0 do 24 (je 25)"_cpv},
+        {"ehod", "8,5", "pocetOdpracHodinPoslDenPD (pole ehod) není číslo (8,5)"_cpv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        std::map<std::string, std::string, std::less<>> boxes = good;
+        boxes[c.box] = c.value;
+        const auto box = [&boxes](std::string_view name) {
+            auto it = boxes.find(name);
+            return it == boxes.end() ? std::string() : it->second;
+        };
+        const Result<XmlWriter> x = HzupnDocument(box, "12041978", "02.03.26");
+        ASSERT_FALSE(x.ok());
+        EXPECT_TRUE(x.error().starts_with("Údaj "_cp + std::string(c.named))) << Cp1250ToUtf8(x.error());
+        EXPECT_TRUE(x.error().ends_with(", soubor XML se nevytvoří."_cpv)) << Cp1250ToUtf8(x.error());
+    }
+    const auto box = [&good](std::string_view name) {
+        auto it = good.find(name);
+        return it == good.end() ? std::string() : it->second;
+    };
+    EXPECT_TRUE(HzupnDocument(box, "12041978", "02.03.26").ok());
+}
+
 class Notice : public Claims {
 protected:
     void SetUp() override {
@@ -337,6 +387,28 @@ TEST_F(Notice, ThePageWritesItsFile) {
     EXPECT_EQ(std::system(("xmllint --noout " + (dir_ / "c/prilkonec.xml").string()).c_str()), 0);
     ASSERT_TRUE(ParFlush());
     EXPECT_NE(Read("pril_konec.wrk").find("ecr : AB 123456"), std::string::npos);
+}
+
+// A value the notice refuses is said on the page before the place of the
+// file is asked; nothing is written and the page stays up.
+TEST_F(Notice, ARefusedValueWritesNothing) {
+    Write("c/prilkonec.xml", "earlier");
+    rig.script.Then([] {
+        Tfmznem_konec& page = fmznem_konec();
+        page.SetTextByName("ekodossz", " ");
+        page.SetTextByName("ed1", "11.03.2024");
+        page.bxml.Click();
+    });
+    rig.script.Then([this] {
+        EXPECT_EQ(rig.app.ActiveForm(), &fmznem_konec());
+        ASSERT_FALSE(messages_.messages().empty());
+        EXPECT_NE(messages_.messages().back().find("kodOSSZ (pole ekodossz) není vyplněn"_cp), std::string::npos)
+            << Cp1250ToUtf8(messages_.messages().back());
+    });
+    rig.script.Key(kVkEscape);
+    PrefillEndOfIncapacityNotice(Slip("00001", "Horák Petr"_cp));
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(Read("c/prilkonec.xml"), "earlier");
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ protected:
 TEST_F(DppRun, AMonthOfAgreementWorkers) {
     Run();
     ASSERT_TRUE(Exists("c/vpdpp.xml"));
-    EXPECT_EQ(Cp1250ToUtf8(Read("c/vpdpp.xml")), Expected("vpdpp.expected.xml"));
+    EXPECT_EQ(Read("c/vpdpp.xml"), Expected("vpdpp.expected.xml"));
     EXPECT_EQ(std::system(("xmllint --noout " + (dir_ / "c" / "vpdpp.xml").string()).c_str()), 0);
     EXPECT_EQ(List(), Expected("VPDPP.expected"));
     const std::string mz = DataPath("MZ.PAR");
@@ -235,7 +235,7 @@ TEST_F(DppRun, AnotherYearReadsItsArchive) {
     rig.script.Key(FunctionKey(2)).Wait(20).Key(forms::kVkDown).Key(forms::kVkReturn);
     RunDppIncomeReport();
     EXPECT_TRUE(rig.script.Finished());
-    EXPECT_EQ(Cp1250ToUtf8(Read("c/vpdpp.xml")), Expected("vpdpp.expected.xml"));
+    EXPECT_EQ(Read("c/vpdpp.xml"), Expected("vpdpp.expected.xml"));
     EXPECT_EQ(opened_, std::vector<std::string>{"https://ep.example/"});
 }
 

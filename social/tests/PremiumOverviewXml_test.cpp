@@ -142,7 +142,7 @@ TEST_F(PvpojXml, EachGenerationWritesItsFile) {
         ResetKeyFiles();
         Press(c.page, c.period, {kVkEscape});
         ASSERT_TRUE(Exists(c.file));
-        EXPECT_EQ(Cp1250ToUtf8(Read(c.file)), Expected(c.expected));
+        EXPECT_EQ(Read(c.file), Expected(c.expected));
         EXPECT_TRUE(WellFormed(c.file));
     }
     const std::string mz = DataPath("MZ.PAR");

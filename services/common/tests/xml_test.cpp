@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
@@ -267,6 +268,46 @@ TEST_F(XmlWriterFile, WholeOrNotAtAll) {
     EXPECT_EQ(Read(out), y.Text());
     EXPECT_EQ(FileCount(), 1u);
     EXPECT_EQ(std::system(("xmllint --noout " + out).c_str()), 0);
+}
+
+// The expected files of the tests are stored in the encoding their XML
+// declaration names, as the files the program writes are, so that a file
+// compares byte for byte and an XML tool reads it as the authority would: a
+// file declaring windows-1250 holds its Czech letters as one byte each (it
+// is no UTF-8 text), one declaring UTF-8 is valid UTF-8.
+TEST(Xml, TheTestsExpectedFilesAreInTheEncodingTheyDeclare) {
+    const auto utf8 = [](const std::string& t, bool& multibyte) {
+        multibyte = false;
+        for (std::size_t i = 0; i < t.size();) {
+            const std::size_t at = i;
+            if (DecodeUtf8(t.data(), t.size(), i) < 0) return false;
+            multibyte = multibyte || i - at > 1;
+        }
+        return true;
+    };
+    std::vector<std::string> checked;
+    const fs::path root(ZIDO_SOURCE_DIR);
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.starts_with(".") || (it.depth() == 0 && name == "build"))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || !name.ends_with(".expected.xml")) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const std::size_t from = text.find("encoding=\""), to = text.find('"', from + 10);
+        ASSERT_NE(from, std::string::npos) << it->path();
+        std::string declared = text.substr(from + 10, to - from - 10);
+        for (char& c : declared) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool multibyte = false;
+        const bool valid = utf8(text, multibyte);
+        if (declared == "windows-1250") EXPECT_FALSE(valid && multibyte) << it->path() << " is UTF-8";
+        else if (declared == "utf-8") EXPECT_TRUE(valid) << it->path() << " is not UTF-8";
+        else ADD_FAILURE() << it->path() << " declares " << declared;
+        checked.push_back(it->path().string());
+    }
+    EXPECT_FALSE(checked.empty());
 }
 
 }  // namespace

@@ -198,10 +198,10 @@ TEST_F(ClaimFlow, FromTheSlipToBothDocuments) {
     const fs::path claim = dir_ / "c" / "pril.xml";
     ASSERT_TRUE(fs::exists(claim));
     EXPECT_TRUE(Valid(claim, ZIDO_CLAIM_SCHEMAS "/NEMPRI25.xsd"));
-    EXPECT_EQ(Cp1250ToUtf8(FileContent(claim)), FileContent(ZIDO_DEMO_EXPECTED "/claim_flow_nempri.expected.xml"));
+    EXPECT_EQ(FileContent(claim), FileContent(ZIDO_DEMO_EXPECTED "/claim_flow_nempri.expected.xml"));
     const fs::path notice = dir_ / "c" / "prilkonec.xml";
     ASSERT_TRUE(fs::exists(notice));
-    EXPECT_EQ(Cp1250ToUtf8(FileContent(notice)), FileContent(ZIDO_DEMO_EXPECTED "/claim_flow_hzupn.expected.xml"));
+    EXPECT_EQ(FileContent(notice), FileContent(ZIDO_DEMO_EXPECTED "/claim_flow_hzupn.expected.xml"));
 }
 
 }  // namespace

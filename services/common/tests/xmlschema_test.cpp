@@ -1,0 +1,202 @@
+// The restrictions of a schema read from its text, as the writers of the
+// filings check their values against them: lengths, patterns, enumerations,
+// bounds and the built-in kinds, through named and anonymous types, an
+// imported file of base types, extensions and choices; the writer that
+// refuses a value names its field and writes nothing.
+#include "services/common/xmlschema.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <string>
+
+#include "platform/os/files.h"
+#include "services/common/xmlwriter.h"
+#include "services/cp.h"
+
+using namespace zido;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Base types with the XSD as the default namespace, as the authorities'
+// files of base types have them.
+constexpr std::string_view kBase = R"(<?xml version="1.0" encoding="utf-8"?>
+<schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:base">
+  <simpleType name="digits"><restriction base="string"><pattern value="[0-9]*"/></restriction></simpleType>
+  <simpleType name="notZero"><restriction base="nonNegativeInteger"><pattern value="[1-9].*|0"/></restriction></simpleType>
+</schema>)";
+
+constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns="urn:main" xmlns:b="urn:base" xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:main">
+  <xs:import schemaLocation="base.xsd" namespace="urn:base"/>
+  <xs:element name="r" type="CtR"/>
+  <xs:complexType name="CtR">
+    <xs:sequence>
+      <xs:element name="id"><xs:simpleType><xs:restriction base="b:digits"><xs:length value="4"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element minOccurs="0" name="mail"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:pattern value="[^@]+@[^\.]+\..+"/><xs:maxLength value="20"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="kind" type="StKind"/>
+      <xs:element name="office"><xs:simpleType><xs:restriction base="b:notZero">
+        <xs:minInclusive value="100"/><xs:maxInclusive value="999"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="month"><xs:simpleType><xs:restriction base="xs:short"><xs:maxInclusive value="12"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="day" type="xs:date"/>
+      <xs:element name="flag" type="xs:boolean"/>
+      <xs:element name="hours"><xs:simpleType><xs:restriction base="xs:double">
+        <xs:minInclusive value="0"/><xs:maxExclusive value="24.5"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="price"><xs:simpleType><xs:restriction base="xs:string"><xs:pattern value="[0-9]+$"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="name"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:minLength value="2"/><xs:maxLength value="5"/></xs:restriction></xs:simpleType></xs:element>
+      <xs:element name="free" type="xs:string"/>
+      <xs:element name="child" type="CtExt"/>
+    </xs:sequence>
+  </xs:complexType>
+  <xs:complexType name="CtBase">
+    <xs:sequence><xs:element name="x"><xs:simpleType><xs:restriction base="xs:string"><xs:maxLength value="2"/></xs:restriction></xs:simpleType></xs:element></xs:sequence>
+  </xs:complexType>
+  <xs:complexType name="CtExt">
+    <xs:complexContent><xs:extension base="CtBase"><xs:sequence>
+      <xs:choice><xs:element name="y" type="b:digits"/><xs:element name="z" type="StKind"/></xs:choice>
+    </xs:sequence></xs:extension></xs:complexContent>
+  </xs:complexType>
+  <xs:simpleType name="StKind"><xs:restriction base="xs:string"><xs:enumeration value="A"/><xs:enumeration value="N"/></xs:restriction></xs:simpleType>
+</xs:schema>)";
+
+const XmlSchema& Schema() {
+    static const Result<XmlSchema> schema = XmlSchema::Read({kMain, kBase});
+    EXPECT_TRUE(schema.ok()) << schema.error();
+    return *schema;
+}
+
+TEST(XmlSchema, EachValueAgainstTheFacetsOfItsElement) {
+    struct Case {
+        const char* path;
+        std::string value;
+        std::string refusal;  // the start of the reason; empty: allowed
+    } const cases[] = {
+        {"r/id", "0123", ""},
+        {"r/id", "123", "musí mít právě 4 znaky (má 3)"_cp},
+        {"r/id", "", "není vyplněn"_cp},
+        {"r/id", "12a4", "nemá tvar, který schéma dovoluje (12a4)"_cp},
+        {"r/mail", "jan@firma.cz", ""},
+        {"r/mail", "jan.firma.cz", "nemá tvar"_cp},
+        {"r/mail", "jan@cz", "nemá tvar"_cp},
+        {"r/mail", "jan.novak@firma-velka.cz", "může mít nejvýše 20 znaků (má 24)"_cp},
+        {"r/kind", "N", ""},
+        {"r/kind", "X", "musí být jedna z hodnot A, N (je X)"_cp},
+        {"r/office", "710", ""},
+        {"r/office", "", "není vyplněn"_cp},
+        {"r/office", "071", "nemá tvar"_cp},
+        {"r/office", "99", "musí být číslo od 100 do 999 (je 99)"_cp},
+        {"r/office", "7a0", "není celé číslo (7a0)"_cp},
+        {"r/month", "-3", ""},
+        {"r/month", "13", "musí být číslo od -32768 do 12 (je 13)"_cp},
+        {"r/day", "2024-02-29", ""},
+        {"r/day", "2023-02-29", "není platné datum (2023-02-29)"_cp},
+        {"r/day", "29.02.2024", "není platné datum"_cp},
+        {"r/flag", "1", ""},
+        {"r/flag", "A", "musí být 0 nebo 1 (je A)"_cp},
+        {"r/hours", "24.25", ""},
+        {"r/hours", "24.5", "musí být číslo od 0 menší než 24.5 (je 24.5)"_cp},
+        {"r/hours", "8,5", "není číslo (8,5)"_cp},
+        {"r/price", "12$", ""},
+        {"r/price", "12", "nemá tvar"_cp},
+        {"r/name", "Eva", ""},
+        {"r/name", "E", "musí mít nejméně 2 znaky (má 1)"_cp},
+        {"r/name", "Alžběta"_cp, "může mít nejvýše 5 znaků (má 7)"_cp},
+        {"r/free", "", ""},
+        {"r/child/x", "abc", "může mít nejvýše 2 znaky"_cp},
+        {"r/child/y", "9", ""},
+        {"r/child/y", "x", "nemá tvar"_cp},
+        {"r/child/z", "B", "musí být jedna z hodnot"_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " = " + c.value);
+        const XmlFacets* f = Schema().Find(c.path);
+        ASSERT_NE(f, nullptr);
+        const std::optional<std::string> why = f->Refusal(c.value);
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(why) << *why;
+        } else {
+            ASSERT_TRUE(why);
+            EXPECT_EQ(why->substr(0, c.refusal.size()), c.refusal) << *why;
+        }
+    }
+    // What the schema does not declare, or holds no simple value, is not
+    // looked at.
+    EXPECT_EQ(Schema().Find("r/child"), nullptr);
+    EXPECT_EQ(Schema().Find("r/other"), nullptr);
+    EXPECT_EQ(Schema().Find("id"), nullptr);
+}
+
+TEST(XmlSchema, ASchemaThatCannotBeReadSaysSo) {
+    EXPECT_FALSE(XmlSchema::Read({kMain}).ok());  // the base types missing
+    EXPECT_FALSE(XmlSchema::Read({"<schema", kBase}).ok());
+    const std::string badPattern =
+        std::string(kMain).replace(std::string(kMain).find("[0-9]+$"), 7, "[0-9+");
+    EXPECT_FALSE(XmlSchema::Read({badPattern, kBase}).ok());
+}
+
+class XmlSchemaFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zido_xmlschema_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        out_ = (dir_ / "out.xml").string();
+        std::ofstream(out_, std::ios::binary) << "old";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Old() const {
+        std::ifstream in(out_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path dir_;
+    std::string out_;
+};
+
+// The first value refused is kept, naming the field as the caller names it
+// (the tag by default); the document is then never written. A document
+// held to another's rules is checked on the paths it names.
+TEST_F(XmlSchemaFile, TheWriterRefusesNamingTheFieldAndWritesNothing) {
+    XmlWriter x;
+    x.CheckAgainst(Schema());
+    x.Open(0, "r");
+    x.Element(1, "id", "1234", "id (pole ecislo)");
+    x.ElementIfAny(1, "mail", "  ");
+    EXPECT_EQ(x.Refusal(), "");
+    x.Element(1, "mail", "nikdo", "mail (pole email)");
+    x.Element(1, "kind", "X");
+    x.Close(0, "r");
+    EXPECT_TRUE(x.Complete());
+    EXPECT_EQ(x.Refusal(), "Údaj mail (pole email) nemá tvar, který schéma dovoluje (nikdo)"_cp);
+    EXPECT_EQ(x.WriteTo(out_), os::kErrInvalidData);
+    EXPECT_EQ(Old(), "old");
+
+    XmlWriter k;
+    k.CheckAgainst(Schema());
+    k.Open(0, "r");
+    k.Element(1, "kind", "X");
+    k.Close(0, "r");
+    EXPECT_EQ(k.Refusal(), "Údaj kind musí být jedna z hodnot A, N (je X)"_cp);
+
+    XmlWriter n;
+    n.CheckAgainst(Schema(), {{"notice/code", "r/id"}});
+    n.Open(0, "notice");
+    n.Element(1, "name", "X");  // not named: not checked
+    n.Element(1, "code", "1234");
+    n.Close(0, "notice");
+    EXPECT_EQ(n.Refusal(), "");
+    ASSERT_EQ(n.WriteTo(out_), os::kErrNone);
+    EXPECT_EQ(Old(), n.Text());
+    n = XmlWriter();
+    n.CheckAgainst(Schema(), {{"notice/code", "r/id"}});
+    n.Open(0, "notice");
+    n.Element(1, "code", "", "code (pole ekod)");
+    n.Close(0, "notice");
+    EXPECT_EQ(n.Refusal(), "Údaj code (pole ekod) není vyplněn"_cp);
+}
+
+}  // namespace

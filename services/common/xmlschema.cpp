@@ -1,0 +1,335 @@
+#include "services/common/xmlschema.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "services/codepage.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::string_view kXsd = "http://www.w3.org/2001/XMLSchema";
+
+std::string_view LocalName(std::string_view qname) {
+    const std::size_t colon = qname.find(':');
+    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+}
+
+bool Is(const pugi::xml_node& n, std::string_view local) { return LocalName(n.name()) == local; }
+
+// A bound for a message: whole numbers without a decimal point.
+std::string NumberText(long double v) {
+    char buf[64];
+    if (v == std::floor(v) && std::fabs(v) < 1e18L) std::snprintf(buf, sizeof buf, "%.0Lf", v);
+    else std::snprintf(buf, sizeof buf, "%Lg", v);
+    return buf;
+}
+
+// "5 znaků", "2 znaky", "1 znak".
+std::string Chars(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " znak"_cp : n >= 2 && n <= 4 ? " znaky"_cp : " znaků"_cp);
+}
+
+std::optional<long double> ParseNumber(std::string_view text, bool whole) {
+    std::string_view t = text;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    for (char c : t)
+        if (!(c >= '0' && c <= '9') && c != '-' && (whole || (c != '.' && c != 'e' && c != 'E')))
+            return std::nullopt;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return static_cast<long double>(v);
+}
+
+bool IsDate(std::string_view t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (t[i] < '0' || t[i] > '9') return false;
+    const int y = std::stoi(std::string(t.substr(0, 4))), m = std::stoi(std::string(t.substr(5, 2))),
+              d = std::stoi(std::string(t.substr(8, 2)));
+    if (y == 0 || m < 1 || m > 12 || d < 1) return false;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= (m == 2 && !leap ? 28 : kDays[m - 1]);
+}
+
+// An XSD pattern as an ECMAScript expression: the XSD's '^' and '$' outside
+// a class are plain characters; everything else the schemas use (classes,
+// escapes \d \. \- \\, groups, counts, alternatives) reads the same.
+std::string EcmaPattern(std::string_view xsd) {
+    std::string out;
+    bool inClass = false;
+    for (std::size_t i = 0; i < xsd.size(); ++i) {
+        const char c = xsd[i];
+        if (c == '\\' && i + 1 < xsd.size()) {
+            out += c;
+            out += xsd[++i];
+            continue;
+        }
+        if (!inClass && (c == '^' || c == '$')) {
+            out += '\\';
+            out += c;
+            continue;
+        }
+        if (c == '[') inClass = true;
+        else if (c == ']') inClass = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> XmlFacets::Refusal(std::string_view value) const {
+    const std::string v(value);
+    const std::size_t n = v.size();
+    if (kind != Kind::kText && v.empty()) return "není vyplněn"_cp;
+    long double number = 0;
+    switch (kind) {
+        case Kind::kText:
+            break;
+        case Kind::kBoolean:
+            if (v != "0" && v != "1" && v != "true" && v != "false") return "musí být 0 nebo 1 (je "_cp + v + ")";
+            break;
+        case Kind::kDate:
+            if (!IsDate(v)) return "není platné datum ("_cp + v + ")";
+            break;
+        case Kind::kInteger:
+        case Kind::kNumber: {
+            const std::optional<long double> parsed = ParseNumber(v, kind == Kind::kInteger);
+            if (!parsed) return (kind == Kind::kInteger ? "není celé číslo ("_cp : "není číslo ("_cp) + v + ")";
+            number = *parsed;
+            break;
+        }
+    }
+    if (kind == Kind::kText) {
+        const bool needed = (length && *length > 0) || (minLength && *minLength > 0);
+        if (v.empty() && needed) return "není vyplněn"_cp;
+        if (length && n != *length)
+            return "musí mít právě "_cp + Chars(*length) + " (má "_cp + std::to_string(n) + ")";
+        if (minLength && n < *minLength)
+            return "musí mít nejméně "_cp + Chars(*minLength) + " (má "_cp + std::to_string(n) + ")";
+        if (maxLength && n > *maxLength)
+            return "může mít nejvýše "_cp + Chars(*maxLength) + " (má "_cp + std::to_string(n) + ")";
+    }
+    for (const std::regex& p : patterns)
+        if (!std::regex_match(v, p)) {
+            if (v.empty()) return "není vyplněn"_cp;
+            return "nemá tvar, který schéma dovoluje ("_cp + v + ")";
+        }
+    for (const std::vector<std::string>& values : enumerations) {
+        bool found = false;
+        for (const std::string& e : values) found = found || e == v;
+        if (found) continue;
+        std::string list;
+        for (const std::string& e : values) list += (list.empty() ? "" : ", ") + (e.empty() ? "(prázdná)"_cp : e);
+        return "musí být jedna z hodnot "_cp + list + " (je "_cp + v + ")";
+    }
+    if (kind == Kind::kInteger || kind == Kind::kNumber) {
+        const bool low = (minInclusive && number < *minInclusive) || (minExclusive && number <= *minExclusive);
+        const bool high = (maxInclusive && number > *maxInclusive) || (maxExclusive && number >= *maxExclusive);
+        if (low || high) {
+            std::string range;
+            if (minInclusive) range += " od "_cp + NumberText(*minInclusive);
+            if (minExclusive) range += " větší než "_cp + NumberText(*minExclusive);
+            if (maxInclusive) range += " do "_cp + NumberText(*maxInclusive);
+            if (maxExclusive) range += " menší než "_cp + NumberText(*maxExclusive);
+            return "musí být číslo"_cp + range + " (je "_cp + v + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads the files of a schema into the facets of its elements' paths.
+class XmlSchemaReader {
+public:
+    explicit XmlSchemaReader(XmlSchema& schema) : schema_(schema) {}
+
+    Status Read(const std::vector<std::string_view>& texts) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            auto doc = std::make_unique<pugi::xml_document>();
+            const pugi::xml_parse_result r = doc->load_buffer(texts[i].data(), texts[i].size());
+            pugi::xml_node root = doc->document_element();
+            if (!r || !Is(root, "schema"))
+                return Status::Failed("Schéma XML č. "_cp + std::to_string(i + 1) + " nelze přečíst ("_cp +
+                                      r.description() + ").");
+            const std::string ns = root.attribute("targetNamespace").value();
+            for (pugi::xml_node n : root.children()) {
+                const std::string name = n.attribute("name").value();
+                if (name.empty()) continue;
+                const std::string key = "{" + ns + "}" + name;
+                if (Is(n, "simpleType")) simple_[key] = n;
+                else if (Is(n, "complexType")) complex_[key] = n;
+            }
+            docs_.push_back(std::move(doc));
+        }
+        pugi::xml_node main = docs_.empty() ? pugi::xml_node() : docs_.front()->document_element();
+        for (pugi::xml_node n : main.children())
+            if (Is(n, "element"))
+                if (Status s = Element(n, n.attribute("name").value(), 0); !s) return s;
+        return {};
+    }
+
+private:
+    // The expanded name "{namespace}local" of a reference made in the node.
+    static std::string Expanded(pugi::xml_node at, std::string_view qname) {
+        const std::size_t colon = qname.find(':');
+        const std::string prefix(colon == std::string_view::npos ? "" : qname.substr(0, colon));
+        const std::string attr = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+        for (pugi::xml_node n = at; n; n = n.parent())
+            if (pugi::xml_attribute a = n.attribute(attr.c_str()))
+                return "{" + std::string(a.value()) + "}" + std::string(LocalName(qname));
+        return "{}" + std::string(LocalName(qname));
+    }
+
+    Status Element(pugi::xml_node e, const std::string& path, int depth) {
+        if (depth > 64) return {};  // a recursive type: its deeper levels are not checked
+        if (const char* type = e.attribute("type").value(); *type) {
+            const std::string key = Expanded(e, type);
+            if (auto c = complex_.find(key); c != complex_.end()) return Complex(c->second, path, depth);
+            XmlFacets f;
+            if (Status s = Simple(e, type, f); !s) return s;
+            schema_.elements_[path] = std::move(f);
+            return {};
+        }
+        for (pugi::xml_node n : e.children()) {
+            if (Is(n, "complexType")) return Complex(n, path, depth);
+            if (Is(n, "simpleType")) {
+                XmlFacets f;
+                if (Status s = SimpleType(n, f); !s) return s;
+                schema_.elements_[path] = std::move(f);
+                return {};
+            }
+        }
+        return {};
+    }
+
+    Status Complex(pugi::xml_node ct, const std::string& path, int depth) {
+        for (pugi::xml_node n : ct.children()) {
+            if (Is(n, "sequence") || Is(n, "choice") || Is(n, "all")) {
+                if (Status s = Group(n, path, depth); !s) return s;
+            } else if (Is(n, "complexContent")) {
+                for (pugi::xml_node d : n.children()) {
+                    if (!Is(d, "extension") && !Is(d, "restriction")) continue;
+                    // An extension adds to its base's content; a restriction
+                    // repeats what it keeps of it.
+                    if (Is(d, "extension"))
+                        if (auto b = complex_.find(Expanded(d, d.attribute("base").value())); b != complex_.end())
+                            if (Status s = Complex(b->second, path, depth + 1); !s) return s;
+                    if (Status s = Complex(d, path, depth + 1); !s) return s;
+                }
+            }
+        }
+        return {};
+    }
+
+    Status Group(pugi::xml_node g, const std::string& path, int depth) {
+        for (pugi::xml_node n : g.children()) {
+            if (Is(n, "element")) {
+                if (Status s = Element(n, path + "/" + n.attribute("name").value(), depth + 1); !s) return s;
+            } else if (Is(n, "sequence") || Is(n, "choice")) {
+                if (Status s = Group(n, path, depth); !s) return s;
+            }
+        }
+        return {};
+    }
+
+    // The facets of a type named in the node: a built-in type gives its
+    // kind (and the bounds it implies), a declared one its whole derivation.
+    Status Simple(pugi::xml_node at, std::string_view qname, XmlFacets& f) {
+        const std::string key = Expanded(at, qname);
+        if (auto s = simple_.find(key); s != simple_.end()) return SimpleType(s->second, f);
+        if (!key.starts_with("{" + std::string(kXsd) + "}"))
+            return Status::Failed("Schéma XML neobsahuje typ "_cp + key + ".");
+        const std::string_view b = LocalName(qname);
+        using K = XmlFacets::Kind;
+        if (b == "boolean") f.kind = K::kBoolean;
+        else if (b == "date") f.kind = K::kDate;
+        else if (b == "decimal" || b == "double" || b == "float") f.kind = K::kNumber;
+        else if (b.find("nteger") != std::string_view::npos || b == "long" || b == "int" || b == "short" ||
+                 b == "byte" || b.starts_with("unsigned")) {
+            f.kind = K::kInteger;
+            if (b == "nonNegativeInteger" || b.starts_with("unsigned")) f.minInclusive = 0;
+            if (b == "positiveInteger") f.minInclusive = 1;
+            if (b == "negativeInteger") f.maxInclusive = -1;
+            if (b == "nonPositiveInteger") f.maxInclusive = 0;
+            if (b == "int") f.minInclusive = -2147483648.0L, f.maxInclusive = 2147483647.0L;
+            if (b == "short") f.minInclusive = -32768, f.maxInclusive = 32767;
+            if (b == "byte") f.minInclusive = -128, f.maxInclusive = 127;
+            if (b == "unsignedShort") f.maxInclusive = 65535;
+            if (b == "unsignedByte") f.maxInclusive = 255;
+        }
+        return {};
+    }
+
+    Status SimpleType(pugi::xml_node st, XmlFacets& f) {
+        pugi::xml_node r;
+        for (pugi::xml_node n : st.children())
+            if (Is(n, "restriction")) r = n;
+        if (!r) return {};  // a list or a union: not checked
+        if (const char* base = r.attribute("base").value(); *base) {
+            if (Status s = Simple(r, base, f); !s) return s;
+        } else {
+            for (pugi::xml_node n : r.children())
+                if (Is(n, "simpleType"))
+                    if (Status s = SimpleType(n, f); !s) return s;
+        }
+        // The facets of this step narrow those of its base.
+        std::string alternatives;
+        std::vector<std::string> values;
+        bool enumerates = false;
+        for (pugi::xml_node n : r.children()) {
+            const std::string v = Utf8ToCp1250(n.attribute("value").value());
+            const auto size = [&v] { return static_cast<std::size_t>(std::stoul(v)); };
+            const auto number = [&v] { return static_cast<long double>(std::stold(v)); };
+            try {
+                if (Is(n, "length")) f.length = size();
+                else if (Is(n, "minLength")) f.minLength = size();
+                else if (Is(n, "maxLength")) f.maxLength = size();
+                else if (Is(n, "minInclusive")) f.minInclusive = number();
+                else if (Is(n, "maxInclusive")) f.maxInclusive = number();
+                else if (Is(n, "minExclusive")) f.minExclusive = number();
+                else if (Is(n, "maxExclusive")) f.maxExclusive = number();
+                else if (Is(n, "pattern"))
+                    alternatives += (alternatives.empty() ? "(?:" : "|(?:") + EcmaPattern(v) + ")";
+                else if (Is(n, "enumeration")) enumerates = true, values.push_back(v);
+            } catch (const std::exception&) {
+                return Status::Failed("Schéma XML má nečitelnou hodnotu "_cp + v + " u " + n.name() + ".");
+            }
+        }
+        if (!alternatives.empty()) {
+            try {
+                f.patterns.emplace_back(alternatives, std::regex::ECMAScript | std::regex::optimize);
+            } catch (const std::regex_error&) {
+                return Status::Failed("Vzor schématu XML nelze přečíst: "_cp + alternatives);
+            }
+        }
+        if (enumerates) f.enumerations.push_back(std::move(values));
+        return {};
+    }
+
+    XmlSchema& schema_;
+    std::vector<std::unique_ptr<pugi::xml_document>> docs_;
+    std::map<std::string, pugi::xml_node> simple_, complex_;
+};
+
+Result<XmlSchema> XmlSchema::Read(const std::vector<std::string_view>& texts) {
+    XmlSchema schema;
+    if (Status s = XmlSchemaReader(schema).Read(texts); !s) return s;
+    return schema;
+}
+
+const XmlFacets* XmlSchema::Find(std::string_view path) const {
+    const auto it = elements_.find(path);
+    return it == elements_.end() ? nullptr : &it->second;
+}
+
+}  // namespace zido

@@ -1,0 +1,67 @@
+// What a published schema (XSD) allows in the values of its elements, read
+// from the schema's own text, and the check of one value against it.
+//
+// An authority refuses a whole file for one value its schema does not
+// allow (a number too long, an e-mail of the wrong form, a required value
+// left empty). The writers of the filings check each value as they add it
+// (XmlWriter::CheckAgainst), so such a file is never written: the schema
+// itself says what is allowed, not a list kept by hand beside it.
+//
+// Read are the element declarations reachable from the top-level elements
+// (sequences, choices, extensions and restrictions of complex types, named
+// and anonymous simple types through every level of their derivation) and
+// the facets length, minLength, maxLength, pattern, enumeration and the
+// four bounds, over the built-in kinds text, boolean, date, whole number and
+// number. Attributes are not checked. Texts of values, patterns and
+// enumerations are code page 1250, as in the rest of the program.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/common/Result.h"
+
+namespace zido {
+
+// What a schema asks of the value of one element: the facets of every
+// restriction on the way from its built-in type.
+struct XmlFacets {
+    enum class Kind { kText, kBoolean, kDate, kInteger, kNumber };
+    Kind kind = Kind::kText;
+    std::optional<std::size_t> length, minLength, maxLength;
+    // One expression per restriction that has patterns (its patterns as
+    // alternatives); the value must match all of them whole.
+    std::vector<std::regex> patterns;
+    // One list per restriction that enumerates; the value must be in each.
+    std::vector<std::vector<std::string>> enumerations;
+    std::optional<long double> minInclusive, maxInclusive, minExclusive, maxExclusive;
+
+    // Why the value (trimmed, code page 1250) is not allowed, as the end of
+    // a sentence that begins with the field's name ("může mít nejvýše 18
+    // znaků (má 20)"); nothing when it is allowed.
+    std::optional<std::string> Refusal(std::string_view value) const;
+};
+
+class XmlSchema {
+public:
+    // The schema from the texts of its files (UTF-8, as published): the
+    // first declares the documents, the others are the files it imports or
+    // includes. Fails, saying why, on a text that is not XML, a type that
+    // no file declares, or a pattern that cannot be read.
+    static Result<XmlSchema> Read(const std::vector<std::string_view>& texts);
+
+    // The facets of the element at the path of its tags from the document's
+    // root ("NEMPRI/datovaVeta/dokument/kodOSSZ"); nullptr for an element the
+    // schema does not declare or whose content is not a simple value.
+    const XmlFacets* Find(std::string_view path) const;
+
+private:
+    std::map<std::string, XmlFacets, std::less<>> elements_;
+    friend class XmlSchemaReader;
+};
+
+}  // namespace zido
