@@ -321,9 +321,17 @@ constexpr char kAddedMark = '+';
 // Amounts are kept to the hundredth: a rest within half of it is the value.
 constexpr long double kHalfCent = 0.005L;
 
+// The five digits of an item ID, put at the end of the text (some 300,000
+// of them for the work file of a large company, without a format each).
+void AppendId(std::string& text, std::uint32_t id) {
+    char digits[5];
+    for (int i = 4; i >= 0; --i, id /= 10) digits[i] = static_cast<char>('0' + id % 10);
+    text.append(digits, sizeof digits);
+}
+
 std::string IdText(std::uint32_t id) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%05u", id);
+    std::string text;
+    AppendId(text, id);
     return text;
 }
 
@@ -340,11 +348,16 @@ std::string_view MaskOf(std::uint32_t id) { return id == 10286 ? kGrossMask : kH
 std::string NumberText(const tSocialItemRecord::tNumber& n) {
     std::string text;
     text.reserve(6 * (n.set.size() + 2 * n.added.size()));
-    for (std::uint32_t id : n.set) text.append(text.empty() ? "" : " ").append(IdText(id));
+    for (std::uint32_t id : n.set) {
+        if (!text.empty()) text += ' ';
+        AppendId(text, id);
+    }
     for (const auto& [id, amount] : n.added) {
         char sum[48];
         std::snprintf(sum, sizeof sum, "%.2Lf", amount);
-        text.append(text.empty() ? "" : " ").append(IdText(id)).append(1, kAddedMark).append(sum);
+        if (!text.empty()) text += ' ';
+        AppendId(text, id);
+        text.append(1, kAddedMark).append(sum);
     }
     return text;
 }
