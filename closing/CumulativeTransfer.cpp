@@ -160,6 +160,9 @@ Status CommitTransfer(Journal j, const std::string& itemFile) {
     j.done = true;
     action.Write(DataPath(kTransferJournal), 0, JournalRecord(j));
     announced.push_back(TransferStep::Done);
+    // The record of what the social-insurance list added to the item file
+    // replaced above goes with it (no step of its own is announced).
+    action.Remove(DataPath(kSocialListRecordFile));
     // Each step announced before its change is made: the journal tells the
     // step after it is in place (2) and after each change (3 on).
     Status done = action.Commit([&announced](int step) {

@@ -40,6 +40,11 @@ namespace zido {
 inline constexpr std::string_view kTransferJournal = "mlnarjrn.dta";
 inline constexpr std::string_view kNewCumulativeFile = "narust.wrk";
 inline constexpr std::string_view kMissingDeclarations = "prot_prohl.txt";
+// The record of what the social-insurance list of the month (step C of the
+// closing) did to the month's item file, which a list made again takes
+// back. The transfer begins the item file anew and removes the record in
+// the same action: nothing of the new file is the list's.
+inline constexpr std::string_view kSocialListRecordFile = "hpuvod.dta";
 
 // The archive of a year's record: "Mlnr" + yyyy + ".dta".
 std::string CumulativeArchiveName(int year);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "closing/ClosingFiles.h"
 #include "gross/GrossPeriod.h"
@@ -122,7 +123,7 @@ bool MarkOf(std::string_view kept, std::string_view bytes) {
 
 // Whether the key is not among those whose value before the list is kept
 // yet; if so, it is entered with an empty value.
-bool KeepFirst(tSocialItemAdditions& added, std::string key) {
+bool KeepFirst(tSocialItemRecord& added, std::string key) {
     std::vector<std::uint32_t>& seen = added.seen;
     if (2 * (added.before.size() + 1) > seen.size()) {
         seen.assign(std::max<std::size_t>(1024, 2 * seen.size()), 0);
@@ -140,10 +141,10 @@ bool KeepFirst(tSocialItemAdditions& added, std::string key) {
     return true;
 }
 
-// Adds to an item, the value it had before the list's first addition kept;
-// the item is looked up once.
+// Adds to an item, the value it had before the list's first addition and
+// the amount added kept; the item is looked up once.
 void Add(tJmhzItemStore& store, const std::string& number, std::string_view element, long double value,
-         std::string_view mask, tSocialItemAdditions& added) {
+         std::string_view mask, tSocialItemRecord& added) {
     std::string key;
     key.reserve(element.size() + 1 + number.size());
     key.append(element).append("/").append(number);
@@ -160,7 +161,10 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
     }
     std::string* before = first ? &added.before.back().second : nullptr;
     store.AddToItem(number, "", amount, element, mask, before);
-    if (before && before->find_first_not_of(' ') == std::string::npos) *before = kNoItem;
+    // An item that was not there is kept as such: one of a blank value is
+    // another step's item, which stays when the list no longer adds to it.
+    if (before && before->empty()) *before = kNoItem;
+    added.Add(number, element, amount);
 }
 
 }  // namespace
@@ -168,9 +172,12 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
 namespace {
 
 void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, const tMonthTexts& m,
-                const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
+                const std::vector<tSickSlip2009>& slips, tSocialItemRecord& added) {
     const std::string& pn = r.personalNo;
-    const auto set = [&](std::string_view element, std::string_view value) { store.SetItem(pn, "", value, element); };
+    const auto set = [&](std::string_view element, std::string_view value) {
+        store.SetItem(pn, "", value, element);
+        added.Set(pn, element);
+    };
     const bool pensioner = r.Has('D');
 
     set("10057", r.birthNo);
@@ -288,15 +295,185 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
 }  // namespace
 
 void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, int month,
-                      int year, const std::vector<tSickSlip2009>& slips, tSocialItemAdditions& added) {
-    SetItemsOf(store, r, rates, MonthTextsOf(month, year), slips, added);
+                      int year, const std::vector<tSickSlip2009>& slips, tSocialItemRecord& done) {
+    SetItemsOf(store, r, rates, MonthTextsOf(month, year), slips, done);
 }
 
-void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tDiscountListEntry& d) {
-    store.SetItem(r.personalNo, "", "true", "10372");
-    store.SetItem(r.personalNo, "", d.reason.str(), "10374");
+void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tDiscountListEntry& d,
+                      tSocialItemRecord& done) {
+    const auto set = [&](std::string_view element, std::string_view value) {
+        store.SetItem(r.personalNo, "", value, element);
+        done.Set(r.personalNo, element);
+    };
+    set("10372", "true");
+    set("10374", d.reason.str());
     if (UpperCz(RemoveBlanks(d.reason.view())) != "G")
-        store.SetItem(r.personalNo, "", FormatMask("###", Real48(static_cast<long double>(d.hours) * 5)), "10373");
+        set("10373", FormatMask("###", Real48(static_cast<long double>(d.hours) * 5)));
+}
+
+namespace {
+
+// The records of the work file in this version's form: per personal number
+// ("=" + number) what the list did, its set items' IDs and its added items
+// as ID + "+" + the amount added.
+constexpr char kNumberKey = '=';
+constexpr char kAddedMark = '+';
+// Amounts are kept to the hundredth: a rest within half of it is the value.
+constexpr long double kHalfCent = 0.005L;
+
+// The five digits of an item ID, put at the end of the text (some 300,000
+// of them for the work file of a large company, without a format each).
+void AppendId(std::string& text, std::uint32_t id) {
+    char digits[5];
+    for (int i = 4; i >= 0; --i, id /= 10) digits[i] = static_cast<char>('0' + id % 10);
+    text.append(digits, sizeof digits);
+}
+
+std::string IdText(std::uint32_t id) {
+    std::string text;
+    AppendId(text, id);
+    return text;
+}
+
+std::uint32_t IdNumber(std::string_view element) {
+    std::uint32_t n = 0;
+    for (char c : element)
+        if (c >= '0' && c <= '9') n = n * 10 + static_cast<std::uint32_t>(c - '0');
+    return n;
+}
+
+// The mask of an item the list adds to.
+std::string_view MaskOf(std::uint32_t id) { return id == 10286 ? kGrossMask : kHoursMask; }
+
+std::string NumberText(const tSocialItemRecord::tNumber& n) {
+    std::string text;
+    text.reserve(6 * (n.set.size() + 2 * n.added.size()));
+    for (std::uint32_t id : n.set) {
+        if (!text.empty()) text += ' ';
+        AppendId(text, id);
+    }
+    for (const auto& [id, amount] : n.added) {
+        char sum[48];
+        std::snprintf(sum, sizeof sum, "%.2Lf", amount);
+        if (!text.empty()) text += ' ';
+        AppendId(text, id);
+        text.append(1, kAddedMark).append(sum);
+    }
+    return text;
+}
+
+// What the last list of the month did, as its work file keeps it.
+struct tLastList {
+    std::vector<tSocialItemRecord::tNumber> numbers;
+    std::unordered_map<std::string, std::string> before;  // "element/number" -> value before
+};
+
+// False when the work file does not keep what the list did (one of an
+// earlier version, or none).
+bool ReadLastList(const std::vector<KeyFileEntry>& work, tLastList& last) {
+    for (const KeyFileEntry& e : work) {
+        if (e.key.find('/') != std::string::npos) {
+            last.before.emplace(e.key, e.value);
+            continue;
+        }
+        if (e.key.empty() || e.key[0] != kNumberKey) continue;
+        tSocialItemRecord::tNumber& n = last.numbers.emplace_back();
+        n.number = e.key.substr(1);
+        const std::string_view value = e.value;
+        for (std::size_t at = 0; at < value.size();) {
+            std::size_t end = value.find(' ', at);
+            if (end == std::string_view::npos) end = value.size();
+            const std::string_view token = value.substr(at, end - at);
+            at = end + 1;
+            if (token.empty()) continue;
+            const std::size_t plus = token.find(kAddedMark);
+            if (plus == std::string_view::npos)
+                n.set.push_back(IdNumber(token));
+            else
+                n.added.emplace_back(IdNumber(token.substr(0, plus)), StrToFloatLoose(token.substr(plus + 1)));
+        }
+    }
+    return !last.numbers.empty();
+}
+
+// Takes back what the last list added, by its amounts, whatever was written
+// since: the item keeps what is left. What is left equal to the value the
+// item had before the list gets that value as it stood; an item that the
+// list made gets a blank value, so that the list adding to it again finds it
+// in its place. Returns the items the list made.
+std::vector<std::pair<std::string, std::uint32_t>> TakeBackAdditions(tJmhzItemStore& store, const tLastList& last) {
+    std::vector<std::pair<std::string, std::uint32_t>> made;
+    for (const tSocialItemRecord::tNumber& n : last.numbers) {
+        for (const auto& [id, amount] : n.added) {
+            const std::string element = IdText(id);
+            const std::string now = store.Value(n.number, "", element);
+            // An item that is not there any more holds nothing of the list.
+            if (now.empty()) continue;
+            const long double rest = StrToFloatLoose(now) - amount;
+            const auto before = last.before.find(element + "/" + n.number);
+            const bool had = before != last.before.end() && before->second != kNoItem;
+            if (had && std::fabs(rest - StrToFloatLoose(before->second)) < kHalfCent) {
+                store.SetItem(n.number, "", before->second, element);
+            } else if (!had && std::fabs(rest) < kHalfCent) {
+                store.SetItem(n.number, "", "", element);
+                made.emplace_back(n.number, id);
+            } else {
+                store.SetItem(n.number, "", FormatNumOf(MaskOf(id), rest), element);
+            }
+        }
+    }
+    return made;
+}
+
+// The items of the last list that this one did not set or add to: those it
+// set, and those it made by adding to them.
+std::vector<tJmhzItemStore::tItemKey> ItemsNoLongerSet(const tLastList& last, const tSocialItemRecord& done,
+                                                       const std::vector<std::pair<std::string, std::uint32_t>>& made) {
+    std::vector<tJmhzItemStore::tItemKey> gone;
+    for (const tSocialItemRecord::tNumber& n : last.numbers) {
+        const tSocialItemRecord::tNumber* now = done.Find(n.number);
+        for (std::uint32_t id : n.set)
+            if (!now || std::find(now->set.begin(), now->set.end(), id) == now->set.end())
+                gone.push_back({n.number, "", IdText(id)});
+    }
+    for (const auto& [number, id] : made) {
+        const tSocialItemRecord::tNumber* now = done.Find(number);
+        const auto same = [id = id](const auto& a) { return a.first == id; };
+        if (!now || std::none_of(now->added.begin(), now->added.end(), same)) gone.push_back({number, "", IdText(id)});
+    }
+    return gone;
+}
+
+}  // namespace
+
+tSocialItemRecord::tNumber& tSocialItemRecord::Of(std::string_view number) {
+    if (last < numbers.size() && numbers[last].number == number) return numbers[last];
+    const auto [at, fresh] = numberAt.try_emplace(std::string(number), numbers.size());
+    if (fresh) numbers.push_back({std::string(number), {}, {}});
+    last = at->second;
+    return numbers[last];
+}
+
+void tSocialItemRecord::Set(std::string_view number, std::string_view element) {
+    tNumber& n = Of(number);
+    const std::uint32_t id = IdNumber(element);
+    if (std::find(n.set.begin(), n.set.end(), id) == n.set.end()) n.set.push_back(id);
+}
+
+void tSocialItemRecord::Add(std::string_view number, std::string_view element, long double amount) {
+    tNumber& n = Of(number);
+    const std::uint32_t id = IdNumber(element);
+    for (auto& [item, sum] : n.added) {
+        if (item != id) continue;
+        sum += amount;
+        return;
+    }
+    n.added.emplace_back(id, amount);
+}
+
+const tSocialItemRecord::tNumber* tSocialItemRecord::Find(std::string_view number) const {
+    const auto at = numberAt.find(std::string(number));
+    return at == numberAt.end() ? nullptr : &numbers[at->second];
 }
 
 Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
@@ -305,13 +482,13 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
                             const tSocialRates& rates, int month, int year,
                             const std::function<Status()>& meanwhile) {
     const std::string itemFile = DataPath(JmhzMonthFileName(year, month));
-    const std::string workFile = DataPath(std::string(kItemsBeforeListFile));
+    const std::string workFile = DataPath(std::string(kSocialListRecordFile));
     ScopedDataLock lock(itemFile, "W");
     tJmhzItemStore store;
     if (Status s = store.OpenItems(itemFile); !s) return s;
 
-    // The list made again over the item file it wrote: the added items
-    // first get back the values they had before it.
+    // The list made again for the month: what the last one added is taken
+    // back first.
     std::vector<KeyFileEntry> work;
     if (int rc = ReadKeyFileWhole(workFile, work)) return ReadFailure(workFile, rc);
     const std::string period = FormatNumZero("@@", month) + FormatNumZero("@@@@", year);
@@ -320,13 +497,22 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
             if (e.key == key) return e.value;
         return std::string();
     };
-    if (valueOf(kPeriodKey) == period && MarkOf(valueOf(kWrittenKey), store.BytesView())) {
-        for (const KeyFileEntry& e : work) {
-            const std::size_t colon = e.key.find('/');
-            if (colon == std::string::npos) continue;
-            const std::string_view key = e.key;
-            store.SetItem(key.substr(colon + 1), "", e.value == kNoItem ? std::string_view() : e.value,
-                          key.substr(0, colon));
+    tLastList last;
+    std::vector<std::pair<std::string, std::uint32_t>> made;
+    if (valueOf(kPeriodKey) == period) {
+        if (ReadLastList(work, last)) {
+            made = TakeBackAdditions(store, last);
+        } else if (MarkOf(valueOf(kWrittenKey), store.BytesView())) {
+            // A work file of an earlier version keeps only the values the
+            // added items had before the list, good while the item file is
+            // the one the list wrote.
+            for (const KeyFileEntry& e : work) {
+                const std::size_t colon = e.key.find('/');
+                if (colon == std::string::npos) continue;
+                const std::string_view key = e.key;
+                store.SetItem(key.substr(colon + 1), "", e.value == kNoItem ? std::string_view() : e.value,
+                              key.substr(0, colon));
+            }
         }
     }
 
@@ -337,12 +523,24 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
 
     std::vector<tSickSlip2009> slips;
     if (Status s = ReadRecords(DataPath("mznl2009.dta"), slips); !s) return s;
-    tSocialItemAdditions added;
-    added.before.reserve(list.size());
+    tSocialItemRecord done;
+    done.before.reserve(list.size());
+    done.numbers.reserve(list.size());
+    done.numberAt.reserve(list.size());
     const tMonthTexts texts = MonthTextsOf(month, year);
-    for (const tSocialListEntry& r : list) SetItemsOf(store, r, rates, texts, slips, added);
+    for (const tSocialListEntry& r : list) SetItemsOf(store, r, rates, texts, slips, done);
     for (const tSocialListEntry& r : list)
-        if (r.Has('S')) SetDiscountItems(store, r, discounts[discountOf.at(r.personalNo)]);
+        if (r.Has('S')) SetDiscountItems(store, r, discounts[discountOf.at(r.personalNo)], done);
+    // What the last list set and this one did not is not the month's.
+    store.RemoveItems(ItemsNoLongerSet(last, done, made));
+    // The items the last list made, added to again, were not there before
+    // the list either (the value taken back left them blank).
+    if (!made.empty()) {
+        std::unordered_set<std::string> madeKeys;
+        for (const auto& [number, id] : made) madeKeys.insert(IdText(id) + "/" + number);
+        for (auto& [key, value] : done.before)
+            if (madeKeys.contains(key)) value = kNoItem;
+    }
 
     // Everything is built beside its file and put in place at once.
     // The records as they are, not a copy of some 20 MB for a large company.
@@ -353,15 +551,18 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
         for (const auto& [key, value] : values) out.push_back({key, value});
         return out;
     };
-    std::vector<KeyFileEntry> before = entries(added.before);
-    before.insert(before.begin(), {{std::string(kPeriodKey), period}, {std::string(kWrittenKey), Mark(written)}});
+    std::vector<KeyFileEntry> record = entries(done.before);
+    record.insert(record.begin(), {{std::string(kPeriodKey), period}, {std::string(kWrittenKey), Mark(written)}});
+    record.reserve(record.size() + done.numbers.size());
+    for (const tSocialItemRecord::tNumber& n : done.numbers)
+        record.push_back({kNumberKey + n.number, NumberText(n)});
     const struct {
         std::string path;
         std::vector<KeyFileEntry> keys;
     } keyFiles[] = {
-        {DataPath(std::string(kCompensatedHoursFile)), entries(added.compensated)},
-        {DataPath(std::string(kUncompensatedHoursFile)), entries(added.uncompensated)},
-        {workFile, before},
+        {DataPath(std::string(kCompensatedHoursFile)), entries(done.compensated)},
+        {DataPath(std::string(kUncompensatedHoursFile)), entries(done.uncompensated)},
+        {workFile, record},
     };
     JournalAction action("socpoj");
     const std::string builtItems = itemFile + ".soc";

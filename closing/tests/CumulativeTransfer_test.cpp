@@ -283,11 +283,15 @@ TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExact
                                                   Line("00001", 2, 160), Line("00001", 101, 1.5L)}));
             WriteData("mzdy.dta", "gross lines");
             WriteData("mzdy_a.dta", "other lines");
+            // What the social-insurance list of the month added to the item
+            // file: the item file begun anew, it goes with the old file.
+            WriteData(std::string(kSocialListRecordFile), "OBDOBI : 0" + std::to_string(s.month) + "2026\r\n");
         };
         prepare();
         ASSERT_EQ(TransferMonth(s.month, 2026, SmallRuns()).kind, Kind::Done);
         const auto uninterrupted = Snapshot();
         ASSERT_TRUE(uninterrupted.count("mlnar.dta"));
+        EXPECT_FALSE(uninterrupted.count(std::string(kSocialListRecordFile)));
 
         for (TransferStep step : steps) {
             SCOPED_TRACE("month " + std::to_string(s.month) + ", killed at step " +

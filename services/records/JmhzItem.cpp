@@ -381,6 +381,25 @@ void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child
     SetItem(employee, child, FormatNumOf(mask, sum), itemId);
 }
 
+void tJmhzItemStore::RemoveItems(const std::vector<tItemKey>& keys) {
+    std::vector<bool> gone(items_.size(), false);
+    bool any = false;
+    for (const tItemKey& k : keys) {
+        if (const tJmhzItem* found = Find(KeyOfArgs(k.employee, k.child, k.itemId))) {
+            gone[static_cast<std::size_t>(found - items_.data())] = true;
+            any = true;
+        }
+    }
+    if (!any) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!gone[i]) items_[kept++] = items_[i];
+    items_.resize(kept);
+    // The index is made again when an item is next looked up.
+    stale_ = true;
+    next_ = left_ = 0;
+}
+
 Status tJmhzItemStore::SortItems() {
     SortParams p;
     p.recordSize = sizeof(tJmhzSortRecord);

@@ -67,6 +67,13 @@ public:
     // the item had (empty: none), so that the caller looks it up just once.
     void AddToItem(std::string_view employee, std::string_view child, long double value, std::string_view itemId,
                    std::string_view mask, std::string* before = nullptr);
+    // Removes the stored items of the keys (employee, child code, item ID);
+    // a key not stored is passed over, and the other records keep their
+    // order. Done for many keys at once, in one pass over the records.
+    struct tItemKey {
+        std::string employee, child, itemId;
+    };
+    void RemoveItems(const std::vector<tItemKey>& keys);
     // Orders the records by employee and item ID (records of equal keys in
     // the order they were stored) and drops those with a blank item ID.
     Status SortItems();

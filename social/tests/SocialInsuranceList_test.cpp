@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "closing/MonthClosing.h"
@@ -329,6 +332,26 @@ protected:
         WriteData("JHVyk" + yy + "03.DTA", Bytes(std::vector<tJmhzItem>{StoredItem("00001", "10286", "1000"),
                                                                          StoredItem("00001", "10001", "id")}));
     }
+    // The records of the month's item file as "employee|child|item|value",
+    // in order.
+    std::vector<std::string> SortedItems() const {
+        std::vector<std::string> out;
+        for (const tJmhzItem& i : RecordsOfBytes<tJmhzItem>(ReadData("JHVyk2603.DTA")))
+            out.push_back(i.employee.str() + "|" + i.child.str() + "|" + i.itemId.str() + "|" + CutBlanks(i.value.view()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The data files of a snapshot put back as they were.
+    void Restore(const std::map<std::string, std::string>& files) {
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && !files.contains(name) && !name.starts_with("FOT") && name != "PROTOKOL.PRT" &&
+                name != "master.job")
+                std::filesystem::remove(e.path());
+        }
+        for (const auto& [name, bytes] : files) WriteData(name, bytes);
+        ResetKeyFiles();
+    }
     std::string Item(const char* pn, const char* id) const {
         const std::string file = "JHVyk" + std::to_string(year_).substr(2) + "03.DTA";
         for (const tJmhzItem& i : RecordsOfBytes<tJmhzItem>(ReadData(file)))
@@ -388,9 +411,10 @@ TEST_F(SocialInsuranceItems, TheItemsOfAMonthByElementTheAddedOnesOnceWhenDoneAg
     EXPECT_EQ(ReadData("h10278.dta"), hours);
 }
 
-// A list made by an earlier version marked the item file it wrote with the
-// byte-wise 64-bit FNV-1a of its content: a list made again over that file
-// still knows it and adds the hours and the gross once.
+// A list made by an earlier version kept only the values the added items
+// had before it, and marked the item file it wrote with the byte-wise
+// 64-bit FNV-1a of its content: a list made again over that file still
+// knows it and adds the hours and the gross once.
 TEST_F(SocialInsuranceItems, KnowsTheItemFileMarkedByAnEarlierVersion) {
     ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
     const std::string items = ReadData("JHVyk2603.DTA");
@@ -398,15 +422,91 @@ TEST_F(SocialInsuranceItems, KnowsTheItemFileMarkedByAnEarlierVersion) {
     for (unsigned char c : items) h = (h ^ c) * 1099511628211ULL;
     char mark[17];
     std::snprintf(mark, sizeof mark, "%016llx", static_cast<unsigned long long>(h));
-    std::vector<KeyFileEntry> work;
+    std::vector<KeyFileEntry> work, earlier;
     ASSERT_EQ(ReadKeyFileWhole(DataPath("hpuvod.dta"), work), 0);
-    for (KeyFileEntry& e : work)
+    for (KeyFileEntry& e : work) {
         if (e.key == "ZAPSANO") e.value = mark;
-    ASSERT_EQ(WriteKeyFileWhole(DataPath("hpuvod.dta"), work), 0);
+        if (e.key == "OBDOBI" || e.key == "ZAPSANO" || e.key.find('/') != std::string::npos) earlier.push_back(e);
+    }
+    ASSERT_LT(earlier.size(), work.size());
+    ASSERT_EQ(WriteKeyFileWhole(DataPath("hpuvod.dta"), earlier), 0);
     ResetKeyFiles();
     ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
     EXPECT_EQ(Item("00001", "10286"), "51000");
     EXPECT_TRUE(ReadData("JHVyk2603.DTA") == items);
+}
+
+// Made again after a later step ordered the item file anew and set an item
+// of its own (as step L of the closing does): the gross and the hours are
+// added once, and the file is the one that step left.
+TEST_F(SocialInsuranceItems, MadeAgainAfterALaterStepOrderedTheItemFileAddsOnce) {
+    ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    tJmhzItemStore store;
+    ASSERT_TRUE(store.OpenItems(DataPath("JHVyk2603.DTA")));
+    store.SetItem("", "", "2026-04-02T08:00:00+02:00", "10005");
+    ASSERT_TRUE(store.SortItems());
+    WriteData("JHVyk2603.DTA", store.Bytes());
+    ResetKeyFiles();
+    ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    EXPECT_EQ(Item("00001", "10286"), "51000");
+    EXPECT_EQ(Item("00001", "10278"), "24.0");
+    EXPECT_EQ(Item("00001", "10277"), "8.0");
+    EXPECT_TRUE(ReadData("JHVyk2603.DTA") == store.Bytes());
+}
+
+// Made again over a smaller list than its last run: the month's items are
+// those that one run of the smaller list leaves. The items of the last run
+// that the list no longer sets are gone, the gross reported under another
+// number is taken back, and the items of other steps stay.
+TEST_F(SocialInsuranceItems, MadeAgainOverASmallerListLeavesTheItemsOfTheSmallerListAlone) {
+    // The transfer's identifiers of two employees who leave the list, and a
+    // company item.
+    std::vector<tJmhzItem> items = RecordsOfBytes<tJmhzItem>(ReadData("JHVyk2603.DTA"));
+    items.push_back(StoredItem("00006", "10001", "id6"));
+    items.push_back(StoredItem("00002", "10001", "id2"));
+    items.push_back(StoredItem("", "10015", "15"));
+    WriteData("JHVyk2603.DTA", Bytes(items));
+    const auto start = Snapshot();
+    const auto withoutLinesOf = [this](const char* pn) {
+        std::vector<tSheetLine> lines;
+        for (const tSheetLine& l : RecordsOfBytes<tSheetLine>(ReadData("ml.dta")))
+            if (l.personalNo.str() != pn) lines.push_back(l);
+        WriteData("ml.dta", Bytes(lines));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> shrink;
+        std::vector<std::array<const char*, 3>> expected;  // personal number, item, value
+    } cases[] = {
+        {"off the discount list",
+         [this] { WriteData("Slevy2603.dta", Bytes(std::vector{Discounted("00005"), Discounted("00099")})); },
+         {{"00006", "10374", "(none)"}, {"00006", "10373", "(none)"}, {"00006", "10372", "false"},
+          {"00006", "10001", "id6"}, {"00005", "10374", "A"}, {"00005", "10372", "true"}}},
+        {"off the sheets", [&] { withoutLinesOf("00002"); },
+         {{"00002", "10057", "(none)"}, {"00002", "10476", "(none)"}, {"00002", "10001", "id2"},
+          {"", "10015", "15"}}},
+        {"reported under another number, off the sheets", [&] { withoutLinesOf("00014"); },
+         {{"00001", "10286", "31000"}, {"00014", "10057", "(none)"}, {"00001", "10278", "24.0"}}},
+        {"with the hours of compensation, off the sheets", [&] { withoutLinesOf("00001"); },
+         // The transfer's 1 000 and the gross reported under the number.
+         {{"00001", "10286", "21000"}, {"00001", "10278", "(none)"}, {"00001", "10057", "(none)"},
+          {"00001", "10001", "id"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restore(start);
+        ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+        ResetKeyFiles();
+        c.shrink();
+        ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+        const std::vector<std::string> again = SortedItems();
+        for (const auto& [pn, id, value] : c.expected) EXPECT_EQ(Item(pn, id), value) << pn << " " << id;
+        // One run of the smaller list.
+        Restore(start);
+        c.shrink();
+        ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+        EXPECT_EQ(again, SortedItems());
+    }
 }
 
 // March of 2024 and of 2025 by hand, the items that the law of the year

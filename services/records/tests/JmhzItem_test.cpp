@@ -84,17 +84,18 @@ TEST(JmhzItemStore, ManyItemsSetAgainKeepTheirRecords) {
 
 class JmhzItemFile : public DataFolderTest {};
 
-// The store against a plain list searched from its start: items set and
-// read over a file whose employees lie in several runs, with and without a
-// key held twice, then sorted and set again, give the same records and
-// values at every step.
+// The store against a plain list searched from its start: items set, read
+// and removed over a file whose employees lie in several runs, with and
+// without a key held twice, then sorted and set again, give the same
+// records and values at every step.
 TEST_F(JmhzItemFile, AnEmployeeInSeveralRunsIsFoundAsAListSearchedFromItsStartFindsHim) {
     struct tOp {
         const char* employee;
         const char* child;
         const char* itemId;
-        const char* value;  // nullptr: the value is read
+        const char* value;  // nullptr: the value is read; kRemove: the item is removed
     };
+    static constexpr const char* kRemove = "<remove>";
     const auto record = [](const char* employee, const char* child, const char* itemId, const char* value) {
         tJmhzItem r{};
         r.employee = JmhzEmployeeKey(employee);
@@ -113,10 +114,16 @@ TEST_F(JmhzItemFile, AnEmployeeInSeveralRunsIsFoundAsAListSearchedFromItsStartFi
         {"1", "", "10300", "new"},   {"3", "", "10057", "c1"},  {"1", "", "10301", "new2"}, {"2", "", "10286", nullptr},
         {"1", "1", "10057", "A3"},   {"1", "", "10300", "NEW"}, {"3", "", "10057", "C1"},  {"", "", "10015", "F"},
         {"2", "", "10057", "B1"},    {"4", "", "10057", nullptr},
+        // Removed: an item amid its employee's run, one never stored; the
+        // removed one set again comes at the end.
+        {"1", "", "10240", kRemove}, {"9", "", "10057", kRemove}, {"1", "", "10057", nullptr},
+        {"1", "", "10240", "back"},  {"1", "", "10240", nullptr},
     };
     // After the sort: a new item of a known employee and a new employee.
     const std::vector<tOp> afterSort = {
         {"1", "", "10999", "late"}, {"0", "", "10057", "z"}, {"1", "", "10999", nullptr}, {"1", "", "10057", "x"},
+        {"2", "", "10286", kRemove}, {"1", "1", "10057", kRemove}, {"2", "", "10057", nullptr},
+        {"1", "1", "10057", "y"},
     };
     const auto same = [](const tJmhzItem& r, const tOp& op) {
         return r.employee.view() == JmhzEmployeeKey(op.employee) &&
@@ -152,11 +159,14 @@ TEST_F(JmhzItemFile, AnEmployeeInSeveralRunsIsFoundAsAListSearchedFromItsStartFi
                               found == list.end() ? std::string() : found->value.str());
                     continue;
                 }
-                store.SetItem(op.employee, op.child, op.value, op.itemId);
-                if (found != list.end())
+                if (std::string_view(op.value) == kRemove) {
+                    store.RemoveItems({{op.employee, op.child, op.itemId}});
+                    if (found != list.end()) list.erase(found);
+                } else if (store.SetItem(op.employee, op.child, op.value, op.itemId); found != list.end()) {
                     found->value = record("", " ", "1", op.value).value;
-                else
+                } else {
                     list.push_back(record(op.employee, *op.child ? op.child : " ", op.itemId, op.value));
+                }
                 ASSERT_EQ(Texts(store), [&] {
                     std::vector<std::string> out;
                     for (const tJmhzItem& r : list) out.push_back(Text(r));
