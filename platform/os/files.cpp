@@ -122,6 +122,12 @@ inline void BeforeChange(const std::string& path) {
 
 void WatchFileChanges(BeforeFileChange watch) { g_beforeChange = watch; }
 
+namespace {
+SyncCheck g_syncCheck = nullptr;
+}  // namespace
+
+void CheckSyncs(SyncCheck check) { g_syncCheck = check; }
+
 int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
     Close();
     if (mode == OpenMode::Create || mode == OpenMode::CreateNew) BeforeChange(path);
@@ -253,6 +259,8 @@ int File::Truncate(std::int64_t size) {
 
 int File::Sync() {
     if (fd_ < 0) return kErrInvalidHandle;
+    if (g_syncCheck)
+        if (int rc = g_syncCheck(path_)) return rc;
     return ::fsync(fd_) == 0 ? kErrNone : ErrorFromErrno(errno);
 }
 
@@ -417,10 +425,25 @@ int RenameFile(const std::string& from, const std::string& to) {
     return kErrNone;
 }
 
+int MakeLasting(const std::string& path) {
+    if (g_syncCheck)
+        if (int rc = g_syncCheck(path)) return rc;
+    // A folder is opened as a file is, for reading; its sync makes its
+    // names lasting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ErrorForPath(errno, path);
+    // A file system that cannot sync a folder (EINVAL) keeps its names
+    // its own way: nothing is left to do there.
+    int rc = ::fsync(fd) == 0 || errno == EINVAL ? kErrNone : ErrorFromErrno(errno);
+    if (::close(fd) != 0 && rc == kErrNone) rc = ErrorFromErrno(errno);
+    return rc;
+}
+
 int ReplaceFile(const std::string& from, const std::string& to) {
+    if (int rc = MakeLasting(from)) return rc;
     BeforeChange(to);
     if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
-    return kErrNone;
+    return MakeLasting(ParentOf(to));
 }
 
 int LinkFile(const std::string& from, const std::string& to) {
