@@ -193,13 +193,16 @@ int LinkFile(const std::string& from, const std::string& to);
 std::string TempPathBeside(const std::string& path);
 // Whether a file name is a temporary name of TempPathBeside made on this
 // machine by a process that no longer runs: a writer killed before it could
-// put the file in place or remove it. Names of another machine, of a
-// running process and the older names without a machine are not.
-bool LeftByDeadWriter(std::string_view name);
+// put the file in place or remove it (a temporary file of a temporary file
+// is judged by its last name). Names of another machine and of a running
+// process are not. The older names without a machine ("<path>.~<process>.tmp")
+// tell no machine: they count only when `oldNames` takes them for this
+// machine's, as where no other station works in the folder.
+bool LeftByDeadWriter(std::string_view name, bool oldNames);
 // Removes such left-overs in the folder and in its folders down to `depth`
-// levels (the working folder's "VYPLATY\<YYYYMM>" is two); gives how many
-// were removed.
-int RemoveDeadWritersTemps(const std::string& folder, int depth = 2);
+// levels (the working folder's "VYPLATY\<YYYYMM>" is two); a file that an
+// opener holds is in use and stays. Gives how many were removed.
+int RemoveDeadWritersTemps(const std::string& folder, bool oldNames, int depth = 2);
 // Writes the whole content through a temporary file and ReplaceFile: the file
 // is never seen half-written, nor left empty by a failure of the machine,
 // and a failure before the rename leaves the old one untouched.
