@@ -77,7 +77,7 @@ std::string MultipliedDemo(const std::string& text, int employees) {
         if (const std::size_t at = PersonalNoAt(line); inEmployees && at != std::string::npos)
             demoCount = std::max(demoCount, std::stoi(line.substr(at, 5)));
     }
-    const std::set<std::string> byPerson = {"[employees]", "[standing items]", "[payout accounts]",
+    const std::set<std::string> byPerson = {"[employees]", "[tax declarations]", "[standing items]", "[payout accounts]",
                                             "[deduction accounts]"};
     const int copies = employees / demoCount;
     std::string out;
@@ -136,7 +136,10 @@ struct YearFolder : zido::bench::BenchFolders {
         const fs::path work = root / "work";
         fs::remove(work / "data.adr");
         fs::remove_all(root / "data");
-        if (!zido::MakeDemoYearFolder(work.string(), ZIDO_PROGRAM_FOLDER, demo, year)) return false;
+        if (auto made = zido::MakeDemoYearFolder(work.string(), ZIDO_PROGRAM_FOLDER, demo, year); !made) {
+            std::fprintf(stderr, "the demo maker: %s\n", made.status().error().c_str());
+            return false;
+        }
         zido::ResetFolderCaches();
         zido::JobSet("FJ", "A");
         zido::InstallDemoYearWindows();
@@ -148,7 +151,10 @@ struct YearFolder : zido::bench::BenchFolders {
     // The months from January, pressed on one main window; false when the
     // presses did not all find their windows.
     bool RunMonths(int months) {
-        for (int month = 1; month <= months; ++month) zido::ScriptDemoMonth(rig.script, month);
+        // The months of a year as every year runs them: the demo's first
+        // year also hires, changes and types absences by personal numbers
+        // that the copies of its employees take here.
+        for (int month = 1; month <= months; ++month) zido::ScriptDemoMonth(rig.script, month, false);
         rig.script.Key(zido::forms::kVkEscape);
         try {
             zido::TForm1 main;

@@ -122,6 +122,12 @@ inline void BeforeChange(const std::string& path) {
 
 void WatchFileChanges(BeforeFileChange watch) { g_beforeChange = watch; }
 
+namespace {
+SyncCheck g_syncCheck = nullptr;
+}  // namespace
+
+void CheckSyncs(SyncCheck check) { g_syncCheck = check; }
+
 int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
     Close();
     if (mode == OpenMode::Create || mode == OpenMode::CreateNew) BeforeChange(path);
@@ -253,6 +259,8 @@ int File::Truncate(std::int64_t size) {
 
 int File::Sync() {
     if (fd_ < 0) return kErrInvalidHandle;
+    if (g_syncCheck)
+        if (int rc = g_syncCheck(path_)) return rc;
     return ::fsync(fd_) == 0 ? kErrNone : ErrorFromErrno(errno);
 }
 
@@ -417,10 +425,25 @@ int RenameFile(const std::string& from, const std::string& to) {
     return kErrNone;
 }
 
+int MakeLasting(const std::string& path) {
+    if (g_syncCheck)
+        if (int rc = g_syncCheck(path)) return rc;
+    // A folder is opened as a file is, for reading; its sync makes its
+    // names lasting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ErrorForPath(errno, path);
+    // A file system that cannot sync a folder (EINVAL) keeps its names
+    // its own way: nothing is left to do there.
+    int rc = ::fsync(fd) == 0 || errno == EINVAL ? kErrNone : ErrorFromErrno(errno);
+    if (::close(fd) != 0 && rc == kErrNone) rc = ErrorFromErrno(errno);
+    return rc;
+}
+
 int ReplaceFile(const std::string& from, const std::string& to) {
+    if (int rc = MakeLasting(from)) return rc;
     BeforeChange(to);
     if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
-    return kErrNone;
+    return MakeLasting(ParentOf(to));
 }
 
 int LinkFile(const std::string& from, const std::string& to) {
@@ -459,28 +482,37 @@ std::string TempPathBeside(const std::string& path) {
     return p + ".~" + std::to_string(::getpid()) + "@" + HostTag() + ".tmp";
 }
 
-bool LeftByDeadWriter(std::string_view name) {
+bool LeftByDeadWriter(std::string_view name, bool oldNames) {
     constexpr std::string_view kEnd = ".tmp";
     if (!name.ends_with(kEnd)) return false;
     name.remove_suffix(kEnd.size());
-    const std::size_t at = name.rfind('@'), tilde = name.rfind(".~");
-    if (at == std::string_view::npos || tilde == std::string_view::npos || tilde + 2 >= at) return false;
-    if (name.substr(at + 1) != HostTag()) return false;  // another machine's, or no temporary name
-    const std::string_view digits = name.substr(tilde + 2, at - tilde - 2);
-    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    // "<path>.~<process>@<machine>", or the older "<path>.~<process>".
+    const std::size_t tilde = name.rfind(".~");
+    if (tilde == std::string_view::npos) return false;
+    std::string_view digits = name.substr(tilde + 2);
+    const std::size_t at = digits.find('@');
+    if (at != std::string_view::npos) {
+        if (digits.substr(at + 1) != HostTag()) return false;  // another machine's
+        digits = digits.substr(0, at);
+    } else if (!oldNames) {
+        return false;
+    }
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     return !ProcessRuns(std::stol(std::string(digits)));
 }
 
-int RemoveDeadWritersTemps(const std::string& folder, int depth) {
+int RemoveDeadWritersTemps(const std::string& folder, bool oldNames, int depth) {
     int removed = 0;
     std::vector<FolderEntry> entries;
     if (ListFolder(folder, entries) != kErrNone) return 0;
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (const FolderEntry& e : entries) {
+        const std::string path = base + e.name;
         if (e.folder) {
-            if (depth > 0) removed += RemoveDeadWritersTemps(base + e.name, depth - 1);
-        } else if (LeftByDeadWriter(e.name) && ::unlink((base + e.name).c_str()) == 0) {
+            if (depth > 0) removed += RemoveDeadWritersTemps(path, oldNames, depth - 1);
+        } else if (LeftByDeadWriter(e.name, oldNames) && !HeldByAnOpener(path) && ::unlink(path.c_str()) == 0) {
             ++removed;
         }
     }

@@ -170,8 +170,18 @@ int RemoveFile(const std::string& path);
 // sharing violation while another opener holds `from`.
 int RenameFile(const std::string& from, const std::string& to);
 // Puts `from` in the place of `to` in one step, replacing it: the way a
-// whole file is rewritten without ever leaving it half-written.
+// whole file is rewritten without ever leaving it half-written. It is done
+// for good: the new file's bytes are made lasting before the rename and the
+// folder's names after it, since a file system that does not keep the two
+// in order could otherwise show, after a failure of the machine, the old
+// file gone and the new one empty. A failure of the first sync leaves `to`
+// as it was; one of the folder's sync comes after the rename and is
+// reported all the same (the new file may not last).
 int ReplaceFile(const std::string& from, const std::string& to);
+// Makes a file's bytes, or a folder's names (the files made, renamed and
+// removed in it), lasting: on the disk, where a failure of the machine
+// cannot take them back.
+int MakeLasting(const std::string& path);
 // Gives the file `from` a second name `to` in the same file system (a hard
 // link): both names then show the same content until one of them is
 // replaced. kErrAlreadyExists when `to` exists.
@@ -183,15 +193,19 @@ int LinkFile(const std::string& from, const std::string& to);
 std::string TempPathBeside(const std::string& path);
 // Whether a file name is a temporary name of TempPathBeside made on this
 // machine by a process that no longer runs: a writer killed before it could
-// put the file in place or remove it. Names of another machine, of a
-// running process and the older names without a machine are not.
-bool LeftByDeadWriter(std::string_view name);
+// put the file in place or remove it (a temporary file of a temporary file
+// is judged by its last name). Names of another machine and of a running
+// process are not. The older names without a machine ("<path>.~<process>.tmp")
+// tell no machine: they count only when `oldNames` takes them for this
+// machine's, as where no other station works in the folder.
+bool LeftByDeadWriter(std::string_view name, bool oldNames);
 // Removes such left-overs in the folder and in its folders down to `depth`
-// levels (the working folder's "VYPLATY\<YYYYMM>" is two); gives how many
-// were removed.
-int RemoveDeadWritersTemps(const std::string& folder, int depth = 2);
+// levels (the working folder's "VYPLATY\<YYYYMM>" is two); a file that an
+// opener holds is in use and stays. Gives how many were removed.
+int RemoveDeadWritersTemps(const std::string& folder, bool oldNames, int depth = 2);
 // Writes the whole content through a temporary file and ReplaceFile: the file
-// is never seen half-written, and a failure leaves the old one untouched.
+// is never seen half-written, nor left empty by a failure of the machine,
+// and a failure before the rename leaves the old one untouched.
 int WriteFileReplacing(const std::string& path, std::string_view content);
 int ModTime(const std::string& path, std::int64_t& ns);
 int SetModTime(const std::string& path, std::int64_t ns);
@@ -220,5 +234,13 @@ std::string CurrentFolder();
 // a kill at that moment leaves; nullptr (the default) calls nothing.
 using BeforeFileChange = void (*)(const std::string& path);
 void WatchFileChanges(BeforeFileChange watch);
+
+// Called with the path before every sync of a file or a folder (File::Sync,
+// MakeLasting and the syncs of ReplaceFile): a code other than 0 that it
+// gives is that sync's failure, as from a disk that cannot keep the bytes,
+// so that a test can see what a writer does then; nullptr (the default)
+// leaves every sync to the system.
+using SyncCheck = int (*)(const std::string& path);
+void CheckSyncs(SyncCheck check);
 
 }  // namespace zido::os

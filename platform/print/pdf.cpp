@@ -142,7 +142,6 @@ int WritePdf(const PrintJob& job, const std::string& hostPath) {
     cairo_surface_destroy(surface);
 
     int rc = sink.error ? sink.error : ErrorOfStatus(status);
-    if (rc == 0) rc = sink.file.Sync();
     sink.file.Close();
     if (rc == 0) rc = os::ReplaceFile(temp, hostPath);
     if (rc != 0) os::RemoveFile(temp);

@@ -385,13 +385,10 @@ bool Rewrite(std::string_view input, const std::string& outputPath, const toPol&
     RecFileClose(source);
     RecFileClose(target);
 
-    // What was written must be on the disk before it takes the old file's
-    // place, or a failure of the machine could leave an empty file there.
-    os::File written;
-    int rc = written.Open(workHost, os::OpenMode::Read);
-    if (rc == os::kErrNone) rc = written.Sync();
-    written.Close();
-    if (rc == os::kErrNone) rc = os::ReplaceFile(workHost, HostPath(outputPath));
+    // What was written is made lasting before it takes the old file's
+    // place (ReplaceFile), or a failure of the machine could leave an empty
+    // file there.
+    const int rc = os::ReplaceFile(workHost, HostPath(outputPath));
     if (rc != os::kErrNone) {
         ShowMessage("Err. "_cp + std::to_string(rc) + " při přejmenování na souboru "_cp + outputPath);
         return false;

@@ -1,6 +1,7 @@
 #include "services/common/fileops.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/os/files.h"
 #include "services/codepage.h"
@@ -26,6 +27,12 @@ std::string_view FolderOf(std::string_view path) {
 }
 
 std::string_view NameOf(std::string_view path) { return path.substr(FolderOf(path).size()); }
+
+// The folder of a path of this machine ("." for a bare name).
+std::string HostFolderOf(const std::string& host) {
+    const std::string folder = std::filesystem::path(host).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
 
 std::string Code(int code, std::string_view mask) { return FormatNum(mask, Real48(code)); }
 
@@ -139,7 +146,6 @@ int CopyFile(std::string_view source, std::string_view target, CopyWhen when, Fo
         offset += static_cast<std::int64_t>(got);
     }
     if (!rc) rc = out.SetModTime(stamp);
-    if (!rc) rc = out.Sync();
     int closed = out.Close();
     if (!rc) rc = closed;
     if (!rc) rc = os::ReplaceFile(temp, host);
@@ -207,8 +213,17 @@ int RenameReplace(std::string_view oldPath, std::string_view newPath) {
     if (oldPath.find('?') != std::string_view::npos) return 0;
     std::string target = HostPath(newPath);
     std::string name(newPath);
+    // The new file lasts before the old one is erased, as ReplaceFile
+    // does it: a failure of the machine then never leaves an empty file
+    // in the old one's place, and a failed sync leaves the old one there.
+    // A missing file is told by the rename, as ever.
+    int rc = os::MakeLasting(HostPath(oldPath));
+    if (rc && rc != os::kErrFileNotFound) {
+        ShowMessage("Err. " + std::to_string(rc) + " při zápisu na disk souboru "_cp + std::string(oldPath));
+        return rc;
+    }
     os::File probe;
-    int rc = probe.Open(target, os::OpenMode::ReadWrite);
+    rc = probe.Open(target, os::OpenMode::ReadWrite);
     if (rc == 0) {
         probe.Close();
         for (int k = 0;; ++k) {
@@ -223,8 +238,14 @@ int RenameReplace(std::string_view oldPath, std::string_view newPath) {
     } else if (rc != os::kErrFileNotFound && rc != 4390) {
         ShowMessage("Err. " + Code(rc, "#####") + " při rušení na souboru "_cp + name);
     }
-    rc = os::RenameFile(HostPath(oldPath), HostPath(newPath));
+    // The erased target's name is mapped anew: the new file takes the
+    // spelling of the call.
+    target = HostPath(newPath);
+    rc = os::RenameFile(HostPath(oldPath), target);
     if (rc) ShowMessage("Err. " + std::to_string(rc) + " při přejmenování na souboru "_cp + name);
+    // The new name lasts once the folder's names are on the disk.
+    else if ((rc = os::MakeLasting(HostFolderOf(target))))
+        ShowMessage("Err. " + std::to_string(rc) + " při zápisu na disk složky souboru "_cp + name);
     return rc;
 }
 

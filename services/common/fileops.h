@@ -50,8 +50,10 @@ bool PassesDigitMask(std::string_view name, std::string_view mask);
 void ForceFolders(std::string_view path);
 
 // Renames, first erasing an existing target (a held target is waited for up
-// to kRenameRetries times). Returns the Windows error code, 0 when done; an
-// old path with '?' does nothing and gives 0.
+// to kRenameRetries times); the renamed file's bytes are made lasting before
+// the target is erased, and the folder's names after the rename, as
+// os::ReplaceFile does. Returns the Windows error code, 0 when done; an old
+// path with '?' does nothing and gives 0.
 int RenameReplace(std::string_view oldPath, std::string_view newPath);
 // Erases every file the mask matches (names beginning with '.' and folders
 // are left); a held file is waited for up to kSharingRetries times, then
@@ -88,8 +90,11 @@ std::int64_t DriveFreeSpace(std::string_view path);
 std::array<std::int16_t, 5> SplitTagDigits(std::int32_t n);
 
 // Writes the whole content of a file so that it is never seen half-written:
-// into a temporary file beside it, then put in its place in one step.
-// Returns the Windows error code (kErrPathNotFound when its folder is missing).
+// into a temporary file beside it, then put in its place in one step once
+// its bytes are on the disk, the folder's names made lasting after it
+// (os::ReplaceFile). A failed sync of the new bytes leaves the old file as
+// it was. Returns the Windows error code (kErrPathNotFound when its folder
+// is missing).
 int WriteWholeFile(std::string_view path, std::string_view content);
 
 // What ReadWholeFile answers for a file larger than its limit.

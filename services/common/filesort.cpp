@@ -411,8 +411,8 @@ namespace {
 
 // Writes the records `next` appends to its piece (false when none are left)
 // into the temporary file, each piece on its way to the disk at once, so
-// that the sync before the new file takes the target's place has little
-// left; then syncs and closes it. Gives the first error.
+// that the sync before the new file takes the target's place (ReplaceFile)
+// has little left; then closes it. Gives the first error.
 int WriteTemporary(os::File& out, const std::string& temp, bool& made, const std::function<bool(std::string&)>& next) {
     if (int rc = out.Open(temp, os::OpenMode::Create)) return rc;
     made = true;
@@ -427,7 +427,6 @@ int WriteTemporary(os::File& out, const std::string& temp, bool& made, const std
     while (rc == 0 && next(piece))
         if (piece.size() >= kOutputBytes) flush();
     if (rc == 0 && !piece.empty()) flush();
-    if (rc == 0) rc = out.Sync();
     if (rc == 0) rc = out.Close();
     return rc;
 }

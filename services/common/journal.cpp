@@ -88,10 +88,12 @@ bool Inside(const std::string& relative, bool dotAllowed) {
     return dotAllowed || relative[0] != '.';
 }
 
-int WriteAndSync(const std::string& path, std::int64_t offset, const std::string& bytes) {
+// `created` tells whether the file was made (its folder's names changed).
+int WriteAndSync(const std::string& path, std::int64_t offset, const std::string& bytes, bool& created) {
     os::File file;
     int rc = file.Open(path, os::OpenMode::ReadWrite);
-    if (rc == os::kErrFileNotFound) rc = file.Open(path, os::OpenMode::Create);
+    created = rc == os::kErrFileNotFound;
+    if (created) rc = file.Open(path, os::OpenMode::Create);
     if (!rc) rc = file.WriteAt(offset, bytes.data(), bytes.size());
     if (!rc) rc = file.Sync();
     if (int closed = file.Close(); !rc) rc = closed;
@@ -201,23 +203,37 @@ int PutJournalInPlace(const std::string& path, const std::vector<JournalChange>&
     os::File file;
     int rc = file.Open(draft, os::OpenMode::Create);
     if (!rc) rc = file.WriteAt(0, text.data(), text.size());
-    if (!rc) rc = file.Sync();
     if (int closed = file.Close(); !rc) rc = closed;
-    if (!rc) rc = os::ReplaceFile(draft, path);
-    if (rc) os::RemoveFile(draft);
+    // Put in place for good, its bytes and its name lasting, before any
+    // change is made from it. A journal whose name could not be made
+    // lasting goes again: the action is then refused as one that changed
+    // nothing, and nothing may carry it out later.
+    bool renamed = false;
+    if (!rc) {
+        rc = os::ReplaceFile(draft, path);
+        renamed = !os::Exists(draft);
+    }
+    if (rc) os::RemoveFile(renamed ? path : draft);
     return rc;
 }
 
 bool CarryOutJournal(const std::string& base, const std::vector<JournalChange>& changes,
                      const std::function<void()>& made) {
     bool whole = true;
+    // The folders whose names a change made or removed: they are made
+    // lasting before the journal may go (a Put does its own).
+    std::set<std::string> folders;
+    const auto folderOf = [](const std::string& path) { return fs::path(path).parent_path().string(); };
     for (const JournalChange& c : changes) {
         if (!Inside(c.target, false) || (c.kind == JournalChange::Kind::Put && !Inside(c.source, true))) continue;
         const std::string target = base + "/" + c.target;
         switch (c.kind) {
-            case JournalChange::Kind::Write:
-                if (WriteAndSync(target, c.offset, c.bytes)) whole = false;
+            case JournalChange::Kind::Write: {
+                bool created = false;
+                if (WriteAndSync(target, c.offset, c.bytes, created)) whole = false;
+                if (created) folders.insert(folderOf(target));
                 break;
+            }
             case JournalChange::Kind::Put: {
                 // A built file already put in place is not there any more.
                 const std::string built = base + "/" + c.source;
@@ -231,13 +247,15 @@ bool CarryOutJournal(const std::string& base, const std::vector<JournalChange>& 
             }
             case JournalChange::Kind::Remove: {
                 std::error_code ec;
-                fs::remove(target, ec);
+                if (fs::remove(target, ec)) folders.insert(folderOf(target));
                 if (ec) whole = false;
                 break;
             }
         }
         if (made) made();
     }
+    for (const std::string& folder : folders)
+        if (os::MakeLasting(folder)) whole = false;
     return whole;
 }
 
@@ -325,12 +343,9 @@ Status JournalAction::Commit(const std::function<void(int step)>& told) {
     // else reads them before they are in place.
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (changes[i].kind != JournalChange::Kind::Put) continue;
-        os::File built;
-        int rc = built.Open(data + "/" + changes[i].source, os::OpenMode::Read);
+        const int rc = os::MakeLasting(data + "/" + changes[i].source);
         // A built file that is not there is found out as the change is made.
         if (rc == os::kErrFileNotFound) continue;
-        if (!rc) rc = built.Sync();
-        if (int closed = built.Close(); !rc) rc = closed;
         if (rc) {
             release();
             return failed(paths_[i], rc);

@@ -74,7 +74,6 @@ public:
     int Commit(bool& kept) {
         kept = false;
         int rc = Flush();
-        if (!rc && Size() > 0) rc = file_.Sync();
         int closed = file_.Close();
         if (!rc) rc = closed;
         if (!rc && written_ > 0) {

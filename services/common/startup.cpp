@@ -8,6 +8,7 @@
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
@@ -68,6 +69,24 @@ bool DataFolderIsWorkFolder(std::string_view dataFolder, std::string_view workFo
 
 const StationSettings& Settings() { return g_settings; }
 
+namespace {
+
+// A writer killed before it put its file in place leaves the temporary file
+// beside it: those of this machine's processes that no longer run go, in
+// the working folder and in the data folder (never those of a running
+// process or of another station). The older names tell no machine: they go
+// only while no other station works in the data folder, when no writer of
+// another machine can be at work there (nor in a working folder it shares).
+// Runs with the station's settings in place (the stations are told by them).
+void RemoveTemporaryFilesOfKilledWriters(const std::string& data) {
+    const bool dataThere = !data.empty() && os::IsFolder(HostPath(data));
+    const bool alone = !dataThere || OtherStationsIn(data).empty();
+    os::RemoveDeadWritersTemps(".", alone);
+    if (dataThere && !Settings().NoLocking) os::RemoveDeadWritersTemps(HostPath(data), alone);
+}
+
+}  // namespace
+
 void StartSharedServices() {
     if (g_started) return;
     g_started = true;
@@ -125,15 +144,10 @@ void StartSharedServices() {
     s.StationText = First(JobGet("POCITAC"), 4);
     s.StationNumber = static_cast<std::int16_t>(StrToIntLoose(s.StationText));
 
-    // A writer killed before it put its file in place leaves the temporary
-    // file beside it: those of this machine's processes that no longer run
-    // go (never those of a running process or of another station).
-    os::RemoveDeadWritersTemps(".");
-    if (!data.empty() && !s.NoLocking && os::IsFolder(HostPath(data))) os::RemoveDeadWritersTemps(HostPath(data));
-
     g_lookup.fill(0);
     g_settings = s;
     SetJobReadMode(JobReadMode::ReadEveryCall);
+    RemoveTemporaryFilesOfKilledWriters(data);
 }
 
 void EndSharedServices() {

@@ -149,7 +149,6 @@ int Base64EncodeFile(std::string_view input, std::string_view output) {
         writeAt += static_cast<std::int64_t>(encoded.size());
         if (got < kChunk) break;
     }
-    if (int rc = out.Sync()) return fail(rc);
     if (int rc = out.Close()) return fail(rc);
     if (int rc = os::ReplaceFile(temp, outPath)) return fail(rc);
     return os::kErrNone;

@@ -64,6 +64,10 @@ std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& s
 
     if (!file_name_.empty()) {
         full_path_ = file_name_.front() == '=' ? file_name_.substr(1) : DataPath(file_name_);
+        const bool took = LockWhenMadeAnew();
+        ScopeExit unlock([&] {
+            if (took) UnlockForUpdate();
+        });
         if (int rc = RecFileOpenShared(file_, full_path_, record_size_, kListUse)) {
             failures.push_back(Status::Failed(FileError(" otvira soubor: ", file_name_, rc), rc));
         } else if (file_.created() && !counter_key.empty()) {
@@ -114,7 +118,9 @@ std::vector<Status> tRecordTable::Reopen() {
     std::vector<Status> failures;
     if (!InUse()) return failures;
     DropReadAhead();
+    const bool took = LockWhenMadeAnew();
     const RecFileReopened r = RecFileReopen(file_);
+    if (took) UnlockForUpdate();
     if (r.closed) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.closed), r.closed));
     if (r.opened) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.opened), r.opened));
     count_ = IsOpen() ? file_.count() : 0;
@@ -210,6 +216,18 @@ bool tRecordTable::LockForUpdate() {
     update_lock_name_ = full_path_.substr(0, start) + full_path_.substr(start, kLockNameWidth - 1) + "+";
     update_locked_ = LockDataFile(update_lock_name_, "W") == LockResult::Granted;
     return update_locked_;
+}
+
+// A file missing or shorter than 2 bytes is made empty by the open, and its
+// counter with it. Both happen under the update lock, which every station's
+// append holds while it writes its record and its count: a record another
+// station appends to such a file meanwhile, and its count, are then never
+// emptied away. The open asks the file's size again under the lock.
+bool tRecordTable::LockWhenMadeAnew() {
+    if (update_locked_) return false;
+    const std::int64_t size = FileSizeRetry(full_path_);
+    const bool anew = size == -os::kErrFileNotFound || (size >= 0 && size < 2);
+    return anew && LockForUpdate();
 }
 
 void tRecordTable::UnlockForUpdate() {

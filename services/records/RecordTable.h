@@ -224,6 +224,9 @@ private:
     // the journal (a counted file of the data folder).
     bool CountsInJournal() const;
     Status AppendWithCounter(std::int32_t n, std::span<const char> record);
+    // Takes the update lock when the open (or reopen) is to make the file
+    // anew; true when it took it (and must let go of it).
+    bool LockWhenMadeAnew();
     // Record n into out: from the read-ahead window in a scan, else (and
     // whenever the window cannot give it whole) straight from the file.
     int ReadRecord(std::int32_t n, char* out);

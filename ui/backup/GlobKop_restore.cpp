@@ -312,9 +312,7 @@ RestoreOutcome PutIn(const Places& p, const std::string& folder, const std::vect
         if (entry.folder || entry.name.empty() || entry.name[0] == '.') continue;
         std::string target = fs::path(HostPath(DataFolder() + Utf8ToCp1250(entry.name))).filename().string();
         // Made lasting before the journal names it.
-        os::File file;
-        if (file.Open(p.work + "/" + entry.name, os::OpenMode::Read) || file.Sync())
-            return abandon(RestoreResult::CopyFailed, failed);
+        if (os::MakeLasting(p.work + "/" + entry.name)) return abandon(RestoreResult::CopyFailed, failed);
         targets.insert(target);
         JournalChange put;
         put.kind = JournalChange::Kind::Put;

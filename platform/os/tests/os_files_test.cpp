@@ -291,35 +291,53 @@ pid_t EndedProcess() {
 
 // A writer killed before it put its file in place leaves its temporary
 // file; only those of this machine's ended processes are removed, in the
-// folder and two levels down.
+// folder and two levels down. The older names, without a machine, go only
+// when the caller takes them for this machine's; a file still held open
+// by some writer stays.
 TEST_F(OsFiles, TheTemporaryFilesOfEndedWritersAreRemoved) {
     const std::string ours = fs::path(TempPathBeside(P("MzHM.dta"))).filename().string();
     const std::string host = ours.substr(ours.find('@') + 1, ours.size() - ours.find('@') - 5);
     ASSERT_EQ(ours, "MzHM.dta.~" + std::to_string(::getpid()) + "@" + host + ".tmp");
     const std::string dead = std::to_string(EndedProcess());
+    const std::string live = std::to_string(::getpid());
     fs::create_directories(dir_ / "par");
     fs::create_directories(dir_ / "VYPLATY" / "202603" / "deeper");
     struct Case {
         std::string name;
-        bool removed;
+        bool removed, removedWithOldNames;
     };
     const Case cases[] = {
-        {"MzHM.dta.~" + dead + "@" + host + ".tmp", true},
-        {"par/okna2.par.~" + dead + "@" + host + ".tmp", true},
-        {"VYPLATY/202603/00001_NOVAK.txt.~" + dead + "@" + host + ".tmp", true},
-        {"VYPLATY/202603/deeper/x.~" + dead + "@" + host + ".tmp", false},  // below the levels looked at
-        {ours, false},                                          // a running writer
-        {"pr2000.dta.~" + dead + "@" + host + "x.tmp", false},  // another station's
-        {"pr2000.dta.~" + dead + ".tmp", false},                // no machine named
-        {"ml.dta.~1x2@" + host + ".tmp", false},
-        {"ml.dta.~@" + host + ".tmp", false},
-        {"vse.wrk.tmp", false},
-        {"ml.dta", false},
+        {"MzHM.dta.~" + dead + "@" + host + ".tmp", true, true},
+        {"par/okna2.par.~" + dead + "@" + host + ".tmp", true, true},
+        {"VYPLATY/202603/00001_NOVAK.txt.~" + dead + "@" + host + ".tmp", true, true},
+        {"VYPLATY/202603/deeper/x.~" + dead + "@" + host + ".tmp", false, false},  // below the levels looked at
+        // A temporary file of a temporary file (a list written beside its
+        // place, then renamed into it) is its writer's too.
+        {"kod.dta.~" + dead + "@" + host + ".tmp.~" + dead + "@" + host + ".tmp", true, true},
+        {ours, false, false},                                          // a running writer
+        {"pr2000.dta.~" + dead + "@" + host + "x.tmp", false, false},  // another station's
+        {"pr2000.dta.~" + dead + ".tmp", false, true},                 // the older name, no machine named
+        {"par/okna2.par.~" + dead + ".tmp", false, true},
+        {"mzdy.dta.~" + live + ".tmp", false, false},                  // the older name of a running writer
+        {"held.dta.~" + dead + "@" + host + ".tmp", false, false},     // held open below
+        {"held.dta.~" + dead + ".tmp", false, false},
+        {"ml.dta.~1x2@" + host + ".tmp", false, false},
+        {"ml.dta.~@" + host + ".tmp", false, false},
+        {"ml.dta.~.tmp", false, false},
+        {"vse.wrk.tmp", false, false},
+        {"ml.dta", false, false},
     };
-    for (const Case& c : cases) Put(c.name, "x");
-    EXPECT_EQ(RemoveDeadWritersTemps(dir_.string()), 3);
-    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
-    EXPECT_EQ(RemoveDeadWritersTemps(P("missing")), 0);
+    for (const bool oldNames : {false, true}) {
+        for (const Case& c : cases) Put(c.name, "x");
+        File heldNew, heldOld;
+        ASSERT_EQ(heldNew.Open(P("held.dta.~" + dead + "@" + host + ".tmp"), OpenMode::Read), kErrNone);
+        ASSERT_EQ(heldOld.Open(P("held.dta.~" + dead + ".tmp"), OpenMode::Read), kErrNone);
+        EXPECT_EQ(RemoveDeadWritersTemps(dir_.string(), oldNames), oldNames ? 6 : 4);
+        for (const Case& c : cases)
+            EXPECT_EQ(fs::exists(dir_ / c.name), !(oldNames ? c.removedWithOldNames : c.removed))
+                << c.name << (oldNames ? " with the older names" : "");
+    }
+    EXPECT_EQ(RemoveDeadWritersTemps(P("missing"), true), 0);
 }
 
 TEST_F(OsFiles, FoldersListSortedWithSizesAndKinds) {

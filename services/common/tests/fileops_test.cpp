@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
@@ -256,6 +261,71 @@ TEST_F(FileOps, CopyFileIfNewerComparesTimeStamps) {
     EXPECT_EQ(CopyFileIfNewer("src\\a.dta", "nofolder\\a.dta"), os::kErrPathNotFound);
     EXPECT_FALSE(Exists("nofolder"));
     EXPECT_EQ(CopyFileIfNewer("src\\missing.dta", "dst\\c.dta"), 0);
+}
+
+// What the syncs of a writer that replaces "ps.dta" saw: for each sync, a
+// file's or a folder's, what "ps.dta" held at that moment. The sync of the
+// kind named in g_failing fails as from a disk that cannot keep the bytes.
+std::string g_target;
+std::string g_failing;
+std::vector<std::string> g_syncs;
+int SeeSync(const std::string& path) {
+    std::ifstream in(g_target, std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string kind = std::filesystem::is_directory(path) ? "folder" : "file";
+    g_syncs.push_back(kind + ":" + now);
+    return kind == g_failing ? os::kErrWriteFault : 0;
+}
+
+// A file put in an old one's place (a whole file written, a copy, a
+// rename over it) has its bytes on the disk before the rename and the
+// folder's names after it; when the first sync fails, the old file stays,
+// nothing is left beside it, and the failure is returned.
+TEST_F(FileOps, AFileReplacesAnotherOnlyOnceItsBytesLast) {
+    const struct {
+        const char* writer;
+        std::function<int()> write;
+    } writers[] = {
+        {"whole file", [] { return WriteWholeFile("ps.dta", "new"); }},
+        {"copy", [] { return CopyFileOver("ps.new", "ps.dta"); }},
+        {"rename", [] { return RenameReplace("ps.new", "ps.dta"); }},
+    };
+    const struct {
+        std::string failing;
+        int rc;
+        std::string after;
+        std::vector<std::string> syncs;
+    } cases[] = {
+        {"", 0, "new", {"file:old", "folder:new"}},
+        {"file", os::kErrWriteFault, "old", {"file:old"}},
+        // The rename was made: the new file stands, maybe not for good,
+        // and the caller is told.
+        {"folder", os::kErrWriteFault, "new", {"file:old", "folder:new"}},
+    };
+    g_target = (dir_ / "ps.dta").string();
+    os::CheckSyncs(SeeSync);
+    for (const auto& w : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.writer) + ", failing " + c.failing);
+            Write("ps.dta", "old");
+            Write("ps.new", "new");
+            g_failing = c.failing;
+            g_syncs.clear();
+            EXPECT_EQ(w.write(), c.rc);
+            EXPECT_EQ(Read("ps.dta"), c.after);
+            EXPECT_EQ(g_syncs, c.syncs);
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(dir_))
+                if (e.path().filename().string().starts_with("ps.")) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            // The rename keeps its source when the source's sync failed.
+            const bool sourceGone = std::string(w.writer) == "rename" && c.failing != "file";
+            const std::vector<std::string> left =
+                sourceGone ? std::vector<std::string>{"ps.dta"} : std::vector<std::string>{"ps.dta", "ps.new"};
+            EXPECT_EQ(names, left);
+        }
+    }
+    os::CheckSyncs(nullptr);
 }
 
 TEST_F(FileOps, AppendFileToAddsTheSourceAndClearsItsAttributes) {

@@ -129,5 +129,52 @@ TEST_F(Journal, AnActionStillRunningIsLeftAloneAndADraftIsDropped) {
     EXPECT_TRUE(LeftOver().empty());
 }
 
+// A sync of a path ending in g_failingSync fails, as on a disk that cannot
+// keep the bytes.
+std::string g_failingSync;
+int FailSync(const std::string& path) { return path.ends_with(g_failingSync) ? os::kErrWriteFault : 0; }
+
+// The journal, and every file it puts in place, lasts before the first
+// change; the folders' names last before the journal goes. A failed sync
+// before the first change refuses the action with nothing changed and no
+// journal left to carry it out later; one after it keeps the journal, and
+// the next start finishes the action.
+TEST_F(Journal, AFailedSyncChangesNothingOrLeavesTheJournalToFinish) {
+    const std::pair<std::string, std::string> before{"AAAA", "BBBB"};
+    const std::pair<std::string, std::string> after{"AAxx", "NEW!"};
+    const struct {
+        const char* failing;
+        std::pair<std::string, std::string> files;
+        bool journalKept;
+    } cases[] = {
+        {"b.new", before, false},         // the built file, before the journal
+        {".jrn.novy", before, false},     // the journal's own bytes
+        {".zido-denik", before, false},   // the journal's name in its folder
+        {"/data", after, true},           // the data folder's names after the put
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        Write("data/a.dta", before.first);
+        Write("data/b.dta", before.second);
+        Write("data/b.new", "NEW!");
+        g_failingSync = c.failing;
+        os::CheckSyncs(FailSync);
+        JournalAction action("zkouska");
+        action.Write(DataPath("a.dta"), 2, "xx");
+        action.Put(DataPath("b.new"), DataPath("b.dta"));
+        EXPECT_FALSE(action.Commit().ok());
+        os::CheckSyncs(nullptr);
+        EXPECT_EQ(Files(), c.files);
+        const std::vector<std::string> left = LeftOver();
+        EXPECT_EQ(left.size(), c.journalKept ? 1u : 0u);
+        if (!left.empty()) {
+            EXPECT_TRUE(left[0].ends_with(".jrn")) << left[0];
+        }
+        EXPECT_TRUE(FinishJournals());
+        EXPECT_EQ(Files(), c.journalKept ? after : before);
+        EXPECT_TRUE(LeftOver().empty());
+    }
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -180,23 +180,43 @@ TEST_F(Startup, AMissingDataFolderIsSaid) {
 }
 
 // The start removes what writers of this machine killed while writing left
-// in the working and the data folder; a running writer's file stays.
+// in the working and the data folder; a running writer's file and another
+// machine's stay.
 TEST_F(Startup, TheTemporaryFilesOfKilledWritersGoAtTheStart) {
-    StationCopy({{"POCITAC", "1"}});
     Write("data.adr", "data\\\r\n");
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
-    const std::string running = os::TempPathBeside("data/pr2000.dta");
-    std::string dead = os::TempPathBeside("x");
-    dead = dead.substr(dead.find('@'));
-    dead = ".~" + std::to_string(child) + dead;
-    const std::vector<std::string> left = {"data/MzHM.dta" + dead, "par/okna2.par" + dead, "mzkpd.wrk" + dead};
-    for (const std::string& f : left) Write(f, "x");
-    Write(running, "x");
-    StartSharedServices();
-    for (const std::string& f : left) EXPECT_FALSE(Exists(f)) << f;
-    EXPECT_TRUE(Exists(running));
+    const std::string dead = ".~" + std::to_string(child), live = ".~" + std::to_string(::getpid());
+    std::string here = os::TempPathBeside("x");
+    here = here.substr(here.find('@'));  // "@<this machine>.tmp"
+    // The older names ("<file>.~<process>.tmp") tell no machine: they go
+    // only while no other station works in the data folder.
+    const struct {
+        std::string file;
+        bool goesAlone, goesBesideAnother;
+    } cases[] = {
+        {"data/MzHM.dta" + dead + here, true, true},
+        {"par/okna2.par" + dead + here, true, true},
+        {"mzkpd.wrk" + dead + here, true, true},
+        {"data/pr2000.dta" + live + here, false, false},         // a running writer
+        {"data/pr2000.dta" + dead + "@jinde.tmp", false, false},  // another machine's
+        {"data/MzHM.dta" + dead + ".tmp", true, false},
+        {"mzkpd.wrk" + dead + ".tmp", true, false},
+        {"data/ml.dta" + live + ".tmp", false, false},
+    };
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another station works in the data folder" : "alone");
+        Forget();
+        StationCopy({{"POCITAC", "1"}});
+        for (const auto& c : cases) Write(c.file, "x");
+        os::File marker;
+        if (another) {
+            ASSERT_EQ(marker.Open((dir_ / "data" / "FOT02S003.tab").string(), os::OpenMode::Create), 0);
+        }
+        StartSharedServices();
+        for (const auto& c : cases) EXPECT_EQ(Exists(c.file), !(another ? c.goesBesideAnother : c.goesAlone)) << c.file;
+    }
 }
 
 TEST_F(Startup, LookupStatesAndTheOnceOnlyGuard) {

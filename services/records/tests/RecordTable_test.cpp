@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -502,6 +503,86 @@ TEST_F(RecordTable, AFileMadeAnewEmptiesTheCounter) {
     EXPECT_EQ(JobGetIn(ProgramFolder("data"), "ZDRAVPOJ"), "");
     EXPECT_EQ(table.CounterValue(), 0);
     table.Close();
+}
+
+// Station B, a process of its own, tells through one pipe that it holds
+// the update lock of its open and waits for a word through the other one
+// before it makes the file anew.
+int g_holds[2] = {-1, -1};
+int g_goOn[2] = {-1, -1};
+void PauseBeforeMakingTheFile(const std::string& path) {
+    if (!path.ends_with("zdravpoj.dta")) return;
+    os::WatchFileChanges(nullptr);
+    char c = 'h';
+    if (::write(g_holds[1], &c, 1) != 1 || ::read(g_goOn[0], &c, 1) != 1) ::_exit(8);
+}
+
+// A file under 2 bytes is made anew at the open, its counter emptied with
+// it, only under the update lock. Two stations open such a file at once:
+// B holds the lock while it makes the file and appends its record with its
+// count; A waits for it, then finds B's record and count and empties
+// neither. When B only opened the file, A makes it anew after the wait.
+TEST_F(RecordTable, TwoStationsOpeningAShortFileAtOnceLoseNoAppend) {
+    const std::string folder = ProgramFolder("data");
+    const struct {
+        const char* what;
+        const char* file;  // nullptr: missing
+        bool bAppends;
+    } cases[] = {
+        {"missing", nullptr, true},
+        {"empty", "", true},
+        {"one byte", "x", true},
+        {"one byte, B appends nothing", "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "data" / "zdravpoj.dta");
+        if (c.file) Write("data/zdravpoj.dta", c.file);
+        JobSetIn(folder, "ZDRAVPOJ", "7");
+        ASSERT_EQ(::pipe(g_holds), 0);
+        ASSERT_EQ(::pipe(g_goOn), 0);
+        const bool appends = c.bAppends;
+        const int b = testing::StartAsStation02([appends] {
+            os::WatchFileChanges(PauseBeforeMakingTheFile);
+            tRecordTable table;
+            if (!table.Open("zdravpoj.dta", {.recordSize = 28, .counter = true}).empty()) return 2;
+            const tInsurer r = Insurer("07", "Od stanice B");
+            if (appends && !table.Append(RecordBytes(r))) return 3;
+            table.Close();
+            return 0;
+        });
+        ASSERT_GT(b, 0);
+        char word = 0;
+        ASSERT_EQ(::read(g_holds[0], &word, 1), 1);
+        // A opens while B is in the middle of its open.
+        int bEnded = -1;
+        const auto letBGoOn = [&] {
+            if (bEnded != -1) return;
+            const char go = 'g';
+            EXPECT_EQ(::write(g_goOn[1], &go, 1), 1);
+            bEnded = testing::WaitForStation(b);
+        };
+        waits_.OnWait(letBGoOn);
+        const std::size_t waitsBefore = waits_.shown().size();
+        tRecordTable a;
+        EXPECT_TRUE(a.Open("zdravpoj.dta", {.recordSize = 28, .counter = true}).empty());
+        letBGoOn();
+        for (int* p : {g_holds, g_goOn}) {
+            ::close(p[0]);
+            ::close(p[1]);
+        }
+        EXPECT_EQ(bEnded, 0);
+        ASSERT_EQ(waits_.shown().size(), waitsBefore + 1);
+        EXPECT_EQ(waits_.shown().back().text.substr(0, 30), "Soubor ZDRAVPOJ.DT+ W užívá 02"_cp);
+        const int appended = c.bAppends ? 1 : 0;
+        EXPECT_EQ(Codes(), c.bAppends ? std::vector<std::string>{"07"} : std::vector<std::string>{});
+        EXPECT_EQ(Read("data/zdravpoj.dta").size(), appended * sizeof(tInsurer));
+        EXPECT_EQ(a.Count(), appended);
+        EXPECT_EQ(StrToIntLoose(JobGetIn(folder, "ZDRAVPOJ")), appended);
+        EXPECT_EQ(a.CounterValue(), appended);
+        EXPECT_EQ(Locks(), std::vector<std::string>{"ZDRAVPOJ.DTA|01  |R"});
+        a.Close();
+    }
 }
 
 // A counted append writes the record and the counter together: a program
