@@ -1,7 +1,8 @@
 // The demo company's year at 10,000 employees, run through the main window as
 // the accountant presses the buttons (the gross wages with their automatic
 // lines, the net-wage run with its outputs and bank files, the month
-// closing), beside the floor of any such year: every file the months leave
+// closing with the backup of the data onto the folder's disk C: that begins
+// it), beside the floor of any such year: every file the months leave
 // in the folder read once and written once. The ten employees of the demo
 // are copied a thousand times with distinct personal numbers (00001 to
 // 10000), their standing items and accounts with them.

@@ -47,8 +47,19 @@ endfunction()
 set(ZIDO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # Optional: ALONE <regex> names the suites long enough to be a group of
 # their own, so that CTest runs them beside the others.
+#
+# Every test program passes here, so its compile options are set here too:
+# g++ 12, when it optimizes (not in Debug), takes the strings inside the
+# aggregates of a test's table of cases for ones that may be used
+# uninitialized (in the clean-up of a table whose construction throws
+# half-way), a false alarm of its library's inlined strings like
+# -Wrestrict's (CMakeLists.txt). The tables stay as they are written; the
+# program's own code keeps the warning.
 function(zido_test_groups target)
   cmake_parse_arguments(ARG "" "ALONE" "" ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
+  endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(TARGET ${target} POST_BUILD

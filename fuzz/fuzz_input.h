@@ -174,9 +174,11 @@ private:
         Write("data.adr", data_ + "\r\n");
         Modules().Register(handover::kMessageSink, [](std::string_view) {});
         StationSettings s;
-        s.UserCode = "01";
+        // The texts are assigned as strings: g++ 12 takes the assignment of a
+        // literal to a member for a read of it uninitialized when it optimizes.
+        s.UserCode = std::string("01");
         s.UserNumber = 1;
-        s.StationText = "12";
+        s.StationText = std::string("12");
         s.WorkFolder = UpperCz(Windows(dir_));
         settings_.emplace(s);
         // The folder goes when the run ends; an input that crashes leaves it.

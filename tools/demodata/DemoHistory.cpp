@@ -25,25 +25,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // The station's files of the folder `at` that name the working folder
-// `work` itself: its data folder, and the folders that stand for the drives
-// the run may write to without a mapping (the closing's notices on C:, the
-// backup's diskettes on A:).
+// `work` itself: its data folder, and its own drives (DemoYear.h).
 Status NameWorkingFolder(const fs::path& at, const fs::path& work) {
-    const std::pair<const char*, std::string> files[] = {
-        {"data.adr", DemoDataAddress(work.string())},
-        {"drives.map", "# The demo's own drives: nothing is written outside its folder.\n"
-                       "C:  " + (work / "c").string() + "\n" +
-                       "A:  " + (work / "a").string() + "\n"},
-    };
-    for (const auto& [name, text] : files) {
-        std::ofstream out(at / name, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!(out << std::flush)) return Status::Failed("nelze zapsat "_cp + Utf8ToCp1250((at / name).string()));
+    {
+        std::ofstream out(at / "data.adr", std::ios::binary | std::ios::trunc);
+        out << DemoDataAddress(work.string());
+        if (!(out << std::flush)) return Status::Failed("nelze zapsat "_cp + Utf8ToCp1250((at / "data.adr").string()));
     }
-    std::error_code ec;
-    for (const char* drive : {"c", "a"}) fs::create_directories(at / drive, ec);
-    if (ec) return Status::Failed("nelze založit složky disků v "_cp + Utf8ToCp1250(at.string()));
-    return {};
+    return WriteDemoDrives(at.string(), work.string());
 }
 
 }  // namespace
@@ -84,9 +73,6 @@ Result<std::vector<std::string>> MakeDemoHistoryFolder(const std::string& folder
     ResetFolderCaches();
 
     RegisterBuiltModules();
-    // The closing's backup makes no copy: the presses answer its failure
-    // to go on without one.
-    Modules().Register(handover::kBackup, {});
     forms::ScriptFrontEnd script;
     for (const DemoPress& press : DemoHistoryPresses(today.month)) press.queue(script);
     script.Key(forms::kVkEscape);

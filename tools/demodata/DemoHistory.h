@@ -29,7 +29,8 @@ std::vector<DemoPress> DemoHistoryPresses(int month);
 // (what a cut-off making left there is removed first) and moved into its
 // place when it is complete, which is then the current folder. The
 // station's drive letters C: and A: are mapped to its folders "c" and "a",
-// so that the run writes nothing outside it.
+// so that the run writes nothing outside it: each closing's backup makes its
+// copy on C:, in "c/or3/ZIDO".
 // The messages of the run are not shown in boxes but returned, in their
 // order. The processing stage at the end is checked to be the current
 // month's net run; a press that does not end as planned is refused with the

@@ -7,6 +7,8 @@
 #include "net/PracSoc.h"
 #include "platform/forms/keys.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/paths.h"
+#include "services/codepage.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/dialogs/Vyber_.h"
@@ -21,6 +23,23 @@ std::string DemoYearStageRecord(int year) {
     stage.year = std::to_string(year);
     stage.step = '0';
     return std::string(reinterpret_cast<const char*>(&stage), sizeof stage);
+}
+
+Status WriteDemoDrives(const std::string& at, const std::string& work) {
+    namespace fs = std::filesystem;
+    const fs::path drives = fs::path(at) / "drives.map";
+    {
+        std::ofstream out(drives, std::ios::binary | std::ios::trunc);
+        out << "# The demo's own drives: nothing is written outside its folder.\n"
+            << "C:  " << (fs::path(work) / kDemoDriveC).string() << "\n"
+            << "A:  " << (fs::path(work) / "a").string() << "\n";
+        if (!(out << std::flush)) return Status::Failed("nelze zapsat "_cp + Utf8ToCp1250(drives.string()));
+    }
+    std::error_code ec;
+    for (std::string_view drive : {kDemoDriveC, std::string_view("a")})
+        if (fs::create_directories(fs::path(at) / drive, ec); ec)
+            return Status::Failed("nelze založit složky disků v "_cp + Utf8ToCp1250(at));
+    return {};
 }
 
 Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, const std::string& programFolder,
@@ -40,6 +59,8 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
     }
     Result<std::vector<std::string>> made = MakeDemoFolder(folder, programFolder, demoText);
     if (!made) return made;
+    if (Status drives = WriteDemoDrives(folder, folder); !drives) return drives;
+    ResetFolderCaches();
     fs::remove(data / std::string(kWageLineFile), ec);
     std::erase(made.value(), (fs::path(kDemoDataFolder) / std::string(kWageLineFile)).string());
     // The accountant keeps the discount list of January for every month of
@@ -104,12 +125,14 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
                            if (DemoSlipsRegistered(month, firstYear)) keys(script, {FunctionKey(2), FunctionKey(2)});
                            keys(script, {kVkEscape});
                        }});
-    // The month closing: the backup's drive, on without a copy, the
-    // company's two windows as shown, the month confirmed, the quarter's
-    // accident insurance rate as offered, the two reports looked at.
+    // The month closing: the backup of the data onto the disk C: (the
+    // demo's own folder, WriteDemoDrives) and its message of the copy made
+    // put away, the company's two windows as shown, the month confirmed,
+    // the quarter's accident insurance rate as offered, the two reports
+    // looked at.
     presses.push_back({month, "BNR", "month closing " + mm, [keys, month](ScriptFrontEnd& script) {
-                           script.Click("BNR").Wait(20);
-                           keys(script, {kVkReturn, 'A', kVkEscape, kVkEscape, kVkReturn});
+                           script.Click("BNR").Wait(20).Type("C");
+                           keys(script, {kVkReturn, kVkEscape, kVkEscape, kVkEscape, kVkReturn});
                            if (month % 3 == 0) keys(script, {kVkReturn});
                            keys(script, {kVkEscape, kVkEscape});
                        }});

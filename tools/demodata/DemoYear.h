@@ -30,10 +30,22 @@ std::string DemoYearStageRecord(int year);
 // Makes the demo working folder as MakeDemoFolder does, with its processing
 // on gross wages of January of `year` and without gross-wage lines (the
 // data set's lines stand for the current month, not for January; every
-// month of the year gets its lines from the automatic lines). The folder
-// must not hold a data folder yet.
+// month of the year gets its lines from the automatic lines), and with its
+// own drives (WriteDemoDrives). The folder must not hold a data folder yet.
 Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, const std::string& programFolder,
                                                     std::string_view demoText, int year);
+
+// The folder of the demo's drive C: below its working folder, which holds
+// the closing's notices and the backups the closings make
+// ("c/or3/ZIDO/kopie.001" ...).
+inline constexpr std::string_view kDemoDriveC = "c";
+
+// Writes the station's "drives.map" of the demo folder `at`, which maps the
+// drive letters the months write to onto folders of the working folder
+// `work` ("c" for C:, "a" for A:, the diskettes), and makes the folders in
+// `at`: the demo writes nothing outside its folder, and a letter the map
+// did not name would stand for the root of this machine.
+Status WriteDemoDrives(const std::string& at, const std::string& work);
 
 // One press of the accountant's from the main window: the button (its
 // component name, e.g. "BHM") and the keys that answer what it opens, all
@@ -51,8 +63,8 @@ struct DemoPress {
 // run (in January the company's minimum wage put right for the year; the
 // payslips one to a sheet; the wage payment order and the deductions'
 // orders printed and in the electronic-banking file, not on the media of
-// the savings bank or IPB); then the month closing (no backup copy, the
-// company's windows as shown, the month confirmed, at the end of a quarter
+// the savings bank or IPB); then the month closing (its backup onto the
+// demo's disk C:, the company's windows as shown, the month confirmed, at the end of a quarter
 // the rate of the accident insurance as offered, its reports looked at);
 // at the end of a quarter the holiday-pay averages of the quarter written
 // into the employees. The events of the demo's history (a hire, a leaver,

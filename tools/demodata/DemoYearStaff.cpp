@@ -56,6 +56,16 @@ void OpenEmployeeCard(ScriptFrontEnd& script, int row) {
 
 }  // namespace
 
+void QueueDemoHireDeclaration(ScriptFrontEnd& script) {
+    SaveDeclaration(script, "00011",
+                    {{"eprijm", "Beneš"_cp},
+                     {"ejm", "Ondřej"_cp},
+                     {"erc", "990214/1007"},
+                     {"eadr1", "Třebízského 12"_cp},
+                     {"eadr2", "53002"},
+                     {"eslevapopl", "X"}});
+}
+
 void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
     // March: a new technician, 00011 Beneš, hired on the 1st on a monthly
     // salary of 36 000 Kč paid to his account, with the tax declaration
@@ -88,13 +98,7 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                    }
                                }
                                Keys(script, {FunctionKey(2), kVkEscape});
-                               SaveDeclaration(script, "00011",
-                                               {{"eprijm", "Beneš"_cp},
-                                                {"ejm", "Ondřej"_cp},
-                                                {"erc", "990214/1007"},
-                                                {"eadr1", "Třebízského 12"_cp},
-                                                {"eadr2", "53002"},
-                                                {"eslevapopl", "X"}});
+                               QueueDemoHireDeclaration(script);
                            }});
         presses.push_back({month, "Button4", "taxpayer's credit of 00011 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20);

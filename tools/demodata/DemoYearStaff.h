@@ -16,6 +16,10 @@ namespace zido {
 // wages are opened.
 void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month);
 
+// Queues the save of the tax declaration of March's new hire, which his
+// card's press makes after the card; saved again, its keys stay as they are.
+void QueueDemoHireDeclaration(forms::ScriptFrontEnd& script);
+
 // The presses of month `month` of the first year that type the staff's
 // lines into the gross-wage window; they come after its automatic lines.
 void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month);

@@ -1,5 +1,6 @@
 #include "tools/demodata/DemoYearWindows.h"
 
+#include "app/shell/Prog_backup.h"
 #include "app/shell/Prog_employees.h"
 #include "closing/HolidayAveragesRun.h"
 #include "closing/HolidayEntitlements.h"
@@ -41,6 +42,8 @@ void InstallDemoYearWindows() {
     InstallSickness();
     InstallProvisionalPayslip();
     InstallMonthClosing();
+    // The backup the closing makes before its first step.
+    InstallBackupCommands();
     InstallHolidayAverages();
     // Steps C and L of the closing: the social-insurance list and the
     // premium overview's items of the month.

@@ -9,7 +9,7 @@ namespace zido {
 void InstallNetRunWindows();
 // Those, the employees with their commands and leave, the gross wages with
 // the sick-leave slips and the provisional payslip, the month closing with
-// its social-insurance steps and the holiday averages, the wage payment
+// its backup, its social-insurance steps and the holiday averages, the wage payment
 // order with the bank files, the levy accounts and the split payments.
 void InstallDemoYearWindows();
 

@@ -145,7 +145,9 @@ protected:
         std::filesystem::create_directories(dir_ / "data");
         Write("data.adr", ProgramFolder("data") + "\r\n");
         StationSettings s;
-        s.UserCode = "01";
+        // Assigned as a string: g++ 12 takes the assignment of the literal for
+        // a read of the member uninitialized when it optimizes.
+        s.UserCode = std::string("01");
         s.UserNumber = 1;
         s.WorkFolder = UpperCz(ProgramFolder());
         settings_.emplace(s);

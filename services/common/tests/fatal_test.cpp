@@ -39,7 +39,9 @@ TEST_F(Fatal, TheStationsLocksAreReleasedBeforeTheEnd) {
     EXPECT_EXIT(
         {
             StationSettings s;
-            s.UserCode = "01";
+            // Assigned as a string: g++ 12 takes the assignment of the literal for
+            // a read of the member uninitialized when it optimizes.
+            s.UserCode = std::string("01");
             s.WorkFolder = ProgramFolder();
             ScopedSettings settings(s);
             if (LockDataFile(file, "W") != LockResult::Granted) std::exit(1);

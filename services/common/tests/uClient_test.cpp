@@ -74,7 +74,9 @@ protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
         StationSettings s;
-        s.UserCode = "01";
+        // Assigned as a string: g++ 12 takes the assignment of the literal for
+        // a read of the member uninitialized when it optimizes.
+        s.UserCode = std::string("01");
         s.LockServerAddress = "127.0.0.1";
         s.StationNumber = 7;
         s.WorkFolder = UpperCz(ProgramFolder());

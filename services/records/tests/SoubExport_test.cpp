@@ -67,30 +67,35 @@ TEST(SoubExportDbf, FieldsAndValuesByKind) {
         std::string label, mask;
         int width;
         std::string value;
-        DbfField field;
+        // The field expected, its members one by one: g++ 12 takes a
+        // string inside a nested member of an array's element for one that
+        // may be used uninitialized when it optimizes.
+        std::string name;
+        char type;
+        int length, decimals;
         std::string bytes;
     };
     const Case cases[] = {
-        {"Částka"_cp, "##.##R", 5, "12.50", {"ČÁSTKA"_cp, 'N', 5, 2}, "12.50"},
-        {"Počet"_cp, "### ###.##-R", 11, "  1 234.50-", {"POČET"_cp, 'N', 11, 2}, "   -1234.50"},
-        {"Kusy", "@@@W", 3, "007", {"KUSY", 'N', 3, 0}, "007"},
-        {"Suma", "####,##C", 7, "  12,50", {"SUMA", 'N', 7, 2}, "  12.50"},
-        {"Od", "d", 8, "01.02.26", {"OD", 'D', 8, 0}, "20260201"},
-        {"Od", "d", 8, "15.06.87", {"OD", 'D', 8, 0}, "19870615"},
-        {"Do", "D", 8, "01.02.l9", {"DO", 'D', 8, 0}, "20190201"},
-        {"Vznik", "q", 10, "01.02.2026", {"VZNIK", 'D', 8, 0}, "20260201"},
-        {"Od", "d", 8, "        ", {"OD", 'D', 8, 0}, "        "},
-        {"Název zdravotní pojišťovny"_cp, "X", 6, "Žluť"_cp, {"NÁZEV ZDRA"_cp, 'C', 6, 0}, "Žluť  "_cp},
-        {"Kód"_cp, "P", 2, "0123", {"KÓD"_cp, 'C', 2, 0}, "01"},
-        {"Text", "K", 3, "ab", {"TEXT", 'C', 3, 0}, "ab "},
+        {"Částka"_cp, "##.##R", 5, "12.50", "ČÁSTKA"_cp, 'N', 5, 2, "12.50"},
+        {"Počet"_cp, "### ###.##-R", 11, "  1 234.50-", "POČET"_cp, 'N', 11, 2, "   -1234.50"},
+        {"Kusy", "@@@W", 3, "007", "KUSY", 'N', 3, 0, "007"},
+        {"Suma", "####,##C", 7, "  12,50", "SUMA", 'N', 7, 2, "  12.50"},
+        {"Od", "d", 8, "01.02.26", "OD", 'D', 8, 0, "20260201"},
+        {"Od", "d", 8, "15.06.87", "OD", 'D', 8, 0, "19870615"},
+        {"Do", "D", 8, "01.02.l9", "DO", 'D', 8, 0, "20190201"},
+        {"Vznik", "q", 10, "01.02.2026", "VZNIK", 'D', 8, 0, "20260201"},
+        {"Od", "d", 8, "        ", "OD", 'D', 8, 0, "        "},
+        {"Název zdravotní pojišťovny"_cp, "X", 6, "Žluť"_cp, "NÁZEV ZDRA"_cp, 'C', 6, 0, "Žluť  "_cp},
+        {"Kód"_cp, "P", 2, "0123", "KÓD"_cp, 'C', 2, 0, "01"},
+        {"Text", "K", 3, "ab", "TEXT", 'C', 3, 0, "ab "},
     };
     for (const Case& c : cases) {
         const tSoubField f = Field(c.label, c.mask, c.width);
         const DbfField d = DbfFieldOf(f);
-        EXPECT_EQ(d.name, c.field.name) << c.label << " " << c.value;
-        EXPECT_EQ(d.type, c.field.type) << c.label << " " << c.value;
-        EXPECT_EQ(d.length, c.field.length) << c.label << " " << c.value;
-        EXPECT_EQ(d.decimals, c.field.decimals) << c.label << " " << c.value;
+        EXPECT_EQ(d.name, c.name) << c.label << " " << c.value;
+        EXPECT_EQ(d.type, c.type) << c.label << " " << c.value;
+        EXPECT_EQ(d.length, c.length) << c.label << " " << c.value;
+        EXPECT_EQ(d.decimals, c.decimals) << c.label << " " << c.value;
         EXPECT_EQ(DbfValue(d, c.value), c.bytes) << c.label << " " << c.value;
     }
 }

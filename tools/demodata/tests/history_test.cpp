@@ -24,6 +24,7 @@
 #include "services/cp.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/protocol.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/records/CumulativeItem.h"
@@ -84,6 +85,22 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
 
     const tProcessingStage stage = Records<tProcessingStage>(data / std::string(kStageFile)).at(0);
     EXPECT_EQ(stage.stage.str() + stage.month.str() + stage.year.str(), "CM032026");
+    // Every closing made its backup onto the demo's disk C: (its folder
+    // "c"), the protocol telling each copy made and no failure: the twelve
+    // months of the year before and January and February, the last copy
+    // holding February's net-wage run.
+    int backupsMade = 0, backupsFailed = 0;
+    for (const tProtocolRecord& r : Records<tProtocolRecord>(data / "PROTOKOL.PRT")) {
+        backupsMade += r.line.view().find("KONEC - Zabezpečení dat na C"_cp) != std::string_view::npos ? 1 : 0;
+        backupsFailed += r.line.view().find("Při zabezpečení dat došlo k chybě"_cp) != std::string_view::npos ? 1 : 0;
+    }
+    EXPECT_EQ(backupsMade, 14);
+    EXPECT_EQ(backupsFailed, 0);
+    const fs::path copies = work / "c" / "or3" / "ZIDO";
+    EXPECT_EQ(FileContent(copies / "CISLO.TXT"), "014\r\n");
+    const std::vector<tProcessingStage> copied = Records<tProcessingStage>(copies / "kopie.014" / std::string(kStageFile));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].stage.str() + copied[0].month.str() + copied[0].year.str(), "CM022026");
     // The cumulative record: the year before whole in its archive, this
     // year's closed months in the current one.
     EXPECT_EQ(MonthsOf(data / CumulativeArchiveName(2025)), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));

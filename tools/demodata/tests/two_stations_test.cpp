@@ -88,7 +88,9 @@ char g_station02Pressed = 0;
 void StopAtTheFirstLetter(const std::string& path) {
     std::string name = fs::path(path).filename().string();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name != "mzrozpr.dta" || g_station02Pressed) return;
+    // The backup before the closing copies the file into the demo's disk C:
+    // first: the stage meant is the data folder's.
+    if (name != "mzrozpr.dta" || InDemoBackups(path) || g_station02Pressed) return;
     Send(g_toStation02, 'g');
     g_station02Pressed = Receive(g_fromStation02);
 }
@@ -133,13 +135,15 @@ protected:
 
     // Every file under the test's folder but the lock table and the
     // stations' markers, the protocol (its lines name the station and the
-    // user) and the windows' places.
+    // user), the windows' places and the labels of the backups' copies
+    // (each with a random series).
     Files Snapshot() const {
         Files files;
         for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
             if (!entry.is_regular_file()) continue;
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("FOT") || name == "PROTOKOL.PRT" || name == "okna2.par" || name == "station02.txt")
+            if (name.starts_with("FOT") || name == "PROTOKOL.PRT" || name == "okna2.par" || name == "station02.txt" ||
+                IsCopyLabel(entry.path()))
                 continue;
             files[fs::relative(entry.path(), dir_).string()] = FileText(entry.path());
         }

@@ -60,12 +60,13 @@ protected:
     // Every file below the test's folder by its path. Left out are the
     // station's empty markers of the lock table ("FOT01.tab"): a station
     // announces itself in a folder once in its run, and both makings run in
-    // this one process, so the second folder never gets its marker.
+    // this one process, so the second folder never gets its marker. Left
+    // out too are the labels of the backups' copies (their random series).
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("FOT") && name != "FOT.tab") continue;
+            if ((name.starts_with("FOT") && name != "FOT.tab") || IsCopyLabel(entry.path())) continue;
             if (entry.is_regular_file()) files[fs::relative(entry.path(), dir_).string()] = FileText(entry.path());
         }
         return files;

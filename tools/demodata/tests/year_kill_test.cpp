@@ -83,10 +83,12 @@ void KillWhenDue() {
 // Every change of a file counts but those of the lock table and the
 // stations' markers, the protocol and the temporary files that whole files
 // are written into before they are put in place: a kill before them leaves
-// the data as a kill before the next change counted does.
+// the data as a kill before the next change counted does. The copies that
+// the closings' backups make do not count either: the kills fall on the
+// changes of the data, as many as before the closings made backups.
 void CountChange(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
-    if (name.starts_with("FOT") || name == "PROTOKOL.PRT" || name.ends_with(".tmp")) return;
+    if (name.starts_with("FOT") || name == "PROTOKOL.PRT" || name.ends_with(".tmp") || InDemoBackups(path)) return;
     ++g_state.changes;
     KillWhenDue();
 }
@@ -265,7 +267,8 @@ protected:
     // leaving is done.
     //
     // A card, a standing item or an account whose file holds the press's
-    // change already is not entered again: its window is opened and left.
+    // change already is not entered again: its window is opened and left;
+    // the new hire's declaration, saved after his card, is saved again.
     //
     // A month closing begun (the stage "NR" stored with a step's letter) is
     // resumed: the main window tells that it goes on and asks nothing of
@@ -304,6 +307,7 @@ protected:
             rig.script.Click(press.button).Wait(20);
             if (press.button == "Button2") rig.script.Click("rbVyber1").Key(forms::kVkReturn).Wait(20);
             rig.script.Key(forms::kVkEscape).Wait(20);
+            if (press.what.starts_with("new hire")) QueueDemoHireDeclaration(rig.script);
         } else if (press.button == "BNR" && stage.stage.view() == "NR" &&
                    std::stoi(stage.month.str()) == press.month) {
             if (stage.step != 'P') {
@@ -341,11 +345,14 @@ protected:
     // (it says when each program started and what it was told), the
     // temporary files a killed writer left (never read: a writer begins
     // its temporary file anew), the windows' places and grid widths
-    // ("okna2.par"), and the test's own progress files.
+    // ("okna2.par"), the test's own progress files, and the copies of the
+    // closings' backups: a closing pressed again after a kill before its
+    // first step makes its backup again, a copy more of the same data, as
+    // an accountant's second press does.
     Files Snapshot() const {
         Files files;
         for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file() || InDemoBackups(entry.path().string())) continue;
             const std::string name = entry.path().filename().string();
             if (name.starts_with("FOT") || name == "PROTOKOL.PRT" || name.ends_with(".tmp") || name == "okna2.par" ||
                 name == kProgressFile || name == kPressStartsFile)

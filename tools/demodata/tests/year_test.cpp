@@ -34,10 +34,13 @@
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/protocol.h"
+#include "services/cp.h"
 #include "services/records/CumulativeItem.h"
 #include "services/records/MonthSheet.h"
 #include "tools/demodata/DemoYear.h"
 #include "tools/demodata/tests/year_fixture.h"
+#include "ui/backup/GlobKop_sets.h"
 
 namespace zido::testing {
 namespace {
@@ -121,6 +124,30 @@ TEST_F(DemoYear, TheCumulativeRecordHoldsTheMonthsSheetsAndASecondMakingIsTheSam
                 EXPECT_NEAR(static_cast<double>(sheet.Amount(key)), static_cast<double>(sum), 0.005)
                     << sheet.personalNo.str() << " key " << key;
             }
+    }
+
+    // Each closing began with its backup onto the demo's disk C:, as the
+    // accountant makes it: the protocol tells each copy made and no
+    // failure, and copy n holds the data of month n's net-wage run.
+    int backupsMade = 0, backupsFailed = 0;
+    for (const tProtocolRecord& r : ReadFile<tProtocolRecord>("PROTOKOL.PRT")) {
+        backupsMade += r.line.view().find("KONEC - Zabezpečení dat na C"_cp) != std::string_view::npos ? 1 : 0;
+        backupsFailed += r.line.view().find("Při zabezpečení dat došlo k chybě"_cp) != std::string_view::npos ? 1 : 0;
+    }
+    EXPECT_EQ(backupsMade, kMonths);
+    EXPECT_EQ(backupsFailed, 0);
+    const fs::path copies = DemoBackups(dir_);
+    EXPECT_EQ(FileText(copies / "CISLO.TXT"), "012\r\n");
+    for (int month = 1; month <= kMonths; ++month) {
+        SCOPED_TRACE(month);
+        const fs::path copy = copies / ("kopie." + CopyNumberText(month));
+        const std::string stage = FileText(copy / std::string(kStageFile));
+        ASSERT_EQ(stage.size(), sizeof(tProcessingStage));
+        tProcessingStage copied;
+        std::memcpy(&copied, stage.data(), sizeof copied);
+        EXPECT_EQ(copied.stage.str() + copied.month.str() + copied.year.str() + copied.step,
+                  "CM" + std::string(month < 10 ? "0" : "") + std::to_string(month) + std::to_string(year) + "0");
+        EXPECT_GT(fs::file_size(copy / std::string(kSheetFile)), 0u);
     }
 
     const std::map<std::string, std::string> first = Files();
