@@ -349,8 +349,9 @@ TEST_F(MonthClosing, TheLinesOfAnUnknownEmployeeAreTransferredAndNamed) {
                                      SheetLine("00099", 101, 2, 500, "00010", "00010")});
     Close();
     EXPECT_EQ(StageText(), "NR/03/2026/P");
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nenalezeno osč : 00099 - řádků ML přenesených do "
-                                                             "nárustu: 2, v JMHZ bez údajů pracovníka."_cp});
+    const std::string named =
+        "Nenalezeno osč : 00099 - řádků ML přenesených do nárustu: 2, v JMHZ bez údajů pracovníka."_cp;
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{named});
     EXPECT_EQ(ProtocolWith("Nenalezeno osč : "_cp),
               std::vector<std::string>{"Nenalezeno osč : 00099, řádků ML: 2"_cp});
     std::vector<std::string> record;
