@@ -21,6 +21,13 @@ Status DamagedRecords(const std::string& path) {
     return Status::Failed("Soubor " + FileNameOf(path) + " je poškozen (neúplná věta)."_cp);
 }
 
+Status CheckWholeRecords(const std::string& path, std::size_t recordSize) {
+    const std::int64_t size = FileSizeRetry(path);
+    if (size == -os::kErrFileNotFound || size == -os::kErrPathNotFound) return Status{};
+    if (size < 0) return ReadFailure(path, static_cast<int>(-size));
+    return recordSize > 0 && size % static_cast<std::int64_t>(recordSize) != 0 ? DamagedRecords(path) : Status{};
+}
+
 Status ReadBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     if (!os::Exists(HostPath(path))) return Status{};

@@ -27,7 +27,13 @@ Status ReplaceWhole(const std::string& path, std::string_view content);
 
 // Whether a file is there (a missing file reads as empty).
 bool FileIsThere(const std::string& path);
+// "Soubor <name> je poškozen (neúplná věta).": a file of records ending in
+// part of a record.
 Status DamagedRecords(const std::string& path);
+// Whether the file holds whole records of `recordSize` bytes, without
+// reading it (a missing file holds none): a file that does not is refused
+// as ReadRecords refuses it.
+Status CheckWholeRecords(const std::string& path, std::size_t recordSize);
 
 // The whole file as records, read straight into them; a file that does not
 // hold whole records is refused with a message naming it.

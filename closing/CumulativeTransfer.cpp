@@ -1,6 +1,7 @@
 // The transfer of the month into the cumulative payroll record.
 #include "closing/CumulativeTransfer.h"
 
+#include "closing/ClosingFiles.h"
 #include "closing/JmhzTransferItems.h"
 
 #include <algorithm>
@@ -288,10 +289,12 @@ private:
         out.append(reinterpret_cast<const char*>(&group_), sizeof group_);
     }
     // Reads every record of the data file into `record`, calling each after
-    // each one; the count of records. A file that cannot be read stops the
-    // transfer.
+    // each one; the count of records. A file that cannot be read, or ends in
+    // part of a record (which the table would leave out), stops the transfer.
     template <class Each>
     std::int32_t ReadAll(std::string_view file, std::size_t size, void* record, const Each& each) {
+        if (Status s = CheckWholeRecords(DataPath(file), size); !s)
+            throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
         tRecordTable table;
         for (const Status& s : table.Open(file, {.recordSize = static_cast<std::int32_t>(size)}))
             throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
@@ -458,7 +461,6 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
         return Stopped(Kind::Failed, r.message + " - přenos do nárustu se neprovedl, mlnar.dta je beze změny."_cp);
     }
     outcome.itemsSorted = transfer.Sorted();
-    for (const std::string& notice : items.Notices()) ShowMessage(notice);
     // The report items: the company's, the file built beside its place, the
     // employees' identifiers on the disk before the file can be put there.
     Status built = items.WriteCompanyItems();
@@ -490,6 +492,17 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
         if (!os::Exists(fresh)) return Stopped(Kind::Failed, s.error());
         os::RemoveFile(fresh);
         return Stopped(Kind::Failed, s.error());
+    }
+    // The lines of a personal number the employee file does not hold are in
+    // the record now, and the month's report has no data of that employee:
+    // each such number is named, with its lines, in the protocol and to the
+    // user.
+    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees()) {
+        const std::string head = "Nenalezeno osč : "_cp + u.personalNo;
+        const std::string lines = std::to_string(u.lines);
+        Protocol(head + ", řádků ML: "_cp + lines);
+        ShowMessage(head + " - řádků ML přenesených do nárustu: "_cp + lines +
+                    ", v JMHZ bez údajů pracovníka."_cp);
     }
     return outcome;
 }

@@ -52,7 +52,7 @@ Status tJmhzTransferItems::Begin(int month, int year) {
     company334_ = company336_ = company330_ = company331_ = 0;
     counted_ = 0;
     missing_.clear();
-    notices_.clear();
+    unknown_.clear();
     newIds_ = false;
     idFile_ = DataPath(JmhzIdentifierFile(year, month));
     if (Status s = ReadRecords(DataPath(std::string(kCurrentEmployeeFile)), employees_); !s) return s;
@@ -120,7 +120,7 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
     std::string mainPn;
     bool write = true;
     if (!found) {
-        notices_.push_back("Nenalezeno osč : "_cp + pn);
+        unknown_.push_back({pn, sums_.lines});
         write = false;
     } else {
         e = employees_[static_cast<std::size_t>(at - upper_.begin())];

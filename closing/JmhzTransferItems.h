@@ -56,8 +56,14 @@ public:
     const tJmhzItemStore& Items() const { return month_; }
     // The lines of the employees without a taxpayer declaration.
     const std::string& MissingDeclarations() const { return missing_; }
-    // The messages of employees missing from the employee file.
-    const std::vector<std::string>& Notices() const { return notices_; }
+    // The employees of the month's lines whose personal number the employee
+    // file does not hold, in the order of the lines: their lines go to the
+    // record all the same, their report items lack the employee's data.
+    struct UnknownEmployee {
+        std::string personalNo;
+        std::int64_t lines = 0;  // of the month's sheets
+    };
+    const std::vector<UnknownEmployee>& UnknownEmployees() const { return unknown_; }
 
 private:
     struct Sums {
@@ -93,7 +99,7 @@ private:
     std::unordered_map<std::string, std::size_t> idAt_;
     std::unordered_map<std::string, std::string> overview_;
     std::string missing_;
-    std::vector<std::string> notices_;
+    std::vector<UnknownEmployee> unknown_;
 };
 
 }  // namespace zido

@@ -139,7 +139,8 @@ ClosingSteps DeliveredClosingSteps() {
     at(ClosingStepId::CleanUp) = StepOf('I', 'K', "START - mznr81 (vyčisti P+S)"_cp, "KONEC - mznr81",
                                         "MZNR81 - Čistím P+S (čekejte prosím)"_cp);
     at(ClosingStepId::CleanUp).work = [](tClosingContext& c) {
-        if (Status s = CleanStandingItems(c.period.month.view(), c.period.year.view(), c.permanentKey); !s) return s;
+        if (Status s = CleanStandingItems(c.period.month.view(), c.period.year.view(), c.permanentKey, c.keyKnown); !s)
+            return s;
         // The coefficients of concurrent executions follow the new balances.
         RecomputeCoefficientsOfFile(false);
         return Status{};
@@ -189,6 +190,12 @@ ClosingSteps DeliveredClosingSteps() {
 Status FillClosingKeys(tClosingContext& c) {
     Result<SheetKeyTable> table = LoadSheetKeyTable();
     if (!table) return table.status();
+    // A key taken out of the list since the last activation is not kept.
+    c.socialBaseKey = {};
+    c.healthBaseKey = {};
+    c.keyName = {};
+    c.permanentKey = {};
+    c.keyKnown = table.value().present;
     for (std::size_t key = 1; key < kClosingKeys; ++key) {
         if (!table.value().present.test(key)) continue;
         const tSheetKey& r = table.value().records[key];
@@ -383,6 +390,13 @@ void TfMZNR::Process() {
     // of the month.
     if (Status keys = FillClosingKeys(c_); !keys) {
         ShowMessage(keys.error());
+        return;
+    }
+    // Nor while a file the steps read is damaged or uses a key the list
+    // does not hold: a later step would refuse it after the earlier ones
+    // committed the month. A resumed closing checks again before its step.
+    if (Status inputs = CheckClosingInputs(c_.Year(), c_.keyKnown); !inputs) {
+        ShowMessage(inputs.error());
         return;
     }
     TfMzFma& company = fMzFma();

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "closing/ClosingInputs.h"
 #include "closing/CumulativeTransfer.h"
 #include "registers/MzFma.h"
 #include "services/common/ProcessingStage.h"
@@ -39,6 +40,7 @@ struct tClosingContext {
     std::array<std::uint8_t, kClosingKeys> healthBaseKey{};
     std::array<std::string, kClosingKeys> keyName{};  // 24 characters
     std::array<std::int32_t, kClosingKeys> permanentKey{};
+    ClosingKeySet keyKnown;  // the keys code list 60 holds
     double employerSocialRate = 0;
     double smallScaleLimit = 0;
     tCompany company{};
@@ -81,10 +83,10 @@ using ClosingSteps = std::array<ClosingStep, kClosingStepCount>;
 // The steps as the program has them.
 ClosingSteps DeliveredClosingSteps();
 
-// The per-key tables from code list 60 (keys above 400 left out, key 332
-// permanent from 2015 on, the six fixed names of keys 88 to 93). An empty,
-// missing or damaged list is refused with its message: the clean-up would
-// otherwise take every standing item for one of the month.
+// The per-key tables from code list 60 as it is now (keys above 400 left
+// out, key 332 permanent from 2015 on, the six fixed names of keys 88 to
+// 93). An empty, missing or damaged list is refused with its message: the
+// clean-up would otherwise take every standing item for one of the month.
 Status FillClosingKeys(tClosingContext& c);
 // The yearly values of the closing's year from the legal table.
 void SetClosingYearValues(tClosingContext& c);

@@ -101,7 +101,7 @@ private:
 }  // namespace
 
 Status CleanStandingItems(std::string_view month, std::string_view year,
-                          const std::array<std::int32_t, 401>& permanent) {
+                          const std::array<std::int32_t, 401>& permanent, const ClosingKeySet& known) {
     const std::string itemsPath = DataPath("ps.dta"), markPath = DataPath(std::string(kCleanUpMark));
     const std::string period = std::string(month) + std::string(year);
     std::string mark;
@@ -114,6 +114,7 @@ Status CleanStandingItems(std::string_view month, std::string_view year,
     std::vector<tSheetLine> lines;
     std::vector<tDeductionAccount> accounts;
     if (Status s = ReadRecords(itemsPath, items); !s) return s;
+    if (Status s = CheckKeysKnown(itemsPath, items, known); !s) return s;
     if (Status s = ReadRecords(DataPath("ml.dta"), lines); !s) return s;
     if (Status s = ReadRecords(DataPath("mz64.dta"), balances); !s) return s;
     if (Status s = ReadRecords(DataPath("psk.dta"), accounts); !s) return s;

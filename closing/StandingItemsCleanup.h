@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "closing/ClosingInputs.h"
 #include "services/common/Result.h"
 #include "services/pstr.h"
 #include "services/real48.h"
@@ -40,9 +41,11 @@ struct tCleanUpSortRecord {
 ZIDO_RECORD_SIZE(tCleanUpSortRecord, 23);
 
 // The clean-up of the month `month` ("MM") and year `year` ("YYYY");
-// `permanent` is the flag "Stálý (1-ANO)" of each key 0 to 400. A failed
-// sort fails the step and changes nothing.
+// `permanent` is the flag "Stálý (1-ANO)" of each key 0 to 400 and `known`
+// the keys code list 60 holds. An item whose key the list does not hold
+// refuses the step (its flag is not known, and the item would be taken for
+// one of the month); so does a failed sort. A refused step changes nothing.
 Status CleanStandingItems(std::string_view month, std::string_view year,
-                          const std::array<std::int32_t, 401>& permanent);
+                          const std::array<std::int32_t, 401>& permanent, const ClosingKeySet& known);
 
 }  // namespace zido

@@ -199,7 +199,9 @@ TEST_F(Transfer, JanuaryMovesTheOldYearToItsArchiveOnce) {
     }
     EXPECT_EQ(protocol, (std::vector<std::string>{"Měsíc 01"_cp, "Open mlnar.dta           ", "Open ml.dta          1",
                                                    "Close mlnar.dta          1",
-                                                   "Přejmenování mlnar.dta na Mlnr2025.dta"_cp}));
+                                                   "Přejmenování mlnar.dta na Mlnr2025.dta"_cp,
+                                                   // No employee file: the line's number is named.
+                                                   "Nenalezeno osč : 00001, řádků ML: 1"_cp}));
     // The January of the new year again: the archive stays the old year.
     EXPECT_EQ(TransferMonth(1, 2026).kind, Kind::AlreadyDone);
     EXPECT_EQ(ReadData("Mlnr2025.dta"), year2025);
@@ -348,6 +350,34 @@ TEST_F(Transfer, AFailedSortLeavesEveryFileAsItWasAndSaysWhy) {
     EXPECT_NE(messages_.messages().back().find("mlnar.dta je beze změny"_cp), std::string::npos);
     // With the folder there the same transfer goes through.
     EXPECT_EQ(TransferMonth(3, 2026, SmallRuns()).kind, Kind::Done);
+}
+
+// The record and the sheets are read whole or not at all: a part of a
+// record at the end is no item to leave out.
+TEST_F(Transfer, ARecordOrSheetsEndingInPartOfARecordStopTheTransferNamingTheFile) {
+    const std::string record = Bytes(std::vector{Item("00001", 101, 1, 800), Item("00001", 101, 2, 900)});
+    const std::string lines = Bytes(std::vector{Line("00001", 101, 500)});
+    struct Case {
+        const char* what;
+        std::string record, lines;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"7 bytes appended to the record", record + "1234567", lines, "mlnar.dta"},
+        {"the record cut in its last item", record.substr(0, record.size() - 5), lines, "mlnar.dta"},
+        {"the sheets cut in a line", record, lines.substr(0, 30), "ml.dta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteData("mlnar.dta", c.record);
+        WriteData("ml.dta", c.lines);
+        const auto before = Snapshot();
+        messages_.clear();
+        EXPECT_EQ(TransferMonth(3, 2026).kind, Kind::Failed);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(messages_.messages(),
+                  std::vector<std::string>{"Soubor "_cp + c.file + " je poškozen (neúplná věta)."_cp});
+    }
 }
 
 TEST_F(Transfer, ADamagedJournalStopsTheTransferWithoutGuessing) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "services/common/text.h"
 #include "services/common/tests/other_station.h"
 #include "services/records/JmhzItem.h"
+#include "services/records/SickSlips.h"
 
 namespace zido::testing {
 namespace {
@@ -72,6 +74,30 @@ protected:
         fMZNR().ClearRunOnce();
         fMZNR().FormActivate(stage);
         EXPECT_TRUE(rig.script.Finished());
+    }
+    // The data files by name: all but the station markers, the company
+    // window's copy per user code, the protocol and the station settings.
+    std::map<std::string, std::string> DataFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || name.starts_with("FOT") || name.starts_with("Mzfma") ||
+                name == "PROTOKOL.PRT" || name == "master.job")
+                continue;
+            files[name] = Read("data/" + name);
+        }
+        return files;
+    }
+    // The data folder put back as `before` was taken: the journal and the
+    // files made since gone.
+    void RestoreData(const std::map<std::string, std::string>& before) {
+        std::filesystem::remove_all(dir_ / "data" / ".zido-denik");
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && !name.starts_with("FOT") && name != "master.job" && !before.contains(name))
+                std::filesystem::remove(e.path());
+        }
+        for (const auto& [name, bytes] : before) Write("data/" + name, bytes);
     }
     std::vector<std::string> Starts() const { return ProtocolWith("START - "); }
     // The protocol keeps the beginning of a long line.
@@ -218,6 +244,123 @@ TEST_F(MonthClosing, AListOfKeysThatCannotBeUsedStopsBeforeAnythingIsWritten) {
     }
 }
 
+// Every file the closing reads is checked before step A writes anything,
+// and again before the step a resumed closing runs: a file ending in part of
+// a record, or a key of the standing items, deduction accounts or sheets
+// that code list 60 does not hold (a list cut short, a file garbled), stops
+// the closing with the file named and every data file as it was.
+TEST_F(MonthClosing, ADamagedInputStopsTheClosingBeforeItsStepWithTheFileNamedAndNothingWritten) {
+    const auto key = [](const char* k) { return SheetKey(k, "Klíč "_cp + k); };
+    const std::vector<tSheetKey> keys = {key("057"), key("064"), key("101"), key("120"), key("357")};
+    WriteFile<tSheetKey>("CI60.DTA", keys);
+    WriteFile<tStandingItem>("ps.dta", {Item("00001", std::uint16_t{57}, std::uint8_t{0}, 5000),
+                                        Item("00001", std::uint16_t{120}, std::uint8_t{0}, 300)});
+    tDeductionAccount execution{};
+    execution.personalNo = "00001";
+    execution.key = 64;
+    execution.sequence = 1;
+    execution.bankAccount = "19-2000145399";
+    WriteFile<tDeductionAccount>("psk.dta", {execution});
+    WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 1, 30000, "00010", "00010"),
+                                     SheetLine("00001", 357, 1, 1200, "00010", "00010")});
+    WriteFile<tCumulativeItem>("mlnar.dta", {Item("00001", 101, 1, 30000), Item("00001", 101, 2, 30000)});
+    const auto base = DataFiles();
+    // The folder as it is closes whole.
+    Close();
+    ASSERT_EQ(StageText(), "NR/03/2026/P");
+    ASSERT_TRUE(messages_.messages().empty()) << messages_.messages()[0];
+
+    const auto append = [this](const std::string& name, std::size_t bytes) {
+        Write("data/" + name, Read("data/" + name) + std::string(bytes, '\x7f'));
+    };
+    const auto cut = [this](const std::string& name, std::size_t bytes) {
+        const std::string was = Read("data/" + name);
+        Write("data/" + name, was.substr(0, was.size() - bytes));
+    };
+    const auto listWithout = [&](const char* missing) {
+        std::vector<tSheetKey> fewer;
+        for (const tSheetKey& k : keys)
+            if (k.key.view() != missing) fewer.push_back(k);
+        WriteFile<tSheetKey>("CI60.DTA", fewer);
+    };
+    struct Case {
+        const char* what;
+        char letter;  // the step the closing runs next
+        std::function<void()> damage;
+        std::string message;  // the one message shown, or the part of it that names the file
+    };
+    const std::string damaged = " je poškozen (neúplná věta)."_cp;
+    const std::vector<Case> cases = {
+        {"7 bytes appended to the sheets", 'A', [&] { append("ml.dta", 7); }, "Soubor ml.dta" + damaged},
+        {"7 bytes appended to the record", 'A', [&] { append("mlnar.dta", 7); }, "Soubor mlnar.dta" + damaged},
+        {"the record cut in a record", 'A', [&] { cut("mlnar.dta", 10); }, "Soubor mlnar.dta" + damaged},
+        {"the employees cut in a record", 'A', [&] { cut("pr2000.dta", 1); }, "Soubor pr2000.dta" + damaged},
+        {"a slip and a part of one", 'A', [&] { append("mznl2009.dta", sizeof(tSickSlip2009) + 7); },
+         "Soubor mznl2009.dta" + damaged},
+        {"the levy accounts cut in a record", 'A', [&] { cut("mzodv.dta", 6); }, "Soubor mzodv.dta" + damaged},
+        {"the standing items with a part of one", 'A', [&] { append("ps.dta", 7); }, "Soubor ps.dta" + damaged},
+        {"the deduction accounts cut in a record", 'A', [&] { cut("psk.dta", 100); }, "Soubor psk.dta" + damaged},
+        {"the execution balances with a part of one", 'A', [&] { append("mz64.dta", 26); },
+         "Soubor mz64.dta" + damaged},
+        {"the last year's report items with a part of one", 'A',
+         [&] { append(JmhzYearFileName(2025), sizeof(tJmhzItem) + 3); }, "Soubor " + JmhzYearFileName(2025) + damaged},
+        {"the code list with a part of a record", 'A', [&] { append("CI60.DTA", 7); },
+         "CI60.DTA (číselník 60) je poškozený"_cp},
+        {"the code list cut on a record boundary: a standing item's key gone", 'A', [&] { listWithout("120"); },
+         "Klíč 120 (osč 00001) souboru ps.dta není v číselníku 60 (CI60.DTA)."_cp},
+        {"a deduction account's key gone", 'A', [&] { listWithout("064"); },
+         "Klíč 64 (osč 00001) souboru psk.dta není v číselníku 60 (CI60.DTA)."_cp},
+        {"a key of the sheets gone", 'A', [&] { listWithout("357"); },
+         "Klíč 357 (osč 00001) souboru ml.dta není v číselníku 60 (CI60.DTA)."_cp},
+        {"the sheets garbled", 'A', [&] { Write("data/ml.dta", std::string(2 * sizeof(tSheetLine), 'x')); },
+         "Klíč 30840 (osč xxxxx) souboru ml.dta není klíčem ML 1 až 400."_cp},
+        {"the code list garbled", 'A', [&] { Write("data/CI60.DTA", std::string(3 * sizeof(tSheetKey), 'x')); },
+         "CI60.DTA (číselník 60) je poškozený"_cp},
+        // A closing resumed at the clean-up, whose list lost a key since:
+        // the items of that key stay.
+        {"resumed at the clean-up with a standing item's key gone", 'I', [&] { listWithout("120"); },
+         "Klíč 120 (osč 00001) souboru ps.dta není v číselníku 60 (CI60.DTA)."_cp},
+        {"resumed at the overviews with the sheets damaged", 'C', [&] { append("ml.dta", 7); },
+         "Soubor ml.dta" + damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreData(base);
+        Write("data/PROTOKOL.PRT", "");
+        WriteStage(StageOf("NR", "03", "2026", c.letter));
+        c.damage();
+        const auto before = DataFiles();
+        messages_.clear();
+        Close(false);
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_NE(messages_.messages()[0].find(c.message), std::string::npos) << messages_.messages()[0];
+        EXPECT_EQ(StageText(), std::string("NR/03/2026/") + c.letter);
+        EXPECT_TRUE(Starts().empty());
+        EXPECT_TRUE(DataFiles() == before);
+    }
+}
+
+// A line of a personal number the employee file does not hold goes to the
+// record with the others, as the transfer's rule has it, and the closing
+// says whose lines they were: in a message and in the protocol.
+TEST_F(MonthClosing, TheLinesOfAnUnknownEmployeeAreTransferredAndNamed) {
+    WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 1, 30000, "00010", "00010"),
+                                     SheetLine("00099", 101, 1, 12000, "00010", "00010"),
+                                     SheetLine("00099", 101, 2, 500, "00010", "00010")});
+    Close();
+    EXPECT_EQ(StageText(), "NR/03/2026/P");
+    const std::string named =
+        "Nenalezeno osč : 00099 - řádků ML přenesených do nárustu: 2, v JMHZ bez údajů pracovníka."_cp;
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{named});
+    EXPECT_EQ(ProtocolWith("Nenalezeno osč : "_cp),
+              std::vector<std::string>{"Nenalezeno osč : 00099, řádků ML: 2"_cp});
+    std::vector<std::string> record;
+    for (const tCumulativeItem& i : ReadFile<tCumulativeItem>("mlnar.dta"))
+        record.push_back(i.personalNo.str() + ";" + std::to_string(i.key) + ";" +
+                         std::to_string(std::llround(static_cast<long double>(i.amount))));
+    EXPECT_EQ(record, (std::vector<std::string>{"00001;101;30000", "00099;101;12500"}));
+}
+
 TEST_F(MonthClosing, TheKeyTablesAndTheYearlyValues) {
     tSheetKey k332 = SheetKey("332", "Stálá"_cp);
     k332.permanent = "0";
@@ -280,6 +423,9 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
                                      SheetLine("00001", 357, 1, 1200, "00010", "00010"),
                                      SheetLine("00001", 319, 1, 500, "00010", "00010")});
     Write("data/mzsoud.wrk", std::string(247, 'm'));
+    WriteFile<tSheetKey>("CI60.DTA", {SheetKey("057", "Srážka"_cp), SheetKey("101", "Základní mzda"_cp),
+                                      SheetKey("120", "Prémie"_cp), SheetKey("319", "Penzijní připojištění"_cp),
+                                      SheetKey("357", "Splátka srážky"_cp)});
     // An agreement worker whose hours the closing stores anew.
     tEmployee agreement = EmployeeRecord("00002", "Dvořák Petr"_cp);
     agreement.activityKind = "A    ";
@@ -287,28 +433,9 @@ TEST_F(MonthClosing, KilledAnywhereThenPressedAgainGivesTheFilesOfAnUninterrupte
     agreement.leaveDate = "31122026";
     agreement.newLeaveHours = FitText("       5", 15);
     WriteEmployees({EmployeeRecord("00001", "Kučera Tomáš"_cp), agreement});
-    const auto data = [this] {
-        std::map<std::string, std::string> files;
-        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
-            const std::string name = e.path().filename().string();
-            // The company window keeps a copy per user code.
-            if (!e.is_regular_file() || name.starts_with("FOT") || name.starts_with("Mzfma") ||
-                name == "PROTOKOL.PRT" || name == "master.job")
-                continue;
-            files[name] = Read("data/" + name);
-        }
-        return files;
-    };
+    const auto data = [this] { return DataFiles(); };
     const auto before = data();
-    const auto restore = [&] {
-        std::filesystem::remove_all(dir_ / "data" / ".zido-denik");
-        for (const auto& e : std::filesystem::directory_iterator(dir_ / "data")) {
-            const std::string name = e.path().filename().string();
-            if (e.is_regular_file() && !name.starts_with("FOT") && name != "master.job" && !before.contains(name))
-                std::filesystem::remove(e.path());
-        }
-        for (const auto& [name, bytes] : before) Write("data/" + name, bytes);
-    };
+    const auto restore = [&] { RestoreData(before); };
     // The report identifiers are new at every transfer that makes them:
     // the files compare with each identifier of the key file put as "ID",
     // so that an item file carrying another identifier than its key file

@@ -1,7 +1,8 @@
 // The clean-up of the standing items after the month: which items the
 // next month keeps and with what balance, the limit of key 67, the paid-off
-// execution's deduction account, the history of the court payments, and a
-// step done again that changes nothing.
+// execution's deduction account, the history of the court payments, a
+// step done again that changes nothing, and items of a key the code list
+// does not hold, which stop the step.
 #include "closing/StandingItemsCleanup.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ std::vector<std::string> ItemsOf(const std::string& bytes) {
 class StandingItemsCleanup : public ClosingTest {
 protected:
     std::array<std::int32_t, 401> permanent{};
-    Status Clean() { return CleanStandingItems("03", "2026", permanent); }
+    ClosingKeySet known = ClosingKeySet().set();
+    Status Clean() { return CleanStandingItems("03", "2026", permanent, known); }
 };
 
 TEST_F(StandingItemsCleanup, WhatTheNextMonthKeeps) {
@@ -128,6 +130,20 @@ TEST_F(StandingItemsCleanup, APaidOffExecutionLosesItsBankAccountAndTheHistoryGr
     // nothing changes a second time.
     const auto before = Snapshot();
     ASSERT_TRUE(Clean().ok());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A code list that lost keys does not say whether their items are
+// permanent: the step refuses rather than take them for items of the month.
+TEST_F(StandingItemsCleanup, AnItemOfAKeyTheCodeListDoesNotHoldStopsTheStepWithNothingChanged) {
+    permanent[120] = 1;
+    known.reset(130);
+    WriteData("ps.dta",
+              Bytes(std::vector<tStandingItem>{Standing("00001", 120, 0, 500), Standing("00002", 130, 0, 700)}));
+    WriteData("ml.dta", "");
+    const auto before = Snapshot();
+    const Status s = Clean();
+    EXPECT_EQ(s.error(), "Klíč 130 (osč 00002) souboru ps.dta není v číselníku 60 (CI60.DTA)."_cp);
     EXPECT_EQ(Snapshot(), before);
 }
 
