@@ -443,9 +443,14 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         std::ofstream(work_ / "data" / "PROTOKOL.PRT", std::ios::binary) << record;
     }
 
-    const std::string question = "Stanice \xC4\x8D\xC3\xADslo 1 u\xC5\xBE na t\xC4\x9B" "chto datech pracuje. Ka\xC5\xBE" "d\xC3\xA1 stanice mus\xC3\xAD m\xC3\xADt sv\xC3\xA9 \xC4\x8D\xC3\xADslo. P\xC5\x99" "esto ho pou\xC5\xBE\xC3\xADt?";
+    const std::string station = "Stanice \xC4\x8D\xC3\xADslo 1";
+    const std::string question = station + " u\xC5\xBE na t\xC4\x9B" "chto datech pracuje. "
+                                           "Ka\xC5\xBE" "d\xC3\xA1 stanice mus\xC3\xAD m\xC3\xADt sv\xC3\xA9 "
+                                           "\xC4\x8D\xC3\xADslo. P\xC5\x99" "esto ho pou\xC5\xBE\xC3\xADt?";
     const std::string company = "\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ";
-    const std::string record = "Z\xC3\xA1znam   (F5=v\xC3\xBDplatn\xC3\xAD l\xC3\xADstek  F6=po\xC4\x8D\xC3\xADtej pr\xC5\xAFm.soc.d.prac.p\xC5\x99ijat\xC3\xA9ho ve zprac.m\xC4\x9Bs\xC3\xAD" "ci)";
+    const std::string record = "Z\xC3\xA1znam   (F5=v\xC3\xBDplatn\xC3\xAD l\xC3\xADstek  "
+                               "F6=po\xC4\x8D\xC3\xADtej pr\xC5\xAFm.soc.d.prac.p\xC5\x99ijat\xC3\xA9ho ve "
+                               "zprac.m\xC4\x9Bs\xC3\xAD" "ci)";
     const std::regex period("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD : [0-9]{2}/[0-9]{4}");
     const std::regex amount("Dovolen\xC3\xA1 nov\xC3\xA1-n\xC3\xA1hrada +[0-9]+\\.[0-9]{2} K\xC4\x8D");
     for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{160, 50}}) {
@@ -457,7 +462,7 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         ASSERT_TRUE(Shows("NOV\xC3\x81 STANICE NA SPOLE\xC4\x8CN\xC3\x9D" "CH DATECH")) << tmux_.Screen();
         tmux_.Keys("F2");
         std::string screen;
-        EXPECT_TRUE(WaitFor([&] { return CaptionFrom(screen = tmux_.Screen(), "Stanice \xC4\x8D\xC3\xADslo 1") == question; })) << screen;
+        EXPECT_TRUE(WaitFor([&] { return CaptionFrom(screen = tmux_.Screen(), station) == question; })) << screen;
         tmux_.Keys("a");
 
         int col = 0, row = 0;
@@ -465,7 +470,9 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
             << tmux_.Screen();
         tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
         ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xBD m\xC4\x9Bs\xC3\xAD" "c")) << tmux_.Screen();
-        EXPECT_TRUE(WaitFor([&] { return InsideItsFrame(screen = tmux_.Screen(), "Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD", "[OK-F2]"); })) << screen;
+        EXPECT_TRUE(WaitFor([&] {
+            return InsideItsFrame(screen = tmux_.Screen(), "Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD", "[OK-F2]");
+        })) << screen;
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("Najdi [F3]")) << tmux_.Screen();
         EXPECT_TRUE(WaitFor([&] {
@@ -506,7 +513,8 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows("Chybn\xC3\xBD typ mzdy")) << tmux_.Screen();
         tmux_.Keys("Enter");
-        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Chybn\xC3\xBD typ mzdy") == std::string::npos; })) << tmux_.Screen();
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Chybn\xC3\xBD typ mzdy") == std::string::npos; }))
+            << tmux_.Screen();
         tmux_.Keys("Enter");
         ASSERT_TRUE(Shows("Typy mezd a n\xC3\xA1hrad")) << tmux_.Screen();
         tmux_.Keys("Up");
@@ -522,7 +530,8 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
             return missing.empty();
         })) << missing << screen;
         tmux_.Keys("Escape");
-        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Typy mezd a n\xC3\xA1hrad") == std::string::npos; })) << tmux_.Screen();
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Typy mezd a n\xC3\xA1hrad") == std::string::npos; }))
+            << tmux_.Screen();
 
         // A holiday line of two days: the dialog of its type, then the
         // record window with the line's results.
@@ -541,17 +550,21 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         // Back to the main window (the line typed is left, as the question
         // on the way asks), then the notices: the company's data for them,
         // every caption whole.
-        ASSERT_TRUE(BackToMainWindow("[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]", col, row)) << tmux_.Screen();
+        ASSERT_TRUE(BackToMainWindow("[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]", col, row))
+            << tmux_.Screen();
         tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
         ASSERT_TRUE(Shows(company)) << tmux_.Screen();
-        for (const std::string caption : {"N\xC3\xA1zev org.:", "Ulice :", "\xC4\x8C\xC3\xADslo domu :", "Obec :", "PS\xC4\x8C :", "I\xC4\x8CO :", "Var.symbol :", "St\xC3\xA1t(vydal I\xC4\x8CO) :", "N\xC3\xA1zev OSSZ :", "\xC4\x8C\xC3\xADs.okresu OSSZ :"})
+        for (const std::string caption :
+             {"N\xC3\xA1zev org.:", "Ulice :", "\xC4\x8C\xC3\xADslo domu :", "Obec :", "PS\xC4\x8C :", "I\xC4\x8CO :",
+              "Var.symbol :", "St\xC3\xA1t(vydal I\xC4\x8CO) :", "N\xC3\xA1zev OSSZ :", "\xC4\x8C\xC3\xADs.okresu OSSZ :"})
             EXPECT_TRUE(Shows(caption)) << caption << "\n" << tmux_.Screen();
         tmux_.Keys("F2");
         ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find(company) == std::string::npos; })) << tmux_.Screen();
 
         // The premium overview, a form page: its buttons side by side, each
         // whole, where the terminal is wide enough for the row of them.
-        ASSERT_TRUE(BackToMainWindow("[P\xC5\x99" "ehl.o v\xC3\xBD\xC5\xA1i poj.a vypl.d\xC3\xA1vk\xC3\xA1" "ch]", col, row)) << tmux_.Screen();
+        ASSERT_TRUE(BackToMainWindow("[P\xC5\x99" "ehl.o v\xC3\xBD\xC5\xA1i poj.a vypl.d\xC3\xA1vk\xC3\xA1" "ch]", col, row))
+            << tmux_.Screen();
         tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
         ASSERT_TRUE(Shows("P\xC5\x99" "ehled za obdob\xC3\xAD")) << tmux_.Screen();
         tmux_.Keys("F2");
@@ -563,7 +576,8 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
             return screen.find("[OK]") == std::string::npos && screen.find(print) != std::string::npos;
         })) << screen;
         if (cols > 80) {
-            const std::string buttons[] = {"[Tisk v\xC4\x8D" "etn\xC4\x9B formul\xC3\xA1\xC5\x99" "e]", "[Nastaven\xC3\xAD p\xC3\xADsma]", "[Nastaven\xC3\xAD tisk\xC3\xA1rny]", "[Nastaven\xC3\xAD parametr\xC5\xAF]"};
+            const std::string buttons[] = {print, "[Nastaven\xC3\xAD p\xC3\xADsma]", "[Nastaven\xC3\xAD tisk\xC3\xA1rny]",
+                                           "[Nastaven\xC3\xAD parametr\xC5\xAF]"};
             int last = -1, bar = -1;
             for (const std::string& button : buttons) {
                 EXPECT_TRUE(FindOnScreen(screen, button, col, row)) << button << "\n" << screen;
