@@ -34,8 +34,13 @@ FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
         if (static_cast<int>(form.Caption().size()) > room && room > 0) {
             std::vector<std::string> lines = WrapLines(form.Caption(), room);
             const int extra = static_cast<int>(lines.size()) - 1;
-            if (extra > 0 && CellsFor(form.Height(), kCellHeight) + extra <= screen.rows) {
-                rows = CellsFor(form.Height(), kCellHeight) + extra;
+            // The window grows by the caption's rows where the screen has
+            // them. A window taller than the screen, whose view scrolls
+            // anyway, gives them from its client area, as long as two
+            // thirds of that area stay for the window's own controls.
+            const int own = CellsFor(form.Height(), kCellHeight);
+            if (extra > 0 && (own + extra <= screen.rows || (own > rows && extra <= (rows - 2) / 3))) {
+                rows = std::min(own + extra, std::max(rows, screen.rows));
                 title_rows += extra;
                 caption_lines_ = std::move(lines);
             }

@@ -285,6 +285,45 @@ TEST(Screen, AFormLargerThanTheScreenScrollsToItsFocusedField) {
         }
 }
 
+// A record window taller and wider than the screen whose caption is longer
+// than a row: the caption wraps onto a row the view gives up (the view
+// scrolls anyway), the close box ends its first row, and the corner fields
+// still come whole into the rows that are left.
+TEST(Screen, AWindowTallerThanTheScreenWrapsItsLongCaptionIntoItsView) {
+    os::ManualClock clock;
+    os::ScopedClock use(clock);
+    ScriptFrontEnd script({80, 24});
+    Application app(script);
+    FieldsForm f(150, 45);
+    const std::string caption = "Záznam hrubých mezd a náhrad: osobní číslo, druh mzdy, období, hodiny, dny, "_cp
+                                "částka, středisko, zakázka a výsledky výpočtu"_cp;
+    f.form.SetCaption(caption);
+    const int last_row = f.rows - 1, last_col = f.columns - 1;
+    for (Edit* corner : {&f.At(last_row, last_col), &f.At(0, 0)}) {
+        script.Then([corner] { corner->SetFocus(); }).Then([&, corner] {
+            const FormPlacement place = app.PlacementOf(f.form);
+            const std::vector<std::string>& lines = place.CaptionLines();
+            ASSERT_GE(lines.size(), 2u) << script.ScreenText();
+            std::string joined;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                std::string row = script.Row(static_cast<int>(i));
+                if (i == 0) {
+                    EXPECT_EQ(row.substr(76, 3), "[x]") << script.ScreenText();
+                    row.erase(76);
+                }
+                row.erase(row.find_last_not_of(' ') + 1);
+                joined += (i == 0 ? "" : " ") + row.substr(row.find_first_not_of(' '));
+            }
+            EXPECT_EQ(joined, caption) << script.ScreenText();
+            EXPECT_EQ(place.Client().row, static_cast<int>(lines.size())) << script.ScreenText();
+            EXPECT_EQ(place.Outer().rows, 24) << script.ScreenText();
+            ExpectFieldsShown(f, *corner, place, script, corner->Name());
+        });
+    }
+    script.CloseWindow();
+    f.form.ShowModal();
+}
+
 // A form larger than the screen with nothing focused: Page Down, Page Up
 // and the wheel move its view, and arrows on the frame tell where more lies.
 TEST(Screen, PageKeysAndTheWheelMoveAViewWithNothingFocused) {

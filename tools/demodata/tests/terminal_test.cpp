@@ -23,7 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "gross/GrossMonth.h"
 #include "platform/term/tests/tmux_session.h"
+#include "services/codepage.h"
 
 namespace zido::testing {
 namespace {
@@ -64,24 +66,35 @@ char32_t At(const Picture& p, int col, int row) {
 // take instead of the window.
 constexpr int kFootRows = 3;
 
-// Where the client area of an 80 x 24 view (columns 1..78, rows 1..22,
-// without its foot) stands within the wide picture: the offset at which the
-// fewest cells differ, and no more than a few (the values that leaving a
-// field fills in, such as the day of starting after the day of entry).
+// The first row of a window's client area on an 80 x 24 view: the row after
+// its caption, which a caption longer than the view's top row wraps onto
+// more rows.
+int ClientTop(const Picture& view) {
+    int top = 1;
+    while (top < 22 && At(view, 0, top) != U'|') ++top;
+    return top;
+}
+
+// Where the client area of an 80 x 24 view (columns 1..78, rows from the
+// end of its caption to 22, without its foot) stands within the wide
+// picture, where its first row is at dy: the offset at which the fewest
+// cells differ, and no more than a few (the values that leaving a field
+// fills in, such as the day of starting after the day of entry).
 bool FindView(const Picture& wide, const Picture& view, int& dx, int& dy) {
     constexpr int kChangedCells = 24;
+    const int top = ClientTop(view);
     int best = kChangedCells + 1;
     const auto differing = [&](int x, int y) {
         int differ = 0;
-        for (int r = 1; r <= 22 - kFootRows && differ < best; ++r)
-            for (int c = 1; c <= 78 && differ < best; ++c) differ += At(view, c, r) != At(wide, x + c - 1, y + r - 1);
+        for (int r = top; r <= 22 - kFootRows && differ < best; ++r)
+            for (int c = 1; c <= 78 && differ < best; ++c) differ += At(view, c, r) != At(wide, x + c - 1, y + r - top);
         return differ;
     };
     // The offset found last comes first: the others then fail fast.
     const int last_x = dx, last_y = dy;
     best = std::min(best, differing(last_x, last_y) + 1);
     int found_x = last_x, found_y = last_y;
-    for (int y = 0; y + 22 - kFootRows <= static_cast<int>(wide.size()); ++y)
+    for (int y = 0; y + 22 - kFootRows - top <= static_cast<int>(wide.size()); ++y)
         for (int x = 0; x + 78 <= 250; ++x)
             if (const int differ = differing(x, y); differ < best) {
                 best = differ;
@@ -117,6 +130,44 @@ std::string Utf8(const std::u32string& s) {
                     static_cast<char>(0x80 | (c & 0x3F))};
     }
     return out;
+}
+
+// A window's caption read from the screen, from the cell where it begins
+// (its text `start`): its row up to the close box, and the rows it wraps
+// onto below (rows without the window's right frame, which stands a cell
+// after the close box), joined by one blank. The rows it wraps onto begin a
+// cell after the window's left edge, which is one or two cells left of
+// `start` (as the caption begins with a blank or not).
+std::string CaptionFrom(const std::string& screen, const std::string& start) {
+    int col = 0, row = 0;
+    if (!FindOnScreen(screen, start, col, row)) return {};
+    const Picture p = Cells(screen);
+    const std::size_t box = p[row].find(U"[x]", col);
+    if (box == std::u32string::npos) return {};
+    const int frame = static_cast<int>(box) + 3;
+    std::u32string caption;
+    for (int r = row; r < static_cast<int>(p.size()) && (r == row || At(p, frame, r) != U'|'); ++r) {
+        const int from = r == row ? col : std::max(0, col - 2);
+        std::u32string part;
+        for (int c = from; c < static_cast<int>(box); ++c) part += At(p, c, r);
+        part.erase(part.find_last_not_of(U' ') + 1);
+        part.erase(0, std::min(part.find_first_not_of(U' '), part.size()));
+        if (part.empty()) break;
+        caption += (caption.empty() ? U"" : U" ") + part;
+    }
+    return Utf8(caption);
+}
+
+// Whether a button stands whole inside the window of the caption given:
+// left of the window's right frame, in the column after its close box.
+bool InsideItsFrame(const std::string& screen, const std::string& caption, const std::string& button) {
+    int col = 0, row = 0, bcol = 0, brow = 0;
+    if (!FindOnScreen(screen, caption, col, row) || !FindOnScreen(screen, button, bcol, brow)) return false;
+    const Picture p = Cells(screen);
+    const std::size_t box = p[row].find(U"[x]", col);
+    if (box == std::u32string::npos) return false;
+    const int frame = static_cast<int>(box) + 3;
+    return brow > row && At(p, frame, brow) == U'|' && bcol + static_cast<int>(Cells(button)[0].size()) <= frame;
 }
 
 class DemoInTerminal : public ::testing::Test {
@@ -251,7 +302,7 @@ protected:
                                    << col << "," << row << ":\n"
                                    << tmux_.Screen();
             // The cursor's cell in the wide picture, and its field there.
-            const int wcol = dx + col - 1, wrow = dy + row - 1;
+            const int wcol = dx + col - 1, wrow = dy + row - ClientTop(view);
             int from = 0, to = 0;
             FieldRun(wide, wcol, wrow, from, to);
             EXPECT_GE(from, dx) << "the caption is cut: " << Utf8(wide[wrow].substr(from, to - from + 1)) << "\n"
@@ -269,6 +320,36 @@ protected:
             WaitFor([&] { return tmux_.CursorCell() != was; });
         }
         EXPECT_GE(fields, leastFields);
+    }
+
+    // Esc out of the windows over the main window (a question on the way
+    // answered yes) until the main window shows alone, with its button
+    // `button` in sight at `col`, `row`.
+    bool BackToMainWindow(const std::string& button, int& col, int& row) {
+        for (int i = 0; i < 12; ++i) {
+            const std::string screen = SteadyScreen();
+            const Picture p = Cells(screen);
+            int boxes = 0;
+            for (const std::u32string& line : p)
+                for (std::size_t at = line.find(U"[x]"); at != std::u32string::npos; at = line.find(U"[x]", at + 1))
+                    ++boxes;
+            if (boxes == 1 && p[0].find(U"[x]") != std::u32string::npos && FindOnScreen(screen, button, col, row))
+                return true;
+            tmux_.Keys(screen.find("[Ano]") != std::string::npos ? "a" : "Escape");
+            WaitFor([&] { return tmux_.Screen() != screen; });
+        }
+        return false;
+    }
+
+    // Out of every window: the program ends.
+    void EndProgram() {
+        for (int i = 0; i < 12 && !tmux_.Screen().empty(); ++i) {
+            const std::string before = tmux_.Screen();
+            // A question on the way is answered yes.
+            tmux_.Keys(before.find("[Ano]") != std::string::npos ? "a" : "Escape");
+            WaitFor([&] { return tmux_.Screen() != before; });
+        }
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().empty(); })) << tmux_.Screen();
     }
 
     TmuxSession tmux_;
@@ -332,12 +413,17 @@ TEST_F(DemoInTerminal, TheEmployeeListScrollsToItsLastColumn) {
     EXPECT_EQ(row, 1) << screen;
 }
 
-// The gross wages of the month at 80 x 24 and at 160 x 50, on a month of
-// more lines than an 80 x 24 list shows: the period dialog's [OK-F2] whole,
-// the list's status line with the period whole (and the list as wide as its
-// own columns on the wide terminal), a holiday line's results whole in the
-// record window, and the manual key on a window without a manual saying so.
-TEST_F(DemoInTerminal, TheMonthsGrossWageWindowsAreWholeAtBothSizes) {
+// The month's windows at 80 x 24 and at 160 x 50, each size in one start of
+// the program that walks them: the question of a station number in use,
+// the period dialog of the gross wages with its [OK-F2] inside its frame,
+// the gross-wage list (its status line with the period whole, as wide as its
+// own columns on the wide terminal, on a month of more lines than an 80 x 24
+// list shows), the manual key on a window without a manual saying so, the
+// record window with its caption whole, the wage-type list with its second
+// column whole, a holiday line's results, the company's data for the
+// notices with their captions whole, and a form page with its buttons side
+// by side.
+TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
     // Twice the demo's lines: more than any terminal of 24 rows shows at once.
     const fs::path lines = work_ / "data" / "MzHM.dta";
     std::string bytes;
@@ -347,21 +433,48 @@ TEST_F(DemoInTerminal, TheMonthsGrossWageWindowsAreWholeAtBothSizes) {
     }
     ASSERT_GE(bytes.size(), 6u * 171) << lines;
     std::ofstream(lines, std::ios::binary | std::ios::trunc) << bytes << bytes;
+    // Station 1 has worked on the data: a record of its start in the
+    // protocol (a length byte and 79 characters).
+    {
+        const std::string started = "12.12.26 13:46:01 1 01 * START - Zido";
+        std::string record(80, ' ');
+        record[0] = static_cast<char>(started.size());
+        record.replace(1, started.size(), started);
+        std::ofstream(work_ / "data" / "PROTOKOL.PRT", std::ios::binary) << record;
+    }
 
+    const std::string station = "Stanice \xC4\x8D\xC3\xADslo 1";
+    const std::string question = station + " u\xC5\xBE na t\xC4\x9B" "chto datech pracuje. "
+                                           "Ka\xC5\xBE" "d\xC3\xA1 stanice mus\xC3\xAD m\xC3\xADt sv\xC3\xA9 "
+                                           "\xC4\x8D\xC3\xADslo. P\xC5\x99" "esto ho pou\xC5\xBE\xC3\xADt?";
+    const std::string company = "\xC3\x9A" "daje o firm\xC4\x9B pro hl\xC3\xA1\xC5\xA1" "en\xC3\xAD na OSSZ";
+    const std::string record = "Z\xC3\xA1znam   (F5=v\xC3\xBDplatn\xC3\xAD l\xC3\xADstek  "
+                               "F6=po\xC4\x8D\xC3\xADtej pr\xC5\xAFm.soc.d.prac.p\xC5\x99ijat\xC3\xA9ho ve "
+                               "zprac.m\xC4\x9Bs\xC3\xAD" "ci)";
     const std::regex period("Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD : [0-9]{2}/[0-9]{4}");
     const std::regex amount("Dovolen\xC3\xA1 nov\xC3\xA1-n\xC3\xA1hrada +[0-9]+\\.[0-9]{2} K\xC4\x8D");
     for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{160, 50}}) {
         SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        // Without its own station file the station is new on the shared
+        // data and asks for its number; the number offered is in use.
+        fs::remove(work_ / "master.job");
         tmux_.Start(ZIDO_PROGRAM, work_, cols, rows);
+        ASSERT_TRUE(Shows("NOV\xC3\x81 STANICE NA SPOLE\xC4\x8CN\xC3\x9D" "CH DATECH")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        std::string screen;
+        EXPECT_TRUE(WaitFor([&] { return CaptionFrom(screen = tmux_.Screen(), station) == question; })) << screen;
+        tmux_.Keys("a");
+
         int col = 0, row = 0;
         ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[Hrub\xC3\xA9 mzdy a n\xC3\xA1hrady]", col, row); }))
             << tmux_.Screen();
         tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
         ASSERT_TRUE(Shows("Zpracov\xC3\xA1van\xC3\xBD m\xC4\x9Bs\xC3\xAD" "c")) << tmux_.Screen();
-        EXPECT_TRUE(Shows("[OK-F2]")) << tmux_.Screen();
+        EXPECT_TRUE(WaitFor([&] {
+            return InsideItsFrame(screen = tmux_.Screen(), "Zpracov\xC3\xA1van\xC3\xA9 obdob\xC3\xAD", "[OK-F2]");
+        })) << screen;
         tmux_.Keys("F2");
         ASSERT_TRUE(Shows("Najdi [F3]")) << tmux_.Screen();
-        std::string screen;
         EXPECT_TRUE(WaitFor([&] {
             screen = tmux_.Screen();
             return std::regex_search(screen, period);
@@ -382,13 +495,46 @@ TEST_F(DemoInTerminal, TheMonthsGrossWageWindowsAreWholeAtBothSizes) {
         ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("n\xC3\xA1vod") == std::string::npos; }))
             << tmux_.Screen();
 
-        // A holiday line of two days: the dialog of its type, then the
-        // record window with the line's results.
+        // A new line: the record window's caption whole, on as many rows as
+        // it takes.
         tmux_.Keys("F4");
         ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo")) << tmux_.Screen();
+        EXPECT_TRUE(WaitFor([&] {
+            return CaptionFrom(screen = tmux_.Screen(), "Z\xC3\xA1znam").rfind(record, 0) == 0;
+        })) << screen;
         tmux_.Keys("-l 00001");
         tmux_.Keys("Tab");
         ASSERT_TRUE(Shows("Hor\xC3\xA1k Petr")) << tmux_.Screen();
+        // A wage type that does not exist: after the message, Enter in the
+        // field opens the list of the types; the last types of its second
+        // column (under the first on a narrow terminal) stand whole.
+        tmux_.Keys("BSpace BSpace");
+        tmux_.Keys("-l 99");
+        tmux_.Keys("Tab");
+        ASSERT_TRUE(Shows("Chybn\xC3\xBD typ mzdy")) << tmux_.Screen();
+        tmux_.Keys("Enter");
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Chybn\xC3\xBD typ mzdy") == std::string::npos; }))
+            << tmux_.Screen();
+        tmux_.Keys("Enter");
+        ASSERT_TRUE(Shows("Typy mezd a n\xC3\xA1hrad")) << tmux_.Screen();
+        tmux_.Keys("Up");
+        std::string missing;
+        EXPECT_TRUE(WaitFor([&] {
+            screen = tmux_.Screen();
+            missing.clear();
+            for (int type = 22; type <= 40; ++type) {
+                std::string name = Cp1250ToUtf8(WageTypeNames[static_cast<std::size_t>(type)]);
+                name.erase(name.find_last_not_of(' ') + 1);
+                if (screen.find(name + " ") == std::string::npos) missing += name + "\n";
+            }
+            return missing.empty();
+        })) << missing << screen;
+        tmux_.Keys("Escape");
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Typy mezd a n\xC3\xA1hrad") == std::string::npos; }))
+            << tmux_.Screen();
+
+        // A holiday line of two days: the dialog of its type, then the
+        // record window with the line's results.
         tmux_.Keys("BSpace BSpace");
         tmux_.Keys("-l 23");
         tmux_.Keys("Tab");
@@ -401,15 +547,51 @@ TEST_F(DemoInTerminal, TheMonthsGrossWageWindowsAreWholeAtBothSizes) {
             return std::regex_search(screen, amount);
         })) << screen;
 
-        // Out of every window: the program ends.
-        for (int i = 0; i < 12 && !tmux_.Screen().empty(); ++i) {
-            const std::string before = tmux_.Screen();
-            // A question on the way (whether to leave the line typed) is
-            // answered yes.
-            tmux_.Keys(before.find("[Ano]") != std::string::npos ? "a" : "Escape");
-            WaitFor([&] { return tmux_.Screen() != before; });
+        // Back to the main window (the line typed is left, as the question
+        // on the way asks), then the notices: the company's data for them,
+        // every caption whole.
+        ASSERT_TRUE(BackToMainWindow("[Ozn\xC3\xA1men\xC3\xAD o n\xC3\xA1stupu do zam./skon.]", col, row))
+            << tmux_.Screen();
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(Shows(company)) << tmux_.Screen();
+        for (const std::string caption :
+             {"N\xC3\xA1zev org.:", "Ulice :", "\xC4\x8C\xC3\xADslo domu :", "Obec :", "PS\xC4\x8C :", "I\xC4\x8CO :",
+              "Var.symbol :", "St\xC3\xA1t(vydal I\xC4\x8CO) :", "N\xC3\xA1zev OSSZ :", "\xC4\x8C\xC3\xADs.okresu OSSZ :"})
+            EXPECT_TRUE(Shows(caption)) << caption << "\n" << tmux_.Screen();
+        tmux_.Keys("F2");
+        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find(company) == std::string::npos; })) << tmux_.Screen();
+
+        // The premium overview, a form page: its buttons side by side, each
+        // whole, where the terminal is wide enough for the row of them.
+        ASSERT_TRUE(BackToMainWindow("[P\xC5\x99" "ehl.o v\xC3\xBD\xC5\xA1i poj.a vypl.d\xC3\xA1vk\xC3\xA1" "ch]", col, row))
+            << tmux_.Screen();
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+        ASSERT_TRUE(Shows("P\xC5\x99" "ehled za obdob\xC3\xAD")) << tmux_.Screen();
+        tmux_.Keys("F2");
+        // A note on the way (the form's picture missing) is confirmed.
+        const std::string print = "[Tisk v\xC4\x8D" "etn\xC4\x9B formul\xC3\xA1\xC5\x99" "e]";
+        ASSERT_TRUE(WaitFor([&] {
+            screen = tmux_.Screen();
+            if (screen.find("[OK]") != std::string::npos) tmux_.Keys("Enter");
+            return screen.find("[OK]") == std::string::npos && screen.find(print) != std::string::npos;
+        })) << screen;
+        if (cols > 80) {
+            const std::string buttons[] = {print, "[Nastaven\xC3\xAD p\xC3\xADsma]", "[Nastaven\xC3\xAD tisk\xC3\xA1rny]",
+                                           "[Nastaven\xC3\xAD parametr\xC5\xAF]"};
+            int last = -1, bar = -1;
+            for (const std::string& button : buttons) {
+                EXPECT_TRUE(FindOnScreen(screen, button, col, row)) << button << "\n" << screen;
+                EXPECT_GT(col, last) << button << "\n" << screen;
+                if (bar >= 0) {
+                    EXPECT_EQ(row, bar) << button << "\n" << screen;
+                }
+                last = col + static_cast<int>(Cells(button)[0].size());
+                bar = row;
+            }
         }
-        ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().empty(); })) << tmux_.Screen();
+
+        // Out of every window: the program ends.
+        EndProgram();
     }
 }
 
