@@ -8,6 +8,7 @@
 #include "closing/CentreRecap.h"
 #include "closing/CategoryReport.h"
 #include "closing/ClosingFiles.h"
+#include "closing/ClosingInputs.h"
 #include "closing/CumulativeSheets.h"
 #include "closing/IrregularIncome.h"
 #include "closing/MzNar.h"
@@ -432,6 +433,12 @@ void InstallMonthClosing() {
         TfMZNR& w = fMZNR();
         w.ClearRunOnce();
         w.FormActivate(stage);
+    });
+    Modules().Register(handover::kMonthClosingInputs, [](const tProcessingStage& stage) {
+        Result<SheetKeyTable> table = LoadSheetKeyTable();
+        if (!table) return table.error();
+        const Status inputs = CheckClosingInputs(StrToIntLoose(stage.year.view()), table.value().present);
+        return inputs ? std::string() : inputs.error();
     });
 }
 

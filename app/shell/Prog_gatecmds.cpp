@@ -91,6 +91,15 @@ void TForm1::BNRClick() {
         if (locked == LockResult::Granted) UnlockDataFile(lock);
     });
     if (check.gate == ClosingGate::kBegin) {
+        // A damaged input stops the closing before its first letter is
+        // stored: the month stays open, so that its sheets can be mended.
+        if (const auto* inputs = Modules().Find(handover::kMonthClosingInputs)) {
+            if (const std::string refusal = (*inputs)(stage); !refusal.empty()) {
+                ShowMessage(refusal);
+                LogStep(refusal);
+                return;
+            }
+        }
         if (!BackUpBeforeClosing(stage)) return;
         // Another station may have begun the closing of the month while
         // this one made its backup: only one of them goes on.

@@ -57,6 +57,10 @@ inline constexpr Handover<Action> kDiscountEmployees{"TForm1.bSlevaClick"};
 // Month closing: the closing window takes the stage record (its resume
 // mark 0), runs its steps from the record's letter and is closed again.
 inline constexpr Handover<void(const tProcessingStage&)> kMonthClosing{"fMZNR"};
+// What the closing of the stage's month would refuse in the files it reads
+// (a damaged file, a key code list 60 does not hold), asked before the
+// closing is begun; empty when nothing.
+inline constexpr Handover<std::string(const tProcessingStage&)> kMonthClosingInputs{"fMZNR.Inputs"};
 inline constexpr Handover<Action> kHolidayAverages{"fMZPRU"};
 // The statistical report P1-04 in the mode given (1: the net-wage run's month).
 inline constexpr Handover<Status(int mode)> kCategoryReport{"TfMZCM76.PrintCategoryReport"};

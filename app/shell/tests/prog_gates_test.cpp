@@ -352,6 +352,32 @@ TEST_F(Gates, MonthClosingGate) {
     }
 }
 
+// A file the closing would refuse stops it at the gate: no backup is asked
+// for, no letter stored, so the month stays open for its sheets to be mended.
+TEST_F(Gates, AClosingWhoseInputsAreDamagedIsNotBegun) {
+    const std::string refusal = "Soubor ml.dta je poškozen (neúplná věta)."_cp;
+    WriteStageFile(Stage("CM", "03", "2026", '0'));
+    Start();
+    bool ran = false;
+    std::string checkedYear;
+    Modules().Register(handover::kMonthClosing, [&](const tProcessingStage&) { ran = true; });
+    Modules().Register(handover::kMonthClosingInputs, [&](const tProcessingStage& s) {
+        checkedYear = s.year.str();
+        return refusal;
+    });
+    Modules().Register(handover::kBackup, [](std::string_view, std::string_view, std::string_view, Compression) {
+        ADD_FAILURE() << "backed up";
+    });
+    rig_.script.Click("BNR").Key(kVkEscape);
+    RunMenu();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(checkedYear, "2026");
+    EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
+    ASSERT_TRUE(StageFile());
+    EXPECT_EQ(Bytes(*StageFile()), Bytes(Stage("CM", "03", "2026", '0')));
+    EXPECT_TRUE(rig_.script.Finished());
+}
+
 TEST_F(Gates, AfterTheClosingTheFocusIsOnThePrintListAndThenOnTheUnifiedReport) {
     Write("MZRozpr.dta", Bytes(Stage("NR", "03", "2026", 'F')));
     Start();
