@@ -6,10 +6,14 @@
 #
 # Run by CMake after each link of the program:
 #   cmake -D TEST_EXECUTABLE=... -D TEST_NAME=... -D WORKING_DIR=...
-#         -D CTEST_FILE=... [-D ALONE=<regex>] -P ZidoTestGroups.cmake
+#         -D CTEST_FILE=... [-D ALONE=<regex>] [-D EACH=<regex>]
+#         -P ZidoTestGroups.cmake
 # Suites whose name matches ALONE each run as a group of their own, with a
 # longer time limit: they walk whole years or the real program in a
 # terminal, and the limit only stops a program that no longer answers.
+# Suites whose name matches EACH (among those ALONE names) go further: each
+# of their cases is a CTest test of its own, so that the cases of a long
+# suite whose cases share nothing run side by side.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -51,9 +55,27 @@ if(NOT "${ALONE}" STREQUAL "")
     list(REMOVE_ITEM seen ${alone})
   endif()
   foreach(suite IN LISTS alone)
-    string(APPEND script
-      "add_test([==[${TEST_NAME}:${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] --gtest_brief=1)\n"
-      "set_tests_properties([==[${TEST_NAME}:${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 900)\n")
+    set(runs "${suite}.*")
+    if(NOT "${EACH}" STREQUAL "" AND suite MATCHES "${EACH}")
+      # The suite's cases: the indented lines after its own line, up to the
+      # next line that starts in the first column.
+      string(REGEX MATCH "(^|\n)${suite}\\.[^\n]*(\n  [^\n]*)+" cases "${listing}")
+      string(REGEX MATCHALL "\n  [A-Za-z0-9_/]+" cases "${cases}")
+      set(runs "")
+      foreach(case IN LISTS cases)
+        string(REGEX REPLACE "^\n  " "" case "${case}")
+        list(APPEND runs "${suite}.${case}")
+      endforeach()
+      if(NOT runs)
+        message(FATAL_ERROR "The suite ${suite} of ${TEST_EXECUTABLE} lists no cases:\n${listing}")
+      endif()
+    endif()
+    foreach(run IN LISTS runs)
+      string(REGEX REPLACE "\\.\\*$" "" name "${run}")
+      string(APPEND script
+        "add_test([==[${TEST_NAME}:${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${run}]==] --gtest_brief=1)\n"
+        "set_tests_properties([==[${TEST_NAME}:${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 900)\n")
+    endforeach()
   endforeach()
 endif()
 

@@ -46,7 +46,8 @@ endfunction()
 # registers a test that says so.
 set(ZIDO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # Optional: ALONE <regex> names the suites long enough to be a group of
-# their own, so that CTest runs them beside the others.
+# their own, so that CTest runs them beside the others; EACH <regex> names
+# those among them whose every case is a CTest test of its own.
 #
 # Every test program passes here, so its compile options are set here too:
 # g++ 12, when it optimizes (not in Debug), takes the strings inside the
@@ -56,7 +57,7 @@ set(ZIDO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # -Wrestrict's (CMakeLists.txt). The tables stay as they are written; the
 # program's own code keeps the warning.
 function(zido_test_groups target)
-  cmake_parse_arguments(ARG "" "ALONE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "ALONE;EACH" "" ${ARGN})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
   endif()
@@ -69,6 +70,7 @@ function(zido_test_groups target)
       -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
       -D CTEST_FILE=${ctest_file}
       "-D ALONE=${ARG_ALONE}"
+      "-D EACH=${ARG_EACH}"
       -P ${ZIDO_CMAKE_DIR}/ZidoTestGroups.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)
@@ -91,4 +93,72 @@ function(zido_embed target symbol file)
     DEPENDS ${file} ${ZIDO_CMAKE_DIR}/ZidoEmbed.cmake
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# Precompiled headers: the standard library and, for the test programs, the
+# test framework are parsed once per build rather than once per source file
+# (with the sanitizers on, parsing the test framework's headers took some
+# half of a test file's compile time). There are two precompiled headers, one
+# for the program's code and one for the tests, each made once and reused by
+# every target of its kind (every target is compiled with the same options,
+# which a precompiled header needs; the definitions that differ between
+# targets are not read by these headers). The project's own headers stay out
+# of them, so that a change to one rebuilds only the files that include it.
+# A file still includes what it uses: a build with ZIDO_PCH=OFF shows one
+# that forgets.
+set(ZIDO_PCH_HEADERS
+  <algorithm> <array> <cctype> <cerrno> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <filesystem> <fstream> <functional> <iterator> <limits> <map> <memory> <optional>
+  <random> <set> <span> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility>
+  <vector>)
+if(ZIDO_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zido_pch.cpp
+       CONTENT "// The unit that the precompiled headers are made for.\n")
+  add_library(zido_pch OBJECT ${CMAKE_BINARY_DIR}/zido_pch.cpp)
+  target_precompile_headers(zido_pch PRIVATE ${ZIDO_PCH_HEADERS})
+  if(ZIDO_TESTS)
+    add_library(zido_test_pch OBJECT ${CMAKE_BINARY_DIR}/zido_pch.cpp)
+    target_link_libraries(zido_test_pch PRIVATE GTest::gmock)
+    target_precompile_headers(zido_test_pch PRIVATE ${ZIDO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+endif()
+
+# zido_build_settings(<folder>): the settings every target of the folder and
+# of its sub-folders gets, given once at the end of the top CMakeLists.txt
+# so that no target is forgotten: the precompiled header of its kind, and
+# for a test program a unity build (its test files compiled a batch at a
+# time, each batch one unit: the test framework's templates and the debug
+# information of the shared headers are then made once per batch). The test
+# files of one program therefore keep their helpers' names apart, in their
+# anonymous namespaces too, and a using-directive at namespace scope would
+# reach the files after it in its batch; a file that cannot share a unit is
+# marked SKIP_UNITY_BUILD_INCLUSION (app/shell/CMakeLists.txt).
+function(zido_build_settings folder)
+  get_property(_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR _t MATCHES "^zido(_test)?_pch$")
+      continue()
+    endif()
+    get_target_property(_libs ${_t} LINK_LIBRARIES)
+    set(_tests OFF)
+    if(_libs MATCHES "GTest::")
+      set(_tests ON)
+    endif()
+    get_target_property(_options ${_t} COMPILE_OPTIONS)
+    if(ZIDO_PCH AND NOT _options MATCHES "-fsanitize=fuzzer")
+      if(_tests AND TARGET zido_test_pch)
+        target_precompile_headers(${_t} REUSE_FROM zido_test_pch)
+      else()
+        target_precompile_headers(${_t} REUSE_FROM zido_pch)
+      endif()
+    endif()
+    if(_tests AND _type STREQUAL "EXECUTABLE" AND ZIDO_UNITY_TESTS)
+      set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZIDO_UNITY_BATCH})
+    endif()
+  endforeach()
+  get_property(_folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(_f ${_folders})
+    zido_build_settings(${_f})
+  endforeach()
 endfunction()

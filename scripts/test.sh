@@ -5,8 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
+started=$SECONDS
 cmake -S . -B build/test -G Ninja -DZIDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/test -j "$jobs"
+built=$SECONDS
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
+status=0
+ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" || status=$?
+# The parts of the wall time, for keeping CI's time in view.
+echo "test.sh: build $((built - started)) s, tests $((SECONDS - built)) s on $jobs cores"
+exit $status

@@ -40,7 +40,7 @@
 namespace zido::testing {
 namespace {
 
-const LegalYears& Law() { return DeliveredLaw(); }
+const LegalYears& SheetsLaw() { return DeliveredLaw(); }
 
 class Script final : public SheetsQuestions {
 public:
@@ -146,7 +146,7 @@ protected:
         tSheetsRequest r;
         r.mode = mode;
         r.questions = &ask;
-        r.law = &Law();
+        r.law = &SheetsLaw();
         r.closingMonth = closingMonth;
         r.closingYear = 2026;
         return RunCumulativeSheets(r);
@@ -229,7 +229,7 @@ TEST_F(CumulativeSheets, DerivedLinesByYear) {
     for (const Case& c : cases) {
         tSheetTable t{};
         for (auto [k, v] : c.keys) t[6][static_cast<std::size_t>(k)] = v;
-        DerivedLines(t, 6, c.year, Law());
+        DerivedLines(t, 6, c.year, SheetsLaw());
         EXPECT_NEAR(static_cast<double>(t[6][401]), static_cast<double>(c.l401), 1e-6) << c.year;
         EXPECT_NEAR(static_cast<double>(t[6][402]), static_cast<double>(c.l402), 1e-6) << c.year;
         EXPECT_NEAR(static_cast<double>(t[6][403]), static_cast<double>(c.l403), 1e-6) << c.year;
@@ -240,7 +240,7 @@ TEST_F(CumulativeSheets, DerivedLinesByYear) {
     t[1][183] = 10000;
     t[1][308] = 1000;
     t[1][309] = 500;
-    DerivedLines(t, 1, 2007, Law(), false);
+    DerivedLines(t, 1, 2007, SheetsLaw(), false);
     EXPECT_EQ(t[1][401], 8500);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using namespace forms;
 
-tWageLine Line(const std::string& pno, int type, const std::string& centre, const std::string& days) {
+tWageLine ListedLine(const std::string& pno, int type, const std::string& centre, const std::string& days) {
     tWageLine l = EmptyWageLine();
     l.personalNo = pno;
     l.wageType = static_cast<std::uint16_t>(type);
@@ -43,41 +43,41 @@ class WageListings : public OpenedMonthTest {
 protected:
     void SetUp() override {
         OpenedMonthTest::SetUp();
-        tWageLine wage = Line("00001", 1, "00100", "0131");
+        tWageLine wage = ListedLine("00001", 1, "00100", "0131");
         wage.daysKey = 1;
         wage.days = 19;
         wage.hoursKey = 2;
         wage.hours = 152;
         wage.rate = 150;
         Pair(Pair(Pair(wage, 1, 101, 22800), 2, 131, 2280), 8, 320, 1000);  // 320 is not in the total
-        tWageLine holiday = Line("00001", 13, "00100", "    ");
+        tWageLine holiday = ListedLine("00001", 13, "00100", "    ");
         holiday.daysKey = 3;
         holiday.days = 2;
         holiday.hoursKey = 2;
         holiday.hours = 16;
         holiday.rate = 95.5L;
         Pair(holiday, 5, 103, 1528);
-        tWageLine overtime = Line("00002", 3, "00200", "0304");
+        tWageLine overtime = ListedLine("00002", 3, "00200", "0304");
         overtime.hoursKey = 2;
         overtime.hours = 10;  // counted under key 22
         overtime.rate = 80;
         overtime.jobOrder = "Z-17";
         Pair(Pair(overtime, 4, 151, 200), 8, 110, 500);  // 110 counts in the total
-        tWageLine unpaid1 = Line("00002", 22, "00200", "0506");
+        tWageLine unpaid1 = ListedLine("00002", 22, "00200", "0506");
         unpaid1.daysKey = 11;
         unpaid1.days = 2;
         Pair(unpaid1, 8, 302, 10000);
-        tWageLine unpaid2 = Line("00002", 22, "00200", "0710");
+        tWageLine unpaid2 = ListedLine("00002", 22, "00200", "0710");
         unpaid2.daysKey = 11;
         unpaid2.days = 1;
         Pair(unpaid2, 8, 302, 2000);
-        tWageLine piece = Line("00003", 8, "00100", "0102");
+        tWageLine piece = ListedLine("00003", 8, "00100", "0102");
         piece.hoursKey = 2;
         piece.hours = 160;
         piece.rate = 1500;
         piece.jobOrder = "Z-17";
         Pair(Pair(piece, 1, 101, 18000), 4, 304, 700);  // 304 goes to 302 in the month's recapitulation
-        tWageLine unknown = Line("00009", 1, "00200", "0101");
+        tWageLine unknown = ListedLine("00009", 1, "00200", "0101");
         unknown.daysKey = 1;
         unknown.days = 1;
         unknown.jobOrder = "A-1";

@@ -52,7 +52,7 @@ tSheetKey SheetKey(int key, const std::string& name) {
 }
 
 // A gross-wage line of wage type 1: days and hours, then (key, amount) pairs.
-tWageLine WageLine(const std::string& pn, double days, std::vector<std::pair<int, double>> pairs, int type = 1) {
+tWageLine PayslipLine(const std::string& pn, double days, std::vector<std::pair<int, double>> pairs, int type = 1) {
     tWageLine l = EmptyWageLine();
     l.personalNo = pn;
     l.wageType = static_cast<std::uint16_t>(type);
@@ -143,10 +143,10 @@ TEST_F(ProvisionalPayslipTest, EveryEmployeeGetsTheSheetOfTheNetWageRun) {
                                               first, second};
     Write("data/pr2000.dta", Bytes(employees));
     const std::vector<tWageLine> lines = {
-        WageLine("00001", 20, {{101, 42000}, {102, 3000}}), WageLine("00002", 0, {{101, 9000}}, 40),
-        WageLine("00001", 0, {{102, 1000}}, 2),           WageLine("00003", 10, {{101, 14000}}),
-        WageLine("00004", 20, {{101, 160000}}),           WageLine("00003", 0, {{240, 1500}}, 31),
-        WageLine("00005", 20, {{101, 30000}}),            WageLine("00006", 5, {{101, 6000}})};
+        PayslipLine("00001", 20, {{101, 42000}, {102, 3000}}), PayslipLine("00002", 0, {{101, 9000}}, 40),
+        PayslipLine("00001", 0, {{102, 1000}}, 2),           PayslipLine("00003", 10, {{101, 14000}}),
+        PayslipLine("00004", 20, {{101, 160000}}),           PayslipLine("00003", 0, {{240, 1500}}, 31),
+        PayslipLine("00005", 20, {{101, 30000}}),            PayslipLine("00006", 5, {{101, 6000}})};
     std::vector<tWageLine> file = lines;
     file.insert(file.begin() + 2, DeletedWageLine());
     Write("data/MzHM.dta", Bytes(file));
@@ -197,7 +197,7 @@ TEST_F(ProvisionalPayslipTest, EveryEmployeeGetsTheSheetOfTheNetWageRun) {
 // the other keys of 0 left out, and the two totals.
 TEST_F(ProvisionalPayslipTest, TheReportListsTheKeysWithTheirMarksAndTheTotals) {
     Write("data/pr2000.dta", Bytes(std::vector<tEmployee>{NetEmployee("00003", "Cibulka Ota")}));
-    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{WageLine("00003", 10, {{101, 14000}})}));
+    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{PayslipLine("00003", 10, {{101, 14000}})}));
     Write("data/PS.dta", Bytes(std::vector<tStandingItem>{Item("00003", 281, 0, 2570)}));
     Result<tProvisionalPayslip> p = PayslipOf(NetEmployee("00003", "Cibulka Ota"));
     ASSERT_TRUE(p.ok()) << p.error();
@@ -241,7 +241,7 @@ TEST_F(ProvisionalPayslipTest, TheUnionDuesTakeTheBandsOfTheirList) {
     tEmployee member = NetEmployee("00003", "Cibulka Ota");
     member.unionDues = 2;
     Write("data/pr2000.dta", Bytes(std::vector<tEmployee>{member}));
-    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{WageLine("00003", 10, {{101, 5000}})}));
+    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{PayslipLine("00003", 10, {{101, 5000}})}));
     Result<tProvisionalPayslip> p = PayslipOf(member);
     ASSERT_TRUE(p.ok()) << p.error();
     EXPECT_EQ(p->keys.at(371), 55);
@@ -250,7 +250,7 @@ TEST_F(ProvisionalPayslipTest, TheUnionDuesTakeTheBandsOfTheirList) {
 // Only an employee insured in another state is refused (the run computes
 // his foreign insurance); a blank country and one beginning with "CZ" pass.
 TEST_F(ProvisionalPayslipTest, AnEmployeeInsuredAbroadGetsTheMessageInsteadOfThePayslip) {
-    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{WageLine("00001", 20, {{101, 30000}})}));
+    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{PayslipLine("00001", 20, {{101, 30000}})}));
     const struct {
         const char* country;
         bool refused;
@@ -276,7 +276,7 @@ TEST_F(ProvisionalPayslipTest, TheRegisteredPayslipLeavesTheHealthBaseInTheMonth
     ScopedModules modules;
     InstallProvisionalPayslip();
     Write("data/pr2000.dta", Bytes(std::vector<tEmployee>{NetEmployee("00001")}));
-    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{WageLine("00001", 20, {{101, 30000}})}));
+    Write("data/MzHM.dta", Bytes(std::vector<tWageLine>{PayslipLine("00001", 20, {{101, 30000}})}));
     GrossMonth() = month_;
     GrossMonth().currentEmployee = NetEmployee("00001");
     const auto* preview = Modules().Find(handover::kProvisionalPayslip);

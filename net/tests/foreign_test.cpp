@@ -30,9 +30,9 @@ tStateRules State(const char* code) {
     return s;
 }
 
-class Files : public testing::MemoryFiles {
+class ForeignFiles : public testing::MemoryFiles {
 public:
-    Files()
+    ForeignFiles()
         : foreign_({.findState = [this](std::string_view key) -> std::optional<tStateRules> {
                         asked.emplace_back(key);
                         if (key == "AT") return State("AT");
@@ -69,7 +69,7 @@ struct Employee {
         employee.record = BlankEmployee();
         employee.record.insuranceCountry = country;
     }
-    void Run(Files& files) {
+    void Run(ForeignFiles& files) {
         tNetComputation c{run, year, area, files};
         ForeignInsurance(c, employee);
     }
@@ -92,7 +92,7 @@ TEST(ForeignInsurance, KeyNinetyNineInTheCurrencyInBothBranches) {
         double paid, capped, uncapped, accident;
     } const cases[] = {{0, 50000, 50000, 50000}, {500, 37500, 37500, 50000}, {2500, 0, 0, 50000}};
     for (const Case& t : cases) {
-        Files files;
+        ForeignFiles files;
         Employee e("AT");
         e.area.keys[99] = t.paid;
         e.Run(files);
@@ -110,7 +110,7 @@ TEST(ForeignInsurance, KeyNinetyNineInTheCurrencyInBothBranches) {
 // 1 250) and the whole base (employer 5 000); the bases stay only in the
 // record and the listing.
 TEST(ForeignInsurance, KeysReplaced) {
-    Files files;
+    ForeignFiles files;
     Employee e("at");
     e.Run(files);
     const auto& k = e.area.keys;
@@ -129,7 +129,7 @@ TEST(ForeignInsurance, KeysReplaced) {
 // A state missing from the code list gives nothing, and the domestic
 // insurance is gone all the same; an employee insured here is untouched.
 TEST(ForeignInsurance, MissingStateAndDomesticEmployee) {
-    Files files;
+    ForeignFiles files;
     Employee missing("SK");
     missing.Run(files);
     EXPECT_DOUBLE_EQ(missing.area.keys[310], 0);
@@ -145,7 +145,7 @@ TEST(ForeignInsurance, MissingStateAndDomesticEmployee) {
 
 // The listing of one employee and the run's totals, line for line.
 TEST(ForeignInsurance, Listing) {
-    Files files;
+    ForeignFiles files;
     Employee e("AT");
     e.area.keys[99] = 500;
     e.Run(files);
@@ -175,7 +175,7 @@ TEST(ForeignInsurance, Listing) {
 
 // Five employees a page: the sixth starts page 2.
 TEST(ForeignInsurance, SixthEmployeeStartsAPage) {
-    Files files;
+    ForeignFiles files;
     for (int i = 0; i < 6; ++i) {
         Employee e("AT");
         e.Run(files);

@@ -47,7 +47,7 @@ static_assert(offsetof(tReceivedInvoice, taxOffice) == 379);
 static_assert(offsetof(tReceivedInvoice, note1) == 383);
 static_assert(offsetof(tReceivedInvoice, note2) == 434);
 
-tLevyAccount Levy(const std::string& code, long double amount, int partner, const std::string& account) {
+tLevyAccount InvoiceLevy(const std::string& code, long double amount, int partner, const std::string& account) {
     tLevyAccount r{};
     r.code = code;
     r.account = FitText(account, 19);
@@ -90,12 +90,12 @@ LevyInvoiceSettings Settings(bool reflect) {
 
 TEST(LevyInvoices, EveryFieldWithAndWithoutTheOrder) {
     const std::vector<tLevyAccount> accounts = {
-        Levy("DANZ", 12345, 1, "77628031/0710"),  // the partner's account, blanks aside
-        Levy("ZP11", 3100, 2, "9999"),             // another account than the partner's
-        Levy("SOCP", 0, 1, "1"),                   // nothing to pay
-        Levy("DANS", -10, 1, "1"),
-        Levy("PFKB", 500, 7, ""),                  // no such partner
-        Levy("PFCP", 500, 0, "..................."),  // deleted
+        InvoiceLevy("DANZ", 12345, 1, "77628031/0710"),  // the partner's account, blanks aside
+        InvoiceLevy("ZP11", 3100, 2, "9999"),             // another account than the partner's
+        InvoiceLevy("SOCP", 0, 1, "1"),                   // nothing to pay
+        InvoiceLevy("DANS", -10, 1, "1"),
+        InvoiceLevy("PFKB", 500, 7, ""),                  // no such partner
+        InvoiceLevy("PFCP", 500, 0, "..................."),  // deleted
     };
     for (bool reflect : {true, false}) {
         SCOPED_TRACE(reflect);
@@ -156,7 +156,7 @@ protected:
 
 TEST_F(LevyInvoicePosting, AppendedToTheSeriesOrRefusedWhole) {
     WriteRecords<tProcessingStage>(std::string(kStageFile), {StageOf("CM", "05", "2026", '0')});
-    WriteRecords<tLevyAccount>("mzodv.dta", {Levy("DANZ", 12345, 1, "77628031/0710"), Levy("ZP11", 3100, 0, "1")});
+    WriteRecords<tLevyAccount>("mzodv.dta", {InvoiceLevy("DANZ", 12345, 1, "77628031/0710"), InvoiceLevy("ZP11", 3100, 0, "1")});
     WriteRecords<tPartner>("org.dta", {Partner("Finanční úřad"_cp, "77628031/0710")});
     tSheetKey key{};
     key.key = "334";

@@ -21,7 +21,7 @@ namespace {
 
 using namespace forms;
 
-tLevyAccount Levy(const std::string& code, const std::string& account = "19-2000145399",
+tLevyAccount ListLevy(const std::string& code, const std::string& account = "19-2000145399",
                   const std::string& bank = "0800") {
     tLevyAccount r{};
     r.code = code;
@@ -72,7 +72,7 @@ TEST(LevyCodes, PaymentSymbolsAreDigits) {
 }
 
 TEST_F(LevyAccounts, CodesChosenTypedRefusedAndTheClosingSorts) {
-    WriteList<tLevyAccount>("mzodv.dta", {Levy("DANZ"), Levy("SOCP"), Levy("PFVP", "", "    ")});
+    WriteList<tLevyAccount>("mzodv.dta", {ListLevy("DANZ"), ListLevy("SOCP"), ListLevy("PFVP", "", "    ")});
     WriteList<tHealthInsurer>("zdravpoj.dta", {});
     TfMZOdv& list = fMZOdv();
     list.OpenList();
@@ -149,13 +149,13 @@ TEST_F(LevyAccounts, CodesChosenTypedRefusedAndTheClosingSorts) {
 }
 
 TEST_F(LevyAccounts, AnAccountAnotherStationAddedMeanwhileIsTaken) {
-    WriteList<tLevyAccount>("mzodv.dta", {Levy("DANZ")});
+    WriteList<tLevyAccount>("mzodv.dta", {ListLevy("DANZ")});
     TfMZOdv& list = fMZOdv();
     list.OpenList();
     rig.script
         .Then([&] {
             // Station 02 adds PFCP after this list was opened.
-            WriteList<tLevyAccount>("mzodv.dta", {Levy("DANZ"), Levy("PFCP")});
+            WriteList<tLevyAccount>("mzodv.dta", {ListLevy("DANZ"), ListLevy("PFCP")});
         })
         .Key(FunctionKey(4));
     for (int i = 1; i < 6; ++i) rig.script.Key(kVkDown);
@@ -171,7 +171,7 @@ TEST_F(LevyAccounts, AnAccountAnotherStationAddedMeanwhileIsTaken) {
 }
 
 TEST_F(LevyAccounts, ASymbolWithAWildcardIsRefused) {
-    WriteList<tLevyAccount>("mzodv.dta", {Levy("SOCP")});
+    WriteList<tLevyAccount>("mzodv.dta", {ListLevy("SOCP")});
     TfMZOdv& list = fMZOdv();
     list.OpenList();
     rig.script.Key(kVkSpace)
@@ -191,7 +191,7 @@ TEST_F(LevyAccounts, ASymbolWithAWildcardIsRefused) {
 }
 
 TEST_F(LevyAccounts, ClosingWithoutAChangeLeavesTheOrder) {
-    WriteList<tLevyAccount>("mzodv.dta", {Levy("SOCP"), Levy("DANZ")});
+    WriteList<tLevyAccount>("mzodv.dta", {ListLevy("SOCP"), ListLevy("DANZ")});
     TfMZOdv& list = fMZOdv();
     list.OpenList();
     rig.script.Key(kVkEscape);
@@ -201,7 +201,7 @@ TEST_F(LevyAccounts, ClosingWithoutAChangeLeavesTheOrder) {
 }
 
 TEST_F(LevyAccounts, TheMainMenuOpensTheListAndCtrlRPrintsTheAnnualOverview) {
-    WriteList<tLevyAccount>("mzodv.dta", {Levy("DANZ")});
+    WriteList<tLevyAccount>("mzodv.dta", {ListLevy("DANZ")});
     ScopedModules modules;
     InstallLevyAccounts();
     int overviews = 0;
@@ -217,7 +217,7 @@ TEST_F(LevyAccounts, TheMainMenuOpensTheListAndCtrlRPrintsTheAnnualOverview) {
 }
 
 TEST_F(LevyAccounts, APartnerChosenGivesItsNumberAndBankData) {
-    WriteList<tLevyAccount>("mzodv.dta", {Levy("SOCP", "", "    ")});
+    WriteList<tLevyAccount>("mzodv.dta", {ListLevy("SOCP", "", "    ")});
     tPartner office = BlankPartner();
     office.number = 1;
     office.adr1 = Padded("Finanční úřad"_cp, 30);

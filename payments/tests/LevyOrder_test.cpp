@@ -29,7 +29,7 @@
 namespace zido::testing {
 namespace {
 
-tLevyAccount Levy(const std::string& code, long double amount, int month = 5, const std::string& symbol = "",
+tLevyAccount OrderLevy(const std::string& code, long double amount, int month = 5, const std::string& symbol = "",
                   const std::string& account = "19-2000145399") {
     tLevyAccount r{};
     r.code = code;
@@ -52,7 +52,7 @@ tHealthInsurer Insurer(const std::string& no, const std::string& name) {
 
 TEST(LevyOrderPages, PagesOfLPlusOneLinesAndTheSinglePage) {
     std::vector<tLevyAccount> accounts;
-    for (int i = 0; i < 23; ++i) accounts.push_back(Levy("PF" + std::to_string(10 + i), 100 + i));
+    for (int i = 0; i < 23; ++i) accounts.push_back(OrderLevy("PF" + std::to_string(10 + i), 100 + i));
     const std::vector<LevyOrderPage> pages = LevyOrderPages(accounts, 10, "05", {});
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[0].order.paid, 11);
@@ -66,15 +66,15 @@ TEST(LevyOrderPages, PagesOfLPlusOneLinesAndTheSinglePage) {
 
 TEST(LevyOrderPages, WhatIsPaidAndHowItIsNamed) {
     const std::vector<tHealthInsurer> insurers = {Insurer("01", "Všeobecná zdravotní"_cp), Insurer("11", "Oborová"_cp)};
-    tLevyAccount deleted = Levy("PFKB", 900, 5, "", "...................");
+    tLevyAccount deleted = OrderLevy("PFKB", 900, 5, "", "...................");
     const std::vector<tLevyAccount> accounts = {
-        Levy("DANZ", -300),           // a bonus above the advance: never paid
-        Levy("DANS", 0.001L),         // not above 0.001
+        OrderLevy("DANZ", -300),           // a bonus above the advance: never paid
+        OrderLevy("DANS", 0.001L),         // not above 0.001
         deleted,                      // deleted in the list, not yet sorted out
-        Levy("SOCP", 1000, 4, "D17"),
-        Levy("ZP01", 200.5L, 4),
-        Levy("ZP11", 300, 5),
-        Levy("ZP77", 10, 5),          // no such insurer: a blank name
+        OrderLevy("SOCP", 1000, 4, "D17"),
+        OrderLevy("ZP01", 200.5L, 4),
+        OrderLevy("ZP11", 300, 5),
+        OrderLevy("ZP77", 10, 5),          // no such insurer: a blank name
     };
     const std::vector<LevyOrderPage> pages = LevyOrderPages(accounts, 10, "05", insurers);
     ASSERT_EQ(pages.size(), 1u);
@@ -113,8 +113,8 @@ TEST_F(LevyOrder, TheOrderOfAMonthLineForLine) {
     Company();
     WriteRecords<tHealthInsurer>("zdravpoj.dta", {Insurer("11", "VZP")});
     WriteRecords<tProcessingStage>(std::string(kStageFile), {StageOf("CM", "05", "2026", '0')});
-    WriteRecords<tLevyAccount>("mzodv.dta", {Levy("DANZ", 4200), Levy("SOCP", 9300, 5, "D"), Levy("ZP11", 3100),
-                                             Levy("DANS", -50)});
+    WriteRecords<tLevyAccount>("mzodv.dta", {OrderLevy("DANZ", 4200), OrderLevy("SOCP", 9300, 5, "D"), OrderLevy("ZP11", 3100),
+                                             OrderLevy("DANS", -50)});
     Write("data/MZ.PAR", "RADKYPL : 1\r\nSPLATPP : A\r\nSPLAT_PP : 20.06.2026\r\nMISTO_PP : Brno\r\nDATUM_PP : 15.06.2026\r\n");
     // The company window, then its dialog of the order's dates, offering
     // the company's pay day and today.
@@ -137,7 +137,7 @@ TEST_F(LevyOrder, TheOrderOfAMonthLineForLine) {
 
 TEST_F(LevyOrder, TheCompanyWindowLeftWithEscPrintsNothing) {
     Company();
-    WriteRecords<tLevyAccount>("mzodv.dta", {Levy("DANZ", 4200)});
+    WriteRecords<tLevyAccount>("mzodv.dta", {OrderLevy("DANZ", 4200)});
     rig_.script.Key(forms::kVkEscape);
     ASSERT_TRUE(PrintBulkLevyOrder().ok());
     EXPECT_TRUE(rig_.script.Finished());
@@ -153,12 +153,12 @@ TEST_F(LevyOrder, FundsGetTheirSymbolsHeadersAndCopies) {
     std::filesystem::create_directories(dir_ / "disk");
     ASSERT_EQ(AddPathMapLine("D:", (dir_ / "disk").string()), 0);
     WriteRecords<tProcessingStage>(std::string(kStageFile), {StageOf("CM", "05", "2026", '0')});
-    tLevyAccount cp = Levy("PFCP", 1500.5L, 5, "1234567890");
+    tLevyAccount cp = OrderLevy("PFCP", 1500.5L, 5, "1234567890");
     cp.constantSymbol = "0558";
-    tLevyAccount kb = Levy("POKB", 200, 5, "98765");
-    tLevyAccount ax = Levy("POAX", 300, 11, "12345");
+    tLevyAccount kb = OrderLevy("POKB", 200, 5, "98765");
+    tLevyAccount ax = OrderLevy("POAX", 300, 11, "12345");
     ax.constantSymbol = "3558";
-    WriteRecords<tLevyAccount>("mzodv.dta", {cp, kb, ax, Levy("DANZ", 4200)});
+    WriteRecords<tLevyAccount>("mzodv.dta", {cp, kb, ax, OrderLevy("DANZ", 4200)});
     Write("data/cp.csv", "Z;;7503121234;Novák;;1000.00;;\r\nU;;7503121234;Novák;;500.50;;\r\n"_cp);
     JobSetIn(DataPath(""), "PFCP", "    2");
     JobSetIn(DataPath(""), "POKB", "    3");  // but no kb.zpo
@@ -241,10 +241,10 @@ TEST(FundRules, SymbolsNamesAndHeaders) {
 // Levies that are not paid this month need no account.
 TEST_F(LevyOrder, ALevyWithoutAnAccountIsNamedAndNothingIsPrinted) {
     Company();
-    tLevyAccount noBank = Levy("SOCP", 9300);
+    tLevyAccount noBank = OrderLevy("SOCP", 9300);
     noBank.bankCode = "    ";
-    const std::vector<tLevyAccount> levies = {Levy("DANS", 0, 5, "", ""), Levy("DANZ", 4200, 5, "", ""), noBank,
-                                              Levy("ZAPO", 120)};
+    const std::vector<tLevyAccount> levies = {OrderLevy("DANS", 0, 5, "", ""), OrderLevy("DANZ", 4200, 5, "", ""), noBank,
+                                              OrderLevy("ZAPO", 120)};
     WriteRecords<tLevyAccount>("mzodv.dta", levies);
     EXPECT_EQ(LeviesWithoutAccount(levies), (std::vector<std::string>{"DANZ", "SOCP"}));
     ASSERT_TRUE(PrintBulkLevyOrder().ok());

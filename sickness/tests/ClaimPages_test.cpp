@@ -44,7 +44,7 @@ const std::string kFolder = std::string(ZIDO_SICKNESS_TEST_FOLDER) + "/claims/";
 // carries it.
 const std::string kSchema = std::string(ZIDO_SICKNESS_SCHEMAS) + "/NEMPRI25.xsd";
 
-std::string PdfText(const fs::path& pdf) {
+std::string PagesPdfText(const fs::path& pdf) {
     std::string text;
     if (FILE* p = ::popen(("pdftotext '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
         char buf[4096];
@@ -411,7 +411,7 @@ TEST_F(ClaimPages, EveryPagePrintsWithAndWithoutItsImage) {
                         break;
                     }
                 const PrintOutcome out = PrintClaimPage(page);
-                EXPECT_NE(PdfText(dir_ / out.pdf).find("Vytiskl " + page.Name()), std::string::npos);
+                EXPECT_NE(PagesPdfText(dir_ / out.pdf).find("Vytiskl " + page.Name()), std::string::npos);
                 EXPECT_EQ(!page.Image1.Picture().empty(), withImage);
                 ++count;
             }

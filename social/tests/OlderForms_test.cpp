@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using forms::kVkEscape;
 
-std::string PdfText(const fs::path& pdf) {
+std::string OlderPdfText(const fs::path& pdf) {
     std::string text;
     if (FILE* p = ::popen(("pdftotext '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
         char buf[4096];
@@ -47,7 +47,7 @@ std::string PdfText(const fs::path& pdf) {
 }
 
 // The number of pictures in a PDF.
-int PdfImages(const fs::path& pdf) {
+int OlderPdfImages(const fs::path& pdf) {
     int lines = 0;
     if (FILE* p = ::popen(("pdfimages -list '" + pdf.string() + "' 2>/dev/null").c_str(), "r")) {
         char buf[512];
@@ -81,10 +81,10 @@ protected:
         EXPECT_TRUE(page.Image1.Visible()) << page.Name();
         page.Button1.Click();
         const fs::path without = dir_ / (page.Name() + ".pdf"), with = dir_ / (page.Name() + "_2.pdf");
-        EXPECT_EQ(PdfImages(without), 0) << page.Name();
-        EXPECT_EQ(PdfImages(with), 1) << page.Name();
+        EXPECT_EQ(OlderPdfImages(without), 0) << page.Name();
+        EXPECT_EQ(OlderPdfImages(with), 1) << page.Name();
         for (const fs::path& pdf : {without, with}) {
-            const std::string text = PdfText(pdf);
+            const std::string text = OlderPdfText(pdf);
             for (const std::string& t : texts) EXPECT_NE(text.find(t), std::string::npos) << pdf << " " << t;
         }
     }
@@ -304,8 +304,8 @@ TEST_F(OlderForms, TheEnrolmentFormPrintsWhatIsTyped) {
     const char* prints[] = {"fPrihlNem.pdf", "fPrihlNem_2.pdf", "fPrihlNem_3.pdf", "fPrihlNem_4.pdf"};
     const int images[] = {0, 0, 1, 1};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(PdfImages(dir_ / prints[i]), images[i]) << prints[i];
-        const std::string text = PdfText(dir_ / prints[i]);
+        EXPECT_EQ(OlderPdfImages(dir_ / prints[i]), images[i]) << prints[i];
+        const std::string text = OlderPdfText(dir_ / prints[i]);
         EXPECT_NE(text.find("Nováková"_cp), std::string::npos) << prints[i];
         EXPECT_NE(text.find("925703/1234"), std::string::npos) << prints[i];
     }

@@ -54,7 +54,7 @@ std::string ValuesFile(const std::vector<std::pair<std::string, std::string>>& v
     return text;
 }
 
-std::string PdfText(const fs::path& pdf) {
+std::string OverviewPdfText(const fs::path& pdf) {
     std::string text;
     if (FILE* p = ::popen(("pdftotext '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
         char buf[4096];
@@ -191,7 +191,7 @@ TEST_F(PremiumOverview, ThePrintShowsEveryBoxWithAndWithoutTheImage) {
             for (forms::Control* c : fmzsp2025().Children())
                 if (c->Tag() >= 0 && !CutBlanks(c->Text()).empty()) texts.push_back(CutBlanks(c->Text()));
         });
-        const std::string text = PdfText(dir_ / out.pdf);
+        const std::string text = OverviewPdfText(dir_ / out.pdf);
         for (const std::string& t : texts) EXPECT_NE(text.find(t), std::string::npos) << t << " image " << image;
     }
     // The older calibration was taken over at the first opening.

@@ -29,7 +29,7 @@
 namespace zido::testing {
 namespace {
 
-tEmployee Person(const std::string& pn, const std::string& kind, const std::string& leave = "00000000",
+tEmployee Person2022(const std::string& pn, const std::string& kind, const std::string& leave = "00000000",
                  const std::string& mark = "") {
     tEmployee e = EmployeeRecord(pn, "Svoboda Petr " + pn);
     e.birthNoSuffix = "1234";
@@ -62,17 +62,17 @@ constexpr tRow kRows[] = {
 std::vector<tEmployee> Employees(int month) {
     const std::string m = month < 10 ? "0" + std::to_string(month) : std::to_string(month);
     return {
-        Person("00001", "1    "),
-        Person("00002", "1    "),
-        Person("00003", "1    ", "00000000", "v"),
-        Person("00004", "1    ", "30" + m + "2020"),
-        Person("00005", "1    ", "15" + m + "2020"),
-        Person("00006", "S    "),
-        Person("00007", "1 M  "),
-        Person("00008", "A    "),
-        Person("00009", "1    "),
-        Person("00010", "99   "),
-        Person("00012", "1    "),
+        Person2022("00001", "1    "),
+        Person2022("00002", "1    "),
+        Person2022("00003", "1    ", "00000000", "v"),
+        Person2022("00004", "1    ", "30" + m + "2020"),
+        Person2022("00005", "1    ", "15" + m + "2020"),
+        Person2022("00006", "S    "),
+        Person2022("00007", "1 M  "),
+        Person2022("00008", "A    "),
+        Person2022("00009", "1    "),
+        Person2022("00010", "99   "),
+        Person2022("00012", "1    "),
     };
 }
 

@@ -38,7 +38,7 @@
 namespace zido::testing {
 namespace {
 
-tEmployee Person(const std::string& pn, const std::string& kind, const std::string& occupation = "",
+tEmployee ListPerson(const std::string& pn, const std::string& kind, const std::string& occupation = "",
                  const std::string& pension = "", const std::string& country = "") {
     tEmployee e = EmployeeRecord(pn, "Novak Jan " + pn);
     e.birthNoSuffix = "1234";
@@ -85,19 +85,19 @@ constexpr tMonthRow kMonth[] = {
 
 std::vector<tEmployee> MonthEmployees() {
     return {
-        Person("00001", "1    "),
-        Person("00002", "1    ", "Záchranář"_cp),
-        Person("00003", "1    ", "HASICHZS"),
-        Person("00004", "1    ", "RIZIKPOVO"),
-        Person("00005", "1    ", "", "1    012020"),
-        Person("00006", "1    ", "ZACHRANAR"),
-        Person("00007", "1    ", "OVOCE/ZEL", "1    012020"),
-        Person("00008", "1 M  "),
-        Person("00009", "11   "),
-        Person("00010", "11   ", "", "1    012020"),
-        Person("00011", "S    "),
-        Person("00012", "99   "),
-        Person("00014", "1    ", "", "", "SK"),
+        ListPerson("00001", "1    "),
+        ListPerson("00002", "1    ", "Záchranář"_cp),
+        ListPerson("00003", "1    ", "HASICHZS"),
+        ListPerson("00004", "1    ", "RIZIKPOVO"),
+        ListPerson("00005", "1    ", "", "1    012020"),
+        ListPerson("00006", "1    ", "ZACHRANAR"),
+        ListPerson("00007", "1    ", "OVOCE/ZEL", "1    012020"),
+        ListPerson("00008", "1 M  "),
+        ListPerson("00009", "11   "),
+        ListPerson("00010", "11   ", "", "1    012020"),
+        ListPerson("00011", "S    "),
+        ListPerson("00012", "99   "),
+        ListPerson("00014", "1    ", "", "", "SK"),
     };
 }
 

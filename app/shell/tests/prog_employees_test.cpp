@@ -33,8 +33,8 @@ using testing::EmployeeRecord;
 using testing::TestEmployee;
 using testing::Records;
 using testing::StandIns;
-const auto Stage = testing::StageOf;
-const auto Bytes = testing::BytesOf;
+const auto EmployeesStage = testing::StageOf;
+const auto EmployeesBytes = testing::BytesOf;
 using Lines = std::vector<std::string>;
 
 TEST(EmployeeRules, RelationCodeOfTheKindOfActivity) {
@@ -91,13 +91,13 @@ TEST(EmployeeRules, StoredOicEmploymentIdArchiveNamesAndKeys) {
 
 TEST(EmployeeRules, YearlyCopyIsLeftOutAfterTheDecemberClosingOnly) {
     const std::pair<tProcessingStage, bool> cases[] = {
-        {Stage("NR", "12", "2008", 'P'), false}, {Stage("NR", "12", "2025", 'A'), false},
-        {Stage("NR", "11", "2008", 'P'), true},  {Stage("CM", "12", "2008", '0'), true},
-        {Stage("HM", "12", "2026", '0'), true},  {Stage("NR", "01", "2009", 'P'), true},
+        {EmployeesStage("NR", "12", "2008", 'P'), false}, {EmployeesStage("NR", "12", "2025", 'A'), false},
+        {EmployeesStage("NR", "11", "2008", 'P'), true},  {EmployeesStage("CM", "12", "2008", '0'), true},
+        {EmployeesStage("HM", "12", "2026", '0'), true},  {EmployeesStage("NR", "01", "2009", 'P'), true},
     };
     for (const auto& [stage, copy] : cases)
         EXPECT_EQ(YearlyCopyAllowed(stage), copy) << stage.stage.str() << stage.month.str() << stage.year.str();
-    EXPECT_EQ(YearlyArchiveName(Stage("CM", "03", "2026", '0')), "Mzpr2026.dta");
+    EXPECT_EQ(YearlyArchiveName(EmployeesStage("CM", "03", "2026", '0')), "Mzpr2026.dta");
 }
 
 class EmployeeCommands : public testing::EmployeeCommandsTest {
@@ -148,12 +148,12 @@ TEST_F(EmployeeCommands, CurrentEmployeesAndTheYearlyCopy) {
         const char* archive;  // the archive the copy writes; nullptr: none
     };
     const Case cases[] = {
-        {"viewed only: copied all the same", Bytes(Stage("CM", "03", "2026", '0')), kViewed, kEsc, "Mzpr2026.dta"},
-        {"Enter shows it again; changes sort it", Bytes(Stage("HM", "12", "2026", '0')), kChangedMark, kEnterThenEsc,
+        {"viewed only: copied all the same", EmployeesBytes(EmployeesStage("CM", "03", "2026", '0')), kViewed, kEsc, "Mzpr2026.dta"},
+        {"Enter shows it again; changes sort it", EmployeesBytes(EmployeesStage("HM", "12", "2026", '0')), kChangedMark, kEnterThenEsc,
          "Mzpr2026.dta"},
-        {"appended records sort it", Bytes(Stage("NR", "11", "2008", 'P')), kAppended, kEsc, "Mzpr2008.dta"},
-        {"December 2008 closed: no copy", Bytes(Stage("NR", "12", "2008", 'P')), kViewed, kEsc, nullptr},
-        {"any December closing: no copy", Bytes(Stage("NR", "12", "2025", 'F')), kViewed, kEsc, nullptr},
+        {"appended records sort it", EmployeesBytes(EmployeesStage("NR", "11", "2008", 'P')), kAppended, kEsc, "Mzpr2008.dta"},
+        {"December 2008 closed: no copy", EmployeesBytes(EmployeesStage("NR", "12", "2008", 'P')), kViewed, kEsc, nullptr},
+        {"any December closing: no copy", EmployeesBytes(EmployeesStage("NR", "12", "2025", 'F')), kViewed, kEsc, nullptr},
         {"no stage file: no copy", std::nullopt, kViewed, kEsc, nullptr},
         {"empty stage file: no copy", std::string(), kViewed, kEsc, nullptr},
     };
@@ -190,7 +190,7 @@ TEST_F(EmployeeCommands, CurrentEmployeesAndTheYearlyCopy) {
             EXPECT_EQ(Read(archive), copied_here ? employees : "year-end archive") << archive;
         }
         if (c.stage && !c.stage->empty()) {
-            EXPECT_EQ(Bytes(shown_stage), *c.stage);
+            EXPECT_EQ(EmployeesBytes(shown_stage), *c.stage);
         }
         EXPECT_TRUE(Messages().empty());
         EXPECT_TRUE(rig_.script.Finished());

@@ -22,8 +22,8 @@ using forms::kVkEscape;
 using forms::kVkReturn;
 using forms::ScriptFrontEnd;
 using testing::FakeList;
-const auto Stage = testing::StageOf;
-const auto Bytes = testing::BytesOf;
+const auto GatesStage = testing::StageOf;
+const auto GatesBytes = testing::BytesOf;
 
 const std::string kStep = "            ";  // 12 blanks
 const std::string kBackup = "          ";  // 10 blanks
@@ -40,41 +40,41 @@ TEST(MonthStateRules, EachStageAndStepAgainstTheThreeGates) {
     const std::string restore = "Není dokončena obnova mezd z kopie"_cp;
     const Case cases[] = {
         {DefaultStage(), "", false, ClosingGate::kBegin, {}},
-        {Stage("HM", "03", "2026", '0'),
+        {GatesStage("HM", "03", "2026", '0'),
          "",
          false,
          ClosingGate::kRefused,
          {not_net, " Máte rozpracovány mzdy za měsíc 03"_cp}},
-        {Stage("CM", "03", "2026", 'D'),
+        {GatesStage("CM", "03", "2026", 'D'),
          "",
          false,
          ClosingGate::kRefused,
          {"Čisté mzdy nejsou dokončeny. Nejprve je dokončete."_cp}},
-        {Stage("CM", "03", "2026", '0'), "", false, ClosingGate::kBegin, {}},
-        {Stage("NR", "03", "2026", 'A'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
-        {Stage("NR", "03", "2026", 'F'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
-        {Stage("NR", "03", "2026", 'O'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
-        {Stage("NR", "03", "2026", 'P'),
+        {GatesStage("CM", "03", "2026", '0'), "", false, ClosingGate::kBegin, {}},
+        {GatesStage("NR", "03", "2026", 'A'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
+        {GatesStage("NR", "03", "2026", 'F'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
+        {GatesStage("NR", "03", "2026", 'O'), "", true, ClosingGate::kResume, {"Přenos mezd do nárustu - pokračování"_cp}},
+        {GatesStage("NR", "03", "2026", 'P'),
          "",
          false,
          ClosingGate::kRefused,
          {not_net, " Poslední přenos do nárustu byl proveden za měsíc 03"_cp}},
-        {Stage("NR", "03", "2026", 'F'), "D", true, ClosingGate::kRefused, {restore}},
-        {Stage("CM", "03", "2026", '0'), "D", false, ClosingGate::kRefused, {restore}},
-        {Stage("HM", "04", "2026", '0'),
+        {GatesStage("NR", "03", "2026", 'F'), "D", true, ClosingGate::kRefused, {restore}},
+        {GatesStage("CM", "03", "2026", '0'), "D", false, ClosingGate::kRefused, {restore}},
+        {GatesStage("HM", "04", "2026", '0'),
          "D",
          false,
          ClosingGate::kRefused,
          {restore, not_net, " Máte rozpracovány mzdy za měsíc 04"_cp}},
-        {Stage("NR", "03", "2026", 'P'),
+        {GatesStage("NR", "03", "2026", 'P'),
          "D",
          false,
          ClosingGate::kRefused,
          {restore, not_net, " Poslední přenos do nárustu byl proveden za měsíc 03"_cp}},
         // Only "D" marks an unfinished restore; "V" is a backup under way.
-        {Stage("CM", "03", "2026", '0'), "V", false, ClosingGate::kBegin, {}},
+        {GatesStage("CM", "03", "2026", '0'), "V", false, ClosingGate::kBegin, {}},
         // A stage nobody writes refuses the closing like a missing net-wage run.
-        {Stage("XX", "03", "2026", '0'), "", false, ClosingGate::kRefused, {not_net}},
+        {GatesStage("XX", "03", "2026", '0'), "", false, ClosingGate::kRefused, {not_net}},
     };
     for (const Case& c : cases) {
         std::string what = c.stage.stage.str() + "/" + c.stage.step + " mark " + c.restore_mark;
@@ -83,7 +83,7 @@ TEST(MonthStateRules, EachStageAndStepAgainstTheThreeGates) {
         EXPECT_EQ(check.gate, c.closing) << what;
         EXPECT_EQ(check.messages, c.messages) << what;
     }
-    EXPECT_EQ(GrossWagesRefusal(Stage("NR", "03", "2026", 'F')), "Nemáte dokončen přenos mezd do nárustu."_cp);
+    EXPECT_EQ(GrossWagesRefusal(GatesStage("NR", "03", "2026", 'F')), "Nemáte dokončen přenos mezd do nárustu."_cp);
 }
 
 TEST(MonthStateRules, BackupDriveCompressionAndDisketteMessages) {
@@ -111,7 +111,7 @@ TEST(MonthStateRules, BackupDriveCompressionAndDisketteMessages) {
 class Gates : public testing::ProgTest {
 protected:
     void WriteStageFile(const std::optional<tProcessingStage>& stage) {
-        if (stage) Write("MZRozpr.dta", Bytes(*stage));
+        if (stage) Write("MZRozpr.dta", GatesBytes(*stage));
     }
     std::optional<tProcessingStage> StageFile() const {
         std::string bytes = Read("MZRozpr.dta");
@@ -155,8 +155,8 @@ TEST_F(Gates, MonthClosingGate) {
     const std::string end = "  KONEC - Přenos mezd do nárustu"_cp;
     const std::string backup_start = kBackup + "START - Zabezpečení mezd"_cp;
     const std::string failure = "Při zabezpečení dat došlo k chybě ERR= 1"_cp;
-    const tProcessingStage done = Stage("CM", "03", "2026", '0');
-    const tProcessingStage closing = Stage("NR", "03", "2026", 'A');
+    const tProcessingStage done = GatesStage("CM", "03", "2026", '0');
+    const tProcessingStage closing = GatesStage("NR", "03", "2026", 'A');
     const auto nothing = [](ScriptFrontEnd&) {};
     const auto esc_then_diskettes = [](std::string month) {
         return [month](ScriptFrontEnd& s) {
@@ -170,18 +170,18 @@ TEST_F(Gates, MonthClosingGate) {
     };
     const Case cases[] = {
         {"an interrupted closing resumes at its letter without a backup",
-         Stage("NR", "03", "2026", 'F'),
+         GatesStage("NR", "03", "2026", 'F'),
          "",
          Backup::kNotCalled,
          nothing,
          {"Přenos mezd do nárustu - pokračování"_cp},
          {start, kStep + "Přenos mezd do nárustu - pokračování"_cp, end},
-         Stage("NR", "03", "2026", 'F'),
+         GatesStage("NR", "03", "2026", 'F'),
          "",
-         Stage("NR", "03", "2026", 'F'),
+         GatesStage("NR", "03", "2026", 'F'),
          ""},
         {"an unfinished restore stops everything",
-         Stage("NR", "03", "2026", 'F'),
+         GatesStage("NR", "03", "2026", 'F'),
          "D",
          Backup::kNotCalled,
          nothing,
@@ -189,10 +189,10 @@ TEST_F(Gates, MonthClosingGate) {
          {start, kStep + "Není dokončena obnova mezd z kopie"_cp},
          std::nullopt,
          "",
-         Stage("NR", "03", "2026", 'F'),
+         GatesStage("NR", "03", "2026", 'F'),
          "D"},
         {"gross wages under way",
-         Stage("HM", "03", "2026", '0'),
+         GatesStage("HM", "03", "2026", '0'),
          "",
          Backup::kNotCalled,
          nothing,
@@ -200,10 +200,10 @@ TEST_F(Gates, MonthClosingGate) {
          {start, kStep + "Nemáte provedeny čisté mzdy !"_cp, kStep + " Máte rozpracovány mzdy za měsíc 03"_cp},
          std::nullopt,
          "",
-         Stage("HM", "03", "2026", '0'),
+         GatesStage("HM", "03", "2026", '0'),
          ""},
         {"net wages not finished",
-         Stage("CM", "03", "2026", 'D'),
+         GatesStage("CM", "03", "2026", 'D'),
          "",
          Backup::kNotCalled,
          nothing,
@@ -211,10 +211,10 @@ TEST_F(Gates, MonthClosingGate) {
          {start, kStep + "Čisté mzdy nejsou dokončeny. Nejprve je dokončete."_cp},
          std::nullopt,
          "",
-         Stage("CM", "03", "2026", 'D'),
+         GatesStage("CM", "03", "2026", 'D'),
          ""},
         {"the last closing is finished",
-         Stage("NR", "02", "2026", 'P'),
+         GatesStage("NR", "02", "2026", 'P'),
          "",
          Backup::kNotCalled,
          nothing,
@@ -223,7 +223,7 @@ TEST_F(Gates, MonthClosingGate) {
           kStep + " Poslední přenos do nárustu byl proveden za měsíc 02"_cp},
          std::nullopt,
          "",
-         Stage("NR", "02", "2026", 'P'),
+         GatesStage("NR", "02", "2026", 'P'),
          ""},
         {"Esc in the drive question backs up to drive A, compressed",
          done,
@@ -246,7 +246,7 @@ TEST_F(Gates, MonthClosingGate) {
           kStep + "Stav zpracování mezd mezitím změnila jiná stanice, přenos do nárustu se nespouští."_cp},
          std::nullopt,
          "AC",
-         Stage("NR", "03", "2026", 'B'),
+         GatesStage("NR", "03", "2026", 'B'),
          ""},
         {"drive a in lower case: compressed, no diskette messages",
          done,
@@ -303,9 +303,9 @@ TEST_F(Gates, MonthClosingGate) {
          esc_then_diskettes("01"),
          {},
          {start, backup_start, kBackup + "KONEC - Zabezpečení dat na A"_cp, end},
-         Stage("NR", "01", "2026", 'A'),
+         GatesStage("NR", "01", "2026", 'A'),
          "AC",
-         Stage("NR", "01", "2026", 'A'),
+         GatesStage("NR", "01", "2026", 'A'),
          ""},
     };
     for (const Case& c : cases) {
@@ -327,7 +327,7 @@ TEST_F(Gates, MonthClosingGate) {
                 backed_up_to = std::string(drive) + (compression == Compression::kOn ? "C" : "");
                 if (c.backup == Backup::kSucceeds || c.backup == Backup::kOtherStation)
                     JobSetIn(DataPath(""), "COPYOK", "");
-                if (c.backup == Backup::kOtherStation) WriteStageFile(Stage("NR", "03", "2026", 'B'));
+                if (c.backup == Backup::kOtherStation) WriteStageFile(GatesStage("NR", "03", "2026", 'B'));
             });
         rig_.script.Click("BNR");
         c.person(rig_.script);
@@ -338,11 +338,11 @@ TEST_F(Gates, MonthClosingGate) {
         EXPECT_EQ(CommandLines(), AsLogged(c.protocol));
         EXPECT_EQ(ran_with.has_value(), c.closing_ran_with.has_value());
         if (ran_with && c.closing_ran_with) {
-            EXPECT_EQ(Bytes(*ran_with), Bytes(*c.closing_ran_with));
+            EXPECT_EQ(GatesBytes(*ran_with), GatesBytes(*c.closing_ran_with));
         }
         EXPECT_EQ(backed_up_to, c.backed_up_to);
         ASSERT_TRUE(StageFile());
-        EXPECT_EQ(Bytes(*StageFile()), Bytes(c.file_after));
+        EXPECT_EQ(GatesBytes(*StageFile()), GatesBytes(c.file_after));
         EXPECT_EQ(JobGetIn(DataPath(""), "MZCOPYOK"), c.mark_after);
         if (c.backup != Backup::kNotCalled) {
             EXPECT_EQ(Read("pruvodka.abc"),
@@ -356,7 +356,7 @@ TEST_F(Gates, MonthClosingGate) {
 // for, no letter stored, so the month stays open for its sheets to be mended.
 TEST_F(Gates, AClosingWhoseInputsAreDamagedIsNotBegun) {
     const std::string refusal = "Soubor ml.dta je poškozen (neúplná věta)."_cp;
-    WriteStageFile(Stage("CM", "03", "2026", '0'));
+    WriteStageFile(GatesStage("CM", "03", "2026", '0'));
     Start();
     bool ran = false;
     std::string checkedYear;
@@ -374,12 +374,12 @@ TEST_F(Gates, AClosingWhoseInputsAreDamagedIsNotBegun) {
     EXPECT_EQ(checkedYear, "2026");
     EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
     ASSERT_TRUE(StageFile());
-    EXPECT_EQ(Bytes(*StageFile()), Bytes(Stage("CM", "03", "2026", '0')));
+    EXPECT_EQ(GatesBytes(*StageFile()), GatesBytes(GatesStage("CM", "03", "2026", '0')));
     EXPECT_TRUE(rig_.script.Finished());
 }
 
 TEST_F(Gates, AfterTheClosingTheFocusIsOnThePrintListAndThenOnTheUnifiedReport) {
-    Write("MZRozpr.dta", Bytes(Stage("NR", "03", "2026", 'F')));
+    Write("MZRozpr.dta", GatesBytes(GatesStage("NR", "03", "2026", 'F')));
     Start();
     Modules().Register(handover::kMonthClosing, [](const tProcessingStage&) {});
     FakeList reports(3);
@@ -407,11 +407,11 @@ TEST_F(Gates, GrossWageGate) {
         bool opens;
     };
     const Case cases[] = {
-        {"an unfinished closing refuses", Stage("NR", "03", "2026", 'F'), false},
-        {"after a finished closing the next month opens", Stage("NR", "03", "2026", 'P'), true},
+        {"an unfinished closing refuses", GatesStage("NR", "03", "2026", 'F'), false},
+        {"after a finished closing the next month opens", GatesStage("NR", "03", "2026", 'P'), true},
         {"a missing file opens", std::nullopt, true},
-        {"gross wages under way open", Stage("HM", "03", "2026", '0'), true},
-        {"net wages under way open", Stage("CM", "03", "2026", 'D'), true},
+        {"gross wages under way open", GatesStage("HM", "03", "2026", '0'), true},
+        {"net wages under way open", GatesStage("CM", "03", "2026", 'D'), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,7 +442,7 @@ TEST_F(Gates, GrossWageGate) {
         }
         // The gate writes nothing into the stage file.
         if (c.stage) {
-            EXPECT_EQ(Bytes(*StageFile()), Bytes(*c.stage));
+            EXPECT_EQ(GatesBytes(*StageFile()), GatesBytes(*c.stage));
         }
     }
 }
@@ -450,7 +450,7 @@ TEST_F(Gates, GrossWageGate) {
 // After the net-wage run the focus goes to the print list and stays there
 // when the list is left: never on the closing, which one Enter would start.
 TEST_F(Gates, NetWageGateLogsTheRunAndPointsAtThePrintListNeverAtTheClosing) {
-    Write("MZRozpr.dta", Bytes(Stage("NR", "03", "2026", 'F')));
+    Write("MZRozpr.dta", GatesBytes(GatesStage("NR", "03", "2026", 'F')));
     Start();
     int runs = 0;
     Modules().Register(handover::kNetWageRun, [&] { ++runs; });

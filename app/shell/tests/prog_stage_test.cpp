@@ -18,7 +18,7 @@ namespace zido {
 namespace {
 
 const auto Record = testing::StageOf;
-const auto Bytes = testing::BytesOf;
+const auto StageBytes = testing::BytesOf;
 
 class Stage : public testing::WorkFolderTest {
 protected:
@@ -27,7 +27,7 @@ protected:
 };
 
 TEST(StageRecord, BytesOfTheRecordAndThePeriodLabel) {
-    EXPECT_EQ(Bytes(Record("NR", "03", "2026", 'F')), std::string("\x02NR\x02"
+    EXPECT_EQ(StageBytes(Record("NR", "03", "2026", 'F')), std::string("\x02NR\x02"
                                                                   "03\x04"
                                                                   "2026F",
                                                                   12));
@@ -42,8 +42,8 @@ TEST_F(Stage, MainWindowReadOfTheFile) {
         std::size_t messages;
         std::optional<std::string> content_after;
     };
-    const std::string nr = Bytes(Record("NR", "03", "2026", 'F'));
-    const std::string fallback = Bytes(Record("CM", "01", "2031", '0'));
+    const std::string nr = StageBytes(Record("NR", "03", "2026", 'F'));
+    const std::string fallback = StageBytes(Record("CM", "01", "2031", '0'));
     const Case cases[] = {
         {"a missing file is created empty", std::nullopt, fallback, 0, ""},
         {"an empty file stays empty", "", fallback, 0, ""},
@@ -56,7 +56,7 @@ TEST_F(Stage, MainWindowReadOfTheFile) {
         std::filesystem::remove(dir_ / "MZRozpr.dta");
         messages_.clear();
         if (c.content) Write("MZRozpr.dta", *c.content);
-        EXPECT_EQ(Bytes(ReadStageForDisplay()), c.stage);
+        EXPECT_EQ(StageBytes(ReadStageForDisplay()), c.stage);
         EXPECT_EQ(messages_.messages().size(), c.messages);
         ASSERT_TRUE(Exists("MZRozpr.dta"));
         EXPECT_EQ(Read("MZRozpr.dta"), *c.content_after);
@@ -65,7 +65,7 @@ TEST_F(Stage, MainWindowReadOfTheFile) {
 
 TEST_F(Stage, MissingDataFolderGivesTheDefaultAndAMessage) {
     Write("data.adr", ProgramFolder("chybi") + "\r\n");
-    EXPECT_EQ(Bytes(ReadStageForDisplay()), Bytes(Record("CM", "01", "2031", '0')));
+    EXPECT_EQ(StageBytes(ReadStageForDisplay()), StageBytes(Record("CM", "01", "2031", '0')));
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_NE(messages_.messages()[0].find("MZRozpr.dta"), std::string::npos) << messages_.messages()[0];
 }
@@ -80,27 +80,27 @@ TEST_F(Stage, GateReadsAndWritesUnderTheLock) {
     // The month-closing gate creates the default record.
     tProcessingStage stage;
     ASSERT_TRUE(ReadOrCreateStage(stage));
-    EXPECT_EQ(Bytes(stage), Bytes(Record("CM", "01", "2031", '0')));
-    EXPECT_EQ(Read("MZRozpr.dta"), Bytes(stage));
+    EXPECT_EQ(StageBytes(stage), StageBytes(Record("CM", "01", "2031", '0')));
+    EXPECT_EQ(Read("MZRozpr.dta"), StageBytes(stage));
 
     const tProcessingStage closing = Record("NR", "01", "2031", 'A');
     ASSERT_TRUE(WriteStage(closing));
-    EXPECT_EQ(Read("MZRozpr.dta"), Bytes(closing));
+    EXPECT_EQ(Read("MZRozpr.dta"), StageBytes(closing));
     ASSERT_TRUE(ReadStageLocked(read));
     ASSERT_TRUE(read);
-    EXPECT_EQ(Bytes(*read), Bytes(closing));
+    EXPECT_EQ(StageBytes(*read), StageBytes(closing));
     ASSERT_TRUE(ReadOrCreateStage(stage));
-    EXPECT_EQ(Bytes(stage), Bytes(closing));
+    EXPECT_EQ(StageBytes(stage), StageBytes(closing));
 
     // A part of a record after the whole one (a write cut off by a
     // station's end) is cut off when nobody else holds the file.
-    Write("MZRozpr.dta", Bytes(closing) + "x");
+    Write("MZRozpr.dta", StageBytes(closing) + "x");
     messages_.clear();
     ASSERT_TRUE(ReadStageLocked(read));
     ASSERT_TRUE(read);
-    EXPECT_EQ(Bytes(*read), Bytes(closing));
+    EXPECT_EQ(StageBytes(*read), StageBytes(closing));
     EXPECT_TRUE(messages_.messages().empty());
-    EXPECT_EQ(Read("MZRozpr.dta"), Bytes(closing));
+    EXPECT_EQ(Read("MZRozpr.dta"), StageBytes(closing));
 }
 
 }  // namespace

@@ -99,15 +99,15 @@ public:
     }
     // Waits until the log holds as many lines as expected (or the demo has
     // ended), then checks that it reads exactly those lines.
-    testing::AssertionResult LogReads(const std::vector<std::string>& expected) const {
+    ::testing::AssertionResult LogReads(const std::vector<std::string>& expected) const {
         std::vector<std::string> log;
         auto ended = [&] { return !log.empty() && (log.back() == "end" || log.back().rfind("failed", 0) == 0); };
         WaitFor([&] {
             log = Log();
             return log.size() >= expected.size() || ended();
         });
-        if (log == expected) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the log reads " << Joined(log) << "\n    expected " << Joined(expected);
+        if (log == expected) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the log reads " << Joined(log) << "\n    expected " << Joined(expected);
     }
 
 private:

@@ -186,7 +186,7 @@ TEST(SoubOrder, OrderFileAndIndexNames) {
     EXPECT_EQ(KeyOrderIndexName("seznam"), "seznam.idx");
 }
 
-tSoubField Field(std::string_view mask, std::string_view initial) {
+tSoubField OrderField(std::string_view mask, std::string_view initial) {
     tSoubField f;
     DefineField(f, "Pole", 1, 1, mask, initial, 0, 0, "");
     return f;
@@ -194,14 +194,14 @@ tSoubField Field(std::string_view mask, std::string_view initial) {
 
 TEST(SoubOrder, ColumnSortKeysOrderDatesByYearAndKeepRowsOfEqualValues) {
     const std::string w8(8, ' '), w10(10, ' ');
-    EXPECT_EQ(ColumnSortKey(Field("D", w8), "15.03.26", 7, 12), "260315    7");
-    EXPECT_EQ(ColumnSortKey(Field("d", w8), "15.03.26", 12, 12), "260315   12");
-    EXPECT_EQ(ColumnSortKey(Field("q", w10), "01.02.2024", 3, 12), "20240201    3");
-    EXPECT_EQ(ColumnSortKey(Field("Q", w10), "01.02.2024", 3, 12), "20240201    3");
-    EXPECT_EQ(ColumnSortKey(Field("X", w8), "Černý"_cp, 1, 12), CzechSortKey("Černý"_cp) + "    1");
+    EXPECT_EQ(ColumnSortKey(OrderField("D", w8), "15.03.26", 7, 12), "260315    7");
+    EXPECT_EQ(ColumnSortKey(OrderField("d", w8), "15.03.26", 12, 12), "260315   12");
+    EXPECT_EQ(ColumnSortKey(OrderField("q", w10), "01.02.2024", 3, 12), "20240201    3");
+    EXPECT_EQ(ColumnSortKey(OrderField("Q", w10), "01.02.2024", 3, 12), "20240201    3");
+    EXPECT_EQ(ColumnSortKey(OrderField("X", w8), "Černý"_cp, 1, 12), CzechSortKey("Černý"_cp) + "    1");
     // More rows take more places; a long value leaves them room.
-    EXPECT_EQ(ColumnSortKey(Field("X", w8), "ab", 5, 1000000), CzechSortKey("ab") + "      5");
-    std::string long_key = ColumnSortKey(Field("X", std::string(60, ' ')), std::string(60, 'a'), 123456, 200000);
+    EXPECT_EQ(ColumnSortKey(OrderField("X", w8), "ab", 5, 1000000), CzechSortKey("ab") + "      5");
+    std::string long_key = ColumnSortKey(OrderField("X", std::string(60, ' ')), std::string(60, 'a'), 123456, 200000);
     EXPECT_EQ(long_key.size(), 50u);
     EXPECT_EQ(long_key.substr(44), "123456");
 }
@@ -210,7 +210,7 @@ class ColumnOrder : public testing::WorkFolderTest {};
 
 TEST_F(ColumnOrder, SortedRowsGoIntoOrderFileOneAlsoBeyondTheMemoryBudget) {
     // Dates of 300 rows with many equal ones, sorted in a budget of 20 records.
-    tSoubField date = Field("d", std::string(8, ' '));
+    tSoubField date = OrderField("d", std::string(8, ' '));
     std::vector<std::string> shown(301);
     for (int i = 1; i <= 300; ++i) {
         int day = 1 + (i * 7) % 28, year = 20 + (i % 3);

@@ -48,7 +48,7 @@ namespace {
 
 using namespace forms;
 
-std::string FileText(const std::filesystem::path& path) {
+std::string MonthFileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -176,7 +176,7 @@ TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheS
 TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
     std::filesystem::remove_all(dir_ / "data");
     for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
     ResetFolderCaches();
     RunNetWagesOnTheMainWindow(true);
     EXPECT_EQ(answered_, 2);
@@ -223,7 +223,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
 TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
     std::filesystem::remove_all(dir_ / "data");
     for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
     ResetFolderCaches();
     rig.script.Resize({150, 42}).Click("BHM").Wait(20).Key(FunctionKey(2)).Wait(20);
     TypeHolidayLine("00003", "13", "2");
@@ -263,7 +263,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
     std::map<std::pair<std::string, int>, double> sheet;
     for (const tSheetLine& l : ReadFile<tSheetLine>(std::string(kSheetFile)))
         sheet[{l.personalNo.str(), l.key}] += static_cast<double>(l.amount);
-    const std::string payslips = FileText(dir_ / "MZ71.TXT");
+    const std::string payslips = MonthFileText(dir_ / "MZ71.TXT");
     auto payslipOf = [&](const std::string& personalNo) {
         const std::size_t at = payslips.find(("OSČ.: "_cp) + personalNo);
         if (at == std::string::npos) return std::string();
@@ -301,7 +301,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
 TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterTheAutomaticLines) {
     std::filesystem::remove_all(dir_ / "data");
     for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
     // The wages of the month come from the automatic lines, as in the demo.
     std::filesystem::remove(dir_ / "data" / "MzHM.dta");
     InstallYearWindows();
@@ -394,7 +394,7 @@ TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterThe
 TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     std::filesystem::remove_all(dir_ / "data");
     for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
     ResetFolderCaches();
     InstallMonthClosing();
     // Repeatable report identifiers, for the expected item file.
@@ -454,7 +454,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
         items.push_back(Cp1250ToUtf8(r.employee.str() + "|" + r.child.str() + "|" + r.itemId.str() + "|" +
                                      CutBlanksRight(r.value.view())));
     std::vector<std::string> expected;
-    std::istringstream in(FileText(std::filesystem::path(ZIDO_LISTINGS_EXPECTED) / "JHVyk.txt"));
+    std::istringstream in(MonthFileText(std::filesystem::path(ZIDO_LISTINGS_EXPECTED) / "JHVyk.txt"));
     for (std::string line; std::getline(in, line);) expected.push_back(line);
     EXPECT_EQ(items, expected);
 
@@ -478,14 +478,14 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     // credit, 00010 the partial-invalidity credit of 210; the agreement
     // worker 00006 has no hours.
     std::vector<std::string> report;
-    std::istringstream text(Cp1250ToUtf8(FileText(dir_ / "mz92.TXT")));
+    std::istringstream text(Cp1250ToUtf8(MonthFileText(dir_ / "mz92.TXT")));
     for (std::string line; std::getline(text, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         for (std::size_t at; (at = line.find(TodayText())) != std::string::npos;) line.replace(at, TodayText().size(), "<dnes>");
         report.push_back(line);
     }
     std::vector<std::string> expectedReport;
-    std::istringstream wanted(FileText(std::filesystem::path(ZIDO_LISTINGS_EXPECTED) / "mz92.txt"));
+    std::istringstream wanted(MonthFileText(std::filesystem::path(ZIDO_LISTINGS_EXPECTED) / "mz92.txt"));
     for (std::string line; std::getline(wanted, line);) expectedReport.push_back(line);
     EXPECT_EQ(report, expectedReport);
     // Not written: the employees are as they were.

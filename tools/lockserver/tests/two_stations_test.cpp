@@ -18,7 +18,7 @@ using testing::Child;
 
 enum class Backend { Table, Server };
 
-std::string WindowsForm(const fs::path& p) {
+std::string StationsForm(const fs::path& p) {
     std::string s = p.string();
     for (char& c : s)
         if (c == '/') c = '\\';
@@ -34,7 +34,7 @@ protected:
         fs::create_directories(root_ / "data");
         fs::create_directories(root_ / "a");
         fs::create_directories(root_ / "b");
-        file_ = WindowsForm(root_ / "data" / "pr2000.dta");
+        file_ = StationsForm(root_ / "data" / "pr2000.dta");
         if (GetParam() == Backend::Server) {
             server_ = std::make_unique<Child>(
                 std::vector<std::string>{ZIDO_LOCKSERVER_BIN, "--port", "0", "--until-stdin-closes"});
@@ -166,12 +166,12 @@ TEST_P(TwoStations, AUserStartingAgainFindsItsLeftoversGone) {
     Child& a = Station(root_ / "a", "01");
     a.Send("L W " + file_);
     ASSERT_EQ(Result(a), "Granted");
-    a.Send("L R " + WindowsForm(root_ / "data" / "mz.par"));
+    a.Send("L R " + StationsForm(root_ / "data" / "mz.par"));
     ASSERT_EQ(Result(a), "Granted");
     a.Kill();
 
     Child& again = Station(root_ / "b", "01");
-    again.Send("L W " + WindowsForm(root_ / "data" / "mz.par"));
+    again.Send("L W " + StationsForm(root_ / "data" / "mz.par"));
     EXPECT_EQ(FirstAnswer(again), "LOCKED Granted");
     Child& other = Station(root_ / "b", "02");
     other.Send("L R " + file_);
@@ -184,7 +184,7 @@ TEST_P(TwoStations, AWorkingStationOfTheSameUserKeepsItsLocks) {
     a.Send("L W " + file_);
     ASSERT_EQ(Result(a), "Granted");
     Child& b = Station(root_ / "b", "01");
-    b.Send("C " + WindowsForm(root_ / "data") + "\\");
+    b.Send("C " + StationsForm(root_ / "data") + "\\");
     EXPECT_TRUE(b.WaitFor("CLEARED", 1000));
     b.Send("L R " + file_);
     WaitsUntilReleased(a, b, "W");
