@@ -11,6 +11,8 @@
 # Suites whose name matches ALONE each run as a group of their own, with a
 # longer time limit: they walk whole years or the real program in a
 # terminal, and the limit only stops a program that no longer answers.
+# They are started first (a high COST), so that on a few cores the others
+# fill the time beside them instead of waiting for them at the end.
 # Suites whose name matches EACH (among those ALONE names) go further: each
 # of their cases is a CTest test of its own, so that the cases of a long
 # suite whose cases share nothing run side by side.
@@ -74,7 +76,7 @@ if(NOT "${ALONE}" STREQUAL "")
       string(REGEX REPLACE "\\.\\*$" "" name "${run}")
       string(APPEND script
         "add_test([==[${TEST_NAME}:${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${run}]==] --gtest_brief=1)\n"
-        "set_tests_properties([==[${TEST_NAME}:${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 900)\n")
+        "set_tests_properties([==[${TEST_NAME}:${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 900 COST 1000)\n")
     endforeach()
   endforeach()
 endif()
