@@ -95,38 +95,36 @@ function(zido_embed target symbol file)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# Precompiled headers: the standard library and, for the test programs, the
-# test framework are parsed once per build rather than once per source file
-# (with the sanitizers on, parsing the test framework's headers took some
-# half of a test file's compile time). There are two precompiled headers, one
-# for the program's code and one for the tests, each made once and reused by
-# every target of its kind (every target is compiled with the same options,
-# which a precompiled header needs; the definitions that differ between
-# targets are not read by these headers). The project's own headers stay out
-# of them, so that a change to one rebuilds only the files that include it.
-# A file still includes what it uses: a build with ZIDO_PCH=OFF shows one
-# that forgets.
+# Precompiled headers of the test programs: the standard library and the
+# test framework are parsed once per build rather than once per unit (with
+# the sanitizers on, parsing the test framework's headers took some half of
+# a test file's compile time). One precompiled header is made and reused by
+# every test program (all are compiled with the same options, which a
+# precompiled header needs; the definitions that differ between targets are
+# not read by these headers). The program's own libraries do without: with
+# g++ 12, the sanitizers and debug information, loading the header took
+# some three seconds per unit, more than most of their files took to
+# compile whole, while a test program's unit of eight test files loads it
+# once. The project's own headers stay out of it, so that a change to one
+# rebuilds only the files that include it. A file still includes what it
+# uses: a build with ZIDO_PCH=OFF shows one that forgets.
 set(ZIDO_PCH_HEADERS
   <algorithm> <array> <cctype> <cerrno> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
   <cstring> <filesystem> <fstream> <functional> <iterator> <limits> <map> <memory> <optional>
   <random> <set> <span> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility>
   <vector>)
-if(ZIDO_PCH)
+if(ZIDO_PCH AND ZIDO_TESTS)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zido_pch.cpp
-       CONTENT "// The unit that the precompiled headers are made for.\n")
-  add_library(zido_pch OBJECT ${CMAKE_BINARY_DIR}/zido_pch.cpp)
-  target_precompile_headers(zido_pch PRIVATE ${ZIDO_PCH_HEADERS})
-  if(ZIDO_TESTS)
-    add_library(zido_test_pch OBJECT ${CMAKE_BINARY_DIR}/zido_pch.cpp)
-    target_link_libraries(zido_test_pch PRIVATE GTest::gmock)
-    target_precompile_headers(zido_test_pch PRIVATE ${ZIDO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
+       CONTENT "// The unit that the precompiled header is made for.\n")
+  add_library(zido_test_pch OBJECT ${CMAKE_BINARY_DIR}/zido_pch.cpp)
+  target_link_libraries(zido_test_pch PRIVATE GTest::gmock)
+  target_precompile_headers(zido_test_pch PRIVATE ${ZIDO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 endif()
 
 # zido_build_settings(<folder>): the settings every target of the folder and
 # of its sub-folders gets, given once at the end of the top CMakeLists.txt
-# so that no target is forgotten: the precompiled header of its kind, and
-# for a test program a unity build (its test files compiled a batch at a
+# so that no target is forgotten: for a target of tests the precompiled
+# header, and for a test program a unity build (its test files compiled a batch at a
 # time, each batch one unit: the test framework's templates and the debug
 # information of the shared headers are then made once per batch). The test
 # files of one program therefore keep their helpers' names apart, in their
@@ -137,7 +135,7 @@ function(zido_build_settings folder)
   get_property(_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_t ${_targets})
     get_target_property(_type ${_t} TYPE)
-    if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR _t MATCHES "^zido(_test)?_pch$")
+    if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR _t STREQUAL "zido_test_pch")
       continue()
     endif()
     get_target_property(_libs ${_t} LINK_LIBRARIES)
@@ -145,13 +143,8 @@ function(zido_build_settings folder)
     if(_libs MATCHES "GTest::")
       set(_tests ON)
     endif()
-    get_target_property(_options ${_t} COMPILE_OPTIONS)
-    if(ZIDO_PCH AND NOT _options MATCHES "-fsanitize=fuzzer")
-      if(_tests AND TARGET zido_test_pch)
-        target_precompile_headers(${_t} REUSE_FROM zido_test_pch)
-      else()
-        target_precompile_headers(${_t} REUSE_FROM zido_pch)
-      endif()
+    if(_tests AND TARGET zido_test_pch)
+      target_precompile_headers(${_t} REUSE_FROM zido_test_pch)
     endif()
     if(_tests AND _type STREQUAL "EXECUTABLE" AND ZIDO_UNITY_TESTS)
       set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZIDO_UNITY_BATCH})
