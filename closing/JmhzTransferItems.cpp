@@ -30,8 +30,10 @@ std::string Digits(int value, int width) {
     return text;
 }
 
-// The items a month stores of an employee (some sixty) and of the company.
-constexpr std::size_t kItemsPerEmployee = 64;
+// Room for the items a month stores of an employee (some seventy, more with
+// a declaration's children) and of the company. Room not taken costs no
+// memory: only the records stored touch it.
+constexpr std::size_t kItemsPerEmployee = 128;
 constexpr std::size_t kCompanyItems = 16;
 
 constexpr std::string_view kCount = "########";
@@ -86,7 +88,7 @@ Status tJmhzTransferItems::Begin(int month, int year) {
             std::string name = UpperCz(Utf8ToCp1250(e.name));
             if (name.starts_with("PROHL") && name.ends_with(".DTA")) declarations_.insert(std::move(name));
         }
-    // Some sixty items of each employee, stored anew: the store grows once.
+    // The items of each employee, stored anew: the store grows once.
     month_.Reserve(employees_.size() * kItemsPerEmployee + kCompanyItems);
     return yearly_.OpenItems(DataPath(JmhzYearFileName(year - 1)));
 }
