@@ -112,28 +112,57 @@ void BM_TransferWithItems(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferWithItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The items of the same month alone, as the transfer feeds them.
-void BM_ItemsAlone(benchmark::State& state) {
-    ItemFolders folders;
+// The items of the month's lines, fed as the transfer feeds them.
+void MakeItems(const ItemFolders& folders, zido::tJmhzTransferItems& items, benchmark::State& state) {
     const auto* lines = reinterpret_cast<const zido::tSheetLine*>(folders.lines.data());
     const std::size_t count = folders.lines.size() / sizeof(zido::tSheetLine);
+    if (!items.Begin(5, 2026)) state.SkipWithError("no employees");
+    std::string current;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::string pn = lines[n].personalNo.str();
+        if (pn != current && !current.empty()) items.WriteEmployeeJmhzItems(current);
+        current = pn;
+        items.AddLine(lines[n].key, static_cast<long double>(lines[n].amount));
+    }
+    items.WriteEmployeeJmhzItems(current);
+    if (!items.WriteCompanyItems()) state.SkipWithError("the sort failed");
+}
+
+// The items of the same month alone, written into their file as the
+// transfer writes them.
+void BM_ItemsAlone(benchmark::State& state) {
+    ItemFolders folders;
     for (auto _ : state) {
         zido::tJmhzTransferItems items;
-        if (!items.Begin(5, 2026)) state.SkipWithError("no employees");
-        std::string current;
-        for (std::size_t n = 0; n < count; ++n) {
-            const std::string pn = lines[n].personalNo.str();
-            if (pn != current && !current.empty()) items.WriteEmployeeJmhzItems(current);
-            current = pn;
-            items.AddLine(lines[n].key, static_cast<long double>(lines[n].amount));
-        }
-        items.WriteEmployeeJmhzItems(current);
-        if (!items.WriteCompanyItems()) state.SkipWithError("the sort failed");
-        benchmark::DoNotOptimize(items.Items().Items().size());
+        MakeItems(folders, items, state);
+        if (zido::WriteWholeFile(zido::DataPath("jhvyk.new"), items.Items().BytesView()))
+            state.SkipWithError("the item file was not written");
     }
     state.SetItemsProcessed(state.iterations() * kEmployees);
 }
 BENCHMARK(BM_ItemsAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the items: the employee file read, and the item file (the
+// size the items make, filled in fresh memory as the store is) written
+// beside its place, synced and put there.
+void BM_ItemFileFloor(benchmark::State& state) {
+    ItemFolders folders;
+    std::size_t size = 0;
+    {
+        zido::tJmhzTransferItems items;
+        MakeItems(folders, items, state);
+        size = items.Items().BytesView().size();
+    }
+    for (auto _ : state) {
+        std::string people;
+        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), people);
+        benchmark::DoNotOptimize(people.data());
+        std::string made(size, 'x');
+        if (zido::WriteWholeFile(zido::DataPath("jhvyk.flr"), made)) state.SkipWithError("the file was not written");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_ItemFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CategoryReportOfTheYear(benchmark::State& state) {
     ItemFolders folders;

@@ -15,6 +15,7 @@
 #include "bench/bench_year.h"
 #include "closing/CumulativeTransfer.h"
 #include "closing/MzNar.h"
+#include "services/records/JmhzItem.h"
 #include "net/SheetLine.h"
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
@@ -88,13 +89,20 @@ void BM_DecemberTransfer(benchmark::State& state) {
 }
 BENCHMARK(BM_DecemberTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: both files read once, a file of the size of the new record
-// written once.
+// The floor: what the transfer reads and writes, once. Both files read into
+// fresh memory; the new record and the month's report items (the size the
+// transfer writes, filled in fresh memory as the transfer fills its store)
+// each written beside its file, synced and put in place.
 void BM_TransferFloor(benchmark::State& state) {
     TransferFolders folders;
+    December ask;
+    if (zido::AddMonthToCumulative("12", "2026", ask).kind != zido::TransferOutcome::Kind::Done)
+        state.SkipWithError("the transfer failed");
+    const auto items = static_cast<std::size_t>(zido::FileSizeRetry(zido::DataPath(zido::JmhzMonthFileName(2026, 12))));
     const std::string result(folders.record.size() + folders.lines.size() / sizeof(zido::tSheetLine) *
                                                          sizeof(zido::tCumulativeItem),
                              'x');
+    folders.Restore();
     for (auto _ : state) {
         std::string a, b;
         zido::ReadWholeFile(zido::DataPath("mlnar.dta"), a);
@@ -102,6 +110,8 @@ void BM_TransferFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
         zido::WriteWholeFile(zido::DataPath("narust.flr"), result);
+        std::string made(items, 'x');
+        zido::WriteWholeFile(zido::DataPath("jhvyk.flr"), made);
     }
     state.SetItemsProcessed(state.iterations() * kEmployees);
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -184,62 +186,67 @@ struct TransferStopped {
     std::string message;
 };
 
-// The input and output procedures of the sort, with what they share.
+// The input and output procedures of the transfer, with what they share.
+// The old record is kept in order: the month's lines are sorted and merged
+// into it. A record that is not in order (damaged, or written elsewhere)
+// has all its items sorted with the lines again, which gives the same new
+// record as the merge gives an ordered one.
 class tCumulativeTransfer {
 public:
     tCumulativeTransfer(int month, int year, TransferQuestions& ask, tJmhzTransferItems& items)
         : month_(month), year_(year), ask_(ask), items_(items) {}
 
-    // The input: the old record's items (none in January), then the month's
-    // lines, rounded, each with the closing's month.
+    // The input of the merge: the old record opened for it (none in
+    // January), then the month's lines, rounded, each with the closing's
+    // month.
     void CollectMonthItems(tSrtRecord& sort) {
         std::int32_t oldCount = 0;
         if (month_ != 1 && os::Exists(Host(kCumulativeFile))) {
-            tCumulativeItem item{};
-            oldCount = ReadAll(kCumulativeFile, sizeof item, &item, [&] {
-                if (static_cast<long double>(item.amount) != 0) Release(sort, item);
-            });
+            OpenTable(record_, kCumulativeFile, sizeof(tCumulativeItem));
+            oldCount = record_.Count();
+            scan_.emplace(record_);
         }
         Protocol("Open mlnar.dta " + FormatNum("##########", oldCount));
         Announce(TransferStep::SortInput);
+        CollectLines(sort);
+    }
 
-        std::int32_t lineCount = 0;
-        std::string current;
-        bool first = true;
-        if (os::Exists(Host(kSheetFile))) {
-            tSheetLine line{};
-            lineCount = ReadAll(kSheetFile, sizeof line, &line, [&] {
-                const std::string pn = line.personalNo.str();
-                if (first || pn != current) {
-                    if (!first) items_.WriteEmployeeJmhzItems(current);
-                    current = pn;
-                    first = false;
-                }
-                long double amount = CumulativeAmount(line.amount);
-                const int key = line.key;
-                items_.AddLine(key, amount);
-                if (key >= kFirstGrossKey && key <= kLastGrossKey) grossSum_ += amount;
-                if (KeyDroppedInYear(key, year_)) amount = 0;
-                if (amount == 0) return;
-                tCumulativeItem item{};
-                item.personalNo = line.personalNo;
-                item.key = line.key;
-                item.month = static_cast<std::uint8_t>(month_);
-                item.amount = amount;
-                item.costCentre = line.costCentre;
-                Release(sort, item);
+    // The ordered input of the merge: the old record's items in blocks.
+    std::string_view RecordItems() {
+        block_.clear();
+        if (!scan_) return {};
+        tCumulativeItem item{};
+        const std::span<char> bytes(reinterpret_cast<char*>(&item), sizeof item);
+        while (block_.size() < kBlockBytes && row_ < record_.Count()) {
+            if (Status s = record_.Read(++row_, bytes); !s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+            if (static_cast<long double>(item.amount) == 0) continue;
+            const tCumulativeSortRecord r = SortRecordOf(item);
+            block_.append(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+        return block_;
+    }
+
+    // The old record is read no more.
+    void CloseRecord() {
+        scan_.reset();
+        if (record_.InUse()) record_.Close();
+    }
+
+    // The input of the sort of every item, when the old record was not in
+    // order: its items, then the month's lines again, which have given the
+    // report items, the protocol and the question already.
+    void CollectAllItems(tSrtRecord& sort) {
+        CloseRecord();
+        again_ = true;
+        sorted_ = 0;
+        open_ = false;
+        if (month_ != 1 && os::Exists(Host(kCumulativeFile))) {
+            tCumulativeItem item{};
+            ReadAll(kCumulativeFile, sizeof item, &item, [&] {
+                if (static_cast<long double>(item.amount) != 0) Release(sort, item);
             });
         }
-        Protocol("Open ml.dta " + FormatNum("##########", lineCount));
-        if (!first) items_.WriteEmployeeJmhzItems(current);
-
-        if (grossSum_ == 0) {
-            ShowMessage("POZOR ! Zido přenášené do nárustu neobsahují hrubé mzdy."_cp);
-            if (!ask_.YesNo("POKRAČOVAT VE ZPRACOVÁNÍ ?"_cp)) {
-                ShowMessage("Přenos do nárustu se neprovede."_cp);
-                throw TransferStopped{TransferOutcome::Kind::Refused, {}};
-            }
-        }
+        CollectLines(sort);
     }
 
     // The output: the items in order, those of one employee, month and key
@@ -273,7 +280,56 @@ public:
     std::int64_t Sorted() const { return sorted_; }
 
 private:
-    void Release(tSrtRecord& sort, const tCumulativeItem& item) {
+    // The old record's items are handed to the merge in blocks of this size.
+    static constexpr std::size_t kBlockBytes = 4096 * sizeof(tCumulativeSortRecord);
+
+    // The month's lines, rounded, each with the closing's month; the first
+    // time also into the report items and the gross sum.
+    void CollectLines(tSrtRecord& sort) {
+        std::int32_t lineCount = 0;
+        std::string current;
+        bool first = true;
+        if (os::Exists(Host(kSheetFile))) {
+            tSheetLine line{};
+            lineCount = ReadAll(kSheetFile, sizeof line, &line, [&] {
+                long double amount = CumulativeAmount(line.amount);
+                const int key = line.key;
+                if (!again_) {
+                    const std::string pn = line.personalNo.str();
+                    if (first || pn != current) {
+                        if (!first) items_.WriteEmployeeJmhzItems(current);
+                        current = pn;
+                        first = false;
+                    }
+                    items_.AddLine(key, amount);
+                    if (key >= kFirstGrossKey && key <= kLastGrossKey) grossSum_ += amount;
+                }
+                if (KeyDroppedInYear(key, year_)) amount = 0;
+                if (amount == 0) return;
+                tCumulativeItem item{};
+                item.personalNo = line.personalNo;
+                item.key = line.key;
+                item.month = static_cast<std::uint8_t>(month_);
+                item.amount = amount;
+                item.costCentre = line.costCentre;
+                Release(sort, item);
+            });
+        }
+        if (again_) return;
+        Protocol("Open ml.dta " + FormatNum("##########", lineCount));
+        if (!first) items_.WriteEmployeeJmhzItems(current);
+
+        if (grossSum_ == 0) {
+            ShowMessage("POZOR ! Zido přenášené do nárustu neobsahují hrubé mzdy."_cp);
+            if (!ask_.YesNo("POKRAČOVAT VE ZPRACOVÁNÍ ?"_cp)) {
+                ShowMessage("Přenos do nárustu se neprovede."_cp);
+                throw TransferStopped{TransferOutcome::Kind::Refused, {}};
+            }
+        }
+    }
+
+    // The item with its order text before it.
+    tCumulativeSortRecord SortRecordOf(const tCumulativeItem& item) {
         // Items come employee by employee: the upper-cased number is kept.
         if (item.personalNo.view() != lastNo_) {
             lastNo_ = item.personalNo.view();
@@ -282,22 +338,31 @@ private:
         tCumulativeSortRecord r{};
         PutCumulativeOrderText(item, lastUpper_, r.order);
         r.item = item;
+        return r;
+    }
+    void Release(tSrtRecord& sort, const tCumulativeItem& item) {
+        const tCumulativeSortRecord r = SortRecordOf(item);
         sort.Add(&r);
     }
     void Put(std::string& out) {
         if (groupItems_ > 1) group_.amount = groupSum_;
         out.append(reinterpret_cast<const char*>(&group_), sizeof group_);
     }
-    // Reads every record of the data file into `record`, calling each after
-    // each one; the count of records. A file that cannot be read, or ends in
-    // part of a record (which the table would leave out), stops the transfer.
-    template <class Each>
-    std::int32_t ReadAll(std::string_view file, std::size_t size, void* record, const Each& each) {
+    // Opens the data file as a table of records of `size` bytes. A file that
+    // cannot be read, or ends in part of a record (which the table would
+    // leave out), stops the transfer.
+    static void OpenTable(tRecordTable& table, std::string_view file, std::size_t size) {
         if (Status s = CheckWholeRecords(DataPath(file), size); !s)
             throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
-        tRecordTable table;
         for (const Status& s : table.Open(file, {.recordSize = static_cast<std::int32_t>(size)}))
             throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+    }
+    // Reads every record of the data file into `record`, calling each after
+    // each one; the count of records.
+    template <class Each>
+    std::int32_t ReadAll(std::string_view file, std::size_t size, void* record, const Each& each) {
+        tRecordTable table;
+        OpenTable(table, file, size);
         const std::int32_t count = table.Count();
         {
             auto scan = table.ReadInSequence();
@@ -316,6 +381,12 @@ private:
     tJmhzTransferItems& items_;
     std::string lastNo_, lastUpper_;
     long double grossSum_ = 0;
+    // The old record as the merge reads it, the rows read so far.
+    tRecordTable record_;
+    std::optional<tRecordTable::ReadAhead> scan_;
+    std::int32_t row_ = 0;
+    std::string block_;
+    bool again_ = false;  // the month's lines are read the second time
     std::int64_t sorted_ = 0;
     bool open_ = false;
     tCumulativeItem group_{};
@@ -448,11 +519,20 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     tCumulativeTransfer transfer(month, year, ask, items);
     SortResult r;
     try {
-        r = SortIntoFile(
-            sort, [&](tSrtRecord& s) { transfer.CollectMonthItems(s); }, LessByText(0, 10), DataPath(kNewCumulativeFile),
-            [&](const char* record, std::string& out) { transfer.WriteCumulativeItem(record, out); },
-            [&](std::string& out) { transfer.EndOfItems(out); });
+        const SortOutputRecord output = [&](const char* record, std::string& out) {
+            transfer.WriteCumulativeItem(record, out);
+        };
+        const SortOutputEnd outputEnd = [&](std::string& out) { transfer.EndOfItems(out); };
+        r = MergeIntoFile(
+            sort, [&](tSrtRecord& s) { transfer.CollectMonthItems(s); }, LessByText(0, 10),
+            [&] { return transfer.RecordItems(); }, DataPath(kNewCumulativeFile), output, outputEnd);
+        transfer.CloseRecord();
+        if (r.status == kSortNotInOrder)
+            r = SortIntoFile(
+                sort, [&](tSrtRecord& s) { transfer.CollectAllItems(s); }, LessByText(0, 10),
+                DataPath(kNewCumulativeFile), output, outputEnd);
     } catch (const TransferStopped& stop) {
+        transfer.CloseRecord();
         os::RemoveFile(fresh);
         return Stopped(stop.kind, stop.message);
     }
@@ -465,7 +545,7 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     // employees' identifiers on the disk before the file can be put there.
     Status built = items.WriteCompanyItems();
     if (built) {
-        if (int rc = WriteWholeFile(DataPath(kNewItemFile), items.Items().Bytes()))
+        if (int rc = WriteWholeFile(DataPath(kNewItemFile), items.Items().BytesView()))
             built = Status::Failed(RecordFileError(" Soub: ", DataPath(kNewItemFile), rc), rc);
     }
     if (built) built = items.StoreIdentifiers();

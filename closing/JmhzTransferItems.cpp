@@ -6,6 +6,7 @@
 
 #include "closing/ClosingFiles.h"
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "registers/Kalendar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
@@ -28,6 +29,12 @@ std::string Digits(int value, int width) {
     std::snprintf(text, sizeof text, "%0*d", width, value < 0 ? -value : value);
     return text;
 }
+
+// Room for the items a month stores of an employee (some seventy, more with
+// a declaration's children) and of the company. Room not taken costs no
+// memory: only the records stored touch it.
+constexpr std::size_t kItemsPerEmployee = 128;
+constexpr std::size_t kCompanyItems = 16;
 
 constexpr std::string_view kCount = "########";
 constexpr std::string_view kCountZero = "#######@";
@@ -73,6 +80,16 @@ Status tJmhzTransferItems::Begin(int month, int year) {
     if (int rc = ReadKeyFileWhole(overviewFile, overview)) return ReadFailure(overviewFile, rc);
     overview_.clear();
     for (const KeyFileEntry& e : overview) overview_.emplace(UpperCz(CutBlanks(e.key)), e.value);
+    declarations_.clear();
+    std::vector<os::FolderEntry> entries;
+    if (os::ListFolder(HostPath(DataPath("")), entries) == 0)
+        for (const os::FolderEntry& e : entries) {
+            if (e.folder) continue;
+            std::string name = UpperCz(Utf8ToCp1250(e.name));
+            if (name.starts_with("PROHL") && name.ends_with(".DTA")) declarations_.insert(std::move(name));
+        }
+    // The items of each employee, stored anew: the store grows once.
+    month_.Reserve(employees_.size() * kItemsPerEmployee + kCompanyItems);
     return yearly_.OpenItems(DataPath(JmhzYearFileName(year - 1)));
 }
 
@@ -242,10 +259,11 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
 }
 
 void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {
-    const std::string file = DataPath("prohl" + CutBlanks(pn) + ".dta");
+    const std::string fileName = "prohl" + CutBlanks(pn) + ".dta";
+    const std::string file = DataPath(fileName);
     // Most employees of a large company keep no declaration file: a missing
     // one is not loaded into the key files' cache (which holds a hundred).
-    const bool exists = os::Exists(HostPath(file));
+    const bool exists = declarations_.contains(UpperCz(fileName));
     auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
         month_.SetItem(pn, child, value, id);

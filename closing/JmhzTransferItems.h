@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "employees/Employee.h"
@@ -98,6 +99,10 @@ private:
     std::vector<KeyFileEntry> ids_;
     std::unordered_map<std::string, std::size_t> idAt_;
     std::unordered_map<std::string, std::string> overview_;
+    // The employees' declaration files of the data folder, their names
+    // upper-cased: the folder is read once per run rather than a file
+    // looked for per employee.
+    std::unordered_set<std::string> declarations_;
     std::string missing_;
     std::vector<UnknownEmployee> unknown_;
 };

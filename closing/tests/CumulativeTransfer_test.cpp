@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 #include "closing/tests/closing_fixture.h"
 #include "employees/Employee.h"
@@ -259,6 +260,75 @@ SortParams SmallRuns() {
     return p;
 }
 
+// The month's lines are merged into the record, which is kept in order; a
+// record out of order (written elsewhere) has all its items sorted with the
+// lines instead, into the same record, with the lines' report items, protocol
+// and question made once.
+TEST_F(Transfer, TheMonthIsMergedIntoTheRecordAndARecordOutOfOrderIsSortedWhole) {
+    struct Case {
+        std::string what;
+        std::optional<std::vector<tCumulativeItem>> old;  // none: no record at all
+        std::vector<tSheetLine> lines;
+        std::vector<std::string> record;
+        std::vector<std::string> protocol;
+    } cases[] = {
+        {"the record holds the month's employee and key already: one item, the record's first",
+         std::vector{Item("00001", 101, 3, 100, "00099"), Item("00001", 102, 3, 5), Item("00002", 101, 2, 7)},
+         {Line("00001", 101, 1000, "00011"), Line("00002", 101, 20)},
+         {"00001;101;3;110000;00099", "00001;102;3;500;00010", "00002;101;2;700;00010", "00002;101;3;2000;00010"},
+         {"Open mlnar.dta          3", "Open ml.dta          2", "Close mlnar.dta          5"}},
+        {"an empty record", std::vector<tCumulativeItem>{}, {Line("00002", 101, 20), Line("00001", 101, 10)},
+         {"00001;101;3;1000;00010", "00002;101;3;2000;00010"},
+         {"Open mlnar.dta           ", "Open ml.dta          2", "Close mlnar.dta          2"}},
+        {"an empty month", std::vector{Item("00001", 101, 1, 1), Item("00001", 101, 2, 0), Item("00001", 102, 2, 2)},
+         {},
+         {"00001;101;1;100;00010", "00001;102;2;200;00010"},
+         {"Open mlnar.dta          3", "Open ml.dta           ", "Close mlnar.dta          2"}},
+        {"a record out of order", std::vector{Item("00002", 101, 1, 1), Item("00001", 101, 2, 2), Item("00001", 101, 1, 0),
+                                              Item("00002", 101, 1, 3, "00020"), Item("00001", 101, 1, 4)},
+         {Line("00001", 101, 10), Line("00002", 101, 20), Line("00002", 101, 30)},
+         {"00001;101;1;400;00010", "00001;101;2;200;00010", "00001;101;3;1000;00010", "00002;101;1;400;00010",
+          "00002;101;3;5000;00010"},
+         {"Open mlnar.dta          5", "Open ml.dta          3", "Close mlnar.dta          7"}},
+    };
+    for (const Case& c : cases) {
+        for (const SortParams& params : {CumulativeSortParams(), SmallRuns()}) {
+            SCOPED_TRACE(c.what + ", runs of " + std::to_string(params.runLimit));
+            std::filesystem::remove_all(dir_ / "data");
+            std::filesystem::create_directories(dir_ / "data");
+            if (c.old) WriteData("mlnar.dta", Bytes(*c.old));
+            WriteData("ml.dta", Bytes(c.lines));
+            ScriptedQuestions ask;
+            ask.months.push_back("03");
+            if (c.lines.empty()) ask.answers.push_back(true);  // no gross wages: go on
+            ASSERT_EQ(AddMonthToCumulative("03", "2026", ask, params).kind, Kind::Done);
+            EXPECT_EQ(ask.asked.size(), c.lines.empty() ? 2u : 1u);
+            EXPECT_EQ(ItemTexts(ReadData("mlnar.dta")), c.record);
+            EXPECT_EQ(ReadData("MLNAR.WRK"), c.old ? Bytes(*c.old) : "");
+            EXPECT_FALSE(Has("narust.wrk"));
+            std::vector<std::string> protocol;
+            for (const tProtocolRecord& r : RecordsOfBytes<tProtocolRecord>(ReadData("PROTOKOL.PRT"))) {
+                const std::string line = r.line.str();
+                const auto at = line.find("            ");
+                if (at == std::string::npos) continue;
+                const std::string text = CutBlanksLeft(line.substr(at));
+                if (text.starts_with("Open") || text.starts_with("Close")) protocol.push_back(text);
+            }
+            EXPECT_EQ(protocol, c.protocol);
+            // The report items of each employee of the lines, made once.
+            std::vector<std::string> unknown;
+            for (const std::string& m : messages_.messages())
+                if (m.starts_with("Nenalezeno"_cp)) unknown.push_back(m.substr(0, 22));
+            std::vector<std::string> employees;
+            for (const tSheetLine& l : c.lines)
+                if (employees.empty() || employees.back() != "Nenalezeno osč : "_cp + l.personalNo.str())
+                    employees.push_back("Nenalezeno osč : "_cp + l.personalNo.str());
+            EXPECT_EQ(unknown, employees);
+            messages_.clear();
+        }
+    }
+}
+
 TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExactly) {
     struct Setup {
         int month;
@@ -336,7 +406,10 @@ TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExact
 TEST_F(Transfer, AFailedSortLeavesEveryFileAsItWasAndSaysWhy) {
     WriteData("mlnar.dta", Bytes(std::vector{Item("00001", 101, 1, 800), Item("00001", 101, 2, 900)}));
     WriteData("MLNAR.WRK", "before");
-    WriteData("ml.dta", Bytes(std::vector{Line("00002", 101, 1000), Line("00001", 101, 500)}));
+    // More lines than a run holds: the sort of the month's lines needs its
+    // work file.
+    WriteData("ml.dta", Bytes(std::vector{Line("00002", 101, 1000), Line("00001", 101, 500), Line("00001", 102, 5),
+                                          Line("00003", 101, 7)}));
     WriteData("mzdy.dta", "gross lines");
     const auto before = Snapshot();
     SortParams p = SmallRuns();

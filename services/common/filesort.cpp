@@ -106,10 +106,21 @@ public:
     // Copies the next record out; false when none is left or after a read
     // error (the sort has then failed).
     bool Take(char* out) {
-        if (heap_.empty()) return false;
+        const char* next = Peek();
+        if (!next) return false;
+        std::memcpy(out, next, sort_.size_);
+        return Advance();
+    }
+
+    // The next record where it is read, nothing when none is left; it stays
+    // there until Advance.
+    const char* Peek() const { return heap_.empty() ? nullptr : cursors_[heap_.front()].Record(sort_.size_); }
+
+    // Passes the record Peek gives; false after a read error (the sort has
+    // then failed).
+    bool Advance() {
         std::pop_heap(heap_.begin(), heap_.end(), After{this});
         Cursor& c = cursors_[heap_.back()];
-        std::memcpy(out, c.Record(sort_.size_), sort_.size_);
         if (++c.pos == c.have && !Refill(c)) return false;
         if (c.pos < c.have) {
             c.prefix = sort_.less_.Prefix(c.Record(sort_.size_));
@@ -348,24 +359,33 @@ void tSrtRecord::EndInput() {
 }
 
 bool tSrtRecord::Next(void* record) {
-    if (Failed()) return false;
+    const char* next = NextInPlace();
+    if (!next) return false;
+    std::memcpy(record, next, size_);
+    return true;
+}
+
+const char* tSrtRecord::NextInPlace() {
+    if (Failed()) return nullptr;
     if (phase_ == Phase::MemoryOutput) {
-        if (returned_ >= in_run_) return false;
+        if (returned_ >= in_run_) return nullptr;
         const std::size_t k = static_cast<std::size_t>(returned_);
         if (k + kPrefetchAhead < in_run_) __builtin_prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
-        std::memcpy(record, RecordAt(IndexOf(order_[k])), size_);
         ++returned_;
-        return true;
+        return RecordAt(IndexOf(order_[k]));
     }
     if (phase_ == Phase::MergeOutput) {
-        if (!final_->Take(static_cast<char*>(record))) {
-            if (Failed()) throw SortAborted{};
-            return false;
-        }
+        // The record handed out last is passed only now, so that it stayed
+        // where the caller read it.
+        if (advance_ && !final_->Advance()) throw SortAborted{};
+        advance_ = false;
+        const char* next = final_->Peek();
+        if (!next) return nullptr;
+        advance_ = true;
         ++returned_;
-        return true;
+        return next;
     }
-    return false;
+    return nullptr;
 }
 
 bool tSrtRecord::Done() const {
@@ -412,11 +432,13 @@ namespace {
 // Writes the records `next` appends to its piece (false when none are left)
 // into the temporary file, each piece on its way to the disk at once, so
 // that the sync before the new file takes the target's place (ReplaceFile)
-// has little left; then closes it. Gives the first error.
+// has little left; then closes it. `next` may append many records at a
+// time: a piece goes out once it holds kOutputBytes. Gives the first error.
 int WriteTemporary(os::File& out, const std::string& temp, bool& made, const std::function<bool(std::string&)>& next) {
     if (int rc = out.Open(temp, os::OpenMode::Create)) return rc;
     made = true;
     std::string piece;
+    piece.reserve(kOutputBytes + kOutputBytes / 8);
     std::int64_t at = 0;
     int rc = 0;
     auto flush = [&] {
@@ -430,6 +452,37 @@ int WriteTemporary(os::File& out, const std::string& temp, bool& made, const std
     if (rc == 0) rc = out.Close();
     return rc;
 }
+
+// The sorted output of SortIntoFile and MergeIntoFile: fills a piece from
+// the records in order, each taken where the sort holds it (or where the
+// ordered records lie) and appended once, as `output` makes it.
+class OutputPieces {
+public:
+    OutputPieces(const SortOutputRecord& output, const SortOutputEnd& outputEnd, std::size_t size)
+        : output_(output), end_(outputEnd), size_(size) {}
+
+    void Put(const char* record, std::string& piece) const {
+        if (output_)
+            output_(record, piece);
+        else
+            piece.append(record, size_);
+    }
+    // The output's last group once the records are all out.
+    bool End(tSrtRecord& sort, std::string& piece) {
+        if (ended_) return false;
+        ended_ = true;
+        if (!end_ || sort.Failed()) return false;
+        end_(piece);
+        return true;
+    }
+    bool Ended() const { return ended_; }
+
+private:
+    const SortOutputRecord& output_;
+    const SortOutputEnd& end_;
+    std::size_t size_;
+    bool ended_ = false;
+};
 
 // The records written into the target file through a temporary file beside
 // it: see SortIntoFile. `write` fills the temporary file (out, its name,
@@ -466,25 +519,81 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
                         std::string_view target, const SortOutputRecord& output, const SortOutputEnd& outputEnd) {
     return ReplaceTarget(target, [&](os::File& out, const std::string& temp, bool& made, int& rc) {
         return SortRecords(params, produce, less, [&](tSrtRecord& sort) {
-            std::vector<char> record(static_cast<std::size_t>(params.recordSize));
-            bool ended = false;
+            OutputPieces pieces(output, outputEnd, static_cast<std::size_t>(params.recordSize));
             rc = WriteTemporary(out, temp, made, [&](std::string& piece) {
-                if (ended) return false;
-                if (!sort.Next(record.data())) {
-                    // The output's last group once the records are all out.
-                    ended = true;
-                    if (!outputEnd || sort.Failed()) return false;
-                    outputEnd(piece);
-                    return true;
+                if (pieces.Ended()) return false;
+                while (piece.size() < kOutputBytes) {
+                    const char* record = sort.NextInPlace();
+                    if (!record) return pieces.End(sort, piece) || !piece.empty();
+                    pieces.Put(record, piece);
                 }
-                if (output)
-                    output(record.data(), piece);
-                else
-                    piece.append(record.data(), record.size());
                 return true;
             });
         });
     });
+}
+
+SortResult MergeIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                         const SortOrderedRecords& ordered, std::string_view target, const SortOutputRecord& output,
+                         const SortOutputEnd& outputEnd) {
+    const std::size_t size = static_cast<std::size_t>(params.recordSize);
+    std::int64_t taken = 0;  // ordered records written
+    bool outOfOrder = false;
+    SortResult result = ReplaceTarget(target, [&](os::File& out, const std::string& temp, bool& made, int& rc) {
+        SortResult r = SortRecords(params, produce, less, [&](tSrtRecord& sort) {
+            OutputPieces pieces(output, outputEnd, size);
+            // The ordered records at hand, the next one at `at`; the one
+            // taken before it, kept across the blocks, for the check of
+            // their order.
+            std::string_view block;
+            std::size_t at = 0;
+            std::vector<char> last(size);
+            const char* before = nullptr;
+            bool orderedLeft = true;
+            auto nextOrdered = [&]() -> const char* {
+                if (at == block.size() && orderedLeft) {
+                    if (before && before != last.data()) {
+                        std::memcpy(last.data(), before, size);
+                        before = last.data();
+                    }
+                    block = ordered ? ordered() : std::string_view();
+                    at = 0;
+                    orderedLeft = !block.empty();
+                }
+                return orderedLeft ? block.data() + at : nullptr;
+            };
+            const char* sorted = sort.NextInPlace();
+            rc = WriteTemporary(out, temp, made, [&](std::string& piece) {
+                if (pieces.Ended()) return false;
+                while (piece.size() < kOutputBytes) {
+                    const char* next = nextOrdered();
+                    // Records of equal keys: the ordered ones first.
+                    if (next && (!sorted || less.Compare(next, sorted) <= 0)) {
+                        if (before && less.Compare(next, before) < 0) {
+                            outOfOrder = true;
+                            return false;
+                        }
+                        pieces.Put(next, piece);
+                        before = next;
+                        at += size;
+                        ++taken;
+                        continue;
+                    }
+                    if (!sorted) return pieces.End(sort, piece) || !piece.empty();
+                    pieces.Put(sorted, piece);
+                    sorted = sort.NextInPlace();
+                }
+                return true;
+            });
+        });
+        if (r.ok() && outOfOrder) {
+            r.status = kSortNotInOrder;
+            r.message = Failure(kSortNotInOrder) + " - věty nejsou v pořadí"_cp;
+        }
+        return r;
+    });
+    if (result.ok()) result.records += taken;
+    return result;
 }
 
 SortResult WriteOrderedIntoFile(std::string_view target, const std::function<bool(std::string& piece)>& next) {

@@ -51,6 +51,7 @@ namespace zido {
 inline constexpr int kSortOk = 0;
 inline constexpr int kSortBadRecordSize = 8;   // a record size of 1 byte or less
 inline constexpr int kSortTooManyRecords = 9;  // more records than the record limit
+inline constexpr int kSortNotInOrder = 10;     // the records of a merge said to be in order are not
 
 // The usual limits.
 inline constexpr std::int64_t kSortMemoryBudget = 32'000'000;
@@ -101,15 +102,18 @@ public:
     template <class F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, SortLess> &&
                  std::is_invocable_r_v<bool, const F&, const char*, const char*>)
-    SortLess(F less) : less_(std::move(less)) {}
+    SortLess(F less)
+        : context_(std::make_shared<const std::decay_t<F>>(std::move(less))), less_(&Call<std::decay_t<F>>) {}
 
-    bool operator()(const char* a, const char* b) const { return text_ ? TextLess(a, b) : less_(a, b); }
+    bool operator()(const char* a, const char* b) const {
+        return text_ ? TextLess(a, b) : less_(context_.get(), a, b);
+    }
 
     // Below 0 when a comes before b, above 0 when b comes before a, 0 for
     // equal keys.
     int Compare(const char* a, const char* b) const {
         if (text_) return Text(a).compare(Text(b));
-        return less_(a, b) ? -1 : less_(b, a) ? 1 : 0;
+        return less_(context_.get(), a, b) ? -1 : less_(context_.get(), b, a) ? 1 : 0;
     }
 
     // The 8 bytes of the record's key from byte `from` on, big-endian, zeros
@@ -134,7 +138,14 @@ private:
     }
     bool TextLess(const char* a, const char* b) const { return Text(a) < Text(b); }
 
-    std::function<bool(const char*, const char*)> less_;
+    // The caller's comparison, called straight through a plain function
+    // that knows its type: a sort compares records millions of times.
+    template <class F>
+    static bool Call(const void* less, const char* a, const char* b) {
+        return (*static_cast<const F*>(less))(a, b);
+    }
+    std::shared_ptr<const void> context_;
+    bool (*less_)(const void*, const char*, const char*) = nullptr;
     bool text_ = false;  // the length-prefixed text at offset_ is the key
     std::size_t offset_ = 0, capacity_ = 0;
 };
@@ -157,6 +168,9 @@ public:
     // read error of the work file ends the consumer at once (the sort then
     // returns the error).
     bool Next(void* record);
+    // Consumer: the next record in order where the sort holds it, without a
+    // copy; it stays there until the next call. Nothing when none is left.
+    const char* NextInPlace();
     // Consumer: every record has been taken (or the sort failed).
     bool Done() const;
 
@@ -234,6 +248,7 @@ private:
     std::int64_t spilled_ = 0;  // records written to the work file by the runs
     std::vector<Run> runs_;
     std::unique_ptr<Merge> final_;  // the last merge, which feeds the consumer
+    bool advance_ = false;          // the merge's record handed out last is still to be passed
 };
 
 // Runs one sort: the producer, the sort, then (only on success) the consumer.
@@ -259,6 +274,23 @@ using SortOutputEnd = std::function<void(std::string& out)>;
 SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
                         std::string_view target, const SortOutputRecord& output = {},
                         const SortOutputEnd& outputEnd = {});
+
+// The records of a merge that are in their order already: each call gives
+// the next ones, whole records one after another, which stay where they are
+// until the next call; an empty view when none are left.
+using SortOrderedRecords = std::function<std::string_view()>;
+
+// As SortIntoFile, with the sorted records merged in one pass into records
+// that are in the order of the comparison already (a file kept in order
+// and the new records of a month): only the producer's records are sorted.
+// Of equal keys the ordered records come first, in their order, then the
+// producer's. An ordered record that comes before the one given before it
+// fails the merge with kSortNotInOrder, the target left as it was: the
+// caller decides whether to sort all of them instead. result.records
+// counts the sorted records and the ordered ones written.
+SortResult MergeIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                         const SortOrderedRecords& ordered, std::string_view target,
+                         const SortOutputRecord& output = {}, const SortOutputEnd& outputEnd = {});
 
 // Writes records that are already in their order into the target file as
 // SortIntoFile writes sorted ones, without sorting them: `next` appends the

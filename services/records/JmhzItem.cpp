@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
@@ -41,13 +42,27 @@ void SetValue(PStr<64>& field, std::string_view value) {
     std::memset(field.data + n, ' ', field.capacity() - n);
 }
 
-// What the sort orders: the employee and the item ID, then the record.
+// What the sort orders: the employee and the item ID, then the record's
+// place in the store (the records themselves stay where they are).
 #pragma pack(push, 1)
 struct tJmhzSortRecord {
     PStr<10> order;
-    tJmhzItem item;
+    std::uint32_t at;
 };
 #pragma pack(pop)
+
+// A field's text cut or padded with blanks to `width` characters, as
+// FitText makes it, into `to`.
+char* PutFitted(char* to, std::string_view text, std::size_t width) {
+    const std::size_t n = std::min(text.size(), width);
+    std::memcpy(to, text.data(), n);
+    std::memset(to + n, ' ', width - n);
+    return to + width;
+}
+
+bool Blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
 
 }  // namespace
 
@@ -404,26 +419,61 @@ Status tJmhzItemStore::SortItems() {
     SortParams p;
     p.recordSize = sizeof(tJmhzSortRecord);
     p.equalKeys = EqualKeys::FirstAddedFirst;
-    std::vector<tJmhzItem> sorted;
-    sorted.reserve(items_.size());
+    // The store is in memory, and so are its keys: a run holds as many of
+    // them as the budget does.
+    p.runLimit = static_cast<std::int32_t>(
+        std::min<std::int64_t>(p.memoryBudget / p.recordSize, std::numeric_limits<std::int32_t>::max()));
+    // The place of each record in the order: the sorted ones first, the
+    // dropped ones after them.
+    std::vector<std::uint32_t> order;
+    order.reserve(items_.size());
     SortResult r = SortRecords(
         p,
         [&](tSrtRecord& s) {
-            for (const tJmhzItem& item : items_) {
-                if (CutBlanks(item.itemId.view()).empty()) continue;
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                const tJmhzItem& item = items_[i];
+                // What CutBlanks leaves: blanks alone are no item ID.
+                if (Blank(item.itemId.view())) continue;
                 tJmhzSortRecord rec{};
-                rec.order = FitText(item.employee.view(), 5) + FitText(item.itemId.view(), 5);
-                rec.item = item;
+                char text[10];
+                PutFitted(PutFitted(text, item.employee.view(), 5), item.itemId.view(), 5);
+                rec.order.assign(std::string_view(text, sizeof text));
+                rec.at = static_cast<std::uint32_t>(i);
                 s.Add(&rec);
             }
         },
         LessByText(0, 10),
         [&](tSrtRecord& s) {
-            tJmhzSortRecord rec;
-            while (s.Next(&rec)) sorted.push_back(rec.item);
+            while (const char* next = s.NextInPlace()) {
+                tJmhzSortRecord rec;
+                std::memcpy(&rec, next, sizeof rec);
+                order.push_back(std::uint32_t{rec.at});
+            }
         });
     if (!r.ok()) return Status::Failed(r.message, r.status);
-    items_ = std::move(sorted);
+    const std::size_t kept = order.size();
+    if (kept < items_.size()) {
+        std::vector<bool> sorted(items_.size(), false);
+        for (std::uint32_t at : order) sorted[at] = true;
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (!sorted[i]) order.push_back(static_cast<std::uint32_t>(i));
+    }
+    // The records moved into their order where they are, cycle by cycle:
+    // a large store is not held twice.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        const tJmhzItem first = items_[start];
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            items_[at] = items_[from];
+            order[at] = static_cast<std::uint32_t>(at);
+            at = from;
+        }
+        items_[at] = first;
+        order[at] = static_cast<std::uint32_t>(at);
+    }
+    items_.resize(kept);
     // The index is made again when an item is next looked up.
     stale_ = true;
     return Status{};

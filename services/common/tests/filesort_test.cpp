@@ -405,6 +405,86 @@ TEST_F(FileSort, WritesWhatTheOutputMakesOfEachRecord) {
     EXPECT_EQ(Read("ORDER.WRK"), std::string(reinterpret_cast<const char*>(want), sizeof want));
 }
 
+// Merges `sorted` (sorted first) into `ordered`, handed over in blocks of
+// `block` records, and gives the sequence numbers of the target file.
+struct MergeOutcome {
+    SortResult result;
+    std::vector<std::int32_t> seqs;
+};
+
+TEST_F(FileSort, MergesSortedRecordsIntoOrderedOnesAsASortOfBothWouldOrderThem) {
+    // The ordered records first, numbered before the others: a stable sort
+    // of all of them is the order the merge must give.
+    auto run = [&](const std::vector<Rec>& ordered, const std::vector<Rec>& sorted, SortParams p, std::size_t block) {
+        MergeOutcome o;
+        p.recordSize = kRecSize;
+        std::size_t at = 0;
+        o.result = MergeIntoFile(
+            p, [&](tSrtRecord& s) { for (const Rec& r : sorted) s.Add(&r); }, LessByText(0, 10),
+            [&] {
+                const std::size_t n = std::min(block, ordered.size() - at);
+                const std::string_view next(reinterpret_cast<const char*>(ordered.data() + at), n * sizeof(Rec));
+                at += n;
+                return next;
+            },
+            "MERGED.DTA");
+        const std::string bytes = Read("MERGED.DTA");
+        for (std::size_t k = 0; k + kRecSize <= bytes.size(); k += kRecSize) {
+            Rec r;
+            std::memcpy(&r, bytes.data() + k, sizeof r);
+            o.seqs.push_back(std::int32_t{r.seq});
+        }
+        return o;
+    };
+    auto numbered = [](std::vector<Rec> v, std::int32_t from) {
+        for (Rec& r : v) r.seq = from++;
+        return v;
+    };
+    const std::vector<Rec> many = RandomRecs(3000, 11);
+    std::vector<Rec> manyOrdered = RandomRecs(5000, 12);
+    std::stable_sort(manyOrdered.begin(), manyOrdered.end(),
+                     [](const Rec& a, const Rec& b) { return a.key.view() < b.key.view(); });
+    const struct Case {
+        const char* what;
+        std::vector<Rec> ordered, sorted;
+        std::int64_t budget;
+        std::size_t block;
+    } cases[] = {
+        {"keys of both, equal ones too", {MakeRec("A", 0), MakeRec("B", 0), MakeRec("B", 0), MakeRec("D", 0)},
+         {MakeRec("C", 0), MakeRec("B", 0), MakeRec("A", 0), MakeRec("E", 0)}, kSortMemoryBudget, 2},
+        {"no ordered records", {}, {MakeRec("B", 0), MakeRec("A", 0)}, kSortMemoryBudget, 3},
+        {"no records to sort", {MakeRec("A", 0), MakeRec("A", 0)}, {}, kSortMemoryBudget, 1},
+        {"none at all", {}, {}, kSortMemoryBudget, 1},
+        {"many, sorted in memory", manyOrdered, many, kSortMemoryBudget, 1000},
+        {"many, sorted through the work file, one ordered record at a time", manyOrdered, many, 50 * kRecSize, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("MERGED.DTA", "the old content");
+        const std::vector<Rec> ordered = numbered(c.ordered, 0);
+        const std::vector<Rec> sorted = numbered(c.sorted, static_cast<std::int32_t>(ordered.size()));
+        std::vector<Rec> all = ordered;
+        all.insert(all.end(), sorted.begin(), sorted.end());
+        const MergeOutcome o = run(ordered, sorted, Params(c.budget, kSortRunLimit, EqualKeys::FirstAddedFirst),
+                                   c.block);
+        ASSERT_TRUE(o.result.ok()) << o.result.message;
+        EXPECT_EQ(o.result.records, static_cast<std::int64_t>(all.size()));
+        EXPECT_EQ(o.seqs, Expected(all, EqualKeys::FirstAddedFirst));
+        EXPECT_TRUE(Leftovers().empty());
+    }
+    // Ordered records that are not in order: the target stays as it was.
+    for (std::size_t block : {1, 4}) {
+        SCOPED_TRACE(block);
+        Write("MERGED.DTA", "the old content");
+        const std::vector<Rec> ordered = {MakeRec("A", 1), MakeRec("C", 2), MakeRec("B", 3), MakeRec("D", 4)};
+        const MergeOutcome o = run(ordered, {MakeRec("B", 5)}, Params(kSortMemoryBudget, kSortRunLimit), block);
+        EXPECT_EQ(o.result.status, kSortNotInOrder);
+        EXPECT_EQ(o.result.message, "Třízení skončilo chybou 10 - věty nejsou v pořadí"_cp);
+        EXPECT_EQ(Read("MERGED.DTA"), "the old content");
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
 // The order every sort had before key prefixes: one run of all the records,
 // the index filled backwards for the program's order of equal keys, then
 // stably sorted by the comparison alone.
