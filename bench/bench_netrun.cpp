@@ -149,10 +149,13 @@ void BM_NetRun(benchmark::State& state) {
 }
 BENCHMARK(BM_NetRun)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
-// The files one run writes, with their sizes: every file of the bench
-// folder that a run made or changed (the same names and sizes each run).
+// The files a run writes whole, with their sizes: every file of the bench
+// folder that a run after the first made or changed (the first also writes
+// back the employees it sets up), but the lock table, changed in place, and
+// the protocol, whose lines are appended.
 std::vector<std::pair<std::filesystem::path, std::uintmax_t>> FilesOfOneRun(const NetRunFolders& folders) {
     namespace fs = std::filesystem;
+    folders.SheetsOfOneRun();
     std::map<fs::path, fs::file_time_type> before;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folders.root))
         if (e.is_regular_file()) before[e.path()] = e.last_write_time();
@@ -160,7 +163,8 @@ std::vector<std::pair<std::filesystem::path, std::uintmax_t>> FilesOfOneRun(cons
     zido::RunNetWages(run);
     std::vector<std::pair<fs::path, std::uintmax_t>> written;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folders.root)) {
-        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name.starts_with("FOT") || name == "PROTOKOL.PRT") continue;
         auto b = before.find(e.path());
         if (b == before.end() || b->second != e.last_write_time()) written.emplace_back(e.path(), e.file_size());
     }
@@ -217,6 +221,9 @@ void BM_RunFilesFloor(benchmark::State& state) {
         }
     }
     state.counters["files"] = static_cast<double>(written.size());
+    std::uintmax_t bytes = 0;
+    for (const auto& w : written) bytes += w.second;
+    state.counters["writtenMB"] = static_cast<double>(bytes) / 1e6;
     state.SetItemsProcessed(state.iterations() * employees);
 }
 BENCHMARK(BM_RunFilesFloor)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
