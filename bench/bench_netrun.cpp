@@ -13,13 +13,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_folders.h"
 #include "employees/Employee.h"
 #include "net/NetRun.h"
 #include "net/SheetLine.h"
+#include "platform/os/files.h"
+#include "platform/os/readbuffer.h"
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
 
@@ -145,37 +149,81 @@ void BM_NetRun(benchmark::State& state) {
 }
 BENCHMARK(BM_NetRun)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
-// The floor: "vse.wrk" read once, a file of the size of "ml.dta" written once.
+// The files a run writes whole, with their sizes: every file of the bench
+// folder that a run after the first made or changed (the first also writes
+// back the employees it sets up), but the lock table, changed in place, and
+// the protocol, whose lines are appended.
+std::vector<std::pair<std::filesystem::path, std::uintmax_t>> FilesOfOneRun(const NetRunFolders& folders) {
+    namespace fs = std::filesystem;
+    folders.SheetsOfOneRun();
+    std::map<fs::path, fs::file_time_type> before;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folders.root))
+        if (e.is_regular_file()) before[e.path()] = e.last_write_time();
+    zido::tNetRunContext run = Run();
+    zido::RunNetWages(run);
+    std::vector<std::pair<fs::path, std::uintmax_t>> written;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folders.root)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name.starts_with("FOT") || name == "PROTOKOL.PRT") continue;
+        auto b = before.find(e.path());
+        if (b == before.end() || b->second != e.last_write_time()) written.emplace_back(e.path(), e.file_size());
+    }
+    return written;
+}
+
+// What a floor starts from, as the run does: the memory that the setup and
+// the previous round freed given back to the system, so that the floor's
+// buffers are as fresh as the run's.
+void FreshMemory(benchmark::State& state) {
+    state.PauseTiming();
+    ::malloc_trim(0);
+    state.ResumeTiming();
+}
+
+// The floor: "vse.wrk" read once, a file of the size of "ml.dta" written once,
+// synced and put in place as the run writes it.
 void BM_ReadWorkWriteSheetsFloor(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
     NetRunFolders folders(employees);
-    const std::string sheets = folders.SheetsOfOneRun();
+    const std::size_t sheets = folders.SheetsOfOneRun().size();
     for (auto _ : state) {
-        std::string work;
+        FreshMemory(state);
+        zido::os::ReadBuffer work;
         zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
         benchmark::DoNotOptimize(work.data());
-        zido::WriteWholeFile(zido::DataPath("ml.flr"), sheets);
+        std::string out(sheets, 'x');
+        zido::WriteWholeFile(zido::DataPath("ml.flr"), out);
     }
     state.SetItemsProcessed(state.iterations() * employees);
 }
 BENCHMARK(BM_ReadWorkWriteSheetsFloor)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
-// For comparison, every file the run itself must read and write once: the
-// work file and the employee file read, the sorted sheets and the sheets
-// in the order of computation written.
+// For comparison, the files the run itself must read and write once: the
+// work file and the employee file read; every file one run
+// writes (the sorted sheets, the sheets in the order of computation, the
+// protocol, the court lines, the foreign insurance files, records changed)
+// written whole beside its old self, synced and put in its place, as the
+// run writes each, from memory as fresh as the run's.
 void BM_RunFilesFloor(benchmark::State& state) {
     const int employees = static_cast<int>(state.range(0));
     NetRunFolders folders(employees);
-    const std::string sheets = folders.SheetsOfOneRun();
+    const auto written = FilesOfOneRun(folders);
     for (auto _ : state) {
-        std::string work, employees;
+        FreshMemory(state);
+        zido::os::ReadBuffer work, people;
         zido::ReadWholeFile(zido::DataPath("vse.wrk"), work);
-        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), employees);
+        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), people);
         benchmark::DoNotOptimize(work.data());
-        benchmark::DoNotOptimize(employees.data());
-        zido::WriteWholeFile(zido::DataPath("ml.flr"), sheets);
-        zido::WriteWholeFile(zido::DataPath("ml.fl2"), sheets);
+        benchmark::DoNotOptimize(people.data());
+        for (const auto& [path, size] : written) {
+            std::string out(size, 'x');
+            zido::os::WriteFileReplacing(path.string() + ".flr", out);
+        }
     }
+    state.counters["files"] = static_cast<double>(written.size());
+    std::uintmax_t bytes = 0;
+    for (const auto& w : written) bytes += w.second;
+    state.counters["writtenMB"] = static_cast<double>(bytes) / 1e6;
     state.SetItemsProcessed(state.iterations() * employees);
 }
 BENCHMARK(BM_RunFilesFloor)->Arg(1000)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);

@@ -131,11 +131,12 @@ void BM_LoadEveryEmployee(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEveryEmployee)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of the loads: the record read once.
+// The floor of the loads: the record read once, into memory that the read
+// fills without clearing it first.
 void BM_ReadRecordOnce(benchmark::State& state) {
     TransferFolders folders;
     for (auto _ : state) {
-        std::string a;
+        zido::os::ReadBuffer a;
         zido::ReadWholeFile(zido::DataPath("mlnar.dta"), a);
         benchmark::DoNotOptimize(a.data());
     }

@@ -1,7 +1,9 @@
 // The accessor of the cumulative payroll record.
 #include "closing/MzNar.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <type_traits>
 
 #include "closing/CumulativeTransfer.h"
@@ -35,53 +37,107 @@ void TfMzNar::Take(const tCumulativeItem& item) {
     table_.At(item.month, item.key) = item.amount;
 }
 
+namespace {
+// The most rows one read of a load takes (some 64 KB).
+constexpr std::int32_t kMostRowsAtOnce = 64 * 1024 / static_cast<std::int32_t>(sizeof(tCumulativeItem));
+}  // namespace
+
+const tCumulativeItem* TfMzNar::ItemAt(std::int32_t row, std::int32_t rows, Status& status) {
+    if (row >= chunkFirst_ && row < chunkFirst_ + chunkRows_) return &chunk_[static_cast<std::size_t>(row - chunkFirst_)];
+    rows = std::clamp<std::int32_t>(rows, 1, kMostRowsAtOnce);
+    if (chunk_.size() < static_cast<std::size_t>(rows)) chunk_.resize(static_cast<std::size_t>(rows));
+    chunkFirst_ = row;
+    chunkRows_ = 0;
+    const auto bytes = std::span<char>(reinterpret_cast<char*>(chunk_.data()), static_cast<std::size_t>(rows) * sizeof(tCumulativeItem));
+    if (status = records_.ReadRecords(row, bytes, chunkRows_); !status) return nullptr;
+    if (chunkRows_ == 0) {
+        // A row counted a moment ago that is not in the file now.
+        status = records_.Read(row, RecordBytes(chunk_.front()));
+        if (status) status = Status::Failed(RecordFileError(" cte soubor: ", records_.FileName(), os::kErrHandleEof),
+                                            os::kErrHandleEof);
+        return nullptr;
+    }
+    return chunk_.data();
+}
+
 Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     current_ = std::string(personalNo.substr(0, 5));
     // A Real48 of zero bytes is 0.
     static_assert(std::is_trivially_copyable_v<Real48>);
     for (auto& month : table_.amount)
         std::memset(static_cast<void*>(&month[kFirstLoadedKey]), 0, sizeof(Real48) * (kLastLoadedKey - kFirstLoadedKey + 1));
-    for (const Status& s : records_.Reopen())
+    chunkRows_ = 0;
+    // Where the last load ended is known only while it ends well.
+    const std::int32_t lastNext = next_;
+    next_ = 0;
+    for (const Status& s : records_.Refresh())
         if (!s) return s;
 
     // The items of the employee are those whose order text begins with the
     // employee's upper-cased number; they lie together in the sorted part.
     const std::string prefix = UpperCz(current_);
     const std::int32_t sorted = records_.SortedRows();
-    tCumulativeItem item{};
-    auto read = [&](std::int32_t row) { return records_.Read(row, RecordBytes(item)); };
+    const tCumulativeItem* item = nullptr;
+    Status status;
     // The order text of the item read; the upper-cased number is kept from
     // item to item of one employee.
     std::string lastNo, lastUpper;
     PStr<10> order;
     auto orderText = [&]() -> std::string_view {
-        if (item.personalNo.view() != lastNo) {
-            lastNo = item.personalNo.view();
+        if (item->personalNo.view() != lastNo) {
+            lastNo = item->personalNo.view();
             lastUpper = UpperCz(lastNo);
         }
-        PutCumulativeOrderText(item, lastUpper, order);
+        PutCumulativeOrderText(*item, lastUpper, order);
         return order.view();
     };
+    // The first row at or after the employee's order text. Every row before
+    // the end of the last load's scan lies before an order text that comes
+    // after the last one and does not begin with it: an employee asked for
+    // after the one before in the order of the file is looked for from there
+    // on, in the rows of one read; else, and beyond them, by halving.
     std::int32_t lo = 1, hi = sorted + 1;
+    const std::int32_t firstRead = std::max(lastRows_, 8) + 2;
+    if (lastNext > 0 && records_.Opens() == nextOpens_ && sorted == nextSorted_ && prefix > lastPrefix_ &&
+        !prefix.starts_with(lastPrefix_)) {
+        lo = std::min(lastNext, hi);
+        while (lo < hi) {
+            if (item = ItemAt(lo, firstRead, status); !item) return status;
+            if (orderText() >= prefix) {
+                hi = lo;
+                break;
+            }
+            ++lo;
+            if (lo == chunkFirst_ + chunkRows_) break;
+        }
+    }
     while (lo < hi) {
         const std::int32_t mid = lo + (hi - lo) / 2;
-        if (Status s = read(mid); !s) return s;
+        if (item = ItemAt(mid, 1, status); !item) return status;
         if (orderText() < prefix)
             lo = mid + 1;
         else
             hi = mid;
     }
-    auto scan = records_.ReadInSequence();
-    for (std::int32_t row = lo; row <= sorted; ++row) {
-        if (Status s = read(row); !s) return s;
-        if (!orderText().starts_with(prefix)) break;
-        if (item.personalNo.view() == current_) Take(item);
+    std::int32_t row = lo, rows = firstRead;
+    for (; row <= sorted; ++row) {
+        if (row >= chunkFirst_ + chunkRows_ || row < chunkFirst_) rows = row == lo ? firstRead : rows * 2;
+        if (item = ItemAt(row, std::min(rows, sorted - row + 1), status); !item) return status;
+        if (item->personalNo.view() == current_)
+            Take(*item);
+        else if (!orderText().starts_with(prefix))
+            break;
     }
+    lastRows_ = row - lo;
     // The items appended since the last sort, in the order of the file.
-    for (std::int32_t row = sorted + 1; row <= records_.Count(); ++row) {
-        if (Status s = read(row); !s) return s;
-        if (item.personalNo.view() == current_) Take(item);
+    for (std::int32_t at = sorted + 1; at <= records_.Count(); ++at) {
+        if (item = ItemAt(at, records_.Count() - at + 1, status); !item) return status;
+        if (item->personalNo.view() == current_) Take(*item);
     }
+    next_ = row;
+    lastPrefix_ = prefix;
+    nextOpens_ = records_.Opens();
+    nextSorted_ = sorted;
     return {};
 }
 

@@ -53,9 +53,14 @@ public:
     // checked). A file that is missing is used as an empty record.
     std::vector<Status> OpenList(std::string_view fileName);
     // Fills the year table with the employee's year from the file as it is
-    // now (items other stations appended included); the employee's current
-    // personal number is kept. A read failure is returned; the table then
-    // holds what was read before it.
+    // now (items other stations appended or changed included); the
+    // employee's current personal number is kept. A read failure is
+    // returned; the table then holds what was read before it.
+    //
+    // The file stays open from load to load while its path names it (a file
+    // put in its place is opened anew). Employees asked for in the order of
+    // the file are read on from where the last load ended, in one read each;
+    // any other is searched for. Only the rows of a load are read in it.
     Status LoadEmployee(std::string_view personalNo);
     // Ends the use.
     void Finish();
@@ -68,10 +73,27 @@ public:
 
 private:
     void Take(const tCumulativeItem& item);
+    // The item of a row, from the rows read in this load or read now with
+    // up to `rows` rows after it in one read; nullptr (and the failure in
+    // `status`) when it cannot be read.
+    const tCumulativeItem* ItemAt(std::int32_t row, std::int32_t rows, Status& status);
 
     tRecordTable records_;
     tYearTable table_;
     std::string current_;
+    // The rows read in the current load: chunk_[0 .. chunkRows_) are the
+    // rows from chunkFirst_ on. Never kept from one load to the next, so
+    // that every load sees the file as it is then.
+    std::vector<tCumulativeItem> chunk_;
+    std::int32_t chunkFirst_ = 0, chunkRows_ = 0;
+    // Where the last load's scan of the sorted rows ended (0: nowhere known),
+    // the order text it scanned for, and the file and sorted rows it had; the
+    // rows of the last load's employee (the size of the next first read).
+    std::int32_t next_ = 0;
+    std::string lastPrefix_;
+    std::uint64_t nextOpens_ = 0;
+    std::int32_t nextSorted_ = 0;
+    std::int32_t lastRows_ = 0;
 };
 
 // The accessor of the program.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -102,8 +103,8 @@ std::string NameKey(std::string_view name, std::string_view birthDate) {
 // start; the lines computed so far.
 class DriverFiles final : public NetRunFiles {
 public:
-    std::vector<tSheetLine> work;
-    std::string employees;  // the records of the employee file as read (changed ones replaced)
+    os::RecordVector<tSheetLine> work;
+    os::ReadBuffer employees;  // the records of the employee file as read (changed ones replaced)
     std::vector<bool> employeeChanged;
     std::vector<tDeductionAccount> accounts;
     std::vector<bool> accountChanged;
@@ -257,7 +258,7 @@ Status ReadFailure(std::string_view name, int rc) {
                           "), čisté mzdy nebyly spočteny."_cp);
 }
 
-Status ReadDataFile(std::string_view name, std::string& bytes, std::size_t recordSize) {
+Status ReadDataFile(std::string_view name, os::ReadBuffer& bytes, std::size_t recordSize) {
     bytes.clear();
     const std::string path = DataPath(name);
     if (FileSizeRetry(path) <= 0) return {};
@@ -267,8 +268,8 @@ Status ReadDataFile(std::string_view name, std::string& bytes, std::size_t recor
 }
 
 // The whole records of a data file read straight into `records`.
-template <class Record>
-Status ReadDataRecords(std::string_view name, std::vector<Record>& records) {
+template <class Record, class Allocator>
+Status ReadDataRecords(std::string_view name, std::vector<Record, Allocator>& records) {
     records.clear();
     const std::string path = DataPath(name);
     if (FileSizeRetry(path) <= 0) return {};
@@ -375,7 +376,7 @@ Status ComputeChecked(tNetComputation& c) {
 // employee of taxation method 2 that nobody names). `coefficientOf` gives
 // the deduction account's coefficient of a key-64 sequence, `starting` is
 // told each personal number before it is computed.
-Status ComputeEmployees(tNetComputation& c, const std::vector<tSheetLine>& work,
+Status ComputeEmployees(tNetComputation& c, std::span<const tSheetLine> work,
                         const std::function<double(const std::string& personalNo, int sequence)>& coefficientOf,
                         const std::function<void(const std::string& personalNo)>& starting) {
     tNetWorkArea& area = c.area;
@@ -443,7 +444,7 @@ Result<tNetPreview> ComputeWithoutWriting(tNetRunContext run, std::vector<tSheet
     std::stable_sort(work.begin(), work.end(), [](const tSheetLine& a, const tSheetLine& b) {
         return std::tuple(a.personalNo.view(), a.key, a.sequence) < std::tuple(b.personalNo.view(), b.key, b.sequence);
     });
-    files.work = std::move(work);
+    files.work.assign(work.begin(), work.end());
     CorrectAgreementFlags(run, false);
     tNetWorkArea area;
     if (Status s = ReadRunInputs(files, area, year, month); !s) return s;
@@ -541,7 +542,7 @@ Status RunNetWages(tNetRunContext& run) {
     // then the payroll sheets in their order (the step that makes the run
     // complete), last the lines in the order of computation.
     if (std::find(files.employeeChanged.begin(), files.employeeChanged.end(), true) != files.employeeChanged.end())
-        if (Status s = WriteDataFile(kCurrentEmployeeFile, files.employees); !s) return s;
+        if (Status s = WriteDataFile(kCurrentEmployeeFile, files.employees.view()); !s) return s;
     if (std::find(files.accountChanged.begin(), files.accountChanged.end(), true) != files.accountChanged.end())
         if (Status s = WriteDataFile(kDeductionAccountsFile, BytesOf(files.accounts)); !s) return s;
     {

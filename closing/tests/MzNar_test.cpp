@@ -1,6 +1,13 @@
 // The accessor of the cumulative payroll record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "closing/CumulativeTransfer.h"
 #include "closing/MzNar.h"
 #include "closing/tests/closing_fixture.h"
 #include "employees/Holidays.h"
@@ -64,6 +71,127 @@ TEST_F(Accessor, LoadsOneEmployeesYearFromTheSortedRecordAndItsAppendedTail) {
     ASSERT_TRUE(nar.LoadEmployee("12345").ok());
     EXPECT_EQ(At(4, 101), 44);
     nar.Finish();
+}
+
+// A record of many employees, sorted as the record keeps it, with a few
+// items appended after the sort; loads compared with the items of the file
+// taken one by one (the later of one month and key counts).
+class EveryEmployee : public Accessor {
+protected:
+    void SetUp() override {
+        Accessor::SetUp();
+        // Employees of 0 to 70 items (more than one read takes at first,
+        // after one of few), numbers that begin others' ("0001" and
+        // "00010"), every fifth number missing.
+        for (int i = 1; i <= 60; ++i) {
+            if (i % 5 == 0) continue;
+            char pn[6];
+            std::snprintf(pn, sizeof pn, "%05d", i);
+            const int n = i == 7 ? 70 : i % 11;
+            for (int k = 0; k < n; ++k) items.push_back(Item(pn, 1 + k * 5 % 400, 1 + k % 12, i * 1000 + k));
+        }
+        items.push_back(Item("0001", 101, 1, 11));
+        items.push_back(Item("0001", 102, 2, 12));
+        items.push_back(Item("abc", 3, 4, 5));  // upper-cased in the order
+        std::stable_sort(items.begin(), items.end(), [](const tCumulativeItem& a, const tCumulativeItem& b) {
+            return CumulativeOrderText(a) < CumulativeOrderText(b);
+        });
+        items.push_back(Item("00003", 101, 1, 31));
+        items.push_back(Item("00007", 4, 6, 77));
+        WriteData("mlnar.dta", Bytes(items));
+        JobSetIn(DataPath(""), "MLNAR", "    2");
+        for (const Status& s : fMzNar().OpenList("mlnar.dta")) EXPECT_TRUE(s.ok()) << s.error();
+    }
+    void TearDown() override {
+        fMzNar().Finish();
+        Accessor::TearDown();
+    }
+    // Loads the employee and compares the whole table with the file's items.
+    void ExpectLoaded(const std::string& pn) {
+        SCOPED_TRACE(pn);
+        std::map<std::pair<int, int>, long double> want;
+        for (const tCumulativeItem& it : items) {
+            const int month = it.month, key = it.key;
+            if (it.personalNo.view() == pn && month >= 1 && month <= 12 && key >= 1 && key <= 400)
+                want[{month, key}] = static_cast<long double>(it.amount);
+        }
+        ASSERT_TRUE(fMzNar().LoadEmployee(pn).ok());
+        int wrong = 0;
+        for (int month = 1; month <= 12; ++month)
+            for (int key = 1; key <= 400; ++key) {
+                auto w = want.find({month, key});
+                if (At(month, key) != (w == want.end() ? 0 : w->second)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    // Another station's change of the items in the file itself, at once.
+    void ChangeInPlace() {
+        std::fstream f(dir_ / "data" / "mlnar.dta", std::ios::binary | std::ios::in | std::ios::out);
+        const std::string bytes = Bytes(items);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::size_t FirstOf(const std::string& pn) const {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].personalNo.view() == pn) return i;
+        ADD_FAILURE() << pn;
+        return 0;
+    }
+
+    std::vector<tCumulativeItem> items;
+};
+
+TEST_F(EveryEmployee, InTheOrderOfTheFileBackwardsAndAtRandom) {
+    std::vector<std::string> numbers;
+    for (int i = 1; i <= 61; ++i) {
+        char pn[6];
+        std::snprintf(pn, sizeof pn, "%05d", i);
+        numbers.push_back(pn);
+        if (i == 1) numbers.push_back("0001");
+    }
+    numbers.push_back("abc");
+    for (const std::string& pn : numbers) ExpectLoaded(pn);
+    for (auto pn = numbers.rbegin(); pn != numbers.rend(); ++pn) ExpectLoaded(*pn);
+    for (const char* pn : {"00031", "00002", "00003", "00003", "0001", "00010", "00011", "", "00060", "00007", "00008"})
+        ExpectLoaded(pn);
+}
+
+TEST_F(EveryEmployee, SeesWhatAnotherStationChangedBetweenTwoLoads) {
+    ExpectLoaded("00006");
+    // The next employee's items are changed in place, and an item appended,
+    // after the load of the one before: the next load in order sees both.
+    items[FirstOf("00007")].amount = 123456;
+    items[FirstOf("00007") + 3].amount = 654321;
+    items.push_back(Item("00007", 9, 9, 99));
+    ChangeInPlace();
+    JobSetIn(DataPath(""), "MLNAR", "    3");
+    ExpectLoaded("00007");
+    EXPECT_EQ(At(9, 9), 99);
+    ExpectLoaded("00008");
+
+    // A record sorted anew put in the file's place between two loads: the
+    // following employee is searched for in the new file.
+    items.push_back(Item("00009", 2, 2, 22));
+    std::stable_sort(items.begin(), items.end(), [](const tCumulativeItem& a, const tCumulativeItem& b) {
+        return CumulativeOrderText(a) < CumulativeOrderText(b);
+    });
+    const std::filesystem::path path = dir_ / "data" / "mlnar.dta", beside = dir_ / "data" / "mlnar.new";
+    Write("data/mlnar.new", Bytes(items));
+    std::filesystem::rename(beside, path);
+    JobSetIn(DataPath(""), "MLNAR", "");
+    ExpectLoaded("00009");
+    EXPECT_EQ(At(2, 2), 22);
+    ExpectLoaded("00011");
+}
+
+TEST_F(EveryEmployee, TheNextUseReadsTheFileAnotherWriterLeft) {
+    ExpectLoaded("00012");
+    fMzNar().Finish();
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(FirstOf("00013")));
+    items.resize(items.size() - 2);  // the appended items taken in by a sort
+    WriteData("mlnar.dta", Bytes(items));
+    JobSetIn(DataPath(""), "MLNAR", "");
+    for (const Status& s : fMzNar().OpenList("mlnar.dta")) EXPECT_TRUE(s.ok()) << s.error();
+    for (const char* pn : {"00012", "00013", "00014", "00003"}) ExpectLoaded(pn);
 }
 
 TEST_F(Accessor, TheEmployeeWindowsYearSumsComeFromTheRecord) {

@@ -98,7 +98,12 @@ int Claim(int fd, Sharing sharing) {
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), size_at_open_(other.size_at_open_) {
+    : fd_(other.fd_),
+      path_(std::move(other.path_)),
+      size_at_open_(other.size_at_open_),
+      device_(other.device_),
+      inode_(other.inode_),
+      identified_(other.identified_) {
     other.fd_ = -1;
 }
 
@@ -108,6 +113,9 @@ File& File::operator=(File&& other) noexcept {
         fd_ = other.fd_;
         path_ = std::move(other.path_);
         size_at_open_ = other.size_at_open_;
+        device_ = other.device_;
+        inode_ = other.inode_;
+        identified_ = other.identified_;
         other.fd_ = -1;
     }
     return *this;
@@ -166,6 +174,25 @@ int File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
     fd_ = fd;
     path_ = path;
     size_at_open_ = mode == OpenMode::Create ? 0 : known ? static_cast<std::int64_t>(st.st_size) : -1;
+    identified_ = known;
+    device_ = known ? static_cast<std::uint64_t>(st.st_dev) : 0;
+    inode_ = known ? static_cast<std::uint64_t>(st.st_ino) : 0;
+    return kErrNone;
+}
+
+int File::StillAtPath(bool& same, std::int64_t& size) const {
+    same = false;
+    size = 0;
+    if (fd_ < 0) return kErrInvalidHandle;
+    if (!identified_) return kErrNone;
+    struct stat st{};
+    if (::stat(path_.c_str(), &st) != 0) {
+        const int err = errno;
+        return err == ENOENT || err == ENOTDIR ? kErrNone : ErrorFromErrno(err);
+    }
+    same = S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == device_ &&
+           static_cast<std::uint64_t>(st.st_ino) == inode_;
+    if (same) size = st.st_size;
     return kErrNone;
 }
 

@@ -69,6 +69,12 @@ public:
     int Close();
 
     int Size(std::int64_t& size) const;
+    // Whether the path the file was opened by still names this file (one
+    // that was erased, renamed, or had another put in its place meanwhile
+    // does not), and then its size now, in one look at the path: for a
+    // reader that keeps a shared file open between reads and must see the
+    // file as it stands. A path that names nothing now is no failure.
+    int StillAtPath(bool& same, std::int64_t& size) const;
     // The size the file had once the open had claimed it (0 after a
     // create): what Size would have told right after the open, without
     // asking the system again (it is asked when the open could not tell).
@@ -108,6 +114,10 @@ private:
     int fd_ = -1;
     std::string path_;  // as opened, for WatchFileChanges
     std::int64_t size_at_open_ = -1;  // unknown
+    // The file's identity, when the open could tell it.
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    bool identified_ = false;
 };
 
 // A file kept open from one use to the next, for a shared file that is used

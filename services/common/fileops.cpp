@@ -395,7 +395,13 @@ int ReadWholeRecords(std::string_view path, std::size_t recordSize, const std::f
     return ReadRecordsInto(path, recordSize, place, got);
 }
 
-int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limit) {
+namespace {
+
+// The whole file into `content` (a std::string or an os::ReadBuffer), as
+// large as the file was at the open; a file cut meanwhile reads as what it
+// was cut to, one grown meanwhile as it was at the open.
+template <class Buffer>
+int ReadWholeFileInto(std::string_view path, Buffer& content, std::int64_t limit) {
     content.clear();
     os::File file;
     std::int64_t size = 0;
@@ -403,12 +409,23 @@ int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limi
     if (rc == os::kErrNone) rc = file.SizeAtOpen(size);
     if (rc != os::kErrNone) return rc;
     if (size > limit) return kFileTooLarge;
-    os::ReserveLarge(content, static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
-    content.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(size, 0));
+    if constexpr (std::is_same_v<Buffer, std::string>) os::ReserveLarge(content, bytes);
+    content.resize(bytes);
     std::size_t got = 0;
     rc = file.ReadAt(0, content.data(), content.size(), got);
     content.resize(got);
     return rc;
+}
+
+}  // namespace
+
+int ReadWholeFile(std::string_view path, std::string& content, std::int64_t limit) {
+    return ReadWholeFileInto(path, content, limit);
+}
+
+int ReadWholeFile(std::string_view path, os::ReadBuffer& content, std::int64_t limit) {
+    return ReadWholeFileInto(path, content, limit);
 }
 
 }  // namespace zido

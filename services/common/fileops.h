@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/os/memory.h"
+#include "platform/os/readbuffer.h"
 
 namespace zido {
 
@@ -105,6 +106,10 @@ inline constexpr int kFileTooLarge = -1;
 // what could be read, usually nothing.
 int ReadWholeFile(std::string_view path, std::string& content,
                   std::int64_t limit = std::numeric_limits<std::int64_t>::max());
+// The same into a buffer whose bytes the read writes without clearing them
+// first: for the large files of a run.
+int ReadWholeFile(std::string_view path, os::ReadBuffer& content,
+                  std::int64_t limit = std::numeric_limits<std::int64_t>::max());
 
 // Reads the whole file straight into the caller's memory, which `place`
 // gives for the file's size in bytes (read once, at the open); `place` may
@@ -115,8 +120,8 @@ int ReadWholeInto(std::string_view path, const std::function<char*(std::size_t b
 // Reads a file of records straight into `records`, all of it: `whole`
 // tells whether it held whole records only (when not, `records` stay empty,
 // as after an error). Returns the Windows error code (0 when read).
-template <class Record>
-int ReadAllRecords(std::string_view path, std::vector<Record>& records, bool& whole) {
+template <class Record, class Allocator>
+int ReadAllRecords(std::string_view path, std::vector<Record, Allocator>& records, bool& whole) {
     static_assert(std::is_trivially_copyable_v<Record>);
     records.clear();
     whole = true;
@@ -145,8 +150,10 @@ int ReadAllRecords(std::string_view path, std::vector<Record>& records, bool& wh
 int ReadWholeRecords(std::string_view path, std::size_t recordSize, const std::function<char*(std::size_t bytes)>& place,
                      std::size_t& got);
 
-template <class Record>
-int ReadWholeRecords(std::string_view path, std::vector<Record>& records) {
+// A std::vector sets every record it grows by to zero before the read
+// writes over it; an os::RecordVector leaves them to the read.
+template <class Record, class Allocator>
+int ReadWholeRecords(std::string_view path, std::vector<Record, Allocator>& records) {
     static_assert(std::is_trivially_copyable_v<Record>);
     records.clear();
     std::size_t got = 0;

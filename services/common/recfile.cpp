@@ -340,6 +340,17 @@ int RecFileRecount(tRecFile& f) {
     return os::kErrNone;
 }
 
+int RecFileRecountIfSame(tRecFile& f, bool& same) {
+    same = false;
+    if (!f.shared_ || !f.IsOpen()) return os::kErrInvalidHandle;
+    std::int64_t size = 0;
+    if (int rc = f.file_.StillAtPath(same, size)) return rc;
+    if (!same) return os::kErrNone;
+    const std::int64_t records = f.record_size_ > 0 ? size / f.record_size_ : 0;
+    f.count_ = static_cast<std::int32_t>(std::min<std::int64_t>(records, std::numeric_limits<std::int32_t>::max() - 1));
+    return os::kErrNone;
+}
+
 int RecFileReadAt(tRecFile& f, std::int32_t n, void* record) {
     if (!f.shared_ || !f.IsOpen() || f.record_size_ < 1) return os::kErrInvalidHandle;
     if (n < 1) return os::kErrHandleEof;

@@ -61,28 +61,10 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "platform/os/readbuffer.h"
 
 namespace zido {
 
-namespace recfile_detail {
-// The allocator of the record buffer: new bytes are left as they are, since
-// the buffer is always filled by a read or a record before it is used, and
-// clearing 64 KB at every open cost more than reading a small file.
-template <class T>
-struct UnclearedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnclearedAllocator<U>;
-    };
-    UnclearedAllocator() = default;
-    template <class U>
-    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-};
-}  // namespace recfile_detail
 
 // How a shared use holds its file (RecFileOpenShared below).
 struct RecFileShare {
@@ -140,6 +122,7 @@ private:
     friend RecFileReopened RecFileReopen(tRecFile&);
     friend int RecFileCloseHandle(tRecFile&);
     friend int RecFileRecount(tRecFile&);
+    friend int RecFileRecountIfSame(tRecFile&, bool&);
     friend int RecFileReadAt(tRecFile&, std::int32_t, void*);
     friend int RecFileReadRun(tRecFile&, std::int32_t, std::span<char>, std::int32_t&);
     friend int RecFileWriteAt(tRecFile&, std::int32_t, const void*);
@@ -172,7 +155,10 @@ private:
 
     // Records [buffer_first_, buffer_first_ + buffer_records_) (from 0); when
     // dirty they are newer than the file and are written at the next flush.
-    std::vector<char, recfile_detail::UnclearedAllocator<char>> buffer_;
+    // The record buffer's new bytes are left as they are: it is always filled
+    // by a read or a record before it is used, and clearing 64 KB at every
+    // open cost more than reading a small file.
+    os::RecordVector<char> buffer_;
     std::int64_t buffer_first_ = 0;
     std::int64_t buffer_records_ = 0;
     bool dirty_ = false;
@@ -228,6 +214,11 @@ int RecFileCloseHandle(tRecFile& f);
 // Counts the whole records in the file now (records other stations appended
 // included) into count(); the code of asking the file's size.
 int RecFileRecount(tRecFile& f);
+// The same when the program path still names the open file (same: false,
+// nothing counted, when it was erased, renamed or replaced meanwhile, and
+// RecFileReopen is then the way to the file there now): one look at the
+// path instead of a close and an open, for a reader that asks often.
+int RecFileRecountIfSame(tRecFile& f, bool& same);
 // Reads record n (from 1) straight from the file into record (recordSize
 // bytes); a record that is not whole in the file gives kErrHandleEof and
 // leaves the buffer as it was.

@@ -68,6 +68,7 @@ std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& s
         ScopeExit unlock([&] {
             if (took) UnlockForUpdate();
         });
+        ++opens_;
         if (int rc = RecFileOpenShared(file_, full_path_, record_size_, kListUse)) {
             failures.push_back(Status::Failed(FileError(" otvira soubor: ", file_name_, rc), rc));
         } else if (file_.created() && !counter_key.empty()) {
@@ -119,6 +120,7 @@ std::vector<Status> tRecordTable::Reopen() {
     if (!InUse()) return failures;
     DropReadAhead();
     const bool took = LockWhenMadeAnew();
+    ++opens_;
     const RecFileReopened r = RecFileReopen(file_);
     if (took) UnlockForUpdate();
     if (r.closed) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.closed), r.closed));
@@ -134,6 +136,33 @@ std::vector<Status> tRecordTable::Reopen() {
     }
     sorted_rows_ = std::min(sorted_rows_, count_);
     return failures;
+}
+
+std::vector<Status> tRecordTable::Refresh() {
+    if (!InUse()) return {};
+    bool same = false;
+    if (!IsOpen() || RecFileRecountIfSame(file_, same) != os::kErrNone || !same) return Reopen();
+    DropReadAhead();
+    const std::int32_t before = count_;
+    count_ = file_.count();
+    if (mode_ != KeyOrderMode::Physical) key_order_.Grow(count_);
+    // Other stations append under their read locks and count what they
+    // appended; the sorted rows change only by a sort, which puts another
+    // file in place. A count read just before another station's counter
+    // says too few appended rows, so the sorted rows never grow here.
+    if (count_ != before && !counter_key_.empty()) {
+        counter_value_ = StrToIntLoose(JobGetIn(DataPath(""), counter_key_));
+        sorted_rows_ = std::min(sorted_rows_, std::max(0, count_ - std::max(counter_value_, 0)));
+    }
+    sorted_rows_ = std::min(sorted_rows_, count_);
+    return {};
+}
+
+Status tRecordTable::ReadRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records) {
+    records = 0;
+    if (int rc = RecFileReadRun(file_, first, buffer, records); rc != os::kErrNone && rc != os::kErrHandleEof)
+        return Status::Failed(FileError(" cte soubor: ", file_name_, rc), rc);
+    return {};
 }
 
 Status tRecordTable::Detach() {

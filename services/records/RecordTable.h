@@ -107,6 +107,15 @@ public:
     // anew, the key order grown by the records appended meanwhile, and reads
     // the appended-record counter again. Nothing without a use.
     std::vector<Status> Reopen();
+    // Reopen for a reader that asks often: while the path still names the
+    // file open (one look at the path), the file stays open and only the
+    // rows are counted anew (with the key order grown and, when the count
+    // changed, the appended-record counter read again); a file erased or
+    // replaced meanwhile is opened anew by Reopen.
+    std::vector<Status> Refresh();
+    // How often the file was opened for this table (by Open and Reopen): a
+    // reader that remembers places in the file forgets them when it changes.
+    std::uint64_t Opens() const { return opens_; }
     // Closes the file's handle only, keeping the use and its lock, so that
     // the file can be replaced; Reopen opens it again.
     Status Detach();
@@ -128,6 +137,11 @@ public:
     // buffer; a record that is not whole in the file leaves the buffer as it
     // was. Rows beyond Count() are read too, when the file holds them.
     Status Read(std::int32_t row, std::span<char> buffer);
+    // Reads records first, first + 1, ... (records of the file, not rows of
+    // the key order) straight from the file in one read, as many whole
+    // records as the buffer takes and the file holds; records gets their
+    // number (0 beyond the end).
+    Status ReadRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records);
     // Writes the first RecordSize() bytes as the record of a row.
     Status Write(std::int32_t row, std::span<const char> record);
 
@@ -237,6 +251,7 @@ private:
     std::string full_path_;
     std::int32_t record_size_ = 0;
     std::int32_t count_ = 0;
+    std::uint64_t opens_ = 0;
     KeyOrderMode mode_ = KeyOrderMode::Physical;
     tKeyOrder key_order_;
     std::string idx_path_;           // "<base>.idx" in the data folder (Kept)

@@ -231,6 +231,46 @@ TEST_F(FileOps, WholeFilesAndTheirWholeRecordsReadAsWritten) {
     }
 }
 
+// The buffers that reads fill without clearing: one used again for a file
+// grown, shrunk and emptied between reads holds each time exactly the file,
+// and records read into an uncleared vector are those of the file.
+TEST_F(FileOps, ReadBuffersHoldExactlyTheFileEachTime) {
+    os::ReadBuffer bytes;
+    Write("empty.dta", "");
+    EXPECT_EQ(ReadWholeFile("empty.dta", bytes), 0);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(ReadWholeFile("missing.dta", bytes), 0);
+    EXPECT_TRUE(bytes.empty());
+    for (const std::size_t size : {std::size_t{10}, 2 * os::kHugePagesFrom + 3, std::size_t{5}, std::size_t{0}, std::size_t{70000}}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + (i * 31 + size) % 26);
+        Write("grows.dta", content);
+        ASSERT_EQ(ReadWholeFile("grows.dta", bytes), 0);
+        EXPECT_TRUE(bytes.view() == content) << size;
+        if (size > 0) {
+            EXPECT_EQ(ReadWholeFile("grows.dta", bytes, static_cast<std::int64_t>(size) - 1), kFileTooLarge);
+        }
+    }
+    // Growing keeps what the buffer held.
+    bytes.resize(3);
+    std::memcpy(bytes.data(), "abc", 3);
+    bytes.resize(100000);
+    EXPECT_EQ(bytes.view().substr(0, 3), "abc");
+
+    struct Record {
+        char bytes[3];
+    };
+    os::RecordVector<Record> records;
+    Write("records.dta", "abcdefgh");
+    ASSERT_EQ(ReadWholeRecords("records.dta", records), 0);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(std::string_view(records[1].bytes, 3), "def");
+    Write("records.dta", "xyz");
+    ASSERT_EQ(ReadWholeRecords("records.dta", records), 0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::string_view(records[0].bytes, 3), "xyz");
+}
+
 TEST_F(FileOps, CopiesKeepTheSourceTimeStamp) {
     std::string big(25001, 'x');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
