@@ -1,6 +1,7 @@
 // The folders of a benchmark: a temporary working folder made current, with
 // "data.adr" naming a data folder beside it, station 1 of user 01; the
-// previous current folder comes back and everything is removed at the end.
+// previous current folder comes back and everything is removed at the end,
+// unless kept (a run that failed, left for a look).
 #pragma once
 
 #include <stdlib.h>
@@ -18,6 +19,7 @@ namespace zido::bench {
 
 struct BenchFolders {
     std::filesystem::path root, old;
+    bool keep = false;
     ScopedSettings settings{Station()};
 
     explicit BenchFolders(const char* name) {
@@ -40,7 +42,7 @@ struct BenchFolders {
         ResetKeyFiles();
         ResetFolderCaches();
         std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        if (!keep) std::filesystem::remove_all(root, ec);
     }
     BenchFolders(const BenchFolders&) = delete;
     BenchFolders& operator=(const BenchFolders&) = delete;

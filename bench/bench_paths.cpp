@@ -3,8 +3,9 @@
 // close(), with 0, 1,000 and 10,000 other files in both the working and the
 // data folder: the look-ups of a name (its redirection file, its spelling on
 // disk) should not grow with the files around it. DataPath and HostPath of a
-// name that exists in another letter case are measured alone as well, and
-// so is one protocol line.
+// name that exists in another letter case are measured alone as well, so
+// is the path of each new file of a series written into one folder, and so
+// is one protocol line.
 //
 // A second baseline issues only the system calls that an open, read and close
 // of the record file must make between stations (see BM_SystemCallsAlone):
@@ -160,6 +161,22 @@ void BM_DataPathOtherCase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DataPathOtherCase)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The full path of the next new file of a series written one after another
+// into the data folder (the payslips of a month): the folder has changed at
+// each look-up. Its files are made outside the timing.
+void BM_DataPathOfTheNextNewFile(benchmark::State& state) {
+    Folders folders(static_cast<int>(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        std::string host = zido::HostPath(zido::DataPath("NEXT" + std::to_string(n++) + ".DTA"));
+        benchmark::DoNotOptimize(host);
+        state.PauseTiming();
+        std::ofstream{host};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DataPathOfTheNextNewFile)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The full path of a data file that does not exist yet (a new file).
 void BM_DataPathMissing(benchmark::State& state) {

@@ -9,10 +9,12 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -68,6 +70,12 @@ bool Exists(const std::string& hostPath) {
     return ::lstat(hostPath.empty() ? "." : hostPath.c_str(), &st) == 0;
 }
 
+// Names looked up by a view of the system's listing, without a copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // The names of one folder, as read at one moment, with what the folder's
 // status said then. A folder is asked at almost every call for a name that
 // is not there (a redirection file, a new file, a name given in another
@@ -96,8 +104,18 @@ struct FolderNames {
     std::int64_t settleTime = 0;  // ns, see SettleTime
     std::string (*from_disk)(std::string_view) = nullptr;  // the rules the keys were made with
     std::string (*fold)(std::string_view) = nullptr;
-    std::unordered_set<std::string> names;                // as on disk
+    // Each name as on disk with its comparison key and the listing that saw
+    // it last. A folder that keeps changing (a file written after another
+    // into it) is read again at each question, and its names are mostly
+    // those of the last reading: their keys are kept, not made anew, so that
+    // a reading costs little more than the system's listing.
+    struct Name {
+        std::string key;
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<std::string, Name, NameHash, std::equal_to<>> names;
     std::unordered_map<std::string, std::string> byKey;  // comparison key -> first name in byte order
+    std::uint64_t reading = 0;                           // the number of the last listing
 };
 
 // How many folders are kept at most; beyond it all are forgotten at once,
@@ -152,17 +170,53 @@ bool ListNames(const std::string& folder, const NameRules& rules, FolderNames& f
     f.size = st.st_size;
     f.settleTime = SettleTime(::dirfd(dir.get()));
     f.settled = Nanoseconds(now) - Nanoseconds(st.st_mtim) > f.settleTime;
+    // A key is made by the rules from the name alone: the keys of names
+    // read before stay good while the rules are the same.
+    if (f.from_disk != rules.from_disk || f.fold != rules.fold) {
+        f.names.clear();
+        f.byKey.clear();
+    }
     f.from_disk = rules.from_disk;
     f.fold = rules.fold;
-    f.names.clear();
-    f.byKey.clear();
+    const std::uint64_t reading = ++f.reading;
+    std::size_t listed = 0;
     while (dirent* e = ::readdir(dir.get())) {
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        f.names.emplace(name);
-        auto [it, added] = f.byKey.try_emplace(rules.fold(rules.from_disk(name)), name);
-        if (!added && name < it->second) it->second = name;
+        ++listed;
+        auto known = f.names.find(name);
+        if (known != f.names.end()) {
+            known->second.seen = reading;
+            continue;
+        }
+        FolderNames::Name& added = f.names.emplace(std::string(name), FolderNames::Name{}).first->second;
+        added.key = rules.fold(rules.from_disk(name));
+        added.seen = reading;
+        auto [it, first] = f.byKey.try_emplace(added.key, name);
+        if (!first && name < it->second) it->second = name;
     }
+    if (listed == f.names.size()) return true;
+    // Names gone since the last reading: a key whose chosen name went is
+    // given the first in byte order of those left, or none.
+    std::unordered_set<std::string> keysOfGone;
+    for (auto it = f.names.begin(); it != f.names.end();) {
+        if (it->second.seen == reading) {
+            ++it;
+            continue;
+        }
+        auto chosen = f.byKey.find(it->second.key);
+        if (chosen != f.byKey.end() && chosen->second == it->first) {
+            keysOfGone.insert(it->second.key);
+            f.byKey.erase(chosen);
+        }
+        it = f.names.erase(it);
+    }
+    if (!keysOfGone.empty())
+        for (const auto& [name, entry] : f.names)
+            if (keysOfGone.count(entry.key)) {
+                auto [it, first] = f.byKey.try_emplace(entry.key, name);
+                if (!first && name < it->second) it->second = name;
+            }
     return true;
 }
 
@@ -170,7 +224,7 @@ bool ListNames(const std::string& folder, const NameRules& rules, FolderNames& f
 // key equals the wanted one's (the first in byte order, so that the choice
 // never changes), else empty.
 std::string Pick(const FolderNames& f, std::string_view wanted, const std::string& disk, const NameRules& rules) {
-    if (f.names.count(disk)) return disk;
+    if (f.names.find(disk) != f.names.end()) return disk;
     auto found = f.byKey.find(rules.fold(wanted));
     return found == f.byKey.end() ? std::string() : found->second;
 }

@@ -121,6 +121,8 @@ TEST_F(OsPaths, NamesMadeOrRemovedBetweenTwoLookUpsAreSeen) {
         {Folder::JustChanged, {"b.DTA"}, "B.dta", {"B.DTA"}, {}, "b.DTA", "B.DTA"},
         {Folder::Settled, {"b.DTA"}, "B.dta", {"B.dta"}, {}, "b.DTA", "B.dta"},
         {Folder::Settled, {"b.DTA", "B.DTA"}, "B.dta", {}, {"B.DTA"}, "B.DTA", "b.DTA"},
+        {Folder::JustChanged, {"b.DTA", "B.DTA"}, "B.dta", {}, {"B.DTA"}, "B.DTA", "b.DTA"},
+        {Folder::JustChanged, {"b.DTA", "B.DTA"}, "B.dta", {"a.dta"}, {"b.DTA"}, "B.DTA", "B.DTA"},
         {Folder::Settled, {"X.DTA"}, "x.dta", {}, {"X.DTA"}, "X.DTA", "x.dta"},
         {Folder::JustChanged, {"X.DTA"}, "x.dta", {}, {"X.DTA"}, "X.DTA", "x.dta"},
     };
@@ -139,6 +141,39 @@ TEST_F(OsPaths, NamesMadeOrRemovedBetweenTwoLookUpsAreSeen) {
         EXPECT_EQ(MapPath(path, kRules, map), (sub / c.second).string()) << c.asked;
         EXPECT_EQ(ExistingPath(path, kRules, map).has_value(), !c.make.empty() || c.before.size() > 1) << c.asked;
     }
+}
+
+// A folder written file after file, as the payslips of a month are, is seen
+// as it stands at each look-up: each new name, each name given in another
+// case, and a name gone, also while the names before it stay.
+TEST_F(OsPaths, AFolderWrittenFileAfterFileIsSeenAsItStandsAtEachLookUp) {
+    const fs::path sub = root_ / "Data" / "Sub";
+    PathMap map = ParsePathMap("F: " + root_.string(), kRules);
+    for (int i = 0; i < 60; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string asked = "F:\\DATA\\SUB\\p" + n + ".txt";
+        ASSERT_EQ(MapPath(asked, kRules, map), (sub / ("p" + n + ".txt")).string());
+        std::ofstream(sub / ("P" + n + ".TXT")) << "x";
+        ASSERT_EQ(MapPath(asked, kRules, map), (sub / ("P" + n + ".TXT")).string());
+        if (i % 3 == 2) {
+            const std::string gone = std::to_string(i - 1);
+            fs::remove(sub / ("P" + gone + ".TXT"));
+            ASSERT_EQ(MapPath("F:\\DATA\\SUB\\p" + gone + ".txt", kRules, map), (sub / ("p" + gone + ".txt")).string());
+        }
+    }
+    EXPECT_EQ(MapPath("F:\\DATA\\SUB\\p0.txt", kRules, map), (sub / "P0.TXT").string());
+}
+
+// The keys of a folder's names are those of the rules asked with: rules
+// that tell the case apart find only the exact name in a folder that other
+// rules read before.
+TEST_F(OsPaths, AFolderReadWithOtherRulesIsReadWithThem) {
+    const NameRules exact{&Same, &Same, &Same};
+    PathMap map = ParsePathMap("F: " + root_.string(), kRules);
+    fs::last_write_time(root_ / "Data", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(MapPath("F:\\Data\\mzrozpr.dta", kRules, map), root_.string() + "/Data/MZRozpr.dta");
+    EXPECT_EQ(MapPath("F:\\Data\\mzrozpr.dta", exact, map), root_.string() + "/Data/mzrozpr.dta");
+    EXPECT_EQ(MapPath("F:\\Data\\mzrozpr.dta", kRules, map), root_.string() + "/Data/MZRozpr.dta");
 }
 
 // A folder that takes the place of another under the same name is read
