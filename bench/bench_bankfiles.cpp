@@ -1,7 +1,10 @@
-// The wage payment order of 10,000 employees paid to accounts (a third to
-// the savings bank's items, a third to the KPC items, a third printed on
-// the order with its text file) and the two bank files made from the
-// items, beside the floor of writing the three files once.
+// The wage payment order of 10,000 employees paid to accounts (a third of
+// them to the savings bank's items, the others to the KPC items or, without
+// that file, printed on the order with its text file), read from the
+// month's lines, the employees and the payout accounts and written to the
+// item files, the split list, the electronic-banking file and the report;
+// then the two bank files made from the items with their reports. Each
+// beside the floor of its files read and written once.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,11 +12,16 @@
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/bench_outputs.h"
+#include "employees/Employee.h"
+#include "net/NetRunWindow.h"
+#include "net/SheetLine.h"
 #include "payments/BankFiles.h"
 #include "payments/WageOrder.h"
+#include "platform/forms/tests/rig.h"
 #include "services/common/fileops.h"
+#include "services/common/message_capture.h"
 #include "services/common/paths.h"
-#include "services/common/reports.h"
 #include "services/common/text.h"
 
 namespace {
@@ -26,89 +34,127 @@ std::string PersonalNo(int i) {
     return pn;
 }
 
-struct Payments {
-    std::vector<zido::tWagePayment> payments;
-    std::vector<zido::tPayoutAccount> accounts;
-    Payments() {
+template <class Record>
+std::string Bytes(const std::vector<Record>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
+}
+
+zido::tCsCompanyData Firm() {
+    zido::tCsCompanyData firm{};
+    firm.accountPrefix = "000000";
+    firm.accountNumber = "0123456789";
+    firm.created = "150126";
+    firm.payDay = "12";
+    return firm;
+}
+
+zido::tKpcCompanyData KpcHeader() {
+    zido::tKpcCompanyData header{};
+    header.created = "150126";
+    header.due = "200126";
+    header.payerAccount = zido::FitText("19-2000145399", 17);
+    return header;
+}
+
+// The data folder of the month: its lines of the net wage, the employees
+// paid to accounts, their payout accounts and the firm's data of the two
+// bank files; the script answers the order's two questions.
+struct PaymentFolders : zido::bench::BenchFolders {
+    zido::forms::Rig rig;
+    zido::ScopedMessageCapture messages;
+
+    explicit PaymentFolders(const char* name) : BenchFolders(name) {
+        std::vector<zido::tSheetLine> lines;
+        std::vector<zido::tEmployee> employees;
+        std::vector<zido::tPayoutAccount> accounts;
         for (int i = 1; i <= kEmployees; ++i) {
             const std::string pn = PersonalNo(i);
-            payments.push_back({pn, 10000 + i + 0.29L, zido::FitText("Zamestnanec", 30), true, true});
+            zido::tSheetLine l{};
+            l.personalNo = pn;
+            l.key = zido::kNetWageKey;
+            l.amount = 10000 + i + 0.29L;
+            lines.push_back(l);
+            zido::tEmployee e = zido::BlankEmployee();
+            e.personalNo = pn;
+            e.name = zido::FitText("Zamestnanec", 30);
+            e.payMethod = 1;
+            employees.push_back(e);
             zido::tPayoutAccount a{};
             a.personalNo = pn;
             char number[16];
             if (i % 3 == 0) std::snprintf(number, sizeof number, "515%02d638", i % 2);
             else std::snprintf(number, sizeof number, "%09d", 100000000 + i);
             a.account = zido::FitText(number, 20);
-            a.bankCode = i % 3 == 0 ? "0800" : "0100";
+            a.bankCode = i % 3 == 0 ? "0800" : i % 3 == 1 ? "0300" : "0100";
             a.specificSymbol = zido::FitText(std::to_string(i), 10);
             a.variableSymbol = zido::FitText("", 10);
             a.constantSymbol = "0138";
-            // Every third of the others has no KPC output: it is printed.
-            if (i % 3 == 1) a.bankCode = "0300";
             accounts.push_back(a);
         }
+        zido::WriteWholeFile(zido::DataPath("ml.dta"), Bytes(lines));
+        zido::WriteWholeFile(zido::DataPath("pr2000.dta"), Bytes(employees));
+        zido::WriteWholeFile(zido::DataPath("Mzkonta.dta"), Bytes(accounts));
+        zido::WriteWholeFile(zido::DataPath("Mzcspuz.dta"), Bytes(std::vector<zido::tCsCompanyData>{Firm()}));
+        zido::WriteWholeFile(zido::DataPath("Mzipuz.dta"), Bytes(std::vector<zido::tKpcCompanyData>{KpcHeader()}));
+        zido::fMZCM().Context().currentMonth = "03";
+        zido::fMZCM().Context().currentYear = "2026";
+        zido::fMZCM73().key = zido::kNetWageKey;
+    }
+
+    // The order with the savings bank's file and, when `kpc`, the KPC file.
+    bool WageOrder(bool kpc) {
+        rig.script.Type("a").Type(kpc ? "a" : "n");
+        return zido::MakeWagePaymentOrder(zido::fMZCM73()).ok();
+    }
+    static bool BankFiles() {
+        return zido::WriteSavingsBankFile(Firm()).ok() && zido::WriteKpcFile(KpcHeader()).ok();
     }
 };
 
-zido::tWageOrderSettings Settings(bool ipb) {
-    zido::tWageOrderSettings s;
-    s.savingsBankFile = true;
-    s.ipbFile = ipb;
-    s.month = "03";
-    s.companyAccount = "19-2000145399";
-    s.date = "02.04.26";
-    s.time = "10:30:00";
-    return s;
+std::vector<std::string> WageOrderInputs() {
+    return {zido::DataPath("Mzkonta.dta"), zido::DataPath("pr2000.dta"), zido::DataPath("ml.dta")};
 }
 
 void BM_WageOrder(benchmark::State& state) {
-    zido::bench::BenchFolders folders("bench_wageorder");
-    const Payments p;
-    for (auto _ : state) {
-        zido::OpenReport("MZ73", 94);
-        zido::tWageOrderResult r =
-            zido::PayWages(Settings(false), p.payments, p.accounts,
-                           [](const zido::PaymentOrder& order, const std::vector<std::string>& last) {
-                               zido::PrintPaymentOrder({}, order, [&](std::size_t i) { return last[i]; });
-                           });
-        zido::CloseReport();
-        benchmark::DoNotOptimize(r);
-    }
+    PaymentFolders folders("bench_wageorder");
+    for (auto _ : state)
+        if (!folders.WageOrder(false)) state.SkipWithError("the order failed");
 }
-BENCHMARK(BM_WageOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WageOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the month's lines, the employees and the accounts read, and
+// the files the order writes written, each once (bench_outputs.h).
+void BM_WageOrderFloor(benchmark::State& state) {
+    PaymentFolders folders("bench_wageorder_floor");
+    const zido::bench::StepFloor floor(folders.root, WageOrderInputs(), [&] {
+        if (!folders.WageOrder(false)) state.SkipWithError("the order failed");
+    });
+    for (auto _ : state)
+        if (!floor.Run()) state.SkipWithError("the floor failed");
+}
+BENCHMARK(BM_WageOrderFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BankFiles(benchmark::State& state) {
-    const Payments p;
-    const zido::tWageOrderResult items =
-        zido::PayWages(Settings(true), p.payments, p.accounts, [](const zido::PaymentOrder&, const std::vector<std::string>&) {});
-    zido::tCsCompanyData firm{};
-    firm.accountPrefix = "000000";
-    firm.accountNumber = "0123456789";
-    firm.created = "150126";
-    firm.payDay = "12";
-    zido::tKpcCompanyData header{};
-    header.created = "150126";
-    header.due = "200126";
-    for (auto _ : state) {
-        auto cs = zido::BuildSavingsBankFile(firm, items.savingsBank, 3, 64);
-        auto kpc = zido::BuildKpcFile(header, items.ipb);
-        benchmark::DoNotOptimize(cs);
-        benchmark::DoNotOptimize(kpc);
-    }
+    PaymentFolders folders("bench_bankfiles");
+    if (!folders.WageOrder(true)) state.SkipWithError("the order failed");
+    for (auto _ : state)
+        if (!PaymentFolders::BankFiles()) state.SkipWithError("the bank files failed");
 }
-BENCHMARK(BM_BankFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the three files of that size written once.
-void BM_WriteThreeFilesOnce(benchmark::State& state) {
-    zido::bench::BenchFolders folders("bench_bankfiles_floor");
-    const std::string savings(kEmployees / 3 * 3 * 64, 'x'), kpc(kEmployees / 3 * 45, 'x'),
-        order(kEmployees / 3 * 94 * 3, 'x');
-    for (auto _ : state) {
-        zido::WriteWholeFile(zido::DataPath("01234567.89A"), savings);
-        zido::WriteWholeFile(zido::DataPath("15010007.KPC"), kpc);
-        zido::WriteWholeFile(zido::DataPath("MZ73.TXT"), order);
-    }
+// The floor: the two item files read, and the bank files and their reports
+// written, each once.
+void BM_BankFilesFloor(benchmark::State& state) {
+    PaymentFolders folders("bench_bankfiles_floor");
+    if (!folders.WageOrder(true)) state.SkipWithError("the order failed");
+    const zido::bench::StepFloor floor(folders.root, {zido::DataPath("mzcspbz.dta"), zido::DataPath("mzipbz.dta")},
+                                       [&] {
+                                           if (!PaymentFolders::BankFiles())
+                                               state.SkipWithError("the bank files failed");
+                                       });
+    for (auto _ : state)
+        if (!floor.Run()) state.SkipWithError("the floor failed");
 }
-BENCHMARK(BM_WriteThreeFilesOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankFilesFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

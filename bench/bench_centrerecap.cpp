@@ -1,6 +1,7 @@
 // Step E of the month closing, the recapitulation by cost centre, over
 // 150,000 payroll-sheet lines of 10,000 employees in 500 cost centres in
-// February (no rate to ask), beside the floor of reading "ml.dta" once.
+// February (no rate to ask), beside the floor of reading "ml.dta" and
+// writing the files the step writes, each once.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/bench_outputs.h"
 #include "closing/CentreRecap.h"
 #include "closing/MonthClosing.h"
 #include "net/SheetLine.h"
@@ -55,26 +57,34 @@ struct RecapFolders : zido::bench::BenchFolders {
     }
 };
 
-void BM_CentreRecap(benchmark::State& state) {
-    RecapFolders folders;
+zido::tClosingContext February(const RecapFolders& folders) {
     zido::tClosingContext c;
     c.period = zido::StageOf("NR", "02", "2026", 'E');
     c.law = &folders.law;
     c.employerSocialRate = 0.248;
+    return c;
+}
+
+void BM_CentreRecap(benchmark::State& state) {
+    RecapFolders folders;
+    zido::tClosingContext c = February(folders);
     for (auto _ : state)
         if (!zido::PrintCentreRecap(c)) state.SkipWithError("the recapitulation failed");
     state.SetItemsProcessed(state.iterations() * kEmployees * kLinesPerEmployee);
 }
 BENCHMARK(BM_CentreRecap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the month's lines read once.
+// The floor: the month's lines read and the files the step writes (its
+// reports, the centres' work files and bases, the levies) written, each
+// once (bench_outputs.h).
 void BM_CentreRecapFloor(benchmark::State& state) {
     RecapFolders folders;
-    for (auto _ : state) {
-        std::string bytes;
-        zido::ReadWholeFile(zido::DataPath("ml.dta"), bytes);
-        benchmark::DoNotOptimize(bytes.data());
-    }
+    zido::tClosingContext c = February(folders);
+    const zido::bench::StepFloor floor(folders.root, {zido::DataPath("ml.dta")}, [&] {
+        if (!zido::PrintCentreRecap(c)) state.SkipWithError("the recapitulation failed");
+    });
+    for (auto _ : state)
+        if (!floor.Run()) state.SkipWithError("the floor failed");
     state.SetItemsProcessed(state.iterations() * kEmployees * kLinesPerEmployee);
 }
 BENCHMARK(BM_CentreRecapFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

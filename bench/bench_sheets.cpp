@@ -1,8 +1,8 @@
 // Step K of the month closing: the cumulative sheets of a year of 10,000
 // employees with 30 payroll-sheet keys a month (3.6 million items of the
 // record) printed in the closing's mode, which also writes the year-to-date
-// month sheets; beside the floor of reading the record once and writing a
-// report of the same size and the month sheet file once.
+// month sheets; beside the floor of the files the step must read and write,
+// each once.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/bench_outputs.h"
 #include "bench/bench_year.h"
 #include "closing/CumulativeSheets.h"
 #include "employees/Employee.h"
@@ -80,8 +81,7 @@ struct SheetsFolders : zido::bench::BenchFolders {
     }
 };
 
-void BM_ClosingSheets(benchmark::State& state) {
-    SheetsFolders folders;
+bool Sheets() {
     Quiet ask;
     zido::tSheetsRequest request;
     request.mode = zido::kSheetsClosingMode;
@@ -89,26 +89,27 @@ void BM_ClosingSheets(benchmark::State& state) {
     request.law = &Law();
     request.closingMonth = 12;
     request.closingYear = 2026;
+    return zido::RunCumulativeSheets(request).status.ok();
+}
+
+void BM_ClosingSheets(benchmark::State& state) {
+    SheetsFolders folders;
     for (auto _ : state)
-        if (!zido::RunCumulativeSheets(request).status.ok()) state.SkipWithError("the sheets failed");
+        if (!Sheets()) state.SkipWithError("the sheets failed");
     state.SetItemsProcessed(state.iterations() * kEmployees);
 }
 BENCHMARK(BM_ClosingSheets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the record read once, a report of the sheets' size and the
-// month sheet file written once.
+// The floor: the record and the employees read, and the files the step
+// writes written, each once (bench_outputs.h).
 void BM_ClosingSheetsFloor(benchmark::State& state) {
     SheetsFolders folders;
-    // About 20 header lines and 30 rows a sheet, of 134 bytes each.
-    const std::string report(static_cast<std::size_t>(kEmployees) * 50 * 134, 'x');
-    const std::string sheets(static_cast<std::size_t>(kEmployees) * sizeof(zido::tMonthSheet), 'x');
-    for (auto _ : state) {
-        std::string a;
-        zido::ReadWholeFile(zido::DataPath("mlnar.dta"), a);
-        benchmark::DoNotOptimize(a.data());
-        zido::WriteWholeFile("MZ82.FLR", report);
-        zido::WriteWholeFile(zido::DataPath("mzso.flr"), sheets);
-    }
+    const zido::bench::StepFloor floor(folders.root, {zido::DataPath("mlnar.dta"), zido::DataPath("pr2000.dta")},
+                                       [&] {
+                                           if (!Sheets()) state.SkipWithError("the sheets failed");
+                                       });
+    for (auto _ : state)
+        if (!floor.Run()) state.SkipWithError("the floor failed");
     state.SetItemsProcessed(state.iterations() * kEmployees);
 }
 BENCHMARK(BM_ClosingSheetsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include "closing/ClosingFiles.h"
 #include "platform/os/end_request.h"
 #include "platform/os/files.h"
+#include "platform/os/memory.h"
 #include "registers/Cis60.h"
 #include "registers/Cis61.h"
 #include "services/common/Error.h"
@@ -49,6 +50,16 @@ struct tSheetSortRecord {
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSheetSortRecord, 55);
+
+#pragma pack(push, 1)
+// The record of the sort of the index: the name without diacritics in
+// upper case and the page's last four digits, then the entry.
+struct tIndexSortRecord {
+    PStr<29> order;
+    tSheetIndexEntry entry;
+};
+#pragma pack(pop)
+ZIDO_RECORD_SIZE(tIndexSortRecord, 78);
 
 #pragma pack(push, 1)
 // The annual tax settlement input of 2006, "mzrz2006.dta", as far as the
@@ -98,6 +109,7 @@ public:
         }
         return {};
     }
+    std::size_t Count() const { return records_.size(); }
     const tEmployee* Find(const std::string& upperPersonalNo) const {
         auto it = index_.find(upperPersonalNo);
         return it == index_.end() ? nullptr : &records_[it->second];
@@ -220,6 +232,8 @@ private:
     std::string cumulativeFile_, employeeFile_;
     std::array<bool, 13> selected_{};
     std::array<std::string, 401> names_;
+    // The row labels of the keys and the derived lines, made once a run.
+    std::array<std::string, kSheetRows + 1> labels_;
     EmployeeFile employees_;
     tSheetTable table_{}, company_{};
     tMarks marks_{};
@@ -228,6 +242,7 @@ private:
     std::string currentAsStored_;
     int pages_ = 0, page_ = 0, lines_ = 0;
     std::vector<tMonthSheet> monthSheets_;
+    tMonthSheet scratchSheet_{};
     std::vector<tSheetIndexEntry> index_;
     std::vector<tSheetIndexEntry> sortedIndex_;
     // The keys the current employee's items touched (amounts or marks): the
@@ -276,15 +291,20 @@ Status SheetsRun::CollectItems(std::vector<tCumulativeItem>& items) {
         if (Status s = ReadRecords(path, items); !s) return s;
     }
     if (order_ == 1) {
+        // The items of one employee follow each other: the number is
+        // upper-cased once for each of them.
         bool inOrder = true;
         std::string previous;
+        std::string_view previousAsStored;
         for (const tCumulativeItem& i : items) {
+            if (i.personalNo.view() == previousAsStored) continue;
             std::string pn = UpperCz(i.personalNo.view());
             if (pn < previous) {
                 inOrder = false;
                 break;
             }
             previous = std::move(pn);
+            previousAsStored = i.personalNo.view();
         }
         if (inOrder) return {};
     }
@@ -428,7 +448,9 @@ void SheetsRun::Sheet() {
         if (first32 > 0) ++counts_[static_cast<std::size_t>(m)];
     }
     PageHeader(e, employment, childCredit, 0);
-    tMonthSheet sheet{};
+    // The closing keeps the sheet of every employee: it is made in its place.
+    tMonthSheet& sheet = mode_ == kSheetsClosingMode ? monthSheets_.emplace_back() : scratchSheet_;
+    sheet = tMonthSheet{};
     sheet.personalNo = currentAsStored_;
     if (e) {
         sheet.primaryRelation = e->primaryRelation.view();
@@ -452,7 +474,7 @@ void SheetsRun::Sheet() {
         }
         if (absolute != 0 && (k < 50 || k > 69)) {
             if (lines_ > kPageLines) PageHeader(e, employment, childCredit, k - 1);
-            ReportLine(SheetRow(k, RowLabel(k, names_), table_, marks_));
+            ReportLine(SheetRow(k, labels_[static_cast<std::size_t>(k)], table_, marks_));
             ++lines_;
         }
         for (int m = 1; m <= 12; ++m) {
@@ -464,7 +486,6 @@ void SheetsRun::Sheet() {
         if (k <= kMonthSheetKeys) sheet.SetAmount(k, total);
     }
     usedKeys_.clear();
-    if (mode_ == kSheetsClosingMode) monthSheets_.push_back(sheet);
     if (settlement2006_) {
         tSettlement2006 r{};
         if (auto it = settlement2006_->find(current_); it != settlement2006_->end()) r = it->second;
@@ -520,7 +541,7 @@ void SheetsRun::CompanySheet() {
     ReportLine(std::string(132, '-'));
     for (int k = 1; k <= kSheetRows; ++k) {
         long double sum = 0;
-        std::string row = RowLabel(k, names_);
+        std::string row = labels_[static_cast<std::size_t>(k)];
         for (int m = 1; m <= 6; ++m) {
             sum += C(m, k);
             row += cell(C(m, k));
@@ -539,7 +560,7 @@ void SheetsRun::CompanySheet() {
     ReportLine(std::string(132, '-'));
     for (int k = 1; k <= kSheetRows; ++k) {
         long double total = 0;
-        std::string row = RowLabel(k, names_);
+        std::string row = labels_[static_cast<std::size_t>(k)];
         for (int m = 1; m <= 12; ++m) total += C(m, k);
         for (int m = 7; m <= 12; ++m) row += cell(C(m, k));
         row += FormatNum("### ### ### ### ###- ", total);
@@ -586,19 +607,24 @@ Status SheetsRun::Finish(bool anyItem) {
     // The index in order of the name and the page.
     std::vector<tSheetIndexEntry>& sorted = sortedIndex_;
     sorted.clear();
+    sorted.reserve(index_.size());
     SortParams params;
-    params.recordSize = sizeof(tSheetIndexEntry);
-    const auto orderOf = [](const char* r) {
-        tSheetIndexEntry e;
-        std::memcpy(&e, r, sizeof e);
-        return UpperCz(StripDiacritics(e.name.view())) + FormatNumZero("@@@@", static_cast<long double>(e.page));
-    };
+    params.recordSize = sizeof(tIndexSortRecord);
     const SortResult s = SortRecords(
-        params, [&](tSrtRecord& sort) { for (const tSheetIndexEntry& e : index_) sort.Add(&e); },
-        [&](const char* a, const char* b) { return orderOf(a) < orderOf(b); },
+        params,
         [&](tSrtRecord& sort) {
-            tSheetIndexEntry e;
-            while (sort.Next(&e)) sorted.push_back(e);
+            tIndexSortRecord r{};
+            for (const tSheetIndexEntry& e : index_) {
+                r.order = UpperCz(StripDiacritics(e.name.view())) +
+                          FormatNumZero("@@@@", static_cast<long double>(e.page));
+                r.entry = e;
+                sort.Add(&r);
+            }
+        },
+        LessByText(0, sizeof(tIndexSortRecord::order) - 1),
+        [&](tSrtRecord& sort) {
+            tIndexSortRecord r;
+            while (sort.Next(&r)) sorted.push_back(r.entry);
         });
     if (!s.ok()) return Status::Failed(s.message);
     PrintIndex(sorted);
@@ -635,6 +661,7 @@ tSheetsResult SheetsRun::Run() {
     result_.year = year_;
     for (int m = 1; m <= 12; ++m) rates_[static_cast<std::size_t>(m)] = SheetRatesOf(law_, year_, m);
     names_ = KeyNames(year_, ask_);
+    for (int k = 1; k <= kSheetRows; ++k) labels_[static_cast<std::size_t>(k)] = RowLabel(k, names_);
     if (mode_ == kSheetsClosingMode || mode_ == kSheetsTotalsMode) {
         order_ = 1;
     } else {
@@ -650,6 +677,7 @@ tSheetsResult SheetsRun::Run() {
         result_.status = s;
         return result_;
     }
+    if (mode_ == kSheetsClosingMode) os::ReserveLarge(monthSheets_, employees_.Count());
     std::vector<tCumulativeItem> items;
     if (Status s = CollectItems(items); !s) {
         result_.status = s;
@@ -686,8 +714,16 @@ tSheetsResult SheetsRun::Run() {
     result_.report = report;
     OpenReport(report, kReportWidth);
     try {
+        std::string pn;
+        std::string_view asStored;
+        bool first = true;
         for (const tCumulativeItem& item : items) {
-            const std::string pn = UpperCz(item.personalNo.view());
+            // The next employee's items begin where the stored number changes.
+            if (first || item.personalNo.view() != asStored) {
+                pn = UpperCz(item.personalNo.view());
+                asStored = item.personalNo.view();
+                first = false;
+            }
             if (current_.empty() && currentAsStored_.empty()) {
                 current_ = pn;
                 currentAsStored_ = pn;
@@ -893,21 +929,28 @@ void DerivedLines(tSheetTable& table, int month, int year, const tSheetRates& ra
 
 std::string SheetRow(int key, std::string_view label, const tSheetTable& t, const tMarks& marks) {
     const bool small = key < 50;
-    const std::string_view mask = small ? "###.##-" : "######-";
-    std::string row(label);
+    // A marked amount gives its first place to the mark.
+    const std::string_view wide = small ? "####.##-" : "#######-";
+    const std::string_view marked = wide.substr(1);
+    const std::string_view sum = small ? "#######.##-" : "##########-";
+    std::string row;
+    row.reserve(label.size() + 12 * wide.size() + sum.size());
+    row.append(label);
     long double total = 0;
     for (int m = 1; m <= 12; ++m) {
         const long double v = t[static_cast<std::size_t>(m)][static_cast<std::size_t>(key)];
         total += v;
         if (v == 0) {
-            row += Spaces(8);
+            row.append(wide.size(), ' ');
         } else if (marks[static_cast<std::size_t>(m)][static_cast<std::size_t>(key)]) {
-            row += "!" + FormatNum(mask, v);
+            row += '!';
+            AppendMask(row, marked, v);
         } else {
-            row += FormatNum("#" + std::string(mask), v);
+            AppendMask(row, wide, v);
         }
     }
-    return row + FormatNum(small ? "#######.##-" : "##########-", total);
+    AppendMask(row, sum, total);
+    return row;
 }
 
 void TfMZ82::PrintCumulativeSheets() {

@@ -15,9 +15,11 @@ namespace zido {
 
 template <class Record>
 std::vector<Record> ReadDataRecords(std::string_view name) {
-    std::string bytes;
-    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeFile(DataPath(name), bytes) != 0) return {};
-    return RecordsOfBytes<Record>(bytes);
+    // Read straight into the records, without a copy of the file's bytes
+    // between.
+    std::vector<Record> records;
+    if (FileSizeRetry(DataPath(name)) <= 0 || ReadWholeRecords(DataPath(name), records) != 0) return {};
+    return records;
 }
 
 }  // namespace zido

@@ -60,17 +60,20 @@ constexpr std::array<std::string_view, 3> kCategoryInSums = {"vkladní knížky"
                                                              "úvěry"_cpv};
 
 #pragma pack(push, 1)
-// The record of the sort: the category before the item.
+// The record of the sort: the key the items are ordered by (the category,
+// the account number's ending, the number, the specific symbol), then the
+// category and the item.
 struct tCsSortRecord {
+    PStr<24> key;
     PStr<1> category;
     tSavingsBankItem item;
 };
 #pragma pack(pop)
-ZIDO_RECORD_SIZE(tCsSortRecord, 50);
+ZIDO_RECORD_SIZE(tCsSortRecord, 75);
 
-std::string CsSortKey(const tCsSortRecord& r) {
-    const std::string number = Field(r.item.accountNumber.view(), 10);
-    return r.category.str() + number.substr(7) + number + Field(r.item.specificSymbol.view(), 10);
+std::string CsSortKey(std::string_view category, const tSavingsBankItem& item) {
+    const std::string number = Field(item.accountNumber.view(), 10);
+    return std::string(category) + number.substr(7) + number + Field(item.specificSymbol.view(), 10);
 }
 
 // The counts and sums of one account ending, per category.
@@ -300,17 +303,14 @@ Result<tBankFile> BuildSavingsBankFile(const tCsCompanyData& firm, const std::ve
         [&](tSrtRecord& s) {
             for (const tSavingsBankItem& item : items) {
                 tCsSortRecord r{};
-                r.category = std::to_string(SavingsBankCategory(item.accountNumber.view()));
+                const std::string category = std::to_string(SavingsBankCategory(item.accountNumber.view()));
+                r.key = CsSortKey(category, item);
+                r.category = category;
                 r.item = item;
                 s.Add(&r);
             }
         },
-        SortLess([](const char* a, const char* b) {
-            tCsSortRecord ra, rb;
-            std::memcpy(&ra, a, sizeof ra);
-            std::memcpy(&rb, b, sizeof rb);
-            return CsSortKey(ra) < CsSortKey(rb);
-        }),
+        LessByText(offsetof(tCsSortRecord, key), sizeof(tCsSortRecord::key) - 1),
         [&](tSrtRecord& s) {
             tCsSortRecord r{};
             while (s.Next(&r)) {
@@ -577,40 +577,52 @@ std::vector<Record> ItemsOf(std::string_view file) {
     return ReadDataRecords<Record>(file);
 }
 
-// Writes the file and its report; false after the message.
-bool WriteBankFile(const tBankFile& file, std::string_view report, int width) {
+// Writes the file and its report, and marks the items as sent.
+Status WriteBankFile(const tBankFile& file, std::string_view report, int width, std::string_view items) {
     {
         ScopedDataLock lock(DataPath(file.name), "W");
-        if (const int rc = WriteWholeFile(DataPath(file.name), file.bytes)) {
-            ShowMessage("Soubor "_cp + file.name + " nelze zapsat (chyba "_cp + std::to_string(rc) + ")."_cp);
-            return false;
-        }
+        if (const int rc = WriteWholeFile(DataPath(file.name), file.bytes))
+            return Status::Failed("Soubor "_cp + file.name + " nelze zapsat (chyba "_cp + std::to_string(rc) + ")."_cp,
+                                  rc);
     }
     OpenReport(report, width);
     for (const std::string& line : file.report) ReportLine(line);
     CloseReport();
-    return true;
+    MarkBankItems(items, 0);
+    return Status{};
 }
 
 }  // namespace
 
-bool MakeSavingsBankFile(const tCsCompanyData& firm) {
+Result<tBankFile> WriteSavingsBankFile(const tCsCompanyData& firm) {
     const std::vector<tSavingsBankItem> items = ItemsOf<tSavingsBankItem>(kSavingsBankItems);
-    if (items.empty()) {
-        ShowMessage(std::string(kNoItems));
-        return false;
-    }
+    if (items.empty()) return Status::Failed(std::string(kNoItems));
     std::optional<tProcessingStage> stage;
     int month = 1;
     if (ReadStageLocked(stage) && stage) month = StrToIntLoose(stage->month.view());
     const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
     Result<tBankFile> built = BuildSavingsBankFile(firm, items, month, pageLines);
+    if (!built) return built;
+    if (Status written = WriteBankFile(built.value(), "mzcsp", 120, kSavingsBankItems); !written) return written;
+    return built;
+}
+
+Result<tBankFile> WriteKpcFile(const tKpcCompanyData& header) {
+    std::vector<tIpbItem> items = ItemsOf<tIpbItem>(kIpbItems);
+    if (!items.empty()) items.pop_back();  // the total record
+    if (items.empty()) return Status::Failed(std::string(kNoItems));
+    Result<tBankFile> built = BuildKpcFile(header, items);
+    if (!built) return built;
+    if (Status written = WriteBankFile(built.value(), "mzip", 80, kIpbItems); !written) return written;
+    return built;
+}
+
+bool MakeSavingsBankFile(const tCsCompanyData& firm) {
+    Result<tBankFile> built = WriteSavingsBankFile(firm);
     if (!built) {
         ShowMessage(built.error());
         return false;
     }
-    if (!WriteBankFile(built.value(), "mzcsp", 120)) return false;
-    MarkBankItems(kSavingsBankItems, 0);
     CopyToDrive(
         built.value().name, built.value().name,
         [](std::string& answer) { return AskText(30, 10, "Data zkopírovat na mechaniku :"_cp, answer); },
@@ -620,19 +632,11 @@ bool MakeSavingsBankFile(const tCsCompanyData& firm) {
 }
 
 bool MakeKpcFile(const tKpcCompanyData& header) {
-    std::vector<tIpbItem> items = ItemsOf<tIpbItem>(kIpbItems);
-    if (!items.empty()) items.pop_back();  // the total record
-    if (items.empty()) {
-        ShowMessage(std::string(kNoItems));
-        return false;
-    }
-    Result<tBankFile> built = BuildKpcFile(header, items);
+    Result<tBankFile> built = WriteKpcFile(header);
     if (!built) {
         ShowMessage(built.error());
         return false;
     }
-    if (!WriteBankFile(built.value(), "mzip", 80)) return false;
-    MarkBankItems(kIpbItems, 0);
     CopyToDrive(
         built.value().name, built.value().name,
         [](std::string& answer) {

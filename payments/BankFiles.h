@@ -171,6 +171,13 @@ public:
 TfMzcspuz& fMzcspuz();
 TfMzipuz& fMzipuz();
 
+// The bank file of the waiting items built and written with its report
+// ("mzcsp", "mzip"), the items then marked as sent; nothing asked or shown.
+// Refused with the message when there is no item, nothing could be built
+// or the file could not be written.
+Result<tBankFile> WriteSavingsBankFile(const tCsCompanyData& firm);
+Result<tBankFile> WriteKpcFile(const tKpcCompanyData& header);
+
 // The builds of the main window's "Data pro ČS a.s." and "Disketa pro ČSOB"
 // from the header the user left: the file, its report, the copy to a drive.
 // False when nothing was built (the message said why).

@@ -424,12 +424,19 @@ Curr Curr::From(long double v) {
     return Curr{static_cast<std::int64_t>(scaled)};
 }
 
+// Below this a value of the 6-byte real is blanked by FormatMask.
+constexpr long double kRealBlankBelow = 0.000001L;
+
 std::string FormatMask(std::string_view mask, Real48 x) {
-    return FormatText(mask, x.value(), nullptr, 0.000001L, ZeroRule::kBlankAndCleanUp);
+    return FormatText(mask, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
 }
 
 std::string FormatMaskZero(std::string_view mask, Real48 x) {
     return FormatText(mask, x.value(), nullptr, 0, ZeroRule::kKeep);
+}
+
+void AppendMask(std::string& out, std::string_view mask, Real48 x) {
+    FormatCore(out, mask, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
 }
 
 void AppendMaskZero(std::string& out, std::string_view mask, Real48 x) {

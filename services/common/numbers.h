@@ -55,8 +55,9 @@ struct Curr {
 std::string FormatMask(std::string_view mask, Real48 x);
 // As FormatMask, without zero blanking and without the clean-up.
 std::string FormatMaskZero(std::string_view mask, Real48 x);
-// FormatMaskZero written at the end of `out`, for a line built of several
-// fields without a text of its own for each.
+// FormatMask and FormatMaskZero written at the end of `out`, for a line
+// built of several fields without a text of its own for each.
+void AppendMask(std::string& out, std::string_view mask, Real48 x);
 void AppendMaskZero(std::string& out, std::string_view mask, Real48 x);
 // The entries used throughout the program; the same as the two above.
 std::string FormatNum(std::string_view mask, Real48 x);

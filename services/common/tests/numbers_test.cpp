@@ -99,6 +99,10 @@ TEST(Numbers, FormatMaskTable) {
     for (const MaskRow& r : rows) {
         EXPECT_EQ(FormatMask(r.mask, r.value), r.expected) << "mask '" << r.mask << "' value " << double(r.value);
         EXPECT_EQ(FormatNum(r.mask, r.value), r.expected) << "mask '" << r.mask << "'";
+        // Written after the text already there, which stays as it was.
+        std::string line = "ab";
+        AppendMask(line, r.mask, r.value);
+        EXPECT_EQ(line, std::string("ab") + r.expected) << "mask '" << r.mask << "'";
     }
 }
 
