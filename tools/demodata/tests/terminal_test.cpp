@@ -181,10 +181,17 @@ protected:
         std::ofstream(work_ / "prog.adr", std::ios::binary) << ZIDO_PROGRAM_FOLDER << "\r\n";
     }
     void TearDown() override {
-        // Esc out of every window ends the program.
-        for (int i = 0; i < 8 && !tmux_.Screen().empty(); ++i) {
+        // Esc out of every window ends the program: each Esc is followed by
+        // the screen it changes, never by a wait for a screen that does not
+        // come.
+        for (int i = 0; i < 8; ++i) {
+            const std::string before = tmux_.Screen();
+            if (before.empty()) break;
             tmux_.Keys("Escape");
-            WaitFor([&] { return tmux_.Screen().empty() || tmux_.Screen().find("Nastaven") != std::string::npos; });
+            WaitFor([&] {
+                const std::string now = tmux_.Screen();
+                return now.empty() || now != before;
+            });
         }
     }
     bool Shows(const std::string& utf8) {
