@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache
+  build-essential cmake ninja-build ccache lld
   libncurses-dev libcairo2-dev libjpeg62-turbo-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux arj 7zip curl poppler-utils libxml2-utils
