@@ -7,6 +7,7 @@
 
 #include "employees/EmployeeScramble.h"
 #include "net/tests/pay_fixture.h"
+#include "platform/os/files.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/tests/dialog_support.h"
 
@@ -164,6 +165,40 @@ TEST_F(ElectronicPayslips, ThePrintedPdfHoldsTheReportsText) {
     const std::vector<std::string> report = words(Report("MZ71.TXT"));
     ASSERT_GT(report.size(), 100u);
     EXPECT_EQ(fromPdf, report);
+}
+
+
+// The syncs a disk is asked for: each payslip's bytes before its rename, the
+// folder's names once after the last of them; a folder that cannot be made
+// lasting fails the step, which then says so.
+std::vector<std::string> payslipSyncs;
+int payslipFolderSyncResult = 0;
+
+TEST_F(ElectronicPayslips, EachFileIsSyncedAndTheFolderOnceAfterTheLast) {
+    WriteMonth();
+    os::CheckSyncs([](const std::string& path) {
+        if (path.find("VYPLATY") == std::string::npos) return 0;
+        payslipSyncs.push_back(path);
+        return path.ends_with(".txt") || path.ends_with(".tmp") ? 0 : payslipFolderSyncResult;
+    });
+    payslipSyncs.clear();
+    payslipFolderSyncResult = 0;
+    const bool ok = PrintPayslipsAs(run, {}).ok();
+    os::CheckSyncs(nullptr);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(payslipSyncs.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(payslipSyncs[i].ends_with(".tmp")) << payslipSyncs[i];
+    EXPECT_TRUE(std::filesystem::equivalent(payslipSyncs[4], Folder())) << payslipSyncs[4];
+
+    payslipFolderSyncResult = os::kErrWriteFault;
+    os::CheckSyncs([](const std::string& path) {
+        if (path.find("VYPLATY") == std::string::npos) return 0;
+        return path.ends_with(".txt") || path.ends_with(".tmp") ? 0 : payslipFolderSyncResult;
+    });
+    const Status failed = PrintPayslipsAs(run, {});
+    os::CheckSyncs(nullptr);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("nelze uložit natrvalo"_cp), std::string::npos) << Cp1250ToUtf8(failed.error());
 }
 
 }  // namespace

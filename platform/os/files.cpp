@@ -466,11 +466,11 @@ int MakeLasting(const std::string& path) {
     return rc;
 }
 
-int ReplaceFile(const std::string& from, const std::string& to) {
+int ReplaceFile(const std::string& from, const std::string& to, FolderSync folder) {
     if (int rc = MakeLasting(from)) return rc;
     BeforeChange(to);
     if (::rename(from.c_str(), to.c_str()) != 0) return ErrorForPath(errno, to);
-    return MakeLasting(ParentOf(to));
+    return folder == FolderSync::Now ? MakeLasting(ParentOf(to)) : kErrNone;
 }
 
 int LinkFile(const std::string& from, const std::string& to) {
@@ -546,7 +546,7 @@ int RemoveDeadWritersTemps(const std::string& folder, bool oldNames, int depth) 
     return removed;
 }
 
-int WriteFileReplacing(const std::string& path, std::string_view content) {
+int WriteFileReplacing(const std::string& path, std::string_view content, FolderSync folder) {
     // A link is followed, so that the link stays and its target gets the new
     // content; the file put in place keeps the owner and the mode of the one
     // it replaces (a file shared by several users stays theirs).
@@ -571,7 +571,7 @@ int WriteFileReplacing(const std::string& path, std::string_view content) {
     }
     int closed = f.Close();
     if (!rc) rc = closed;
-    if (!rc) rc = ReplaceFile(temp, target);
+    if (!rc) rc = ReplaceFile(temp, target, folder);
     if (rc) ::unlink(temp.c_str());
     return rc;
 }

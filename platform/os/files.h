@@ -187,7 +187,13 @@ int RenameFile(const std::string& from, const std::string& to);
 // file gone and the new one empty. A failure of the first sync leaves `to`
 // as it was; one of the folder's sync comes after the rename and is
 // reported all the same (the new file may not last).
-int ReplaceFile(const std::string& from, const std::string& to);
+//
+// A writer of many files into one folder (a payslip a person) may leave the
+// folder's sync to one MakeLasting of the folder after the last of them
+// (FolderSync::Later): each file's bytes are still lasting before its
+// rename, and the writer reports its work done only after that one sync.
+enum class FolderSync { Now, Later };
+int ReplaceFile(const std::string& from, const std::string& to, FolderSync folder = FolderSync::Now);
 // Makes a file's bytes, or a folder's names (the files made, renamed and
 // removed in it), lasting: on the disk, where a failure of the machine
 // cannot take them back.
@@ -216,7 +222,7 @@ int RemoveDeadWritersTemps(const std::string& folder, bool oldNames, int depth =
 // Writes the whole content through a temporary file and ReplaceFile: the file
 // is never seen half-written, nor left empty by a failure of the machine,
 // and a failure before the rename leaves the old one untouched.
-int WriteFileReplacing(const std::string& path, std::string_view content);
+int WriteFileReplacing(const std::string& path, std::string_view content, FolderSync folder = FolderSync::Now);
 int ModTime(const std::string& path, std::int64_t& ns);
 int SetModTime(const std::string& path, std::int64_t ns);
 // Clears the platform's read-only, hidden, system and archive attributes: here

@@ -365,6 +365,16 @@ int WriteWholeFile(std::string_view path, std::string_view content) {
     return os::WriteFileReplacing(HostPath(path), content);
 }
 
+int WriteWholeFileOfMany(std::string_view path, std::string_view content) {
+    return os::WriteFileReplacing(HostPath(path), content, os::FolderSync::Later);
+}
+
+int MakeFolderLasting(std::string_view folder) {
+    std::string path(folder);
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return os::MakeLasting(HostPath(path));
+}
+
 namespace {
 
 // The whole records of `recordSize` bytes at the start of a file (every

@@ -97,6 +97,13 @@ std::array<std::int16_t, 5> SplitTagDigits(std::int32_t n);
 // it was. Returns the Windows error code (kErrPathNotFound when its folder
 // is missing).
 int WriteWholeFile(std::string_view path, std::string_view content);
+// The same for one of many files written into one folder: the folder's names
+// are left to MakeFolderLasting after the last of them (a payslip a person:
+// one sync of the folder instead of one for each file).
+int WriteWholeFileOfMany(std::string_view path, std::string_view content);
+// Makes the names of a folder (a program path) lasting: the files made and
+// renamed in it by WriteWholeFileOfMany. Returns the Windows error code.
+int MakeFolderLasting(std::string_view folder);
 
 // What ReadWholeFile answers for a file larger than its limit.
 inline constexpr int kFileTooLarge = -1;
