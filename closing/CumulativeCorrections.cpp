@@ -58,7 +58,7 @@ std::string CounterName(std::string_view fileName) {
     return name.substr(0, 8);
 }
 
-std::string Two(int n) { return FormatNumZero("@@", static_cast<long double>(n)); }
+std::string TwoDigitText(int n) { return FormatNumZero("@@", static_cast<long double>(n)); }
 std::string Three(int n) { return FormatNumZero("@@@", static_cast<long double>(n)); }
 
 std::int64_t RecordsIn(const std::string& path) {
@@ -262,12 +262,12 @@ bool TfMzOprNar::OpenList() {
 
 void TfMzOprNar::RecordKey(int row, std::string& key) {
     ReadRecord(row);
-    key = rec_.personalNo.str() + Two(rec_.month) + Three(rec_.key);
+    key = rec_.personalNo.str() + TwoDigitText(rec_.month) + Three(rec_.key);
 }
 
 void TfMzOprNar::SearchText(int row, std::string& text) {
     ReadRow(row);
-    text = UpperCz(StripDiacritics(shown_.personalNo.str()) + Three(shown_.key) + Two(shown_.month));
+    text = UpperCz(StripDiacritics(shown_.personalNo.str()) + Three(shown_.key) + TwoDigitText(shown_.month));
 }
 
 bool TfMzOprNar::ItemExists(std::string_view personalNo, int month, int key) {
@@ -406,7 +406,7 @@ void TfMzOprNar::DeleteRecord(int) {
     if (!AskYesNo(20, 10, "Zrušit záznam?"_cp)) return;
     ReopenFile();
     ReadRecord(CurrentRow);
-    WriteProtocol(Spaces(12) + "Zrušení : "_cp + rec_.personalNo.str() + " " + Three(rec_.key) + " " + Two(rec_.month) +
+    WriteProtocol(Spaces(12) + "Zrušení : "_cp + rec_.personalNo.str() + " " + Three(rec_.key) + " " + TwoDigitText(rec_.month) +
                   " " + FormatNum("########.##", rec_.amount) + "Kč"_cp);
     rec_ = template_;
     rec_.amount = 0;

@@ -43,7 +43,7 @@ constexpr std::string_view kMethod2 = "(základ/(odprac.hodiny+hod.přesčas)*de
 constexpr int kHeaderLines = 9;
 constexpr int kRewardSequence = 1;
 
-std::string Cut(std::string_view mask, long double v) { return RemoveBlanks(FormatNum(mask, v)); }
+std::string CutAverage(std::string_view mask, long double v) { return RemoveBlanks(FormatNum(mask, v)); }
 
 struct Report {
     int page = 0, line = 0;
@@ -225,9 +225,9 @@ Status RunHolidayAverages(AverageRunChoice& choice) {
                         FormatNum(" #####.##-", r.hoursWorked) + FormatNum("#######.##", r.gross) + "/" +
                         FormatNum("#######.##", r.net));
             if (r.rewardShare != 0) {
-                const std::string parts = Cut("########.##", r.base) + "/" + Cut("#####.##", r.hoursWorked) + ")+(" +
-                                          Cut("########.##", r.rewardShare) + " /" + Cut("#####.##", r.fund) + ")";
-                report.Line(perHour ? "(" + parts : "((" + parts + ")*" + Cut("##.##", in.dailyHours));
+                const std::string parts = CutAverage("########.##", r.base) + "/" + CutAverage("#####.##", r.hoursWorked) + ")+(" +
+                                          CutAverage("########.##", r.rewardShare) + " /" + CutAverage("#####.##", r.fund) + ")";
+                report.Line(perHour ? "(" + parts : "((" + parts + ")*" + CutAverage("##.##", in.dailyHours));
             }
         }
         if (choice.write) {

@@ -33,7 +33,7 @@ namespace {
 constexpr long double kWeeksOfYear = 52, kWorkingDaysOfWeek = 5;
 constexpr long double kDefaultLeaveWeeks = 4, kDefaultDailyHours = 8;
 constexpr std::size_t kHistoryEntry = 16;
-constexpr int kHeaderLines = 8;
+constexpr int kEntitlementHeaderLines = 8;
 
 std::string Ymd(std::string_view ddmmyyyy) { return DdmmyyyyToYyyymmdd(FitText(ddmmyyyy, 8)); }
 
@@ -133,7 +133,7 @@ struct EntitlementList {
         ReportLine("");
         ReportLine("Osč   Jméno                            Narozen     Přijat      Nárok dní   Nárok hodin"_cp);
         ReportLine(std::string(98, '='));
-        line = kHeaderLines;
+        line = kEntitlementHeaderLines;
     }
     void Line(std::string_view text) {
         if (line > (Settings().PageLines > 0 ? Settings().PageLines : 64)) Header();

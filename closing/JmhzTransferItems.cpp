@@ -24,7 +24,7 @@ namespace zido {
 
 namespace {
 
-std::string Digits(int value, int width) {
+std::string ItemDigits(int value, int width) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*d", width, value < 0 ? -value : value);
     return text;
@@ -49,7 +49,7 @@ long DateKey(std::string_view date) { return StrToIntLoose(DdmmyyyyToYyyymmdd(da
 
 }  // namespace
 
-std::string JmhzIdentifierFile(int year, int month) { return "JMHZpod" + Digits(year, 4) + Digits(month, 2) + ".par"; }
+std::string JmhzIdentifierFile(int year, int month) { return "JMHZpod" + ItemDigits(year, 4) + ItemDigits(month, 2) + ".par"; }
 
 Status tJmhzTransferItems::Begin(int month, int year) {
     month_no_ = month;
@@ -229,10 +229,10 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     const int kindNumber = StrToIntLoose(two);
     if (kindNumber >= 1 && kindNumber <= 9 && CutBlanks(weekly.substr(0, 4)).empty()) weekly = "40";
     // The employment in the month, for the hours of the month.
-    const std::string mm = Digits(month_no_, 2), yyyy = Digits(year_, 4);
+    const std::string mm = ItemDigits(month_no_, 2), yyyy = ItemDigits(year_, 4);
     const int days = month_no_ == 2 && year_ % 4 == 0 ? 29 : kMonthLengths[static_cast<std::size_t>(month_no_ - 1)];
-    const long firstDay = StrToIntLoose(yyyy + mm + "01"), lastDay = StrToIntLoose(yyyy + mm + Digits(days, 2));
-    std::string from = "01" + mm + yyyy, to = Digits(days, 2) + mm + yyyy;
+    const long firstDay = StrToIntLoose(yyyy + mm + "01"), lastDay = StrToIntLoose(yyyy + mm + ItemDigits(days, 2));
+    std::string from = "01" + mm + yyyy, to = ItemDigits(days, 2) + mm + yyyy;
     if (!EmptyDate(e.startDate.view()) && DateKey(e.startDate.view()) >= firstDay &&
         DateKey(e.startDate.view()) <= lastDay)
         from = e.startDate.str();
@@ -254,7 +254,7 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
         set("10259", FormatNum("##@.@", hours / 5 * employed));
         set("10260", FormatNum("##@.@", static_cast<long double>(e.dailyHours) * employed));
     }
-    set("10265", FormatNum("##@", Weekdays("01" + mm + yyyy, Digits(days, 2) + mm + yyyy)));
+    set("10265", FormatNum("##@", Weekdays("01" + mm + yyyy, ItemDigits(days, 2) + mm + yyyy)));
     set("10223", DateToIso(EmptyDate(e.startDate.view()) ? e.hireDate.view() : e.startDate.view()));
 }
 

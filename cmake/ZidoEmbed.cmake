@@ -10,9 +10,9 @@ file(WRITE "${OUT}.tmp"
   "#include <string_view>\n"
   "namespace zido {\n"
   "namespace {\n"
-  "const char kBytes[${size} + 1] = {\n${bytes}'\\0'};\n"
+  "const char k${SYMBOL}Bytes[${size} + 1] = {\n${bytes}'\\0'};\n"
   "}  // namespace\n"
   "extern const std::string_view ${SYMBOL};\n"
-  "const std::string_view ${SYMBOL}(kBytes, ${size});\n"
+  "const std::string_view ${SYMBOL}(k${SYMBOL}Bytes, ${size});\n"
   "}  // namespace zido\n")
 file(RENAME "${OUT}.tmp" "${OUT}")

@@ -124,13 +124,17 @@ endif()
 # zido_build_settings(<folder>): the settings every target of the folder and
 # of its sub-folders gets, given once at the end of the top CMakeLists.txt
 # so that no target is forgotten: for a target of tests the precompiled
-# header, and for a test program a unity build (its test files compiled a batch at a
-# time, each batch one unit: the test framework's templates and the debug
-# information of the shared headers are then made once per batch). The test
-# files of one program therefore keep their helpers' names apart, in their
-# anonymous namespaces too, and a using-directive at namespace scope would
-# reach the files after it in its batch; a file that cannot share a unit is
-# marked SKIP_UNITY_BUILD_INCLUSION (app/shell/CMakeLists.txt).
+# header, and for a test program and a library a unity build (their files
+# compiled a batch at a time, each batch one unit: the shared headers are
+# then parsed, and their templates and debug information made, once per
+# batch; a library's build takes a third of the time it took file by file).
+# The files of one target therefore keep their helpers' names apart, in
+# their anonymous namespaces too: two helpers of one name in one batch are
+# an error, or worse, an overload that a call of the other file may pick, so
+# a file-local helper gets a name of its own rather than one another file of
+# its folder uses. A using-directive at namespace scope would reach the files
+# after it in its batch; a file that cannot share a unit is marked
+# SKIP_UNITY_BUILD_INCLUSION (app/shell/CMakeLists.txt).
 function(zido_build_settings folder)
   get_property(_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_t ${_targets})
@@ -147,6 +151,8 @@ function(zido_build_settings folder)
       target_precompile_headers(${_t} REUSE_FROM zido_test_pch)
     endif()
     if(_tests AND _type STREQUAL "EXECUTABLE" AND ZIDO_UNITY_TESTS)
+      set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZIDO_UNITY_BATCH})
+    elseif(NOT _tests AND _type STREQUAL "STATIC_LIBRARY" AND ZIDO_UNITY_LIBRARIES)
       set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZIDO_UNITY_BATCH})
     endif()
   endforeach()

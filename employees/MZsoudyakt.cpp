@@ -19,13 +19,13 @@ namespace zido {
 
 namespace {
 
-constexpr int kPersonalNoField = 1, kBankAccountField = 5, kBankCodeField = 6, kPeriodField = 16;
+constexpr int kExecPersonalNoField = 1, kExecBankAccountField = 5, kExecBankCodeField = 6, kExecPeriodField = 16;
 
 // The fields of the deduction accounts, the last one the month paid.
 const std::vector<RecordField>& PaymentFields() {
     static const std::vector<RecordField> fields = [] {
         std::vector<RecordField> f(std::begin(kDeductionAccountFields), std::end(kDeductionAccountFields));
-        f[kPeriodField - 1].caption = "Platba za MM/RRRR";
+        f[kExecPeriodField - 1].caption = "Platba za MM/RRRR";
         return f;
     }();
     return fields;
@@ -89,7 +89,7 @@ void TfMZsoudyakt::RecordKey(int row, std::string& key) {
 
 void TfMZsoudyakt::Help(int) { ShowHelpTopic("\\mz8\\mz", "Platby - soudy"); }
 
-void TfMZsoudyakt::EditRecord() { EditWith({kPersonalNoField}); }
+void TfMZsoudyakt::EditRecord() { EditWith({kExecPersonalNoField}); }
 
 void TfMZsoudyakt::NewRecord(int code) {
     AddUnderLock(code, [this] { rec_ = template_; });
@@ -98,8 +98,8 @@ void TfMZsoudyakt::NewRecord(int code) {
 void TfMZsoudyakt::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
     SetFieldEditText(field, text);
-    if (field == kBankAccountField) CheckAccountField(field, text);
-    if (field == kBankCodeField) CheckBankCodeField(field, text);
+    if (field == kExecBankAccountField) CheckAccountField(field, text);
+    if (field == kExecBankCodeField) CheckBankCodeField(field, text);
 }
 
 void TfMZsoudyakt::KeyF10(int) {

@@ -25,7 +25,7 @@ namespace zido {
 
 namespace {
 
-constexpr int kPersonalNoField = 1, kAccountField = 2, kBankCodeField = 3;
+constexpr int kAccountPersonalNoField = 1, kAccountNumberField = 2, kAccountBankCodeField = 3;
 
 }  // namespace
 
@@ -99,15 +99,15 @@ void TfMzKonta::SearchText(int row, std::string& text) {
 
 void TfMzKonta::Help(int) { ShowHelpTopic("\\mz8\\mz", "Konta pracovniku"); }
 
-void TfMzKonta::EditRecord() { EditWith({kPersonalNoField}); }
+void TfMzKonta::EditRecord() { EditWith({kAccountPersonalNoField}); }
 
 void TfMzKonta::NewRecord(int code) {
-    const int state = FieldState[kPersonalNoField];
+    const int state = FieldState[kAccountPersonalNoField];
     AddUnderLock(code, [this] {
         rec_ = template_;
-        if (OpenedFromEmployee()) FieldState[kPersonalNoField] = 0;
+        if (OpenedFromEmployee()) FieldState[kAccountPersonalNoField] = 0;
     });
-    FieldState[kPersonalNoField] = state;
+    FieldState[kAccountPersonalNoField] = state;
 }
 
 void TfMzKonta::DeleteRecord(int) {
@@ -131,7 +131,7 @@ void TfMzKonta::FieldAccepted(int field, std::string& text) {
 void TfMzKonta::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
     SetFieldEditText(field, text);
-    if (field == kPersonalNoField && !OpenedFromEmployee()) {
+    if (field == kAccountPersonalNoField && !OpenedFromEmployee()) {
         FieldInvalid[field] = 1;
         if (names_.Has(text) && !CutBlanks(text).empty()) {
             FieldInvalid[field] = 0;
@@ -158,12 +158,12 @@ void TfMzKonta::FieldExit(int field, std::string& text) {
         SetFieldEditText(field, text);
         ShowDerived(field, text);
     }
-    if (field == kAccountField) CheckAccountField(field, text);
-    if (field == kBankCodeField) CheckBankCodeField(field, text);
+    if (field == kAccountNumberField) CheckAccountField(field, text);
+    if (field == kAccountBankCodeField) CheckBankCodeField(field, text);
 }
 
 void TfMzKonta::ShowDerived(int field, std::string& text) {
-    if (field != kPersonalNoField) return;
+    if (field != kAccountPersonalNoField) return;
     std::string name = OpenedFromEmployee() ? StandingItemsEmployee().name : names_.Of(text);
     if (name.empty()) name = "NEEXISTUJE";
     if (FieldInvalid[field] == 1) name = std::string(30, ' ');

@@ -33,7 +33,7 @@ namespace zido {
 
 namespace {
 
-constexpr int kPersonalNoField = 1, kKeyField = 2, kSequenceField = 3, kAmountField = 4, kCentreField = 5;
+constexpr int kItemPersonalNoField = 1, kItemKeyField = 2, kItemSequenceField = 3, kItemAmountField = 4, kItemCentreField = 5;
 constexpr std::string_view kNotFromEmployee = "NEPOVOLENÁ AKCE. Přistup z aktualizace pracovníků není povolen."_cpv;
 
 // Keys that the edit window refuses.
@@ -83,8 +83,8 @@ int ChoiceOfClaimType(std::string_view type) {
     return 0;
 }
 
-std::string Key3(std::uint16_t key) { return FormatNumZero("@@@", Real48(key)); }
-std::string Seq2(std::uint8_t sequence) { return FormatNumZero("@@", Real48(sequence)); }
+std::string ItemKey3(std::uint16_t key) { return FormatNumZero("@@@", Real48(key)); }
+std::string ItemSeq2(std::uint8_t sequence) { return FormatNumZero("@@", Real48(sequence)); }
 
 }  // namespace
 
@@ -207,13 +207,13 @@ void TfMzPS::FormatRow() {
 
 void TfMzPS::SearchText(int row, std::string& text) {
     ReadRow(row);
-    text = UpperCz(StripDiacritics(shown_.personalNo.str() + Key3(shown_.key) + Seq2(shown_.sequence))) +
+    text = UpperCz(StripDiacritics(shown_.personalNo.str() + ItemKey3(shown_.key) + ItemSeq2(shown_.sequence))) +
            EmployeeName(shown_.personalNo.view());
 }
 
 void TfMzPS::RecordKey(int row, std::string& key) {
     ReadRecord(row);
-    key = rec_.personalNo.str() + Key3(rec_.key) + Seq2(rec_.sequence);
+    key = rec_.personalNo.str() + ItemKey3(rec_.key) + ItemSeq2(rec_.sequence);
 }
 
 void TfMzPS::Help(int) { ShowHelpTopic("\\mz8\\mz", "Priplatky, srazky a konta, odp"); }
@@ -222,22 +222,22 @@ void TfMzPS::Help(int) { ShowHelpTopic("\\mz8\\mz", "Priplatky, srazky a konta, 
 
 void TfMzPS::EditRecord() {
     if (StandingItemsFromEmployee() == 1 && CurrentRow >= 1) ReadRecord(CurrentRow);
-    EditWith({kPersonalNoField, kKeyField, kSequenceField});
+    EditWith({kItemPersonalNoField, kItemKeyField, kItemSequenceField});
 }
 
 void TfMzPS::NewRecord(int code) {
     // The lock "PS" is held from the start of the item to its append: no
     // other station takes the same key and sequence meanwhile.
     const bool forOne = StandingItemsFromEmployee() == 1;
-    const int state = FieldState[kPersonalNoField];
+    const int state = FieldState[kItemPersonalNoField];
     AddUnderLock(code, [&] {
         rec_ = template_;
         if (forOne) {
             rec_.personalNo = own_personal_no_;
-            FieldState[kPersonalNoField] = 0;
+            FieldState[kItemPersonalNoField] = 0;
         }
     });
-    FieldState[kPersonalNoField] = state;
+    FieldState[kItemPersonalNoField] = state;
 }
 
 void TfMzPS::DeleteRecord(int) {
@@ -251,40 +251,40 @@ void TfMzPS::DeleteRecord(int) {
 }
 
 void TfMzPS::PrepareEditWindow() {
-    Fields[kCentreField].Label = FieldEditText(kKeyField) == "064" || rec_.key == 64 ? "Typ pohledávky "_cp
+    Fields[kItemCentreField].Label = FieldEditText(kItemKeyField) == "064" || rec_.key == 64 ? "Typ pohledávky "_cp
                                                                                       : "Středisko      "_cp;
 }
 
 void TfMzPS::ShowDerived(int field, std::string& text) {
-    if (field == kPersonalNoField) {
+    if (field == kItemPersonalNoField) {
         std::string name = StandingItemsFromEmployee() == 1 ? StandingItemsEmployee().name : EmployeeName(text);
         if (name.empty()) name = "NEEXISTUJE";
         if (FieldInvalid[field] == 1) name = std::string(30, ' ');
         SetFieldNote(field, name);
-    } else if (field == kKeyField) {
+    } else if (field == kItemKeyField) {
         SetFieldNote(field, KeyName(static_cast<std::uint16_t>(StrToIntLoose(text))));
-    } else if (field == kSequenceField) {
-        SetFieldNote(kAmountField, hint_.empty() ? " " : hint_);
+    } else if (field == kItemSequenceField) {
+        SetFieldNote(kItemAmountField, hint_.empty() ? " " : hint_);
     }
 }
 
 void TfMzPS::PersonalNoExit(std::string& text, bool) {
     if (StandingItemsFromEmployee() == 1) return;
-    FieldInvalid[kPersonalNoField] = 1;
+    FieldInvalid[kItemPersonalNoField] = 1;
     const std::string typed = UpperCz(CutBlanksRight(text));
     // A number that exists is taken as typed, also by Enter (the second
     // argument); the list opens on the typed number otherwise, and its Esc
     // leaves the typed text.
     if (names_.Has(typed) && !typed.empty()) {
-        FieldInvalid[kPersonalNoField] = 0;
+        FieldInvalid[kItemPersonalNoField] = 0;
     } else {
         const std::string chosen = PickEmployee(kCurrentEmployeeFile, typed);
         if (!chosen.empty()) text = chosen;
-        FieldInvalid[kPersonalNoField] = chosen.empty() ? 1 : 0;
+        FieldInvalid[kItemPersonalNoField] = chosen.empty() ? 1 : 0;
         names_.Load();
     }
-    SetFieldEditText(kPersonalNoField, text);
-    ShowDerived(kPersonalNoField, text);
+    SetFieldEditText(kItemPersonalNoField, text);
+    ShowDerived(kItemPersonalNoField, text);
 }
 
 void TfMzPS::KeyExit(std::string& text, bool) {
@@ -293,9 +293,9 @@ void TfMzPS::KeyExit(std::string& text, bool) {
         return !CutBlanks(t).empty() && k > 0 && k <= 400 &&
                key_names_[static_cast<std::size_t>(k)] != FitText("Neznámý klíč"_cp, 24);
     };
-    FieldInvalid[kKeyField] = known(text) ? 0 : 1;
+    FieldInvalid[kItemKeyField] = known(text) ? 0 : 1;
     // A known key is taken as typed, also by Enter (the second argument).
-    if (FieldInvalid[kKeyField] == 1) {
+    if (FieldInvalid[kItemKeyField] == 1) {
         TfCis60& list = fCis60();
         list.OpenList();
         const int at = list.FindKeyPrefix(FormatNumZero("@@@", Real48(StrToIntLoose(text))).substr(0, 3));
@@ -307,45 +307,45 @@ void TfMzPS::KeyExit(std::string& text, bool) {
             text = list.Record().key.str();
         }
         list.Finish();
-        FieldInvalid[kKeyField] = known(text) ? 0 : 1;
+        FieldInvalid[kItemKeyField] = known(text) ? 0 : 1;
     }
     const int key = StrToIntLoose(text);
-    if (FieldInvalid[kKeyField] == 0 && (SummaryKey(key) || ReservedKey(key))) {
+    if (FieldInvalid[kItemKeyField] == 0 && (SummaryKey(key) || ReservedKey(key))) {
         ShowMessage(SummaryKey(key) ? "Součtový klíč nelze takto vykazovat !"_cp
                                     : "Klíč je rezervován pro penzijní přip. nebo pro životní poj."_cp);
         text.clear();
-        FieldInvalid[kKeyField] = 1;
+        FieldInvalid[kItemKeyField] = 1;
     }
-    if (FieldInvalid[kKeyField] == 0) text = Key3(static_cast<std::uint16_t>(key));
-    Fields[kCentreField].Label = key == 64 ? "Typ pohledávky "_cp : "Středisko      "_cp;
+    if (FieldInvalid[kItemKeyField] == 0) text = ItemKey3(static_cast<std::uint16_t>(key));
+    Fields[kItemCentreField].Label = key == 64 ? "Typ pohledávky "_cp : "Středisko      "_cp;
     hint_ = HintOf(key);
-    SetFieldNote(kAmountField, hint_.empty() ? " " : hint_);
-    SetFieldEditText(kKeyField, text);
-    ShowDerived(kKeyField, text);
+    SetFieldNote(kItemAmountField, hint_.empty() ? " " : hint_);
+    SetFieldEditText(kItemKeyField, text);
+    ShowDerived(kItemKeyField, text);
 }
 
 void TfMzPS::SequenceExit(std::string& text) {
-    const int key = StrToIntLoose(FieldEditText(kKeyField));
+    const int key = StrToIntLoose(FieldEditText(kItemKeyField));
     if (key == 57 || key == 66) text = "00";
     if (EditExisting) return;
-    FieldInvalid[kSequenceField] = 0;
+    FieldInvalid[kItemSequenceField] = 0;
     text = UpperCz(text);
     ReopenFile();
-    const std::string pno = FieldEditText(kPersonalNoField);
+    const std::string pno = FieldEditText(kItemPersonalNoField);
     const auto sequence = static_cast<std::uint8_t>(StrToIntLoose(text));
     if (const std::int32_t row = FindStandingItem(Table(), pno, static_cast<std::uint16_t>(key), sequence)) {
         ShowMessage(std::string(kItemExists));
         text.clear();
         GoToRow(row, static_cast<int>(RowPlacement::kTop));
-        FieldInvalid[kSequenceField] = 1;
+        FieldInvalid[kItemSequenceField] = 1;
     }
-    SetFieldEditText(kSequenceField, text);
+    SetFieldEditText(kItemSequenceField, text);
 }
 
 void TfMzPS::AmountExit(std::string& text) {
-    const auto key = static_cast<std::uint16_t>(StrToIntLoose(FieldEditText(kKeyField)));
+    const auto key = static_cast<std::uint16_t>(StrToIntLoose(FieldEditText(kItemKeyField)));
     if (key == 64) {
-        const int current = EditExisting ? ChoiceOfClaimType(CutBlanks(FieldEditText(kCentreField))) : 0;
+        const int current = EditExisting ? ChoiceOfClaimType(CutBlanks(FieldEditText(kItemCentreField))) : 0;
         if (current > 0) ParSet("par\\VYBER.IDX", "POHLEDÁVKA VyberIndex"_cp, FormatNum("####", Real48(current)));
         // Asked until a type is chosen, or until the end of the program is
         // asked for: the item's edit then ends as cancelled, storing nothing.
@@ -359,15 +359,15 @@ void TfMzPS::AmountExit(std::string& text) {
                 return;
             }
         }
-        SetFieldEditText(kCentreField, ClaimTypeOfChoice(chosen));
+        SetFieldEditText(kItemCentreField, ClaimTypeOfChoice(chosen));
     }
     if (!KeyHasDeductionAccount(key)) return;
 
     TfMZPsk& accounts = fMZPsk();
-    const std::string pno = FieldEditText(kPersonalNoField);
-    const auto sequence = static_cast<std::uint8_t>(StrToIntLoose(FieldEditText(kSequenceField)));
+    const std::string pno = FieldEditText(kItemPersonalNoField);
+    const auto sequence = static_cast<std::uint8_t>(StrToIntLoose(FieldEditText(kItemSequenceField)));
     const long double amount = StrToFloatLoose(text);
-    const std::string claim = key == 64 ? FitText(FieldEditText(kCentreField), 5) : std::string(5, ' ');
+    const std::string claim = key == 64 ? FitText(FieldEditText(kItemCentreField), 5) : std::string(5, ' ');
     if (const int row = accounts.FindAccount(pno, key, sequence)) {
         accounts.ReadRecord(row);
         tDeductionAccount a = accounts.Record();
@@ -396,19 +396,19 @@ void TfMzPS::AmountExit(std::string& text) {
         return;
     }
     text = FormatMask("########.##-", accounts.Record().amount);
-    SetFieldEditText(kAmountField, text);
+    SetFieldEditText(kItemAmountField, text);
     KlapkaF2();
 }
 
 void TfMzPS::KlapkaF2() {
     if (!EditExisting) {
         ReopenFile();
-        const auto key = static_cast<std::uint16_t>(StrToIntLoose(FieldEditText(kKeyField)));
-        const auto sequence = static_cast<std::uint8_t>(StrToIntLoose(FieldEditText(kSequenceField)));
-        if (FindStandingItem(Table(), FieldEditText(kPersonalNoField), key, sequence) > 0) {
+        const auto key = static_cast<std::uint16_t>(StrToIntLoose(FieldEditText(kItemKeyField)));
+        const auto sequence = static_cast<std::uint8_t>(StrToIntLoose(FieldEditText(kItemSequenceField)));
+        if (FindStandingItem(Table(), FieldEditText(kItemPersonalNoField), key, sequence) > 0) {
             ShowMessage(std::string(kItemExists));
-            FieldInvalid[kSequenceField] = 1;
-            FocusField(kSequenceField);
+            FieldInvalid[kItemSequenceField] = 1;
+            FocusField(kItemSequenceField);
             return;
         }
     }
@@ -419,21 +419,21 @@ void TfMzPS::FieldExit(int field, std::string& text) {
     TfSoub::FieldExit(field, text);
     SetFieldEditText(field, text);
     switch (field) {
-        case kPersonalNoField: PersonalNoExit(text, false); break;
-        case kKeyField: KeyExit(text, false); break;
-        case kSequenceField: SequenceExit(text); break;
-        case kAmountField: AmountExit(text); break;
+        case kItemPersonalNoField: PersonalNoExit(text, false); break;
+        case kItemKeyField: KeyExit(text, false); break;
+        case kItemSequenceField: SequenceExit(text); break;
+        case kItemAmountField: AmountExit(text); break;
         default: break;
     }
 }
 
 void TfMzPS::FieldAccepted(int field, std::string& text) {
-    if (field == kPersonalNoField && StandingItemsFromEmployee() == 0) {
+    if (field == kItemPersonalNoField && StandingItemsFromEmployee() == 0) {
         PersonalNoExit(text, true);
         TfSoub::FieldExit(field, text);
         return;
     }
-    if (field == kKeyField) {
+    if (field == kItemKeyField) {
         KeyExit(text, true);
         return;
     }
@@ -453,11 +453,11 @@ void TfMzPS::ChangeSequence() {
     ReadRecord(row);
     tStandingItem item = rec_;
     const std::string caption = "Výměna pořadového čísla u OSČ:"_cp + item.personalNo.str() + " " +
-                                CutBlanksRight(EmployeeName(item.personalNo.view())) + " KL:" + Key3(item.key) +
-                                " PC:" + Seq2(item.sequence) + FormatMask("######.##", item.amount) +
+                                CutBlanksRight(EmployeeName(item.personalNo.view())) + " KL:" + ItemKey3(item.key) +
+                                " PC:" + ItemSeq2(item.sequence) + FormatMask("######.##", item.amount) +
                                 Settings().CurrencyCode;
     // A cancelled dialog leaves the item as it is.
-    if (!AskValues(20, 10, NoHelp, {"Nové PC (00-99)"_cp, Seq2(item.sequence)}, caption)) return;
+    if (!AskValues(20, 10, NoHelp, {"Nové PC (00-99)"_cp, ItemSeq2(item.sequence)}, caption)) return;
     const std::int32_t wanted = StrToIntLoose(DialogResults(1));
     if (wanted < 0 || wanted > 99) return;
     const auto sequence = static_cast<std::uint8_t>(wanted);
@@ -492,7 +492,7 @@ void TfMzPS::AltIClick() {
         return;
     const std::int32_t key = StrToIntLoose(DialogResults(1));
     const long double amount = StrToFloatLoose(DialogResults(2));
-    const std::string question = " Provést přepis klíče "_cp + Key3(static_cast<std::uint16_t>(key)) +
+    const std::string question = " Provést přepis klíče "_cp + ItemKey3(static_cast<std::uint16_t>(key)) +
                                  " na hodnotu " + RemoveBlanks(FormatMask("######.##", Real48(amount)));
     if (ChooseFromList(20, 10, NoHelp, {" Ano ", " Ne "}, question) != 1) return;
     ReopenFile();
@@ -601,7 +601,7 @@ void TfMzPS::PrintItems(int mode) {
     }
     if (mode == 2)
         std::stable_sort(items.begin(), items.end(), [](const tStandingItem& a, const tStandingItem& b) {
-            return Key3(a.key) + a.personalNo.str() + Seq2(a.sequence) < Key3(b.key) + b.personalNo.str() + Seq2(b.sequence);
+            return ItemKey3(a.key) + a.personalNo.str() + ItemSeq2(a.sequence) < ItemKey3(b.key) + b.personalNo.str() + ItemSeq2(b.sequence);
         });
     std::vector<tDeductionAccount> accounts;
     {
@@ -635,7 +635,7 @@ void TfMzPS::PrintItems(int mode) {
         std::string lastPersonalNo;
         bool first = true;
         for (const tStandingItem& item : items) {
-            const std::string value = mode == 1 ? item.personalNo.str() : Key3(item.key);
+            const std::string value = mode == 1 ? item.personalNo.str() : ItemKey3(item.key);
             if (!first && value != group) {
                 pages.Total(subtotal, std::string(60, ' '));
                 total += subtotal;
@@ -652,14 +652,14 @@ void TfMzPS::PrintItems(int mode) {
             std::string keyName = KeyName(item.key).substr(0, 19);
             if (item.key == 64) keyName = KeyName(item.key).substr(0, 13) + " " + item.costCentre.str();
             const std::string name28 = FitText(name, 28).substr(0, 28);
-            pages.Line(item.personalNo.str() + " " + name28 + " " + Key3(item.key) + " " + keyName + "  " +
-                       Seq2(item.sequence) + FormatNumZero("##########.##", item.amount) + " " + FitText(p.bankAccount, 20) +
+            pages.Line(item.personalNo.str() + " " + name28 + " " + ItemKey3(item.key) + " " + keyName + "  " +
+                       ItemSeq2(item.sequence) + FormatNumZero("##########.##", item.amount) + " " + FitText(p.bankAccount, 20) +
                        " " + FitText(p.bankCode, 4) + " " + FitText(p.variableSymbol, 10) + " " +
                        FitText(p.constantSymbol, 4) + " " + FitText(p.specificSymbol, 10));
             std::string csvAmount = FormatNumZero(mode == 1 ? "#########.##" : "##########.##", item.amount);
             std::replace(csvAmount.begin(), csvAmount.end(), '.', ',');
-            pages.Csv(item.personalNo.str() + ";" + name28 + ";" + Key3(item.key) + ";" + KeyName(item.key).substr(0, 19) +
-                      ";" + Seq2(item.sequence) + ";" + csvAmount + ";" + p.bankAccount + ";" + p.bankCode + ";" +
+            pages.Csv(item.personalNo.str() + ";" + name28 + ";" + ItemKey3(item.key) + ";" + KeyName(item.key).substr(0, 19) +
+                      ";" + ItemSeq2(item.sequence) + ";" + csvAmount + ";" + p.bankAccount + ";" + p.bankCode + ";" +
                       p.variableSymbol + ";" + p.constantSymbol + ";" + p.specificSymbol);
             subtotal += static_cast<long double>(item.amount);
             const bool legal = item.key == 57 || item.key == 64 || item.key == 66;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kWeeklyHours = 9;
 constexpr int kForeignInsurance = 16;
-constexpr int kOic = 25;
+constexpr int kOicField = 25;
 constexpr int kMunicipality = 26;
 constexpr int kWeeklyWidth = 15;
 
@@ -121,7 +121,7 @@ void TfPR_dalsi::FieldAccepted(int field, std::string& text) {
 }
 
 void TfPR_dalsi::ShowDerived(int field, std::string& text) {
-    if (header_) header_(field == kOic ? text : EditText(kOic));
+    if (header_) header_(field == kOicField ? text : EditText(kOicField));
 }
 
 void TfPR_dalsi::Help(int) {}

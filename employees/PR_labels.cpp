@@ -21,14 +21,14 @@ namespace zido {
 
 namespace {
 
-std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, std::min(text.size(), width)); }
+std::string CutTo(const std::string& text, std::size_t width) { return text.substr(0, std::min(text.size(), width)); }
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 
 }  // namespace
 
 AddressLabel AddressLabelOf(const tEmployee& e, bool control) {
     AddressLabel label;
-    label.title = FitText(control ? "Osč: "_cp + Cut(e.personalNo.str(), 10) : e.sex == 1 ? "Paní"_cp : "Pan ", 25);
+    label.title = FitText(control ? "Osč: "_cp + CutTo(e.personalNo.str(), 10) : e.sex == 1 ? "Paní"_cp : "Pan ", 25);
     label.name = FitText(e.name.str(), 30);
     label.street = FitText(e.street.str(), 25);
     label.town = FitText(e.postCode.str() + " " + e.town.str(), 25);
@@ -54,16 +54,16 @@ void AddressLabelLayout::Flush() {
 
 std::string AddressLabelLayout::Period() const { return month_ + " / " + year_; }
 
-void AddressLabelLayout::Line(const std::string& text) { ReportLine(Cut(text, 132)); }
+void AddressLabelLayout::Line(const std::string& text) { ReportLine(CutTo(text, 132)); }
 
 void AddressLabelLayout::NormalRow() {
     const AddressLabel& a = held_[0];
-    const std::string title = control_ ? Cut(a.title, 18) + Period() + Blanks(8) : a.title;
+    const std::string title = control_ ? CutTo(a.title, 18) + Period() + Blanks(8) : a.title;
     std::string titleLine = title, nameLine = Blanks(9) + a.name, streetLine = Blanks(9) + a.street,
                 townLine = Blanks(3) + a.town;
     if (held_.size() > 1) {
         const AddressLabel& b = held_[1];
-        titleLine += control_ ? Blanks(2) + Cut(b.title, 18) + Period() + Blanks(8) : Blanks(16) + b.title;
+        titleLine += control_ ? Blanks(2) + CutTo(b.title, 18) + Period() + Blanks(8) : Blanks(16) + b.title;
         nameLine += Blanks(11) + b.name;
         streetLine += Blanks(16) + b.street;
         townLine += Blanks(16) + b.town;
@@ -82,17 +82,17 @@ void AddressLabelLayout::CondensedRow() {
         std::string title, name, street, town, centre;
     };
     auto partsOf = [this](const AddressLabel& l, bool left) {
-        const std::string s6 = Blanks(6) + Cut(l.street, 19);
+        const std::string s6 = Blanks(6) + CutTo(l.street, 19);
         const std::string c = control_ ? FitText("            Stř.: "_cp + l.centre, 25) : Blanks(25);
         Parts p;
         if (control_) {
-            p.title = left ? Cut(l.title, 16) + Period() : Cut(l.title, 18) + Period() + Blanks(8);
+            p.title = left ? CutTo(l.title, 16) + Period() : CutTo(l.title, 18) + Period() + Blanks(8);
             p.name = l.name;
             p.street = Blanks(5) + s6;
             p.town = Blanks(5) + l.town;
         } else {
             p.title = l.title + Blanks(5);
-            p.name = Blanks(6) + Cut(l.name, 24);
+            p.name = Blanks(6) + CutTo(l.name, 24);
             p.street = s6 + Blanks(5);
             p.town = l.town + Blanks(5);
         }
@@ -119,8 +119,8 @@ void AddressLabelLayout::SheetRow() {
         for (int i = 0; i < top_lines_; ++i) Line("");
     std::string title = Blanks(indent_), name = title, street = title, town = title;
     for (const AddressLabel& l : held_) {
-        std::string t = control_ ? Cut(l.title, 18) + Period() : l.title + Blanks(7);
-        if (control_) t = Cut(t, static_cast<std::size_t>(std::max<int>(0, static_cast<int>(t.size()) - std::max(indent_ - 4, 0))));
+        std::string t = control_ ? CutTo(l.title, 18) + Period() : l.title + Blanks(7);
+        if (control_) t = CutTo(t, static_cast<std::size_t>(std::max<int>(0, static_cast<int>(t.size()) - std::max(indent_ - 4, 0))));
         title += FitText(t, 32);
         name += FitText(Blanks(6) + l.name, 32);
         street += FitText(Blanks(6) + l.street + " ", 32);

@@ -152,7 +152,7 @@ constexpr int kSignatureField = 111;
 
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, std::min(text.size(), width)); }
 
-int PageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }
+int SelectionPageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }
 
 bool IsDateField(int field) { return field == 4 || field == 12 || field == 13; }
 
@@ -527,7 +527,7 @@ bool TfPr::PrintSelection(const ListingRun& run) {
             heading();
             breakKey = key;
         }
-        if (lines > PageLength()) heading();
+        if (lines > SelectionPageLength()) heading();
         if (run.perCentre) {
             if (rec_.costCentre.str() != centre) {
                 inCentre = 1;

@@ -35,7 +35,7 @@ constexpr int kDialogTop = 6;
 
 bool IsKeyField(const tTypeField& f) { return f.mask == "@@@W"; }
 // The blanks a field starts with: as wide as its mask shows it.
-std::string Blanks(std::string_view mask) {
+std::string BlanksFor(std::string_view mask) {
     return std::string(mask.size() == 1 ? 1 : mask.size() - 1, ' ');
 }
 
@@ -56,7 +56,7 @@ public:
             // A note as wide as a note may be, filled by ShowDerived.
             const std::string note(f.noteColumn ? kEntryNoteCapacity : 0, ' ');
             DefineEntryField(Fields[static_cast<std::size_t>(i)], f.caption, f.column, TypeFieldRow(unit, i), f.mask,
-                             Blanks(f.mask), f.noteColumn, f.noteRow, note);
+                             BlanksFor(f.mask), f.noteColumn, f.noteRow, note);
             FieldState[static_cast<std::size_t>(i)] = 1;
         }
         if (unit.openStates) unit.openStates(FieldState);

@@ -170,8 +170,8 @@ using namespace wage_units;
 // ---------------------------------------------------------------------------
 // The fields the time wages share.
 
-constexpr tTypeField kDaysField{" Odpracované dny    "_cpv, "###.#-R"};
-constexpr tTypeField kHoursField{" Odpracované hodiny "_cpv, "###.##-R"};
+constexpr tTypeField kTimeDaysField{" Odpracované dny    "_cpv, "###.#-R"};
+constexpr tTypeField kTimeHoursField{" Odpracované hodiny "_cpv, "###.##-R"};
 
 // Days worked (the day fund or the working days) and their hours.
 void PrefillDays(const tLineTexts& line, bool existing, tTypeValues& v, long double newDays) {
@@ -185,7 +185,7 @@ void PrefillDays(const tLineTexts& line, bool existing, tTypeValues& v, long dou
 
 tWageTypeUnit MonthlyWage() {
     tWageTypeUnit u = Unit(1, " TYP ZIDO 01 ");
-    u.fields = {kDaysField, kHoursField, {" Osobní příplatek   "_cpv, "######.##-R"}, {" Procento prémií    "_cpv, "###.#-R"}};
+    u.fields = {kTimeDaysField, kTimeHoursField, {" Osobní příplatek   "_cpv, "######.##-R"}, {" Procento prémií    "_cpv, "###.#-R"}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         PrefillDays(line, existing, v, DayFund());
         v[3] = existing ? Div(LineNumber(line, lf::PairAmount(3)), v[1]) * DayFund() : static_cast<long double>(Emp().personalBonus);
@@ -204,7 +204,7 @@ tWageTypeUnit MonthlyWage() {
 
 tWageTypeUnit MonthlyWageBonusAmount() {
     tWageTypeUnit u = Unit(2, " TYP ZIDO 02 ");
-    u.fields = {kDaysField, kHoursField, {" Osobní příplatek   "_cpv, "######.##-R"}, {" Prémie             "_cpv, "######.##-R"},
+    u.fields = {kTimeDaysField, kTimeHoursField, {" Osobní příplatek   "_cpv, "######.##-R"}, {" Prémie             "_cpv, "######.##-R"},
                 {" Krátit prémie (A,N)"_cpv, "L"}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         PrefillDays(line, existing, v, DayFund());
@@ -226,7 +226,7 @@ tWageTypeUnit MonthlyWageBonusAmount() {
 // Types 5 and 6: the hourly wage, with (5) or without (6) the supplement.
 tWageTypeUnit HourlyWage(int type) {
     tWageTypeUnit u = Unit(type, type == 5 ? " TYP ZIDO 05 " : " TYP ZIDO 06 ");
-    u.fields = {kDaysField, kHoursField, {" Sazba/hodinu       ", "######.##-R"}, {" Procento ze sazby  ", "###.#-R"},
+    u.fields = {kTimeDaysField, kTimeHoursField, {" Sazba/hodinu       ", "######.##-R"}, {" Procento ze sazby  ", "###.#-R"},
                 {" Procento prémií    "_cpv, "###.#-R"}};
     if (type == 5) u.fields.push_back({" Procento příplatku "_cpv, "###.#-R"});
     u.prefill = [type](const tLineTexts& line, bool existing, tTypeValues& v) {
@@ -427,7 +427,7 @@ void PerHourFromAmount(int field, std::vector<std::string>& texts) {
 
 tWageTypeUnit HourlyWageWithAllowance() {
     tWageTypeUnit u = Unit(7, " TYP ZIDO 07 ");
-    u.fields = {kDaysField, kHoursField, {" Prémie/hodinu      "_cpv, "####.####-R"}, {" Příplatek/hodinu   "_cpv, "####.####-R"},
+    u.fields = {kTimeDaysField, kTimeHoursField, {" Prémie/hodinu      "_cpv, "####.####-R"}, {" Příplatek/hodinu   "_cpv, "####.####-R"},
                 {" Klíč ML pro přípl. "_cpv, "@@@W", 30, 5}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         PrefillDays(line, existing, v, WorkingDays());
@@ -460,11 +460,11 @@ tWageTypeUnit HourlyWageWithAllowance() {
 // ---------------------------------------------------------------------------
 // Piece work.
 
-constexpr tTypeField kQuantityField{" Množství           "_cpv, "######.##-R"};
+constexpr tTypeField kPieceQuantityField{" Množství           "_cpv, "######.##-R"};
 
 tWageTypeUnit PieceRate() {
     tWageTypeUnit u = Unit(8, " TYP ZIDO 08 ");
-    u.fields = {kDaysField, kHoursField, kQuantityField, {" Sazba/mj           ", "######.##-R"},
+    u.fields = {kTimeDaysField, kTimeHoursField, kPieceQuantityField, {" Sazba/mj           ", "######.##-R"},
                 {" Procento ze sazby  ", "###.#-R"}, {" Procento prémií    "_cpv, "###.#-R"}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         PrefillDays(line, existing, v, WorkingDays());
@@ -494,7 +494,7 @@ tWageTypeUnit PieceRate() {
 
 tWageTypeUnit PieceRateWithAllowance() {
     tWageTypeUnit u = Unit(9, " TYP ZIDO 09 ");
-    u.fields = {kDaysField, kHoursField, kQuantityField, {" Prémie/mj          "_cpv, "####.##-R"},
+    u.fields = {kTimeDaysField, kTimeHoursField, kPieceQuantityField, {" Prémie/mj          "_cpv, "####.##-R"},
                 {" Příplatek/mj       "_cpv, "####.##-R"}, {" Klíč ML pro přípl. "_cpv, "@@@W", 30, 6}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         PrefillDays(line, existing, v, WorkingDays());
@@ -528,7 +528,7 @@ tWageTypeUnit PieceRateWithAllowance() {
 
 tWageTypeUnit TariffWage() {
     tWageTypeUnit u = Unit(10, " TYP ZIDO 10 ");
-    u.fields = {kDaysField, kHoursField, {" Částka             "_cpv, "######.##-R"}};
+    u.fields = {kTimeDaysField, kTimeHoursField, {" Částka             "_cpv, "######.##-R"}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
         PrefillDays(line, existing, v, WorkingDays());
         v[3] = existing ? LineNumber(line, lf::PairAmount(1)) + LineNumber(line, lf::PairAmount(2)) +
@@ -553,8 +553,8 @@ tWageTypeUnit TariffWage() {
 
 tWageTypeUnit DriverWage() {
     tWageTypeUnit u = Unit(11, " TYP ZIDO 11 ");
-    u.fields = {kDaysField,
-                kHoursField,
+    u.fields = {kTimeDaysField,
+                kTimeHoursField,
                 {" Ujeté km           "_cpv, "####.##-R"},
                 {" Sazba/km           ", "####.##-R"},
                 {" Hod.údžby          "_cpv, "####.##-R"},

@@ -19,7 +19,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // Type 20.
 
-constexpr int kMethodField = 3, kAverageField = 4;
+constexpr int kAverageMethodField = 3, kAverageField = 4;
 
 // The average per hour of a method (methods 4 and 5 keep the typed one
 // unless the employee has a supplement on key 150).
@@ -55,10 +55,10 @@ tWageTypeUnit StandBy() {
         v[3] = 2;
         v[4] = HourlyHolidayAverage();
     };
-    u.choices = {{kMethodField, " Způsob výpočtu "_cpv, {kMethodNames.begin(), kMethodNames.end()}}};
+    u.choices = {{kAverageMethodField, " Způsob výpočtu "_cpv, {kMethodNames.begin(), kMethodNames.end()}}};
     u.fieldExit = [](int field, tTypeDialogState& d) {
-        if (field != kMethodField) return;
-        const int method = StrToIntLoose(d.texts[kMethodField]);
+        if (field != kAverageMethodField) return;
+        const int method = StrToIntLoose(d.texts[kAverageMethodField]);
         d.texts[kAverageField] =
             FormatNum("#####.##-", Real48(MethodAverage(method, TextNumber(d.texts, kAverageField))));
         d.states[kAverageField] = method == 4 ? 1 : -1;

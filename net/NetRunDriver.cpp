@@ -67,7 +67,7 @@ private:
 };
 
 template <class Record>
-std::string_view BytesOf(const std::vector<Record>& records) {
+std::string_view RecordsView(const std::vector<Record>& records) {
     return std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
 }
 
@@ -269,7 +269,7 @@ Status ReadDataFile(std::string_view name, os::ReadBuffer& bytes, std::size_t re
 
 // The whole records of a data file read straight into `records`.
 template <class Record, class Allocator>
-Status ReadDataRecords(std::string_view name, std::vector<Record, Allocator>& records) {
+Status ReadRecordsInto(std::string_view name, std::vector<Record, Allocator>& records) {
     records.clear();
     const std::string path = DataPath(name);
     if (FileSizeRetry(path) <= 0) return {};
@@ -315,12 +315,12 @@ Result<tNetYearParameters> RunParameters(const tNetRunContext& run, bool tell) {
 // its start.
 Status ReadRunInputs(DriverFiles& files, tNetWorkArea& area, int year, int month) {
     if (Status s = ReadDataFile(kCurrentEmployeeFile, files.employees, sizeof(tEmployee)); !s) return s;
-    if (Status s = ReadDataRecords(kDeductionAccountsFile, files.accounts); !s) return s;
+    if (Status s = ReadRecordsInto(kDeductionAccountsFile, files.accounts); !s) return s;
     area.ResetEmployee();
     if (month >= 2) {
         const std::string previous = MonthSheetFileName(month - 1, year);
         if (FileSizeRetry(DataPath(previous)) > 0) {
-            if (Status s = ReadDataRecords(previous, files.monthSheets); !s) return s;
+            if (Status s = ReadRecordsInto(previous, files.monthSheets); !s) return s;
             area.previousSheetPresent = true;
         }
     }
@@ -462,7 +462,7 @@ Status RunNetWages(tNetRunContext& run) {
     const tNetYearParameters& parameters = found.value();
 
     DriverFiles files;
-    if (Status s = ReadDataRecords(kWorkFile, files.work); !s) return s;
+    if (Status s = ReadRecordsInto(kWorkFile, files.work); !s) return s;
     if (files.work.empty()) {
         return Status::Failed("Pracovní soubor vse.wrk je prázdný: čisté mzdy nebyly spočteny, výplatní lístky "_cp +
                               "zůstávají z předchozího zpracování."_cp);
@@ -513,7 +513,7 @@ Status RunNetWages(tNetRunContext& run) {
         Settings().MONPAR, TodayText(), run.currentMonth.str(), run.currentYear.str());
     files.protocol = &protocol;
     std::vector<tStateRules> states;
-    if (Status s = ReadDataRecords(kStateRulesList.file, states); !s) return s;
+    if (Status s = ReadRecordsInto(kStateRulesList.file, states); !s) return s;
     std::string foreignRecords;
     std::string foreignListing;
     ForeignInsuranceRun foreign({
@@ -544,7 +544,7 @@ Status RunNetWages(tNetRunContext& run) {
     if (std::find(files.employeeChanged.begin(), files.employeeChanged.end(), true) != files.employeeChanged.end())
         if (Status s = WriteDataFile(kCurrentEmployeeFile, files.employees.view()); !s) return s;
     if (std::find(files.accountChanged.begin(), files.accountChanged.end(), true) != files.accountChanged.end())
-        if (Status s = WriteDataFile(kDeductionAccountsFile, BytesOf(files.accounts)); !s) return s;
+        if (Status s = WriteDataFile(kDeductionAccountsFile, RecordsView(files.accounts)); !s) return s;
     {
         std::string lines64, lines364;
         for (const tCourtLineOut& l : files.courtLines) {
@@ -578,7 +578,7 @@ Status RunNetWages(tNetRunContext& run) {
         !s) {
         return s;
     }
-    return WriteDataFile("ml.wrk", BytesOf(files.sheet));
+    return WriteDataFile("ml.wrk", RecordsView(files.sheet));
 }
 
 }  // namespace zido

@@ -24,7 +24,7 @@ namespace {
 constexpr int kLastSheetKey = 400;
 constexpr std::string_view kCountIndent = "               ";  // 15 blanks
 
-void CountLine(std::string_view what, std::int64_t count) {
+void WorkCountLine(std::string_view what, std::int64_t count) {
     WriteProtocol(std::string(kCountIndent) + std::string(what) + IntToStrWidth(count, 10));
 }
 
@@ -158,7 +158,7 @@ Status MergeWagesToWork(const SortParams& params) {
     ScopedDataLock itemsLock(DataPath(kStandingItemsFile), "R");
     ScopedDataLock linesLock(DataPath(kWageLineFile), "R");
     ScopedDataLock secondLinesLock(DataPath(kSecondWageLineFile), "R");
-    CountLine("Open VSE.WRK ", 0);
+    WorkCountLine("Open VSE.WRK ", 0);
     std::int64_t wageLines = 0, standing = 0;
     const SortProducer produce = [&](tSrtRecord& sort) {
         MergeInput input(sort);
@@ -191,9 +191,9 @@ Status MergeWagesToWork(const SortParams& params) {
         out.append(reinterpret_cast<const char*>(&line), sizeof line);
     };
     const SortResult result = SortIntoFile(params, produce, LessByText(0, 11), target, output);
-    CountLine("Close MZHM.DTA ", wageLines);
-    CountLine("Close PS.DTA ", standing);
-    CountLine("Close VSE.WRK ", result.records);
+    WorkCountLine("Close MZHM.DTA ", wageLines);
+    WorkCountLine("Close PS.DTA ", standing);
+    WorkCountLine("Close VSE.WRK ", result.records);
     if (!result.ok()) return Status::Failed(result.message, result.status);
     return {};
 }

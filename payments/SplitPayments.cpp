@@ -28,7 +28,7 @@ namespace zido {
 
 namespace {
 
-constexpr long double kPaidAbove = 0.001L;
+constexpr long double kSplitPaidAbove = 0.001L;
 
 std::string Key3(const tSplitPaymentLine& l) { return FormatNumZero("@@@", Real48(static_cast<long double>(l.key))); }
 

@@ -25,7 +25,7 @@ namespace zido {
 namespace {
 
 // The months of the rows of the form.
-constexpr int kRows = 12;
+constexpr int kPrefillRows = 12;
 // The student mark of the standing items.
 constexpr std::uint16_t kStudentKey = 287;
 
@@ -128,7 +128,7 @@ std::vector<KeyFileEntry> ClaimAttachmentKeys(const tSickSlip2009& slip, const t
         set("edo", FormatNumZero("@@", MonthLength(m, y)) + "." + FormatNumZero("@@", m) + "." + FormatNumZero("@@@@", y));
     }
     int m = p.determined ? startM : 0, y = p.determined ? startY : 0;
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kPrefillRows; ++k) {
         const std::string n = std::to_string(k);
         if (k > 1) {
             if (++m > 12) {

@@ -21,13 +21,13 @@ namespace zido {
 
 namespace {
 
-struct Box {
+struct NoticeBox {
     std::string_view name;
     int left, top, width;
 };
 
 // clang-format off
-constexpr Box kBoxes[] = {
+constexpr NoticeBox kBoxes[] = {
     {"ehz", 168, 96, 9},       {"eho", 344, 104, 9},      {"ekodossz", 32, 152, 33}, {"eossz", 72, 152, 193},
     {"ecr", 536, 152, 121},    {"eprijm", 48, 224, 201},  {"ejm", 272, 224, 145},    {"etit", 440, 224, 65},
     {"edatnar", 528, 224, 97}, {"erc", 648, 224, 105},    {"efirma", 56, 304, 689},  {"eico", 48, 338, 177},
@@ -39,7 +39,7 @@ constexpr Box kBoxes[] = {
     {"episemne", 224, 592, 521}, {"edatumvyplneni", 480, 680, 121},
 };
 // clang-format on
-constexpr int kBoxHeight = 21;
+constexpr int kNoticeBoxHeight = 21;
 
 constexpr std::string_view kImage = "\\mz8\\nem_konec.bmp";
 constexpr std::string_view kFontNameFile = "par\\mznem_konecodvsp.par";
@@ -105,7 +105,7 @@ std::string Refusal(std::string_view caption, std::string_view text) {
 
 const std::vector<std::string_view> kIncapacityEndBoxes = [] {
     std::vector<std::string_view> names;
-    for (const Box& b : kBoxes) names.push_back(b.name);
+    for (const NoticeBox& b : kBoxes) names.push_back(b.name);
     return names;
 }();
 
@@ -255,8 +255,8 @@ Tfmznem_konec::Tfmznem_konec()
         to.SetBounds(right ? 592 : 232, top, 48, 13);
         to.SetCaption("do dne:");
     }
-    for (const Box& b : kBoxes) {
-        forms::Edit& e = AddBox(std::string(b.name), b.left, b.top, b.width, kBoxHeight);
+    for (const NoticeBox& b : kBoxes) {
+        forms::Edit& e = AddBox(std::string(b.name), b.left, b.top, b.width, kNoticeBoxHeight);
         const bool interval = b.name.starts_with("ed") && b.name.size() <= 4 && b.name[2] >= '0' && b.name[2] <= '9';
         if (b.name == "edne" || interval)
             e.OnDblClick([this, name = b.name] { PickDate(name); });
@@ -296,7 +296,7 @@ void Tfmznem_konec::FormActivate() {
 }
 
 void Tfmznem_konec::LoadNotice() {
-    for (const Box& b : kBoxes) SetTextByName(b.name, ParGetWhole(kIncapacityEndKeyFile, b.name));
+    for (const NoticeBox& b : kBoxes) SetTextByName(b.name, ParGetWhole(kIncapacityEndKeyFile, b.name));
 }
 
 void Tfmznem_konec::SetTextByName(std::string_view name, std::string_view value) {

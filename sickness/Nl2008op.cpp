@@ -31,7 +31,7 @@ namespace {
 
 namespace sf = slip_field;
 
-constexpr int kSlipNo = 1, kPersonalNo = 2, kBirthNo = 3, kName = 4, kCostCentre = 7, kLimit3 = 14,
+constexpr int kSlipNo = 1, kOpPersonalNo = 2, kOpBirthNo = 3, kOpName = 4, kOpCostCentre = 7, kLimit3 = 14,
               kProcessed = 30, kNote1 = 31;
 
 // The list's column captions and their widths.
@@ -70,7 +70,7 @@ constexpr tRuleCaptions kRuleCaptions[] = {
     {sf::kPaidWaitingRate, "Prům./d.pro pl.1-3 "_cpv, "                   "},
 };
 
-constexpr std::string_view kKinds[] = {"NEMOC", "PURAZ", "OCR  ", "MAT.D", "NEMHO", "OURAZ", "OPRAV", "KARAN"};
+constexpr std::string_view kOpKinds[] = {"NEMOC", "PURAZ", "OCR  ", "MAT.D", "NEMHO", "OURAZ", "OPRAV", "KARAN"};
 
 bool Blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -160,9 +160,9 @@ int TfNl2008op::FindNumberRow(double number) {
 void TfNl2008op::SetEntryStates(bool existing) {
     for (std::size_t f = 1; f < FieldState.size(); ++f) FieldState[f] = 1;
     FieldState[kLimit3] = -1;
-    for (int f : {kBirthNo, kName, kCostCentre, sf::kNote2, sf::kPaidWaiting, sf::kPaidWaitingRate}) FieldState[f] = 0;
+    for (int f : {kOpBirthNo, kOpName, kOpCostCentre, sf::kNote2, sf::kPaidWaiting, sf::kPaidWaitingRate}) FieldState[f] = 0;
     if (callerMode == 1) {
-        for (int f : {kSlipNo, kPersonalNo, sf::kAverage, sf::kReducedAverage}) FieldState[f] = 0;
+        for (int f : {kSlipNo, kOpPersonalNo, sf::kAverage, sf::kReducedAverage}) FieldState[f] = 0;
         for (int f = sf::kUnpaidWaiting; f <= sf::kTotal; ++f) FieldState[f] = 0;
     }
     if (existing) FieldState[kSlipNo] = 0;
@@ -330,10 +330,10 @@ void TfNl2008op::FillFromEmployee() {
         zido::FormatFieldText(Fields[field], text);
         SetFieldEditText(field, text);
     };
-    put(kPersonalNo, employee.personalNo.str());
-    put(kBirthNo, BirthDatePart(employee) + "/" + employee.birthNoSuffix.str());
-    put(kName, employee.name.str());
-    put(kCostCentre, employee.costCentre.str());
+    put(kOpPersonalNo, employee.personalNo.str());
+    put(kOpBirthNo, BirthDatePart(employee) + "/" + employee.birthNoSuffix.str());
+    put(kOpName, employee.name.str());
+    put(kOpCostCentre, employee.costCentre.str());
     put(sf::kAverage, FormatNum(Fields[sf::kAverage].Mask, employee.wtaBalance));
 }
 
@@ -349,10 +349,10 @@ bool TfNl2008op::PickKind(std::string& text, bool enterList) {
     }
     const int chosen = ChooseFromList(10, 10, NoHelp, items, " Označení případu kódem "_cp);
     if (chosen < 1) return false;
-    text = std::string(kKinds[chosen - 1]);
+    text = std::string(kOpKinds[chosen - 1]);
     const bool correction = text == kCorrectionSlipKind;
     if (correction)
-        for (int f = kCostCentre; f <= sf::kNote2; ++f)
+        for (int f = kOpCostCentre; f <= sf::kNote2; ++f)
             if (f != sf::kCalendarDays && f != sf::kWorkingDays && f != sf::kTotal && f != kNote1) FieldState[f] = 0;
     Fields[kNote1].Label = correction ? "Popis opravy       "_cp : "Poznámka1          "_cp;
     return true;
@@ -360,7 +360,7 @@ bool TfNl2008op::PickKind(std::string& text, bool enterList) {
 
 void TfNl2008op::CheckKind(std::string& text, bool) {
     text = Padded(UpperCz(text), 5);
-    const bool known = Blank(text) || std::find(std::begin(kKinds), std::end(kKinds), text) != std::end(kKinds);
+    const bool known = Blank(text) || std::find(std::begin(kOpKinds), std::end(kOpKinds), text) != std::end(kOpKinds);
     FieldInvalid[sf::kKind] = 0;
     if (known) return;
     // The pick list until a code is chosen; Esc leaves the field flagged.
@@ -406,13 +406,13 @@ void TfNl2008op::FieldExit(int field, std::string& text) {
             ShowMessage(refusal);
             text.clear();
         }
-    } else if (field == kPersonalNo && callerMode == 0) {
+    } else if (field == kOpPersonalNo && callerMode == 0) {
         const bool found = LookUpEmployee(text);
         FieldInvalid[field] = found ? 0 : 1;
         if (!found) ShowMessage("Toto osobní číslo není v pracovnících."_cp);
         if (found) {
             FillFromEmployee();
-            text = FieldEditText(kPersonalNo);
+            text = FieldEditText(kOpPersonalNo);
         }
     } else if (field == sf::kKind) {
         CheckKind(text, false);
@@ -426,7 +426,7 @@ void TfNl2008op::FieldExit(int field, std::string& text) {
 }
 
 void TfNl2008op::FieldAccepted(int field, std::string& text) {
-    if (field == kPersonalNo && callerMode == 0) {
+    if (field == kOpPersonalNo && callerMode == 0) {
         const std::string chosen = PickEmployee(kCurrentEmployeeFile, text);
         if (!chosen.empty()) text = chosen;
     } else if (field == sf::kKind) {
@@ -440,7 +440,7 @@ void TfNl2008op::ShowDerived(int, std::string&) {
     const bool rules2007 = Rules2007();
     for (const tRuleCaptions& c : kRuleCaptions) Fields[c.field].Label = std::string(rules2007 ? c.rules2007 : c.rules2008);
     if (!absence.kind.empty())
-        SetFieldNote(kCostCentre, "Posl.evid.čerpání -"_cp + absence.kind + " do:" + DateWithDots(absence.end) +
+        SetFieldNote(kOpCostCentre, "Posl.evid.čerpání -"_cp + absence.kind + " do:" + DateWithDots(absence.end) +
                                       " kal.d.:" + CutBlanks(FormatNum("###", Real48(absence.days))));
     SetFieldNote(kSlipNo, callerMode == 1 ? "stačí zadat DD nebo DDMM "_cp : "stačí zadat DDMM "_cp);
     SetFieldNote(sf::kNote2, callerMode == 1 ? "Údaje zapsané tímto programem BUDOU součástí zpracování HM"_cp

@@ -41,7 +41,7 @@ constexpr std::string_view kNoPersonalNo = "     ";
 
 bool NoDate(std::string_view date) { return StrToIntLoose(date) == 0; }
 
-const tSickSlip2009& SlipOf(std::span<const char> record) {
+const tSickSlip2009& Slip2009Of(std::span<const char> record) {
     return *reinterpret_cast<const tSickSlip2009*>(record.data());
 }
 
@@ -674,10 +674,10 @@ SortLess TfNl2009op::SortOrder() const {
     };
 }
 
-std::string TfNl2009op::OrderKey(std::span<const char> record) const { return Slip2009SortKey(SlipOf(record)); }
+std::string TfNl2009op::OrderKey(std::span<const char> record) const { return Slip2009SortKey(Slip2009Of(record)); }
 
 bool TfNl2009op::LeftOutBySort(std::span<const char> record) const {
-    return TfCodeList::LeftOutBySort(record) || SlipOf(record).personalNo.view() == kNoPersonalNo;
+    return TfCodeList::LeftOutBySort(record) || Slip2009Of(record).personalNo.view() == kNoPersonalNo;
 }
 
 void TfNl2009op::PrepareDelete() {

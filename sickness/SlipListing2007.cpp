@@ -15,11 +15,11 @@ namespace zido {
 
 namespace {
 
-std::string Fit(std::string text, std::size_t width) {
+std::string Fit2007(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;
 }
-std::string N(std::string_view mask, long double v) { return FormatNum(mask, Real48(v)); }
+std::string Num2007(std::string_view mask, long double v) { return FormatNum(mask, Real48(v)); }
 long double V(Real48 x) { return x.value(); }
 
 std::string Sortable6(const std::string& ddmmyy) {
@@ -59,18 +59,18 @@ std::string KeyName(long double key) {
     if (n < 0 || n > 400) return std::string(24, ' ');
     char text[8];
     std::snprintf(text, sizeof text, "%03d", n);
-    return Fit(SheetKeyName(text), 24);
+    return Fit2007(SheetKeyName(text), 24);
 }
 
 void Entry2007(const char* record, tListingOut& out, tListingSums& sums) {
     tSickSlip2007 s;
     std::memcpy(&s, record, sizeof s);
-    const std::string kind = s.kind.str(), name = Fit(s.name.str(), 30);
+    const std::string kind = s.kind.str(), name = Fit2007(s.name.str(), 30);
     const bool correction = kind == kCorrectionSlipKind;
     const long double key = V(s.reducedDays);
     if (correction) {
-        std::string line = Fit(s.personalNo.str(), 5) + " " + Fit(s.birthNo.str(), 11) + " " + name.substr(0, 26) +
-                           Fit(s.slipNo.str(), 5) + " " + Fit(kind, 5) + " " + Fit(s.costCentre.str(), 5) +
+        std::string line = Fit2007(s.personalNo.str(), 5) + " " + Fit2007(s.birthNo.str(), 11) + " " + name.substr(0, 26) +
+                           Fit2007(s.slipNo.str(), 5) + " " + Fit2007(kind, 5) + " " + Fit2007(s.costCentre.str(), 5) +
                            FormatNum("######", s.average) + "     VSTUP DO KL." + FormatNum("###", s.reducedDays) + " - " +
                            KeyName(key);
         line += key >= 200 ? std::string(4, ' ') + FormatNum("############-", s.total) : FormatNum("####", s.total);
@@ -82,8 +82,8 @@ void Entry2007(const char* record, tListingOut& out, tListingSums& sums) {
                  std::string(11, ' ') + note + std::string(27, ' ') + FormatNum("#####", s.days100) +
                  FormatNum("######", s.average100) + FormatNum("#########-", s.amount100));
         const bool hours = kind == "NEMHO";
-        out.Line(Fit(s.personalNo.str(), 5) + " " + Fit(s.birthNo.str(), 11) + " " + name.substr(0, 25) + " " +
-                 Fit(s.slipNo.str(), 5) + " " + Fit(kind, 5) + " " + Fit(s.costCentre.str(), 5) + " " +
+        out.Line(Fit2007(s.personalNo.str(), 5) + " " + Fit2007(s.birthNo.str(), 11) + " " + name.substr(0, 25) + " " +
+                 Fit2007(s.slipNo.str(), 5) + " " + Fit2007(kind, 5) + " " + Fit2007(s.costCentre.str(), 5) + " " +
                  FormatNum("#####", s.average) + " " + FormatNum("####", s.calendarDays) +
                  (hours ? FormatNum("###", s.workingDays) + FormatNum("###", s.reducedDays) + " "
                         : FormatNum("### ", s.reducedDays) + "   ") +
@@ -103,9 +103,9 @@ void Entry2007(const char* record, tListingOut& out, tListingSums& sums) {
 }
 
 std::string SumLine(const std::array<long double, 7>& v, int gap, std::string_view mask3) {
-    return "*****" + std::string(40, ' ') + "SOUCET " + std::string(14, ' ') + N("######", v[0]) + N("### ", v[1]) +
-           std::string(gap, ' ') + N(mask3, v[2]) + N("#####", v[3]) + std::string(4, ' ') + N("###########-", v[4]) +
-           N("####", v[5]) + N("##########-", v[6]);
+    return "*****" + std::string(40, ' ') + "SOUCET " + std::string(14, ' ') + Num2007("######", v[0]) + Num2007("### ", v[1]) +
+           std::string(gap, ' ') + Num2007(mask3, v[2]) + Num2007("#####", v[3]) + std::string(4, ' ') + Num2007("###########-", v[4]) +
+           Num2007("####", v[5]) + Num2007("##########-", v[6]);
 }
 
 void GroupBlock2007(tListingOut& out, tListingSums& s) {

@@ -30,7 +30,7 @@ namespace zido {
 
 namespace {
 
-tOverviewSlip Read2007(const char* record) {
+tOverviewSlip View2007(const char* record) {
     tSickSlip2007 s;
     std::memcpy(&s, record, sizeof s);
     return {.slipNo = s.slipNo.str(),
@@ -44,7 +44,7 @@ tOverviewSlip Read2007(const char* record) {
             .storedFrom = s.fromDate.str()};
 }
 
-tOverviewSlip Read2008(const char* record) {
+tOverviewSlip View2008(const char* record) {
     tSickSlip2008 s;
     std::memcpy(&s, record, sizeof s);
     const std::string from = s.fromDate.str() + std::string(8, ' ');
@@ -61,7 +61,7 @@ tOverviewSlip Read2008(const char* record) {
 }
 
 // A slip from 2009; the personal fields plain while the switch is on.
-tOverviewSlip Read2009(const char* record) {
+tOverviewSlip View2009(const char* record) {
     tSickSlip2009 s;
     std::memcpy(&s, record, sizeof s);
     std::string birthNo = s.birthNo.str(), name = s.name.str();
@@ -217,7 +217,7 @@ const tSlipOverviewMember& Overview2007() {
         .numberDefault = "     ",
         .numberMask = "#####",
         .columns = "P.č.   Jméno           Rok nar. Č.n.l  Druh  Neschopen od   Schopen od "_cpv,
-        .read = Read2007,
+        .read = View2007,
         .monthTitle = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ za měsíc "_cpv,
         .noSlips = "Nemocenské dávky -  žádné nejsou"_cpv};
     return member;
@@ -231,7 +231,7 @@ const tSlipOverviewMember& Overview2008() {
         .numberDefault = "      ",
         .numberMask = "######",
         .columns = "P.č.   Jméno           Rok nar. Č.n.l.   Druh  Neschopen od   Schopen od "_cpv,
-        .read = Read2008,
+        .read = View2008,
         .monthTitle = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ za měsíc "_cpv,
         .noSlips = "Nemocenské dávky -  žádné nejsou"_cpv};
     return member;
@@ -245,7 +245,7 @@ const tSlipOverviewMember& Overview2009() {
         .numberDefault = "      ",
         .numberMask = "######",
         .columns = "P.č.   Jméno           Rok nar. Č.n.l.   Druh  Neschopen od   Schopen od "_cpv,
-        .read = Read2009,
+        .read = View2009,
         .titleIndent = -8,
         .monthTitle = "PŘEHLED NEMOCENSKÝCH LÍSTKŮ A NÁHRAD za měsíc "_cpv,
         .noSlips = "Nemocenské lístky a náhrady -  žádné nejsou"_cpv,

@@ -16,7 +16,7 @@ namespace zido {
 namespace {
 
 // Characters `from` to `to` (from 1) of a text, blanks past its end.
-std::string Part(std::string_view text, std::size_t from, std::size_t to) {
+std::string NoticePart(std::string_view text, std::size_t from, std::size_t to) {
     std::string t(text);
     t.resize(std::max(t.size(), to), ' ');
     return t.substr(from - 1, to - from + 1);
@@ -153,7 +153,7 @@ void FillNoticeFromEmployee(tEmploymentNotice& n, const tEmployee& e, const Noti
                    std::string_view("MNOPQRS").find(n.activity.view()[0]) != std::string_view::npos ? "2" : "1");
     SetNoticeField(n.severanceDue, StrToIntLoose(n.severanceMonths.view()) != 0 ? "A" : "N");
     SetNoticeField(n.severancePaid, StrToIntLoose(severanceAmount) != 0 ? "A" : "N");
-    SetNoticeField(n.averageNetIncome, RemoveBlanks(Part(e.grossNet.view(), 9, 15)));
+    SetNoticeField(n.averageNetIncome, RemoveBlanks(NoticePart(e.grossNet.view(), 9, 15)));
 
     // The employment itself is the first period of pension insurance.
     if (n.activity.view() != "T" && kind[2] != 'M' && kind[4] != 'S') {
@@ -623,7 +623,7 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
     if (in.employee) {
         const tEmployee& e = *in.employee;
         set("10051", e.oic.view());
-        const std::string net = Part(e.grossNet.view(), 9, 15);
+        const std::string net = NoticePart(e.grossNet.view(), 9, 15);
         set("10377", StrToFloatLoose(net) != 0 ? CutBlanks(net) : n.averageNetIncome.str());
         set("10502", "1");
         set("10228", CutBlanks(e.ppvId.view()));

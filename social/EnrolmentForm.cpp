@@ -15,7 +15,7 @@ namespace zido {
 namespace {
 
 constexpr std::string_view kCalibrationWord = "PRIHLNEM";
-constexpr int kBoxHeight = 17;
+constexpr int kEnrolmentBoxHeight = 17;
 
 struct Box {
     const char* name;
@@ -50,7 +50,7 @@ TfPrihlNem::TfPrihlNem() : TfFormPage("fPrihlNem", "Edit", 711, 999) {
     Button4.SetBounds(524, 2, 150, 25);
     AddButton("Button5", "Nastavení písma"_cp, 678, 120)
         .OnClick([this] { ChooseClaimFont(*this, PageFontChoice{.nameFile = kNoticeFontFile, .sizeFile = kNoticeFontFile}); });
-    for (const Box& b : kBoxes) AddBox(b.name, b.left, b.top, b.width, kBoxHeight);
+    for (const Box& b : kBoxes) AddBox(b.name, b.left, b.top, b.width, kEnrolmentBoxHeight);
     OnPrint([this] { PrintPage(); });
     Button1.OnClick([this] { PrintWith(true); });
     FindControl("Button2")->OnClick([this] { PrintWith(false); });

@@ -13,7 +13,7 @@ namespace zido {
 namespace {
 
 constexpr int kBoxHeight = 17;
-constexpr std::string_view kTotalMask = "########";
+constexpr std::string_view kOldTotalMask = "########";
 
 struct Box {
     const char* name;
@@ -65,7 +65,7 @@ void Tfmzsocpoj::SaveValues() {
 void Tfmzsocpoj::UpdateTotals() {
     const auto number = [this](const char* name) -> long double { return StrToFloatLoose(Value(name)); };
     const auto show = [this](const char* name, long double value) {
-        SetTextByName(name, FormatNum(kTotalMask, Real48(value)));
+        SetTextByName(name, FormatNum(kOldTotalMask, Real48(value)));
     };
     show("lnahrpul", std::trunc(number("enahr") / 2 + 0.99L));
     show("lrozdil", number("eodv") + number("eodvd") - number("lnahrpul"));

@@ -18,13 +18,13 @@ namespace zido {
 namespace {
 
 // Characters `from` (counted from 1) to from + count - 1, as far as there are.
-std::string Chars(const std::string& text, std::size_t from, std::size_t count) {
+std::string XmlChars(const std::string& text, std::size_t from, std::size_t count) {
     return from - 1 < text.size() ? text.substr(from - 1, count) : std::string();
 }
 
 // "YYYY-MM-DD" of a filling date typed DD.MM.YYYY.
 std::string IsoFillingDate(const std::string& date) {
-    return Chars(date, 7, 4) + "-" + Chars(date, 4, 2) + "-" + Chars(date, 1, 2);
+    return XmlChars(date, 7, 4) + "-" + XmlChars(date, 4, 2) + "-" + XmlChars(date, 1, 2);
 }
 
 void WriteEmployees(XmlWriter& x, const std::vector<tDiscountListEntry>& list) {
@@ -37,7 +37,7 @@ void WriteEmployees(XmlWriter& x, const std::vector<tDiscountListEntry>& list) {
         x.Element(24, "jmeno", CutBlanksRight(name.firstName));
         x.Element(24, "prijmeni", CutBlanksRight(name.surname));
         x.Element(24, "rodneCislo", RemoveBlanks(e.birthNumber.str()));
-        x.Element(24, "datumNarozeni", CutBlanksRight(Chars(born, 5, 4) + "-" + Chars(born, 3, 2) + "-" + Chars(born, 1, 2)));
+        x.Element(24, "datumNarozeni", CutBlanksRight(XmlChars(born, 5, 4) + "-" + XmlChars(born, 3, 2) + "-" + XmlChars(born, 1, 2)));
         x.Element(24, "vymerovaciZaklad", RemoveBlanks(FormatNum("############", e.base)));
         x.Element(24, "duvodSlevy", RemoveBlanks(e.reason.str()));
         // No working time (reason G is not tested for one) is no element:
@@ -55,7 +55,7 @@ std::string PvpojWhole(std::string_view typed, std::string_view mask) {
 }
 
 std::string PvpojDiscountListName(const Tfmzsp& page) {
-    const int yy = StrToIntLoose(Chars(page.Value("erok") + "0000", 3, 2));
+    const int yy = StrToIntLoose(XmlChars(page.Value("erok") + "0000", 3, 2));
     return DiscountListName(yy, StrToIntLoose(page.Value("emm")));
 }
 

@@ -21,10 +21,10 @@ namespace zido {
 
 namespace {
 
-constexpr int kWidth = kSocialListWidth;
+constexpr int kWidth2022 = kSocialListWidth;
 
-std::string Cut(std::string s) { return CutToListWidth(std::move(s)); }
-std::string Chars(std::string_view text, std::size_t from, std::size_t n) { return ListChars(text, from, n); }
+std::string Cut2022(std::string s) { return CutToListWidth(std::move(s)); }
+std::string Chars2022(std::string_view text, std::size_t from, std::size_t n) { return ListChars(text, from, n); }
 
 std::string TwoDigits(int v) { return FormatNumZero("@@", v); }
 std::string FourDigits(int v) { return FormatNumZero("@@@@", v); }
@@ -74,14 +74,14 @@ void CompleteEmployee(tSocialListEntry2022& r, const tEmployee* found, const tSo
         r.antivirusBase = r.base;
 }
 
-enum class LineForm { kNumbered, kUnnumbered };
+enum class LineForm2022 { kNumbered, kUnnumbered };
 
-LineForm FormOf(const tSocialListEntry2022& r) {
-    if (Chars(r.note, 7, 5) == "Malý "_cp && r.premium == 0) return LineForm::kUnnumbered;
-    if (Chars(r.note, 7, 5) == "DOHOD" && r.base < 1) return LineForm::kUnnumbered;
+LineForm2022 FormOf(const tSocialListEntry2022& r) {
+    if (Chars2022(r.note, 7, 5) == "Malý "_cp && r.premium == 0) return LineForm2022::kUnnumbered;
+    if (Chars2022(r.note, 7, 5) == "DOHOD" && r.base < 1) return LineForm2022::kUnnumbered;
     const int k = r.employeeKind;
-    if ((k == 3 || k == 5 || k == 6 || k == 12) && r.base == 0) return LineForm::kUnnumbered;
-    return LineForm::kNumbered;
+    if ((k == 3 || k == 5 || k == 6 || k == 12) && r.base == 0) return LineForm2022::kUnnumbered;
+    return LineForm2022::kNumbered;
 }
 
 struct tListPrinter2022 {
@@ -106,29 +106,29 @@ struct tListPrinter2022 {
             ReportLine(
                 " P.č. Os.č. Rod.číslo  Jméno                  Hr.mzda Zákl.poj. Pojist OdvodZemě p.,pozn. Roz.hm-zp  Soc.p.firma"_cp +
                 FormatNum("###.##", m.employerRate * 100) + "%+  IZOLAČKA"_cp);
-        ReportLine(std::string(kWidth, '='));
+        ReportLine(std::string(kWidth2022, '='));
         lines = 6;
     }
 
     void Line(tSocialListEntry2022 r, tSocialTotals2022& t) {
         if (pageLength < lines) Header();
         std::string text;
-        if (FormOf(r) == LineForm::kNumbered) {
+        if (FormOf(r) == LineForm2022::kNumbered) {
             ++t.numbered;
-            if (r.gross + r.base + r.premium != 0) r.note = Chars(r.note, 1, 6) + Spaces(5);
+            if (r.gross + r.base + r.premium != 0) r.note = Chars2022(r.note, 1, 6) + Spaces(5);
             if (r.employeeKind == 88) r.note = "Jendat.sml.";
             text = FormatNum("##### ", t.numbered);
         } else {
             text = Spaces(6);
         }
-        text = Cut(text + r.personalNo + " " + r.birthNo + " " + r.name.substr(0, 20) + " ");
-        text = Cut(text + FormatNum("#########", r.gross) + " " + FormatNum("#########", r.base) +
+        text = Cut2022(text + r.personalNo + " " + r.birthNo + " " + r.name.substr(0, 20) + " ");
+        text = Cut2022(text + FormatNum("#########", r.gross) + " " + FormatNum("#########", r.base) +
                    FormatNum("#######", r.premium));
-        text = Cut(text + Spaces(7) + r.note + "  " + FormatNum("#######", r.gross - r.base) + Spaces(5));
+        text = Cut2022(text + Spaces(7) + r.note + "  " + FormatNum("#######", r.gross - r.base) + Spaces(5));
         if (m.antivirusClaimed)
-            text = Cut(text + FormatNum("##########", r.antivirusBase) + "  " + FitText(r.excludedMark, 1) + "  " +
+            text = Cut2022(text + FormatNum("##########", r.antivirusBase) + "  " + FitText(r.excludedMark, 1) + "  " +
                        r.leaveDate);
-        text = Cut(text + FormatNum("######.##", r.base * m.employerRate) + Spaces(10) +
+        text = Cut2022(text + FormatNum("######.##", r.base * m.employerRate) + Spaces(10) +
                    FormatNum("######", r.isolation));
         ReportLine(text);
         ++lines;
@@ -201,7 +201,7 @@ Status SocialInsuranceOverview(const tSocialMonth2022& m) {
     if (Status s = OrderByPersonalNo(numbers, order); !s) return s;
     if (Status s = AddForeignAmounts(m.month, m.year); !s) return s;
 
-    OpenReport(SocialListReportName(m.month, m.year), kWidth);
+    OpenReport(SocialListReportName(m.month, m.year), kWidth2022);
     tListPrinter2022 printer{m};
     printer.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
     for (std::int32_t i : order) printer.Line(list[static_cast<std::size_t>(i)], t);

@@ -11,7 +11,7 @@ namespace zido {
 
 namespace {
 
-std::string Station() { return FormatNum("@@@", Real48(static_cast<long double>(Settings().StationNumber))); }
+std::string GateStation() { return FormatNum("@@@", Real48(static_cast<long double>(Settings().StationNumber))); }
 
 std::string Period(const tProcessingStage& stage) { return stage.month.str() + "/" + stage.year.str(); }
 
@@ -60,11 +60,11 @@ Compression BackupCompression(std::string_view drive) {
 bool DisketteDrive(std::string_view drive) { return drive == "A" || drive == "B"; }
 
 std::string BackupNoteLine(const tProcessingStage& stage) {
-    return ":" + Station() + std::string(kNoteProgram) + "NR  " + Period(stage) + " - " + TodayText() + " " + TimeNowText();
+    return ":" + GateStation() + std::string(kNoteProgram) + "NR  " + Period(stage) + " - " + TodayText() + " " + TimeNowText();
 }
 
 std::string DisketteLabelText(const tProcessingStage& stage) {
-    return "Na disketu(y) prosím N A P I Š T E : "_cp + Station() + " " + std::string(kNoteProgram) + "NR  " + Period(stage) + " - " + TodayText();
+    return "Na disketu(y) prosím N A P I Š T E : "_cp + GateStation() + " " + std::string(kNoteProgram) + "NR  " + Period(stage) + " - " + TodayText();
 }
 
 }  // namespace zido

@@ -21,7 +21,7 @@ bool Exists(const Timer* t) {
     return std::find(all.begin(), all.end(), t) != all.end();
 }
 
-std::int64_t Now() { return os::CurrentClock().MonotonicMs(); }
+std::int64_t MonotonicNow() { return os::CurrentClock().MonotonicMs(); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void Timer::SetEnabled(bool enabled) {
     Restart();
 }
 
-void Timer::Restart() { due_ = Now() + interval_; }
+void Timer::Restart() { due_ = MonotonicNow() + interval_; }
 
 std::optional<std::int64_t> Timer::NextDue(const Form* owner) {
     std::optional<std::int64_t> next;
@@ -54,7 +54,7 @@ std::optional<std::int64_t> Timer::NextDue(const Form* owner) {
 }
 
 void Timer::FireDue() {
-    std::int64_t now = Now();
+    std::int64_t now = MonotonicNow();
     std::vector<Timer*> due;
     for (Timer* t : AllTimers())
         if (t->enabled_ && t->interval_ > 0 && t->due_ <= now) due.push_back(t);

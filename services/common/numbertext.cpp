@@ -4,7 +4,7 @@ namespace zido {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -19,14 +19,14 @@ bool IsNumberText(std::string_view text) {
     int digits = 0, separators = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
-        if (IsDigit(c)) {
+        if (IsDecimalDigit(c)) {
             ++digits;
         } else if (c == '.' || c == ',') {
             if (++separators > 1) return false;
         } else if (c == ' ') {
-            if (i == 0 || i + 1 == t.size() || !IsDigit(t[i - 1])) return false;
+            if (i == 0 || i + 1 == t.size() || !IsDecimalDigit(t[i - 1])) return false;
             std::size_t next = t.find_first_not_of(' ', i);
-            if (next == std::string_view::npos || !IsDigit(t[next])) return false;
+            if (next == std::string_view::npos || !IsDecimalDigit(t[next])) return false;
         } else {
             return false;
         }

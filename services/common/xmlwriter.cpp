@@ -10,11 +10,11 @@ namespace zido {
 
 namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsXmlBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string_view Trimmed(std::string_view v) {
-    while (!v.empty() && IsBlankOrControl(v.front())) v.remove_prefix(1);
-    while (!v.empty() && IsBlankOrControl(v.back())) v.remove_suffix(1);
+    while (!v.empty() && IsXmlBlank(v.front())) v.remove_prefix(1);
+    while (!v.empty() && IsXmlBlank(v.back())) v.remove_suffix(1);
     return v;
 }
 

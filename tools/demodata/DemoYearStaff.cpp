@@ -18,7 +18,7 @@ using namespace forms;
 
 namespace {
 
-void Keys(ScriptFrontEnd& script, std::initializer_list<int> presses) {
+void StaffKeys(ScriptFrontEnd& script, std::initializer_list<int> presses) {
     for (int key : presses) script.Key(key).Wait(20);
 }
 
@@ -27,7 +27,7 @@ std::string Mm(int month) { return (month < 10 ? "0" : "") + std::to_string(mont
 // The taxpayer's declaration the employee signed, saved as the declaration
 // window of the income tax saves it (its keys in "prohl<personal number>.dta"
 // of the data folder): that window is not built, so the accountant's save
-// is made here, after the press that needs it. Keys already saved stay.
+// is made here, after the press that needs it. StaffKeys already saved stay.
 void SaveDeclaration(ScriptFrontEnd& script, const std::string& personalNo,
                      std::vector<std::pair<std::string, std::string>> keys) {
     script.Then([personalNo, keys = std::move(keys)] {
@@ -94,16 +94,16 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                    // employment, the first) and its options (none).
                                    if (std::string_view(field) == "Edit34") {
                                        script.Key(kVkDown).Wait(20).Click("rbVyber1").Key(kVkReturn).Wait(20);
-                                       Keys(script, {FunctionKey(2)});
+                                       StaffKeys(script, {FunctionKey(2)});
                                    }
                                }
-                               Keys(script, {FunctionKey(2), kVkEscape});
+                               StaffKeys(script, {FunctionKey(2), kVkEscape});
                                QueueDemoHireDeclaration(script);
                            }});
         presses.push_back({month, "Button4", "taxpayer's credit of 00011 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20);
                                TypeItem(script, "00011", "281", "0", "2570");
-                               Keys(script, {FunctionKey(2), kVkEscape});
+                               StaffKeys(script, {FunctionKey(2), kVkEscape});
                            }});
         presses.push_back({month, "Button3", "payout account of 00011 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button3").Wait(20).Key(FunctionKey(4)).Wait(20).Type("00011")
@@ -125,7 +125,7 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                    .Key(kVkDown).Type("4425").Key(kVkDown).Key(kVkDown).Type("120 EX 4417/25")
                                    .Key(kVkDown).Type("042025").Key(kVkDown).Type("122025").Key(kVkDown).Type("1")
                                    .Key(FunctionKey(2)).Wait(20);
-                               Keys(script, {kVkEscape});
+                               StaffKeys(script, {kVkEscape});
                            }});
     // June: the first child of 00007 Marek is born; his child credit
     // (income tax act 586/1992 Sb. § 35c: 15 204 Kč a year for the first
@@ -137,14 +137,14 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                OpenEmployeeCard(script, 7);
                                script.Click("Edit52").Wait(20).Type("*Marek Adam").Key(kVkDown).Wait(20)
                                    .Click("Edit53").Wait(20).Type("250612/1002").Key(kVkDown).Wait(20);
-                               Keys(script, {FunctionKey(2), kVkEscape});
+                               StaffKeys(script, {FunctionKey(2), kVkEscape});
                                SaveDeclaration(script, "00007",
                                                {{"edj1", "Marek"}, {"edp1", "Adam"}, {"erc1", "250612/1002"}});
                            }});
         presses.push_back({month, "Button4", "child credit of 00007 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20);
                                TypeItem(script, "00007", "332", "0", "1267");
-                               Keys(script, {FunctionKey(2), kVkEscape});
+                               StaffKeys(script, {FunctionKey(2), kVkEscape});
                            }});
     }
     // September: 00003 Kučera leaves on its last day; the leaving date in
@@ -154,7 +154,7 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
         presses.push_back({month, "Button2", "leaver 00003 " + Mm(month), [](ScriptFrontEnd& script) {
                                OpenEmployeeCard(script, 3);
                                script.Click("Edit13").Wait(20).Type("30092025").Key(kVkDown).Wait(20);
-                               Keys(script, {FunctionKey(2), kVkEscape});
+                               StaffKeys(script, {FunctionKey(2), kVkEscape});
                            }});
     // October: the leaver's standing items go (his taxpayer credit), so
     // that he is no longer in the month's sheets: the list searched for his
@@ -163,7 +163,7 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
         presses.push_back({month, "Button4", "items of the leaver 00003 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20).Key(kVkHome).Key(FunctionKey(3)).Type("00003")
                                    .Key(FunctionKey(3)).Wait(20);
-                               Keys(script, {FunctionKey(8), 'A', kVkEscape});
+                               StaffKeys(script, {FunctionKey(8), 'A', kVkEscape});
                            }});
 }
 
@@ -186,15 +186,15 @@ void QueueDemoLeavePaidOut(ScriptFrontEnd& script, std::size_t from) {
     for (std::size_t i = from; i < std::size(lines); ++i) {
         const Paid& paid = lines[i];
         script.Key(FunctionKey(4)).Wait(20).Type("00003");
-        Keys(script, {kVkDown});
+        StaffKeys(script, {kVkDown});
         script.Type("21");
-        Keys(script, {kVkDown});
+        StaffKeys(script, {kVkDown});
         // The leave chosen, then its days and hours (the hours of this
         // type do not follow the days).
         script.Click(paid.leave).Key(kVkReturn).Wait(100).Type(paid.days);
-        Keys(script, {kVkDown});
+        StaffKeys(script, {kVkDown});
         script.Type(paid.hours);
-        Keys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2)});
+        StaffKeys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2)});
     }
 }
 
@@ -209,9 +209,9 @@ void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
     if (month == 9)
         presses.push_back({month, "BHM", "leave paid out to 00003 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("BHM").Wait(20);
-                               Keys(script, {FunctionKey(2)});
+                               StaffKeys(script, {FunctionKey(2)});
                                QueueDemoLeavePaidOut(script);
-                               Keys(script, {kVkEscape});
+                               StaffKeys(script, {kVkEscape});
                            }});
     const std::string typed = kAgreementHours[month - 1];
     // The gross-wage window again on the month offered: a line of the
@@ -219,13 +219,13 @@ void AddDemoStaffWagePresses(std::vector<DemoPress>& presses, int month) {
     // the rate of her card, stored with the job order offered.
     presses.push_back({month, "BHM", "agreement hours " + Mm(month), [typed](ScriptFrontEnd& script) {
                            script.Click("BHM").Wait(20);
-                           Keys(script, {FunctionKey(2)});
+                           StaffKeys(script, {FunctionKey(2)});
                            script.Key(FunctionKey(4)).Wait(20).Type("00006");
-                           Keys(script, {kVkDown});
+                           StaffKeys(script, {kVkDown});
                            script.Type("40");
-                           Keys(script, {kVkDown, kVkDown});
+                           StaffKeys(script, {kVkDown, kVkDown});
                            script.Wait(100).Type(typed);
-                           Keys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2), kVkEscape});
+                           StaffKeys(script, {FunctionKey(2), FunctionKey(2), FunctionKey(2), kVkEscape});
                        }});
 }
 

@@ -40,7 +40,7 @@ std::vector<int> g_number_pairs;
 // then "Údaj <prompt> je chybný" and the cursor stays there.
 void ConfirmValues(TfDotazy& form);
 
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+int TruncValue(double v) { return static_cast<int>(std::trunc(v)); }
 
 int Length(const std::string& s) { return static_cast<int>(s.size()); }
 
@@ -64,27 +64,27 @@ ValueLayout LayOutValues(const std::array<std::string, kValueTexts>& texts, int 
     }
     int t = std::max(p1 + v1 + p2 + v2 + 5, caption_length);
     ValueLayout layout;
-    layout.width = Trunc(s * (t + 8) * kCharWidth);
+    layout.width = TruncValue(s * (t + 8) * kCharWidth);
     layout.height = 80;
     int pitch = look.cell_height + 4;
-    int field_left_1 = Trunc(s * (p1 + 1) * kCharWidth);
+    int field_left_1 = TruncValue(s * (p1 + 1) * kCharWidth);
     for (int i = 1; i <= kDialogPlaces; ++i) {
         const std::string& prompt = texts[2 * i - 2];
         const std::string& value = texts[2 * i - 1];
         if (prompt.empty()) continue;
         ValuePlace place;
         place.pair = i;
-        place.label_height = Trunc(s * look.cell_height);
+        place.label_height = TruncValue(s * look.cell_height);
         if (i <= 30) {
-            place.label_top = Trunc(s * (i + 1) * pitch);
-            place.label_left = Trunc(s * kPromptMargin);
+            place.label_top = TruncValue(s * (i + 1) * pitch);
+            place.label_left = TruncValue(s * kPromptMargin);
             place.field_left = field_left_1;
         } else {
-            place.label_top = Trunc(s * (i - 29) * pitch);
-            place.label_left = field_left_1 + Trunc(s * (v1 + 5) * kCharWidth);
-            place.field_left = place.label_left + Trunc(s * p2 * kCharWidth);
+            place.label_top = TruncValue(s * (i - 29) * pitch);
+            place.label_left = field_left_1 + TruncValue(s * (v1 + 5) * kCharWidth);
+            place.field_left = place.label_left + TruncValue(s * p2 * kCharWidth);
         }
-        place.field_width = Trunc(s * (Length(value) + 3) * kCharWidth);
+        place.field_width = TruncValue(s * (Length(value) + 3) * kCharWidth);
         place.has_field = !value.empty();
         // The lowest prompt of either column sets the height, so that a form
         // whose first column has empty places still shows its second one.

@@ -14,9 +14,9 @@ namespace {
 constexpr std::string_view kOptionFile = "par\\VOLBY.PAR";
 constexpr forms::Colour kDialogColour = 0xEFEFFF;
 
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+int TruncOption(double v) { return static_cast<int>(std::trunc(v)); }
 
-int OptionTop(int row, const DialogLook& look) { return Trunc(look.scale * (row + 1) * look.cell_height); }
+int OptionTop(int row, const DialogLook& look) { return TruncOption(look.scale * (row + 1) * look.cell_height); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ ChoiceLayout LayOutOptions(const std::array<std::string, kDialogPlaces>& widths,
         (i <= 30 ? w1 : w2) = std::max(i <= 30 ? w1 : w2, len);
     }
     ChoiceLayout layout;
-    layout.width = Trunc(look.scale * (w1 + w2 + 12) * look.cell_width);
+    layout.width = TruncOption(look.scale * (w1 + w2 + 12) * look.cell_width);
     layout.height = 80;
     for (int i = 1; i <= kDialogPlaces; ++i) {
         if (widths[i - 1].empty()) continue;
@@ -60,15 +60,15 @@ ChoiceLayout LayOutOptions(const std::array<std::string, kDialogPlaces>& widths,
         place.item = i;
         place.row = i <= 30 ? i : i - 30;
         place.top = OptionTop(place.row, look);
-        place.left = i <= 30 ? look.cell_width : Trunc(look.scale * (w1 + 6) * look.cell_width);
-        place.height = Trunc(look.scale * look.cell_height);
+        place.left = i <= 30 ? look.cell_width : TruncOption(look.scale * (w1 + 6) * look.cell_width);
+        place.height = TruncOption(look.scale * look.cell_height);
         // One cell more than the platform's font needs: a character cell of
         // the window model shows the box wider.
-        place.width = Trunc(look.scale * (static_cast<int>(texts[i - 1].size()) + 3) * look.cell_width) +
+        place.width = TruncOption(look.scale * (static_cast<int>(texts[i - 1].size()) + 3) * look.cell_width) +
                       forms::kCellWidth;
         // The lowest option of either column sets the height, so that a list
         // whose first column has empty places still shows its second one.
-        layout.height = std::max(layout.height, Trunc(look.scale * (place.top + 4 * place.height)));
+        layout.height = std::max(layout.height, TruncOption(look.scale * (place.top + 4 * place.height)));
         layout.places.push_back(place);
     }
     return layout;

@@ -29,12 +29,12 @@ constexpr std::string_view kSwitchedOffFile = "par\\VYBER.PAR";
 constexpr std::string_view kSwitchedOffEditor = "Označ zakázané klapky"_cpv;
 // Positions the switched-off text is written with at least.
 constexpr int kSwitchedOffWidth = 40;
-constexpr forms::Colour kDialogColour = 0xEFEFFF;
+constexpr forms::Colour kChoiceColour = 0xEFEFFF;
 
 int g_chosen_item = 0;
 std::array<std::string, kDialogPlaces> g_results;
 
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+int TruncChoice(double v) { return static_cast<int>(std::trunc(v)); }
 
 int Length(const std::string& s) { return static_cast<int>(s.size()); }
 
@@ -164,10 +164,10 @@ int RememberedChoice(int remembered, const std::array<ChoiceItem, kDialogPlaces>
     return first;
 }
 
-int ChoiceRowTop(int row, const DialogLook& look) { return Trunc(look.scale * (row + 1) * look.cell_height); }
+int ChoiceRowTop(int row, const DialogLook& look) { return TruncChoice(look.scale * (row + 1) * look.cell_height); }
 
 int ChoiceHeightForRows(int rows, const DialogLook& look) {
-    return Trunc(look.scale * 4 * look.cell_height + ChoiceRowTop(rows, look));
+    return TruncChoice(look.scale * 4 * look.cell_height + ChoiceRowTop(rows, look));
 }
 
 ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, int caption_length,
@@ -184,9 +184,9 @@ ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, i
         }
     }
     ChoiceLayout layout;
-    layout.width = Trunc(look.scale * look.cell_width * (w1 + w2 + (second_column ? 12 : 7)));
+    layout.width = TruncChoice(look.scale * look.cell_width * (w1 + w2 + (second_column ? 12 : 7)));
     const bool stacked = second_column && layout.width > room_width;
-    if (stacked) layout.width = Trunc(look.scale * look.cell_width * (std::max(w1, w2) + 7));
+    if (stacked) layout.width = TruncChoice(look.scale * look.cell_width * (std::max(w1, w2) + 7));
     layout.height = 80;
     int last_row = 0;
     for (int i = 1; i <= kDialogPlaces; ++i) {
@@ -198,11 +198,11 @@ ChoiceLayout LayOutChoices(const std::array<ChoiceItem, kDialogPlaces>& items, i
         // it, so that items 51 to 60 do not fall on items 31 to 40.
         place.row = i <= 30 || stacked ? i : i - 20;
         place.top = ChoiceRowTop(place.row, look);
-        place.left = i <= 30 || stacked ? look.cell_width : Trunc(look.scale * (w1 + 5) * look.cell_width);
+        place.left = i <= 30 || stacked ? look.cell_width : TruncChoice(look.scale * (w1 + 5) * look.cell_width);
         place.height = look.cell_height;
         // One cell more than the text and its mark need in the platform's
         // font: a character cell of the window model shows the mark wider.
-        place.width = Trunc(look.scale * (Length(text) + 3) * look.cell_width) + forms::kCellWidth;
+        place.width = TruncChoice(look.scale * (Length(text) + 3) * look.cell_width) + forms::kCellWidth;
         last_row = std::max(last_row, place.row);
         layout.places.push_back(place);
     }
@@ -291,7 +291,7 @@ int TfVyber::ChooseFromList(int column, int row, const DialogHelp& help, const s
     SetBounds(place.left, place.top, Width(), 80);
 
     for (int i = 0; i < kDialogPlaces; ++i) items_[i] = ReadChoiceMarker(marked[i]);
-    SetColor(kDialogColour);
+    SetColor(kChoiceColour);
     Build();
     if (count_ == 0) {
         SetDialogResults(1, "  ");

@@ -24,7 +24,7 @@ using forms::Colour;
 namespace {
 
 // The dialog's place is kept under "<name> OknoLeft", ...
-constexpr std::string_view kPlaceKey = " Okno";
+constexpr std::string_view kDialogPlaceKey = " Okno";
 // The key line's colours.
 constexpr Colour kKeyLinePaper = forms::kNavy;
 constexpr Colour kKeyLineText = 0xF0F0F0;
@@ -139,7 +139,7 @@ void TfOkno::Setup(std::string title, std::string keyLine, int left, int top, in
 
     // 4. The place, replaced by each kept value above 0.
     FormPlace b = EntryDialogPlace(left, top, right, bottom, cw, ch);
-    ApplyKeptPlace(WindowName, kPlaceKey, b);
+    ApplyKeptPlace(WindowName, kDialogPlaceKey, b);
     SetBounds(b.left, b.top, b.width, b.height);
 
     // 5. Texts and colours of the form.
@@ -243,7 +243,7 @@ void TfOkno::FormClose() {
     auto put = [this](std::string_view key, std::string value) {
         ParSet(kWindowKeyFile, WindowName + std::string(key), value);
     };
-    KeepPlace(WindowName, kPlaceKey, *this);
+    KeepPlace(WindowName, kDialogPlaceKey, *this);
     put(" FontPaperA", FormatNum("-@@@@@@@@@@", static_cast<std::int32_t>(Background)));
     put(" FontColorA", FormatNum("-@@@@@@@@@@", static_cast<std::int32_t>(TextColour)));
     const forms::Font font = GetFont();

@@ -30,7 +30,7 @@ namespace {
 // The document file takes at most this many lines past the current row.
 constexpr int kDocumentReach = 180;
 // Lines written into a chosen file have exactly this many characters.
-constexpr std::size_t kFileLineWidth = 250;
+constexpr std::size_t kChosenFileLineWidth = 250;
 // The numbered print files go round from 000 to 999.
 constexpr int kLastPrintNumber = 999;
 

@@ -25,7 +25,7 @@ using namespace forms;
 
 namespace {
 
-constexpr Colour kEditBackground = 0xA0FFFF;
+constexpr Colour kLineEditBackground = 0xA0FFFF;
 // The text inserted with Ctrl+F7 begins with a line of the date, the time
 // and these asterisks.
 constexpr int kStampAsterisks = 22;
@@ -233,7 +233,7 @@ void TfPozri::PrepareEditWindow() {
         edit->SetBounds(0, 1, std::max(0, Width() - 40), 18);
     }
     if (auto* ok = form->Find<Control>("bOK")) ok->SetVisible(false);
-    sgRol->SetColor(kEditBackground);
+    sgRol->SetColor(kLineEditBackground);
 }
 
 }  // namespace zido

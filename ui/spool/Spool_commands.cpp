@@ -22,7 +22,7 @@ namespace zido {
 
 namespace {
 
-constexpr int kNameWidth = 256;
+constexpr int kListedNameWidth = 256;
 // Folders of scanned documents most listed, documents of one folder.
 constexpr int kMaxDocumentFolders = 1000;
 constexpr int kMaxDocuments = 10000;
@@ -299,15 +299,15 @@ void TfSpool::ScrambleDocuments(Layer layer) {
     }
     FlashMessage("Převádím archivy"_cp);
     const std::string documents = DataPath("doklady\\");
-    for (const std::string& folder : ListFolders(documents + "*.*", kNameWidth, kMaxDocumentFolders)) {
+    for (const std::string& folder : ListFolders(documents + "*.*", kListedNameWidth, kMaxDocumentFolders)) {
         if (!IsDocumentFolder(folder)) continue;
         const std::string place = documents + folder + "\\";
         FlashMessage("Převádím "_cp + folder + " .txt");
-        for (const std::string& file : ListFiles(place + "*.txt", kNameWidth, kMaxDocuments))
+        for (const std::string& file : ListFiles(place + "*.txt", kListedNameWidth, kMaxDocuments))
             ReportLayer(place + file, layer);
         if (!HoldsImages(folder)) continue;
         FlashMessage("Převádím "_cp + folder + " .jpg");
-        for (const std::string& file : ListFiles(place + "*.jpg", kNameWidth, kMaxDocuments)) {
+        for (const std::string& file : ListFiles(place + "*.jpg", kListedNameWidth, kMaxDocuments)) {
             const std::string path = place + file;
             if (int rc = layer == Layer::kAdd ? ScrambleFile(path) : UnscrambleFile(path)) {
                 FlashClose();
