@@ -219,6 +219,9 @@ void TfMzRZA24::FieldAccepted(int field, std::string& text) {
 void TfMzRZA24::EditRecord() {
     if (RowCount >= 1 && CurrentRow >= 1 && CurrentRow <= RowCount) {
         ReadRecord(CurrentRow);
+        // A deleted record waits for the sort; editing it would bring back
+        // a record without its employee.
+        if (SettlementDeleted(rec_)) return;
         SetFieldNote(sf::kPensionInsurance, RetirementProductsHelp(RetirementProductsSum(rec_)));
         SetFieldNote(sf::kPersonalNo, NameOf(rec_.personalNo.view()));
     }
