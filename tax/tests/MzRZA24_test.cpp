@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/forms/keys.h"
+#include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/locks.h"
@@ -129,6 +130,33 @@ TEST_F(Input, AnotherStationHoldingTheFileKeepsItUnsorted) {
     rig.script.Key(kVkHome).Key(kVkSpace).Key(kVkEnd).Key(kVkSpace).Key(FunctionKey(2)).Key(kVkEscape);
     RunInput();
     EXPECT_EQ(Read("data/mzrz2025.dta"), Bytes({SettlementRecord("00001", 30840)}));
+}
+
+// A year past the table of legal values keeps its last values and says so.
+TEST_F(Input, AYearPastTheLegalTableSaysSo) {
+    Result<const LegalYears*> table = DeliveredLegalYears();
+    ASSERT_TRUE(table);
+    const int past = table.value()->LastYear() + 1;
+    SetChosenYearContext(YearContextOf(past, YearFiles::Archives));
+    rig.script.Key(kVkEscape);
+    RunInput();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{table.value()->PastLastYearNote(past)});
+    EXPECT_EQ(fMzRZA24().Law().TaxpayerYear(), 30840);
+}
+
+// A sort that cannot write its new file says so and leaves the file as it
+// was, the deleted record still marked for the next closing.
+TEST_F(Input, ASortThatFailsLeavesTheFileAsItWas) {
+    const std::vector<tSettlementInput> before = {SettlementRecord("00003", 30840), SettlementRecord("00001", 30840)};
+    WriteFile<tSettlementInput>("mzrz2025.dta", before);
+    std::filesystem::create_directories(os::TempPathBeside(HostPath(DataPath("mzrz2025.dta"))) + "/x");
+    rig.script.Key(kVkHome).Key(FunctionKey(8)).Key('A').Key(kVkEscape);
+    RunInput();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Chyba pri sortu"});
+    std::vector<tSettlementInput> records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(SettlementDeleted(records[0]));
+    EXPECT_EQ(Bytes({records[1]}), Bytes({before[1]}));
 }
 
 // Two stations add at once: the second waits for the lock of adding and
