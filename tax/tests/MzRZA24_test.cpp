@@ -132,6 +132,15 @@ TEST_F(Input, AnotherStationHoldingTheFileKeepsItUnsorted) {
     EXPECT_EQ(Read("data/mzrz2025.dta"), Bytes({SettlementRecord("00001", 30840)}));
 }
 
+// F9 marks every record deleted; the closing leaves an empty file.
+TEST_F(Input, F9DeletesEveryRecord) {
+    WriteFile<tSettlementInput>("mzrz2025.dta", {SettlementRecord("00003", 30840), SettlementRecord("00001", 30840)});
+    rig.script.Key(FunctionKey(9)).Key('A').Key(kVkEscape);
+    RunInput();
+    EXPECT_TRUE(rig.script.Saw("Zrušit všechny záznamy?"_cp));
+    EXPECT_EQ(Read("data/mzrz2025.dta"), "");
+}
+
 // A year past the table of legal values keeps its last values and says so.
 TEST_F(Input, AYearPastTheLegalTableSaysSo) {
     Result<const LegalYears*> table = DeliveredLegalYears();
