@@ -35,7 +35,7 @@ inline constexpr CodeListDeclaration kSettlementInputList = AppendedTailList({
     .windowCaption = "Doplnění údajů pro roční vyúčtování daní a daň.bonusů za rok 2025"_cpv,
     .file = "mzrz2024.dta",
     .fields = kSettlementInputFields,
-    .listCaption = " Doplnění údajů pro roční vyúčtování daní "_cpv,
+    .listCaption = "Doplnění údajů pro roční vyúčtování daní a daň.bonusů za rok 2025"_cpv,
     .listKeyLine = " Enter=Výběr F4=přidej Mezera=oprav  F8=zruš F9=zruš vše  F3=hledej F1=help F10=menu  Esc=konec"_cpv,
     .editCaption = " Položka "_cpv,
     .editKeyLine = " Ctrl+F9=kalkulačka  F2=zápis na disk  Esc=ven "_cpv,
