@@ -1,6 +1,7 @@
 #include "tax/MzRZA24.h"
 
 #include <array>
+#include <functional>
 
 #include "closing/ClosingFiles.h"
 #include "closing/MzNar.h"
@@ -50,12 +51,27 @@ bool TfMzRZA24::OpenInput(const LegalYears& table) {
     OpenList();
     // The caption keeps the generation's year and names the year chosen.
     SetCaption(std::string(kSettlementInputList.windowCaption) + "- rok : " + ChosenYear());
-    if (forms::MenuItem* item = PopupMenu1.Find("k1")) {
-        item->SetCaption("&Opis");
+    // The menu (F10, the right button): the keys' operations and the listing.
+    const struct {
+        const char* name;
+        std::string_view caption;
+        std::function<void()> click;
+    } items[] = {
+        {"A1", "Oprava věty  &MEZERA"_cpv, [this] { EditRecord(); }},
+        {"b1", "&Přidej větu"_cpv, [this] { NewRecord(0); }},
+        {"c1", "&Zruš větu"_cpv, [this] { DeleteRecord(0); }},
+        {"d1", "Zruš &všechny"_cpv, [this] { KeyF9(0); }},
+        {"e1", "&Hledej záznam", [this] { KlNajdiClick(); }},
+        {"k1", "&Opis", [this] { K1Click(); }},
+    };
+    for (const auto& i : items) {
+        forms::MenuItem* item = PopupMenu1.Find(i.name);
+        if (!item) continue;
+        item->SetCaption(std::string(i.caption));
         item->SetVisible(true);
-        item->SetShortCut(forms::kCtrlCode + 'O');
-        item->OnClick([this] { K1Click(); });
+        item->OnClick(i.click);
     }
+    if (forms::MenuItem* item = PopupMenu1.Find("k1")) item->SetShortCut(forms::kCtrlCode + 'O');
     return Table().IsOpen();
 }
 
