@@ -18,7 +18,9 @@ bool ArchivesThere(int year, const FileHasData& has) {
 
 tYearContext OpeningYearContext(std::string_view stored, int processingYear, const FileHasData& has) {
     const std::string first = std::string(stored.substr(0, 4));
-    const int year = RemoveBlanks(first).size() == 4 ? StrToIntLoose(first) : processingYear;
+    int year = RemoveBlanks(first).size() == 4 ? StrToIntLoose(first) : processingYear;
+    // Four characters that are no year (a damaged key file) count as none.
+    if (year < 1) year = processingYear;
     const bool current = year == processingYear && !ArchivesThere(year, has);
     return YearContextOf(year, current ? YearFiles::Current : YearFiles::Archives);
 }

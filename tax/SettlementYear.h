@@ -20,8 +20,8 @@ inline constexpr int kFirstSettlementYear = 2014;
 using FileHasData = std::function<bool(std::string_view file)>;
 
 // The year when the hub opens: the stored year when its first four
-// characters are four characters without blanks, otherwise the processing
-// year; the year's archives, or the current year's files when an archive
+// characters are four characters without blanks that make a year,
+// otherwise the processing year; the year's archives, or the current year's files when an archive
 // is missing and the year is the processing year.
 tYearContext OpeningYearContext(std::string_view stored, int processingYear, const FileHasData& has);
 

@@ -50,6 +50,8 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
          {NotAvailable(h.Button4)}},
         {"two digits", "24", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
          {NotAvailable(h.Button4)}},
+        {"four letters", "abcd", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
+         {NotAvailable(h.Button4)}},
         {"2023", "2023", "CM", "2026", '0', false, YearContextOf(2023, YearFiles::Archives), {},
          {NotAvailable(h.Button1)}, {NotAvailable(h.Button2)}, {NotAvailable(h.Button4)}},
         {"2010 of an older version", "2010", "CM", "2026", '0', false, YearContextOf(2010, YearFiles::Archives), {},
