@@ -61,7 +61,7 @@ bool TfMzRZA24::OpenInput(const LegalYears& table) {
         {"b1", "&Přidej větu"_cpv, [this] { NewRecord(0); }},
         {"c1", "&Zruš větu"_cpv, [this] { DeleteRecord(0); }},
         {"d1", "Zruš &všechny"_cpv, [this] { KeyF9(0); }},
-        {"e1", "&Hledej záznam", [this] { KlNajdiClick(); }},
+        {"e1", "&Hledej záznam"_cpv, [this] { KlNajdiClick(); }},
         {"k1", "&Opis", [this] { K1Click(); }},
     };
     for (const auto& i : items) {
