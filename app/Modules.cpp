@@ -41,6 +41,7 @@
 #include "social/PremiumOverview.h"
 #include "social/PremiumOverviewItems.h"
 #include "social/SocialInsuranceList.h"
+#include "tax/MZROZU.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Kalkul.h"
@@ -103,6 +104,7 @@ void RegisterBuiltModules() {
     InstallHolidayEntitlements();
     InstallCumulativeCorrections();
     InstallHolidayAverages();
+    InstallTaxSettlement();
 }
 
 }  // namespace zido

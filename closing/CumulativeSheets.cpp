@@ -25,6 +25,7 @@
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
 #include "services/records/MonthSheet.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -262,10 +263,19 @@ private:
 bool SheetsRun::ChooseYear() {
     for (;;) {
         if (os::EndRequested()) return false;
-        const std::string answer = ask_.Year(Pad(PeriodYear(), 4));
+        // The statements' year is the run's chosen year, which the
+        // settlement and the other statements read too; the sheets of the
+        // menu work on the period's year.
+        const bool statements = mode_ == kSheetsAdvanceTaxMode;
+        const std::string offered = statements && !ChosenYear().empty() ? ChosenYear() : PeriodYear();
+        const std::string answer = ask_.Year(Pad(offered, 4));
         year_ = StrToIntLoose(answer);
-        SetPeriodYear(FormatNumZero("@@@@", static_cast<long double>(year_)));
-        if (mode_ == kSheetsAdvanceTaxMode) mode_ = kSheetsTotalsMode;
+        if (statements) {
+            SetChosenYearContext(YearContextOf(year_, YearFiles::Archives));
+            mode_ = kSheetsTotalsMode;
+        } else {
+            SetPeriodYear(FormatNumZero("@@@@", static_cast<long double>(year_)));
+        }
         cumulativeFile_ = FileOfYear("mlnr", year_);
         employeeFile_ = FileOfYear("mzpr", year_);
         if (HasBytes(cumulativeFile_) && HasBytes(employeeFile_)) break;
@@ -651,7 +661,7 @@ tSheetsResult SheetsRun::Run() {
         cumulativeFile_ = std::string(kCumulativeFile);
         employeeFile_ = std::string(kCurrentEmployeeFile);
     } else if (mode_ == kSheetsTotalsMode) {
-        year_ = StrToIntLoose(PeriodYear());
+        year_ = req_.year != 0 ? req_.year : ChosenYearContext().year;
         cumulativeFile_ = FileOfYear("mlnr", year_);
         employeeFile_ = FileOfYear("mzpr", year_);
     } else if (!ChooseYear()) {

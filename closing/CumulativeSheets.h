@@ -124,6 +124,10 @@ struct tSheetsRequest {
     const LegalYears* law = nullptr;       // the program's table when none
     // Mode 2: the closed month and its year; other modes read the stage.
     int closingMonth = 0, closingYear = 0;
+    // Mode 22: the year of the statements; 0 takes the chosen year of the
+    // run (services/records/ChosenYear.h). Mode 33 asks the year and makes
+    // the answer the chosen year.
+    int year = 0;
 };
 
 struct tSheetsResult {

@@ -26,7 +26,6 @@ TaxReliefYear TaxReliefOf(const LegalYears& table, int year, int month) {
     static constexpr Credit kCredits[] = {
         {"taxpayerCredit", &tTaxReliefAmounts::taxpayerCredit},
         {"firstChildCredit", &tTaxReliefAmounts::firstChildCredit},
-        {"spouseCredit", &tTaxReliefAmounts::spouseCredit},
         {"partialDisabilityCredit", &tTaxReliefAmounts::partialDisabilityCredit},
         {"fullDisabilityCredit", &tTaxReliefAmounts::fullDisabilityCredit},
         {"ztpCredit", &tTaxReliefAmounts::ztpCredit},
@@ -34,6 +33,8 @@ TaxReliefYear TaxReliefOf(const LegalYears& table, int year, int month) {
         {"secondChildCredit", &tTaxReliefAmounts::secondChildCredit},
         {"furtherChildCredit", &tTaxReliefAmounts::furtherChildCredit},
     };
+    // The spouse credit is claimed in the year's settlement or return only,
+    // never in the monthly advance: its monthly amount stays 0 here.
     TaxReliefYear out;
     for (const Credit& c : kCredits) {
         // The record holds whole crowns up to 65535.

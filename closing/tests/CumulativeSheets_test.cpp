@@ -32,7 +32,9 @@
 #include "services/common/reports.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"
+#include "services/records/ChosenYear.h"
 #include "services/records/MonthSheet.h"
+#include "services/scope_exit.h"
 #include "services/codepage.h"
 #include "ui/pozri/Pozri_.h"
 #include "ui/tests/dialog_support.h"
@@ -50,8 +52,10 @@ public:
     std::array<bool, 13> months{};
     bool monthsAsked = false;
     std::vector<std::string> shown;
+    std::vector<std::string> offeredYears;
 
-    std::string Year(std::string_view) override {
+    std::string Year(std::string_view offered) override {
+        offeredYears.emplace_back(offered);
         if (years.empty()) {
             ADD_FAILURE() << "the year was asked once more";
             return "";
@@ -515,7 +519,10 @@ TEST_F(CumulativeSheets, AFailedSortPrintsNothing) {
 
 TEST_F(CumulativeSheets, TheTaxModesLeaveTheCompanysMonthTotals) {
     SmallYear("Mlnr2026.dta", "Mzpr2026.dta");
-    SetPeriodYear("2026");
+    // The statements work on the run's chosen year, not on the period's.
+    SetPeriodYear("2024");
+    SetChosenYearContext(YearContextOf(2026, YearFiles::Archives));
+    ScopeExit forget([] { ForgetChosenYear(); });
     Script ask;
     tSheetsResult r = Run(kSheetsTotalsMode, ask);
     ASSERT_TRUE(r.status.ok()) << r.status.error();
@@ -538,19 +545,36 @@ TEST_F(CumulativeSheets, TheTaxModesLeaveTheCompanysMonthTotals) {
     // A year without items leaves zeros, not the totals of the year before.
     WriteFile<tCumulativeItem>("Mlnr2025.dta", {});
     WriteEmployees({}, "Mzpr2025.dta");
-    SetPeriodYear("2025");
+    SetChosenYearContext(YearContextOf(2025, YearFiles::Archives));
     r = Run(kSheetsTotalsMode, ask);
     ASSERT_TRUE(r.status.ok()) << r.status.error();
     EXPECT_EQ(Read("data/mzrvzd.wrk"), std::string(401 * 72, '\0'));
     EXPECT_EQ(Bytes(r.totals), std::string(401 * 72, '\0'));
 
-    // The advance-tax administration asks the year, then goes on as above.
+    // The advance-tax administration asks the year, offering the chosen
+    // one, and makes the answer the chosen year of the run; the period
+    // stays.
     ask.years = {"2026"};
     r = Run(kSheetsAdvanceTaxMode, ask);
     ASSERT_TRUE(r.status.ok());
     EXPECT_EQ(r.report, "MZ82RV");
     EXPECT_EQ(ReadFile<tMonthTotalsRow>("mzrvzd.wrk").size(), 401u);
     EXPECT_EQ(Read("data/mzrvzd.wrk"), Bytes(rows));
+    EXPECT_EQ(ask.offeredYears, (std::vector<std::string>{"2025"}));
+    EXPECT_EQ(ChosenYear(), "2026");
+    EXPECT_EQ(YearCumulativeFile(), "mlnr2026.dta");
+    EXPECT_EQ(PeriodYear(), "2024");
+
+    // A caller names the year itself.
+    tSheetsRequest request;
+    request.mode = kSheetsTotalsMode;
+    request.questions = &ask;
+    request.law = &SheetsLaw();
+    request.year = 2025;
+    r = RunCumulativeSheets(request);
+    ASSERT_TRUE(r.status.ok()) << r.status.error();
+    EXPECT_EQ(r.year, 2025);
+    EXPECT_EQ(Read("data/mzrvzd.wrk"), std::string(401 * 72, '\0'));
 }
 
 TEST_F(CumulativeSheets, ALongSheetRunsOverPagesAndTheIndexFollowsThem) {

@@ -172,8 +172,9 @@ TEST(LegalYears, RowsCheckedAgainstTheStatuteOfTheirYear) {
 // The working pensioner's relief exists from 1 January 2025 only (premium
 // act 589/1992 Sb.); the spouse credit of income tax act 586/1992 Sb.
 // § 35ba(1)(b), 24 840 a year, is claimed in the year's settlement or return
-// only, never in the monthly advance, so its monthly amount is 0 in every
-// year; the higher credits of the second and further child apply to the
+// only (the monthly advances leave it out), at 2 070 a month; the spouse's
+// income limit, the joint cap of the retirement products from 2024 and the
+// caps of the housing-loan interest are yearly amounts; the higher credits of the second and further child apply to the
 // advance from July 2017 (act 170/2017 Sb.), the year's amounts 19 404 and
 // 24 204 to the settlement of 2017; one minimum wage for all from 2017
 // (nař. vl. 336/2016 Sb.).
@@ -184,8 +185,13 @@ TEST(LegalYears, ReliefsAndCreditsOfTheYear) {
         double value;
     } const cases[] = {
         {"pensionerRelief", 2024, 12, 0},         {"pensionerRelief", 2025, 1, 0.065},
-        {"spouseCredit", 2008, 1, 0},             {"spouseCredit", 2023, 12, 0},
-        {"spouseCredit", 2024, 1, 0},             {"spouseCredit", 2026, 6, 0},
+        {"spouseCredit", 2008, 1, 2070},          {"spouseCredit", 2023, 12, 2070},
+        {"spouseCredit", 2024, 1, 2070},          {"spouseCredit", 2026, 6, 2070},
+        {"spouseIncomeLimit", 2024, 12, 68000},   {"spouseIncomeLimit", 2026, 12, 68000},
+        {"retirementProductsCap", 2023, 12, 0},   {"retirementProductsCap", 2024, 12, 48000},
+        {"retirementProductsCap", 2026, 12, 48000}, {"housingInterestCap", 2020, 12, 300000},
+        {"housingInterestCap", 2024, 12, 150000}, {"housingInterestCap", 2026, 12, 150000},
+        {"housingInterestCapOlderLoan", 2025, 12, 300000},
         {"secondChildCredit", 2017, 6, 1417},     {"secondChildCredit", 2017, 7, 1617},
         {"furtherChildCredit", 2017, 6, 1717},    {"furtherChildCredit", 2017, 7, 2017},
         {"firstChildCredit", 2017, 7, 1117},      {"reducedCapacityMinimumWage", 2016, 12, 9300},

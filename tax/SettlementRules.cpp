@@ -1,0 +1,280 @@
+#include "tax/SettlementRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "closing/MzNar.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+namespace sf = settlement_field;
+
+// A whole amount without blanks ("30840").
+std::string Whole(long double amount) { return CutBlanks(FormatNumOf("############", amount)); }
+
+// The month's amount of a disability field.
+long double DisabilityMonth(int field, const tSettlementLaw& law) {
+    switch (field) {
+        case sf::kPartialDisability:
+            return law.partialDisabilityMonth;
+        case sf::kFullDisability:
+            return law.fullDisabilityMonth;
+        case sf::kZtp:
+            return law.ztpMonth;
+    }
+    return 0;
+}
+
+std::size_t AmountOffset(int field) {
+    return FieldOffset(kSettlementInputFields, static_cast<std::size_t>(field - 1));
+}
+
+}  // namespace
+
+Real48& SettlementAmount(tSettlementInput& record, int field) {
+    return *reinterpret_cast<Real48*>(reinterpret_cast<char*>(&record) + AmountOffset(field));
+}
+
+long double SettlementAmountOf(const tSettlementInput& record, int field) {
+    Real48 amount;
+    std::memcpy(&amount, reinterpret_cast<const char*>(&record) + AmountOffset(field), sizeof amount);
+    return static_cast<long double>(amount);
+}
+
+bool SettlementDeleted(const tSettlementInput& record) {
+    return static_cast<long double>(record.taxpayerCredit) == kDeletedSettlementMark;
+}
+
+tSettlementLaw SettlementLawOf(const LegalYears& table, int year) {
+    // The credits in force at the year's end: the settlement takes twelve
+    // times the month's amount of the year's law.
+    const auto value = [&](std::string_view name) { return static_cast<long double>(table.Value(name, year, 12)); };
+    tSettlementLaw law;
+    law.year = year;
+    law.taxpayerMonth = value("taxpayerCredit");
+    law.childMonth = {value("firstChildCredit"), value("secondChildCredit"), value("furtherChildCredit")};
+    law.spouseYear = 12 * value("spouseCredit");
+    law.spouseIncomeLimit = value("spouseIncomeLimit");
+    law.partialDisabilityMonth = value("partialDisabilityCredit");
+    law.fullDisabilityMonth = value("fullDisabilityCredit");
+    law.ztpMonth = value("ztpCredit");
+    law.retirementProductsCap = value("retirementProductsCap");
+    law.housingInterestCap = value("housingInterestCap");
+    law.housingInterestCapOlderLoan = value("housingInterestCapOlderLoan");
+    law.pastLastYearNote = table.PastLastYearNote(year);
+    return law;
+}
+
+std::string ThousandsText(long double amount) {
+    const std::string digits = Whole(amount);
+    std::string out;
+    const std::size_t lead = digits.starts_with('-') ? 1 : 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > lead && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+tFieldOutcome CheckSettlementField(int field, std::string_view text, const tSettlementLaw& law,
+                                   const SettlementQuestion& ask) {
+    tFieldOutcome out{.messages = {}, .text = std::string(text)};
+    const long double v = StrToFloatLoose(text);
+    switch (field) {
+        case sf::kTaxpayer: {
+            const long double year = law.TaxpayerYear();
+            if (v > year) out.messages.push_back("POZOR ! Za celý rok lze odečíst pouze "_cp + Whole(year) + ",-Kč"_cp);
+            if (v < year) out.messages.push_back("POZOR ! Může se odečíst "_cp + Whole(year) + " Kč"_cp);
+            out.text = Whole(year);
+            break;
+        }
+        case sf::kSpouse: {
+            const long double one = law.spouseYear, two = 2 * law.spouseYear;
+            if (v != 0 && v != one && v != two)
+                out.messages.push_back("POZOR ! Za celý rok lze odečíst pouze "_cp + Whole(one) + ",-Kč nebo "_cp +
+                                       Whole(two) + ",-Kč u držitelů ZTP/P"_cp);
+            if (v > two) out.text = Whole(one);
+            break;
+        }
+        case sf::kPartialDisability:
+        case sf::kFullDisability:
+        case sf::kZtp: {
+            const long double month = DisabilityMonth(field, law), year = 12 * month;
+            if (month > 0 && std::trunc(v / month) != v / month)
+                out.messages.push_back("POZOR ! Uvedli jste špatnou částku. Není násobkem "_cp + Whole(month) + ".");
+            if (v > year) {
+                out.messages.push_back("POZOR ! Za celý rok lze odečíst pouze "_cp + Whole(year) + ",-Kč"_cp);
+                out.text = Whole(year);
+            }
+            break;
+        }
+        case sf::kHousingInterest: {
+            if (v <= law.housingInterestCap) break;
+            const std::string question = "POZOR ! Uvedli jste částku větší než "_cp + ThousandsText(law.housingInterestCap) +
+                                         " Kč. Vznikl úvěr před rokem 2021?"_cp;
+            if (!ask(question)) out.text = Whole(law.housingInterestCap);
+            else if (v > law.housingInterestCapOlderLoan) out.text = Whole(law.housingInterestCapOlderLoan);
+            break;
+        }
+        default:
+            break;
+    }
+    return out;
+}
+
+long double ChildBenefitOf(const std::array<int, 6>& months, const tSettlementLaw& law) {
+    long double amount = 0;
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        const std::size_t order = i % 3;
+        // The first and second child of each kind count at most the year's
+        // months; the third and further are the months of several children.
+        const int counted = order < 2 ? std::clamp(months[i], 0, 12) : std::max(months[i], 0);
+        amount += counted * law.childMonth[order] * (i < 3 ? 1 : 2);
+    }
+    return amount;
+}
+
+std::string ChildCalculatorTitle(const tSettlementLaw& law) {
+    return "Sleva na děti "_cp + std::to_string(law.year) + " (" + Whole(law.childMonth[0]) + "," +
+           Whole(law.childMonth[1]) + "," + Whole(law.childMonth[2]) + ", ZTP-dvojnásobky)"_cp;
+}
+
+std::string ChildBenefitQuestion(long double amount) {
+    std::string shown = ThousandsText(amount);
+    if (shown.size() < 7) shown.insert(0, 7 - shown.size(), ' ');
+    return "Zapsat celkovou slevu na děti ve výši"_cp + shown + " Kč"_cp;
+}
+
+std::string SpouseChoiceTitle(const tSettlementLaw& law) {
+    return "Sleva na manželku "_cp + std::to_string(law.year) + ", pokud nedosáhla příjmu "_cp +
+           ThousandsText(law.spouseIncomeLimit) + ",-Kč/rok"_cp;
+}
+
+std::vector<std::string> SpouseChoiceItems(const tSettlementLaw& law) {
+    return {"        ", ThousandsText(law.spouseYear) + ",-Kč"_cp, ThousandsText(2 * law.spouseYear) + ",-Kč (ZTP/P)"_cp};
+}
+
+std::string SpouseChoiceText(int item, const tSettlementLaw& law) {
+    if (item == 2) return Whole(law.spouseYear);
+    if (item == 3) return Whole(2 * law.spouseYear);
+    return "";
+}
+
+std::string DisabilityCalculatorTitle(int field, const tSettlementLaw& law) {
+    const std::string year = std::to_string(law.year);
+    const std::string rate = " (" + Whole(DisabilityMonth(field, law)) + ",-Kč/měsíc)"_cp;
+    switch (field) {
+        case sf::kPartialDisability:
+            return "Sleva na částečnou invaliditu "_cp + year + rate;
+        case sf::kFullDisability:
+            return "Sleva na plnou invaliditu "_cp + year + rate;
+        default:
+            return "Sleva pro ZTP/P "_cp + year + rate;
+    }
+}
+
+long double DisabilityAmountOf(int field, int months, const tSettlementLaw& law) {
+    return std::clamp(months, 0, 12) * DisabilityMonth(field, law);
+}
+
+long double RetirementProductsSum(const tSettlementInput& record) {
+    long double sum = 0;
+    for (int f = sf::kPensionInsurance; f <= sf::kLongTermCare; ++f) sum += SettlementAmountOf(record, f);
+    return sum;
+}
+
+std::string RetirementProductsHelp(long double sum) { return "Součet PP a ŽP : "_cp + FormatNumOf("######", sum); }
+
+bool SettlementMayBeStored(long double productsSum, const tSettlementLaw& law,
+                           const std::function<void(std::string_view)>& tell, const SettlementQuestion& ask) {
+    if (productsSum <= law.retirementProductsCap) return true;
+    tell("POZOR ! Uvedli jste v součtu u položek penzijních a životních pojištění a spořeni v součtu částku "_cp +
+         FormatNumOf("######", productsSum) + ",-Kč, což je víc než povolených "_cp +
+         ThousandsText(law.retirementProductsCap) + ",-Kč)"_cp);
+    return !ask("Opravit částky ?"_cp);
+}
+
+Result<tSettlementPrefill> SettlementPrefillOf(TfMzNar& record, std::string_view file, std::string_view personalNo) {
+    tSettlementPrefill out;
+    if (file.empty() || FileSizeRetry(DataPath(std::string(file))) < 1) return out;
+    static constexpr int kKeys[] = {281, 332, 283, 284, 285, 286, 287};
+    const std::vector<Status> opened = record.OpenList(file);
+    for (const Status& s : opened)
+        if (!s) {
+            record.Finish();
+            return s;
+        }
+    const Status loaded = record.LoadEmployee(personalNo);
+    if (loaded)
+        for (std::size_t i = 0; i < std::size(kKeys); ++i) out.fields[i] = record.Table().YearSum(kKeys[i]);
+    record.Finish();
+    if (!loaded) return loaded;
+    return out;
+}
+
+void WriteSettlementListing(const std::vector<tSettlementInput>& records,
+                            const std::function<std::string(std::string_view personalNo)>& nameOf, int year) {
+    OpenReport("MZ47", 130);
+    const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    int page = 0, lines = 0;
+    const auto line = [&lines](const std::string& text) {
+        ReportLine(text);
+        ++lines;
+    };
+    const auto head = [&] {
+        ++page;
+        lines = 0;
+        std::string heading = Settings().MONPAR;
+        heading.resize(24, ' ');
+        line(std::string(1, kReportFormFeed));
+        line("");
+        line("");
+        line(heading + Spaces(75) + "L:" + IntToStrWidth(page, 2) + " D:" + TodayText());
+        line(Spaces(87));
+        line(Spaces(20) + "POMOCNÉ ÚDAJE PRO ROČNÍ ZÚČTOVÁNÍ DANÍ A DAŇ.BONUSŮ ZA ROK "_cp + std::to_string(year));
+        line("");
+        line("  Osč Jméno                Na popl. Vyž.d. Vyž.m. Č.inv. P.inv.  ZTP/P Dary  Úr-úvěr  Penzijní           Životní           Exek"_cp);
+        line(Spaces(73) + "Hr.příjem  k tomu SZP daň po sl.  "_cp);
+        line(std::string(132, '='));
+    };
+    for (const tSettlementInput& r : records) {
+        if (SettlementDeleted(r)) continue;
+        if (page == 0 || lines > pageLines - 3) head();
+        const auto amount = [&r](int field) { return SettlementAmountOf(r, field); };
+        std::string first = r.personalNo.str() + " " + FitText(nameOf(r.personalNo.view()), 21) + " ";
+        first += FormatNumOf("######", amount(2));
+        for (int f = 3; f <= 7; ++f) first += FormatNumOf("#######", amount(f));
+        first += FormatNumOf("######", amount(8));
+        first += FormatNumOf("########", amount(9));
+        for (int f = 10; f <= 15; ++f) first += FormatNumOf("######", amount(f));
+        first += FormatNumOf("#####", amount(16));
+        line(first);
+        std::string others = Spaces(30) + "Součet příjmů od jiných zaměstnavatelů   "_cp;
+        for (int column = 0; column < 4; ++column) {
+            long double sum = 0;
+            for (int row = 0; row < kOtherIncomeRows; ++row) sum += amount(sf::kFirstIncomeRow + row * 4 + column);
+            others += FormatNumOf("##########", sum);
+        }
+        line(others);
+        std::string unpaid = Spaces(49) + "Nevyplaceno do 31.1.  ";
+        for (int f = 37; f <= 39; ++f) unpaid += FormatNumOf("##########", amount(f));
+        line(unpaid);
+        std::string later = Spaces(49) + "Doplatky z min.let    ";
+        for (int f = 40; f <= 42; ++f) later += FormatNumOf("##########", amount(f));
+        line(later);
+    }
+    CloseReport();
+}
+
+}  // namespace zido

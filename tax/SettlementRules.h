@@ -1,0 +1,111 @@
+// The rules of the settlement input from 2024, plain functions over the typed
+// texts and the law of the chosen year: the check of a field when it is
+// left (messages, the value set or kept), the calculators behind Enter, the
+// check before a record is stored, the prefill of a new record from the
+// year's cumulative payroll record and the listing "MZ47".
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/common/Result.h"
+#include "services/common/legalyears.h"
+#include "tax/SettlementInput.h"
+
+namespace zido {
+
+class TfMzNar;
+
+// The year's amounts the input checks, in whole crowns, from the table of
+// legal values (monthly credits at the year's end; the yearly limits and
+// caps as they stand).
+struct tSettlementLaw {
+    int year = 0;
+    long double taxpayerMonth = 0;
+    std::array<long double, 3> childMonth{};  // first, second, third and further child
+    long double spouseYear = 0;               // doubled for a spouse holding a ZTP/P card
+    long double spouseIncomeLimit = 0;
+    long double partialDisabilityMonth = 0, fullDisabilityMonth = 0, ztpMonth = 0;
+    long double retirementProductsCap = 0;
+    long double housingInterestCap = 0, housingInterestCapOlderLoan = 0;
+    // Not empty for a year past the table's last year (its values kept).
+    std::string pastLastYearNote;
+
+    long double TaxpayerYear() const { return 12 * taxpayerMonth; }
+};
+
+tSettlementLaw SettlementLawOf(const LegalYears& table, int year);
+
+// A whole amount with a blank between thousands ("24 840", "150 000").
+std::string ThousandsText(long double amount);
+
+// The yes/no questions of a check or a calculator.
+using SettlementQuestion = std::function<bool(std::string_view question)>;
+
+// What the check of a field leaving did: its messages in the order shown,
+// and the field's text afterwards (a value set by the check as a whole
+// number; otherwise the text as typed).
+struct tFieldOutcome {
+    std::vector<std::string> messages;
+    std::string text;
+};
+
+// The checks of fields 2, 4, 5, 6, 7 and 9 (other fields come back as
+// typed): the taxpayer credit set to the year's amount, the spouse credit
+// against its two amounts, the disability credits as whole months up to
+// the year, the housing-loan interest up to its cap (the older cap when the
+// loan began before 2021, which `ask` asks; the question is not among the
+// messages).
+tFieldOutcome CheckSettlementField(int field, std::string_view text, const tSettlementLaw& law,
+                                   const SettlementQuestion& ask);
+
+// The child calculator: the months of the first, second, third and further
+// child, and of the same with a ZTP/P card (counting double). The first
+// two of each kind are held to 12 months; the further ones are totals.
+long double ChildBenefitOf(const std::array<int, 6>& months, const tSettlementLaw& law);
+// The title of its form, "Sleva na děti 2025 (1267,1860,2320, ZTP-dvojnásobky)".
+std::string ChildCalculatorTitle(const tSettlementLaw& law);
+// The question before the amount is written.
+std::string ChildBenefitQuestion(long double amount);
+
+// The spouse's choice: its title and items, and the field's text of an
+// item chosen (1 blank, 2 the credit, 3 the doubled credit).
+std::string SpouseChoiceTitle(const tSettlementLaw& law);
+std::vector<std::string> SpouseChoiceItems(const tSettlementLaw& law);
+std::string SpouseChoiceText(int item, const tSettlementLaw& law);
+
+// The disability calculators of fields 5, 6 and 7: the title of the form
+// and the year's amount of a number of months (held to 12).
+std::string DisabilityCalculatorTitle(int field, const tSettlementLaw& law);
+long double DisabilityAmountOf(int field, int months, const tSettlementLaw& law);
+
+// The sum of fields 10 to 15 (the pension and life products) and the help
+// beside field 10 showing it.
+long double RetirementProductsSum(const tSettlementInput& record);
+std::string RetirementProductsHelp(long double sum);
+// The check before a record is stored: false when the products exceed
+// their cap and the user wants to correct them (the message and the
+// question asked through `tell` and `ask`).
+bool SettlementMayBeStored(long double productsSum, const tSettlementLaw& law,
+                           const std::function<void(std::string_view)>& tell, const SettlementQuestion& ask);
+
+// The prefill of a new record: the sums of the year of keys 281 (taxpayer
+// credit), 332 (child benefit), 283 to 287 (spouse, disabilities, ZTP/P,
+// gifts' field) from the year's cumulative record for fields 2 to 8.
+struct tSettlementPrefill {
+    std::array<long double, 7> fields{};  // fields 2 to 8
+};
+// From the cumulative record `file` of the data folder; all zeros when the
+// file is missing or empty or holds nothing of the employee.
+Result<tSettlementPrefill> SettlementPrefillOf(TfMzNar& record, std::string_view file, std::string_view personalNo);
+
+// The listing "MZ47" of the records (deleted ones left out) with the names
+// of the employees (by personal number; blanks when not there); its page
+// length from the station's settings. Written as the report "MZ47".
+void WriteSettlementListing(const std::vector<tSettlementInput>& records,
+                            const std::function<std::string(std::string_view personalNo)>& nameOf, int year);
+
+}  // namespace zido

@@ -1,0 +1,67 @@
+// The data folder of the settlement's tests: the delivered table of legal
+// values, employees of the current year and of a closed one, the processing
+// stage and the payroll's parameters; the chosen year forgotten between
+// tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "closing/ClosingFiles.h"
+#include "employees/tests/employee_fixture.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/keyfiles.h"
+#include "services/records/ChosenYear.h"
+#include "services/records/CumulativeItem.h"
+#include "tax/SettlementInput.h"
+
+namespace zido::testing {
+
+inline tCumulativeItem CumulativeItem(const std::string& pno, std::uint16_t key, std::uint8_t month,
+                                      long double amount) {
+    tCumulativeItem i{};
+    i.personalNo = pno;
+    i.key = key;
+    i.month = month;
+    i.amount = Real48(amount);
+    i.costCentre = "00010";
+    return i;
+}
+
+inline tSettlementInput SettlementRecord(const std::string& pno, long double taxpayer, long double children = 0) {
+    tSettlementInput r{};
+    r.personalNo = pno;
+    r.taxpayerCredit = Real48(taxpayer);
+    r.childBenefit = Real48(children);
+    return r;
+}
+
+class TaxTest : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        InstallLegalTable();
+        ForgetChosenYear();
+        Stage("CM", "2026", '0');
+    }
+    void TearDown() override {
+        ForgetChosenYear();
+        EmployeeTest::TearDown();
+    }
+    void Stage(const char* stage, const char* year, char step) {
+        WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf(stage, "11", year, step)});
+    }
+    void StoredYear(const std::string& year) { ParSet(DataPath("MZ.PAR"), "MZRZROK", year); }
+    std::string Stored() const { return ParGet(DataPath("MZ.PAR"), "MZRZROK"); }
+    // A closed year's archives: the employees and their cumulative items.
+    void Archives(int year, const std::vector<tEmployee>& employees, const std::vector<tCumulativeItem>& items) {
+        WriteEmployees(employees, YearFileName("mzpr", year));
+        WriteFile(YearFileName("mlnr", year), items);
+    }
+    std::string Bytes(const std::vector<tSettlementInput>& records) const { return std::string(BytesOf(records)); }
+
+    ScopedModules modules_;
+};
+
+}  // namespace zido::testing
