@@ -411,6 +411,11 @@ TEST_F(HealthGroups, DoneAgainItLeavesWhatOneStepLeaves) {
     EXPECT_EQ(Item("00001", "10371"), "900");
 }
 
+TEST_F(HealthGroups, PrintedTheReportReadsAsItsText) {
+    ASSERT_TRUE(Run());
+    ExpectPrintedAsItReads("MZ960326");
+}
+
 // Killed at each change of a file and done again: every file, key and item
 // as one uninterrupted step leaves them.
 TEST_F(HealthGroups, KilledAtAnyWriteAndDoneAgainLeavesWhatOneStepLeaves) {
