@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -76,35 +76,50 @@ const std::array<unsigned char, 256>& FoldTable() {
     return table;
 }
 
-// The key of the order: the insurer "###", the folded name, the code "##"
-// and the personal number, one after another.
-std::size_t KeyOf(const tHealthRow& r, char* out) {
-    std::size_t n = 0;
-    const std::int32_t insurer = r.insurer;
-    if (insurer >= 0 && insurer <= 999) {
-        out[0] = insurer >= 100 ? static_cast<char>('0' + insurer / 100) : ' ';
-        out[1] = insurer >= 10 ? static_cast<char>('0' + insurer / 10 % 10) : ' ';
-        out[2] = insurer >= 1 ? static_cast<char>('0' + insurer % 10) : ' ';
-        n = 3;
-    } else {
-        const std::string t = FormatNum("###", insurer);
-        std::memcpy(out, t.data(), t.size());
-        n = t.size();
+// The order compares the text of the insurer "###", the name folded, the
+// code "##" and the personal number, one after another. Rows are compared
+// without making that text: the insurer as its number (the text of a number
+// from 0 to 999 sorts as the number), then the rest character by character.
+class tRowKey {
+public:
+    explicit tRowKey(const tHealthRow& r)
+        : r_(r), fold_(FoldTable()), name_(r.name.view()), pn_(r.personalNo.view()) {
+        const int code = r.code;
+        code_[0] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+        code_[1] = code >= 1 ? static_cast<char>('0' + code % 10) : ' ';
     }
-    const auto& fold = FoldTable();
-    for (char c : r.name.view()) out[n++] = static_cast<char>(fold[static_cast<unsigned char>(c)]);
-    const int code = r.code;
-    out[n++] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
-    out[n++] = code >= 1 ? static_cast<char>('0' + code % 10) : ' ';
-    for (char c : r.personalNo.view()) out[n++] = c;
-    return n;
-}
+    std::size_t Size() const { return name_.size() + 2 + pn_.size(); }
+    unsigned char At(std::size_t i) const {
+        if (i < name_.size()) return fold_[static_cast<unsigned char>(name_[i])];
+        i -= name_.size();
+        if (i < 2) return static_cast<unsigned char>(code_[i]);
+        return static_cast<unsigned char>(pn_[i - 2]);
+    }
+    std::int32_t Insurer() const { return r_.insurer; }
+
+private:
+    const tHealthRow& r_;
+    const std::array<unsigned char, 256>& fold_;
+    std::string_view name_, pn_;
+    char code_[2];
+};
+
+std::string InsurerText(std::int32_t insurer) { return FormatNum("###", insurer); }
 
 bool KeyLess(const tHealthRow& a, const tHealthRow& b) {
-    char ka[64], kb[64];
-    const std::size_t na = KeyOf(a, ka), nb = KeyOf(b, kb);
-    const int c = std::memcmp(ka, kb, std::min(na, nb));
-    return c < 0 || (c == 0 && na < nb);
+    const tRowKey ka(a), kb(b);
+    if (ka.Insurer() != kb.Insurer()) {
+        if (ka.Insurer() >= 0 && ka.Insurer() <= 999 && kb.Insurer() >= 0 && kb.Insurer() <= 999)
+            return ka.Insurer() < kb.Insurer();
+        const std::string ta = InsurerText(ka.Insurer()), tb = InsurerText(kb.Insurer());
+        if (ta != tb) return ta < tb;
+    }
+    const std::size_t na = ka.Size(), nb = kb.Size();
+    for (std::size_t i = 0; i < na && i < nb; ++i) {
+        const unsigned char ca = ka.At(i), cb = kb.At(i);
+        if (ca != cb) return ca < cb;
+    }
+    return na < nb;
 }
 
 bool IsGrossKey(int key) { return key == 180 || key == 185 || key == 188 || key == 190 || key == 195; }
@@ -169,7 +184,6 @@ public:
     void End();
 
     const std::vector<std::string>& ZpmvLines() const { return zpmv_; }
-    const std::set<std::pair<std::string, std::string>>& Touched() const { return touched_; }
     long double NotDeducted() const { return runNotDeducted_; }
     long double Levy() const { return run_.premium + run_.absence + run_.topUp; }
     const Status& Failure() const { return failure_; }
@@ -199,7 +213,6 @@ private:
     long double groupNotDeducted_ = 0, runNotDeducted_ = 0;
     std::int32_t count_ = 0;
     std::vector<std::string> zpmv_;
-    std::set<std::pair<std::string, std::string>> touched_;
     Status failure_;
 };
 
@@ -355,8 +368,6 @@ void tHealthPrinter::Row(tHealthRow r) {
     const std::string target = RemoveBlanks(r.kam.view()).empty() ? r.personalNo.str() : r.kam.str();
     items_.AddToItem(target, "", FormatNum("######", share), kShareItem, "######@");
     items_.AddToItem(target, "", FormatNum("######", premium - share), kEmployerItem, "######@");
-    touched_.emplace(JmhzEmployeeKey(target), std::string(kShareItem));
-    touched_.emplace(JmhzEmployeeKey(target), std::string(kEmployerItem));
 
     if (IsInteriorMinistryInsurer(currentName_))
         zpmv_.push_back(ZpmvLine(birthNo, r.name.view(), base + absenceBase + topUpBase, premium + absencePremium + topUp));
@@ -415,10 +426,12 @@ Status PrintHealthOverview(const std::vector<tHealthRow>& rows, tHealthPrinter& 
 
 // The health-insurance items of the month's file that an earlier overview
 // added to: they are begun anew.
-std::vector<tJmhzItemStore::tItemKey> AddedItems(const tJmhzItemStore& store) {
+enum class ItemsOf { kAll, kBlank };
+std::vector<tJmhzItemStore::tItemKey> AddedItems(const tJmhzItemStore& store, ItemsOf which) {
     std::vector<tJmhzItemStore::tItemKey> keys;
     for (const tJmhzItem& i : store.Items())
-        if (i.itemId.view() == kShareItem || i.itemId.view() == kEmployerItem)
+        if ((i.itemId.view() == kShareItem || i.itemId.view() == kEmployerItem) &&
+            (which == ItemsOf::kAll || RemoveBlanks(i.value.view()).empty()))
             keys.push_back({i.employee.str(), i.child.str(), i.itemId.str()});
     return keys;
 }
@@ -477,8 +490,14 @@ bool FinishHealthRow(tHealthRow& row, const tEmployee* employee, int absenceKind
         row.kam = "";
         row.code = static_cast<std::uint8_t>(absenceKind != 0 ? absenceKind : kHealthCodeNoInsurance);
     } else {
-        tEmployee e = *employee;
-        if (ScrambleSwitch()) UnscrambleEmployee(e);
+        // The record is copied only to be unscrambled.
+        std::optional<tEmployee> unscrambled;
+        if (ScrambleSwitch()) {
+            unscrambled = *employee;
+            UnscrambleEmployee(*unscrambled);
+            employee = &*unscrambled;
+        }
+        const tEmployee& e = *employee;
         row.kam = Cut(CutBlanks(ListValue("KAM", e.linkText.view(), ";")), 5);
         const std::string kind = FitText(e.activityKind.view(), 5);
         if (kind.starts_with("99")) return false;
@@ -568,11 +587,10 @@ Status SortHealthRows(std::vector<tHealthRow>& rows) {
     sorted.reserve(rows.size());
     const SortResult result = SortRecords(
         params, [&](tSrtRecord& s) { for (const tHealthRow& r : rows) s.Add(&r); },
+        // The row is packed: a record of the sort is one where it lies.
         SortLess([](const char* a, const char* b) {
-            tHealthRow ra, rb;
-            std::memcpy(&ra, a, sizeof ra);
-            std::memcpy(&rb, b, sizeof rb);
-            return KeyLess(ra, rb);
+            static_assert(alignof(tHealthRow) == 1);
+            return KeyLess(*reinterpret_cast<const tHealthRow*>(a), *reinterpret_cast<const tHealthRow*>(b));
         }),
         [&](tSrtRecord& s) {
             tHealthRow r;
@@ -619,7 +637,7 @@ Status HealthInsuranceOverview(int month, int year, const LegalYears& law, const
     if (Status s = items.OpenItems(itemFile); !s) return s;
     // The two items this step adds to begin at nothing, so that a step done
     // again adds once: an item it no longer comes to is removed at the end.
-    const std::vector<tJmhzItemStore::tItemKey> earlier = AddedItems(items);
+    const std::vector<tJmhzItemStore::tItemKey> earlier = AddedItems(items, ItemsOf::kAll);
     for (const auto& k : earlier) items.SetItem(k.employee, k.child, "", k.itemId);
 
     tInsurerOutputs outputs;
@@ -638,10 +656,8 @@ Status HealthInsuranceOverview(int month, int year, const LegalYears& law, const
         if (Status s = SortLevies(); !s) return s;
     if (Status s = PrintZpmvNotice(company, month, year, outputs.today); !s) return s;
 
-    std::vector<tJmhzItemStore::tItemKey> gone;
-    for (const auto& k : earlier)
-        if (!printer.Touched().contains({k.employee, k.itemId})) gone.push_back(k);
-    items.RemoveItems(gone);
+    // An item begun anew that no row added to is still blank.
+    if (!earlier.empty()) items.RemoveItems(AddedItems(items, ItemsOf::kBlank));
     if (Status s = ReplaceWhole(itemFile, items.BytesView()); !s) return s;
 
     JobSet("MZNESRAZ", FormatNum("########", printer.NotDeducted()));
