@@ -173,6 +173,40 @@ TEST(HealthNames, InsurersAreKnownByTheirNames) {
     }
 }
 
+// The order of the rows: the text of the insurer "###", the name without
+// diacritics in capitals, the code "##" and the personal number, compared
+// as one text.
+TEST(HealthOrder, RowsAreOrderedByInsurerNameCodeAndNumber) {
+    const auto row = [](int insurer, const std::string& name, int code, const std::string& pn) {
+        tHealthRow r{};
+        r.insurer = insurer;
+        r.name = name;
+        r.code = static_cast<std::uint8_t>(code);
+        r.personalNo = pn;
+        return r;
+    };
+    const struct {
+        const char* what;
+        tHealthRow first, second;
+    } cases[] = {
+        {"insurer before name", row(2, "Adam", 0, "00001"), row(10, "Adam", 0, "00001")},
+        {"no insurer first", row(0, "Zeman", 0, "00009"), row(1, "Adam", 0, "00001")},
+        {"without diacritics", row(1, "Čech"_cp, 0, "00009"), row(1, "Dub", 0, "00001")},
+        {"in capitals", row(1, "adam", 0, "00009"), row(1, "Bílý"_cp, 0, "00001")},
+        {"Š as S", row(1, "Šťastný"_cp, 0, "00009"), row(1, "Tichý"_cp, 0, "00001")},
+        {"a shorter name meets the code", row(1, "Nov", 6, "00009"), row(1, "Nova", 0, "00001")},
+        {"the code's digits before letters", row(1, "Nov", 10, "00009"), row(1, "Nova", 0, "00001")},
+        {"code 2 before code 10", row(1, "Nova", 2, "00009"), row(1, "Nova", 10, "00001")},
+        {"the personal number last", row(1, "Nova", 0, "00001"), row(1, "Nova", 0, "00002")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(HealthRowLess(c.first, c.second));
+        EXPECT_FALSE(HealthRowLess(c.second, c.first));
+        EXPECT_FALSE(HealthRowLess(c.first, c.first));
+    }
+}
+
 TEST(HealthRecord, TheInsurersRecordIsDueOnThePayDayOfTheNextMonth) {
     const struct {
         int month, year;
