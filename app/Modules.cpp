@@ -18,6 +18,7 @@
 #include "closing/SheetSickLeave.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
+#include "health/HealthOverview.h"
 #include "net/NetRunWindow.h"
 #include "net/PracSoc.h"
 #include "net/ProvisionalPayslip.h"
@@ -92,6 +93,7 @@ void RegisterBuiltModules() {
     InstallPremiumOverviews();
     InstallEmploymentNotices();
     InstallSocialInsuranceList();
+    InstallHealthOverview();
     InstallPremiumOverviewItems();
     InstallSickness();
     InstallClaimPages();

@@ -118,7 +118,13 @@ ClosingSteps DeliveredClosingSteps() {
     };
     at(ClosingStepId::HealthOverview) = StepOf('D', 'E', "START - mznr96 ( zdrav.poj.)", "KONEC - mznr96",
                                                "MZNR96 - Zdravotní pojištění - přehled (čekejte prosím)"_cp);
-    at(ClosingStepId::HealthOverview).work = [](tClosingContext&) { return NetWagesDone(); };
+    // The health-insurance overview, which health-insurer reporting offers;
+    // without it the step only refuses a month without net wages.
+    at(ClosingStepId::HealthOverview).work = [](tClosingContext& c) {
+        const auto* overview = Modules().Find(handover::kHealthOverview);
+        if (c.law && overview && *overview) return (*overview)(c.Month(), c.Year(), *c.law, c.company);
+        return NetWagesDone();
+    };
     at(ClosingStepId::CentreRecap) = StepOf('E', 'G', "START - mznr99 (rekapitulace dle střed.)"_cp, "KONEC - mznr99",
                                             "MZNR99 - Rekapitulace dle středisek (čekejte prosím)"_cp);
     at(ClosingStepId::CentreRecap).work = [](tClosingContext& c) { return PrintCentreRecap(c); };

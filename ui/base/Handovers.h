@@ -21,6 +21,7 @@ namespace forms {
 class Form;
 }
 class LegalYears;
+struct tCompany;
 class TfRol;
 class TfSoub;
 
@@ -91,6 +92,10 @@ inline constexpr Handover<Status(int month, int year, double employerRate, const
 inline constexpr Handover<Status(int month, int year)> kPremiumOverviewItems{"Tfmzsp2026.FillForMonthClose"};
 // Health-insurer reporting.
 inline constexpr Handover<Action> kBulkNotice{"TForm1.bhrozClick"};
+// Step D of the month closing: the health-insurance overview of the closed
+// month and year, with the company's record as the closing loaded it.
+inline constexpr Handover<Status(int month, int year, const LegalYears& law, const tCompany& company)>
+    kHealthOverview{"HealthInsuranceOverview"};
 // Income tax.
 inline constexpr Handover<Action> kTaxSettlement{"fMZROZU"};
 inline constexpr Handover<Action> kTaxBonusRequest{"fMF5241"};

@@ -177,10 +177,11 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     EXPECT_EQ(csFile.value().name, "27041563.36A");
     EXPECT_EQ(FileContent(data / "kbmz.wrk").find("1,"), std::string::npos);
 
-    // The levies of the last closed month (February: the advance tax and
-    // social insurance; the accident insurance is paid by the quarter) are
-    // paid to the accounts the accountant keeps: the order pays each with
-    // its account and bank code, and every levy account has one.
+    // The levies of the last closed month (February: the advance tax, social
+    // insurance and the health insurers of the month's employees; the
+    // accident insurance is paid by the quarter) are paid to the accounts
+    // the accountant keeps: the order pays each with its account and bank
+    // code, and every levy account has one.
     const std::vector<tLevyAccount> levies = Records<tLevyAccount>(data / std::string(kLevyFile));
     EXPECT_TRUE(LeviesWithoutAccount(levies).empty());
     for (const tLevyAccount& l : levies) EXPECT_FALSE(CutBlanks(l.account.view()).empty()) << l.code.str();
@@ -189,8 +190,13 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
         for (std::size_t i = 0; i < page.notes.size(); ++i)
             paid[page.notes[i].substr(0, 4)] =
                 CutBlanks(page.order.items[i].account) + "/" + CutBlanks(page.order.items[i].bankCode);
-    EXPECT_EQ(paid, (std::map<std::string, std::string>{
-                        {"DANZ", "713-77622561/0710"}, {"SOCP", "21012-1234511/0710"}}));
+    EXPECT_EQ(paid, (std::map<std::string, std::string>{{"DANZ", "713-77622561/0710"},
+                                                        {"SOCP", "21012-1234511/0710"},
+                                                        {"ZP01", "1110100007/0710"},
+                                                        {"ZP02", "2010201091/0710"},
+                                                        {"ZP04", "2070101041/0710"},
+                                                        {"ZP05", "2092101181/0710"},
+                                                        {"ZP06", "2110100001/0710"}}));
 }
 
 }  // namespace

@@ -20,6 +20,10 @@
 #include "closing/MonthClosing.h"
 #include "employees/tests/employee_fixture.h"
 #include "gross/MzHM.h"
+#include "health/HealthOverview.h"
+#include "health/InsurerGroup.h"
+#include "payments/InsuranceOverview.h"
+#include "payments/LevyAccount.h"
 #include "gross/WageLine.h"
 #include "net/NetRunWindow.h"
 #include "net/SheetLine.h"
@@ -108,6 +112,20 @@ protected:
         TForm1 main;
         main.ShowModal();
         EXPECT_TRUE(rig.script.Finished());
+    }
+    // "Přenos mezd do nárustu" on the main window: the drive of the backup,
+    // then (no backup program here) on without a copy; the company's two
+    // windows left as shown; the month confirmed; the two reports looked at.
+    void CloseTheMonthOnTheMainWindow(const tProcessingStage& run) {
+        rig.script.Click("BNR").Wait(20);
+        Keys({kVkReturn});
+        rig.script.Key('A').Wait(20);
+        Keys({kVkEscape, kVkEscape, kVkReturn});
+        // At the end of a quarter the rate of the accident insurance, as offered.
+        if (StrToIntLoose(run.month.view()) % 3 == 0) Keys({kVkReturn});
+        rig.script.Then([this] { reports_ += rig.script.Shows("DOHODY - N") ? 1 : 0; }).Key(kVkEscape).Wait(20);
+        rig.script.Then([this] { reports_ += rig.script.Shows("PROT_PROHL") || rig.script.Shows("prot_prohl") ? 1 : 0; });
+        Keys({kVkEscape});
     }
     // The net pay of every employee in whole crowns: cash (key 400) or to
     // the account (key 385); a net pay of 0 is stored as the zero marker.
@@ -402,18 +420,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     RunNetWagesOnTheMainWindow(true);
     const tProcessingStage run = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
 
-    // The drive of the backup, then (no backup program here) on without a
-    // copy; the company's two windows left as shown; the month confirmed;
-    // the two reports looked at.
-    rig.script.Click("BNR").Wait(20);
-    Keys({kVkReturn});
-    rig.script.Key('A').Wait(20);
-    Keys({kVkEscape, kVkEscape, kVkReturn});
-    // At the end of a quarter the rate of the accident insurance, as offered.
-    if (StrToIntLoose(run.month.view()) % 3 == 0) Keys({kVkReturn});
-    rig.script.Then([this] { reports_ += rig.script.Shows("DOHODY - N") ? 1 : 0; }).Key(kVkEscape).Wait(20);
-    rig.script.Then([this] { reports_ += rig.script.Shows("PROT_PROHL") || rig.script.Shows("prot_prohl") ? 1 : 0; });
-    Keys({kVkEscape});
+    CloseTheMonthOnTheMainWindow(run);
     // The closed month, then the next gross-wage opening in the next month
     // (its period window, then its list, each left with Esc).
     std::string closed, offered;
@@ -490,6 +497,81 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     EXPECT_EQ(report, expectedReport);
     // Not written: the employees are as they were.
     EXPECT_EQ(Read("data/pr2000.dta"), employees);
+}
+
+// The demo company's month closed from the main window with its
+// health-insurance overview (step D): its employees at VZP, OZP, ČPZP, the
+// ministry's insurer, the military and the Škoda insurer, one of them at an
+// insurer missing from the insurers' list. The report, every insurer's
+// files, the notice, the key files, the levy accounts, the year's overview,
+// the sum not deducted and the three items as the expected files hold them.
+TEST_F(PayrollMonth, TheDemoCompanysHealthOverviewIsHandedToEveryInsurer) {
+    std::filesystem::remove_all(dir_ / "data");
+    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
+    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
+    ResetFolderCaches();
+    std::vector<tEmployee> staff = ReadFile<tEmployee>("pr2000.dta");
+    for (tEmployee& e : staff)
+        if (e.personalNo.str() == "00008") e.healthInsurer = 24;
+    WriteFile<tEmployee>("pr2000.dta", staff);
+    InstallMonthClosing();
+    InstallHealthOverview();
+    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
+    RunNetWagesOnTheMainWindow(true);
+    const tProcessingStage run = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+    const int month = StrToIntLoose(run.month.view()), year = StrToIntLoose(run.year.view());
+    // What step D leaves in the station's settings, before the
+    // recapitulation (E) clears it.
+    std::string notDeducted = "(not run)";
+    auto& recap = fMZNR().steps[static_cast<std::size_t>(ClosingStepId::CentreRecap)];
+    const auto work = recap.work;
+    recap.work = [&](tClosingContext& c) {
+        notDeducted = JobGet("MZNESRAZ");
+        return work(c);
+    };
+    CloseTheMonthOnTheMainWindow(run);
+    rig.script.Key(kVkEscape);
+    TForm1 main;
+    main.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    recap.work = work;
+    EXPECT_EQ(Protocol("KONEC - mznr96"), 1);
+    EXPECT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'P');
+
+    const std::string period = run.month.str() + run.year.str().substr(2);
+    const auto marked = [](std::string text) {
+        const std::string today = TodayText();
+        const std::string longToday = today.substr(0, 6) + "20" + today.substr(6);
+        for (const std::string& t : {longToday, today})
+            for (std::size_t at; (at = text.find(t)) != std::string::npos;) text.replace(at, t.size(), "<dnes>");
+        return Cp1250ToUtf8(text);
+    };
+    EXPECT_EQ(marked(Read("MZ96" + period + ".TXT")),
+              MonthFileText(std::filesystem::path(ZIDO_DEMO_EXPECTED) / "health" / "MZ96.expected"));
+    std::string files;
+    for (const char* nn : {"01", "02", "03", "04", "06", "24"}) {
+        files += "== MZ_ZP" + std::string(nn) + ".txt\n" + marked(Read("MZ_ZP" + std::string(nn) + ".txt"));
+        files += "== ZDRP" + std::string(nn) + "\\27483151.txt\n" +
+                 marked(Read("data/ZDRP" + std::string(nn) + "/27483151.txt"));
+    }
+    files += "== MZZPMV.TXT\n" + marked(Read("MZZPMV.TXT"));
+    files += "== ZDRP.WRK\n" + marked(Read("data/ZDRP.WRK"));
+    files += "== pzpmv.dta\n" + marked(Read("data/pzpmv.dta"));
+    files += "== MZZPZU.wrk\n";
+    for (const tEmployerShare& s : ReadFile<tEmployerShare>("MZZPZU.wrk"))
+        files += FormatNumZero("@@", s.insurer) + FormatNum("#########.##", s.employerShare) + "\n";
+    files += "== mzodv.dta\n";
+    for (const tLevyAccount& a : ReadFile<tLevyAccount>("mzodv.dta"))
+        if (a.code.view().starts_with("ZP"))
+            files += a.code.str() + " " + a.account.str() + FormatNum("#########.##", a.amount) + " " +
+                     std::to_string(a.month) + "\n";
+    files += "== mzszp09.dta\n" + FormatNum("#########.##", ReadFile<tPremiumMonth>("mzszp09.dta").at(month - 1).healthPremium) + "\n";
+    files += "== MZNESRAZ\n" + notDeducted + "\n";
+    files += "== JHVyk\n";
+    for (const tJmhzItem& r : ReadFile<tJmhzItem>(JmhzMonthFileName(year, month)))
+        if (r.itemId.view() == "10057" || r.itemId.view() == "10371" || r.itemId.view() == "10482")
+            files += r.employee.str() + "|" + r.itemId.str() + "|" + CutBlanksRight(r.value.view()) + "\n";
+    EXPECT_EQ(files, MonthFileText(std::filesystem::path(ZIDO_DEMO_EXPECTED) / "health" / "step_d.expected"));
 }
 
 }  // namespace
