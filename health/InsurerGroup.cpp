@@ -18,7 +18,7 @@ constexpr std::size_t kOverviewWidth = 78;
 
 std::string TwoDigits(int n) { return FormatNumZero("@@", n); }
 
-std::string Cut(std::string s, std::size_t n) {
+std::string CutGroupText(std::string s, std::size_t n) {
     if (s.size() > n) s.resize(n);
     return s;
 }
@@ -44,9 +44,9 @@ std::vector<std::string> PaymentOverviewLines(const tInsurerGroup& g, const tIns
         "     O PLATBĚ POJISTNÉHO NA ZDRAVOTNÍ POJIŠTĚNÍ ZAMĚSTNAVATELE"_cp,
         rule,
         "",
-        Cut("Název a sídlo zaměst. : "_cp + c.companyName.str(), 54),
-        Cut(Spaces(24) + c.street.str(), 54) + "  Číslo plátce pojist."_cp,
-        Cut(Spaces(24) + c.postCode.str() + " " + c.town.str(), 60) + "    " + c.ico.str(),
+        CutGroupText("Název a sídlo zaměst. : "_cp + c.companyName.str(), 54),
+        CutGroupText(Spaces(24) + c.street.str(), 54) + "  Číslo plátce pojist."_cp,
+        CutGroupText(Spaces(24) + c.postCode.str() + " " + c.town.str(), 60) + "    " + c.ico.str(),
         "",
         rule,
         "Výplatní termín  :             "_cp + c.payday.str() + ".",
