@@ -18,6 +18,7 @@
 
 #include "closing/AccidentInsurance.h"
 #include "closing/tests/closing_fixture.h"
+#include "closing/tests/closing_run_fixture.h"
 #include "net/tests/run_window_fixture.h"
 #include "payments/LevyAccount.h"
 #include "platform/forms/keys.h"
@@ -36,7 +37,7 @@ namespace {
 
 using forms::kVkEscape;
 
-class MonthClosing : public NetTest {
+class MonthClosing : public ClosingRunTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
@@ -65,15 +66,6 @@ protected:
         Modules().Remove(kAccidentRateQuestion.name);
         CloseLookupsAndFlush();
         NetTest::TearDown();
-    }
-    // The closing from the stored state; the company's two windows left as
-    // shown when `reachesCompany`.
-    void Close(bool reachesCompany = true) {
-        if (reachesCompany) rig.script.Key(kVkEscape).Key(kVkEscape);
-        tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
-        fMZNR().ClearRunOnce();
-        fMZNR().FormActivate(stage);
-        EXPECT_TRUE(rig.script.Finished());
     }
     // The data files by name: all but the station markers, the company
     // window's copy per user code, the protocol and the station settings.

@@ -10,6 +10,7 @@
 #include "closing/AccidentInsurance.h"
 #include "closing/MonthClosing.h"
 #include "closing/tests/closing_fixture.h"
+#include "closing/tests/closing_run_fixture.h"
 #include "health/HealthOverview.h"
 #include "net/tests/run_window_fixture.h"
 #include "payments/LevyAccount.h"
@@ -26,7 +27,7 @@
 namespace zido::testing {
 namespace {
 
-class ClosingStepD : public NetTest {
+class ClosingStepD : public ClosingRunTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
@@ -58,15 +59,6 @@ protected:
         Modules().Remove(handover::kHealthOverview.name);
         CloseLookupsAndFlush();
         NetTest::TearDown();
-    }
-    // The closing from the stored letter, the company's two windows left
-    // as shown.
-    void Close() {
-        rig.script.Key(forms::kVkEscape).Key(forms::kVkEscape);
-        tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
-        fMZNR().ClearRunOnce();
-        fMZNR().FormActivate(stage);
-        EXPECT_TRUE(rig.script.Finished());
     }
 };
 

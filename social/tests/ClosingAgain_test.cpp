@@ -13,6 +13,7 @@
 #include "closing/JmhzTransferItems.h"
 #include "closing/MonthClosing.h"
 #include "closing/tests/closing_fixture.h"
+#include "closing/tests/closing_run_fixture.h"
 #include "net/PracSoc.h"
 #include "net/tests/run_window_fixture.h"
 #include "payments/LevyAccount.h"
@@ -39,7 +40,7 @@ tEmployee Worker(const std::string& pn, const std::string& name) {
     return e;
 }
 
-class ClosingAgain : public NetTest {
+class ClosingAgain : public ClosingRunTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
@@ -107,15 +108,6 @@ protected:
             Modules().Remove(name);
         CloseLookupsAndFlush();
         NetTest::TearDown();
-    }
-    // The closing from the stored state, the company's two windows left as
-    // shown.
-    void Close() {
-        rig.script.Key(forms::kVkEscape).Key(forms::kVkEscape);
-        tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
-        fMZNR().ClearRunOnce();
-        fMZNR().FormActivate(stage);
-        EXPECT_TRUE(rig.script.Finished());
     }
     // The month's items as "employee|child|item|value", in the file's order.
     std::vector<std::string> Items() const {

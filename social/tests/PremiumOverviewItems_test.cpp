@@ -14,6 +14,7 @@
 
 #include "closing/JmhzTransferItems.h"
 #include "closing/MonthClosing.h"
+#include "closing/tests/closing_run_fixture.h"
 #include "net/tests/run_window_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
@@ -231,7 +232,7 @@ namespace {
 // The month closing from step L with the premium overview's items offered:
 // killed before the step, in the making of the block identifier, after the
 // step's work before its letter, then pressed again.
-class OverviewItemsInTheClosing : public NetTest {
+class OverviewItemsInTheClosing : public ClosingRunTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
@@ -254,12 +255,6 @@ protected:
         Modules().Remove(handover::kJmhzIdentifier.name);
         CloseLookupsAndFlush();
         NetTest::TearDown();
-    }
-    void Close() {
-        rig.script.Key(forms::kVkEscape).Key(forms::kVkEscape);
-        tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
-        fMZNR().ClearRunOnce();
-        fMZNR().FormActivate(stage);
     }
     // The data files, the block identifier of the key file put as X's in
     // each: a run that made another identifier compares equal only when its
