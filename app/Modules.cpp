@@ -36,6 +36,7 @@
 #include "registers/PayrollLists.h"
 #include "sickness/ClaimPages.h"
 #include "sickness/Nl2008op.h"
+#include "worktime/MzHM_KPD.h"
 #include "social/DppIncomeReport.h"
 #include "social/MzSocP09.h"
 #include "social/PremiumOverview.h"
@@ -81,6 +82,7 @@ void RegisterBuiltModules() {
     InstallEmployees();
     InstallShiftPlans();
     InstallGrossWages();
+    InstallWorkingTimeGross();
     InstallNetWageRun();
     InstallProvisionalPayslip();
     InstallCumulativeRecord();
