@@ -226,7 +226,9 @@ TEST_F(KpdWindow, LinesEnteredAndDeletedThroughTheWindow) {
     });
     std::string unknown;
     rig.script.Wait(20).Then([&] { window_.RowText(1, unknown); });
-    rig.script.Key(kVkHome).Key(FunctionKey(8)).Wait(20).Type("a").Wait(20).Key(kVkEscape);
+    rig.script.Key(kVkHome).Key(FunctionKey(8)).Wait(20).Type("a");
+    // A driver's line is not corrected.
+    rig.script.Wait(20).Key(kVkDown).Key(kVkDown).Key(kVkSpace).Wait(20).Key(kVkEscape);
     window_.ShowModal();
     EXPECT_EQ(unknown.substr(0, 20), "NEZNÁMÉ"_cp + std::string(13, ' '));
     const std::vector<tWageLine> lines = MayLines();
@@ -256,7 +258,7 @@ TEST_F(KpdWindow, LinesEnteredAndDeletedThroughTheWindow) {
         EXPECT_EQ(int{l.pairs[7].key}, driver[i].key8);
         EXPECT_EQ(l.pairs[7].amount, driver[i].amount8);
     }
-    EXPECT_TRUE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Typ mzdy 11 nelze opravovat"_cp});
 }
 
 TEST_F(KpdWindow, TheWindowRefusesOtherEmployeesAndTypes) {
@@ -359,6 +361,17 @@ TEST_F(KpdWindow, TheAccountsWageTypesOfTheirOwn) {
         ASSERT_TRUE(ComputeWageLine(line));
         for (const auto& [field, value] : c.values) EXPECT_EQ(line.Number(field), value) << field;
     }
+    // A driver's dialog left with Esc leaves the basic wage as it is: the
+    // kilometres of an earlier line are not this line's.
+    PendingDriverValues() = {100, 5, 0, 0, 0, 0};
+    dialogs.esc = true;
+    FakeLine driver;
+    driver.texts[line_field::kWageType] = "11";
+    EXPECT_FALSE(ComputeWageLine(driver));
+    EXPECT_EQ(driver.Text(line_field::PairAmount(1)), "");
+    for (const auto& [field, key] : DefaultKeys(11, false, LeaveChoice::None, WageTypeTable::WorkingTime))
+        EXPECT_NE(field, line_field::PairAmount(1));
+    dialogs.esc = false;
     // The universal key's value goes to the field of its key; the account
     // books 148 as a supplement and 263 nowhere but in pair 8.
     struct Placed {
@@ -492,6 +505,17 @@ TEST_F(KpdWindow, TheSortedOrderOfTheLines) {
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] += std::string(" ") + days[i];
         EXPECT_EQ(order, expected);
     }
+}
+
+// A sort whose sorted file cannot be written is told, and nothing is
+// listed from it (no viewer waits for the script).
+TEST_F(KpdWindow, AFailedSortIsToldAndNothingIsListed) {
+    OpenMay({Line("00001", 15)});
+    std::filesystem::create_directories(dir_ / "data" / "Mzhm.srt");
+    window_.K1Click();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_NE(messages_.messages()[0].find("Mzhm.srt"), std::string::npos) << messages_.messages()[0];
+    EXPECT_TRUE(rig.script.Finished());
 }
 
 TEST_F(KpdWindow, AnotherStationsLineGoesBeforeTheOneEnteredMeanwhile) {
