@@ -106,8 +106,6 @@ std::string WorkingTimeMonthFile(std::string_view month, std::string_view year) 
     return "MZ" + std::string(month) + std::string(year) + ".dta";
 }
 
-std::span<const RecordField> WorkingTimeLineFields() { return kKpdLineFields; }
-
 TfMzHM_KPD::TfMzHM_KPD()
     : TfMzHM("fMzHM_KPD", {.caption = "Hrubé mzdy-konto prac.doby"_cp,
                            .fields = kKpdLineFields,

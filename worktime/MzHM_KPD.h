@@ -22,10 +22,6 @@ namespace zido {
 // "MZ" + month + year + ".dta": the account's lines of the period.
 std::string WorkingTimeMonthFile(std::string_view month, std::string_view year);
 
-// The account's fields: the lines' fields with the job order hidden, given
-// by the question on F2.
-std::span<const RecordField> WorkingTimeLineFields();
-
 class TfMzHM_KPD : public TfMzHM {
 public:
     TfMzHM_KPD();
