@@ -37,6 +37,7 @@
 #include "registers/PayrollLists.h"
 #include "sickness/ClaimPages.h"
 #include "sickness/Nl2008op.h"
+#include "worktime/MzHM_KPD.h"
 #include "social/DppIncomeReport.h"
 #include "social/MzSocP09.h"
 #include "social/PremiumOverview.h"
@@ -83,6 +84,7 @@ void RegisterBuiltModules() {
     InstallEmployees();
     InstallShiftPlans();
     InstallGrossWages();
+    InstallWorkingTimeGross();
     InstallNetWageRun();
     InstallProvisionalPayslip();
     InstallCumulativeRecord();

@@ -1,5 +1,7 @@
 #include "gross/GrossMonth.h"
 
+#include <algorithm>
+
 #include "services/cp.h"
 
 namespace zido {
@@ -47,6 +49,42 @@ const std::array<std::string_view, kTypedWageTypes> WageTypeNames = {
     "39 - Dohoda o pracovní činnosti"_cpv,
     "40 - Dohoda o provedení práce   "_cpv,
 };
+
+namespace {
+
+// The working-time account's names: its own text for type 3, the others as
+// the gross wages name them.
+constexpr int kAccountWageTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 29};
+constexpr std::string_view kAccountOvertimeName = "03 - Příplatky"_cpv;
+
+constexpr auto kGrossWageTypes = [] {
+    std::array<int, 37> types{};
+    std::size_t n = 0;
+    for (int t = 1; t <= 40; ++t)
+        if (t != 33 && t != 35 && t != 36) types[n++] = t;
+    return types;
+}();
+
+}  // namespace
+
+std::span<const int> OfferedWageTypes(WageTypeTable table) {
+    if (table == WageTypeTable::WorkingTime) return kAccountWageTypes;
+    return kGrossWageTypes;
+}
+
+bool TableRefusesType(int type, WageTypeTable table) {
+    const std::span<const int> offered = OfferedWageTypes(table);
+    return std::find(offered.begin(), offered.end(), type) == offered.end();
+}
+
+std::string_view WageTypeNameOf(int type, WageTypeTable table) {
+    if (table == WageTypeTable::WorkingTime) {
+        if (TableRefusesType(type, table)) return {};
+        if (type == 3) return kAccountOvertimeName;
+    }
+    if (type < 0 || type >= kTypedWageTypes) return {};
+    return WageTypeNames[static_cast<std::size_t>(type)];
+}
 
 tGrossMonthValues& GrossMonth() {
     static tGrossMonthValues values;

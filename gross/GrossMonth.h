@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,12 @@ struct tGrossYearConstants {
     long double healthInsuranceRate = 0;
 };
 
+// The wage types a gross-wage window takes, with their dialogs, default keys
+// and result panels: those of the month's gross wages, or the few of the
+// working-time account (1 to 12, 17 to 20 and 29), whose employees are paid
+// on gross-wage method 6.
+enum class WageTypeTable : std::uint8_t { Gross, WorkingTime };
+
 // What the listings and automats ask of the window's sort of the lines.
 enum class WageSortPurpose : std::int8_t {
     None = 0,
@@ -60,6 +67,10 @@ enum class WageSortPurpose : std::int8_t {
 struct tGrossMonthValues {
     // The processed period ("MM", "YYYY") as confirmed in the period dialog.
     std::string month, year;
+    // The file of the lines the open window works on (the data folder's
+    // name) and the wage types it takes.
+    std::string lineFile{kWageLineFile};
+    WageTypeTable wageTable = WageTypeTable::Gross;
     int periodWorkingDays = 0;
     int periodHolidays = 0;         // public holidays on Monday to Friday
     int periodWorkAndRestDays = 0;  // working days + all days off
@@ -111,6 +122,13 @@ struct tGrossMonthValues {
 // The names of wage types 0 to 40 ("01 - Fix, prémie %" ...), as the pick
 // list offers them.
 extern const std::array<std::string_view, kTypedWageTypes> WageTypeNames;
+// The types the table takes, in the order of its pick list.
+std::span<const int> OfferedWageTypes(WageTypeTable table);
+// The name of a type in the table ("01 - Fix, prémie %"), empty for a type
+// the table does not name.
+std::string_view WageTypeNameOf(int type, WageTypeTable table);
+// Whether the table refuses the type typed into a line.
+bool TableRefusesType(int type, WageTypeTable table);
 
 // The values of the month the gross-wage window has open (or had last).
 tGrossMonthValues& GrossMonth();

@@ -49,15 +49,16 @@ long double MealValuePerDay(const tEmployee& e, int key) {
 
 int MealDays(const tEmployee& e, std::span<const tWageLine> lines, std::span<const tWageLine> secondLines,
              const tGrossMonthValues& month) {
+    const bool account = month.wageTable == WageTypeTable::WorkingTime;
     const std::string pno = UpperCz(e.personalNo.view());
     long double days = 0;
     for (const tWageLine& l : lines)
-        if ((l.daysKey == 1 || l.daysKey == 31) && UpperCz(l.personalNo.view()) == pno) days += l.days;
+        if ((l.daysKey == 1 || (l.daysKey == 31 && !account)) && UpperCz(l.personalNo.view()) == pno) days += l.days;
     if (e.grossMethod != 0)
         for (const tWageLine& l : secondLines)
             if (l.daysKey == 1 && UpperCz(l.personalNo.view()) == pno) days += l.days;
-    if (e.basePay > 2000) days -= month.periodHolidays;
-    days = std::min<long double>(days, month.periodWorkingDays);
+    if (e.basePay > 2000 && !account) days -= month.periodHolidays;
+    if (e.basePay > 2000 || !account) days = std::min<long double>(days, month.periodWorkingDays);
     return static_cast<int>(std::floor(days + 0.5L));
 }
 
@@ -68,7 +69,7 @@ Result<tMealTally> GenerateMealItems(tRecordTable& items, const std::vector<tEmp
     for (const tEmployee& e : employees) {
         if (LeftBefore(e, month)) continue;
         long double perDay[3];
-        for (int i = 0; i < 3; ++i) perDay[i] = MealValuePerDay(e, keys.keys[i]);
+        for (int i = 0; i < 3; ++i) perDay[i] = keys.keys[i] != 0 ? MealValuePerDay(e, keys.keys[i]) : 0;
         if (perDay[0] == 0 && perDay[1] == 0 && perDay[2] == 0) continue;
         const int n = MealDays(e, lines, secondLines, month);
         // Vouchers are paid as they are; the allowance and the contribution
@@ -125,5 +126,17 @@ std::string MealCancellationText(const tMealTally& t) {
     return "Počet zrušených zápisů : STRAVENKY"_cp + part(0) + "   PAUŠÁL"_cp + part(1) + "   PŘÍPL.NA STRAV.OD FIRMY"_cp +
            part(2);
 }
+
+namespace {
+
+std::string VoucherTally(const tMealTally& t) {
+    return FormatNumZero("####", t.count[0]) + "  s celkovou hodnotou " + FormatNumZero("#####.##", t.sum[0]) + " Kč"_cp;
+}
+
+}  // namespace
+
+std::string VoucherGenerationText(const tMealTally& t) { return "Počet zápisů :"_cp + VoucherTally(t); }
+
+std::string VoucherCancellationText(const tMealTally& t) { return "Počet zrušených zápisů :"_cp + VoucherTally(t); }
 
 }  // namespace zido

@@ -45,12 +45,16 @@ long double MealValuePerDay(const tEmployee& e, int key);
 // or 31, and of the second file's lines under key 1 (not for method 0),
 // less the weekday holidays for a monthly salary (base pay above 2000), at
 // most the working days of the month, rounded to whole days.
+// The working-time account (`month.wageTable`) counts the lines under days
+// key 1 alone and caps the days of a monthly salary at the working days
+// without taking the holidays off.
 int MealDays(const tEmployee& e, std::span<const tWageLine> lines, std::span<const tWageLine> secondLines,
              const tGrossMonthValues& month);
 
 // Writes the month's items of every employee (the items of a kind whose
 // amount is above 0; the contribution also under its key + 100); leavers
-// of earlier months are skipped.
+// of earlier months are skipped. A kind of key 0 is not written (the
+// working-time account writes the vouchers alone).
 Result<tMealTally> GenerateMealItems(tRecordTable& items, const std::vector<tEmployee>& employees,
                                      std::span<const tWageLine> lines, std::span<const tWageLine> secondLines,
                                      const tMealKeys& keys, const tGrossMonthValues& month);
@@ -59,5 +63,9 @@ Result<tMealTally> CancelMealItems(tRecordTable& items, const tMealKeys& keys);
 
 std::string MealGenerationText(const tMealTally& t);
 std::string MealCancellationText(const tMealTally& t);
+// The texts of the vouchers alone: "Počet zápisů :" or "Počet zrušených
+// zápisů :", the count and the sum.
+std::string VoucherGenerationText(const tMealTally& t);
+std::string VoucherCancellationText(const tMealTally& t);
 
 }  // namespace zido

@@ -101,7 +101,9 @@ bool MonthHoldsLines() {
 
 }  // namespace
 
-TfMzHM::TfMzHM() : TfSoub("fMzHM") {
+TfMzHM::TfMzHM() : TfMzHM("fMzHM", {.caption = "Hrubé mzdy a náhrady"_cp}) {}
+
+TfMzHM::TfMzHM(std::string name, tGrossWindowKind kind) : TfSoub(std::move(name)), kind_(std::move(kind)) {
     lobdobi = &Add<forms::Label>("lobdobi");
     SetUpListingMenu();
 }
@@ -113,7 +115,7 @@ TfMzHM& fMzHM() {
 
 // ---- the opening ----
 
-bool TfMzHM::OpenMonth() {
+bool TfMzHM::OpenMonth(int mode) {
     // No month opens while another station closes one: lines entered then
     // would reach neither the month being closed nor the next one. A
     // station of another user code is named and the gross wages do not
@@ -138,11 +140,12 @@ bool TfMzHM::OpenMonth() {
     }
     tGrossMonthValues& v = GrossMonth();
     v = tGrossMonthValues{};
+    v.wageTable = kind_.table;
     const std::string dayFund = ParGet(DataPath("MZ.PAR"), "MZHM_DNY");
     v.dayFundSwitch = dayFund.empty() || dayFund[0] == ' ' ? 'N' : dayFund[0];
     v.pieceworkCustomerSwitch = UpperCz(JobGet("ZAK1").substr(0, 4));
 
-    DeclareFields(kWageLineFields);
+    DeclareFields(kind_.fields);
     // The texts beside the fields take the room of their widest content.
     for (int f = 1; f <= kWageLineFieldCount; ++f) {
         tSoubField& field = Fields[static_cast<std::size_t>(f)];
@@ -155,6 +158,39 @@ bool TfMzHM::OpenMonth() {
                                                              : 30;
         field.HelpText = std::string(static_cast<std::size_t>(width), ' ');
     }
+    TfPr& employees = fPr();
+    employees.OpenList("pr2000.dta");
+    employees.SetPicking(true);
+    LoadEmployeeIndex();
+    // The gross wages' lines are shown behind the period dialog; the
+    // account's month file is named by the period the dialog gives.
+    if (!kind_.fileOfPeriod) SetUpList(v.lineFile);
+
+    if (!OpenPeriod(mode)) {
+        employees.SetPicking(false);
+        employees.Finish();
+        TfSoub::Finish();
+        return false;
+    }
+    if (kind_.fileOfPeriod) {
+        v.lineFile = kind_.fileOfPeriod(v.month, v.year);
+        SetUpList(v.lineFile);
+    }
+    opened_ = true;
+    SetMonthValues();
+    // The settings the opening stored (the month's period for the lists
+    // headed with it, the holiday average by the hour from 2021) are
+    // written at once: a program killed before the window ends would leave
+    // them as the month before had them.
+    ParFlush();
+    LoadKeyNames();
+    // The previous month's sheet serves the provisional payslip, which the
+    // account's window does not offer.
+    if (kind_.table == WageTypeTable::Gross) OpenPreviousSheet();
+    return true;
+}
+
+void TfMzHM::SetUpList(const std::string& file) {
     UseRecordBuffers(rec_, shown_);
     ColumnCount = kGridColumns;
     ColumnTitles.assign(kGridColumns + 1, std::string());
@@ -172,13 +208,8 @@ bool TfMzHM::OpenMonth() {
     }
     TitlesGiven = true;
 
-    TfPr& employees = fPr();
-    employees.OpenList("pr2000.dta");
-    employees.SetPicking(true);
-    LoadEmployeeIndex();
-
-    Setup({.file = std::string(kWageLineFile),
-           .listCaption = "Hrubé mzdy a náhrady"_cp,
+    Setup({.file = file,
+           .listCaption = kind_.caption,
            .listKeyLine = "F1,Ctrl+F1,Alt+F1=help F3=hledej F4=nový Mezera=opr. F5=výpl.l. F8=zruš F7=automat "_cp
                           "F9=zruš automat F6/^F6=gener.stravenky/zruš  ^F7=dop.min.mz. ^F9=zruš dop.m.m. "_cp
                           "F10=menu F1=help Esc=konec"_cp,
@@ -191,30 +222,14 @@ bool TfMzHM::OpenMonth() {
            .listColour = kWindowColour,
            .editColour = kWindowColour,
            .startRow = 99999});
-    SetCaption("Hrubé mzdy a náhrady"_cp);
+    SetCaption(kind_.caption);
     // The period beside the search box and its count.
     PlaceOnSearchLine(*lobdobi, 30, 40);
-    v.lineTemplate = EmptyWageLine();
+    GrossMonth().lineTemplate = EmptyWageLine();
 
-    if (!OpenPeriod()) {
-        employees.SetPicking(false);
-        employees.Finish();
-        TfSoub::Finish();
-        return false;
-    }
-    opened_ = true;
-    SetMonthValues();
-    // The settings the opening stored (the month's period for the lists
-    // headed with it, the holiday average by the hour from 2021) are
-    // written at once: a program killed before the window ends would leave
-    // them as the month before had them.
-    ParFlush();
-    LoadKeyNames();
-    OpenPreviousSheet();
-    return true;
 }
 
-bool TfMzHM::OpenPeriod() {
+bool TfMzHM::OpenPeriod(int mode) {
     tGrossMonthValues& v = GrossMonth();
     stage_locked_ = LockDataFile(DataPath(kStageFile), "W") == LockResult::Granted;
     std::optional<tProcessingStage> stored;
@@ -224,7 +239,9 @@ bool TfMzHM::OpenPeriod() {
     }
     const tOpenedStage opened = OpenStage(stored);
     tProcessingStage stage = opened.stage;
-    if (opened.how == StageOpening::Created && !WriteStage(stage)) {
+    // A run that reads the lines leaves the stage as it finds it.
+    const bool asks = mode == 0 && opened.how != StageOpening::ClosingUnfinished;
+    if (mode == 0 && opened.how == StageOpening::Created && !WriteStage(stage)) {
         ReleaseMonth();
         return false;
     }
@@ -239,8 +256,8 @@ bool TfMzHM::OpenPeriod() {
     // window has told the user).
     // The lines of a month that has not been closed belong to that month:
     // another period would take them over as its own.
-    const bool periodFixed = opened.how != StageOpening::MovedOn && MonthHoldsLines();
-    if (opened.how != StageOpening::ClosingUnfinished) {
+    const bool periodFixed = !kind_.fileOfPeriod && opened.how != StageOpening::MovedOn && MonthHoldsLines();
+    if (asks) {
         for (;;) {
             TfMzObd& dialog = fMzObd();
             dialog.Prepare(month, year);
@@ -277,7 +294,7 @@ bool TfMzHM::OpenPeriod() {
     period_text_ = "Zpracovávané období : "_cp + month + "/" + year;
     lobdobi->SetCaption(period_text_);
     SetPeriodLabel(PeriodLabelOf(stage));
-    if (opened.how == StageOpening::ClosingUnfinished) return true;
+    if (!asks) return true;
     WriteProtocol(PeriodProtocolLine(month, year, v.periodWorkingDays, v.periodHolidays));
     stage.stage = "HM";
     stage.step = '0';
@@ -549,14 +566,28 @@ void TfMzHM::FieldAccepted(int field, std::string& text) {
         TakeEmployee(list.Record());
     } else if (field == kWageTypeField) {
         const int typed = StrToIntLoose(text);
-        const int chosen = EnterLookUp([&] { return WageTypeExists(typed) ? typed : 0; },
-                                       [&] {
-                                           const std::string caption = " Typy mezd a náhrad "_cp;
-                                           PresetChoice(caption, NearestWageType(typed));
-                                           return ChooseFromList(
-                                               10, 5, [](int, std::string&) { ShowHelpTopic(kWageTypesHelp); },
-                                               WageTypeChoices(typed), caption);
-                                       });
+        const std::span<const int> offered = OfferedWageTypes(kind_.table);
+        const bool account = kind_.table == WageTypeTable::WorkingTime;
+        // The gross wages' list holds every type from 1 on, so that its
+        // items are the types; the account's list holds its few types.
+        const auto itemOf = [&](int type) {
+            const auto at = std::find(offered.begin(), offered.end(), type);
+            return at == offered.end() ? 1 : static_cast<int>(at - offered.begin()) + 1;
+        };
+        const int item = EnterLookUp(
+            [&] {
+                if (account) return TableRefusesType(typed, kind_.table) ? 0 : itemOf(typed);
+                return WageTypeExists(typed) ? typed : 0;
+            },
+            [&] {
+                const std::string caption = " Typy mezd a náhrad "_cp;
+                PresetChoice(caption, account ? itemOf(typed) : NearestWageType(typed));
+                return ChooseFromList(10, 5, [](int, std::string&) { ShowHelpTopic(kWageTypesHelp); },
+                                      WageTypeChoices(typed, kind_.table), caption);
+            });
+        const int chosen = !account                                             ? item
+                           : item >= 1 && item <= static_cast<int>(offered.size()) ? offered[static_cast<std::size_t>(item - 1)]
+                                                                                   : 0;
         if (chosen < 1 || chosen > 40) {
             // Esc in the list: the typed type stays, to be corrected.
             FieldInvalid[field] = 1;
@@ -654,10 +685,12 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
     }
     if (field == kWageTypeField) {
         const int type = StrToIntLoose(text);
-        SetFieldNote(kWageTypeField, type >= 0 && type <= 40
-                                         ? std::string(WageTypeNames[static_cast<std::size_t>(type)]).substr(
-                                               std::min<std::size_t>(3, WageTypeNames[static_cast<std::size_t>(type)].size()))
-                                         : "  NEZNÁMÝ TYP"_cp);
+        const std::string_view name = WageTypeNameOf(type, kind_.table);
+        // The gross wages name every type up to 40, some by their number
+        // alone; the account names its own.
+        const bool named = kind_.table == WageTypeTable::Gross ? type >= 0 && type <= 40 : !name.empty();
+        SetFieldNote(kWageTypeField, named ? std::string(name.substr(std::min<std::size_t>(3, name.size())))
+                                           : "  NEZNÁMÝ TYP"_cp);
     }
     if (field == kCentreField) SetFieldNote(kCentreField, CentreName(text));
 }
@@ -720,9 +753,10 @@ void TfMzHM::RefreshExplanation() {
     const int type = StrToIntLoose(FieldEditText(kWageTypeField));
     if (!HasExplanation(type)) return;
     const auto leave = static_cast<LeaveChoice>(GrossMonth().leaveChoice);
-    for (const auto& [field, key] : DefaultKeys(type, PieceworkCustomer(), leave)) SetFieldEditText(field, key);
+    for (const auto& [field, key] : DefaultKeys(type, PieceworkCustomer(), leave, kind_.table))
+        SetFieldEditText(field, key);
     const PanelSource source{[this](int f) { return FieldEditText(f); }, [this](int k) { return KeyName(k); }};
-    DrawPanel(ExplanationPanel(type, source, PendingDriverValues()));
+    DrawPanel(ExplanationPanel(type, source, PendingDriverValues(), kind_.table));
 }
 
 void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
@@ -742,11 +776,19 @@ void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
     }
 }
 
-std::vector<std::string> WageTypeChoices(int currentType) {
-    const int marked = currentType >= 1 && currentType <= 40 ? currentType : 1;
+std::vector<std::string> WageTypeChoices(int currentType, WageTypeTable table) {
+    // The gross wages list every type from 1 to 40, those without a dialog
+    // by their number; the account its own types.
+    const bool every = table == WageTypeTable::Gross;
+    const std::span<const int> offered = OfferedWageTypes(table);
+    const bool named = every ? currentType >= 1 && currentType <= 40 : !TableRefusesType(currentType, table);
+    const int marked = named ? currentType : every ? 1 : offered.front();
     std::vector<std::string> items;
-    for (int t = 1; t <= 40; ++t)
-        items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNames[static_cast<std::size_t>(t)]));
+    const auto add = [&](int t) { items.push_back((t == marked ? "*" : " ") + std::string(WageTypeNameOf(t, table))); };
+    if (every)
+        for (int t = 1; t <= 40; ++t) add(t);
+    else
+        for (int t : offered) add(t);
     return items;
 }
 

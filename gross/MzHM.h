@@ -13,6 +13,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,7 +61,8 @@ std::string WageListingKey(const tWageLine& line, int sortMode, std::string_view
 std::string LineSearchKey(const tWageLine& line);
 // The pick list of the wage-type field: types 1 to 40 by name, "*" before
 // the line's type when it is one of them, else before type 1.
-std::vector<std::string> WageTypeChoices(int currentType);
+// The working-time account's list offers its own types the same way.
+std::vector<std::string> WageTypeChoices(int currentType, WageTypeTable table = WageTypeTable::Gross);
 // Whether the minimum-wage top-up counts a line of the wage type.
 bool TopUpCountsType(int wageType);
 
@@ -75,6 +77,18 @@ ZIDO_RECORD_SIZE(tWageListingItem, 222);
 
 struct tListingSource;
 
+// What sets one gross-wage window apart from another: the working-time
+// account's window is this window over a month file of its own, with its
+// own wage types and the places of its fields.
+struct tGrossWindowKind {
+    std::string caption;
+    std::span<const RecordField> fields{kWageLineFields};
+    WageTypeTable table = WageTypeTable::Gross;
+    // The month file by the period; none: the gross wages' "MzHM.dta",
+    // whose lines stay those of the month until it is closed.
+    std::string (*fileOfPeriod)(std::string_view month, std::string_view year) = nullptr;
+};
+
 class TfMzHM : public TfSoub {
 public:
     TfMzHM();
@@ -82,8 +96,10 @@ public:
     // Sets the window up over the month's lines and opens the month; false
     // (with everything released) when the month was not opened: the user
     // left the period dialog over a year the program does not take, or a
-    // file could not be used.
-    bool OpenMonth();
+    // file could not be used. Mode 0 asks the period and writes the stage
+    // "HM"; another mode (a run that reads the lines) takes the stored
+    // period and writes nothing of the stage.
+    bool OpenMonth(int mode = 0);
     // Releases the stage lock, the previous month's sheet file and the
     // employee picker, and ends the use of the lines.
     void Finish() override;
@@ -179,11 +195,19 @@ public:
     // when the month has none.
     int FirstRowOf(std::string_view personalNo);
 
+protected:
+    TfMzHM(std::string name, tGrossWindowKind kind);
+    // The sort of the lines as the month asks (SortWageLines), with its
+    // failure in the program's words.
+    SortResult SortLines(int itemSize);
+
 private:
     // The line's edit texts as the wage types and the line checks use them.
     tCallbackLine EditLine();
     // Steps of the opening.
-    bool OpenPeriod();
+    void SetUpList(const std::string& file);
+    bool OpenPeriod(int mode);
+    tGrossWindowKind kind_;
     // Whether the last new or corrected line went in.
     bool line_stored_ = false;
     // The line as it was before the edit under way.
@@ -205,7 +229,8 @@ private:
     // The listings' items of the menu.
     void SetUpListingMenu();
     // The sorted listing records of "Mzhm.srt" for the sort mode.
-    std::vector<tWageListingItem> SortedForListing(int sortMode);
+    // Nothing when the sort failed (told).
+    std::optional<std::vector<tWageListingItem>> SortedForListing(int sortMode);
     tListingSource ListingSource();
 
     tWageLine rec_{}, shown_{};

@@ -71,10 +71,11 @@ std::vector<tWageLine> MonthLines(TfMzHM& w) {
 void StoreAction(TfMzHM& w, const std::vector<tWageLine>& before, const std::vector<tWageLine>& after,
                  const tAutomatData* employees = nullptr) {
     if (!FinishJournals()) return;
-    const std::string linePath = DataPath(kWageLineFile);
+    const std::string& lineName = GrossMonth().lineFile;
+    const std::string linePath = DataPath(lineName);
     tRecFile lineFile;
     if (RecFileOpenShared(lineFile, linePath, sizeof(tWageLine)) != 0 || RecFileRecount(lineFile) != 0) {
-        ShowMessage("Soubor "_cp + std::string(kWageLineFile) + " nelze otevřít, řádky nebyly uloženy."_cp);
+        ShowMessage("Soubor "_cp + lineName + " nelze otevřít, řádky nebyly uloženy."_cp);
         return;
     }
     JournalAction action("automat");
@@ -127,12 +128,15 @@ void ShowMessages(std::vector<std::string>& messages) {
 }
 
 // The window's sort of the lines into "mzdy.wrk" for the purpose, read
-// back; the file is released and erased when the holder ends.
+// back; the file is released and erased when the holder ends. A sort that
+// failed is told, and the holder has no lines: its action writes nothing.
 class tWorkFile {
 public:
-    tWorkFile(TfMzHM& w, WageSortPurpose purpose) {
-        GrossMonth().sortPurpose = purpose;
-        w.SortWageLines(static_cast<int>(sizeof(tWageLine)));
+    explicit tWorkFile(const SortResult& sorted) : ok_(sorted.ok()) {
+        if (!ok_) {
+            ShowMessage(sorted.message);
+            return;
+        }
         std::string bytes;
         if (ReadWholeFile(DataPath(kWageWorkFile), bytes) == 0) lines_ = RecordsOfBytes<tWageLine>(bytes);
     }
@@ -143,8 +147,10 @@ public:
     tWorkFile(const tWorkFile&) = delete;
     tWorkFile& operator=(const tWorkFile&) = delete;
     const std::vector<tWageLine>& Lines() const { return lines_; }
+    bool Sorted() const { return ok_; }
 
 private:
+    bool ok_ = false;
     std::vector<tWageLine> lines_;
 };
 
@@ -162,7 +168,7 @@ namespace {
 // record buffer of a line being edited stays as it is.
 std::vector<tWageLine> StoredLines() {
     std::string bytes;
-    if (ReadWholeFile(DataPath(kWageLineFile), bytes) != 0) return {};
+    if (ReadWholeFile(DataPath(GrossMonth().lineFile), bytes) != 0) return {};
     return RecordsOfBytes<tWageLine>(bytes);
 }
 
@@ -267,7 +273,9 @@ void TfMzHM::KeyCtrlF7(int) {
     if (IsNumberText(DialogResults(1))) h = OfferedHourlyMinimum(DialogResults(1), 0);
     if (h == 0) h = legal;
     JobSetIn(DataPath(""), kMinimumHourlyWageKey, CutBlanks(FormatNum("###.##", h)));
-    const tWorkFile work(*this, WageSortPurpose::TopUpLines);
+    GrossMonth().sortPurpose = WageSortPurpose::TopUpLines;
+    const tWorkFile work(SortLines(static_cast<int>(sizeof(tWageLine))));
+    if (!work.Sorted()) return;
     std::vector<tWageLine> lines = MonthLines(*this);
     const std::vector<tWageLine> before = lines;
     AppendMinimumWageTopUps(lines, Employees(), work.Lines(), h, v.lineTemplate);
@@ -497,12 +505,17 @@ void TfMzHM::SetUpListingMenu() {
     }
 }
 
-std::vector<tWageListingItem> TfMzHM::SortedForListing(int sortMode) {
+std::optional<std::vector<tWageListingItem>> TfMzHM::SortedForListing(int sortMode) {
     tGrossMonthValues& v = GrossMonth();
     v.sortPurpose = WageSortPurpose::Listing;
     v.sortMode = sortMode;
     const std::string path = DataPath(kWageSortFile);
-    SortWageLines(static_cast<int>(sizeof(tWageListingItem)));
+    // A failed sort is told and nothing is printed from it.
+    if (const SortResult sorted = SortLines(static_cast<int>(sizeof(tWageListingItem))); !sorted.ok()) {
+        UnlockDataFile(path);
+        ShowMessage(sorted.message);
+        return std::nullopt;
+    }
     std::vector<tWageListingItem> items;
     std::string bytes;
     if (ReadWholeFile(path, bytes) == 0) items = RecordsOfBytes<tWageListingItem>(bytes);
@@ -536,14 +549,16 @@ void TfMzHM::I1Click() {
         style = ChooseFromList(10, 10, NoHelp, ListingStyleItems(), " Způsob tisku "_cp);
         if (style < 1) return;
     }
-    const std::vector<tWageListingItem> items = SortedForListing(order);
-    WriteSortedLines(items, order, style, ListingSource());
+    const std::optional<std::vector<tWageListingItem>> items = SortedForListing(order);
+    if (!items) return;
+    WriteSortedLines(*items, order, style, ListingSource());
     ShowReport("MZ53" + std::to_string(style));
 }
 
 void TfMzHM::K1Click() {
-    const std::vector<tWageListingItem> items = SortedForListing(5);
-    WriteUnpaidLeaveInsurance(items, ListingSource());
+    const std::optional<std::vector<tWageListingItem>> items = SortedForListing(5);
+    if (!items) return;
+    WriteUnpaidLeaveInsurance(*items, ListingSource());
     ShowReport("MZ58");
 }
 

@@ -53,7 +53,9 @@ std::string WageListingKey(const tWageLine& line, int sortMode, std::string_view
     return key.substr(0, 50);
 }
 
-int TfMzHM::SortWageLines(int itemSize) {
+int TfMzHM::SortWageLines(int itemSize) { return SortLines(itemSize).status; }
+
+SortResult TfMzHM::SortLines(int itemSize) {
     const tGrossMonthValues& v = GrossMonth();
     const bool listing = v.sortPurpose == WageSortPurpose::Listing;
     const std::string target = DataPath(listing ? kWageSortFile : kWageWorkFile);
@@ -89,10 +91,8 @@ int TfMzHM::SortWageLines(int itemSize) {
     };
     // The sorted file is the caller's until it releases the lock.
     LockDataFile(target, "W");
-    const SortResult result =
-        SortIntoFile(WageSortParams(listing ? itemSize : static_cast<int>(sizeof(tWageLine))), produce,
-                     listing ? LessByText(0, 50) : LessByText(0, 5), target);
-    return result.status;
+    return SortIntoFile(WageSortParams(listing ? itemSize : static_cast<int>(sizeof(tWageLine))), produce,
+                        listing ? LessByText(0, 50) : LessByText(0, 5), target);
 }
 
 }  // namespace zido

@@ -69,11 +69,19 @@ bool LeavePersonalNo(tLineTexts& line, const tEmployee* found, std::string& text
         TakeLineEmployee(BlankEmployee());
         return true;
     }
+    // The working-time account's lines are those of its employees alone.
+    if (GrossMonth().wageTable == WageTypeTable::WorkingTime && found->grossMethod != 6) {
+        ShowMessage("Tento pracovník nemá nastaveno konto pracovní doby, t.j.způsob výpočtu HM 6."_cp);
+        text.clear();
+        TakeLineEmployee(BlankEmployee());
+        return true;
+    }
     TakeLineEmployee(*found);
     if (!line.EditingExisting()) {
         const std::string centre = found->costCentre.str();
         line.SetText(lf::kCostCentre, centre);
-        line.SetText(lf::kJobOrder, centre + std::string(15, ' '));
+        // The account's job order is only what its question on F2 gives.
+        if (GrossMonth().wageTable == WageTypeTable::Gross) line.SetText(lf::kJobOrder, centre + std::string(15, ' '));
     }
     return false;
 }
@@ -84,7 +92,7 @@ std::string PaddedFromToDays(std::string text) {
     return text;
 }
 
-bool RefusedWageType(int type) { return type < 1 || type > 40 || type == 33 || type == 35 || type == 36; }
+bool RefusedWageType(int type) { return TableRefusesType(type, WageTypeTable::Gross); }
 
 std::string AutomatQuestion(int grossMethod, int type) {
     const auto in = [](int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); };
@@ -120,20 +128,26 @@ tWageTypeExit LeaveWageTypeField(tLineTexts& line, int storedType, bool upwards)
         }
         line.SetText(lf::kWageType, stored);
     }
+    const WageTypeTable table = GrossMonth().wageTable;
     if (!upwards) {
         const int type = StrToIntLoose(line.Text(lf::kWageType));
-        if (RefusedWageType(type)) {
+        if (TableRefusesType(type, table)) {
             ShowMessage("Chybný typ mzdy"_cp);
             line.SetText(lf::kWageType, "");
             exit.invalid = true;
         } else {
             for (int f = lf::kDaysKey; f <= lf::kSickSlip; ++f) line.SetState(f, 0);
             const tEmployee& e = GrossMonth().currentEmployee;
-            if (const std::string q = AutomatQuestion(e.grossMethod, type); !q.empty() && !AskYesNo(0, 0, q)) {
+            // The account's window is where its employees' wages are
+            // entered: none of the gross wages' questions applies there.
+            const bool asks = table == WageTypeTable::Gross;
+            if (const std::string q = asks ? AutomatQuestion(e.grossMethod, type) : std::string();
+                !q.empty() && !AskYesNo(0, 0, q)) {
                 exit.backToPersonalNo = true;
                 return exit;
             }
-            if (const std::string w = AgreementWarning(type, e.activityKind.view()); !w.empty()) ShowMessage(w);
+            if (const std::string w = asks ? AgreementWarning(type, e.activityKind.view()) : std::string(); !w.empty())
+                ShowMessage(w);
         }
     }
     GrossMonth().slipLeftWithEsc = false;
@@ -188,9 +202,11 @@ bool IsApprentice(const tEmployee& employee) {
 }
 
 void PutApprenticeKeys(tLineTexts& line) {
-    line.SetText(lf::PairKey(1), "263");
-    line.SetText(lf::PairKey(2), "264");
-    line.SetText(lf::PairKey(3), "265");
+    // The working-time account books its apprentices under keys of its own.
+    const bool account = GrossMonth().wageTable == WageTypeTable::WorkingTime;
+    line.SetText(lf::PairKey(1), account ? "163" : "263");
+    line.SetText(lf::PairKey(2), account ? "164" : "264");
+    line.SetText(lf::PairKey(3), account ? "165" : "265");
 }
 
 bool NeedsJobOrder(int type) {
@@ -406,10 +422,10 @@ Status StoreLineWithExtras(const tWageLine& line, int leaveChoice) {
     }
     // The files stay open under their read locks until the action is done,
     // as every writer of their records holds them.
-    const std::string linePath = DataPath(kWageLineFile);
+    const std::string linePath = DataPath(GrossMonth().lineFile);
     tRecFile lineFile;
     if (RecFileOpenShared(lineFile, linePath, sizeof(tWageLine)) != 0 || RecFileRecount(lineFile) != 0)
-        return Status::Failed("Soubor "_cp + std::string(kWageLineFile) + " nelze otevřít, řádek nebyl uložen."_cp);
+        return Status::Failed("Soubor "_cp + GrossMonth().lineFile + " nelze otevřít, řádek nebyl uložen."_cp);
     JournalAction action("radek");
     for (std::size_t i = 0; i < lines.size(); ++i)
         action.WriteRecord(linePath, lineFile.count() + 1 + static_cast<std::int32_t>(i), lines[i]);
@@ -440,7 +456,7 @@ Status StoreLineWithExtras(const tWageLine& line, int leaveChoice) {
 Status StoreCorrectedLine(std::int32_t record, const tWageLine& before, const tWageLine& after, int leaveChoice) {
     if (!FinishJournals()) return Status::Failed("");
     JournalAction action("oprava");
-    action.WriteRecord(DataPath(kWageLineFile), record, after);
+    action.WriteRecord(DataPath(GrossMonth().lineFile), record, after);
     const std::string employeePath = DataPath(kCurrentEmployeeFile);
     tRecFile employees;
     tEmployee e{};
@@ -484,7 +500,7 @@ std::string DeletionRefusal(int type) {
 bool DeleteWageLine(int n) {
     if (!FinishJournals()) return false;
     tRecFile f;
-    if (RecFileOpenShared(f, DataPath(kWageLineFile), sizeof(tWageLine)) != 0) return false;
+    if (RecFileOpenShared(f, DataPath(GrossMonth().lineFile), sizeof(tWageLine)) != 0) return false;
     tWageLine line{};
     if (n < 1 || n > f.count() || RecFileReadAt(f, n, &line) != 0 || IsDeletedLine(line)) {
         RecFileClose(f);
@@ -537,7 +553,7 @@ bool DeleteWageLine(int n) {
             action.WriteRecord(employeePath, record, e);
         }
     }
-    action.WriteRecord(DataPath(kWageLineFile), n, DeletedWageLine());
+    action.WriteRecord(DataPath(GrossMonth().lineFile), n, DeletedWageLine());
     const Status done = action.Commit();
     if (givesLeave || sick) RecFileClose(employees);
     RecFileClose(f);

@@ -70,7 +70,8 @@ std::vector<std::pair<int, int>> PairFields() {
 
 bool HasExplanation(int wageType) { return wageType >= 1 && wageType <= 40 && !In(wageType, {33, 35, 36}); }
 
-std::vector<std::pair<int, std::string>> DefaultKeys(int type, bool pieceworkCustomer, LeaveChoice leave) {
+std::vector<std::pair<int, std::string>> DefaultKeys(int type, bool pieceworkCustomer, LeaveChoice leave,
+                                                     WageTypeTable table) {
     std::vector<std::pair<int, std::string>> keys;
     auto days = [&](const char* k) { keys.emplace_back(kDaysKeyField, k); };
     auto hours = [&](const char* k) { keys.emplace_back(kHoursKeyField, k); };
@@ -84,8 +85,12 @@ std::vector<std::pair<int, std::string>> DefaultKeys(int type, bool pieceworkCus
         pair(2, "131");
         pair(3, "102");
     }
+    const bool account = table == WageTypeTable::WorkingTime;
     switch (type) {
-        case 4: pair(8, "034"), pair(4, "129"); break;
+        case 4:
+            if (account) days("032"), pair(4, "129");
+            else pair(8, "034"), pair(4, "129");
+            break;
         case 5: pair(4, "119"); break;
         case 11: pair(1, "116"), pair(2, "131"), pair(8, "070"); break;
         case 13: days("016"), hours("044"); break;
@@ -115,7 +120,27 @@ std::vector<std::pair<int, std::string>> DefaultKeys(int type, bool pieceworkCus
     return keys;
 }
 
-std::vector<std::string> ExplanationPanel(int type, const PanelSource& line, const DriverValues& driver) {
+namespace {
+
+// The lines of the working-time account's panel by wage type (0: none).
+std::size_t AccountPanelLines(int type) {
+    switch (type) {
+        case 1: case 2: case 7: case 9: case 10: return 5;
+        case 3: case 4: case 8: case 20: return 4;
+        case 5: return 8;
+        case 6: case 12: return 7;
+        case 11: case 17: return 6;
+        case 18: case 29: return 2;
+        case 19: return 1;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ExplanationPanel(int type, const PanelSource& line, const DriverValues& driver,
+                                          WageTypeTable table) {
+    const bool account = table == WageTypeTable::WorkingTime;
     Panel p(line);
     constexpr bool Kc = true;
     const std::string rate = "Použitá sazba           "_cp;
@@ -128,7 +153,9 @@ std::vector<std::string> ExplanationPanel(int type, const PanelSource& line, con
             p.KeyOf(18, 19, Kc);
             break;
         case 4:
-            p.Key(34, 27).Label(rate, kRateField).Percent("Procento ze sazby       ").Key(129, 19, Kc);
+            if (account) p.Key(32, kDaysField);
+            else p.Key(34, 27);
+            p.Label(rate, kRateField).Percent("Procento ze sazby       ").Key(129, 19, Kc);
             break;
         case 5: case 6:
             p.Key(1, kDaysField).Key(2, kHoursField).Label(rate, kRateField).Percent("Procento prémií         "_cp);
@@ -202,6 +229,7 @@ std::vector<std::string> ExplanationPanel(int type, const PanelSource& line, con
         default: break;  // 38 and the types without a panel
     }
     std::vector<std::string> lines = p.Lines();
+    if (account) lines.resize(AccountPanelLines(type));
     if (lines.size() > kPanelRows) lines.resize(kPanelRows);
     return lines;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "employees/Employee.h"
+#include "gross/GrossMonth.h"
 
 namespace zido {
 
@@ -25,7 +26,10 @@ enum class LeaveChoice : std::uint8_t { None = 0, Paid = 1, Unpaid = 2 };
 // keys the wage type writes into them, in order. `pieceworkCustomer`: the
 // station's customer switch matches the customer whose piece-work keys
 // differ.
-std::vector<std::pair<int, std::string>> DefaultKeys(int wageType, bool pieceworkCustomer, LeaveChoice leave);
+// The working-time account's table books the split shifts of type 4 as
+// days under "032".
+std::vector<std::pair<int, std::string>> DefaultKeys(int wageType, bool pieceworkCustomer, LeaveChoice leave,
+                                                     WageTypeTable table = WageTypeTable::Gross);
 
 // The line as the panel reads it: the text of a field (1 to 31) as it
 // stands in the edit window, and the 24-character name of a key.
@@ -40,8 +44,11 @@ struct DriverValues {
     long double maintenanceHours = 0, maintenanceRate = 0;
     long double waitingHours = 0, waitingRate = 0;
 };
-// The panel lines of the wage type, at most ten, from the top row down.
-std::vector<std::string> ExplanationPanel(int wageType, const PanelSource& line, const DriverValues& driver = {});
+// The panel lines of the wage type, at most ten, from the top row down. The
+// working-time account's panel has a fixed number of lines for each type,
+// empty ones where the type has fewer results.
+std::vector<std::string> ExplanationPanel(int wageType, const PanelSource& line, const DriverValues& driver = {},
+                                          WageTypeTable table = WageTypeTable::Gross);
 
 // The panel's place in the edit window and its heading.
 inline constexpr int kPanelColumn = 50;

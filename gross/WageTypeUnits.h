@@ -65,5 +65,8 @@ std::vector<tWageTypeUnit> LeaveUnits();       // 13, 14, 15, 21 to 24, 27, 29
 std::vector<tWageTypeUnit> FreeKeyUnits();     // 17, 18, 19
 std::vector<tWageTypeUnit> AverageUnits();     // 20, 25, 26, 28
 std::vector<tWageTypeUnit> AgreementUnits();   // 16, 34, 37 to 40
+// The working-time account's own rules of its types (4, 29); its other
+// types share the units above.
+std::vector<tWageTypeUnit> AccountUnits();
 
 }  // namespace zido::wage_units

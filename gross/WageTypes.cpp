@@ -676,6 +676,16 @@ const std::map<int, tWageTypeUnit>& Units() {
     return units;
 }
 
+// The working-time account's units where its rules differ.
+const std::map<int, tWageTypeUnit>& AccountOverrides() {
+    static const std::map<int, tWageTypeUnit> units = [] {
+        std::map<int, tWageTypeUnit> m;
+        for (tWageTypeUnit& u : AccountUnits()) m.emplace(u.type, std::move(u));
+        return m;
+    }();
+    return units;
+}
+
 tTypeDialogRunner& Runner() {
     static tTypeDialogRunner runner;
     return runner;
@@ -687,6 +697,10 @@ tTypeDialogRunner& Runner() {
 bool RunWageTypeDialog(const tWageTypeUnit& unit, tTypeValues& values, bool existing);
 
 const tWageTypeUnit* WageTypeUnit(int type) {
+    if (const WageTypeTable table = GrossMonth().wageTable; table == WageTypeTable::WorkingTime) {
+        if (TableRefusesType(type, table)) return nullptr;
+        if (const auto own = AccountOverrides().find(type); own != AccountOverrides().end()) return &own->second;
+    }
     const auto it = Units().find(type);
     return it == Units().end() ? nullptr : &it->second;
 }

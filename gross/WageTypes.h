@@ -180,7 +180,8 @@ inline constexpr Handover<bool(int wageType, tLineTexts& line)> kSickSlipEntry{"
 
 // Moves the key and the value of pair 8 (line fields 26 and 27) to the line
 // fields the key belongs to (the days, the hours or pairs 1 to 5 and 7);
-// a key of no such field stays in pair 8.
+// a key of no such field stays in pair 8. The keys of each field are those
+// of the open window's wage types (GrossMonth().wageTable).
 void PlaceKeyedValue(tLineTexts& line);
 
 // Leaving the wage-type field: the type's dialog and its results, free

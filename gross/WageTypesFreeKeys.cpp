@@ -19,15 +19,21 @@ namespace {
 bool IsOneOf(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 bool Between(int v, int from, int to) { return v >= from && v <= to; }
 
-// The key and amount fields that a key's value belongs to (0: pair 8).
-std::pair<int, int> TargetOfKey(int key) {
+// The key and amount fields that a key's value belongs to (0: pair 8). The
+// working-time account has no apprentice keys of the 200s and books the
+// supplements of 148 to 151 where the gross wages book those of 150 to 153.
+std::pair<int, int> TargetOfKey(int key, WageTypeTable table) {
     namespace lf = line_field;
+    const bool gross = table == WageTypeTable::Gross;
     if (key == 1 || Between(key, 3, 20)) return {lf::kDaysKey, lf::kDays};
     if (key == 2 || Between(key, 21, 29)) return {lf::kHoursKey, lf::kHours};
-    if (IsOneOf(key, {101, 111, 141, 142, 163, 263}) || Between(key, 113, 117)) return {lf::PairKey(1), lf::PairAmount(1)};
-    if (Between(key, 130, 133) || IsOneOf(key, {144, 145, 165, 265})) return {lf::PairKey(2), lf::PairAmount(2)};
-    if (IsOneOf(key, {102, 164, 264})) return {lf::PairKey(3), lf::PairAmount(3)};
-    if (Between(key, 119, 129) || Between(key, 150, 153) || IsOneOf(key, {166, 266})) return {lf::PairKey(4), lf::PairAmount(4)};
+    if (IsOneOf(key, {101, 111, 141, 142, 163}) || Between(key, 113, 117) || (gross && key == 263))
+        return {lf::PairKey(1), lf::PairAmount(1)};
+    if (Between(key, 130, 133) || IsOneOf(key, {144, 145, 165}) || (gross && key == 265))
+        return {lf::PairKey(2), lf::PairAmount(2)};
+    if (IsOneOf(key, {102, 164}) || (gross && key == 264)) return {lf::PairKey(3), lf::PairAmount(3)};
+    const bool supplement = gross ? Between(key, 150, 153) || key == 266 : Between(key, 148, 151);
+    if (Between(key, 119, 129) || supplement || key == 166) return {lf::PairKey(4), lf::PairAmount(4)};
     if (key == 103) return {lf::PairKey(5), lf::PairAmount(5)};
     if (IsOneOf(key, {104, 105, 106, 109, 154, 155, 159})) return {lf::PairKey(7), lf::PairAmount(7)};
     return {0, 0};
@@ -37,7 +43,8 @@ std::pair<int, int> TargetOfKey(int key) {
 
 void PlaceKeyedValue(tLineTexts& line) {
     namespace lf = line_field;
-    const auto [keyField, valueField] = TargetOfKey(StrToIntLoose(line.Text(lf::PairKey(8))));
+    const auto [keyField, valueField] =
+        TargetOfKey(StrToIntLoose(line.Text(lf::PairKey(8))), GrossMonth().wageTable);
     if (keyField == 0) return;
     line.SetText(keyField, line.Text(lf::PairKey(8)));
     line.SetText(valueField, line.Text(lf::PairAmount(8)));

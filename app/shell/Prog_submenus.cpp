@@ -262,9 +262,9 @@ constexpr std::string_view kWorkingTimeParameters = "MZKPD_PAR.DTA";
 
 void WorkingTimeMenuCommand() {
     using namespace handover;
-    if (!OperationsAvailable("bkonto_prac_doby", kWorkingTimeGross, kWorkingTimeRecords,
-                    kWorkingTimeRecordsSwitches, kWorkingTimeEvaluation, kWorkingTimeSettings, kFixedWage))
-        return;
+    // The account's parts are built one by one: each item that is not there
+    // yet says so when chosen, and the menu comes back.
+    if (!OperationsAvailable("bkonto_prac_doby", kWorkingTimeGross)) return;
     // F1 shows the account's topic of the payroll's help, whatever the item.
     const DialogHelp help = [](int, std::string&) {
         if (const auto* show = Modules().Find(kShowHelpTopic)) (*show)(kWorkingTimeHelp.file, kWorkingTimeHelp.topic);
@@ -276,9 +276,14 @@ void WorkingTimeMenuCommand() {
         "Počáteční nastavení před započetím období konta prac.doby"_cp,
         "Stanovení fixní mzdy pri kontu pracovní doby"_cp,
     };
+    const auto available = [&](int item, auto... handovers) {
+        if ((Modules().Find(handovers) && ...)) return true;
+        ShowNotAvailable(items[static_cast<std::size_t>(item - 1)]);
+        return false;
+    };
     for (;;) {
         ChooseFromList(16, 28, help, items, "KONTO PRACOVNÍ DOBY - ZVOLTE AKCI   (F1=help)"_cp);
-        switch (ChosenItem()) {
+        switch (const int item = ChosenItem(); item) {
             case 0:
                 return;
             case 1:
@@ -286,18 +291,20 @@ void WorkingTimeMenuCommand() {
                 ShowFinished(Operation(kWorkingTimeGross)(0));
                 break;
             case 2:
+                if (!available(item, kWorkingTimeRecords, kWorkingTimeRecordsSwitches)) break;
                 if (TfRol* records = Operation(kWorkingTimeRecords)(0)) {
                     Operation(kWorkingTimeRecordsSwitches)(0);
                     ShowFinished(records);
                 }
                 break;
             case 3:
-                Operation(kWorkingTimeEvaluation)();
+                if (available(item, kWorkingTimeEvaluation)) Operation(kWorkingTimeEvaluation)();
                 break;
             case 4:
-                Operation(kWorkingTimeSettings)();
+                if (available(item, kWorkingTimeSettings)) Operation(kWorkingTimeSettings)();
                 break;
             case 5: {
+                if (!available(item, kFixedWage)) break;
                 const std::string parameters = DataPath(kWorkingTimeParameters);
                 Operation(kFixedWage)(ParGet(parameters, "mesz"), ParGet(parameters, "rokz"), "80   ");
                 break;
