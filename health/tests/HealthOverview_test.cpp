@@ -193,7 +193,7 @@ TEST(HealthOrder, RowsAreOrderedByInsurerNameCodeAndNumber) {
         {"no insurer first", row(0, "Zeman", 0, "00009"), row(1, "Adam", 0, "00001")},
         {"without diacritics", row(1, "Čech"_cp, 0, "00009"), row(1, "Dub", 0, "00001")},
         {"in capitals", row(1, "adam", 0, "00009"), row(1, "Bílý"_cp, 0, "00001")},
-        {"Š as S", row(1, "Šťastný"_cp, 0, "00009"), row(1, "Tichý"_cp, 0, "00001")},
+        {"S with a caron as S", row(1, "Šťastný"_cp, 0, "00009"), row(1, "Tichý"_cp, 0, "00001")},
         {"a shorter name meets the code", row(1, "Nov", 6, "00009"), row(1, "Nova", 0, "00001")},
         {"the code's digits before letters", row(1, "Nov", 10, "00009"), row(1, "Nova", 0, "00001")},
         {"code 2 before code 10", row(1, "Nova", 2, "00009"), row(1, "Nova", 10, "00001")},
