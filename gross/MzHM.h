@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gross/GrossMonth.h"
+#include "gross/MealVouchers.h"
 #include "gross/WageLine.h"
 #include "gross/WageTypes.h"
 #include "services/common/filesort.h"
@@ -200,6 +201,14 @@ protected:
     // The sort of the lines as the month asks (SortWageLines), with its
     // failure in the program's words.
     SortResult SortLines(int itemSize);
+    // Another station maintains the standing items: told, and true.
+    static bool StandingItemsHeldElsewhere();
+    // The meal items of the month's lines made with `keys`, under the
+    // standing items' update lock, `text` saying what was made; the list
+    // of standing items shown after. CancelMealItemsShown takes them away
+    // again and says so.
+    void MakeMealItemsShown(const tMealKeys& keys, std::string (*text)(const tMealTally&));
+    static void CancelMealItemsShown(const tMealKeys& keys, std::string (*text)(const tMealTally&));
 
 private:
     // The line's edit texts as the wage types and the line checks use them.

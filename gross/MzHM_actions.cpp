@@ -314,11 +314,6 @@ std::vector<Record> LockedRecords(std::string_view file) {
 }
 
 // Another station maintains the standing items: told.
-bool ItemsHeldElsewhere(const std::string& lock) {
-    if (WhoHoldsFile(lock).empty()) return false;
-    ShowMessage("Aktualizaci PS užívá právě jiný uživatel"_cp);
-    return true;
-}
 
 // The keys confirmed in the form (Esc goes on with the texts as they
 // stand).
@@ -335,8 +330,7 @@ void AskMealKeys(std::string (&texts)[3], const std::string (&prompts)[3], std::
 }  // namespace
 
 void TfMzHM::KeyF6(int) {
-    const std::string lock = DataPath(kStandingItemsUpdateLock);
-    if (ItemsHeldElsewhere(lock)) return;
+    if (StandingItemsHeldElsewhere()) return;
     std::string texts[3];
     const tMealKeys defaults;
     for (int i = 0; i < 3; ++i) {
@@ -348,7 +342,29 @@ void TfMzHM::KeyF6(int) {
                 "Generuj náhradu za stravenky,stravenkový paušál a přípl.firmy na strav. (F1=help)"_cp);
     for (int i = 0; i < 3; ++i) JobSet(kMealSettings[i], texts[i]);
     const tMealKeys keys = MealKeysOf(texts, true);
-    const ScopedDataLock held(lock, "W");
+    MakeMealItemsShown(keys, MealGenerationText);
+}
+
+void TfMzHM::KeyCtrlF6(int) {
+    if (StandingItemsHeldElsewhere()) return;
+    std::string texts[3];
+    for (int i = 0; i < 3; ++i) texts[i] = JobGet(kMealSettings[i]);
+    const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro stravenkový paušál"_cp,
+                                    "Klíč ML pro přípli.na strav.od firmy"_cp};
+    AskMealKeys(texts, prompts, "Zruš náhrady za stravenky,stravenkový paušál a připlod firmy na strav. (F1=help)"_cp);
+    const tMealKeys keys = MealKeysOf(texts, false);
+    CancelMealItemsShown(keys, MealCancellationText);
+}
+
+bool TfMzHM::StandingItemsHeldElsewhere() {
+    if (WhoHoldsFile(DataPath(kStandingItemsUpdateLock)).empty()) return false;
+    ShowMessage("Aktualizaci PS užívá právě jiný uživatel"_cp);
+    return true;
+}
+
+void TfMzHM::MakeMealItemsShown(const tMealKeys& keys, std::string (*text)(const tMealTally&)) {
+    // The lock goes with the action on every way out of it.
+    const ScopedDataLock held(DataPath(kStandingItemsUpdateLock), "W");
     TfMzPS& list = fMzPS();
     if (list.Showing()) return;
     Result<tMealTally> written = [&]() -> Result<tMealTally> {
@@ -360,22 +376,14 @@ void TfMzHM::KeyF6(int) {
         ShowFailures(items.Close());
         return r;
     }();
-    ShowMessage(written ? MealGenerationText(written.value()) : written.error());
+    ShowMessage(written ? text(written.value()) : written.error());
     list.OpenList();
     list.ShowModal();
     list.Finish();
 }
 
-void TfMzHM::KeyCtrlF6(int) {
-    const std::string lock = DataPath(kStandingItemsUpdateLock);
-    if (ItemsHeldElsewhere(lock)) return;
-    std::string texts[3];
-    for (int i = 0; i < 3; ++i) texts[i] = JobGet(kMealSettings[i]);
-    const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro stravenkový paušál"_cp,
-                                    "Klíč ML pro přípli.na strav.od firmy"_cp};
-    AskMealKeys(texts, prompts, "Zruš náhrady za stravenky,stravenkový paušál a připlod firmy na strav. (F1=help)"_cp);
-    const tMealKeys keys = MealKeysOf(texts, false);
-    const ScopedDataLock held(lock, "W");
+void TfMzHM::CancelMealItemsShown(const tMealKeys& keys, std::string (*text)(const tMealTally&)) {
+    const ScopedDataLock held(DataPath(kStandingItemsUpdateLock), "W");
     tMealTally cancelled;
     if (!fMzPS().Showing()) {
         tRecordTable items;
@@ -388,7 +396,7 @@ void TfMzHM::KeyCtrlF6(int) {
         }
         cancelled = r.value();
     }
-    ShowMessage(MealCancellationText(cancelled));
+    ShowMessage(text(cancelled));
 }
 
 // ---- the benefit average of a new hire ----

@@ -62,44 +62,6 @@ std::optional<tMealKeys> AskKpdVoucherKey(std::string_view caption) {
     return keys;
 }
 
-// Another station maintains the standing items: told.
-bool KpdItemsHeldElsewhere(const std::string& lock) {
-    if (WhoHoldsFile(lock).empty()) return false;
-    ShowMessage("Aktualizaci PS užívá právě jiný uživatel"_cp);
-    return true;
-}
-
-std::vector<tWageLine> KpdMonthLines(TfMzHM& w) {
-    w.ReopenFile();
-    std::vector<tWageLine> lines;
-    for (int r = 1; r <= w.GetRowCount(); ++r) {
-        w.ReadRecord(r);
-        lines.push_back(w.Line());
-    }
-    return lines;
-}
-
-std::vector<tEmployee> KpdEmployees() {
-    TfPr& list = fPr();
-    std::vector<tEmployee> out;
-    for (int r = 1; r <= list.GetRowCount(); ++r) {
-        list.ReadEmployee(r);
-        out.push_back(list.Record());
-    }
-    return out;
-}
-
-// The second file of lines, read whole under its read lock.
-std::vector<tWageLine> KpdSecondLines() {
-    const std::string path = DataPath(kSecondWageLineFile);
-    std::string bytes;
-    {
-        const ScopedDataLock read(path, "R");
-        if (FileSizeRetry(path) < 1 || ReadWholeFile(path, bytes) != 0) return {};
-    }
-    return RecordsOfBytes<tWageLine>(bytes);
-}
-
 }  // namespace
 
 std::string WorkingTimeMonthFile(std::string_view month, std::string_view year) {
@@ -123,47 +85,15 @@ TfMzHM_KPD& fMzHM_KPD() {
 }
 
 void TfMzHM_KPD::KeyF6(int) {
-    const std::string lock = DataPath(kStandingItemsUpdateLock);
-    if (KpdItemsHeldElsewhere(lock)) return;
+    if (StandingItemsHeldElsewhere()) return;
     const std::optional<tMealKeys> keys = AskKpdVoucherKey("Generuj náhradu za stravenky (F1=help)"_cp);
-    if (!keys) return;
-    // The lock goes with the action on every way out of it.
-    const ScopedDataLock held(lock, "W");
-    TfMzPS& list = fMzPS();
-    if (list.Showing()) return;
-    const Result<tMealTally> written = [&]() -> Result<tMealTally> {
-        tRecordTable items;
-        ShowFailures(items.Open(kStandingItemsFile, StandingItemsSetup()));
-        Result<tMealTally> r =
-            GenerateMealItems(items, KpdEmployees(), KpdMonthLines(*this), KpdSecondLines(), *keys, GrossMonth());
-        ShowFailures(items.Close());
-        return r;
-    }();
-    ShowMessage(written ? VoucherGenerationText(written.value()) : written.error());
-    list.OpenList();
-    list.ShowModal();
-    list.Finish();
+    if (keys) MakeMealItemsShown(*keys, VoucherGenerationText);
 }
 
 void TfMzHM_KPD::KeyCtrlF6(int) {
-    const std::string lock = DataPath(kStandingItemsUpdateLock);
-    if (KpdItemsHeldElsewhere(lock)) return;
+    if (StandingItemsHeldElsewhere()) return;
     const std::optional<tMealKeys> keys = AskKpdVoucherKey("Zruš náhrady za stravenky (F1=help)"_cp);
-    if (!keys) return;
-    const ScopedDataLock held(lock, "W");
-    tMealTally cancelled;
-    if (!fMzPS().Showing()) {
-        tRecordTable items;
-        ShowFailures(items.Open(kStandingItemsFile, StandingItemsSetup()));
-        const Result<tMealTally> r = CancelMealItems(items, *keys);
-        ShowFailures(items.Close());
-        if (!r) {
-            ShowMessage(r.error());
-            return;
-        }
-        cancelled = r.value();
-    }
-    ShowMessage(VoucherCancellationText(cancelled));
+    if (keys) CancelMealItemsShown(*keys, VoucherCancellationText);
 }
 
 void InstallWorkingTimeGross() {
