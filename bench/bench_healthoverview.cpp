@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/bench_outputs.h"
 #include "employees/Employee.h"
 #include "health/HealthOverview.h"
 #include "net/SheetLine.h"
@@ -98,16 +99,19 @@ void BM_HealthOverview(benchmark::State& state) {
 }
 BENCHMARK(BM_HealthOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the month's lines and the employees read once.
+// The floor: the month's lines, the employees and the insurers read, and
+// every file the step writes (the report, the insurers' files and keys, the
+// levies, the items, the premium months) written and synced, each once
+// (bench_outputs.h).
 void BM_HealthOverviewFloor(benchmark::State& state) {
     HealthFolders folders;
-    for (auto _ : state) {
-        std::string lines, employees;
-        zido::ReadWholeFile(zido::DataPath("ml.dta"), lines);
-        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), employees);
-        benchmark::DoNotOptimize(lines.data());
-        benchmark::DoNotOptimize(employees.data());
-    }
+    const zido::bench::StepFloor floor(
+        folders.root, {zido::DataPath("ml.dta"), zido::DataPath("pr2000.dta"), zido::DataPath("zdravpoj.dta")}, [&] {
+            if (!zido::HealthInsuranceOverview(3, 2026, folders.law, folders.company))
+                state.SkipWithError("the overview failed");
+        });
+    for (auto _ : state)
+        if (!floor.Run()) state.SkipWithError("the floor failed");
     state.SetItemsProcessed(state.iterations() * kEmployees * kLinesPerEmployee);
 }
 BENCHMARK(BM_HealthOverviewFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
