@@ -6,6 +6,9 @@
 #include <map>
 
 #include "accounting/PayrollPostings.h"
+#include "closing/MonthClosing.h"
+#include "net/NetRunWindow.h"
+#include "services/common/ModuleRegistry.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/journal.h"
@@ -232,6 +235,51 @@ TEST_F(MonthTransfer, DamagedBooksStopTheStepUnchanged) {
     EXPECT_FALSE(s);
     EXPECT_NE(s.error().find("mzuc.dta"), std::string::npos) << s.error();
     EXPECT_EQ(Read("data/mzuc.dta"), std::string(100, 'x'));
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// The run's step C and the closing's step M reach the entries through the
+// hand-overs installed at start; unregistered, each only records its letter.
+TEST_F(MonthTransfer, StepsOfRunAndClosingReachTheEntriesThroughTheirHandovers) {
+    Write("data/mzucxx.dta", "");
+    WriteFile<tSheetLine>("vse.wrk", {});
+    auto run = std::make_unique<tNetRunContext>();
+    for (auto& pairs : run->keyAccounts)
+        for (auto& p : pairs) p.debit = p.credit = kUnfilledAccount;
+    run->keyAccounts[101][9].debit = "521000";
+    run->keyAccounts[101][9].credit = "331000";
+    run->keyHasAccounts[101] = 1;
+    run->currentYear = "2026";
+    tSheetLine line{};
+    line.personalNo = "00001";
+    line.key = 101;
+    line.amount = 100;
+    line.costCentre = "00100";
+    WriteFile<tSheetLine>("vse.wrk", {line});
+    const auto steps = DeliveredNetRunSteps();
+    const auto& postings = steps[static_cast<std::size_t>(NetRunStepId::Postings)];
+    ASSERT_TRUE(postings.work(*run));
+    EXPECT_EQ(Read("data/mzucxx.dta"), "");
+    InstallPayrollPostings();
+    InstallMonthPostings();
+    ASSERT_TRUE(postings.work(*run));
+    EXPECT_EQ(ReadFile<tAccountingEntry>("mzucxx.dta").size(), 1u);
+
+    const std::string before = Read("data/mzuc.dta");
+    tClosingContext closing;
+    closing.period.month = "08";
+    closing.period.year = "2026";
+    const auto closingSteps = DeliveredClosingSteps();
+    ASSERT_TRUE(closingSteps[static_cast<std::size_t>(ClosingStepId::Postings)].work(closing));
+    EXPECT_EQ(ReadFile<tAccountingEntry>("mzuc.dta").size(), 2u);
+    EXPECT_EQ(Read("data/mzuc.dta").substr(0, before.size()), before);
+    Modules().Remove(handover::kPayrollPostings.name);
+    Modules().Remove(handover::kClosingPostings.name);
 }
 
 }  // namespace
