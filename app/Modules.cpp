@@ -9,6 +9,8 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "app/shell/info_odkazy.h"
+#include "accounting/PayrollPostings.h"
+#include "accounting/MonthPostings.h"
 #include "attendance/DoPlanSm.h"
 #include "closing/CumulativeCorrections.h"
 #include "closing/HolidayAveragesRun.h"
@@ -97,6 +99,8 @@ void RegisterBuiltModules() {
     InstallSocialInsuranceList();
     InstallHealthOverview();
     InstallPremiumOverviewItems();
+    InstallPayrollPostings();
+    InstallMonthPostings();
     InstallSickness();
     InstallClaimPages();
     InstallSheetSickLeave();

@@ -177,6 +177,10 @@ ClosingSteps DeliveredClosingSteps() {
     at(ClosingStepId::Postings) = StepOf('M', 'N', "START - mz11 (zúčtování)"_cp, "KONEC - mz11",
                                          "MZ11 - Zúčtování mezd (čekejte prosím)"_cp);
     at(ClosingStepId::Postings).accounting = true;
+    at(ClosingStepId::Postings).work = [](tClosingContext& c) {
+        const auto* postings = Modules().Find(handover::kClosingPostings);
+        return postings && *postings ? (*postings)(c.Month(), c.Year()) : Status{};
+    };
     at(ClosingStepId::Apportioning) =
         StepOf('N', 'O', "START - mznr13 (zúčt.SZP z nákl.firmy dle střed.)"_cp, "KONEC - mznr13",
                "MZNR13 - Doúčtování SZP z nákladů firmy (čekejte prosím)"_cp);

@@ -22,6 +22,7 @@
 #include "closing/CumulativeTransfer.h"
 #include "registers/MzFma.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/Result.h"
 #include "services/common/legalyears.h"
 #include "ui/dialogs/ProcessSteps.h"
@@ -90,6 +91,13 @@ ClosingSteps DeliveredClosingSteps();
 Status FillClosingKeys(tClosingContext& c);
 // The yearly values of the closing's year from the legal table.
 void SetClosingYearValues(tClosingContext& c);
+
+// Step M: the month's entries of the net-wage run transferred to the
+// books, registered by the accounting interface; without it the step only
+// records its letter.
+namespace handover {
+inline constexpr Handover<Status(int month, int year)> kClosingPostings{"mz11.TransferPostingsToAccounting"};
+}
 
 // Step B: the amount and month of every levy account cleared, the file
 // written beside and swapped in ("mzodv.dta" made empty when missing).

@@ -138,6 +138,10 @@ NetRunSteps DeliveredNetRunSteps() {
     };
     at(NetRunStepId::Postings) = StepOf('C', "mz10", "podklady pro zúčtování)"_cp,
                                       "MZ10 - Zpracování podkladů pro zaúčtování (čekejte prosím)"_cp, true);
+    at(NetRunStepId::Postings).work = [](tNetRunContext& run) {
+        const auto* postings = Modules().Find(handover::kPayrollPostings);
+        return postings && *postings ? (*postings)(run) : Status{};
+    };
     at(NetRunStepId::Payslips) =
         StepOf('D', "mzcm71", "výplatní lístky)"_cp, "MZCM71 - Výplatní lístky (čekejte prosím)"_cp);
     at(NetRunStepId::Payslips).work = [](tNetRunContext& run) {

@@ -66,6 +66,10 @@ using NetRunSteps = std::array<NetRunStep, kNetRunStepCount>;
 namespace handover {
 inline constexpr Handover<Status(std::string_view month, std::string_view year)> kNetRunSlipListings{
     "TfMZCM37.NetRunListings"};
+// Step C: the month's accounting entries of the run's payroll sheets,
+// registered by the accounting interface; without it the step only records
+// its letter.
+inline constexpr Handover<Status(tNetRunContext& run)> kPayrollPostings{"MZ10.BuildPayrollPostings"};
 }
 // The steps as the program has them.
 NetRunSteps DeliveredNetRunSteps();

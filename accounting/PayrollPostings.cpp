@@ -1,0 +1,168 @@
+#include "accounting/PayrollPostings.h"
+
+#include <cstdlib>
+
+#include "closing/ClosingFiles.h"
+#include "employees/Employee.h"
+#include "net/NetRunWindow.h"
+#include "net/RunKeyTables.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+
+namespace zido {
+
+namespace {
+
+// The second pass takes these keys below 280 from "ml.dta"; the first pass
+// leaves out the three that the second one takes alone.
+bool TakenInPass(int key, bool sheetsPass) {
+    const bool fromSheets = key >= 280 || key == 178 || key == 179 || key == 180 || key == 218 || key == 219 ||
+                            key == 253;
+    const bool fromWork = key < 280 && key != 178 && key != 179 && key != 253;
+    return sheetsPass ? fromSheets : fromWork;
+}
+
+bool BeginsCostAccount(std::string_view account) {
+    return !account.empty() && (account.front() == '5' || account.front() == '6');
+}
+
+std::string OrderOfLine(const tSheetLine& line) {
+    std::string order = line.text.str();
+    order.resize(20, ' ');
+    return order;
+}
+
+// Half of the wage compensation is booked against the premium where the
+// employer deducts it from the premium: every employer in 2009 and 2010,
+// from 2011 only those in the small-employer scheme (a sickness rate above
+// 3 per cent).
+bool HalvesCompensation(int year, long double sicknessRate) { return year < 2011 || sicknessRate > 3.0L; }
+
+// Halves a fixed-point amount, a half unit to the even neighbour.
+std::int64_t HalfToEven(std::int64_t raw) {
+    std::int64_t half = raw / 2;
+    if (raw % 2 != 0 && half % 2 != 0) half += raw > 0 ? 1 : -1;
+    return half;
+}
+
+class PostingWriter {
+public:
+    PostingWriter(const tNetRunContext& run, const PostingPeople& people) : run_(run), people_(people) {
+        year_ = StrToIntLoose(run.currentYear.view());
+        sicknessRate_ = static_cast<long double>(run.companyCopy.sicknessRate);
+    }
+
+    void Pass(std::span<const tSheetLine> lines, bool sheetsPass) {
+        for (const tSheetLine& line : lines) Line(line, sheetsPass);
+    }
+
+    std::vector<tAccountingEntry> Take() { return std::move(entries_); }
+
+private:
+    void Line(const tSheetLine& line, bool sheetsPass) {
+        const int key = line.key;
+        if (line.personalNo.view() == kNoCentre || key < 100 || key >= kSheetKeys || !run_.keyHasAccounts[key]) return;
+        if (!TakenInPass(key, sheetsPass)) return;
+        PostingPerson person;
+        if (auto found = people_.find(line.personalNo.str()); found != people_.end()) person = found->second;
+        const int category = person.category > 10 ? 10 : person.category;
+
+        std::size_t pair = category >= 1 && category <= 9 ? static_cast<std::size_t>(category - 1) : kMainPair;
+        if (run_.keyAccounts[key][pair].debit.view() == kUnfilledAccount) pair = kMainPair;
+
+        tAccountingEntry e{};
+        e.agenda = "";
+        e.debitAccount = run_.keyAccounts[key][pair].debit.view();
+        e.creditAccount = run_.keyAccounts[key][pair].credit.view();
+        e.debitCentre = line.costCentre.view();
+        e.creditCentre = line.costCentre.view();
+        const std::string order = OrderOfLine(line);
+        e.debitOrder = BeginsCostAccount(e.debitAccount.view()) ? std::string_view(order) : kNoOrder;
+        e.creditOrder = BeginsCostAccount(e.creditAccount.view()) ? std::string_view(order) : kNoOrder;
+        e.amount = Curr::From(static_cast<long double>(line.amount)).raw;
+        e.date = "000000";
+        e.pairingData = kNoPairing;
+        char marker = ' ';
+        const std::string own = "00000" + line.personalNo.str();
+        if (run_.keySplitDebit[key] == 1) {
+            marker = 'D';
+            e.creditCentre = kNoCentre;
+            e.creditOrder = kNoOrder;
+            e.pairingData = own;
+        }
+        if (run_.keySplitCredit[key] == 1 || run_.keySplitCredit[key] == 2) {
+            e.debitCentre = kNoCentre;
+            e.debitOrder = kNoOrder;
+            if (run_.keySplitCredit[key] == 1) {
+                marker = 'M';
+                e.pairingData = own;
+            } else {
+                marker = 'Z';
+                e.pairingData = "00000000" + ZeroPadded(person.healthInsurer % 100, 2);
+            }
+        }
+        e.text = PostingText(key, marker);
+        // An amount of a thousandth or less is no entry: the next entry
+        // takes its number.
+        if (std::llabs(e.amount) <= 10) return;
+        Write(e);
+
+        if (key == 240 && HalvesCompensation(year_, sicknessRate_)) {
+            std::size_t p = pair;
+            if (run_.keyAccounts[230][p].debit.view() == kUnfilledAccount) p = kMainPair;
+            tAccountingEntry half = e;
+            half.debitAccount = run_.keyAccounts[230][p].debit.view();
+            half.creditAccount = run_.keyAccounts[240][p].debit.view();
+            half.amount = HalfToEven(e.amount);
+            Write(half);
+        }
+    }
+
+    void Write(tAccountingEntry e) {
+        e.prescriptionNo = ZeroPadded(counter_.Document(), 6);
+        e.lineNo = counter_.LineText();
+        counter_.Take();
+        entries_.push_back(e);
+    }
+
+    const tNetRunContext& run_;
+    const PostingPeople& people_;
+    int year_ = 0;
+    long double sicknessRate_ = 0;
+    EntryCounter counter_{1, 99};
+    std::vector<tAccountingEntry> entries_;
+};
+
+}  // namespace
+
+std::vector<tAccountingEntry> PayrollPostingsOf(const tNetRunContext& run, const PostingPeople& people,
+                                                std::span<const tSheetLine> work,
+                                                std::span<const tSheetLine> sheets) {
+    PostingWriter writer(run, people);
+    writer.Pass(work, false);
+    writer.Pass(sheets, true);
+    return writer.Take();
+}
+
+Status BuildPayrollPostings(const tNetRunContext& run) {
+    std::vector<tEmployee> employees;
+    if (Status s = ReadRecords(DataPath(kCurrentEmployeeFile), employees); !s) return s;
+    // One look-up built once: the last record of a personal number counts.
+    PostingPeople people;
+    people.reserve(employees.size());
+    for (const tEmployee& e : employees)
+        people[e.personalNo.str()] = PostingPerson{.category = e.category, .healthInsurer = e.healthInsurer};
+    employees = {};
+    std::vector<tSheetLine> work, sheets;
+    if (Status s = ReadRecords(DataPath(kWorkFile), work); !s) return s;
+    if (Status s = ReadRecords(DataPath(kSheetFile), sheets); !s) return s;
+    const std::vector<tAccountingEntry> entries = PayrollPostingsOf(run, people, work, sheets);
+    return ReplaceWhole(DataPath(kRunPostingsFile), BytesOf(entries));
+}
+
+void InstallPayrollPostings() {
+    Modules().Register(handover::kPayrollPostings, [](tNetRunContext& run) { return BuildPayrollPostings(run); });
+}
+
+}  // namespace zido
