@@ -19,16 +19,12 @@
 
 namespace {
 
+using zido::bench::Text;
+
 constexpr int kEmployees = 10000;
 constexpr int kLinesPerEmployee = 15;
 constexpr int kCentres = 500;
 constexpr int kKeys[kLinesPerEmployee] = {1, 2, 101, 102, 110, 230, 240, 301, 302, 310, 313, 334, 336, 89, 93};
-
-std::string Text(const char* format, int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 struct RecapFolders : zido::bench::BenchFolders {
     std::string lines;

@@ -6,16 +6,32 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
 
 namespace zido::bench {
+
+// A record file's bytes: the records as they lie in memory.
+template <class T>
+std::string BytesOf(const std::vector<T>& records) {
+    return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T)};
+}
+
+// A number printed by a printf format (personal numbers, centres, codes),
+// at most fifteen characters.
+inline std::string Text(const char* format, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
 
 struct BenchFolders {
     std::filesystem::path root, old;

@@ -23,20 +23,12 @@
 
 namespace {
 
+using zido::bench::Text;
+using zido::bench::BytesOf;
+
 constexpr int kEmployees = 10000;
 constexpr int kLinesPerEmployee = 15;
 constexpr int kKeys[kLinesPerEmployee] = {1, 2, 7, 101, 102, 110, 180, 185, 190, 230, 240, 301, 302, 310, 313};
-
-std::string Text(const char* format, int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-template <class T>
-std::string BytesOf(const std::vector<T>& v) {
-    return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T)};
-}
 
 zido::tHealthInsurer Insurer(const char* no, const char* name, const char* code) {
     zido::tHealthInsurer i{};

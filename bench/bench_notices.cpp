@@ -20,18 +20,10 @@
 
 namespace {
 
+using zido::bench::BytesOf;
+using zido::bench::Text;
+
 constexpr int kEmployees = 10000;
-
-std::string Text(const char* format, int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-template <class T>
-std::string BytesOf(const std::vector<T>& v) {
-    return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T)};
-}
 
 struct NoticeFolders : zido::bench::BenchFolders {
     NoticeFolders() : BenchFolders("bench_notices") {
