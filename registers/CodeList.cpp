@@ -536,7 +536,8 @@ void TfCodeList::PrintList() {
     int lines = 0;
     const auto heading = [&] {
         ++page;
-        if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
+        if (page > 1 || Settings().NovyList || listing.formFeed == ListingFormFeed::EveryPage)
+            ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
         ReportLine("");
         ReportLine(ReportHeadingText() + Spaces(13) + ListingTitle() + Spaces(listing.titleGap) +
