@@ -91,7 +91,8 @@ void BM_FindEmployeeItems(benchmark::State& state) {
     zido::forms::ScriptFrontEnd script;
     zido::forms::Application app(script);
     std::vector<std::string> employees;
-    for (int e = 1; e <= kEmployees; ++e) employees.push_back(zido::bench::Text("%05d", e));
+    // As the file keeps them: right-aligned in five places.
+    for (int e = 1; e <= kEmployees; ++e) employees.push_back(zido::bench::Text("%5d", e));
     for (auto _ : state) {
         zido::TfJmhzItemList& list = zido::fJHvyk();
         list.OpenItems(kItemFile);

@@ -9,15 +9,12 @@
 
 #include "jmhz/Relat.h"
 #include "services/common/fileops.h"
-#include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
 #include "services/common/sort.h"
 #include "services/common/text.h"
-#include "ui/base/Handovers.h"
 #include "ui/dialogs/InOut.h"
-#include "ui/pozri/Pozri_.h"
 
 namespace zido {
 
@@ -50,8 +47,6 @@ constexpr std::size_t kEmployeeAt = offsetof(tJmhzItem, employee);
 constexpr std::size_t kItemIdAt = offsetof(tJmhzItem, itemId);
 
 }  // namespace
-
-std::string JmhzStoredEmployee(std::string_view employee) { return JmhzEmployeeKey(employee); }
 
 TfJmhzItemList::TfJmhzItemList(const CodeListDeclaration& declaration, ItemCodeLookUp lookUp)
     : TfCodeList(declaration), look_up_(lookUp) {
@@ -110,18 +105,37 @@ std::int32_t TfJmhzItemList::FindEmployeeItems(std::string_view employee, std::i
     const std::string key = JmhzEmployeeKey(employee);
     const int found = SearchKey(key);
     if (found < 1) return -1;
-    std::string other;
-    int from = found, count = 1;
-    for (; from > 1; --from, ++count) {
-        RecordKey(from - 1, other);
-        if (other != key) break;
+    // The records around the one found, read in blocks of 64 (one read
+    // each), as far as they are the employee's.
+    constexpr int kBlock = 64;
+    std::vector<char> block(kBlock * sizeof(tJmhzItem));
+    const auto employeeOf = [&](int i) { return ItemFieldFitted(block.data() + i * sizeof(tJmhzItem) + kEmployeeAt, 5); };
+    int from = found, to = found;
+    for (bool more = true; more && from > 1;) {
+        const int start = std::max(1, from - kBlock);
+        std::int32_t got = 0;
+        if (!Table().ReadRecords(start, block, got) || got < from - start) break;
+        for (int r = from - 1; r >= start; --r) {
+            if (employeeOf(r - start) != key) {
+                more = false;
+                break;
+            }
+            from = r;
+        }
     }
-    for (int next = found + 1; next <= RowCount; ++next, ++count) {
-        RecordKey(next, other);
-        if (other != key) break;
+    for (bool more = true; more && to < RowCount;) {
+        std::int32_t got = 0;
+        if (!Table().ReadRecords(to + 1, block, got) || got < 1) break;
+        for (int i = 0; i < got && to < RowCount; ++i) {
+            if (employeeOf(i) != key) {
+                more = false;
+                break;
+            }
+            ++to;
+        }
     }
     first = from;
-    return count;
+    return to - from + 1;
 }
 
 SortLess TfJmhzItemList::SortOrder() const {

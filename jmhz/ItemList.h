@@ -43,7 +43,7 @@ inline constexpr CodeListDeclaration kJmhzItemList{
     .windowCaption = "Jednotné Hlášení"_cpv,
     .fields = kJmhzItemFields,
     .listCaption = " Výkaz "_cpv,
-    .listKeyLine = " F1-Help  F10=Opis  F4-Nová ",
+    .listKeyLine = " F1-Help  F10=Opis  F4-Nová "_cpv,
     .editCaption = " JMHZ ",
     .editKeyLine = " F2=zápis  Esc=nic "_cpv,
     .list = {1, 1, 80, 24},
@@ -122,8 +122,5 @@ private:
 
 TfJmhzItemList& fJHvyk();
 TfJmhzItemList& fJHvykX();
-
-// The employee as the item files keep him (right-aligned in five places).
-std::string JmhzStoredEmployee(std::string_view employee);
 
 }  // namespace zido

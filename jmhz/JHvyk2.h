@@ -45,7 +45,7 @@ inline constexpr CodeListDeclaration kJmhzItemExList{
     .windowCaption = "Jednotné Hlášení"_cpv,
     .fields = kJmhzItemExFields,
     .listCaption = " Výkaz "_cpv,
-    .listKeyLine = " F1-Help  F10=Opis  F4-Nová ",
+    .listKeyLine = " F1-Help  F10=Opis  F4-Nová "_cpv,
     .editCaption = " JMHZ ",
     .editKeyLine = " F2=zápis  Esc=nic "_cpv,
     .list = {1, 1, 80, 24},

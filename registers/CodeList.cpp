@@ -242,6 +242,9 @@ void TfCodeList::SortFile() {
         const SortResult sorted = SortIntoFile(
             params,
             [&](tSrtRecord& sort) {
+                // The rows are read one after another: in blocks, not one
+                // read each.
+                const tRecordTable::ReadAhead scan = Table().ReadInSequence();
                 for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
                     if (int rc = ReadBlock(RowToRecord(row), buffer)) throw ReadFailed{rc};
                     if (!LeftOutBySort(buffer)) sort.Add(buffer.data());
