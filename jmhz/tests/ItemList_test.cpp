@@ -108,5 +108,22 @@ TEST_F(ItemList, TypedKeysAreKeptAsTheStoreKeepsThemAndItem10240PicksItsCode) {
     EXPECT_EQ(ItemTexts("JHVyk2604.DTA")[0], "    1| |10240|3");
 }
 
+// The look-up needs the file in employee order: unsorted, an employee who
+// has records can be missed; after "Třid" the menu's "k" tells where
+// employee 90000's records begin and how many there are.
+TEST_F(ItemList, AnUnsortedFileMissesAnEmployeeUntilItIsSorted) {
+    WriteItems("JHRZD2025.DTA", {ItemRecord("", "", "10015", "4"), ItemRecord("90000", "", "10053", "a"),
+                                 ItemRecord("90000", "", "10054", "b"), ItemRecord("1", "", "10053", "c")});
+    TfJmhzItemList& year = fJHvykX();
+    year.OpenItems("JHRZD2025.DTA");
+    std::int32_t first = 7;
+    EXPECT_EQ(year.FindEmployeeItems("90000", first), -1);
+    EXPECT_EQ(first, 7);
+    year.SortItems();
+    year.ShowEmployee90000();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"    3    2"});
+    year.Finish();
+}
+
 }  // namespace
 }  // namespace zido::testing

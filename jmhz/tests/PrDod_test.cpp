@@ -85,6 +85,14 @@ TEST_F(Addenda, APersonalNumberTwiceOrChangedIsWarnedAndKept) {
     EXPECT_EQ(Records().at(1).personalNo.str(), "00008");
 }
 
+TEST_F(Addenda, ANewAddendumKeepsPersonalNumber00000UntilOneIsGiven) {
+    rig.script.Key(FunctionKey(4)).Key(kVkDown).Type("Bez čísla"_cp).Key(FunctionKey(2)).Key(kVkEscape);
+    Show();
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0].personalNo.str(), "00000");
+    EXPECT_EQ(CutBlanksRight(Records()[0].name.view()), "Bez čísla"_cp);
+}
+
 TEST_F(Addenda, F8AsksFirstAndTheSortByPersonalNumberDropsTheBlankRecord) {
     WriteFile<tEmployeeAddendum>("PrDod.DTA", {Addendum("00009", "Novák Jan"_cp), Addendum("00003", "Zelená Ema"_cp),
                                                Addendum("00007", "Malá Eva"_cp)});
