@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "accounting/MonthPostings.h"
+#include "accounting/PayrollPostings.h"
 #include "app/shell/ParamSys.h"
 #include "app/shell/Prog_backup.h"
 #include "app/shell/Prog_employees.h"
@@ -9,8 +11,6 @@
 #include "app/shell/Prog_params.h"
 #include "app/shell/Prog_submenus.h"
 #include "app/shell/info_odkazy.h"
-#include "accounting/PayrollPostings.h"
-#include "accounting/MonthPostings.h"
 #include "attendance/DoPlanSm.h"
 #include "closing/CumulativeCorrections.h"
 #include "closing/HolidayAveragesRun.h"
@@ -21,6 +21,7 @@
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "health/HealthOverview.h"
+#include "jmhz/Install.h"
 #include "net/NetRunWindow.h"
 #include "net/PracSoc.h"
 #include "net/ProvisionalPayslip.h"
@@ -39,7 +40,6 @@
 #include "registers/PayrollLists.h"
 #include "sickness/ClaimPages.h"
 #include "sickness/Nl2008op.h"
-#include "worktime/MzHM_KPD.h"
 #include "social/DppIncomeReport.h"
 #include "social/MzSocP09.h"
 #include "social/PremiumOverview.h"
@@ -54,6 +54,7 @@
 #include "ui/pozri/Pozri_extras.h"
 #include "ui/pozri/Pozri_stamp.h"
 #include "ui/spool/Spool.h"
+#include "worktime/MzHM_KPD.h"
 
 namespace zido {
 
@@ -113,6 +114,7 @@ void RegisterBuiltModules() {
     InstallCumulativeCorrections();
     InstallHolidayAverages();
     InstallTaxSettlement();
+    InstallUnifiedReportWindows();
 }
 
 }  // namespace zido

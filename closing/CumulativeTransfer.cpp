@@ -128,6 +128,9 @@ constexpr std::string_view kNewItemFile = "jhvyk.new";
 // of the month made.
 Status CommitTransfer(Journal j, const std::string& itemFile) {
     ScopedDataLock lock(DataPath(kCumulativeFile), "W");
+    // The month's items replace the file that another station's item
+    // editor may hold: the commit waits for it to close.
+    ScopedDataLock items(DataPath(itemFile), "W");
     const std::string record = Host(kCumulativeFile);
     auto failed = [](std::string_view file, int rc) {
         return Status::Failed(RecordFileError(" Soub: ", DataPath(file), rc), rc);

@@ -90,7 +90,10 @@ Status tJmhzTransferItems::Begin(int month, int year) {
         }
     // The items of each employee, stored anew: the store grows once.
     month_.Reserve(employees_.size() * kItemsPerEmployee + kCompanyItems);
-    return yearly_.OpenItems(DataPath(JmhzYearFileName(year - 1)));
+    // Only read: the yearly file is not held locked for the transfer.
+    Status s = yearly_.OpenItems(DataPath(JmhzYearFileName(year - 1)));
+    yearly_.Release();
+    return s;
 }
 
 void tJmhzTransferItems::AddLine(int key, long double amount) {
@@ -165,14 +168,19 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
         const std::int32_t n = yearly_.FindEmployeeItems(pn, first);
         for (std::int32_t i = 0; i < n; ++i) {
             const tJmhzItem& r = yearly_.Items()[static_cast<std::size_t>(first + i)];
-            month_.SetItem(r.employee.view(), r.child.view(), r.value.view(), r.itemId.view());
+            month_.SetItem({.employee = r.employee.view(),
+                            .child = r.child.view(),
+                            .itemId = r.itemId.view(),
+                            .value = r.value.view()});
         }
     }
     sums_ = Sums{};
 }
 
 void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee& e, const std::string& name) {
-    auto set = [&](std::string_view id, std::string_view value) { month_.SetItem(pn, "", value, id); };
+    auto set = [&](std::string_view id, std::string_view value) {
+        month_.SetItem({.employee = pn, .child = "", .itemId = id, .value = value});
+    };
     // The name as "Surname First ...": the surname up to the first blank or
     // comma, the first name up to the next one.
     const std::size_t sep = name.find_first_of(" ,");
@@ -266,7 +274,7 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
     const bool exists = declarations_.contains(UpperCz(fileName));
     auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
-        month_.SetItem(pn, child, value, id);
+        month_.SetItem({.employee = pn, .child = child, .itemId = id, .value = value});
     };
     if (RemoveBlanks(get("eprijm")).empty()) {
         // An employee missing from the employee file has had his message;
@@ -305,11 +313,12 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
 
 void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string& mainPn, long double daily) {
     auto set = [&](std::string_view id, long double value, std::string_view mask) {
-        month_.SetItem(pn, "", FormatNum(mask, value), id);
+        month_.SetItem({.employee = pn, .child = "", .itemId = id, .value = FormatNum(mask, value)});
     };
     const std::string& to = mainPn.empty() ? pn : mainPn;
     auto add = [&](std::string_view id, long double value, const std::string& who) {
-        month_.AddToItem(who, "", FormatNumZero("############.##", value), id, kCount);
+        month_.AddToItem({.employee = who, .child = "", .itemId = id, .value = FormatNumZero("############.##", value)},
+                         kCount);
     };
     const long double s1 = S({101, 107, 108, 109, 112, 115, 141, 142, 163, 187, 188, 189});
     const long double s2 = S({102, 113, 116, 117, 131, 144, 145, 152, 164, 165});
@@ -378,13 +387,15 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     const long double sp = S({301});
     add("10344", sp > 0 ? net + sp : net, to);
     const long double ex = S({356, 357}) + Range(361, 364), en = S({390, 400});
-    month_.SetItem(pn, "", ex > 0 ? "true" : "false", "10116");
-    month_.SetItem(pn, "", en > 0 ? "1" : "0", "10348");
-    month_.SetItem(pn, "", en > 0 ? "1" : "0", "10349");
+    month_.SetItem({.employee = pn, .child = "", .itemId = "10116", .value = ex > 0 ? "true" : "false"});
+    month_.SetItem({.employee = pn, .child = "", .itemId = "10348", .value = en > 0 ? "1" : "0"});
+    month_.SetItem({.employee = pn, .child = "", .itemId = "10349", .value = en > 0 ? "1" : "0"});
 }
 
 Status tJmhzTransferItems::WriteCompanyItems() {
-    auto set = [&](std::string_view id, std::string_view value) { month_.SetItem("", "", value, id); };
+    auto set = [&](std::string_view id, std::string_view value) {
+        month_.SetItem({.employee = "", .child = "", .itemId = id, .value = value});
+    };
     set("10034", FormatNum("##########", company334_));
     set("10035", FormatNum("##########", company336_));
     set("10036", FormatNum("##########", company330_));

@@ -364,10 +364,13 @@ void tHealthPrinter::Row(tHealthRow r) {
 
     // The items of the unified report, under the number the person's
     // income is reported under.
-    items_.SetItem(r.personalNo.view(), "", birthNo, kBirthNoItem);
+    items_.SetItem({.employee = r.personalNo.view(), .child = "", .itemId = kBirthNoItem, .value = birthNo});
     const std::string target = RemoveBlanks(r.kam.view()).empty() ? r.personalNo.str() : r.kam.str();
-    items_.AddToItem(target, "", FormatNum("######", share), kShareItem, "######@");
-    items_.AddToItem(target, "", FormatNum("######", premium - share), kEmployerItem, "######@");
+    items_.AddToItem({.employee = target, .child = "", .itemId = kShareItem, .value = FormatNum("######", share)},
+                     "######@");
+    items_.AddToItem(
+        {.employee = target, .child = "", .itemId = kEmployerItem, .value = FormatNum("######", premium - share)},
+        "######@");
 
     if (IsInteriorMinistryInsurer(currentName_))
         zpmv_.push_back(ZpmvLine(birthNo, r.name.view(), base + absenceBase + topUpBase, premium + absencePremium + topUp));
@@ -638,7 +641,8 @@ Status HealthInsuranceOverview(int month, int year, const LegalYears& law, const
     // The two items this step adds to begin at nothing, so that a step done
     // again adds once: an item it no longer comes to is removed at the end.
     const std::vector<tJmhzItemStore::tItemKey> earlier = AddedItems(items, ItemsOf::kAll);
-    for (const auto& k : earlier) items.SetItem(k.employee, k.child, "", k.itemId);
+    for (const auto& k : earlier)
+        items.SetItem({.employee = k.employee, .child = k.child, .itemId = k.itemId, .value = ""});
 
     tInsurerOutputs outputs;
     outputs.month = month;

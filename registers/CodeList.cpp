@@ -242,6 +242,9 @@ void TfCodeList::SortFile() {
         const SortResult sorted = SortIntoFile(
             params,
             [&](tSrtRecord& sort) {
+                // The rows are read one after another: in blocks, not one
+                // read each.
+                const tRecordTable::ReadAhead scan = Table().ReadInSequence();
                 for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
                     if (int rc = ReadBlock(RowToRecord(row), buffer)) throw ReadFailed{rc};
                     if (!LeftOutBySort(buffer)) sort.Add(buffer.data());
@@ -536,7 +539,8 @@ void TfCodeList::PrintList() {
     int lines = 0;
     const auto heading = [&] {
         ++page;
-        if (page > 1 || Settings().NovyList) ReportLine(std::string(1, kReportFormFeed));
+        if (page > 1 || Settings().NovyList || listing.formFeed == ListingFormFeed::EveryPage)
+            ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
         ReportLine("");
         ReportLine(ReportHeadingText() + Spaces(13) + ListingTitle() + Spaces(listing.titleGap) +

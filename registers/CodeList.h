@@ -87,9 +87,12 @@ enum class ChangeDateStamp : std::uint8_t {
     EveryWrite,     // every write, also a record only moved or rewritten by the sort
 };
 
+// Where a listing puts its form feeds: before every page but the first
+// (before the first too with the station's NovyList), or before every page.
+enum class ListingFormFeed : std::uint8_t { AfterFirstPage, EveryPage };
+
 // The listing "Opis" of a list (popup item, F10). The page heading: two
-// empty lines (after a form feed, before the first page only with the
-// station's NovyList), the station's report heading (MONPAR) + 13 blanks +
+// empty lines (after a form feed, as `formFeed` says), the station's report heading (MONPAR) + 13 blanks +
 // the title + titleGap blanks + "List:" + the page number in 3 + " Datum: "
 // + today 'DD.MM.YY', an empty line, the column headings, a line of "=".
 // By default the column heading is each field's caption padded or cut to
@@ -104,6 +107,7 @@ struct CodeListListing {
     int pageMargin = 0;           // a new page when the line count exceeds LIMRAD minus this
     std::string_view report = "CI_OPIS";  // the report's name
     std::string_view pageWord = "List:", dateWord = " Datum: ";  // "L:" and " D:" in the short heading
+    ListingFormFeed formFeed = ListingFormFeed::AfterFirstPage;
 };
 
 // A delivered list: a text in the program folder from which a new data

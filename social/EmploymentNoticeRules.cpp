@@ -602,6 +602,10 @@ std::string NoticeListLine(const tEmploymentNotice& n, int number) {
 
 std::string_view AddendumElement(int k) {
     if (k < 0 || k >= 60) return {};
+    // The relation (field 3), the Czech address of a residence abroad (8),
+    // the health insurer (23) and the start of the employment (37) are the
+    // notice's own: a registration takes them from it alone.
+    if (k == 0 || k == 5 || k == 20 || k == 34) return {};
     return kEmployeeAddendumFields[static_cast<std::size_t>(k) + 2].caption.substr(0, 5);
 }
 
@@ -610,7 +614,9 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
     // state of the work the Czech Republic when none is given.
     tEmploymentNotice n = in.notice;
     const std::string who = n.personalNo.str();
-    const auto set = [&](std::string_view id, std::string_view value) { store.SetItem(who, " ", value, id); };
+    const auto set = [&](std::string_view id, std::string_view value) {
+        store.SetItem({.employee = who, .child = " ", .itemId = id, .value = value});
+    };
     const auto T = [](std::string_view v) { return CutBlanksRight(v); };
     const auto IT = [](std::string_view v) { return CutBlanksRight(Date8ToIso(v)); };
     const tFirmReportData& c = in.company;
@@ -699,8 +705,8 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
                 const std::string_view from = periods[2 * k]->view(), to = periods[2 * k + 1]->view();
                 if (Blank(from) || Blank(to)) continue;
                 const std::string group = std::to_string(++filled);
-                store.SetItem(who, group, Date8ToIso(from), "10386");
-                store.SetItem(who, group, Date8ToIso(to), "10387");
+                store.SetItem({.employee = who, .child = group, .itemId = "10386", .value = Date8ToIso(from)});
+                store.SetItem({.employee = who, .child = group, .itemId = "10387", .value = Date8ToIso(to)});
             }
         }
     }
@@ -709,7 +715,9 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
     if (!in.addendum) return;
     const tEmployeeAddendum& d = *in.addendum;
     const std::string owner = d.personalNo.str();
-    const auto add = [&](std::string_view id, std::string_view value) { store.SetItem(owner, " ", value, id); };
+    const auto add = [&](std::string_view id, std::string_view value) {
+        store.SetItem({.employee = owner, .child = " ", .itemId = id, .value = value});
+    };
     add("10221", c.varSymbol.view());
     add("10121", T(c.ico.view()));
     add("10120", T(c.orgName.view()));

@@ -134,7 +134,8 @@ Status FillForMonthClose(int month, int year) {
     tJmhzItemStore store;
     if (Status s = store.OpenItems(itemFile); !s) return s;
     const auto set = [&store](const std::vector<tOverviewItem>& items) {
-        for (const tOverviewItem& i : items) store.SetItem(i.employee, "", i.value, i.element);
+        for (const tOverviewItem& i : items)
+            store.SetItem({.employee = i.employee, .child = "", .itemId = i.element, .value = i.value});
     };
     set(CompanyBlockItems(overview, id, XmlNowStamp()));
     if (StrToFloatLoose(overview.Value("epocet_sleva")) > 0) {

@@ -160,7 +160,7 @@ void Add(tJmhzItemStore& store, const std::string& number, std::string_view elem
         amount = StrToFloatLoose(text);
     }
     std::string* before = first ? &added.before.back().second : nullptr;
-    store.AddToItem(number, "", amount, element, mask, before);
+    store.AddToItem({.employee = number, .child = "", .itemId = element}, amount, mask, before);
     // An item that was not there is kept as such: one of a blank value is
     // another step's item, which stays when the list no longer adds to it.
     if (before && before->empty()) *before = kNoItem;
@@ -175,7 +175,7 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
                 const std::vector<tSickSlip2009>& slips, tSocialItemRecord& added) {
     const std::string& pn = r.personalNo;
     const auto set = [&](std::string_view element, std::string_view value) {
-        store.SetItem(pn, "", value, element);
+        store.SetItem({.employee = pn, .child = "", .itemId = element, .value = value});
         added.Set(pn, element);
     };
     const bool pensioner = r.Has('D');
@@ -302,7 +302,7 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
 void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tDiscountListEntry& d,
                       tSocialItemRecord& done) {
     const auto set = [&](std::string_view element, std::string_view value) {
-        store.SetItem(r.personalNo, "", value, element);
+        store.SetItem({.employee = r.personalNo, .child = "", .itemId = element, .value = value});
         done.Set(r.personalNo, element);
     };
     set("10372", "true");
@@ -406,19 +406,20 @@ std::vector<std::pair<std::string, std::uint32_t>> TakeBackAdditions(tJmhzItemSt
     for (const tSocialItemRecord::tNumber& n : last.numbers) {
         for (const auto& [id, amount] : n.added) {
             const std::string element = IdText(id);
-            const std::string now = store.Value(n.number, "", element);
+            const std::string now = store.Value({.employee = n.number, .child = "", .itemId = element});
             // An item that is not there any more holds nothing of the list.
             if (now.empty()) continue;
             const long double rest = StrToFloatLoose(now) - amount;
             const auto before = last.before.find(element + "/" + n.number);
             const bool had = before != last.before.end() && before->second != kNoItem;
             if (had && std::fabs(rest - StrToFloatLoose(before->second)) < kHalfCent) {
-                store.SetItem(n.number, "", before->second, element);
+                store.SetItem({.employee = n.number, .child = "", .itemId = element, .value = before->second});
             } else if (!had && std::fabs(rest) < kHalfCent) {
-                store.SetItem(n.number, "", "", element);
+                store.SetItem({.employee = n.number, .child = "", .itemId = element, .value = ""});
                 made.emplace_back(n.number, id);
             } else {
-                store.SetItem(n.number, "", FormatNumOf(MaskOf(id), rest), element);
+                store.SetItem(
+                    {.employee = n.number, .child = "", .itemId = element, .value = FormatNumOf(MaskOf(id), rest)});
             }
         }
     }
@@ -510,8 +511,10 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
                 const std::size_t colon = e.key.find('/');
                 if (colon == std::string::npos) continue;
                 const std::string_view key = e.key;
-                store.SetItem(key.substr(colon + 1), "", e.value == kNoItem ? std::string_view() : e.value,
-                              key.substr(0, colon));
+                store.SetItem({.employee = key.substr(colon + 1),
+                               .child = "",
+                               .itemId = key.substr(0, colon),
+                               .value = e.value == kNoItem ? std::string_view() : e.value});
             }
         }
     }

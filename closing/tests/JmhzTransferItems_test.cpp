@@ -191,8 +191,8 @@ TEST_F(TransferItems, ATransferKilledAfterItsIdentifiersGivesTheSameOnesAgain) {
 
 TEST_F(TransferItems, AnEmployeeWhoSettledTheYearTakesTheYearsItems) {
     tJmhzItemStore year;
-    year.SetItem("00007", "", "settled", "10500");
-    year.SetItem("00008", "", "other", "10500");
+    year.SetItem({.employee = "00007", .child = "", .itemId = "10500", .value = "settled"});
+    year.SetItem({.employee = "00008", .child = "", .itemId = "10500", .value = "other"});
     WriteData("JHRZD2025.DTA", year.Bytes());
     const auto items = Transfer({Person("00007"), Person("00008")},
                                 {Line("00007", 101, 10), Line("00007", 330, 5), Line("00008", 101, 10)});

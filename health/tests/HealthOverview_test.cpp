@@ -460,7 +460,7 @@ TEST_F(HealthGroups, KilledAtAnyWriteAndDoneAgainLeavesWhatOneStepLeaves) {
                                                       Line("00006", 302, 20000)}));
     // An item of the month that another step set stays as it is.
     tJmhzItemStore other;
-    other.SetItem("00001", "", "x", "10286");
+    other.SetItem({.employee = "00001", .child = "", .itemId = "10286", .value = "x"});
     WriteData(JmhzMonthFileName(2026, 3), other.Bytes());
     const auto before = Files();
     ASSERT_TRUE(Run());

@@ -8,9 +8,11 @@
 
 #include "platform/os/files.h"
 #include "services/common/fileops.h"
+#include "services/common/locks.h"
 #include "services/common/filesort.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/common/protocol.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -79,6 +81,7 @@ std::string JmhzItemIdKey(std::string_view itemId) {
     if (Digits5(itemId)) return std::string(itemId);
     return PadText(CutBlanks(itemId), 'P', '0', 5);
 }
+bool JmhzItemIdFits(std::string_view itemId) { return itemId.size() <= 5 || CutBlanks(itemId).size() <= 5; }
 
 bool tJmhzItemStore::tKey::operator==(const tKey& o) const {
     // The unused bytes are zero: the whole texts compare.
@@ -199,8 +202,19 @@ std::size_t tJmhzItemStore::SlotOf(std::uint64_t employee) const {
     return i;
 }
 
+tJmhzItemStore::~tJmhzItemStore() { Release(); }
+
+void tJmhzItemStore::Release() {
+    if (locked_.empty()) return;
+    UnlockDataFile(locked_);
+    locked_.clear();
+}
+
 Status tJmhzItemStore::OpenItems(std::string_view path) {
+    Release();
     Clear();
+    path_ = std::string(path);
+    if (LockDataFile(path_, "W") == LockResult::Granted) locked_ = path_;
     // Read straight into the records: the file of a large company is some
     // 20 MB, not to be held twice.
     bool whole = true;
@@ -220,6 +234,23 @@ void tJmhzItemStore::Clear() {
     slots_.clear();
     stale_ = duplicates_ = false;
     next_ = left_ = 0;
+    path_.clear();
+    refused_.clear();
+}
+
+bool tJmhzItemStore::Fits(std::string_view itemId) {
+    if (JmhzItemIdFits(itemId)) return true;
+    const std::string id = CutBlanks(itemId);
+    if (std::find(refused_.begin(), refused_.end(), id) == refused_.end()) {
+        refused_.push_back(id);
+        const std::size_t slash = path_.find_last_of("/\\");
+        const std::string file = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+        // The line holds 53 characters after its prefix: the file first,
+        // so that the ID and the reason follow it whole.
+        WriteProtocol(" " + (file.empty() ? std::string("JMHZ") : file) + ": položka "_cp + id +
+                      " nezapsána, ID > 5 míst"_cp);
+    }
+    return false;
 }
 
 void tJmhzItemStore::Reserve(std::size_t records) { items_.reserve(records); }
@@ -353,13 +384,13 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
     return nullptr;
 }
 
-void tJmhzItemStore::SetItem(std::string_view employee, std::string_view child, std::string_view value,
-                             std::string_view itemId) {
-    const tKey key = KeyOfArgs(employee, child, itemId);
+bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
+    if (!Fits(item.itemId)) return false;
+    const tKey key = KeyOfArgs(item.employee, item.child, item.itemId);
     std::size_t slot = 0;
     if (tJmhzItem* found = Find(key, slot)) {
-        SetValue(found->value, value);
-        return;
+        SetValue(found->value, item.value);
+        return true;
     }
     // The record's fields are the key's parts: the employee (5), the child
     // code (1), the item ID (5).
@@ -368,38 +399,41 @@ void tJmhzItemStore::SetItem(std::string_view employee, std::string_view child, 
     r.employee = text.substr(0, 5);
     r.child = text.substr(5, 1);
     r.itemId = text.substr(6, 5);
-    SetValue(r.value, value);
+    SetValue(r.value, item.value);
     items_.push_back(r);
     next_ = items_.size();
     // A key not found is held by no record: the records stay without
     // duplicates.
     Enter(static_cast<std::uint32_t>(items_.size() - 1), EmployeeOf(key), slot);
+    return true;
 }
 
-void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child, std::string_view value,
-                               std::string_view itemId, std::string_view mask) {
-    AddToItem(employee, child, StrToFloatLoose(value), itemId, mask);
+bool tJmhzItemStore::AddToItem(const tJmhzItemText& item, std::string_view mask) {
+    return AddToItem({.employee = item.employee, .child = item.child, .itemId = item.itemId},
+                     StrToFloatLoose(item.value), mask);
 }
 
-void tJmhzItemStore::AddToItem(std::string_view employee, std::string_view child, long double value,
-                               std::string_view itemId, std::string_view mask, std::string* before) {
-    const tKey key = KeyOfArgs(employee, child, itemId);
+bool tJmhzItemStore::AddToItem(const tJmhzItemAt& at, long double value, std::string_view mask, std::string* before) {
+    if (before) before->clear();
+    if (!Fits(at.itemId)) return false;
+    const tKey key = KeyOfArgs(at.employee, at.child, at.itemId);
     long double sum = value;
     // A stored item takes the sum at once; the search is not made twice.
     if (tJmhzItem* found = Find(key)) {
         if (before) *before = found->value.str();
         sum += StrToFloatLoose(found->value.view());
         SetValue(found->value, FormatNumOf(mask, sum));
-        return;
+        return true;
     }
-    if (before) before->clear();
-    SetItem(employee, child, FormatNumOf(mask, sum), itemId);
+    const std::string text = FormatNumOf(mask, sum);
+    return SetItem({.employee = at.employee, .child = at.child, .itemId = at.itemId, .value = text});
 }
 
 void tJmhzItemStore::RemoveItems(const std::vector<tItemKey>& keys) {
     std::vector<bool> gone(items_.size(), false);
     bool any = false;
     for (const tItemKey& k : keys) {
+        if (!JmhzItemIdFits(k.itemId)) continue;
         if (const tJmhzItem* found = Find(KeyOfArgs(k.employee, k.child, k.itemId))) {
             gone[static_cast<std::size_t>(found - items_.data())] = true;
             any = true;
@@ -497,8 +531,9 @@ std::string tJmhzItemStore::Bytes() const {
     return std::string(reinterpret_cast<const char*>(items_.data()), items_.size() * sizeof(tJmhzItem));
 }
 
-std::string tJmhzItemStore::Value(std::string_view employee, std::string_view child, std::string_view itemId) {
-    const tJmhzItem* found = Find(KeyOfArgs(employee, child, itemId));
+std::string tJmhzItemStore::Value(const tJmhzItemAt& at) {
+    if (!JmhzItemIdFits(at.itemId)) return {};
+    const tJmhzItem* found = Find(KeyOfArgs(at.employee, at.child, at.itemId));
     return found ? found->value.str() : std::string();
 }
 

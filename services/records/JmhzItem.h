@@ -44,12 +44,48 @@ std::string JmhzYearFileName(int year);
 // the child code in 1, the item ID right-aligned with zeros in 5.
 std::string JmhzEmployeeKey(std::string_view employee);
 std::string JmhzItemIdKey(std::string_view itemId);
+// An item ID fits the five places of an item: at most five characters
+// besides the blanks around it. A longer one, cut to its last five, would
+// name another element (100311 would become 00311) and its value would
+// never reach the report: the store refuses it.
+bool JmhzItemIdFits(std::string_view itemId);
+
+// Where an item goes: the employee (empty: the report as a whole), the
+// child code (empty: the employment itself) and the item ID.
+struct tJmhzItemAt {
+    std::string_view employee = {};
+    std::string_view child = {};
+    std::string_view itemId = {};
+};
+// One item as its writers give it: the three keys and the value, named, so
+// that no caller can give the value where the ID belongs.
+struct tJmhzItemText {
+    std::string_view employee = {};
+    std::string_view child = {};
+    std::string_view itemId = {};
+    std::string_view value = {};
+};
 
 class tJmhzItemStore {
 public:
+    tJmhzItemStore() = default;
+    tJmhzItemStore(const tJmhzItemStore&) = delete;
+    tJmhzItemStore& operator=(const tJmhzItemStore&) = delete;
+    // Lets go of the file's lock.
+    ~tJmhzItemStore();
+
     // Reads the file (program path); a missing file is an empty store. A
     // file that does not hold whole records is refused, naming it.
+    //
+    // The file is locked for writing from here until the store opens
+    // another file or ends (Release): a writer reads the items, sets its
+    // own and puts the whole file back, so no other station may change the
+    // file meanwhile (the item editor of another station holds its read
+    // lock, and the writer waits for it to close). A writer that only reads
+    // lets go of the lock at once.
     Status OpenItems(std::string_view path);
+    // Lets go of the lock of the file opened.
+    void Release();
     // An empty store (the month file begun anew).
     void Clear();
     // Room for `records` records in all, so that a store filled anew grows
@@ -57,16 +93,17 @@ public:
     void Reserve(std::size_t records);
 
     // Stores one item: the record with the same employee, child code and
-    // item ID gets the value, otherwise a record is appended.
-    void SetItem(std::string_view employee, std::string_view child, std::string_view value, std::string_view itemId);
+    // item ID gets the value, otherwise a record is appended. An item ID
+    // that does not fit (JmhzItemIdFits) stores nothing: the protocol names
+    // it and the file (once per ID while the file is open), and the result
+    // is false.
+    bool SetItem(const tJmhzItemText& item);
     // As SetItem, with the number added to the stored value and the sum
     // formatted with the mask.
-    void AddToItem(std::string_view employee, std::string_view child, std::string_view value, std::string_view itemId,
-                   std::string_view mask);
+    bool AddToItem(const tJmhzItemText& item, std::string_view mask);
     // The same with the number itself; `before`, where given, gets the value
     // the item had (empty: none), so that the caller looks it up just once.
-    void AddToItem(std::string_view employee, std::string_view child, long double value, std::string_view itemId,
-                   std::string_view mask, std::string* before = nullptr);
+    bool AddToItem(const tJmhzItemAt& at, long double value, std::string_view mask, std::string* before = nullptr);
     // Removes the stored items of the keys (employee, child code, item ID);
     // a key not stored is passed over, and the other records keep their
     // order. Done for many keys at once, in one pass over the records.
@@ -89,9 +126,12 @@ public:
         return {reinterpret_cast<const char*>(items_.data()), items_.size() * sizeof(tJmhzItem)};
     }
     // The value of an item, nothing found: empty.
-    std::string Value(std::string_view employee, std::string_view child, std::string_view itemId);
+    std::string Value(const tJmhzItemAt& at);
 
 private:
+    // False, with the protocol's line once per ID, for an ID that does not fit.
+    bool Fits(std::string_view itemId);
+
     // The keys of a record as one text: the employee, the child code and the
     // item ID one after another (at most 11 characters).
     struct tKey {
@@ -176,6 +216,11 @@ private:
     std::size_t next_ = 0;
     // Where the order was left when a record was last found through the index.
     std::size_t left_ = 0;
+    // The file opened (for the protocol's line of a refused ID) and the IDs
+    // refused since.
+    std::string path_;
+    std::vector<std::string> refused_;
+    std::string locked_;  // the file locked for writing; empty: none
 };
 
 }  // namespace zido

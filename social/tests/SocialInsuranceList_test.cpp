@@ -443,7 +443,7 @@ TEST_F(SocialInsuranceItems, MadeAgainAfterALaterStepOrderedTheItemFileAddsOnce)
     ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
     tJmhzItemStore store;
     ASSERT_TRUE(store.OpenItems(DataPath("JHVyk2603.DTA")));
-    store.SetItem("", "", "2026-04-02T08:00:00+02:00", "10005");
+    store.SetItem({.employee = "", .child = "", .itemId = "10005", .value = "2026-04-02T08:00:00+02:00"});
     ASSERT_TRUE(store.SortItems());
     WriteData("JHVyk2603.DTA", store.Bytes());
     ResetKeyFiles();

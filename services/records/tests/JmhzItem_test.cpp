@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
+#include "services/common/protocol.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/cp.h"
 
 namespace zido::testing {
 namespace {
@@ -25,24 +28,25 @@ std::vector<std::string> Texts(const tJmhzItemStore& store) {
 
 TEST(JmhzItemStore, KeysArePaddedAndAnItemOfTheSameKeysGetsTheNewValue) {
     tJmhzItemStore store;
-    store.SetItem("12", "", "first", "1001");
-    store.SetItem("   12", " ", "second", "01001");  // the same keys, padded otherwise
-    store.SetItem("12", "1", "child", "1001");
-    store.AddToItem("12", "", "150.5", "10297", "########");
-    store.AddToItem("12", "", "100", "10297", "########");
+    store.SetItem({.employee = "12", .child = "", .itemId = "1001", .value = "first"});
+    store.SetItem(
+        {.employee = "   12", .child = " ", .itemId = "01001", .value = "second"});  // the same keys, padded otherwise
+    store.SetItem({.employee = "12", .child = "1", .itemId = "1001", .value = "child"});
+    store.AddToItem({.employee = "12", .child = "", .itemId = "10297", .value = "150.5"}, "########");
+    store.AddToItem({.employee = "12", .child = "", .itemId = "10297", .value = "100"}, "########");
     EXPECT_EQ(Texts(store), (std::vector<std::string>{"   12| |01001|second  ", "   12|1|01001|child   ",
                                                       "   12| |10297|     251"}));
     EXPECT_EQ(store.Items()[0].value.size(), 64);
-    EXPECT_EQ(store.Value("12", "", "1001").substr(0, 6), "second");
+    EXPECT_EQ(store.Value({.employee = "12", .child = "", .itemId = "1001"}).substr(0, 6), "second");
 }
 
 TEST(JmhzItemStore, SortOrdersByEmployeeAndItemKeepingTheOrderOfEqualKeysAndDropsBlankItems) {
     tJmhzItemStore store;
-    store.SetItem("2", "", "b", "10054");
-    store.SetItem("1", "3", "c3", "10435");
-    store.SetItem("1", "1", "c1", "10435");
-    store.SetItem("", "", "company", "10015");
-    store.SetItem("2", "", "a", "10053");
+    store.SetItem({.employee = "2", .child = "", .itemId = "10054", .value = "b"});
+    store.SetItem({.employee = "1", .child = "3", .itemId = "10435", .value = "c3"});
+    store.SetItem({.employee = "1", .child = "1", .itemId = "10435", .value = "c1"});
+    store.SetItem({.employee = "", .child = "", .itemId = "10015", .value = "company"});
+    store.SetItem({.employee = "2", .child = "", .itemId = "10053", .value = "a"});
     ASSERT_TRUE(store.SortItems());
     EXPECT_EQ(Texts(store), (std::vector<std::string>{"     | |10015|company ", "    1|3|10435|c3      ",
                                                       "    1|1|10435|c1      ", "    2| |10053|a       ",
@@ -55,7 +59,7 @@ TEST(JmhzItemStore, SortOrdersByEmployeeAndItemKeepingTheOrderOfEqualKeysAndDrop
     EXPECT_EQ(store.FindEmployeeItems("3", first), -1);
     EXPECT_EQ(first, -1);
     // The index follows the new order.
-    store.SetItem("2", "", "new", "10053");
+    store.SetItem({.employee = "2", .child = "", .itemId = "10053", .value = "new"});
     EXPECT_EQ(Text(store.Items()[3]), "    2| |10053|new     ");
 }
 
@@ -71,14 +75,16 @@ TEST(JmhzItemStore, ManyItemsSetAgainKeepTheirRecords) {
             for (int e = 1; e <= 40; ++e)
                 for (int id = 10001; id <= 10100; ++id) {
                     const int at = pass == 2 ? 20101 - id : id;
-                    store.SetItem(std::to_string(e), "", std::to_string(pass * 1000000 + e * 1000 + at % 1000),
-                                  std::to_string(at));
+                    store.SetItem({.employee = std::to_string(e),
+                                   .child = "",
+                                   .itemId = std::to_string(at),
+                                   .value = std::to_string(pass * 1000000 + e * 1000 + at % 1000)});
                 }
         ASSERT_EQ(store.Items().size(), 4000u);
         EXPECT_EQ(Text(store.Items()[0]), "    1| |10001|2001001 ");
         EXPECT_EQ(Text(store.Items()[3999]), "   40| |10100|2040100 ");
-        EXPECT_EQ(store.Value("40", "", "10100").substr(0, 7), "2040100");
-        EXPECT_EQ(store.Value("41", "", "10100"), "");
+        EXPECT_EQ(store.Value({.employee = "40", .child = "", .itemId = "10100"}).substr(0, 7), "2040100");
+        EXPECT_EQ(store.Value({.employee = "41", .child = "", .itemId = "10100"}), "");
     }
 }
 
@@ -155,14 +161,16 @@ TEST_F(JmhzItemFile, AnEmployeeInSeveralRunsIsFoundAsAListSearchedFromItsStartFi
                 SCOPED_TRACE(std::string(op.employee) + "/" + op.child + "/" + op.itemId);
                 auto found = std::find_if(list.begin(), list.end(), [&](const tJmhzItem& r) { return same(r, op); });
                 if (!op.value) {
-                    EXPECT_EQ(store.Value(op.employee, op.child, op.itemId),
+                    EXPECT_EQ(store.Value({.employee = op.employee, .child = op.child, .itemId = op.itemId}),
                               found == list.end() ? std::string() : found->value.str());
                     continue;
                 }
                 if (std::string_view(op.value) == kRemove) {
                     store.RemoveItems({{op.employee, op.child, op.itemId}});
                     if (found != list.end()) list.erase(found);
-                } else if (store.SetItem(op.employee, op.child, op.value, op.itemId); found != list.end()) {
+                } else if (store.SetItem(
+                               {.employee = op.employee, .child = op.child, .itemId = op.itemId, .value = op.value});
+                           found != list.end()) {
                     found->value = record("", " ", "1", op.value).value;
                 } else {
                     list.push_back(record(op.employee, *op.child ? op.child : " ", op.itemId, op.value));
@@ -182,17 +190,17 @@ TEST_F(JmhzItemFile, AFileIsReadWholeAndADamagedOneIsRefusedNamingIt) {
     tJmhzItemStore store;
     ASSERT_TRUE(store.OpenItems(DataPath("JHVyk2604.DTA")));  // missing: empty
     EXPECT_TRUE(store.Items().empty());
-    store.SetItem("7", "", "x", "10001");
+    store.SetItem({.employee = "7", .child = "", .itemId = "10001", .value = "x"});
     Write("data/JHVyk2604.DTA", store.Bytes());
     tJmhzItemStore again;
     ASSERT_TRUE(again.OpenItems(DataPath("JHVyk2604.DTA")));
     EXPECT_EQ(Texts(again), Texts(store));
     // Two records of the same keys: the first is the one found and set.
-    again.SetItem("7", "", "y", "10001");
+    again.SetItem({.employee = "7", .child = "", .itemId = "10001", .value = "y"});
     Write("data/JHVyk2605.DTA", store.Bytes() + again.Bytes());
     ASSERT_TRUE(again.OpenItems(DataPath("JHVyk2605.DTA")));
-    EXPECT_EQ(again.Value("7", "", "10001").substr(0, 1), "x");
-    again.SetItem("7", "", "z", "10001");
+    EXPECT_EQ(again.Value({.employee = "7", .child = "", .itemId = "10001"}).substr(0, 1), "x");
+    again.SetItem({.employee = "7", .child = "", .itemId = "10001", .value = "z"});
     EXPECT_EQ(Texts(again), (std::vector<std::string>{"    7| |10001|z       ", "    7| |10001|y       "}));
     Write("data/JHRZD2025.DTA", store.Bytes() + "cut");
     const Status s = again.OpenItems(DataPath("JHRZD2025.DTA"));
@@ -200,6 +208,36 @@ TEST_F(JmhzItemFile, AFileIsReadWholeAndADamagedOneIsRefusedNamingIt) {
     EXPECT_NE(s.error().find("JHRZD2025.DTA"), std::string::npos);
     EXPECT_EQ(JmhzMonthFileName(2026, 4), "JHVyk2604.DTA");
     EXPECT_EQ(JmhzYearFileName(2025), "JHRZD2025.DTA");
+}
+
+// An ID longer than five places would be cut to another element's ID and
+// its value lost to the report: every writer is refused, nothing is stored,
+// and the protocol names the ID and the file once.
+TEST_F(JmhzItemFile, AnIdOverFivePlacesIsRefusedWithOneProtocolLine) {
+    tJmhzItemStore store;
+    ASSERT_TRUE(store.OpenItems(DataPath("JHVyk2601.DTA")));
+    struct tCase {
+        const char* itemId;
+        bool stored;
+    } cases[] = {{"100311", false}, {" 100312 ", false}, {"00311", true}, {" 240 ", true}, {"100311", false}};
+    for (const tCase& c : cases) {
+        EXPECT_EQ(store.SetItem({.employee = "1", .itemId = c.itemId, .value = "5"}), c.stored) << c.itemId;
+        EXPECT_EQ(store.AddToItem({.employee = "1", .itemId = c.itemId, .value = "5"}, "####"), c.stored) << c.itemId;
+        EXPECT_EQ(store.AddToItem({.employee = "1", .itemId = c.itemId}, 5, "####"), c.stored) << c.itemId;
+    }
+    EXPECT_EQ(Texts(store), (std::vector<std::string>{"    1| |00311|  15    ", "    1| |00240|  15    "}));
+    EXPECT_EQ(store.Value({.employee = "1", .itemId = "100311"}), "");
+    std::vector<std::string> lines;
+    const std::string protocol = Read("data/PROTOKOL.PRT");
+    for (std::size_t at = 0; at + sizeof(tProtocolRecord) <= protocol.size(); at += sizeof(tProtocolRecord)) {
+        tProtocolRecord r;
+        std::memcpy(&r, protocol.data() + at, sizeof r);
+        if (const auto p = r.line.view().find("JHVyk"); p != std::string_view::npos)
+            lines.push_back(std::string(r.line.view().substr(p)));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "JHVyk2601.DTA: položka 100311 nezapsána, ID > 5 míst"_cp,
+                         "JHVyk2601.DTA: položka 100312 nezapsána, ID > 5 míst"_cp}));
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST_F(DemoYearPays, StepLWritesTheCompanyAndTheTwoDiscountedEmployeesBlocks) {
     {
         tJmhzItemStore store;
         ASSERT_TRUE(store.OpenItems(itemFile));
-        store.SetItem("", "", "0", "10028");
+        store.SetItem({.employee = "", .child = "", .itemId = "10028", .value = "0"});
         ASSERT_TRUE(ReplaceWhole(itemFile, store.Bytes()));
     }
     Modules().Register(handover::kJmhzIdentifier, [](std::string_view) { return std::string("another"); });

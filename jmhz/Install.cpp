@@ -1,0 +1,22 @@
+#include "jmhz/Install.h"
+
+#include "jmhz/ItemList.h"
+#include "jmhz/PrDod.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/base/Handovers.h"
+
+namespace zido {
+
+void InstallUnifiedReportWindows() {
+    using namespace handover;
+    Modules().Register(kUnifiedItems, [](std::string_view file) -> TfRol* {
+        fJHvyk().OpenItems(file);
+        return &fJHvyk();
+    });
+    Modules().Register(kEmployeeAddenda, []() -> TfRol* {
+        fPrDod().OpenAddenda();
+        return &fPrDod();
+    });
+}
+
+}  // namespace zido

@@ -1,0 +1,125 @@
+#include "jmhz/JHvyk2.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "services/codepage.h"
+#include "services/common/fileops.h"
+#include "services/common/message.h"
+#include "services/common/text.h"
+#include "services/records/RecordTable.h"
+#include "ui/dialogs/InOut.h"
+
+namespace zido {
+
+namespace {
+
+// A field of the record cut or padded with blanks to its places.
+std::string ExFieldFitted(const char* field, std::size_t places) {
+    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(field[0]), places);
+    std::string text(field + 1, n);
+    text.resize(places, ' ');
+    return text;
+}
+
+bool ExTextBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// The order of the sort: OIČ, agreement, employee, child code, item ID.
+std::string ExOrderKey(const char* r) {
+    return ExFieldFitted(r + offsetof(tJmhzItemEx, oic), 10) + ExFieldFitted(r + offsetof(tJmhzItemEx, agreement), 1) +
+           ExFieldFitted(r + offsetof(tJmhzItemEx, employee), 5) + ExFieldFitted(r + offsetof(tJmhzItemEx, child), 1) +
+           ExFieldFitted(r + offsetof(tJmhzItemEx, itemId), 5);
+}
+
+}  // namespace
+
+TfJHvyk2::TfJHvyk2() {
+    const struct {
+        const char* name;
+        std::string_view caption;
+        std::function<void()> click;
+        bool visible;
+    } items[] = {
+        {"A1", "Třid"_cpv, [this] { SortItems(); }, true},
+        {"b1", "Text ven", [this] { ExportValues(); }, true},
+        {"d1", "Překóduj"_cpv, [] {}, false},
+    };
+    for (const auto& i : items) {
+        if (forms::MenuItem* item = PopupMenu1.Find(i.name)) {
+            item->SetCaption(std::string(i.caption));
+            item->SetVisible(i.visible);
+            item->OnClick(i.click);
+        }
+    }
+}
+
+void TfJHvyk2::OpenItems(std::string_view fileName) {
+    file_ = std::string(fileName);
+    OpenList();
+}
+
+void TfJHvyk2::BeforeSetup(SoubSetup& setup) { setup.file = file_; }
+
+void TfJHvyk2::RecordKey(int row, std::string& key) {
+    key.clear();
+    if (row < 1 || row > RowCount) return;
+    ReadRecord(row);
+    key = rec_.oic.str() + rec_.employee.str();
+}
+
+void TfJHvyk2::SearchText(int row, std::string& text) {
+    RowText(row, text);
+    text = UpperCz(StripDiacritics(text));
+}
+
+void TfJHvyk2::PrepareDelete() { LoadTemplate(); }
+
+void TfJHvyk2::NewRecord(int code) {
+    LoadTemplate();
+    TfSoub::NewRecord(code);
+}
+
+SortLess TfJHvyk2::SortOrder() const {
+    return [](const char* a, const char* b) { return ExOrderKey(a) < ExOrderKey(b); };
+}
+
+bool TfJHvyk2::LeftOutBySort(std::span<const char> record) const {
+    if (record.size() < sizeof(tJmhzItemEx)) return true;
+    const char* r = record.data();
+    return ExTextBlank(ExFieldFitted(r + offsetof(tJmhzItemEx, oic), 10)) &&
+           ExTextBlank(ExFieldFitted(r + offsetof(tJmhzItemEx, employee), 5)) &&
+           ExTextBlank(ExFieldFitted(r + offsetof(tJmhzItemEx, itemId), 5));
+}
+
+void TfJHvyk2::SortItems() {
+    SortFile();
+    ReopenFile();
+    Redraw();
+}
+
+void TfJHvyk2::ExportValues() {
+    if (RowCount < 1) return;
+    std::string out;
+    std::string previous;
+    auto scan = Table().ReadInSequence();
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        const std::string employee = rec_.employee.str();
+        if (row > 1 && employee != previous) out += "\r\n";
+        previous = employee;
+        if (ExTextBlank(rec_.value.view())) continue;
+        // The keys stay in the program's code page; the value, which the
+        // report carries in UTF-8, is written so.
+        out += rec_.oic.str() + ";" + rec_.child.str() + ";" + rec_.itemId.str() + ";" +
+               Cp1250ToUtf8(rec_.value.view()) + "\r\n";
+    }
+    const std::string path = ProgramCurrentFolder() + "JHvyk.txt";
+    if (int rc = WriteWholeFile(path, out)) ShowMessage(RecordFileError(" zapisuje soubor: ", path, rc));
+}
+
+TfJHvyk2& fJHvyk2() {
+    static TfJHvyk2 window;
+    return window;
+}
+
+}  // namespace zido

@@ -1,0 +1,64 @@
+// The extended items: a person's relations sorted together, by agreement
+// before personal number, the records without keys dropped, and the export
+// with its empty lines and its values in UTF-8.
+#include <gtest/gtest.h>
+
+#include "jmhz/JHvyk2.h"
+#include "jmhz/tests/jmhz_fixture.h"
+
+namespace zido::testing {
+namespace {
+
+tJmhzItemEx ExItem(std::string_view oic, std::string_view agreement, std::string_view employee, std::string_view itemId,
+                   std::string_view value) {
+    tJmhzItemEx r{};
+    r.oic = FitText(oic, 10);
+    r.agreement = FitText(agreement, 1);
+    r.employee = FitText(employee, 5);
+    r.child = " ";
+    r.itemId = FitText(itemId, 5);
+    r.value = FitText(value, 64);
+    return r;
+}
+
+class ExtendedItems : public JmhzTest {
+protected:
+    void TearDown() override {
+        fJHvyk2().Finish();
+        JmhzTest::TearDown();
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const tJmhzItemEx& r : ReadFile<tJmhzItemEx>("JHvyk.dta"))
+            out.push_back(r.oic.str() + "|" + r.agreement.str() + "|" + r.employee.str() + "|" + r.itemId.str());
+        return out;
+    }
+};
+
+TEST_F(ExtendedItems, APersonsRelationsSortTogetherByAgreementAndRecordsWithoutKeysGo) {
+    WriteFile<tJmhzItemEx>("JHvyk.dta",
+                           {ExItem("8501011234", "T", "00002", "10053", "Malá"_cp), ExItem("", "", "", "", ""),
+                            ExItem("7001011234", " ", "00003", "10053", "x"),
+                            ExItem("8501011234", " ", "00005", "10053", "Malá"_cp), ExItem("", "", "", "10015", "4")});
+    fJHvyk2().OpenItems("JHvyk.dta");
+    fJHvyk2().SortItems();
+    EXPECT_EQ(fJHvyk2().Rows(), 4);
+    fJHvyk2().Finish();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"          | |     |10015", "7001011234| |00003|10053",
+                                                 "8501011234| |00005|10053", "8501011234|T|00002|10053"}));
+}
+
+TEST_F(ExtendedItems, TheExportSeparatesEmployeesEvenWithBlankValuesAndWritesValuesInUtf8) {
+    WriteFile<tJmhzItemEx>("JHvyk.dta", {ExItem("8501011234", " ", "00001", "10053", "Malá"_cp),
+                                         ExItem("8501011234", " ", "00001", "10054", ""),
+                                         ExItem("7001011234", " ", "00002", "10054", "")});
+    fJHvyk2().OpenItems("JHvyk.dta");
+    fJHvyk2().ExportValues();
+    fJHvyk2().Finish();
+    std::string value = Cp1250ToUtf8("Malá"_cp);  // as the report carries it
+    value.resize(65, ' ');                        // the 64 stored places, one letter two bytes
+    EXPECT_EQ(Read("JHvyk.txt"), "8501011234; ;10053;" + value + "\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace zido::testing

@@ -1,0 +1,109 @@
+// The concept list and the code tables of the program folder, made from
+// the delivered texts: the look-ups of a concept, its deletion, sort and
+// XML names, the refusal of a missing list, the listing with the version
+// of the dictionary; a code picked from a table or none.
+#include <gtest/gtest.h>
+
+#include "jmhz/JHcis.h"
+#include "jmhz/Relat.h"
+#include "jmhz/tests/jmhz_fixture.h"
+#include "platform/forms/keys.h"
+#include "platform/os/files.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+class Tables : public JmhzTest {
+protected:
+    void TearDown() override {
+        fJHcis().Finish();
+        JmhzTest::TearDown();
+    }
+    std::vector<tConcept> Concepts() const {
+        const std::string bytes = Read("prog/mz8/JMHZ/JHcis.dta");
+        std::vector<tConcept> v(bytes.size() / sizeof(tConcept));
+        if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(tConcept));
+        return v;
+    }
+};
+
+TEST_F(Tables, TheConceptListIsMadeFromItsTextAndLooksUpByItsOrder) {
+    TfJHcis& list = fJHcis();
+    ASSERT_TRUE(list.OpenConcepts());
+    EXPECT_GT(list.Rows(), 200);
+    EXPECT_EQ(list.ConceptName("10053"), "Příjmení"_cp);
+    EXPECT_EQ(list.Concept().inRegistration.str() + list.Concept().inMonthlyReport.str(), "11");
+    EXPECT_EQ(list.ConceptName("10999"), "");
+    const int row = list.FindConcept("10054");
+    ASSERT_GE(row, 1);
+    // A concept without a name is not found by its name, but by its ID.
+    tConcept blankName = list.Concept();
+    blankName.conceptName = "";
+    list.PutConcept(row, blankName);
+    EXPECT_EQ(list.ConceptName("10054"), "");
+    EXPECT_EQ(list.FindConcept("10054"), row);
+    // Deleted: "00000", kept until the sort removes it.
+    const int rows = list.Rows();
+    list.SetCurrentRowValue(row);
+    list.DeleteRecord(0);
+    EXPECT_EQ(list.FindConcept("00000"), row);
+    list.SortConcepts();
+    EXPECT_EQ(list.Rows(), rows - 1);
+    EXPECT_EQ(list.FindConcept("00000"), -1);
+    // The XML names blanked, nothing else.
+    std::vector<tConcept> before = Concepts();
+    list.ClearXmlNames();
+    std::vector<tConcept> after = Concepts();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].xmlName.str(), std::string(64, ' '));
+        before[i].xmlName = std::string(64, ' ');
+        EXPECT_EQ(std::memcmp(&before[i], &after[i], sizeof(tConcept)), 0) << i;
+    }
+    // Out of order, the name look-up misses a concept that is there.
+    const std::vector<tConcept> sorted = Concepts();
+    const tConcept second = sorted[1], lastButOne = sorted[sorted.size() - 2];
+    list.PutConcept(2, lastButOne);
+    list.PutConcept(list.Rows() - 1, second);
+    EXPECT_EQ(list.ConceptName(lastButOne.conceptId.str()), "");
+    EXPECT_EQ(list.FindConcept(lastButOne.conceptId.str()), 2);
+    list.Finish();
+}
+
+TEST_F(Tables, AMissingConceptListIsRefusedByNameAndNotMade) {
+    std::filesystem::remove(dir_ / "prog" / "mz8" / "JMHZ" / "JHcis.TXT");
+    const Status s = fJHcis().OpenConcepts();
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.error().find("JHcis.dta"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "prog" / "mz8" / "JMHZ" / "JHcis.dta"));
+}
+
+TEST_F(Tables, TheListingOfTheConceptsStartsEveryPageWithAFormFeedAndNamesTheDictionary) {
+    ASSERT_TRUE(fJHcis().OpenConcepts());
+    fJHcis().PrintList();
+    fJHcis().Finish();
+    const std::vector<std::string> lines = ReportLines("JHcis");
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "\f");
+    EXPECT_NE(lines[3].find("Seznam pojmů - Datový slovník JMHZ"_cp), std::string::npos) << Cp1250ToUtf8(lines[3]);
+    EXPECT_EQ(lines[5].substr(0, 22), "Klíč  S P Defaul P O V"_cp);
+    int feeds = 0;
+    for (const std::string& l : lines) feeds += l == "\f";
+    EXPECT_EQ(feeds, (fJHcis().Rows() + 57) / 58);
+}
+
+TEST_F(Tables, ACodeIsPickedFromATableOrNoneWhenLeftWithEsc) {
+    rig.script.Key(kVkDown).Key(kVkReturn);
+    EXPECT_EQ(PickTableCode(kTaxOfficesTable), "452");
+    rig.script.Key(kVkEscape);
+    EXPECT_EQ(PickTableCode(kOccupationsTable), std::nullopt);
+    // A table neither delivered nor made is empty: nothing to pick.
+    rig.script.Key(kVkEscape);
+    EXPECT_EQ(PickTableCode("\\mz8\\jmhz\\chybi.dta"), std::nullopt);
+    EXPECT_TRUE(rig.script.Finished());
+}
+
+}  // namespace
+}  // namespace zido::testing
