@@ -33,7 +33,7 @@ TEST_F(Tables, TheConceptListIsMadeFromItsTextAndLooksUpByItsOrder) {
     TfJHcis& list = fJHcis();
     ASSERT_TRUE(list.OpenConcepts());
     EXPECT_GT(list.Rows(), 200);
-    EXPECT_EQ(list.ConceptName("10053"), "Příjmení"_cp);
+    EXPECT_EQ(list.ConceptName("10053"), "Příjmení zaměstnance (Základní identifikace)"_cp);
     EXPECT_EQ(list.Concept().inRegistration.str() + list.Concept().inMonthlyReport.str(), "11");
     EXPECT_EQ(list.ConceptName("10999"), "");
     const int row = list.FindConcept("10054");
