@@ -46,6 +46,7 @@
 #include "social/PremiumOverviewItems.h"
 #include "social/SocialInsuranceList.h"
 #include "tax/MZROZU.h"
+#include "tax/Mzzaldan.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Kalkul.h"
@@ -113,6 +114,7 @@ void RegisterBuiltModules() {
     InstallCumulativeCorrections();
     InstallHolidayAverages();
     InstallTaxSettlement();
+    InstallAdvanceTax();
 }
 
 }  // namespace zido
