@@ -1,5 +1,7 @@
 #include "tax/Mzzaldan.h"
 
+#include "tax/MonthData.h"
+
 #include <functional>
 #include <optional>
 
@@ -38,20 +40,6 @@ std::optional<tProcessingStage> ProcessingPeriodOfLedger() {
     std::optional<tProcessingStage> stage;
     if (!ReadStageLocked(stage)) return std::nullopt;
     return stage ? *stage : DefaultStage();
-}
-
-// The company's monthly totals of a year, key k at k - 1: those the sheets
-// kept, or the work file they wrote.
-Status MonthTotalsOfRun(const tSheetsResult& run, std::vector<tMonthTotalsRow>& totals) {
-    if (run.totals.size() >= kMonthTotalsRecords) {
-        totals = run.totals;
-        return Status{};
-    }
-    const std::string path = DataPath(std::string(kMonthTotalsFile));
-    if (!FileIsThere(path)) return ReadFailure(path, 2);
-    if (Status s = ReadRecords(path, totals); !s) return s;
-    totals.resize(kMonthTotalsRecords);
-    return Status{};
 }
 
 }  // namespace
@@ -210,7 +198,7 @@ void TfMzzaldan::KeyF5(int) {
     }
     if (run.ended) return;
     std::vector<tMonthTotalsRow> totals;
-    if (Status s = MonthTotalsOfRun(run, totals); !s) {
+    if (Status s = MonthTotalsOf(run, totals); !s) {
         ShowMessage(s.error());
         return;
     }
