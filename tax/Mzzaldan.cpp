@@ -168,7 +168,8 @@ void TfMzzaldan::AddFromRecap() {
     if (!stage) return;
     const std::string period = stage->year.str() + stage->month.str();
     const std::string lock = DataPath(std::string(kAdvanceTaxLock));
-    if (LockDataFile(lock, "W") == LockResult::GaveUp) return;
+    const LockResult locked = LockDataFile(lock, "W");
+    if (locked == LockResult::GaveUp) return;
     std::vector<tAdvanceTaxRecord> ledger;
     const bool loaded = LoadLedger(ledger);
     std::optional<tAdvanceTaxRecord> entered;
@@ -182,7 +183,7 @@ void TfMzzaldan::AddFromRecap() {
         entered = EnterAdvanceTaxPeriod(ledger, period, month, start.carried, note);
         if (!StoreLedger(ledger, LedgerRecalculation::None)) entered.reset();
     }
-    UnlockDataFile(lock);
+    if (locked == LockResult::Granted) UnlockDataFile(lock);
     if (entered) ParSet(keys, "ODVOD", FormatNum("##########", entered->paid));
     Redraw();
 }
@@ -204,7 +205,8 @@ void TfMzzaldan::KeyF5(int) {
     }
     const int year = run.year != 0 ? run.year : ChosenYearContext().year;
     const std::string lock = DataPath(std::string(kAdvanceTaxLock));
-    if (LockDataFile(lock, "W") == LockResult::GaveUp) return;
+    const LockResult locked = LockDataFile(lock, "W");
+    if (locked == LockResult::GaveUp) return;
     std::vector<tAdvanceTaxRecord> ledger;
     if (LoadLedger(ledger)) {
         const tPeriodStart start = PeriodStartIn(ledger, AdvanceTaxPeriod(year, 1));
@@ -223,7 +225,7 @@ void TfMzzaldan::KeyF5(int) {
         }
         StoreLedger(ledger, LedgerRecalculation::None);
     }
-    UnlockDataFile(lock);
+    if (locked == LockResult::Granted) UnlockDataFile(lock);
     Redraw();
 }
 

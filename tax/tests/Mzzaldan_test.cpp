@@ -1,5 +1,6 @@
 // The advance-tax administration: the carry rule as a table; the month
-// closing's month entered once however often it is handed over; a year
+// closing's month entered once however often it is handed over; a damaged
+// ledger left alone; a year
 // loaded from the cumulative sheets (the continuation, a month without
 // anything, a year loaded twice); a refund and the recalculation; the
 // period typed twice; everything deleted; the listing "MZZALDAN" line for
@@ -147,8 +148,8 @@ TEST_F(AdvanceTax, TheClosingsMonthIsEnteredOnceAndCarriesOn) {
 }
 
 TEST_F(AdvanceTax, AMonthThatCannotBeEnteredLeavesNoAnswer) {
-    // Another station adds a record: the closing waits, and given up it
-    // leaves "ODVOD" empty, so the closing takes the tax it computed, not
+    // A ledger that is not whole records is told and left as it is, and
+    // "ODVOD" is left empty, so the closing takes the tax it computed, not
     // the answer of the month before.
     ParSet(kAdvanceTaxKeys, "ODVOD", "      7000");
     Write("data/mzzaldan.dta", std::string(100, 'x'));
