@@ -61,7 +61,8 @@ bool TfMzRVZD10::OpenMonthData(const std::string& file) {
     }
     if (forms::MenuItem* item = PopupMenu1.Find("k1")) item->SetShortCut(forms::kCtrlCode + 'O');
     if (!Table().IsOpen()) return false;
-    // A new year: its twelve months, empty.
+    // A new year: its twelve months, empty. The list is opened again on
+    // them, so that its window is laid out for twelve rows.
     if (RowCount == 0) {
         std::vector<std::string> months;
         for (int m = 1; m <= 12; ++m) {
@@ -71,6 +72,8 @@ bool TfMzRVZD10::OpenMonthData(const std::string& file) {
             months.emplace_back(record.begin(), record.end());
         }
         AppendRecords(months);
+        Finish();
+        return OpenMonthData(file);
     }
     return true;
 }

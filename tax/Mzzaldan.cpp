@@ -226,12 +226,14 @@ void TfMzzaldan::KeyF5(int) {
         StoreLedger(ledger, LedgerRecalculation::None);
     }
     if (locked == LockResult::Granted) UnlockDataFile(lock);
+    GoToRow(RowCount, static_cast<int>(RowPlacement::kBottom));
     Redraw();
 }
 
 void TfMzzaldan::KeyF7(int) {
     std::vector<tAdvanceTaxRecord> ledger;
     if (LoadLedger(ledger)) StoreLedger(ledger, LedgerRecalculation::Carry);
+    GoToRow(RowCount, static_cast<int>(RowPlacement::kBottom));
     Redraw();
 }
 
