@@ -132,6 +132,11 @@ void TfMzzaldan::NewRecord(int code) {
     TfCodeList::NewRecord(code);
 }
 
+void TfMzzaldan::KlapkaF2() {
+    SetFieldEditText(af::kNote, action_);
+    TfCodeList::KlapkaF2();
+}
+
 bool TfMzzaldan::LoadLedger(std::vector<tAdvanceTaxRecord>& ledger) {
     ReopenFile();
     if (Status s = ReadAdvanceTaxLedger(FilePath(), ledger); !s) {

@@ -78,6 +78,8 @@ public:
     void FieldExit(int field, std::string& text) override;
     void EditRecord() override;
     void NewRecord(int code) override;
+    // F2: stored with the note of the action, also when no field was left.
+    void KlapkaF2() override;
     // F5: a year loaded from the cumulative sheets.
     void KeyF5(int arg) override;
     // F7: every record recomputed in period order.

@@ -1,6 +1,6 @@
 // The advance-tax administration: the carry rule as a table; the month
 // closing's month entered once however often it is handed over; a damaged
-// ledger left alone; a year
+// ledger left alone, a failed sort told; a year
 // loaded from the cumulative sheets (the continuation, a month without
 // anything, a year loaded twice); a refund and the recalculation; the
 // period typed twice; everything deleted; the listing "MZZALDAN" line for
@@ -14,6 +14,7 @@
 
 #include "closing/TaxLevies.h"
 #include "platform/forms/keys.h"
+#include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
 #include "services/common/locks.h"
@@ -157,6 +158,20 @@ TEST_F(AdvanceTax, AMonthThatCannotBeEnteredLeavesNoAnswer) {
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_NE(messages_.messages()[0].find("mzzaldan.dta"), std::string::npos) << messages_.messages()[0];
     EXPECT_EQ(Read("data/mzzaldan.dta"), std::string(100, 'x'));
+}
+
+TEST_F(AdvanceTax, AFailedSortIsToldAndLeavesTheLedgerAsItWas) {
+    WriteFile<tAdvanceTaxRecord>(std::string(kAdvanceTaxFile),
+                                 {Ledger("202502", 600, 600, 0), Ledger("202501", 500, 500, 0)});
+    const std::string before = Read("data/mzzaldan.dta");
+    // The new ledger cannot be written beside the old one.
+    std::filesystem::create_directories(os::TempPathBeside(HostPath(DataPath(std::string(kAdvanceTaxFile)))) + "/x");
+    rig.script.Key(FunctionKey(7)).Wait(20).Key(kVkEscape);
+    RunList();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages()[0].starts_with("Správu zálohové daně se nepodařilo setřídit, soubor mzzaldan.dta"_cp))
+        << messages_.messages()[0];
+    EXPECT_EQ(Read("data/mzzaldan.dta"), before);
 }
 
 class AdvanceTaxYear : public AdvanceTax {
