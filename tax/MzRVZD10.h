@@ -21,7 +21,7 @@ inline constexpr CodeListDeclaration kMonthDataList = {
     .windowCaption = "Vyúčtování daně z příjmů fyz.os.ze záv.čin a f.p.- rok : "_cpv,
     .fields = kMonthDataFields,
     .listCaption = "Vyúčtování daně z příjmů fyz.os.ze záv.čin a f.p."_cpv,
-    .listKeyLine = " Enter=Výběr F5=předplň  F4=přidej Mezera=oprav  F8=zruš F7=graf.výk. F3=hledej F1=help "
+    .listKeyLine = " Enter=Výběr F5=předplň  F4=přidej Mezera=oprav  F8=zruš F7=graf.výk. F3=hledej F1=help "_cpv
                    "F10=menu  Esc=konec"_cpv,
     .editCaption = " Položka "_cpv,
     .editKeyLine = " Ctrl+F9=kalkulačka  F2=zápis na disk  Esc=ven "_cpv,

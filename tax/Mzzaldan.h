@@ -31,7 +31,7 @@ inline constexpr CodeListDeclaration kAdvanceTaxList = {
     .fields = kAdvanceTaxFields,
     .listCaption =
         "Období   Kl 334   Kl 330   Kl 331   Kl 336   Kl 337   ODVOD   Odvedeno  Vratka FÚ  ZŮSTATEK  Poznámka"_cpv,
-    .listKeyLine = " Enter=Výběr F4=přidej Mezera=oprav  F5k=načti z ML  F7k=přepočítej  F8=zruš F9=zruš vše  "
+    .listKeyLine = " Enter=Výběr F4=přidej Mezera=oprav  F5k=načti z ML  F7k=přepočítej  F8=zruš F9=zruš vše  "_cpv
                    "F3=hledej F1=help F10=menu  Esc=konec"_cpv,
     .editCaption = " Položka "_cpv,
     .editKeyLine = " Ctrl+F9=kalkulačka  F2=zápis na disk  Esc=ven "_cpv,

@@ -193,7 +193,7 @@ protected:
 };
 
 TEST_F(AdvanceTaxYear, AYearLoadedContinuesTheLedgerAndLoadedAgainStaysOnce) {
-    WriteFile<tAdvanceTaxRecord>(std::string(kAdvanceTaxFile), {Ledger("202412", 2000, 1000, 1000, 0, "Aut.naplněno")});
+    WriteFile<tAdvanceTaxRecord>(std::string(kAdvanceTaxFile), {Ledger("202412", 2000, 1000, 1000, 0, "Aut.naplněno"_cp)});
     LoadYear("2025");
     rig.script.Key(kVkEscape);
     RunList();
