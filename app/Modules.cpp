@@ -46,6 +46,7 @@
 #include "social/PremiumOverviewItems.h"
 #include "social/SocialInsuranceList.h"
 #include "tax/MZROZU.h"
+#include "tax/Mzzaldan.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/Kalkul.h"
@@ -115,6 +116,7 @@ void RegisterBuiltModules() {
     InstallHolidayAverages();
     InstallTaxSettlement();
     InstallUnifiedReportWindows();
+    InstallAdvanceTax();
 }
 
 }  // namespace zido

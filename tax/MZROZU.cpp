@@ -14,6 +14,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
+#include "tax/MzRVZD10.h"
 #include "tax/MzRZA24.h"
 #include "tax/SettlementYear.h"
 #include "ui/base/Handovers.h"
@@ -187,8 +188,11 @@ void TfMZROZU::bdoplnJMHZClick() {
 void TfMZROZU::Button4Click() {
     if (!YearInForce()) return;
     // The statement's monthly data exist from 2010.
-    if (ChosenYearContext().year < 2010) return;
-    ShowNotAvailable(CaptionOf(Button4));
+    const int year = ChosenYearContext().year;
+    if (year < 2010) return;
+    TfMzRVZD10& months = fMzRVZD10();
+    if (months.OpenMonthData(MonthDataFileOf(year))) months.ShowModal();
+    months.Finish();
 }
 
 void TfMZROZU::bsrdClick() {

@@ -1,12 +1,14 @@
 // The settlement hub: the year it finds when it opens, its refusal while a
 // month's transfer is unfinished, the year choice, and what each button does
-// with the year in force.
+// with the year in force (the statement's button opens the monthly data
+// of the year).
 #include "tax/MZROZU.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
+#include "tax/MonthData.h"
 #include "tax/tests/tax_fixture.h"
 #include "ui/base/Handovers.h"
 
@@ -41,24 +43,24 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
     const std::vector<std::string> tooEarly{std::string(kYearTooEarly)}, refused{std::string(kTransferUnfinished)};
     const std::vector<Case> cases = {
         {"2024 with its archives", "2024", "CM", "2024", '0', true, YearContextOf(2024, YearFiles::Archives), {},
-         {}, {NotAvailable(h.Button2)}, {NotAvailable(h.Button4)}},
+         {}, {NotAvailable(h.Button2)}, {}},
         {"2024 without them, the processing year", "2024", "CM", "2024", '0', false,
-         YearContextOf(2024, YearFiles::Current), {}, {}, {NotAvailable(h.Button2)}, {NotAvailable(h.Button4)}},
+         YearContextOf(2024, YearFiles::Current), {}, {}, {NotAvailable(h.Button2)}, {}},
         {"2024 without them, another processing year", "2024", "CM", "2026", '0', false,
-         YearContextOf(2024, YearFiles::Archives), {}, {}, {NotAvailable(h.Button2)}, {NotAvailable(h.Button4)}},
+         YearContextOf(2024, YearFiles::Archives), {}, {}, {NotAvailable(h.Button2)}, {}},
         {"nothing stored", "", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
-         {NotAvailable(h.Button4)}},
+         {}},
         {"two digits", "24", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
-         {NotAvailable(h.Button4)}},
+         {}},
         {"four letters", "abcd", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
-         {NotAvailable(h.Button4)}},
+         {}},
         {"2023", "2023", "CM", "2026", '0', false, YearContextOf(2023, YearFiles::Archives), {},
-         {NotAvailable(h.Button1)}, {NotAvailable(h.Button2)}, {NotAvailable(h.Button4)}},
+         {NotAvailable(h.Button1)}, {NotAvailable(h.Button2)}, {}},
         {"2010 of an older version", "2010", "CM", "2026", '0', false, YearContextOf(2010, YearFiles::Archives), {},
-         tooEarly, {NotAvailable(h.Button2)}, {NotAvailable(h.Button4)}},
+         tooEarly, {NotAvailable(h.Button2)}, {}},
         {"a transfer unfinished", "2024", "NR", "2026", 'K', true, {}, refused, tooEarly, refused, refused},
         {"the transfer done", "2024", "NR", "2026", 'P', true, YearContextOf(2024, YearFiles::Archives), {}, {},
-         {NotAvailable(h.Button2)}, {NotAvailable(h.Button4)}},
+         {NotAvailable(h.Button2)}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,7 +88,13 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
             EXPECT_EQ(clicked(&TfMZROZU::Button1Click), c.input);
         }
         EXPECT_EQ(clicked(&TfMZROZU::Button2Click), c.computation);
+        // The statement's monthly data of the year open in their list.
+        if (c.context.year >= 2010) rig.script.Key(kVkEscape);
         EXPECT_EQ(clicked(&TfMZROZU::Button4Click), c.statement);
+        if (c.context.year >= 2010) {
+            EXPECT_TRUE(rig.script.Finished());
+            EXPECT_TRUE(Exists("data/" + MonthDataFileOf(c.context.year)));
+        }
         const std::vector<std::string> later = c.context.year == 0 ? refused : std::vector<std::string>{NotAvailable(hub.bsrd)};
         EXPECT_EQ(clicked(&TfMZROZU::bsrdClick), later);
         EXPECT_EQ(clicked(&TfMZROZU::bdoplnJMHZClick),
