@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <thread>
+#include <utility>
 
 #include "accounting/PayrollPostings.h"
 #include "closing/MonthClosing.h"
@@ -14,6 +17,8 @@
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/records/RecordTable.h"
+#include "platform/os/files.h"
 
 namespace zido::testing {
 namespace {
@@ -218,6 +223,64 @@ TEST_F(MonthTransfer, KilledAnywhereAndPressedAgainPostsTheMonthOnce) {
         // The closing pressed again.
         ASSERT_EQ(TransferAsStation(0), 0) << "killed at change " << killAt;
         EXPECT_EQ(Read("data/mzuc.dta"), once) << "killed at change " << killAt;
+    }
+}
+
+// Station 02's transfer notes in a file beside the data folder that it is
+// inside its write of "mzuc.wrk", the lock on "mzuc.dta" held.
+std::string g_transferInside;
+void NoteTransferInside(const std::string& path) {
+    if (g_transferInside.empty() || !path.ends_with(std::string(kBookPostingsWork))) return;
+    std::ofstream(g_transferInside) << "M";
+    g_transferInside.clear();
+}
+
+// Another station changes an entry of the books through the record table
+// while step M runs: the change waits for the transfer or the transfer for
+// the change, and the books end with both. Once the table is open first
+// (the transfer waits for it), once the transfer is inside its work first
+// (the table waits for it).
+TEST_F(MonthTransfer, AnEntryChangedByAnotherStationMeanwhileIsKept) {
+    for (const bool tableFirst : {true, false}) {
+        SCOPED_TRACE(tableFirst ? "the table first" : "the transfer first");
+        WriteFile<tAccountingEntry>("mzuc.dta", {old_});
+        std::filesystem::remove(dir_ / "data" / std::string(kPostedPeriodFile));
+        const std::filesystem::path inside = dir_ / "transfer-inside";
+        std::filesystem::remove(inside);
+
+        tRecordTable table;
+        auto openTable = [&] {
+            for (const Status& s : table.Open("mzuc.dta", {.recordSize = sizeof(tAccountingEntry)}))
+                ADD_FAILURE() << s.error();
+        };
+        if (tableFirst) openTable();
+        const int station = StartAsStation02([&] {
+            g_transferInside = inside.string();
+            os::WatchFileChanges(NoteTransferInside);
+            const bool done = static_cast<bool>(TransferPostingsToAccounting(8, 2026));
+            os::WatchFileChanges(nullptr);
+            std::ofstream(inside) << "M";
+            return done ? 0 : 1;
+        });
+        ASSERT_GE(station, 0);
+        if (!tableFirst) {
+            // The transfer holds "mzuc.dta" now (or has ended): the table
+            // waits for it.
+            while (!std::filesystem::exists(inside)) std::this_thread::yield();
+            openTable();
+        }
+        tAccountingEntry before{};
+        ASSERT_TRUE(table.Read(1, RecordBytes(before)));
+        tAccountingEntry changed = before;
+        changed.debitAccount = "521100";
+        ASSERT_TRUE(table.WriteIfUnchanged(1, RecordBytes(std::as_const(before)), RecordBytes(std::as_const(changed))));
+        table.Close();
+        ASSERT_EQ(WaitForStation(station), 0);
+
+        const auto books = ReadFile<tAccountingEntry>("mzuc.dta");
+        ASSERT_EQ(books.size(), 4u);
+        EXPECT_EQ(books[0].debitAccount.str(), "521100");
+        for (std::size_t i = 1; i < books.size(); ++i) EXPECT_EQ(books[i].prescriptionNo.str(), "MZ0801");
     }
 }
 
