@@ -17,6 +17,8 @@
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
+#include "ui/dialogs/ProcessSteps.h"
 #include "services/records/RecordTable.h"
 #include "platform/os/files.h"
 
@@ -223,6 +225,57 @@ TEST_F(MonthTransfer, KilledAnywhereAndPressedAgainPostsTheMonthOnce) {
         // The closing pressed again.
         ASSERT_EQ(TransferAsStation(0), 0) << "killed at change " << killAt;
         EXPECT_EQ(Read("data/mzuc.dta"), once) << "killed at change " << killAt;
+    }
+}
+
+// The closing's step M as the closing runs it, in a process of its own
+// killed before change `killAt` (0: never): the transfer, then its letter
+// 'N' recorded in the stage. A stage that already holds 'N' runs nothing, as
+// the resumed closing goes on from the recorded letter.
+int ClosingStepMAsStation(int killAt) {
+    return RunAsStation02([killAt] {
+        InstallMonthPostings();
+        std::optional<tProcessingStage> read;
+        if (!ReadStageLocked(read) || !read) return 1;
+        const tProcessingStage stored = *read;
+        if (stored.step != 'M') return 0;
+        tClosingContext closing;
+        closing.period = stored;
+        const ClosingSteps steps = DeliveredClosingSteps();
+        if (killAt > 0) KillAtFileChange(killAt);
+        const bool done = RunProcessStep(steps[static_cast<std::size_t>(ClosingStepId::Postings)], closing, true,
+                                         [&](char letter) {
+                                             closing.period.step = letter;
+                                             return WriteStage(closing.period);
+                                         });
+        KillAtFileChange(0);
+        return done ? 0 : 1;
+    });
+}
+
+// Killed at every change of step M, its letter's included, and pressed
+// again: the books hold the month once, byte for byte as one step M that ran
+// through leaves them, and the stage goes on to 'N'.
+TEST_F(MonthTransfer, TheClosingKilledInStepMAndPressedAgainPostsTheMonthOnce) {
+    ParSet(DataPath("MZ.PAR"), "MZZU", "O");
+    const std::string before = Read("data/mzuc.dta");
+    const tProcessingStage atM{std::string_view("NR"), std::string_view("08"), std::string_view("2026"), 'M'};
+    WriteFile<tProcessingStage>("MZRozpr.dta", {atM});
+    ASSERT_EQ(ClosingStepMAsStation(0), 0);
+    const std::string once = Read("data/mzuc.dta");
+    ASSERT_NE(once, before);
+    bool ranThrough = false;
+    for (int killAt = 1; !ranThrough; ++killAt) {
+        Write("data/mzuc.dta", before);
+        std::filesystem::remove(dir_ / "data" / std::string(kPostedPeriodFile));
+        WriteFile<tProcessingStage>("MZRozpr.dta", {atM});
+        const int status = ClosingStepMAsStation(killAt);
+        ASSERT_TRUE(status == 0 || status == -1) << "killed at change " << killAt;
+        ranThrough = status == 0;
+        ASSERT_TRUE(FinishJournals());
+        ASSERT_EQ(ClosingStepMAsStation(0), 0) << "killed at change " << killAt;
+        EXPECT_EQ(Read("data/mzuc.dta"), once) << "killed at change " << killAt;
+        EXPECT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'N') << "killed at change " << killAt;
     }
 }
 
