@@ -1,7 +1,9 @@
 #include "accounting/MonthPostings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "accounting/PayrollPostings.h"
 #include "closing/ClosingFiles.h"
@@ -31,19 +33,22 @@ std::string Padded(std::string_view text, std::size_t width) {
     return s;
 }
 
-std::string SortKeyOf(const tAccountingEntry& e) {
-    std::string key;
-    key.reserve(76);
-    key += Padded(e.debitAccount.view(), 6);
-    key += Padded(e.creditAccount.view(), 6);
-    key += Padded(e.debitCentre.view(), 5);
-    key += Padded(e.debitOrder.view(), 20);
-    key += Padded(PostingKeyDigits(e), 3);
-    key += SplitMarker(e);
-    key += Padded(e.creditCentre.view(), 5);
-    key += Padded(e.creditOrder.view(), 20);
-    key += Padded(e.pairingData.view(), 10);
-    return key;
+// The sort key of an entry written into `key` (76 characters, kept from
+// entry to entry so that making it allocates nothing).
+void SortKeyInto(const tAccountingEntry& e, std::string& key) {
+    key.assign(76, ' ');
+    auto put = [&](std::size_t at, std::string_view text, std::size_t width) {
+        std::memcpy(key.data() + at, text.data(), std::min(text.size(), width));
+    };
+    put(kSortDebitAccount, e.debitAccount.view(), 6);
+    put(kSortCreditAccount, e.creditAccount.view(), 6);
+    put(kSortDebitCentre, e.debitCentre.view(), 5);
+    put(kSortDebitOrder, e.debitOrder.view(), 20);
+    put(kSortKeyDigits, PostingKeyDigits(e), 3);
+    key[kSortMarker] = SplitMarker(e);
+    put(kSortCreditCentre, e.creditCentre.view(), 5);
+    put(kSortCreditOrder, e.creditOrder.view(), 20);
+    put(kSortPairing, e.pairingData.view(), 10);
 }
 
 std::string AccountInProtocol(std::string_view account) {
@@ -208,23 +213,41 @@ Status MonthPostingsOf(std::span<const tAccountingEntry> raw, int month, int yea
     params.recordSize = sizeof(tEntrySortRecord);
     params.equalKeys = EqualKeys::FirstAddedFirst;
     MonthWriter writer(month, year, date, out);
+    // Entries of equal keys are summed before the sort, in whole units of
+    // 0.0001 as the writer sums them: the sort then orders each key once,
+    // however many lines of the run booked to it.
+    std::unordered_map<std::string, std::int64_t> sums;
+    std::vector<std::string> keys;
+    std::string key;
+    for (const tAccountingEntry& e : raw) {
+        // An entry of less than a hundredth is not handed over.
+        if (std::llabs(e.amount) <= 90) continue;
+        SortKeyInto(e, key);
+        auto at = sums.find(key);
+        if (at == sums.end()) {
+            at = sums.emplace(key, 0).first;
+            keys.push_back(key);
+        }
+        at->second += e.amount;
+    }
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& sort) {
-            for (const tAccountingEntry& e : raw) {
-                // An entry of less than a hundredth is not handed over.
-                if (std::llabs(e.amount) <= 90) continue;
+            for (const std::string& key : keys) {
                 tEntrySortRecord r{};
-                r.key = SortKeyOf(e);
-                r.amount = static_cast<long double>(e.amount) / 10000;
+                r.key = key;
+                r.amount = static_cast<long double>(sums[key]) / 10000;
                 sort.Add(&r);
             }
         },
         LessByText(offsetof(tEntrySortRecord, key), 76),
         [&](tSrtRecord& sort) {
             tEntrySortRecord r;
-            while (sort.Next(&r))
-                writer.Add(r.key.str(), Curr::From(static_cast<long double>(r.amount)).raw);
+            // The exact sum of the key, not its real in the sort record.
+            while (sort.Next(&r)) {
+                const std::string key = r.key.str();
+                writer.Add(key, sums.at(key));
+            }
         });
     if (!sorted.ok()) {
         out = MonthPostings{};

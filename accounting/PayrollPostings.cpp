@@ -1,6 +1,8 @@
 #include "accounting/PayrollPostings.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "closing/ClosingFiles.h"
 #include "employees/Employee.h"
@@ -9,6 +11,8 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "platform/os/files.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -46,18 +50,34 @@ std::int64_t HalfToEven(std::int64_t raw) {
     return half;
 }
 
+// The entries are handed on in pieces of one buffer as they are made, so
+// that a month of many lines never needs all its entries in memory at once.
+using EntryPieces = std::function<bool(std::span<const tAccountingEntry>)>;
+constexpr std::size_t kEntryPiece = 4096;
+
 class PostingWriter {
 public:
-    PostingWriter(const tNetRunContext& run, const PostingPeople& people) : run_(run), people_(people) {
+    PostingWriter(const tNetRunContext& run, const PostingPeople& people, EntryPieces pieces)
+        : run_(run), people_(people), pieces_(std::move(pieces)) {
         year_ = StrToIntLoose(run.currentYear.view());
         sicknessRate_ = static_cast<long double>(run.companyCopy.sicknessRate);
+        entries_.reserve(kEntryPiece);
     }
 
-    void Pass(std::span<const tSheetLine> lines, bool sheetsPass) {
-        for (const tSheetLine& line : lines) Line(line, sheetsPass);
+    // False when the pieces' receiver failed: nothing more is made.
+    bool Pass(std::span<const tSheetLine> lines, bool sheetsPass) {
+        for (const tSheetLine& line : lines) {
+            Line(line, sheetsPass);
+            if (entries_.size() >= kEntryPiece && !Flush()) return false;
+        }
+        return true;
     }
 
-    std::vector<tAccountingEntry> Take() { return std::move(entries_); }
+    bool Flush() {
+        const bool ok = entries_.empty() || pieces_(entries_);
+        entries_.clear();
+        return ok;
+    }
 
 private:
     void Line(const tSheetLine& line, bool sheetsPass) {
@@ -128,6 +148,7 @@ private:
 
     const tNetRunContext& run_;
     const PostingPeople& people_;
+    EntryPieces pieces_;
     int year_ = 0;
     long double sicknessRate_ = 0;
     EntryCounter counter_{1, 99};
@@ -139,10 +160,15 @@ private:
 std::vector<tAccountingEntry> PayrollPostingsOf(const tNetRunContext& run, const PostingPeople& people,
                                                 std::span<const tSheetLine> work,
                                                 std::span<const tSheetLine> sheets) {
-    PostingWriter writer(run, people);
+    std::vector<tAccountingEntry> entries;
+    PostingWriter writer(run, people, [&](std::span<const tAccountingEntry> piece) {
+        entries.insert(entries.end(), piece.begin(), piece.end());
+        return true;
+    });
     writer.Pass(work, false);
     writer.Pass(sheets, true);
-    return writer.Take();
+    writer.Flush();
+    return entries;
 }
 
 Status BuildPayrollPostings(const tNetRunContext& run) {
@@ -157,8 +183,32 @@ Status BuildPayrollPostings(const tNetRunContext& run) {
     std::vector<tSheetLine> work, sheets;
     if (Status s = ReadRecords(DataPath(kWorkFile), work); !s) return s;
     if (Status s = ReadRecords(DataPath(kSheetFile), sheets); !s) return s;
-    const std::vector<tAccountingEntry> entries = PayrollPostingsOf(run, people, work, sheets);
-    return ReplaceWhole(DataPath(kRunPostingsFile), BytesOf(entries));
+
+    // The entries are written beside "mzucxx.dta" as they are made and put
+    // in its place whole once all are there and lasting.
+    const std::string path = DataPath(kRunPostingsFile);
+    const std::string beside = path + ".new";
+    os::File file;
+    int rc = file.Open(HostPath(beside), os::OpenMode::Create);
+    std::int64_t at = 0;
+    PostingWriter writer(run, people, [&](std::span<const tAccountingEntry> piece) {
+        const std::size_t bytes = piece.size() * sizeof(tAccountingEntry);
+        rc = file.WriteAt(at, piece.data(), bytes);
+        at += static_cast<std::int64_t>(bytes);
+        return rc == os::kErrNone;
+    });
+    if (rc == os::kErrNone && writer.Pass(work, false) && writer.Pass(sheets, true) && writer.Flush())
+        rc = file.Sync();
+    const int closed = file.Close();
+    if (rc == os::kErrNone) rc = closed;
+    if (rc != os::kErrNone) {
+        std::error_code ignored;
+        std::filesystem::remove(HostPath(beside), ignored);
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(beside), rc);
+    }
+    if (rc = os::ReplaceFile(HostPath(beside), HostPath(path)); rc != os::kErrNone)
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při přejmenování na soubor "_cp + FileNameOf(path), rc);
+    return Status{};
 }
 
 void InstallPayrollPostings() {

@@ -210,13 +210,9 @@ void TfMzHM::SetUpList(const std::string& file) {
 
     Setup({.file = file,
            .listCaption = kind_.caption,
-           .listKeyLine = "F1,Ctrl+F1,Alt+F1=help F3=hledej F4=nový Mezera=opr. F5=výpl.l. F8=zruš F7=automat "_cp
-                          "F9=zruš automat F6/^F6=gener.stravenky/zruš  ^F7=dop.min.mz. ^F9=zruš dop.m.m. "_cp
-                          "F10=menu F1=help Esc=konec"_cp,
-           .editCaption = " Záznam   (F5=výplatní lístek  F6=počítej prům.soc.d.prac.přijatého ve "_cp
-                          "zprac.měsíci) "_cp,
-           .editKeyLine = " F1,Ctrl+F1,Alt+F1=help Ctrl+F9=kalk  F6=prům.soc.d. F12=opakuj  F5=výpl.l.  "_cp
-                          "F2=zápis   Esc=ven "_cp,
+           .listKeyLine = std::string(kind_.listKeyLine),
+           .editCaption = std::string(kind_.editCaption),
+           .editKeyLine = std::string(kind_.editKeyLine),
            .list = {1, 1, 140, 36},
            .edit = {1, 1, 120, 30},
            .listColour = kWindowColour,
@@ -766,8 +762,9 @@ void TfMzHM::DrawPanel(const std::vector<std::string>& lines) {
     // On a terminal narrower than the window the results stand where the
     // view that shows the fields shows them whole.
     const forms::Application* app = forms::CurrentApplication();
-    const int column = PanelColumnFor(app ? app->Screen().cols : 1 << 10);
-    DrawTextAt(*form, 1, kPanelFirstRow - 1, EditColour, EditFontColour, "fixedsys", PanelHeading(column));
+    const int column = PanelColumnFor(app ? app->Screen().cols : 1 << 10, kind_.panelLeastColumn);
+    if (kind_.panelHeading)
+        DrawTextAt(*form, 1, kPanelFirstRow - 1, EditColour, EditFontColour, "fixedsys", PanelHeading(column));
     for (int i = 0; i < kPanelRows; ++i) {
         DrawTextAt(*form, column, kPanelFirstRow + i, EditColour, EditFontColour, "fixedsys", std::string(60, ' '));
         if (i < static_cast<int>(lines.size()))

@@ -88,6 +88,22 @@ struct tGrossWindowKind {
     // The month file by the period; none: the gross wages' "MzHM.dta",
     // whose lines stay those of the month until it is closed.
     std::string (*fileOfPeriod)(std::string_view month, std::string_view year) = nullptr;
+    // The key lines of the list and of the edit window, and the edit
+    // window's caption: the keys the window has.
+    std::string_view listKeyLine =
+        "F1,Ctrl+F1,Alt+F1=help F3=hledej F4=nový Mezera=opr. F5=výpl.l. F8=zruš F7=automat "_cpv
+        "F9=zruš automat F6/^F6=gener.stravenky/zruš  ^F7=dop.min.mz. ^F9=zruš dop.m.m. "_cpv
+        "F10=menu F1=help Esc=konec"_cpv;
+    std::string_view editCaption =
+        " Záznam   (F5=výplatní lístek  F6=počítej prům.soc.d.prac.přijatého ve zprac.měsíci) "_cpv;
+    std::string_view editKeyLine =
+        " F1,Ctrl+F1,Alt+F1=help Ctrl+F9=kalk  F6=prům.soc.d. F12=opakuj  F5=výpl.l.  F2=zápis   Esc=ven "_cpv;
+    // The heading "VÝSLEDEK:" of the result panel on the row above it; a
+    // window whose fields stand on that row shows the results without it.
+    bool panelHeading = true;
+    // The first column right of every input beside the panel's rows, left
+    // of which the panel never moves on a narrow screen.
+    int panelLeastColumn = 38;
 };
 
 class TfMzHM : public TfSoub {

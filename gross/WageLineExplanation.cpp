@@ -272,11 +272,11 @@ std::string PanelHeading(int panelColumn) {
     return " VSTUP:" + std::string(static_cast<std::size_t>(blanks), ' ') + "VÝSLEDEK:"_cp + std::string(36, ' ');
 }
 
-int PanelColumnFor(int screenCols) {
+int PanelColumnFor(int screenCols, int least) {
     // The window's frame takes a column on each side; a panel line is 40
     // characters long.
-    constexpr int kLeast = 38, kLine = 40;
-    return std::clamp(screenCols - 2 - kLine, kLeast, kPanelColumn);
+    constexpr int kLine = 40;
+    return std::clamp(screenCols - 2 - kLine, std::min(least, kPanelColumn), kPanelColumn);
 }
 
 }  // namespace zido

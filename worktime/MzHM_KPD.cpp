@@ -26,15 +26,41 @@ namespace zido {
 
 namespace {
 
+// Where the account's edit window puts a field and the text beside it,
+// where they differ from the gross wages': the days and hours keys on the
+// rows of the first results, the pairs one row higher, the result texts of
+// the employee's summary in the upper rows.
+struct KpdFieldPlace {
+    int field;  // from 1
+    int row, column, helpRow, helpColumn;
+};
+constexpr KpdFieldPlace kKpdFieldPlaces[] = {
+    {5, 9, 2, 9, 13},    {6, 9, 16, 2, 2},    {7, 10, 2, 7, 13},   {8, 10, 16, 3, 3},   {9, 11, 2, 4, 15},
+    {10, 12, 2, 3, 61},  {11, 13, 2, 4, 61},  {12, 14, 2, 11, 28}, {13, 14, 16, 5, 61}, {14, 15, 2, 12, 28},
+    {15, 15, 16, 0, 0},  {16, 16, 2, 13, 28}, {17, 16, 16, 0, 0},  {18, 17, 2, 14, 28}, {19, 17, 16, 0, 0},
+    {20, 18, 2, 15, 28}, {21, 18, 16, 0, 0},  {22, 19, 2, 16, 28}, {23, 19, 16, 0, 0},  {24, 20, 2, 17, 28},
+    {25, 20, 16, 0, 0},  {26, 21, 2, 18, 28}, {27, 21, 16, 0, 0},  {28, 22, 2, 0, 0},   {29, 9, 16, 0, 0},
+    {30, 10, 16, 0, 0},  {31, 11, 16, 0, 0},
+};
+
 constexpr auto kKpdLineFields = [] {
     std::array<RecordField, kWageLineFieldCount> fields{};
     for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = kWageLineFields[i];
-    // The job order is the answer to the question on F2, not typed.
+    for (const KpdFieldPlace& p : kKpdFieldPlaces) {
+        RecordField& f = fields[static_cast<std::size_t>(p.field - 1)];
+        f.row = p.row;
+        f.column = p.column;
+        f.helpRow = p.helpRow;
+        f.helpColumn = p.helpColumn;
+    }
+    // The job order is the answer to the question on F2, not typed; the
+    // reserve and the real after the slip's number are not shown either.
     RecordField& order = fields[line_field::kJobOrder - 1];
     order.caption = "Zakázka      "_cpv;
-    order.access = FieldAccess::Hidden;
+    for (std::size_t hidden : {28u, 29u, 30u}) fields[hidden].access = FieldAccess::Hidden;
     return fields;
 }();
+static_assert(StoredSizeOfFields(kKpdLineFields) == sizeof(tWageLine));
 
 // F1 in the form of the voucher key.
 void ShowKpdVoucherHelp() {
@@ -74,7 +100,19 @@ TfMzHM_KPD::TfMzHM_KPD()
                            .table = WageTypeTable::WorkingTime,
                            .fileOfPeriod = [](std::string_view month, std::string_view year) {
                                return WorkingTimeMonthFile(month, year);
-                           }}) {
+                           },
+                           // The account has no payslip (F5), automat (F7), top-up
+                           // (Ctrl+F7) nor average of a new hire (F6 in a line).
+                           .listKeyLine = "F1,Ctrl+F1,Alt+F1=help F3=hledej F4=nový Mezera=opr. F8=zruš "_cpv
+                                          "F9=zruš automat F6/^F6=gener.stravenky/zruš  ^F9=zruš dop.m.m. "_cpv
+                                          "F10=menu F1=help Esc=konec"_cpv,
+                           .editCaption = " Záznam "_cpv,
+                           .editKeyLine = " F1,Ctrl+F1,Alt+F1=help Ctrl+F9=kalk  F12=opakuj  F2=zápis   Esc=ven "_cpv,
+                           // Its days and hours stand on the panel heading's row.
+                           .panelHeading = false,
+                           // Its amounts stand beside the panel's rows, at column 16
+                           // up to column 40.
+                           .panelLeastColumn = 41}) {
     // The slips of the month are no business of the account.
     for (std::size_t at : {std::size_t{4}, std::size_t{5}}) PopupItems[at]->SetVisible(false);
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <thread>
+#include <utility>
 
 #include "accounting/PayrollPostings.h"
 #include "closing/MonthClosing.h"
@@ -14,6 +17,10 @@
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/common/ProcessingStage.h"
+#include "ui/dialogs/ProcessSteps.h"
+#include "services/records/RecordTable.h"
+#include "platform/os/files.h"
 
 namespace zido::testing {
 namespace {
@@ -218,6 +225,115 @@ TEST_F(MonthTransfer, KilledAnywhereAndPressedAgainPostsTheMonthOnce) {
         // The closing pressed again.
         ASSERT_EQ(TransferAsStation(0), 0) << "killed at change " << killAt;
         EXPECT_EQ(Read("data/mzuc.dta"), once) << "killed at change " << killAt;
+    }
+}
+
+// The closing's step M as the closing runs it, in a process of its own
+// killed before change `killAt` (0: never): the transfer, then its letter
+// 'N' recorded in the stage. A stage that already holds 'N' runs nothing, as
+// the resumed closing goes on from the recorded letter.
+int ClosingStepMAsStation(int killAt) {
+    return RunAsStation02([killAt] {
+        InstallMonthPostings();
+        std::optional<tProcessingStage> read;
+        if (!ReadStageLocked(read) || !read) return 1;
+        const tProcessingStage stored = *read;
+        if (stored.step != 'M') return 0;
+        tClosingContext closing;
+        closing.period = stored;
+        const ClosingSteps steps = DeliveredClosingSteps();
+        if (killAt > 0) KillAtFileChange(killAt);
+        const bool done = RunProcessStep(steps[static_cast<std::size_t>(ClosingStepId::Postings)], closing, true,
+                                         [&](char letter) {
+                                             closing.period.step = letter;
+                                             return WriteStage(closing.period);
+                                         });
+        KillAtFileChange(0);
+        return done ? 0 : 1;
+    });
+}
+
+// Killed at every change of step M, its letter's included, and pressed
+// again: the books hold the month once, byte for byte as one step M that ran
+// through leaves them, and the stage goes on to 'N'.
+TEST_F(MonthTransfer, TheClosingKilledInStepMAndPressedAgainPostsTheMonthOnce) {
+    ParSet(DataPath("MZ.PAR"), "MZZU", "O");
+    const std::string before = Read("data/mzuc.dta");
+    const tProcessingStage atM{std::string_view("NR"), std::string_view("08"), std::string_view("2026"), 'M'};
+    WriteFile<tProcessingStage>("MZRozpr.dta", {atM});
+    ASSERT_EQ(ClosingStepMAsStation(0), 0);
+    const std::string once = Read("data/mzuc.dta");
+    ASSERT_NE(once, before);
+    bool ranThrough = false;
+    for (int killAt = 1; !ranThrough; ++killAt) {
+        Write("data/mzuc.dta", before);
+        std::filesystem::remove(dir_ / "data" / std::string(kPostedPeriodFile));
+        WriteFile<tProcessingStage>("MZRozpr.dta", {atM});
+        const int status = ClosingStepMAsStation(killAt);
+        ASSERT_TRUE(status == 0 || status == -1) << "killed at change " << killAt;
+        ranThrough = status == 0;
+        ASSERT_TRUE(FinishJournals());
+        ASSERT_EQ(ClosingStepMAsStation(0), 0) << "killed at change " << killAt;
+        EXPECT_EQ(Read("data/mzuc.dta"), once) << "killed at change " << killAt;
+        EXPECT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'N') << "killed at change " << killAt;
+    }
+}
+
+// Station 02's transfer notes in a file beside the data folder that it is
+// inside its write of "mzuc.wrk", the lock on "mzuc.dta" held.
+std::string g_transferInside;
+void NoteTransferInside(const std::string& path) {
+    if (g_transferInside.empty() || !path.ends_with(std::string(kBookPostingsWork))) return;
+    std::ofstream(g_transferInside) << "M";
+    g_transferInside.clear();
+}
+
+// Another station changes an entry of the books through the record table
+// while step M runs: the change waits for the transfer or the transfer for
+// the change, and the books end with both. Once the table is open first
+// (the transfer waits for it), once the transfer is inside its work first
+// (the table waits for it).
+TEST_F(MonthTransfer, AnEntryChangedByAnotherStationMeanwhileIsKept) {
+    for (const bool tableFirst : {true, false}) {
+        SCOPED_TRACE(tableFirst ? "the table first" : "the transfer first");
+        WriteFile<tAccountingEntry>("mzuc.dta", {old_});
+        std::filesystem::remove(dir_ / "data" / std::string(kPostedPeriodFile));
+        const std::filesystem::path inside = dir_ / "transfer-inside";
+        std::filesystem::remove(inside);
+
+        tRecordTable table;
+        auto openTable = [&] {
+            for (const Status& s : table.Open("mzuc.dta", {.recordSize = sizeof(tAccountingEntry)}))
+                ADD_FAILURE() << s.error();
+        };
+        if (tableFirst) openTable();
+        const int station = StartAsStation02([&] {
+            g_transferInside = inside.string();
+            os::WatchFileChanges(NoteTransferInside);
+            const bool done = static_cast<bool>(TransferPostingsToAccounting(8, 2026));
+            os::WatchFileChanges(nullptr);
+            std::ofstream(inside) << "M";
+            return done ? 0 : 1;
+        });
+        ASSERT_GE(station, 0);
+        if (!tableFirst) {
+            // The transfer holds "mzuc.dta" now (or has ended): the table
+            // waits for it.
+            while (!std::filesystem::exists(inside)) std::this_thread::yield();
+            openTable();
+        }
+        tAccountingEntry before{};
+        ASSERT_TRUE(table.Read(1, RecordBytes(before)));
+        tAccountingEntry changed = before;
+        changed.debitAccount = "521100";
+        ASSERT_TRUE(table.WriteIfUnchanged(1, RecordBytes(std::as_const(before)), RecordBytes(std::as_const(changed))));
+        table.Close();
+        ASSERT_EQ(WaitForStation(station), 0);
+
+        const auto books = ReadFile<tAccountingEntry>("mzuc.dta");
+        ASSERT_EQ(books.size(), 4u);
+        EXPECT_EQ(books[0].debitAccount.str(), "521100");
+        for (std::size_t i = 1; i < books.size(); ++i) EXPECT_EQ(books[i].prescriptionNo.str(), "MZ0801");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
 #include "registers/CodeListLookup.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
@@ -29,6 +30,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/text.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -259,6 +261,98 @@ TEST_F(KpdWindow, LinesEnteredAndDeletedThroughTheWindow) {
         EXPECT_EQ(l.pairs[7].amount, driver[i].amount8);
     }
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Typ mzdy 11 nelze opravovat"_cp});
+}
+
+// On the terminal of 80 x 24 cells the correction of a line shows every
+// field of the account at its own place, the days and the hours on the row
+// where the gross wages head their results, the result lines beside the
+// fields; no text stands over another, and the hidden fields are not shown.
+// The key lines name only the keys the account has.
+TEST_F(KpdWindow, TheAccountsFieldsStandAtTheirPlacesOn80x24) {
+    tWageLine line = Line("00001", 1);
+    line.daysKey = 1;
+    line.days = Real48(20);
+    line.hoursKey = 2;
+    line.hours = Real48(160);
+    line.pairs[0] = {101, Real48(30000)};
+    rig.script.Resize({80, 24});
+    OpenMay({line});
+    std::string list, edit;
+    std::vector<std::string> panel;
+    rig.script.Wait(20).Then([&] { list = rig.script.ScreenText(); }).Key(kVkSpace).Wait(50);
+    // Leaving the wage type opens its dialog; left with Esc, the results
+    // are drawn. The line's keys were written anew: the changes are given
+    // up.
+    rig.script.Key(kVkDown).Wait(50).Key(kVkEscape).Wait(50).Then([&] {
+        edit = rig.script.ScreenText();
+        panel = window_.PanelShown();
+    });
+    rig.script.Key(kVkEscape).Wait(20).Type("a").Wait(20).Key(kVkEscape);
+    window_.ShowModal();
+
+    std::vector<std::string> rows;
+    for (std::size_t from = 0; from <= edit.size();) {
+        const std::size_t end = std::min(edit.find('\n', from), edit.size());
+        rows.push_back(edit.substr(from, end - from));
+        from = end + 1;
+    }
+    auto rowOf = [&](const std::string& text) {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].find(text) != std::string::npos) return static_cast<int>(r);
+        return -1;
+    };
+    // The fields of one row of the account's layout, each caption with its
+    // value whole, in their order from the left; the rows from the top (the
+    // edit window shows them in cells of the terminal's own height).
+    const std::vector<std::vector<std::string>> layout = {
+        {"KL dny   001", "Dny            20.0"},
+        {"KL hod.  002", "Hodiny        160.00"},
+        {"Sazba        "},
+        {"Množství     "_cp},
+        {"%            "},
+        {"KL z.mz. 101", "Základ.mzda    30000.00"_cp},
+        {"KL prém. 131"_cp, "Prémie       "_cp},
+        {"KL os.oh.102", "Osobní ohod. "_cp},
+        {"KL přípl.000"_cp, "Příplatek    "_cp},
+        {"KL dovol.", "Dovolená     "_cp},
+        {"KL soc.d.", "Soc.dávky    "_cp},
+        {"KL náhr. "_cp, "Náhrady      "_cp},
+        {"KL ost.  ", "Ostatní      "_cp},
+        {"Nemoc.lístek "_cp},
+    };
+    int previous = rowOf("TM 01");
+    ASSERT_GE(previous, 0) << Cp1250ToUtf8(edit);
+    for (const auto& fields : layout) {
+        const int row = rowOf(fields.front());
+        // The edit window scrolls down to the rows below the screen.
+        if (row < 0 && previous == static_cast<int>(rows.size()) - 3) break;
+        EXPECT_GT(row, previous) << Cp1250ToUtf8(fields.front()) << "\n" << Cp1250ToUtf8(edit);
+        std::size_t column = 0;
+        for (const std::string& f : fields) {
+            const std::size_t at = row >= 0 ? rows[static_cast<std::size_t>(row)].find(f, column) : std::string::npos;
+            EXPECT_NE(at, std::string::npos) << Cp1250ToUtf8(f) << "\n" << Cp1250ToUtf8(edit);
+            if (at != std::string::npos) column = at + f.size();
+        }
+        previous = row;
+    }
+    // Every result line whole, right of every field.
+    for (const std::string& line : panel) {
+        const std::string text = CutBlanksRight(line);
+        if (text.empty()) continue;
+        const int row = rowOf(text);
+        EXPECT_GE(row, 0) << Cp1250ToUtf8(text) << "\n" << Cp1250ToUtf8(edit);
+    }
+    // The results of a monthly wage beside the fields, under no heading.
+    EXPECT_EQ(edit.find("VÝSLEDEK"_cp), std::string::npos) << Cp1250ToUtf8(edit);
+    EXPECT_NE(edit.find("Základní mzda"_cp), std::string::npos) << Cp1250ToUtf8(edit);
+    for (const std::string& hidden : {std::string("xxx "), std::string("Rez "), "Zakázka"_cp})
+        EXPECT_EQ(edit.find(hidden), std::string::npos) << Cp1250ToUtf8(hidden) << "\n" << Cp1250ToUtf8(edit);
+    EXPECT_EQ(edit.find("F5="), std::string::npos) << Cp1250ToUtf8(edit);
+    EXPECT_EQ(edit.find("F6=prům"_cp), std::string::npos) << Cp1250ToUtf8(edit);
+    // The list's key line.
+    EXPECT_NE(list.find("F8=zruš F9=zruš automat"_cp), std::string::npos) << Cp1250ToUtf8(list);
+    for (const char* none : {"F5=", "F7=", "^F7="})
+        EXPECT_EQ(list.find(none), std::string::npos) << none << "\n" << Cp1250ToUtf8(list);
 }
 
 TEST_F(KpdWindow, TheWindowRefusesOtherEmployeesAndTypes) {

@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace forms;
 
-std::string FileText(const fs::path& path) {
+std::string ListingFileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -53,7 +53,7 @@ std::vector<std::string> ReportLines(const std::string& cp1250) {
 
 std::vector<std::string> Expected(const std::string& name) {
     std::vector<std::string> lines;
-    std::istringstream in(FileText(fs::path(ZIDO_LISTINGS_EXPECTED) / name));
+    std::istringstream in(ListingFileText(fs::path(ZIDO_LISTINGS_EXPECTED) / name));
     for (std::string line; std::getline(in, line);) lines.push_back(line == "<ff>" ? "\f" : line);
     return lines;
 }
@@ -65,7 +65,7 @@ class DemoListings : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
-        ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, FileText(ZIDO_DEMO_DATA_SET))));
+        ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, ListingFileText(ZIDO_DEMO_DATA_SET))));
         ResetFolderCaches();
         // Short pages, so that ten employees fill more than one.
         StationSettings s = Settings();
