@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/shell/Prog.h"
+#include "closing/ClosingFiles.h"
 #include "closing/TaxLevies.h"
 #include "payments/LevyAccount.h"
 #include "platform/forms/keys.h"
