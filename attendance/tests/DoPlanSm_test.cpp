@@ -98,7 +98,7 @@ TEST_F(ShiftPlans, CtrlDMakesTheAttendanceFileOfAMonth) {
         .Type("13").Key(kVkTab).Type("24").Key(kVkTab).Type("n").Key(kVkReturn)  // no 13th month
         .Type("2").Key(kVkTab).Type("24").Key(kVkTab).Type("n").Key(kVkReturn)
         .Then([this] {
-            const auto days = ReadFile<tAttendanceDayItem>("doch0224.dch");
+            const auto days = ReadFile<tAttendanceDay>("doch0224.dch");
             ASSERT_EQ(days.size(), 2u * 29);
             // Items by name: Malá before Novák.
             EXPECT_EQ(days[0].personalNo.str(), "00002");
@@ -107,7 +107,7 @@ TEST_F(ShiftPlans, CtrlDMakesTheAttendanceFileOfAMonth) {
                                                 days[32].shift.str()};
             EXPECT_EQ(std::vector<std::string>(std::begin(shiftsOfDays), std::end(shiftsOfDays)),
                       (std::vector<std::string>{"R    ", "O    ", "N    ", "VOLNO"}));
-            EXPECT_DOUBLE_EQ(static_cast<double>(days[31].hoursWorked), 7.5);
+            EXPECT_DOUBLE_EQ(static_cast<double>(days[31].shiftHours), 7.5);
             const int lastDay = days[57].day;
             EXPECT_EQ(lastDay, 29);
             EXPECT_EQ(CutBlanks(JobGetIn(DataPath(""), "MZDY_CIP")), "N");
@@ -115,14 +115,14 @@ TEST_F(ShiftPlans, CtrlDMakesTheAttendanceFileOfAMonth) {
         .Key('D', ShiftState::Ctrl())
         .Type("2").Key(kVkTab).Type("24").Key(kVkTab).Type("a").Key(kVkReturn)
         .Type("n")  // do not overwrite
-        .Then([this] { EXPECT_EQ(ReadFile<tAttendanceDayItem>("doch0224.dch").size(), 2u * 29); })
+        .Then([this] { EXPECT_EQ(ReadFile<tAttendanceDay>("doch0224.dch").size(), 2u * 29); })
         .Key('D', ShiftState::Ctrl())
         .Type("2").Key(kVkTab).Type("24").Key(kVkTab).Type("a").Key(kVkReturn)
         .Type("a")  // overwrite
         .Key(kVkEscape);
     list.ShowModal();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    const auto days = ReadFile<tAttendanceDayItem>("doch0224.dch");
+    const auto days = ReadFile<tAttendanceDay>("doch0224.dch");
     ASSERT_EQ(days.size(), 29u);
     EXPECT_EQ(days[0].personalNo.str(), "00001");
     const std::string created = "Soubor doch0224.dch vytvořen."_cp;
