@@ -12,6 +12,7 @@
 #include "accounting/PayrollPostings.h"
 #include "accounting/MonthPostings.h"
 #include "attendance/DoPlanSm.h"
+#include "attendance/do_akt.h"
 #include "closing/CumulativeCorrections.h"
 #include "closing/HolidayAveragesRun.h"
 #include "closing/HolidayEntitlements.h"
@@ -85,6 +86,7 @@ void RegisterBuiltModules() {
     InstallStandardDialogs();
     InstallEmployees();
     InstallShiftPlans();
+    InstallAttendance();
     InstallGrossWages();
     InstallWorkingTimeGross();
     InstallNetWageRun();

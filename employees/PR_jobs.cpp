@@ -22,7 +22,7 @@ namespace {
 
 // A value of the employee's attendance data, or the default when it has none.
 std::string AttendanceValue(const tEmployee& e, std::string_view key, std::string_view fallback) {
-    const std::string value = ListValue(key, e.ppvId.view(), ";");
+    const std::string value = AttendanceSetting(e.ppvId.view(), key);
     return value.empty() ? std::string(fallback) : value;
 }
 

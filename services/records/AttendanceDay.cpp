@@ -1,6 +1,7 @@
 // The day record of a month's attendance.
 #include "services/records/AttendanceDay.h"
 
+#include "services/common/csv.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 
@@ -11,5 +12,20 @@ std::string AttendanceDayKey(std::string_view personalNo, int day) {
 }
 
 bool IsDeletedAttendanceDay(const tAttendanceDay& d) { return RemoveBlanks(d.name.view()).empty(); }
+
+std::string AttendanceSetting(std::string_view settings, std::string_view key) {
+    const std::string wanted = UpperCz(key);
+    while (!settings.empty()) {
+        const std::size_t end = settings.find(';');
+        const std::string item = CutBlanksLeft(settings.substr(0, end));
+        if (UpperCz(item).starts_with(wanted)) {
+            const std::string value = ListValue(key, item, ";");
+            if (!value.empty()) return value;
+        }
+        if (end == std::string_view::npos) break;
+        settings.remove_prefix(end + 1);
+    }
+    return {};
+}
 
 }  // namespace zido

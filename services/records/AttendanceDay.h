@@ -101,4 +101,10 @@ inline std::string AttendanceDayKey(const tAttendanceDay& d) { return Attendance
 // The day's name marks it deleted (30 blanks, or nothing at all).
 bool IsDeletedAttendanceDay(const tAttendanceDay& d);
 
+// An item of an employee's attendance settings ("Údaje pro docházku", items
+// key:value separated by ";"): the value of the item whose key is the one
+// asked, regardless of case; empty when there is none. Only a whole key of
+// an item counts: "T" is not the end of "Přest".
+std::string AttendanceSetting(std::string_view settings, std::string_view key);
+
 }  // namespace zido

@@ -50,5 +50,17 @@ TEST(AttendanceDay, KeyIsThePersonalNumberAndTheDay) {
     EXPECT_FALSE(IsDeletedAttendanceDay(d));
 }
 
+// Only a whole key of an item counts: the break "Přest" before "T" in the
+// usual order of the items is not the value of "T".
+TEST(AttendanceDay, SettingsAreReadByTheWholeKeyOfAnItem) {
+    const std::string settings = "Př1:6.00;Od1:10.00; Od2 : 14.30;Přest:0.30;Kor:5;t:2"_cp;
+    struct Case {
+        std::string key, value;
+    } cases[] = {{"T", "2"}, {"Přest"_cp, "0.30"}, {"Od2", "14.30"}, {"Př1"_cp, "6.00"}, {"Př2"_cp, ""}, {"Kor", "5"},
+                 {"Od", ""}};
+    for (const Case& c : cases) EXPECT_EQ(AttendanceSetting(settings, c.key), c.value) << c.key;
+    EXPECT_EQ(AttendanceSetting("", "T"), "");
+}
+
 }  // namespace
 }  // namespace zido
