@@ -166,7 +166,9 @@ bool TfCodeList::SortDue() {
     if (!Maintained()) return false;
     if (AppendedTail()) {
         ReopenFile();
-        return changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount;
+        if (changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount) return true;
+        // A deletion whose sort was put off while another station held the
+        // file: its mark stands at the front of the sorted part.
     }
     if (RowCount < 1) return false;
     ReadRecord(1);
