@@ -71,12 +71,24 @@ bool BreakTooLong(long double hm) { return TimeToMinutes(hm) > 60; }
 
 std::string HourMinutesText(Real48 hm) { return FormatNum("##.##", hm); }
 
-// The key of a day record's bytes.
-std::string DayKeyOfBytes(const char* record) {
-    tAttendanceDay d;
-    std::memcpy(&d, record, sizeof d);
-    return AttendanceDayKey(d);
-}
+// The order of two day records' bytes: personal number and day as the
+// key text, compared without building it (a sort compares millions of
+// times). Days outside 0..99 never reach the sort.
+struct DayKeyBytes {
+    char bytes[8];
+    std::size_t size;
+    explicit DayKeyBytes(const char* record) {
+        size = std::min<std::size_t>(static_cast<unsigned char>(record[0]), 5);
+        std::memcpy(bytes, record + 1, size);
+        std::int32_t day = 0;
+        std::memcpy(&day, record + offsetof(tAttendanceDay, day), sizeof day);
+        day = std::clamp<std::int32_t>(day, 0, 99);
+        bytes[size++] = static_cast<char>('0' + day / 10);
+        bytes[size++] = static_cast<char>('0' + day % 10);
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+bool DayBytesBefore(const char* a, const char* b) { return DayKeyBytes(a).view() < DayKeyBytes(b).view(); }
 
 }  // namespace
 
@@ -205,7 +217,7 @@ MonthSortOutcome Tfdo_akt::SortMonth() {
                     sort.Add(&d);
                 }
             },
-            SortLess([](const char* a, const char* b) { return DayKeyOfBytes(a) < DayKeyOfBytes(b); }), path);
+            SortLess(DayBytesBefore), path);
     } catch (const DayUnread& unread) {
         sorted.status = -1;
         sorted.message = unread.message;
