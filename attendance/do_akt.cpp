@@ -92,7 +92,7 @@ bool DayBytesBefore(const char* a, const char* b) { return DayKeyBytes(a).view()
 
 }  // namespace
 
-Tfdo_akt::Tfdo_akt() : TfSoub("fdo_akt") {}
+Tfdo_akt::Tfdo_akt() : TfSoub("fdo_akt") { SetCaption("Zpracování docházky"_cp); }
 
 Tfdo_akt& fdo_akt() {
     static Tfdo_akt window;
@@ -132,8 +132,8 @@ void Tfdo_akt::OpenMonth(std::string_view name) {
            .listKeyLine = " F1,Ctrl+F1=help F3=najdi Mezera=oprav F4=přidej F5=doplň přích.,odch. "
                           "D,N,M,O,P,R,S,U,V,A,E=doplň volno X=smaž volno F7=aut.doplň úd.  F6=promítni soub "
                           "F2=kontrola F9=výpočet F11=vytv.soub.pro mzdy Esc=ven"_cp,
-           .editCaption = " Docházka ",
-           .editKeyLine = " F2=zapiš  Esc=ven ",
+           .editCaption = " Docházka "_cp,
+           .editKeyLine = " F2=zapiš  Esc=ven "_cp,
            .list = {1, 2, 80, 24},
            .edit = {1, 1, 80, 27},
            .orderFiles = OrderFileMode::Kept});

@@ -9,7 +9,7 @@
 
 namespace zido {
 
-Tdomz::Tdomz() : TfSoub("fdomz") {}
+Tdomz::Tdomz() : TfSoub("fdomz") { SetCaption("Vyhodnocení docházky pro mzdy"_cp); }
 
 Tdomz& fdomz() {
     static Tdomz window;
@@ -47,7 +47,7 @@ void Tdomz::OpenRecap(std::string_view name) {
            .listCaption = "Vyhodnocení docházky pro mzdy"_cp,
            .listKeyLine = " F1,Ctrl+F1=help F3=najdi Mezera=oprav Esc=ven",
            .editCaption = " Vyhodnocení docházky pro mzdy "_cp,
-           .editKeyLine = " F2=zapiš  Esc=ven ",
+           .editKeyLine = " F2=zapiš  Esc=ven "_cp,
            .list = {1, 2, 100, 30},
            .edit = {1, 1, 110, 30},
            .listColour = 0xE0FFE0,

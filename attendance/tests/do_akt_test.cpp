@@ -315,5 +315,33 @@ TEST_F(AttendanceWindow, DaysAnotherStationAppendedAreFoundByF4) {
     EXPECT_EQ(DayKeys(Days()), KeysOf("00001", 1, 30) + KeysOf("00004", 1, 30) + KeysOf("00009", 1, 30));
 }
 
+// A code in "Volno" that is not one of the twelve opens "Zvolte kód"; Enter
+// in an interruption asks the reason and the times of leaving and return.
+TEST_F(AttendanceWindow, AbsenceCodeAndInterruptionFromTheirLists) {
+    WriteFile("DOCH0426.dch", DaysOf("00009", "Zelený Ota"_cp, 1, 30));
+    rig.script.Key(kVkSpace);
+    for (int i = 0; i < 6; ++i) rig.script.Key(kVkDown);
+    rig.script.Type("xx").Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkReturn);
+    rig.script.Key(kVkReturn).Key(kVkDown).Key(kVkReturn).Type("9.5").Key(kVkTab).Type("10.15").Key(kVkReturn);
+    rig.script.Key(FunctionKey(2));
+    RunMonth();
+    const tAttendanceDay day = Days().at(0);
+    EXPECT_EQ(day.absence.str(), "OCR");
+    EXPECT_EQ(day.interruptions[0].str(), "Služ.: 9.50 10.15"_cp);
+}
+
+// A foreman's copy (a name ending in "dta") may not get new employees or
+// lose days.
+TEST_F(AttendanceWindow, AForemansCopyRefusesF4AndF8) {
+    WriteFile("MI0426.dta", DaysOf("00009", "Zelený Ota"_cp, 1, 30));
+    rig.script.Key(FunctionKey(4)).Key(FunctionKey(8));
+    RunMonth("MI0426.dta");
+    EXPECT_TRUE(fdo_akt().ForemanMode());
+    EXPECT_EQ(fdo_akt().Month(), "04");
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"K této akci nemáte oprávnění."_cp, "K této akci nemáte oprávnění."_cp}));
+    EXPECT_EQ(DayKeys(Days("MI0426.dta")), KeysOf("00009", 1, 30));
+}
+
 }  // namespace
 }  // namespace zido::testing

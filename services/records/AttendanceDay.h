@@ -47,7 +47,9 @@ struct tAttendanceDay {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tAttendanceDay, 312);
 
-// The fields in the order of the record, with the edit window's places.
+// The fields in the order of the record, with the edit window's places
+// (the weekday three columns further right than the day's own column 16,
+// where a character cell would cover the day's two digits).
 // The two headings of the edit window stand as the remarks of "Volno" (over
 // the interruptions) and of "Směna od" (over the shift fields).
 inline constexpr RecordField kAttendanceDayFields[] = {
@@ -55,7 +57,7 @@ inline constexpr RecordField kAttendanceDayFields[] = {
     {.offset = offsetof(tAttendanceDay, name), .caption = "Jméno         "_cpv, .mask = "X", .width = 30, .column = 1, .row = 2},
     {.offset = offsetof(tAttendanceDay, overtimeType), .caption = "Počítat přesč."_cpv, .mask = "X", .width = 1, .column = 1, .row = 3},
     {.offset = offsetof(tAttendanceDay, day), .caption = "Den           ", .mask = "##I", .width = 2, .column = 1, .row = 4},
-    {.offset = offsetof(tAttendanceDay, weekday), .caption = ": ", .mask = "X", .width = 2, .column = 16, .row = 4},
+    {.offset = offsetof(tAttendanceDay, weekday), .caption = ": ", .mask = "X", .width = 2, .column = 19, .row = 4},
     {.offset = offsetof(tAttendanceDay, arrival1), .caption = "Přích. "_cpv, .mask = "##.##R", .width = 5, .column = 1, .row = 6},
     {.offset = offsetof(tAttendanceDay, departure1), .caption = "Odch.  ", .mask = "##.##R", .width = 5, .column = 30, .row = 6},
     {.offset = offsetof(tAttendanceDay, arrival2), .caption = "Přích. "_cpv, .mask = "##.##R", .width = 5, .column = 1, .row = 7},
