@@ -129,8 +129,8 @@ void Tfdo_akt::OpenMonth(std::string_view name) {
     UseRecordBuffers(rec_, shown_);
     Setup({.file = file,
            .listCaption = "Zpracování docházky"_cp,
-           .listKeyLine = " F1,Ctrl+F1=help F3=najdi Mezera=oprav F4=přidej F5=doplň přích.,odch. "
-                          "D,N,M,O,P,R,S,U,V,A,E=doplň volno X=smaž volno F7=aut.doplň úd.  F6=promítni soub "
+           .listKeyLine = " F1,Ctrl+F1=help F3=najdi Mezera=oprav F4=přidej F5=doplň přích.,odch. "_cp +
+                          "D,N,M,O,P,R,S,U,V,A,E=doplň volno X=smaž volno F7=aut.doplň úd.  F6=promítni soub "_cp +
                           "F2=kontrola F9=výpočet F11=vytv.soub.pro mzdy Esc=ven"_cp,
            .editCaption = " Docházka "_cp,
            .editKeyLine = " F2=zapiš  Esc=ven "_cp,

@@ -270,7 +270,7 @@ TEST_F(ShiftPlans, TheListingOfThePlans) {
     std::string words;
     for (char c : text)
         if ((c != ' ' && c != '\n' && c != '\f') || (!words.empty() && words.back() != ' ')) words += c == '\n' || c == '\f' ? ' ' : c;
-    EXPECT_NE(words.find("PLÁN SMĚN"), std::string::npos) << words;
+    EXPECT_NE(words.find(Cp1250ToUtf8("PLÁN SMĚN"_cp)), std::string::npos) << words;
     EXPECT_NE(words.find("2026 03 A R R O N N R R R R R R R R R R R R R R R R R R R R R R R R O 06.00-14.30 14.30-23.00 "
                          "22.00-06.00"),
               std::string::npos)

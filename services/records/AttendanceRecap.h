@@ -60,7 +60,7 @@ inline constexpr std::string_view kRecapHeaderRoom =
 inline constexpr RecordField kAttendanceRecapFields[] = {
     {.offset = offsetof(tAttendanceRecap, personalNo), .caption = "Os.číslo"_cpv, .mask = "P", .width = 5, .column = 1, .row = 1,
      .access = FieldAccess::ReadOnly, .helpColumn = 11, .helpRow = 3, .helpText = kRecapHeaderRoom},
-    {.offset = offsetof(tAttendanceRecap, name), .caption = "Jméno ", .mask = "X", .width = 30, .column = 40, .row = 1,
+    {.offset = offsetof(tAttendanceRecap, name), .caption = "Jméno "_cpv, .mask = "X", .width = 30, .column = 40, .row = 1,
      .access = FieldAccess::ReadOnly, .helpColumn = 11, .helpRow = 2, .helpText = kRecapHeaderRoom},
     {.offset = offsetof(tAttendanceRecap, dayMaps) + 0, .caption = "Mapa dní  "_cpv, .mask = "X", .width = 93, .column = 1, .row = 4, .access = FieldAccess::ReadOnly},
     {.offset = offsetof(tAttendanceRecap, dayMaps) + 94, .caption = "Mapa hod.", .mask = "X", .width = 93, .column = 1, .row = 5, .access = FieldAccess::ReadOnly},
