@@ -12,6 +12,7 @@
 #include "app/shell/Prog_submenus.h"
 #include "app/shell/info_odkazy.h"
 #include "attendance/DoPlanSm.h"
+#include "attendance/do_akt.h"
 #include "closing/CumulativeCorrections.h"
 #include "closing/HolidayAveragesRun.h"
 #include "closing/HolidayEntitlements.h"
@@ -87,6 +88,7 @@ void RegisterBuiltModules() {
     InstallStandardDialogs();
     InstallEmployees();
     InstallShiftPlans();
+    InstallAttendance();
     InstallGrossWages();
     InstallWorkingTimeGross();
     InstallNetWageRun();

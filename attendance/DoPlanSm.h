@@ -16,6 +16,9 @@
 //     plans.Finish();
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "registers/CodeList.h"
 #include "services/cp.h"
 #include "services/records/ShiftPlan.h"
@@ -30,6 +33,7 @@ inline constexpr CodeListDeclaration kShiftPlanList = AppendedTailList({
     .listKeyLine = " Enter=Výběr F4=přidej Mezera=oprav F8=zruš F10=menu F1=help Esc=konec"_cpv,
     .editCaption = " Pl8nz sm2n ",
     .editKeyLine = " F12=opakuj  F2=zápis na disk  Esc=ven "_cpv,
+    .edit = {1, 1, 80, 40},
     .deletion = CodeListDeletion::MarkedField,
     .deleteField = 1,
     .deleteMark = kDeletedShiftPlan,
@@ -42,12 +46,40 @@ inline constexpr CodeListDeclaration kShiftPlanList = AppendedTailList({
 
 class TfDoPlanSm : public TfCodeListOf<tShiftPlan, kShiftPlanList> {
 public:
+    TfDoPlanSm();
     // Opens the plans in the window without showing it (the read lock of
     // the file for the use); Finish closes them, sorting when due.
     void OpenPlans() { OpenList(); }
     // The search key of a plan is its key upper-cased.
     void RecordKey(int row, std::string& key) override;
+    // F1: the help topic "Plán směn".
+    void Help(int) override;
+    // The edit window: Enter in the key asks "Zadejte RRRRMMS", Enter in a
+    // day offers "Vyberte"; leaving a time checks its hours and minutes,
+    // leaving a day takes "R", "O", "N" or a blank, leaving the morning
+    // start labels the days with their weekdays.
+    void FieldExit(int field, std::string& text) override;
+    void FieldAccepted(int field, std::string& text) override;
+    // F8 writes the deleted plan's key into the protocol.
+    void PrepareDelete() override;
+    // "&Opis": the plans in the report "Do_plany", sorted first when the
+    // window changed the file or plans were appended.
+    void K1Click();
+
+private:
+    void ChooseShift(std::string& text);
 };
+
+// The report "Do_plany" of the plans in file order: a heading before the
+// first plan and whenever a page holds more than pageLines lines, a line
+// per plan with the codes of its days under their numbers and the three
+// shifts; "Nejsou data" alone when there is no plan.
+struct ShiftPlanReportHeading {
+    std::string monpar;  // the station's report heading
+    std::string today;   // 'DD.MM.YY'
+    int pageLines = 64;
+};
+std::vector<std::string> ShiftPlanReportLines(const std::vector<tShiftPlan>& plans, const ShiftPlanReportHeading& heading);
 
 // The one shift-plan window of the program.
 TfDoPlanSm& fDoPlanSm();

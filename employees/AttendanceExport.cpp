@@ -7,6 +7,7 @@
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/AttendanceTime.h"
 
 namespace zido {
 
@@ -40,59 +41,77 @@ std::string AttendanceMonthFileName(std::string_view month, std::string_view yea
     return "doch" + std::string(month) + std::string(year) + ".dch";
 }
 
-namespace {
+std::array<bool, 32> WeekdayHolidays(std::string_view month, std::string_view year, int days) {
+    std::array<bool, 32> flags{};
+    const std::string my = std::string(month) + std::string(year);
+    tHolidayCalendar& calendar = fKalendar().Calendar();
+    if (calendar.Svatky("01" + my, FormatNumZero("@@", days) + my).holidays_on_weekdays < 1) return flags;
+    for (int d = 1; d <= days && d <= 31; ++d) {
+        const std::string day = FormatNumZero("@@", d) + my;
+        flags[static_cast<std::size_t>(d)] = calendar.Svatky(day, day).holidays_on_weekdays == 1;
+    }
+    return flags;
+}
 
-// The day's shift of the plan: a free day, or the shift's times and the
-// hours worked less the plan's break.
-void TakeShift(tAttendanceDayItem& d, const tShiftPlan& plan, int day) {
-    const std::string code = plan.days[day - 1].str();
+GroupShiftPlan ShiftPlanOfGroup(std::string_view shiftGroup, const AttendanceMonthPeriod& period,
+                                const ShiftPlanLookup& plans, std::string_view retry) {
+    GroupShiftPlan out;
+    const std::string group = RemoveBlanks(shiftGroup);
+    if (group.empty()) return out;
+    out.grouped = true;
+    out.plan = plans ? plans(ShiftPlanKey("20" + period.year, period.month, group[0])) : std::nullopt;
+    if (!out.plan)
+        out.missing = "Chybí vám plán směn pro měsíc "_cp + period.month + "/20" + period.year + " pro skupinu " +
+                      group[0] + std::string(retry);
+    return out;
+}
+
+void PlanAttendanceDay(tAttendanceDay& d, int day, const GroupShiftPlan& group, const AttendanceMonthPeriod& period) {
+    d.day = day;
+    d.weekday = tHolidayCalendar::DejDen(FormatNumZero("@@", day) + period.month + "20" + period.year).substr(0, 2);
+    if (!group.grouped) {
+        d.absence = day >= 1 && day <= 31 && period.holiday[static_cast<std::size_t>(day)] ? "SVA" : "   ";
+        return;
+    }
+    if (!group.plan) return;
+    const tShiftPlan& plan = *group.plan;
+    const std::string code = day >= 1 && day <= 31 ? plan.days[day - 1].str() : std::string();
     const Real48* times = nullptr;
     if (code == "R") times = &plan.morningFrom;
     else if (code == "O") times = &plan.afternoonFrom;
     else if (code == "N") times = &plan.nightFrom;
-    if (!times) {
+    if (RemoveBlanks(code).empty()) {
         d.shift = "VOLNO";
-        d.arrival = Real48();
-        d.departure = Real48();
+        d.shiftFrom = Real48();
+        d.shiftTo = Real48();
         d.correction = Real48();
-        d.hoursWorked = Real48();
-        d.reals1[4] = Real48();
+        d.shiftHours = Real48();
+        d.breakTime = Real48();
         return;
     }
+    // Another letter in the plan leaves the day's shift as it stands.
+    if (!times) return;
     d.shift = code + "    ";
-    d.arrival = times[0];
-    d.departure = times[1];
+    d.shiftFrom = times[0];
+    d.shiftTo = times[1];
     d.correction = static_cast<long double>(plan.correction);
-    const double arrival = static_cast<double>(times[0]), departure = static_cast<double>(times[1]);
-    d.hoursWorked = MinutesToHours(ShiftMinutes(arrival, departure) - plan.breakMinutes);
+    d.shiftHours = MinutesToHours(SpanMinutes(times[0], times[1]) - plan.breakMinutes);
 }
 
-}  // namespace
-
-AttendanceMonthContent AttendanceMonthRecords(const std::vector<tAttendanceDayItem>& employees,
+AttendanceMonthContent AttendanceMonthRecords(const std::vector<tAttendanceDay>& employees,
                                               const AttendanceMonthPeriod& period, const ShiftPlanLookup& plans) {
     AttendanceMonthContent out;
-    out.bytes.reserve(employees.size() * static_cast<std::size_t>(period.days) * sizeof(tAttendanceDayItem));
-    for (const tAttendanceDayItem& first : employees) {
-        const std::string group = RemoveBlanks(first.shiftGroup.view());
-        std::optional<tShiftPlan> plan;
-        if (!group.empty()) {
-            plan = plans ? plans(ShiftPlanKey("20" + period.year, period.month, group[0])) : std::nullopt;
-            if (!plan) {
-                out.messages.push_back("Chybí vám plán směn pro měsíc "_cp + period.month + "/20" + period.year +
-                                       " pro skupinu " + group[0] +
-                                       ". Doplňte si ho a akci vytvoření souboru pro docházku opakujte."_cp);
-                continue;
-            }
+    out.bytes.reserve(employees.size() * static_cast<std::size_t>(period.days) * sizeof(tAttendanceDay));
+    for (const tAttendanceDay& first : employees) {
+        const GroupShiftPlan group = ShiftPlanOfGroup(first.group.view(), period, plans,
+                                                      ". Doplňte si ho a akci vytvoření souboru pro docházku opakujte."_cp);
+        if (!group.missing.empty()) {
+            out.messages.push_back(group.missing);
+            continue;
         }
         for (int p = 1; p <= period.days; ++p) {
-            tAttendanceDayItem d = first;
-            d.day = p;
-            const std::string weekday =
-                tHolidayCalendar::DejDen(FormatNumZero("@@", p) + period.month + period.year);
-            d.weekday = weekday.substr(0, 2);
-            if (plan) TakeShift(d, *plan, p);
-            else d.holiday = period.holiday[static_cast<std::size_t>(p)] ? "SVA" : "   ";
+            tAttendanceDay d = first;
+            PlanAttendanceDay(d, p, group, period);
             out.bytes.append(reinterpret_cast<const char*>(&d), sizeof d);
         }
     }

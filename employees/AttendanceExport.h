@@ -61,17 +61,42 @@ struct AttendanceMonthPeriod {
 // The plan of a key ("RRRRMMS"), nothing when there is none.
 using ShiftPlanLookup = std::function<std::optional<tShiftPlan>(std::string_view key)>;
 
+// The weekday holidays of a month ('MM', 'RR'): flag d is set when the
+// calendar marks day d off and it is neither a Saturday nor a Sunday.
+std::array<bool, 32> WeekdayHolidays(std::string_view month, std::string_view year, int days);
+
+// The shift plan an employee's days follow: none for an employee without a
+// shift group; the group's plan of the month; or, when the group has none,
+// the message "Chybí vám plán směn pro měsíc MM/YYYY pro skupinu G" with
+// the caller's ending (what the user is to repeat).
+struct GroupShiftPlan {
+    bool grouped = false;
+    std::optional<tShiftPlan> plan;
+    std::string missing;
+};
+GroupShiftPlan ShiftPlanOfGroup(std::string_view shiftGroup, const AttendanceMonthPeriod& period,
+                                const ShiftPlanLookup& plans, std::string_view retry);
+
+// Day `day` of an employee's record: the day and the first two letters of
+// its weekday; without a group "SVA" on a weekday holiday and blanks
+// otherwise; with the plan its letter of the day: blank a free day
+// ("VOLNO", the shift's times, hours, correction and break 0), "R", "O" or
+// "N" the morning, afternoon or night shift with the plan's correction and
+// the span of the shift less the plan's break in decimal hours; any other
+// letter leaves the shift fields as they are. Both the month file the
+// employee list makes and a new employee of the attendance window get
+// their days by this.
+void PlanAttendanceDay(tAttendanceDay& d, int day, const GroupShiftPlan& group, const AttendanceMonthPeriod& period);
+
 // The day records of the month: for every employee's first day (in the
-// order given) the days 1 to the last, each with its weekday; an employee
-// of a shift group takes each day's shift from the group's plan of the
-// month, one without a group the holiday mark of a flagged day. An employee
+// order given) the days 1 to the last by PlanAttendanceDay. An employee
 // whose group has no plan gets no days, and the message says which plan
 // is missing.
 struct AttendanceMonthContent {
     std::string bytes;
     std::vector<std::string> messages;
 };
-AttendanceMonthContent AttendanceMonthRecords(const std::vector<tAttendanceDayItem>& employees,
+AttendanceMonthContent AttendanceMonthRecords(const std::vector<tAttendanceDay>& employees,
                                               const AttendanceMonthPeriod& period, const ShiftPlanLookup& plans);
 
 }  // namespace zido

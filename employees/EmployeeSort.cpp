@@ -144,7 +144,7 @@ SortParams EmployeeSortParams(EmployeeSortJob job, const EmployeeSortOptions& op
         case EmployeeSortJob::AttendanceExport:
             p.recordSize = static_cast<std::int32_t>(sizeof(tAttendanceExportItem));
             break;
-        case EmployeeSortJob::AttendanceMonth: p.recordSize = static_cast<std::int32_t>(sizeof(tAttendanceDayItem)); break;
+        case EmployeeSortJob::AttendanceMonth: p.recordSize = static_cast<std::int32_t>(sizeof(tAttendanceDay)); break;
         case EmployeeSortJob::Birthdays: p.recordSize = static_cast<std::int32_t>(sizeof(tBirthdayItem)); break;
         default: p.recordSize = ItemJobOf(job).recordSize;
     }
@@ -180,10 +180,10 @@ SortLess EmployeeSortLess(EmployeeSortJob job) {
             });
         case EmployeeSortJob::AttendanceMonth:
             return SortLess([](const char* a, const char* b) {
-                auto key = [](const tAttendanceDayItem& i) {
+                auto key = [](const tAttendanceDay& i) {
                     return CzechSortKey(UpperCz(i.name.view())) + UpperCz(i.personalNo.view()) + FormatNum("##", i.day);
                 };
-                return key(As<tAttendanceDayItem>(a)) < key(As<tAttendanceDayItem>(b));
+                return key(As<tAttendanceDay>(a)) < key(As<tAttendanceDay>(b));
             });
         case EmployeeSortJob::Birthdays:
             return SortLess([](const char* a, const char* b) {

@@ -9,7 +9,7 @@
 //          (tPrePrintItem): by cost centre and personal number;
 //   the employees for the attendance program (tAttendanceExportItem): by
 //          the name without diacritics and the personal number;
-//   the days of an attendance month (tAttendanceDayItem): by the Czech
+//   the days of an attendance month (tAttendanceDay): by the Czech
 //          order of the name, the personal number and the day;
 //   the birthdays (tBirthdayItem): by month and day of birth, then year;
 //   job 3  the standing items "PS.dta": every item not marked deleted
@@ -42,6 +42,7 @@
 #include "services/common/filesort.h"
 #include "services/pstr.h"
 #include "services/real48.h"
+#include "services/records/AttendanceDay.h"
 #include "services/records/RecordTable.h"
 
 namespace zido {
@@ -84,29 +85,9 @@ struct tBirthdayItem {
     PStr<30> name;
     PStr<8> birthDate;  // 'DDMMYYYY'
 };
-// One day of an employee in the attendance file of a month.
-struct tAttendanceDayItem {
-    PStr<5> personalNo;
-    PStr<30> name;
-    PStr<1> value;  // "T" of the employee's attendance data
-    std::int32_t day;
-    PStr<2> weekday;
-    Real48 reals1[5];
-    PStr<3> holiday;  // "SVA" or blanks
-    PStr<17> texts1[3];
-    Real48 reals2[4];
-    PStr<50> texts2[2];
-    Real48 arrival, departure, hoursWorked;  // hours.minutes, hours
-    PStr<5> shift;  // "VOLNO", "R    ", "O    ", "N    " or blanks
-    Real48 correction;
-    PStr<10> oic;
-    PStr<10> shiftGroup;
-};
 #pragma pack(pop)
 static_assert(sizeof(tListingItem) == 75 && sizeof(tPrePrintItem) == 34);
-static_assert(sizeof(tAttendanceExportItem) == 63 && sizeof(tBirthdayItem) == 46 && sizeof(tAttendanceDayItem) == 312);
-static_assert(offsetof(tAttendanceDayItem, holiday) == 76 && offsetof(tAttendanceDayItem, arrival) == 260 &&
-              offsetof(tAttendanceDayItem, oic) == 290);
+static_assert(sizeof(tAttendanceExportItem) == 63 && sizeof(tBirthdayItem) == 46);
 
 // The items the producer adds, in the order of the job, held in memory.
 std::string SortedItemBytes(EmployeeSortJob job, const SortProducer& produce);

@@ -181,7 +181,7 @@ public:
     std::vector<tAttendanceExportItem> AttendanceExportItems();
     // The first day of every employee the attendance month ('MM', 'YY')
     // takes, by name.
-    std::vector<tAttendanceDayItem> AttendanceMonthItems(bool chipOnly, std::string_view month, std::string_view year);
+    std::vector<tAttendanceDay> AttendanceMonthItems(bool chipOnly, std::string_view month, std::string_view year);
     // The birthdays of the employees still employed, through the year, as
     // pages of the report the caller opened.
     void PrintBirthdays(int year);

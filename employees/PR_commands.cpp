@@ -176,18 +176,6 @@ namespace {
 
 // The holidays on weekdays of the month: the calendar is asked for each day
 // only when the month has one.
-std::array<bool, 32> WeekdayHolidays(const std::string& month, const std::string& year, int days) {
-    std::array<bool, 32> flags{};
-    tHolidayCalendar& calendar = fKalendar().Calendar();
-    if (calendar.Svatky("01" + month + year, FormatNumZero("@@", days) + month + year).holidays_on_weekdays < 1)
-        return flags;
-    for (int d = 1; d <= days; ++d) {
-        const std::string day = FormatNumZero("@@", d) + month + year;
-        flags[static_cast<std::size_t>(d)] = calendar.Svatky(day, day).holidays_on_weekdays == 1;
-    }
-    return flags;
-}
-
 // The shift plans opened for the look-ups of one command and closed with it.
 class OpenedShiftPlans {
 public:
@@ -244,7 +232,7 @@ void TfPr::k1Click() {
     const std::string path = DataPath(name);
     if (FileSizeRetry(path) > 0 && !AskYesNo(0, 0, "POZOR, SOUBOR UŽ EXISTUJE, PŘEPSAT?"_cp)) return;
     ReopenFile();
-    const std::vector<tAttendanceDayItem> employees = AttendanceMonthItems(answer == "A", period.month, period.year);
+    const std::vector<tAttendanceDay> employees = AttendanceMonthItems(answer == "A", period.month, period.year);
     AttendanceMonthContent content;
     {
         OpenedShiftPlans plans;

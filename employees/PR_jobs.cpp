@@ -13,6 +13,7 @@
 #include "services/common/reports.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
+#include "services/records/AttendanceTime.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -21,7 +22,7 @@ namespace {
 
 // A value of the employee's attendance data, or the default when it has none.
 std::string AttendanceValue(const tEmployee& e, std::string_view key, std::string_view fallback) {
-    const std::string value = ListValue(key, e.ppvId.view(), ";");
+    const std::string value = AttendanceSetting(e.ppvId.view(), key);
     return value.empty() ? std::string(fallback) : value;
 }
 
@@ -29,19 +30,6 @@ const std::string_view kMonthNames[12] = {"leden",  "únor"_cpv,  "březen"_cpv,
                                           "červenec"_cpv, "srpen", "září"_cpv,   "říjen"_cpv, "listopad",   "prosinec"};
 
 }  // namespace
-
-int TimeToMinutes(double time) {
-    const long long n = std::llround(time * 100);
-    return static_cast<int>(n % 100 + n / 100 * 60);
-}
-
-double MinutesToHours(int minutes) { return minutes / 60.0; }
-
-int ShiftMinutes(double arrival, double departure) {
-    int minutes = TimeToMinutes(departure) - TimeToMinutes(arrival);
-    if (arrival > departure) minutes += 1440;
-    return minutes;
-}
 
 namespace {
 // The personal number, name and date of birth that both items begin with.
@@ -68,30 +56,31 @@ bool AttendanceMonthKept(const tEmployee& e, bool chipOnly, std::string_view mon
     return left.substr(6, 2) + left.substr(2, 2) >= std::string(year) + std::string(month);
 }
 
-tAttendanceDayItem AttendanceDayOf(const tEmployee& e) {
-    tAttendanceDayItem d{};
+tAttendanceDay AttendanceDayOf(const tEmployee& e) {
+    tAttendanceDay d{};
     d.personalNo = e.personalNo.view();
     d.name = e.name.view();
     d.day = 1;
     d.weekday = "  ";
-    d.holiday = "   ";
-    for (auto& t : d.texts1) t = std::string(17, ' ');
-    for (auto& t : d.texts2) t = std::string(50, ' ');
-    const double arrival = StrToFloatLoose(AttendanceValue(e, "Př1"_cp, "0"));
+    d.absence = "   ";
+    for (auto& t : d.interruptions) t = std::string(17, ' ');
+    d.note1 = std::string(50, ' ');
+    d.note2 = std::string(50, ' ');
+    const long double arrival = StrToFloatLoose(AttendanceValue(e, "Př1"_cp, "0"));
     std::string leaving = AttendanceValue(e, "Od2", "");
     if (RemoveBlanks(leaving).empty()) leaving = AttendanceValue(e, "Od1", "");
-    const double departure = StrToFloatLoose(leaving);
-    const double daily = static_cast<double>(e.dailyHours) == 0 ? 8.0 : static_cast<double>(e.dailyHours);
-    d.arrival = arrival;
-    d.departure = departure;
-    d.hoursWorked = arrival != 0 && departure != 0
-                        ? MinutesToHours(ShiftMinutes(arrival, departure) -
-                                         TimeToMinutes(StrToFloatLoose(AttendanceValue(e, "Přest"_cp, "0"))))
-                        : daily;
+    const long double departure = StrToFloatLoose(leaving);
+    const long double daily = static_cast<long double>(e.dailyHours) == 0 ? 8.0L : static_cast<long double>(e.dailyHours);
+    d.shiftFrom = arrival;
+    d.shiftTo = departure;
+    d.shiftHours = arrival != 0 && departure != 0
+                       ? MinutesToHours(SpanMinutes(arrival, departure) -
+                                        TimeToMinutes(StrToFloatLoose(AttendanceValue(e, "Přest"_cp, "0"))))
+                       : daily;
     d.correction = StrToIntLoose(AttendanceValue(e, "Kor", "  "));
-    d.oic = e.oic.view();
-    d.shiftGroup = e.homeMunicipality.view();
-    d.value = AttendanceValue(e, "T", "0").substr(0, 1);
+    d.foreman = e.oic.view();
+    d.group = e.homeMunicipality.view();
+    d.overtimeType = AttendanceValue(e, "T", "0").substr(0, 1);
     return d;
 }
 
@@ -120,12 +109,12 @@ std::vector<tAttendanceExportItem> TfPr::AttendanceExportItems() {
     });
 }
 
-std::vector<tAttendanceDayItem> TfPr::AttendanceMonthItems(bool chipOnly, std::string_view month, std::string_view year) {
-    return SortedItems<tAttendanceDayItem>(EmployeeSortJob::AttendanceMonth, [&](tSrtRecord& sort) {
+std::vector<tAttendanceDay> TfPr::AttendanceMonthItems(bool chipOnly, std::string_view month, std::string_view year) {
+    return SortedItems<tAttendanceDay>(EmployeeSortJob::AttendanceMonth, [&](tSrtRecord& sort) {
         for (int n = 1; n <= RowCount; ++n) {
             ReadRecord(n);
             if (IsDeletedEmployee(rec_) || !AttendanceMonthKept(rec_, chipOnly, month, year)) continue;
-            const tAttendanceDayItem item = AttendanceDayOf(rec_);
+            const tAttendanceDay item = AttendanceDayOf(rec_);
             sort.Add(&item);
         }
     });

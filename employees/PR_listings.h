@@ -138,11 +138,6 @@ private:
 
 // ---- the attendance exports and the birthdays ----
 
-// A time written as hours.minutes (7.30 is 7:30) in minutes.
-int TimeToMinutes(double time);
-double MinutesToHours(int minutes);
-// The minutes from arrival to departure, through midnight for a night shift.
-int ShiftMinutes(double arrival, double departure);
 tAttendanceExportItem AttendanceExportItemOf(const tEmployee& employee);
 // Whether the attendance month ('MM', 'YY') takes the employee: one with a
 // chip when only those are asked for, and not gone before the month.
@@ -150,7 +145,7 @@ bool AttendanceMonthKept(const tEmployee& employee, bool chipOnly, std::string_v
 // The employee's first day of the month from his attendance data: arrival,
 // departure, the hours of the shift less its break (the daily time when
 // either time is missing), the correction, OIČ and shift group.
-tAttendanceDayItem AttendanceDayOf(const tEmployee& employee);
+tAttendanceDay AttendanceDayOf(const tEmployee& employee);
 tBirthdayItem BirthdayItemOf(const tEmployee& employee);
 // The line of the birthday list for the year: the weekday of the birthday
 // (blank when the day does not exist that year), the dates and the age.

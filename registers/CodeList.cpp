@@ -166,7 +166,13 @@ bool TfCodeList::SortDue() {
     if (!Maintained()) return false;
     if (AppendedTail()) {
         ReopenFile();
-        return changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount;
+        if (changed_since_open_ || GetCounterValue() > 0 || GetSortedRows() < RowCount) return true;
+        // A deletion whose sort was put off while another station held the
+        // file: a mark in the key stands at the front of the sorted part.
+        if (decl_.deletion != CodeListDeletion::MarkedField || decl_.deleteField != 1 || RowCount < 1) return false;
+        std::vector<char> first(static_cast<std::size_t>(RecordSize()));
+        if (!Table().Read(1, first)) return false;
+        return LeftOutBySort(first);
     }
     if (RowCount < 1) return false;
     ReadRecord(1);

@@ -204,9 +204,6 @@ TEST(ListingWithSelection, KeysAndTheBirthNumber) {
 }
 
 TEST(AttendanceDays, TimesOfAShift) {
-    EXPECT_EQ(TimeToMinutes(7.30), 450);
-    EXPECT_EQ(ShiftMinutes(7.00, 15.30), 510);
-    EXPECT_EQ(ShiftMinutes(22.00, 6.00), 480);  // a night shift
     struct Case {
         const char* what;
         std::string data;
@@ -223,12 +220,12 @@ TEST(AttendanceDays, TimesOfAShift) {
         tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
         e.ppvId = c.data;
         e.dailyHours = c.daily;
-        EXPECT_DOUBLE_EQ(static_cast<double>(AttendanceDayOf(e).hoursWorked), c.hours) << c.what;
+        EXPECT_DOUBLE_EQ(static_cast<double>(AttendanceDayOf(e).shiftHours), c.hours) << c.what;
     }
     tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
     e.ppvId = "T:5;Kor:2";
-    const tAttendanceDayItem day = AttendanceDayOf(e);
-    EXPECT_EQ(day.value.str(), "5");
+    const tAttendanceDay day = AttendanceDayOf(e);
+    EXPECT_EQ(day.overtimeType.str(), "5");
     EXPECT_EQ(static_cast<double>(day.correction), 2);
     const int dayNo = day.day;
     EXPECT_EQ(dayNo, 1);

@@ -1,7 +1,6 @@
 // The attendance recap of a month read whole.
 #include "services/records/AttendanceRecap.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "services/common/fileops.h"
@@ -9,6 +8,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
+#include "services/records/AttendanceTime.h"
 
 namespace zido {
 
@@ -34,9 +34,6 @@ Result<std::vector<tAttendanceRecap>> LoadAttendanceRecap(std::string_view name)
     return records;
 }
 
-long double HoursOfHoursMinutes(long double hm) {
-    const long double whole = std::trunc(hm);
-    return whole + (hm - whole) / 60 * 100;
-}
+long double HoursOfHoursMinutes(long double hm) { return MinutesToHours(TimeToMinutes(hm)); }
 
 }  // namespace zido

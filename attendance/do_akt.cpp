@@ -1,0 +1,588 @@
+// The attendance window of a month.
+#include "attendance/do_akt.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "attendance/DoPlanSm.h"
+#include "employees/EmployeeScramble.h"
+#include "employees/pr_rol.h"
+#include "platform/forms/string_grid.h"
+#include "registers/Kalendar.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/csv.h"
+#include "services/common/filesort.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/records/AttendanceTime.h"
+#include "services/scope_exit.h"
+#include "ui/base/Handovers.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Help.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::string_view kAttendanceEmployeeFile = "pr2000.dta";
+constexpr std::string_view kAttendanceHelpFile = "\\do\\do_ovl";
+constexpr std::string_view kNoPermission = "K této akci nemáte oprávnění."_cpv;
+
+// The absence codes of "Volno" and their texts in the list "Zvolte kód".
+struct AbsenceCodeText {
+    std::string_view code, text;
+};
+constexpr AbsenceCodeText kAbsenceCodes[] = {
+    {"D  ", "D  - dovolená"_cpv},         {"N  ", "N  -nemoc"},
+    {"OCR", "OCR-ošetř.člena rod."_cpv},  {"MD ", "MD -mat.dovolená"_cpv},
+    {"RP ", "RP -rodič.přísp."_cpv},      {"PAR", "PAR- paragraf"},
+    {"NV ", "NV - háhr.volno"_cpv},       {"PU ", "PU - pracúraz"_cpv},
+    {"OU ", "OU - ostatní úraz"_cpv},     {"SVA", "SVA - svátek"_cpv},
+    {"ABS", "ABS - absence"},             {"NEV", "NEV - neplacené volno"_cpv},
+};
+
+// The code each letter key of the list writes ("U" asks which injury).
+std::string_view LetterAbsence(int letter) {
+    switch (letter) {
+        case 'A': return "ABS";
+        case 'D': return "D  ";
+        case 'E': return "NEV";
+        case 'M': return "MD ";
+        case 'N': return "N  ";
+        case 'O': return "OČR"_cpv;
+        case 'P': return "PAR";
+        case 'R': return "RP ";
+        case 'S': return "SVA";
+        case 'V': return "NV ";
+        case 'X': return "   ";
+        default: return {};
+    }
+}
+
+// A break above one hour is a break typed in minutes: it becomes half an hour.
+bool BreakTooLong(long double hm) { return TimeToMinutes(hm) > 60; }
+
+std::string HourMinutesText(Real48 hm) { return FormatNum("##.##", hm); }
+
+// The order of two day records' bytes: personal number and day as the
+// key text, compared without building it (a sort compares millions of
+// times). Days outside 0..99 never reach the sort.
+struct DayKeyBytes {
+    char bytes[8];
+    std::size_t size;
+    explicit DayKeyBytes(const char* record) {
+        size = std::min<std::size_t>(static_cast<unsigned char>(record[0]), 5);
+        std::memcpy(bytes, record + 1, size);
+        std::int32_t day = 0;
+        std::memcpy(&day, record + offsetof(tAttendanceDay, day), sizeof day);
+        day = std::clamp<std::int32_t>(day, 0, 99);
+        bytes[size++] = static_cast<char>('0' + day / 10);
+        bytes[size++] = static_cast<char>('0' + day % 10);
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+bool DayBytesBefore(const char* a, const char* b) { return DayKeyBytes(a).view() < DayKeyBytes(b).view(); }
+
+}  // namespace
+
+Tfdo_akt::Tfdo_akt() : TfSoub("fdo_akt") { SetCaption("Zpracování docházky"_cp); }
+
+Tfdo_akt& fdo_akt() {
+    static Tfdo_akt window;
+    return window;
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing.
+
+void Tfdo_akt::OpenMonth(std::string_view name) {
+    std::string file(name);
+    foreman_ = file.size() >= 3 && UpperCz(file.substr(file.size() - 3)) == "DTA";
+    std::string month, year;
+    if (foreman_) {
+        month = file.size() >= 4 ? file.substr(2, 2) : std::string();
+        year = file.size() >= 6 ? file.substr(4, 2) : std::string();
+    } else {
+        if (file.size() > 12) file = file.substr(file.size() - 12);
+        month = file.size() >= 6 ? file.substr(4, 2) : std::string();
+        year = file.size() >= 8 ? file.substr(6, 2) : std::string();
+    }
+    month_ = month;
+    year_ = "20" + year;
+    period_ = AttendanceMonthPeriod{};
+    period_.month = month;
+    period_.year = year;
+    period_.days = AttendanceMonthDays(StrToIntLoose(month), StrToIntLoose(year));
+    period_.holiday = WeekdayHolidays(month, year, period_.days);
+    new_employee_done_ = false;
+    sorted_rows_ = -1;
+    new_row_ = 0;
+
+    DeclareFields(kAttendanceDayFields);
+    UseRecordBuffers(rec_, shown_);
+    Setup({.file = file,
+           .listCaption = "Zpracování docházky"_cp,
+           .listKeyLine = " F1,Ctrl+F1=help F3=najdi Mezera=oprav F4=přidej F5=doplň přích.,odch. "_cp +
+                          "D,N,M,O,P,R,S,U,V,A,E=doplň volno X=smaž volno F7=aut.doplň úd.  F6=promítni soub "_cp +
+                          "F2=kontrola F9=výpočet F11=vytv.soub.pro mzdy Esc=ven"_cp,
+           .editCaption = " Docházka "_cp,
+           .editKeyLine = " F2=zapiš  Esc=ven "_cp,
+           .list = {1, 2, 80, 24},
+           .edit = {1, 1, 80, 27},
+           .orderFiles = OrderFileMode::Kept});
+    PackFields();
+    template_ = rec_;
+    ShowFailures(employees_.Open(kAttendanceEmployeeFile, {.recordSize = static_cast<std::int32_t>(sizeof(tEmployee))}));
+}
+
+void Tfdo_akt::CloseMonth() {
+    ShowFailures(employees_.Close());
+    if (Table().InUse()) SortMonth();
+    Finish();
+}
+
+// ---------------------------------------------------------------------------
+// The order of the file.
+
+Tfdo_akt::MonthScan Tfdo_akt::ScanMonth() {
+    MonthScan scan;
+    scan.sortedRows = RowCount;
+    const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
+    tAttendanceDay d{};
+    std::string before;
+    bool ordered = true;
+    for (int r = 1; r <= RowCount; ++r) {
+        if (!Table().Read(r, RecordBytes(d))) {
+            // A row that cannot be read is no row of the order.
+            if (ordered) scan.sortedRows = r - 1;
+            scan.clean = false;
+            break;
+        }
+        std::string key = AttendanceDayKey(d);
+        if (ordered && r > 1 && key < before) {
+            ordered = false;
+            scan.sortedRows = r - 1;
+            scan.clean = false;
+        }
+        if (IsDeletedAttendanceDay(d) || d.day < 1 || d.day > period_.days) scan.clean = false;
+        if (!ordered && !scan.clean) break;
+        before = std::move(key);
+    }
+    return scan;
+}
+
+MonthSortOutcome Tfdo_akt::SortMonth() {
+    const std::string path = FilePath();
+    if (path.empty()) return MonthSortOutcome::AlreadySorted;
+    // Another station reads the file meanwhile: its rows must not move
+    // under it. A later closing sorts.
+    if (!WhoHoldsFile(path).empty()) return MonthSortOutcome::HeldElsewhere;
+    const LockResult lock = LockDataFile(path, "W");
+    if (lock == LockResult::GaveUp) return MonthSortOutcome::HeldElsewhere;
+    ScopeExit unlock([&path, locked = lock == LockResult::Granted] {
+        if (locked) UnlockDataFile(path);
+    });
+    // The days other stations appended are counted in.
+    ReopenFile();
+    if (ScanMonth().clean) {
+        sorted_rows_ = RowCount;
+        return MonthSortOutcome::AlreadySorted;
+    }
+    SortParams params;
+    params.recordSize = static_cast<std::int32_t>(sizeof(tAttendanceDay));
+    params.equalKeys = EqualKeys::FirstAddedFirst;
+    const int days = period_.days;
+    // A day that cannot be read ends the sort before anything is written:
+    // the new file would lack it.
+    struct DayUnread {
+        std::string message;
+    };
+    SortResult sorted;
+    try {
+        sorted = SortIntoFile(
+            params,
+            [&](tSrtRecord& sort) {
+                const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
+                tAttendanceDay d{};
+                for (int r = 1; r <= RowCount && !sort.Failed(); ++r) {
+                    if (const Status s = Table().Read(r, RecordBytes(d)); !s) throw DayUnread{s.error()};
+                    if (d.day < 1 || d.day > days || IsDeletedAttendanceDay(d)) continue;
+                    sort.Add(&d);
+                }
+            },
+            SortLess(DayBytesBefore), path);
+    } catch (const DayUnread& unread) {
+        sorted.status = -1;
+        sorted.message = unread.message;
+    }
+    ReopenFile();
+    if (!sorted.ok()) {
+        ShowMessage("Soubor "_cp + FileName + " nelze setřídit: "_cp + sorted.message);
+        sorted_rows_ = -1;
+        return MonthSortOutcome::Failed;
+    }
+    sorted_rows_ = RowCount;
+    ChangedFlag = false;
+    if (sgRol->Showing()) SetupGrid();
+    return MonthSortOutcome::Sorted;
+}
+
+int Tfdo_akt::FindAttendanceDay(std::string_view key, int lo, int hi) {
+    if (sorted_rows_ < 0) sorted_rows_ = ScanMonth().sortedRows;
+    hi = std::min(hi, RowCount);
+    lo = std::max(lo, 1);
+    if (lo > hi) return -1;
+    tAttendanceDay d{};
+    const auto keyOfRow = [this, &d](std::int32_t r) {
+        if (!Table().Read(r, RecordBytes(d))) return std::string();
+        return AttendanceDayKey(d);
+    };
+    const int sortedHi = std::min(hi, sorted_rows_);
+    if (sortedHi >= lo) {
+        const int found = BinarySearchCb(key, lo, sortedHi, keyOfRow, 0);
+        if (found > 0) return found;
+    }
+    // The days appended since the last sort, one by one.
+    const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
+    for (int r = std::max(lo, sortedHi + 1); r <= hi; ++r)
+        if (keyOfRow(r) == key) return r;
+    return -1;
+}
+
+void Tfdo_akt::PrepareSearch() {
+    ReopenFile();
+    const MonthScan scan = ScanMonth();
+    sorted_rows_ = scan.sortedRows;
+    if (!scan.clean) SortMonth();
+}
+
+// ---------------------------------------------------------------------------
+// The list's hooks.
+
+void Tfdo_akt::RecordKey(int row, std::string& key) {
+    ReadRecord(row);
+    key = AttendanceDayKey(rec_);
+}
+
+void Tfdo_akt::ShowManual(int) {
+    ShowHelpTopic(kAttendanceHelpFile, "FUNKČNÍ KLÁVESY V ROLOVACÍM REŽIMU - Pracovníci"_cp);
+}
+
+void Tfdo_akt::FieldManual(int) {
+    ShowHelpTopic(kAttendanceHelpFile, "FUNKČNÍ KLÁVESY V AKTUALIZAČNÍM REŽIMU - Pracovníci"_cp);
+}
+
+void Tfdo_akt::SpaceStates() {
+    for (int i = 1; i <= kDayGroup; ++i) FieldState[i] = 1;
+    for (int i : {kDayPersonalNo, kDayName, kDayNumber, kDayWeekday}) FieldState[i] = 0;
+    FieldState[kDayShift] = new_employee_done_ ? -1 : 0;
+}
+
+void Tfdo_akt::NewEmployeeStates() {
+    for (int i = 1; i <= kDayGroup; ++i) FieldState[i] = 0;
+    for (int i : {kDayPersonalNo, kDayName, kDayOvertimeType}) FieldState[i] = 1;
+    FieldState[kDayShift] = -1;
+}
+
+void Tfdo_akt::EditRecord() {
+    SpaceStates();
+    TfSoub::EditRecord();
+}
+
+void Tfdo_akt::NewRecord(int code) {
+    if (foreman_) {
+        ShowMessage(kNoPermission);
+        return;
+    }
+    PrepareSearch();
+    const int rowsBefore = RowCount;
+    rec_ = template_;
+    NewEmployeeStates();
+    for (int& invalid : FieldInvalid) invalid = 0;
+    new_row_ = 0;
+    TfSoub::NewRecord(code);
+    new_employee_done_ = true;
+    SpaceStates();
+    if (!Cancelled() && new_row_ > 0) CompleteNewEmployee(rowsBefore);
+}
+
+void Tfdo_akt::AppendRecord(int n) {
+    TfSoub::AppendRecord(n);
+    new_row_ = RowCount;
+}
+
+void Tfdo_akt::CompleteNewEmployee(int rowsBefore) {
+    TfDoPlanSm& plans = fDoPlanSm();
+    plans.OpenPlans();
+    ScopeExit close([&plans] { plans.Finish(); });
+    const ShiftPlanLookup lookup = [&plans](std::string_view key) -> std::optional<tShiftPlan> {
+        const int row = plans.FindKey(key);
+        if (row < 1 || row > plans.GetRowCount()) return std::nullopt;
+        plans.ReadRecord(row);
+        return plans.Record();
+    };
+    ReadRecord(new_row_);
+    const GroupShiftPlan group =
+        ShiftPlanOfGroup(rec_.group.view(), period_, lookup, ". Doplňte si ho a potom opakujte akci F4."_cp);
+    if (!group.missing.empty()) {
+        ShowMessage(group.missing);
+        // The new employee goes again with the next sort.
+        rec_.name = std::string(30, ' ');
+        WriteRecord(new_row_);
+        Redraw();
+        return;
+    }
+    int last = new_row_;
+    for (int d = 1; d <= period_.days; ++d) {
+        if (d >= 2) {
+            const int found = FindAttendanceDay(AttendanceDayKey(rec_.personalNo.view(), d), 1, rowsBefore);
+            if (found > 0) {
+                tAttendanceDay there{};
+                if (Table().Read(found, RecordBytes(there)) && !IsDeletedAttendanceDay(there)) continue;
+            }
+        }
+        PlanAttendanceDay(rec_, d, group, period_);
+        if (d == 1) {
+            WriteRecord(new_row_);
+            continue;
+        }
+        const Result<std::int32_t> appended = Table().Append(RecordBytes(std::as_const(rec_)));
+        if (!appended) {
+            ShowMessage(appended.error());
+            break;
+        }
+        last = *appended;
+    }
+    ReopenFile();
+    if (sgRol->Showing()) SetupGrid();
+    GoToRow(std::min(last, RowCount), static_cast<int>(RowPlacement::kBottom));
+    // The days before F4 keep their order; the appended ones follow.
+    Redraw();
+}
+
+void Tfdo_akt::DeleteRecord(int) {
+    if (foreman_) {
+        ShowMessage(kNoPermission);
+        return;
+    }
+    if (RowCount < 1 || CurrentRow < 1) return;
+    if (!AskYesNo(10, 10, "Opravdu zrušit?"_cp)) return;
+    ReadRecord(CurrentRow);
+    rec_.name = std::string(30, ' ');
+    WriteRecord(CurrentRow);
+    ChangedFlag = true;
+    Redraw();
+}
+
+void Tfdo_akt::KeyLetter(int code) {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    const int letter = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    std::string absence;
+    if (letter == 'U') {
+        const int item = ChooseFromList(10, 10, NoHelp, {"Pracovní"_cp, "Ostatní"_cp}, "ÚRAZ"_cp);
+        if (item < 1) return;
+        absence = item == 1 ? "PU " : "OU ";
+    } else {
+        absence = std::string(LetterAbsence(letter));
+        if (absence.empty()) return;
+    }
+    ReadRecord(CurrentRow);
+    rec_.absence = absence;
+    if (absence != "   " && absence != "SVA") {
+        const long double times = static_cast<long double>(rec_.arrival1) + static_cast<long double>(rec_.departure1) +
+                                  static_cast<long double>(rec_.arrival2) + static_cast<long double>(rec_.departure2);
+        if (times != 0 && AskYesNo(10, 10, "Vynulovat příchod, odchod"_cp)) {
+            rec_.arrival1 = rec_.departure1 = rec_.arrival2 = rec_.departure2 = Real48();
+            rec_.breakTime = Real48();
+        }
+        rec_.overtime25 = Real48();
+    }
+    WriteRecord(CurrentRow);
+    Redraw();
+}
+
+void Tfdo_akt::KeyF5(int) {
+    if (RowCount < 1 || CurrentRow < 1) return;
+    ReadRecord(CurrentRow);
+    if (!AskValues(10, 10, NoHelp,
+                   {"Příchod"_cp, HourMinutesText(rec_.arrival1), "Odchd", HourMinutesText(rec_.departure1),
+                    "Příchod"_cp, HourMinutesText(rec_.arrival2), "Odchd", HourMinutesText(rec_.departure2),
+                    "Přestávka"_cp, HourMinutesText(rec_.breakTime)},
+                   "Doplňte"_cp))
+        return;
+    rec_.arrival1 = StrToFloatLoose(DialogResults(1));
+    rec_.departure1 = StrToFloatLoose(DialogResults(2));
+    rec_.arrival2 = StrToFloatLoose(DialogResults(3));
+    rec_.departure2 = StrToFloatLoose(DialogResults(4));
+    const long double pause = StrToFloatLoose(DialogResults(5));
+    rec_.breakTime = BreakTooLong(pause) ? 0.30L : pause;
+    WriteRecord(CurrentRow);
+    Redraw();
+}
+
+// ---------------------------------------------------------------------------
+// The edit window.
+
+void Tfdo_akt::PackEditsIntoRecord() {
+    EditorsToValues();
+    PackFields();
+}
+
+void Tfdo_akt::ShowRecordInEdits() {
+    UnpackRecord();
+    ValuesToEditors();
+}
+
+bool Tfdo_akt::FindEmployee(std::string_view personalNo, tEmployee& found) {
+    employees_.Refresh();
+    const std::int32_t count = employees_.Count();
+    if (count < 1) return false;
+    tEmployee e{};
+    const auto keyOfRow = [this, &e](std::int32_t r) {
+        if (!employees_.Read(r, RecordBytes(e))) return std::string();
+        return UpperCz(e.personalNo.view());
+    };
+    const std::int32_t row = BinarySearchCb(UpperCz(personalNo), 1, count, keyOfRow, 0);
+    if (row < 1 || !employees_.Read(row, RecordBytes(e))) return false;
+    if (ScrambleSwitch()) UnscrambleEmployee(e);
+    found = e;
+    return true;
+}
+
+void Tfdo_akt::NewEmployeeNumber(std::string& text) {
+    const std::string number = text;
+    if (RemoveBlanks(number).empty()) return;
+    const int there = FindAttendanceDay(AttendanceDayKey(number, 1), 1, RowCount);
+    tAttendanceDay first{};
+    if (there > 0 && Table().Read(there, RecordBytes(first)) && !IsDeletedAttendanceDay(first)) {
+        ShowMessage(" Os.číslo "_cp + number + " již existuje ! "_cp);
+        text.clear();
+        FieldInvalid[kDayPersonalNo] = 1;
+        return;
+    }
+    tEmployee e{};
+    if (!FindEmployee(number, e)) {
+        ShowMessage(" Os.číslo "_cp + number + " není v pracovnících ! "_cp);
+        text.clear();
+        FieldInvalid[kDayPersonalNo] = 1;
+        return;
+    }
+    FieldInvalid[kDayPersonalNo] = 0;
+    PackEditsIntoRecord();
+    const std::string_view settings = e.ppvId.view();
+    const auto value = [settings](std::string_view key) { return AttendanceSetting(settings, key); };
+    rec_.personalNo = number;
+    rec_.name = e.name.view();
+    const long double from = StrToFloatLoose(value("Př1"_cp));
+    std::string leaving = value("Od2");
+    if (RemoveBlanks(leaving).empty()) leaving = value("Od1");
+    const long double to = StrToFloatLoose(leaving);
+    rec_.shiftFrom = from;
+    rec_.shiftTo = to;
+    rec_.shiftHours = from != 0 && to != 0
+                          ? MinutesToHours(SpanMinutes(from, to) - TimeToMinutes(StrToFloatLoose(value("Přest"_cp))))
+                          : static_cast<long double>(e.dailyHours);
+    rec_.correction = StrToFloatLoose(value("Kor"));
+    rec_.foreman = e.oic.view();
+    rec_.group = e.homeMunicipality.view();
+    rec_.overtimeType = value("T").substr(0, 1);
+    rec_.day = 1;
+    rec_.weekday = tHolidayCalendar::DejDen("01" + month_ + year_).substr(0, 2);
+    ShowRecordInEdits();
+    text = Fields[kDayPersonalNo].Value;
+}
+
+void Tfdo_akt::AbsenceCode(std::string& text, bool offerAlways) {
+    const std::string typed = RemoveBlanks(text);
+    if (!offerAlways) {
+        if (typed.empty()) return;
+        for (const AbsenceCodeText& c : kAbsenceCodes)
+            if (RemoveBlanks(c.code) == typed) return;
+    }
+    std::vector<std::string> items;
+    for (const AbsenceCodeText& c : kAbsenceCodes) items.emplace_back(c.text);
+    const int item = ChooseFromList(10, 10, NoHelp, items, "Zvolte kód"_cp);
+    if (item >= 1 && item <= static_cast<int>(std::size(kAbsenceCodes)))
+        text = std::string(kAbsenceCodes[item - 1].code);
+}
+
+void Tfdo_akt::InterruptionAccepted(std::string& text) {
+    static constexpr std::string_view kReasons[] = {"Oběd :"_cpv, "Služ.:"_cpv, "Lékař:"_cpv, "Soukr:"};
+    const int item = ChooseFromList(10, 10, NoHelp, {"Oběd"_cp, "Služebně"_cp, "Lékař"_cp, "Soukromě"_cp},
+                                    " Důvod přerušení "_cp);
+    std::string reason = text;
+    if (item >= 1 && item <= 4) reason = std::string(kReasons[item - 1]);
+    if (!AskValues(10, 10, NoHelp, {"Od HH.MM", "     ", "Do HH.MM", "     "}, "Čas přerušení"_cp)) {
+        text = reason;
+        return;
+    }
+    const std::string from = FormatNum("##.##", Real48(StrToFloatLoose(DialogResults(1))));
+    const std::string to = FormatNum("##.##", Real48(StrToFloatLoose(DialogResults(2))));
+    text = (reason + from + " " + to).substr(0, 17);
+}
+
+void Tfdo_akt::FieldExit(int field, std::string& text) {
+    TfSoub::FieldExit(field, text);
+    if (field == kDayPersonalNo && !EditExisting) {
+        NewEmployeeNumber(text);
+        return;
+    }
+    if (field == kDayAbsence) {
+        AbsenceCode(text, false);
+        return;
+    }
+    const bool timeField = (field >= kDayArrival1 && field <= kDayBreak) ||
+                           (field >= kDayInterruption1 && field <= kDayInterruption3) || field == kDayShift ||
+                           field == kDayCorrection;
+    if (!timeField) return;
+    if (FieldEditText(kDayName) == std::string(30, 'X'))
+        ShowMessage("POZOR!!! Tento záznam má k dispozici mistr."_cp);
+    if (field == kDayBreak && BreakTooLong(StrToFloatLoose(text))) {
+        text = "0.30";
+        FormatFieldText(field, text);
+    }
+}
+
+void Tfdo_akt::FieldAccepted(int field, std::string& text) {
+    if (field == kDayPersonalNo && !EditExisting) {
+        Tfpr_rol& pick = fpr_rol();
+        pick.OpenList(kAttendanceEmployeeFile);
+        pick.ShowModal();
+        if (pick.GetCurrentRow() > 0) {
+            tEmployee e = pick.Record();
+            PackEditsIntoRecord();
+            rec_.personalNo = e.personalNo.view();
+            rec_.name = e.name.view();
+            rec_.day = 1;
+            rec_.weekday = tHolidayCalendar::DejDen("01" + month_ + year_).substr(0, 2);
+            rec_.overtimeType = ListValue("Přesč"_cp, e.linkText.view(), ";").substr(0, 1);
+            ShowRecordInEdits();
+            text = Fields[kDayPersonalNo].Value;
+        }
+        pick.Finish();
+    } else if (field == kDayAbsence) {
+        AbsenceCode(text, true);
+    } else if (field >= kDayInterruption1 && field <= kDayInterruption3) {
+        InterruptionAccepted(text);
+    }
+    FieldExit(field, text);
+}
+
+// ---------------------------------------------------------------------------
+
+void InstallAttendance() {
+    Modules().Register(handover::kOpenAttendanceMonth, [](std::string_view file) -> TfRol* {
+        fdo_akt().OpenMonth(file);
+        return &fdo_akt();
+    });
+    Modules().Register(handover::kCloseAttendanceMonth, [] { fdo_akt().CloseMonth(); });
+}
+
+}  // namespace zido

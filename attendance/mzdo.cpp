@@ -1,0 +1,75 @@
+// The attendance recapitulation window.
+#include "attendance/mzdo.h"
+
+#include "employees/AttendanceExport.h"
+#include "registers/Kalendar.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+
+Tdomz::Tdomz() : TfSoub("fdomz") { SetCaption("Vyhodnocení docházky pro mzdy"_cp); }
+
+Tdomz& fdomz() {
+    static Tdomz window;
+    return window;
+}
+
+std::string RecapWeekdayHeader(std::string_view month, std::string_view year, int days) {
+    std::string header;
+    for (int d = 1; d <= days; ++d)
+        header += " " + FitText(tHolidayCalendar::DejDen(FormatNumZero("@@", d) + std::string(month) + std::string(year)), 2);
+    return header;
+}
+
+std::string RecapDayHeader(int days) {
+    std::string header;
+    for (int d = 1; d <= days; ++d) header += d < 10 ? " " + std::to_string(d) + " " : " " + std::to_string(d);
+    return header;
+}
+
+void Tdomz::OpenRecap(std::string_view name) {
+    std::string file(name);
+    // The file of the data folder, whatever folder the name has in front.
+    if (file.size() > 12) file = file.substr(file.size() - 12);
+    month_ = file.size() >= 6 ? file.substr(4, 2) : std::string();
+    year_ = "20" + (file.size() >= 8 ? file.substr(6, 2) : std::string());
+    const int days = AttendanceMonthDays(StrToIntLoose(month_), StrToIntLoose(year_));
+    weekdays_ = RecapWeekdayHeader(month_, year_, days);
+    day_numbers_ = RecapDayHeader(days);
+
+    DeclareFields(kAttendanceRecapFields);
+    SetFieldNote(1, weekdays_);
+    SetFieldNote(2, day_numbers_);
+    UseRecordBuffers(rec_, shown_);
+    Setup({.file = file,
+           .listCaption = "Vyhodnocení docházky pro mzdy"_cp,
+           .listKeyLine = " F1,Ctrl+F1=help F3=najdi Mezera=oprav Esc=ven",
+           .editCaption = " Vyhodnocení docházky pro mzdy "_cp,
+           .editKeyLine = " F2=zapiš  Esc=ven "_cp,
+           .list = {1, 2, 100, 30},
+           .edit = {1, 1, 110, 30},
+           .listColour = 0xE0FFE0,
+           .editColour = 0xF0F0F0,
+           .orderFiles = OrderFileMode::Kept});
+    PackFields();
+    blank_ = rec_;
+}
+
+void Tdomz::CloseRecap() { Finish(); }
+
+void Tdomz::ReadRecord(int n) {
+    TfSoub::ReadRecord(n);
+    rec_.personalNo = FitText(rec_.personalNo.view(), 5);
+    rec_.name = FitText(rec_.name.view(), 30);
+    for (auto& map : rec_.dayMaps) map = FitText(map.view(), 93);
+    for (auto& note : rec_.notes) note = FitText(note.view(), 90);
+}
+
+void Tdomz::RecordKey(int row, std::string& key) {
+    ReadRecord(row);
+    key = UpperCz(rec_.personalNo.view());
+}
+
+}  // namespace zido

@@ -1,0 +1,347 @@
+// The attendance window of a month through the script front end: F4 adds an
+// employee's days from the shift plan or from his attendance data, the
+// edits of a day, the letter keys, F8, the sort at closing, and two
+// stations on one month.
+#include "attendance/do_akt.h"
+
+#include <gtest/gtest.h>
+
+#include "attendance/DoPlanSm.h"
+#include "employees/tests/employee_fixture.h"
+#include "platform/forms/keys.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/text.h"
+#include "services/records/AttendanceTime.h"
+#include "services/records/RecordTable.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+tAttendanceDay BlankDay() {
+    tAttendanceDay d{};
+    d.personalNo = "     ";
+    d.name = std::string(30, ' ');
+    d.overtimeType = " ";
+    d.weekday = "  ";
+    d.absence = "   ";
+    for (auto& i : d.interruptions) i = std::string(17, ' ');
+    d.note1 = std::string(50, ' ');
+    d.note2 = std::string(50, ' ');
+    d.shift = "     ";
+    d.foreman = std::string(10, ' ');
+    d.group = std::string(10, ' ');
+    return d;
+}
+
+// The days of an employee as the employee list makes them (no group).
+std::vector<tAttendanceDay> DaysOf(const std::string& personalNo, const std::string& name, int from, int to) {
+    std::vector<tAttendanceDay> days;
+    for (int d = from; d <= to; ++d) {
+        tAttendanceDay day = BlankDay();
+        day.personalNo = personalNo;
+        day.name = FitText(name, 30);
+        day.day = d;
+        days.push_back(day);
+    }
+    return days;
+}
+
+// A plan of April 2026 for group A: morning, afternoon, night, a free
+// day, then mornings; a break of 30 minutes and a correction of 5.
+tShiftPlan AprilPlan() {
+    tShiftPlan p{};
+    p.key = "202604A";
+    p.morningFrom = 6.00L;
+    p.morningTo = 14.30L;
+    p.afternoonFrom = 14.30L;
+    p.afternoonTo = 22.00L;
+    p.nightFrom = 22.00L;
+    p.nightTo = 6.00L;
+    p.breakMinutes = 30;
+    p.correction = 5;
+    const std::string days = "RON R";
+    for (std::size_t d = 0; d < 31; ++d) p.days[d] = std::string(1, d < days.size() ? days[d] : 'R');
+    p.note = std::string(50, ' ');
+    return p;
+}
+
+std::vector<std::string> DayKeys(const std::vector<tAttendanceDay>& days) {
+    std::vector<std::string> keys;
+    for (const tAttendanceDay& d : days) keys.push_back(AttendanceDayKey(d));
+    return keys;
+}
+std::vector<std::string> KeysOf(const std::string& personalNo, int from, int to) {
+    std::vector<std::string> keys;
+    for (int d = from; d <= to; ++d) keys.push_back(AttendanceDayKey(personalNo, d));
+    return keys;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+std::vector<tAttendanceDay> operator+(std::vector<tAttendanceDay> a, const std::vector<tAttendanceDay>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class AttendanceWindow : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        InstallShiftPlans();
+        InstallAttendance();
+        tEmployee grouped = EmployeeRecord("00001", "Novák Jan"_cp);
+        grouped.homeMunicipality = "A";
+        grouped.oic = "M7";
+        tEmployee plain = EmployeeRecord("00002", "Malá Eva"_cp);
+        plain.ppvId = "Př1:6.00;Od1:10.00;Od2:14.30;Přest:0.30;Kor:5;T:2"_cp;
+        tEmployee noPlan = EmployeeRecord("00003", "Bílý Petr"_cp);
+        noPlan.homeMunicipality = "B";
+        tEmployee daily = EmployeeRecord("00004", "Černá Jana"_cp);
+        daily.dailyHours = 7.5L;
+        WriteEmployees({grouped, plain, noPlan, daily, EmployeeRecord("00009", "Zelený Ota"_cp)});
+        WriteFile<tShiftPlan>("Doplany.dta", {AprilPlan()});
+    }
+    void TearDown() override {
+        fdo_akt().Finish();
+        fDoPlanSm().Finish();
+        EmployeeTest::TearDown();
+    }
+    // The month opened, the script run in its list, the month closed.
+    void RunMonth(const std::string& name = "DOCH0426.dch") {
+        rig.script.Key(kVkEscape);
+        fdo_akt().OpenMonth(name);
+        fdo_akt().ShowModal();
+        fdo_akt().CloseMonth();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    }
+    // F4 with a personal number confirmed.
+    void NewEmployee(const std::string& personalNo) {
+        rig.script.Key(FunctionKey(4)).Type(personalNo).Key(kVkDown).Key(FunctionKey(2));
+    }
+    std::vector<tAttendanceDay> Days(const std::string& name = "DOCH0426.dch") const {
+        return ReadFile<tAttendanceDay>(name);
+    }
+    ScopedModules modules_;
+};
+
+// April 2026: the 3rd (Good Friday) and the 6th (Easter Monday) are weekday
+// holidays, the 4th and 5th a weekend. An employee of group A takes the
+// plan's shifts; one without a group his "Údaje pro docházku"; a group
+// without a plan gets the message and the new employee goes again. The
+// second F4 sorts the changed file first; the closing sorts it all.
+TEST_F(AttendanceWindow, F4AddsTheMonthFromThePlanOrFromTheEmployeesData) {
+    WriteFile("DOCH0426.dch", DaysOf("00009", "Zelený Ota"_cp, 1, 30));
+    NewEmployee("00001");
+    NewEmployee("00002");
+    NewEmployee("00003");
+    RunMonth();
+    const std::vector<tAttendanceDay> days = Days();
+    ASSERT_EQ(DayKeys(days), KeysOf("00001", 1, 30) + KeysOf("00002", 1, 30) + KeysOf("00009", 1, 30));
+    struct Shift {
+        int day;
+        std::string shift;
+        double from, to, hours, correction;
+    };
+    for (const Shift& s : {Shift{1, "R    ", 6.00, 14.30, 8.0, 5}, Shift{2, "O    ", 14.30, 22.00, 7.0, 5},
+                           Shift{3, "N    ", 22.00, 6.00, 7.5, 5}, Shift{4, "VOLNO", 0, 0, 0, 0}}) {
+        const tAttendanceDay& d = days[static_cast<std::size_t>(s.day - 1)];
+        EXPECT_EQ(d.shift.str(), s.shift) << s.day;
+        EXPECT_EQ(TimeToMinutes(d.shiftFrom), TimeToMinutes(s.from)) << s.day;
+        EXPECT_EQ(TimeToMinutes(d.shiftTo), TimeToMinutes(s.to)) << s.day;
+        EXPECT_DOUBLE_EQ(static_cast<double>(d.shiftHours), s.hours) << s.day;
+        EXPECT_DOUBLE_EQ(static_cast<double>(d.correction), s.correction) << s.day;
+        EXPECT_EQ(d.name.str(), FitText("Novák Jan"_cp, 30));
+        EXPECT_EQ(d.foreman.str(), FitText("M7", 10));
+        EXPECT_EQ(d.absence.str(), "   ");
+    }
+    EXPECT_EQ(days[0].weekday.str(), "st");
+    EXPECT_EQ(days[5].weekday.str(), "po");
+    std::string absences;
+    for (int d = 1; d <= 7; ++d) {
+        const tAttendanceDay& day = days[static_cast<std::size_t>(29 + d)];
+        absences += day.absence.str() + "|";
+        EXPECT_EQ(TimeToMinutes(day.shiftFrom), 360);
+        EXPECT_EQ(TimeToMinutes(day.shiftTo), 870);
+        EXPECT_DOUBLE_EQ(static_cast<double>(day.shiftHours), 8.0);
+        EXPECT_DOUBLE_EQ(static_cast<double>(day.correction), 5);
+        EXPECT_EQ(day.overtimeType.str(), "2");
+        EXPECT_EQ(day.shift.str(), "     ");
+    }
+    // Holidays on the 3rd and the 6th only, never on the weekend.
+    EXPECT_EQ(absences, "   |   |SVA|   |   |SVA|   |");
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Chybí vám plán směn pro měsíc 04/2026 pro skupinu B. "_cp +
+                                       "Doplňte si ho a potom opakujte akci F4."_cp});
+}
+
+// A personal number whose day 1 is in the month, or who is not an
+// employee, is refused and cleared; an employee with some days of the
+// month but not day 1 gets day 1 and only the days he lacks.
+TEST_F(AttendanceWindow, F4RefusesKnownAndUnknownNumbersAndAddsOnlyMissingDays) {
+    std::vector<tAttendanceDay> some = DaysOf("00004", "Černá Jana"_cp, 2, 2) + DaysOf("00004", "Černá Jana"_cp, 5, 5);
+    for (tAttendanceDay& d : some) d.note1 = FitText("kept", 50);
+    WriteFile("DOCH0426.dch", DaysOf("00009", "Zelený Ota"_cp, 1, 30) + some);
+    rig.script.Key(FunctionKey(4)).Type("00009").Key(kVkDown).Type("00005").Key(kVkDown);
+    rig.script.Type("00004").Key(kVkDown).Key(FunctionKey(2));
+    RunMonth();
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{" Os.číslo 00009 již existuje ! "_cp, " Os.číslo 00005 není v pracovnících ! "_cp}));
+    const std::vector<tAttendanceDay> days = Days();
+    ASSERT_EQ(DayKeys(days), KeysOf("00004", 1, 30) + KeysOf("00009", 1, 30));
+    for (int d = 1; d <= 30; ++d) {
+        const tAttendanceDay& day = days[static_cast<std::size_t>(d - 1)];
+        EXPECT_EQ(CutBlanks(day.note1.view()), d == 2 || d == 5 ? "kept" : "") << d;
+        if (d != 2 && d != 5) {
+            EXPECT_DOUBLE_EQ(static_cast<double>(day.shiftHours), 7.5) << d;
+        }
+    }
+}
+
+// February has 29 days in a leap year and 28 otherwise: F4 makes as many,
+// and the closing drops the days beyond the month's last.
+TEST_F(AttendanceWindow, FebruaryHasItsDaysAndTheClosingDropsTheRest) {
+    struct Case {
+        std::string file;
+        int days;
+    };
+    for (const Case& c : {Case{"DOCH0228.dch", 29}, Case{"DOCH0226.dch", 28}}) {
+        WriteFile(c.file, DaysOf("00009", "Zelený Ota"_cp, 1, 31));
+        NewEmployee("00004");
+        RunMonth(c.file);
+        EXPECT_EQ(DayKeys(Days(c.file)), KeysOf("00004", 1, c.days) + KeysOf("00009", 1, c.days)) << c.file;
+    }
+}
+
+// Space: a break of 1.00 is kept, 1.01 becomes 0.30, as with F5. The
+// letter keys write their codes; an absence asks whether to clear the
+// times of a day that has them and always clears the 25 % overtime. F8
+// blanks the name; the day goes at the closing.
+TEST_F(AttendanceWindow, EditsLettersAndDeletion) {
+    std::vector<tAttendanceDay> days = DaysOf("00009", "Zelený Ota"_cp, 1, 30);
+    for (tAttendanceDay& d : days) {
+        d.overtime25 = 1.00L;
+        if (d.day <= 2) {
+            d.arrival1 = 6.00L;
+            d.departure1 = 14.30L;
+            d.breakTime = 0.30L;
+        }
+    }
+    WriteFile("DOCH0426.dch", days);
+    const auto down = [this](int n) {
+        for (int i = 0; i < n; ++i) rig.script.Key(kVkDown);
+    };
+    // Day 1: "D" and yes; day 2: "N" and no.
+    rig.script.Key('D').Type("a");
+    down(1);
+    rig.script.Key('N').Type("n");
+    // Days 3 to 13: the other letters, "U" with a work injury.
+    for (const char letter : std::string("AEMOPRSVXQ")) {
+        down(1);
+        rig.script.Key(letter);
+    }
+    down(1);
+    rig.script.Key('U').Key(kVkReturn);
+    // Day 14 by Space: the break in minutes; day 15 by F5.
+    down(1);
+    rig.script.Key(kVkSpace);
+    down(5);
+    rig.script.Type("1.01").Key(FunctionKey(2));
+    down(1);
+    rig.script.Key(FunctionKey(5)).Type("7.00").Key(kVkTab).Type("15.30").Key(kVkTab).Key(kVkTab).Key(kVkTab);
+    rig.script.Type("1.00").Key(kVkReturn);
+    // Day 30 deleted: still in the file until the closing.
+    rig.script.Key(kVkEnd).Key(FunctionKey(8)).Type("a").Then([this] {
+        EXPECT_EQ(CutBlanks(Days().back().name.view()), "");
+        EXPECT_EQ(Days().size(), 30u);
+    });
+    RunMonth();
+    days = Days();
+    ASSERT_EQ(DayKeys(days), KeysOf("00009", 1, 29));
+    std::string codes;
+    for (int d = 1; d <= 13; ++d) codes += days[static_cast<std::size_t>(d - 1)].absence.str() + "|";
+    EXPECT_EQ(codes, "D  |N  |ABS|NEV|MD |OČR|PAR|RP |SVA|NV |   |   |PU |"_cp);
+    std::string overtime;
+    for (int d = 1; d <= 13; ++d) overtime += TimeToMinutes(days[static_cast<std::size_t>(d - 1)].overtime25) ? '1' : '0';
+    // Kept by "SVA", the blank code and the letter that writes nothing.
+    EXPECT_EQ(overtime, "0000000010110");
+    EXPECT_DOUBLE_EQ(static_cast<double>(days[0].arrival1), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(days[0].breakTime), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(days[1].arrival1), 6.00);
+    EXPECT_EQ(TimeToMinutes(days[1].breakTime), 30);
+    EXPECT_EQ(TimeToMinutes(days[13].breakTime), 30);
+    EXPECT_DOUBLE_EQ(static_cast<double>(days[14].arrival1), 7.00);
+    EXPECT_EQ(TimeToMinutes(days[14].departure1), 930);
+    EXPECT_DOUBLE_EQ(static_cast<double>(days[14].breakTime), 1.00);
+}
+
+// While another station holds the month, the closing leaves it as it is
+// (nothing lost) and F4's search takes the unsorted tail; the next closing
+// without the other station sorts it.
+TEST_F(AttendanceWindow, AnotherStationsHoldKeepsTheFileUnsortedUntilTheNextClosing) {
+    WriteFile("DOCH0426.dch", DaysOf("00009", "Zelený Ota"_cp, 1, 30));
+    OtherStationHolds("DOCH0426.dch", 'R');
+    NewEmployee("00004");
+    rig.script.Key(FunctionKey(4)).Type("00004").Key(kVkDown).Key(kVkEscape);
+    RunMonth();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{" Os.číslo 00004 již existuje ! "_cp});
+    EXPECT_EQ(DayKeys(Days()), KeysOf("00009", 1, 30) + KeysOf("00004", 1, 30));
+    OtherStationEnds();
+    RunMonth();
+    EXPECT_EQ(DayKeys(Days()), KeysOf("00004", 1, 30) + KeysOf("00009", 1, 30));
+}
+
+// Another station appends an employee's days while this one has the month
+// open: F4 here finds them at the end of the file and refuses the number;
+// another employee is added, and the closing sorts all of them.
+TEST_F(AttendanceWindow, DaysAnotherStationAppendedAreFoundByF4) {
+    WriteFile("DOCH0426.dch", DaysOf("00009", "Zelený Ota"_cp, 1, 30));
+    rig.script.Then([this] {
+        const int status = AsStationTwo([] {
+            tRecordTable month;
+            if (!month.Open("DOCH0426.dch", {.recordSize = sizeof(tAttendanceDay)}).empty()) return false;
+            for (const tAttendanceDay& d : DaysOf("00001", "Novák Jan"_cp, 1, 30))
+                if (!month.Append(RecordBytes(d))) return false;
+            return month.Close().empty();
+        });
+        EXPECT_EQ(status, 0);
+    });
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown).Key(kVkEscape);
+    NewEmployee("00004");
+    RunMonth();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{" Os.číslo 00001 již existuje ! "_cp});
+    EXPECT_EQ(DayKeys(Days()), KeysOf("00001", 1, 30) + KeysOf("00004", 1, 30) + KeysOf("00009", 1, 30));
+}
+
+// A code in "Volno" that is not one of the twelve opens "Zvolte kód"; Enter
+// in an interruption asks the reason and the times of leaving and return.
+TEST_F(AttendanceWindow, AbsenceCodeAndInterruptionFromTheirLists) {
+    WriteFile("DOCH0426.dch", DaysOf("00009", "Zelený Ota"_cp, 1, 30));
+    rig.script.Key(kVkSpace);
+    for (int i = 0; i < 6; ++i) rig.script.Key(kVkDown);
+    rig.script.Type("xx").Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkReturn);
+    rig.script.Key(kVkReturn).Key(kVkDown).Key(kVkReturn).Type("9.5").Key(kVkTab).Type("10.15").Key(kVkReturn);
+    rig.script.Key(FunctionKey(2));
+    RunMonth();
+    const tAttendanceDay day = Days().at(0);
+    EXPECT_EQ(day.absence.str(), "OCR");
+    EXPECT_EQ(day.interruptions[0].str(), "Služ.: 9.50 10.15"_cp);
+}
+
+// A foreman's copy (a name ending in "dta") may not get new employees or
+// lose days.
+TEST_F(AttendanceWindow, AForemansCopyRefusesF4AndF8) {
+    WriteFile("MI0426.dta", DaysOf("00009", "Zelený Ota"_cp, 1, 30));
+    rig.script.Key(FunctionKey(4)).Key(FunctionKey(8));
+    RunMonth("MI0426.dta");
+    EXPECT_TRUE(fdo_akt().ForemanMode());
+    EXPECT_EQ(fdo_akt().Month(), "04");
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"K této akci nemáte oprávnění."_cp, "K této akci nemáte oprávnění."_cp}));
+    EXPECT_EQ(DayKeys(Days("MI0426.dta")), KeysOf("00009", 1, 30));
+}
+
+}  // namespace
+}  // namespace zido::testing

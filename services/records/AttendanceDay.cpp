@@ -1,0 +1,39 @@
+// The day record of a month's attendance.
+#include "services/records/AttendanceDay.h"
+
+#include "services/common/csv.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+
+namespace zido {
+
+std::string AttendanceDayKey(std::string_view personalNo, int day) {
+    // The days of a month by hand: the key is built for every comparison
+    // of a sort.
+    if (day >= 0 && day <= 99) {
+        std::string key(personalNo);
+        key += static_cast<char>('0' + day / 10);
+        key += static_cast<char>('0' + day % 10);
+        return key;
+    }
+    return std::string(personalNo) + FormatNumZero("@@", day);
+}
+
+bool IsDeletedAttendanceDay(const tAttendanceDay& d) { return RemoveBlanks(d.name.view()).empty(); }
+
+std::string AttendanceSetting(std::string_view settings, std::string_view key) {
+    const std::string wanted = UpperCz(key);
+    while (!settings.empty()) {
+        const std::size_t end = settings.find(';');
+        const std::string item = CutBlanksLeft(settings.substr(0, end));
+        if (UpperCz(item).starts_with(wanted)) {
+            const std::string value = ListValue(key, item, ";");
+            if (!value.empty()) return value;
+        }
+        if (end == std::string_view::npos) break;
+        settings.remove_prefix(end + 1);
+    }
+    return {};
+}
+
+}  // namespace zido
