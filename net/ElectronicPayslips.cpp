@@ -103,12 +103,18 @@ Status SplitPayslipsToFiles(std::string_view reportFile, std::string_view yyyymm
     // Each payslip's bytes are lasting before its rename; the folder's names
     // are made lasting once, after the last of them, before the step says
     // it is done.
-    for (const std::string& name : order)
-        if (int rc = WriteWholeFileOfMany(folder + name + ".txt", files[name]))
-            return Status::Failed("Výplatní lístek "_cp + folder + name + ".txt nelze zapsat."_cp, rc);
-    if (!order.empty())
-        if (int rc = MakeFolderLasting(folder))
-            return Status::Failed("Výplatní lístky ve složce "_cp + folder + " nelze uložit natrvalo."_cp, rc);
+    std::vector<std::string> fileNames;
+    fileNames.reserve(order.size());
+    for (const std::string& name : order) fileNames.push_back(name + ".txt");
+    std::string failed;
+    if (int rc = WriteFilesOfFolder(folder, fileNames,
+                                    [&](const std::string& file) -> std::string_view {
+                                        return files[file.substr(0, file.size() - 4)];
+                                    },
+                                    failed))
+        return failed.empty()
+                   ? Status::Failed("Výplatní lístky ve složce "_cp + folder + " nelze uložit natrvalo."_cp, rc)
+                   : Status::Failed("Výplatní lístek "_cp + folder + failed + " nelze zapsat."_cp, rc);
     if (!refused.empty()) {
         std::string text = "Výplatní lístky s osobním číslem jiným než z číslic a písmen A až Z nebyly uloženy do souborů:"_cp;
         for (const std::string& no : refused) text += " \"" + no + "\"";

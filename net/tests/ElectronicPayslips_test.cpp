@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "employees/EmployeeScramble.h"
 #include "net/tests/pay_fixture.h"
@@ -54,6 +55,21 @@ TEST_F(ElectronicPayslips, OneFilePerPayslipAndOneForTheOtherPages) {
               "Výplatní lístky pro elektronické rozeslání zaměstnancům jsou připraveny ve složce "_cp +
                   Utf8ToCp1250(std::filesystem::absolute(Folder()).lexically_normal().string()))
         << Cp1250ToUtf8(messages.messages()[0]);
+}
+
+// A payslip's file that the folder holds under another case is written
+// over, not joined by a second one, as every file of the program is found
+// whatever the case of its name.
+TEST_F(ElectronicPayslips, AFileUnderAnotherCaseIsWrittenOver) {
+    WriteMonth();
+    std::filesystem::create_directories(Folder());
+    std::ofstream(Folder() / "00001_horak_petr.txt") << "old";
+    ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
+    EXPECT_EQ(Files(), (std::vector<std::string>{"00001_horak_petr.txt", "00002_DVORAKOVA_.txt",
+                                                 "00003_KUCERA_TOM.txt", "XXXXX.txt"}));
+    const std::vector<std::string> horak = File("00001_horak_petr.txt");
+    ASSERT_GT(horak.size(), 4u);
+    EXPECT_EQ(horak[3], "  OSČ.: 00001 Horák Petr Ing."_cp);
 }
 
 TEST_F(ElectronicPayslips, OnlyTheSingleAndDoubleLayoutsWithOnePayslipPerSheet) {

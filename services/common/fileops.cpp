@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/os/files.h"
 #include "services/codepage.h"
@@ -365,14 +367,35 @@ int WriteWholeFile(std::string_view path, std::string_view content) {
     return os::WriteFileReplacing(HostPath(path), content);
 }
 
-int WriteWholeFileOfMany(std::string_view path, std::string_view content) {
-    return os::WriteFileReplacing(HostPath(path), content, os::FolderSync::Later);
-}
-
-int MakeFolderLasting(std::string_view folder) {
+int WriteFilesOfFolder(std::string_view folder, const std::vector<std::string>& names,
+                       const std::function<std::string_view(const std::string& name)>& content, std::string& failed) {
+    failed.clear();
+    if (names.empty()) return os::kErrNone;
     std::string path(folder);
     while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-    return os::MakeLasting(HostPath(path));
+    const std::string host = HostPath(path);
+    const os::NameRules& rules = ProgramNameRules();
+    // The names on disk by their comparison key, the first in byte order
+    // for a key that several share (as a single file's mapping picks).
+    std::vector<os::FolderEntry> entries;
+    std::unordered_map<std::string, std::string> byKey;
+    std::unordered_set<std::string> onDisk;
+    if (os::ListFolder(host, entries) == os::kErrNone)
+        for (const os::FolderEntry& e : entries) {
+            onDisk.insert(e.name);
+            auto [it, first] = byKey.try_emplace(rules.fold(rules.from_disk(e.name)), e.name);
+            if (!first && e.name < it->second) it->second = e.name;
+        }
+    for (const std::string& name : names) {
+        std::string disk = rules.to_disk(name);
+        if (!onDisk.contains(disk))
+            if (auto it = byKey.find(rules.fold(name)); it != byKey.end()) disk = it->second;
+        if (int rc = os::WriteFileReplacing(host + "/" + disk, content(name), os::FolderSync::Later)) {
+            failed = name;
+            return rc;
+        }
+    }
+    return os::MakeLasting(host);
 }
 
 namespace {

@@ -97,13 +97,18 @@ std::array<std::int16_t, 5> SplitTagDigits(std::int32_t n);
 // it was. Returns the Windows error code (kErrPathNotFound when its folder
 // is missing).
 int WriteWholeFile(std::string_view path, std::string_view content);
-// The same for one of many files written into one folder: the folder's names
-// are left to MakeFolderLasting after the last of them (a payslip a person:
-// one sync of the folder instead of one for each file).
-int WriteWholeFileOfMany(std::string_view path, std::string_view content);
-// Makes the names of a folder (a program path) lasting: the files made and
-// renamed in it by WriteWholeFileOfMany. Returns the Windows error code.
-int MakeFolderLasting(std::string_view folder);
+// The files of one folder written one after another (a payslip a person),
+// each as WriteWholeFile writes it, and the folder's names made lasting once
+// after the last of them instead of once for each file. The folder is found
+// and listed once for all of them: a name the folder already holds in
+// another case is written over, as a single file's mapping would do, but a
+// folder growing by one file after another is not listed again for each
+// (which takes as long as the square of its files). The folder is the
+// writer's alone while it writes. Returns the Windows error code of the
+// first file that could not be written, named in `failed`, or of the
+// folder's sync (`failed` empty then).
+int WriteFilesOfFolder(std::string_view folder, const std::vector<std::string>& names,
+                       const std::function<std::string_view(const std::string& name)>& content, std::string& failed);
 
 // What ReadWholeFile answers for a file larger than its limit.
 inline constexpr int kFileTooLarge = -1;
