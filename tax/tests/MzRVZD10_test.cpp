@@ -17,6 +17,7 @@
 #include "services/common/numbers.h"
 #include "tax/MZROZU.h"
 #include "tax/tests/tax_fixture.h"
+#include "ui/tests/printed_report.h"
 #include "ui/pozri/Pozri_.h"
 
 namespace zido::testing {
@@ -211,29 +212,11 @@ TEST_F(MonthData, TheListingLineForLineAndPrinted) {
     rig.script.Key(kCtrlCode + 'O').Key(kVkEscape);
     RunList();
     const std::string report = Read("mzrv25.TXT");
-    std::ifstream in(std::string(ZIDO_TAX_TEST_FOLDER) + "/mzrv25.expected", std::ios::binary);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(ListingLines(Cp1250ToUtf8(report)), ListingLines(expected.str()));
+    EXPECT_EQ(ListingLines(Cp1250ToUtf8(report)), ListingLines(ExpectedText("mzrv25.expected")));
 
-    ParSet("REGISTRY.DTA", "Hustota", "3");
-    TfPozri viewer;
-    ASSERT_TRUE(viewer.LoadReport("mzrv25.TXT"));
-    rig.script.Key(FunctionKey(10)).Key(kVkEscape);
-    viewer.ShowModal();
-    viewer.Finish();
-    const auto squeezed = [](const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
-        return out;
-    };
-    std::string printed;
-    if (FILE* pdf = ::popen(("pdftotext -layout '" + (dir_ / "mzrv25.pdf").string() + "' - 2>/dev/null").c_str(), "r")) {
-        for (int c; (c = std::fgetc(pdf)) != EOF;) printed += static_cast<char>(c);
-        ::pclose(pdf);
-    }
-    EXPECT_EQ(squeezed(printed), squeezed(Cp1250ToUtf8(report)));
+    const std::string printed = PrintedReportText(dir_, "mzrv25", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("mzrv25.TXT"))));
 }
 
 }  // namespace

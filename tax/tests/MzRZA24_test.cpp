@@ -18,6 +18,7 @@
 #include "ui/pozri/Pozri_.h"
 #include "tax/MZROZU.h"
 #include "tax/tests/tax_fixture.h"
+#include "ui/tests/printed_report.h"
 
 namespace zido::testing {
 namespace {
@@ -214,32 +215,13 @@ TEST_F(Input, TheListingLineForLineAndPrinted) {
     const std::size_t at = report.find(TodayText());
     ASSERT_NE(at, std::string::npos);
     report.replace(at, 8, "DD.MM.YY");
-    std::ifstream in(std::string(ZIDO_TAX_TEST_FOLDER) + "/MZ47.expected", std::ios::binary);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(ListingLines(Cp1250ToUtf8(report)), ListingLines(expected.str()));
+    EXPECT_EQ(ListingLines(Cp1250ToUtf8(report)), ListingLines(ExpectedText("MZ47.expected")));
 
     // Printed from the viewer (F10), the PDF holds the report's characters
     // in their order (blanks and line ends are laid out anew).
-    ParSet("REGISTRY.DTA", "Hustota", "3");
-    TfPozri viewer;
-    ASSERT_TRUE(viewer.LoadReport("MZ47.TXT"));
-    rig.script.Key(FunctionKey(10)).Key(kVkEscape);
-    viewer.ShowModal();
-    viewer.Finish();
-    const auto squeezed = [](const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
-        return out;
-    };
-    std::string printed;
-    if (FILE* pdf = ::popen(("pdftotext -layout '" + (dir_ / "MZ47.pdf").string() + "' - 2>/dev/null").c_str(), "r")) {
-        for (int c; (c = std::fgetc(pdf)) != EOF;) printed += static_cast<char>(c);
-        ::pclose(pdf);
-    }
-    ASSERT_FALSE(squeezed(printed).empty());
-    EXPECT_EQ(squeezed(printed), squeezed(Cp1250ToUtf8(Read("MZ47.TXT"))));
+    const std::string printed = PrintedReportText(dir_, "MZ47", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("MZ47.TXT"))));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "services/common/locks.h"
 #include "services/common/numbers.h"
 #include "tax/tests/tax_fixture.h"
+#include "ui/tests/printed_report.h"
 #include "ui/base/Handovers.h"
 #include "ui/pozri/Pozri_.h"
 
@@ -300,29 +301,11 @@ TEST_F(AdvanceTax, TheListingLineForLineAndPrinted) {
     const std::size_t at = report.find(TodayText());
     ASSERT_NE(at, std::string::npos);
     report.replace(at, 8, "DD.MM.YY");
-    std::ifstream in(std::string(ZIDO_TAX_TEST_FOLDER) + "/MZZALDAN.expected", std::ios::binary);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(ListingLines(Cp1250ToUtf8(report)), ListingLines(expected.str()));
+    EXPECT_EQ(ListingLines(Cp1250ToUtf8(report)), ListingLines(ExpectedText("MZZALDAN.expected")));
 
-    ParSet("REGISTRY.DTA", "Hustota", "3");
-    TfPozri viewer;
-    ASSERT_TRUE(viewer.LoadReport("MZZALDAN.TXT"));
-    rig.script.Key(FunctionKey(10)).Key(kVkEscape);
-    viewer.ShowModal();
-    viewer.Finish();
-    const auto squeezed = [](const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
-        return out;
-    };
-    std::string printed;
-    if (FILE* pdf = ::popen(("pdftotext -layout '" + (dir_ / "MZZALDAN.pdf").string() + "' - 2>/dev/null").c_str(), "r")) {
-        for (int c; (c = std::fgetc(pdf)) != EOF;) printed += static_cast<char>(c);
-        ::pclose(pdf);
-    }
-    EXPECT_EQ(squeezed(printed), squeezed(Cp1250ToUtf8(Read("MZZALDAN.TXT"))));
+    const std::string printed = PrintedReportText(dir_, "MZZALDAN", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("MZZALDAN.TXT"))));
 }
 
 }  // namespace

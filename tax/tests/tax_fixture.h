@@ -4,6 +4,8 @@
 // tests.
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,11 @@ protected:
     }
     void StoredYear(const std::string& year) { ParSet(DataPath("MZ.PAR"), "MZRZROK", year); }
     std::string Stored() const { return ParGet(DataPath("MZ.PAR"), "MZRZROK"); }
+    // A listing's expected text (UTF-8) from the tests' folder.
+    static std::string ExpectedText(const std::string& name) {
+        std::ifstream in(std::string(ZIDO_TAX_TEST_FOLDER) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     // A closed year's archives: the employees and their cumulative items.
     void Archives(int year, const std::vector<tEmployee>& employees, const std::vector<tCumulativeItem>& items) {
         WriteEmployees(employees, YearFileName("mzpr", year));
