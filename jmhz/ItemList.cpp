@@ -18,16 +18,14 @@
 
 namespace zido {
 
-namespace {
-
-// The fields of a record as the sort and the look-ups compare them: the
-// text cut or padded with blanks to the field's places.
 std::string ItemFieldFitted(const char* field, std::size_t places) {
     const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(field[0]), places);
     std::string text(field + 1, n);
     text.resize(places, ' ');
     return text;
 }
+
+namespace {
 
 // The same comparison without making the texts: below 0, 0 or above 0.
 int CompareItemFields(const char* a, const char* b, std::size_t places) {

@@ -37,6 +37,10 @@ inline constexpr RecordField kJmhzItemFields[] = {
 };
 ZIDO_RECORD_FIELDS(tJmhzItem, kJmhzItemFields);
 
+// A text field of an item record (its length byte first) cut or padded with
+// blanks to its places, as the item lists' sorts and look-ups compare it.
+std::string ItemFieldFitted(const char* field, std::size_t places);
+
 // The list over any item file: the file is named by OpenItems.
 inline constexpr CodeListDeclaration kJmhzItemList{
     .windowName = "fJHvyk",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "jmhz/ItemList.h"
 #include "services/codepage.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
@@ -14,21 +15,13 @@ namespace zido {
 
 namespace {
 
-// A field of the record cut or padded with blanks to its places.
-std::string ExFieldFitted(const char* field, std::size_t places) {
-    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(field[0]), places);
-    std::string text(field + 1, n);
-    text.resize(places, ' ');
-    return text;
-}
-
 bool ExTextBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // The order of the sort: OIČ, agreement, employee, child code, item ID.
 std::string ExOrderKey(const char* r) {
-    return ExFieldFitted(r + offsetof(tJmhzItemEx, oic), 10) + ExFieldFitted(r + offsetof(tJmhzItemEx, agreement), 1) +
-           ExFieldFitted(r + offsetof(tJmhzItemEx, employee), 5) + ExFieldFitted(r + offsetof(tJmhzItemEx, child), 1) +
-           ExFieldFitted(r + offsetof(tJmhzItemEx, itemId), 5);
+    return ItemFieldFitted(r + offsetof(tJmhzItemEx, oic), 10) + ItemFieldFitted(r + offsetof(tJmhzItemEx, agreement), 1) +
+           ItemFieldFitted(r + offsetof(tJmhzItemEx, employee), 5) + ItemFieldFitted(r + offsetof(tJmhzItemEx, child), 1) +
+           ItemFieldFitted(r + offsetof(tJmhzItemEx, itemId), 5);
 }
 
 }  // namespace
@@ -86,9 +79,9 @@ SortLess TfJHvyk2::SortOrder() const {
 bool TfJHvyk2::LeftOutBySort(std::span<const char> record) const {
     if (record.size() < sizeof(tJmhzItemEx)) return true;
     const char* r = record.data();
-    return ExTextBlank(ExFieldFitted(r + offsetof(tJmhzItemEx, oic), 10)) &&
-           ExTextBlank(ExFieldFitted(r + offsetof(tJmhzItemEx, employee), 5)) &&
-           ExTextBlank(ExFieldFitted(r + offsetof(tJmhzItemEx, itemId), 5));
+    return ExTextBlank(ItemFieldFitted(r + offsetof(tJmhzItemEx, oic), 10)) &&
+           ExTextBlank(ItemFieldFitted(r + offsetof(tJmhzItemEx, employee), 5)) &&
+           ExTextBlank(ItemFieldFitted(r + offsetof(tJmhzItemEx, itemId), 5));
 }
 
 void TfJHvyk2::SortItems() {
