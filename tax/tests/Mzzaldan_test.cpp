@@ -19,6 +19,7 @@
 #include "services/common/dates.h"
 #include "services/common/locks.h"
 #include "services/common/numbers.h"
+#include "services/common/tests/other_station.h"
 #include "tax/tests/tax_fixture.h"
 #include "ui/tests/printed_report.h"
 #include "ui/base/Handovers.h"
@@ -159,6 +160,34 @@ TEST_F(AdvanceTax, AMonthThatCannotBeEnteredLeavesNoAnswer) {
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_NE(messages_.messages()[0].find("mzzaldan.dta"), std::string::npos) << messages_.messages()[0];
     EXPECT_EQ(Read("data/mzzaldan.dta"), std::string(100, 'x'));
+}
+
+// Another station holds the ledger ("MZZALD", as its manual entry does)
+// when the closing hands its month over: the closing waits, then enters its
+// month into what the other station left, so both keep their work.
+TEST_F(AdvanceTax, TheClosingWaitsForAnotherStationsEntryAndBothKeepTheirWork) {
+    WriteFile(std::string(kAdvanceTaxFile), std::vector<tAdvanceTaxRecord>{Ledger("202502", 12000, 12000, 0, 0, "")});
+    OtherStation other;
+    ScopedWaitRecorder waits;
+    other.Holds(dir_ / "data", std::string(kAdvanceTaxLock), 'W');
+    waits.OnWait([&] {
+        // The other station's refund of February, stored before it lets go.
+        WriteFile(std::string(kAdvanceTaxFile),
+                  std::vector<tAdvanceTaxRecord>{Ledger("202502", 12000, 12000, -1000, 1000, "Ručně opraveno"_cp)});
+        other.Ends(dir_ / "data");
+    });
+    const std::string answer = HandOver(12000);
+    ASSERT_EQ(waits.shown().size(), 1u);
+    EXPECT_NE(waits.shown()[0].text.find("MZZALD"), std::string::npos) << waits.shown()[0].text;
+    const std::vector<tAdvanceTaxRecord> r = Records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(A(r[0].refunded), 1000);
+    EXPECT_EQ(CutBlanks(r[0].note.view()), "Ručně opraveno"_cp);
+    EXPECT_EQ(r[1].period.str(), "202503");
+    // March carries on from February as the other station left it: the
+    // 1 000 refunded is owed again on top of March's 12 000.
+    EXPECT_EQ(A(r[1].paid), 13000);
+    EXPECT_EQ(answer, CutBlanks(FormatNum("##########", r[1].paid)));
 }
 
 TEST_F(AdvanceTax, AFailedSortIsToldAndLeavesTheLedgerAsItWas) {
