@@ -15,6 +15,7 @@
 #include "services/common/sort.h"
 #include "services/common/text.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/base/PopupItems.h"
 
 namespace zido {
 
@@ -57,25 +58,13 @@ void TfJmhzItemList::OpenItems(std::string_view fileName) {
     file_ = std::string(fileName);
     OpenList();
     // The menu of the list: the listing "Opis" is the declared one.
-    const struct {
-        const char* name;
-        std::string_view caption;
-        std::function<void()> click;
-        bool visible;
-    } items[] = {
+    SetUpPopupItems(PopupMenu1, {
         {"A1", "Třid"_cpv, [this] { SortItems(); }, true},
         {"b1", "Text ven", [this] { ExportValues(); }, true},
         {"c1", "Kontrola duplicit", [this] { ReportDuplicates(); }, true},
         {"e1", "Překóduj"_cpv, [] {}, false},
         {"f1", "k", [this] { ShowEmployee90000(); }, true},
-    };
-    for (const auto& i : items) {
-        if (forms::MenuItem* item = PopupMenu1.Find(i.name)) {
-            item->SetCaption(std::string(i.caption));
-            item->SetVisible(i.visible);
-            item->OnClick(i.click);
-        }
-    }
+    });
 }
 
 void TfJmhzItemList::RecordKey(int row, std::string& key) {

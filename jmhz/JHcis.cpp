@@ -8,28 +8,17 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/records/JmhzItem.h"
+#include "ui/base/PopupItems.h"
 
 namespace zido {
 
 TfJHcis::TfJHcis() {
     // The list's own menu: the listing has Ctrl+O.
-    const struct {
-        const char* name;
-        std::string_view caption;
-        std::function<void()> click;
-        bool visible;
-    } items[] = {
+    SetUpPopupItems(PopupMenu1, {
         {"b1", "Setřiď pojmy"_cpv, [this] { SortConcepts(); }, true},
         {"c1", "Zruš XML"_cpv, [this] { ClearXmlNames(); }, true},
         {"d1", "Oprav Prihl", [this] { MarkRegistrationConcepts(); }, false},
-    };
-    for (const auto& i : items) {
-        if (forms::MenuItem* item = PopupMenu1.Find(i.name)) {
-            item->SetCaption(std::string(i.caption));
-            item->SetVisible(i.visible);
-            item->OnClick(i.click);
-        }
-    }
+    });
     if (forms::MenuItem* item = PopupMenu1.Find("A1")) item->SetShortCut(forms::kCtrlCode + 'O');
 }
 

@@ -10,6 +10,7 @@
 #include "services/common/text.h"
 #include "services/records/RecordTable.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/base/PopupItems.h"
 
 namespace zido {
 
@@ -27,23 +28,11 @@ std::string ExOrderKey(const char* r) {
 }  // namespace
 
 TfJHvyk2::TfJHvyk2() {
-    const struct {
-        const char* name;
-        std::string_view caption;
-        std::function<void()> click;
-        bool visible;
-    } items[] = {
+    SetUpPopupItems(PopupMenu1, {
         {"A1", "Třid"_cpv, [this] { SortItems(); }, true},
         {"b1", "Text ven", [this] { ExportValues(); }, true},
         {"d1", "Překóduj"_cpv, [] {}, false},
-    };
-    for (const auto& i : items) {
-        if (forms::MenuItem* item = PopupMenu1.Find(i.name)) {
-            item->SetCaption(std::string(i.caption));
-            item->SetVisible(i.visible);
-            item->OnClick(i.click);
-        }
-    }
+    });
 }
 
 void TfJHvyk2::OpenItems(std::string_view fileName) {

@@ -10,6 +10,7 @@
 #include "services/common/text.h"
 #include "services/records/ChosenYear.h"
 #include "ui/dialogs/Dotaz_.h"
+#include "ui/base/PopupItems.h"
 
 namespace zido {
 
@@ -39,11 +40,7 @@ bool TfMzRVZD10::OpenMonthData(const std::string& file) {
     file_ = file;
     OpenList();
     SetCaption(std::string(kMonthDataList.windowCaption) + ChosenYear());
-    const struct {
-        const char* name;
-        std::string_view caption;
-        std::function<void()> click;
-    } items[] = {
+    SetUpPopupItems(PopupMenu1, {
         {"A1", "Oprava věty  &MEZERA"_cpv, [this] { EditRecord(); }},
         {"b1", "&Přidej větu"_cpv, [this] { NewRecord(0); }},
         {"c1", "&Zruš větu"_cpv, [this] { DeleteRecord(0); }},
@@ -51,14 +48,7 @@ bool TfMzRVZD10::OpenMonthData(const std::string& file) {
         {"f1", "Předplň údaji z nár.ML"_cpv, [this] { FillFromCumulative(); }},
         {"g1", "Grafický  výkaz"_cpv, [this] { KeyF7(0); }},
         {"k1", "&Opis", [this] { K1Click(); }},
-    };
-    for (const auto& i : items) {
-        forms::MenuItem* item = PopupMenu1.Find(i.name);
-        if (!item) continue;
-        item->SetCaption(std::string(i.caption));
-        item->SetVisible(true);
-        item->OnClick(i.click);
-    }
+    });
     if (forms::MenuItem* item = PopupMenu1.Find("k1")) item->SetShortCut(forms::kCtrlCode + 'O');
     if (!Table().IsOpen()) return false;
     // A new year: its twelve months, empty. The list is opened again on

@@ -18,6 +18,7 @@
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/base/PopupItems.h"
 
 namespace zido {
 
@@ -52,25 +53,14 @@ bool TfMzRZA24::OpenInput(const LegalYears& table) {
     // The caption keeps the generation's year and names the year chosen.
     SetCaption(std::string(kSettlementInputList.windowCaption) + "- rok : " + ChosenYear());
     // The menu (F10, the right button): the keys' operations and the listing.
-    const struct {
-        const char* name;
-        std::string_view caption;
-        std::function<void()> click;
-    } items[] = {
+    SetUpPopupItems(PopupMenu1, {
         {"A1", "Oprava věty  &MEZERA"_cpv, [this] { EditRecord(); }},
         {"b1", "&Přidej větu"_cpv, [this] { NewRecord(0); }},
         {"c1", "&Zruš větu"_cpv, [this] { DeleteRecord(0); }},
         {"d1", "Zruš &všechny"_cpv, [this] { KeyF9(0); }},
         {"e1", "&Hledej záznam"_cpv, [this] { KlNajdiClick(); }},
         {"k1", "&Opis", [this] { K1Click(); }},
-    };
-    for (const auto& i : items) {
-        forms::MenuItem* item = PopupMenu1.Find(i.name);
-        if (!item) continue;
-        item->SetCaption(std::string(i.caption));
-        item->SetVisible(true);
-        item->OnClick(i.click);
-    }
+    });
     if (forms::MenuItem* item = PopupMenu1.Find("k1")) item->SetShortCut(forms::kCtrlCode + 'O');
     return Table().IsOpen();
 }

@@ -22,6 +22,7 @@
 #include "services/records/ChosenYear.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
+#include "ui/base/PopupItems.h"
 
 namespace zido {
 
@@ -54,25 +55,14 @@ bool TfMzzaldan::OpenAdvanceTax() {
     OpenList();
     const std::optional<tProcessingStage> stage = ProcessingPeriodOfLedger();
     SetCaption(std::string(kAdvanceTaxList.windowCaption) + "- rok : " + (stage ? stage->year.str() : std::string()));
-    const struct {
-        const char* name;
-        std::string_view caption;
-        std::function<void()> click;
-    } items[] = {
+    SetUpPopupItems(PopupMenu1, {
         {"A1", "Oprava věty  &MEZERA"_cpv, [this] { EditRecord(); }},
         {"b1", "&Přidej větu"_cpv, [this] { NewRecord(0); }},
         {"c1", "&Zruš větu"_cpv, [this] { DeleteRecord(0); }},
-        {"d1", "Zruš &všechny"_cpv, [this] { KeyF9(0); }},
+        {"d1", "Zruš &všechny"_cpv, [this] { KeyF9(0); }, false},
         {"e1", "&Hledej záznam"_cpv, [this] { KlNajdiClick(); }},
         {"k1", "&Opis", [this] { K1Click(); }},
-    };
-    for (const auto& i : items) {
-        forms::MenuItem* item = PopupMenu1.Find(i.name);
-        if (!item) continue;
-        item->SetCaption(std::string(i.caption));
-        item->SetVisible(std::string_view(i.name) != "d1");
-        item->OnClick(i.click);
-    }
+    });
     if (forms::MenuItem* item = PopupMenu1.Find("k1")) item->SetShortCut(forms::kCtrlCode + 'O');
     return Table().IsOpen();
 }
