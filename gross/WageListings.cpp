@@ -175,7 +175,7 @@ public:
     tSortedListing(int order, int style, const tListingSource& s) : order_(order), style_(style), s_(s) {}
 
     void Run(const std::vector<tWageListingItem>& items) {
-        OpenReport("MZ53" + std::to_string(style_), kListingWidth);
+        OpenReport(s_.sortedReport + std::to_string(style_), kListingWidth);
         bool first = true;
         for (const tWageListingItem& item : items) {
             const tWageLine& l = item.line;
@@ -327,6 +327,7 @@ private:
         group_[OtherHoursType(l.wageType) ? kOtherHours : kHours] += l.hours;
         for (int p = 0; p < 8; ++p) group_[kPair1 + p] += Amount(l, p);
         group_[kLineTotals] += LineTotal(l);
+        if (l.wageType == 29) holidayDays_ += l.days;
         if (IsNonZero(l.pairs[4].amount)) holidayHours_ += l.hours;
         const bool centres = order_ == 2 || order_ == 4;
         auto add = [&](int key, long double x) {
@@ -389,8 +390,11 @@ private:
             Print(text + Blanks(3) + F("######-", group_[kPair8]) + F("########-", group_[kLineTotals]));
             if (group_[kOtherHours] != 0) Print(Blanks(30) + "ost.hod.:" + F("###.##-", group_[kOtherHours]));
         }
+        if (s_.employeeDone)
+            s_.employeeDone({personalNo_, group_[kHours], group_[kLineTotals], group_[kPair1 + 6], holidayDays_});
         group_.fill(0);
         holidayHours_ = 0;
+        holidayDays_ = 0;
         Separate();
         TakeEmployee(next);
         employeeKeys_.fill(0);
@@ -433,6 +437,7 @@ private:
     std::string personalNo_, name_, centre_, jobOrder_;
     std::array<long double, kTotals> group_{};
     long double holidayHours_ = 0;
+    long double holidayDays_ = 0;
     tKeyTotals employeeKeys_{}, centreKeys_{}, monthKeys_{};
     int page_ = 0, counter_ = 0, employees_ = 0;
 };
