@@ -31,6 +31,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/text.h"
+#include "services/records/WorkingTimeAccount.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -599,6 +600,48 @@ TEST_F(KpdWindow, TheSortedOrderOfTheLines) {
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] += std::string(" ") + days[i];
         EXPECT_EQ(order, expected);
     }
+}
+
+// The net-wage run's listing: each employee's month totals in personal-
+// number order, the cancelled line left out, the other hours (type 3) and
+// pair 8 under key 34 outside them, the public holidays (type 29) in hours
+// by the working day (none for an employee missing from the list).
+TEST_F(KpdWindow, TheNetRunsListingWritesTheMonthTotalsOfEachEmployee) {
+    auto line = [](const std::string& pno, int type, long double days, long double hours,
+                   std::initializer_list<std::pair<int, tWagePair>> pairs) {
+        tWageLine l = Line(pno, type);
+        l.days = Real48(days);
+        l.hours = Real48(hours);
+        for (const auto& [at, pair] : pairs) l.pairs[at] = pair;
+        return l;
+    };
+    WriteStage(Stage("CM", "05", "2026", 'C'));
+    WriteFile<tWageLine>("MZ052026.dta",
+                         {line("00003", 1, 12, 100, {{0, {101, Real48(15000)}}, {6, {150, Real48(500)}},
+                                                     {7, {34, Real48(700)}}}),
+                          line("00009", 1, 1, 8, {{0, {101, Real48(1000)}}}),
+                          line("00001", 1, 20, 160, {{0, {101, Real48(30000)}}}), DeletedWageLine(),
+                          line("00001", 3, 0, 10, {{1, {110, Real48(2000)}}}),
+                          line("00001", 29, 2, 0, {{6, {150, Real48(1500)}}}),
+                          line("00009", 29, 1, 0, {{6, {150, Real48(200)}}})});
+    Write("mzkpd.wrk", "last month's");
+    ASSERT_TRUE(window_.OpenMonth(1));
+    ASSERT_TRUE(window_.WriteMonthTotals());
+    window_.Finish();
+    auto totals = [](const std::string& pno, long double worked, long double earned, long double holidayHours,
+                     long double compensation) {
+        tKpdMonthTotals t{};
+        t.personalNo = pno;
+        t.workedHours = Real48(worked);
+        t.earnedWage = Real48(earned);
+        t.holidayHours = Real48(holidayHours);
+        t.holidayCompensation = Real48(compensation);
+        return std::string(reinterpret_cast<const char*>(&t), sizeof t);
+    };
+    EXPECT_EQ(Read("mzkpd.wrk"), totals("00001", 160, 32000, 16, 1500) + totals("00003", 100, 15000, 0, 500) +
+                                     totals("00009", 8, 1000, 0, 200));
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_TRUE(Locks().empty());
 }
 
 // A sort whose sorted file cannot be written is told, and nothing is
