@@ -144,7 +144,6 @@ Status TfMzHM_KPD::WriteMonthTotals() {
     if (!items) return Status::Failed("");
     std::vector<tKpdMonthTotals> records;
     tListingSource source = ListingSource();
-    source.sortedReport = "MZ53KPD";
     source.employeeDone = [this, &records](const tListingEmployeeTotals& t) {
         // The public holidays in hours by the employee's working day; none
         // for an employee missing from the employee list.
