@@ -55,6 +55,7 @@
 #include "ui/pozri/Pozri_extras.h"
 #include "ui/pozri/Pozri_stamp.h"
 #include "ui/spool/Spool.h"
+#include "worktime/MZKPDNAR.h"
 #include "worktime/MzHM_KPD.h"
 
 namespace zido {
@@ -89,6 +90,7 @@ void RegisterBuiltModules() {
     InstallShiftPlans();
     InstallGrossWages();
     InstallWorkingTimeGross();
+    InstallWorkingTimeRecords();
     InstallNetWageRun();
     InstallProvisionalPayslip();
     InstallCumulativeRecord();

@@ -1,10 +1,15 @@
 // The overview report of the working-time account's year table.
 #include "worktime/MZKPDNAR.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/forms/keys.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/customer.h"
+#include "services/common/message.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
@@ -16,6 +21,7 @@
 #include "services/cp.h"
 #include "services/record.h"
 #include "services/records/WorkingTimeAccount.h"
+#include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
 #include "ui/dialogs/Volby.h"
@@ -100,6 +106,70 @@ void WriteKpdYearOverview(const tKpdMonthMarks& months, int pageLines) {
     ReportLine("Celkový rozdíl v hodinách : "_cp + CutBlanksLeft(FormatNumZero("#####@.##", Real48(hoursDifference))) +
                "       ve mzdě : "_cp + CutBlanksLeft(FormatNumZero("#######@", Real48(wageDifference))) + " Kč"_cp);
     CloseReport();
+}
+
+TfMZKPDNAR& fMZKPDNAR() {
+    static TfMZKPDNAR window;
+    return window;
+}
+
+void TfMZKPDNAR::OpenRecords(int caller) {
+    if (caller == 0) {
+        std::optional<tProcessingStage> stage;
+        if (ReadStageLocked(stage)) {
+            if (!stage) {
+                const std::string path = DataPath(kStageFile);
+                if (FileSizeRetry(path) < 0) WriteWholeFile(path, "");
+            } else if (stage->stage.view() != "CM") {
+                ShowMessage(std::string(kKpdStageWarning) + stage->month.str() +
+                            " nemusí být aktuální. Pro jejich aktualizaci zpracujte Čisté mzdy"_cp);
+            }
+        }
+    }
+    OpenList();
+    const struct {
+        const char* name;
+        std::string_view caption;
+    } disabled[] = {
+        {"A1", "Oprava věty  &MEZERA"_cpv}, {"b1", "&Nová věta"_cpv}, {"c1", "&Zruš větu "_cpv},
+        {"d1", "&Hledej záznam"_cpv},       {"e1", "&Roční přehled soc.poj.a zdrav.poj."_cpv},
+    };
+    for (const auto& d : disabled)
+        if (forms::MenuItem* item = PopupMenu1.Find(d.name)) {
+            item->SetCaption(std::string(d.caption));
+            item->SetVisible(true);
+            item->SetEnabled(false);
+            item->OnClick([] {});
+        }
+    if (forms::MenuItem* item = PopupMenu1.Find("h1")) {
+        item->SetCaption("&Opis");
+        item->SetVisible(true);
+        item->SetEnabled(true);
+        item->SetShortCut(forms::kCtrlCode + 'O');
+        item->OnClick([] { PrintKpdYearOverview(); });
+    }
+}
+
+void TfMZKPDNAR::DisplaySwitches(int which) {
+    if (which != 0) return;
+    NewAllowed = false;
+    DeleteAllowed = false;
+}
+
+void TfMZKPDNAR::EditRecord() {
+    if (RowCount < 1 || CurrentRow < 1 || CurrentRow > RowCount) return;
+    ReadRecord(CurrentRow);
+    UnpackRecord();
+    KeepStartValues();
+    EditWindow();
+}
+
+void InstallWorkingTimeRecords() {
+    Modules().Register(handover::kWorkingTimeRecords, [](int caller) -> TfRol* {
+        fMZKPDNAR().OpenRecords(caller);
+        return &fMZKPDNAR();
+    });
+    Modules().Register(handover::kWorkingTimeRecordsSwitches, [](int which) { fMZKPDNAR().DisplaySwitches(which); });
 }
 
 void PrintKpdYearOverview() {

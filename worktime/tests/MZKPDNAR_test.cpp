@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "employees/tests/employee_fixture.h"
+#include "platform/forms/keys.h"
 #include "services/codepage.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/customer.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
@@ -18,7 +22,7 @@
 namespace zido::testing {
 namespace {
 
-class KpdOverview : public DataFolderTest {
+class KpdOverview : public EmployeeTest {
 protected:
     void WriteTable(const std::vector<tKpdYear>& records) {
         Write("data/mzkpdnar.dta", std::string(reinterpret_cast<const char*>(records.data()),
@@ -80,6 +84,48 @@ TEST_F(KpdOverview, NoMonthMarkedAndAnEmptyTable) {
     EXPECT_EQ(Overview({}), expected);
     WriteTable({});
     EXPECT_EQ(Overview({}), std::vector<std::string>{"Nejsou data"});
+}
+
+// The table from the account's menu: the warning when the month is not yet
+// through the net-wage run, a missing stage file made empty without one;
+// Space shows a record and F2 there writes nothing.
+TEST_F(KpdOverview, TheTableWarnsOfAMonthNotRunAndNeverWrites) {
+    tKpdYear novak = NewKpdYear("00001", "Novák Jan"_cp);
+    SetKpdMonth(novak, 4, {160, 30000, 8, 1500, 168, 31000});
+    WriteTable({novak});
+    const std::string table = Read("data/mzkpdnar.dta");
+    struct Case {
+        std::optional<tProcessingStage> stage;
+        std::string warning;
+    } const cases[] = {
+        {StageOf("HM", "04", "2026", '0'),
+         "POZOR! Údaje za měsíc 04 nemusí být aktuální. Pro jejich aktualizaci zpracujte Čisté mzdy"},
+        {StageOf("NR", "05", "2026", 'P'),
+         "POZOR! Údaje za měsíc 05 nemusí být aktuální. Pro jejich aktualizaci zpracujte Čisté mzdy"},
+        {StageOf("CM", "06", "2026", 'E'), ""},
+        {std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        std::filesystem::remove(dir_ / "data" / "MZRozpr.dta");
+        if (c.stage) WriteFile<tProcessingStage>("MZRozpr.dta", {*c.stage});
+        messages_.clear();
+        rig.script.Wait(20).Key(forms::kVkSpace).Wait(150).Type("999").Key(forms::FunctionKey(2)).Wait(20).Key(
+            forms::kVkEscape);
+        TfMZKPDNAR window;
+        window.OpenRecords(0);
+        window.DisplaySwitches(0);
+        window.ShowModal();
+        window.Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        std::vector<std::string> said;
+        for (const std::string& m : messages_.messages()) said.push_back(Cp1250ToUtf8(m));
+        EXPECT_EQ(said, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+        EXPECT_EQ(Read("data/mzkpdnar.dta"), table);
+        if (!c.stage) {
+            EXPECT_EQ(Read("data/MZRozpr.dta"), "");
+        }
+    }
 }
 
 }  // namespace
