@@ -30,16 +30,16 @@ protected:
     }
     std::vector<std::string> Overview(const tKpdMonthMarks& months) {
         WriteKpdYearOverview(months, 64);
-        return ListingLines(Cp1250ToUtf8(TodayMarked(Read("MZKPD.TXT"))));
+        return ListingLines(TodayMarked(Read("MZKPD.TXT")));
     }
     std::vector<std::string> Head(const std::string& months, const std::string& worked, const std::string& fixed) {
         return {"\f",
-                Cp1250ToUtf8(CutBlanksRight(CustomerName() + std::string(55, ' ') + "Datum:<dnes>")),
-                std::string(25, ' ') + "Přehled mezd při kontu prac.doby " + std::string(25, ' ') + "L:  1",
+                CutBlanksRight(CustomerName() + std::string(55, ' ') + "Datum:<dnes>"),
+                std::string(25, ' ') + "Přehled mezd při kontu prac.doby "_cp + std::string(25, ' ') + "L:  1",
                 "",
-                "               měsíc:" + months,
-                "Os.č.   Odpr.+svátek:" + worked + "   ROZDÍL",
-                "Jméno   Zálohový fix:" + fixed + " hod. příjem",
+                "               měsíc:"_cp + months,
+                "Os.č.   Odpr.+svátek:"_cp + worked + "   ROZDÍL"_cp,
+                "Jméno   Zálohový fix:"_cp + fixed + " hod. příjem"_cp,
                 std::string(132, '-')};
     }
 };
@@ -58,17 +58,17 @@ TEST_F(KpdOverview, APeriodFromNovemberToFebruary) {
     const std::string blank(15, ' ');
     std::vector<std::string> expected =
         Head(" 1" + std::string(13, ' ') + " 2" + std::string(13, ' ') + "11" + std::string(13, ' ') + "12",
-             std::string("hod.  mz+náhr. ") + "hod.  mz+náhr. " + "hod.  mz+náhr. " + "hod.  mz+náhr. ",
+             std::string("hod.  mz+náhr. "_cp) + "hod.  mz+náhr. "_cp + "hod.  mz+náhr. "_cp + "hod.  mz+náhr. "_cp,
              std::string("hod.  fix.mzda ") + "hod.  fix.mzda " + "hod.  fix.mzda " + "hod.  fix.mzda ");
     // Months in calendar order: 1, 2, 11, 12; the holidays added to the
     // hours and wages worked; an empty month and a zero blank.
     const std::vector<std::string> lines = {
         "00001" + std::string(15, ' ') + "170.0    32000 " + blank + "168.0    31500 150.0    28000",
-        "Novák Jan           168.0    31000 " + blank + "168.0    31000 160.0    31000  -8.00  -1500",
+        "Novák Jan           168.0    31000 "_cp + blank + "168.0    31000 160.0    31000  -8.00  -1500",
         "00002" + std::string(15, ' ') + blank + " 80.0    15000",
-        "Malá Eva            " + blank + " 84.0    16000 " + blank + blank + " -4.00  -1000",
+        "Malá Eva            "_cp + blank + " 84.0    16000 " + blank + blank + " -4.00  -1000",
         "",
-        "Celkový rozdíl v hodinách : -12.00       ve mzdě : -2500 Kč",
+        "Celkový rozdíl v hodinách : -12.00       ve mzdě : -2500 Kč"_cp,
     };
     expected.insert(expected.end(), lines.begin(), lines.end());
     EXPECT_EQ(Overview(months), expected);
@@ -78,8 +78,8 @@ TEST_F(KpdOverview, NoMonthMarkedAndAnEmptyTable) {
     WriteTable({NewKpdYear("00001", "Novák Jan"_cp)});
     std::vector<std::string> expected = Head("", "", "");
     // The differences of zero as their masks print them: blank.
-    for (const std::string& l : {std::string("00001"), std::string("Novák Jan"), std::string(""),
-                                 std::string("Celkový rozdíl v hodinách : 0.00       ve mzdě : 0 Kč")})
+    for (const std::string& l : {std::string("00001"), std::string("Novák Jan"_cp), std::string(""),
+                                 std::string("Celkový rozdíl v hodinách : 0.00       ve mzdě : 0 Kč"_cp)})
         expected.push_back(l);
     EXPECT_EQ(Overview({}), expected);
     WriteTable({});
@@ -99,9 +99,9 @@ TEST_F(KpdOverview, TheTableWarnsOfAMonthNotRunAndNeverWrites) {
         std::string warning;
     } const cases[] = {
         {StageOf("HM", "04", "2026", '0'),
-         "POZOR! Údaje za měsíc 04 nemusí být aktuální. Pro jejich aktualizaci zpracujte Čisté mzdy"},
+         "POZOR! Údaje za měsíc 04 nemusí být aktuální. Pro jejich aktualizaci zpracujte Čisté mzdy"_cp},
         {StageOf("NR", "05", "2026", 'P'),
-         "POZOR! Údaje za měsíc 05 nemusí být aktuální. Pro jejich aktualizaci zpracujte Čisté mzdy"},
+         "POZOR! Údaje za měsíc 05 nemusí být aktuální. Pro jejich aktualizaci zpracujte Čisté mzdy"_cp},
         {StageOf("CM", "06", "2026", 'E'), ""},
         {std::nullopt, ""},
     };
@@ -119,7 +119,7 @@ TEST_F(KpdOverview, TheTableWarnsOfAMonthNotRunAndNeverWrites) {
         window.Finish();
         EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
         std::vector<std::string> said;
-        for (const std::string& m : messages_.messages()) said.push_back(Cp1250ToUtf8(m));
+        for (const std::string& m : messages_.messages()) said.push_back(m);
         EXPECT_EQ(said, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
         EXPECT_EQ(Read("data/mzkpdnar.dta"), table);
         if (!c.stage) {
