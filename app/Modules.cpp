@@ -56,6 +56,7 @@
 #include "ui/pozri/Pozri_extras.h"
 #include "ui/pozri/Pozri_stamp.h"
 #include "ui/spool/Spool.h"
+#include "worktime/MZKPDNAR.h"
 #include "worktime/MzHM_KPD.h"
 
 namespace zido {
@@ -91,6 +92,7 @@ void RegisterBuiltModules() {
     InstallAttendance();
     InstallGrossWages();
     InstallWorkingTimeGross();
+    InstallWorkingTimeRecords();
     InstallNetWageRun();
     InstallProvisionalPayslip();
     InstallCumulativeRecord();

@@ -214,6 +214,12 @@ public:
 
 protected:
     TfMzHM(std::string name, tGrossWindowKind kind);
+    // The sorted listing records of "Mzhm.srt" for the sort mode.
+    // Nothing when the sort failed (told).
+    std::optional<std::vector<tWageListingItem>> SortedForListing(int sortMode);
+    tListingSource ListingSource();
+    // The employee's record number in the employee file, 0 when unknown.
+    int EmployeeRecordOf(std::string_view personalNo) const;
     // The sort of the lines as the month asks (SortWageLines), with its
     // failure in the program's words.
     SortResult SortLines(int itemSize);
@@ -244,8 +250,6 @@ private:
     void ReleaseMonth();
     struct EmployeeEntry;
     const EmployeeEntry* EmployeeOf(std::string_view personalNo) const;
-    // The employee's record number in the employee file, 0 when unknown.
-    int EmployeeRecordOf(std::string_view personalNo) const;
     std::string NameKeyOf(std::string_view personalNo) const;
     // The employee of the line becomes the current employee.
     void TakeEmployee(const tEmployee& employee);
@@ -253,10 +257,6 @@ private:
     void DrawPanel(const std::vector<std::string>& lines);
     // The listings' items of the menu.
     void SetUpListingMenu();
-    // The sorted listing records of "Mzhm.srt" for the sort mode.
-    // Nothing when the sort failed (told).
-    std::optional<std::vector<tWageListingItem>> SortedForListing(int sortMode);
-    tListingSource ListingSource();
 
     tWageLine rec_{}, shown_{};
     bool stage_locked_ = false;

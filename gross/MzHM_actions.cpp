@@ -533,13 +533,14 @@ std::optional<std::vector<tWageListingItem>> TfMzHM::SortedForListing(int sortMo
 
 tListingSource TfMzHM::ListingSource() {
     const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    const bool account = kind_.table == WageTypeTable::WorkingTime;
     return {GrossMonth(),
             [this](std::string_view pno) -> std::optional<std::string> {
                 const EmployeeEntry* e = EmployeeOf(pno);
                 if (!e) return std::nullopt;
                 return e->name;
             },
-            pageLines};
+            pageLines, account ? "MZ53KPD" : "MZ53", account};
 }
 
 void TfMzHM::H1Click() {
@@ -559,8 +560,9 @@ void TfMzHM::I1Click() {
     }
     const std::optional<std::vector<tWageListingItem>> items = SortedForListing(order);
     if (!items) return;
-    WriteSortedLines(*items, order, style, ListingSource());
-    ShowReport("MZ53" + std::to_string(style));
+    const tListingSource source = ListingSource();
+    WriteSortedLines(*items, order, style, source);
+    ShowReport(source.sortedReport + std::to_string(order == kJobOrderListing ? 1 : style));
 }
 
 void TfMzHM::K1Click() {

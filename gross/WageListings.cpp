@@ -170,12 +170,25 @@ void WriteLinesInEntryOrder(const std::vector<tWageLine>& lines, const tListingS
 
 namespace {
 
+// The from-to days of a line: "DD-DD" of four digits, otherwise the field
+// as stored; 5 characters.
+std::string FromToText(const tWageLine& l) {
+    const std::string days = RemoveBlanks(l.fromToDays.view());
+    return FitText(days.size() > 3 ? days.substr(0, 2) + "-" + days.substr(2, 2) : l.fromToDays.str(), 5);
+}
+
+std::string CutToListing(std::string text) {
+    if (text.size() > static_cast<std::size_t>(kListingWidth)) text.resize(static_cast<std::size_t>(kListingWidth));
+    return text;
+}
+
 class tSortedListing {
 public:
-    tSortedListing(int order, int style, const tListingSource& s) : order_(order), style_(style), s_(s) {}
+    tSortedListing(int order, int style, const tListingSource& s)
+        : order_(order), style_(style), account_(s.workingTimeAccount), s_(s) {}
 
     void Run(const std::vector<tWageListingItem>& items) {
-        OpenReport("MZ53" + std::to_string(style_), kListingWidth);
+        OpenReport(s_.sortedReport + std::to_string(style_), kListingWidth);
         bool first = true;
         for (const tWageListingItem& item : items) {
             const tWageLine& l = item.line;
@@ -222,10 +235,18 @@ private:
         ++counter_;
     }
 
-    std::string Columns() const {
+    // The column line of a page head, or of the separation after a
+    // subtotal.
+    std::string Columns(bool separation = false) const {
         if (JobOrders())
             return "            Zakázka   DD-DD Os.č. Jméno           TM Střed   Dny Hodiny  Sazba  Množ. %Pr "_cp +
-                   std::string("Zákl.mz. Prémie Os.př. Přípl.   Celkem"_cp);
+                   std::string("Zákl.mz. Prémie Os.př. Přípl.   Celkem"_cp) +
+                   (account_ ? (separation ? " " : "  DDMM") : "");
+        if (account_) {
+            const std::string head = "Os.č. Jméno           TM DD-DD Střed   Dny Hodiny  Sazba    Množ. %Pr "_cp;
+            return CutToListing(head + (style_ == 2 ? "Klíč                    Hodnota  Klíč                    Hodnota"_cp
+                                                    : "ZáklMz Prémie Os.př. Přípl. Náhr. KL.:ostat.  Celkem"_cp));
+        }
         const std::string head = "Os.č. Jméno           TM Střed   Dny Hodiny  Sazba    Množ. %Pr "_cp;
         if (style_ == 2) return head + "Klíč                    Hodnota  Klíč                    Hodnota"_cp;
         return head + "ZáklMz Prémie Os.př. Přípl. Dovol. Nemoc Náhr. KL.:ostat.  Celkem"_cp;
@@ -290,21 +311,19 @@ private:
     void PrintLine(const tWageLine& l) {
         const long double total = LineTotal(l);
         if (JobOrders()) {
-            const std::string days = RemoveBlanks(l.fromToDays.view());
-            std::string shown = days.size() >= 4 ? days.substr(0, 2) + "-" + days.substr(2, 2) : l.fromToDays.str();
-            std::string text = " " + FitText(l.jobOrder.view(), 20) + " " + FitText(shown, 5) + " " + l.personalNo.str() + " " +
+            std::string text = " " + FitText(l.jobOrder.view(), 20) + " " + FromToText(l) + " " + l.personalNo.str() + " " +
                                name_ + " " + F("##", l.wageType) + " " + l.costCentre.str() + " " + Quantities(l);
             for (int p = 0; p < 4; ++p) text += F("######-", Amount(l, p));
             Print(text + F("########-", total));
             return;
         }
         const std::string head = l.personalNo.str() + " " + name_ + " " + F("##", l.wageType) + " " +
-                                 l.costCentre.str() + " " + Quantities(l);
+                                 (account_ ? FromToText(l) + " " : "") + l.costCentre.str() + " " + Quantities(l);
         if (style_ == 2) {
             std::string text = head;
             int onLine = 0;
             for (int p = 0; p < 8; ++p) {
-                if (Key(l, p) == 0) continue;
+                if (Key(l, p) == 0 || (account_ && (p == 4 || p == 5))) continue;
                 text += PairText(Key(l, p), Amount(l, p));
                 if (++onLine == 2) {
                     Print(text);
@@ -317,8 +336,19 @@ private:
         }
         std::string text = head;
         std::string csv = CsvHead(l, name_, "########,##-", "####.#-");
-        AppendAmounts(l, total, text, csv);
-        Print(text);
+        if (account_) {
+            for (int p : {0, 1, 2, 3, 6}) {
+                const std::string amount = F(p < 4 ? "######-" : "#####-", Amount(l, p));
+                text += amount;
+                csv += ";" + amount;
+            }
+            const std::string rest = F("###", Key(l, 7)) + F("######-", Amount(l, 7)) + F("########-", total);
+            text += rest;
+            csv += ";" + F("###", Key(l, 7)) + ";" + F("######-", Amount(l, 7)) + ";" + F("########-", total);
+        } else {
+            AppendAmounts(l, total, text, csv);
+        }
+        Print(CutToListing(text));
         ReportCsvLine(csv);
     }
 
@@ -327,6 +357,7 @@ private:
         group_[OtherHoursType(l.wageType) ? kOtherHours : kHours] += l.hours;
         for (int p = 0; p < 8; ++p) group_[kPair1 + p] += Amount(l, p);
         group_[kLineTotals] += LineTotal(l);
+        if (l.wageType == 29) holidayDays_ += l.days;
         if (IsNonZero(l.pairs[4].amount)) holidayHours_ += l.hours;
         const bool centres = order_ == 2 || order_ == 4;
         auto add = [&](int key, long double x) {
@@ -356,13 +387,13 @@ private:
             return;
         }
         Print(std::string(kListingWidth, '.'));
-        Print(Columns());
+        Print(Columns(true));
     }
 
     void EmployeeTotal(const std::string& next) {
-        const long double worked = group_[kHours] - holidayHours_;
+        const long double worked = account_ ? group_[kHours] : group_[kHours] - holidayHours_;
         const long double wages = group_[kPair1] + group_[kPair1 + 1] + group_[kPair1 + 2] + group_[kPair1 + 3] +
-                                  group_[kPair8];
+                                  (account_ ? 0 : group_[kPair8]);
         const long double average = worked != 0 ? wages / worked : 0;
         const std::string head = "*****"
                                  "* prům.HM/hod:"_cp +
@@ -383,14 +414,22 @@ private:
                 }
             }
             if (any && onLine > 0) Print(text);
+        } else if (account_) {
+            std::string text = head + Blanks(6) + F("###.#-", group_[kDays]) + F("###.##-", group_[kHours]) + Blanks(20);
+            for (int p : {0, 1, 2, 3, 6}) text += F(p < 4 ? "######-" : "#####-", group_[kPair1 + p]);
+            Print(CutToListing(text + Blanks(2) + F("######-", group_[kPair8]) + F("########-", group_[kLineTotals])));
+            if (group_[kOtherHours] != 0) Print(Blanks(34) + "ost.hod.:" + F("###.##-", group_[kOtherHours]));
         } else {
             std::string text = head + F("###.#-", group_[kDays]) + F("###.##-", group_[kHours]) + Blanks(20);
             for (int p = 0; p < 7; ++p) text += F(p < 5 ? "######-" : "#####-", group_[kPair1 + p]);
             Print(text + Blanks(3) + F("######-", group_[kPair8]) + F("########-", group_[kLineTotals]));
             if (group_[kOtherHours] != 0) Print(Blanks(30) + "ost.hod.:" + F("###.##-", group_[kOtherHours]));
         }
+        if (s_.employeeDone)
+            s_.employeeDone({personalNo_, group_[kHours], group_[kLineTotals], group_[kPair1 + 6], holidayDays_});
         group_.fill(0);
         holidayHours_ = 0;
+        holidayDays_ = 0;
         Separate();
         TakeEmployee(next);
         employeeKeys_.fill(0);
@@ -429,10 +468,12 @@ private:
     }
 
     const int order_, style_;
+    const bool account_;
     const tListingSource& s_;
     std::string personalNo_, name_, centre_, jobOrder_;
     std::array<long double, kTotals> group_{};
     long double holidayHours_ = 0;
+    long double holidayDays_ = 0;
     tKeyTotals employeeKeys_{}, centreKeys_{}, monthKeys_{};
     int page_ = 0, counter_ = 0, employees_ = 0;
 };

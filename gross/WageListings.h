@@ -22,13 +22,33 @@
 
 namespace zido {
 
+// An employee's totals of the sorted listing, as its subtotal closes them.
+struct tListingEmployeeTotals {
+    std::string personalNo;    // upper case
+    long double hours = 0;     // the hours of the lines other than the other hours'
+    long double lineTotals = 0;
+    long double compensation = 0;  // pair 7
+    long double holidayDays = 0;   // the days of the lines of wage type 29
+};
+
 // What the writers read besides the lines: the month (its period and the
 // names of the payroll-sheet keys), the employee's name by personal number
-// (nothing for an unknown one) and the lines of a printed page.
+// (nothing for an unknown one) and the lines of a printed page; the sorted
+// listing's name before its style digit, whether it is the working-time
+// account's, and what it hands on at each employee's subtotal (nothing when
+// empty).
+//
+// The account's sorted listing ("MZ53KPD") shows the from-to days of each
+// line after its wage type; of the amounts it shows pairs 1 to 4, the
+// compensation (pair 7) and pair 8 (in the key list pairs 1 to 4, 7 and
+// 8); its employee subtotal averages pairs 1 to 4 over the hours.
 struct tListingSource {
     const tGrossMonthValues& month;
     std::function<std::optional<std::string>(std::string_view personalNo)> nameOf;
     int pageLines = 64;
+    std::string sortedReport = "MZ53";
+    bool workingTimeAccount = false;
+    std::function<void(const tListingEmployeeTotals&)> employeeDone = {};
 };
 
 // The orders of the sorted listing (the window's sort modes) and the

@@ -145,12 +145,18 @@ NetRunSteps DeliveredNetRunSteps() {
     at(NetRunStepId::Payslips) =
         StepOf('D', "mzcm71", "výplatní lístky)"_cp, "MZCM71 - Výplatní lístky (čekejte prosím)"_cp);
     at(NetRunStepId::Payslips).work = [](tNetRunContext& run) {
-        // The working-time account's listing of the month is rebuilt before
-        // the payslips read it; until that account exists there is none.
-        // One that stays (its message shown) would put last month's values
-        // on the payslips.
+        // The working-time account's totals of the month are made anew before
+        // the payslips read them: one that stayed (its message shown) would
+        // put last month's values on the payslips and into the year table.
         EraseFiles(kWorkingTimeFile);
         if (FileSizeRetry(kWorkingTimeFile) >= 0) return Status::Failed("");
+        const std::string accountFile =
+            DataPath("MZ" + std::string(run.currentMonth.view()) + std::string(run.currentYear.view()) + ".dta");
+        if (FileSizeRetry(accountFile) > 0) {
+            const auto* totals = Modules().Find(handover::kWorkingTimeMonthTotals);
+            if (totals && *totals)
+                if (Status s = (*totals)(run.currentMonth.view(), run.currentYear.view()); !s) return s;
+        }
         return PrintPayslips(run);
     };
     at(NetRunStepId::PayList) =

@@ -70,6 +70,11 @@ inline constexpr Handover<Status(std::string_view month, std::string_view year)>
 // registered by the accounting interface; without it the step only records
 // its letter.
 inline constexpr Handover<Status(tNetRunContext& run)> kPayrollPostings{"MZ10.BuildPayrollPostings"};
+// Step D, before the payslips: the working-time account's month totals
+// "mzkpd.wrk" of the month ('MM', 'YYYY'), written by the account's sorted
+// listing; registered by the working-time account.
+inline constexpr Handover<Status(std::string_view month, std::string_view year)> kWorkingTimeMonthTotals{
+    "TfMzHM_KPD.I1Click"};
 }
 // The steps as the program has them.
 NetRunSteps DeliveredNetRunSteps();

@@ -19,6 +19,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/record.h"
+#include "services/records/WorkingTimeAccount.h"
 #include "ui/dialogs/Tabule.h"
 #include "ui/dialogs/Vyber_.h"
 
@@ -43,18 +44,8 @@ struct tPayslipIndexEntry {
     PStr<5> personalNo;
     std::int32_t page;
 };
-// A line of the month's working-time account values ("mzkpd.wrk").
-struct tKpdWorkLine {
-    PStr<5> personalNo;
-    std::uint8_t unused;
-    Real48 hoursWorked;
-    Real48 wageEarned;
-    Real48 holidayHours;
-    Real48 holidayAmount;
-};
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tPayslipIndexEntry, 36);
-ZIDO_RECORD_SIZE(tKpdWorkLine, 31);
 
 // Keys never printed on a payslip (they still count in its sums).
 bool NeverPrinted(int k) {
@@ -260,7 +251,7 @@ private:
     std::array<double, 4> workingTime_{};  // hours worked, wage earned, holiday hours, holiday amount
 
     EmployeeTable employees_;
-    std::vector<tKpdWorkLine> kpd_;
+    std::vector<tKpdMonthTotals> kpd_;
     bool haveKpd_ = false;
     std::vector<tPayslipIndexEntry> index_;
     std::vector<std::string> negative_, lowHealthBase_;
@@ -451,53 +442,15 @@ void PayslipPrinter::AfterPayKey() {
     k[403] = k[180] + k[185] + k[195] + k[187] + k[188] + k[189] + k[190] + k[401] + k[402] + k[240];
 }
 
-// The month's values of the working-time account in the employee's year
-// record of "mzkpdnar.dta" (505 bytes: personal number, name, then six
-// arrays of thirteen 6-byte reals from byte 37, the 13th the year's sum).
+// The month's values of the working-time account in the employee's record
+// of the year table: the listing's four totals and the hours and the fixed
+// wage the payroll sheet paid (keys 2 and 112). A record that cannot be
+// written is told and the payslips go on.
 void PayslipPrinter::RecordWorkingTime() {
-    constexpr std::size_t kSize = 505, kArrays = 37;
-    const int m = std::clamp(pay::RunMonth(run_), 1, 12);
-    tRecFile f;
-    if (!RecFileOpen(f, "mzkpdnar.dta", 'U', kSize)) return;
-    std::string record(kSize, '\0');
-    std::int32_t found = 0;
-    for (std::int32_t n = 1; n <= f.count() && !found; ++n) {
-        RecFileRead(f, record.data());
-        PStr<5> no;
-        std::memcpy(&no, record.data(), sizeof no);
-        if (UpperCz(no.view()) == UpperCz(header_.personalNo)) found = n;
-    }
-    if (!found) {
-        record.assign(kSize, '\0');
-        PStr<5> no;
-        no = header_.personalNo;
-        PStr<30> name;
-        name = FitText(header_.name, 30);
-        std::memcpy(record.data(), &no, sizeof no);
-        std::memcpy(record.data() + 6, &name, sizeof name);
-        for (std::size_t i = kArrays; i < kSize; i += 6) {
-            const Real48 zero(0.0L);
-            std::memcpy(record.data() + i, &zero, sizeof zero);
-        }
-    }
-    const double values[6] = {workingTime_[0], workingTime_[1], workingTime_[2], workingTime_[3],
-                              totals_[1][2], totals_[1][112]};
-    for (int a = 0; a < 6; ++a) {
-        char* base = record.data() + kArrays + static_cast<std::size_t>(a) * 78;
-        const Real48 v(values[a]);
-        std::memcpy(base + (m - 1) * 6, &v, 6);
-        long double sum = 0;
-        for (int e = 0; e < 12; ++e) {
-            Real48 x;
-            std::memcpy(&x, base + e * 6, 6);
-            sum += x;
-        }
-        const Real48 total(sum);
-        std::memcpy(base + 12 * 6, &total, 6);
-    }
-    RecFileSeek(f, found ? found : f.count() + 1);
-    RecFileWrite(f, record.data());
-    RecFileClose(f);
+    const auto& [worked, earned, holidayHours, holidayAmount] = workingTime_;
+    const Status s = WriteKpdYearMonth(kKpdYearFile, header_.personalNo, header_.name, pay::RunMonth(run_),
+                                       {worked, earned, holidayHours, holidayAmount, totals_[1][2], totals_[1][112]});
+    if (!s && !s.error().empty()) ShowMessage(s.error());
 }
 
 void PayslipPrinter::PlaceInSlot(int key, Real48 amount) {
@@ -569,13 +522,15 @@ void PayslipPrinter::ProcessLine(const tSheetLine& line) {
     }
     workingTime_ = {};
     if (haveKpd_ && header_.grossMethod == 6) {
-        const auto at = std::lower_bound(kpd_.begin(), kpd_.end(), header_.personalNo,
-                                         [](const tKpdWorkLine& w, const std::string& no) {
-                                             return UpperCz(w.personalNo.view()) < no;
+        // The listing writes the records in ascending personal-number order.
+        const std::string wanted = UpperCz(CutBlanks(header_.personalNo));
+        const auto at = std::lower_bound(kpd_.begin(), kpd_.end(), wanted,
+                                         [](const tKpdMonthTotals& w, const std::string& no) {
+                                             return UpperCz(CutBlanks(w.personalNo.view())) < no;
                                          });
-        if (at != kpd_.end() && UpperCz(at->personalNo.view()) == header_.personalNo)
-            workingTime_ = {static_cast<double>(at->hoursWorked), static_cast<double>(at->wageEarned),
-                            static_cast<double>(at->holidayHours), static_cast<double>(at->holidayAmount)};
+        if (at != kpd_.end() && UpperCz(CutBlanks(at->personalNo.view())) == wanted)
+            workingTime_ = {static_cast<double>(at->workedHours), static_cast<double>(at->earnedWage),
+                            static_cast<double>(at->holidayHours), static_cast<double>(at->holidayCompensation)};
     }
     if (layout_ <= 2)
         PlaceLine(key, line.amount);
@@ -722,7 +677,7 @@ Status PayslipPrinter::Run() {
     if (FileSizeRetry(kWorkingTimeFile) > 0) {
         std::string bytes;
         if (ReadWholeFile(kWorkingTimeFile, bytes) == 0) {
-            kpd_ = RecordsOfBytes<tKpdWorkLine>(bytes);
+            kpd_ = RecordsOfBytes<tKpdMonthTotals>(bytes);
             haveKpd_ = true;
         }
     }

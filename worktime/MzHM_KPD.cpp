@@ -2,12 +2,16 @@
 // the account's month file, fields and wage types, and its meal vouchers.
 #include "worktime/MzHM_KPD.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "employees/MzPS.h"
 #include "employees/PR.h"
 #include "gross/MealVouchers.h"
+#include "gross/WageListings.h"
+#include "net/NetRunWindow.h"
+#include "net/PayOutputs.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
@@ -18,6 +22,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/record.h"
+#include "services/records/WorkingTimeAccount.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Tabule.h"
@@ -134,10 +139,50 @@ void TfMzHM_KPD::KeyCtrlF6(int) {
     if (keys) CancelMealItemsShown(*keys, VoucherCancellationText);
 }
 
+Status TfMzHM_KPD::WriteMonthTotals() {
+    const std::optional<std::vector<tWageListingItem>> items = SortedForListing(1);
+    if (!items) return Status::Failed("");
+    std::vector<tKpdMonthTotals> records;
+    tListingSource source = ListingSource();
+    source.employeeDone = [this, &records](const tListingEmployeeTotals& t) {
+        // The public holidays in hours by the employee's working day; none
+        // for an employee missing from the employee list.
+        long double dailyHours = 0;
+        if (const int record = EmployeeRecordOf(t.personalNo); record > 0) {
+            fPr().ReadEmployee(record);
+            dailyHours = fPr().Record().dailyHours;
+        }
+        tKpdMonthTotals r{};
+        r.personalNo = t.personalNo;
+        r.workedHours = Real48(t.hours);
+        r.earnedWage = Real48(t.lineTotals - t.compensation);
+        r.holidayHours = Real48(t.holidayDays * dailyHours);
+        r.holidayCompensation = Real48(t.compensation);
+        records.push_back(r);
+    };
+    WriteSortedLines(*items, 1, 1, source);
+    // The payslips look the employees up by a binary search.
+    std::stable_sort(records.begin(), records.end(), [](const tKpdMonthTotals& a, const tKpdMonthTotals& b) {
+        return UpperCz(CutBlanks(a.personalNo.view())) < UpperCz(CutBlanks(b.personalNo.view()));
+    });
+    const std::string bytes(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(tKpdMonthTotals));
+    if (const int rc = WriteWholeFile(kWorkingTimeFile, bytes))
+        return Status::Failed("Soubor "_cp + std::string(kWorkingTimeFile) + " nelze zapsat."_cp, rc);
+    return {};
+}
+
 void InstallWorkingTimeGross() {
     Modules().Register(handover::kWorkingTimeGross, [](int mode) -> TfRol* {
         TfMzHM_KPD& window = fMzHM_KPD();
         return window.OpenMonth(mode) ? &window : nullptr;
+    });
+    Modules().Register(handover::kWorkingTimeMonthTotals, [](std::string_view, std::string_view) -> Status {
+        // The window takes the period of the run from the stage.
+        TfMzHM_KPD& window = fMzHM_KPD();
+        if (!window.OpenMonth(1)) return Status::Failed("");
+        const Status s = window.WriteMonthTotals();
+        window.Finish();
+        return s;
     });
 }
 

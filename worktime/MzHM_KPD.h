@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "gross/MzHM.h"
+#include "services/common/Result.h"
 
 namespace zido {
 
@@ -36,12 +37,20 @@ public:
     // employees' standing items, and their cancellation.
     void KeyF6(int arg) override;
     void KeyCtrlF6(int arg) override;
+
+    // The net-wage run's sorted listing of the month (the window open in
+    // mode 1): "MZ53KPD1" by personal number, not shown, and each
+    // employee's month totals into "mzkpd.wrk" of the working folder in
+    // ascending personal-number order, the file put in place whole. A
+    // failure comes back with its message (empty when already told).
+    Status WriteMonthTotals();
 };
 
 TfMzHM_KPD& fMzHM_KPD();
 
-// Registers the window's opening for the main window's menu and the
-// net-wage run.
+// Registers the window's opening for the main window's menu, and for the
+// net-wage run the month totals of the account (the window opened in mode
+// 1, its listing written, the window finished).
 void InstallWorkingTimeGross();
 
 }  // namespace zido

@@ -25,12 +25,14 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/journal.h"
 #include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/common/tests/other_station.h"
 #include "services/records/JmhzItem.h"
 #include "services/records/SickSlips.h"
+#include "services/records/WorkingTimeAccount.h"
 
 namespace zido::testing {
 namespace {
@@ -149,6 +151,34 @@ TEST_F(MonthClosing, RunsEveryStepFromAToPAndArchivesTheMonth) {
     messages_.clear();
     Close(false);
     EXPECT_EQ(ProtocolWith("START - mznr80").size(), 1u);
+}
+
+// The working-time account's year table goes to its archive at the close
+// of the period's last month (a period from October 2025 to March 2026
+// gives "mzkpd102.025"); an earlier month keeps it; the next net-wage run
+// then begins a new table.
+TEST_F(MonthClosing, TheLastMonthOfTheAccountPeriodArchivesTheYearTable) {
+    // As the account's settings write them.
+    const std::string parameters = DataPath("MZKPD_PAR.DTA");
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"mesz", "10"}, {"rokz", "2025"},
+                                     {"mesk", "03"}, {"rokk", "2026"}})
+        ParSet(parameters, key, value);
+    ASSERT_TRUE(ParFlush());
+    const std::string table(505, 'k');
+    Write("data/mzkpdnar.dta", table);
+    for (const char* month : {"02", "03"}) {
+        SCOPED_TRACE(month);
+        WriteStage(StageOf("NR", month, "2026", 'A'));
+        questions.months.assign(4, std::string(month));
+        Close();
+        EXPECT_EQ(StageText(), std::string("NR/") + month + "/2026/P");
+        const bool archived = std::string(month) == "03";
+        EXPECT_EQ(Exists("data/mzkpdnar.dta"), !archived);
+        EXPECT_EQ(Exists("data/mzkpd102.025"), archived);
+    }
+    EXPECT_EQ(Read("data/mzkpd102.025"), table);
+    ASSERT_TRUE(WriteKpdYearMonth(kKpdYearFile, "00001", "Kučera Tomáš"_cp, 4, {160, 30000, 0, 0, 168, 31000}));
+    EXPECT_EQ(Read("data/mzkpdnar.dta").size(), sizeof(tKpdYear));
 }
 
 TEST_F(MonthClosing, ADecemberClosingBlanksTheYearsConditionsAndAverageHoursOtherMonthsKeepThem) {

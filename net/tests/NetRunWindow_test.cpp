@@ -490,6 +490,44 @@ TEST_F(NetRunWindow, ThePayslipStepErasesTheWorkingTimeListingOfTheWorkingFolder
     EXPECT_EQ(Read("data/mzkpd.wrk"), "not the listing");
 }
 
+// The account's listing is asked for the run's month only when the
+// account's month file holds lines, before the payslips; its failure ends
+// the step before them.
+TEST_F(NetRunWindow, ThePayslipStepHasTheAccountsTotalsMadeWhenTheMonthHasLines) {
+    ScopedModules keep;
+    struct Case {
+        const char* what;
+        std::optional<std::string> accountFile;
+        bool fails;
+        bool asked;
+    } const cases[] = {
+        {"no month file", std::nullopt, false, false},
+        {"an empty month file", "", false, false},
+        {"lines of the month", std::string(171, ' '), false, true},
+        {"the listing fails", std::string(171, ' '), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "data" / "MZ052026.dta");
+        if (c.accountFile) Write("data/MZ052026.dta", *c.accountFile);
+        Write("mzkpd.wrk", "last month");
+        std::string asked;
+        Modules().Register(handover::kWorkingTimeMonthTotals, [&](std::string_view month, std::string_view year) {
+            asked = std::string(month) + "/" + std::string(year) + (Exists("mzkpd.wrk") ? " old file" : "");
+            return c.fails ? Status::Failed("Soubor mzkpd.wrk nelze zapsat.") : Status{};
+        });
+        if (!c.fails) rig.script.Key(kVkEscape);  // the payslips' layout left with Esc
+        tNetRunContext run;
+        run.currentMonth = "05";
+        run.currentYear = "2026";
+        const Status s = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::Payslips)].work(run);
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), c.fails ? "Soubor mzkpd.wrk nelze zapsat." : "");
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(asked, c.asked ? "05/2026" : "");
+    }
+}
+
 TEST_F(NetRunWindow, StepIHandsTheMonthToTheCategoryReportAndTakesItsFailure) {
     tNetRunContext run;
     const auto step = DeliveredNetRunSteps()[static_cast<std::size_t>(Id::CategoryReport)];

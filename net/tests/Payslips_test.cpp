@@ -10,6 +10,7 @@
 
 #include "net/tests/pay_fixture.h"
 #include "services/common/fileops.h"
+#include "services/records/WorkingTimeAccount.h"
 #include "platform/forms/keys.h"
 #include "platform/os/end_request.h"
 #include "ui/pozri/Pozri_.h"
@@ -197,13 +198,13 @@ TEST_F(Payslips, TheWorkingTimeAccountIsShownAndRecordedForItsMonth) {
     WriteEmployees({e});
     WriteSheets({Sheet("00001", 2, 160), Sheet("00001", 112, 30000), Sheet("00001", 180, 30000),
                  Sheet("00001", 385, 24000)});
-    // personal number, a byte, hours worked, wage earned, holiday hours and amount
-    std::string work(31, '\0');
-    PStr<5> no;
-    no = "00001";
-    std::memcpy(work.data(), &no, sizeof no);
-    const Real48 values[] = {Real48(168.0L), Real48(31500.0L), Real48(8.0L), Real48(1500.0L)};
-    for (int i = 0; i < 4; ++i) std::memcpy(work.data() + 7 + 6 * i, &values[i], 6);
+    tKpdMonthTotals totals{};
+    totals.personalNo = "00001";
+    totals.workedHours = Real48(168.0L);
+    totals.earnedWage = Real48(31500.0L);
+    totals.holidayHours = Real48(8.0L);
+    totals.holidayCompensation = Real48(1500.0L);
+    const std::string work(reinterpret_cast<const char*>(&totals), sizeof totals);
     Write("mzkpd.wrk", work);
     ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
     const std::vector<std::string> report = Report("MZ71.TXT");
@@ -220,7 +221,9 @@ TEST_F(Payslips, TheWorkingTimeAccountIsShownAndRecordedForItsMonth) {
         "CELKEM ČISTÁ MZDA               30 000.00"_cp,
     };
     EXPECT_EQ(std::vector<std::string>(block, block + 8), expected);
-    // The year record: month 3 of the six arrays and their sums.
+    // The year record: month 3 of the six arrays and their sums, the same
+    // after the payslips are printed again for the month.
+    ASSERT_TRUE(PrintPayslipsAs(run, {}).ok());
     const std::string year = Read("data/mzkpdnar.dta");
     ASSERT_EQ(year.size(), 505u);
     const double want[] = {168, 31500, 8, 1500, 160, 30000};

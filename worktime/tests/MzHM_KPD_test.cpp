@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 
@@ -31,6 +33,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/common/text.h"
+#include "services/records/WorkingTimeAccount.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -599,6 +602,116 @@ TEST_F(KpdWindow, TheSortedOrderOfTheLines) {
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] += std::string(" ") + days[i];
         EXPECT_EQ(order, expected);
     }
+}
+
+// The net-wage run's listing: each employee's month totals in personal-
+// number order, the cancelled line left out, the other hours (type 3) and
+// pair 8 under key 34 outside them, the public holidays (type 29) in hours
+// by the working day (none for an employee missing from the list).
+TEST_F(KpdWindow, TheNetRunsListingWritesTheMonthTotalsOfEachEmployee) {
+    auto line = [](const std::string& pno, int type, long double days, long double hours,
+                   std::initializer_list<std::pair<int, tWagePair>> pairs) {
+        tWageLine l = Line(pno, type);
+        l.days = Real48(days);
+        l.hours = Real48(hours);
+        for (const auto& [at, pair] : pairs) l.pairs[at] = pair;
+        return l;
+    };
+    WriteStage(Stage("CM", "05", "2026", 'C'));
+    WriteFile<tWageLine>("MZ052026.dta",
+                         {line("00003", 1, 12, 100, {{0, {101, Real48(15000)}}, {6, {150, Real48(500)}},
+                                                     {7, {34, Real48(700)}}}),
+                          line("00009", 1, 1, 8, {{0, {101, Real48(1000)}}}),
+                          line("00001", 1, 20, 160, {{0, {101, Real48(30000)}}}), DeletedWageLine(),
+                          line("00001", 3, 0, 10, {{1, {110, Real48(2000)}}}),
+                          line("00001", 29, 2, 0, {{6, {150, Real48(1500)}}}),
+                          line("00009", 29, 1, 0, {{6, {150, Real48(200)}}})});
+    Write("mzkpd.wrk", "last month's");
+    ASSERT_TRUE(window_.OpenMonth(1));
+    ASSERT_TRUE(window_.WriteMonthTotals());
+    window_.Finish();
+    auto totals = [](const std::string& pno, long double worked, long double earned, long double holidayHours,
+                     long double compensation) {
+        tKpdMonthTotals t{};
+        t.personalNo = pno;
+        t.workedHours = Real48(worked);
+        t.earnedWage = Real48(earned);
+        t.holidayHours = Real48(holidayHours);
+        t.holidayCompensation = Real48(compensation);
+        return std::string(reinterpret_cast<const char*>(&t), sizeof t);
+    };
+    EXPECT_EQ(Read("mzkpd.wrk"), totals("00001", 160, 32000, 16, 1500) + totals("00003", 100, 15000, 0, 500) +
+                                     totals("00009", 8, 1000, 0, 200));
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_TRUE(Locks().empty());
+}
+
+// The account's sorted listings from the window's menu, line for line
+// against listings kept beside the tests: the from-to days ("0315" as
+// 03-15, a single digit as stored), the rate masks (1 200 whole, 850 and
+// 850.50 with decimals), pair 8 in the line total under key 35 but not 34
+// or 300, the other hours of type 3 under the subtotal, the key list
+// without pairs 5 and 6 and its continuation line, keys 302 + 304 in the
+// month's recapitulation, and the job-order listing.
+TEST_F(KpdWindow, TheAccountsSortedListings) {
+    WriteFile<tSheetKey>("CI60.DTA",
+                         {SheetKey("001", "Odpracované dny"_cp), SheetKey("002", "Odpracované hodiny"_cp),
+                          SheetKey("022", "Hodiny přesčasu"_cp), SheetKey("034", "Náhrada nepočítaná"_cp),
+                          SheetKey("035", "Odměna mimořádná"_cp), SheetKey("101", "Základní mzda"_cp),
+                          SheetKey("103", "Dovolená"_cp), SheetKey("131", "Prémie"_cp),
+                          SheetKey("140", "Náhrada za svátek"_cp), SheetKey("151", "Příplatek přesčas"_cp),
+                          SheetKey("300", "Srážka"_cp), SheetKey("302", "Zvýšení základu ZP"_cp),
+                          SheetKey("304", "Vyměř.základ ZP"_cp)});
+    auto line = [](const std::string& pno, int type, const std::string& days, long double rate, long double hours,
+                   std::initializer_list<std::pair<int, tWagePair>> pairs) {
+        tWageLine l = Line(pno, type, days);
+        l.costCentre = "00100";
+        l.rate = Real48(rate);
+        l.hoursKey = 2;
+        l.hours = Real48(hours);
+        for (const auto& [at, pair] : pairs) l.pairs[at - 1] = pair;
+        return l;
+    };
+    tWageLine month = line("00001", 1, "0315", 1200, 160, {{1, {101, Real48(30000)}}, {2, {131, Real48(3000)}},
+                                                           {8, {35, Real48(400)}}});
+    month.daysKey = 1;
+    month.days = Real48(20);
+    month.jobOrder = "Z-17";
+    tWageLine overtime = line("00001", 3, "3", 850, 10, {{4, {151, Real48(500)}}, {8, {34, Real48(600)}}});
+    overtime.jobOrder = "Z-17";
+    tWageLine holiday = line("00001", 29, "0508", 0, 0, {{7, {140, Real48(1500)}}});
+    holiday.days = Real48(1);
+    tWageLine third = line("00003", 1, "0131", 850.5L, 80, {{1, {101, Real48(15000)}}, {5, {103, Real48(700)}},
+                                                             {6, {304, Real48(500)}}, {7, {140, Real48(0)}},
+                                                             {8, {300, Real48(200)}}});
+    third.pairs[6].key = 0;
+    third.jobOrder = "A-1";
+    tWageLine raise = line("00003", 22, "0102", 0, 0, {{8, {302, Real48(1000)}}});
+    OpenMay({month, overtime, holiday, DeletedWageLine(), third, raise});
+    struct Case {
+        std::vector<int> keys;
+        std::string report, expected;
+    } const cases[] = {
+        {{kVkReturn, kVkReturn}, "MZ53KPD1.TXT", "MZ53KPD1_numbers.expected"},
+        {{kVkReturn, kVkDown, kVkReturn}, "MZ53KPD2.TXT", "MZ53KPD2_numbers.expected"},
+        {{kVkDown, kVkDown, kVkDown, kVkDown, kVkReturn}, "MZ53KPD1.TXT", "MZ53KPD1_job_orders.expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        rig.script.Wait(20);
+        for (int key : c.keys) rig.script.Key(key);
+        window_.I1Click();
+        EXPECT_TRUE(rig.script.Finished());
+        const std::vector<std::string> actual = ListingLines(Cp1250ToUtf8(TodayMarked(Read(c.report))));
+        std::ifstream in(std::string(ZIDO_WORKTIME_TEST_FOLDER) + "/" + c.expected, std::ios::binary);
+        const std::vector<std::string> wanted = ListingLines(std::string(std::istreambuf_iterator<char>(in), {}));
+        if (actual != wanted) {
+            std::ofstream out(::testing::TempDir() + c.expected, std::ios::binary);
+            for (const std::string& l : actual) out << l << "\n";
+        }
+        EXPECT_EQ(actual, wanted);
+    }
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 // A sort whose sorted file cannot be written is told, and nothing is
