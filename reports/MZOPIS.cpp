@@ -6,6 +6,7 @@
 #include "closing/CumulativeSheets.h"
 #include "platform/os/end_request.h"
 #include "registers/Cis60.h"
+#include "reports/MZOPIS83.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -139,6 +140,9 @@ void TfMZOPIS::LoadCompanyRecord() {
 
 void TfMZOPIS::Run(ReportItem item) {
     switch (item) {
+    case ReportItem::kKeyExtract:
+        fMZOPIS83().delej();
+        return;
     case ReportItem::kCumulativeSheets:
     case ReportItem::kSheetsWithSickLeave: {
         TfMZ82& sheets = fMZ82();

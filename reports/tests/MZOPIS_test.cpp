@@ -113,7 +113,7 @@ TEST_F(ReportsMenu, ItemsComeBackToTheListUntilTheEnd) {
     WriteFile<tSheetKey>("CI60.DTA", {SheetKey("101", "Základní mzda"_cp)});
     auto& s = rig.script;
     // The list opens on the item chosen last.
-    s.Key(kVkReturn);                                              // 1 (not yet there)
+    s.Key(kVkReturn).Key(kVkEscape);                               // 1: its first question left
     for (int i = 0; i < 4; ++i) s.Key(kVkDown);
     s.Key(kVkReturn);                                              // 5
     for (int i = 0; i < 9; ++i) s.Key(kVkDown);
@@ -123,8 +123,7 @@ TEST_F(ReportsMenu, ItemsComeBackToTheListUntilTheEnd) {
     EXPECT_TRUE(s.Finished());
     EXPECT_TRUE(s.Saw(kReportsMenuTitle));
     const auto& items = ReportsMenuItems();
-    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{NotAvailableText(CutBlanks(items[0])),
-                                                              NotAvailableText(CutBlanks(items[4])),
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{NotAvailableText(CutBlanks(items[4])),
                                                               NotAvailableText(CutBlanks(items[13]))}));
     // Each press reads the stage again; Esc ends the list.
     WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("CM", "05", "2023", '0')});
