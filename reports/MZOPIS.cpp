@@ -69,7 +69,7 @@ std::string_view ReportsMenuHelpTopic(int item) {
     case 10: return "Podklady pro výkaz Nem"_cpv;
     case 11: return "Výpis společníků a statutárů"_cpv;
     case 12:
-    case 13: return "Přehled HM";
+    case 13: return "Přehled HM"_cpv;
     default: return {};
     }
 }

@@ -65,7 +65,7 @@ std::string ExtractPadded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string Three(int n) { return FormatNumZero("@@@", Real48(n)); }
+std::string ExtractThreeDigits(int n) { return FormatNumZero("@@@", Real48(n)); }
 
 // The employee a run of items belongs to, as the sort key carries it.
 struct ExtractEmployee {
@@ -103,7 +103,7 @@ public:
         }
         if (!passes_) return;
         const std::string pno = ExtractPadded(std::string(personalNo), 5);
-        const std::string key3 = Three(key);
+        const std::string key3 = ExtractThreeDigits(key);
         std::string k;
         switch (c_.sort) {
         case 2: k = employee_.name18 + pno + key3 + employee_.birth11; break;

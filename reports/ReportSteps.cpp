@@ -46,12 +46,14 @@ std::vector<std::string> TakeMarkedRows(List& list, std::size_t limit, KeyOf key
     return marked;
 }
 
+// The list's own key line stays under it: the list window takes no other
+// from its callers yet, and Insert, Ctrl+Z and Ctrl+K mark rows in it as the
+// message says.
 template <class List>
-void ShowForMarking(List& list, std::string_view message, std::string_view keyLine) {
+void ShowForMarking(List& list, std::string_view message) {
     list.OpenList();
     if (list.GetRowCount() >= 1) list.GoToRow(1, 0);
     ShowMessage(message);
-    list.SetKeyLineText(std::string(keyLine));
     list.ShowModal();
 }
 
@@ -92,20 +94,18 @@ tMonthMarks MonthMarking(int column, int row, std::string_view title) {
 
 std::vector<std::string> KeyMarking() {
     constexpr std::string_view message = "V následující tabulce označte Insertem klíče ML, které se mají vypsat."_cpv;
-    constexpr std::string_view keyLine =
-        " INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku    ECS=konec"_cpv;
     // Every key of the list can be marked (the lists hold keys 1 to 400):
     // no mark is dropped.
     const auto all = static_cast<std::size_t>(-1);
     std::vector<std::string> keys;
     if (StrToIntLoose(ChosenYear()) < 2008) {
         TfCis61& list = fCis61();
-        ShowForMarking(list, message, keyLine);
+        ShowForMarking(list, message);
         keys = TakeMarkedRows(list, all, [](const tSheetKeyPre2008& r) { return r.key.str(); });
         list.Finish();
     } else {
         TfCis60& list = fCis60();
-        ShowForMarking(list, message, keyLine);
+        ShowForMarking(list, message);
         keys = TakeMarkedRows(list, all, [](const tSheetKey& r) { return r.key.str(); });
         list.Finish();
     }
@@ -114,8 +114,7 @@ std::vector<std::string> KeyMarking() {
 
 std::vector<std::string> CategoryMarking() {
     TfCis62& list = fCis62();
-    ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv,
-                   " INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec vybraného úseku  ECS=konec"_cpv);
+    ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv);
     std::vector<std::string> categories =
         TakeMarkedRows(list, 100, [](const tCategory& r) { return r.category.str(); });
     list.Finish();

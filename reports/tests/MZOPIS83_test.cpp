@@ -17,7 +17,9 @@
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
+#include "services/common/Error.h"
 #include "services/common/startup.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/records/ChosenYear.h"
@@ -50,7 +52,7 @@ tEmployee ExtractPerson(const std::string& pno, const std::string& name, const s
     return e;
 }
 
-std::string ExpectedFile(const std::string& name) {
+std::string ExtractExpectedFile(const std::string& name) {
     std::ifstream in(std::string(ZIDO_REPORTS_TEST_FOLDER) + "/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -122,8 +124,8 @@ TEST_F(KeyExtract, TheReportInEachOrderAgainstTheExpectedFiles) {
             const std::string name = "MZ83_" + std::to_string(sort) + (birth ? "b" : "");
             SCOPED_TRACE(name);
             ASSERT_TRUE(WriteKeyExtract(Year2025(sort, birth)));
-            EXPECT_EQ(ReportText(), ExpectedFile(name + ".expected"));
-            EXPECT_EQ(CsvText(), ExpectedFile(name + ".csv.expected"));
+            EXPECT_EQ(ReportText(), ExtractExpectedFile(name + ".expected"));
+            EXPECT_EQ(CsvText(), ExtractExpectedFile(name + ".csv.expected"));
         }
     }
 }
@@ -241,6 +243,21 @@ TEST_F(KeyExtract, PagesBreakAtThePageLength) {
     EXPECT_EQ(lines.at(pageStarts[1] - 1).substr(0, 5), "00013");
     EXPECT_EQ(lines.at(pageStarts[1] + 9).substr(0, 5), "00014");
     EXPECT_EQ(lines.at(pageStarts[2] + 9).substr(0, 5), "00027");
+}
+
+// Another station running the same extract holds its read locks: this one
+// reads beside it without waiting, and its report is whole.
+TEST_F(KeyExtract, TwoStationsAtOnce) {
+    OtherStation other;
+    other.Holds(dir_ / "data", "mlnr2025.dta", 'R');
+    other.Holds(dir_ / "data", "mzpr2025.dta", 'R');
+    ScopedWaitRecorder waits;
+    // Any wait would be a fault: it is cancelled at once and recorded.
+    waits.CancelWaitsBeginningWith("");
+    ASSERT_TRUE(WriteKeyExtract(Year2025(1, false)));
+    EXPECT_TRUE(waits.shown().empty());
+    EXPECT_EQ(ReportText(), ExtractExpectedFile("MZ83_1.expected"));
+    other.Ends(dir_ / "data");
 }
 
 // From the main window's button: item 1 on the month's sheet lines and on

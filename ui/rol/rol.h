@@ -28,7 +28,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -295,10 +294,6 @@ public:
 
     // Container::Find<T> (controls by name) stays usable beside Find().
     using forms::Container::Find;
-
-    // Replaces the key line under the list for the next showing (a caller
-    // that has the user mark rows says which keys do it).
-    void SetKeyLineText(std::string text) { HelpText = std::move(text); }
 
 protected:
     // Event handlers of the form and its controls.
