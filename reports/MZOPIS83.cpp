@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "closing/ClosingFiles.h"
@@ -47,17 +48,13 @@ const std::array<unsigned char, 256>& ExtractCollation() {
     return table;
 }
 
-bool ExtractKeyLess(const char* a, const char* b) {
+// The sort key as it is compared, kept in the record: the sort then orders
+// the records by their bytes, most of them by the leading bytes alone. The
+// lines take the name and the birth number from the employee file again.
+std::string ExtractCollated(std::string key) {
     const auto& t = ExtractCollation();
-    const auto* ra = reinterpret_cast<const tKeyExtractRecord*>(a);
-    const auto* rb = reinterpret_cast<const tKeyExtractRecord*>(b);
-    const std::string_view ka = ra->sortKey.view(), kb = rb->sortKey.view();
-    const std::size_t n = std::min(ka.size(), kb.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = t[static_cast<unsigned char>(ka[i])], cb = t[static_cast<unsigned char>(kb[i])];
-        if (ca != cb) return ca < cb;
-    }
-    return ka.size() < kb.size();
+    for (char& c : key) c = static_cast<char>(t[static_cast<unsigned char>(c)]);
+    return key;
 }
 
 std::string ExtractPadded(std::string text, std::size_t width) {
@@ -65,7 +62,6 @@ std::string ExtractPadded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string ExtractThreeDigits(int n) { return FormatNumZero("@@@", Real48(n)); }
 
 // The employee a run of items belongs to, as the sort key carries it.
 struct ExtractEmployee {
@@ -92,6 +88,7 @@ public:
             any_ = true;
             current_ = personalNo;
             employee_ = ExtractEmployee{};
+            keyMade_ = false;
             if (const tEmployee* e = employees_.Find(personalNo)) {
                 employee_.name18 = ExtractPadded(e->name.str(), 18);
                 employee_.birth11 = PrintedBirthNumber(*e);
@@ -102,16 +99,25 @@ public:
                       CentreIncluded(c_.centre, employee_.centre);
         }
         if (!passes_) return;
-        const std::string pno = ExtractPadded(std::string(personalNo), 5);
-        const std::string key3 = ExtractThreeDigits(key);
-        std::string k;
-        switch (c_.sort) {
-        case 2: k = employee_.name18 + pno + key3 + employee_.birth11; break;
-        case 3: k = employee_.centre + pno + key3 + employee_.name18 + employee_.birth11; break;
-        case 4: k = employee_.centre + employee_.name18 + pno + key3 + employee_.birth11; break;
-        default: k = pno + key3 + employee_.name18 + employee_.birth11; break;
+        // The key of every item of the employee is the same but for the
+        // item's key: the rest is made once per employee.
+        if (!keyMade_) {
+            keyMade_ = true;
+            const std::string pno = ExtractPadded(std::string(personalNo), 5);
+            const std::string key3 = "000";
+            std::string k;
+            switch (c_.sort) {
+            case 2: k = employee_.name18 + pno + key3 + employee_.birth11; break;
+            case 3: k = employee_.centre + pno + key3 + employee_.name18 + employee_.birth11; break;
+            case 4: k = employee_.centre + employee_.name18 + pno + key3 + employee_.birth11; break;
+            default: k = pno + key3 + employee_.name18 + employee_.birth11; break;
+            }
+            record_.sortKey = ExtractCollated(std::move(k));
         }
-        record_.sortKey = k;
+        char* digits = record_.sortKey.data + kExtractLayouts[c_.sort].key3;
+        digits[0] = static_cast<char>('0' + key / 100 % 10);
+        digits[1] = static_cast<char>('0' + key / 10 % 10);
+        digits[2] = static_cast<char>('0' + key % 10);
         record_.amount = amount;
         sort.Add(&record_);
     }
@@ -121,7 +127,7 @@ private:
     EmployeeLookup& employees_;
     // The position in the marked keys of every key a file can hold.
     std::vector<int> keyIndex_ = std::vector<int>(65536, -1);
-    bool any_ = false, passes_ = false;
+    bool any_ = false, passes_ = false, keyMade_ = false;
     std::string current_;
     ExtractEmployee employee_;
     tKeyExtractRecord record_{};
@@ -129,8 +135,8 @@ private:
 
 class ExtractOutput {
 public:
-    explicit ExtractOutput(const tKeyExtractChoice& c)
-        : c_(c), frame_(std::string(kKeyExtractReport), kExtractWidth, kExtractGap), layout_(kExtractLayouts[c.sort]) {
+    ExtractOutput(const tKeyExtractChoice& c, EmployeeLookup& employees)
+        : c_(c), employees_(employees), frame_(std::string(kKeyExtractReport), kExtractWidth, kExtractGap), layout_(kExtractLayouts[c.sort]) {
         for (const std::string& k : c.keys) keys_.push_back(StrToIntLoose(k));
         amounts_.assign(keys_.size(), 0);
         centreTotals_.assign(keys_.size(), 0);
@@ -143,22 +149,29 @@ public:
         tKeyExtractRecord r{};
         bool any = false;
         while (sort.Next(&r)) {
-            const std::string key(r.sortKey.view());
-            const std::string pno = key.substr(static_cast<std::size_t>(layout_.personalNo), 5);
+            const std::string_view key = r.sortKey.view();
+            const std::string_view pno = key.substr(static_cast<std::size_t>(layout_.personalNo), 5);
             if (!any) {
                 frame_.Open();
-                if (byCentre_) previousCentre_ = currentCentre_ = key.substr(0, 5);
-            } else if (pno != pno_) {
-                if (byCentre_) currentCentre_ = key.substr(0, 5);
+                if (byCentre_) previousCentre_ = currentCentre_ = std::string(key.substr(0, 5));
+            } else if (pno != group_) {
+                if (byCentre_) currentCentre_ = std::string(key.substr(0, 5));
                 EmployeeLine();
             }
-            if (!any || pno != pno_) {
+            if (!any || pno != group_) {
                 any = true;
-                pno_ = pno;
-                name18_ = key.substr(static_cast<std::size_t>(layout_.name18), 18);
-                birth11_ = key.substr(static_cast<std::size_t>(layout_.birth11), 11);
+                group_ = std::string(pno);
+                pno_ = group_;
+                name18_ = std::string(18, ' ');
+                birth11_ = std::string(11, ' ');
+                if (const tEmployee* e = employees_.Find(pno)) {
+                    pno_ = ExtractPadded(e->personalNo.str(), 5);
+                    name18_ = ExtractPadded(e->name.str(), 18);
+                    birth11_ = PrintedBirthNumber(*e);
+                }
             }
-            const int k = StrToIntLoose(key.substr(static_cast<std::size_t>(layout_.key3), 3));
+            const std::string_view k3 = key.substr(static_cast<std::size_t>(layout_.key3), 3);
+            const int k = (k3[0] - '0') * 100 + (k3[1] - '0') * 10 + (k3[2] - '0');
             for (std::size_t i = 0; i < keys_.size(); ++i)
                 if (keys_[i] == k) {
                     amounts_[i] += static_cast<long double>(r.amount);
@@ -300,12 +313,13 @@ private:
     }
 
     const tKeyExtractChoice& c_;
+    EmployeeLookup& employees_;
     ReportFrame frame_;
     ExtractKeyLayout layout_;
     std::vector<int> keys_;
     std::vector<long double> amounts_, centreTotals_, grandTotals_;
     bool ratio_ = false, byCentre_ = false, sumColumn_ = false, centreClosed_ = false, written_ = false;
-    std::string pno_, name18_, birth11_, previousCentre_, currentCentre_;
+    std::string group_, pno_, name18_, birth11_, previousCentre_, currentCentre_;
     int employeeLines_ = 0, centreCount_ = 0, allCentres_ = 0;
 };
 
@@ -329,7 +343,7 @@ Status WriteKeyExtract(const tKeyExtractChoice& choice) {
         if (Status s = ReadExtractItems(path, month); !s) return s;
     }
     ExtractInput input(choice, employees);
-    ExtractOutput output(choice);
+    ExtractOutput output(choice, employees);
     SortParams params;
     params.recordSize = sizeof(tKeyExtractRecord);
     params.equalKeys = EqualKeys::FirstAddedFirst;
@@ -341,7 +355,7 @@ Status WriteKeyExtract(const tKeyExtractChoice& choice) {
             // month is marked for them.
             for (const tSheetLine& l : month) input.Take(l.personalNo.view(), l.key, 1, l.amount, sort);
         },
-        SortLess(ExtractKeyLess), [&](tSrtRecord& sort) { output.Run(sort); });
+        LessByText(offsetof(tKeyExtractRecord, sortKey), 44), [&](tSrtRecord& sort) { output.Run(sort); });
     // A failed sort is told as what it is, never as an empty selection.
     if (!sorted.ok()) return Status::Failed(sorted.message);
     if (!output.Written()) return Status::Failed(std::string(kNothingSelected));
