@@ -39,6 +39,7 @@
 #include "registers/MzFma.h"
 #include "registers/Org.h"
 #include "registers/PayrollLists.h"
+#include "reports/MZOPIS.h"
 #include "sickness/ClaimPages.h"
 #include "sickness/Nl2008op.h"
 #include "social/DppIncomeReport.h"
@@ -121,6 +122,7 @@ void RegisterBuiltModules() {
     InstallTaxSettlement();
     InstallUnifiedReportWindows();
     InstallAdvanceTax();
+    InstallReportsMenu();
 }
 
 }  // namespace zido

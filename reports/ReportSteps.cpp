@@ -1,0 +1,223 @@
+#include "reports/ReportSteps.h"
+
+#include <algorithm>
+
+#include "closing/ClosingFiles.h"
+#include "employees/EmployeeScramble.h"
+#include "platform/os/end_request.h"
+#include "registers/Cis60.h"
+#include "registers/Cis61.h"
+#include "registers/Cis62.h"
+#include "services/common/fileops.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/reports.h"
+#include "services/common/scramble.h"
+#include "services/common/sort.h"
+#include "services/common/startup.h"
+#include "services/common/text.h"
+#include "services/records/ChosenYear.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Volby.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+bool StepFileHasData(const std::string& name) { return FileSizeRetry(DataPath(name)) > 0; }
+
+// Collects the keys of the marked rows of a list window in row order and
+// clears the marks, so that the list opens unmarked the next time.
+template <class List, class KeyOf>
+std::vector<std::string> TakeMarkedRows(List& list, std::size_t limit, KeyOf keyOf) {
+    std::vector<std::string> marked;
+    for (int row = 1; row <= list.GetRowCount(); ++row) {
+        if (!list.IsRowMarked(row)) continue;
+        if (marked.size() < limit) {
+            list.ReadRecord(row);
+            marked.push_back(keyOf(list.Record()));
+        }
+        list.UnmarkRow(row);
+    }
+    return marked;
+}
+
+// The list's own key line stays under it: the list window takes no other
+// from its callers yet, and Insert, Ctrl+Z and Ctrl+K mark rows in it as the
+// message says.
+template <class List>
+void ShowForMarking(List& list, std::string_view message) {
+    list.OpenList();
+    if (list.GetRowCount() >= 1) list.GoToRow(1, 0);
+    ShowMessage(message);
+    list.ShowModal();
+}
+
+}  // namespace
+
+ReportData FileChoice(int column, int row) {
+    const int chosen = ChooseFromList(column, row, NoHelp, {"Měsíční    "_cp, "Nárustový"_cp, "K O N E C"},
+                                      " Pracovat se souborem ");
+    // Esc ends the report as " K O N E C " does: no data file is taken
+    // without the user's choice of it.
+    if (chosen == 1) return ReportData::kMonth;
+    if (chosen == 2) return ReportData::kCumulative;
+    return ReportData::kEnd;
+}
+
+bool YearChoice(int column, int row) {
+    for (;;) {
+        if (os::EndRequested()) return false;
+        // A cancelled dialog still gives the text in its field.
+        AskValues(column, row, NoHelp, {"pracovat s rokem : ", ChosenYear()}, "VOLBA ROKU");
+        const int year = StrToIntLoose(DialogResults(1));
+        const tYearContext context = YearContextOf(year, YearFiles::Archives);
+        SetChosenYearContext(context);
+        if (StepFileHasData(context.cumulativeFile) && StepFileHasData(context.employeeFile)) return true;
+        if (!AskYesNo(0, 0, YearNotAvailableText(ChosenYear()))) return false;
+    }
+}
+
+tMonthMarks MonthMarking(int column, int row, std::string_view title) {
+    tMonthMarks marks{};
+    std::vector<std::string> items;
+    for (int m = 1; m <= 12; ++m) items.push_back((m < 10 ? " " : "") + std::to_string(m));
+    items[0].resize(32, ' ');
+    if (!ChooseOptions(column, row, NoHelp, items, title)) return marks;
+    for (int m = 1; m <= 12; ++m) marks[static_cast<std::size_t>(m)] = DialogResults(m) == "A";
+    return marks;
+}
+
+std::vector<std::string> KeyMarking() {
+    constexpr std::string_view message = "V následující tabulce označte Insertem klíče ML, které se mají vypsat."_cpv;
+    // Every key of the list can be marked (the lists hold keys 1 to 400):
+    // no mark is dropped.
+    const auto all = static_cast<std::size_t>(-1);
+    std::vector<std::string> keys;
+    if (StrToIntLoose(ChosenYear()) < 2008) {
+        TfCis61& list = fCis61();
+        ShowForMarking(list, message);
+        keys = TakeMarkedRows(list, all, [](const tSheetKeyPre2008& r) { return r.key.str(); });
+        list.Finish();
+    } else {
+        TfCis60& list = fCis60();
+        ShowForMarking(list, message);
+        keys = TakeMarkedRows(list, all, [](const tSheetKey& r) { return r.key.str(); });
+        list.Finish();
+    }
+    return keys;
+}
+
+std::vector<std::string> CategoryMarking() {
+    TfCis62& list = fCis62();
+    ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv);
+    std::vector<std::string> categories =
+        TakeMarkedRows(list, 100, [](const tCategory& r) { return r.category.str(); });
+    list.Finish();
+    return categories;
+}
+
+bool CategoryIncluded(const std::vector<std::string>& marked, int category) {
+    return std::any_of(marked.begin(), marked.end(),
+                       [category](const std::string& c) { return StrToIntLoose(c) == category; });
+}
+
+std::string CentreChoice(int column, int row) {
+    const bool confirmed =
+        AskValues(column, row, NoHelp, {"Středisko : (nic=všechna střediska)"_cp, "     "}, "Výběr střediska "_cp);
+    const std::string answer = DialogResults(1);
+    if (!confirmed || answer.empty() || answer == "     ") return std::string(kAllCentres);
+    std::string centre = RemoveBlanks(answer);
+    // An answer of blanks alone, however many, means all centres too.
+    if (centre.empty()) return std::string(kAllCentres);
+    if (centre.size() < 5) centre.insert(0, 5 - centre.size(), '0');
+    return centre;
+}
+
+bool CentreIncluded(std::string_view choice, std::string_view centre) {
+    return choice == kAllCentres || choice == centre;
+}
+
+const std::vector<std::string>& StandardSortItems() {
+    static const std::vector<std::string> items = {" dle os.čísel "_cp, " dle jmen "_cp, " dle střed.+os.čísel "_cp,
+                                                   " dle střed.+jmen"_cp};
+    return items;
+}
+
+int SortChoice(const std::vector<std::string>& items) {
+    for (;;) {
+        if (os::EndRequested()) return 0;
+        const int chosen = ChooseFromList(20, 10, NoHelp, items, " Způsob setřízení "_cp);
+        if (chosen >= 1) return chosen;
+    }
+}
+
+bool BirthNumberQuestion(int column, int row) {
+    return AskYesNo(column, row, "tisk s rodným číslem? (A,N)"_cp);
+}
+
+EmployeeLookup::EmployeeLookup() = default;
+EmployeeLookup::~EmployeeLookup() = default;
+
+Status EmployeeLookup::Open(const std::string& file) {
+    const std::string path = DataPath(file);
+    lock_ = std::make_unique<ScopedDataLock>(path, "R");
+    if (Status s = ReadRecords(path, records_); !s) return s;
+    keys_.clear();
+    keys_.reserve(records_.size());
+    for (const tEmployee& e : records_) keys_.push_back(UpperCz(e.personalNo.view()));
+    return {};
+}
+
+const tEmployee* EmployeeLookup::Find(std::string_view personalNo) {
+    if (records_.empty()) return nullptr;
+    const std::string key = UpperCz(personalNo);
+    const std::int32_t at = BinarySearchCb(key, 1, static_cast<std::int32_t>(keys_.size()),
+                                           [this](std::int32_t i) { return keys_[static_cast<std::size_t>(i - 1)]; }, 0);
+    if (at < 1) return nullptr;
+    found_ = records_[static_cast<std::size_t>(at - 1)];
+    if (ScrambleSwitch()) UnscrambleEmployee(found_);
+    return &found_;
+}
+
+std::string PrintedBirthNumber(const tEmployee& e) {
+    std::string suffix = e.birthNoSuffix.str();
+    suffix.resize(4, ' ');
+    return BirthDatePart(e) + "/" + suffix;
+}
+
+int ReportPageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }
+
+void ReportFrame::Open() {
+    OpenReport(name_, width_);
+    page_ = 0;
+    lines_ = 0;
+}
+
+void ReportFrame::PageHeader(const std::vector<std::string>& titles, std::string_view columns,
+                             std::string_view csvColumns) {
+    ++page_;
+    ReportLine(std::string(1, kReportFormFeed));
+    ReportLine("");
+    ReportLine(ReportTitleLine(page_, HeaderDate::kNoBlank, gap_));
+    ReportLine("");
+    for (const std::string& t : titles) ReportLine(t);
+    ReportLine(columns);
+    if (page_ == 1) ReportCsvLine(csvColumns);
+    ReportLine(RepeatChar(132, '='));
+    lines_ = 8;
+}
+
+void ReportFrame::Line(std::string_view text) { ReportLine(text); }
+void ReportFrame::Csv(std::string_view text) { ReportCsvLine(text); }
+
+void ReportFrame::Finish() {
+    CloseReport();
+    ShowReport(name_);
+}
+
+}  // namespace zido

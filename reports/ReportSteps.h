@@ -1,0 +1,122 @@
+// The steps every payroll report opens with, and the frame it prints
+// through. A report calls the steps it needs in its order; each asks the
+// user through the standard dialogs and gives back the selection it made.
+// The year of the reports is the chosen year of the run
+// (services/records/ChosenYear.h): the menu sets it to the period's year,
+// every year choice moves it, and with it come the year's cumulative
+// record and employee file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "services/common/Result.h"
+#include "services/cp.h"
+
+namespace zido {
+
+class ScopedDataLock;
+
+// The data a report reads: the month's payroll-sheet lines or the
+// cumulative record of a year; kEnd when the user ended the report
+// (" K O N E C " or Esc).
+enum class ReportData { kEnd = 0, kMonth = 1, kCumulative = 2 };
+ReportData FileChoice(int column, int row);
+
+// Asks the report year until its cumulative record and employee file are
+// there or the user gives up; the year then is the chosen year of the run
+// (also when given up). False: the report ends without output.
+bool YearChoice(int column, int row);
+inline std::string YearNotAvailableText(std::string_view year) {
+    return "Data pro rok "_cp + std::string(year) + " nejsou k dispozici. NOVÁ VOLBA ?"_cp;
+}
+
+// The months ticked, index 1 to 12; none when the dialog was cancelled.
+using tMonthMarks = std::array<bool, 13>;
+inline constexpr std::string_view kMonthMarkingTitle = "Vyberte měsíce-označ myší nebo kl.Mezera"_cpv;
+tMonthMarks MonthMarking(int column, int row, std::string_view title = kMonthMarkingTitle);
+
+// The payroll-sheet keys the user marks in the key list of the report year
+// (code list 61 before 2008, else 60), three digits each, in list order.
+std::vector<std::string> KeyMarking();
+// The worker categories marked in code list 62 (at most 100), two digits
+// each, and whether an employee's category passes them.
+std::vector<std::string> CategoryMarking();
+bool CategoryIncluded(const std::vector<std::string>& marked, int category);
+
+// One cost centre (five characters, zeros on the left) or "-1" for all,
+// and whether an employee's centre passes it.
+inline constexpr std::string_view kAllCentres = "-1";
+std::string CentreChoice(int column, int row);
+bool CentreIncluded(std::string_view choice, std::string_view centre);
+
+// The order of a report, 1 to the number of items; asked until one is
+// chosen (0 only when the program is asked to end).
+const std::vector<std::string>& StandardSortItems();
+int SortChoice(const std::vector<std::string>& items = StandardSortItems());
+
+bool BirthNumberQuestion(int column, int row);
+
+// The employees of a report's employee file, read once under a read lock
+// held until the lookup is dropped, found by binary search on the
+// upper-cased personal number, the personal fields unscrambled.
+class EmployeeLookup {
+public:
+    EmployeeLookup();
+    ~EmployeeLookup();
+    EmployeeLookup(const EmployeeLookup&) = delete;
+    EmployeeLookup& operator=(const EmployeeLookup&) = delete;
+
+    // A file that cannot be read is the failure, naming it; a missing file
+    // holds no employee.
+    Status Open(const std::string& file);
+    // The employee, or none.
+    const tEmployee* Find(std::string_view personalNo);
+
+private:
+    std::vector<tEmployee> records_;
+    std::vector<std::string> keys_;  // the upper-cased personal numbers
+    std::unique_ptr<ScopedDataLock> lock_;
+    tEmployee found_{};
+};
+
+// The birth number as the reports print it, 'YYMMDD/SSSS' (11 characters).
+std::string PrintedBirthNumber(const tEmployee& e);
+
+// The page length of the station's reports (LIMRAD, 64 when unset).
+int ReportPageLength();
+
+// A report with the common page header: the report title and the date in
+// the header line with the report's gap, its title lines, its column
+// header, the CSV header on the first page and a rule of '='.
+class ReportFrame {
+public:
+    ReportFrame(std::string name, int width, int gap) : name_(std::move(name)), width_(width), gap_(gap) {}
+
+    void Open();
+    // Whether a page must begin before the next lines: none begun yet, or
+    // the lines counted exceed the page length less `reserve`.
+    bool PageDue(int reserve = 0) const { return page_ == 0 || lines_ > ReportPageLength() - reserve; }
+    void PageHeader(const std::vector<std::string>& titles, std::string_view columns, std::string_view csvColumns);
+    void Line(std::string_view text);
+    void Csv(std::string_view text);
+    // Closes the report and shows it.
+    void Finish();
+
+    int Page() const { return page_; }
+    int Lines() const { return lines_; }
+    void SetLines(int lines) { lines_ = lines; }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    int width_, gap_;
+    int page_ = 0, lines_ = 0;
+};
+
+}  // namespace zido
