@@ -3,9 +3,28 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
+#include <algorithm>
 #include <map>
 
+#include "accounting/MonthPostings.h"
+#include "closing/ClosingFiles.h"
+#include "closing/MonthClosing.h"
+#include "payments/LevyAccount.h"
+#include "platform/os/files.h"
+#include "registers/Cis10.h"
+#include "registers/Cis30.h"
+#include "registers/Cis60.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/customer.h"
+#include "services/common/dates.h"
 #include "services/common/filesort.h"
+#include "services/common/jobstore.h"
+#include "services/common/journal.h"
+#include "services/common/keyfiles.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/common/startup.h"
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
@@ -429,6 +448,245 @@ Status ApportionInsuranceCosts(const tApportionSetup& setup, const tApportionFil
         if (Status s = writer.Discounts(files.discounts, "Zido - soc.poj.-sleva firma"); !s) return s;
     writer.RoundingAndIsolation();
     return Status{};
+}
+
+namespace {
+
+bool ApportionListEmpty(std::string_view file) {
+    std::int64_t size = 0;
+    return os::FileSize(DataPath(file), size) != 0 || size == 0;
+}
+
+long double ApportionValue(std::string_view file, std::string_view key) {
+    return StrToCurrLoose(ParGet(file, key)).ToLongDouble();
+}
+
+// The accounts and centres of code list 60 as the step reads them: an
+// account left blank stays unfilled.
+tApportionAccounts ApportionAccountsOf(const std::vector<tSheetKey>& list) {
+    tApportionAccounts a;
+    auto take = [](std::string& account, const PStr<6>& field) {
+        const std::string text = field.str();
+        if (text.find_first_not_of(' ') != std::string::npos) account = text;
+    };
+    for (const tSheetKey& r : list) {
+        const int key = StrToIntLoose(r.key.view());
+        if (r.key.view().find_first_not_of(' ') == std::string_view::npos) continue;
+        const std::string name = r.name.str();
+        switch (key) {
+            case 230: take(a.key230Debit, r.debitAccount); break;
+            case 240: take(a.key240Debit, r.debitAccount); break;
+            case 312:
+            case 313:
+            case 314:
+                if (r.splitCreditByPerson.view() == "2") a.splitByInsurer = true;
+                break;
+            case 401:
+                take(a.socialDebit, r.debitAccount);
+                take(a.socialCredit, r.creditAccount);
+                a.correctionCentre = CentreOfName(name, 13);
+                break;
+            case 402:
+                take(a.healthDebit, r.debitAccount);
+                take(a.healthCredit, r.creditAccount);
+                break;
+            case 403: {
+                take(a.statutoryDebit, r.debitAccount);
+                take(a.statutoryCredit, r.creditAccount);
+                const std::string part = name.size() > 16 ? name.substr(16, 5) : std::string();
+                std::size_t filled = 0;
+                for (char ch : part) filled += ch != ' ';
+                if (filled >= 5) a.statutoryCentre = CentreOfName(name, 16);
+                break;
+            }
+            default: break;
+        }
+    }
+    // The statutory centre of a name that holds none is the correction centre.
+    bool statutoryNamed = false;
+    for (const tSheetKey& r : list)
+        if (StrToIntLoose(r.key.view()) == 403) {
+            const std::string name = r.name.str();
+            const std::string part = name.size() > 16 ? name.substr(16, 5) : std::string();
+            statutoryNamed = std::count_if(part.begin(), part.end(), [](char ch) { return ch != ' '; }) >= 5;
+        }
+    if (!statutoryNamed) a.statutoryCentre = a.correctionCentre;
+    return a;
+}
+
+// A value the recapitulation of the closing left in "master.job"; missing,
+// the step cannot know what is due and stops.
+Status ApportionDue(std::string_view key, long double& value) {
+    const std::string text = JobGet(key);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        return Status::Failed("V master.job chybí hodnota "_cp + std::string(key) +
+                              " z rekapitulace dle středisek; pojištění z nákladů firmy nelze zaúčtovat. "
+                              "Spusťte rekapitulaci dle středisek znovu."_cp);
+    value = StrToCurrLoose(text).ToLongDouble();
+    return Status{};
+}
+
+}  // namespace
+
+std::size_t MonthBlockStart(std::span<const tAccountingEntry> books, int month) {
+    std::size_t start = books.size();
+    while (start > 0) {
+        const tAccountingEntry& e = books[start - 1];
+        const std::string_view document = e.prescriptionNo.view();
+        const int number = document.size() == 6 && document.substr(0, 2) == "MZ" ? StrToIntLoose(document.substr(2)) : 0;
+        if (e.agenda.view() != "MZ" || !e.text.view().starts_with("Zido - klic ") || number < month * 100 + 1 ||
+            number > month * 100 + kDocumentsPerMonth)
+            break;
+        --start;
+    }
+    return start;
+}
+
+Status ApportionInsuranceToCentres(const tClosingContext& c) {
+    const int month = c.Month(), year = c.Year();
+    if (month <= 0) return Status{};
+    const std::string books = DataPath(kBookPostingsFile);
+    std::vector<tAccountingEntry> entries;
+    if (Status s = ReadRecords(books, entries); !s) return s;
+    if (entries.empty()) return Status{};
+
+    // Held from the reading of the entries to the new file in their place,
+    // the entries 13 to 15 included: what another station changes waits.
+    ScopedDataLock lock(books, "W");
+    if (Status s = ReadRecords(books, entries); !s) return s;
+    const std::string period = ZeroPadded(year, 4) + ZeroPadded(month, 2);
+    std::string done;
+    if (Status s = ReadBytes(DataPath(kApportionedPeriodFile), done); !s) return s;
+    if (done == period) {
+        JobSet("MZZP", "");
+        JobSet("MZSP", "");
+        return Status{};
+    }
+
+    tApportionSetup setup;
+    setup.month = month;
+    setup.year = year;
+    setup.headerDate = TodayText();
+    setup.date = DateWithoutDots(setup.headerDate);
+    setup.organisation = CustomerName();
+    setup.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
+    setup.socialRate = c.employerSocialRate;
+    setup.healthRate = c.law ? c.law->Value("healthRate", year, month) * 2 / 3 : 0.09L;
+    if (setup.healthRate <= 0) setup.healthRate = 0.09L;
+    for (int key = 1; key < kApportioningKeys; ++key) {
+        setup.socialKey[key] = c.socialBaseKey[key] != 0;
+        setup.healthKey[key] = c.healthBaseKey[key] != 0;
+    }
+    if (Status s = ApportionDue("MZSP", setup.socialDue); !s) return s;
+    if (Status s = ApportionDue("MZZP", setup.healthDue); !s) return s;
+    const std::string values = DataPath("mzsp" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2) + ".dta");
+    // The waiver is what the premium overview of the month recorded, so a
+    // closing resumed after its transfer still knows it.
+    setup.socialWaived = c.antivirusClaimed || ParGet(values, "eano") == "X";
+    setup.employerPremium = ApportionValue(values, "eodvfirma");
+    setup.roundingBase = ApportionValue(values, "enahr");
+    setup.isolationAllowance = ApportionValue(values, "eizolacka");
+    setup.statutoryByCentre = ParGet(DataPath("MZ.PAR"), "ZAPOS") == "A";
+    setup.statutoryPerMille = StrToCurrLoose(JobGet("MZPROMIL")).ToLongDouble();
+
+    std::vector<std::string> messages;
+    std::vector<tSheetKey> keyList;
+    if (Status s = ReadRecords(DataPath(std::string(kSheetKeyList.file)), keyList); !s) return s;
+    if (keyList.empty()) messages.push_back("Nenašel jsem číselník 60"_cp);
+    setup.accounts = ApportionAccountsOf(keyList);
+    {
+        const bool chartThere = !ApportionListEmpty(kAccountList.file);
+        const bool centresThere = !ApportionListEmpty(kCostCentreList.file);
+        TfCis10& chart = fCis10();
+        TfCis30& centres = fCis30();
+        if (chartThere) chart.OpenList();
+        if (centresThere) centres.OpenList();
+        CheckApportionAccounts(
+            setup.accounts, month,
+            chartThere ? std::function<bool(std::string_view)>([&](std::string_view a) { return chart.FindAccount(a) > 0; })
+                       : std::function<bool(std::string_view)>(),
+            centresThere
+                ? std::function<bool(std::string_view)>([&](std::string_view ce) { return centres.FindCentre(ce) > 0; })
+                : std::function<bool(std::string_view)>([](std::string_view) { return false; }),
+            messages);
+        if (chartThere) chart.Finish();
+        if (centresThere) centres.Finish();
+    }
+    for (const std::string& m : messages) ShowMessage(m);
+
+    std::vector<tLevyAccount> levies;
+    if (Status s = ReadRecords(DataPath(std::string(kLevyFile)), levies); !s) return s;
+    for (const tLevyAccount& l : levies)
+        if (l.code.view() == "ZAPO") {
+            setup.statutoryLevy = static_cast<long double>(l.amount);
+            break;
+        }
+
+    std::vector<tCentreAmount> key90, key91, extra, discounts;
+    std::vector<tStatutoryBase> statutory;
+    std::vector<tEmployerShare> insurers;
+    std::vector<tMrpEntry> exports;
+    const std::string exportFile = DataPath(kPostingsExportFile);
+    for (const std::string_view required : {std::string_view("ml90.wrk"), std::string_view("ml91.wrk")})
+        if (!FileIsThere(DataPath(required)))
+            return Status::Failed("Soubor "_cp + std::string(required) +
+                                  " chybí: rekapitulace dle středisek neproběhla."_cp);
+    if (Status s = ReadRecords(DataPath("ml90.wrk"), key90); !s) return s;
+    if (Status s = ReadRecords(DataPath("ml91.wrk"), key91); !s) return s;
+    if (Status s = ReadRecords(DataPath(kStatutoryBaseFile), statutory); !s) return s;
+    if (Status s = ReadRecords(DataPath(kEmployerShareWork), insurers); !s) return s;
+    if (Status s = ReadRecords(DataPath(kExtraDiscountFile), extra); !s) return s;
+    if (Status s = ReadRecords(DataPath("mzsl" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2) + ".dta"), discounts);
+        !s)
+        return s;
+    if (Status s = ReadRecords(exportFile, exports); !s) return s;
+
+    // The bases are the entries this closing's transfer booked, and only
+    // when it booked this month.
+    std::string posted;
+    if (Status s = ReadBytes(DataPath(kPostedPeriodFile), posted); !s) return s;
+    const std::size_t first = posted == period ? MonthBlockStart(entries, month) : entries.size();
+    tApportionFiles files;
+    files.monthEntries = std::span<const tAccountingEntry>(entries).subspan(first);
+    const tAccountingEntry& last = entries.back();
+    files.lastDocument = StrToIntLoose(last.prescriptionNo.view().substr(std::min<std::size_t>(2, last.prescriptionNo.view().size())));
+    files.lastLine = StrToIntLoose(last.lineNo.view());
+    files.key90 = key90;
+    files.key91 = key91;
+    files.statutory = statutory;
+    files.insurers = insurers;
+    files.extraDiscounts = extra;
+    files.discounts = discounts;
+    tApportionResult result;
+    if (Status s = ApportionInsuranceCosts(setup, files, result); !s) return s;
+
+    // The report first: a step killed after it makes it again the same.
+    OpenReport(kApportioningReport, kApportioningWidth);
+    for (const std::string& line : result.report) ReportLine(line);
+    CloseReport();
+
+    entries.insert(entries.end(), result.entries.begin(), result.entries.end());
+    exports.insert(exports.end(), result.exports.begin(), result.exports.end());
+    const std::string work = DataPath(kBookPostingsWork);
+    const std::string exportWork = DataPath("mzuc_mrp.wrk");
+    if (Status s = ReplaceWhole(work, BytesOf(entries)); !s) return s;
+    if (Status s = ReplaceWhole(exportWork, BytesOf(exports)); !s) return s;
+    // The entries, their export, the period and the used insurers' shares
+    // change together.
+    JournalAction action("mznr13");
+    action.Put(work, books);
+    action.Put(exportWork, exportFile);
+    action.Write(DataPath(kApportionedPeriodFile), 0, period);
+    if (FileIsThere(DataPath(kEmployerShareWork))) action.Remove(DataPath(kEmployerShareWork));
+    if (Status s = action.Commit(); !s) return s;
+    JobSet("MZZP", "");
+    JobSet("MZSP", "");
+    return Status{};
+}
+
+void InstallInsuranceApportioning() {
+    Modules().Register(handover::kClosingApportioning,
+                       [](const tClosingContext& c) { return ApportionInsuranceToCentres(c); });
 }
 
 }  // namespace zido

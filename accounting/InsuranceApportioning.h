@@ -106,3 +106,30 @@ struct tApportionResult {
 Status ApportionInsuranceCosts(const tApportionSetup& setup, const tApportionFiles& files, tApportionResult& out);
 
 }  // namespace zido
+
+namespace zido {
+
+struct tClosingContext;
+
+inline constexpr std::string_view kEmployerShareWork = "MZZPZU.wrk";
+inline constexpr std::string_view kStatutoryBaseFile = "mzzapos.dta";
+inline constexpr std::string_view kExtraDiscountFile = "mzmsl.dta";
+// The period ('YYYYMM') whose employer's insurance "mzuc.dta" received
+// last: put in place together with it, so that the step repeated after a
+// kill never books a month twice.
+inline constexpr std::string_view kApportionedPeriodFile = "mzucobn.dta";
+
+// The first entry of the trailing block of "mzuc.dta" that the transfer of
+// the month wrote: entries of the agenda "MZ" with a key's text and a
+// document of the month's range, counted back from the end.
+std::size_t MonthBlockStart(std::span<const tAccountingEntry> books, int month);
+
+// Step N of the closing: the entries of the apportioning appended to
+// "mzuc.dta" and "mzuc_mrp.dta" in one change under the write lock of
+// "mzuc.dta", the report "MZ13" made, "MZSP" and "MZZP" cleared. A month
+// already apportioned changes nothing; an empty "mzuc.dta" nothing either.
+Status ApportionInsuranceToCentres(const tClosingContext& c);
+
+void InstallInsuranceApportioning();
+
+}  // namespace zido

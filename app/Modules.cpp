@@ -103,6 +103,7 @@ void RegisterBuiltModules() {
     InstallPremiumOverviewItems();
     InstallPayrollPostings();
     InstallMonthPostings();
+    InstallInsuranceApportioning();
     InstallSickness();
     InstallClaimPages();
     InstallSheetSickLeave();
