@@ -528,18 +528,28 @@ Status ApportionDue(std::string_view key, long double& value) {
 
 }  // namespace
 
-std::size_t MonthBlockStart(std::span<const tAccountingEntry> books, int month) {
+bool TransferEntryOfMonth(const tAccountingEntry& e, int month) {
+    const std::string_view document = e.prescriptionNo.view();
+    const int number = document.size() == 6 && document.substr(0, 2) == "MZ" ? StrToIntLoose(document.substr(2)) : 0;
+    return e.agenda.view() == "MZ" && e.text.view().starts_with("Zido - klic ") && number >= month * 100 + 1 &&
+           number <= month * 100 + kDocumentsPerMonth;
+}
+
+MonthBlock MonthBlockOf(std::span<const tAccountingEntry> books, int month) {
+    // The transfer numbers its entries from the month's first document,
+    // line 01: its block begins at the last such entry (an earlier year's
+    // entries of the same month lie before it).
+    const std::string first = "MZ" + ZeroPadded(month * 100 + 1, 4);
     std::size_t start = books.size();
-    while (start > 0) {
-        const tAccountingEntry& e = books[start - 1];
-        const std::string_view document = e.prescriptionNo.view();
-        const int number = document.size() == 6 && document.substr(0, 2) == "MZ" ? StrToIntLoose(document.substr(2)) : 0;
-        if (e.agenda.view() != "MZ" || !e.text.view().starts_with("Zido - klic ") || number < month * 100 + 1 ||
-            number > month * 100 + kDocumentsPerMonth)
+    for (std::size_t i = books.size(); i-- > 0;)
+        if (books[i].prescriptionNo.view() == first && books[i].lineNo.view() == "01" &&
+            TransferEntryOfMonth(books[i], month)) {
+            start = i;
             break;
-        --start;
-    }
-    return start;
+        }
+    std::size_t end = start;
+    while (end < books.size() && TransferEntryOfMonth(books[end], month)) ++end;
+    return {start, end};
 }
 
 Status ApportionInsuranceToCentres(const tClosingContext& c) {
@@ -607,7 +617,7 @@ Status ApportionInsuranceToCentres(const tClosingContext& c) {
                        : std::function<bool(std::string_view)>(),
             centresThere
                 ? std::function<bool(std::string_view)>([&](std::string_view ce) { return centres.FindCentre(ce) > 0; })
-                : std::function<bool(std::string_view)>([](std::string_view) { return false; }),
+                : std::function<bool(std::string_view)>(),
             messages);
         if (chartThere) chart.Finish();
         if (centresThere) centres.Finish();
@@ -645,9 +655,9 @@ Status ApportionInsuranceToCentres(const tClosingContext& c) {
     // when it booked this month.
     std::string posted;
     if (Status s = ReadBytes(DataPath(kPostedPeriodFile), posted); !s) return s;
-    const std::size_t first = posted == period ? MonthBlockStart(entries, month) : entries.size();
+    const MonthBlock block = posted == period ? MonthBlockOf(entries, month) : MonthBlock{entries.size(), entries.size()};
     tApportionFiles files;
-    files.monthEntries = std::span<const tAccountingEntry>(entries).subspan(first);
+    files.monthEntries = std::span<const tAccountingEntry>(entries).subspan(block.first, block.end - block.first);
     const tAccountingEntry& last = entries.back();
     files.lastDocument = StrToIntLoose(last.prescriptionNo.view().substr(std::min<std::size_t>(2, last.prescriptionNo.view().size())));
     files.lastLine = StrToIntLoose(last.lineNo.view());

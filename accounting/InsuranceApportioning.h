@@ -119,10 +119,17 @@ inline constexpr std::string_view kExtraDiscountFile = "mzmsl.dta";
 // kill never books a month twice.
 inline constexpr std::string_view kApportionedPeriodFile = "mzucobn.dta";
 
-// The first entry of the trailing block of "mzuc.dta" that the transfer of
-// the month wrote: entries of the agenda "MZ" with a key's text and a
-// document of the month's range, counted back from the end.
-std::size_t MonthBlockStart(std::span<const tAccountingEntry> books, int month);
+// The entries of "mzuc.dta" that the transfer of the month wrote, [first,
+// end): from the last entry of the month's first document, line 01, on as
+// long as the entries are the transfer's (agenda "MZ", a key's text, a
+// document of the month's range). Both are the size of the file when there
+// is none.
+bool TransferEntryOfMonth(const tAccountingEntry& e, int month);
+struct MonthBlock {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+MonthBlock MonthBlockOf(std::span<const tAccountingEntry> books, int month);
 
 // Step N of the closing: the entries of the apportioning appended to
 // "mzuc.dta" and "mzuc_mrp.dta" in one change under the write lock of
