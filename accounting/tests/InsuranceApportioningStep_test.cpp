@@ -110,6 +110,22 @@ TEST_F(ApportionStep, WithoutTheAmountsDueNothingIsBooked) {
     EXPECT_EQ(Read("data/mzuc.dta"), transferred_);
 }
 
+// A closing resumed after its transfer no longer holds the waiver the user
+// claimed there: the step takes it from the month's premium overview, and
+// books the employer's premium of the overview, not the amount of the rate.
+TEST_F(ApportionStep, TheWaiverOfAResumedClosingComesFromThePremiumOverview) {
+    const std::string values = DataPath("mzsp0826.dta");
+    ParSet(values, "eano", "X");
+    ParSet(values, "eodvfirma", "300");
+    ASSERT_TRUE(ApportionInsuranceToCentres(StepContext()));
+    const auto books = ReadFile<tAccountingEntry>("mzuc.dta");
+    std::vector<std::string> social;
+    for (std::size_t i = transferred_.size() / sizeof(tAccountingEntry); i < books.size(); ++i)
+        if (books[i].debitAccount.view() == "524000")
+            social.push_back(books[i].debitCentre.str() + " " + std::to_string(books[i].amount));
+    EXPECT_EQ(social, std::vector<std::string>{"00900 3000000"});
+}
+
 int ApportionAsStation(int killAt) {
     return RunAsStation02([killAt] {
         if (killAt > 0) KillAtFileChange(killAt);
