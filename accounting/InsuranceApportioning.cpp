@@ -465,6 +465,7 @@ long double ApportionValue(std::string_view file, std::string_view key) {
 // account left blank stays unfilled.
 tApportionAccounts ApportionAccountsOf(const std::vector<tSheetKey>& list) {
     tApportionAccounts a;
+    bool statutoryNamed = false;
     auto take = [](std::string& account, const PStr<6>& field) {
         const std::string text = field.str();
         if (text.find_first_not_of(' ') != std::string::npos) account = text;
@@ -494,22 +495,14 @@ tApportionAccounts ApportionAccountsOf(const std::vector<tSheetKey>& list) {
                 take(a.statutoryDebit, r.debitAccount);
                 take(a.statutoryCredit, r.creditAccount);
                 const std::string part = name.size() > 16 ? name.substr(16, 5) : std::string();
-                std::size_t filled = 0;
-                for (char ch : part) filled += ch != ' ';
-                if (filled >= 5) a.statutoryCentre = CentreOfName(name, 16);
+                statutoryNamed = std::count_if(part.begin(), part.end(), [](char ch) { return ch != ' '; }) >= 5;
+                if (statutoryNamed) a.statutoryCentre = CentreOfName(name, 16);
                 break;
             }
             default: break;
         }
     }
     // The statutory centre of a name that holds none is the correction centre.
-    bool statutoryNamed = false;
-    for (const tSheetKey& r : list)
-        if (StrToIntLoose(r.key.view()) == 403) {
-            const std::string name = r.name.str();
-            const std::string part = name.size() > 16 ? name.substr(16, 5) : std::string();
-            statutoryNamed = std::count_if(part.begin(), part.end(), [](char ch) { return ch != ' '; }) >= 5;
-        }
     if (!statutoryNamed) a.statutoryCentre = a.correctionCentre;
     return a;
 }
@@ -644,7 +637,7 @@ Status ApportionInsuranceToCentres(const tClosingContext& c) {
     if (Status s = ReadRecords(DataPath("ml90.wrk"), key90); !s) return s;
     if (Status s = ReadRecords(DataPath("ml91.wrk"), key91); !s) return s;
     if (Status s = ReadRecords(DataPath(kStatutoryBaseFile), statutory); !s) return s;
-    if (Status s = ReadRecords(DataPath(kEmployerShareWork), insurers); !s) return s;
+    if (Status s = ReadRecords(DataPath(kEmployerShareFile), insurers); !s) return s;
     if (Status s = ReadRecords(DataPath(kExtraDiscountFile), extra); !s) return s;
     if (Status s = ReadRecords(DataPath("mzsl" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2) + ".dta"), discounts);
         !s)
@@ -687,7 +680,7 @@ Status ApportionInsuranceToCentres(const tClosingContext& c) {
     action.Put(work, books);
     action.Put(exportWork, exportFile);
     action.Write(DataPath(kApportionedPeriodFile), 0, period);
-    if (FileIsThere(DataPath(kEmployerShareWork))) action.Remove(DataPath(kEmployerShareWork));
+    if (FileIsThere(DataPath(kEmployerShareFile))) action.Remove(DataPath(kEmployerShareFile));
     if (Status s = action.Commit(); !s) return s;
     JobSet("MZZP", "");
     JobSet("MZSP", "");

@@ -111,7 +111,6 @@ namespace zido {
 
 struct tClosingContext;
 
-inline constexpr std::string_view kEmployerShareWork = "MZZPZU.wrk";
 inline constexpr std::string_view kStatutoryBaseFile = "mzzapos.dta";
 inline constexpr std::string_view kExtraDiscountFile = "mzmsl.dta";
 // The period ('YYYYMM') whose employer's insurance "mzuc.dta" received

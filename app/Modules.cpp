@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "accounting/InsuranceApportioning.h"
 #include "accounting/MonthPostings.h"
 #include "accounting/PayrollPostings.h"
 #include "app/shell/ParamSys.h"

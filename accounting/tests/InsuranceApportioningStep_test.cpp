@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <utility>
 
 #include "accounting/InsuranceApportioning.h"
 #include "accounting/MonthPostings.h"
@@ -15,6 +18,8 @@
 #include "services/common/message_capture.h"
 #include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
+#include "services/records/RecordTable.h"
+#include "platform/os/files.h"
 
 namespace zido::testing {
 namespace {
@@ -157,6 +162,61 @@ TEST_F(ApportionStep, KilledAnywhereAndPressedAgainBooksTheMonthOnce) {
         EXPECT_EQ(Read("data/mzuc.dta"), books) << "killed at change " << killAt;
         EXPECT_EQ(Read("data/mzuc_mrp.dta"), exported) << "killed at change " << killAt;
         EXPECT_EQ(Read("MZ13.TXT"), report) << "killed at change " << killAt;
+    }
+}
+
+// Station 02's step notes in a file beside the data folder that it is
+// inside its write of "mzuc.wrk", the lock on "mzuc.dta" held.
+std::string g_apportionInside;
+void NoteApportionInside(const std::string& path) {
+    if (g_apportionInside.empty() || !path.ends_with(std::string(kBookPostingsWork))) return;
+    std::ofstream(g_apportionInside) << "N";
+    g_apportionInside.clear();
+}
+
+// Another station changes an entry of the books through the record table
+// while step N runs: one waits for the other, and the books end with both.
+TEST_F(ApportionStep, AnEntryChangedByAnotherStationMeanwhileIsKept) {
+    for (const bool tableFirst : {true, false}) {
+        SCOPED_TRACE(tableFirst ? "the table first" : "the step first");
+        Write("data/mzuc.dta", transferred_);
+        Write("data/mzuc_mrp.dta", exported_);
+        std::filesystem::remove(dir_ / "data" / std::string(kApportionedPeriodFile));
+        JobSet("MZSP", "   5000");
+        JobSet("MZZP", "   1800");
+        const std::filesystem::path inside = dir_ / "apportion-inside";
+        std::filesystem::remove(inside);
+
+        tRecordTable table;
+        auto openTable = [&] {
+            for (const Status& s : table.Open("mzuc.dta", {.recordSize = sizeof(tAccountingEntry)}))
+                ADD_FAILURE() << s.error();
+        };
+        if (tableFirst) openTable();
+        const int station = StartAsStation02([&] {
+            g_apportionInside = inside.string();
+            os::WatchFileChanges(NoteApportionInside);
+            const bool done = static_cast<bool>(ApportionInsuranceToCentres(StepContext()));
+            os::WatchFileChanges(nullptr);
+            std::ofstream(inside) << "N";
+            return done ? 0 : 1;
+        });
+        ASSERT_GE(station, 0);
+        if (!tableFirst) {
+            while (!std::filesystem::exists(inside)) std::this_thread::yield();
+            openTable();
+        }
+        tAccountingEntry before{};
+        ASSERT_TRUE(table.Read(1, RecordBytes(before)));
+        tAccountingEntry changed = before;
+        changed.debitAccount = "521100";
+        ASSERT_TRUE(table.WriteIfUnchanged(1, RecordBytes(std::as_const(before)), RecordBytes(std::as_const(changed))));
+        table.Close();
+        ASSERT_EQ(WaitForStation(station), 0);
+
+        const auto books = ReadFile<tAccountingEntry>("mzuc.dta");
+        ASSERT_EQ(books.size(), transferred_.size() / sizeof(tAccountingEntry) + 4);
+        EXPECT_EQ(books[0].debitAccount.str(), "521100");
     }
 }
 
