@@ -513,8 +513,7 @@ Status ApportionDue(std::string_view key, long double& value) {
     const std::string text = JobGet(key);
     if (text.find_first_not_of(' ') == std::string::npos)
         return Status::Failed("V master.job chybí hodnota "_cp + std::string(key) +
-                              " z rekapitulace dle středisek; pojištění z nákladů firmy nelze zaúčtovat. "
-                              "Spusťte rekapitulaci dle středisek znovu."_cp);
+                              " z rekapitulace dle středisek; pojištění z nákladů firmy nelze zaúčtovat. Spusťte rekapitulaci dle středisek znovu."_cp);
     value = StrToCurrLoose(text).ToLongDouble();
     return Status{};
 }
