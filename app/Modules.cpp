@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "accounting/InsuranceApportioning.h"
 #include "accounting/MonthPostings.h"
 #include "accounting/PayrollPostings.h"
 #include "app/shell/ParamSys.h"
@@ -108,6 +109,7 @@ void RegisterBuiltModules() {
     InstallPremiumOverviewItems();
     InstallPayrollPostings();
     InstallMonthPostings();
+    InstallInsuranceApportioning();
     InstallSickness();
     InstallClaimPages();
     InstallSheetSickLeave();

@@ -22,6 +22,7 @@
 #include "services/common/reports.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/InsuranceCosts.h"
 
 namespace zido {
 
@@ -30,15 +31,6 @@ namespace {
 constexpr std::string_view kAmountMask = "### ### ###.##-";
 
 int g_recapWrites = 0;
-
-#pragma pack(push, 1)
-// "ml89.wrk", "ml90.wrk", "ml91.wrk": a centre's total of the key.
-struct tCentreAmount {
-    PStr<5> centre;
-    Real48 amount;
-};
-#pragma pack(pop)
-ZIDO_RECORD_SIZE(tCentreAmount, 12);
 
 constexpr int kWorkKeys[] = {89, 90, 91};
 

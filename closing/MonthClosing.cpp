@@ -185,6 +185,10 @@ ClosingSteps DeliveredClosingSteps() {
         StepOf('N', 'O', "START - mznr13 (zúčt.SZP z nákl.firmy dle střed.)"_cp, "KONEC - mznr13",
                "MZNR13 - Doúčtování SZP z nákladů firmy (čekejte prosím)"_cp);
     at(ClosingStepId::Apportioning).accounting = true;
+    at(ClosingStepId::Apportioning).work = [](tClosingContext& c) {
+        const auto* apportioning = Modules().Find(handover::kClosingApportioning);
+        return apportioning && *apportioning ? (*apportioning)(c) : Status{};
+    };
     // The working-time account's postings of the month: none are kept by
     // this program yet.
     at(ClosingStepId::TimeAccount) = StepOf('O', 'O', "", "", "");

@@ -97,6 +97,9 @@ void SetClosingYearValues(tClosingContext& c);
 // records its letter.
 namespace handover {
 inline constexpr Handover<Status(int month, int year)> kClosingPostings{"mz11.TransferPostingsToAccounting"};
+// Step N: the employer's insurance booked to the cost centres, registered
+// by the accounting interface; without it the step only records its letter.
+inline constexpr Handover<Status(const tClosingContext& c)> kClosingApportioning{"mznr13.ApportionInsuranceCosts"};
 }
 
 // Step B: the amount and month of every levy account cleared, the file

@@ -10,6 +10,7 @@
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
+#include "services/records/NoCodes.h"
 
 namespace zido {
 
@@ -32,8 +33,6 @@ struct tAccount {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tAccount, 79);
 
-// The account that stands for no account.
-inline constexpr std::string_view kNoAccount = "000000";
 
 inline constexpr RecordField kAccountFields[] = {
     {.offset = offsetof(tAccount, account), .caption = "Účet"_cpv, .mask = "L", .initial = kNoAccount, .row = 1},

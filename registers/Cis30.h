@@ -12,6 +12,7 @@
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
+#include "services/records/NoCodes.h"
 
 namespace zido {
 
@@ -31,8 +32,6 @@ struct tCostCentre {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tCostCentre, 104);
 
-// The centre that stands for no centre.
-inline constexpr std::string_view kNoCentre = "00000";
 
 inline constexpr RecordField kCostCentreFields[] = {
     {.offset = offsetof(tCostCentre, centre), .caption = "Středisko"_cpv, .mask = "P", .initial = kNoCentre, .row = 1},

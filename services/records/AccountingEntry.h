@@ -15,6 +15,7 @@
 #include "services/pstr.h"
 #include "services/real48.h"
 #include "services/record.h"
+#include "services/records/NoCodes.h"
 #include "services/records/RecordFields.h"
 
 namespace zido {
@@ -96,10 +97,9 @@ inline constexpr RecordField kMrpEntryFields[] = {
 ZIDO_RECORD_FIELDS(tMrpEntry, kMrpEntryFields);
 // clang-format on
 
-// Accounts, centres and orders that stand for none.
-inline constexpr std::string_view kNoAccount = "000000";
+// Accounts, centres and orders that stand for none (kNoAccount and
+// kNoCentre in NoCodes.h).
 inline constexpr std::string_view kUnfilledAccount = "999999";
-inline constexpr std::string_view kNoCentre = "00000";
 inline constexpr std::string_view kNoOrder = "                    ";
 inline constexpr std::string_view kNoPairing = "0000000000";
 
