@@ -77,7 +77,10 @@ tPeriodStart PeriodStartIn(const std::vector<tAdvanceTaxRecord>& ledger, std::st
     const tAdvanceTaxRecord* before = nullptr;
     for (const tAdvanceTaxRecord& r : ledger)
         if (PeriodText(r) < period && (!before || PeriodText(*before) < PeriodText(r))) before = &r;
-    if (!before || NextAdvanceTaxPeriod(PeriodText(*before)) != period) return {};
+    // A ledger without an earlier period starts here: there is nothing the
+    // period could fail to follow, and nothing is carried.
+    if (!before) return {0, true};
+    if (NextAdvanceTaxPeriod(PeriodText(*before)) != period) return {};
     return {Amount(before->balance), true};
 }
 

@@ -113,8 +113,9 @@ std::string AdvanceTaxPeriod(int year, int month);
 
 // Where a period enters a ledger: the balance it starts from and whether it
 // follows the period before it. The period before it is the latest one of
-// the ledger that is earlier; without one, or when it is not the month
-// before, nothing is carried (0) and `follows` is false.
+// the ledger that is earlier. When it is not the month before, nothing is
+// carried (0) and `follows` is false; a ledger without an earlier period
+// starts with this one: nothing carried, and it follows.
 struct tPeriodStart {
     long double carried = 0;
     bool follows = false;

@@ -104,10 +104,9 @@ protected:
 
 TEST_F(AdvanceTax, TheClosingsMonthIsEnteredOnceAndCarriesOn) {
     // An empty ledger and the closing of March 2025: nothing to continue
-    // from, the due is paid.
+    // from, so nothing to say it does not follow; the due is paid.
     EXPECT_EQ(HandOver(12000), "12000");
-    ASSERT_EQ(messages_.messages().size(), 1u);
-    EXPECT_EQ(messages_.messages()[0], std::string(kClosingPrefix) + std::string(kPeriodDoesNotFollow));
+    EXPECT_TRUE(messages_.messages().empty()) << messages_.messages()[0];
     std::vector<tAdvanceTaxRecord> r = Records();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].period.str(), "202503");
