@@ -10,8 +10,10 @@
 
 #include "closing/tests/closing_fixture.h"
 #include "employees/Employee.h"
+#include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
 #include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"
@@ -187,6 +189,45 @@ TEST_F(TransferItems, ATransferKilledAfterItsIdentifiersGivesTheSameOnesAgain) {
     const auto items = Transfer({Person("00005")}, {Line("00005", 101, 10)});
     EXPECT_EQ(Of(items, "00005||10001"), "first-00005");
     EXPECT_EQ(ReadData(JmhzIdentifierFile(2026, 4)), keys);
+}
+
+// Another station has the month's items open in the item editor when the
+// closing transfers the month: the transfer waits for the editor, whose
+// correction is written whole before it closes, and then puts the month's
+// items in place whole. The closing builds the month's file anew by design,
+// so its items are the month's; neither writer ever sees half a file.
+TEST_F(TransferItems, TheTransferWaitsForTheEditorOfAnotherStationAndPutsTheMonthInPlaceWhole) {
+    const std::vector<tEmployee> people{Person("00005"), Person("00006")};
+    const std::vector<tSheetLine> lines{Line("00005", 101, 10), Line("00006", 101, 20)};
+    const std::map<std::string, std::string> alone = Transfer(people, lines);
+    const std::string built = ReadData("JHVyk2604.DTA");
+
+    // The same month in a folder of its own where the month's file is
+    // already there (made by hand in the editor) and the editor of station
+    // 02 is open on it.
+    std::filesystem::remove_all(dir_ / "data");
+    std::filesystem::create_directories(dir_ / "data");
+    ResetKeyFiles();
+    tJmhzItemStore edited;
+    edited.SetItem({.employee = "00005", .itemId = "10053", .value = "corrected by hand"});
+    WriteData("JHVyk2604.DTA", std::string(edited.BytesView()));
+    OtherStation editor;
+    editor.Holds(dir_ / "data", "JHVYK2604.DTA", 'R');
+    ScopedWaitRecorder waits;
+    std::string seenWhileWaiting;
+    waits.OnWait([&] {
+        if (!seenWhileWaiting.empty()) return;
+        // While the transfer waits the editor's file is as the editor
+        // left it; then the editor closes.
+        seenWhileWaiting = ReadData("JHVyk2604.DTA");
+        editor.Ends(dir_ / "data");
+    });
+    EXPECT_EQ(Transfer(people, lines), alone);
+    ASSERT_FALSE(waits.shown().empty());
+    EXPECT_NE(waits.shown()[0].text.find("JHVYK2604"), std::string::npos) << waits.shown()[0].text;
+    EXPECT_EQ(seenWhileWaiting, std::string(edited.BytesView()));
+    EXPECT_EQ(ReadData("JHVyk2604.DTA"), built);
+    EXPECT_FALSE(Has("jhvyk.new"));
 }
 
 TEST_F(TransferItems, AnEmployeeWhoSettledTheYearTakesTheYearsItems) {
