@@ -5,9 +5,11 @@
 
 #include "jmhz/ProgramTables.h"
 #include "services/common/fileops.h"
+#include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/records/JmhzItem.h"
+#include "services/records/RecordTable.h"
 #include "ui/base/PopupItems.h"
 
 namespace zido {
@@ -67,7 +69,17 @@ void TfJHcis::ClearXmlNames() {
 void TfJHcis::MarkRegistrationConcepts() {
     std::vector<tJmhzItem> sample;
     bool whole = true;
-    if (ReadAllRecords(ProgPath(kRegistrationSampleFile), sample, whole) != 0) return;
+    const std::string path = ProgPath(kRegistrationSampleFile);
+    // A sample that cannot be read marks nothing, and says so: the flags
+    // are left as they were, not half set.
+    if (const int rc = ReadAllRecords(path, sample, whole); rc != 0) {
+        ShowMessage(RecordFileError(" Soub: ", path, rc));
+        return;
+    }
+    if (!whole) {
+        ShowMessage("Soubor "_cp + path + " je poškozen, pojmy přihlášky nejsou označeny."_cp);
+        return;
+    }
     for (const tJmhzItem& item : sample) {
         const int row = FindConcept(item.itemId.view());
         if (row < 1) continue;

@@ -1,6 +1,6 @@
 // The extended items: a person's relations sorted together, by agreement
 // before personal number, the records without keys dropped, and the export
-// with its empty lines and its values in UTF-8.
+// with its empty lines and its values in UTF-8; the listing of the items.
 #include <gtest/gtest.h>
 
 #include "jmhz/JHvyk2.h"
@@ -58,6 +58,28 @@ TEST_F(ExtendedItems, TheExportSeparatesEmployeesEvenWithBlankValuesAndWritesVal
     std::string value = Cp1250ToUtf8("Malá"_cp);  // as the report carries it
     value.resize(65, ' ');                        // the 64 stored places, one letter two bytes
     EXPECT_EQ(Read("JHvyk.txt"), "8501011234; ;10053;" + value + "\r\n\r\n");
+}
+
+TEST_F(ExtendedItems, TheListingShowsThePersonsKeysAndValuesUnderTheReportsTitle) {
+    WriteFile<tJmhzItemEx>("JHvyk.dta", {ExItem("8501011234", "T", "00001", "10053", "Malá"_cp),
+                                         ExItem("7001011234", " ", "00002", "10054", "Eva")});
+    fJHvyk2().OpenItems("JHvyk.dta");
+    fJHvyk2().PrintList();
+    fJHvyk2().Finish();
+    const std::vector<std::string> lines = ReportLines("CI_OPIS");
+    ASSERT_GE(lines.size(), 4u);
+    std::vector<std::string> rows;
+    bool title = false;
+    for (const std::string& l : lines) {
+        title = title || l.find("Jednotné Hlášení"_cp) != std::string::npos;
+        if (l.find("10053") != std::string::npos || l.find("10054") != std::string::npos) rows.push_back(l);
+    }
+    EXPECT_TRUE(title);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const char* part : {"8501011234", "T", "00001", "10053", "Malá"})
+        EXPECT_NE(rows[0].find(Utf8ToCp1250(part)), std::string::npos) << part << " in " << Cp1250ToUtf8(rows[0]);
+    for (const char* part : {"7001011234", "00002", "10054", "Eva"})
+        EXPECT_NE(rows[1].find(part), std::string::npos) << part << " in " << rows[1];
 }
 
 }  // namespace

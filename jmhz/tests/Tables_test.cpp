@@ -94,6 +94,44 @@ TEST_F(Tables, TheListingOfTheConceptsStartsEveryPageWithAFormFeedAndNamesTheDic
     EXPECT_EQ(feeds, (fJHcis().Rows() + 57) / 58);
 }
 
+// The hidden "Oprav Prihl": the concepts of the registration's sample
+// items are marked as concepts of the registration; an ID the list does not
+// know is passed by; a sample that is missing or not whole records is told
+// by name and marks nothing.
+TEST_F(Tables, TheRegistrationSampleMarksItsConceptsAndAFaultySampleIsTold) {
+    ASSERT_TRUE(fJHcis().OpenConcepts());
+    std::string unmarked;
+    for (const tConcept& c : Concepts())
+        if (c.inRegistration.str() != "1") {
+            unmarked = c.conceptId.str();
+            break;
+        }
+    ASSERT_FALSE(unmarked.empty());
+    const std::string sample = "prog/mz8/JMHZ/JHPRvzor.dta";
+    const std::vector<std::string> faults[] = {{}, {"broken"}};
+    for (const std::vector<std::string>& fault : faults) {
+        SCOPED_TRACE(fault.empty() ? "missing" : "not whole records");
+        messages_.clear();
+        std::filesystem::remove(dir_ / sample);
+        if (!fault.empty()) Write(sample, fault[0]);
+        const std::vector<tConcept> before = Concepts();
+        fJHcis().MarkRegistrationConcepts();
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_NE(messages_.messages()[0].find("JHPRvzor.dta"), std::string::npos) << messages_.messages()[0];
+        EXPECT_EQ(Read("prog/mz8/JMHZ/JHcis.dta"), std::string(reinterpret_cast<const char*>(before.data()),
+                                                                 before.size() * sizeof(tConcept)));
+    }
+    messages_.clear();
+    const std::vector<tJmhzItem> items{ItemRecord("1", "", unmarked, "x"), ItemRecord("1", "", "10999", "y")};
+    Write(sample, std::string(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(tJmhzItem)));
+    fJHcis().MarkRegistrationConcepts();
+    EXPECT_TRUE(messages_.messages().empty());
+    const int row = fJHcis().FindConcept(unmarked);
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(fJHcis().Concept().inRegistration.str(), "1");
+    fJHcis().Finish();
+}
+
 TEST_F(Tables, ACodeIsPickedFromATableOrNoneWhenLeftWithEsc) {
     rig.script.Key(kVkDown).Key(kVkReturn);
     EXPECT_EQ(PickTableCode(kTaxOfficesTable), "452");
