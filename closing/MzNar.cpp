@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <unordered_set>
 
 #include "closing/CumulativeTransfer.h"
 #include "employees/Holidays.h"
@@ -138,6 +139,26 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     lastPrefix_ = prefix;
     nextOpens_ = records_.Opens();
     nextSorted_ = sorted;
+    return {};
+}
+
+Status TfMzNar::ListEmployees(std::vector<std::string>& numbers) {
+    numbers.clear();
+    chunkRows_ = 0;
+    next_ = 0;
+    for (const Status& s : records_.Refresh())
+        if (!s) return s;
+    std::unordered_set<std::string> seen;
+    Status status;
+    const std::int32_t count = records_.Count();
+    for (std::int32_t row = 1; row <= count; ++row) {
+        const tCumulativeItem* item = ItemAt(row, count - row + 1, status);
+        if (!item) return status;
+        if (!numbers.empty() && item->personalNo.view() == numbers.back()) continue;
+        std::string no(item->personalNo.view());
+        if (seen.insert(no).second) numbers.push_back(std::move(no));
+    }
+    chunkRows_ = 0;
     return {};
 }
 

@@ -62,6 +62,10 @@ public:
     // the file are read on from where the last load ended, in one read each;
     // any other is searched for. Only the rows of a load are read in it.
     Status LoadEmployee(std::string_view personalNo);
+    // The personal numbers the file holds items of, each once: those of the
+    // sorted part in its order, then those only the appended items hold, in
+    // the order they were appended.
+    Status ListEmployees(std::vector<std::string>& numbers);
     // Ends the use.
     void Finish();
 

@@ -4,6 +4,7 @@
 
 #include "platform/forms/keys.h"
 #include "platform/os/end_request.h"
+#include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
@@ -14,6 +15,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
+#include "tax/MZRZT24.h"
 #include "tax/MzRVZD10.h"
 #include "tax/MzRZA24.h"
 #include "tax/SettlementYear.h"
@@ -176,8 +178,25 @@ void TfMZROZU::Button1Click() {
 void TfMZROZU::Button2Click() {
     if (!YearInForce()) return;
     // Nothing computes a year before 2008.
-    if (ChosenYearContext().year < 2008) return;
-    ShowNotAvailable(CaptionOf(Button2));
+    const int year = ChosenYearContext().year;
+    if (year < 2008) return;
+    if (year < 2024) {
+        ShowNotAvailable(CaptionOf(Button2));
+        return;
+    }
+    // The company data checked and corrected first; the sheets print the
+    // accountant of this copy.
+    TfMzFma& firm = fMzFma();
+    firm.LoadCompany();
+    firm.EditRecord();
+    if (firm.Cancelled()) {
+        firm.Finish();
+        return;
+    }
+    if (firm.GetRowCount() >= 1) firm.ReadRecord(1);
+    company_ = firm.Record();
+    firm.Finish();
+    fMZRZT24().FormActivate(company_);
 }
 
 void TfMZROZU::bdoplnJMHZClick() {

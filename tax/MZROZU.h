@@ -12,6 +12,7 @@
 #include "platform/forms/button.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
+#include "registers/MzFma.h"
 #include "services/common/ProcessingStage.h"
 #include "services/cp.h"
 
@@ -65,6 +66,8 @@ private:
     void ShowYear();
 
     tProcessingStage stage_ = DefaultStage();
+    // The company record as the computation began.
+    tCompany company_{};
 };
 
 TfMZROZU& fMZROZU();

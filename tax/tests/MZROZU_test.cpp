@@ -43,16 +43,16 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
     const std::vector<std::string> tooEarly{std::string(kYearTooEarly)}, refused{std::string(kTransferUnfinished)};
     const std::vector<Case> cases = {
         {"2024 with its archives", "2024", "CM", "2024", '0', true, YearContextOf(2024, YearFiles::Archives), {},
-         {}, {NotAvailable(h.Button2)}, {}},
+         {}, {}, {}},
         {"2024 without them, the processing year", "2024", "CM", "2024", '0', false,
-         YearContextOf(2024, YearFiles::Current), {}, {}, {NotAvailable(h.Button2)}, {}},
+         YearContextOf(2024, YearFiles::Current), {}, {}, {}, {}},
         {"2024 without them, another processing year", "2024", "CM", "2026", '0', false,
-         YearContextOf(2024, YearFiles::Archives), {}, {}, {NotAvailable(h.Button2)}, {}},
-        {"nothing stored", "", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
+         YearContextOf(2024, YearFiles::Archives), {}, {}, {}, {}},
+        {"nothing stored", "", "CM", "2026", '0', false, current2026, {}, {}, {},
          {}},
-        {"two digits", "24", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
+        {"two digits", "24", "CM", "2026", '0', false, current2026, {}, {}, {},
          {}},
-        {"four letters", "abcd", "CM", "2026", '0', false, current2026, {}, {}, {NotAvailable(h.Button2)},
+        {"four letters", "abcd", "CM", "2026", '0', false, current2026, {}, {}, {},
          {}},
         {"2023", "2023", "CM", "2026", '0', false, YearContextOf(2023, YearFiles::Archives), {},
          {NotAvailable(h.Button1)}, {NotAvailable(h.Button2)}, {}},
@@ -60,7 +60,7 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
          tooEarly, {NotAvailable(h.Button2)}, {}},
         {"a transfer unfinished", "2024", "NR", "2026", 'K', true, {}, refused, tooEarly, refused, refused},
         {"the transfer done", "2024", "NR", "2026", 'P', true, YearContextOf(2024, YearFiles::Archives), {}, {},
-         {NotAvailable(h.Button2)}, {}},
+         {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +87,11 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
         if (c.context.year < 2024) {
             EXPECT_EQ(clicked(&TfMZROZU::Button1Click), c.input);
         }
+        // The computation of 2024 on begins with the company data: left
+        // with Esc, nothing is computed.
+        if (c.context.year >= 2024) rig.script.Key(kVkEscape);
         EXPECT_EQ(clicked(&TfMZROZU::Button2Click), c.computation);
+        EXPECT_TRUE(rig.script.Finished());
         // The statement's monthly data of the year open in their list.
         if (c.context.year >= 2010) rig.script.Key(kVkEscape);
         EXPECT_EQ(clicked(&TfMZROZU::Button4Click), c.statement);

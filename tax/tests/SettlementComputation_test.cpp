@@ -1,0 +1,159 @@
+// The settlement of one employee from 2024 by cases: the rows from the
+// year sums, the input and the law of the year; the register's and the
+// results file's amounts that follow from them.
+#include "tax/SettlementComputation.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/common/tests/delivered_law.h"
+
+namespace zido {
+namespace {
+
+using testing::DeliveredLegalTable;
+
+struct tInputFields {
+    long double taxpayer = 0, children = 0, spouse = 0, gifts = 0, pension = 0, supplementary = 0;
+};
+
+tSettlementInput InputOf(const tInputFields& f) {
+    tSettlementInput r{};
+    r.personalNo = "00001";
+    r.taxpayerCredit = Real48(f.taxpayer);
+    r.childBenefit = Real48(f.children);
+    r.spouseCredit = Real48(f.spouse);
+    r.gifts = Real48(f.gifts);
+    r.pensionInsurance = Real48(f.pension);
+    r.supplementaryPension = Real48(f.supplementary);
+    return r;
+}
+
+TEST(SettlementComputation, TheRowsByCases) {
+    struct Case {
+        std::string what;
+        int year;
+        std::map<int, long double> sums;
+        std::optional<tInputFields> input;
+        std::map<int, long double> rows;  // row → amount (32 is a), 33 stands for b))
+        bool settled = true;
+    } cases[] = {
+        {"the worked example: taxpayer credit, a first child all year, 400 000 and advances of 29 000", 2025,
+         {{180, 400000}, {334, 29000}},
+         tInputFields{.taxpayer = 30840, .children = 15204},
+         {{1, 400000}, {12, 400000}, {13, 60000}, {15, 30840}, {20, 30840}, {21, 29160}, {22, 29000},
+          {23, -160}, {24, 15204}, {25, 15204}, {26, 0}, {27, 13956}, {28, 15044}, {30, 0}, {31, 15044},
+          {32, 15044}, {33, 0}}},
+        {"the base is cut down to hundreds: 400 050 gives 400 000", 2025, {{180, 400050}}, tInputFields{},
+         {{1, 400050}, {12, 400000}, {13, 60000}}},
+        {"incomes of keys 185 and 199 and of another payer count; key 324 lessens the advances", 2025,
+         {{180, 100000}, {185, 1000}, {199, 500}, {334, 9000}, {324, 1000}},
+         std::nullopt, {{1, 101500}, {22, 8000}}},
+        {"the products over their cap: row 5 takes the cap, row 6 nothing", 2025, {{180, 400000}},
+         tInputFields{.pension = 30000, .supplementary = 20000}, {{5, 48000}, {6, 0}, {11, 48000}, {12, 352000}}},
+        {"a spouse credit is kept as entered (months of the year): the statute, not the doubled amount", 2025,
+         {{180, 400000}}, tInputFields{.spouse = 30000}, {{16, 30000}}},
+        {"a spouse credit above twice the year's amount is held to it", 2025, {{180, 400000}},
+         tInputFields{.spouse = 60000}, {{16, 49680}}},
+        {"a taxpayer credit of 1 in the payroll (no input) counts as the year's amount", 2025,
+         {{180, 400000}, {281, 1}}, std::nullopt, {{15, 30840}}},
+        {"none stays none", 2025, {{180, 400000}}, std::nullopt, {{15, 0}}},
+        {"credits of the payroll above the year's amounts are held to them", 2025,
+         {{180, 400000}, {284, 3000}, {285, 6000}, {286, 20000}}, std::nullopt,
+         {{17, 2520}, {18, 5040}, {19, 16140}}},
+        {"income below the 2024 threshold of 113 400: no bonus, the discount stays (0 here)", 2024,
+         {{180, 100000}, {336, 5000}}, tInputFields{.taxpayer = 30840, .children = 15204},
+         {{21, 0}, {24, 0}, {25, 0}, {26, 0}, {29, 5000}, {30, 0}}},
+        {"a yearly bonus of 99 is not paid", 2025, {{180, 200000}}, tInputFields{.taxpayer = 30840, .children = 99},
+         {{21, 0}, {25, 0}, {26, 0}}},
+        {"one of 100 is", 2025, {{180, 200000}}, tInputFields{.taxpayer = 30840, .children = 100},
+         {{26, 100}, {30, 100}, {31, 100}, {32, 0}, {33, 100}}},
+        {"bonuses paid above the year's bonus: the difference is owed, row 32 a) is the compensation", 2025,
+         {{180, 200000}, {336, 20000}, {334, 0}}, tInputFields{.taxpayer = 30840, .children = 15204},
+         {{26, 15204}, {29, 20000}, {30, -4796}, {31, -4796}, {32, -4796}, {33, 0}}},
+        {"no income and no advances: no sheet", 2025, {{281, 2570}}, std::nullopt, {}, false},
+        {"the higher rate above 36 average wages (income tax act § 16): 2 000 000 in 2025", 2025,
+         {{180, 2000000}}, std::nullopt, {{12, 2000000}, {13, 325916}}},
+        {"gifts below 1 000 and 2 % of the base are not deducted (§ 15(1))", 2025, {{180, 400000}},
+         tInputFields{.gifts = 500}, {{2, 0}}},
+        {"gifts of 1 000 are", 2025, {{180, 400000}}, tInputFields{.gifts = 1000}, {{2, 1000}}},
+        {"gifts above 15 % of the base are held to it", 2025, {{180, 400000}}, tInputFields{.gifts = 100000},
+         {{2, 60000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), c.year);
+        tSettlementSums sums{};
+        for (const auto& [key, amount] : c.sums) sums[static_cast<std::size_t>(key)] = amount;
+        std::optional<tSettlementInput> input;
+        if (c.input) input = InputOf(*c.input);
+        const tSettlementRows r = SettleEmployee(sums, input ? &*input : nullptr, law);
+        EXPECT_EQ(r.settled, c.settled);
+        for (const auto& [row, amount] : c.rows) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(row == 33 ? r.row32b : r[row], amount);
+        }
+    }
+}
+
+TEST(SettlementComputation, TheLawOfTheYearsAndAYearPastTheTable) {
+    struct Case {
+        int year;
+        long double threshold, bandLimit;
+    } cases[] = {{2024, 113400, 1582812}, {2025, 124800, 1676052}, {2026, 134400, 1762812}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), c.year);
+        EXPECT_EQ(law.bonusThreshold, c.threshold);
+        EXPECT_EQ(law.bandLimit, c.bandLimit);
+        EXPECT_EQ(law.productsCap, 48000);
+        EXPECT_EQ(law.taxpayerYear, 30840);
+        EXPECT_EQ(law.bonusMinimum, 100);
+        EXPECT_TRUE(law.pastLastYearNote.empty());
+    }
+    // A year past the table keeps its last year's values, whatever year was
+    // computed before, and says so.
+    const int past = DeliveredLegalTable().LastYear() + 1;
+    const tSettlementYearLaw last = SettlementYearLawOf(DeliveredLegalTable(), past - 1);
+    SettlementYearLawOf(DeliveredLegalTable(), 2024);
+    const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), past);
+    EXPECT_EQ(law.bonusThreshold, last.bonusThreshold);
+    EXPECT_EQ(law.bandLimit, last.bandLimit);
+    EXPECT_FALSE(law.pastLastYearNote.empty());
+}
+
+TEST(SettlementComputation, TheRegisterAndTheResultsFollowTheChildBenefit) {
+    const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), 2024);
+    tSettlementSums sums{};
+    sums[180] = 100000;
+    sums[334] = 5000;
+    // Below the threshold with a child: the register keeps row 28 and no
+    // bonus, and so does the results file, as the sheet's rows 31 and 32.
+    tSettlementInput input = InputOf({.taxpayer = 30840, .children = 15204});
+    tSettlementRows r = SettleEmployee(sums, &input, law);
+    EXPECT_EQ(r[25], 0);
+    const tSettlementDifferences d = RegisterDifferences(r);
+    EXPECT_EQ(d.tax, r[28]);
+    EXPECT_EQ(d.bonus, 0);
+    tSettlementOutcome o = SettlementOutcome(r);
+    EXPECT_TRUE(o.children);
+    EXPECT_EQ(o.tax, r[32]);
+    EXPECT_EQ(o.total, r[31]);
+    EXPECT_EQ(o.bonus, 0);
+    // Without children: row 23 everywhere.
+    input = InputOf({.taxpayer = 30840, .spouse = 24840});
+    r = SettleEmployee(sums, &input, law);
+    o = SettlementOutcome(r);
+    EXPECT_FALSE(o.children);
+    EXPECT_TRUE(o.spouse);
+    EXPECT_EQ(o.tax, r[23]);
+    EXPECT_EQ(o.total, r[23]);
+    EXPECT_EQ(RegisterDifferences(r).tax, r[23]);
+}
+
+}  // namespace
+}  // namespace zido
