@@ -33,6 +33,9 @@ constexpr std::string_view kRuleAfter29 =
     "|---| daňových bonusů   |---------------------------------|-------------------|"_cpv;
 
 constexpr std::string_view kNarrow = "#######";
+// The register's page line: the heading of 24 characters, this gap, the
+// date and the page number end at the report's 80th character.
+constexpr int kRegisterTitleGap = 39;
 constexpr std::string_view kWide = "#########";
 
 // One row of the sheet: the label of its amount line (after a first line
@@ -214,7 +217,8 @@ std::vector<std::string> SettlementRegisterLines(const std::vector<tSettlementRe
     const auto printPage = [&] {
         out.emplace_back(1, kReportFormFeed);
         out.emplace_back();
-        out.push_back(ReportTitleLine(sheet++, HeaderDate::kNoBlank, 42).substr(0, 132));
+        // The page number must stay on the 80 characters of the report.
+        out.push_back(ReportTitleLine(sheet++, HeaderDate::kNoBlank, kRegisterTitleGap));
         out.emplace_back(80, ' ');
         out.push_back(std::string(30, ' ') + "R E J S T Ř Í K"_cp);
         out.emplace_back();
