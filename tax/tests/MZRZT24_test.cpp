@@ -18,6 +18,7 @@
 #include "tax/MZROZU.h"
 #include "tax/SettlementSheet.h"
 #include "tax/tests/tax_fixture.h"
+#include "ui/tests/printed_report.h"
 
 namespace zido::testing {
 namespace {
@@ -69,8 +70,9 @@ protected:
                  {Person("00001", "Malá Eva"_cp, "00100", 1), Person("00002", "Novák Jan"_cp, "00200"),
                   Person("00003", "Dvořák Petr"_cp, "00100"), further},
                  items);
+        // 00001's input appended since the file's last sort.
         WriteFile<tSettlementInput>("mzrz2025.dta",
-                                    {SettlementRecord("00001", 30840), SettlementRecord("00002", 30840, 15204)});
+                                    {SettlementRecord("00002", 30840, 15204), SettlementRecord("00001", 30840)});
     }
     Result<int> Run(int order = 1, bool markedOnly = false, std::set<std::string> marked = {}) {
         tSettlementRunChoice choice;
@@ -105,6 +107,10 @@ TEST_F(SettlementRun, FiveEmployeesTheirSheetsTheRegisterAndTheResults) {
     ASSERT_TRUE(run) << run.error();
     EXPECT_EQ(run.value(), 4);
     EXPECT_EQ(ReportLinesUtf8(), ListingLines(ExpectedText("MZ47_settlement.expected")));
+    // Printed from the viewer, the PDF holds the report's characters.
+    const std::string printed = PrintedReportText(dir_, "MZ47", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("MZ47.TXT"))));
 
     // The register by name (the employee without a name first), each with
     // his sheet.
@@ -126,6 +132,19 @@ TEST_F(SettlementRun, FiveEmployeesTheirSheetsTheRegisterAndTheResults) {
                           CutBlanks(FormatNumZero("########-", r.totalOverpayment)));
     EXPECT_EQ(results, (std::vector<std::string>{"00001 NE NE 840 0 840", "00002 NE ANO 22044 0 22044",
                                                  "00003 NE ANO 0 0 0", "00005 NE NE 0 0 0"}));
+}
+
+TEST_F(SettlementRun, AFailedRunLeavesTheRegisterAndTheResultsAsTheyWere) {
+    FiveEmployees();
+    ASSERT_TRUE(Run());
+    const std::string registerBefore = Read("data/mz47.kli"), resultsBefore = Read("data/mzrzt2025.dta");
+    // The input file cut in the middle of a record: refused by name.
+    Write("data/mzrz2025.dta", Read("data/mzrz2025.dta") + "cut");
+    const Result<int> run = Run(2);
+    ASSERT_FALSE(run);
+    EXPECT_NE(run.error().find("mzrz2025.dta"), std::string::npos) << run.error();
+    EXPECT_EQ(Read("data/mz47.kli"), registerBefore);
+    EXPECT_EQ(Read("data/mzrzt2025.dta"), resultsBefore);
 }
 
 TEST_F(SettlementRun, AYearWithoutCumulativeDataSaysSoAndWritesNothingElse) {
@@ -184,11 +203,22 @@ TEST_F(SettlementRun, FromTheHubAllEmployeesInTheOrderOfCentreAndName) {
     EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00005", "00003", "00001", "00002"}));
 }
 
-TEST_F(SettlementRun, MarkedEmployeesOnlyAndTheOneTheFileDoesNotHold) {
+TEST_F(SettlementRun, TwoMarkedEmployeesFromTheHubInTheOrderOfCentreAndName) {
     FiveEmployees();
-    ASSERT_TRUE(Run(2, true, {"00002"}));
-    // By name: the employee without one first.
-    EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00005", "00002"}));
+    StoredYear("2025");
+    // The company data kept (F2); "vybrané"; in the list (by personal
+    // number) 00001 and 00002 marked; the fourth order.
+    rig.script.Key(FunctionKey(2));
+    rig.script.Key(kVkDown).Key(kVkReturn);
+    rig.script.Key(kVkHome).Key(kVkInsert).Key(kVkInsert).Key(kVkEscape);
+    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkReturn);
+    TfMZROZU& hub = fMZROZU();
+    hub.FormActivate();
+    hub.Button2Click();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    // Centre 00100 (Malá) before 00200 (Novák); the employee the file no
+    // longer holds is settled whatever is marked.
+    EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00005", "00001", "00002"}));
 }
 
 }  // namespace
