@@ -230,6 +230,7 @@ void TfMzRZA24::EditRecord() {
         if (SettlementDeleted(rec_)) return;
         SetFieldNote(sf::kPensionInsurance, RetirementProductsHelp(RetirementProductsSum(rec_)));
         SetFieldNote(sf::kPersonalNo, NameOf(rec_.personalNo.view()));
+        SetFieldNote(sf::kStoppedExecution, ExecutionCreditHelp(law_));
     }
     TfCodeList::EditRecord();
 }
@@ -237,6 +238,7 @@ void TfMzRZA24::EditRecord() {
 void TfMzRZA24::NewRecord(int code) {
     SetFieldNote(sf::kPensionInsurance, RetirementProductsHelp(0));
     SetFieldNote(sf::kPersonalNo, "");
+    SetFieldNote(sf::kStoppedExecution, ExecutionCreditHelp(law_));
     TfCodeList::NewRecord(code);
 }
 

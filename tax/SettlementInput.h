@@ -95,7 +95,9 @@ inline constexpr RecordField kSettlementInputFields[] = {
     settlement_detail::Amount(offsetof(tSettlementInput, lifeInsurance), "Životní pojištění       "_cpv, 13),
     settlement_detail::Amount(offsetof(tSettlementInput, longTermInvestment), "Dlouhod.invest.produkt  "_cpv, 14),
     settlement_detail::Amount1(offsetof(tSettlementInput, longTermCare), "Pojištění dlouhod.péče  "_cpv, 15),
-    settlement_detail::Amount1(offsetof(tSettlementInput, stoppedExecution), "Odpočet-zastav.exekuce  "_cpv, 16),
+    {.offset = offsetof(tSettlementInput, stoppedExecution), .caption = "Odpočet-zastav.exekuce  "_cpv,
+     .mask = "#######.#-R", .width = 10, .row = 16, .helpColumn = 40, .helpRow = 16,
+     .helpText = "                                   "},
 #define ZIDO_SETTLEMENT_INCOME_ROW(r, label)                                                                  \
     settlement_detail::Amount1(settlement_detail::IncomeAt(r, 0), label, 17 + (r)),                           \
         settlement_detail::Amount1(settlement_detail::IncomeAt(r, 1), "SZP-firma", 17 + (r), 28,              \

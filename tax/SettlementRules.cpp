@@ -72,8 +72,14 @@ tSettlementLaw SettlementLawOf(const LegalYears& table, int year) {
     law.retirementProductsCap = value("retirementProductsCap");
     law.housingInterestCap = value("housingInterestCap");
     law.housingInterestCapOlderLoan = value("housingInterestCapOlderLoan");
+    law.executionCredit = value("executionCredit");
     law.pastLastYearNote = table.PastLastYearNote(year);
     return law;
+}
+
+std::string ExecutionCreditHelp(const tSettlementLaw& law) {
+    if (law.executionCredit <= 0) return {};
+    return "nejvýše "_cp + ThousandsText(law.executionCredit) + " Kč za 1 exekuci"_cp;
 }
 
 std::string ThousandsText(long double amount) {

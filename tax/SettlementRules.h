@@ -31,6 +31,7 @@ struct tSettlementLaw {
     long double partialDisabilityMonth = 0, fullDisabilityMonth = 0, ztpMonth = 0;
     long double retirementProductsCap = 0;
     long double housingInterestCap = 0, housingInterestCapOlderLoan = 0;
+    long double executionCredit = 0;  // for each execution stopped in the year
     // Not empty for a year past the table's last year (its values kept).
     std::string pastLastYearNote;
 
@@ -81,6 +82,10 @@ std::string SpouseChoiceText(int item, const tSettlementLaw& law);
 // and the year's amount of a number of months (held to 12).
 std::string DisabilityCalculatorTitle(int field, const tSettlementLaw& law);
 long double DisabilityAmountOf(int field, int months, const tSettlementLaw& law);
+
+// The help beside field 16: the credit's limit for each execution stopped
+// (the field holds the amount claimed).
+std::string ExecutionCreditHelp(const tSettlementLaw& law);
 
 // The sum of fields 10 to 15 (the pension and life products) and the help
 // beside field 10 showing it.

@@ -98,6 +98,8 @@ TEST_F(Input, TheCalculatorsAndTheChecksOfANewRecord) {
                   "POZOR ! Uvedli jste v součtu u položek penzijních a životních pojištění a spořeni v součtu částku  50000,-Kč, což je víc než povolených 48 000,-Kč)"_cp}));
     EXPECT_TRUE(rig.script.Saw("Zapsat celkovou slevu na děti ve výši 27 874 Kč"_cp));
     EXPECT_TRUE(rig.script.Saw("Opravit částky ?"_cp));
+    // The limit of the execution credit beside its field, from the law.
+    EXPECT_TRUE(rig.script.Saw("nejvýše 450 Kč za 1 exekuci"_cp));
     tSettlementInput expected = SettlementRecord("00004", 30840, 27874);
     expected.spouseCredit = Real48(24840);
     expected.partialDisabilityCredit = Real48(2520);
