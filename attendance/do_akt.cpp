@@ -4,24 +4,31 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "attendance/AttendanceRecapRules.h"
 #include "attendance/DoPlanSm.h"
+#include "attendance/mzdo.h"
 #include "employees/EmployeeScramble.h"
 #include "employees/pr_rol.h"
 #include "platform/forms/string_grid.h"
 #include "registers/Kalendar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
+#include "services/common/fileops.h"
 #include "services/common/filesort.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
 #include "services/common/scramble.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/AttendanceRecap.h"
 #include "services/records/AttendanceTime.h"
 #include "services/scope_exit.h"
 #include "ui/base/Handovers.h"
+#include "ui/base/PopupItems.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Help.h"
@@ -92,7 +99,10 @@ bool DayBytesBefore(const char* a, const char* b) { return DayKeyBytes(a).view()
 
 }  // namespace
 
-Tfdo_akt::Tfdo_akt() : TfSoub("fdo_akt") { SetCaption("Zpracování docházky"_cp); }
+Tfdo_akt::Tfdo_akt() : TfSoub("fdo_akt") {
+    SetCaption("Zpracování docházky"_cp);
+    SetUpPopupItems(PopupMenu1, {{"mzdy", "Vytvoř soubor pro mzdy"_cpv, [this] { MakeRecap(); }, true}});
+}
 
 Tfdo_akt& fdo_akt() {
     static Tfdo_akt window;
@@ -548,6 +558,89 @@ void Tfdo_akt::FieldExit(int field, std::string& text) {
         text = "0.30";
         FormatFieldText(field, text);
     }
+    // The day computed again from the times as they stand in the window.
+    EditorsToValues();
+    Fields[static_cast<std::size_t>(field)].Value = text;
+    PackFields();
+    ComputeAttendanceDay(rec_);
+    ShowRecordInEdits();
+    text = Fields[static_cast<std::size_t>(field)].Value;
+}
+
+void Tfdo_akt::KeyF9(int) {
+    ReopenFile();
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        ComputeAttendanceDay(rec_);
+        WriteRecord(row);
+    }
+    Redraw();
+}
+
+void Tfdo_akt::Appearance(int) { MakeRecap(); }
+
+void Tfdo_akt::MakeRecap() {
+    KeyF9(0);
+    if (RowCount < 1) return;
+    // The days in the order of their keys, each employee's together
+    // whatever was appended since the last sort; deleted days and days
+    // outside the month are no attendance.
+    struct tKeyedDay {
+        PStr<10> key;
+        tAttendanceDay day;
+    };
+    SortParams params;
+    params.recordSize = sizeof(tKeyedDay);
+    params.equalKeys = EqualKeys::FirstAddedFirst;
+    std::vector<tAttendanceRecap> recaps;
+    tRecapBuilder builder;
+    std::string current;
+    const auto finishEmployee = [&] {
+        if (builder.Empty()) return;
+        tEmployee e{};
+        const bool found = FindEmployee(current, e);
+        recaps.push_back(builder.Finish(found, found ? static_cast<long double>(e.dailyHours) : 0));
+    };
+    const SortResult sorted = SortRecords(
+        params,
+        [&](tSrtRecord& s) {
+            const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
+            for (int row = 1; row <= RowCount; ++row) {
+                tKeyedDay k{};
+                if (!Table().Read(row, RecordBytes(k.day))) continue;
+                if (IsDeletedAttendanceDay(k.day) || k.day.day < 1 || k.day.day > period_.days) continue;
+                k.key = AttendanceDayKey(k.day);
+                s.Add(&k);
+            }
+        },
+        LessByText(offsetof(tKeyedDay, key), 10),
+        [&](tSrtRecord& s) {
+            tKeyedDay k;
+            while (s.Next(&k)) {
+                if (k.day.personalNo.view() != current) {
+                    finishEmployee();
+                    current = k.day.personalNo.view();
+                }
+                builder.Add(k.day);
+            }
+            finishEmployee();
+        });
+    if (!sorted.ok()) {
+        ShowMessage(sorted.message);
+        return;
+    }
+    std::string name = AttendanceRecapFile(StrToIntLoose(month_), StrToIntLoose(year_));
+    if (foreman_) name = name.substr(0, name.size() - 3) + "wrk";
+    const std::string bytes(reinterpret_cast<const char*>(recaps.data()), recaps.size() * sizeof(tAttendanceRecap));
+    if (const int rc = WriteWholeFile(DataPath(name), bytes); rc != 0) {
+        ShowMessage(RecordFileError(" Soub: ", DataPath(name), rc));
+        return;
+    }
+    ShowMessage(" Měsíc "_cp + month_ + "/" + year_ + " vyhodnocen pro mzdy");
+    Tdomz& recap = fdomz();
+    recap.OpenRecap(name);
+    recap.ShowModal();
+    recap.CloseRecap();
 }
 
 void Tfdo_akt::FieldAccepted(int field, std::string& text) {

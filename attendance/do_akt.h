@@ -80,6 +80,15 @@ public:
     void DeleteRecord(int arg) override;
     void KeyLetter(int code) override;
     void KeyF5(int) override;
+    // F9: every day of the month computed and written back in file order.
+    void KeyF9(int) override;
+    // F11: the recap for payroll.
+    void Appearance(int) override;
+    // The month's recap "MZDO<MM><RR>.dta" (".wrk" in foreman mode) made
+    // from the days in the order of their keys (days deleted or outside the
+    // month left out), each employee once, written beside the old one and
+    // put in its place whole; then shown.
+    void MakeRecap();
     void FieldExit(int field, std::string& text) override;
     void FieldAccepted(int field, std::string& text) override;
 

@@ -1,0 +1,257 @@
+#include "attendance/AttendanceRecapRules.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/records/AttendanceTime.h"
+
+namespace zido {
+
+namespace {
+
+constexpr int kDayMinutes = 1440;
+
+// A time written in an interruption ("23.30"): the whole hours before the
+// point and the two digits after it.
+struct tClockText {
+    int hours = 0, minutes = 0;
+    int Total() const { return hours * 60 + minutes; }
+};
+tClockText ClockOfText(std::string_view text) {
+    tClockText t;
+    const std::string s = CutBlanks(text);
+    const std::size_t point = s.find_first_of(".,:");
+    t.hours = StrToIntLoose(s.substr(0, point));
+    if (point != std::string::npos) {
+        std::string after = s.substr(point + 1, 2);
+        after.resize(2, '0');
+        t.minutes = StrToIntLoose(after);
+    }
+    return t;
+}
+
+// One interruption of the day: its reason (characters 1 to 5), leaving
+// (7 to 11) and return (13 to 17).
+struct tInterruption {
+    std::string reason;
+    tClockText leaving, back;
+};
+tInterruption InterruptionOf(const PStr<17>& field) {
+    const std::string text = FitText(field.view(), 17);
+    return {text.substr(0, 5), ClockOfText(text.substr(6, 5)), ClockOfText(text.substr(12, 5))};
+}
+
+bool IsServiceOrDoctor(const std::string& reason) {
+    return reason == "Služ."_cp || reason == "Lékař"_cp;
+}
+
+std::string UpperWeekday(const tAttendanceDay& d) { return UpperCz(d.weekday.view()); }
+bool IsWeekend(const tAttendanceDay& d) {
+    const std::string w = UpperWeekday(d);
+    return w == "SO" || w == "NE";
+}
+bool IsPlanFreeDay(const tAttendanceDay& d) { return d.shift.view() == "VOLNO"; }
+std::string AbsenceCode(const tAttendanceDay& d) { return RemoveBlanks(d.absence.view()); }
+
+// The minutes of a pair before 22:00 of the arrival's day and after 6:00 of
+// the next day.
+int MinutesOutsideNight(int arrival, int departure) {
+    if (departure < arrival) departure += kDayMinutes;
+    return (arrival < 1320 ? 1320 - arrival : 0) + (departure > 1800 ? departure - 1800 : 0);
+}
+
+void PutMap(PStr<93>& map, int day, std::string_view three) {
+    std::string text = FitText(map.view(), 93);
+    text.replace(static_cast<std::size_t>(3 * (day - 1)), 3, FitText(three, 3));
+    map = text;
+}
+
+int Minutes(const Real48& hm) { return TimeToMinutes(static_cast<long double>(hm)); }
+
+}  // namespace
+
+int GridSpanMinutes(int arrival, int departure, int shiftStart, int shiftEnd) {
+    const int r1 = (shiftStart - arrival) % 30;
+    int start = arrival;
+    if (r1 != 0) start = shiftStart > arrival ? arrival + std::abs(r1) : arrival + 30 - std::abs(r1);
+    const int r2 = (departure - shiftEnd) % 30;
+    int end = departure;
+    if (r2 != 0) end = shiftEnd < departure ? departure - std::abs(r2) : departure - (30 - std::abs(r2));
+    if (end < start) end += kDayMinutes;
+    return end - start;
+}
+
+int DecimalHoursToMinutes(long double hours) {
+    const long hhdd = std::lround(hours * 100);
+    return static_cast<int>(std::lround(static_cast<long double>(hhdd / 100) * 60 + static_cast<long double>(hhdd % 100) * 0.6L));
+}
+
+void ComputeAttendanceDay(tAttendanceDay& d) {
+    const int p1 = Minutes(d.arrival1), o1 = Minutes(d.departure1);
+    const int p2 = Minutes(d.arrival2), o2 = Minutes(d.departure2);
+    const int s = Minutes(d.shiftFrom), e = Minutes(d.shiftTo);
+    const std::string type = d.overtimeType.str();
+    int span1 = 0, span2 = 0;
+    if (type == "2" || type == "3") {
+        // Type 3 counts from the shift start whatever the first arrival.
+        const int first = type == "3" ? s : p1;
+        if (o2 == 0 && o1 != 0) span1 = GridSpanMinutes(first, o1, s, e);
+        if (o2 != 0) span2 = GridSpanMinutes(p1 == 0 ? p2 : first, o2, s, e);
+    } else {
+        if (p1 != 0 || o1 != 0) span1 = SpanMinutes(static_cast<long double>(d.arrival1), static_cast<long double>(d.departure1));
+        if (p2 != 0 || o2 != 0) span2 = SpanMinutes(static_cast<long double>(d.arrival2), static_cast<long double>(d.departure2));
+    }
+
+    // The interruptions: deducted when taken before the first departure
+    // for a reason of the employee's own.
+    const bool nightShift = d.shift.view().starts_with("N");
+    int deducted = 0, kept = 0;
+    for (const PStr<17>& field : d.interruptions) {
+        const tInterruption in = InterruptionOf(field);
+        int back = in.back.Total();
+        if (in.back.hours < in.leaving.hours && nightShift) back += kDayMinutes;
+        const int minutes = back - in.leaving.Total();
+        if (static_cast<long double>(in.leaving.hours) < static_cast<long double>(d.departure1) &&
+            !IsServiceOrDoctor(in.reason))
+            deducted += minutes;
+        else
+            kept += minutes;
+    }
+    // A break above 1 was written as minutes.
+    if (static_cast<long double>(d.breakTime) > 1) d.breakTime = Real48(static_cast<long double>(d.breakTime) / 100);
+    const int worked = std::max(0, span1 + span2 - deducted - Minutes(d.breakTime) -
+                                       static_cast<int>(std::lround(static_cast<long double>(d.correction))));
+    d.workedHours = Real48(MinutesToTime(worked));
+
+    d.overtime25 = d.overtime50 = d.overtime100 = Real48(0);
+    if (static_cast<long double>(d.shiftHours) == 0 && !IsPlanFreeDay(d)) d.shiftHours = Real48(8);
+    const int planned = DecimalHoursToMinutes(static_cast<long double>(d.shiftHours));
+    if (!CutBlanks(d.group.view()).empty()) {
+        if (IsPlanFreeDay(d))
+            d.overtime100 = d.workedHours;
+        else if (worked > planned && planned != 0)
+            d.overtime25 = Real48(MinutesToTime(worked - planned));
+        return;
+    }
+    const bool holiday = AbsenceCode(d) == "SVA";
+    const bool weekend = IsWeekend(d);
+    if (worked > planned || (worked > 0 && (holiday || weekend))) {
+        if (holiday)
+            d.overtime100 = d.workedHours;
+        else if (weekend)
+            d.overtime50 = d.workedHours;
+        else
+            d.overtime25 = Real48(MinutesToTime(worked - planned));
+    }
+    // The day short of its plan: the shortfall as a negative time.
+    if (worked + kept < planned && !holiday && !weekend && CutBlanks(d.absence.view()).empty())
+        d.overtime25 = Real48(-MinutesToTime(planned - worked));
+}
+
+tRecapBuilder::tRecapBuilder() {
+    rec_.personalNo = "";
+    rec_.name = std::string(30, ' ');
+    for (auto& map : rec_.dayMaps) map = std::string(93, ' ');
+    for (auto& note : rec_.notes) note = std::string(90, ' ');
+}
+
+void tRecapBuilder::Add(const tAttendanceDay& d) {
+    ++days_;
+    rec_.personalNo = d.personalNo.view();
+    rec_.name = d.name.view();
+    const int day = d.day;
+    const long double workedTime = static_cast<long double>(d.workedHours);
+    const bool workedSome = workedTime != 0;
+    if (day >= 1 && day <= 31) {
+        PutMap(rec_.dayMaps[0], day, d.absence.view());
+        PutMap(rec_.dayMaps[1], day, FormatNumOf("###", std::trunc(workedTime)));
+        PutMap(rec_.dayMaps[2], day,
+               FormatNumOf("###", std::lround((workedTime - std::trunc(workedTime)) * 100)));
+        PutMap(rec_.dayMaps[3], day, FitText(d.shift.view(), 3));
+    }
+    const bool weekend = IsWeekend(d);
+    const std::string code = AbsenceCode(d);
+    const auto add = [](Real48& field, long double n) { field = Real48(static_cast<long double>(field) + n); };
+    const long double halfOrWhole = workedSome ? 0.5L : 1.0L;
+    if (code == "D") add(rec_.holidayDays, halfOrWhole);
+    else if (code == "PAR") add(rec_.obstacleDays, 1);
+    else if (code == "A") add(rec_.obstacleDays, halfOrWhole);
+    else if (code == "NEV") add(rec_.unpaidLeaveDays, 1);
+    else if (code == "NV") add(rec_.unpaidLeaveDays, halfOrWhole);
+    else if (code == "ABS") add(rec_.absenceDays, 1);
+    else {
+        struct tIncapacity {
+            std::string_view code;
+            Real48 tAttendanceRecap::*calendar;
+            Real48 tAttendanceRecap::*working;
+        };
+        static const tIncapacity kinds[] = {
+            {"N", &tAttendanceRecap::sickCalendarDays, &tAttendanceRecap::sickWorkingDays},
+            {"OČR"_cpv, &tAttendanceRecap::careCalendarDays, &tAttendanceRecap::careWorkingDays},
+            {"OCR", &tAttendanceRecap::careCalendarDays, &tAttendanceRecap::careWorkingDays},
+            {"OU", &tAttendanceRecap::injuryCalendarDays, &tAttendanceRecap::injuryWorkingDays},
+            {"PU", &tAttendanceRecap::workInjuryCalendarDays, &tAttendanceRecap::workInjuryWorkingDays},
+            {"MD", &tAttendanceRecap::maternityCalendarDays, &tAttendanceRecap::maternityWorkingDays},
+            {"RP", &tAttendanceRecap::parentalDays, &tAttendanceRecap::parentalWorkingDays},
+        };
+        for (const tIncapacity& k : kinds)
+            if (code == k.code) {
+                add(rec_.*k.calendar, 1);
+                if (!weekend) add(rec_.*k.working, 1);
+            }
+    }
+    const bool grouped = !CutBlanks(d.group.view()).empty();
+    if (workedSome && ((!grouped && !weekend) || (grouped && !IsPlanFreeDay(d))))
+        add(rec_.workedDays, CutBlanks(d.absence.view()).empty() ? 1 : 0.5L);
+    for (const PStr<17>& field : d.interruptions) {
+        const tInterruption in = InterruptionOf(field);
+        if (in.reason != "Lékař"_cp) continue;
+        int span = in.back.Total() - in.leaving.Total();
+        if (span < 0) span += kDayMinutes;
+        replacementMinutes_ += span;
+    }
+    const int worked = Minutes(d.workedHours);
+    workedMinutes_ += worked;
+    overtime25_ += Minutes(d.overtime25);
+    overtime50_ += Minutes(d.overtime50);
+    overtime100_ += Minutes(d.overtime100);
+    if (code == "SVA") holidayWork_ += Minutes(d.overtime100);
+    int outside = MinutesOutsideNight(Minutes(d.arrival1), Minutes(d.departure1));
+    if (Minutes(d.arrival2) != 0) outside += MinutesOutsideNight(Minutes(d.arrival2), Minutes(d.departure2));
+    if (outside <= worked) nightMinutes_ += worked - outside;
+}
+
+tAttendanceRecap tRecapBuilder::Finish(bool employeeFound, long double dailyHours) {
+    const int all = overtime25_ + overtime50_ + overtime100_;
+    std::string note(90, ' ');
+    if ((overtime25_ != 0 || overtime50_ != 0 || overtime100_ != 0) && employeeFound) {
+        const int daily = DecimalHoursToMinutes(dailyHours == 0 ? 8 : dailyHours);
+        const int w = workedMinutes_ + replacementMinutes_;
+        const int n = static_cast<int>(std::lround(static_cast<long double>(rec_.workedDays) * daily));
+        if (w <= n) {
+            // No overtime beyond the month's hours; the work on public
+            // holidays is paid whatever the balance (labour code § 115).
+            overtime25_ = overtime50_ = 0;
+            overtime100_ = holidayWork_;
+        } else if (w - all < n && workedMinutes_ - (overtime25_ + overtime50_) < n - overtime100_) {
+            note = "snížit ručně přesčasy o "_cp + FormatNumOf("###.##", MinutesToTime(workedMinutes_ - all - n)) +
+                   " hod.";
+        }
+        if (w < n) note = " chybí "_cp + FormatNumOf("###.##", MinutesToTime(n - workedMinutes_)) + " hodin";
+    }
+    rec_.notes[0] = FitText(note, 90);
+    rec_.workedHours = Real48(MinutesToTime(workedMinutes_));
+    rec_.compensationHours = Real48(MinutesToTime(replacementMinutes_));
+    rec_.overtime25 = Real48(MinutesToTime(overtime25_));
+    rec_.overtime50 = Real48(MinutesToTime(overtime50_));
+    rec_.overtime100 = Real48(MinutesToTime(overtime100_));
+    rec_.nightHours = Real48(MinutesToTime(nightMinutes_));
+    const tAttendanceRecap done = rec_;
+    *this = tRecapBuilder();
+    return done;
+}
+
+}  // namespace zido
