@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "attendance/DoPlanSm.h"
+#include "attendance/mzdo.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/text.h"
+#include "services/records/AttendanceRecap.h"
 #include "services/records/AttendanceTime.h"
 #include "services/records/RecordTable.h"
 
@@ -341,6 +344,79 @@ TEST_F(AttendanceWindow, AForemansCopyRefusesF4AndF8) {
     EXPECT_EQ(messages_.messages(),
               (std::vector<std::string>{"K této akci nemáte oprávnění."_cp, "K této akci nemáte oprávnění."_cp}));
     EXPECT_EQ(DayKeys(Days("MI0426.dta")), KeysOf("00009", 1, 30));
+}
+
+// April 2026 for the recap: 00002 works days 1 to 3 from 6.00 to 14.30 with
+// half an hour's break, and its day 4 was appended since the file's last
+// sort; 00004 works days 1 and 2, and a deleted day 3 still holds times.
+std::vector<tAttendanceDay> RecapMonth() {
+    std::vector<tAttendanceDay> days = DaysOf("00002", "Malá Eva"_cp, 1, 3) + DaysOf("00004", "Černá Jana"_cp, 1, 3);
+    days.push_back(DaysOf("00002", "Malá Eva"_cp, 4, 4)[0]);
+    for (tAttendanceDay& d : days) {
+        d.arrival1 = 6.00L;
+        d.departure1 = 14.30L;
+        d.breakTime = 0.30L;
+        d.shiftFrom = 6.00L;
+        d.shiftTo = 14.30L;
+        d.shiftHours = 8;
+    }
+    days[5].name = std::string(30, ' ');
+    return days;
+}
+
+TEST_F(AttendanceWindow, TheRecapTakesEachEmployeeOnceAndNoDeletedDay) {
+    WriteFile("DOCH0426.dch", RecapMonth());
+    rig.script.Key(FunctionKey(11)).Key(kVkEscape).Key(kVkEscape);
+    fdo_akt().OpenMonth("DOCH0426.dch");
+    fdo_akt().ShowModal();
+    fdo_akt().CloseMonth();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{" Měsíc 04/2026 vyhodnocen pro mzdy"_cp});
+    const std::vector<tAttendanceRecap> recap = ReadFile<tAttendanceRecap>("MZDO0426.dta");
+    ASSERT_EQ(recap.size(), 2u);
+    EXPECT_EQ(recap[0].personalNo.str() + " " + recap[1].personalNo.str(), "00002 00004");
+    EXPECT_EQ(TimeToMinutes(recap[0].workedHours), 4 * 480);
+    EXPECT_EQ(TimeToMinutes(recap[1].workedHours), 2 * 480);
+    EXPECT_DOUBLE_EQ(static_cast<double>(recap[0].workedDays), 4);
+    // The days were computed and written back on the way.
+    EXPECT_EQ(TimeToMinutes(Days()[0].workedHours), 480);
+}
+
+// Killed at each change of the files while F11 runs, the recap of payroll
+// is the earlier one or the whole new one, never a part; the next F11 after
+// the kill makes the same recap as one run nobody interrupted.
+TEST_F(AttendanceWindow, AKilledRecapLeavesTheEarlierOneUntilTheNewIsWhole) {
+    WriteFile("DOCH0426.dch", RecapMonth());
+    const std::string earlier(sizeof(tAttendanceRecap), 'e');
+    Write("data/MZDO0426.dta", earlier);
+    Write("data/FOT02.tab", "");
+    const auto recapOnce = [this] {
+        rig.script.Key(FunctionKey(11)).Key(kVkEscape).Key(kVkEscape);
+        fdo_akt().OpenMonth("DOCH0426.dch");
+        fdo_akt().ShowModal();
+        fdo_akt().CloseMonth();
+        return 0;
+    };
+    const std::string month = Read("data/DOCH0426.dch");
+    std::string whole;
+    for (int at = 1; at < 400; ++at) {
+        Write("data/DOCH0426.dch", month);
+        Write("data/MZDO0426.dta", earlier);
+        const int killed = RunAsStation02([&] {
+            KillAtFileChange(at);
+            return recapOnce();
+        });
+        const std::string recap = Read("data/MZDO0426.dta");
+        if (killed != -1) {
+            whole = recap;
+            break;
+        }
+        EXPECT_TRUE(recap == earlier || recap.size() == 2 * sizeof(tAttendanceRecap)) << at;
+    }
+    ASSERT_EQ(whole.size(), 2 * sizeof(tAttendanceRecap));
+    Write("data/DOCH0426.dch", month);
+    recapOnce();
+    EXPECT_EQ(Read("data/MZDO0426.dta"), whole);
 }
 
 }  // namespace
