@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "services/codepage.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -67,13 +66,13 @@ TEST(AttendanceDay, WorkedTimeAndOvertimeByCases) {
         {"type 3 with a second arrival: one span from the shift start to the second departure", "3", "po", "   ",
          "R    ", "", 6, 10, 10.30L, 14, 0, 0, 6, 14, 8, {}, "8.00", "0.00", "0.00", "0.00"},
         {"night shift: a lunch from 23.30 lasts 60 minutes but is not deducted (23 is not before 6.00)", " ", "po",
-         "   ", "N    ", "", 22, 6, 0, 0, 0, 0, 22, 6, 8, {"Oběd : 23.30 00.30"}, "8.00", "0.00", "0.00", "0.00"},
+         "   ", "N    ", "", 22, 6, 0, 0, 0, 0, 22, 6, 8, {"Oběd : 23.30 00.30"_cp}, "8.00", "0.00", "0.00", "0.00"},
         {"night shift: a break from 2.00 to 2.30 is deducted", " ", "po", "   ", "N    ", "", 22, 6, 0, 0, 0, 0,
-         22, 6, 8, {"Přest: 02.00 02.30"}, "7.30", "-0.30", "0.00", "0.00"},
+         22, 6, 8, {"Přest: 02.00 02.30"_cp}, "7.30", "-0.30", "0.00", "0.00"},
         {"a break typed as 45 is 45 minutes", " ", "po", "   ", "R    ", "", 6, 14.45L, 0, 0, 45, 0, 6, 14, 8, {},
          "8.00", "0.00", "0.00", "0.00"},
         {"a service errand is never deducted", " ", "po", "   ", "R    ", "", 6, 14, 0, 0, 0, 0, 6, 14, 8,
-         {"Služ.:10.00 11.00"}, "8.00", "0.00", "0.00", "0.00"},
+         {"Služ.:10.00 11.00"_cp}, "8.00", "0.00", "0.00", "0.00"},
         {"a correction of minutes is taken off", " ", "po", "   ", "R    ", "", 6, 14.15L, 0, 0, 0, 15, 6, 14, 8, {},
          "8.00", "0.00", "0.00", "0.00"},
         {"a day until 24.00", " ", "po", "   ", "R    ", "", 16, 24, 0, 0, 0, 0, 16, 24, 8, {}, "8.00", "0.00",
@@ -111,7 +110,7 @@ TEST(AttendanceDay, WorkedTimeAndOvertimeByCases) {
         d.shiftTo = Real48(c.to);
         d.shiftHours = Real48(c.planned);
         for (std::size_t i = 0; i < c.interruptions.size(); ++i)
-            d.interruptions[i] = FitText(Utf8ToCp1250(c.interruptions[i]), 17);
+            d.interruptions[i] = FitText(c.interruptions[i], 17);
         ComputeAttendanceDay(d);
         EXPECT_EQ(T(d.workedHours), c.worked);
         EXPECT_EQ(T(d.overtime25), c.ot25);
@@ -162,16 +161,16 @@ TEST(AttendanceRecap, MonthsByCases) {
         std::string worked, ot25, ot50, ot100, note;
         std::string workedDays;
     } cases[] = {
-        {"overtime within the worked days' hours is dropped", {Done(2, "po", 8, 1), Done(3, "út", 8)}, true,
+        {"overtime within the worked days' hours is dropped", {Done(2, "po", 8, 1), Done(3, "út"_cp, 8)}, true,
          "16.00", "0.00", "0.00", "0.00", "", "2.00"},
-        {"but the work of a public holiday stays (labour code § 115)",
-         {Done(2, "po", 4, 0, 0, 4, "SVA"), Done(3, "út", 8)}, true, "12.00", "0.00", "0.00", "4.00", "", "1.50"},
-        {"an employee the employee file does not hold keeps his overtime", {Done(2, "po", 8, 1), Done(3, "út", 8)},
+        {"but the work of a public holiday stays (labour code section 115)",
+         {Done(2, "po", 4, 0, 0, 4, "SVA"), Done(3, "út"_cp, 8)}, true, "12.00", "0.00", "0.00", "4.00", "", "1.50"},
+        {"an employee the employee file does not hold keeps his overtime", {Done(2, "po", 8, 1), Done(3, "út"_cp, 8)},
          false, "16.00", "1.00", "0.00", "0.00", "", "2.00"},
-        {"overtime the month's hours do not cover is noted", {Done(2, "po", 10, 3), Done(3, "út", 8)}, true,
-         "18.00", "3.00", "0.00", "0.00", "snížit ručně přesčasy o  -1.00 hod.", "2.00"},
+        {"overtime the month's hours do not cover is noted", {Done(2, "po", 10, 3), Done(3, "út"_cp, 8)}, true,
+         "18.00", "3.00", "0.00", "0.00", "snížit ručně přesčasy o  -1.00 hod."_cp, "2.00"},
         {"a month short of its hours is noted", {Done(1, "so", 2, 0, 2), Done(2, "po", 5)}, true, "7.00", "0.00",
-         "0.00", "0.00", " chybí   1.00 hodin", "1.00"},
+         "0.00", "0.00", " chybí   1.00 hodin"_cp, "1.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,7 +181,7 @@ TEST(AttendanceRecap, MonthsByCases) {
         EXPECT_EQ(T(r.overtime25), c.ot25);
         EXPECT_EQ(T(r.overtime50), c.ot50);
         EXPECT_EQ(T(r.overtime100), c.ot100);
-        EXPECT_EQ(Cp1250ToUtf8(CutBlanksRight(r.notes[0].view())), c.note);
+        EXPECT_EQ(CutBlanksRight(r.notes[0].view()), c.note);
         EXPECT_EQ(T(r.workedDays), c.workedDays);
     }
 }
@@ -193,7 +192,7 @@ TEST(AttendanceRecap, TheCountersMapsDoctorAndNightOfAMonth) {
     // care written both ways (one on a Saturday), a doctor's visit over
     // midnight, an evening shift into the night, and February's 29th.
     tAttendanceDay holidayHalf = Done(2, "po", 4, 0, 0, 0, "D  ");
-    tAttendanceDay unpaid = Done(3, "út", 0, 0, 0, 0, "NV ");
+    tAttendanceDay unpaid = Done(3, "út"_cp, 0, 0, 0, 0, "NV ");
     tAttendanceDay care1 = Done(4, "st", 0, 0, 0, 0, "OČR"_cp);
     tAttendanceDay care2 = Done(7, "so", 0, 0, 0, 0, "OCR");
     tAttendanceDay doctor = Done(9, "po", 8);

@@ -76,8 +76,9 @@ TEST_F(ExtendedItems, TheListingShowsThePersonsKeysAndValuesUnderTheReportsTitle
     }
     EXPECT_TRUE(title);
     ASSERT_EQ(rows.size(), 2u);
-    for (const char* part : {"8501011234", "T", "00001", "10053", "Malá"})
-        EXPECT_NE(rows[0].find(Utf8ToCp1250(part)), std::string::npos) << part << " in " << Cp1250ToUtf8(rows[0]);
+    for (const std::string& part : {std::string("8501011234"), std::string("T"), std::string("00001"),
+                                    std::string("10053"), "Malá"_cp})
+        EXPECT_NE(rows[0].find(part), std::string::npos) << Cp1250ToUtf8(part) << " in " << Cp1250ToUtf8(rows[0]);
     for (const char* part : {"7001011234", "00002", "10054", "Eva"})
         EXPECT_NE(rows[1].find(part), std::string::npos) << part << " in " << rows[1];
 }

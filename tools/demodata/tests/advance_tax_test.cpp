@@ -159,9 +159,10 @@ TEST_F(DemoAdvanceTax, ThreeClosingsThreeRecordsAndAKilledMarchClosingResumed) {
         EXPECT_GT(levy, 0);
         EXPECT_EQ(answer, CutBlanks(FormatNum("##########", Real48(levy))));
     }
-    // The empty ledger of January had nothing to continue from.
+    // The empty ledger of January had nothing to continue from, so nothing
+    // to say that it does not follow; February and March follow.
     const std::vector<std::string>& shown = messages_.messages();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(kClosingPrefix) + std::string(kPeriodDoesNotFollow)), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(kClosingPrefix) + std::string(kPeriodDoesNotFollow)), 0);
     const Snapshot beforeMarch = Files();
 
     // The March closing nobody interrupts.
