@@ -33,20 +33,7 @@ tClockText ClockOfText(std::string_view text) {
     return t;
 }
 
-// One interruption of the day: its reason (characters 1 to 5), leaving
-// (7 to 11) and return (13 to 17).
-struct tInterruption {
-    std::string reason;
-    tClockText leaving, back;
-};
-tInterruption InterruptionOf(const PStr<17>& field) {
-    const std::string text = FitText(field.view(), 17);
-    return {text.substr(0, 5), ClockOfText(text.substr(6, 5)), ClockOfText(text.substr(12, 5))};
-}
-
-bool IsServiceOrDoctor(const std::string& reason) {
-    return reason == "Služ."_cp || reason == "Lékař"_cp;
-}
+bool IsServiceOrDoctor(const std::string& reason) { return reason == "Služ."_cp || reason == kDoctorReason; }
 
 std::string UpperWeekday(const tAttendanceDay& d) { return UpperCz(d.weekday.view()); }
 bool IsWeekend(const tAttendanceDay& d) {
@@ -72,6 +59,12 @@ void PutMap(PStr<93>& map, int day, std::string_view three) {
 int Minutes(const Real48& hm) { return TimeToMinutes(static_cast<long double>(hm)); }
 
 }  // namespace
+
+tInterruptionTimes InterruptionTimesOf(const PStr<17>& field) {
+    const std::string text = FitText(field.view(), 17);
+    const tClockText leaving = ClockOfText(text.substr(6, 5)), back = ClockOfText(text.substr(12, 5));
+    return {text.substr(0, 5), leaving.Total(), back.Total(), leaving.hours, back.hours};
+}
 
 int GridSpanMinutes(int arrival, int departure, int shiftStart, int shiftEnd) {
     const int r1 = (shiftStart - arrival) % 30;
@@ -110,11 +103,11 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
     const bool nightShift = d.shift.view().starts_with("N");
     int deducted = 0, kept = 0;
     for (const PStr<17>& field : d.interruptions) {
-        const tInterruption in = InterruptionOf(field);
-        int back = in.back.Total();
-        if (in.back.hours < in.leaving.hours && nightShift) back += kDayMinutes;
-        const int minutes = back - in.leaving.Total();
-        if (static_cast<long double>(in.leaving.hours) < static_cast<long double>(d.departure1) &&
+        const tInterruptionTimes in = InterruptionTimesOf(field);
+        int back = in.back;
+        if (in.backHour < in.leavingHour && nightShift) back += kDayMinutes;
+        const int minutes = back - in.leaving;
+        if (static_cast<long double>(in.leavingHour) < static_cast<long double>(d.departure1) &&
             !IsServiceOrDoctor(in.reason))
             deducted += minutes;
         else
@@ -207,9 +200,9 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
     if (workedSome && ((!grouped && !weekend) || (grouped && !IsPlanFreeDay(d))))
         add(rec_.workedDays, CutBlanks(d.absence.view()).empty() ? 1 : 0.5L);
     for (const PStr<17>& field : d.interruptions) {
-        const tInterruption in = InterruptionOf(field);
-        if (in.reason != "Lékař"_cp) continue;
-        int span = in.back.Total() - in.leaving.Total();
+        const tInterruptionTimes in = InterruptionTimesOf(field);
+        if (in.reason != kDoctorReason) continue;
+        int span = in.back - in.leaving;
         if (span < 0) span += kDayMinutes;
         replacementMinutes_ += span;
     }

@@ -31,6 +31,17 @@ int GridSpanMinutes(int arrival, int departure, int shiftStart, int shiftEnd);
 // Decimal hours as minutes: 7.50 is 450.
 int DecimalHoursToMinutes(long double hours);
 
+// An interruption of a day ("Přer.1" to "Přer.3"): its reason (characters 1
+// to 5) and its leaving and return times (characters 7 to 11 and 13 to 17,
+// hours.minutes) in minutes of the day, with their whole hours.
+struct tInterruptionTimes {
+    std::string reason;
+    int leaving = 0, back = 0;
+    int leavingHour = 0, backHour = 0;
+};
+tInterruptionTimes InterruptionTimesOf(const PStr<17>& field);
+inline constexpr std::string_view kDoctorReason = "Lékař"_cpv;
+
 // The day computed in place: the worked time, the three overtime fields, a
 // break above 1 divided by 100, the planned hours 8 when none is given on a
 // day that is not a free day of a plan.

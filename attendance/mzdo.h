@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/records/AttendanceRecap.h"
 #include "ui/soub/Soub.h"
@@ -43,12 +44,22 @@ public:
     const std::string& WeekdayHeader() const { return weekdays_; }
     const std::string& DayHeader() const { return day_numbers_; }
 
+    // The three prints of the recap (Ctrl+O, Ctrl+P, Ctrl+K): the day
+    // listing "Doch_mz", the overview "mzdopreh", the short listing
+    // "Dochmzkr", each written and shown.
+    void A1Click();
+    void b1Click();
+    void c1Click();
+
     void RecordKey(int row, std::string& key) override;
     // A record whose texts were stored shorter than their fields reads as
     // if filled up with blanks.
     void ReadRecord(int n) override;
 
 private:
+    std::vector<tAttendanceRecap> AllRecaps();
+    void PrintLines(std::string_view report, const std::vector<std::string>& lines);
+
     tAttendanceRecap rec_{};
     tAttendanceRecap shown_{};
     tAttendanceRecap blank_{};

@@ -10,7 +10,9 @@
 #include "attendance/mzdo.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
+#include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/fileops.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/records/AttendanceRecap.h"
@@ -21,6 +23,13 @@ namespace zido::testing {
 namespace {
 
 using namespace forms;
+
+// An expected report kept beside the tests (UTF-8).
+std::string ExpectedAttendanceText(const std::string& name) {
+    std::string text;
+    ReadWholeFile(std::string(ZIDO_ATTENDANCE_TEST_FOLDER) + "/" + name, text);
+    return text;
+}
 
 tAttendanceDay BlankDay() {
     tAttendanceDay d{};
@@ -417,6 +426,36 @@ TEST_F(AttendanceWindow, AKilledRecapLeavesTheEarlierOneUntilTheNewIsWhole) {
     Write("data/DOCH0426.dch", month);
     recapOnce();
     EXPECT_EQ(Read("data/MZDO0426.dta"), whole);
+}
+
+// The recap's three prints over a month: a night shift with a doctor's
+// visit over midnight (2.45), the same visit on a day shift (no doctor's
+// time), a day of 30 minutes, and an employee without overtime.
+TEST_F(AttendanceWindow, TheRecapsThreePrintsLineForLine) {
+    std::vector<tAttendanceDay> days = RecapMonth();
+    days[1].shift = "N    ";
+    days[1].arrival1 = 22.00L;
+    days[1].departure1 = 6.00L;
+    days[1].shiftFrom = 22.00L;
+    days[1].shiftTo = 6.00L;
+    days[1].interruptions[0] = FitText("Lékař:22.30 01.15"_cp, 17);
+    days[2].departure1 = 6.30L;
+    days[2].breakTime = 0;
+    days[6].interruptions[0] = FitText("Lékař:22.30 01.15"_cp, 17);
+    days[6].departure1 = 16.30L;
+    WriteFile("DOCH0426.dch", days);
+    rig.script.Key(FunctionKey(11));
+    rig.script.Key(kCtrlCode + 'O').Key(kCtrlCode + 'P').Key(kCtrlCode + 'K');
+    rig.script.Key(kVkEscape).Key(kVkEscape);
+    fdo_akt().OpenMonth("DOCH0426.dch");
+    fdo_akt().ShowModal();
+    fdo_akt().CloseMonth();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    for (const char* report : {"Doch_mz", "mzdopreh", "Dochmzkr"}) {
+        SCOPED_TRACE(report);
+        EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read(std::string(report) + ".TXT"))),
+                  ListingLines(ExpectedAttendanceText(std::string(report) + ".expected")));
+    }
 }
 
 }  // namespace
