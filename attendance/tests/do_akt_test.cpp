@@ -18,6 +18,7 @@
 #include "services/records/AttendanceRecap.h"
 #include "services/records/AttendanceTime.h"
 #include "services/records/RecordTable.h"
+#include "ui/tests/printed_report.h"
 
 namespace zido::testing {
 namespace {
@@ -455,6 +456,10 @@ TEST_F(AttendanceWindow, TheRecapsThreePrintsLineForLine) {
         SCOPED_TRACE(report);
         EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read(std::string(report) + ".TXT"))),
                   ListingLines(ExpectedAttendanceText(std::string(report) + ".expected")));
+        // Printed from the viewer, the PDF holds the report's characters.
+        const std::string printed = PrintedReportText(dir_, report, rig.script);
+        ASSERT_FALSE(printed.empty());
+        EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read(std::string(report) + ".TXT"))));
     }
 }
 
