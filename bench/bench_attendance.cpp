@@ -25,6 +25,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "services/records/AttendanceDay.h"
+#include "services/records/AttendanceRecap.h"
 #include "services/records/ShiftPlan.h"
 
 namespace {
@@ -179,6 +180,57 @@ void BM_AttendanceOpenAndClose(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEmployees * kDays);
 }
 BENCHMARK(BM_AttendanceOpenAndClose)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// F11: every day computed and written back, the recap of the month made and
+// shown (its window left at once).
+void QueueRecap(zido::forms::ScriptFrontEnd& script) {
+    using namespace zido::forms;
+    script.Key(FunctionKey(11)).Key(kVkEscape).Key(kVkEscape);
+}
+
+void BM_AttendanceRecap(benchmark::State& state) {
+    AttendanceFolders folders;
+    zido::forms::ScriptFrontEnd script;
+    zido::forms::Application app(script);
+    QueueRecap(script);
+    RunMonth(script);
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders.Reset();
+        QueueRecap(script);
+        state.ResumeTiming();
+        if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
+    }
+    if (zido::FileSizeRetry(zido::DataPath("MZDO0326.dta")) !=
+        static_cast<std::int64_t>(kEmployees * sizeof(zido::tAttendanceRecap)))
+        state.SkipWithError("the recap does not hold every employee once");
+    state.SetItemsProcessed(state.iterations() * kEmployees * kDays);
+}
+BENCHMARK(BM_AttendanceRecap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its floor: the month and the employees read once, the files F11 writes
+// (the month's days, the recap) written once and synced.
+void BM_AttendanceRecapFloor(benchmark::State& state) {
+    AttendanceFolders folders;
+    zido::forms::ScriptFrontEnd script;
+    zido::forms::Application app(script);
+    QueueRecap(script);
+    RunMonth(script);
+    folders.Reset();
+    QueueRecap(script);
+    const zido::bench::StepFloor floor(folders.root, {zido::DataPath(kMonthFile), zido::DataPath("pr2000.dta")},
+                                       [&] {
+                                           if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
+                                       });
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders.Reset();
+        state.ResumeTiming();
+        if (!floor.Run()) state.SkipWithError("the floor failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees * kDays);
+}
+BENCHMARK(BM_AttendanceRecapFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Its floor: the month read once.
 void BM_ReadTheMonthOnce(benchmark::State& state) {
