@@ -26,6 +26,9 @@
 namespace zido {
 
 inline constexpr std::string_view kKpdYearFile = "mzkpdnar.dta";
+// The account's settings in the data folder: its period ("mesz", "rokz",
+// "mesk", "rokk") and the accounts of its postings.
+inline constexpr std::string_view kKpdSettingsFile = "MZKPD_PAR.DTA";
 inline constexpr int kKpdGroups = 6;
 inline constexpr int kKpdSum = 13;  // the thirteenth value of a group
 
