@@ -72,6 +72,8 @@ inline constexpr auto kKpdYearFields = [] {
             fields[at++] = {.offset = offsetof(tKpdYear, values) + static_cast<std::size_t>(g * kKpdSum + m) * 6,
                             .caption = g == 0 ? kMonthLabels[m] : std::string_view(),
                             .mask = kMasks[g],
+                            // The digits and the point of the mask, without its rounding mark.
+                            .width = static_cast<int>(kMasks[g].size()) - 1,
                             .column = kColumns[g],
                             .row = m < 12 ? 4 + m : 17};
     return fields;
