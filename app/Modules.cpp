@@ -60,6 +60,7 @@
 #include "ui/spool/Spool.h"
 #include "worktime/MZKPDNAR.h"
 #include "worktime/MzHM_KPD.h"
+#include "worktime/NastaveniKPD.h"
 
 namespace zido {
 
@@ -95,6 +96,7 @@ void RegisterBuiltModules() {
     InstallGrossWages();
     InstallWorkingTimeGross();
     InstallWorkingTimeRecords();
+    InstallWorkingTimeSettings();
     InstallNetWageRun();
     InstallProvisionalPayslip();
     InstallCumulativeRecord();

@@ -6,10 +6,13 @@
 #include <functional>
 
 #include "platform/forms/form.h"
+#include "platform/os/end_request.h"
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
 #include "registers/Cis36.h"
 #include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/text.h"
 #include "ui/rol/rol.h"
 
 namespace zido {
@@ -126,6 +129,24 @@ bool CheckAccount(std::string& account) {
     }
     list.Finish();
     return gaveUp;
+}
+
+bool InsistOnAccount(std::string& account, std::string_view notFound) {
+    TfCis10& list = fCis10();
+    list.OpenList();
+    bool taken = list.FindKey(RemoveBlanks(account)) >= 1;
+    if (!taken) ShowMessage(notFound);
+    // Nothing to choose, or a program that is ending, would keep the chart
+    // coming back for ever.
+    while (!taken && list.GetRowCount() > 0 && !os::EndRequested()) {
+        const int row = ShowAt(list, list.FindKey(RemoveBlanks(account)));
+        if (row < 1) continue;
+        list.ReadRecord(row);
+        account = list.Record().account.str();
+        taken = true;
+    }
+    list.Finish();
+    return taken;
 }
 
 bool CheckCentre(std::string_view account, std::string& centre) {

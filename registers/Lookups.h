@@ -32,6 +32,13 @@ bool PickActivity(std::string& code);
 // chose one from the chart (the account becomes it); true when the user
 // gave up with Esc (the account stays as it was).
 bool CheckAccount(std::string& account);
+// An account the chart holds (blanks removed) is taken as it stands; for
+// another the message is shown, then the chart at where the account would
+// stand until a row is chosen with Enter (leaving it otherwise shows it
+// again), and the account becomes the one chosen. True when the account is
+// in the chart or was chosen; false, with the account as it was, when the
+// chart is empty (after the message) or the program is asked to end.
+bool InsistOnAccount(std::string& account, std::string_view notFound);
 // False when no centre is needed (an account outside classes 5 and 6 with
 // the centre "00000"), when the centre is a usable one, or when the user
 // chose a usable one (the centre becomes it); true after Esc, or when the

@@ -26,6 +26,9 @@
 namespace zido {
 
 inline constexpr std::string_view kKpdYearFile = "mzkpdnar.dta";
+// The account's settings in the data folder: its period ("mesz", "rokz",
+// "mesk", "rokk") and the accounts of its postings.
+inline constexpr std::string_view kKpdSettingsFile = "MZKPD_PAR.DTA";
 inline constexpr int kKpdGroups = 6;
 inline constexpr int kKpdSum = 13;  // the thirteenth value of a group
 
@@ -69,6 +72,8 @@ inline constexpr auto kKpdYearFields = [] {
             fields[at++] = {.offset = offsetof(tKpdYear, values) + static_cast<std::size_t>(g * kKpdSum + m) * 6,
                             .caption = g == 0 ? kMonthLabels[m] : std::string_view(),
                             .mask = kMasks[g],
+                            // The digits and the point of the mask, without its rounding mark.
+                            .width = static_cast<int>(kMasks[g].size()) - 1,
                             .column = kColumns[g],
                             .row = m < 12 ? 4 + m : 17};
     return fields;

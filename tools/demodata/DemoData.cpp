@@ -170,6 +170,7 @@ constexpr Kind kKinds[] = {
     {"deduction accounts", "PSK.dta", kDeductionAccountFields, sizeof(tDeductionAccount),
      kDeductionAccountMembers},
     {"gross-wage lines", kWageLineFile, kWageLineFields, sizeof(tWageLine), kWageLineMembers},
+    {"working-time account lines", kDemoWorkingTimeLines, kWageLineFields, sizeof(tWageLine), kWageLineMembers},
     {"discount list", kDemoDiscountList, kDiscountListFields, sizeof(tDiscountListEntry), kDiscountListMembers},
     {"levy accounts", kLevyFile, kLevyAccountFields, sizeof(tLevyAccount), kLevyAccountMembers},
     {"savings-bank file", kCsCompanyDataList.file, kCsCompanyDataFields, sizeof(tCsCompanyData),
@@ -459,15 +460,35 @@ void FitLinesToMonth(DemoFiles& all, const tHolidayCalendar& calendar, const tPr
         const tEmployee e = RecordAs<tEmployee>(bytes);
         dailyHours[e.personalNo.str()] = e.dailyHours == 0 ? 8 : static_cast<long double>(e.dailyHours);
     }
-    for (std::string& bytes : all[std::string(kWageLineFile)]) {
-        tWageLine line = RecordAs<tWageLine>(bytes);
-        if (line.daysKey != 1) continue;
-        const auto hours = dailyHours.find(line.personalNo.str());
-        line.days = days;
-        line.hours = days * (hours == dailyHours.end() ? 8 : hours->second);
-        if (line.rate != 0) line.pairs[0].amount = static_cast<long double>(line.hours) * line.rate;
-        bytes.assign(reinterpret_cast<const char*>(&line), sizeof line);
+    // The working-time account's lines of the month are fitted as the gross
+    // wages are.
+    for (const std::string_view file : {kWageLineFile, kDemoWorkingTimeLines}) {
+        const auto lines = all.find(std::string(file));
+        if (lines == all.end()) continue;
+        for (std::string& bytes : lines->second) {
+            tWageLine line = RecordAs<tWageLine>(bytes);
+            if (line.daysKey != 1) continue;
+            const auto hours = dailyHours.find(line.personalNo.str());
+            line.days = days;
+            line.hours = days * (hours == dailyHours.end() ? 8 : hours->second);
+            if (line.rate != 0) line.pairs[0].amount = static_cast<long double>(line.hours) * line.rate;
+            bytes.assign(reinterpret_cast<const char*>(&line), sizeof line);
+        }
     }
+}
+
+// The working-time account's lines go into the account's file of the
+// demo's month, and its settings name a period of the demo's calendar
+// year, so that the month is one of the period.
+void PlaceWorkingTimeAccount(DemoFiles& all, const tProcessingStage& stage) {
+    const auto lines = all.find(std::string(kDemoWorkingTimeLines));
+    if (lines == all.end()) return;
+    std::vector<std::string> records = std::move(lines->second);
+    all.erase(lines);
+    const std::string year = stage.year.str();
+    all["MZ" + stage.month.str() + year + ".dta"] = std::move(records);
+    all[std::string(kDemoWorkingTimeSettings)] = {"mesz : 01\r\nrokz : " + year + "\r\nmesk : 12\r\nrokk : " +
+                                                   year + "\r\n"};
 }
 
 // The discount list of the data set names the employees and their reasons;
@@ -596,6 +617,7 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
         stage = there.substr(0, stage.size());
     all[std::string(kStageFile)] = {stage};
     FitLinesToMonth(all, calendar, RecordAs<tProcessingStage>(stage));
+    PlaceWorkingTimeAccount(all, RecordAs<tProcessingStage>(stage));
     if (Status s = CompleteDiscountList(all, RecordAs<tProcessingStage>(stage)); !s) return s;
     DateBankHeaders(all);
     for (const auto& [file, records] : all) {
@@ -611,6 +633,30 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     for (const std::string& name : FolderNames(data))
         if (!dataBefore.contains(name)) made.push_back((fs::path(kDemoDataFolder) / name).string());
     return made;
+}
+
+Status PlaceDemoWorkingTimeMonth(std::string_view demoText, int month, int year) {
+    Result<DemoFiles> files = ReadDemoSet(demoText);
+    if (!files) return files.status();
+    DemoFiles all;
+    for (const std::string_view file : {kCurrentEmployeeFile, kDemoWorkingTimeLines}) {
+        const auto it = files.value().find(std::string(file));
+        if (it != files.value().end()) all[it->first] = it->second;
+    }
+    tHolidayCalendar calendar;
+    calendar.Load(HostPath(DataPath(kCalendarFile)));
+    tProcessingStage stage;
+    stage.month = std::string(month < 10 ? "0" : "") + std::to_string(month);
+    stage.year = std::to_string(year);
+    FitLinesToMonth(all, calendar, stage);
+    PlaceWorkingTimeAccount(all, stage);
+    all.erase(std::string(kCurrentEmployeeFile));
+    for (const auto& [file, records] : all) {
+        std::string bytes;
+        for (const std::string& r : records) bytes += r;
+        if (Result<bool> made = WriteIfMissing(HostPath(DataPath(file)), bytes); !made) return made.status();
+    }
+    return {};
 }
 
 }  // namespace zido

@@ -31,6 +31,11 @@ inline constexpr std::string_view kDemoUserCode = "01";
 // The file that the data set's discount list stands under until the demo's
 // month names it ("Slevy<YY><MM>.dta").
 inline constexpr std::string_view kDemoDiscountList = "Slevy.dta";
+// The file that the working-time account's lines stand under until the
+// demo's month names it ("MZ<MM><YYYY>.dta").
+inline constexpr std::string_view kDemoWorkingTimeLines = "MZKPD.dta";
+// The settings of the working-time account in the data folder.
+inline constexpr std::string_view kDemoWorkingTimeSettings = "MZKPD_PAR.DTA";
 // The data folder below the working folder.
 inline constexpr std::string_view kDemoDataFolder = "data";
 
@@ -66,5 +71,13 @@ std::string DemoStageRecord();
 // is refused. Returns the names of the files made.
 Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const std::string& programFolder,
                                                 std::string_view demoText);
+
+// The working-time account's lines of the data set as the demo's month of
+// the account: fitted to the month by the data folder's calendar, written
+// into the account's file of that month, and the account's settings naming
+// the months of that calendar year as its period. A file that is there is
+// never changed. The maker of the demo folder does the same for its own
+// month.
+Status PlaceDemoWorkingTimeMonth(std::string_view demoText, int month, int year);
 
 }  // namespace zido

@@ -71,6 +71,9 @@ Result<std::vector<std::string>> MakeDemoHistoryFolder(const std::string& folder
     if (!made) return made.status();
     if (Status named = NameWorkingFolder(making, making); !named) return named;
     ResetFolderCaches();
+    // The current month is the working-time account's: its lines typed, its
+    // period the current year.
+    if (Status account = PlaceDemoWorkingTimeMonth(demoText, today.month, today.year); !account) return account;
 
     RegisterBuiltModules();
     forms::ScriptFrontEnd script;

@@ -61,8 +61,13 @@ Result<std::vector<std::string>> MakeDemoYearFolder(const std::string& folder, c
     if (!made) return made;
     if (Status drives = WriteDemoDrives(folder, folder); !drives) return drives;
     ResetFolderCaches();
-    fs::remove(data / std::string(kWageLineFile), ec);
-    std::erase(made.value(), (fs::path(kDemoDataFolder) / std::string(kWageLineFile)).string());
+    // So are the working-time account's lines of that month and its
+    // settings: the year's months are paid by the automatic lines alone.
+    const std::string accountFile = "MZ" + std::string("01") + std::to_string(year) + ".dta";
+    for (const std::string& file : {std::string(kWageLineFile), accountFile, std::string(kDemoWorkingTimeSettings)}) {
+        fs::remove(data / file, ec);
+        std::erase(made.value(), (fs::path(kDemoDataFolder) / file).string());
+    }
     // The accountant keeps the discount list of January for every month of
     // the year: the same part-timers get the employer's discount each month.
     const fs::path january = data / DiscountListName(year, 1);

@@ -21,6 +21,7 @@
 #include "social/SocialInsuranceList.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
+#include "worktime/MzHM_KPD.h"
 
 namespace zido {
 
@@ -31,6 +32,8 @@ void InstallNetRunWindows() {
     InstallStandardDialogs();
     InstallReportViewer();
     InstallNetWageRun();
+    // Step D's month totals of the working-time account.
+    InstallWorkingTimeGross();
 }
 
 void InstallDemoYearWindows() {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,32 @@ TEST_F(KpdOverview, TheTableWarnsOfAMonthNotRunAndNeverWrites) {
             EXPECT_EQ(Read("data/MZRozpr.dta"), "");
         }
     }
+}
+
+// Space shows the month's six values on the month's row and their sums on
+// the sum row, each in its mask.
+TEST_F(KpdOverview, TheRecordWindowShowsEachMonthsValues) {
+    tKpdYear novak = NewKpdYear("00001", "Novák Jan"_cp);
+    SetKpdMonth(novak, 4, {160, 30000, 8, 1500, 168, 31000});
+    WriteTable({novak});
+    WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("CM", "06", "2026", 'E')});
+    std::vector<std::string> rows;
+    rig.script.Wait(20).Key(forms::kVkSpace).Wait(150).Then([&] {
+        std::istringstream screen(rig.script.ScreenText());
+        for (std::string row; std::getline(screen, row);)
+            if (row.find("160.00") != std::string::npos) rows.push_back(row);
+    });
+    rig.script.Key(forms::kVkEscape).Wait(20).Key(forms::kVkEscape);
+    TfMZKPDNAR window;
+    window.OpenRecords(1);
+    window.ShowModal();
+    window.Finish();
+    ASSERT_EQ(rows.size(), 2u);  // April and the sums
+    EXPECT_NE(rows[0].find(" 04 "), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("SUMA"), std::string::npos) << rows[1];
+    for (const std::string& row : rows)
+        for (const char* value : {"30000", "8.00", "1500", "168.00", "31000"})
+            EXPECT_NE(row.find(value), std::string::npos) << value << " in " << row;
 }
 
 }  // namespace

@@ -652,7 +652,8 @@ TEST_F(KpdWindow, TheNetRunsListingWritesTheMonthTotalsOfEachEmployee) {
 // 850.50 with decimals), pair 8 in the line total under key 35 but not 34
 // or 300, the other hours of type 3 under the subtotal, the key list
 // without pairs 5 and 6 and its continuation line, keys 302 + 304 in the
-// month's recapitulation, and the job-order listing.
+// month's recapitulation, the job-order listing, and the listing in the
+// order of entry.
 TEST_F(KpdWindow, TheAccountsSortedListings) {
     WriteFile<tSheetKey>("CI60.DTA",
                          {SheetKey("001", "Odpracované dny"_cp), SheetKey("002", "Odpracované hodiny"_cp),
@@ -696,21 +697,29 @@ TEST_F(KpdWindow, TheAccountsSortedListings) {
         {{kVkReturn, kVkDown, kVkReturn}, "MZ53KPD2.TXT", "MZ53KPD2_numbers.expected"},
         {{kVkDown, kVkDown, kVkDown, kVkDown, kVkReturn}, "MZ53KPD1.TXT", "MZ53KPD1_job_orders.expected"},
     };
+    const auto expectListing = [&](const std::string& report, const std::string& expected) {
+        SCOPED_TRACE(expected);
+        const std::vector<std::string> actual = ListingLines(Cp1250ToUtf8(TodayMarked(Read(report))));
+        std::ifstream in(std::string(ZIDO_WORKTIME_TEST_FOLDER) + "/" + expected, std::ios::binary);
+        const std::vector<std::string> wanted = ListingLines(std::string(std::istreambuf_iterator<char>(in), {}));
+        if (actual != wanted) {
+            std::ofstream out(::testing::TempDir() + expected, std::ios::binary);
+            for (const std::string& l : actual) out << l << "\n";
+        }
+        EXPECT_EQ(actual, wanted);
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
         rig.script.Wait(20);
         for (int key : c.keys) rig.script.Key(key);
         window_.I1Click();
         EXPECT_TRUE(rig.script.Finished());
-        const std::vector<std::string> actual = ListingLines(Cp1250ToUtf8(TodayMarked(Read(c.report))));
-        std::ifstream in(std::string(ZIDO_WORKTIME_TEST_FOLDER) + "/" + c.expected, std::ios::binary);
-        const std::vector<std::string> wanted = ListingLines(std::string(std::istreambuf_iterator<char>(in), {}));
-        if (actual != wanted) {
-            std::ofstream out(::testing::TempDir() + c.expected, std::ios::binary);
-            for (const std::string& l : actual) out << l << "\n";
-        }
-        EXPECT_EQ(actual, wanted);
+        expectListing(c.report, c.expected);
     }
+    // The lines in the order of the window's file: the rates as the entry
+    // listing prints them (850 whole, 850.50 with decimals), the hours in
+    // the recapitulation under each line's own hours key.
+    window_.H1Click();
+    expectListing("MZ52.TXT", "MZ52.expected");
     EXPECT_TRUE(messages_.messages().empty());
 }
 

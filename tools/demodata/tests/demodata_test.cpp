@@ -130,14 +130,15 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
         EXPECT_TRUE(std::any_of(staff.begin(), staff.end(),
                                 [&](const tEmployee& e) { return e.personalNo.str() == item.personalNo.str(); }));
 
-    // A month of gross-wage lines of the employees, each with its basic wage.
+    // A month of gross-wage lines of the employees, each with its basic wage
+    // (the fixed wage, key 112, of the employee on the working-time account).
     const std::vector<tWageLine> lines = RecordsOf<tWageLine>(data / "MzHM.dta");
     EXPECT_GE(lines.size(), 8u);
     for (const tWageLine& line : lines) {
         EXPECT_TRUE(std::any_of(staff.begin(), staff.end(),
                                 [&](const tEmployee& e) { return e.personalNo.str() == line.personalNo.str(); }));
         const int basicKey = line.pairs[0].key, hoursKey = line.hoursKey;
-        EXPECT_EQ(basicKey, 101) << line.personalNo.str();
+        EXPECT_EQ(basicKey, line.wageType == 96 ? 112 : 101) << line.personalNo.str();
         EXPECT_GT(static_cast<double>(line.pairs[0].amount), 0) << line.personalNo.str();
         EXPECT_EQ(hoursKey, 2) << line.personalNo.str();
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -40,6 +41,7 @@
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
 #include "services/codepage.h"
+#include "services/records/WorkingTimeAccount.h"
 #include "services/cp.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoYear.h"
@@ -219,6 +221,25 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
                                                         {"00008", 29636},
                                                         {"00009", 23488},
                                                         {"00010", 25166}}));
+    // The working-time account of 00005: his month as worked (22 days of 6
+    // hours, 19 500 + 1 182 + 296 of overtime) beside the fixed wage paid,
+    // on the payslip and in the month of the year table.
+    const std::string wrk = Read("mzkpd.wrk");
+    ASSERT_EQ(wrk.size(), sizeof(tKpdMonthTotals));
+    tKpdMonthTotals totals[1];
+    std::memcpy(totals, wrk.data(), sizeof totals);
+    EXPECT_EQ(CutBlanks(totals[0].personalNo.view()), "00005");
+    EXPECT_DOUBLE_EQ(static_cast<double>(totals[0].workedHours), 132);
+    EXPECT_DOUBLE_EQ(static_cast<double>(totals[0].earnedWage), 20978);
+    const std::vector<tKpdYear> year = ReadFile<tKpdYear>(std::string(kKpdYearFile));
+    ASSERT_EQ(year.size(), 1u);
+    EXPECT_EQ(year[0].personalNo.str(), "00005");
+    const int m = StrToIntLoose(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).month.view()) - 1;
+    const double stored[] = {132, 20978, 0, 0, 132, 19500};
+    for (int g = 0; g < kKpdGroups; ++g) {
+        EXPECT_DOUBLE_EQ(static_cast<double>(year[0].values[g][m]), stored[g]) << "group " << g;
+        EXPECT_DOUBLE_EQ(static_cast<double>(year[0].values[g][kKpdSum - 1]), stored[g]) << "group " << g;
+    }
 }
 
 // The demo company's month with holiday: a line of old leave (type 13) for
@@ -376,10 +397,11 @@ TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterThe
     const tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
     EXPECT_EQ(stage.stage.str() + stage.step, "CM0");
 
-    // One wage line of the automat for each employee, none deleted twice.
+    // One wage line of the automat for each employee, none deleted twice;
+    // the fixed wage of the working-time account (type 96) for 00005.
     std::map<std::string, int> wages;
     for (const tWageLine& l : ReadFile<tWageLine>("MzHM.dta"))
-        if (l.wageType == 91 || l.wageType == 92) ++wages[l.personalNo.str()];
+        if (l.wageType == 91 || l.wageType == 92 || l.wageType == 96) ++wages[l.personalNo.str()];
     EXPECT_EQ(wages, (std::map<std::string, int>{{"00001", 1}, {"00002", 1}, {"00003", 1}, {"00004", 1},
                                                  {"00005", 1}, {"00007", 1}, {"00008", 1}, {"00009", 1},
                                                  {"00010", 1}}));
@@ -396,7 +418,7 @@ TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterThe
         {"00002", 1, 17},      {"00002", 2, 136},     {"00002", 101, 29750}, {"00002", 240, 4891},
         {"00002", 180, 29750},
         {"00003", 1, 22},      {"00003", 101, 37840}, {"00004", 1, 22},     {"00004", 101, 19000},
-        {"00005", 1, 22},      {"00005", 101, 19500}, {"00007", 1, 22},     {"00007", 101, 41000},
+        {"00005", 1, 22},      {"00005", 112, 19500}, {"00007", 1, 22},     {"00007", 101, 41000},
         {"00008", 1, 22},      {"00008", 101, 36080}, {"00009", 1, 22},     {"00009", 101, 32000},
         {"00010", 1, 22},      {"00010", 101, 30500},
     };
