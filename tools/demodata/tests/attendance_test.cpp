@@ -75,7 +75,9 @@ TEST_F(DemoAttendance, MarchIsMadeEditedAndSortedFromTheMainWindow) {
     // file first and then adds her day 1 alone.
     rig.script.Key(FunctionKey(8)).Type("a");
     rig.script.Key(FunctionKey(4)).Type("00008").Key(kVkDown).Key(FunctionKey(2)).Wait(20);
-    // Her new day 1 (the last row): times and a break typed in minutes.
+    // Her new day 1 (the last row): times and a break typed in minutes; the
+    // day is computed as the times are left (8.00, all at 50 % on the
+    // Sunday).
     rig.script.Key(kVkSpace).Key(kVkDown).Type("6.00").Key(kVkDown).Type("14.30");
     Keys({kVkDown, kVkDown, kVkDown});
     rig.script.Type("1.01").Key(FunctionKey(2)).Wait(20);
