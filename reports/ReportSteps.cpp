@@ -46,14 +46,15 @@ std::vector<std::string> TakeMarkedRows(List& list, std::size_t limit, KeyOf key
     return marked;
 }
 
-// The list's own key line stays under it: the list window takes no other
-// from its callers yet, and Insert, Ctrl+Z and Ctrl+K mark rows in it as the
-// message says.
+// Shows a list for marking its rows: on its first row, after the message,
+// with the help line telling the keys that mark (Insert, Ctrl+Z and Ctrl+K
+// mark rows of the list window; Esc ends).
 template <class List>
-void ShowForMarking(List& list, std::string_view message) {
+void ShowForMarking(List& list, std::string_view message, std::string_view helpLine) {
     list.OpenList();
     if (list.GetRowCount() >= 1) list.GoToRow(1, 0);
     ShowMessage(message);
+    list.SetHelpLine(std::string(helpLine));
     list.ShowModal();
 }
 
@@ -94,18 +95,20 @@ tMonthMarks MonthMarking(int column, int row, std::string_view title) {
 
 std::vector<std::string> KeyMarking() {
     constexpr std::string_view message = "V následující tabulce označte Insertem klíče ML, které se mají vypsat."_cpv;
+    constexpr std::string_view helpLine =
+        " INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku    ECS=konec"_cpv;
     // Every key of the list can be marked (the lists hold keys 1 to 400):
     // no mark is dropped.
     const auto all = static_cast<std::size_t>(-1);
     std::vector<std::string> keys;
     if (StrToIntLoose(ChosenYear()) < 2008) {
         TfCis61& list = fCis61();
-        ShowForMarking(list, message);
+        ShowForMarking(list, message, helpLine);
         keys = TakeMarkedRows(list, all, [](const tSheetKeyPre2008& r) { return r.key.str(); });
         list.Finish();
     } else {
         TfCis60& list = fCis60();
-        ShowForMarking(list, message);
+        ShowForMarking(list, message, helpLine);
         keys = TakeMarkedRows(list, all, [](const tSheetKey& r) { return r.key.str(); });
         list.Finish();
     }
@@ -114,7 +117,8 @@ std::vector<std::string> KeyMarking() {
 
 std::vector<std::string> CategoryMarking() {
     TfCis62& list = fCis62();
-    ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv);
+    ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv,
+                   " INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec vybraného úseku  ECS=konec"_cpv);
     std::vector<std::string> categories =
         TakeMarkedRows(list, 100, [](const tCategory& r) { return r.category.str(); });
     list.Finish();

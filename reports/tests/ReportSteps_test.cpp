@@ -155,6 +155,9 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     // Insert marks a row and moves down.
     rig.script.Key(kVkInsert).Key(kVkDown).Key(kVkInsert).Key(kVkEscape);
     EXPECT_EQ(KeyMarking(), (std::vector<std::string>{"001", "180"}));
+    // The list's help line tells the keys that mark (as far as the window
+    // is wide).
+    EXPECT_TRUE(rig.script.Saw("| INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku"_cp));
     // The marks do not stay for the next report; none marked, none taken.
     rig.script.Key(kVkEscape);
     EXPECT_EQ(KeyMarking(), std::vector<std::string>{});
@@ -167,6 +170,7 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     rig.script.Key(kVkInsert).Key(kVkInsert).Key(kVkEscape);
     const std::vector<std::string> categories = CategoryMarking();
     EXPECT_EQ(categories, (std::vector<std::string>{"00", "03"}));
+    EXPECT_TRUE(rig.script.Saw("| INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec"_cp));
     EXPECT_TRUE(CategoryIncluded(categories, 0));
     EXPECT_TRUE(CategoryIncluded(categories, 3));
     EXPECT_FALSE(CategoryIncluded(categories, 11));
