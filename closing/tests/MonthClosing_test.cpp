@@ -33,6 +33,7 @@
 #include "services/records/JmhzItem.h"
 #include "services/records/SickSlips.h"
 #include "services/records/WorkingTimeAccount.h"
+#include "ui/base/Handovers.h"
 
 namespace zido::testing {
 namespace {
