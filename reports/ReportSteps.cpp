@@ -30,6 +30,8 @@ namespace {
 
 bool StepFileHasData(const std::string& name) { return FileSizeRetry(DataPath(name)) > 0; }
 
+std::string FourDigitYear(int year) { return FormatNumZero("@@@@", static_cast<long double>(year < 0 ? 0 : year % 10000)); }
+
 // Collects the keys of the marked rows of a list window in row order and
 // clears the marks, so that the list opens unmarked the next time.
 template <class List, class KeyOf>
@@ -73,13 +75,15 @@ ReportData FileChoice(int column, int row) {
 bool YearChoice(int column, int row) {
     for (;;) {
         if (os::EndRequested()) return false;
-        // A cancelled dialog still gives the text in its field.
-        AskValues(column, row, NoHelp, {"pracovat s rokem : ", ChosenYear()}, "VOLBA ROKU");
+        // The year is offered and told in four digits, "0000" after an
+        // answer that is no year: the field keeps its four places for the
+        // next answer. A cancelled dialog still gives the text in its field.
+        AskValues(column, row, NoHelp, {"pracovat s rokem : ", FourDigitYear(ChosenYearContext().year)}, "VOLBA ROKU");
         const int year = StrToIntLoose(DialogResults(1));
-        const tYearContext context = YearContextOf(year, YearFiles::Archives);
+        const tYearContext context = YearContextOf(year < 0 ? 0 : year % 10000, YearFiles::Archives);
         SetChosenYearContext(context);
         if (StepFileHasData(context.cumulativeFile) && StepFileHasData(context.employeeFile)) return true;
-        if (!AskYesNo(0, 0, YearNotAvailableText(ChosenYear()))) return false;
+        if (!AskYesNo(0, 0, YearNotAvailableText(FourDigitYear(context.year)))) return false;
     }
 }
 

@@ -74,6 +74,9 @@ TEST_F(Steps, TheYearAndItsFiles) {
         {"2025", {"2024"}, true, "2024"},
         {"2025", {"26", "N"}, false, "0026"},
         {"2025", {"2019", "A", "2024"}, true, "2024"},
+        // An answer that is no year is told as year 0000 and offered so,
+        // the field keeping its four places for the next answer.
+        {"2025", {"x9", "A", "2024"}, true, "2024"},
         {"2019", {"", "N"}, false, "2019"},
         {"2024", {""}, true, "2024"},
     };
@@ -95,6 +98,7 @@ TEST_F(Steps, TheYearAndItsFiles) {
         EXPECT_EQ(YearEmployeeFile(), "mzpr" + c.year + ".dta");
     }
     EXPECT_TRUE(rig.script.Saw(YearNotAvailableText("0026")));
+    EXPECT_TRUE(rig.script.Saw(YearNotAvailableText("0000")));
 }
 
 TEST_F(Steps, TheCentre) {
