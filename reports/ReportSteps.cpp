@@ -57,6 +57,8 @@ void ShowForMarking(List& list, std::string_view message, std::string_view helpL
     if (list.GetRowCount() >= 1) list.GoToRow(1, 0);
     ShowMessage(message);
     list.SetHelpLine(std::string(helpLine));
+    // Shown at once, not only from the first key on.
+    list.Redraw();
     list.ShowModal();
 }
 

@@ -156,12 +156,16 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     };
     WriteFile<tCategory>("CI62.DTA", {category("00"), category("03"), category("11")});
 
-    // Insert marks a row and moves down.
+    // The list's help line tells the keys that mark (as far as the window
+    // is wide) from when the list is shown; Insert marks a row and moves
+    // down.
+    bool helpShown = false;
+    rig.script.Then([&] {
+        helpShown = rig.script.Shows("| INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku"_cp);
+    });
     rig.script.Key(kVkInsert).Key(kVkDown).Key(kVkInsert).Key(kVkEscape);
     EXPECT_EQ(KeyMarking(), (std::vector<std::string>{"001", "180"}));
-    // The list's help line tells the keys that mark (as far as the window
-    // is wide).
-    EXPECT_TRUE(rig.script.Saw("| INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku"_cp));
+    EXPECT_TRUE(helpShown);
     // The marks do not stay for the next report; none marked, none taken.
     rig.script.Key(kVkEscape);
     EXPECT_EQ(KeyMarking(), std::vector<std::string>{});
