@@ -4,7 +4,11 @@
 // "mzucxx.dta") and the month closing's step M (the raw entries sorted and
 // summed into balanced documents, appended to the empty "mzuc.dta", with the
 // protocol and the export), each beside the floor of reading its inputs and
-// writing and syncing every file it writes once (bench_outputs.h).
+// writing and syncing every file it writes once (bench_outputs.h). Then the
+// closing's step N over the books of a month of 10,000 employees at 500 cost
+// centres with their job orders: the employer's insurance apportioned to
+// them and appended to "mzuc.dta", beside the floor of reading "mzuc.dta"
+// and writing what the step writes once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,15 +16,20 @@
 #include <string>
 #include <vector>
 
+#include "accounting/InsuranceApportioning.h"
 #include "accounting/MonthPostings.h"
 #include "accounting/PayrollPostings.h"
 #include "bench/bench_folders.h"
 #include "bench/bench_outputs.h"
+#include "closing/MonthClosing.h"
 #include "employees/Employee.h"
 #include "net/NetRun.h"
 #include "net/RunKeyTables.h"
 #include "net/SheetLine.h"
+#include "registers/Cis60.h"
+#include "services/records/AccountingEntry.h"
 #include "services/common/fileops.h"
+#include "services/common/jobstore.h"
 #include "services/common/paths.h"
 
 namespace {
@@ -168,5 +177,117 @@ void BM_MonthPostingsFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEmployees * 2 * kLinesPerFile);
 }
 BENCHMARK(BM_MonthPostingsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The books of a month of 10,000 employees at 500 cost centres as step M
+// leaves them, for step N: at each centre the sums of its 20 employees' wage
+// keys, two of them on the centre's job order (2,500 entries in 28
+// documents); the employer's social and health insurance due, the accounts
+// of keys 401 and 402 (the correction centre in the name), no per-centre
+// totals of keys 90 and 91.
+constexpr int kApportionCentres = 500;
+constexpr int kApportionKeys[] = {101, 102, 110, 120, 126};
+
+struct ApportionFolders : zido::bench::BenchFolders {
+    std::string books;
+    zido::tClosingContext context;
+
+    ApportionFolders() : BenchFolders("bench_apportioning") {
+        std::vector<zido::tAccountingEntry> entries;
+        int document = 301, line = 0;
+        for (int c = 1; c <= kApportionCentres; ++c) {
+            const std::string centre = Text("%05d", 10 * c);
+            for (int key : kApportionKeys) {
+                if (++line > 90) {
+                    ++document;
+                    line = 1;
+                }
+                zido::tAccountingEntry e{};
+                e.agenda = "MZ";
+                e.prescriptionNo = "MZ" + Text("%04d", document);
+                e.lineNo = Text("%02d", line);
+                e.text = zido::PostingText(key, ' ');
+                e.debitAccount = "521000";
+                e.creditAccount = "331000";
+                e.debitCentre = centre;
+                std::string order = key >= 120 ? "Z" + Text("%04d", c) : std::string();
+                order.resize(20, ' ');
+                e.debitOrder = order;
+                e.creditCentre = centre;
+                e.creditOrder = zido::kNoOrder;
+                // Twenty employees' amounts, to the crown.
+                e.amount = std::int64_t{20} * (15000 + (c * 37 + key) % 9000) * 10000;
+                e.date = "280326";
+                e.pairingData = zido::kNoPairing;
+                entries.push_back(e);
+            }
+        }
+        books = BytesOf(entries);
+        auto key = [](const char* k, const char* name, const char* debit, const char* credit) {
+            zido::tSheetKey r{};
+            r.key = k;
+            std::string n(name);
+            n.resize(25, ' ');
+            r.name = n;
+            r.debitAccount = debit;
+            r.creditAccount = credit;
+            return r;
+        };
+        const std::vector<zido::tSheetKey> keys = {key("401", "SOC.POJ.FIRM:00010", "524000", "336100"),
+                                                   key("402", "ZDRAV.POJ.ZAMESTNAVATEL", "524000", "336200")};
+        zido::WriteWholeFile(zido::DataPath(std::string(zido::kSheetKeyList.file)), BytesOf(keys));
+        zido::WriteWholeFile(zido::DataPath("ml90.wrk"), "");
+        zido::WriteWholeFile(zido::DataPath("ml91.wrk"), "");
+        zido::WriteWholeFile(zido::DataPath(zido::kPostedPeriodFile), "202603");
+        context.period = zido::tProcessingStage{std::string_view("NR"), std::string_view("03"),
+                                                std::string_view("2026"), 'N'};
+        context.employerSocialRate = 0.248;
+        for (int k : kApportionKeys)
+            context.socialBaseKey[static_cast<std::size_t>(k)] = context.healthBaseKey[static_cast<std::size_t>(k)] = 1;
+    }
+    // The books as step M left them, the month not apportioned, the amounts
+    // due of the recapitulation in place.
+    void BeforeStepN() const {
+        zido::WriteWholeFile(zido::DataPath(zido::kBookPostingsFile), books);
+        zido::WriteWholeFile(zido::DataPath(zido::kPostingsExportFile), "");
+        std::error_code ec;
+        std::filesystem::remove(root / "data" / std::string(zido::kApportionedPeriodFile), ec);
+        zido::JobSet("MZSP", "12345678");
+        zido::JobSet("MZZP", " 4567890");
+    }
+};
+
+void BM_InsuranceApportioning(benchmark::State& state) {
+    ApportionFolders folders;
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders.BeforeStepN();
+        state.ResumeTiming();
+        if (!zido::ApportionInsuranceToCentres(folders.context)) state.SkipWithError("step N failed");
+    }
+    state.SetItemsProcessed(state.iterations() *
+                           std::int64_t{kEmployees});
+}
+BENCHMARK(BM_InsuranceApportioning)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of step N: "mzuc.dta" and its export read, the books, the
+// export, the period apportioned, the report and the station's values
+// written and synced once.
+void BM_InsuranceApportioningFloor(benchmark::State& state) {
+    ApportionFolders folders;
+    folders.BeforeStepN();
+    const zido::bench::StepFloor floor(
+        folders.root, {zido::DataPath(zido::kBookPostingsFile), zido::DataPath(zido::kPostingsExportFile)}, [&] {
+            if (!zido::ApportionInsuranceToCentres(folders.context)) state.SkipWithError("step N failed");
+        });
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders.BeforeStepN();
+        state.ResumeTiming();
+        if (!floor.Run()) state.SkipWithError("the floor failed");
+    }
+    state.SetItemsProcessed(state.iterations() *
+                           std::int64_t{kEmployees});
+}
+BENCHMARK(BM_InsuranceApportioningFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
@@ -96,6 +97,7 @@ private:
     int mode_;
     CategoryReportQuestions& ask_;
     int year_ = 0, month_ = 0;  // the report year; the processing month
+    std::string yearText_;      // the report year as 'YYYY'
     std::string itemFile_, employeeFile_;
     std::array<std::string, kKeys> names_{};
     std::array<long double, kKeys> table_{};
@@ -129,22 +131,26 @@ bool CategoryRun::Prepare() {
     tProcessingStage stage = ReadStageForDisplay();
     month_ = StrToIntLoose(stage.month.view());
     if (mode_ == 3) {
+        // The year is the run's chosen year of the reports: offered, and
+        // the answer made the chosen year with its cumulative record and
+        // employee file; the processing period stays as it is.
         for (;;) {
-            const int year = StrToIntLoose(ask_.Year(PeriodYear()));
-            char text[8];
-            std::snprintf(text, sizeof text, "%04d", year % 10000 < 0 ? 0 : year % 10000);
-            SetPeriodYear(text);
-            itemFile_ = "mlnr" + std::string(text) + ".dta";
-            employeeFile_ = "mzpr" + std::string(text) + ".dta";
+            const std::string offered = !ChosenYear().empty() ? ChosenYear() : PeriodYear();
+            const int year = StrToIntLoose(ask_.Year(offered));
+            const tYearContext context = YearContextOf(year < 0 ? 0 : year % 10000, YearFiles::Archives);
+            SetChosenYearContext(context);
+            year_ = context.year;
+            itemFile_ = context.cumulativeFile;
+            employeeFile_ = context.employeeFile;
             if (FileSizeRetry(DataPath(itemFile_)) >= 1 && FileSizeRetry(DataPath(employeeFile_)) >= 1) break;
-            if (!ask_.YesNo("Data pro rok "_cp + text + " nejsou k dispozici. NOVÁ VOLBA ?"_cp)) return false;
+            if (!ask_.YesNo("Data pro rok "_cp + FormatNumZero("@@@@", static_cast<long double>(year_)) + " nejsou k dispozici. NOVÁ VOLBA ?"_cp)) return false;
         }
     } else {
-        SetPeriodYear(stage.year.view());
+        year_ = StrToIntLoose(stage.year.view());
         itemFile_ = mode_ == 1 ? std::string(kSheetFile) : "mlnar.dta";
         employeeFile_ = std::string(kCurrentEmployeeFile);
     }
-    year_ = StrToIntLoose(PeriodYear());
+    yearText_ = FormatNumZero("@@@@", static_cast<long double>(year_));
     MonthDays().SetFebruaryFor(year_);
     names_.fill("NEZNÁMÝ KLÍČ !    "_cp);
     names_[0].clear();
@@ -372,13 +378,13 @@ void CategoryRun::PrintPages() {
             ReportLine(line);
         }
         std::string title = "            VÝKAZ P1-04  - "_cp;
-        if (mode_ == 1) title += " MĚSÍC "_cp + Two(month_) + "/" + PeriodYear();
-        if (mode_ == 2) title += " NÁRUST "_cp + Two(month_) + "/" + PeriodYear();
+        if (mode_ == 1) title += " MĚSÍC "_cp + Two(month_) + "/" + yearText_;
+        if (mode_ == 2) title += " NÁRUST "_cp + Two(month_) + "/" + yearText_;
         if (mode_ == 3) {
             title += " Měsíce : "_cp;
             for (int m = 1; m <= 12; ++m)
                 if (selected_[static_cast<std::size_t>(m)]) title += FormatNum("###", static_cast<long double>(m));
-            title += "/" + PeriodYear();
+            title += "/" + yearText_;
         }
         ReportLine(title);
         ReportLine("");

@@ -263,21 +263,19 @@ private:
 bool SheetsRun::ChooseYear() {
     for (;;) {
         if (os::EndRequested()) return false;
-        // The statements' year is the run's chosen year, which the
-        // settlement and the other statements read too; the sheets of the
-        // menu work on the period's year.
+        // Every year choice of the sheets (the reports menu's and the
+        // statements') offers the run's chosen year and makes the answer
+        // the chosen year, which the settlement, the statements and the
+        // other reports read too; the processing period stays as it is.
         const bool statements = mode_ == kSheetsAdvanceTaxMode;
-        const std::string offered = statements && !ChosenYear().empty() ? ChosenYear() : PeriodYear();
+        const std::string offered = !ChosenYear().empty() ? ChosenYear() : PeriodYear();
         const std::string answer = ask_.Year(Pad(offered, 4));
         year_ = StrToIntLoose(answer);
-        if (statements) {
-            SetChosenYearContext(YearContextOf(year_, YearFiles::Archives));
-            mode_ = kSheetsTotalsMode;
-        } else {
-            SetPeriodYear(FormatNumZero("@@@@", static_cast<long double>(year_)));
-        }
-        cumulativeFile_ = FileOfYear("mlnr", year_);
-        employeeFile_ = FileOfYear("mzpr", year_);
+        const tYearContext context = YearContextOf(year_, YearFiles::Archives);
+        SetChosenYearContext(context);
+        if (statements) mode_ = kSheetsTotalsMode;
+        cumulativeFile_ = context.cumulativeFile;
+        employeeFile_ = context.employeeFile;
         if (HasBytes(cumulativeFile_) && HasBytes(employeeFile_)) break;
         if (!ask_.YesNo("Data pro rok "_cp + FormatNumZero("@@@@", static_cast<long double>(year_)) + " nejsou k dispozici. NOVÁ VOLBA ?"_cp))
             return false;

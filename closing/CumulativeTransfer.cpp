@@ -468,6 +468,10 @@ std::string FinishInterruptedTransfer() {
     return {};
 }
 
+std::string AntivirusQuestion(std::string_view mm, std::string_view yyyy) {
+    return "Využijete za "_cp + std::string(mm) + "/" + std::string(yyyy) + " ANTIVIRUS C ?";
+}
+
 TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_view yearText, TransferQuestions& ask,
                                      const SortParams& sort) {
     using Kind = TransferOutcome::Kind;
@@ -506,8 +510,7 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     }
 
     TransferOutcome outcome;
-    if (year == 2020 && month >= 6 && month <= 8)
-        outcome.relief = !ask.YesNo("Využijete za "_cp + mm + "/" + yyyy + " ANTIVIRUS C ?");
+    if (AntivirusMonth(month, year)) outcome.relief = !ask.YesNo(AntivirusQuestion(mm, yyyy));
 
     const std::string missingHead = "SEZNAM CHYBÉJÍCÍCH PROHLÁŠENÍ K DANI\r\n"_cp;
     if (int rc = WriteWholeFile(kMissingDeclarations, missingHead))

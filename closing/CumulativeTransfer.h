@@ -91,6 +91,11 @@ public:
 // yes/no window).
 TransferQuestions& DialogQuestions();
 
+// The months of the waiver ANTIVIRUS C (June to August 2020), and the
+// question whether the employer claims it ("MM", "YYYY").
+inline bool AntivirusMonth(int month, int year) { return year == 2020 && month >= 6 && month <= 8; }
+std::string AntivirusQuestion(std::string_view mm, std::string_view yyyy);
+
 struct TransferOutcome {
     enum class Kind {
         Done,        // the month is in the record

@@ -95,6 +95,7 @@ ClosingSteps DeliveredClosingSteps() {
         const TransferOutcome done = AddMonthToCumulative(c.period.month.view(), c.period.year.view(),
                                                           c.questions ? *c.questions : DialogQuestions());
         c.antivirusClaimed = !done.relief;
+        c.antivirusKnown = AntivirusMonth(c.Month(), c.Year());
         // The transfer has shown its own messages.
         return done.Stops() ? Status::Failed("") : Status{};
     };
@@ -111,9 +112,17 @@ ClosingSteps DeliveredClosingSteps() {
         if (c.Year() > 2022 && c.law && list && *list)
             return (*list)(c.Month(), c.Year(), c.employerSocialRate, *c.law);
         const auto* older = Modules().Find(handover::kSocialOverviewTo2022);
-        if (c.Year() <= 2022 && c.law && older && *older)
+        if (c.Year() <= 2022 && c.law && older && *older) {
+            // A closing resumed after its transfer has not got the answer:
+            // asked again, or the overview would charge the waived premium.
+            if (!c.antivirusKnown && AntivirusMonth(c.Month(), c.Year())) {
+                TransferQuestions& ask = c.questions ? *c.questions : DialogQuestions();
+                c.antivirusClaimed = ask.YesNo(AntivirusQuestion(c.period.month.view(), c.period.year.view()));
+                c.antivirusKnown = true;
+            }
             return (*older)(c.Month(), c.Year(), c.employerSocialRate, *c.law, c.antivirusClaimed,
                             static_cast<double>(static_cast<long double>(c.company.sicknessRate)));
+        }
         return NetWagesDone();
     };
     at(ClosingStepId::HealthOverview) = StepOf('D', 'E', "START - mznr96 ( zdrav.poj.)", "KONEC - mznr96",
@@ -394,6 +403,10 @@ void TfMZNR::Process() {
     if (!FinishJournals() || !ReadOrCreateStage(c_.period)) return;
     if (c_.period.stage.view() != "NR" || c_.period.step == 'P') return;
     c_.stopFlag = 0;
+    // Each press of the closing is a run of its own: the transfer's answer
+    // of an earlier run is not taken for this one's.
+    c_.antivirusClaimed = false;
+    c_.antivirusKnown = false;
     Result<const LegalYears*> table = DeliveredLegalYears();
     if (!table) {
         ShowMessage(table.error());

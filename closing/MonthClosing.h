@@ -47,9 +47,12 @@ struct tClosingContext {
     tCompany company{};
     const LegalYears* law = nullptr;
     TransferQuestions* questions = nullptr;  // the transfer's questions to the user
-    // The employer claimed the waiver ANTIVIRUS C in the transfer of this
-    // run (June to August 2020); false in a closing resumed after it.
+    // The employer claims the waiver ANTIVIRUS C (June to August 2020):
+    // asked by the transfer, or, in a closing resumed after it, asked again
+    // before the premium overview, the first step that uses it (the steps
+    // after it read it from the overview's values).
     bool antivirusClaimed = false;
+    bool antivirusKnown = false;  // asked in this run
 
     int Year() const;
     int Month() const;

@@ -30,6 +30,8 @@ namespace {
 
 bool StepFileHasData(const std::string& name) { return FileSizeRetry(DataPath(name)) > 0; }
 
+std::string FourDigitYear(int year) { return FormatNumZero("@@@@", static_cast<long double>(year < 0 ? 0 : year % 10000)); }
+
 // Collects the keys of the marked rows of a list window in row order and
 // clears the marks, so that the list opens unmarked the next time.
 template <class List, class KeyOf>
@@ -46,14 +48,17 @@ std::vector<std::string> TakeMarkedRows(List& list, std::size_t limit, KeyOf key
     return marked;
 }
 
-// The list's own key line stays under it: the list window takes no other
-// from its callers yet, and Insert, Ctrl+Z and Ctrl+K mark rows in it as the
-// message says.
+// Shows a list for marking its rows: on its first row, after the message,
+// with the help line telling the keys that mark (Insert, Ctrl+Z and Ctrl+K
+// mark rows of the list window; Esc ends).
 template <class List>
-void ShowForMarking(List& list, std::string_view message) {
+void ShowForMarking(List& list, std::string_view message, std::string_view helpLine) {
     list.OpenList();
     if (list.GetRowCount() >= 1) list.GoToRow(1, 0);
     ShowMessage(message);
+    list.SetHelpLine(std::string(helpLine));
+    // Shown at once, not only from the first key on.
+    list.Redraw();
     list.ShowModal();
 }
 
@@ -72,13 +77,15 @@ ReportData FileChoice(int column, int row) {
 bool YearChoice(int column, int row) {
     for (;;) {
         if (os::EndRequested()) return false;
-        // A cancelled dialog still gives the text in its field.
-        AskValues(column, row, NoHelp, {"pracovat s rokem : ", ChosenYear()}, "VOLBA ROKU");
+        // The year is offered and told in four digits, "0000" after an
+        // answer that is no year: the field keeps its four places for the
+        // next answer. A cancelled dialog still gives the text in its field.
+        AskValues(column, row, NoHelp, {"pracovat s rokem : ", FourDigitYear(ChosenYearContext().year)}, "VOLBA ROKU");
         const int year = StrToIntLoose(DialogResults(1));
-        const tYearContext context = YearContextOf(year, YearFiles::Archives);
+        const tYearContext context = YearContextOf(year < 0 ? 0 : year % 10000, YearFiles::Archives);
         SetChosenYearContext(context);
         if (StepFileHasData(context.cumulativeFile) && StepFileHasData(context.employeeFile)) return true;
-        if (!AskYesNo(0, 0, YearNotAvailableText(ChosenYear()))) return false;
+        if (!AskYesNo(0, 0, YearNotAvailableText(FourDigitYear(context.year)))) return false;
     }
 }
 
@@ -94,18 +101,20 @@ tMonthMarks MonthMarking(int column, int row, std::string_view title) {
 
 std::vector<std::string> KeyMarking() {
     constexpr std::string_view message = "V následující tabulce označte Insertem klíče ML, které se mají vypsat."_cpv;
+    constexpr std::string_view helpLine =
+        " INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku    ECS=konec"_cpv;
     // Every key of the list can be marked (the lists hold keys 1 to 400):
     // no mark is dropped.
     const auto all = static_cast<std::size_t>(-1);
     std::vector<std::string> keys;
     if (StrToIntLoose(ChosenYear()) < 2008) {
         TfCis61& list = fCis61();
-        ShowForMarking(list, message);
+        ShowForMarking(list, message, helpLine);
         keys = TakeMarkedRows(list, all, [](const tSheetKeyPre2008& r) { return r.key.str(); });
         list.Finish();
     } else {
         TfCis60& list = fCis60();
-        ShowForMarking(list, message);
+        ShowForMarking(list, message, helpLine);
         keys = TakeMarkedRows(list, all, [](const tSheetKey& r) { return r.key.str(); });
         list.Finish();
     }
@@ -114,7 +123,8 @@ std::vector<std::string> KeyMarking() {
 
 std::vector<std::string> CategoryMarking() {
     TfCis62& list = fCis62();
-    ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv);
+    ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv,
+                   " INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec vybraného úseku  ECS=konec"_cpv);
     std::vector<std::string> categories =
         TakeMarkedRows(list, 100, [](const tCategory& r) { return r.category.str(); });
     list.Finish();

@@ -17,9 +17,13 @@
 #include "services/common/keyfiles.h"
 #include "services/common/message_capture.h"
 #include "services/common/paths.h"
+#include "ui/dialogs/ProcessSteps.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/tests/other_station.h"
 #include "services/records/RecordTable.h"
 #include "platform/os/files.h"
+#include "services/codepage.h"
+#include "ui/tests/printed_report.h"
 
 namespace zido::testing {
 namespace {
@@ -99,6 +103,10 @@ TEST_F(ApportionStep, BooksTheMonthOnceAndClearsTheAmountsDue) {
     EXPECT_EQ(health, 1800 * 10000);
     EXPECT_EQ(Read("data/mzuc_mrp.dta").size(), exported_.size() + 4 * sizeof(tMrpEntry));
     EXPECT_NE(Read("MZ13.TXT").find("CELKEM"), std::string::npos);
+    // Printed from the viewer, the PDF gives back the report's text.
+    const std::string printed = PrintedReportText(dir_, "MZ13", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("MZ13.TXT"))));
     EXPECT_EQ(JobGet("MZSP"), "");
     EXPECT_EQ(JobGet("MZZP"), "");
     // Pressed again: nothing twice.
@@ -163,6 +171,68 @@ TEST_F(ApportionStep, KilledAnywhereAndPressedAgainBooksTheMonthOnce) {
         EXPECT_EQ(Read("data/mzuc_mrp.dta"), exported) << "killed at change " << killAt;
         EXPECT_EQ(Read("MZ13.TXT"), report) << "killed at change " << killAt;
     }
+}
+
+// The closing's step N as the closing runs it, from its step table through
+// the hand-over, in a process of its own killed before change `killAt` (0:
+// never): the apportioning, then its letter 'O' recorded in the stage. A
+// stage past 'N' runs nothing, as the resumed closing goes on from the
+// recorded letter.
+int ClosingStepNAsStation(int killAt) {
+    return RunAsStation02([killAt] {
+        InstallInsuranceApportioning();
+        std::optional<tProcessingStage> read;
+        if (!ReadStageLocked(read) || !read) return 1;
+        if (read->step != 'N') return 0;
+        tClosingContext closing = StepContext();
+        closing.period = *read;
+        const ClosingSteps steps = DeliveredClosingSteps();
+        if (killAt > 0) KillAtFileChange(killAt);
+        const bool done = RunProcessStep(steps[static_cast<std::size_t>(ClosingStepId::Apportioning)], closing, true,
+                                         [&](char letter) {
+                                             closing.period.step = letter;
+                                             return WriteStage(closing.period);
+                                         });
+        KillAtFileChange(0);
+        return done ? 0 : 1;
+    });
+}
+
+// Killed at every change of step N as the closing runs it, the last one
+// between the books' commit and the letter 'O', and pressed again: the
+// books, their export and the report as one step that ran through leaves
+// them, and the stage on at 'O'.
+TEST_F(ApportionStep, TheClosingKilledInStepNAndPressedAgainBooksTheMonthOnce) {
+    const tProcessingStage atN{std::string_view("NR"), std::string_view("08"), std::string_view("2026"), 'N'};
+    WriteFile<tProcessingStage>("MZRozpr.dta", {atN});
+    ASSERT_EQ(ClosingStepNAsStation(0), 0);
+    ASSERT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'O');
+    const std::string books = Read("data/mzuc.dta"), exported = Read("data/mzuc_mrp.dta"), report = Read("MZ13.TXT");
+    ASSERT_NE(books, transferred_);
+    bool ranThrough = false;
+    int kills = 0;
+    for (int killAt = 1; !ranThrough; ++killAt) {
+        Write("data/mzuc.dta", transferred_);
+        Write("data/mzuc_mrp.dta", exported_);
+        std::filesystem::remove(dir_ / "data" / std::string(kApportionedPeriodFile));
+        std::filesystem::remove(dir_ / "MZ13.TXT");
+        JobSet("MZSP", "   5000");
+        JobSet("MZZP", "   1800");
+        WriteFile<tProcessingStage>("MZRozpr.dta", {atN});
+        const int status = ClosingStepNAsStation(killAt);
+        ASSERT_TRUE(status == 0 || status == -1) << "killed at change " << killAt;
+        ranThrough = status == 0;
+        if (!ranThrough) ++kills;
+        ASSERT_TRUE(FinishJournals());
+        ASSERT_EQ(ClosingStepNAsStation(0), 0) << "killed at change " << killAt;
+        EXPECT_EQ(Read("data/mzuc.dta"), books) << "killed at change " << killAt;
+        EXPECT_EQ(Read("data/mzuc_mrp.dta"), exported) << "killed at change " << killAt;
+        EXPECT_EQ(Read("MZ13.TXT"), report) << "killed at change " << killAt;
+        EXPECT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'O') << "killed at change " << killAt;
+    }
+    // The letter is a change of its own: at least one kill fell after the
+    // books were complete.
+    EXPECT_GT(kills, 1);
 }
 
 // Station 02's step notes in a file beside the data folder that it is

@@ -16,6 +16,7 @@
 #include "services/common/fileops.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/ChosenYear.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -30,8 +31,12 @@ public:
     std::deque<bool> answers;
     std::vector<std::string> centres;
     std::vector<std::string> asked;
+    std::vector<std::string> offered;
 
-    std::string Year(std::string_view) override { return year; }
+    std::string Year(std::string_view o) override {
+        offered.emplace_back(o);
+        return year;
+    }
     bool YesNo(std::string_view q) override {
         asked.emplace_back(q);
         if (answers.empty()) {
@@ -69,8 +74,10 @@ protected:
                                           SheetKey("005", "Dovolená dny"_cp), SheetKey("065", "Neviditelný"_cp),
                                           SheetKey("101", "Základní mzda"_cp), SheetKey("371", "Známky ROH"_cp)});
         fMZCM76().questions = &ask;
+        ForgetChosenYear();
     }
     void TearDown() override {
+        ForgetChosenYear();
         fMZCM76().questions = nullptr;
         NetTest::TearDown();
     }
@@ -228,6 +235,24 @@ TEST_F(CategoryReport, Mode3AsksAgainForAYearWithoutArchivesAndNoEndsWithoutARep
     EXPECT_EQ(ask.asked, std::vector<std::string>{"Data pro rok 2019 nejsou k dispozici. NOVÁ VOLBA ?"_cp});
     EXPECT_FALSE(Exists("MZ76.TXT"));
     EXPECT_FALSE(Exists("p1.wrk"));
+}
+
+// Mode 3 offers the run's chosen year of the reports and makes its answer
+// the chosen year; the processing period is not touched.
+TEST_F(CategoryReport, Mode3WorksOnTheChosenYearAndLeavesThePeriod) {
+    WriteEmployees({Worker("00001", 1)}, "mzpr2025.dta");
+    WriteFile<tCumulativeItem>("mlnr2025.dta", {Item("00001", 101, 2, 100)});
+    SetPeriodYear("2026");
+    SetChosenYearContext(YearContextOf(2024, YearFiles::Archives));
+    ask.year = "2025";
+    ask.period = 6;
+    ask.answers = {false, false};
+    ASSERT_TRUE(Run(3));
+    EXPECT_EQ(ask.offered, std::vector<std::string>{"2024"});
+    EXPECT_EQ(ChosenYear(), "2025");
+    EXPECT_EQ(YearEmployeeFile(), "mzpr2025.dta");
+    EXPECT_EQ(PeriodYear(), "2026");
+    EXPECT_NE(Read("MZ76.TXT").find("/2025"), std::string::npos);
 }
 
 TEST_F(CategoryReport, NoMonthChosenDividesByNothingAndTheSummaryEndsAtTheWorkers) {

@@ -113,6 +113,11 @@ protected:
                                           SheetKey("120", "Prémie"_cp), SheetKey("301", "Základ soc.poj."_cp),
                                           SheetKey("302", "Základ zdr.poj."_cp), SheetKey("330", "Sleva na dani"_cp)});
         SetPeriodYear("2026");
+        ForgetChosenYear();
+    }
+    void TearDown() override {
+        ForgetChosenYear();
+        EmployeeTest::TearDown();
     }
     // The small year: three employees, an employee of the record missing
     // from the employee file, a hand-entered amount, a key of 50 to 69, a
@@ -479,7 +484,28 @@ TEST_F(CumulativeSheets, AYearWithoutArchivesIsAskedAgainOrEndsWithoutOutput) {
     ask.months.fill(true);
     EXPECT_TRUE(Run(kSheetsMenuMode, ask).status.ok());
     EXPECT_TRUE(Exists("MZ82O.TXT"));
-    EXPECT_EQ(PeriodYear(), "2026");
+}
+
+TEST_F(CumulativeSheets, TheMenusYearChoiceMovesTheChosenYearAndLeavesThePeriod) {
+    SmallYear("Mlnr2026.dta", "Mzpr2026.dta");
+    SetPeriodYear("2027");
+    SetChosenYearContext(YearContextOf(2025, YearFiles::Archives));
+    Script ask;
+    ask.years = {"2026"};
+    ask.orders = {1};
+    ask.months.fill(true);
+    ASSERT_TRUE(Run(kSheetsMenuMode, ask).status.ok());
+    EXPECT_EQ(ask.offeredYears, (std::vector<std::string>{"2025"}));
+    EXPECT_EQ(ChosenYear(), "2026");
+    EXPECT_EQ(YearCumulativeFile(), "mlnr2026.dta");
+    EXPECT_EQ(PeriodYear(), "2027");
+    // Without a chosen year the period's is offered.
+    ForgetChosenYear();
+    ask.years = {"2026"};
+    ask.orders = {1};
+    ask.offeredYears.clear();
+    ASSERT_TRUE(Run(kSheetsMenuMode, ask).status.ok());
+    EXPECT_EQ(ask.offeredYears, (std::vector<std::string>{"2027"}));
 }
 
 TEST_F(CumulativeSheets, MonthsChosenOrNoneChosen) {

@@ -33,6 +33,7 @@
 #include "services/records/JmhzItem.h"
 #include "services/records/SickSlips.h"
 #include "services/records/WorkingTimeAccount.h"
+#include "ui/base/Handovers.h"
 
 namespace zido::testing {
 namespace {
@@ -230,6 +231,40 @@ TEST_F(MonthClosing, AStepThatStopsIsResumedThereAndNothingBeforeItRunsAgain) {
     expected.insert(expected.end(), kStartsFromC.begin(), kStartsFromC.end());
     ExpectStarts(expected);
     EXPECT_TRUE(ProtocolWith("mznr80").empty());
+}
+
+// Killed after its transfer and pressed again, the closing has not got the
+// transfer's answer on the waiver of June to August 2020: it asks again
+// before the premium overview, which would otherwise charge the waived
+// premium; other months are not asked.
+TEST_F(MonthClosing, AClosingResumedAfterItsTransferAsksTheWaiverAgainForThePremiumOverview) {
+    ScopedModules keep;
+    std::vector<bool> claimed;
+    Modules().Register(handover::kSocialOverviewTo2022,
+                       [&claimed](int, int, double, const LegalYears&, bool waived, double) {
+                           claimed.push_back(waived);
+                           return Status::Failed("");  // the closing stops here
+                       });
+    struct Case {
+        const char* month;
+        std::vector<bool> answers;
+        std::vector<std::string> asked;
+        bool claimed;
+    } cases[] = {
+        {"06", {true}, {"Využijete za 06/2020 ANTIVIRUS C ?"_cp}, true},
+        {"08", {false}, {"Využijete za 08/2020 ANTIVIRUS C ?"_cp}, false},
+        {"09", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        WriteStage(StageOf("NR", c.month, "2020", 'C'));
+        questions.answers.assign(c.answers.begin(), c.answers.end());
+        questions.asked.clear();
+        claimed.clear();
+        Close();
+        EXPECT_EQ(questions.asked, c.asked) << c.month;
+        EXPECT_EQ(claimed, std::vector<bool>{c.claimed}) << c.month;
+        EXPECT_EQ(StageText(), std::string("NR/") + c.month + "/2020/C");
+    }
 }
 
 TEST_F(MonthClosing, WithBooksTheAccountingStepsAreLogged) {

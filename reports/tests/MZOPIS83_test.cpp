@@ -25,6 +25,7 @@
 #include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
 #include "ui/base/Handovers.h"
+#include "ui/tests/printed_report.h"
 
 namespace zido::testing {
 namespace {
@@ -128,6 +129,11 @@ TEST_F(KeyExtract, TheReportInEachOrderAgainstTheExpectedFiles) {
             EXPECT_EQ(CsvText(), ExtractExpectedFile(name + ".csv.expected"));
         }
     }
+    // Printed from the viewer, the PDF of the widest (centres and birth
+    // numbers) gives back the report's text.
+    const std::string printed = PrintedReportText(dir_, "MZ83", rig.script);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("MZ83.TXT"))));
 }
 
 // The columns of the keys: up to 13 fit without birth numbers and 11 with

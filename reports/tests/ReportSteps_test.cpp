@@ -74,6 +74,9 @@ TEST_F(Steps, TheYearAndItsFiles) {
         {"2025", {"2024"}, true, "2024"},
         {"2025", {"26", "N"}, false, "0026"},
         {"2025", {"2019", "A", "2024"}, true, "2024"},
+        // An answer that is no year is told as year 0000 and offered so,
+        // the field keeping its four places for the next answer.
+        {"2025", {"x9", "A", "2024"}, true, "2024"},
         {"2019", {"", "N"}, false, "2019"},
         {"2024", {""}, true, "2024"},
     };
@@ -95,6 +98,7 @@ TEST_F(Steps, TheYearAndItsFiles) {
         EXPECT_EQ(YearEmployeeFile(), "mzpr" + c.year + ".dta");
     }
     EXPECT_TRUE(rig.script.Saw(YearNotAvailableText("0026")));
+    EXPECT_TRUE(rig.script.Saw(YearNotAvailableText("0000")));
 }
 
 TEST_F(Steps, TheCentre) {
@@ -152,9 +156,16 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     };
     WriteFile<tCategory>("CI62.DTA", {category("00"), category("03"), category("11")});
 
-    // Insert marks a row and moves down.
+    // The list's help line tells the keys that mark (as far as the window
+    // is wide) from when the list is shown; Insert marks a row and moves
+    // down.
+    bool helpShown = false;
+    rig.script.Then([&] {
+        helpShown = rig.script.Shows("| INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku"_cp);
+    });
     rig.script.Key(kVkInsert).Key(kVkDown).Key(kVkInsert).Key(kVkEscape);
     EXPECT_EQ(KeyMarking(), (std::vector<std::string>{"001", "180"}));
+    EXPECT_TRUE(helpShown);
     // The marks do not stay for the next report; none marked, none taken.
     rig.script.Key(kVkEscape);
     EXPECT_EQ(KeyMarking(), std::vector<std::string>{});
@@ -167,6 +178,7 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     rig.script.Key(kVkInsert).Key(kVkInsert).Key(kVkEscape);
     const std::vector<std::string> categories = CategoryMarking();
     EXPECT_EQ(categories, (std::vector<std::string>{"00", "03"}));
+    EXPECT_TRUE(rig.script.Saw("| INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec"_cp));
     EXPECT_TRUE(CategoryIncluded(categories, 0));
     EXPECT_TRUE(CategoryIncluded(categories, 3));
     EXPECT_FALSE(CategoryIncluded(categories, 11));

@@ -201,6 +201,10 @@ public:
     // by ShowReportModal) set these after the set-up.
     void SetNoWrapSearch(bool on) { NoWrapSearch = on; }
     void SetCurrentRowValue(int row) { CurrentRow = row; }
+    // The help line under the grid for this use of an open list (a caller
+    // that shows the list for another task than its own, e.g. marking rows
+    // for a report); the next set-up gives the list its own line again.
+    void SetHelpLine(std::string text) { HelpText = std::move(text); }
 
     // ---- virtual operations, in the order of their slots ----
     virtual void sgRolMouseDown(forms::MouseButton button, forms::ShiftState shift, int x, int y);

@@ -1,9 +1,11 @@
 // The demo company keeping its books: its first two months run through the
 // main window with the accounting entries made. The net-wage run writes the
 // month's raw entries, the month closing condenses them into documents and
-// appends them to the entries the books receive, the next month's closing
-// appends again. The files of the first month are compared byte for byte
-// with files written out by hand, shown one record a line.
+// appends them to the entries the books receive (step M), then books the
+// employer's insurance to the cost centres by the month's bases (step N,
+// with its report "MZ13"); the next month's closing appends again. The files
+// of the first month are compared byte for byte with files written out by
+// hand, shown one record a line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "accounting/InsuranceApportioning.h"
 #include "accounting/MonthPostings.h"
 #include "accounting/PayrollPostings.h"
+#include "health/HealthOverview.h"
 #include "services/codepage.h"
 #include "services/common/jobstore.h"
 #include "services/common/numbers.h"
@@ -166,8 +170,9 @@ protected:
         books_ = Read("data/mzuc.dta");
         protocol_ = Read("data/mzucto.txt");
         exports_ = Read("data/mzuc_mrp.dta");
+        report_ = Read("MZ13.TXT");
     }
-    std::string raw_, books_, protocol_, exports_;
+    std::string raw_, books_, protocol_, exports_, report_;
 };
 
 TEST_F(DemoYearPostings, TheMonthsEntriesReachTheBooksOnceAndTheNextMonthAppends) {
@@ -175,6 +180,10 @@ TEST_F(DemoYearPostings, TheMonthsEntriesReachTheBooksOnceAndTheNextMonthAppends
     // entries are made by the run's step C and the closing's step M.
     InstallPayrollPostings();
     InstallMonthPostings();
+    InstallInsuranceApportioning();
+    // Step D's health-insurance overview, which leaves the employer's
+    // share of each insurer for the split of step N.
+    InstallHealthOverview();
     rig.clock.Set(start_);
     RemakeYearFolder(dir_, start_.year - 1);
     InstallYearWindows();
@@ -191,14 +200,32 @@ TEST_F(DemoYearPostings, TheMonthsEntriesReachTheBooksOnceAndTheNextMonthAppends
     const auto rawEntries = EntriesOfText(ExpectedPostings("mzucxx.expected"));
     EXPECT_EQ(ShownEntries(PostingRecordsOf<tAccountingEntry>(raw_)), ShownEntries(rawEntries));
     EXPECT_EQ(raw_, PostingBytesOf(rawEntries));
-    const auto bookEntries = EntriesOfText(ExpectedPostings("mzuc.expected"));
+    // The books: step M's documents, then step N's entries of the
+    // employer's insurance, every document balancing by itself (the split
+    // by insurer taken together). Step N's entries as checked by hand: the
+    // bases of January's wage entries (centre 00100 127,000 and its order
+    // 3,000, centre 00200 150,424 and its order 2,000, centre 00300 38,500)
+    // at 24.8 % and 9 %; the corrections to the amounts due of the
+    // recapitulation (79,590 is the ceiling of 24.8 % of 320,924; 28,883 the
+    // employers' health shares) on the centre of key 401's name; the health
+    // credit split by the six insurers' shares of the health overview, each
+    // its total 13.5 % of its bases rounded up less the employees' third.
+    auto bookEntries = EntriesOfText(ExpectedPostings("mzuc.expected"));
+    const auto insuranceEntries = EntriesOfText(ExpectedPostings("mzuc13.expected"));
+    ASSERT_FALSE(insuranceEntries.empty());
+    bookEntries.insert(bookEntries.end(), insuranceEntries.begin(), insuranceEntries.end());
     EXPECT_EQ(ShownEntries(PostingRecordsOf<tAccountingEntry>(books_)), ShownEntries(bookEntries));
     EXPECT_EQ(books_, PostingBytesOf(bookEntries));
     ExpectDocumentsBalanceThemselves(bookEntries);
     EXPECT_EQ(protocol_, ExpectedPostings("mzucto.expected"));
-    const auto exports = ExportsOfText(ExpectedPostings("mzuc_mrp.expected"));
+    auto exports = ExportsOfText(ExpectedPostings("mzuc_mrp.expected"));
+    const auto insuranceExports = ExportsOfText(ExpectedPostings("mzuc_mrp13.expected"));
+    exports.insert(exports.end(), insuranceExports.begin(), insuranceExports.end());
     EXPECT_EQ(ShownExports(PostingRecordsOf<tMrpEntry>(exports_)), ShownExports(exports));
     EXPECT_EQ(exports_, PostingBytesOf(exports));
+    // Step N's report line for line (dated on the closing's day, as the
+    // entries are).
+    EXPECT_EQ(report_, ExpectedPostings("MZ13.expected"));
 
     // February's closing appended its own documents and kept January's.
     const std::string both = Read("data/mzuc.dta");
