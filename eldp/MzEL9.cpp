@@ -359,7 +359,7 @@ void TfMzEL9::KeyF6(int) {
         ShowMessage("Pro doplnění údajů neexistují data. ("_cp + EldpCumulativeFile + ")");
         return;
     }
-    const int answer = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp, {"Doplnit všem", "Jen označeným"_cp}, "");
+    const int answer = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp, {"Doplnit všem"_cp, "Jen označeným"_cp}, "");
     if (answer < 1) return;
     FillAll(answer);
 }

@@ -82,7 +82,7 @@ inline constexpr int kEldpFieldsPerRow = 10;
 // The 54 fields of a sheet with the captions and places of the edit window
 // (a caption beginning with ">" offers a choice on Enter).
 inline constexpr RecordField kEldpRecordFields[] = {
-    {.offset = offsetof(tEldpRecord, personalNo), .caption = ">Os.č.: "_cpv, .mask = "P", .width = 5, .column = 1, .row = 1},
+    {.offset = offsetof(tEldpRecord, personalNo), .caption = ">Os.č.: "_cpv, .mask = "P", .width = 5, .column = 1, .row = 1, .helpColumn = 1, .helpRow = 6, .helpText = "                              "},
     {.offset = offsetof(tEldpRecord, sheetType), .caption = ">Typ ELDP: ", .mask = "P", .width = 2, .column = 20, .row = 1},
     {.offset = offsetof(tEldpRecord, correctedSheetDate), .caption = "Opr.ELDP ze DDMMRRRR: ", .mask = "X", .width = 8, .column = 44, .row = 1},
     {.offset = offsetof(tEldpRecord, surname), .caption = "Příjm.: "_cpv, .mask = "x", .width = 20, .column = 1, .row = 2},
