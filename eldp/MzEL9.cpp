@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "closing/MzNar.h"
+#include "eldp/Eldp9ti.h"
 #include "employees/Employee.h"
 #include "employees/EmployeePicker.h"
 #include "employees/EmployeeScramble.h"
@@ -97,6 +98,7 @@ bool TfMzEL9::OpenYear(std::string_view sheetFile) {
     }
     if (!Silent) TellPastLastYear(*table.value(), year);
     Law = EldpYearLawOf(*table.value(), year);
+    feldp9ti().LoadFont();
     OpenList();
     if (!Table().IsOpen()) return false;
     SetCaption(std::string(kEldpList.windowCaption) + "- rok : " + EldpYear);
@@ -351,6 +353,19 @@ void TfMzEL9::FieldF6(int) {
     FillBuffer();
     UnpackRecord();
     ValuesToEditors();
+}
+
+void TfMzEL9::FieldF7(int) {
+    EditorsToValues();
+    PackFields();
+    tFirmReportData company = fMzFma().FirmReportData;
+    if (CutBlanks(company.orgName.view()).empty()) {
+        std::vector<tFirmReportData> records;
+        if (ReadWholeRecords(DataPath(std::string(kFirmReportFile)), records) == 0 && !records.empty())
+            company = records[0];
+    }
+    FillEldpPage(feldp9ti(), rec_, EldpYear, company, EldpPreparationDate);
+    feldp9ti().ShowSheet();
 }
 
 void TfMzEL9::KeyF6(int) {

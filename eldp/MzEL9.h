@@ -65,6 +65,8 @@ public:
     void KeyF6(int arg) override;
     void KeyF9(int arg) override;
     void FieldF6(int field) override;
+    // F7 in the edit window: the sheet on its print form.
+    void FieldF7(int field) override;
 
     // F6 in the list with its answer given: 1 every sheet, 2 the marked ones.
     void FillAll(int answer);
