@@ -114,8 +114,12 @@ bool TfMzEL9::OpenYear(std::string_view sheetFile) {
     DebtMonths = {};
     DebtMonthsChosen = false;
     if (!Silent) {
-        fMzFma().LoadCompany();
-        fMzFma().KeyF5(0);
+        // The company's data for the reports, confirmed; the company file
+        // is not kept open.
+        TfMzFma& company = fMzFma();
+        company.LoadCompany();
+        company.KeyF5(0);
+        company.Finish();
         AskValues(kEldpDialogCell, kEldpDialogCell, NoHelp, {"            Datum vyhotovení : "_cp, EldpDateOffer()},
                   "DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp);
         // Taken also when the form was cancelled; a text that is no date
