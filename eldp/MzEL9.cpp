@@ -12,7 +12,6 @@
 #include "platform/os/end_request.h"
 #include "registers/Cis_stat.h"
 #include "registers/MzFma.h"
-#include "reports/ReportSteps.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -29,6 +28,7 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Volby.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -298,13 +298,14 @@ void TfMzEL9::KlapkaF2() {
 }
 
 bool TfMzEL9::AskDebtMonths() {
-    const tMonthMarks marks =
-        MonthMarking(kEldpDialogCell, kEldpDialogCell, "Označte měsíce za které organizace dluží pojistné-označ myší nebo kl.Mezera"_cp);
-    bool any = false;
-    for (bool b : marks) any = any || b;
-    // A cancelled form leaves the months and comes again at the next F6.
-    if (!any && os::EndRequested()) return false;
-    for (int m = 1; m <= 12; ++m) DebtMonths[static_cast<std::size_t>(m - 1)] = marks[static_cast<std::size_t>(m)];
+    std::vector<std::string> items;
+    for (int m = 1; m <= 12; ++m) items.push_back(m < 10 ? " " + std::to_string(m) + " " : std::to_string(m));
+    // A cancelled form leaves the months as they were and comes again at
+    // the next F6.
+    if (!ChooseOptions(kEldpDialogCell, kEldpDialogCell, NoHelp, items,
+                       "Označte měsíce za které organizace dluží pojistné-označ myší nebo kl.Mezera"_cp))
+        return false;
+    for (int m = 1; m <= 12; ++m) DebtMonths[static_cast<std::size_t>(m - 1)] = DialogResults(m) == "A";
     DebtMonthsChosen = true;
     return true;
 }
@@ -401,6 +402,11 @@ void TfMzEL9::FillAll(int answer) {
     MarkChanged();
     Redraw();
 }
+
+void TfMzEL9::KeyF5(int) { ShowNotAvailable("doplň údaje z prac."_cp); }
+void TfMzEL9::KeyF7(int) { ShowNotAvailable("tisk ELDP"); }
+void TfMzEL9::KeyCtrlF7(int) { ShowNotAvailable("soubor pro OSSZ"); }
+void TfMzEL9::FieldF5(int) { ShowNotAvailable("naplň z evid.prac."_cp); }
 
 void TfMzEL9::KeyF9(int) {
     if (!AskYesNo(0, 0, "Zrušit všechny záznamy?"_cp)) return;

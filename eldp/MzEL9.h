@@ -63,6 +63,12 @@ public:
     void ShowDerived(int field, std::string& text) override;
     void KlapkaF2() override;
     void KeyF6(int arg) override;
+    // The fill from the employee cards, the prints of many sheets and the
+    // XML for the administration are not built: they say so.
+    void KeyF5(int arg) override;
+    void KeyF7(int arg) override;
+    void KeyCtrlF7(int arg) override;
+    void FieldF5(int field) override;
     void KeyF9(int arg) override;
     void FieldF6(int field) override;
     // F7 in the edit window: the sheet on its print form.

@@ -172,6 +172,26 @@ TEST_F(RecordSheets, F6FillsFromTheCumulativeRecordWithItsAppendedCorrections) {
     EXPECT_EQ(CutBlanks(v[1].rows[0].assessmentBase.view()), "");
 }
 
+// A code with "S" third asks the months for which premiums are owed: a
+// cancelled form comes again at the next F6, a confirmed one not until the
+// year is opened again.
+TEST_F(RecordSheets, TheMonthsOwedAreAskedOnceAYear) {
+    tEldpRecord s = StoredSheet("00001");
+    s.rows[0].activityCode = "1NS";
+    WriteFile("mzel2025.dta", std::vector<tEldpRecord>{s});
+    Open();
+    rig.script.Key(kVkEscape);
+    w.FillAll(1);
+    EXPECT_EQ(CutBlanksRight(Sheets()[0].rows[0].excludedMonths.view()), "  X");
+    rig.script.Key(kVkDown).Key(kVkReturn).Key(FunctionKey(2));
+    w.FillAll(1);
+    EXPECT_EQ(CutBlanksRight(Sheets()[0].rows[0].excludedMonths.view()), " XX");
+    EXPECT_EQ(Sheets()[0].rows[0].insuredDays.str(), "306");
+    w.FillAll(1);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(CutBlanksRight(Sheets()[0].rows[0].excludedMonths.view()), " XX");
+}
+
 TEST_F(RecordSheets, F9ThenTheClosingLeavesAnEmptyFile) {
     WriteFile("mzel2025.dta", std::vector<tEldpRecord>{StoredSheet("00001"), StoredSheet("00002")});
     Open();
