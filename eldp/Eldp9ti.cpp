@@ -61,11 +61,11 @@ Tfeldp9ti::Tfeldp9ti()
         }
     Label1.SetTag(kFurnitureTag);
     Label1.SetBounds(8, 500, 770, 13);
-    Label1.SetCaption("POZOR! Nesnažte se umístit X do kolonek 1-12, budou správně rozmístěny až při tisku . Dodržte "
+    Label1.SetCaption("POZOR! Nesnažte se umístit X do kolonek 1-12, budou správně rozmístěny až při tisku . Dodržte "_cp
                       "pouze pozici v rámci 13-ti místného údaje. "_cp);
     Label2.SetTag(kFurnitureTag);
     Label2.SetBounds(8, 516, 770, 13);
-    Label2.SetCaption("Například má-li býr X ve 3-tím a 5-témměsíci, pak stačí jestli jse zadali : mezera,mezera,x,"
+    Label2.SetCaption("Například má-li býr X ve 3-tím a 5-témměsíci, pak stačí jestli jse zadali : mezera,mezera,x,"_cp
                       "mezera,x."_cp);
     OnPrint([this] { PrintSheet(true); });
     Button1.OnClick([this] { PrintSheet(true); });

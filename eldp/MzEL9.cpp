@@ -288,7 +288,7 @@ void TfMzEL9::KlapkaF2() {
         const std::optional<int> days = RowInsuredDays(row, Law.year);
         const int typed = StrToIntLoose(CutBlanks(row.insuredDays.view()));
         if (days && typed < *days) {
-            ShowMessage("POZOR! Máte špatně vyplněny některé z údajů : \"Od, Do, Dny, Doby odečtu, Dny nepl.volna\", "
+            ShowMessage("POZOR! Máte špatně vyplněny některé z údajů : \"Od, Do, Dny, Doby odečtu, Dny nepl.volna\", "_cp
                         "protože nápočet dní neodpovídá uvedeným datumům. "_cp);
             ShowMessage("DOPORUČENÍ : Překontrolujte údaje Od, Do a projděte je šipkou. Program Vám Dny napočítá správně."_cp);
             return;
