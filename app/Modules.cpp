@@ -20,6 +20,7 @@
 #include "closing/MonthClosing.h"
 #include "closing/MzNar.h"
 #include "closing/SheetSickLeave.h"
+#include "eldp/MzEL9.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "health/HealthOverview.h"
@@ -127,6 +128,7 @@ void RegisterBuiltModules() {
     InstallUnifiedReportWindows();
     InstallAdvanceTax();
     InstallReportsMenu();
+    InstallRecordSheets();
 }
 
 }  // namespace zido

@@ -1,0 +1,467 @@
+#include "eldp/MzEL9.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "closing/MzNar.h"
+#include "eldp/Eldp9ti.h"
+#include "employees/Employee.h"
+#include "employees/EmployeePicker.h"
+#include "employees/EmployeeScramble.h"
+#include "platform/os/clock.h"
+#include "platform/os/end_request.h"
+#include "registers/Cis_stat.h"
+#include "registers/MzFma.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/legalyears.h"
+#include "services/common/locks.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/scope_exit.h"
+#include "ui/base/Handovers.h"
+#include "ui/base/PopupItems.h"
+#include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Dotaz_.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Volby.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+constexpr int kEldpDialogCell = 10;
+
+// The field's place in its period row: row k (0 to 2) and the field's
+// index in the row (0 to 9); -1 for a field of no row.
+int EldpRowOf(int field) { return field >= 17 && field <= 46 ? (field - 17) / kEldpFieldsPerRow : -1; }
+int EldpIndexInRow(int field) { return (field - 17) % kEldpFieldsPerRow; }
+
+const std::vector<std::pair<std::string, std::string>>& SheetTypeChoices() {
+    static const std::vector<std::pair<std::string, std::string>> kChoices = {
+        {" 01 - činnost trvá "_cp, "01"},
+        {" 51 - opravný,činnost trvá"_cp, "51"},
+        {" 02 - činnost v roce ukončena "_cp, "02"},
+        {" 52 - opravný,činnost ukončena "_cp, "52"},
+        {" 03 - úmrtí pojištěnce"_cp, "03"},
+        {" 53 - opravný,úmrtí pojištěnce"_cp, "53"}};
+    return kChoices;
+}
+
+void ChooseSheetType(std::string& text) {
+    std::vector<std::string> items;
+    for (const auto& [item, value] : SheetTypeChoices()) items.push_back(item);
+    const int chosen = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp, items, " TYP ELDP ");
+    if (chosen >= 1) text = SheetTypeChoices()[static_cast<std::size_t>(chosen - 1)].second;
+}
+
+std::vector<tEmployee> EldpEmployees(const std::string& path) {
+    std::vector<tEmployee> employees;
+    ScopedDataLock reading(path, "R");
+    ReadWholeRecords(path, employees);
+    if (ScrambleSwitch())
+        for (tEmployee& e : employees) UnscrambleEmployee(e);
+    return employees;
+}
+
+// Today as D.M.YYYY: the date of preparation offered.
+std::string EldpDateOffer() {
+    const os::DateTime now = os::CurrentClock().Now();
+    return std::to_string(now.day) + "." + std::to_string(now.month) + "." + std::to_string(now.year);
+}
+
+template <class Slip>
+std::vector<Slip> EldpSlips(std::string_view file) {
+    std::vector<Slip> slips;
+    const std::string path = DataPath(std::string(file));
+    if (FileSizeRetry(path) <= 0) return slips;
+    ScopedDataLock reading(path, "R");
+    ReadWholeRecords(path, slips);
+    return slips;
+}
+
+}  // namespace
+
+bool TfMzEL9::OpenYear(std::string_view sheetFile) {
+    EldpSheetFile = std::string(sheetFile);
+    if (EldpYear.empty()) EldpYear = EldpSheetFile.substr(4, 4);
+    const int year = StrToIntLoose(EldpYear);
+    Result<const LegalYears*> table = DeliveredLegalYears();
+    if (!table.ok()) {
+        ShowMessage(table.error());
+        return false;
+    }
+    if (!Silent) TellPastLastYear(*table.value(), year);
+    Law = EldpYearLawOf(*table.value(), year);
+    feldp9ti().LoadFont();
+    OpenList();
+    if (!Table().IsOpen()) return false;
+    SetCaption(std::string(kEldpList.windowCaption) + "- rok : " + EldpYear);
+    SetUpPopupItems(PopupMenu1, {
+        {"d1", "Označ pracovníky"_cp, [this] {
+             const int answer = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp,
+                                               {"Všechny nepropuštěné"_cp, "Propuštěné ve zvoleném roce"_cp,
+                                                "Zruš označení"_cp},
+                                               "Označ pracovníky"_cp);
+             MarkEmployees(answer);
+         }},
+    });
+    DebtMonths = {};
+    DebtMonthsChosen = false;
+    if (!Silent) {
+        // The company's data for the reports, confirmed; the company file
+        // is not kept open.
+        TfMzFma& company = fMzFma();
+        company.LoadCompany();
+        company.KeyF5(0);
+        company.Finish();
+        AskValues(kEldpDialogCell, kEldpDialogCell, NoHelp, {"            Datum vyhotovení : "_cp, EldpDateOffer()},
+                  "DATUM VYHOTOVENÍ PRO TISKOPIS ELDP"_cp);
+        // Taken also when the form was cancelled; a text that is no date
+        // leaves the date blank.
+        const std::string iso = DateToIso(DialogResults(1));
+        EldpPreparationDate = iso.empty() ? std::string(10, ' ')
+                                          : iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
+    }
+    GoToRow(RowCount, static_cast<int>(RowPlacement::kBottom));
+    return true;
+}
+
+void TfMzEL9::ScrambleAllRecords() {
+    // The sheets hold nothing scrambled: every record goes back as it is.
+    ReopenFile();
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecordRaw(row);
+        WriteRecordRaw(row);
+    }
+    Redraw();
+}
+
+std::string TfMzEL9::EmployeeName(std::string_view personalNo) {
+    const std::string wanted = UpperCz(CutBlanks(personalNo));
+    if (wanted.empty()) return {};
+    for (const tEmployee& e : EldpEmployees(DataPath(EldpEmployeeFile)))
+        if (UpperCz(CutBlanks(e.personalNo.view())) == wanted) return FitText(e.name.view(), 30);
+    return {};
+}
+
+void TfMzEL9::SearchText(int row, std::string& text) {
+    ReadRecord(row);
+    const std::string name = EmployeeName(rec_.personalNo.view());
+    text = UpperCz(StripDiacritics(rec_.personalNo.str() + (name.empty() ? std::string(30, ' ') : name)));
+}
+
+void TfMzEL9::Help(int) {
+    if (const auto* help = Modules().Find(handover::kShowHelpTopic)) (*help)("\\mz8\\mz", "Evidenční listy - úplné"_cp);
+}
+
+void TfMzEL9::ShowDerived(int field, std::string& text) {
+    TfSoub::ShowDerived(field, text);
+    if (field != 1) return;
+    const std::string name = EmployeeName(text);
+    SetFieldNote(1, name.empty() ? "NEEXISTUJE" : name);
+}
+
+void TfMzEL9::FieldAccepted(int field, std::string& text) {
+    switch (field) {
+        case 1: {
+            const std::string chosen = PickEmployee(EldpEmployeeFile, text);
+            if (!chosen.empty()) text = chosen;
+            break;
+        }
+        case 2: ChooseSheetType(text); break;
+        case 15: {
+            TfCis_stat& states = fCis_stat();
+            states.OpenList();
+            if (states.ShowModal() == forms::ModalResult::kOk && states.GetCurrentRow() > 0) {
+                states.ReadRecord(states.GetCurrentRow());
+                text = states.Record().alpha2Code.str();
+                if (text != "CZ") SetFieldEditText(14, FitText(states.Record().formCode.view(), 3) + "  ");
+            }
+            states.CloseList();
+            break;
+        }
+        default: break;
+    }
+    FieldExit(field, text);
+}
+
+tEldpPeriod TfMzEL9::RowFromEdits(int k, int field, const std::string& text) {
+    tEldpPeriod p{};
+    const int first = kEldpRowField[k];
+    const auto value = [&](int f) { return f == field ? text : FieldEditText(f); };
+    p.activityCode = value(first);
+    p.smallScale = value(first + 1);
+    p.periodFrom = value(first + 2);
+    p.periodTo = value(first + 3);
+    p.insuredDays = value(first + 4);
+    p.excludedMonths = value(first + 5);
+    p.excludedDays = value(first + 6);
+    p.assessmentBase = value(first + 7);
+    p.deductibleDays = value(first + 8);
+    p.unpaidLeaveDays = value(first + 9);
+    return p;
+}
+
+void TfMzEL9::Recount(int k, int field, const std::string& text) {
+    const std::optional<int> days = RowInsuredDays(RowFromEdits(k, field, text), Law.year);
+    SetFieldEditText(kEldpRowField[k] + 4, days ? IntToStrWidth(*days, 3) : std::string(3, ' '));
+}
+
+void TfMzEL9::FieldExit(int field, std::string& text) {
+    TfSoub::FieldExit(field, text);
+    const auto apply = [&](const SheetFieldCheck& c) {
+        for (const std::string& m : c.messages) ShowMessage(m);
+        text = c.text;
+        if (c.invalid >= 0) FieldInvalid[static_cast<std::size_t>(field)] = c.invalid;
+    };
+    if (field == 1) {
+        FieldInvalid[1] = 0;
+        if (EmployeeName(text).empty()) {
+            ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+            text.clear();
+            FieldInvalid[1] = 1;
+            return;
+        }
+        if (EditExisting) return;
+        text = UpperCz(text);
+        // Sheets that other stations added count (the file was reopened
+        // under the lock of adding); a deleted sheet does not.
+        const std::string wanted = CutBlanks(text);
+        bool taken = false;
+        const std::vector<char> kept(RecordBuffer().begin(), RecordBuffer().end());
+        for (int row = 1; row <= RowCount && !taken; ++row) {
+            ReadRecordRaw(row);
+            taken = !SheetDeleted(rec_) && UpperCz(CutBlanks(rec_.personalNo.view())) == wanted;
+        }
+        std::copy(kept.begin(), kept.end(), RecordBuffer().begin());
+        if (taken) {
+            ShowMessage("Pro toto os.číslo již údaje existují."_cp);
+            SetFieldNote(1, "");
+            text.clear();
+            FieldInvalid[1] = 1;
+        }
+        return;
+    }
+    if (field == 2) {
+        if (!SheetTypeValid(text)) ChooseSheetType(text);
+        return;
+    }
+    if (field == 3 || field == 7) return apply(CheckSheetDate(text, true));
+    if (field == 47 || field == 48) return apply(CheckSheetDate(text, false));
+    const int k = EldpRowOf(field);
+    if (k < 0) return;
+    const int index = EldpIndexInRow(field);
+    const std::string code = field == kEldpRowField[k] ? text : FieldEditText(kEldpRowField[k]);
+    switch (index) {
+        case 0: apply(CheckActivityCode(text)); break;
+        case 1: apply(CheckSmallScale(text, code)); break;
+        case 2:
+        case 3:
+            apply(CheckPeriodDate(text, code, Law.year));
+            Recount(k, field, text);
+            break;
+        case 5:
+        case 8:
+        case 9:
+            if (!CutBlanks(field == kEldpRowField[k] + 3 ? text : FieldEditText(kEldpRowField[k] + 3)).empty())
+                Recount(k, field, text);
+            break;
+        default: break;
+    }
+}
+
+void TfMzEL9::KlapkaF2() {
+    for (int k = 0; k < 3; ++k) {
+        const tEldpPeriod row = RowFromEdits(k, 0, {});
+        if (k > 0 && CutBlanks(row.activityCode.view()).empty()) continue;
+        if (CutBlanks(row.periodFrom.view()).empty() && CutBlanks(row.periodTo.view()).empty()) {
+            if (AskYesNo(0, 0, "POZOR, v "_cp + std::to_string(k + 1) + ".řádku nemáte vyplněno \"Od Do\" MÁ TO TAK BÝT ?"_cp))
+                continue;
+            return;
+        }
+        const std::optional<int> days = RowInsuredDays(row, Law.year);
+        const int typed = StrToIntLoose(CutBlanks(row.insuredDays.view()));
+        if (days && typed < *days) {
+            ShowMessage("POZOR! Máte špatně vyplněny některé z údajů : \"Od, Do, Dny, Doby odečtu, Dny nepl.volna\", "_cp
+                        "protože nápočet dní neodpovídá uvedeným datumům. "_cp);
+            ShowMessage("DOPORUČENÍ : Překontrolujte údaje Od, Do a projděte je šipkou. Program Vám Dny napočítá správně."_cp);
+            return;
+        }
+    }
+    TfCodeList::KlapkaF2();
+}
+
+bool TfMzEL9::AskDebtMonths() {
+    std::vector<std::string> items;
+    for (int m = 1; m <= 12; ++m) items.push_back(m < 10 ? " " + std::to_string(m) + " " : std::to_string(m));
+    // A cancelled form leaves the months as they were and comes again at
+    // the next F6.
+    if (!ChooseOptions(kEldpDialogCell, kEldpDialogCell, NoHelp, items,
+                       "Označte měsíce za které organizace dluží pojistné-označ myší nebo kl.Mezera"_cp))
+        return false;
+    for (int m = 1; m <= 12; ++m) DebtMonths[static_cast<std::size_t>(m - 1)] = DialogResults(m) == "A";
+    DebtMonthsChosen = true;
+    return true;
+}
+
+void TfMzEL9::FillBuffer() {
+    TfMzNar& nar = fMzNar();
+    if (Status s = nar.LoadEmployee(rec_.personalNo.view()); !s.ok()) {
+        ShowMessage(s.error());
+        return;
+    }
+    // The record holds no item of the employee: only row 1's days.
+    bool any = false;
+    for (int m = 1; m <= 12 && !any; ++m)
+        for (int key = kFirstLoadedKey; key <= kLastLoadedKey && !any; ++key) any = nar.Table().At(m, key) != 0;
+    if (SheetOwesPremiums(rec_) && !DebtMonthsChosen) AskDebtMonths();
+    PeriodSources src;
+    const tYearTable months = nar.Table();
+    if (any) src.months = &months;
+    tYearTable previous{};
+    bool previousRead = false;
+    const std::string personalNo = rec_.personalNo.str();
+    src.previousYear = [&]() -> const tYearTable& {
+        if (!previousRead) {
+            previousRead = true;
+            TfMzNar before;
+            before.OpenList("mlnr" + std::to_string(Law.year - 1) + ".dta");
+            if (before.LoadEmployee(personalNo).ok()) previous = before.Table();
+            before.Finish();
+        }
+        return previous;
+    };
+    const std::string leave = rec_.leaveDate.str();
+    src.sicknessAfterEnd = [&] {
+        return SicknessAfterEnd(EldpSlips<tSickSlip2008>(kSlip2008File), personalNo, leave);
+    };
+    src.maternityDays = [&](int m) {
+        return MaternityDaysInMonth(EldpSlips<tSickSlip2009>(kSlip2009File), personalNo, m, Law.year);
+    };
+    src.debtMonths = DebtMonths;
+    for (const std::string& m : FillPeriodsFromCumulative(rec_, Law, src)) ShowMessage(m);
+}
+
+void TfMzEL9::FieldF6(int) {
+    const std::string path = DataPath(EldpCumulativeFile);
+    if (FileSizeRetry(path) <= 0) return;
+    EditorsToValues();
+    PackFields();
+    fMzNar().OpenList(EldpCumulativeFile);
+    ScopeExit done([] { fMzNar().Finish(); });
+    FillBuffer();
+    UnpackRecord();
+    ValuesToEditors();
+}
+
+void TfMzEL9::FieldF7(int) {
+    EditorsToValues();
+    PackFields();
+    tFirmReportData company = fMzFma().FirmReportData;
+    if (CutBlanks(company.orgName.view()).empty()) {
+        std::vector<tFirmReportData> records;
+        if (ReadWholeRecords(DataPath(std::string(kFirmReportFile)), records) == 0 && !records.empty())
+            company = records[0];
+    }
+    FillEldpPage(feldp9ti(), rec_, EldpYear, company, EldpPreparationDate);
+    feldp9ti().ShowSheet();
+}
+
+void TfMzEL9::KeyF6(int) {
+    const std::string path = DataPath(EldpCumulativeFile);
+    if (FileSizeRetry(path) <= 0) {
+        ShowMessage("Pro doplnění údajů neexistují data. ("_cp + EldpCumulativeFile + ")");
+        return;
+    }
+    const int answer = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp, {"Doplnit všem"_cp, "Jen označeným"_cp}, "");
+    if (answer < 1) return;
+    FillAll(answer);
+}
+
+void TfMzEL9::FillAll(int answer) {
+    fMzNar().OpenList(EldpCumulativeFile);
+    FlashMessage("Dolňuji údaje."_cp);
+    ScopeExit done([] {
+        FlashClose();
+        fMzNar().Finish();
+    });
+    ReopenFile();
+    for (int row = 1; row <= RowCount && !os::EndRequested(); ++row) {
+        if (answer == 2 && !IsRowMarked(row)) continue;
+        ReadRecord(row);
+        if (SheetDeleted(rec_)) continue;
+        FillBuffer();
+        WriteRecord(row);
+    }
+    MarkChanged();
+    Redraw();
+}
+
+void TfMzEL9::KeyF5(int) { ShowNotAvailable("doplň údaje z prac."_cp); }
+void TfMzEL9::KeyF7(int) { ShowNotAvailable("tisk ELDP"); }
+void TfMzEL9::KeyCtrlF7(int) { ShowNotAvailable("soubor pro OSSZ"); }
+void TfMzEL9::FieldF5(int) { ShowNotAvailable("naplň z evid.prac."_cp); }
+
+void TfMzEL9::KeyF9(int) {
+    if (!AskYesNo(0, 0, "Zrušit všechny záznamy?"_cp)) return;
+    ReopenFile();
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        PrepareDelete();
+        WriteRecord(row);
+    }
+    MarkChanged();
+    Redraw();
+}
+
+void TfMzEL9::MarkEmployees(int answer) {
+    if (answer < 1 || answer > 3) return;
+    ReopenFile();
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecord(row);
+        const std::string leave = rec_.leaveDate.str();
+        bool mark = false;
+        if (answer == 1) mark = leave.substr(0, 8) == "00000000" || CutBlanks(leave).empty();
+        if (answer == 2) mark = leave.size() >= 8 && leave.substr(4, 4) == EldpYear;
+        if (mark)
+            MarkRow(row);
+        else
+            UnmarkRow(row);
+    }
+    Redraw();
+}
+
+TfMzEL9& fMzEL9() {
+    static TfMzEL9 window;
+    return window;
+}
+
+void InstallRecordSheets() {
+    using namespace handover;
+    Modules().Register(kRecordSheetFile, [](std::string_view file) {
+        fMzEL9().EldpSheetFile = std::string(file);
+        fMzEL9().EldpYear = std::string(file.substr(4, 4));
+    });
+    Modules().Register(kRecordSheetsSilent, [](int silent) { fMzEL9().Silent = silent != 0; });
+    Modules().Register(kRecordSheetEmployeeFile, [](std::string_view file) { fMzEL9().EldpEmployeeFile = std::string(file); });
+    Modules().Register(kRecordSheetCumulativeFile,
+                       [](std::string_view file) { fMzEL9().EldpCumulativeFile = std::string(file); });
+    Modules().Register(kRecordSheetsOfYear, [](std::string_view file) -> TfRol* {
+        if (StrToIntLoose(std::string(file).substr(4, 4)) > kLastEldpYear) {
+            ShowMessage("Evidenční listy pro rok "_cp + std::string(file).substr(4, 4) +
+                        " program nevytváří: od roku 2026 jejich údaje patří do jednotného měsíčního hlášení."_cp);
+            return nullptr;
+        }
+        if (!fMzEL9().OpenYear(file)) return nullptr;
+        return &fMzEL9();
+    });
+    Modules().Register(kScrambleRecordSheets, [] { fMzEL9().ScrambleAllRecords(); });
+}
+
+}  // namespace zido
