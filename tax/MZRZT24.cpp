@@ -227,6 +227,8 @@ void TfMZRZT24::FormActivate(const tCompany& company) {
             "Označte v následujícím seznamu klávesou Insert pracovníky, kterým se má provést roční vyúčtování."_cp);
         TfPr& list = fPr();
         list.OpenList(YearEmployeeFile());
+        list.SetHelpLine(" Mezera=oprav pracovníka   Insert=označ pracovníka    Esc=jdi pryč"_cp);
+        list.Redraw();
         for (;;) {
             list.ShowModal();
             if (list.PickedRecord() < 1 || os::EndRequested()) break;

@@ -193,6 +193,7 @@ TEST_F(SocialInsuranceStep2022, TheClosingRunsItInStepC) {
     c.period.month = "06";
     c.period.year = "2020";
     c.antivirusClaimed = true;
+    c.antivirusKnown = true;  // answered at the transfer of this run
     ASSERT_TRUE(steps[static_cast<std::size_t>(ClosingStepId::SocialOverview)].work(c));
     EXPECT_EQ(Value("mzsp0620.dta", "svzantivirus"), "  107747");
     EXPECT_EQ(JobGet("MZ_OBD"), "062020");

@@ -219,6 +219,7 @@ TEST_F(SettlementRun, TwoMarkedEmployeesFromTheHubInTheOrderOfCentreAndName) {
     // Centre 00100 (Malá) before 00200 (Novák); the employee the file no
     // longer holds is settled whatever is marked.
     EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00005", "00001", "00002"}));
+    EXPECT_TRUE(rig.script.Saw("Insert=označ pracovníka"_cp));
 }
 
 }  // namespace
