@@ -464,7 +464,7 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
             const std::string pr = JhSummaryValue(summary, "PR");
             const bool primary = JhSummaryValue(summary, "PRIM") == "A";
             std::string label = CutBlanks(FormatNum("####", Real48(static_cast<long double>(p + 1))));
-            if (a > 0) label += "-" + CutBlanks(FormatNum("##", Real48(static_cast<long double>(a))));
+            if (a > 0) label += "-" + std::string(a < 10 ? "0" : "") + std::to_string(a);
             // A comment may not hold "--": the name is written without it.
             std::string names = pr + " " + jm;
             for (std::size_t at; (at = names.find("--")) != std::string::npos;) names.replace(at, 2, "- ");
@@ -515,8 +515,11 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
         return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + name), rc);
     const int packed = os::RunArgumentsAndWait({"7z", "a", "-tzip", "-bd", "-y", archiveName, name}, HostPath(work),
                                                kArchiverTimeoutMs);
+    if (packed == os::kNotStarted)
+        return Status::Failed("Nelze spustit archivační program 7z; výkaz "_cp + ShownPath(output) +
+                              " nebyl zapsán."_cp);
     if (packed != 0 || FileSizeRetry(work + archiveName) <= 0)
-        return Status::Failed("Archiv "_cp + ShownPath(archive) + " nebyl vytvořen (7z: "_cp +
+        return Status::Failed("Archiv "_cp + ShownPath(archive) + " nebyl vytvořen (7z skončil s kódem "_cp +
                                   std::to_string(packed) + "); výkaz nebyl zapsán."_cp,
                               packed);
     if (int rc = RenameReplace(work + name, output); rc != 0)

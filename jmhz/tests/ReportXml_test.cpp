@@ -4,8 +4,14 @@
 // and the failures that must leave the old output whole.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
 
 #include "jmhz/JHxml.h"
 #include "jmhz/tests/jmhz_fixture.h"
@@ -17,6 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+
+template <class T>
+std::vector<T> ReadRecordsOf(const std::string& bytes) {
+    std::vector<T> v(bytes.size() / sizeof(T));
+    if (!v.empty()) std::memcpy(static_cast<void*>(v.data()), bytes.data(), v.size() * sizeof(T));
+    return v;
+}
 
 const tJmhzConcepts kRuleConcepts = {
     {"10001", {.mandatory = true, .defaultValue = "0", .summary = false, .inMonthlyReport = true}},
@@ -204,10 +217,201 @@ TEST_F(ReportXml, ARegularReportIsValidByteForByteAndPackedAlone) {
     for (const tJmhzItem& i : PersonItems("00002", "Beneš"_cp, "Jan", true)) items.push_back(i);
     const Status built = Build(items);
     ASSERT_TRUE(built) << built.error();
-    const std::string xml = ReadHost(OutputFile());
-    fs::copy_file(OutputFile(), "/tmp/jmxml-out.xml", fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(Valid(OutputFile())) << xml;
+    EXPECT_TRUE(Valid(OutputFile()));
+    EXPECT_EQ(ReadHost(OutputFile()), ReadHost(fs::path(ZIDO_JMHZ_TEST_FOLDER) / "HL_JMHZ.expected.xml"));
     EXPECT_EQ(ArchiveListing(), "Path = HL_JMHZ.xml\n");
+    // The build's own folder is gone; the working folder keeps the
+    // extended items for inspection.
+    for (const auto& entry : fs::directory_iterator(dir_ / "c" / "VYST"))
+        EXPECT_FALSE(entry.is_directory()) << entry.path();
+    EXPECT_EQ(fs::file_size(dir_ / "JHVYK1.dta") % sizeof(tJmhzItemEx), 0u);
+}
+
+// Values go into the document escaped once and in UTF-8 whatever letters of
+// the code page they hold.
+TEST_F(ReportXml, ValuesAreEscapedOnceAndRecodedWhole) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Müßig – Beneš & <Syn> &amp;"_cp, "Anna", true)) items.push_back(i);
+    ASSERT_TRUE(Build(items));
+    const std::string xml = ReadHost(OutputFile());
+    EXPECT_NE(xml.find("<form:prijmeni>Müßig – Beneš &amp; &lt;Syn&gt; &amp;amp;</form:prijmeni>"), std::string::npos);
+    EXPECT_EQ(std::system(("iconv -f utf-8 -t utf-16 " + OutputFile().string() + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(std::system(("xmllint --noout " + OutputFile().string()).c_str()), 0);
+}
+
+// A person's relations are forms of their own, the primary one first by its
+// agreement; children of the primary relation each a part; an employee
+// without OIČ is the person of his birth number.
+TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
+    std::vector<tEmployee> staff = Employees();
+    staff[0].activityKind = "1    ";
+    tEmployee agreement = staff[0], another = staff[0];
+    agreement.personalNo = "00003";
+    agreement.activityKind = "11 D ";
+    another.personalNo = "00004";
+    another.activityKind = "2    ";
+    staff.push_back(agreement);
+    staff.push_back(another);
+    WriteEmployees(staff);
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const auto& [no, primary] : {std::pair{"00003", false}, {"00001", true}, {"00004", false}, {"00002", true}})
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva", primary)) items.push_back(i);
+    for (const char* child : {"1", "2", "3"})
+        for (const auto& [id, value] : {std::pair{"10431", "Petr"}, {"10432", "Malý"}, {"10433", "2015-01-0"},
+                                        {"10439", "false"}, {"10440", "1"}})
+            items.push_back(ItemRecord("00001", child, id, std::string(value) + (id == std::string("10433") ? child : "")));
+    ASSERT_TRUE(Build(items, true));
+    const std::string xml = ReadHost(OutputFile());
+    EXPECT_EQ(std::system(("xmllint --noout " + OutputFile().string()).c_str()), 0);
+    auto count = [&xml](std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = xml.find(what); at != std::string::npos; at = xml.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<formularOsoby>"), 4u);
+    const std::size_t first = xml.find("<!-- ZAMESTNANEC 1 Malá Eva -->"), second = xml.find("<!-- ZAMESTNANEC 1-01 Malá Eva -->"),
+                      third = xml.find("<!-- ZAMESTNANEC 1-02 Malá Eva -->"), other = xml.find("<!-- ZAMESTNANEC 2 Malá Eva -->");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    ASSERT_NE(third, std::string::npos);
+    ASSERT_NE(other, std::string::npos);
+    EXPECT_TRUE(first < second && second < third && third < other);
+    // The primary relation's section with its three children, twice (the
+    // month's advance and the annual settlement); none in the others.
+    EXPECT_EQ(count("<form:vyzivovaneDite>"), 6u);
+    EXPECT_LT(xml.rfind("<form:vyzivovaneDite>"), second);
+    EXPECT_NE(xml.find("<form:datumNarozeni>2015-01-03</form:datumNarozeni>"), std::string::npos);
+    // The persons as the extended items name them: OIČ, or the birth number.
+    std::set<std::string> persons;
+    for (const tJmhzItemEx& x : ReadRecordsOf<tJmhzItemEx>(ReadHost(dir_ / "JHVYK1.dta"))) persons.insert(x.oic.str());
+    EXPECT_EQ(persons, (std::set<std::string>{"          ", "1234567890", "8503051234"}));
+}
+
+// Failures say what failed and leave the output and the archive of the last
+// good build as they were, with no work folder behind.
+TEST_F(ReportXml, AFailedBuildLeavesTheLastOutputWhole) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+    ASSERT_TRUE(Build(items));
+    const std::string xml = ReadHost(OutputFile()), zip = ReadHost(ArchiveFile());
+    struct Case {
+        const char* what;
+        std::function<void()> spoil, mend;
+        std::vector<tJmhzItem> items;
+        std::string says;
+    };
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    const fs::path tmpl = dir_ / "prog" / "mz8" / "JMHZ" / "mPVzamC.MAT";
+    const Case cases[] = {
+        {"an item file without records", [] {}, [] {}, {}, "neobsahuje žádné položky"_cp},
+        {"a missing template", [&] { fs::rename(tmpl, dir_ / "aside.MAT"); }, [&] { fs::rename(dir_ / "aside.MAT", tmpl); },
+         items, "Chybí šablona výkazu JMHZ "_cp},
+        {"no archiver", [] { setenv("PATH", "/nonexistent", 1); }, [&] { setenv("PATH", savedPath.c_str(), 1); }, items,
+         "Nelze spustit archivační program 7z"_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const Status built = Build(c.items);
+        c.mend();
+        EXPECT_FALSE(built);
+        EXPECT_NE(built.error().find(c.says), std::string::npos) << Cp1250ToUtf8(built.error());
+        EXPECT_EQ(ReadHost(OutputFile()), xml);
+        EXPECT_EQ(ReadHost(ArchiveFile()), zip);
+        for (const auto& entry : fs::directory_iterator(dir_ / "c" / "VYST"))
+            EXPECT_FALSE(entry.is_directory()) << entry.path();
+    }
+    EXPECT_NE(std::string(savedPath).find('/'), std::string::npos);
+}
+
+// More forms than one package holds: the build stops naming who would be
+// left out; items of a personal number the employee file lacks are named
+// and stay out of the report's header.
+TEST_F(ReportXml, NothingIsLeftOutWithoutAWord) {
+    std::vector<tEmployee> staff;
+    std::vector<tJmhzItem> items = ReportItems();
+    for (int n = 1; n <= 1501; ++n) {
+        char no[6];
+        std::snprintf(no, sizeof no, "%05d", n);
+        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
+        e.oic = std::string(no) + "00000";
+        staff.push_back(e);
+        items.push_back(ItemRecord(no, "", "10053", "Malá"_cp));
+    }
+    WriteEmployees(staff);
+    const Status tooMany = Build(items);
+    EXPECT_FALSE(tooMany);
+    EXPECT_NE(tooMany.error().find("1501"), std::string::npos) << tooMany.error();
+    EXPECT_FALSE(fs::exists(OutputFile()));
+
+    WriteEmployees(Employees());
+    items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+    items.push_back(ItemRecord("00077", "", "10001", "ffffffff-ffff-4fff-8fff-ffffffffffff"));
+    ASSERT_TRUE(Build(items));
+    EXPECT_EQ(fJHXML().LeftOut(), (std::vector<std::string>{"00077"}));
+    EXPECT_EQ(ReadHost(OutputFile()).find("ffffffff"), std::string::npos);
+    EXPECT_TRUE(Valid(OutputFile()));
+}
+
+// The corrective report: only the chosen persons' forms, of type "O", and
+// the report level counting them.
+TEST_F(ReportXml, ACorrectiveReportCarriesOnlyTheChosenPersons) {
+    std::vector<tEmployee> staff;
+    std::vector<tJmhzItem> items = ReportItems();
+    items.push_back(ItemRecord("", "", "10015", "7"));
+    items.push_back(ItemRecord("", "", "10488", "7"));
+    for (int n = 1; n <= 5; ++n) {
+        const std::string no = "0000" + std::to_string(n);
+        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
+        e.oic = no + "00000";
+        staff.push_back(e);
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva" + std::string(n, 'a'), true)) items.push_back(i);
+    }
+    WriteEmployees(staff);
+    WriteItems("JHVYK0326.DTA", items);
+    fJHXML().keepComments = false;
+    const Status built = fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"),
+                                               .output = Output(),
+                                               .kind = JmhzReportKind::kCorrective,
+                                               .chosen = {"00002", "00004"}});
+    ASSERT_TRUE(built) << built.error();
+    const std::string xml = ReadHost(OutputFile());
+    EXPECT_TRUE(Valid(OutputFile()));
+    EXPECT_NE(xml.find("<typPodani>O</typPodani>"), std::string::npos);
+    EXPECT_NE(xml.find("<formularePocetVBaliku>4</formularePocetVBaliku>"), std::string::npos);
+    EXPECT_NE(xml.find("<formularePocetCelkem>4</formularePocetCelkem>"), std::string::npos);
+    EXPECT_EQ(xml.find("<typFormulare>R</typFormulare>"), std::string::npos);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(xml.find("<form:jmeno>Eva" + std::string(n, 'a') + "</form:jmeno>") != std::string::npos,
+                  n == 2 || n == 4)
+            << n;
+}
+
+// Two stations building at once, each its month into its own output: each
+// build works in a folder of its own, so another build's work folder beside
+// the same outputs is never touched and both outputs are right.
+TEST_F(ReportXml, TwoBuildsBesideEachOtherKeepToTheirOwnFiles) {
+    WriteEmployees(Employees());
+    const fs::path foreign = dir_ / "c" / "VYST" / "JH0badc0de";
+    fs::create_directories(foreign);
+    Write("c/VYST/JH0badc0de/HL_JMHZ.xml", "another station's half-written report");
+    std::vector<tJmhzItem> march = ReportItems(), april = ReportItems();
+    april[2] = ItemRecord("", "", "10010", "4");
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) {
+        march.push_back(i);
+        april.push_back(i);
+    }
+    WriteItems("JHVYK0426.DTA", april);
+    ASSERT_TRUE(Build(march));
+    ASSERT_TRUE(fJHXML().BuildReport({.items = DataPath("JHVYK0426.DTA"), .output = "c:\\VYST\\HL_0426.xml", .chosen = {}}));
+    EXPECT_NE(ReadHost(OutputFile()).find("<mesic>3</mesic>"), std::string::npos);
+    EXPECT_NE(ReadHost(dir_ / "c" / "VYST" / "HL_0426.xml").find("<mesic>4</mesic>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir_ / "c" / "VYST" / "HL_0426.ZIP"));
+    EXPECT_EQ(ReadHost(foreign / "HL_JMHZ.xml"), "another station's half-written report");
 }
 
 }  // namespace
