@@ -28,7 +28,8 @@ namespace {
 constexpr std::string_view kPlaceholder = "> ######## </";
 constexpr std::string_view kPersonMarker = "<!--ZAMESTNANEC 1-->";
 constexpr std::string_view kTemplateFolder = "\\MZ8\\JMHZ\\";
-// The schema holds at most this many persons' forms in one package.
+// The schema holds at most this many persons' forms in one package; more
+// are written in further packages.
 constexpr std::size_t kFormsInPackage = 1500;
 // The archiver's time: long enough for any report, short of a hang.
 constexpr int kArchiverTimeoutMs = 30 * 60 * 1000;
@@ -422,48 +423,31 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
         keys.push_back({id, CutBlanks(value)});
     }
 
-    std::size_t forms = 0;
-    for (const JhPerson& p : persons) forms += p.relations.size();
-    if (forms > kFormsInPackage) {
-        std::string names;
-        std::size_t counted = 0;
-        for (const JhPerson& p : persons)
-            for (const JhRelation& r : p.relations)
-                if (++counted > kFormsInPackage && names.size() < 200) names += " " + CutBlanks(r.employee);
-        return Status::Failed("Výkaz by měl "_cp + std::to_string(forms) + " formulářů, jeden balík jich unese " +
-                              std::to_string(kFormsInPackage) + "; nevejdou se:"_cp + names +
-                              ". Výkaz nebyl vytvořen."_cp);
-    }
-
-    // The document.
+    // The document: the persons' forms first, each relation one form; then
+    // the packages of at most 1,500 forms each, every package a document of
+    // its own with the report's header (the summary and the premium
+    // overview only in the first one).
     const tJmhzFillSwitches switches{keepPlaceholders, keepComments};
     const JhTemplates& t = *templates;
-    std::string xml;
     auto fill = [&](std::string_view name, const std::vector<tJmhzKeyLine>& keys, std::string* summary = nullptr) {
         return FillTemplateLines(t[name], keys, *concepts, switches, summary);
     };
     auto append = [&](std::vector<std::string>& into, const std::vector<std::string>& lines) {
         into.insert(into.end(), lines.begin(), lines.end());
     };
-    {
-        std::vector<std::string> head = PruneEmptyElementLines(fill("mPVhlav.MAT", header));
-        for (std::string& line : head) {
-            const std::size_t at = line.find("WINDOWS-1250");
-            if (at != std::string::npos) line.replace(at, 12, "utf-8");
-        }
-        JhAppendLines(xml, head);
-    }
+    std::vector<std::string> forms;
     for (std::size_t p = 0; p < persons.size(); ++p) {
         const JhPerson& person = persons[p];
+        if (p % 100 == 0) FlashMessage(FormatNum("#####", Real48(static_cast<long double>(p + 1))) + " zaměstnanec"_cp);
         for (std::size_t a = 0; a < person.relations.size(); ++a) {
             const JhRelation& relation = person.relations[a];
-            FlashMessage(FormatNum("#####", Real48(static_cast<long double>(p + 1))) + " zaměstnanec"_cp);
+            std::string form;
             std::string summary;
             std::vector<std::string> first = PruneEmptyElementLines(fill("mPVzamA.MAT", relation.keys, &summary));
             const std::string jm = JhSummaryValue(summary, "JM");
             const std::string pr = JhSummaryValue(summary, "PR");
             const bool primary = JhSummaryValue(summary, "PRIM") == "A";
-            std::string label = CutBlanks(FormatNum("####", Real48(static_cast<long double>(p + 1))));
+            std::string label = std::to_string(p + 1);
             if (a > 0) label += "-" + std::string(a < 10 ? "0" : "") + std::to_string(a);
             // A comment may not hold "--": the name is written without it.
             std::string names = pr + " " + jm;
@@ -473,7 +457,7 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
                 if (at != std::string::npos)
                     line.replace(at, kPersonMarker.size(), "<!-- ZAMESTNANEC " + label + " " + names + " -->");
             }
-            JhAppendLines(xml, first);
+            JhAppendLines(form, first);
             if (primary) {
                 std::vector<std::string> section = fill("mPVzamZecA.MAT", relation.keys);
                 if (!relation.children.empty()) {
@@ -486,20 +470,57 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
                 for (const auto& child : relation.children) append(section, fill("mPVRUCdi.MAT", child));
                 append(section, t["mPVRUD.MAT"]);
                 append(section, fill("mPVzamZecB.MAT", relation.keys));
-                JhAppendLines(xml, PruneEmptyElementLines(std::move(section)));
+                JhAppendLines(form, PruneEmptyElementLines(std::move(section)));
             }
-            JhAppendLines(xml, PruneEmptyElementLines(fill("mPVzamC.MAT", relation.keys)));
+            JhAppendLines(form, PruneEmptyElementLines(fill("mPVzamC.MAT", relation.keys)));
+            forms.push_back(std::move(form));
         }
     }
-    JhAppendLines(xml, t["mPVpata.MAT"]);
-    const std::string document = Cp1250ToUtf8(xml);
+    const std::size_t packages = forms.empty() ? 1 : (forms.size() + kFormsInPackage - 1) / kFormsInPackage;
+    std::vector<std::string> documents;
+    for (std::size_t k = 0; k < packages; ++k) {
+        const std::size_t from = k * kFormsInPackage, to = std::min(forms.size(), from + kFormsInPackage);
+        std::vector<tJmhzKeyLine> keys;
+        if (packages == 1) {
+            keys = header;
+        } else {
+            // The package's place and counts; the further packages carry the
+            // header's own elements only.
+            static constexpr std::string_view kOwnHeader[] = {"10001", "10007", "10221", "10010", "10011", "10005"};
+            for (const tJmhzKeyLine& key : header)
+                if (k == 0 || std::find(std::begin(kOwnHeader), std::end(kOwnHeader), key.id) != std::end(kOwnHeader))
+                    keys.push_back(key);
+            keys.push_back({"10002", std::to_string(k + 1)});
+            keys.push_back({"10003", std::to_string(packages)});
+            keys.push_back({"10015", std::to_string(to - from + (k == 0 ? 2 : 0))});
+            keys.push_back({"10488", std::to_string(forms.size() + 2)});
+        }
+        std::vector<std::string> head = PruneEmptyElementLines(fill("mPVhlav.MAT", keys));
+        for (std::string& line : head) {
+            const std::size_t at = line.find("WINDOWS-1250");
+            if (at != std::string::npos) line.replace(at, 12, "utf-8");
+        }
+        std::string xml;
+        JhAppendLines(xml, head);
+        for (std::size_t f = from; f < to; ++f) xml += forms[f];
+        JhAppendLines(xml, t["mPVpata.MAT"]);
+        documents.push_back(Cp1250ToUtf8(xml));
+    }
+    forms.clear();
+    forms.shrink_to_fit();
 
     // Written and packed in a work folder of this build beside the output,
-    // then put in place: the XML first, its archive after it.
+    // then put in place: the XML first, its archive after it. The further
+    // packages are named by the output with their number ("HL_JMHZ_2.xml").
     const std::string output = request.output;
     const std::size_t slash = output.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    std::vector<std::string> names{name};
+    for (std::size_t k = 2; k <= documents.size(); ++k)
+        names.push_back(dot == std::string::npos ? name + "_" + std::to_string(k)
+                                                 : name.substr(0, dot) + "_" + std::to_string(k) + name.substr(dot));
     const std::string archive = JmhzArchiveName(output);
     const std::string archiveName = archive.substr(folder.size());
     const std::string work = folder + "JH" + NewUuid().substr(0, 8) + "\\";
@@ -511,10 +532,13 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
             std::filesystem::remove_all(HostPath(path), ec);
         }
     } cleanUp{work};
-    if (int rc = WriteWholeFile(work + name, document); rc != 0)
-        return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + name), rc);
-    const int packed = os::RunArgumentsAndWait({"7z", "a", "-tzip", "-bd", "-y", archiveName, name}, HostPath(work),
-                                               kArchiverTimeoutMs);
+    for (std::size_t k = 0; k < documents.size(); ++k)
+        if (int rc = WriteWholeFile(work + names[k], documents[k]); rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + names[k]), rc);
+    documents.clear();
+    std::vector<std::string> command{"7z", "a", "-tzip", "-bd", "-y", archiveName};
+    command.insert(command.end(), names.begin(), names.end());
+    const int packed = os::RunArgumentsAndWait(command, HostPath(work), kArchiverTimeoutMs);
     if (packed == os::kNotStarted)
         return Status::Failed("Nelze spustit archivační program 7z; výkaz "_cp + ShownPath(output) +
                               " nebyl zapsán."_cp);
@@ -522,10 +546,12 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
         return Status::Failed("Archiv "_cp + ShownPath(archive) + " nebyl vytvořen (7z skončil s kódem "_cp +
                                   std::to_string(packed) + "); výkaz nebyl zapsán."_cp,
                               packed);
-    if (int rc = RenameReplace(work + name, output); rc != 0)
-        return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(output), rc);
+    for (const std::string& n : names)
+        if (int rc = RenameReplace(work + n, folder + n); rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(folder + n), rc);
     if (int rc = RenameReplace(work + archiveName, archive); rc != 0)
         return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(archive), rc);
+    packages_ = names.size();
     if (!left_out_.empty()) {
         std::string list;
         for (const std::string& e : left_out_) list += " " + e;

@@ -94,9 +94,12 @@ public:
     // The persons whose items were left out (personal numbers not in the
     // employee file), of the last build.
     const std::vector<std::string>& LeftOut() const { return left_out_; }
+    // The packages (documents) of the last good build.
+    std::size_t Packages() const { return packages_; }
 
 private:
     std::vector<std::string> left_out_;
+    std::size_t packages_ = 0;
 };
 
 TfJHXML& fJHXML();

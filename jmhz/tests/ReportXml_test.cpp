@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "jmhz/JHxml.h"
 #include "jmhz/tests/jmhz_fixture.h"
@@ -327,9 +328,10 @@ TEST_F(ReportXml, AFailedBuildLeavesTheLastOutputWhole) {
     EXPECT_NE(std::string(savedPath).find('/'), std::string::npos);
 }
 
-// More forms than one package holds: the build stops naming who would be
-// left out; items of a personal number the employee file lacks are named
-// and stay out of the report's header.
+// More forms than one package holds go into further packages, each a
+// document with its place and counts, all in the one archive; items of a
+// personal number the employee file lacks are named and stay out of the
+// report's header.
 TEST_F(ReportXml, NothingIsLeftOutWithoutAWord) {
     std::vector<tEmployee> staff;
     std::vector<tJmhzItem> items = ReportItems();
@@ -339,13 +341,25 @@ TEST_F(ReportXml, NothingIsLeftOutWithoutAWord) {
         tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
         e.oic = std::string(no) + "00000";
         staff.push_back(e);
-        items.push_back(ItemRecord(no, "", "10053", "Malá"_cp));
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva", true)) items.push_back(i);
     }
     WriteEmployees(staff);
-    const Status tooMany = Build(items);
-    EXPECT_FALSE(tooMany);
-    EXPECT_NE(tooMany.error().find("1501"), std::string::npos) << tooMany.error();
-    EXPECT_FALSE(fs::exists(OutputFile()));
+    const Status built = Build(items);
+    ASSERT_TRUE(built) << built.error();
+    EXPECT_EQ(fJHXML().Packages(), 2u);
+    const std::string first = ReadHost(OutputFile()), second = ReadHost(dir_ / "c" / "VYST" / "HL_JMHZ_2.xml");
+    for (const auto& [xml, place, count] : {std::tuple{first, "1", "1502"}, std::tuple{second, "2", "1"}}) {
+        SCOPED_TRACE(place);
+        EXPECT_NE(xml.find("<balikPoradi>" + std::string(place) + "</balikPoradi>"), std::string::npos);
+        EXPECT_NE(xml.find("<balikyPocet>2</balikyPocet>"), std::string::npos);
+        EXPECT_NE(xml.find("<formularePocetVBaliku>" + std::string(count) + "</formularePocetVBaliku>"),
+                  std::string::npos);
+        EXPECT_NE(xml.find("<formularePocetCelkem>1503</formularePocetCelkem>"), std::string::npos);
+    }
+    EXPECT_TRUE(Valid(OutputFile()));
+    EXPECT_TRUE(Valid(dir_ / "c" / "VYST" / "HL_JMHZ_2.xml"));
+    EXPECT_NE(second.find("ZAMESTNANEC 1501 "), std::string::npos);
+    EXPECT_EQ(ArchiveListing(), "Path = HL_JMHZ.xml\nPath = HL_JMHZ_2.xml\n");
 
     WriteEmployees(Employees());
     items = ReportItems();
