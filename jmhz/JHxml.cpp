@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "employees/Employee.h"
+#include "employees/pr_rol.h"
 #include "jmhz/JHcis.h"
 #include "platform/os/process.h"
 #include "services/codepage.h"
@@ -280,20 +281,47 @@ Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view outp
     request.items = std::string(items);
     request.output = std::string(output);
     if (kind == 2) {
-        // The persons of a corrective report: the data folder's list of
-        // personal numbers for the month ("JMHZPOD20<yymm>.PAR").
+        // The persons of a corrective report, marked in a pick list over a
+        // working copy of the employees in the station's working folder;
+        // the month's list "JMHZPOD20<yymm>.PAR" of the data folder, where
+        // there is one, narrows the copy to the persons it names.
+        request.kind = JmhzReportKind::kCorrective;
+        std::vector<tEmployee> staff;
+        ReadWholeRecords(DataPath("pr2000.dta"), staff);
         std::string name(items);
         const std::size_t slash = name.find_last_of("\\/");
         if (slash != std::string::npos) name.erase(0, slash + 1);
         const std::size_t dot = name.find('.');
-        const std::string yymm = dot != std::string::npos && dot >= 4 ? name.substr(dot - 4, 4) : std::string();
-        const std::string list = DataPath("JMHZPOD20" + yymm + ".PAR");
-        std::string text;
-        if (yymm.empty() || ReadWholeFile(list, text) != 0 || JhBlank(text))
-            return Status::Failed("Opravné hlášení: chybí seznam posílaných osob "_cp + ShownPath(list));
-        request.kind = JmhzReportKind::kCorrective;
-        for (const std::string& line : JhSplitLines(text))
-            if (!JhBlank(line)) request.chosen.push_back(JmhzEmployeeKey(line.substr(0, std::min<std::size_t>(5, line.size()))));
+        if (dot != std::string::npos && dot >= 4) {
+            std::string text;
+            if (ReadWholeFile(DataPath("JMHZPOD20" + name.substr(dot - 4, 4) + ".PAR"), text) == 0 && text.size() > 2) {
+                std::vector<std::string> listed;
+                for (const std::string& line : JhSplitLines(text))
+                    if (!JhBlank(line)) listed.push_back(FitText(line, 5));
+                const auto named = [&listed](const tEmployee& e) {
+                    return std::find(listed.begin(), listed.end(), FitText(e.personalNo.view(), 5)) != listed.end();
+                };
+                const auto end = std::stable_partition(staff.begin(), staff.end(), named);
+                if (end != staff.begin()) staff.erase(end, staff.end());
+            }
+        }
+        const std::string copy = ProgramCurrentFolder() + "PR20wrk.dta";
+        if (int rc = WriteWholeFile(copy, std::string_view(reinterpret_cast<const char*>(staff.data()),
+                                                           staff.size() * sizeof(tEmployee)));
+            rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(copy), rc);
+        ShowMessage("Opravné hlášení, označte [Ins] posílané osoby "_cp);
+        Tfpr_rol& pick = fpr_rol();
+        pick.OpenList("=" + copy);
+        pick.ShowModal();
+        for (int row = 1; row <= pick.GetRowCount(); ++row) {
+            if (!pick.IsRowMarked(row)) continue;
+            pick.ReadRecord(row);
+            request.chosen.push_back(JmhzEmployeeKey(pick.Record().personalNo.view()));
+        }
+        pick.Finish();
+        if (request.chosen.empty())
+            return Status::Failed("Opravné hlášení: není označena žádná osoba, výkaz nebyl vytvořen."_cp);
     }
     const Status built = BuildReport(request);
     FlashClose();

@@ -16,6 +16,8 @@
 
 #include "jmhz/JHxml.h"
 #include "jmhz/tests/jmhz_fixture.h"
+#include "platform/forms/keys.h"
+#include "ui/dialogs/Vyber_.h"
 #include "services/common/ModuleRegistry.h"
 #include "ui/base/Handovers.h"
 
@@ -403,6 +405,58 @@ TEST_F(ReportXml, ACorrectiveReportCarriesOnlyTheChosenPersons) {
         EXPECT_EQ(xml.find("<form:jmeno>Eva" + std::string(n, 'a') + "</form:jmeno>") != std::string::npos,
                   n == 2 || n == 4)
             << n;
+}
+
+// The corrective report asked from the kind's choice: the persons marked
+// with Ins in the pick list, of all employees or of those the month's list
+// names.
+TEST_F(ReportXml, TheCorrectiveReportsPersonsAreMarkedInThePickList) {
+    std::vector<tEmployee> staff;
+    std::vector<tJmhzItem> items = ReportItems();
+    for (int n = 1; n <= 5; ++n) {
+        const std::string no = "0000" + std::to_string(n);
+        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
+        e.oic = no + "00000";
+        staff.push_back(e);
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva" + std::string(n, 'a'), true)) items.push_back(i);
+    }
+    WriteEmployees(staff);
+    WriteItems("JHVYK0326.DTA", items);
+    struct Case {
+        const char* what;
+        std::string list;  // "JMHZPOD200326.PAR"
+        std::vector<int> keys;
+        std::vector<int> sent;
+    };
+    using namespace forms;
+    const Case cases[] = {
+        {"all employees, the second and the fourth marked", "", {kVkDown, kVkInsert, kVkDown, kVkInsert}, {2, 4}},
+        {"the list names the fifth and the third: the first row is the third", "00005\r\n00003\r\n", {kVkInsert}, {3}},
+        {"nothing marked: nothing built", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("data/JMHZPOD200326.PAR", c.list);
+        fs::remove(OutputFile());
+        PresetChoice("Zvolte typ hlášení"_cp, 1);  // the list opens on the kind chosen last
+        rig.script.Key(kVkDown).Key(kVkReturn);   // "Opravné"
+        rig.script.Key(kVkHome);  // the list opens on its last row
+        for (int key : c.keys) rig.script.Key(key);
+        rig.script.Key(kVkEscape);
+        const Status built = fJHXML().BuildMonthlyReport(DataPath("JHVYK0326.DTA"), Output());
+        EXPECT_TRUE(rig.script.Finished());
+        ASSERT_EQ(static_cast<bool>(built), !c.sent.empty()) << Cp1250ToUtf8(built.error());
+        if (c.sent.empty()) {
+            EXPECT_FALSE(fs::exists(OutputFile()));
+            continue;
+        }
+        const std::string xml = ReadHost(OutputFile());
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(xml.find("<form:jmeno>Eva" + std::string(n, 'a') + "</form:jmeno>") != std::string::npos,
+                      std::find(c.sent.begin(), c.sent.end(), n) != c.sent.end())
+                << n;
+        EXPECT_TRUE(Valid(OutputFile()));
+    }
 }
 
 // Two stations building at once, each its month into its own output: each
