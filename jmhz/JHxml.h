@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "jmhz/JHvyk2.h"
@@ -57,6 +58,16 @@ struct tJmhzFillSwitches {
 std::vector<std::string> FillTemplateLines(const std::vector<std::string>& templateLines,
                                            const std::vector<tJmhzKeyLine>& keys, const tJmhzConcepts& concepts,
                                            tJmhzFillSwitches switches, std::string* summary);
+// A template's lines with the lines each ID fills, found once.
+struct tJmhzTemplate {
+    explicit tJmhzTemplate(std::vector<std::string> templateLines);
+    std::vector<std::string> lines;
+    std::unordered_map<std::string, std::vector<std::size_t>> filledBy;
+};
+std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys,
+                                      const tJmhzConcepts& concepts, tJmhzFillSwitches switches,
+                                      std::string* summary);
+
 // Elements without content left out, and the containers left empty by that,
 // up to the outermost one; comment lines are passed over.
 std::vector<std::string> PruneEmptyElementLines(std::vector<std::string> lines);

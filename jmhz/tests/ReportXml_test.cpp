@@ -4,6 +4,7 @@
 // and the failures that must leave the old output whole.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,9 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "jmhz/JHxml.h"
 #include "jmhz/tests/jmhz_fixture.h"
@@ -28,13 +32,13 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 template <class T>
-std::vector<T> ReadRecordsOf(const std::string& bytes) {
+std::vector<T> ReportRecordsOf(const std::string& bytes) {
     std::vector<T> v(bytes.size() / sizeof(T));
     if (!v.empty()) std::memcpy(static_cast<void*>(v.data()), bytes.data(), v.size() * sizeof(T));
     return v;
 }
 
-const tJmhzConcepts kRuleConcepts = {
+const tJmhzConcepts kReportRuleConcepts = {
     {"10001", {.mandatory = true, .defaultValue = "0", .summary = false, .inMonthlyReport = true}},
     {"10002", {.mandatory = false, .defaultValue = "", .summary = false, .inMonthlyReport = true}},
     {"10003", {.mandatory = true, .defaultValue = "", .summary = false, .inMonthlyReport = true}},
@@ -82,13 +86,13 @@ TEST(ReportTemplateFill, LinesOfATemplateBecomeLinesOfTheFragment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(FillTemplateLines(c.tmpl, c.keys, kRuleConcepts, c.switches, nullptr), c.want);
+        EXPECT_EQ(FillTemplateLines(c.tmpl, c.keys, kReportRuleConcepts, c.switches, nullptr), c.want);
     }
 }
 
 TEST(ReportTemplateFill, TheSummaryNamesThePersonAndAPrimaryRelation) {
     std::string summary;
-    FillTemplateLines({"<a>"}, {{"10495", "true"}, {"10054", "Jan"}, {"10053", "Malý"_cp}}, kRuleConcepts, {}, &summary);
+    FillTemplateLines({"<a>"}, {{"10495", "true"}, {"10054", "Jan"}, {"10053", "Malý"_cp}}, kReportRuleConcepts, {}, &summary);
     EXPECT_EQ(summary, "PRIM:A; JM:Jan; PR:Malý; "_cp);
 }
 
@@ -287,7 +291,7 @@ TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
     EXPECT_NE(xml.find("<form:datumNarozeni>2015-01-03</form:datumNarozeni>"), std::string::npos);
     // The persons as the extended items name them: OIČ, or the birth number.
     std::set<std::string> persons;
-    for (const tJmhzItemEx& x : ReadRecordsOf<tJmhzItemEx>(ReadHost(dir_ / "JHVYK1.dta"))) persons.insert(x.oic.str());
+    for (const tJmhzItemEx& x : ReportRecordsOf<tJmhzItemEx>(ReadHost(dir_ / "JHVYK1.dta"))) persons.insert(x.oic.str());
     EXPECT_EQ(persons, (std::set<std::string>{"          ", "1234567890", "8503051234"}));
 }
 
@@ -328,6 +332,41 @@ TEST_F(ReportXml, AFailedBuildLeavesTheLastOutputWhole) {
             EXPECT_FALSE(entry.is_directory()) << entry.path();
     }
     EXPECT_NE(std::string(savedPath).find('/'), std::string::npos);
+}
+
+// A build killed while it packs (the archiver ends the building process):
+// the output and the archive of the build before are whole and unchanged.
+TEST_F(ReportXml, ABuildKilledWhileItPacksLeavesTheLastOutputWhole) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+    ASSERT_TRUE(Build(items));
+    const std::string xml = ReadHost(OutputFile()), zip = ReadHost(ArchiveFile());
+    const fs::path bin = dir_ / "killer";
+    fs::create_directories(bin);
+    {
+        std::ofstream script(bin / "7z");
+        script << "#!/bin/sh\nkill -9 $PPID\nexit 0\n";
+    }
+    fs::permissions(bin / "7z", fs::perms::owner_all);
+    items[2] = ItemRecord("", "", "10010", "4");  // another month
+    WriteItems("JHVYK0326.DTA", items);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("PATH", bin.c_str(), 1);
+        fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"), .output = Output(), .chosen = {}});
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(ReadHost(OutputFile()), xml);
+    EXPECT_EQ(ReadHost(ArchiveFile()), zip);
+    // The next build does not mind the killed one's folder.
+    ASSERT_TRUE(Build(items));
+    EXPECT_NE(ReadHost(OutputFile()).find("<mesic>4</mesic>"), std::string::npos);
 }
 
 // More forms than one package holds go into further packages, each a
