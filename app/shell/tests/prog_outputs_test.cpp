@@ -388,17 +388,16 @@ protected:
 // A build that failed says why and offers no sending; a cancelled one
 // (a failure without text) says nothing.
 TEST_F(UnifiedReport, AFailedBuildIsNotOfferedForSending) {
-    for (const std::string& text : {"Chybí šablona"_cp, std::string()}) {
+    for (const std::string& text : {std::string(), "Chybí šablona"_cp}) {
         SCOPED_TRACE(text);
         failure_ = Status::Failed(text);
         trail_.clear();
         PickItems(rig_.script);
         rig_.script.Key(forms::FunctionKey(2));
-        if (!text.empty()) Box(rig_.script, text);
         UnifiedReportCommand();
         EXPECT_TRUE(rig_.script.Finished());
         EXPECT_EQ(trail_.size(), 2u);
-        EXPECT_FALSE(rig_.script.Shows("Vytvořen soubor"_cp));
+        EXPECT_EQ(Messages(), text.empty() ? Lines{} : Lines{text});
     }
 }
 
