@@ -242,7 +242,7 @@ TEST_F(ReportXml, ValuesAreEscapedOnceAndRecodedWhole) {
     for (const tJmhzItem& i : PersonItems("00001", "Müßig – Beneš & <Syn> &amp;"_cp, "Anna", true)) items.push_back(i);
     ASSERT_TRUE(Build(items));
     const std::string xml = ReadHost(OutputFile());
-    EXPECT_NE(xml.find("<form:prijmeni>Müßig – Beneš &amp; &lt;Syn&gt; &amp;amp;</form:prijmeni>"), std::string::npos);
+    EXPECT_NE(xml.find(Cp1250ToUtf8("<form:prijmeni>Müßig – Beneš &amp; &lt;Syn&gt; &amp;amp;</form:prijmeni>"_cp)), std::string::npos);
     EXPECT_EQ(std::system(("iconv -f utf-8 -t utf-16 " + OutputFile().string() + " >/dev/null 2>&1").c_str()), 0);
     EXPECT_EQ(std::system(("xmllint --noout " + OutputFile().string()).c_str()), 0);
 }
@@ -265,7 +265,7 @@ TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
     for (const auto& [no, primary] : {std::pair{"00003", false}, {"00001", true}, {"00004", false}, {"00002", true}})
         for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva", primary)) items.push_back(i);
     for (const char* child : {"1", "2", "3"})
-        for (const auto& [id, value] : {std::pair{"10431", "Petr"}, {"10432", "Malý"}, {"10433", "2015-01-0"},
+        for (const auto& [id, value] : {std::pair{"10431", "Petr"}, {"10432", "Maly"}, {"10433", "2015-01-0"},
                                         {"10439", "false"}, {"10440", "1"}})
             items.push_back(ItemRecord("00001", child, id, std::string(value) + (id == std::string("10433") ? child : "")));
     ASSERT_TRUE(Build(items, true));
@@ -277,8 +277,8 @@ TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
         return n;
     };
     EXPECT_EQ(count("<formularOsoby>"), 4u);
-    const std::size_t first = xml.find("<!-- ZAMESTNANEC 1 Malá Eva -->"), second = xml.find("<!-- ZAMESTNANEC 1-01 Malá Eva -->"),
-                      third = xml.find("<!-- ZAMESTNANEC 1-02 Malá Eva -->"), other = xml.find("<!-- ZAMESTNANEC 2 Malá Eva -->");
+    const std::size_t first = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 1 Malá Eva -->"_cp)), second = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 1-01 Malá Eva -->"_cp)),
+                      third = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 1-02 Malá Eva -->"_cp)), other = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 2 Malá Eva -->"_cp));
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(second, std::string::npos);
     ASSERT_NE(third, std::string::npos);
