@@ -1,6 +1,7 @@
 #include "jmhz/Install.h"
 
 #include "jmhz/ItemList.h"
+#include "jmhz/JHxml.h"
 #include "jmhz/PrDod.h"
 #include "services/common/ModuleRegistry.h"
 #include "ui/base/Handovers.h"
@@ -17,6 +18,7 @@ void InstallUnifiedReportWindows() {
         fPrDod().OpenAddenda();
         return &fPrDod();
     });
+    InstallUnifiedReportBuilder();
 }
 
 }  // namespace zido

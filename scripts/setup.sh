@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache lld
   libncurses-dev libcairo2-dev libjpeg62-turbo-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux arj 7zip curl poppler-utils libxml2-utils
+  tmux arj 7zip p7zip-full curl poppler-utils libxml2-utils
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 

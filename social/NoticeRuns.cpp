@@ -215,7 +215,10 @@ void TfMzSocP09::RegistrationRun(int answer) {
                       .blankName = "prsocp_JMHZ"});
     if (!out) return;
     auto run = *build;
-    run(itemsPath, out->file);
+    if (const Status built = run(itemsPath, out->file); !built) {
+        if (!built.error().empty()) ShowMessage(built.error());
+        return;
+    }
     OfferSubmission("Vytvořen soubor "_cp + out->file + " - " +
                         RemoveBlanks(FormatNum("#####", Real48(static_cast<long double>(IncludedCount)))) + " prac.",
                     "Načíst přes e-portál ČSSZ "_cp);

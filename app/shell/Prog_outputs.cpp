@@ -187,7 +187,11 @@ void UnifiedReportCommand() {
     if (!out) return;
 
     (*notes)(1);
-    (*build)(*items, out->file);
+    const Status built = (*build)(*items, out->file);
+    if (!built) {
+        if (!built.error().empty()) ShowMessage(built.error());
+        return;
+    }
     OfferSubmission("Vytvořen soubor "_cp + out->file + " - " + out->name, "Načíst přes e-portál ČSSZ "_cp);
 }
 

@@ -495,6 +495,7 @@ TEST_F(NoticeRegister, TheRegistrationHandsTheItemsToTheBuilder) {
     Modules().Register(handover::kBuildRegistration,
                        [&built](std::string_view items, std::string_view output) {
                            built = std::string(items) + " -> " + std::string(output);
+                           return Status{};
                        });
     ScopeExit forget([] { Modules().Remove(handover::kBuildRegistration.name); });
     // The place as offered, then "Zatím neodesílat".

@@ -185,11 +185,14 @@ inline constexpr Handover<void(std::string_view record)> kSurveyCompanyRecord{"f
 inline constexpr Handover<Action> kSurveyOutput{"TfISCPMP09.FormActivate"};  // "mi.txt", "mp.txt" in the data folder
 // Unified monthly report.
 inline constexpr Handover<void(int)> kReportBuilderNotes{"fJHXML.Notes"};  // 1: the XML builder writes its notes
-inline constexpr Handover<void(std::string_view items, std::string_view output)> kBuildMonthlyReport{
-    "TfJHXML.BuildMonthlyReport"};  // the XML of an item file "JHVYK????.dta" into the output file
+// The XML of an item file "JHVYK????.dta" into the output file; a failure
+// carries its text (none when the user cancelled), and only a good build is
+// offered for sending.
+inline constexpr Handover<Status(std::string_view items, std::string_view output)> kBuildMonthlyReport{
+    "TfJHXML.BuildMonthlyReport"};
 // The registration XML of the notices of start and end of employment from
 // an item file ("JHPrihl.DTA") into the output file.
-inline constexpr Handover<void(std::string_view items, std::string_view output)> kBuildRegistration{
+inline constexpr Handover<Status(std::string_view items, std::string_view output)> kBuildRegistration{
     "TfJHXML.BuildRegistration"};
 inline constexpr Handover<ListSetupOf> kUnifiedItems{"TfJHvyk.OpenItems"};  // the item editor over "=" + a full path
 // Payroll reports and certificates: the labour-office page filled from "urprace.dta".

@@ -370,6 +370,7 @@ protected:
         Modules().Register(handover::kReportBuilderNotes, [this](int on) { trail_.push_back("notes " + std::to_string(on)); });
         Modules().Register(handover::kBuildMonthlyReport, [this](std::string_view items, std::string_view output) {
             trail_.push_back("build " + std::string(items) + " " + std::string(output));
+            return failure_;
         });
     }
     // Picks the item file in the chooser by its name.
@@ -381,7 +382,24 @@ protected:
          }).Key(kVkReturn);
     }
     std::vector<std::string> trail_;
+    Status failure_;
 };
+
+// A build that failed says why and offers no sending; a cancelled one
+// (a failure without text) says nothing.
+TEST_F(UnifiedReport, AFailedBuildIsNotOfferedForSending) {
+    for (const std::string& text : {std::string(), "Chybí šablona"_cp}) {
+        SCOPED_TRACE(text);
+        failure_ = Status::Failed(text);
+        trail_.clear();
+        PickItems(rig_.script);
+        rig_.script.Key(forms::FunctionKey(2));
+        UnifiedReportCommand();
+        EXPECT_TRUE(rig_.script.Finished());
+        EXPECT_EQ(trail_.size(), 2u);
+        EXPECT_EQ(Messages(), text.empty() ? Lines{} : Lines{text});
+    }
+}
 
 TEST_F(UnifiedReport, BuildsTheXmlIntoTheNamedFileAndOffersTheWaysOfSending) {
     struct Case {

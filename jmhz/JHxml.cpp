@@ -1,0 +1,650 @@
+#include "jmhz/JHxml.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "employees/Employee.h"
+#include "employees/pr_rol.h"
+#include "jmhz/JHcis.h"
+#include "platform/os/process.h"
+#include "services/codepage.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/fileops.h"
+#include "services/common/numbers.h"
+#include "services/common/message.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/common/xml.h"
+#include "services/cp.h"
+#include "ui/base/Handovers.h"
+#include "ui/dialogs/Blik.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::string_view kJhPlaceholder = "> ######## </";
+constexpr std::string_view kJhPersonMarker = "<!--ZAMESTNANEC 1-->";
+constexpr std::string_view kJhTemplateFolder = "\\MZ8\\JMHZ\\";
+// The schema holds at most this many persons' forms in one package; more
+// are written in further packages.
+constexpr std::size_t kJhFormsInPackage = 1500;
+// The archiver's time: long enough for any report, short of a hang.
+constexpr int kJhArchiverTimeoutMs = 30 * 60 * 1000;
+
+bool JhBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+std::vector<std::string> JhSplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+void JhAppendLines(std::string& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (JhBlank(line)) continue;
+        out += line;
+        out += "\r\n";
+    }
+}
+
+// The value of "KEY:" in the person's summary ("PRIM:A; JM:Jan; PR:Novák; ").
+std::string JhSummaryValue(std::string_view summary, std::string_view key) {
+    const std::string want = std::string(key) + ":";
+    std::size_t at = 0;
+    while (at < summary.size()) {
+        std::size_t end = summary.find(';', at);
+        if (end == std::string_view::npos) end = summary.size();
+        const std::string part = CutBlanks(summary.substr(at, end - at));
+        if (part.starts_with(want)) return CutBlanks(std::string_view(part).substr(want.size()));
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+tJmhzTemplate::tJmhzTemplate(std::vector<std::string> templateLines) : lines(std::move(templateLines)) {
+    // The lines filled by each ID: the line before its marker.
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::size_t open = lines[n].find("<!--");
+        if (open == std::string::npos || lines[n].size() < open + 4 + 5) continue;
+        if (lines[n].compare(open + 9, 3, "-->") != 0) continue;
+        filledBy[lines[n].substr(open + 4, 5)].push_back(n - 1);
+    }
+}
+
+std::vector<std::string> FillTemplateLines(const std::vector<std::string>& templateLines,
+                                           const std::vector<tJmhzKeyLine>& keys, const tJmhzConcepts& concepts,
+                                           tJmhzFillSwitches switches, std::string* summary) {
+    return FillTemplate(tJmhzTemplate(templateLines), keys, concepts, switches, summary);
+}
+
+std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys,
+                                      const tJmhzConcepts& concepts, tJmhzFillSwitches switches,
+                                      std::string* summary) {
+    std::vector<std::string> lines = prepared.lines;
+    const auto& filledBy = prepared.filledBy;
+    if (summary) summary->clear();
+    for (const tJmhzKeyLine& key : keys) {
+        std::string value = key.value;
+        if (summary) {
+            if (key.id == "10495" && value == "true") *summary += "PRIM:A; ";
+            if (key.id == "10054") *summary += "JM:" + value + "; ";
+            if (key.id == "10053") *summary += "PR:" + value + "; ";
+        }
+        if (value.empty()) {
+            const auto c = concepts.find(key.id);
+            if (c != concepts.end() && c->second.mandatory) value = CutBlanks(c->second.defaultValue);
+        }
+        const auto at = filledBy.find(key.id);
+        if (at == filledBy.end()) continue;
+        const std::string escaped = XmlEscape(value);
+        for (std::size_t n : at->second) {
+            std::string& line = lines[n];
+            const std::size_t gt = line.find('>');
+            const std::size_t close = line.find("</");
+            if (gt == std::string::npos || close == std::string::npos || gt > close) continue;
+            line.replace(gt + 1, close - gt - 1, escaped);
+        }
+    }
+    if (!switches.keepPlaceholders) {
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const std::size_t at = lines[n].find(kJhPlaceholder);
+            if (at == std::string::npos) continue;
+            std::string id;
+            if (n + 1 < lines.size()) {
+                const std::size_t open = lines[n + 1].find("<!--");
+                const std::size_t close = lines[n + 1].find("-->");
+                if (open != std::string::npos && close != std::string::npos && open < close)
+                    id = lines[n + 1].substr(open + 4, 5);
+            }
+            const auto c = id.empty() ? concepts.end() : concepts.find(id);
+            if (c != concepts.end() && c->second.mandatory) {
+                lines[n].replace(at + 1, kJhPlaceholder.size() - 3, XmlEscape(CutBlanks(c->second.defaultValue)));
+            } else {
+                lines[n].clear();
+                if (n + 1 < lines.size()) lines[n + 1].clear();
+            }
+        }
+    }
+    if (!switches.keepComments) {
+        bool inside = false;
+        for (std::string& line : lines) {
+            const std::size_t open = line.find("<!--");
+            const std::size_t close = line.find("-->");
+            if (open != std::string::npos && close != std::string::npos && open < close) {
+                if (line.compare(open + 4, 11, "ZAMESTNANEC") != 0) line.clear();
+            } else if (open != std::string::npos) {
+                line.clear();
+                inside = true;
+            } else if (close != std::string::npos) {
+                line.clear();
+                inside = false;
+            } else if (inside) {
+                line.clear();
+            }
+        }
+    }
+    std::vector<std::string> out;
+    for (std::string& line : lines)
+        if (!JhBlank(line)) out.push_back(std::move(line));
+    return out;
+}
+
+std::vector<std::string> PruneEmptyElementLines(std::vector<std::string> lines) {
+    struct Open {
+        std::size_t line;
+        bool empty;
+    };
+    std::vector<Open> stack;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (line.find("<!--") != std::string::npos) continue;
+        const std::size_t lt = line.find('<');
+        if (lt == std::string::npos) continue;
+        const std::size_t end = line.find("</");
+        if (end == std::string::npos) {
+            stack.push_back({n, true});
+        } else if (end == lt) {
+            if (!stack.empty()) {
+                if (stack.back().empty)
+                    for (std::size_t k = stack.back().line; k <= n; ++k) lines[k].clear();
+                stack.pop_back();
+            }
+        } else {
+            const std::size_t gt = line.find('>');
+            const std::size_t next = gt == std::string::npos ? std::string::npos : line.find('<', gt);
+            const bool blank = gt == std::string::npos || next == std::string::npos ||
+                               JhBlank(std::string_view(line).substr(gt + 1, next - gt - 1));
+            if (blank)
+                lines[n].clear();
+            else
+                for (Open& o : stack) o.empty = false;
+        }
+    }
+    std::vector<std::string> out;
+    for (std::string& line : lines)
+        if (!JhBlank(line)) out.push_back(std::move(line));
+    return out;
+}
+
+std::string JmhzArchiveName(std::string_view output) {
+    const std::size_t slash = output.find_last_of("\\/");
+    const std::size_t dot = output.rfind('.');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
+        return std::string(output.substr(0, dot)) + ".ZIP";
+    return std::string(output) + ".ZIP";
+}
+
+namespace {
+
+struct JhTemplates {
+    std::map<std::string, tJmhzTemplate, std::less<>> byName;
+    const tJmhzTemplate& operator[](std::string_view name) const { return byName.find(name)->second; }
+};
+
+constexpr std::string_view kJhTemplateNames[] = {
+    "mPVhlav.MAT",    "mPVzamA.MAT",     "mPVzamZecA.MAT", "mPVdetiHlav.MAT", "mPVdetiStred.MAT",
+    "mPVdetiPata.MAT", "mPVzamProhl.mat", "mPVRUA.MAT",     "mPVRUCdi.MAT",    "mPVRUD.MAT",
+    "mPVzamZecB.MAT", "mPVzamC.MAT",     "mPVpata.MAT"};
+
+Result<JhTemplates> JhReadTemplates() {
+    JhTemplates t;
+    for (std::string_view name : kJhTemplateNames) {
+        const std::string path = ProgPath(std::string(kJhTemplateFolder) + std::string(name));
+        std::string text;
+        if (ReadWholeFile(path, text) != 0 || JhBlank(text))
+            return Status::Failed("Chybí šablona výkazu JMHZ "_cp + ShownPath(path));
+        t.byName.emplace(std::string(name), tJmhzTemplate(JhSplitLines(text)));
+    }
+    return t;
+}
+
+Result<tJmhzConcepts> JhReadConcepts() {
+    if (Status s = fJHcis().OpenConcepts(); !s) return s;
+    fJHcis().Finish();
+    std::vector<tConcept> records;
+    const std::string path = ProgPath(kConceptListFile);
+    if (ReadWholeRecords(path, records) != 0 || records.empty())
+        return Status::Failed("Chybí seznam pojmů JMHZ "_cp + ShownPath(path));
+    tJmhzConcepts concepts;
+    for (const tConcept& c : records) {
+        const std::string id = c.conceptId.str();
+        if (id == "00000") continue;
+        tJmhzConceptUse& use = concepts[id];
+        use.mandatory = StrToFloatLoose(c.mandatory.view()) != 0;
+        use.defaultValue = CutBlanks(c.defaultValue.view());
+        use.summary = c.summary.view() == "x";
+        use.inMonthlyReport = c.inMonthlyReport.view() == "1";
+    }
+    return concepts;
+}
+
+// One relation: its key lines and its children's.
+struct JhRelation {
+    std::string employee;
+    std::vector<tJmhzKeyLine> keys;
+    std::vector<std::vector<tJmhzKeyLine>> children;
+};
+struct JhPerson {
+    std::vector<JhRelation> relations;
+};
+
+std::string JhVersionOf(const std::vector<std::string>& header) {
+    for (const std::string& line : header) {
+        const std::size_t at = line.find("verze=\"");
+        if (at == std::string::npos) continue;
+        const std::size_t end = line.find('"', at + 7);
+        if (end != std::string::npos) return line.substr(at + 7, end - at - 7);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string JmhzTemplateVersion() {
+    std::string text;
+    ReadWholeFile(ProgPath(std::string(kJhTemplateFolder) + "mPVhlav.MAT"), text);
+    return JhVersionOf(JhSplitLines(text));
+}
+
+TfJHXML::TfJHXML() = default;
+
+Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view output) {
+    const int kind = ChooseFromList(10, 10, NoHelp, {"Řádné"_cp, "Opravné"_cp}, "Zvolte typ hlášení"_cp);
+    if (kind != 1 && kind != 2) return Status::Failed({});
+    tJmhzReportRequest request;
+    request.items = std::string(items);
+    request.output = std::string(output);
+    if (kind == 2) {
+        // The persons of a corrective report, marked in a pick list over a
+        // working copy of the employees in the station's working folder;
+        // the month's list "JMHZPOD20<yymm>.PAR" of the data folder, where
+        // there is one, narrows the copy to the persons it names.
+        request.kind = JmhzReportKind::kCorrective;
+        std::vector<tEmployee> staff;
+        ReadWholeRecords(DataPath("pr2000.dta"), staff);
+        std::string name(items);
+        const std::size_t slash = name.find_last_of("\\/");
+        if (slash != std::string::npos) name.erase(0, slash + 1);
+        const std::size_t dot = name.find('.');
+        if (dot != std::string::npos && dot >= 4) {
+            std::string text;
+            if (ReadWholeFile(DataPath("JMHZPOD20" + name.substr(dot - 4, 4) + ".PAR"), text) == 0 && text.size() > 2) {
+                std::vector<std::string> listed;
+                for (const std::string& line : JhSplitLines(text))
+                    if (!JhBlank(line)) listed.push_back(FitText(line, 5));
+                const auto named = [&listed](const tEmployee& e) {
+                    return std::find(listed.begin(), listed.end(), FitText(e.personalNo.view(), 5)) != listed.end();
+                };
+                const auto end = std::stable_partition(staff.begin(), staff.end(), named);
+                if (end != staff.begin()) staff.erase(end, staff.end());
+            }
+        }
+        const std::string copy = ProgramCurrentFolder() + "PR20wrk.dta";
+        if (int rc = WriteWholeFile(copy, std::string_view(reinterpret_cast<const char*>(staff.data()),
+                                                           staff.size() * sizeof(tEmployee)));
+            rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(copy), rc);
+        ShowMessage("Opravné hlášení, označte [Ins] posílané osoby "_cp);
+        Tfpr_rol& pick = fpr_rol();
+        pick.OpenList("=" + copy);
+        pick.ShowModal();
+        for (int row = 1; row <= pick.GetRowCount(); ++row) {
+            if (!pick.IsRowMarked(row)) continue;
+            pick.ReadRecord(row);
+            request.chosen.push_back(JmhzEmployeeKey(pick.Record().personalNo.view()));
+        }
+        pick.Finish();
+        if (request.chosen.empty())
+            return Status::Failed("Opravné hlášení: není označena žádná osoba, výkaz nebyl vytvořen."_cp);
+    }
+    const Status built = BuildReport(request);
+    FlashClose();
+    if (built) ShowMessage("Výkaz "_cp + request.output + " je hotový (šablony verze "_cp + JmhzTemplateVersion() + ")");
+    return built;
+}
+
+Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
+    left_out_.clear();
+    std::vector<tJmhzItem> items;
+    if (int rc = ReadWholeRecords(request.items, items); rc != 0)
+        return Status::Failed("Nelze číst soubor "_cp + ShownPath(request.items), rc);
+    if (items.empty())
+        return Status::Failed("Soubor "_cp + ShownPath(request.items) +
+                              " neobsahuje žádné položky; výkaz nebyl vytvořen."_cp);
+    Result<JhTemplates> templates = JhReadTemplates();
+    if (!templates) return templates.status();
+    Result<tJmhzConcepts> concepts = JhReadConcepts();
+    if (!concepts) return concepts.status();
+
+    // The employees' identifiers and agreement codes.
+    std::vector<tEmployee> employees;
+    ReadWholeRecords(DataPath("pr2000.dta"), employees);
+    struct JhWho {
+        std::string oic;
+        std::string agreement;
+    };
+    std::unordered_map<std::string, JhWho> who;
+    for (const tEmployee& e : employees) {
+        const std::string no = e.personalNo.str();
+        if (who.contains(no)) continue;
+        std::string id = CutBlanksRight(e.oic.view()).empty() ? BirthNumberDigits(e) : e.oic.str();
+        id.resize(10, ' ');
+        const std::string kind = e.activityKind.str();
+        std::string agreement = kind.empty() ? std::string(" ") : kind.substr(0, 1);
+        if (StrToFloatLoose(kind.substr(0, std::min<std::size_t>(2, kind.size()))) == 11 && kind.size() >= 4)
+            agreement = kind.substr(3, 1);
+        who[no] = {std::move(id), std::move(agreement)};
+    }
+    const bool corrective = request.kind == JmhzReportKind::kCorrective;
+    auto chosen = [&](const std::string& employee) {
+        return std::find(request.chosen.begin(), request.chosen.end(), employee) != request.chosen.end();
+    };
+
+    // The extended items, sorted by person, agreement, employee, child, ID.
+    std::vector<tJmhzItemEx> extended;
+    extended.reserve(items.size());
+    for (const tJmhzItem& item : items) {
+        const std::string id = item.itemId.str();
+        if (JhBlank(id)) continue;  // a deleted record
+        tJmhzItemEx x{};
+        const std::string employee = item.employee.str();
+        const auto w = who.find(employee);
+        if (JhBlank(employee)) {
+            x.oic = std::string(10, ' ');
+            x.agreement = " ";
+        } else if (w == who.end()) {
+            // Items of a personal number the employee file does not hold
+            // belong to no person of the report: named, never put in the
+            // report's header.
+            if (left_out_.empty() || left_out_.back() != CutBlanks(employee)) left_out_.push_back(CutBlanks(employee));
+            continue;
+        } else {
+            x.oic = w->second.oic;
+            x.agreement = w->second.agreement;
+        }
+        const auto c = concepts->find(id);
+        x.employee = c != concepts->end() && c->second.summary && !JhBlank(employee) ? std::string("zzzzz") : employee;
+        x.child = item.child.str().empty() ? std::string(" ") : item.child.str();
+        x.itemId = id;
+        x.value = item.value.str();
+        extended.push_back(x);
+    }
+    {
+        // The keys made once, the records put in their order after.
+        struct JhOrder {
+            std::array<char, 22> key;
+            std::uint32_t at;
+        };
+        const auto put = [](char* to, std::string_view text, std::size_t places) {
+            const std::size_t n = std::min(text.size(), places);
+            std::memcpy(to, text.data(), n);
+            std::memset(to + n, ' ', places - n);
+        };
+        std::vector<JhOrder> order(extended.size());
+        for (std::size_t i = 0; i < extended.size(); ++i) {
+            const tJmhzItemEx& r = extended[i];
+            char* k = order[i].key.data();
+            put(k, r.oic.view(), 10);
+            put(k + 10, r.agreement.view(), 1);
+            put(k + 11, r.employee.view(), 5);
+            put(k + 16, r.child.view(), 1);
+            put(k + 17, r.itemId.view(), 5);
+            order[i].at = static_cast<std::uint32_t>(i);
+        }
+        // Equal keys in the order of the file.
+        std::sort(order.begin(), order.end(), [](const JhOrder& a, const JhOrder& b) {
+            const int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
+            return c != 0 ? c < 0 : a.at < b.at;
+        });
+        std::vector<tJmhzItemEx> sorted;
+        sorted.reserve(extended.size());
+        for (const JhOrder& o : order) sorted.push_back(extended[o.at]);
+        extended = std::move(sorted);
+        items = {};  // read no more
+    }
+    // Kept in the working folder for inspection ("JHvyk2").
+    WriteWholeFile(ProgramCurrentFolder() + "JHVYK1.dta",
+                   std::string_view(reinterpret_cast<const char*>(extended.data()), extended.size() * sizeof(tJmhzItemEx)));
+
+    // The groups.
+    std::vector<tJmhzKeyLine> header;
+    std::vector<JhPerson> persons;
+    std::size_t marked = 0;
+    if (corrective) {
+        for (const std::string& e : request.chosen)
+            if (who.contains(e)) ++marked;
+    }
+    std::string lastOic, lastEmployee, lastChild;
+    for (const tJmhzItemEx& x : extended) {
+        const std::string id = x.itemId.str();
+        const auto c = concepts->find(id);
+        if (c == concepts->end() || !c->second.inMonthlyReport) continue;
+        const std::string oic = x.oic.str();
+        const std::string employee = x.employee.str();
+        const std::string child = x.child.str();
+        std::string value = CutBlanksRight(x.value.view());
+        if (JhBlank(oic)) {
+            if (corrective && (id == "10007" || id == "10016")) value = "O";
+            if (corrective && (id == "10015" || id == "10488"))
+                value = CutBlanks(FormatNum("#####", Real48(static_cast<long double>(marked + 2))));
+            header.push_back({id, CutBlanks(value)});
+            continue;
+        }
+        if (corrective && !chosen(employee == "zzzzz" ? lastEmployee : employee)) continue;
+        if (corrective && (id == "10007" || id == "10016")) value = "O";
+        if (persons.empty() || oic != lastOic) {
+            persons.emplace_back();
+            persons.back().relations.push_back({employee, {}, {}});
+            lastOic = oic;
+            lastEmployee = employee;
+            lastChild = " ";
+        } else if (employee != lastEmployee) {
+            persons.back().relations.push_back({employee, {}, {}});
+            lastEmployee = employee;
+            lastChild = " ";
+        }
+        JhRelation& relation = persons.back().relations.back();
+        if (child != lastChild || (!JhBlank(child) && relation.children.empty())) {
+            if (!JhBlank(child)) relation.children.emplace_back();
+            lastChild = child;
+        }
+        std::vector<tJmhzKeyLine>& keys = JhBlank(child) ? relation.keys : relation.children.back();
+        keys.push_back({id, CutBlanks(value)});
+    }
+
+    // The document: the persons' forms first, each relation one form; then
+    // the packages of at most 1,500 forms each, every package a document of
+    // its own with the report's header (the summary and the premium
+    // overview only in the first one).
+    const tJmhzFillSwitches switches{keepPlaceholders, keepComments};
+    const JhTemplates& t = *templates;
+    auto fill = [&](std::string_view name, const std::vector<tJmhzKeyLine>& keys, std::string* summary = nullptr) {
+        return FillTemplate(t[name], keys, *concepts, switches, summary);
+    };
+    auto append = [&](std::vector<std::string>& into, const std::vector<std::string>& lines) {
+        into.insert(into.end(), lines.begin(), lines.end());
+    };
+    std::vector<std::string> forms;
+    for (std::size_t p = 0; p < persons.size(); ++p) {
+        const JhPerson& person = persons[p];
+        if (p % 100 == 0) FlashMessage(FormatNum("#####", Real48(static_cast<long double>(p + 1))) + " zaměstnanec"_cp);
+        for (std::size_t a = 0; a < person.relations.size(); ++a) {
+            const JhRelation& relation = person.relations[a];
+            std::string form;
+            form.reserve(16384);
+            std::string summary;
+            std::vector<std::string> first = PruneEmptyElementLines(fill("mPVzamA.MAT", relation.keys, &summary));
+            const std::string jm = JhSummaryValue(summary, "JM");
+            const std::string pr = JhSummaryValue(summary, "PR");
+            const bool primary = JhSummaryValue(summary, "PRIM") == "A";
+            std::string label = std::to_string(p + 1);
+            if (a > 0) label += "-" + std::string(a < 10 ? "0" : "") + std::to_string(a);
+            // A comment may not hold "--": the name is written without it.
+            std::string names = pr + " " + jm;
+            for (std::size_t at; (at = names.find("--")) != std::string::npos;) names.replace(at, 2, "- ");
+            for (std::string& line : first) {
+                const std::size_t at = line.find(kJhPersonMarker);
+                if (at != std::string::npos)
+                    line.replace(at, kJhPersonMarker.size(), "<!-- ZAMESTNANEC " + label + " " + names + " -->");
+            }
+            JhAppendLines(form, first);
+            if (primary) {
+                std::vector<std::string> section = fill("mPVzamZecA.MAT", relation.keys);
+                if (!relation.children.empty()) {
+                    append(section, fill("mPVdetiHlav.MAT", relation.keys));
+                    for (const auto& child : relation.children) append(section, fill("mPVdetiStred.MAT", child));
+                    append(section, fill("mPVdetiPata.MAT", relation.keys));
+                }
+                append(section, t["mPVzamProhl.mat"].lines);
+                append(section, fill("mPVRUA.MAT", relation.keys));
+                for (const auto& child : relation.children) append(section, fill("mPVRUCdi.MAT", child));
+                append(section, t["mPVRUD.MAT"].lines);
+                append(section, fill("mPVzamZecB.MAT", relation.keys));
+                JhAppendLines(form, PruneEmptyElementLines(std::move(section)));
+            }
+            JhAppendLines(form, PruneEmptyElementLines(fill("mPVzamC.MAT", relation.keys)));
+            forms.push_back(std::move(form));
+        }
+    }
+    const std::size_t packages = forms.empty() ? 1 : (forms.size() + kJhFormsInPackage - 1) / kJhFormsInPackage;
+    std::vector<std::string> documents;
+    for (std::size_t k = 0; k < packages; ++k) {
+        const std::size_t from = k * kJhFormsInPackage, to = std::min(forms.size(), from + kJhFormsInPackage);
+        std::vector<tJmhzKeyLine> keys;
+        if (packages == 1) {
+            keys = header;
+        } else {
+            // The package's place and counts; the further packages carry the
+            // header's own elements only.
+            static constexpr std::string_view kOwnHeader[] = {"10001", "10007", "10221", "10010", "10011", "10005"};
+            for (const tJmhzKeyLine& key : header)
+                if (k == 0 || std::find(std::begin(kOwnHeader), std::end(kOwnHeader), key.id) != std::end(kOwnHeader))
+                    keys.push_back(key);
+            keys.push_back({"10002", std::to_string(k + 1)});
+            keys.push_back({"10003", std::to_string(packages)});
+            keys.push_back({"10015", std::to_string(to - from + (k == 0 ? 2 : 0))});
+            keys.push_back({"10488", std::to_string(forms.size() + 2)});
+        }
+        std::vector<std::string> head = PruneEmptyElementLines(fill("mPVhlav.MAT", keys));
+        for (std::string& line : head) {
+            const std::size_t at = line.find("WINDOWS-1250");
+            if (at != std::string::npos) line.replace(at, 12, "utf-8");
+        }
+        std::size_t size = 0;
+        for (std::size_t f = from; f < to; ++f) size += forms[f].size();
+        std::string xml;
+        xml.reserve(size + 4096 * 4);
+        JhAppendLines(xml, head);
+        for (std::size_t f = from; f < to; ++f) {
+            xml += forms[f];
+            forms[f] = {};
+        }
+        JhAppendLines(xml, t["mPVpata.MAT"].lines);
+        documents.push_back(Cp1250ToUtf8(xml));
+    }
+    forms.clear();
+    forms.shrink_to_fit();
+
+    // Written and packed in a work folder of this build beside the output,
+    // then put in place: the XML first, its archive after it. The further
+    // packages are named by the output with their number ("HL_JMHZ_2.xml").
+    const std::string output = request.output;
+    const std::size_t slash = output.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    std::vector<std::string> names{name};
+    for (std::size_t k = 2; k <= documents.size(); ++k)
+        names.push_back(dot == std::string::npos ? name + "_" + std::to_string(k)
+                                                 : name.substr(0, dot) + "_" + std::to_string(k) + name.substr(dot));
+    const std::string archive = JmhzArchiveName(output);
+    const std::string archiveName = archive.substr(folder.size());
+    const std::string work = folder + "JH" + NewUuid().substr(0, 8) + "\\";
+    ForceFolders(work);
+    struct JhWorkFolder {
+        std::string path;
+        ~JhWorkFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(HostPath(path), ec);
+        }
+    } cleanUp{work};
+    for (std::size_t k = 0; k < documents.size(); ++k)
+        if (int rc = WriteWholeFile(work + names[k], documents[k]); rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + names[k]), rc);
+    documents.clear();
+    // The fastest deflate: an archive a fifth larger, made twenty times
+    // faster than at the archiver's default level.
+    std::vector<std::string> command{"7z", "a", "-tzip", "-mx=1", "-bd", "-y", archiveName};
+    command.insert(command.end(), names.begin(), names.end());
+    const int packed = os::RunArgumentsAndWait(command, HostPath(work), kJhArchiverTimeoutMs);
+    if (packed == os::kNotStarted)
+        return Status::Failed("Nelze spustit archivační program 7z; výkaz "_cp + ShownPath(output) +
+                              " nebyl zapsán."_cp);
+    if (packed != 0 || FileSizeRetry(work + archiveName) <= 0)
+        return Status::Failed("Archiv "_cp + ShownPath(archive) + " nebyl vytvořen (7z skončil s kódem "_cp +
+                                  std::to_string(packed) + "); výkaz nebyl zapsán."_cp,
+                              packed);
+    for (const std::string& n : names)
+        if (int rc = RenameReplace(work + n, folder + n); rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(folder + n), rc);
+    if (int rc = RenameReplace(work + archiveName, archive); rc != 0)
+        return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(archive), rc);
+    packages_ = names.size();
+    if (!left_out_.empty()) {
+        std::string list;
+        for (const std::string& e : left_out_) list += " " + e;
+        ShowMessage("Položky osobních čísel, která nejsou v kmeni, nejsou ve výkazu:"_cp + list);
+    }
+    return {};
+}
+
+TfJHXML& fJHXML() {
+    static TfJHXML builder;
+    return builder;
+}
+
+void InstallUnifiedReportBuilder() {
+    using namespace handover;
+    Modules().Register(kReportBuilderNotes, [](int on) { fJHXML().keepComments = on == 1; });
+    Modules().Register(kBuildMonthlyReport, [](std::string_view items, std::string_view output) {
+        return fJHXML().BuildMonthlyReport(items, output);
+    });
+}
+
+}  // namespace zido

@@ -1,0 +1,525 @@
+// The monthly report's XML from the template matrices: the fill and the
+// pruning by their rules, then whole builds over small item files checked
+// against the published schema, byte for byte where the document is fixed,
+// and the failures that must leave the old output whole.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "jmhz/JHxml.h"
+#include "jmhz/tests/jmhz_fixture.h"
+#include "platform/forms/keys.h"
+#include "ui/dialogs/Vyber_.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/base/Handovers.h"
+
+namespace zido::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+template <class T>
+std::vector<T> ReportRecordsOf(const std::string& bytes) {
+    std::vector<T> v(bytes.size() / sizeof(T));
+    if (!v.empty()) std::memcpy(static_cast<void*>(v.data()), bytes.data(), v.size() * sizeof(T));
+    return v;
+}
+
+const tJmhzConcepts kReportRuleConcepts = {
+    {"10001", {.mandatory = true, .defaultValue = "0", .summary = false, .inMonthlyReport = true}},
+    {"10002", {.mandatory = false, .defaultValue = "", .summary = false, .inMonthlyReport = true}},
+    {"10003", {.mandatory = true, .defaultValue = "", .summary = false, .inMonthlyReport = true}},
+};
+
+TEST(ReportTemplateFill, LinesOfATemplateBecomeLinesOfTheFragment) {
+    struct Case {
+        const char* what;
+        Lines tmpl;
+        std::vector<tJmhzKeyLine> keys;
+        tJmhzFillSwitches switches;
+        Lines want;
+    };
+    const Case cases[] = {
+        {"a value fills its element, escaped once",
+         {"<a>", "<b> ######## </b>", "<!--10002-->", "</a>"},
+         {{"10002", "A & <B> \"c\""}},
+         {},
+         {"<a>", "<b>A &amp; &lt;B&gt; &quot;c&quot;</b>", "</a>"}},
+        {"every element of the ID is filled, the last value wins",
+         {"<b> ######## </b>", "<!--10002-->", "<c> ######## </c>", "<!--10002-->"},
+         {{"10002", "1"}, {"10002", "2"}},
+         {},
+         {"<b>2</b>", "<c>2</c>"}},
+        {"an empty value of a mandatory element takes its default",
+         {"<b> ######## </b>", "<!--10001-->"},
+         {{"10001", ""}},
+         {},
+         {"<b>0</b>"}},
+        {"an unfilled placeholder: the default of a mandatory element, else left out with its marker",
+         {"<a>", "<b> ######## </b>", "<!--10001-->", "<c> ######## </c>", "<!--10002-->", "</a>"},
+         {},
+         {},
+         {"<a>", "<b>0</b>", "</a>"}},
+        {"kept placeholders and comments stay",
+         {"<c> ######## </c>", "<!--10002-->"},
+         {},
+         {.keepPlaceholders = true, .keepComments = true},
+         {"<c> ######## </c>", "<!--10002-->"}},
+        {"a comment over several lines goes, the person's marker stays",
+         {"<a>", "<!-- a note", "over lines -->", "<!--ZAMESTNANEC 1-->", "<!-- one line -->", "</a>"},
+         {},
+         {},
+         {"<a>", "<!--ZAMESTNANEC 1-->", "</a>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FillTemplateLines(c.tmpl, c.keys, kReportRuleConcepts, c.switches, nullptr), c.want);
+    }
+}
+
+TEST(ReportTemplateFill, TheSummaryNamesThePersonAndAPrimaryRelation) {
+    std::string summary;
+    FillTemplateLines({"<a>"}, {{"10495", "true"}, {"10054", "Jan"}, {"10053", "Malý"_cp}}, kReportRuleConcepts, {}, &summary);
+    EXPECT_EQ(summary, "PRIM:A; JM:Jan; PR:Malý; "_cp);
+}
+
+TEST(ReportPruning, EmptyElementsAndTheContainersTheyLeaveEmptyGo) {
+    struct Case {
+        const char* what;
+        Lines in;
+        Lines want;
+    };
+    const Case cases[] = {
+        {"an empty element goes, a filled one stays",
+         {"<a>", "<b></b>", "<c>1</c>", "</a>"},
+         {"<a>", "<c>1</c>", "</a>"}},
+        {"containers emptied up the stack",
+         {"<a>", "<b>", "<c>", "<d> </d>", "</c>", "</b>", "<e>x</e>", "</a>"},
+         {"<a>", "<e>x</e>", "</a>"}},
+        {"a wholly empty document part goes whole",
+         {"<a>", "<b>", "<c></c>", "</b>", "</a>"},
+         {}},
+        {"comment lines are passed over and go with their container",
+         {"<a>", "<!--10002-->", "<b></b>", "</a>", "<f>", "<g>2</g>", "<!--10003-->", "</f>"},
+         {"<f>", "<g>2</g>", "<!--10003-->", "</f>"}},
+        {"deeper than twenty containers", Lines(30, "<x>"), Lines(30, "<x>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PruneEmptyElementLines(c.in), c.want);
+    }
+}
+
+TEST(ReportArchive, TheArchiveIsTheOutputsNameWithZip) {
+    EXPECT_EQ(JmhzArchiveName("c:\\VYST\\HL_JMHZ.xml"), "c:\\VYST\\HL_JMHZ.ZIP");
+    EXPECT_EQ(JmhzArchiveName("c:\\V.1\\vykaz"), "c:\\V.1\\vykaz.ZIP");
+    EXPECT_EQ(JmhzArchiveName("c:\\VYST\\a.b.xml"), "c:\\VYST\\a.b.ZIP");
+}
+
+class ReportXml : public JmhzTest {
+protected:
+    void SetUp() override {
+        JmhzTest::SetUp();
+        const fs::path tables = dir_ / "prog" / "mz8" / "JMHZ";
+        for (const auto& entry : fs::directory_iterator(fs::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "mz8" / "JMHZ"))
+            if (entry.path().extension() == ".MAT" || entry.path().extension() == ".mat")
+                fs::copy_file(entry.path(), tables / entry.path().filename());
+        fs::create_directories(dir_ / "c" / "VYST");
+        Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
+    }
+    // The report's items as the closing and the overviews leave them: the
+    // report level, then per employee.
+    static std::vector<tJmhzItem> ReportItems() {
+        std::vector<tJmhzItem> v = {
+            ItemRecord("", "", "10001", "6f1c1a0e-1b2c-4d3e-8f40-5a6b7c8d9e0f"),
+            ItemRecord("", "", "10007", "R"),
+            ItemRecord("", "", "10010", "3"),
+            ItemRecord("", "", "10011", "2026"),
+            ItemRecord("", "", "10005", "2026-04-10T10:00:00+02:00"),
+            ItemRecord("", "", "10221", "1234567890"),
+        };
+        return v;
+    }
+    static std::vector<tJmhzItem> PersonItems(const std::string& no, const std::string& surname,
+                                              const std::string& name, bool primary) {
+        return {
+            ItemRecord(no, "", "10012", "0e2f0a91-3c4d-4e5f-9a60-" + std::string(12 - no.size(), '0') + no),
+            ItemRecord(no, "", "10016", "R"),
+            ItemRecord(no, "", "10495", primary ? "true" : "false"),
+            ItemRecord(no, "", "10053", surname),
+            ItemRecord(no, "", "10054", name),
+            ItemRecord(no, "", "10056", "1985-03-05"),
+            ItemRecord(no, "", "10223", "2020-01-01"),
+            ItemRecord(no, "", "10239", "1"),
+            ItemRecord(no, "", "10354", "2026-03-01"),
+            ItemRecord(no, "", "10355", "2026-03-31"),
+            ItemRecord(no, "", "10356", "31"),
+            ItemRecord(no, "", "10229", "Praha"),
+            ItemRecord(no, "", "10230", "554782"),
+            ItemRecord(no, "", "10231", "CZ"),
+            ItemRecord(no, "", "10232", "false"),
+            ItemRecord(no, "", "10247", "false"),
+            ItemRecord(no, "", "10251", "false"),
+            ItemRecord(no, "", "10259", "176"),
+            ItemRecord(no, "", "10260", "176"),
+            ItemRecord(no, "", "10261", "40"),
+            ItemRecord(no, "", "10265", "22"),
+            ItemRecord(no, "", "10268", "176"),
+            ItemRecord(no, "", "10328", "42000"),
+            ItemRecord(no, "", "10345", "238.64"),
+            ItemRecord(no, "", "10535", "42000"),
+        };
+    }
+    std::string Output() const { return "c:\\VYST\\HL_JMHZ.xml"; }
+    fs::path OutputFile() const { return dir_ / "c" / "VYST" / "HL_JMHZ.xml"; }
+    fs::path ArchiveFile() const { return dir_ / "c" / "VYST" / "HL_JMHZ.ZIP"; }
+    Status Build(const std::vector<tJmhzItem>& items, bool comments = false) {
+        WriteItems("JHVYK0326.DTA", items);
+        fJHXML().keepComments = comments;
+        return fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"), .output = Output(), .chosen = {}});
+    }
+    static bool Valid(const fs::path& file) {
+        const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/jmhzPodani.xsd";
+        return std::system(("xmllint --noout --schema " + schema + " " + file.string() + " 2>/dev/null").c_str()) == 0;
+    }
+    // The names the archive holds.
+    std::string ArchiveListing() const {
+        const fs::path list = dir_ / "zip.lst";
+        std::system(("7z l -slt " + ArchiveFile().string() + " | grep '^Path = ' | tail -n +2 > " + list.string())
+                        .c_str());
+        return ReadHost(list);
+    }
+    static std::string ReadHost(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<tEmployee> Employees() {
+        tEmployee a = EmployeeRecord("00001", "Müßig Anna–Marie"_cp);
+        a.oic = "1234567890";
+        tEmployee b = EmployeeRecord("00002", "Beneš & <Syn>"_cp);
+        b.birthNoSuffix = "1234";
+        return {a, b};
+    }
+};
+
+TEST_F(ReportXml, ARegularReportIsValidByteForByteAndPackedAlone) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Müßig"_cp, "Anna", true)) items.push_back(i);
+    for (const tJmhzItem& i : PersonItems("00002", "Beneš"_cp, "Jan", true)) items.push_back(i);
+    const Status built = Build(items);
+    ASSERT_TRUE(built) << built.error();
+    EXPECT_TRUE(Valid(OutputFile()));
+    EXPECT_EQ(ReadHost(OutputFile()), ReadHost(fs::path(ZIDO_JMHZ_TEST_FOLDER) / "HL_JMHZ.expected.xml"));
+    EXPECT_EQ(ArchiveListing(), "Path = HL_JMHZ.xml\n");
+    // The build's own folder is gone; the working folder keeps the
+    // extended items for inspection.
+    for (const auto& entry : fs::directory_iterator(dir_ / "c" / "VYST"))
+        EXPECT_FALSE(entry.is_directory()) << entry.path();
+    EXPECT_EQ(fs::file_size(dir_ / "JHVYK1.dta") % sizeof(tJmhzItemEx), 0u);
+}
+
+// Values go into the document escaped once and in UTF-8 whatever letters of
+// the code page they hold.
+TEST_F(ReportXml, ValuesAreEscapedOnceAndRecodedWhole) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Müßig – Beneš & <Syn> &amp;"_cp, "Anna", true)) items.push_back(i);
+    ASSERT_TRUE(Build(items));
+    const std::string xml = ReadHost(OutputFile());
+    EXPECT_NE(xml.find(Cp1250ToUtf8("<form:prijmeni>Müßig – Beneš &amp; &lt;Syn&gt; &amp;amp;</form:prijmeni>"_cp)), std::string::npos);
+    EXPECT_EQ(std::system(("iconv -f utf-8 -t utf-16 " + OutputFile().string() + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(std::system(("xmllint --noout " + OutputFile().string()).c_str()), 0);
+}
+
+// A person's relations are forms of their own, the primary one first by its
+// agreement; children of the primary relation each a part; an employee
+// without OIČ is the person of his birth number.
+TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
+    std::vector<tEmployee> staff = Employees();
+    staff[0].activityKind = "1    ";
+    tEmployee agreement = staff[0], another = staff[0];
+    agreement.personalNo = "00003";
+    agreement.activityKind = "11 D ";
+    another.personalNo = "00004";
+    another.activityKind = "2    ";
+    staff.push_back(agreement);
+    staff.push_back(another);
+    WriteEmployees(staff);
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const auto& [no, primary] : {std::pair{"00003", false}, {"00001", true}, {"00004", false}, {"00002", true}})
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva", primary)) items.push_back(i);
+    for (const char* child : {"1", "2", "3"})
+        for (const auto& [id, value] : {std::pair{"10431", "Petr"}, {"10432", "Maly"}, {"10433", "2015-01-0"},
+                                        {"10439", "false"}, {"10440", "1"}})
+            items.push_back(ItemRecord("00001", child, id, std::string(value) + (id == std::string("10433") ? child : "")));
+    ASSERT_TRUE(Build(items, true));
+    const std::string xml = ReadHost(OutputFile());
+    EXPECT_EQ(std::system(("xmllint --noout " + OutputFile().string()).c_str()), 0);
+    auto count = [&xml](std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = xml.find(what); at != std::string::npos; at = xml.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<formularOsoby>"), 4u);
+    const std::size_t first = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 1 Malá Eva -->"_cp)), second = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 1-01 Malá Eva -->"_cp)),
+                      third = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 1-02 Malá Eva -->"_cp)), other = xml.find(Cp1250ToUtf8("<!-- ZAMESTNANEC 2 Malá Eva -->"_cp));
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    ASSERT_NE(third, std::string::npos);
+    ASSERT_NE(other, std::string::npos);
+    EXPECT_TRUE(first < second && second < third && third < other);
+    // The primary relation's section with its three children, twice (the
+    // month's advance and the annual settlement); none in the others.
+    EXPECT_EQ(count("<form:vyzivovaneDite>"), 6u);
+    EXPECT_LT(xml.rfind("<form:vyzivovaneDite>"), second);
+    EXPECT_NE(xml.find("<form:datumNarozeni>2015-01-03</form:datumNarozeni>"), std::string::npos);
+    // The persons as the extended items name them: OIČ, or the birth number.
+    std::set<std::string> persons;
+    for (const tJmhzItemEx& x : ReportRecordsOf<tJmhzItemEx>(ReadHost(dir_ / "JHVYK1.dta"))) persons.insert(x.oic.str());
+    EXPECT_EQ(persons, (std::set<std::string>{"          ", "1234567890", "8503051234"}));
+}
+
+// Failures say what failed and leave the output and the archive of the last
+// good build as they were, with no work folder behind.
+TEST_F(ReportXml, AFailedBuildLeavesTheLastOutputWhole) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+    ASSERT_TRUE(Build(items));
+    const std::string xml = ReadHost(OutputFile()), zip = ReadHost(ArchiveFile());
+    struct Case {
+        const char* what;
+        std::function<void()> spoil, mend;
+        std::vector<tJmhzItem> items;
+        std::string says;
+    };
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    const fs::path tmpl = dir_ / "prog" / "mz8" / "JMHZ" / "mPVzamC.MAT";
+    const Case cases[] = {
+        {"an item file without records", [] {}, [] {}, {}, "neobsahuje žádné položky"_cp},
+        {"a missing template", [&] { fs::rename(tmpl, dir_ / "aside.MAT"); }, [&] { fs::rename(dir_ / "aside.MAT", tmpl); },
+         items, "Chybí šablona výkazu JMHZ "_cp},
+        {"no archiver", [] { setenv("PATH", "/nonexistent", 1); }, [&] { setenv("PATH", savedPath.c_str(), 1); }, items,
+         "Nelze spustit archivační program 7z"_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const Status built = Build(c.items);
+        c.mend();
+        EXPECT_FALSE(built);
+        EXPECT_NE(built.error().find(c.says), std::string::npos) << Cp1250ToUtf8(built.error());
+        EXPECT_EQ(ReadHost(OutputFile()), xml);
+        EXPECT_EQ(ReadHost(ArchiveFile()), zip);
+        for (const auto& entry : fs::directory_iterator(dir_ / "c" / "VYST"))
+            EXPECT_FALSE(entry.is_directory()) << entry.path();
+    }
+    EXPECT_NE(std::string(savedPath).find('/'), std::string::npos);
+}
+
+// A build killed while it packs (the archiver ends the building process):
+// the output and the archive of the build before are whole and unchanged.
+TEST_F(ReportXml, ABuildKilledWhileItPacksLeavesTheLastOutputWhole) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+    ASSERT_TRUE(Build(items));
+    const std::string xml = ReadHost(OutputFile()), zip = ReadHost(ArchiveFile());
+    const fs::path bin = dir_ / "killer";
+    fs::create_directories(bin);
+    {
+        std::ofstream script(bin / "7z");
+        script << "#!/bin/sh\nkill -9 $PPID\nexit 0\n";
+    }
+    fs::permissions(bin / "7z", fs::perms::owner_all);
+    items[2] = ItemRecord("", "", "10010", "4");  // another month
+    WriteItems("JHVYK0326.DTA", items);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("PATH", bin.c_str(), 1);
+        fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"), .output = Output(), .chosen = {}});
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(ReadHost(OutputFile()), xml);
+    EXPECT_EQ(ReadHost(ArchiveFile()), zip);
+    // The next build does not mind the killed one's folder.
+    ASSERT_TRUE(Build(items));
+    EXPECT_NE(ReadHost(OutputFile()).find("<mesic>4</mesic>"), std::string::npos);
+}
+
+// More forms than one package holds go into further packages, each a
+// document with its place and counts, all in the one archive; items of a
+// personal number the employee file lacks are named and stay out of the
+// report's header.
+TEST_F(ReportXml, NothingIsLeftOutWithoutAWord) {
+    std::vector<tEmployee> staff;
+    std::vector<tJmhzItem> items = ReportItems();
+    for (int n = 1; n <= 1501; ++n) {
+        char no[6];
+        std::snprintf(no, sizeof no, "%05d", n);
+        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
+        e.oic = std::string(no) + "00000";
+        staff.push_back(e);
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva", true)) items.push_back(i);
+    }
+    WriteEmployees(staff);
+    const Status built = Build(items);
+    ASSERT_TRUE(built) << built.error();
+    EXPECT_EQ(fJHXML().Packages(), 2u);
+    const std::string first = ReadHost(OutputFile()), second = ReadHost(dir_ / "c" / "VYST" / "HL_JMHZ_2.xml");
+    for (const auto& [xml, place, count] : {std::tuple{first, "1", "1502"}, std::tuple{second, "2", "1"}}) {
+        SCOPED_TRACE(place);
+        EXPECT_NE(xml.find("<balikPoradi>" + std::string(place) + "</balikPoradi>"), std::string::npos);
+        EXPECT_NE(xml.find("<balikyPocet>2</balikyPocet>"), std::string::npos);
+        EXPECT_NE(xml.find("<formularePocetVBaliku>" + std::string(count) + "</formularePocetVBaliku>"),
+                  std::string::npos);
+        EXPECT_NE(xml.find("<formularePocetCelkem>1503</formularePocetCelkem>"), std::string::npos);
+    }
+    EXPECT_TRUE(Valid(OutputFile()));
+    EXPECT_TRUE(Valid(dir_ / "c" / "VYST" / "HL_JMHZ_2.xml"));
+    EXPECT_NE(second.find("ZAMESTNANEC 1501 "), std::string::npos);
+    EXPECT_EQ(ArchiveListing(), "Path = HL_JMHZ.xml\nPath = HL_JMHZ_2.xml\n");
+
+    WriteEmployees(Employees());
+    items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+    items.push_back(ItemRecord("00077", "", "10001", "ffffffff-ffff-4fff-8fff-ffffffffffff"));
+    ASSERT_TRUE(Build(items));
+    EXPECT_EQ(fJHXML().LeftOut(), (std::vector<std::string>{"00077"}));
+    EXPECT_EQ(ReadHost(OutputFile()).find("ffffffff"), std::string::npos);
+    EXPECT_TRUE(Valid(OutputFile()));
+}
+
+// The corrective report: only the chosen persons' forms, of type "O", and
+// the report level counting them.
+TEST_F(ReportXml, ACorrectiveReportCarriesOnlyTheChosenPersons) {
+    std::vector<tEmployee> staff;
+    std::vector<tJmhzItem> items = ReportItems();
+    items.push_back(ItemRecord("", "", "10015", "7"));
+    items.push_back(ItemRecord("", "", "10488", "7"));
+    for (int n = 1; n <= 5; ++n) {
+        const std::string no = "0000" + std::to_string(n);
+        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
+        e.oic = no + "00000";
+        staff.push_back(e);
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva" + std::string(n, 'a'), true)) items.push_back(i);
+    }
+    WriteEmployees(staff);
+    WriteItems("JHVYK0326.DTA", items);
+    fJHXML().keepComments = false;
+    const Status built = fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"),
+                                               .output = Output(),
+                                               .kind = JmhzReportKind::kCorrective,
+                                               .chosen = {"00002", "00004"}});
+    ASSERT_TRUE(built) << built.error();
+    const std::string xml = ReadHost(OutputFile());
+    EXPECT_TRUE(Valid(OutputFile()));
+    EXPECT_NE(xml.find("<typPodani>O</typPodani>"), std::string::npos);
+    EXPECT_NE(xml.find("<formularePocetVBaliku>4</formularePocetVBaliku>"), std::string::npos);
+    EXPECT_NE(xml.find("<formularePocetCelkem>4</formularePocetCelkem>"), std::string::npos);
+    EXPECT_EQ(xml.find("<typFormulare>R</typFormulare>"), std::string::npos);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(xml.find("<form:jmeno>Eva" + std::string(n, 'a') + "</form:jmeno>") != std::string::npos,
+                  n == 2 || n == 4)
+            << n;
+}
+
+// The corrective report asked from the kind's choice: the persons marked
+// with Ins in the pick list, of all employees or of those the month's list
+// names.
+TEST_F(ReportXml, TheCorrectiveReportsPersonsAreMarkedInThePickList) {
+    std::vector<tEmployee> staff;
+    std::vector<tJmhzItem> items = ReportItems();
+    for (int n = 1; n <= 5; ++n) {
+        const std::string no = "0000" + std::to_string(n);
+        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
+        e.oic = no + "00000";
+        staff.push_back(e);
+        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva" + std::string(n, 'a'), true)) items.push_back(i);
+    }
+    WriteEmployees(staff);
+    WriteItems("JHVYK0326.DTA", items);
+    struct Case {
+        const char* what;
+        std::string list;  // "JMHZPOD200326.PAR"
+        std::vector<int> keys;
+        std::vector<int> sent;
+    };
+    using namespace forms;
+    const Case cases[] = {
+        {"all employees, the second and the fourth marked", "", {kVkDown, kVkInsert, kVkDown, kVkInsert}, {2, 4}},
+        {"the list names the fifth and the third: the first row is the third", "00005\r\n00003\r\n", {kVkInsert}, {3}},
+        {"nothing marked: nothing built", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("data/JMHZPOD200326.PAR", c.list);
+        fs::remove(OutputFile());
+        PresetChoice("Zvolte typ hlášení"_cp, 1);  // the list opens on the kind chosen last
+        rig.script.Key(kVkDown).Key(kVkReturn);   // "Opravné"
+        rig.script.Key(kVkHome);  // the list opens on its last row
+        for (int key : c.keys) rig.script.Key(key);
+        rig.script.Key(kVkEscape);
+        const Status built = fJHXML().BuildMonthlyReport(DataPath("JHVYK0326.DTA"), Output());
+        EXPECT_TRUE(rig.script.Finished());
+        ASSERT_EQ(static_cast<bool>(built), !c.sent.empty()) << Cp1250ToUtf8(built.error());
+        if (c.sent.empty()) {
+            EXPECT_FALSE(fs::exists(OutputFile()));
+            continue;
+        }
+        const std::string xml = ReadHost(OutputFile());
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(xml.find("<form:jmeno>Eva" + std::string(n, 'a') + "</form:jmeno>") != std::string::npos,
+                      std::find(c.sent.begin(), c.sent.end(), n) != c.sent.end())
+                << n;
+        EXPECT_TRUE(Valid(OutputFile()));
+    }
+}
+
+// Two stations building at once, each its month into its own output: each
+// build works in a folder of its own, so another build's work folder beside
+// the same outputs is never touched and both outputs are right.
+TEST_F(ReportXml, TwoBuildsBesideEachOtherKeepToTheirOwnFiles) {
+    WriteEmployees(Employees());
+    const fs::path foreign = dir_ / "c" / "VYST" / "JH0badc0de";
+    fs::create_directories(foreign);
+    Write("c/VYST/JH0badc0de/HL_JMHZ.xml", "another station's half-written report");
+    std::vector<tJmhzItem> march = ReportItems(), april = ReportItems();
+    april[2] = ItemRecord("", "", "10010", "4");
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) {
+        march.push_back(i);
+        april.push_back(i);
+    }
+    WriteItems("JHVYK0426.DTA", april);
+    ASSERT_TRUE(Build(march));
+    ASSERT_TRUE(fJHXML().BuildReport({.items = DataPath("JHVYK0426.DTA"), .output = "c:\\VYST\\HL_0426.xml", .chosen = {}}));
+    EXPECT_NE(ReadHost(OutputFile()).find("<mesic>3</mesic>"), std::string::npos);
+    EXPECT_NE(ReadHost(dir_ / "c" / "VYST" / "HL_0426.xml").find("<mesic>4</mesic>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir_ / "c" / "VYST" / "HL_0426.ZIP"));
+    EXPECT_EQ(ReadHost(foreign / "HL_JMHZ.xml"), "another station's half-written report");
+}
+
+}  // namespace
+}  // namespace zido::testing
