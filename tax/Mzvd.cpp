@@ -34,13 +34,13 @@ constexpr int kMzvdRowHeight = 13;
 constexpr std::string_view kMzvdPortal = "https://adisspr.mfcr.cz/pmd/epo/formulare";
 
 const StatementSheetForm kMzvdSheets[kStatementSheets] = {
-    {1, "fmzvd_1", "Vyúčtování daně z příjmů FO ze závislé čin.", "\\MZ8\\ZDzavcin1.bmp", "MZVD_1.dta", "MZVD_1",
-     "MZVD_1"},
-    {2, "fmzvd_2", "Vyúčtování daně z příjmů FO ze závislé čin.-2 list/1.část", "\\MZ8\\mzvd_2.bmp", "MZVD_2.dta",
-     "MZVD_2", "MZDV_2"},
-    {3, "fmzvd_3", "Vyúčtování daně z příjmů FO ze závislé čin.-2 list/2.část", "\\MZ8\\mzvd_3.bmp", "MZVD_3.dta",
-     "MZVD_3", "MZVD_3"},
-    {4, "fmzvd_4", "Vyúčtování daně z příjmů FO ze závislé čin.-4.list", "\\MZ8\\ZDzavcin4.bmp", "MZVD_4.dta",
+    {1, "fmzvd_1", "Vyúčtování daně z příjmů FO ze závislé čin."_cpv, "\\MZ8\\ZDzavcin1.bmp", "MZVD_1.dta",
+     "MZVD_1", "MZVD_1"},
+    {2, "fmzvd_2", "Vyúčtování daně z příjmů FO ze závislé čin.-2 list/1.část"_cpv, "\\MZ8\\mzvd_2.bmp",
+     "MZVD_2.dta", "MZVD_2", "MZDV_2"},
+    {3, "fmzvd_3", "Vyúčtování daně z příjmů FO ze závislé čin.-2 list/2.část"_cpv, "\\MZ8\\mzvd_3.bmp",
+     "MZVD_3.dta", "MZVD_3", "MZVD_3"},
+    {4, "fmzvd_4", "Vyúčtování daně z příjmů FO ze závislé čin.-4.list"_cpv, "\\MZ8\\ZDzavcin4.bmp", "MZVD_4.dta",
      "MZVD_4", "MZVD_4"},
 };
 
@@ -60,7 +60,7 @@ public:
 }  // namespace
 
 TfStatementSheet::TfStatementSheet(const StatementSheetForm& form)
-    : TfFormPage(form.window, form.caption, kMzvdPageWidth, kMzvdPageHeight), form_(form) {
+    : TfFormPage(form.window, std::string(form.caption), kMzvdPageWidth, kMzvdPageHeight), form_(form) {
     Button1.SetCaption("Tisk");
     bpismo.Hide();
     LayOut();
@@ -283,14 +283,14 @@ Tfmzvd::Tfmzvd()
     SetCaption("Grafický výkaz - Vyúčtování daně z příjmů f.o.ze záv.čin.a funkč.pož."_cp);
     SetClientSize(560, 140);
     SetKeyPreview(true);
-    const std::pair<forms::Button*, const char*> buttons[] = {
+    const std::pair<forms::Button*, std::string_view> buttons[] = {
         {&bstart, "start"},
-        {&bvycisti, "Vymaž obsah"},
-        {&bpredpln, "Předplň"},
-        {&bnacti, "Načti uložený"},
-        {&buloz, "Ulož "},
-        {&bxml, "Vytvoř XML"},
-        {&bpripoj, "Vstup na Portál české daňové správy"},
+        {&bvycisti, "Vymaž obsah"_cpv},
+        {&bpredpln, "Předplň"_cpv},
+        {&bnacti, "Načti uložený"_cpv},
+        {&buloz, "Ulož "_cpv},
+        {&bxml, "Vytvoř XML"_cpv},
+        {&bpripoj, "Vstup na Portál české daňové správy"_cpv},
         {&bkonec, "Konec"},
     };
     for (int i = 0; i < 8; ++i) {
@@ -357,7 +357,9 @@ void Tfmzvd::ClearSheets() {
 std::vector<tMonthDataRecord> Tfmzvd::MonthRows() const {
     std::vector<tMonthDataRecord> rows;
     TfMzRVZD10& list = fMzRVZD10();
-    if (list.Rows() > 0) {
+    // The list as it stands when it is open (its edits included); else
+    // the year's file.
+    if (list.Visible() && list.Rows() > 0) {
         for (int row = 1; row <= list.Rows(); ++row) {
             list.ReadRecord(row);
             rows.push_back(list.Record());

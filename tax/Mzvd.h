@@ -28,7 +28,7 @@ namespace zido {
 struct StatementSheetForm {
     int sheet;                // 1 to 4
     const char* window;       // "fmzvd_1"
-    const char* caption;
+    std::string_view caption;
     const char* image;        // below the program folder
     const char* calibration;  // the sheet's calibration file (working folder)
     const char* word;         // its older calibration word in MZpar.dta

@@ -83,7 +83,7 @@ protected:
         firm.socialOffice = "FÚ pro hl. m. Prahu"_cp;
         WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
         Write("FIRMA.PAR",
-              "sest_jmeno : Eva\r\nsest_prijmeni : Malá\r\nsest_telef : 222333444\r\nopr_jmeno : Jan\r\n"
+              "sest_jmeno : Eva\r\nsest_prijmeni : Malá\r\nsest_telef : 222333444\r\nopr_jmeno : Jan\r\n"_cp
               "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_pracufo : 2001\r\n"_cp);
     }
     void TearDown() override {

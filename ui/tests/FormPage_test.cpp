@@ -208,6 +208,28 @@ TEST_F(FormPage, TheCalibrationDialogStoresWhatIsTyped) {
     EXPECT_EQ(cal.fy, 1.0L);
 }
 
+TEST_F(FormPage, TheSecondTaxPagesKeepTheirWordInTheirOwnFile) {
+    Write("MZprohlkdani.par", "Koef.PRILOHA šířka : 2\r\nKorekce PRILOHA levý okraj : 30\r\n"_cp);
+    Write("MZpar.dta", "Koef.PRILOHA šířka : 3\r\n"_cp);
+    rig_.script.Then([&] { EXPECT_EQ(rig_.app.ActiveForm()->Caption(), " Údaje pro úpravu velikosti "_cp); })
+        .Key(FunctionKey(1))
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("Návod na použití"_cp)); })
+        .Key(forms::kVkEscape)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkDown)
+        .Type("15")
+        .Key(forms::kVkEscape);
+    EditClaimPrintCalibration("PRILOHA", ShowPrintCalibrationHelp, kTaxFormWordFile);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_EQ(CutBlanks(ParGet(kTaxFormWordFile, "Korekce PRILOHA horní okraj"_cp)), "15");
+    EXPECT_EQ(CutBlanks(ParGet(kTaxFormWordFile, "Koef.PRILOHA šířka"_cp)), "2.0000");
+    EXPECT_EQ(CutBlanks(ParGet("MZpar.dta", "Korekce PRILOHA horní okraj"_cp)), "");
+    const ClaimCalibration cal = ClaimPrintCalibration("PRILOHA", kTaxFormWordFile);
+    EXPECT_EQ(cal.left, 30);
+    EXPECT_EQ(cal.top, 15);
+    EXPECT_EQ(cal.fx, 2.0L);
+}
+
 TEST_F(FormPage, TheOlderWordIsTakenOverOnceIntoTheCalibrationFile) {
     struct Case {
         const char* what;
