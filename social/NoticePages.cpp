@@ -76,7 +76,7 @@ std::string TfNoticePage::Field(std::string_view name) const {
 
 void TfNoticePage::PreparePage() {
     LoadPageImage(form_.image);
-    TakeOverCalibration(form_.calibration, form_.word);
+    MigrateCalibration(form_.calibration, OlderCalibration(form_.word));
 }
 
 void TfNoticePage::ShowPage() {
@@ -87,7 +87,7 @@ void TfNoticePage::ShowPage() {
 PrintOutcome TfNoticePage::PrintPage() {
     // A page printed with its form before it was ever shown needs its image.
     if (WithFormImage) LoadPageImage(form_.image);
-    TakeOverCalibration(form_.calibration, form_.word);
+    MigrateCalibration(form_.calibration, OlderCalibration(form_.word));
     int x = 0, y = 0;
     Real48 fx(1.0L), fy(1.0L);
     fRozmery().LoadDimensions(form_.calibration, x, y, fx, fy);

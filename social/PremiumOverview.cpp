@@ -201,7 +201,7 @@ void Tfmzsp::FormActivate() {
     if (!opening_) return;
     opening_ = false;
     LoadPageImage(form_.image);
-    TakeOverCalibration(form_.calibration, kOldCalibrationWord);
+    MigrateCalibration(form_.calibration, OlderCalibration(std::string(kOldCalibrationWord)));
     valuesFile_ = DataPath("mzsp" + OverviewPeriod() + ".dta");
     LoadValues();
 }

@@ -9,6 +9,7 @@
 #include "services/common/reports.h"
 #include "services/common/text.h"
 #include "services/records/ChosenYear.h"
+#include "tax/Mzvd.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/base/PopupItems.h"
 
@@ -162,7 +163,7 @@ void TfMzRVZD10::KlapkaF2() {
     TfCodeList::KlapkaF2();
 }
 
-void TfMzRVZD10::KeyF7(int) { ShowNotAvailable("Grafický  výkaz"_cp); }
+void TfMzRVZD10::KeyF7(int) { fmzvd().Open(); }
 
 void TfMzRVZD10::K1Click() {
     ReopenFile();

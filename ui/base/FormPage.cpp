@@ -115,6 +115,7 @@ forms::Button& TfFormPage::AddPrintWithoutImage(int left, std::string caption) {
 
 void TfFormPage::ForgetPageImage() {
     imageLoaded_ = false;
+    activated_ = false;
     MissingImagesSaid().clear();
 }
 
@@ -147,17 +148,17 @@ std::string CalibrationTopKey(std::string_view word) { return "Korekce " + std::
 std::string CalibrationWidthKey(std::string_view word) { return "Koef." + std::string(word) + " šířka"_cp; }
 std::string CalibrationHeightKey(std::string_view word) { return "Koef." + std::string(word) + " výška"_cp; }
 
-ClaimCalibration ReadClaimCalibration(std::string_view word) {
+ClaimCalibration ReadClaimCalibration(std::string_view word, std::string_view wordFile) {
     ClaimCalibration c;
-    c.left = StrToIntLoose(ParGet(kCalibrationWordFile, CalibrationLeftKey(word)));
-    c.top = StrToIntLoose(ParGet(kCalibrationWordFile, CalibrationTopKey(word)));
-    c.fx = StrToFloatLoose(ParGet(kCalibrationWordFile, CalibrationWidthKey(word)));
-    c.fy = StrToFloatLoose(ParGet(kCalibrationWordFile, CalibrationHeightKey(word)));
+    c.left = StrToIntLoose(ParGet(wordFile, CalibrationLeftKey(word)));
+    c.top = StrToIntLoose(ParGet(wordFile, CalibrationTopKey(word)));
+    c.fx = StrToFloatLoose(ParGet(wordFile, CalibrationWidthKey(word)));
+    c.fy = StrToFloatLoose(ParGet(wordFile, CalibrationHeightKey(word)));
     return c;
 }
 
-ClaimCalibration ClaimPrintCalibration(std::string_view word) {
-    ClaimCalibration c = ReadClaimCalibration(word);
+ClaimCalibration ClaimPrintCalibration(std::string_view word, std::string_view wordFile) {
+    ClaimCalibration c = ReadClaimCalibration(word, wordFile);
     // A factor no 6-byte real holds reads as none, as 0 does.
     const auto factor = [](long double f) { return f == 0 || !Real48::TryFrom(f) ? 1.0L : f; };
     c.fx = factor(c.fx);
@@ -165,8 +166,8 @@ ClaimCalibration ClaimPrintCalibration(std::string_view word) {
     return c;
 }
 
-PrintOutcome PrintClaimPage(const forms::Form& page, std::string_view word) {
-    const ClaimCalibration c = ClaimPrintCalibration(word);
+PrintOutcome PrintClaimPage(const forms::Form& page, std::string_view word, std::string_view wordFile) {
+    const ClaimCalibration c = ClaimPrintCalibration(word, wordFile);
     return PrintFormImage(page, c.left, c.top, Real48(c.fx), Real48(c.fy));
 }
 

@@ -5,7 +5,8 @@
 // printer's scale corrected by the station's calibration.
 //
 // A control whose Tag is 0 or more holds a value; Tag -1 is furniture (the
-// image, the buttons). Every page of the program is a TfFormPage with its
+// image, the buttons). The Tag also says how the value prints (one letter
+// per box of a pitch, ui/base/FormPrint.h). Every page of the program is a TfFormPage with its
 // own boxes and parameters; what differs between the pages (the image, the
 // key file, the calibration word or file, which values are stored) is
 // given by the page, the mechanism is here once.
@@ -30,6 +31,8 @@ inline constexpr int kFurnitureTag = -1;
 
 // The station's key file of the older calibration words (working folder).
 inline constexpr std::string_view kCalibrationWordFile = "MZpar.dta";
+// The key file of the words the second pages of the tax forms still use.
+inline constexpr std::string_view kTaxFormWordFile = "MZprohlkdani.par";
 // The station's key file of the page font (working folder).
 inline constexpr std::string_view kPageFontFile = "par\\mzodvsp.par";
 // The station's key file of the font size that the premium-overview pages,
@@ -54,6 +57,14 @@ public:
     void LoadPageImage(std::string_view programFile);
     // Forgets the loaded image and the images said missing (a new run).
     void ForgetPageImage();
+    // True at the page's first activation in the run only: what a page does
+    // once (its picture, the take-over of an older calibration) is done
+    // then, and not again even when its files changed meanwhile.
+    bool FirstActivationOfRun() {
+        const bool first = !activated_;
+        activated_ = true;
+        return first;
+    }
 
     // What Button1 and the pop-up's "Tisk" do.
     void OnPrint(std::function<void()> h) { onPrint_ = std::move(h); }
@@ -84,6 +95,7 @@ protected:
 
 private:
     bool imageLoaded_ = false;
+    bool activated_ = false;
     std::function<void()> onPrint_;
 };
 
@@ -102,10 +114,12 @@ struct ClaimCalibration {
     long double fx = 0;
     long double fy = 0;
 };
-ClaimCalibration ReadClaimCalibration(std::string_view word);
+// The words are read from the key file given (the station's MZpar.dta, or
+// MZprohlkdani.par for the tax forms).
+ClaimCalibration ReadClaimCalibration(std::string_view word, std::string_view wordFile = kCalibrationWordFile);
 // The same as the print takes it: a factor of 0 (or none a 6-byte real
 // holds) is 1.
-ClaimCalibration ClaimPrintCalibration(std::string_view word);
+ClaimCalibration ClaimPrintCalibration(std::string_view word, std::string_view wordFile = kCalibrationWordFile);
 // The keys of a word: "Korekce <word> levý okraj", "Korekce <word> horní
 // okraj", "Koef.<word> šířka", "Koef.<word> výška".
 std::string CalibrationLeftKey(std::string_view word);
@@ -115,7 +129,8 @@ std::string CalibrationHeightKey(std::string_view word);
 
 // Prints the page over its image with the calibration of the word; a factor
 // of 0 prints at 1.
-PrintOutcome PrintClaimPage(const forms::Form& page, std::string_view word = "PRILOHA");
+PrintOutcome PrintClaimPage(const forms::Form& page, std::string_view word = "PRILOHA",
+                            std::string_view wordFile = kCalibrationWordFile);
 
 // The font of the page set: the chosen font on every edit box and label of
 // the page (any Tag), stored as FontName, FontSize ("#####") and FontStyle

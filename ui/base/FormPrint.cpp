@@ -45,6 +45,7 @@ struct Layout {
     const PrintScale& scale;
     long double ox, oy;
     long double fx, fy;
+    FormPrintPass pass;
 
     // An offset with decimals (10.6 dots) is added to the exact position
     // before it is cut to a dot; a whole offset to the position in dots.
@@ -59,6 +60,14 @@ struct Layout {
         const forms::Font font = c.GetFont();
         const print::PrintFont pf = PrintFontOf(font, scale.dpiY);
         const int x = X(c.Left()), y = Y(c.Top());
+        if (pass == FormPrintPass::B) {
+            switch (TagPrintMode(c.Tag())) {
+                case kPrintOwnPitch: PrintSpaced(job, x, y, scale.pitchA, text, pf); break;
+                case kPrintPitchA: PrintSpaced(job, x, y, PrintDots(fx * scale.pitchB), text, pf); break;
+                default: job.Text(x, y, text, pf); break;
+            }
+            return;
+        }
         switch (TagPrintMode(c.Tag())) {
             case kPrintOwnPitch: {
                 const int units = TagPitch(c.Tag()) != 0 ? TagPitch(c.Tag()) : font.size;
@@ -82,22 +91,30 @@ struct Layout {
             return;
         }
         auto picture = std::make_shared<const image::RgbImage>(std::move(loaded.image));
-        DrawBitmapStretched(job, X(image.Left()), Y(image.Top()), X(std::int64_t{image.Left()} + picture->width),
-                            Y(std::int64_t{image.Top()} + picture->height), picture);
+        // Pass B puts the picture at the page's corner first.
+        const std::int64_t left = pass == FormPrintPass::B ? 0 : image.Left();
+        const std::int64_t top = pass == FormPrintPass::B ? 0 : image.Top();
+        DrawBitmapStretched(job, X(left), Y(top), X(left + picture->width), Y(top + picture->height), picture);
     }
 };
 
 }  // namespace
 
-void DrawFormImage(print::PrintJob& job, const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy) {
-    DrawFormImageAt(job, window, ox, oy, fx, fy);
+void DrawFormImage(print::PrintJob& job, const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy,
+                   FormPrintPass pass) {
+    DrawFormImageAt(job, window, ox, oy, fx, fy, pass);
 }
 
 void DrawFormImageAt(print::PrintJob& job, const forms::Form& window, long double ox, long double oy, Real48 fx,
-                     Real48 fy) {
-    const Layout layout{CurrentPrintScale(), ox, oy, fx.value(), fy.value()};
+                     Real48 fy, FormPrintPass pass, const PrintScale* scale) {
+    const Layout layout{scale ? *scale : CurrentPrintScale(), ox, oy, fx.value(), fy.value(), pass};
     for (const forms::Control* c : window.Children()) {
         if (!c->Visible()) continue;
+        // Pass B prints its picture and the values; the rest is furniture.
+        if (pass == FormPrintPass::B && dynamic_cast<const forms::Image*>(c) == nullptr &&
+            (c->Tag() < 0 || (dynamic_cast<const forms::Edit*>(c) == nullptr &&
+                              dynamic_cast<const forms::Label*>(c) == nullptr)))
+            continue;
         if (const auto* image = dynamic_cast<const forms::Image*>(c)) {
             layout.Picture(job, *image);
         } else if (dynamic_cast<const forms::Edit*>(c)) {
@@ -116,16 +133,17 @@ void DrawFormImageAt(print::PrintJob& job, const forms::Form& window, long doubl
     }
 }
 
-PrintOutcome PrintFormImage(const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy) {
-    return PrintFormImageAt(window, ox, oy, fx, fy);
+PrintOutcome PrintFormImage(const forms::Form& window, int ox, int oy, Real48 fx, Real48 fy, FormPrintPass pass) {
+    return PrintFormImageAt(window, ox, oy, fx, fy, pass);
 }
 
-PrintOutcome PrintFormImageAt(const forms::Form& window, long double ox, long double oy, Real48 fx, Real48 fy) {
+PrintOutcome PrintFormImageAt(const forms::Form& window, long double ox, long double oy, Real48 fx, Real48 fy,
+                              FormPrintPass pass) {
     // The platform needed its default printer chosen twice over (the station
     // switch "CencTisk") before its settings took; a PDF needs nothing of it.
     const PrintScale& scale = SetPrintScale();
     print::PrintJob job(window.Name(), print::PageSetup{scale.dpiX, scale.dpiY, print::Orientation::Portrait});
-    DrawFormImageAt(job, window, ox, oy, fx, fy);
+    DrawFormImageAt(job, window, ox, oy, fx, fy, pass);
     return PrintOut(job, window.Name());
 }
 

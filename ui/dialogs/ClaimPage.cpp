@@ -1,7 +1,6 @@
 #include "ui/dialogs/ClaimPage.h"
 
 #include <array>
-#include <cmath>
 
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
@@ -14,13 +13,6 @@
 
 namespace zido {
 
-namespace {
-
-constexpr long double kPaperWidth = 196.5L;
-constexpr long double kPaperHeight = 112.1L;
-
-}  // namespace
-
 void ShowPrintCalibrationHelp(int, std::string&) {
     std::array<std::string, kBoardLines> lines{};
     lines[0] = "Pokud zjistíte, že formulář je na papíře umístěn ve špatné výšce nebo"_cp;
@@ -30,18 +22,18 @@ void ShowPrintCalibrationHelp(int, std::string&) {
     ShowBoard(3, 7, " Návod na použití "_cp, lines);
 }
 
-void EditClaimPrintCalibration(std::string_view word, const DialogHelp& help) {
-    const ClaimCalibration c = ReadClaimCalibration(word);
+void EditClaimPrintCalibration(std::string_view word, const DialogHelp& help, std::string_view wordFile) {
+    const ClaimCalibration c = ReadClaimCalibration(word, wordFile);
     AskValues(10, 10, help,
               {" Koeficient pro úravu šířky "_cp, FormatNum("###.####", Real48(c.fx)),
                " Koeficient pro úpravu délky "_cp, FormatNum("###.####", Real48(c.fy)),
                " Horní okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.top))),
                " Levý okraj (v bodech) "_cp, FormatNum("########", Real48(static_cast<long double>(c.left)))},
               " Údaje pro úpravu velikosti "_cp);
-    ParSet(kCalibrationWordFile, CalibrationWidthKey(word), DialogResults(1));
-    ParSet(kCalibrationWordFile, CalibrationHeightKey(word), DialogResults(2));
-    ParSet(kCalibrationWordFile, CalibrationTopKey(word), DialogResults(3));
-    ParSet(kCalibrationWordFile, CalibrationLeftKey(word), DialogResults(4));
+    ParSet(wordFile, CalibrationWidthKey(word), DialogResults(1));
+    ParSet(wordFile, CalibrationHeightKey(word), DialogResults(2));
+    ParSet(wordFile, CalibrationTopKey(word), DialogResults(3));
+    ParSet(wordFile, CalibrationLeftKey(word), DialogResults(4));
 }
 
 std::optional<XmlOutput> ClaimXmlFileDialog(int maxAttachments) {
@@ -57,18 +49,6 @@ std::optional<XmlOutput> ClaimXmlFileDialog(int maxAttachments) {
 
 void OfferClaimSubmission(std::string_view path) {
     OfferSubmission("Vytvořen soubor "_cp + std::string(path), "Načíst na ČSSZ (kontrola a možnost odeslání) "_cp);
-}
-
-bool TakeOverCalibration(std::string_view calibrationFile, std::string_view word) {
-    if (!CutBlanks(ParGet(calibrationFile, "SirkaXO")).empty()) return false;
-    ClaimCalibration c = ReadClaimCalibration(word);
-    if (c.fx == 0) c.fx = 1;
-    if (c.fy == 0) c.fy = 1;
-    fRozmery().SaveDimensions(calibrationFile, Real48(static_cast<long double>(c.left / 25)),
-                              Real48(static_cast<long double>(c.top / 25)), Real48(kPaperWidth),
-                              Real48(std::trunc(kPaperWidth / c.fx)), Real48(kPaperHeight),
-                              Real48(std::trunc(kPaperHeight / c.fy)));
-    return true;
 }
 
 }  // namespace zido

@@ -18,7 +18,9 @@ inline constexpr int kClaimAttachmentsNempri25 = 9;
 
 // Asks the four values of the word at column 10, row 10 and stores them as
 // typed, confirmed or left with Esc. F1 in it runs the help given.
-void EditClaimPrintCalibration(std::string_view word = "PRILOHA", const DialogHelp& help = NoHelp);
+// The words are those of the key file given (MZpar.dta unless named).
+void EditClaimPrintCalibration(std::string_view word = "PRILOHA", const DialogHelp& help = NoHelp,
+                               std::string_view wordFile = "MZpar.dta");
 // The help board of the calibration and of the claims' output place: how
 // to move a print that lies too high, too low or aside.
 void ShowPrintCalibrationHelp(int item, std::string& text);
@@ -35,11 +37,5 @@ std::optional<XmlOutput> ClaimXmlFileDialog(int maxAttachments);
 
 // The send offer after a claim's file was written.
 void OfferClaimSubmission(std::string_view path);
-
-// When the page's calibration file holds no SirkaXO, its six values are
-// made from the word's four of MZpar.dta: offsets dots div 25, paper 196.5 x
-// 112.1 mm and the printed sizes trunc(paper / factor), a factor 0 counting
-// as 1. True when taken over.
-bool TakeOverCalibration(std::string_view calibrationFile, std::string_view word);
 
 }  // namespace zido

@@ -7,7 +7,9 @@
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
+#include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/FormPage.h"
 
 namespace zido {
 
@@ -19,6 +21,12 @@ constexpr std::string_view kSizeMaskSaved = "#####.#";
 // A size of 10 mm or less is no measurement.
 constexpr long double kSmallestSize = 10;
 constexpr long double kDotsPerMm = 25.4L;
+// The paper that the older factors were taken over against, in mm.
+constexpr long double kOlderPaperWidth = 196.5L;
+constexpr long double kOlderPaperHeight = 112.1L;
+// The older offsets were printer dots; the file keeps millimetres.
+constexpr int kOlderDotsPerMm = 25;
+constexpr const char* kSixDimensionKeys[] = {"OdsadX", "OdsadY", "SirkaX", "SirkaXO", "VyskaY", "VyskaYO"};
 
 // A value as read: what no 6-byte real can hold is not set.
 long double Millimetres(std::string_view text) {
@@ -158,6 +166,43 @@ void TfRozmery::LoadDimensions(std::string_view file, int& x, int& y, Real48& fx
 TfRozmery& fRozmery() {
     static TfRozmery window;
     return window;
+}
+
+std::optional<PrintCalibration> MigrateCalibration(std::string_view calibrationFile, const OlderCalibration& older) {
+    if (!CutBlanks(ParGet(calibrationFile, "SirkaXO")).empty()) return std::nullopt;
+    const ClaimCalibration c = ReadClaimCalibration(older.word);
+    const int top = older.topWord.empty() ? c.top
+                                          : ReadClaimCalibration(older.topWord).top;
+    const long double fx = c.fx == 0 ? 1.0L : c.fx;
+    const long double fy = c.fy == 0 ? 1.0L : c.fy;
+    PrintCalibration run;
+    run.x = c.left;
+    run.y = top;
+    run.fx = Real48::TryFrom(fx) ? Real48(fx) : Real48(1.0L);
+    run.fy = Real48::TryFrom(fy) ? Real48(fy) : Real48(1.0L);
+    if (!older.readOnly)
+        fRozmery().SaveDimensions(calibrationFile, Real48(static_cast<long double>(c.left / kOlderDotsPerMm)),
+                                  Real48(static_cast<long double>(top / kOlderDotsPerMm)), Real48(kOlderPaperWidth),
+                                  Real48(std::trunc(kOlderPaperWidth / run.fx.value())), Real48(kOlderPaperHeight),
+                                  Real48(std::trunc(kOlderPaperHeight / run.fy.value())));
+    return run;
+}
+
+PrintCalibration PageCalibration(std::string_view calibrationFile, bool ask, const PrintCalibration& held) {
+    bool stored = false;
+    for (const char* key : kSixDimensionKeys) stored = stored || !CutBlanks(ParGet(calibrationFile, key)).empty();
+    PrintCalibration c = held;
+    // The dialog and the file start from offsets of 0 mm, not the dots held.
+    if (ask) {
+        c.x = c.y = 0;
+        fRozmery().EditDimensions(calibrationFile, c.x, c.y, c.fx, c.fy);
+    } else if (stored) {
+        c.x = c.y = 0;
+        fRozmery().LoadDimensions(calibrationFile, c.x, c.y, c.fx, c.fy);
+    }
+    if (c.fx.value() == 0) c.fx = Real48(1.0L);
+    if (c.fy.value() == 0) c.fy = Real48(1.0L);
+    return c;
 }
 
 }  // namespace zido

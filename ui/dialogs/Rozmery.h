@@ -7,7 +7,10 @@
 // (ui/base/FormPrint.h).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
@@ -79,5 +82,30 @@ private:
 
 // The one calibration dialog of the program.
 TfRozmery& fRozmery();
+
+// A page's older calibration: the word of its four keys in the word file
+// ("Koef.<word> šířka", ...; MZpar.dta of the station), the word of its top
+// offset when that key was spelled otherwise, and whether the page only
+// reads the older keys and never writes its calibration file.
+struct OlderCalibration {
+    explicit OlderCalibration(std::string w, std::string top = {}, bool onlyRead = false)
+        : word(std::move(w)), topWord(std::move(top)), readOnly(onlyRead) {}
+    std::string word;
+    std::string topWord;  // empty: the word
+    bool readOnly;
+};
+// The take-over of a page's older calibration, at the page's first
+// activation in the run: nothing when the calibration file holds a paper
+// width (SirkaXO); else the four older keys are the page's calibration for
+// the run (a factor of 0 is 1, the offsets printer dots as stored), and
+// unless the page is read only the file gets the six values: offsets dots
+// div 25, paper 196.5 x 112.1 mm and the printed sizes trunc(paper /
+// factor).
+std::optional<PrintCalibration> MigrateCalibration(std::string_view calibrationFile, const OlderCalibration& older);
+
+// The calibration a page prints with: the one stored in its file, after the
+// dialog when `ask` (confirmed or not). A file that holds none of the six
+// values leaves `held` (what the take-over of the run gave, or none).
+PrintCalibration PageCalibration(std::string_view calibrationFile, bool ask, const PrintCalibration& held = {});
 
 }  // namespace zido

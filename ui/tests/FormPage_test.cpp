@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "ui/base/FormPrint.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/ClaimPage.h"
+#include "ui/dialogs/Rozmery.h"
 
 namespace zido {
 namespace {
@@ -206,32 +208,113 @@ TEST_F(FormPage, TheCalibrationDialogStoresWhatIsTyped) {
     EXPECT_EQ(cal.fy, 1.0L);
 }
 
+TEST_F(FormPage, TheSecondTaxPagesKeepTheirWordInTheirOwnFile) {
+    Write("MZprohlkdani.par", "Koef.PRILOHA šířka : 2\r\nKorekce PRILOHA levý okraj : 30\r\n"_cp);
+    Write("MZpar.dta", "Koef.PRILOHA šířka : 3\r\n"_cp);
+    rig_.script.Then([&] { EXPECT_EQ(rig_.app.ActiveForm()->Caption(), " Údaje pro úpravu velikosti "_cp); })
+        .Key(FunctionKey(1))
+        .Then([&] { EXPECT_TRUE(rig_.script.Shows("Návod na použití"_cp)); })
+        .Key(forms::kVkEscape)
+        .Key(forms::kVkDown)
+        .Key(forms::kVkDown)
+        .Type("15")
+        .Key(forms::kVkEscape);
+    EditClaimPrintCalibration("PRILOHA", ShowPrintCalibrationHelp, kTaxFormWordFile);
+    EXPECT_TRUE(rig_.script.Finished());
+    EXPECT_EQ(CutBlanks(ParGet(kTaxFormWordFile, "Korekce PRILOHA horní okraj"_cp)), "15");
+    EXPECT_EQ(CutBlanks(ParGet(kTaxFormWordFile, "Koef.PRILOHA šířka"_cp)), "2.0000");
+    EXPECT_EQ(CutBlanks(ParGet("MZpar.dta", "Korekce PRILOHA horní okraj"_cp)), "");
+    const ClaimCalibration cal = ClaimPrintCalibration("PRILOHA", kTaxFormWordFile);
+    EXPECT_EQ(cal.left, 30);
+    EXPECT_EQ(cal.top, 15);
+    EXPECT_EQ(cal.fx, 2.0L);
+}
+
 TEST_F(FormPage, TheOlderWordIsTakenOverOnceIntoTheCalibrationFile) {
     struct Case {
-        std::string keys;
-        const char* odsadX;
+        const char* what;
+        std::string keys;  // of MZpar.dta
+        OlderCalibration older;
+        const char* odsadX;  // nullptr: no file written; a 0 offset is stored blank
+        const char* odsadY;
         const char* sirkaX;
         const char* vyskaY;
+        int x, y;  // the calibration of the run
+        double fx;
     };
     const Case cases[] = {
-        {"Korekce ODVSP0809 levý okraj : 50\r\n"_cp, "2.0", "196.0", "112.0"},
-        {"Korekce ODVSP0809 levý okraj : -30\r\nKoef.ODVSP0809 šířka : 1,05\r\nKoef.ODVSP0809 výška : 0\r\n"_cp, "1.0-",
-         "187.0", "112.0"},
+        {"left 50 dots", "Korekce ODVSP0809 levý okraj : 50\r\n"_cp, OlderCalibration("ODVSP0809"), "2.0", "", "196.0",
+         "112.0", 50, 0, 1.0},
+        {"a factor with a comma, height 0", "Korekce ODVSP0809 levý okraj : -30\r\nKoef.ODVSP0809 šířka : 1,05\r\nKoef.ODVSP0809 výška : 0\r\n"_cp,
+         OlderCalibration("ODVSP0809"), "1.0-", "", "187.0", "112.0", -30, 0, 1.05},
+        {"the request's 1.05 and 60", "Koef.ZADOST šířka : 1.05\r\nKorekce ZADOST levý okraj : 60\r\n"_cp,
+         OlderCalibration("ZADOST"), "2.0", "", "187.0", "112.0", 60, 0, 1.05},
+        {"the top offset under a word of its own",
+         "Korekce MZVD_2 horní okraj : 500\r\nKorekce MZDV_2 horní okraj : 75\r\n"_cp,
+         OlderCalibration("MZVD_2", "MZDV_2"), "", "3.0", "196.0", "112.0", 0, 75, 1.0},
+        {"read only: no file", "Koef.VZP šířka : 2\r\nKorekce VZP horní okraj : 40\r\n"_cp,
+         OlderCalibration("VZP", "", true), nullptr, nullptr, nullptr, nullptr, 0, 40, 2.0},
     };
     for (const Case& c : cases) {
         ResetKeyFiles();
         std::filesystem::remove(dir_ / "mzsp2025.dta");
         Write("MZpar.dta", c.keys);
-        EXPECT_TRUE(TakeOverCalibration("mzsp2025.dta", "ODVSP0809"));
-        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadX")), c.odsadX) << c.odsadX;
+        const std::optional<PrintCalibration> run = MigrateCalibration("mzsp2025.dta", c.older);
+        ASSERT_TRUE(run.has_value()) << c.what;
+        EXPECT_EQ(run->x, c.x) << c.what;
+        EXPECT_EQ(run->y, c.y) << c.what;
+        EXPECT_NEAR(static_cast<double>(run->fx.value()), c.fx, 1e-9) << c.what;
+        EXPECT_EQ(run->fy.value(), 1.0L) << c.what;
+        if (!c.odsadX) {
+            ParFlush();
+            EXPECT_FALSE(std::filesystem::exists(dir_ / "mzsp2025.dta")) << c.what;
+            continue;
+        }
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadX")), c.odsadX) << c.what;
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadY")), c.odsadY) << c.what;
         EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "SirkaXO")), "196.5");
-        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "SirkaX")), c.sirkaX) << c.odsadX;
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "SirkaX")), c.sirkaX) << c.what;
         EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "VyskaYO")), "112.1");
-        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "VyskaY")), c.vyskaY) << c.odsadX;
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "VyskaY")), c.vyskaY) << c.what;
         // Once: a file with its own SirkaXO is left alone.
-        ParSet("MZpar.dta", "Korekce ODVSP0809 levý okraj"_cp, "500");
-        EXPECT_FALSE(TakeOverCalibration("mzsp2025.dta", "ODVSP0809"));
-        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadX")), c.odsadX);
+        ParSet("MZpar.dta", CalibrationLeftKey(c.older.word), "500");
+        EXPECT_FALSE(MigrateCalibration("mzsp2025.dta", c.older).has_value()) << c.what;
+        EXPECT_EQ(CutBlanks(ParGet("mzsp2025.dta", "OdsadX")), c.odsadX) << c.what;
+    }
+}
+
+TEST_F(FormPage, WhatAPageDoesOnceItDoesAtItsFirstActivationOnly) {
+    EXPECT_TRUE(page_.FirstActivationOfRun());
+    // The calibration file deleted meanwhile does not make it a first again.
+    std::filesystem::remove(dir_ / "mzsp2025.dta");
+    EXPECT_FALSE(page_.FirstActivationOfRun());
+    page_.ForgetPageImage();  // a new run
+    EXPECT_TRUE(page_.FirstActivationOfRun());
+}
+
+TEST_F(FormPage, APagePrintsWithItsStoredCalibrationOrWhatTheRunHeld) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int x, y;
+        long double fx;
+    };
+    const PrintCalibration held{60, 7, Real48(1.05L), Real48(1.0L)};
+    const Case cases[] = {
+        {"no file: what the run held", "", 60, 7, 1.05L},
+        {"stored yesterday", "OdsadX :    2.0 \r\nSirkaX :   187.0\r\nSirkaXO :   196.5\r\n", 50, 0,
+         196.5L / 187.0L},
+        {"SirkaX 0", "SirkaX :     0.0\r\nSirkaXO :   196.5\r\n", 0, 0, 1},
+        {"SirkaXO 10", "SirkaX :   187.0\r\nSirkaXO :    10.0\r\n", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        ResetKeyFiles();
+        std::filesystem::remove(dir_ / "MZVD_1.dta");
+        if (!c.file.empty()) Write("MZVD_1.dta", c.file);
+        const PrintCalibration got = PageCalibration("MZVD_1.dta", false, held);
+        EXPECT_EQ(got.x, c.x) << c.what;
+        EXPECT_EQ(got.y, c.y) << c.what;
+        EXPECT_EQ(got.fx, Real48(c.fx)) << c.what;
     }
 }
 

@@ -121,6 +121,55 @@ TEST_F(FormPrint, EveryControlStandsWhereItsCalibrationPutsIt) {
     EXPECT_TRUE(messages_.messages().empty());
 }
 
+TEST_F(FormPrint, TheTagSaysHowTheTextIsSpacedInEitherPass) {
+    // A form of its own: one field under test at (100, 50), 8-point font.
+    struct Case {
+        const char* what;
+        int dpi;
+        int tag;
+        FormPrintPass pass;
+        long double fx;
+        std::vector<int> xs;  // where the letters of "123" stand; empty: not printed
+    };
+    const Case cases[] = {
+        {"2100010 at 600 dpi: boxes 0.21 inch", 600, 2100010, FormPrintPass::A, 1, {600, 726, 852}},
+        {"14: the font size times the scale", 300, 14, FormPrintPass::A, 1, {300, 324, 348}},
+        {"120: pitch A times the factor", 300, 120, FormPrintPass::A, 1.5L, {450, 675, 900}},
+        {"30: pitch B times the factor", 300, 30, FormPrintPass::A, 1.5L, {450, 540, 630}},
+        {"0: one line", 300, 0, FormPrintPass::A, 1, {300}},
+        {"-1 prints plain in pass A", 300, -1, FormPrintPass::A, 1, {300}},
+        {"B: mode 1 in pitch A as the printer gives it", 300, 1900110, FormPrintPass::B, 1.5L, {450, 600, 750}},
+        {"B: mode 2 in pitch B times the factor", 300, 120, FormPrintPass::B, 1.5L, {450, 540, 630}},
+        {"B: mode 3 is a label's plain caption", 300, 30, FormPrintPass::B, 1.5L, {450}},
+        {"B: -1 is not printed", 300, -1, FormPrintPass::B, 1, {}},
+    };
+    for (const Case& c : cases) {
+        forms::Form form("fBoxes");
+        forms::Label& field = form.Add<forms::Label>("eBoxes");
+        field.SetBounds(100, 50, 100, 21);
+        field.SetTag(c.tag);
+        field.SetText("123");
+        const PrintScale scale = PrintScaleOf(c.dpi, c.dpi);
+        print::PrintJob job("x");
+        DrawFormImageAt(job, form, 0, 0, Real48(c.fx), Real48(1.0L), c.pass, &scale);
+        std::vector<int> xs;
+        for (const TextItem& t : job.TextsOf(0)) xs.push_back(t.x);
+        EXPECT_EQ(xs, c.xs) << c.what;
+    }
+}
+
+TEST_F(FormPrint, PassBPutsThePictureAtTheCornerAndLeavesTheFurniture) {
+    SetPrintScale();
+    print::PrintJob job("x");
+    DrawFormImage(job, form_, 63, -25, Real48(1.0L), Real48(1.0L), FormPrintPass::B);
+    const print::ImageItem& picture = std::get<print::ImageItem>(job.Pages()[0].items.front());
+    EXPECT_EQ(picture.left, 63);
+    EXPECT_EQ(picture.top, -25);
+    EXPECT_EQ(picture.right, 663);
+    EXPECT_EQ(picture.bottom, 275);
+    for (const TextItem& t : job.TextsOf(0)) EXPECT_NE(t.text.substr(0, 5), "Řádek"_cp);  // a memo is no value
+}
+
 TEST_F(FormPrint, ACalibrationGoneWildStaysOffThePage) {
     print::PrintJob job("x");
     DrawFormImage(job, form_, 2000000000, 0, Real48(1e30L), Real48(-1e30L));

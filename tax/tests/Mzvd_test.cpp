@@ -1,0 +1,288 @@
+// The sheets of the employer's statement of advance tax through the main
+// window's road (the hub, the monthly rows, F7, "start", "Předplň"), the
+// year file that follows the chosen year, and the sheets printed.
+#include "tax/Mzvd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/forms/keys.h"
+#include "platform/image/image.h"
+#include "platform/image/tests/jpeg_maker.h"
+#include "registers/MzFma.h"
+#include "services/codepage.h"
+#include "services/common/dates.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "services/records/ChosenYear.h"
+#include "tax/MZROZU.h"
+#include "tax/MzRVZD10.h"
+#include "tax/tests/tax_fixture.h"
+#include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/Rozmery.h"
+
+namespace zido::testing {
+namespace {
+
+using forms::FunctionKey;
+using forms::kVkEscape;
+using forms::kVkReturn;
+
+std::string MzvdPdfText(const std::filesystem::path& pdf) {
+    std::string text;
+    if (FILE* p = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+        ::pclose(p);
+    }
+    return Utf8ToCp1250(text);
+}
+
+class StatementWindows : public TaxTest {
+protected:
+    void SetUp() override {
+        TaxTest::SetUp();
+        SetChosenYearContext(YearContextOf(2025, YearFiles::Archives));
+        // The year's rows: 5000 to withhold and withheld in every month,
+        // refunds in January, March, April and November, January's bonus
+        // and old underpayment, and a bonus of the settlement in March.
+        std::vector<tMonthDataRecord> rows;
+        for (int m = 1; m <= 12; ++m) {
+            tMonthDataRecord r{};
+            r.month = (m < 10 ? "0" : "") + std::to_string(m);
+            r.column1 = Real48(5000.0L);
+            r.column2 = Real48(5000.0L);
+            r.paid = Real48(5000.0L);
+            r.employees = Real48(3.0L);
+            rows.push_back(r);
+        }
+        rows[0].column4 = Real48(1000.0L);
+        rows[0].column5 = Real48(200.0L);
+        rows[0].column7 = Real48(50.0L);
+        rows[0].paid = Real48(3800.0L);
+        rows[0].decision = "FU 12/2025";
+        rows[2].column4 = Real48(300.0L);
+        rows[2].bonusNote = "-1500";
+        rows[3].column4 = Real48(400.0L);
+        rows[10].column4 = Real48(1100.0L);
+        for (tMonthDataRecord& r : rows) DeriveMonthColumns(r);
+        WriteFile("mzrv25.dta", rows);
+        tCompany firm{};
+        firm.companyName = "Ryba s.r.o.";
+        firm.street = "Dlouhá 5"_cp;
+        firm.postCode = "11000";
+        firm.town = "Praha 1";
+        firm.ico = "12345678";
+        firm.dic = "CZ12345678";
+        firm.socialOffice = "FÚ pro hl. m. Prahu"_cp;
+        WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
+        Write("FIRMA.PAR",
+              "sest_jmeno : Eva\r\nsest_prijmeni : Malá\r\nsest_telef : 222333444\r\nopr_jmeno : Jan\r\n"_cp
+              "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_pracufo : 2001\r\n"_cp);
+    }
+    void TearDown() override {
+        fmzvd().Finish();
+        TaxTest::TearDown();
+    }
+    // The generated pictures of the sheets in the program folder.
+    void InstallPictures() {
+        for (const char* name : {"\\MZ8\\ZDzavcin1.bmp", "\\MZ8\\mzvd_2.bmp", "\\MZ8\\mzvd_3.bmp", "\\MZ8\\ZDzavcin4.bmp"}) {
+            const std::filesystem::path path = HostPath(ProgPath(name));
+            std::filesystem::create_directories(path.parent_path());
+            const std::string bmp = image::EncodeBmp(MakePicture(794, 1123, [](int x, int y) {
+                return (x % 40 == 0 || y % 40 == 0) ? 0x808080u : 0xFFFFFFu;
+            }));
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bmp.data(), 1, bmp.size(), f);
+            std::fclose(f);
+        }
+    }
+};
+
+TEST_F(StatementWindows, FromTheHubF7StartAndPrefillFillEverySheet) {
+    ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
+    struct Want {
+        TfStatementSheet& (*sheet)();
+        const char* name;
+        std::string text;
+    };
+    const std::string today = DdmmyyToDdmmyyyy(DateWithoutDots(TodayText()));
+    const std::vector<Want> wants = {
+        {fmzvd_1, "eod", "01012025"},
+        {fmzvd_1, "edo", "31122025"},
+        {fmzvd_1, "eFU", "FÚ pro hl. m. Prahu"_cp},
+        {fmzvd_1, "edic", "12345678"},
+        {fmzvd_1, "efirma1", "Ryba s.r.o."},
+        {fmzvd_1, "eprij", ""},
+        {fmzvd_1, "eadresa", "Dlouhá 5, 11000 Praha 1"_cp},
+        {fmzvd_1, "em1", "   3"},
+        {fmzvd_1, "em12", "   3"},
+        {fmzvd_1, "emv1", "02"},
+        {fmzvd_1, "ec1", "      1000 "},
+        {fmzvd_1, "emv2", "04"},
+        {fmzvd_1, "ec2", "       300 "},
+        {fmzvd_1, "emv3", "05"},
+        {fmzvd_1, "ec3", "       400 "},
+        {fmzvd_1, "eprepl", "      2800 "},
+        {fmzvd_1, "ebonus", "      1500 "},
+        {fmzvd_1, "er", ""},
+        {fmzvd_2, "e11", "      5000 "},
+        {fmzvd_2, "e12", "      5000 "},
+        {fmzvd_2, "e13", "FU 12/2025"},
+        {fmzvd_2, "e13kc", "           "},
+        {fmzvd_2, "e14", "      1000 "},
+        {fmzvd_2, "e15", "       200 "},
+        {fmzvd_2, "e124", "           "},
+        {fmzvd_2, "l1", "       60000"},
+        {fmzvd_2, "l2", "       60000"},
+        {fmzvd_2, "l3", "            "},
+        {fmzvd_2, "l4", "        2800"},
+        {fmzvd_2, "l5", "         200"},
+        {fmzvd_3, "e17", "         50"},
+        {fmzvd_3, "l18", "          1150"},
+        {fmzvd_3, "l19", "          3800"},
+        {fmzvd_3, "l28", "              "},
+        {fmzvd_3, "l29", "          5000"},
+        {fmzvd_3, "ekc1", "       3800"},
+        {fmzvd_3, "ekc12", "       5000"},
+        {fmzvd_3, "l7", "          50"},
+        {fmzvd_3, "l8", "         2950"},
+        {fmzvd_3, "l9", "        57000"},
+        {fmzvd_3, "lkc", "       58800"},
+        {fmzvd_4, "l1", "       60000"},
+        {fmzvd_4, "l4", "        2800"},
+        {fmzvd_4, "l5", "         200"},
+        {fmzvd_4, "l7", "          50"},
+        {fmzvd_4, "lrek", "       57050"},
+        {fmzvd_4, "l11", "       58800"},
+        {fmzvd_4, "lrozdil", "     1750"},
+        {fmzvd_4, "esest", std::string("Eva") + std::string(17, ' ') + "Malá"_cp + std::string(32, ' ')},
+        {fmzvd_4, "edps", "Jan Ryba,jednatel"},
+        {fmzvd_4, "edat", today},
+    };
+    // The navigator and the sheets are not modal: the list waits under them
+    // and their buttons are pressed where they stand.
+    rig.script.Key(FunctionKey(7))
+        .Key(kVkReturn)  // "start", the navigator's first button
+        .Then([&] {
+            EXPECT_EQ(rig.app.ActiveForm(), &fmzvd_1());
+            for (TfStatementSheet* s : {&fmzvd_1(), &fmzvd_2(), &fmzvd_3(), &fmzvd_4()})
+                EXPECT_TRUE(s->Visible()) << s->Name();
+        })
+        .Key(kVkEscape)
+        .Key(kVkEscape)
+        .Key(kVkEscape)
+        .Key(kVkEscape)
+        .Then([&] { EXPECT_EQ(rig.app.ActiveForm(), &fmzvd()); })
+        .Then([] { fmzvd().bpredpln.SetFocus(); })
+        .Key(kVkReturn)
+        .Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Caption(), "Parametry firmy pro výkazy"_cp); })
+        .Key(kVkReturn)
+        .Then([&] {
+            for (const Want& w : wants) EXPECT_EQ(w.sheet().Value(w.name), w.text) << w.sheet().Name() << " " << w.name;
+        })
+        // Typed into the recapitulation: the totals follow at once.
+        .Then([&] { fmzvd_4().SetTextByName("e5", "50"); })
+        .Then([&] { EXPECT_EQ(fmzvd_4().Value("lrozdil"), "     1700"); })
+        .Then([] { fmzvd().bkonec.SetFocus(); })
+        .Key(kVkReturn)
+        .Key(kVkEscape);
+    TfMZROZU& hub = fMZROZU();
+    hub.FormActivate();
+    hub.Button4Click();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_TRUE(fmzvd().SheetsClosed);
+    // Closing kept sheets 2 to 4 in the year file.
+    EXPECT_EQ(CutBlanks(ParGet("mzvd.025", "l118")), "1100");
+    EXPECT_EQ(CutBlanks(ParGet("mzvd.025", "l18")), "1150");
+    EXPECT_EQ(CutBlanks(ParGet("mzvd.025", "lrek")), "57100");
+}
+
+TEST_F(StatementWindows, TheYearFileFollowsTheYearChosenWhenTheNavigatorOpens) {
+    fmzvd().Open();
+    EXPECT_EQ(fmzvd_2().ValueFile(), "mzvd.025");
+    fmzvd_2().SetTextByName("e11", "777");
+    fmzvd().Finish();
+    fmzvd().Hide();
+    SetChosenYearContext(YearContextOf(2024, YearFiles::Archives));
+    fmzvd().Open();
+    for (TfStatementSheet* s : {&fmzvd_2(), &fmzvd_3(), &fmzvd_4()}) EXPECT_EQ(s->ValueFile(), "mzvd.024") << s->Name();
+    // The other year's values stayed in their own file and are not shown.
+    EXPECT_EQ(fmzvd_2().Value("e11"), "");
+    EXPECT_EQ(CutBlanks(ParGet("mzvd.025", "e11")), "777");
+    EXPECT_EQ(fmzvd_1().ValueFile().find(':'), std::string::npos);
+    fmzvd().Hide();
+}
+
+TEST_F(StatementWindows, ASetSavedUnderAnyNameIsRzdAndLoadingEmptiesTheBoxesItLacks) {
+    fmzvd().Open();
+    fmzvd_1().SetTextByName("eprij", "Ryba");
+    fmzvd_1().SetTextByName("ekod", "X");
+    fmzvd_1().SetTextByName("edatum", "01012025");
+    rig.script.Then([] { fDotazy().Field(1)->SetText("vyuct.txt"); }).Key(FunctionKey(2));
+    fmzvd().SaveSet();
+    ASSERT_TRUE(ParFlush());
+    EXPECT_TRUE(Exists("vyuct.rzd"));
+    EXPECT_EQ(fmzvd().StatementSetFile, "vyuct.rzd");
+    fmzvd_1().SetTextByName("eprij", "");
+    rig.script.Then([] { fDotazy().Field(1)->SetText("vyuct.rzd"); }).Key(FunctionKey(2));
+    fmzvd().LoadSet();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(fmzvd_1().Value("eprij"), "Ryba");
+    EXPECT_EQ(fmzvd_1().Value("ekod"), "");
+    EXPECT_EQ(fmzvd_1().Value("edatum"), "");
+    EXPECT_EQ(fmzvd_1().Value("efumisto"), "2001");
+    fmzvd().Hide();
+}
+
+TEST_F(StatementWindows, EverySheetPrintsItsValuesWithAndWithoutItsPicture) {
+    for (bool picture : {false, true}) {
+        SCOPED_TRACE(picture);
+        if (picture) InstallPictures();
+        for (TfStatementSheet* s : {&fmzvd_1(), &fmzvd_2(), &fmzvd_3(), &fmzvd_4()}) s->ForgetPageImage();
+        fmzvd().Open();
+        fmzvd_1().SetTextByName("edic", "12345678");
+        fmzvd_1().SetTextByName("eprepl", "2800");
+        fmzvd_2().SetTextByName("e11", "5000");
+        fmzvd_3().SetTextByName("ekc1", "4321");
+        fmzvd_4().SetTextByName("esest", "Eva Malá"_cp);
+        const std::vector<std::pair<TfStatementSheet*, std::vector<std::string>>> sheets = {
+            {&fmzvd_1(), {"12345678", "2800"}},
+            {&fmzvd_2(), {"5000"}},
+            {&fmzvd_3(), {"4321", "5000"}},
+            {&fmzvd_4(), {"EvaMalá"_cp, "5000"}},
+        };
+        messages_.clear();
+        for (const auto& [sheet, texts] : sheets) {
+            sheet->ActivateSheet();
+            // The calibration dialog before every print: twice, twice asked.
+            int asked = 0;
+            std::string pdf;
+            for (int print = 0; print < 2; ++print) {
+                rig.script.Then([&] { asked += rig.app.ActiveForm() == &fRozmery(); }).Key(kVkEscape);
+                pdf = sheet->PrintSheet().pdf;
+            }
+            EXPECT_EQ(asked, 2) << sheet->Name();
+            EXPECT_TRUE(sheet->Button1.Visible());
+            // Boxed values stand a letter to a box: compared without blanks.
+            const std::string text = RemoveBlanks(MzvdPdfText(dir_ / pdf));
+            for (const std::string& want : texts)
+                EXPECT_NE(text.find(RemoveBlanks(want)), std::string::npos) << sheet->Name() << want;
+        }
+        // Without the pictures each is said once.
+        std::size_t missing = 0;
+        for (const std::string& m : messages_.messages()) missing += m.starts_with("Obrázek formuláře"_cp);
+        EXPECT_EQ(missing, picture ? 0u : 4u);
+        fmzvd().Hide();
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
