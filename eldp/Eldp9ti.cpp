@@ -109,7 +109,7 @@ void Tfeldp9ti::LoadFont() { ApplyClaimFont(*this, kEldpFontFile); }
 void Tfeldp9ti::Prepare() {
     // Both are done once: the take-over while the page's file has no
     // calibration, the image once in the run.
-    TakeOverCalibration(kEldpCalibrationFile, kEldpCalibrationWord);
+    MigrateCalibration(kEldpCalibrationFile, OlderCalibration(std::string(kEldpCalibrationWord)));
     LoadPageImage(kEldpImage);
 }
 
