@@ -94,8 +94,11 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
         if (o2 == 0 && o1 != 0) span1 = GridSpanMinutes(first, o1, s, e);
         if (o2 != 0) span2 = GridSpanMinutes(p1 == 0 ? p2 : first, o2, s, e);
     } else {
-        if (p1 != 0 || o1 != 0) span1 = SpanMinutes(static_cast<long double>(d.arrival1), static_cast<long double>(d.departure1));
-        if (p2 != 0 || o2 != 0) span2 = SpanMinutes(static_cast<long double>(d.arrival2), static_cast<long double>(d.departure2));
+        // A pair without its departure (not typed yet) is no span: read as
+        // midnight it would count the rest of the day as worked. Midnight
+        // itself is written 24.00.
+        if (o1 != 0) span1 = SpanMinutes(static_cast<long double>(d.arrival1), static_cast<long double>(d.departure1));
+        if (o2 != 0) span2 = SpanMinutes(static_cast<long double>(d.arrival2), static_cast<long double>(d.departure2));
     }
 
     // The interruptions: deducted when taken before the first departure

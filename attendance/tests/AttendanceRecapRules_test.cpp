@@ -75,6 +75,8 @@ TEST(AttendanceDay, WorkedTimeAndOvertimeByCases) {
          {"Služ.:10.00 11.00"_cp}, "8.00", "0.00", "0.00", "0.00"},
         {"a correction of minutes is taken off", " ", "po", "   ", "R    ", "", 6, 14.15L, 0, 0, 0, 15, 6, 14, 8, {},
          "8.00", "0.00", "0.00", "0.00"},
+        {"an arrival without its departure yet: no span (not the rest of the day)", " ", "po", "   ", "R    ", "",
+         15.30L, 0, 0, 0, 0, 0, 6, 14, 8, {}, "0.00", "-8.00", "0.00", "0.00"},
         {"a day until 24.00", " ", "po", "   ", "R    ", "", 16, 24, 0, 0, 0, 0, 16, 24, 8, {}, "8.00", "0.00",
          "0.00", "0.00"},
         {"4.00 on a Saturday at 50 %", " ", "so", "   ", "R    ", "", 6, 10, 0, 0, 0, 0, 6, 14, 8, {}, "4.00", "0.00",
