@@ -98,6 +98,21 @@ std::vector<DemoPress> DemoMonthPresses(int month, bool firstYear) {
     };
     const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
     std::vector<DemoPress> presses;
+    // The payroll's parameters looked at once, before the first month: the
+    // advance-tax administration switched on (the closings enter their
+    // months into its list), the statutory insurance not apportioned to
+    // the cost centres; the rest as offered.
+    if (firstYear && month == 1)
+        presses.push_back({month, "bMZPar", "payroll parameters", [keys](ScriptFrontEnd& script) {
+                               script.Click("bMZPar").Wait(20);
+                               for (int i = 0; i < 10; ++i) script.Key(kVkDown).Wait(20);
+                               script.Key(kVkEnd);
+                               for (int i = 0; i < 8; ++i) script.Key(kVkBack);
+                               script.Type("A").Key(kVkDown).Key(kVkEnd);
+                               for (int i = 0; i < 8; ++i) script.Key(kVkBack);
+                               script.Type("N");
+                               keys(script, {FunctionKey(2)});
+                           }});
     if (firstYear) AddDemoStaffCardPresses(presses, month);
     // Gross wages: the month offered, the automatic lines (no attendance
     // recap, so the question whether to go on without absences: yes), the

@@ -28,6 +28,8 @@
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/records/CumulativeItem.h"
+#include "tax/AdvanceTax.h"
+#include "tax/Mzzaldan.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoHistory.h"
 
@@ -116,6 +118,18 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
             EXPECT_TRUE(fs::exists(data / PremiumKeyFileName(month, year)));
         }
     EXPECT_FALSE(fs::exists(data / PremiumKeyFileName(3, 2026)));
+    // The advance-tax administration is on: every closing entered its
+    // month, and without refunds each remits its whole tax; the first
+    // period of the empty ledger is not marked as not following.
+    const std::vector<tAdvanceTaxRecord> ledger = Records<tAdvanceTaxRecord>(data / std::string(kAdvanceTaxFile));
+    ASSERT_EQ(ledger.size(), 14u);
+    EXPECT_EQ(ledger.front().period.str(), "202501");
+    EXPECT_EQ(ledger.back().period.str(), "202602");
+    for (const tAdvanceTaxRecord& r : ledger) {
+        SCOPED_TRACE(r.period.str());
+        EXPECT_EQ(static_cast<long double>(r.paid), static_cast<long double>(r.due));
+        EXPECT_EQ(r.note.view().find("nenavazuje"), std::string_view::npos);
+    }
     // The averages of a quarter follow its closing: March is not closed, so
     // the last averages written are those of the year before's last quarter.
     EXPECT_NE(FileContent(work / "mz92.TXT").find("POČÍTÁNY Z MĚSÍCŮ : 10, 11, 12, /2025"_cp), std::string::npos);
