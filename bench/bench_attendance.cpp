@@ -112,19 +112,46 @@ void WarmUp(const AttendanceFolders& folders, zido::forms::ScriptFrontEnd& scrip
     folders.Reset();
 }
 
+using QueueStep = void (*)(zido::forms::ScriptFrontEnd&);
+
+// The step `queue` starts on the month, timed from the opening of the
+// window to its closing, the month put back before each run.
+void MeasureStep(benchmark::State& state, const AttendanceFolders& folders, zido::forms::ScriptFrontEnd& script,
+                 QueueStep queue) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders.Reset();
+        queue(script);
+        state.ResumeTiming();
+        if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
+    }
+}
+
+// Its floor: the month and the employees read once, and every file one run
+// of the step writes written once and synced (bench_outputs.h).
+void MeasureStepFloor(benchmark::State& state, const AttendanceFolders& folders, zido::forms::ScriptFrontEnd& script,
+                      QueueStep queue) {
+    queue(script);
+    const zido::bench::StepFloor floor(folders.root, {zido::DataPath(kMonthFile), zido::DataPath("pr2000.dta")},
+                                       [&] {
+                                           if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
+                                       });
+    for (auto _ : state) {
+        state.PauseTiming();
+        folders.Reset();
+        state.ResumeTiming();
+        if (!floor.Run()) state.SkipWithError("the floor failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees * kDays);
+}
+
 void BM_AttendanceF4AndClose(benchmark::State& state) {
     AttendanceFolders folders;
     zido::forms::ScriptFrontEnd script;
     zido::forms::Application app(script);
     zido::InstallShiftPlans();
     WarmUp(folders, script);
-    for (auto _ : state) {
-        state.PauseTiming();
-        folders.Reset();
-        QueueNewEmployee(script);
-        state.ResumeTiming();
-        if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
-    }
+    MeasureStep(state, folders, script, QueueNewEmployee);
     if (zido::FileSizeRetry(zido::DataPath(kMonthFile)) !=
         static_cast<std::int64_t>((kEmployees + 1) * kDays * sizeof(zido::tAttendanceDay)))
         state.SkipWithError("the new employee's days are missing");
@@ -149,18 +176,7 @@ void BM_AttendanceF4AndCloseFloor(benchmark::State& state) {
     zido::forms::Application app(script);
     zido::InstallShiftPlans();
     WarmUp(folders, script);
-    QueueNewEmployee(script);
-    const zido::bench::StepFloor floor(folders.root, {zido::DataPath(kMonthFile), zido::DataPath("pr2000.dta")},
-                                       [&] {
-                                           if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
-                                       });
-    for (auto _ : state) {
-        state.PauseTiming();
-        folders.Reset();
-        state.ResumeTiming();
-        if (!floor.Run()) state.SkipWithError("the floor failed");
-    }
-    state.SetItemsProcessed(state.iterations() * kEmployees * kDays);
+    MeasureStepFloor(state, folders, script, QueueNewEmployee);
 }
 BENCHMARK(BM_AttendanceF4AndCloseFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -194,13 +210,7 @@ void BM_AttendanceRecap(benchmark::State& state) {
     zido::forms::Application app(script);
     QueueRecap(script);
     RunMonth(script);
-    for (auto _ : state) {
-        state.PauseTiming();
-        folders.Reset();
-        QueueRecap(script);
-        state.ResumeTiming();
-        if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
-    }
+    MeasureStep(state, folders, script, QueueRecap);
     if (zido::FileSizeRetry(zido::DataPath("MZDO0326.dta")) !=
         static_cast<std::int64_t>(kEmployees * sizeof(zido::tAttendanceRecap)))
         state.SkipWithError("the recap does not hold every employee once");
@@ -217,18 +227,7 @@ void BM_AttendanceRecapFloor(benchmark::State& state) {
     QueueRecap(script);
     RunMonth(script);
     folders.Reset();
-    QueueRecap(script);
-    const zido::bench::StepFloor floor(folders.root, {zido::DataPath(kMonthFile), zido::DataPath("pr2000.dta")},
-                                       [&] {
-                                           if (!RunMonth(script)) state.SkipWithError("the keys were not all taken");
-                                       });
-    for (auto _ : state) {
-        state.PauseTiming();
-        folders.Reset();
-        state.ResumeTiming();
-        if (!floor.Run()) state.SkipWithError("the floor failed");
-    }
-    state.SetItemsProcessed(state.iterations() * kEmployees * kDays);
+    MeasureStepFloor(state, folders, script, QueueRecap);
 }
 BENCHMARK(BM_AttendanceRecapFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 

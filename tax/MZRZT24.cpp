@@ -1,6 +1,5 @@
 #include "tax/MZRZT24.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -63,12 +62,8 @@ std::string SettlementOrderKey(int order, std::string_view personalNo, const tEm
     return p;
 }
 
-std::string TodayLong() {
-    const os::DateTime now = os::CurrentClock().Now();
-    char text[11];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", now.day, now.month, now.year);
-    return text;
-}
+// Today as 'DD.MM.YYYY'.
+std::string TodayLong() { return DdmmyyToDotted(DateWithoutDots(TodayText())); }
 
 std::string Bytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
 

@@ -101,8 +101,6 @@ void AddRow(std::vector<std::string>& out, const tSheetRow& r, long double amoun
     out.emplace_back(r.rule);
 }
 
-std::string RightAligned(long double n, std::string_view mask) { return FormatNumOf(mask, n); }
-
 }  // namespace
 
 std::string SettlementResultFileOf(int year) { return "mzrzt" + std::to_string(year) + ".dta"; }
@@ -232,8 +230,8 @@ std::vector<std::string> SettlementRegisterLines(const std::vector<tSettlementRe
         const long double bonus = static_cast<long double>(item.bonusDifference);
         total += tax + bonus;
         std::string line = FitText(item.personalNo.view(), 5) + " " + FitText(item.name.view(), 25) + " " +
-                           RightAligned(tax, "######") + " " + RightAligned(bonus, "##########") + "      " +
-                           RightAligned(tax + bonus, "#########") + "   " +
+                           FormatNumOf("######", tax) + " " + FormatNumOf("##########", bonus) + "      " +
+                           FormatNumOf("#########", tax + bonus) + "   " +
                            FormatNumOf("####", static_cast<long double>(item.sheet));
         page.push_back(FitText(line, 80));
         if (page.size() == kLinesOfPage) printPage();
