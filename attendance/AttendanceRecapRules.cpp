@@ -35,11 +35,6 @@ tClockText ClockOfText(std::string_view text) {
 
 bool IsServiceOrDoctor(const std::string& reason) { return reason == "Služ."_cp || reason == kDoctorReason; }
 
-std::string UpperWeekday(const tAttendanceDay& d) { return UpperCz(d.weekday.view()); }
-bool IsWeekend(const tAttendanceDay& d) {
-    const std::string w = UpperWeekday(d);
-    return w == "SO" || w == "NE";
-}
 bool IsPlanFreeDay(const tAttendanceDay& d) { return d.shift.view() == "VOLNO"; }
 std::string AbsenceCode(const tAttendanceDay& d) { return RemoveBlanks(d.absence.view()); }
 
@@ -133,7 +128,7 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
         return;
     }
     const bool holiday = AbsenceCode(d) == "SVA";
-    const bool weekend = IsWeekend(d);
+    const bool weekend = IsAttendanceWeekend(d);
     if (worked > planned || (worked > 0 && (holiday || weekend))) {
         if (holiday)
             d.overtime100 = d.workedHours;
@@ -168,7 +163,7 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
                FormatNumOf("###", std::lround((workedTime - std::trunc(workedTime)) * 100)));
         PutMap(rec_.dayMaps[3], day, FitText(d.shift.view(), 3));
     }
-    const bool weekend = IsWeekend(d);
+    const bool weekend = IsAttendanceWeekend(d);
     const std::string code = AbsenceCode(d);
     const auto add = [](Real48& field, long double n) { field = Real48(static_cast<long double>(field) + n); };
     const long double halfOrWhole = workedSome ? 0.5L : 1.0L;
@@ -248,6 +243,11 @@ tAttendanceRecap tRecapBuilder::Finish(bool employeeFound, long double dailyHour
     const tAttendanceRecap done = rec_;
     *this = tRecapBuilder();
     return done;
+}
+
+bool IsAttendanceWeekend(const tAttendanceDay& d) {
+    const std::string weekday = UpperCz(d.weekday.view());
+    return weekday == "SO" || weekday == "NE";
 }
 
 }  // namespace zido

@@ -31,6 +31,9 @@ int GridSpanMinutes(int arrival, int departure, int shiftStart, int shiftEnd);
 // Decimal hours as minutes: 7.50 is 450.
 int DecimalHoursToMinutes(long double hours);
 
+// A Saturday or a Sunday by the day's weekday ("so", "ne", any case).
+bool IsAttendanceWeekend(const tAttendanceDay& d);
+
 // An interruption of a day ("Přer.1" to "Přer.3"): its reason (characters 1
 // to 5) and its leaving and return times (characters 7 to 11 and 13 to 17,
 // hours.minutes) in minutes of the day, with their whole hours.

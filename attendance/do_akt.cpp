@@ -2,16 +2,19 @@
 #include "attendance/do_akt.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "attendance/AttendanceFills.h"
 #include "attendance/AttendanceRecapRules.h"
 #include "attendance/DoPlanSm.h"
 #include "attendance/mzdo.h"
 #include "employees/EmployeeScramble.h"
 #include "employees/pr_rol.h"
 #include "platform/forms/string_grid.h"
+#include "platform/os/end_request.h"
 #include "registers/Kalendar.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
@@ -96,6 +99,64 @@ struct DayKeyBytes {
     std::string_view view() const { return {bytes, size}; }
 };
 bool DayBytesBefore(const char* a, const char* b) { return DayKeyBytes(a).view() < DayKeyBytes(b).view(); }
+
+// The plans of the open shift-plan window by key.
+ShiftPlanLookup PlansOfWindow(TfDoPlanSm& plans) {
+    return [&plans](std::string_view key) -> std::optional<tShiftPlan> {
+        const int row = plans.FindKey(key);
+        if (row < 1 || row > plans.GetRowCount()) return std::nullopt;
+        plans.ReadRecord(row);
+        return plans.Record();
+    };
+}
+
+// The retry a missing plan's message ends with when a fill needs it.
+constexpr std::string_view kPlanRetry = ". Doplňte si ho a akci vytvoření souboru pro docházku opakujte."_cpv;
+
+// The plans of the groups a fill meets, each looked up once, from the
+// shift-plan window opened for the fill and closed after it.
+class GroupPlans {
+public:
+    explicit GroupPlans(const AttendanceMonthPeriod& period) : period_(period) {}
+    ~GroupPlans() {
+        if (open_) fDoPlanSm().Finish();
+    }
+    GroupPlans(const GroupPlans&) = delete;
+    GroupPlans& operator=(const GroupPlans&) = delete;
+    void Open() {
+        fDoPlanSm().OpenPlans();
+        open_ = true;
+    }
+    // The plan of an employee's group ("A" of "A   ..."); `first` tells
+    // whether the group was met now for the first time.
+    const GroupShiftPlan& Of(std::string_view group, bool& first) {
+        const std::string letter = RemoveBlanks(group).substr(0, 1);
+        auto there = plans_.find(letter);
+        first = there == plans_.end();
+        if (first) there = plans_.emplace(letter, ShiftPlanOfGroup(group, period_, PlansOfWindow(fDoPlanSm()), kPlanRetry)).first;
+        return there->second;
+    }
+
+private:
+    const AttendanceMonthPeriod& period_;
+    std::map<std::string, GroupShiftPlan> plans_;
+    bool open_ = false;
+};
+
+constexpr std::string_view kActionBreak = "Doplnit jen přestávku"_cpv;
+constexpr std::string_view kActionArrivals = "Doplnit Příchod,odchod,přest."_cpv;
+constexpr std::string_view kActionPlan = "Doplnit plán směn"_cpv;
+constexpr std::string_view kActionClearArrivals = "Smazat Příchod,odchod,přest."_cpv;
+constexpr std::string_view kActionClearPlan = "Smazat plán směn"_cpv;
+
+// What the fills take of an employee.
+AttendanceEmployeeData AttendanceDataOf(const tEmployee& e) {
+    return {.found = true,
+            .settings = e.ppvId.str(),
+            .foreman = e.oic.str(),
+            .group = e.homeMunicipality.str(),
+            .dailyHours = static_cast<long double>(e.dailyHours)};
+}
 
 }  // namespace
 
@@ -332,12 +393,7 @@ void Tfdo_akt::CompleteNewEmployee(int rowsBefore) {
     TfDoPlanSm& plans = fDoPlanSm();
     plans.OpenPlans();
     ScopeExit close([&plans] { plans.Finish(); });
-    const ShiftPlanLookup lookup = [&plans](std::string_view key) -> std::optional<tShiftPlan> {
-        const int row = plans.FindKey(key);
-        if (row < 1 || row > plans.GetRowCount()) return std::nullopt;
-        plans.ReadRecord(row);
-        return plans.Record();
-    };
+    const ShiftPlanLookup lookup = PlansOfWindow(plans);
     ReadRecord(new_row_);
     const GroupShiftPlan group =
         ShiftPlanOfGroup(rec_.group.view(), period_, lookup, ". Doplňte si ho a potom opakujte akci F4."_cp);
@@ -486,23 +542,9 @@ void Tfdo_akt::NewEmployeeNumber(std::string& text) {
     }
     FieldInvalid[kDayPersonalNo] = 0;
     PackEditsIntoRecord();
-    const std::string_view settings = e.ppvId.view();
-    const auto value = [settings](std::string_view key) { return AttendanceSetting(settings, key); };
     rec_.personalNo = number;
     rec_.name = e.name.view();
-    const long double from = StrToFloatLoose(value("Př1"_cp));
-    std::string leaving = value("Od2");
-    if (RemoveBlanks(leaving).empty()) leaving = value("Od1");
-    const long double to = StrToFloatLoose(leaving);
-    rec_.shiftFrom = from;
-    rec_.shiftTo = to;
-    rec_.shiftHours = from != 0 && to != 0
-                          ? MinutesToHours(SpanMinutes(from, to) - TimeToMinutes(StrToFloatLoose(value("Přest"_cp))))
-                          : static_cast<long double>(e.dailyHours);
-    rec_.correction = StrToFloatLoose(value("Kor"));
-    rec_.foreman = e.oic.view();
-    rec_.group = e.homeMunicipality.view();
-    rec_.overtimeType = value("T").substr(0, 1);
+    ShiftFromSettings(rec_, AttendanceDataOf(e), 0);
     rec_.day = 1;
     rec_.weekday = tHolidayCalendar::DejDen("01" + month_ + year_).substr(0, 2);
     ShowRecordInEdits();
@@ -565,6 +607,182 @@ void Tfdo_akt::FieldExit(int field, std::string& text) {
     ComputeAttendanceDay(rec_);
     ShowRecordInEdits();
     text = Fields[static_cast<std::size_t>(field)].Value;
+}
+
+// ---------------------------------------------------------------------------
+// F2: the checks of the times.
+
+void Tfdo_akt::KeyF2(int) {
+    ReopenFile();
+    if (RowCount < 1) return;
+    for (int row = 1; row <= RowCount && !os::EndRequested(); ++row) {
+        ReadRecord(row);
+        const std::vector<std::string> problems = CheckAttendanceTimes(rec_);
+        if (problems.empty()) continue;
+        GoToRow(row, static_cast<int>(RowPlacement::kBottom));
+        Redraw();
+        const tAttendanceDay day = rec_;
+        for (const std::string& problem : problems) ShowMessage(AttendanceCheckLine(day, problem));
+        EditRecord();
+        if (AskYesNo(10, 10, "Přerušit běh kontrol?"_cp)) break;
+    }
+    ShowMessage("HOTOVO");
+    Redraw();
+}
+
+// ---------------------------------------------------------------------------
+// F7: the automatic fills.
+
+void Tfdo_akt::KeyF7(int) {
+    const int action =
+        ChooseFromList(10, 10, NoHelp,
+                       {std::string(kActionBreak), std::string(kActionArrivals), std::string(kActionPlan),
+                        std::string(kActionClearArrivals), std::string(kActionClearPlan)},
+                       "VOLBA AKCE");
+    if (action < 1 || action > 5) return;
+    // The foreman may fill and delete arrivals, never the plan's data.
+    if (foreman_ && (action == 1 || action == 3 || action == 5)) {
+        ShowMessage(kNoPermission);
+        return;
+    }
+    employee_data_of_.reset();
+    switch (action) {
+        case 1: FillBreaks(); break;
+        case 2: FillArrivals(); break;
+        case 3: FillPlans(); break;
+        case 4:
+            ForDaysInScope(kActionClearArrivals, FilledArrivalsAutomatically, [](tAttendanceDay& d) {
+                ClearArrivalsOfDay(d);
+                return DayStep::Write;
+            });
+            break;
+        default:
+            ForDaysInScope(kActionClearPlan, FilledPlanAutomatically, [](tAttendanceDay& d) {
+                ClearPlanOfDay(d);
+                return DayStep::Write;
+            });
+            break;
+    }
+}
+
+bool Tfdo_akt::ForDaysInScope(std::string_view caption, bool (*automaticTest)(const tAttendanceDay&),
+                              const std::function<DayStep(tAttendanceDay&)>& change,
+                              const std::function<bool(const tAttendanceDay&)>& prepare) {
+    std::vector<std::string> scopes = {"Všem"_cp, "Jen označeným"_cp};
+    if (automaticTest) scopes.push_back("Jen zápisy z automatu"_cp);
+    const int chosen = ChooseFromList(10, 10, NoHelp, scopes, caption);
+    if (chosen < 1 || chosen > static_cast<int>(scopes.size())) return false;
+    const AttendanceScope scope = chosen == 1   ? AttendanceScope::All
+                                  : chosen == 2 ? AttendanceScope::Marked
+                                                : AttendanceScope::Automatic;
+    ReopenFile();
+    if (prepare) {
+        // The values are offered from the day of the current row.
+        if (CurrentRow >= 1 && CurrentRow <= RowCount) ReadRecord(CurrentRow);
+        if (!prepare(rec_)) return false;
+    }
+    // The days in the order of the file; marks belong to record numbers.
+    for (int record = 1; record <= RowCount; ++record) {
+        if (scope == AttendanceScope::Marked && !IsRowMarked(record)) continue;
+        ReadRecord(record);
+        if (scope == AttendanceScope::Automatic && !automaticTest(rec_)) continue;
+        const DayStep step = change(rec_);
+        if (step == DayStep::Stop) break;
+        if (step == DayStep::Write) WriteRecord(record);
+        if (scope == AttendanceScope::Marked) ToggleRecord(record);
+    }
+    Redraw();
+    return true;
+}
+
+const AttendanceEmployeeData& Tfdo_akt::EmployeeData(std::string_view personalNo) {
+    if (employee_data_of_ != personalNo) {
+        tEmployee e{};
+        employee_data_ = FindEmployee(personalNo, e) ? AttendanceDataOf(e) : AttendanceEmployeeData{};
+        employee_data_of_ = std::string(personalNo);
+    }
+    return employee_data_;
+}
+
+void Tfdo_akt::FillBreaks() {
+    ForDaysInScope("Zapsat přestávku 30 minut"_cp, nullptr,
+                   [](tAttendanceDay& d) { return FillHalfHourBreak(d) ? DayStep::Write : DayStep::Skip; });
+}
+
+void Tfdo_akt::FillArrivals() {
+    // The scope first, then the values: nothing changes when either is
+    // left without a choice.
+    ArrivalFillValues values;
+    GroupPlans plans(period_);
+    const auto ask = [&](const tAttendanceDay& shown) {
+            if (!AskValues(10, 10, NoHelp,
+                           {"Příchod"_cp, HourMinutesText(shown.arrival1), "Odchd", HourMinutesText(shown.departure1),
+                            "Příchod"_cp, HourMinutesText(shown.arrival2), "Odchd", HourMinutesText(shown.departure2),
+                            "Přestávka"_cp, HourMinutesText(shown.breakTime)},
+                           "Údaje pro pracovníky,kteří je nemají v kmenovém souboru"_cp))
+                return false;
+            const long double pause = StrToFloatLoose(DialogResults(5));
+            values = {.arrival1 = StrToFloatLoose(DialogResults(1)),
+                      .departure1 = StrToFloatLoose(DialogResults(2)),
+                      .arrival2 = StrToFloatLoose(DialogResults(3)),
+                      .departure2 = StrToFloatLoose(DialogResults(4)),
+                      .breakTime = BreakTooLong(pause) ? 0.30L : pause};
+            plans.Open();
+            return true;
+    };
+    ForDaysInScope(kActionArrivals, nullptr, [&](tAttendanceDay& d) {
+        const AttendanceEmployeeData& e = EmployeeData(d.personalNo.view());
+        GroupShiftPlan plan;
+        if (e.found && e.Grouped()) {
+            bool first = false;
+            plan = plans.Of(e.group, first);
+            // A group without its plan keeps its days as they are, and the
+            // user hears of it once.
+            if (first && !plan.missing.empty()) ShowMessage(plan.missing);
+        }
+        return FillArrivalsOfDay(d, e, plan, values) ? DayStep::Write : DayStep::Skip;
+    }, ask);
+}
+
+void Tfdo_akt::FillPlans() {
+    PlanFillValues values;
+    GroupPlans plans(period_);
+    const auto ask = [&](const tAttendanceDay& shown) {
+            if (!AskValues(10, 10, NoHelp,
+                           {"Směna od"_cp, HourMinutesText(shown.shiftFrom), "Směna do"_cp,
+                            HourMinutesText(shown.shiftTo), "Směna-má být odprac.hod."_cp,
+                            HourMinutesText(shown.shiftHours), "Korekce minut", FormatNum("##", shown.correction),
+                            "Mistr", std::string(10, ' '), "Skuopina", std::string(10, ' '),
+                            "Typ přesčasů (nic, 1-na minuty, 2-1/2h.před a 1/2h.není přesčas, "_cp +
+                                "3-dřívější příchod nikdy není přesčas)"_cp,
+                            " "},
+                           "Předplňte pro plán směn"_cp))
+                return false;
+            values = {.shiftFrom = StrToFloatLoose(DialogResults(1)),
+                      .shiftTo = StrToFloatLoose(DialogResults(2)),
+                      .shiftHours = StrToFloatLoose(DialogResults(3)),
+                      .correction = StrToFloatLoose(DialogResults(4)),
+                      .foreman = FitText(RemoveBlanks(DialogResults(5)), 10),
+                      .group = FitText(RemoveBlanks(DialogResults(6)), 10),
+                      .overtimeType = DialogResults(7).substr(0, 1)};
+            plans.Open();
+            return true;
+    };
+    ForDaysInScope(kActionPlan, nullptr, [&](tAttendanceDay& d) {
+        const AttendanceEmployeeData& e = EmployeeData(d.personalNo.view());
+        if (!e.found) return DayStep::Skip;
+        GroupShiftPlan plan;
+        if (e.Grouped()) {
+            bool first = false;
+            plan = plans.Of(e.group, first);
+            // The days written so far stay written.
+            if (!plan.missing.empty()) {
+                ShowMessage(plan.missing);
+                return DayStep::Stop;
+            }
+        }
+        return FillPlanOfDay(d, e, plan, values, period_) ? DayStep::Write : DayStep::Skip;
+    }, ask);
 }
 
 void Tfdo_akt::KeyF9(int) {

@@ -26,9 +26,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "attendance/AttendanceFills.h"
 #include "employees/AttendanceExport.h"
 #include "services/records/AttendanceDay.h"
 #include "services/records/RecordTable.h"
@@ -80,6 +83,11 @@ public:
     void DeleteRecord(int arg) override;
     void KeyLetter(int code) override;
     void KeyF5(int) override;
+    // F2: the times of every day checked; a day with a problem is shown in
+    // its edit window, after which the checks may be broken off.
+    void KeyF2(int) override;
+    // F7: "VOLBA AKCE", the automatic fills and deletes over many days.
+    void KeyF7(int) override;
     // F9: every day of the month computed and written back in file order.
     void KeyF9(int) override;
     // F11: the recap for payroll.
@@ -93,6 +101,24 @@ public:
     void FieldAccepted(int field, std::string& text) override;
 
 private:
+    // What an action does with one day.
+    enum class DayStep { Skip, Write, Stop };
+    // The scope asked with `caption` ("Jen zápisy z automatu" offered
+    // with `automaticTest`); `prepare` given the day of the current row
+    // (its values asked; false ends the action); then every day in the
+    // scope read, handed to `change` and written when it says so; a marked
+    // row taken is unmarked. False when the action ended unchosen.
+    bool ForDaysInScope(std::string_view caption, bool (*automaticTest)(const tAttendanceDay&),
+                        const std::function<DayStep(tAttendanceDay&)>& change,
+                        const std::function<bool(const tAttendanceDay&)>& prepare = {});
+    void FillBreaks();
+    void FillArrivals();
+    void FillPlans();
+    // What the employee file says of a personal number, looked up once
+    // for the days of one employee.
+    const AttendanceEmployeeData& EmployeeData(std::string_view personalNo);
+    std::optional<std::string> employee_data_of_;
+    AttendanceEmployeeData employee_data_;
     struct MonthScan {
         int sortedRows = 0;  // rows from the first that are in key order
         bool clean = true;   // in order, with no day for the sort to drop

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attendance/tests/attendance_days.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -16,22 +17,15 @@ namespace zido {
 namespace {
 
 tAttendanceDay PlainDay() {
-    tAttendanceDay d{};
+    tAttendanceDay d = testing::BlankAttendanceDay();
     d.personalNo = "00001";
     d.name = FitText("Malá Eva"_cp, 30);
-    d.overtimeType = " ";
     d.day = 2;
     d.weekday = "po";
-    d.absence = "   ";
-    for (auto& i : d.interruptions) i = std::string(17, ' ');
-    d.note1 = std::string(50, ' ');
-    d.note2 = std::string(50, ' ');
     d.shift = "R    ";
     d.shiftFrom = Real48(6);
     d.shiftTo = Real48(14);
     d.shiftHours = Real48(8);
-    d.foreman = std::string(10, ' ');
-    d.group = std::string(10, ' ');
     return d;
 }
 

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "attendance/AttendanceFills.h"
 #include "attendance/DoPlanSm.h"
+#include "attendance/tests/attendance_days.h"
 #include "attendance/mzdo.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
@@ -32,21 +36,7 @@ std::string ExpectedAttendanceText(const std::string& name) {
     return text;
 }
 
-tAttendanceDay BlankDay() {
-    tAttendanceDay d{};
-    d.personalNo = "     ";
-    d.name = std::string(30, ' ');
-    d.overtimeType = " ";
-    d.weekday = "  ";
-    d.absence = "   ";
-    for (auto& i : d.interruptions) i = std::string(17, ' ');
-    d.note1 = std::string(50, ' ');
-    d.note2 = std::string(50, ' ');
-    d.shift = "     ";
-    d.foreman = std::string(10, ' ');
-    d.group = std::string(10, ' ');
-    return d;
-}
+tAttendanceDay BlankDay() { return BlankAttendanceDay(); }
 
 // The days of an employee as the employee list makes them (no group).
 std::vector<tAttendanceDay> DaysOf(const std::string& personalNo, const std::string& name, int from, int to) {
@@ -63,22 +53,7 @@ std::vector<tAttendanceDay> DaysOf(const std::string& personalNo, const std::str
 
 // A plan of April 2026 for group A: morning, afternoon, night, a free
 // day, then mornings; a break of 30 minutes and a correction of 5.
-tShiftPlan AprilPlan() {
-    tShiftPlan p{};
-    p.key = "202604A";
-    p.morningFrom = 6.00L;
-    p.morningTo = 14.30L;
-    p.afternoonFrom = 14.30L;
-    p.afternoonTo = 22.00L;
-    p.nightFrom = 22.00L;
-    p.nightTo = 6.00L;
-    p.breakMinutes = 30;
-    p.correction = 5;
-    const std::string days = "RON R";
-    for (std::size_t d = 0; d < 31; ++d) p.days[d] = std::string(1, d < days.size() ? days[d] : 'R');
-    p.note = std::string(50, ' ');
-    return p;
-}
+tShiftPlan AprilPlan() { return ThreeShiftPlan("202604A", "RON R", 'R'); }
 
 std::vector<std::string> DayKeys(const std::vector<tAttendanceDay>& days) {
     std::vector<std::string> keys;
@@ -134,6 +109,22 @@ protected:
     void NewEmployee(const std::string& personalNo) {
         rig.script.Key(FunctionKey(4)).Type(personalNo).Key(kVkDown).Key(FunctionKey(2));
     }
+    // F7 and the action's item, then the item of its scope list (0: none
+    // chosen yet, e.g. when the action is refused). The lists start on the
+    // item chosen last with the same caption.
+    void F7(int action, int scope) {
+        rig.script.Key(FunctionKey(7));
+        Choose(0, 5, action);
+        if (scope > 0) Choose(action, action >= 4 ? 3 : 2, scope);
+    }
+    void Choose(int list, int count, int item) {
+        int& at = chosen_[list];
+        if (at == 0) at = 1;
+        for (int i = 0; i < (item - at + count) % count; ++i) rig.script.Key(kVkDown);
+        rig.script.Key(kVkReturn);
+        at = item;
+    }
+    std::map<int, int> chosen_;
     std::vector<tAttendanceDay> Days(const std::string& name = "DOCH0426.dch") const {
         return ReadFile<tAttendanceDay>(name);
     }
@@ -354,6 +345,134 @@ TEST_F(AttendanceWindow, AForemansCopyRefusesF4AndF8) {
     EXPECT_EQ(messages_.messages(),
               (std::vector<std::string>{"K této akci nemáte oprávnění."_cp, "K této akci nemáte oprávnění."_cp}));
     EXPECT_EQ(DayKeys(Days("MI0426.dta")), KeysOf("00009", 1, 30));
+}
+
+// The first days of April 2026 with their weekdays (the 4th a Saturday).
+std::vector<tAttendanceDay> AprilDays(const std::string& personalNo, const std::string& name, int to) {
+    const std::string weekdays[] = {"st", "čt"_cp, "pá"_cp, "so", "ne", "po"};
+    std::vector<tAttendanceDay> days = DaysOf(personalNo, name, 1, to);
+    for (tAttendanceDay& d : days) d.weekday = weekdays[(d.day - 1) % 6];
+    return days;
+}
+
+// F2 shows each problem of a day, opens the day, and asks whether to go on;
+// yes ends the checks. An empty month shows nothing at all.
+TEST_F(AttendanceWindow, F2ShowsTheProblemsOfEachDayUntilBrokenOff) {
+    std::vector<tAttendanceDay> days = DaysOf("00002", "Malá Eva"_cp, 1, 4);
+    days[0].arrival1 = 6.00L;
+    days[0].departure1 = 14.00L;
+    days[1].arrival1 = 6.00L;
+    days[2].arrival1 = 14.00L;
+    days[2].departure1 = 6.00L;
+    days[3].departure1 = 14.00L;
+    WriteFile("DOCH0426.dch", days);
+    // Day 2: its edit window left and the checks go on; day 3: broken off.
+    rig.script.Key(FunctionKey(2)).Key(kVkEscape).Type("n").Key(kVkEscape).Type("a");
+    RunMonth();
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Den: 2-Malá Eva : chybí odchod 1"_cp,
+                                        "Den: 3-Malá Eva : odchod 1 je dřív než příchod 1"_cp, "HOTOVO"}));
+
+    messages_.clear();
+    WriteFile<tAttendanceDay>("DOCH0526.dch", {});
+    fdo_akt().OpenMonth("DOCH0526.dch");
+    fdo_akt().KeyF2(0);
+    fdo_akt().CloseMonth();
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// "Jen označeným" takes the marked days wherever they stand, the first row
+// unmarked or not, and unmarks each; the values of the dialog go to the
+// days of an employee without his own, his own settings to his.
+TEST_F(AttendanceWindow, F7FillsTheMarkedDaysOnlyAndUnmarksThem) {
+    WriteFile("DOCH0426.dch", AprilDays("00002", "Malá Eva"_cp, 3) + AprilDays("00009", "Zelený Ota"_cp, 3));
+    // Rows 2 and 5 marked; then "Doplnit Příchod,odchod,přest.", "Jen
+    // označeným", and the dialog's arrival 7.00 and departure 15.30.
+    // (Insert marks and steps down.)
+    rig.script.Key(kVkDown).Key(kVkInsert).Key(kVkDown).Key(kVkDown).Key(kVkInsert);
+    F7(2, 2);
+    rig.script.Type("7.00").Key(kVkDown).Type("15.30").Key(kVkDown).Key(kVkDown).Key(kVkDown).Type("0.30");
+    rig.script.Key(kVkReturn);
+    rig.script.Then([] { EXPECT_EQ(fdo_akt().GetMarkedCount(), 0); });
+    RunMonth();
+    const std::vector<tAttendanceDay> days = Days();
+    std::string filled;
+    for (const tAttendanceDay& d : days)
+        filled += FormatNum("##.##", d.arrival1) + "-" + FormatNum("##.##", d.departure2) + "|";
+    EXPECT_EQ(filled, "     -     | 6.00-14.30|     -     |     -     | 7.00-     |     -     |");
+    EXPECT_EQ(TimeToMinutes(days[4].departure1), 930);
+    EXPECT_TRUE(FilledArrivalsAutomatically(days[1]));
+    EXPECT_FALSE(FilledArrivalsAutomatically(days[0]));
+}
+
+// A group without its plan: "Doplnit Příchod,odchod,přest." says so once and
+// leaves the group's days as typed; the others are filled.
+TEST_F(AttendanceWindow, F7ArrivalsLeaveAGroupWithoutItsPlanAsTyped) {
+    std::vector<tAttendanceDay> noPlan = AprilDays("00003", "Bílý Petr"_cp, 2);
+    for (tAttendanceDay& d : noPlan) {
+        d.arrival1 = 6.20L;
+        d.departure1 = 14.10L;
+    }
+    WriteFile("DOCH0426.dch", AprilDays("00002", "Malá Eva"_cp, 2) + noPlan);
+    F7(2, 1);
+    rig.script.Key(kVkReturn);
+    RunMonth();
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Chybí vám plán směn pro měsíc 04/2026 pro skupinu B. "_cp +
+                                       "Doplňte si ho a akci vytvoření souboru pro docházku opakujte."_cp});
+    const std::vector<tAttendanceDay> days = Days();
+    ASSERT_EQ(days.size(), 4u);
+    EXPECT_EQ(TimeToMinutes(days[0].arrival1), 360);
+    for (int i : {2, 3}) {
+        EXPECT_EQ(TimeToMinutes(days[static_cast<std::size_t>(i)].arrival1), 380) << i;
+        EXPECT_FALSE(FilledArrivalsAutomatically(days[static_cast<std::size_t>(i)])) << i;
+    }
+}
+
+// The plan filled for all, then deleted for the automatic days only: a day
+// planned by hand keeps its shift, and a second delete changes nothing.
+TEST_F(AttendanceWindow, F7DeletesOnlyWhatTheFillWrote) {
+    std::vector<tAttendanceDay> byHand = AprilDays("00004", "Černá Jana"_cp, 1);
+    byHand[0].shiftFrom = 7.00L;
+    byHand[0].group = FitText("C", 10);
+    WriteFile("DOCH0426.dch", AprilDays("00001", "Novák Jan"_cp, 2) + byHand + AprilDays("00009", "Zelený Ota"_cp, 1));
+    // "Doplnit plán směn" for all, its prefill confirmed.
+    F7(3, 1);
+    rig.script.Key(kVkReturn);
+    rig.script.Then([&] {
+        const std::vector<tAttendanceDay> days = Days();
+        EXPECT_EQ(days[0].shift.str() + days[1].shift.str(), "R    O    ");
+        EXPECT_TRUE(FilledPlanAutomatically(days[0]) && FilledPlanAutomatically(days[1]));
+        // Found without a group or settings: left as it is.
+        EXPECT_FALSE(FilledPlanAutomatically(days[2]) || FilledPlanAutomatically(days[3]));
+    });
+    // "Smazat plán směn", "Jen zápisy z automatu", twice.
+    F7(5, 3);
+    std::string once;
+    rig.script.Then([&] { once = Read("data/DOCH0426.dch"); });
+    F7(5, 3);
+    RunMonth();
+    EXPECT_EQ(Read("data/DOCH0426.dch"), once);
+    const std::vector<tAttendanceDay> days = Days();
+    EXPECT_EQ(TimeToMinutes(days[0].shiftFrom) + TimeToMinutes(days[1].shiftTo), 0);
+    EXPECT_EQ(days[0].shift.str(), "R    ");
+    EXPECT_EQ(TimeToMinutes(days[2].shiftFrom), 420);
+    EXPECT_EQ(days[2].group.str(), FitText("C", 10));
+}
+
+// A foreman may fill and delete arrivals; the break and the plan's actions
+// are refused.
+TEST_F(AttendanceWindow, AForemanMayNotTouchBreaksNorThePlan) {
+    std::vector<tAttendanceDay> days = AprilDays("00002", "Malá Eva"_cp, 2);
+    days[0].arrival1 = 6.00L;
+    WriteFile("MI0426.dta", days);
+    F7(1, 0);
+    F7(3, 0);
+    F7(5, 0);
+    F7(4, 1);
+    RunMonth("MI0426.dta");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>(3, "K této akci nemáte oprávnění."_cp));
+    EXPECT_EQ(TimeToMinutes(Days("MI0426.dta")[0].arrival1), 0);
 }
 
 // April 2026 for the recap: 00002 works days 1 to 3 from 6.00 to 14.30 with
