@@ -74,9 +74,6 @@ bool FillHalfHourBreak(tAttendanceDay& d) {
     return true;
 }
 
-bool AttendanceEmployeeData::Grouped() const { return !RemoveBlanks(group).empty(); }
-bool AttendanceEmployeeData::HasSettings() const { return !RemoveBlanks(settings).empty(); }
-
 bool FillArrivalsOfDay(tAttendanceDay& d, const AttendanceEmployeeData& e, const GroupShiftPlan& plan,
                        const ArrivalFillValues& values) {
     // A group without its plan is the caller's to tell: nothing changes.
@@ -114,23 +111,6 @@ bool FillArrivalsOfDay(tAttendanceDay& d, const AttendanceEmployeeData& e, const
     return written;
 }
 
-void ShiftFromSettings(tAttendanceDay& d, const AttendanceEmployeeData& e, long double hoursWhenNone) {
-    const long double from = SettingTime(e, "Př1"_cp);
-    std::string leaving = AttendanceSetting(e.settings, "Od2");
-    if (RemoveBlanks(leaving).empty()) leaving = AttendanceSetting(e.settings, "Od1");
-    const long double to = StrToFloatLoose(leaving);
-    d.shiftFrom = from;
-    d.shiftTo = to;
-    if (from != 0 && to != 0)
-        d.shiftHours = MinutesToHours(SpanMinutes(from, to) - TimeToMinutes(SettingTime(e, "Přest"_cp)));
-    else
-        d.shiftHours = e.dailyHours != 0 ? e.dailyHours : hoursWhenNone;
-    d.correction = SettingTime(e, "Kor");
-    d.foreman = e.foreman;
-    d.group = e.group;
-    d.overtimeType = AttendanceSetting(e.settings, "T").substr(0, 1);
-}
-
 bool FillPlanOfDay(tAttendanceDay& d, const AttendanceEmployeeData& e, const GroupShiftPlan& plan,
                    const PlanFillValues& values, const AttendanceMonthPeriod& period) {
     if (!e.found) return false;
@@ -145,7 +125,6 @@ bool FillPlanOfDay(tAttendanceDay& d, const AttendanceEmployeeData& e, const Gro
     } else if (NoAbsence(d) && !IsAttendanceWeekend(d)) {
         // A working day of an employee with his own times and no plan.
         ShiftFromSettings(d, e, 8);
-        d.correction = static_cast<long double>(StrToIntLoose(AttendanceSetting(e.settings, "Kor")));
     } else {
         FillIfNone(d.shiftFrom, values.shiftFrom);
         FillIfNone(d.shiftTo, values.shiftTo);

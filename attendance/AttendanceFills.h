@@ -45,17 +45,6 @@ bool FilledPlanAutomatically(const tAttendanceDay& d);
 // that is no holiday. True when the break changed.
 bool FillHalfHourBreak(tAttendanceDay& d);
 
-// What the employee file says of a day's employee for the fills.
-struct AttendanceEmployeeData {
-    bool found = false;
-    std::string settings;  // "Údaje pro docházku": "Př1:6.00;Od1:14.30;..."
-    std::string foreman;   // 10 characters
-    std::string group;     // 10 characters; its first character names the plan
-    long double dailyHours = 0;
-    bool Grouped() const;
-    bool HasSettings() const;
-};
-
 // The five values the arrivals fill offers a day without its own (the
 // dialog's, H.MM; a break above an hour already made 0.30).
 struct ArrivalFillValues {
@@ -94,12 +83,5 @@ void ClearArrivalsOfDay(tAttendanceDay& d);
 // group and overtime type blank, the note from character 11 blank; the
 // shift's name is kept.
 void ClearPlanOfDay(tAttendanceDay& d);
-
-// The shift an employee without a group works by the settings: "Př1" to
-// "Od2" (or "Od1"), the hours to work that span less "Přest" in decimal
-// hours or, without both times, the daily hours (`hoursWhenNone` when those
-// are 0), "Kor" as the correction, the employee's foreman and group, and
-// the overtime type "T".
-void ShiftFromSettings(tAttendanceDay& d, const AttendanceEmployeeData& e, long double hoursWhenNone);
 
 }  // namespace zido

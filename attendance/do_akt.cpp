@@ -149,15 +149,6 @@ constexpr std::string_view kActionPlan = "Doplnit plán směn"_cpv;
 constexpr std::string_view kActionClearArrivals = "Smazat Příchod,odchod,přest."_cpv;
 constexpr std::string_view kActionClearPlan = "Smazat plán směn"_cpv;
 
-// What the fills take of an employee.
-AttendanceEmployeeData AttendanceDataOf(const tEmployee& e) {
-    return {.found = true,
-            .settings = e.ppvId.str(),
-            .foreman = e.oic.str(),
-            .group = e.homeMunicipality.str(),
-            .dailyHours = static_cast<long double>(e.dailyHours)};
-}
-
 }  // namespace
 
 Tfdo_akt::Tfdo_akt() : TfSoub("fdo_akt") {

@@ -118,4 +118,33 @@ AttendanceMonthContent AttendanceMonthRecords(const std::vector<tAttendanceDay>&
     return out;
 }
 
+bool AttendanceEmployeeData::Grouped() const { return !RemoveBlanks(group).empty(); }
+bool AttendanceEmployeeData::HasSettings() const { return !RemoveBlanks(settings).empty(); }
+
+AttendanceEmployeeData AttendanceDataOf(const tEmployee& e) {
+    return {.found = true,
+            .settings = e.ppvId.str(),
+            .foreman = e.oic.str(),
+            .group = e.homeMunicipality.str(),
+            .dailyHours = static_cast<long double>(e.dailyHours)};
+}
+
+void ShiftFromSettings(tAttendanceDay& d, const AttendanceEmployeeData& e, long double hoursWhenNone) {
+    const auto setting = [&e](std::string_view key) { return AttendanceSetting(e.settings, key); };
+    const long double from = StrToFloatLoose(setting("Př1"_cp));
+    std::string leaving = setting("Od2");
+    if (RemoveBlanks(leaving).empty()) leaving = setting("Od1");
+    const long double to = StrToFloatLoose(leaving);
+    d.shiftFrom = from;
+    d.shiftTo = to;
+    if (from != 0 && to != 0)
+        d.shiftHours = MinutesToHours(SpanMinutes(from, to) - TimeToMinutes(StrToFloatLoose(setting("Přest"_cp))));
+    else
+        d.shiftHours = e.dailyHours != 0 ? e.dailyHours : hoursWhenNone;
+    d.correction = StrToIntLoose(setting("Kor"));
+    d.foreman = e.foreman;
+    d.group = e.group;
+    d.overtimeType = setting("T").substr(0, 1);
+}
+
 }  // namespace zido

@@ -99,4 +99,25 @@ struct AttendanceMonthContent {
 AttendanceMonthContent AttendanceMonthRecords(const std::vector<tAttendanceDay>& employees,
                                               const AttendanceMonthPeriod& period, const ShiftPlanLookup& plans);
 
+// What the employee file says of an employee for his attendance days.
+struct AttendanceEmployeeData {
+    bool found = false;
+    std::string settings;  // "Údaje pro docházku": "Př1:6.00;Od1:14.30;..."
+    std::string foreman;   // 10 characters
+    std::string group;     // 10 characters; its first character names the plan
+    long double dailyHours = 0;
+    bool Grouped() const;
+    bool HasSettings() const;
+};
+AttendanceEmployeeData AttendanceDataOf(const tEmployee& e);
+
+// The shift an employee works by his attendance data: "Př1" to "Od2" (or
+// "Od1"), the hours to work that span less "Přest" in decimal hours or,
+// without both times, the daily hours (`hoursWhenNone` when those are 0),
+// "Kor" as the correction in whole minutes, the employee's foreman and
+// group, and the overtime type "T". The month file the employee list makes,
+// a new employee of the attendance window and the plan fill of a day take
+// it so.
+void ShiftFromSettings(tAttendanceDay& d, const AttendanceEmployeeData& e, long double hoursWhenNone);
+
 }  // namespace zido

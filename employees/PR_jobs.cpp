@@ -3,6 +3,7 @@
 // the attendance days, and the birthday lines.
 #include <cmath>
 
+#include "employees/AttendanceExport.h"
 #include "employees/PR.h"
 #include "employees/PR_listings.h"
 #include "registers/Kalendar.h"
@@ -19,12 +20,6 @@
 namespace zido {
 
 namespace {
-
-// A value of the employee's attendance data, or the default when it has none.
-std::string AttendanceValue(const tEmployee& e, std::string_view key, std::string_view fallback) {
-    const std::string value = AttendanceSetting(e.ppvId.view(), key);
-    return value.empty() ? std::string(fallback) : value;
-}
 
 const std::string_view kMonthNames[12] = {"leden",  "únor"_cpv,  "březen"_cpv, "duben",     "květen"_cpv, "červen"_cpv,
                                           "červenec"_cpv, "srpen", "září"_cpv,   "říjen"_cpv, "listopad",   "prosinec"};
@@ -66,21 +61,8 @@ tAttendanceDay AttendanceDayOf(const tEmployee& e) {
     for (auto& t : d.interruptions) t = std::string(17, ' ');
     d.note1 = std::string(50, ' ');
     d.note2 = std::string(50, ' ');
-    const long double arrival = StrToFloatLoose(AttendanceValue(e, "Př1"_cp, "0"));
-    std::string leaving = AttendanceValue(e, "Od2", "");
-    if (RemoveBlanks(leaving).empty()) leaving = AttendanceValue(e, "Od1", "");
-    const long double departure = StrToFloatLoose(leaving);
-    const long double daily = static_cast<long double>(e.dailyHours) == 0 ? 8.0L : static_cast<long double>(e.dailyHours);
-    d.shiftFrom = arrival;
-    d.shiftTo = departure;
-    d.shiftHours = arrival != 0 && departure != 0
-                       ? MinutesToHours(SpanMinutes(arrival, departure) -
-                                        TimeToMinutes(StrToFloatLoose(AttendanceValue(e, "Přest"_cp, "0"))))
-                       : daily;
-    d.correction = StrToIntLoose(AttendanceValue(e, "Kor", "  "));
-    d.foreman = e.oic.view();
-    d.group = e.homeMunicipality.view();
-    d.overtimeType = AttendanceValue(e, "T", "0").substr(0, 1);
+    ShiftFromSettings(d, AttendanceDataOf(e), 8);
+    if (d.overtimeType.view().empty()) d.overtimeType = "0";
     return d;
 }
 
