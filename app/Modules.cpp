@@ -24,6 +24,7 @@
 #include "employees/Install.h"
 #include "gross/MzHM.h"
 #include "health/HealthOverview.h"
+#include "health/OverviewPages.h"
 #include "jmhz/Install.h"
 #include "net/NetRunWindow.h"
 #include "net/PracSoc.h"
@@ -109,6 +110,7 @@ void RegisterBuiltModules() {
     InstallEmploymentNotices();
     InstallSocialInsuranceList();
     InstallHealthOverview();
+    InstallOverviewPages();
     InstallPremiumOverviewItems();
     InstallPayrollPostings();
     InstallMonthPostings();

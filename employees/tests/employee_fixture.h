@@ -119,6 +119,13 @@ protected:
         std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", dir_ / "prog" / "mz8" / "ROKY.TXT");
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
     }
+    // The company window's delivered field lists, which LoadCompany opens.
+    void InstallCompanyFieldLists() {
+        std::filesystem::create_directories(dir_ / "prog" / "dlib");
+        for (const char* list : {"Mzfma.pol", "mzfma17.pol"})
+            std::filesystem::copy_file(std::filesystem::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "dlib" / list,
+                                       dir_ / "prog" / "dlib" / list, std::filesystem::copy_options::overwrite_existing);
+    }
 #endif
     std::string Counter(const std::string& key) const { return JobGetIn(DataPath(""), key); }
     void SetCounter(const std::string& key, const std::string& value) { JobSetIn(DataPath(""), key, value); }

@@ -1,6 +1,7 @@
 #include "services/common/xmlwriter.h"
 
 #include "platform/os/files.h"
+#include "services/codepage.h"
 #include "services/common/fileops.h"
 #include "services/common/xml.h"
 #include "services/common/xmlschema.h"
@@ -22,7 +23,19 @@ std::string_view Trimmed(std::string_view v) {
 
 std::string XmlValue(std::string_view value) { return XmlEscape(Trimmed(value)); }
 
+namespace {
+
+// "<tag" and its attributes, without the end of the tag.
+std::string XmlStartTag(std::string_view tag, const XmlWriter::Attributes& attributes) {
+    std::string line = "<" + std::string(tag);
+    for (const auto& [name, value] : attributes) line += " " + std::string(name) + "=\"" + XmlValue(value) + "\"";
+    return line;
+}
+
+}  // namespace
+
 XmlWriter::XmlWriter(XmlLayout layout) : layout_(layout) {
+    if (!layout.declaration) return;
     text_ = std::string("<?xml version=\"1.0\" encoding=\"windows-1250\"") +
             (layout.standalone ? " standalone=\"yes\"?>\r\n" : "?>\r\n");
 }
@@ -34,9 +47,7 @@ void XmlWriter::Line(int indent, const std::string& content) {
 }
 
 void XmlWriter::Open(int indent, std::string_view tag, const Attributes& attributes) {
-    std::string line = "<" + std::string(tag);
-    for (const auto& [name, value] : attributes) line += " " + std::string(name) + "=\"" + XmlValue(value) + "\"";
-    Line(indent, line + ">");
+    Line(indent, XmlStartTag(tag, attributes) + ">");
     open_.emplace_back(tag);
 }
 
@@ -82,13 +93,15 @@ void XmlWriter::ElementIfAny(int indent, std::string_view tag, std::string_view 
     if (!Trimmed(value).empty()) Element(indent, tag, value, field);
 }
 
-void XmlWriter::Empty(int indent, std::string_view tag) { Line(indent, "<" + std::string(tag) + "/>"); }
+void XmlWriter::Empty(int indent, std::string_view tag, const Attributes& attributes) {
+    Line(indent, XmlStartTag(tag, attributes) + "/>");
+}
 
 void XmlWriter::Raw(int indent, std::string_view text) { Line(indent, std::string(text)); }
 
 int XmlWriter::WriteTo(std::string_view path) const {
     if (!Complete() || !refusal_.empty()) return os::kErrInvalidData;
-    return WriteWholeFile(path, text_);
+    return WriteWholeFile(path, layout_.declaration ? text_ : Cp1250ToUtf8(text_));
 }
 
 }  // namespace zido

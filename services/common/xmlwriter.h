@@ -34,18 +34,22 @@ namespace zido {
 class XmlSchema;
 
 // What the layouts of the filings differ in: the character that indents a
-// line (a blank, or a tab) and whether the declaration says the document
-// stands alone.
+// line (a blank, or a tab), whether the declaration says the document
+// stands alone, and whether there is a declaration at all. A document
+// without one (the data of an electronic form) is written in UTF-8; the
+// text is kept in code page 1250 all the same and recoded as it is written.
 struct XmlLayout {
     char indent = ' ';
     bool standalone = false;
+    bool declaration = true;
 };
 
 class XmlWriter {
 public:
     using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
 
-    // Begins with the declaration line (windows-1250).
+    // Begins with the declaration line (windows-1250) unless the layout has
+    // none.
     explicit XmlWriter(XmlLayout layout = {});
 
     // The opening tag of an element, with its attributes in the order given.
@@ -58,8 +62,9 @@ public:
     void Element(int indent, std::string_view tag, std::string_view value, std::string_view field = {});
     // An element only when its value is not blank.
     void ElementIfAny(int indent, std::string_view tag, std::string_view value, std::string_view field = {});
-    // An element without content, as one tag ("<tag/>").
-    void Empty(int indent, std::string_view tag);
+    // An element without content, as one tag ("<tag/>"), with its
+    // attributes in the order given.
+    void Empty(int indent, std::string_view tag, const Attributes& attributes = {});
     // A line as given, for the pieces of a layout that are no whole tag (a
     // start tag spread over several lines, an encoded file as an attribute's
     // value). The caller escapes what it passes.
@@ -82,7 +87,8 @@ public:
     // Whether every opened element was closed.
     bool Complete() const { return open_.empty(); }
 
-    // Writes the whole text to the program path. Returns the Windows error
+    // Writes the whole text (recoded to UTF-8 without a declaration) to the
+    // program path. Returns the Windows error
     // code (0 when written); an incomplete document, or one with a refused
     // value, is not written (kErrInvalidData).
     int WriteTo(std::string_view path) const;

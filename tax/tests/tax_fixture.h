@@ -45,11 +45,7 @@ protected:
     void SetUp() override {
         EmployeeTest::SetUp();
         InstallLegalTable();
-        // The company window's field lists, which the computation opens.
-        std::filesystem::create_directories(dir_ / "prog" / "dlib");
-        for (const char* list : {"Mzfma.pol", "mzfma17.pol"})
-            std::filesystem::copy_file(std::filesystem::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "dlib" / list,
-                                       dir_ / "prog" / "dlib" / list, std::filesystem::copy_options::overwrite_existing);
+        InstallCompanyFieldLists();
         ForgetChosenYear();
         Stage("CM", "2026", '0');
     }

@@ -133,6 +133,20 @@ void TfFormPage::LoadPageImage(std::string_view programFile) {
     Image1.SetPicture(path);
 }
 
+std::string PageText(const forms::Form& page, std::string_view name) {
+    for (const forms::Control* c : page.Children())
+        if (c->Tag() >= 0 && c->Name() == name) return c->Text();
+    return {};
+}
+
+void SetPageText(forms::Form& page, std::string_view name, std::string_view text) {
+    for (forms::Control* c : page.Children())
+        if (c->Name() == name) {
+            if (c->Text() != text) c->SetText(std::string(text));
+            return;
+        }
+}
+
 void SaveClaimPage(const forms::Form& page, std::string_view keyFile) {
     for (const forms::Control* c : page.Children())
         if (c->Tag() >= 0) ParSet(keyFile, c->Name(), GetControlText(page, c->Name()));

@@ -99,6 +99,12 @@ private:
     std::function<void()> onPrint_;
 };
 
+// The text of the page's value control of exactly that name (case
+// matters); empty for a name the page does not have.
+std::string PageText(const forms::Form& page, std::string_view name);
+// Sets the text of the control of exactly that name; nothing for another.
+void SetPageText(forms::Form& page, std::string_view name, std::string_view text);
+
 // Stores every value control placed directly on the page (Tag 0 or more)
 // under its component name in the key file; texts of at most 250 characters.
 void SaveClaimPage(const forms::Form& page, std::string_view keyFile);

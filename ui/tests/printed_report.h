@@ -26,6 +26,17 @@ inline std::string WithoutBlanks(std::string_view t) {
     return out;
 }
 
+// The text of a printed PDF as pdftotext lays it out.
+inline std::string PdfTextOf(const std::filesystem::path& pdf) {
+    std::string text;
+    if (FILE* p = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
 inline std::string PrintedReportText(const std::filesystem::path& folder, const std::string& report,
                                      forms::ScriptFrontEnd& script) {
     ParSet("REGISTRY.DTA", "Hustota", "3");
@@ -34,15 +45,9 @@ inline std::string PrintedReportText(const std::filesystem::path& folder, const 
     script.Key(forms::FunctionKey(10)).Key(forms::kVkEscape);
     viewer.ShowModal();
     viewer.Finish();
-    std::string text;
     const std::filesystem::path pdf = folder / (report + ".pdf");
     EXPECT_TRUE(std::filesystem::exists(pdf));
-    if (FILE* p = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-        ::pclose(p);
-    }
-    return WithoutBlanks(text);
+    return WithoutBlanks(PdfTextOf(pdf));
 }
 
 }  // namespace zido::testing

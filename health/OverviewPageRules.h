@@ -1,0 +1,44 @@
+// What the health insurers' payment-overview pages show and write, without
+// the windows (health/OverviewPages.h): the texts of the VZP, OZP and ČPZP
+// pages from the company and the month the closing left in "ZDRP.WRK", the
+// VZP form's boxes of the count, the bases and the premium, and the data of
+// the insurers' electronic form (OZP and ČPZP) that their PDF form opens.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zido {
+
+struct tCompany;
+
+// The four keys of an insurer in "ZDRP.WRK" ("VZP", "OBOR", "HUT"): the
+// month ("MM. YYYY"), the count, the bases and the premium as the closing
+// wrote them; empty when missing.
+struct InsurerOverviewKeys {
+    std::string month, count, bases, premium;
+};
+InsurerOverviewKeys ReadInsurerOverviewKeys(std::string_view prefix);
+
+// The texts of a page's fields by name, from the company, the insurer's
+// keys and today ('DD.MM.YY'). The VZP form has boxes of its own: the post
+// code in two parts and the date in three.
+enum class InsurerForm { Vzp, Branch };
+std::map<std::string, std::string> InsurerPageTexts(InsurerForm form, const tCompany& company,
+                                                    const InsurerOverviewKeys& keys, std::string_view today);
+
+// The VZP form's boxes of three digits: the count in six places
+// ("epocet", "epoc2"), the bases and the premium in nine ("ezaklad",
+// "ezakl2", "ezakl3"; "eodvod", "eodv2", "eodv3"), zeros shown.
+std::map<std::string, std::string> VzpPrintBoxes(const InsurerOverviewKeys& keys);
+
+// The electronic form's data of the OZP or ČPZP page, from its fields'
+// texts (code page 1250; a missing field is empty): the file as written,
+// in UTF-8 without a declaration, every value escaped.
+std::string InsurerDatasetText(const std::map<std::string, std::string>& fields);
+// The same written to the program path whole or not at all; the Windows
+// error code (0 when written).
+int WriteInsurerDataset(const std::map<std::string, std::string>& fields, std::string_view path);
+
+}  // namespace zido
