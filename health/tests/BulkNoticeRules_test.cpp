@@ -1,0 +1,130 @@
+// The lines of the bulk notice to a health insurer: who gets which line,
+// its code, birth number, names, address and date.
+#include "health/BulkNoticeRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "employees/tests/employee_fixture.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido::testing {
+namespace {
+
+tEmployee Noticed(const std::string& hire, const std::string& leave, const std::string& kind = "1    ",
+                  const std::string& marks = "") {
+    tEmployee e = EmployeeRecord("00001", "Malá Eva Ing."_cp);
+    e.sex = 1;
+    e.birthDate = "05031985";
+    e.birthNoSuffix = "1234";
+    e.street = FitText("Nová 05"_cp, 25);
+    e.town = FitText("Brno", 25);
+    e.postCode = "602 ";
+    e.hireDate = hire;
+    e.leaveDate = leave;
+    e.activityKind = kind;
+    e.reserve3 = FitText(marks, 15);
+    return e;
+}
+
+std::string NoticeLineText(const BulkNoticeLine& l) {
+    return l.k + "|" + l.rc + "|" + l.rczl + "|" + l.prijm + "|" + l.jm + "|" + l.adr + "|" + l.cp + "|" + l.psz +
+           "|" + l.psz2 + "|" + l.obec + "|" + l.dat + "." + l.me + "." + l.ro;
+}
+
+TEST(BulkNoticeLines, WhoGetsWhichLineAndWhatItHolds) {
+    const BulkNoticePeriod march{.month = 3, .year = 2026};
+    struct Case {
+        std::string what;
+        tEmployee e;
+        BulkNoticePeriod p;
+        BulkNoticeForm form;
+        std::string registration, deregistration;  // empty: none due
+    } cases[] = {
+        {"hired in the month", Noticed("10032026", "00000000"), march, BulkNoticeForm::General,
+         "P|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|10.03.2026"_cp, ""},
+        {"left in the month", Noticed("01012020", "20032026"), march, BulkNoticeForm::General, "",
+         "O|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|20.03.2026"_cp},
+        {"both in one month", Noticed("02032026", "27032026"), march, BulkNoticeForm::General,
+         "P|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|02.03.2026"_cp,
+         "O|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|27.03.2026"_cp},
+        {"an agreement marked S", Noticed("02032026", "00000000", "11  S"), march, BulkNoticeForm::General,
+         "PD|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|02.03.2026"_cp, ""},
+        {"the branch insurer's form has no D", Noticed("02032026", "00000000", "11  S"), march,
+         BulkNoticeForm::Branch, "P|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|02.03.2026"_cp, ""},
+        {"small-scale work with an income in a leap February", Noticed("01012024", "00000000", "  M  ", "PRIJEM 022024"),
+         {.month = 2, .year = 2024}, BulkNoticeForm::General,
+         "P|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|01.02.2024"_cp,
+         "O|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|29.02.2024"_cp},
+        {"and in February of 2025", Noticed("01012024", "00000000", "  M  ", "PRIJEM 022025"),
+         {.month = 2, .year = 2025}, BulkNoticeForm::General,
+         "P|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|01.02.2025"_cp,
+         "O|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|28.02.2025"_cp},
+        {"small-scale work hired without income: nothing", Noticed("10032026", "00000000", "  M  "), march,
+         BulkNoticeForm::General, "", ""},
+        {"activity kind 11 with an income", Noticed("01012024", "00000000", "11   ", "PRIJEM 032026"), march,
+         BulkNoticeForm::General, "P|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|01.03.2026"_cp,
+         "O|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|31.03.2026"_cp},
+        {"an income of another month", Noticed("01012024", "00000000", "11   ", "PRIJEM 022026"), march,
+         BulkNoticeForm::General, "", ""},
+        {"an absence starting on the 9th", Noticed("01012020", "00000000", "1    ", "032026   N09"), march,
+         BulkNoticeForm::General, "N|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|09.03.2026"_cp, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RegistrationDue(c.e, c.p) ? NoticeLineText(RegistrationLine(c.e, c.p, c.form)) : "", c.registration) << c.what;
+        EXPECT_EQ(DeregistrationDue(c.e, c.p) ? NoticeLineText(DeregistrationLine(c.e, c.p, c.form)) : "", c.deregistration)
+            << c.what;
+    }
+    // The end of an absence ("K" on the 20th) on a line picked by hand.
+    const tEmployee back = Noticed("01012020", "00000000", "1    ", "032026      K20");
+    EXPECT_EQ(NoticeLineText(DeregistrationLine(back, march, BulkNoticeForm::General, " ")),
+              "K|855305|1234|Malá|Eva|Nová 0|5|602|  |Brno|20.03.2026"_cp);
+    // Picked by hand without a leave in the month: code " ", the month's end.
+    const tEmployee picked = Noticed("01012020", "00000000", "1    S");
+    EXPECT_EQ(DeregistrationLine(picked, march, BulkNoticeForm::General, " ").k, " ");
+}
+
+TEST(BulkNoticeLines, BirthNumbersAndStreets) {
+    const BulkNoticePeriod march{.month = 3, .year = 2026};
+    tEmployee man = Noticed("10032026", "00000000");
+    man.sex = 0;
+    man.birthDate = "31121979";
+    EXPECT_EQ(RegistrationLine(man, march, BulkNoticeForm::General).rc, "791231");
+    tEmployee assigned = man;
+    assigned.birthNoSuffix = "x   ";
+    assigned.assignedHealthBirthNo = FitText("7912319999 a", 15);
+    EXPECT_EQ(RegistrationLine(assigned, march, BulkNoticeForm::General).rc, "7912319999 ");
+    struct Street {
+        std::string street, name, number;
+    } streets[] = {
+        {"28. října 1234/5"_cp, "28. října"_cp, "1234/5"},
+        {"Nová 12"_cp, "Nová"_cp, "12"},
+        {"Nová 12a"_cp, "Nová 12a"_cp, ""},
+        {"Nová 05"_cp, "Nová 0"_cp, "5"},
+    };
+    for (const Street& s : streets) {
+        man.street = FitText(s.street, 25);
+        const BulkNoticeLine l = RegistrationLine(man, march, BulkNoticeForm::General);
+        EXPECT_EQ(l.adr + "|" + l.cp, s.name + "|" + s.number) << s.street;
+    }
+}
+
+TEST(BulkNoticePeriods, OnlyAMonthOfTheYearAndAFourDigitYear) {
+    struct Case {
+        std::string month, year;
+        std::string text;  // empty: refused
+    } cases[] = {
+        {"03", "2026", "032026"}, {" 3", "2026", "032026"}, {"13", "2026", ""}, {"0", "2026", ""},
+        {"03", "26", ""},         {"", "2026", ""},         {"1a", "2026", ""},
+    };
+    for (const Case& c : cases) {
+        const auto p = ParseBulkNoticePeriod(c.month, c.year);
+        EXPECT_EQ(p ? p->Text() : "", c.text) << c.month << "/" << c.year;
+    }
+}
+
+}  // namespace
+}  // namespace zido::testing
