@@ -136,4 +136,23 @@ BulkNoticeLine DeregistrationLine(const tEmployee& e, const BulkNoticePeriod& p,
     return l;
 }
 
+std::string BulkNoticeFileText(const std::function<std::string(const std::string&)>& box) {
+    std::string text;
+    for (int n = 1; n <= 4; ++n) {
+        const std::string slot = std::to_string(n);
+        const auto of = [&](const char* name) { return box(name + slot); };
+        if (RemoveBlanks(of("jm")).empty()) continue;
+        std::string birthNo;
+        for (char c : of("rc") + of("rczl"))
+            if (c >= '0' && c <= '9') birthNo += c;
+        const auto number = [](const std::string& t, std::string_view mask) {
+            return FormatNum(mask, Real48(StrToFloatLoose(t)));
+        };
+        text += of("k") + FitText(birthNo, 10) + FitText(of("prijm"), 30) + FitText(of("jm"), 24) +
+                number(of("dat"), "@@") + number(of("me"), "@@") + number(of("ro"), "@@@@") + FitText(of("adr"), 30) +
+                FitText(of("obec"), 30) + FitText(RemoveBlanks(of("psz") + box("psz" + slot + "2")), 5) + "\r\n";
+    }
+    return text;
+}
+
 }  // namespace zido

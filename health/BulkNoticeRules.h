@@ -9,6 +9,7 @@
 // at characters 10-12 (start) and "K" and a day at 13-15 (end).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,5 +66,13 @@ BulkNoticeLine RegistrationLine(const tEmployee& e, const BulkNoticePeriod& p, B
 // last day of the month.
 BulkNoticeLine DeregistrationLine(const tEmployee& e, const BulkNoticePeriod& p, BulkNoticeForm form,
                                   std::string_view code = "O");
+
+// The insurer's text file of a sheet: for each slot 1 to 4 whose first name
+// ("jm"n) is not blank one line of the boxes' texts (`box` gives the text of
+// a box by name, empty for none): the code as typed, the birth number's
+// digits in 10 places, the surname in 30, the first name in 24, day, month
+// and year as numbers with leading zeros, the street in 30, the town in 30
+// and the post code without blanks in 5; each line ends in CR LF.
+std::string BulkNoticeFileText(const std::function<std::string(const std::string&)>& box);
 
 }  // namespace zido

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,35 @@ TEST(BulkNoticePeriods, OnlyAMonthOfTheYearAndAFourDigitYear) {
         const auto p = ParseBulkNoticePeriod(c.month, c.year);
         EXPECT_EQ(p ? p->Text() : "", c.text) << c.month << "/" << c.year;
     }
+}
+
+// The insurer's text file: a line for each slot with a first name.
+TEST(BulkNoticeFile, OneFixedLineForEachSlotWithAFirstName) {
+    const std::map<std::string, std::string> boxes = {
+        // Ten digits, the slash dropped, the day "5" as "05", the post code
+        // "110" and "00" joined.
+        {"k1", "P"}, {"rc1", "855305"}, {"rczl1", "/1234"}, {"prijm1", "Malá"_cp}, {"jm1", "Eva"},
+        {"dat1", "5"}, {"me1", "3"}, {"ro1", "2026"}, {"adr1", "Nová"_cp}, {"obec1", "Brno"},
+        {"psz1", "110"}, {"psz12", "00"},
+        // Nine digits and a blank, a two-letter code, a surname of 35
+        // characters cut at 30.
+        {"k2", "PD"}, {"rc2", "530101"}, {"rczl2", "123 "}, {"prijm2", std::string(35, 'S')}, {"jm2", "Jan"},
+        {"dat2", "31"}, {"me2", "12"}, {"ro2", "2025"}, {"adr2", ""}, {"obec2", "Praha 1"},
+        {"psz2", "120 "}, {"psz22", " 0"},
+        // No first name: no line.
+        {"k3", "O"}, {"rc3", "111111"}, {"prijm3", "Bez"}, {"jm3", "  "},
+    };
+    const auto box = [&boxes](const std::string& name) {
+        const auto found = boxes.find(name);
+        return found == boxes.end() ? std::string() : found->second;
+    };
+    const std::string expected =
+        "P8553051234" + FitText("Malá"_cp, 30) + FitText("Eva", 24) + "05032026" + FitText("Nová"_cp, 30) +
+        FitText("Brno", 30) + "11000\r\n" + "PD530101123 " + std::string(30, 'S') + FitText("Jan", 24) + "31122025" +
+        std::string(30, ' ') + FitText("Praha 1", 30) + "1200 \r\n";
+    const std::string text = BulkNoticeFileText(box);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.find("\r\n"), 138u);
 }
 
 }  // namespace
