@@ -23,6 +23,7 @@
 #include "eldp/MzEL9.h"
 #include "employees/Install.h"
 #include "gross/MzHM.h"
+#include "health/BulkNotice.h"
 #include "health/HealthOverview.h"
 #include "health/OverviewPages.h"
 #include "jmhz/Install.h"
@@ -111,6 +112,7 @@ void RegisterBuiltModules() {
     InstallSocialInsuranceList();
     InstallHealthOverview();
     InstallOverviewPages();
+    InstallBulkNotice();
     InstallPremiumOverviewItems();
     InstallPayrollPostings();
     InstallMonthPostings();

@@ -136,6 +136,14 @@ BulkNoticeLine DeregistrationLine(const tEmployee& e, const BulkNoticePeriod& p,
     return l;
 }
 
+std::string BulkNoticeSlotKey(std::string_view name, int slot) {
+    std::string n(name);
+    const std::size_t at = n.find('@');
+    if (at == std::string::npos) return n + std::to_string(slot);
+    n.replace(at, 1, std::to_string(slot));
+    return n;
+}
+
 std::string BulkNoticeFileText(const std::function<std::string(const std::string&)>& box) {
     std::string text;
     for (int n = 1; n <= 4; ++n) {

@@ -67,6 +67,10 @@ BulkNoticeLine RegistrationLine(const tEmployee& e, const BulkNoticePeriod& p, B
 BulkNoticeLine DeregistrationLine(const tEmployee& e, const BulkNoticePeriod& p, BulkNoticeForm form,
                                   std::string_view code = "O");
 
+// The key of a slot's box: the slot number in place of "@" ("psz@2" of
+// slot 1 is "psz12"), else after the name ("prijm" of slot 2 is "prijm2").
+std::string BulkNoticeSlotKey(std::string_view name, int slot);
+
 // The insurer's text file of a sheet: for each slot 1 to 4 whose first name
 // ("jm"n) is not blank one line of the boxes' texts (`box` gives the text of
 // a box by name, empty for none): the code as typed, the birth number's

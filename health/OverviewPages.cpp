@@ -76,18 +76,6 @@ constexpr OverviewBox kZpmvBoxes[] = {
 // The older print's box modes of the ZP MV form: mode 2, boxes of pitch B.
 constexpr int kZpmvBoxedTag = 20;
 
-tCompany LoadedCompany() {
-    TfMzFma& firm = fMzFma();
-    firm.LoadCompany();
-    tCompany company{};
-    if (firm.GetRowCount() >= 1) {
-        firm.ReadRecord(1);
-        company = firm.Record();
-    }
-    firm.Finish();
-    return company;
-}
-
 // Esc closes a page; `before` runs first.
 void CloseOnEscape(TfFormPage& page, std::function<void()> before = {}) {
     page.OnKeyDown([&page, before = std::move(before)](int& key, forms::ShiftState shift) {
@@ -144,7 +132,7 @@ void TfInsurerOverviewPage::Activate() {
 
 void TfInsurerOverviewPage::FillFromOverview() {
     const std::map<std::string, std::string> texts =
-        InsurerPageTexts(form_.form, LoadedCompany(), ReadInsurerOverviewKeys(form_.keys), TodayText());
+        InsurerPageTexts(form_.form, LoadCompanyRecord(), ReadInsurerOverviewKeys(form_.keys), TodayText());
     for (const auto& [name, text] : texts) SetPageText(*this, name, text);
 }
 

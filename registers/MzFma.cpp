@@ -338,6 +338,18 @@ TfMzFma& fMzFma() {
     return window;
 }
 
+tCompany LoadCompanyRecord() {
+    TfMzFma& firm = fMzFma();
+    firm.LoadCompany();
+    tCompany company{};
+    if (firm.GetRowCount() >= 1) {
+        firm.ReadRecord(1);
+        company = firm.Record();
+    }
+    firm.Finish();
+    return company;
+}
+
 void InstallCompany() {
     Modules().Register(handover::kLoadCompany, []() -> TfSoub* {
         fMzFma().LoadCompany();

@@ -199,6 +199,10 @@ private:
     tCompany template_{};
 };
 
+// The station's company record as the company window loads it (empty when
+// the file holds none), the window finished again.
+tCompany LoadCompanyRecord();
+
 // The one company window of the program.
 TfMzFma& fMzFma();
 

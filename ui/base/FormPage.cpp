@@ -120,8 +120,9 @@ void TfFormPage::ForgetPageImage() {
 }
 
 void TfFormPage::LoadPageImage(std::string_view programFile) {
-    if (imageLoaded_) return;
+    if (imageLoaded_ && loadedImage_ == programFile) return;
     imageLoaded_ = true;
+    loadedImage_ = std::string(programFile);
     const std::string path = ProgPath(std::string(programFile));
     std::int64_t size = 0;
     if (os::FileSize(HostPath(path), size) != 0 || size < 1) {

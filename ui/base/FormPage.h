@@ -51,8 +51,9 @@ public:
     forms::Label& AddValueLabel(std::string name, int left, int top, int width, bool bold = true);
 
     // Loads the image below the program folder ("\mz8\pvpoj2025.jpg") into
-    // Image1 the first time it is asked in the run; later calls keep what
-    // was loaded. An image that is not installed leaves the page on blank
+    // Image1 the first time it is asked in the run; later calls for the same
+    // file keep what was loaded, a call for another file (a page whose
+    // picture follows the insurer) loads that one. An image that is not installed leaves the page on blank
     // paper, which is said once in the run, naming the file.
     void LoadPageImage(std::string_view programFile);
     // Forgets the loaded image and the images said missing (a new run).
@@ -95,6 +96,7 @@ protected:
 
 private:
     bool imageLoaded_ = false;
+    std::string loadedImage_;
     bool activated_ = false;
     std::function<void()> onPrint_;
 };

@@ -1,0 +1,138 @@
+// The bulk notice to a health insurer from the main window's command: the
+// insurer, the month, the lines four to a sheet on the general page, the
+// insurer's text file, the income marks cleared for this notice only.
+#include "health/BulkNotice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "employees/tests/employee_fixture.h"
+#include "health/BulkNoticePages.h"
+#include "platform/forms/keys.h"
+#include "registers/MzFma.h"
+#include "registers/ZdravPoj.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "ui/base/FormPage.h"
+#include "ui/base/Handovers.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+tHealthInsurer NoticeInsurer(const std::string& no, const std::string& name, const std::string& code) {
+    tHealthInsurer i{};
+    i.insurerNo = no;
+    i.insurerName = FitText(name, 20);
+    i.insurerCode = code;
+    return i;
+}
+
+tEmployee AtInsurer(const std::string& pn, const std::string& name, int insurer, const std::string& hire,
+                    const std::string& leave, const std::string& kind = "1    ", const std::string& marks = "") {
+    tEmployee e = EmployeeRecord(pn, name);
+    e.healthInsurer = static_cast<std::uint8_t>(insurer);
+    e.birthDate = "01011990";
+    e.birthNoSuffix = "1234";
+    e.street = FitText("Lipová 7"_cp, 25);
+    e.town = FitText("Pardubice", 25);
+    e.postCode = "53002";
+    e.hireDate = hire;
+    e.leaveDate = leave;
+    e.activityKind = kind;
+    e.reserve3 = FitText(marks, 15);
+    return e;
+}
+
+class BulkNoticeRun : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        InstallLegalTable();
+        InstallCompanyFieldLists();
+        std::filesystem::create_directories(dir_ / "c");
+        Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
+        InstallBulkNotice();
+        NoticeInsurerCode() = 0;
+        WriteFile<tHealthInsurer>("zdravpoj.dta", {NoticeInsurer("01", "VZP", "111"),
+                                                   NoticeInsurer("02", "Vojenská"_cp, "201")});
+        tCompany c{};
+        c.companyName = "Modrá louka s.r.o."_cp;
+        c.street = "Lipová 1234/5"_cp;
+        c.town = "Pardubice";
+        c.postCode = "53002";
+        c.ico = "27483151";
+        WriteFile<tCompany>(TfMzFma::CompanyFile(), {c});
+        // Six lines at VZP in March 2026; the small-scale worker of the
+        // other insurer keeps his mark for that insurer's notice.
+        WriteEmployees({AtInsurer("00001", "Horák Petr"_cp, 1, "10032026", "00000000"),
+                        AtInsurer("00002", "Malá Eva"_cp, 1, "01012020", "20032026"),
+                        AtInsurer("00003", "Kučera Tomáš"_cp, 1, "02032026", "27032026"),
+                        AtInsurer("00004", "Němec Josef"_cp, 1, "01012024", "00000000", "  M  ", "PRIJEM 032026"),
+                        AtInsurer("00005", "Pokorná Alena"_cp, 2, "01012024", "00000000", "  M  ", "PRIJEM 032026"),
+                        AtInsurer("00006", "Svoboda Martin", 1, "01012019", "00000000")});
+    }
+    void TearDown() override {
+        for (TfBulkNoticePage* p : {&fMZHrO(), &fMZHrzpmv(), &fMZHrOZP()}) p->Hide();
+        EmployeeTest::TearDown();
+    }
+    static void RunCommand() {
+        const auto* run = Modules().Find(handover::kBulkNotice);
+        ASSERT_NE(run, nullptr);
+        (*run)();
+    }
+    ScopedModules modules_;
+};
+
+TEST_F(BulkNoticeRun, TwoSheetsFromTheEmployeesThenTheTextFile) {
+    std::vector<std::string> firstSheet, secondSheet;
+    const auto slots = [](std::vector<std::string>& into) {
+        for (int n = 1; n <= 4; ++n)
+            into.push_back(PageText(fMZHrO(), "k" + std::to_string(n)) + PageText(fMZHrO(), "prijm" + std::to_string(n)) +
+                           " " + PageText(fMZHrO(), "dat" + std::to_string(n)) + "." +
+                           PageText(fMZHrO(), "me" + std::to_string(n)));
+    };
+    // "Údaji z pracovníků", VZP, the month: 13 refused, then 3/2026.
+    rig.script.Key(kVkReturn).Key(kVkHome).Key(kVkReturn);
+    rig.script.Type("13").Key(kVkDown).Type("2026").Key(kVkReturn);
+    rig.script.Type("03").Key(kVkDown).Type("2026").Key(kVkReturn);
+    rig.script.Then([&] { slots(firstSheet); })
+        .Then([] { EXPECT_EQ(PageText(fMZHrO(), "pl"), "  2"); })
+        .Then([] { EXPECT_EQ(PageText(fMZHrO(), "list"), " 1"); })
+        .Then([] { EXPECT_EQ(PageText(fMZHrO(), "nazev"), "Modrá louka s.r.o."_cp); })
+        .Key(kVkEscape);
+    rig.script.Then([&] { slots(secondSheet); })
+        .Then([] { EXPECT_EQ(PageText(fMZHrO(), "list"), "  2"); })
+        .Then([] { EXPECT_EQ(PageText(fMZHrO(), "kodp"), ""); })
+        .Then([] { fMZHrO().ExportForInsurer(); })
+        .Key(FunctionKey(2))
+        .Key(kVkEscape);
+    // The income marks: yes.
+    rig.script.Type("a");
+    RunCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(firstSheet, (std::vector<std::string>{"PHorák 10.03"_cp, "OMalá 20.03"_cp, "PKučera 02.03"_cp,
+                                                    "OKučera 27.03"_cp}));
+    EXPECT_EQ(secondSheet, (std::vector<std::string>{"PNěmec 01.03"_cp, "ONěmec 31.03"_cp, " .", " ."}));
+    ASSERT_GE(messages_.messages().size(), 2u);
+    EXPECT_EQ(messages_.messages()[0].substr(0, 17), "Období 13/2026 ne"_cp);
+    EXPECT_EQ(messages_.messages().back(),
+              "Vytvořen soubor c:\\2748315100.txt. Můžete jej odeslat přes datovou schránku."_cp);
+    const std::string text = Read("c/2748315100.txt");
+    EXPECT_EQ(text.size(), 2u * 140u);
+    EXPECT_EQ(text.substr(0, 11), "P9001011234");
+    // Němec's mark is gone, Pokorná's (another insurer) stays.
+    const std::vector<tEmployee> after = Employees();
+    EXPECT_EQ(CutBlanks(after[3].reserve3.view()), "");
+    EXPECT_EQ(after[4].reserve3.str().substr(0, 13), "PRIJEM 032026");
+}
+
+}  // namespace
+}  // namespace zido::testing
