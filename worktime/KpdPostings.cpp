@@ -251,9 +251,18 @@ Status PostWorkingTimeAccount(const tClosingContext& c) {
     if (month <= 0) return Status{};
     const std::string period = ZeroPadded(year, 4) + ZeroPadded(month, 2);
     const std::string mark = DataPath(kKpdPostedPeriodFile);
+    // The station's values of the account's insurance go with the month,
+    // also when a closing killed after the append comes back.
+    auto clearStationValues = [] {
+        JobSet("MZZPKPD", "");
+        JobSet("MZSPKPD", "");
+    };
     std::string posted;
     if (Status s = ReadBytes(mark, posted); !s) return s;
-    if (posted == period) return Status{};
+    if (posted == period) {
+        clearStationValues();
+        return Status{};
+    }
     if (FileSizeRetry(KpdMonthLines(month, year)) <= 0) return Status{};
 
     if (Status s = PrepareKpdPostingBase(month, year); !s) return s;
@@ -265,15 +274,18 @@ Status PostWorkingTimeAccount(const tClosingContext& c) {
     // Held from the reading of the books to the new file in their place.
     ScopedDataLock lock(books, "W");
     if (Status s = ReadBytes(mark, posted); !s) return s;
-    if (posted == period) return Status{};
-    std::string content, month_entries;
+    if (posted == period) {
+        clearStationValues();
+        return Status{};
+    }
+    std::string content, monthEntries;
     if (Status s = ReadBytes(books, content); !s) return s;
     if (content.size() % sizeof(tAccountingEntry) != 0) return DamagedRecords(books);
     const std::string own = DataPath(kKpdPostings);
-    if (Status s = ReadBytes(own, month_entries); !s) return s;
-    if (month_entries.size() % sizeof(tAccountingEntry) != 0) return DamagedRecords(own);
+    if (Status s = ReadBytes(own, monthEntries); !s) return s;
+    if (monthEntries.size() % sizeof(tAccountingEntry) != 0) return DamagedRecords(own);
     const std::string work = DataPath(kKpdPostingsWork);
-    if (Status s = ReplaceWhole(work, content + month_entries); !s) return s;
+    if (Status s = ReplaceWhole(work, content + monthEntries); !s) return s;
     // The books, the month they received and the erasure of the account's
     // entries change together.
     JournalAction action("mzuckpd");
@@ -281,8 +293,7 @@ Status PostWorkingTimeAccount(const tClosingContext& c) {
     action.Write(mark, 0, period);
     action.Remove(own);
     if (Status s = action.Commit(); !s) return s;
-    JobSet("MZZPKPD", "");
-    JobSet("MZSPKPD", "");
+    clearStationValues();
     return Status{};
 }
 

@@ -180,6 +180,8 @@ TEST_F(KpdPostingsTest, TheMonthsBaseEntriesAndDocuments) {
                   " 000001 08 | MzdyKPD-klic 131Z           MZ | 524000 00000 | 336200 00200 | 1000000 | 000000 | 0000000000",
               }));
     EXPECT_NE(Read("data/PROTOKOL.PRT").find("00009"), std::string::npos);
+    for (const tAccountingEntry& e : ReadFile<tAccountingEntry>("mzucxkpd.dta"))
+        EXPECT_EQ(e.debitOrder.str() + e.creditOrder.str(), "");
 
     ASSERT_TRUE(TransferKpdPostings(8, 2026));
     ASSERT_TRUE(ApportionKpdInsurance(Closing()));
@@ -205,6 +207,9 @@ TEST_F(KpdPostingsTest, TheMonthsBaseEntriesAndDocuments) {
                   "MZ MZ5801 13 | MzdyKPD-sociální poj.-firma | 524500 00200 | 336000 00200 | 52500000 | 280826 | 0000000008"_cp,
                   "MZ MZ5801 14 | MzdyKPD-zdravotní poj.-firma | 524600 00200 | 336500 00200 | 21600000 | 280826 | 0000000008"_cp,
               }));
+    // No job orders: the books read blank orders as none.
+    for (const tAccountingEntry& e : ReadFile<tAccountingEntry>("mzuckpd.dta"))
+        EXPECT_EQ(e.debitOrder.str() + e.creditOrder.str(), std::string(40, ' '));
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Nenašel jsem číselník 10"_cp});
 }
 
@@ -348,6 +353,7 @@ TEST_F(KpdPostingsTest, AnAccountMissingFromTheChartIsNotBooked) {
     for (const tAccountingEntry& e : ReadFile<tAccountingEntry>("mzuckpd.dta"))
         if (e.text.view().find("poj.") != std::string_view::npos) texts.push_back(e.text.str().substr(0, 20));
     EXPECT_EQ(texts, std::vector<std::string>(2, "MzdyKPD-sociální poj"_cp));
+    CloseLookupsAndFlush();
 }
 
 // Health insurance split by insurer: the centres' entries on the debit side,
