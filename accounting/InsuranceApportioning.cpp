@@ -542,6 +542,19 @@ void CheckApportionAccountsInLists(tApportionAccounts& a, int month, std::vector
     if (centresThere) centres.Finish();
 }
 
+void SetApportionRates(tApportionSetup& setup, const tClosingContext& c) {
+    const int month = c.Month(), year = c.Year();
+    setup.month = month;
+    setup.year = year;
+    setup.socialRate = c.employerSocialRate;
+    setup.healthRate = c.law ? c.law->Value("healthRate", year, month) * 2 / 3 : 0.09L;
+    if (setup.healthRate <= 0) setup.healthRate = 0.09L;
+    for (int key = 1; key < kApportioningKeys; ++key) {
+        setup.socialKey[key] = c.socialBaseKey[key] != 0;
+        setup.healthKey[key] = c.healthBaseKey[key] != 0;
+    }
+}
+
 bool TransferEntryOfMonth(const tAccountingEntry& e, int month) {
     const std::string_view document = e.prescriptionNo.view();
     const int number = document.size() == 6 && document.substr(0, 2) == "MZ" ? StrToIntLoose(document.substr(2)) : 0;
@@ -588,19 +601,11 @@ Status ApportionInsuranceToCentres(const tClosingContext& c) {
     }
 
     tApportionSetup setup;
-    setup.month = month;
-    setup.year = year;
+    SetApportionRates(setup, c);
     setup.headerDate = TodayText();
     setup.date = DateWithoutDots(setup.headerDate);
     setup.organisation = CustomerName();
     setup.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
-    setup.socialRate = c.employerSocialRate;
-    setup.healthRate = c.law ? c.law->Value("healthRate", year, month) * 2 / 3 : 0.09L;
-    if (setup.healthRate <= 0) setup.healthRate = 0.09L;
-    for (int key = 1; key < kApportioningKeys; ++key) {
-        setup.socialKey[key] = c.socialBaseKey[key] != 0;
-        setup.healthKey[key] = c.healthBaseKey[key] != 0;
-    }
     if (Status s = ApportionDue("MZSP", setup.socialDue); !s) return s;
     if (Status s = ApportionDue("MZZP", setup.healthDue); !s) return s;
     const std::string values = DataPath("mzsp" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2) + ".dta");

@@ -138,6 +138,10 @@ inline constexpr std::string_view kExtraDiscountFile = "mzmsl.dta";
 // kill never books a month twice.
 inline constexpr std::string_view kApportionedPeriodFile = "mzucobn.dta";
 
+// The closing's month, its employer's rates (the health rate two thirds of
+// the year's rate of the legal table) and its keys of the two bases.
+void SetApportionRates(tApportionSetup& setup, const tClosingContext& c);
+
 // The entries of "mzuc.dta" that the transfer of the month wrote, [first,
 // end): from the last entry of the month's first document, line 01, on as
 // long as the entries are the transfer's (agenda "MZ", a key's text, a

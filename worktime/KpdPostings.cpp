@@ -177,7 +177,7 @@ Status TransferKpdPostings(int month, int year) {
 }
 
 Status ApportionKpdInsurance(const tClosingContext& c) {
-    const int month = c.Month(), year = c.Year();
+    const int month = c.Month();
     const std::string path = DataPath(kKpdPostings);
     std::vector<tAccountingEntry> entries;
     if (Status s = ReadRecords(path, entries); !s) return s;
@@ -213,18 +213,10 @@ Status ApportionKpdInsurance(const tClosingContext& c) {
             WriteProtocol("KPD: "_cp + std::string(kEmployerShareFile) + " chybí, zdr.poj. celé v rozdílu"_cp);
     }
 
-    setup.month = month;
-    setup.year = year;
+    SetApportionRates(setup, c);
     // What the step does not set is as the transfer's entries have it.
     const tAccountingEntry& last = entries.back();
     setup.date = last.date.str();
-    setup.socialRate = c.employerSocialRate;
-    setup.healthRate = c.law ? c.law->Value("healthRate", year, month) * 2 / 3 : 0.09L;
-    if (setup.healthRate <= 0) setup.healthRate = 0.09L;
-    for (int key = 1; key < kApportioningKeys; ++key) {
-        setup.socialKey[key] = c.socialBaseKey[key] != 0;
-        setup.healthKey[key] = c.healthBaseKey[key] != 0;
-    }
     setup.entryPrefix = kKpdPostingPrefix;
     setup.groupPrefix = "MzdyKPD-";
     setup.splitPrefix = "MzdyKPD-";
