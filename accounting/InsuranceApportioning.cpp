@@ -146,13 +146,13 @@ public:
             if (!AboveApportionLimit(amount)) continue;
             splitTotal_ -= RoundedCents(amount);
             const std::string code = ZeroPadded(share.insurer, 2);
-            Write(ApportionPadded("Zido-zdravotní poj."_cp + code + "-firma", 28) + "MZ", std::string(kNoAccount),
+            Write(ApportionPadded(s_.splitPrefix + "zdravotní poj."_cp + code + "-firma", 28) + "MZ", std::string(kNoAccount),
                   std::string(kNoCentre), "", a_.healthCredit, a_.correctionCentre, RoundedCents(amount),
                   "000000" + code + month_, true);
             NoteSplitDocument();
         }
         if (splitTotal_ != 0) {
-            Write("Zido-zdravotní poj.-rozdíl"_cp, std::string(kNoAccount), std::string(kNoCentre), "", a_.healthCredit,
+            Write(s_.splitPrefix + "zdravotní poj.-rozdíl"_cp, std::string(kNoAccount), std::string(kNoCentre), "", a_.healthCredit,
                   a_.correctionCentre, splitTotal_, "000000XX" + month_, true);
             NoteSplitDocument();
         }
@@ -269,7 +269,7 @@ private:
         const bool socialFilled = AccountFilled(a_.socialDebit) && AccountFilled(a_.socialCredit);
         if (socialFilled && AboveApportionLimit(social)) {
             const std::int64_t amount = RoundedCents(social);
-            Write("Zido - sociální poj.-firma"_cp, a_.socialDebit, centre, order, a_.socialCredit, centre, amount,
+            Write(s_.groupPrefix + "sociální poj.-firma"_cp, a_.socialDebit, centre, order, a_.socialCredit, centre, amount,
                   Pairing(), true);
             booked_[0] += AmountOfRaw(amount);
         } else if (!socialFilled) {
@@ -279,19 +279,19 @@ private:
         if (healthFilled && AboveApportionLimit(health)) {
             const std::int64_t amount = RoundedCents(health);
             if (a_.splitByInsurer) {
-                Write("Zido - zdravotní poj.-firma"_cp, a_.healthDebit, centre, order, std::string(kNoAccount),
+                Write(s_.groupPrefix + "zdravotní poj.-firma"_cp, a_.healthDebit, centre, order, std::string(kNoAccount),
                       std::string(kNoCentre), amount, Pairing(), true);
                 splitTotal_ += amount;
                 NoteSplitDocument();
             } else {
-                Write("Zido - zdravotní poj.-firma"_cp, a_.healthDebit, centre, order, a_.healthCredit, centre, amount,
+                Write(s_.groupPrefix + "zdravotní poj.-firma"_cp, a_.healthDebit, centre, order, a_.healthCredit, centre, amount,
                       Pairing(), true);
             }
             booked_[1] += AmountOfRaw(amount);
         } else if (!healthFilled) {
             line += " ZP nezaúčt.! "_cp;
         }
-        Statutory(line);
+        if (s_.companyTotals) Statutory(line);
     }
 
     // The quarter's statutory insurance, at the first call of a quarter's
@@ -399,8 +399,9 @@ Status ApportionInsuranceCosts(const tApportionSetup& setup, const tApportionFil
         [&](tSrtRecord& sort) {
             for (const tAccountingEntry& e : files.monthEntries) {
                 const std::string_view text = e.text.view();
-                if (text.size() >= 19 && text.substr(16, 3) == "SOU") continue;
-                const int key = text.size() >= 15 ? StrToIntLoose(text.substr(12, 3)) : 0;
+                const std::size_t after = setup.entryPrefix.size() + 4;
+                if (text.size() >= after + 3 && text.substr(after, 3) == "SOU") continue;
+                const int key = StrToIntLoose(PostingKeyDigits(e, setup.entryPrefix));
                 if (key <= 0 || key >= kApportioningKeys) continue;
                 if (!setup.socialKey[key] && !setup.healthKey[key]) continue;
                 const long double amount = AmountOfRaw(e.amount);
@@ -440,6 +441,10 @@ Status ApportionInsuranceCosts(const tApportionSetup& setup, const tApportionFil
             writer.NoteCentreSpread(groups[first].centre, key90, key91, centre.size());
         first = end;
     }
+    if (!setup.companyTotals) {
+        writer.Split();
+        return Status{};
+    }
     writer.Totals();
     writer.Split();
     if (setup.year == 2009 && setup.month == 8)
@@ -454,15 +459,26 @@ namespace {
 
 bool ApportionListEmpty(std::string_view file) {
     std::int64_t size = 0;
-    return os::FileSize(DataPath(file), size) != 0 || size == 0;
+    return os::FileSize(HostPath(DataPath(file)), size) != 0 || size == 0;
 }
 
 long double ApportionValue(std::string_view file, std::string_view key) {
     return StrToCurrLoose(ParGet(file, key)).ToLongDouble();
 }
 
-// The accounts and centres of code list 60 as the step reads them: an
-// account left blank stays unfilled.
+// A value the recapitulation of the closing left in "master.job"; missing,
+// the step cannot know what is due and stops.
+Status ApportionDue(std::string_view key, long double& value) {
+    const std::string text = JobGet(key);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        return Status::Failed("V master.job chybí hodnota "_cp + std::string(key) +
+                              " z rekapitulace dle středisek; pojištění z nákladů firmy nelze zaúčtovat. Spusťte rekapitulaci dle středisek znovu."_cp);
+    value = StrToCurrLoose(text).ToLongDouble();
+    return Status{};
+}
+
+}  // namespace
+
 tApportionAccounts ApportionAccountsOf(const std::vector<tSheetKey>& list) {
     tApportionAccounts a;
     bool statutoryNamed = false;
@@ -507,18 +523,37 @@ tApportionAccounts ApportionAccountsOf(const std::vector<tSheetKey>& list) {
     return a;
 }
 
-// A value the recapitulation of the closing left in "master.job"; missing,
-// the step cannot know what is due and stops.
-Status ApportionDue(std::string_view key, long double& value) {
-    const std::string text = JobGet(key);
-    if (text.find_first_not_of(' ') == std::string::npos)
-        return Status::Failed("V master.job chybí hodnota "_cp + std::string(key) +
-                              " z rekapitulace dle středisek; pojištění z nákladů firmy nelze zaúčtovat. Spusťte rekapitulaci dle středisek znovu."_cp);
-    value = StrToCurrLoose(text).ToLongDouble();
-    return Status{};
+void CheckApportionAccountsInLists(tApportionAccounts& a, int month, std::vector<std::string>& messages) {
+    const bool chartThere = !ApportionListEmpty(kAccountList.file);
+    const bool centresThere = !ApportionListEmpty(kCostCentreList.file);
+    TfCis10& chart = fCis10();
+    TfCis30& centres = fCis30();
+    if (chartThere) chart.OpenList();
+    if (centresThere) centres.OpenList();
+    CheckApportionAccounts(
+        a, month,
+        chartThere ? std::function<bool(std::string_view)>([&](std::string_view n) { return chart.FindAccount(n) > 0; })
+                   : std::function<bool(std::string_view)>(),
+        centresThere
+            ? std::function<bool(std::string_view)>([&](std::string_view ce) { return centres.FindCentre(ce) > 0; })
+            : std::function<bool(std::string_view)>(),
+        messages);
+    if (chartThere) chart.Finish();
+    if (centresThere) centres.Finish();
 }
 
-}  // namespace
+void SetApportionRates(tApportionSetup& setup, const tClosingContext& c) {
+    const int month = c.Month(), year = c.Year();
+    setup.month = month;
+    setup.year = year;
+    setup.socialRate = c.employerSocialRate;
+    setup.healthRate = c.law ? c.law->Value("healthRate", year, month) * 2 / 3 : 0.09L;
+    if (setup.healthRate <= 0) setup.healthRate = 0.09L;
+    for (int key = 1; key < kApportioningKeys; ++key) {
+        setup.socialKey[key] = c.socialBaseKey[key] != 0;
+        setup.healthKey[key] = c.healthBaseKey[key] != 0;
+    }
+}
 
 bool TransferEntryOfMonth(const tAccountingEntry& e, int month) {
     const std::string_view document = e.prescriptionNo.view();
@@ -566,19 +601,11 @@ Status ApportionInsuranceToCentres(const tClosingContext& c) {
     }
 
     tApportionSetup setup;
-    setup.month = month;
-    setup.year = year;
+    SetApportionRates(setup, c);
     setup.headerDate = TodayText();
     setup.date = DateWithoutDots(setup.headerDate);
     setup.organisation = CustomerName();
     setup.pageLength = Settings().PageLines > 0 ? Settings().PageLines : 64;
-    setup.socialRate = c.employerSocialRate;
-    setup.healthRate = c.law ? c.law->Value("healthRate", year, month) * 2 / 3 : 0.09L;
-    if (setup.healthRate <= 0) setup.healthRate = 0.09L;
-    for (int key = 1; key < kApportioningKeys; ++key) {
-        setup.socialKey[key] = c.socialBaseKey[key] != 0;
-        setup.healthKey[key] = c.healthBaseKey[key] != 0;
-    }
     if (Status s = ApportionDue("MZSP", setup.socialDue); !s) return s;
     if (Status s = ApportionDue("MZZP", setup.healthDue); !s) return s;
     const std::string values = DataPath("mzsp" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2) + ".dta");
@@ -596,24 +623,7 @@ Status ApportionInsuranceToCentres(const tClosingContext& c) {
     if (Status s = ReadRecords(DataPath(std::string(kSheetKeyList.file)), keyList); !s) return s;
     if (keyList.empty()) messages.push_back("Nenašel jsem číselník 60"_cp);
     setup.accounts = ApportionAccountsOf(keyList);
-    {
-        const bool chartThere = !ApportionListEmpty(kAccountList.file);
-        const bool centresThere = !ApportionListEmpty(kCostCentreList.file);
-        TfCis10& chart = fCis10();
-        TfCis30& centres = fCis30();
-        if (chartThere) chart.OpenList();
-        if (centresThere) centres.OpenList();
-        CheckApportionAccounts(
-            setup.accounts, month,
-            chartThere ? std::function<bool(std::string_view)>([&](std::string_view a) { return chart.FindAccount(a) > 0; })
-                       : std::function<bool(std::string_view)>(),
-            centresThere
-                ? std::function<bool(std::string_view)>([&](std::string_view ce) { return centres.FindCentre(ce) > 0; })
-                : std::function<bool(std::string_view)>(),
-            messages);
-        if (chartThere) chart.Finish();
-        if (centresThere) centres.Finish();
-    }
+    CheckApportionAccountsInLists(setup.accounts, month, messages);
     for (const std::string& m : messages) ShowMessage(m);
 
     std::vector<tLevyAccount> levies;

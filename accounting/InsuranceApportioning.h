@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "health/InsurerGroup.h"
+#include "registers/Cis60.h"
 #include "services/common/Result.h"
 #include "services/records/AccountingEntry.h"
 #include "services/records/InsuranceCosts.h"
@@ -47,6 +48,10 @@ struct tApportionAccounts {
 // A-Z made '0'; a name too short is filled with '0'.
 std::string CentreOfName(std::string_view name, std::size_t from, std::size_t width = 5);
 
+// The accounts and centres of code list 60 as the apportioning reads them:
+// an account left blank stays unfilled.
+tApportionAccounts ApportionAccountsOf(const std::vector<tSheetKey>& list);
+
 // Checks the six accounts against the chart of accounts and the centres
 // against the list of cost centres (`chartHas`, `centreHas`; an empty
 // function: the list is missing, nothing is checked). Every filled account
@@ -56,6 +61,10 @@ std::string CentreOfName(std::string_view name, std::size_t from, std::size_t wi
 void CheckApportionAccounts(tApportionAccounts& a, int month, const std::function<bool(std::string_view)>& chartHas,
                             const std::function<bool(std::string_view)>& centreHas,
                             std::vector<std::string>& messages);
+
+// CheckApportionAccounts against the chart of accounts "CI10.DTA" and the
+// cost centres "CI30.DTA" of the data folder.
+void CheckApportionAccountsInLists(tApportionAccounts& a, int month, std::vector<std::string>& messages);
 
 // The settings of one apportioning.
 struct tApportionSetup {
@@ -79,6 +88,17 @@ struct tApportionSetup {
     long double employerPremium = 0;    // "eodvfirma"
     long double roundingBase = 0;       // "enahr"
     long double isolationAllowance = 0;  // "eizolacka"
+    // The prefix of the key texts of the counted entries, and the prefixes
+    // of the texts of the entries written: those of each centre and those
+    // of the split by insurer.
+    std::string_view entryPrefix = kPayrollPostingPrefix;
+    std::string groupPrefix = "Zido - ";
+    std::string splitPrefix = "Zido-";
+    // The payroll's apportioning also books the corrections to the amounts
+    // due, the quarter's statutory insurance, the discounts, the rounding
+    // and the isolation allowance; the working-time account's books only
+    // its centres and the split by insurer.
+    bool companyTotals = true;
 };
 
 // The files of one apportioning.
@@ -117,6 +137,10 @@ inline constexpr std::string_view kExtraDiscountFile = "mzmsl.dta";
 // last: put in place together with it, so that the step repeated after a
 // kill never books a month twice.
 inline constexpr std::string_view kApportionedPeriodFile = "mzucobn.dta";
+
+// The closing's month, its employer's rates (the health rate two thirds of
+// the year's rate of the legal table) and its keys of the two bases.
+void SetApportionRates(tApportionSetup& setup, const tClosingContext& c);
 
 // The entries of "mzuc.dta" that the transfer of the month wrote, [first,
 // end): from the last entry of the month's first document, line 01, on as

@@ -35,7 +35,7 @@ std::string Padded(std::string_view text, std::size_t width) {
 
 // The sort key of an entry written into `key` (76 characters, kept from
 // entry to entry so that making it allocates nothing).
-void SortKeyInto(const tAccountingEntry& e, std::string& key) {
+void SortKeyInto(const tAccountingEntry& e, std::string_view prefix, std::string& key) {
     key.assign(76, ' ');
     auto put = [&](std::size_t at, std::string_view text, std::size_t width) {
         std::memcpy(key.data() + at, text.data(), std::min(text.size(), width));
@@ -44,8 +44,8 @@ void SortKeyInto(const tAccountingEntry& e, std::string& key) {
     put(kSortCreditAccount, e.creditAccount.view(), 6);
     put(kSortDebitCentre, e.debitCentre.view(), 5);
     put(kSortDebitOrder, e.debitOrder.view(), 20);
-    put(kSortKeyDigits, PostingKeyDigits(e), 3);
-    key[kSortMarker] = SplitMarker(e);
+    put(kSortKeyDigits, PostingKeyDigits(e, prefix), 3);
+    key[kSortMarker] = SplitMarker(e, prefix);
     put(kSortCreditCentre, e.creditCentre.view(), 5);
     put(kSortCreditOrder, e.creditOrder.view(), 20);
     put(kSortPairing, e.pairingData.view(), 10);
@@ -58,8 +58,10 @@ std::string AccountInProtocol(std::string_view account) {
 // The totals and numbering of one transfer.
 class MonthWriter {
 public:
-    MonthWriter(int month, int year, std::string_view date, MonthPostings& out)
-        : month_(month), year_(year), date_(date), out_(out), document_(month * 100 + 1) {
+    MonthWriter(int month, int year, std::string_view date, const tTransferNumbering& numbering, MonthPostings& out)
+        : month_(month), year_(year), date_(date), prefix_(numbering.prefix),
+          lastDocument_(numbering.documentOffset + month * 100 + kDocumentsPerMonth), out_(out),
+          document_(numbering.documentOffset + month * 100 + 1) {
         monthDigits_ = ZeroPadded(month, 2);
         period_ = ZeroPadded(year % 100, 2) + "-M" + monthDigits_;
     }
@@ -138,7 +140,7 @@ private:
         e.date = date_;
         e.prescriptionNo = "MZ" + ZeroPadded(document_, 4);
         e.lineNo = ZeroPadded(line, 2);
-        if (document_ > month_ * 100 + kDocumentsPerMonth) overflow_ = true;
+        if (document_ > lastDocument_) overflow_ = true;
         const std::string debitCentre = e.debitCentre.str();
         const bool debitCentred = debitCentre != kNoCentre && debitCentre.find_first_not_of(' ') != std::string::npos;
         if (e.amount != 0)
@@ -154,7 +156,7 @@ private:
     }
 
     void WritePending() {
-        entry_.text = Padded("Zido - klic " + Digits(), 30);
+        entry_.text = Padded(prefix_ + Digits(), 30);
         Emit(entry_, line_);
     }
 
@@ -166,7 +168,7 @@ private:
             std::int64_t& total = side == 0 ? debitTotal_ : creditTotal_;
             if (total == 0) continue;
             tAccountingEntry t{};
-            t.text = Padded("Zido - klic " + Digits() + " SOUČET"_cp, 30);
+            t.text = Padded(prefix_ + Digits() + " SOUČET"_cp, 30);
             t.pairingData = "00000000" + monthDigits_;
             const std::string_view key = pendingKey_;
             if (side == 0) {
@@ -193,6 +195,8 @@ private:
 
     int month_, year_;
     std::string date_;
+    std::string prefix_;
+    int lastDocument_;
     MonthPostings& out_;
     int document_;
     int line_ = 1;
@@ -207,12 +211,12 @@ private:
 }  // namespace
 
 Status MonthPostingsOf(std::span<const tAccountingEntry> raw, int month, int year, std::string_view date,
-                       MonthPostings& out) {
+                       MonthPostings& out, const tTransferNumbering& numbering) {
     out = MonthPostings{};
     SortParams params;
     params.recordSize = sizeof(tEntrySortRecord);
     params.equalKeys = EqualKeys::FirstAddedFirst;
-    MonthWriter writer(month, year, date, out);
+    MonthWriter writer(month, year, date, numbering, out);
     // Entries of equal keys are summed before the sort, in whole units of
     // 0.0001 as the writer sums them: the sort then orders each key once,
     // however many lines of the run booked to it.
@@ -222,7 +226,7 @@ Status MonthPostingsOf(std::span<const tAccountingEntry> raw, int month, int yea
     for (const tAccountingEntry& e : raw) {
         // An entry of less than a hundredth is not handed over.
         if (std::llabs(e.amount) <= 90) continue;
-        SortKeyInto(e, key);
+        SortKeyInto(e, numbering.prefix, key);
         auto at = sums.find(key);
         if (at == sums.end()) {
             at = sums.emplace(key, 0).first;
@@ -258,11 +262,17 @@ Status MonthPostingsOf(std::span<const tAccountingEntry> raw, int month, int yea
         const std::size_t count = out.entries.size();
         out = MonthPostings{};
         return Status::Failed("Účetních zápisů měsíce je "_cp + std::to_string(count) + "; do dokladů MZ"_cp +
-                              ZeroPadded(month * 100 + 1, 4) + " až MZ"_cp + ZeroPadded(month * 100 + kDocumentsPerMonth, 4) +
+                              ZeroPadded(numbering.documentOffset + month * 100 + 1, 4) + " až MZ"_cp +
+                              ZeroPadded(numbering.documentOffset + month * 100 + kDocumentsPerMonth, 4) +
                               " se vejde nejvýše "_cp + std::to_string(kDocumentsPerMonth * kEntriesPerDocument) +
                               " zápisů a jejich součty. Měsíc nebyl předán do účetnictví."_cp);
     }
     return Status{};
+}
+
+std::string MonthPostingDate(int month, int year) {
+    if (ParGet(DataPath("MZ.PAR"), "MZZU") == "O") return "28" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2);
+    return DateWithoutDots(TodayText());
 }
 
 Status TransferPostingsToAccounting(int month, int year) {
@@ -280,8 +290,7 @@ Status TransferPostingsToAccounting(int month, int year) {
     if (Status s = ReadBytes(DataPath(kPostedPeriodFile), posted); !s) return s;
     if (posted == period) return Status{};
 
-    std::string date = DateWithoutDots(TodayText());
-    if (ParGet(DataPath("MZ.PAR"), "MZZU") == "O") date = "28" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2);
+    const std::string date = MonthPostingDate(month, year);
     MonthPostings postings;
     if (Status s = MonthPostingsOf(raw, month, year, date, postings); !s) return s;
 

@@ -47,11 +47,24 @@ struct MonthPostings {
     std::string protocol;
 };
 
+// How a transfer names and numbers its entries: the prefix of the raw
+// entries' texts, which the entries keep, and what is added to the numbers
+// of the month's documents (the working-time account's entries of August
+// are MZ5801 on, the payroll's MZ0801 on).
+struct tTransferNumbering {
+    std::string_view prefix = kPayrollPostingPrefix;
+    int documentOffset = 0;
+};
+
 // The month's entries of the raw ones: `date` 'DDMMYY' of every entry. A
 // sort that cannot complete, or a month whose entries need more documents
 // than it has numbers, is refused with its message.
 Status MonthPostingsOf(std::span<const tAccountingEntry> raw, int month, int year, std::string_view date,
-                       MonthPostings& out);
+                       MonthPostings& out, const tTransferNumbering& numbering = {});
+
+// The date 'DDMMYY' of the month's entries: today's, or the 28th of the
+// month when the payroll parameter "MZZU" is "O".
+std::string MonthPostingDate(int month, int year);
 
 // Step M: "mzucxx.dta" condensed and appended to "mzuc.dta" under its write
 // lock, the protocol and the export rewritten. A month already transferred

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "closing/ClosingFiles.h"
 #include "employees/Employee.h"
@@ -82,59 +83,22 @@ public:
 private:
     void Line(const tSheetLine& line, bool sheetsPass) {
         const int key = line.key;
-        if (line.personalNo.view() == kNoCentre || key < 100 || key >= kSheetKeys || !run_.keyHasAccounts[key]) return;
         if (!TakenInPass(key, sheetsPass)) return;
         PostingPerson person;
         if (auto found = people_.find(line.personalNo.str()); found != people_.end()) person = found->second;
-        const int category = person.category > 10 ? 10 : person.category;
-
-        std::size_t pair = category >= 1 && category <= 9 ? static_cast<std::size_t>(category - 1) : kMainPair;
-        if (run_.keyAccounts[key][pair].debit.view() == kUnfilledAccount) pair = kMainPair;
-
-        tAccountingEntry e{};
-        e.agenda = "";
-        e.debitAccount = run_.keyAccounts[key][pair].debit.view();
-        e.creditAccount = run_.keyAccounts[key][pair].credit.view();
-        e.debitCentre = line.costCentre.view();
-        e.creditCentre = line.costCentre.view();
-        const std::string order = OrderOfLine(line);
-        e.debitOrder = BeginsCostAccount(e.debitAccount.view()) ? std::string_view(order) : kNoOrder;
-        e.creditOrder = BeginsCostAccount(e.creditAccount.view()) ? std::string_view(order) : kNoOrder;
-        e.amount = Curr::From(static_cast<long double>(line.amount)).raw;
-        e.date = "000000";
-        e.pairingData = kNoPairing;
-        char marker = ' ';
-        const std::string own = "00000" + line.personalNo.str();
-        if (run_.keySplitDebit[key] == 1) {
-            marker = 'D';
-            e.creditCentre = kNoCentre;
-            e.creditOrder = kNoOrder;
-            e.pairingData = own;
-        }
-        if (run_.keySplitCredit[key] == 1 || run_.keySplitCredit[key] == 2) {
-            e.debitCentre = kNoCentre;
-            e.debitOrder = kNoOrder;
-            if (run_.keySplitCredit[key] == 1) {
-                marker = 'M';
-                e.pairingData = own;
-            } else {
-                marker = 'Z';
-                e.pairingData = "00000000" + ZeroPadded(person.healthInsurer % 100, 2);
-            }
-        }
-        e.text = PostingText(key, marker);
-        // An amount of a thousandth or less is no entry: the next entry
-        // takes its number.
-        if (std::llabs(e.amount) <= 10) return;
-        Write(e);
+        const std::optional<tAccountingEntry> e =
+            KeyEntryOf(run_, person, key, line.personalNo.view(), line.costCentre.view(), OrderOfLine(line),
+                       Curr::From(static_cast<long double>(line.amount)).raw);
+        if (!e) return;
+        Write(*e);
 
         if (key == 240 && HalvesCompensation(year_, sicknessRate_)) {
-            std::size_t p = pair;
+            std::size_t p = PostingPair(run_, key, person.category);
             if (run_.keyAccounts[230][p].debit.view() == kUnfilledAccount) p = kMainPair;
-            tAccountingEntry half = e;
+            tAccountingEntry half = *e;
             half.debitAccount = run_.keyAccounts[230][p].debit.view();
             half.creditAccount = run_.keyAccounts[240][p].debit.view();
-            half.amount = HalfToEven(e.amount);
+            half.amount = HalfToEven(e->amount);
             Write(half);
         }
     }
@@ -156,6 +120,56 @@ private:
 };
 
 }  // namespace
+
+std::size_t PostingPair(const tNetRunContext& run, int key, int category) {
+    if (category > 10) category = 10;
+    const std::size_t pair = category >= 1 && category <= 9 ? static_cast<std::size_t>(category - 1) : kMainPair;
+    return run.keyAccounts[static_cast<std::size_t>(key)][pair].debit.view() == kUnfilledAccount ? kMainPair : pair;
+}
+
+std::optional<tAccountingEntry> KeyEntryOf(const tNetRunContext& run, const PostingPerson& person, int key,
+                                           std::string_view personalNo, std::string_view centre,
+                                           std::string_view order, std::int64_t amount, std::string_view prefix) {
+    if (personalNo == kNoCentre || key < 100 || key >= kSheetKeys || !run.keyHasAccounts[key]) return std::nullopt;
+    // An amount of a thousandth or less is no entry: the next entry takes
+    // its number.
+    if (std::llabs(amount) <= 10) return std::nullopt;
+    const std::size_t pair = PostingPair(run, key, person.category);
+    tAccountingEntry e{};
+    e.agenda = "";
+    e.debitAccount = run.keyAccounts[key][pair].debit.view();
+    e.creditAccount = run.keyAccounts[key][pair].credit.view();
+    e.debitCentre = centre;
+    e.creditCentre = centre;
+    if (!order.empty()) {
+        e.debitOrder = BeginsCostAccount(e.debitAccount.view()) ? order : kNoOrder;
+        e.creditOrder = BeginsCostAccount(e.creditAccount.view()) ? order : kNoOrder;
+    }
+    e.amount = amount;
+    e.date = "000000";
+    e.pairingData = kNoPairing;
+    char marker = ' ';
+    const std::string own = "00000" + std::string(personalNo);
+    if (run.keySplitDebit[key] == 1) {
+        marker = 'D';
+        e.creditCentre = kNoCentre;
+        if (!order.empty()) e.creditOrder = kNoOrder;
+        e.pairingData = own;
+    }
+    if (run.keySplitCredit[key] == 1 || run.keySplitCredit[key] == 2) {
+        e.debitCentre = kNoCentre;
+        if (!order.empty()) e.debitOrder = kNoOrder;
+        if (run.keySplitCredit[key] == 1) {
+            marker = 'M';
+            e.pairingData = own;
+        } else {
+            marker = 'Z';
+            e.pairingData = "00000000" + ZeroPadded(person.healthInsurer % 100, 2);
+        }
+    }
+    e.text = PostingText(key, marker, "MZ", prefix);
+    return e;
+}
 
 std::vector<tAccountingEntry> PayrollPostingsOf(const tNetRunContext& run, const PostingPeople& people,
                                                 std::span<const tSheetLine> work,

@@ -61,6 +61,7 @@
 #include "ui/pozri/Pozri_extras.h"
 #include "ui/pozri/Pozri_stamp.h"
 #include "ui/spool/Spool.h"
+#include "worktime/KpdPostings.h"
 #include "worktime/MZKPDNAR.h"
 #include "worktime/MzHM_KPD.h"
 #include "worktime/NastaveniKPD.h"
@@ -104,6 +105,7 @@ void RegisterBuiltModules() {
     InstallProvisionalPayslip();
     InstallCumulativeRecord();
     InstallMonthClosing();
+    InstallKpdPostings();
     InstallSavingsExport();
     InstallCashAdvances();
     InstallDppIncomeReport();

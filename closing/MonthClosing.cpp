@@ -41,9 +41,6 @@ namespace zido {
 
 namespace {
 
-// The books are kept here unless "FJ" begins with "A".
-bool KeepsBooks() { return UpperCz(JobGet("FJ") + " ").substr(0, 1) != "A"; }
-
 ClosingStep StepOf(char letter, char next, std::string_view start, std::string_view end, std::string_view flash) {
     ClosingStep s;
     s.letter = letter;
@@ -80,6 +77,8 @@ Status CopyInPlace(const std::string& source, const std::string& target) {
 }
 
 }  // namespace
+
+bool ClosingKeepsBooks() { return UpperCz(JobGet("FJ") + " ").substr(0, 1) != "A"; }
 
 int tClosingContext::Year() const { return StrToIntLoose(period.year.view()); }
 int tClosingContext::Month() const { return StrToIntLoose(period.month.view()); }
@@ -198,9 +197,14 @@ ClosingSteps DeliveredClosingSteps() {
         const auto* apportioning = Modules().Find(handover::kClosingApportioning);
         return apportioning && *apportioning ? (*apportioning)(c) : Status{};
     };
-    // The working-time account's postings of the month: none are kept by
-    // this program yet.
+    // The working-time account's postings of the month. The step stores no
+    // letter of its own: a closing resumed at O runs it again, and it finds
+    // the month appended already.
     at(ClosingStepId::TimeAccount) = StepOf('O', 'O', "", "", "");
+    at(ClosingStepId::TimeAccount).work = [](tClosingContext& c) {
+        const auto* postings = Modules().Find(handover::kClosingTimeAccount);
+        return postings && *postings ? (*postings)(c) : Status{};
+    };
     at(ClosingStepId::Archives) = StepOf('O', 'O', "", "", "");
     at(ClosingStepId::Archives).work = [](tClosingContext& c) { return ArchiveMonth(c); };
     // The closing is complete only when the leave is stored: a closing
@@ -438,7 +442,7 @@ void TfMZNR::Process() {
     TellPastLastYear(*c_.law, c_.Year());
     SetClosingYearValues(c_);
 
-    const bool books = KeepsBooks();
+    const bool books = ClosingKeepsBooks();
     for (const ClosingStep& s : steps) {
         if (c_.period.step != s.letter) continue;
         c_.stopFlag = 0;

@@ -103,7 +103,15 @@ inline constexpr Handover<Status(int month, int year)> kClosingPostings{"mz11.Tr
 // Step N: the employer's insurance booked to the cost centres, registered
 // by the accounting interface; without it the step only records its letter.
 inline constexpr Handover<Status(const tClosingContext& c)> kClosingApportioning{"mznr13.ApportionInsuranceCosts"};
+// Between N and O: the working-time account's postings of the month appended
+// to the books, registered by the working-time account; without it the
+// closing goes on to the archives.
+inline constexpr Handover<Status(const tClosingContext& c)> kClosingTimeAccount{"TfMZNR.KpdPostings"};
 }
+
+// The books are kept by this program unless the station setting "FJ" begins
+// with "A".
+bool ClosingKeepsBooks();
 
 // Step B: the amount and month of every levy account cleared, the file
 // written beside and swapped in ("mzodv.dta" made empty when missing).

@@ -10,22 +10,23 @@ std::string ZeroPadded(long long n, int width) {
     return n < 0 ? "-" + digits : digits;
 }
 
-std::string PostingText(int key, char marker, std::string_view suffix) {
-    std::string text = "Zido - klic " + ZeroPadded(key, 3);
+std::string PostingText(int key, char marker, std::string_view suffix, std::string_view prefix) {
+    std::string text = std::string(prefix) + ZeroPadded(key, 3);
     text += marker;
     text.resize(30 - suffix.size(), ' ');
     text += suffix;
     return text;
 }
 
-std::string_view PostingKeyDigits(const tAccountingEntry& entry) {
+std::string_view PostingKeyDigits(const tAccountingEntry& entry, std::string_view prefix) {
     const std::string_view text = entry.text.view();
-    return text.size() >= 15 ? text.substr(12, 3) : std::string_view{};
+    return text.size() >= prefix.size() + 3 ? text.substr(prefix.size(), 3) : std::string_view{};
 }
 
-char SplitMarker(const tAccountingEntry& entry) {
+char SplitMarker(const tAccountingEntry& entry, std::string_view prefix) {
     const std::string_view text = entry.text.view();
-    return text.size() > kSplitMarkerAt ? text[kSplitMarkerAt] : ' ';
+    const std::size_t at = prefix.size() + 3;
+    return text.size() > at ? text[at] : ' ';
 }
 
 std::string EntryCounter::LineText() const { return ZeroPadded(line_, 2); }

@@ -105,14 +105,19 @@ inline constexpr std::string_view kNoPairing = "0000000000";
 
 // The split marker of an entry (the side a transfer gathers into a total):
 // ' ' none, 'D' the credit side, 'M' and 'Z' the debit side.
-inline constexpr std::size_t kSplitMarkerAt = 15;  // text character 16
+//
+// The text of an entry begins with its writer's prefix, the key's three
+// digits follow it and the marker follows them: the payroll's entries
+// "Zido - klic ", the working-time account's "MzdyKPD-klic ".
+inline constexpr std::string_view kPayrollPostingPrefix = "Zido - klic ";
 
-// "Zido - klic " + the key as three digits + the marker, blank-padded to 30,
+// The prefix + the key as three digits + the marker, blank-padded to 30,
 // with `suffix` in the last characters (the raw entries of a run: "MZ").
-std::string PostingText(int key, char marker, std::string_view suffix = "MZ");
+std::string PostingText(int key, char marker, std::string_view suffix = "MZ",
+                        std::string_view prefix = kPayrollPostingPrefix);
 // The three digits of the key and the split marker of an entry's text.
-std::string_view PostingKeyDigits(const tAccountingEntry& entry);
-char SplitMarker(const tAccountingEntry& entry);
+std::string_view PostingKeyDigits(const tAccountingEntry& entry, std::string_view prefix = kPayrollPostingPrefix);
+char SplitMarker(const tAccountingEntry& entry, std::string_view prefix = kPayrollPostingPrefix);
 
 // The numbers of the entries of one writer: documents of `linesPerDocument`
 // lines, numbered from `firstDocument`. Next() gives the number of the entry

@@ -487,8 +487,11 @@ void PlaceWorkingTimeAccount(DemoFiles& all, const tProcessingStage& stage) {
     all.erase(lines);
     const std::string year = stage.year.str();
     all["MZ" + stage.month.str() + year + ".dta"] = std::move(records);
+    // The account's wages are paid by the fixed wage of the payroll: what
+    // the account books of them is owed to the employee through the
+    // internal account, not a second time on the payable.
     all[std::string(kDemoWorkingTimeSettings)] = {"mesz : 01\r\nrokz : " + year + "\r\nmesk : 12\r\nrokk : " +
-                                                   year + "\r\n"};
+                                                   year + "\r\nukpd_pr : 379000\r\n"};
 }
 
 // The discount list of the data set names the employees and their reasons;

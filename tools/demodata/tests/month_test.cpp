@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "accounting/InsuranceApportioning.h"
+#include "accounting/MonthPostings.h"
+#include "accounting/PayrollPostings.h"
 #include "app/shell/Prog.h"
 #include "closing/HolidayAveragesRun.h"
 #include "closing/JmhzTransferItems.h"
@@ -48,6 +51,7 @@
 #include "tools/demodata/tests/small_company.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/pozri/Pozri_.h"
+#include "worktime/KpdPostings.h"
 
 namespace zido::testing {
 namespace {
@@ -71,6 +75,13 @@ protected:
         InstallGrossWages();
     }
 
+    // The demo company made anew in the test's folder, its station files
+    // with it.
+    bool MakeTheDemoCompany() {
+        std::filesystem::remove_all(dir_ / "data");
+        for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
+        return static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET)));
+    }
     // Keys each followed by a short wait for the window they open.
     void Keys(std::initializer_list<int> keys) {
         for (int key : keys) rig.script.Key(key).Wait(20);
@@ -194,9 +205,7 @@ TEST_F(PayrollMonth, GrossLinesTypedThenTheRunGivesTheNetPaysAndARepeatGivesTheS
 // net pay that the gross wage, the insurance, the tax and the credits and
 // the loan's instalment explain; the agreement worker has no line.
 TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
-    std::filesystem::remove_all(dir_ / "data");
-    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(MakeTheDemoCompany());
     ResetFolderCaches();
     RunNetWagesOnTheMainWindow(true);
     EXPECT_EQ(answered_, 2);
@@ -260,9 +269,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthGivesEveryEmployeeItsNetPay) {
 //   health 5 671.89, up 5 672, a third up 1 891; tax 15 % of 42 100 =
 //   6 315 less 2 570 = 3 745; deductions 8 619; to the account 33 395.
 TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
-    std::filesystem::remove_all(dir_ / "data");
-    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(MakeTheDemoCompany());
     ResetFolderCaches();
     rig.script.Resize({150, 42}).Click("BHM").Wait(20).Key(FunctionKey(2)).Wait(20);
     TypeHolidayLine("00003", "13", "2");
@@ -338,9 +345,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthWithHolidayIsPaidToTheCrown) {
 // The others work all 22 days: the hourly wages 176 hours x 215 = 37 840
 // (00003) and x 205 = 36 080 (00008), the monthly wages in full.
 TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterTheAutomaticLines) {
-    std::filesystem::remove_all(dir_ / "data");
-    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(MakeTheDemoCompany());
     // The wages of the month come from the automatic lines, as in the demo.
     std::filesystem::remove(dir_ / "data" / "MzHM.dta");
     InstallYearWindows();
@@ -432,9 +437,7 @@ TEST_F(PayrollMonth, TheDemoMonthPaysTheDaysWorkedWhenAbsencesAreEnteredAfterThe
 // agreement workers' leave and of the missing declarations shown, and the
 // next gross-wage opening in the next month.
 TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
-    std::filesystem::remove_all(dir_ / "data");
-    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(MakeTheDemoCompany());
     ResetFolderCaches();
     InstallMonthClosing();
     // Repeatable report identifiers, for the expected item file.
@@ -521,6 +524,64 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
     EXPECT_EQ(Read("data/pr2000.dta"), employees);
 }
 
+// The demo company's month of the working-time account closed from the main
+// window with the books kept: the account's entries of its employee 00005
+// (the basic wage of his lines and the overtime's wage and supplement, the
+// payable replaced by the internal account of the settings) and the
+// employer's insurance on them, in the account's documents of the month,
+// reach the books once, after the payroll's; nothing is left beside them.
+TEST_F(PayrollMonth, TheWorkingTimeAccountsMonthReachesTheBooksOnce) {
+    ASSERT_TRUE(MakeTheDemoCompany());
+    ResetFolderCaches();
+    InstallMonthClosing();
+    InstallPayrollPostings();
+    InstallMonthPostings();
+    InstallInsuranceApportioning();
+    InstallHealthOverview();
+    InstallKpdPostings();
+    Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
+    RunNetWagesOnTheMainWindow(true);
+    const tProcessingStage run = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
+    CloseTheMonthOnTheMainWindow(run);
+    rig.script.Key(kVkEscape);
+    TForm1 main;
+    main.ShowModal();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(ReadFile<tProcessingStage>("MZRozpr.dta").at(0).step, 'P');
+
+    const std::string month = run.month.str(), year = run.year.str();
+    const std::string document = "MZ" + ZeroPadded(kKpdDocumentOffset + StrToIntLoose(month) * 100 + 1, 4);
+    std::vector<std::string> account;
+    bool payrollFirst = true, seenAccount = false;
+    for (const tAccountingEntry& e : ReadFile<tAccountingEntry>("mzuc.dta")) {
+        const bool own = e.text.view().starts_with("MzdyKPD");
+        if (!own && seenAccount) payrollFirst = false;
+        seenAccount = seenAccount || own;
+        if (!own) continue;
+        std::string text = e.text.str();
+        text.erase(text.find_last_not_of(' ') + 1);
+        EXPECT_EQ(e.prescriptionNo.str(), document);
+        account.push_back(e.lineNo.str() + " " + text + " | " + e.debitAccount.str() + " " + e.debitCentre.str() +
+                          " | " + e.creditAccount.str() + " " + e.creditCentre.str() + " | " +
+                          std::to_string(e.amount));
+    }
+    EXPECT_TRUE(payrollFirst);
+    // Key 101: the basic wage 19,500 and the overtime's wage 1,182; key
+    // 151: the supplement 296; both in the bases: social insurance 24.8 % of
+    // 20,978 (5,202.54), health 9 % (1,888.02). Step N has used up the
+    // insurers' shares of the split by insurer: the difference carries the
+    // whole health insurance.
+    EXPECT_EQ(account, (std::vector<std::string>{
+                           "01 MzdyKPD-klic 101 | 521000 00300 | 379000 00300 | 206820000",
+                           "02 MzdyKPD-klic 151 | 521000 00300 | 379000 00300 | 2960000",
+                           "03 MzdyKPD-sociální poj.-firma | 524000 00300 | 336100 00300 | 52025400"_cp,
+                           "04 MzdyKPD-zdravotní poj.-firma | 524000 00300 | 000000 00000 | 18880200"_cp,
+                           "05 MzdyKPD-zdravotní poj.-rozdíl | 000000 00000 | 336200 00000 | 18880200"_cp,
+                       }));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mzuckpd.dta"));
+    EXPECT_EQ(Read("data/" + std::string(kKpdPostedPeriodFile)), year + month);
+}
+
 // The demo company's month closed from the main window with its
 // health-insurance overview (step D): its employees at VZP, OZP, ČPZP, the
 // ministry's insurer, the military and the Škoda insurer, one of them at an
@@ -528,9 +589,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
 // files, the notice, the key files, the levy accounts, the year's overview,
 // the sum not deducted and the three items as the expected files hold them.
 TEST_F(PayrollMonth, TheDemoCompanysHealthOverviewIsHandedToEveryInsurer) {
-    std::filesystem::remove_all(dir_ / "data");
-    for (const char* station : {"master.job", "prog.adr", "data.adr"}) std::filesystem::remove(dir_ / station);
-    ASSERT_TRUE(static_cast<bool>(MakeDemoFolder(dir_.string(), ZIDO_PROGRAM_FOLDER, MonthFileText(ZIDO_DEMO_DATA_SET))));
+    ASSERT_TRUE(MakeTheDemoCompany());
     ResetFolderCaches();
     std::vector<tEmployee> staff = ReadFile<tEmployee>("pr2000.dta");
     for (tEmployee& e : staff)
