@@ -53,7 +53,7 @@ struct tMonthOfCase {
 // One line through its dialog: the employee (from a plain one: base pay
 // 20000, 8 hours a day), the wage type, the texts typed into the dialog's
 // fields (in the order of the fields) and the line's fields 5 to 27
-// expected (every other one empty).
+// expected (every other one empty), and those of the lines it adds.
 struct tDialogCase {
     const char* what;
     std::function<void(tEmployee&)> employee;
@@ -61,6 +61,7 @@ struct tDialogCase {
     int type;
     std::vector<std::pair<int, std::string>> typed;
     std::map<int, long double> expected;
+    std::vector<std::map<int, long double>> further{};
 };
 
 class AccountDialogs : public EmployeeTest {
@@ -301,6 +302,11 @@ TEST_F(AccountDialogs, TheWorkedExamplesOfEachWageType) {
         {"11: kilometres shown as 100.00 are 100", none, plain, 11, {{3, "99.996"}, {4, "5"}, {7, "0"}},
          {{kDK, 1}, {kD, 20}, {kHK, 2}, {kH, 160}, {kRate, 5}, {K(1), 116}, {A(1), 500}, {K(2), 131}, {K(8), 70},
           {A(8), 100}}},
+        {"11: the rate per waiting hour of the standing supplement of 117", supplement(3, 117, 80, 0), plain, 11,
+         {{3, "100"}, {4, "5"}, {5, "0"}, {6, "0"}, {7, "0"}, {8, "3"}},
+         {{kDK, 1}, {kD, 20}, {kHK, 2}, {kH, 160}, {kRate, 5}, {K(1), 116}, {A(1), 500}, {K(2), 131}, {K(8), 70},
+          {A(8), 100}},
+         {{{K(1), 114}, {K(8), 30}}, {{kRate, 80}, {K(1), 117}, {A(1), 240}, {K(8), 28}, {A(8), 3}}}},
         {"29: public holidays at the hourly average of a day", [](tEmployee& e) { e.leaveAverage = Real48(150); },
          tMonthOfCase{.holidays = 2, .perHour = 'A'}, 29, {},
          {{kDK, 13}, {kD, 2}, {kRate, 1200}, {K(7), 154}, {A(7), 2400}}},
@@ -322,12 +328,15 @@ TEST_F(AccountDialogs, TheWorkedExamplesOfEachWageType) {
     const std::vector<tWageLine> lines = MayLines();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        const tWageLine* found = nullptr;
+        std::vector<const tWageLine*> own;
         for (const tWageLine& l : lines)
-            if (!found && l.personalNo.str() == Pno(i)) found = &l;
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(int{found->wageType}, cases[i].type);
-        ExpectFields(*found, cases[i].expected);
+            if (l.personalNo.str() == Pno(i)) own.push_back(&l);
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(int{own[0]->wageType}, cases[i].type);
+        ExpectFields(*own[0], cases[i].expected);
+        if (cases[i].further.empty()) continue;
+        ASSERT_EQ(own.size(), 1 + cases[i].further.size());
+        for (std::size_t k = 0; k < cases[i].further.size(); ++k) ExpectFields(*own[k + 1], cases[i].further[k]);
     }
 }
 
