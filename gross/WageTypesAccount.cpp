@@ -29,21 +29,28 @@ tWageTypeUnit AccountSplitShifts() {
     return u;
 }
 
+// The shared unit whose prefill of a new line the account finishes its own
+// way, from the values the dialog held before (its last use).
+tWageTypeUnit WithNewLineFinished(const tWageTypeUnit& shared, void (*finish)(const tTypeValues& kept, tTypeValues& v)) {
+    tWageTypeUnit u = shared;
+    u.prefill = [prefill = shared.prefill, finish](const tLineTexts& line, bool existing, tTypeValues& v) {
+        const tTypeValues kept = v;
+        prefill(line, existing, v);
+        if (!existing) finish(kept, v);
+    };
+    return u;
+}
+
 // A new line of type 7 keeps the bonus per hour of the dialog's last use,
 // and takes the supplement that affects the hours (code 2), with the key of
 // the last use when none does.
 tWageTypeUnit AccountHoursWithSupplement(const tWageTypeUnit& shared) {
-    tWageTypeUnit u = shared;
-    u.prefill = [prefill = shared.prefill](const tLineTexts& line, bool existing, tTypeValues& v) {
-        const long double bonusPerHour = v[3], key = v[5];
-        prefill(line, existing, v);
-        if (existing) return;
-        v[3] = bonusPerHour;
-        const auto [supplement, itsKey] = StandingAllowance(2, key);
+    return WithNewLineFinished(shared, [](const tTypeValues& kept, tTypeValues& v) {
+        v[3] = kept[3];
+        const auto [supplement, key] = StandingAllowance(2, kept[5]);
         v[4] = supplement;
-        v[5] = itsKey;
-    };
-    return u;
+        v[5] = key;
+    });
 }
 
 // A new line of type 12 takes the first standing supplement below key 300
@@ -51,20 +58,16 @@ tWageTypeUnit AccountHoursWithSupplement(const tWageTypeUnit& shared) {
 // evaluation; without one the supplement and its key of the last use stay.
 // Nor does the supplement follow the days.
 tWageTypeUnit AccountSalaryByHours(const tWageTypeUnit& shared) {
-    tWageTypeUnit u = shared;
-    u.prefill = [prefill = shared.prefill](const tLineTexts& line, bool existing, tTypeValues& v) {
-        const long double supplement = v[6], key = v[7];
-        prefill(line, existing, v);
-        if (existing) return;
-        v[6] = supplement;
-        v[7] = key;
+    tWageTypeUnit u = WithNewLineFinished(shared, [](const tTypeValues& kept, tTypeValues& v) {
+        v[6] = kept[6];
+        v[7] = kept[7];
         for (const tSupplement& s : Supplements()) {
             if (s.amount == 0 || s.key >= 300) continue;
             v[6] = s.affects == 2 ? s.amount * v[2] : s.amount;
             v[7] = s.key;
             break;
         }
-    };
+    });
     u.fieldExit = [fieldExit = shared.fieldExit](int field, tTypeDialogState& d) {
         const std::string supplement = d.texts[6];
         fieldExit(field, d);

@@ -166,6 +166,11 @@ TEST_F(AccountDialogs, TheWorkedExamplesOfEachWageType) {
         };
     };
     const auto none = [](tEmployee&) {};
+    const auto monthly = [](tEmployee& e) {
+        e.basePay = 21000;
+        e.bonusPercent = 10;
+        e.personalBonus = 2100;
+    };
     const auto tenThousands = [](tEmployee& e) {
         e.basePay = 25000;
         e.personalBonus = 3000;
@@ -188,30 +193,13 @@ TEST_F(AccountDialogs, TheWorkedExamplesOfEachWageType) {
          [](tEmployee& e) { e.leaveAverage = Real48(150); }, perHour, 20, {{1, "10"}, {3, "3"}},
          {{kHK, 23}, {kH, 10}, {kRate, 275}, {kPct, 25}, {K(4), 150}, {A(4), 688}}},
         // Time, piece and lump-sum wages.
-        {"1: half a month",
-         [](tEmployee& e) {
-             e.basePay = 21000;
-             e.bonusPercent = 10;
-             e.personalBonus = 2100;
-         },
-         fund21, 1, {{1, "10.5"}},
+        {"1: half a month", monthly, fund21, 1, {{1, "10.5"}},
          {{kDK, 1}, {kD, 10.5}, {kHK, 2}, {kH, 84}, {kPct, 10}, {K(1), 101}, {A(1), 10500}, {K(2), 131}, {A(2), 1050},
           {K(3), 102}, {A(3), 1050}}},
-        {"1: more days than the fund pay the fund",
-         [](tEmployee& e) {
-             e.basePay = 21000;
-             e.personalBonus = 2100;
-         },
-         fund21, 1, {{1, "25"}},
-         {{kDK, 1}, {kD, 25}, {kHK, 2}, {kH, 200}, {K(1), 101}, {A(1), 21000}, {K(2), 131}, {K(3), 102},
-          {A(3), 2100}}},
-        {"1: as many days back, with their sign",
-         [](tEmployee& e) {
-             e.basePay = 21000;
-             e.personalBonus = 2100;
-             e.bonusPercent = 10;
-         },
-         fund21, 1, {{1, "-25"}},
+        {"1: more days than the fund pay the fund", monthly, fund21, 1, {{1, "25"}},
+         {{kDK, 1}, {kD, 25}, {kHK, 2}, {kH, 200}, {kPct, 10}, {K(1), 101}, {A(1), 21000}, {K(2), 131},
+          {A(2), 2100}, {K(3), 102}, {A(3), 2100}}},
+        {"1: as many days back, with their sign", monthly, fund21, 1, {{1, "-25"}},
          {{kDK, 1}, {kD, -25}, {kHK, 2}, {kH, -200}, {kPct, 10}, {K(1), 101}, {A(1), -21000}, {K(2), 131},
           {A(2), -2100}, {K(3), 102}, {A(3), -2100}}},
         {"2: the bonus whole", [](tEmployee& e) { e.bonus = Real48(4200); }, fund21, 2, {{1, "10.5"}, {5, "N"}},
