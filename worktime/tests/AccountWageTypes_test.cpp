@@ -503,5 +503,30 @@ TEST_F(AccountDialogs, ACodeOutsideTheListsIsRefused) {
     EXPECT_EQ(line.Number(A(4)), 1250);
 }
 
+// The key picker closing over the salary by hours leaves what was typed
+// into its other fields; the key picked goes into its field.
+TEST_F(AccountDialogs, TheKeyPickerKeepsWhatWasTyped) {
+    tGrossMonthValues& m = GrossMonth();
+    m.wageTable = WageTypeTable::WorkingTime;
+    m.periodWorkingDays = 20;
+    m.monthDayFund = 20;
+    m.currentEmployee = Plain(0);
+    auto& s = rig.script;
+    s.Wait(20).Key(kVkDown).Wait(150).Type("100").Key(kVkDown).Wait(150).Type("102").Key(kVkReturn).Wait(20);
+    s.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fCis60"); });
+    // Key 102, the eleventh of the list.
+    s.Key(kVkHome);
+    for (int i = 1; i < 11; ++i) s.Key(kVkDown);
+    s.Key(kVkReturn).Wait(20).Key(FunctionKey(2));
+    FakeLine line;
+    line.texts[lf::kWageType] = "12";
+    ASSERT_TRUE(ComputeWageLine(line));
+    EXPECT_TRUE(s.Finished());
+    EXPECT_EQ(line.Number(kH), 100);
+    EXPECT_EQ(line.Key(K(1)), 102);
+    EXPECT_EQ(line.Number(A(1)), 12500);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
 }  // namespace
 }  // namespace zido::testing
