@@ -140,6 +140,24 @@ protected:
         Store(type);
     }
     std::vector<tWageLine> MayLines() { return ReadFile<tWageLine>("MZ052026.dta"); }
+    // A dialog run without the window: the account's table, a month of 20
+    // working days and the plain employee.
+    void OfAccountsEmployee() {
+        tGrossMonthValues& m = GrossMonth();
+        m.wageTable = WageTypeTable::WorkingTime;
+        m.periodWorkingDays = 20;
+        m.monthDayFund = 20;
+        m.currentEmployee = Plain(0);
+    }
+    // The line of a new wage type as its dialog, run by the script to its
+    // end, leaves it confirmed.
+    FakeLine Confirmed(const std::string& type) {
+        FakeLine line;
+        line.texts[lf::kWageType] = type;
+        EXPECT_TRUE(ComputeWageLine(line));
+        EXPECT_TRUE(rig.script.Finished());
+        return line;
+    }
     void ExpectFields(const tWageLine& l, const std::map<int, long double>& expected) {
         for (int f = lf::kDaysKey; f <= lf::PairAmount(8); ++f) {
             const auto it = expected.find(f);
@@ -405,11 +423,7 @@ TEST_F(AccountDialogs, CorrectionsConfirmedUnchanged) {
 // reserve (the key types 18 and 19 keep them), and a dialog opened again
 // shows in the fields its prefill does not set what its last use left.
 TEST_F(AccountDialogs, EscAndTheClearingOfAConfirmedDialog) {
-    tGrossMonthValues& m = GrossMonth();
-    m.wageTable = WageTypeTable::WorkingTime;
-    m.periodWorkingDays = 20;
-    m.monthDayFund = 20;
-    m.currentEmployee = Plain(0);
+    OfAccountsEmployee();
     const struct {
         int type;
         bool esc;
@@ -432,17 +446,12 @@ TEST_F(AccountDialogs, EscAndTheClearingOfAConfirmedDialog) {
     // supplement, are offered again.
     rig.script.Wait(20).Key(kVkDown).Key(kVkDown).Wait(150).Type("2.5").Key(kVkDown).Wait(150).Type("1").Key(kVkDown);
     rig.script.Wait(150).Type("120").Key(FunctionKey(2));
-    FakeLine first;
-    first.texts[lf::kWageType] = "07";
-    ASSERT_TRUE(ComputeWageLine(first));
+    Confirmed("07");
     rig.script.Wait(20).Key(FunctionKey(2));
-    FakeLine again;
-    again.texts[lf::kWageType] = "07";
-    ASSERT_TRUE(ComputeWageLine(again));
+    const FakeLine again = Confirmed("07");
     EXPECT_EQ(again.Number(A(2)), 400);
     EXPECT_EQ(again.Key(K(4)), 120);
     EXPECT_EQ(again.Number(A(4)), 0);
-    EXPECT_TRUE(rig.script.Finished());
     EXPECT_TRUE(messages_.messages().empty());
 }
 
@@ -450,8 +459,7 @@ TEST_F(AccountDialogs, EscAndTheClearingOfAConfirmedDialog) {
 // its message, its name with it, and keeps the cursor until a key that may
 // be booked is typed.
 TEST_F(AccountDialogs, AKeyNotToBeBookedIsClearedFromItsField) {
-    GrossMonth().wageTable = WageTypeTable::WorkingTime;
-    GrossMonth().currentEmployee = Plain(0);
+    OfAccountsEmployee();
     const struct {
         const char* key;
         std::string message;
@@ -467,10 +475,7 @@ TEST_F(AccountDialogs, AKeyNotToBeBookedIsClearedFromItsField) {
             EXPECT_FALSE(s.Shows(c.key)) << s.ScreenText();
         });
         s.Wait(150).Type("103").Key(kVkDown).Wait(150).Type("50").Key(FunctionKey(2));
-        FakeLine line;
-        line.texts[lf::kWageType] = "19";
-        ASSERT_TRUE(ComputeWageLine(line));
-        EXPECT_TRUE(s.Finished());
+        const FakeLine line = Confirmed("19");
         EXPECT_EQ(line.Key(K(8)), 103);
         EXPECT_EQ(line.Number(A(8)), 50);
     }
@@ -480,10 +485,7 @@ TEST_F(AccountDialogs, AKeyNotToBeBookedIsClearedFromItsField) {
 // is refused at its field with the list offered; a pick from the list
 // takes its rules, Esc there keeps the dialog open on the field.
 TEST_F(AccountDialogs, ACodeOutsideTheListsIsRefused) {
-    tGrossMonthValues& m = GrossMonth();
-    m.wageTable = WageTypeTable::WorkingTime;
-    m.periodWorkingDays = 20;
-    m.currentEmployee = Plain(0);
+    OfAccountsEmployee();
     auto& s = rig.script;
     s.Wait(150).Type("7").Key(kVkDown).Wait(20);
     s.Then([&] { EXPECT_TRUE(s.Shows(" Volba mzdové složky "_cp)) << s.ScreenText(); });
@@ -492,10 +494,7 @@ TEST_F(AccountDialogs, ACodeOutsideTheListsIsRefused) {
     s.Wait(150).Type("10").Key(kVkDown).Key(kVkDown).Wait(150).Type("9").Key(FunctionKey(2)).Wait(20);
     s.Then([&] { EXPECT_TRUE(s.Shows(" Způsob výpočtu "_cp)) << s.ScreenText(); });
     s.Key(kVkEscape).Wait(150).Type("1").Key(FunctionKey(2));
-    FakeLine line;
-    line.texts[lf::kWageType] = "03";
-    ASSERT_TRUE(ComputeWageLine(line));
-    EXPECT_TRUE(s.Finished());
+    const FakeLine line = Confirmed("03");
     EXPECT_EQ(line.Key(kHK), 25);
     EXPECT_EQ(line.Key(K(4)), 152);
     EXPECT_EQ(line.Number(kRate), 125);
@@ -506,11 +505,7 @@ TEST_F(AccountDialogs, ACodeOutsideTheListsIsRefused) {
 // The key picker closing over the salary by hours leaves what was typed
 // into its other fields; the key picked goes into its field.
 TEST_F(AccountDialogs, TheKeyPickerKeepsWhatWasTyped) {
-    tGrossMonthValues& m = GrossMonth();
-    m.wageTable = WageTypeTable::WorkingTime;
-    m.periodWorkingDays = 20;
-    m.monthDayFund = 20;
-    m.currentEmployee = Plain(0);
+    OfAccountsEmployee();
     auto& s = rig.script;
     s.Wait(20).Key(kVkDown).Wait(150).Type("100").Key(kVkDown).Wait(150).Type("102").Key(kVkReturn).Wait(20);
     s.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Name(), "fCis60"); });
@@ -518,10 +513,7 @@ TEST_F(AccountDialogs, TheKeyPickerKeepsWhatWasTyped) {
     s.Key(kVkHome);
     for (int i = 1; i < 11; ++i) s.Key(kVkDown);
     s.Key(kVkReturn).Wait(20).Key(FunctionKey(2));
-    FakeLine line;
-    line.texts[lf::kWageType] = "12";
-    ASSERT_TRUE(ComputeWageLine(line));
-    EXPECT_TRUE(s.Finished());
+    const FakeLine line = Confirmed("12");
     EXPECT_EQ(line.Number(kH), 100);
     EXPECT_EQ(line.Key(K(1)), 102);
     EXPECT_EQ(line.Number(A(1)), 12500);
