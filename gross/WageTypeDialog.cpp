@@ -81,26 +81,31 @@ public:
             SetEditText(2, FormatNum("###.##-", Real48(StrToFloatLoose(text) * HoursPerDay())));
         if (IsKeyField(FieldOf(field))) {
             const bool emptyKey = text.find_first_not_of(" 0") == std::string::npos;
+            const std::string typed = text;
             int invalid = 0;
             if (!emptyKey) invalid = CheckSheetKey(text) ? 1 : (CheckBookableKey(text) ? 1 : 0);
             FieldInvalid[static_cast<std::size_t>(field)] = invalid;
+            // The name beside it follows the key picked or emptied.
+            if (text != typed) ShowDerived(field, text);
         }
-        if (unit_->fieldExit) RunHook(field, text);
+        if (!ListedCode(field, text)) {
+            // Held in its field until left with a code of the list.
+            FieldInvalid[static_cast<std::size_t>(field)] = 1;
+            held_ = field;
+            refused_ = true;
+        } else if (unit_->fieldExit) {
+            RunHook(field, text);
+        }
         chosen_ = false;
+        listShown_ = false;
     }
     void FieldAccepted(int field, std::string& text) override {
         TfOkno::FieldAccepted(field, text);
         if (IsKeyField(FieldOf(field))) FieldInvalid[static_cast<std::size_t>(field)] = PickSheetKey(text) ? 1 : 0;
         for (const tWageTypeUnit::tChoice& c : unit_->choices) {
             if (c.field != field) continue;
-            // The item of the current value is marked.
-            const int current = StrToIntLoose(text);
-            std::vector<std::string> items;
-            for (std::size_t i = 0; i < c.names.size(); ++i)
-                items.push_back((static_cast<int>(i) + 1 == current ? "*" : " ") + std::string(c.names[i]));
-            const int picked = ChooseFromList(20, 5, NoHelp, items, c.title);
-            if (picked >= 1 && picked <= static_cast<int>(items.size())) text = std::to_string(picked);
-            chosen_ = true;
+            OfferChoice(c, text);
+            listShown_ = true;
         }
         FieldExit(field, text);
     }
@@ -131,6 +136,42 @@ public:
 
 private:
     const tTypeField& FieldOf(int field) const { return unit_->fields[static_cast<std::size_t>(field - 1)]; }
+    // The list of the choice with the item of the current value marked; the
+    // number picked becomes the text.
+    void OfferChoice(const tWageTypeUnit::tChoice& c, std::string& text) {
+        const int current = StrToIntLoose(text);
+        std::vector<std::string> items;
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            items.push_back((static_cast<int>(i) + 1 == current ? "*" : " ") + std::string(c.names[i]));
+        const int picked = ChooseFromList(20, 5, NoHelp, items, c.title);
+        if (picked >= 1 && picked <= static_cast<int>(items.size())) text = std::to_string(picked);
+        chosen_ = true;
+    }
+    // Whether the field's code may stand: a field of a list that takes only
+    // its codes refuses another one (but for the code it opened with),
+    // after offering the list once more unless it was just shown.
+    bool ListedCode(int field, std::string& text) {
+        for (const tWageTypeUnit::tChoice& c : unit_->choices) {
+            if (c.field != field || !c.onlyListed) continue;
+            const auto listed = [&] {
+                const int code = StrToIntLoose(text);
+                return (code >= 1 && code <= static_cast<int>(c.names.size())) ||
+                       code == opened_[static_cast<std::size_t>(field)];
+            };
+            if (listed()) break;
+            if (listShown_) return false;
+            OfferChoice(c, text);
+            // The note of the code picked.
+            ShowDerived(field, text);
+            return listed();
+        }
+        if (held_ == field && !unit_->fieldExit) {
+            FieldInvalid[static_cast<std::size_t>(field)] = 0;
+            held_ = 0;
+            refused_ = false;
+        }
+        return true;
+    }
     // The unit's own reaction over the texts of the dialog; the texts it
     // changes go into the edits and their notes are shown anew.
     void RunHook(int field, std::string& text) {
@@ -219,6 +260,7 @@ private:
     const tWageTypeUnit* unit_ = nullptr;
     bool existing_ = false;
     bool chosen_ = false;
+    bool listShown_ = false;
     int held_ = 0;
     bool refused_ = false;
     tTypeValues opened_{};

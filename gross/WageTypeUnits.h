@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gross/WageTypes.h"
@@ -33,6 +35,10 @@ struct tSupplement {
 };
 std::array<tSupplement, 3> Supplements();
 long double SupplementOfKey(int key, long double otherwise);
+// The supplement a new line of types 7 and 9 starts from: the last standing
+// supplement below key 300 that affects the given key, and its key (the
+// given one when none does; key 119 for 0).
+std::pair<long double, long double> StandingAllowance(int affects, long double key);
 
 // ---- writing the results ----
 void Put(tLineTexts& line, int field, long double value);
@@ -62,11 +68,11 @@ long double TextNumber(const std::vector<std::string>& texts, int field);
 
 // The units of the other files of the table.
 std::vector<tWageTypeUnit> LeaveUnits();       // 13, 14, 15, 21 to 24, 27, 29
-std::vector<tWageTypeUnit> FreeKeyUnits();     // 17, 18, 19
+std::vector<tWageTypeUnit> FreeKeyUnits(WageTypeTable table);  // 17, 18, 19
 std::vector<tWageTypeUnit> AverageUnits();     // 20, 25, 26, 28
 std::vector<tWageTypeUnit> AgreementUnits();   // 16, 34, 37 to 40
-// The working-time account's own rules of its types (4, 29); its other
-// types share the units above.
-std::vector<tWageTypeUnit> AccountUnits();
+// The working-time account's own units (3 is built with the account's
+// table, 4, 7, 12 and 29 here), given the units it shares otherwise.
+std::vector<tWageTypeUnit> AccountUnits(const std::map<int, tWageTypeUnit>& shared);
 
 }  // namespace zido::wage_units

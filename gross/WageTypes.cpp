@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "gross/WageLine.h"
@@ -268,24 +269,37 @@ tWageTypeUnit HourlyWage(int type) {
 // Overtime and allowances.
 
 // The components of type 3 (weekday, afternoon, night, weekend and holiday)
-// with their hours and allowance keys, and the methods of its computation.
+// with their hours and allowance keys, the percent and the method a chosen
+// component sets.
 struct tComponent {
     std::string_view name;
     int hoursKey, allowanceKey;
-    std::string_view percent, method, methodName;
+    std::string_view percent, method;
 };
 const std::array<tComponent, 4> kComponents = {{
-    {"Všední den - kl.151,22 "_cpv, 22, 151, "125", "2", "Z prům.na dovolenou "_cpv},
-    {"Odpolední  - kl.153,26 "_cpv, 26, 153, "100", "4", "Ze zadaného průměru "_cpv},
-    {"Noční      - kl.152,25 "_cpv, 25, 152, "100", "4", "Ze zadaného průměru "_cpv},
-    {"S+N+svátky - kl.149,27 "_cpv, 27, 149, "200", "2", "Z prům.na dovolenou "_cpv},
+    {"Všední den - kl.151,22 "_cpv, 22, 151, "125", "2"},
+    {"Odpolední  - kl.153,26 "_cpv, 26, 153, "100", "4"},
+    {"Noční      - kl.152,25 "_cpv, 25, 152, "100", "4"},
+    {"S+N+svátky - kl.149,27 "_cpv, 27, 149, "200", "2"},
 }};
-const tComponent* Component(long double n) {
-    return n >= 1 && n <= 4 ? &kComponents[static_cast<std::size_t>(n) - 1] : nullptr;
+// The working-time account has no weekday component (its overtime is the
+// account's business), and pays the weekend and holiday hours at 100 %.
+const std::array<tComponent, 3> kAccountComponents = {{
+    {"Odpolední  - kl.153,26 "_cpv, 26, 153, "100", "4"},
+    {"Noční      - kl.152,25 "_cpv, 25, 152, "100", "4"},
+    {"S+N+svátky - kl.149,27 "_cpv, 27, 149, "100", "2"},
+}};
+std::span<const tComponent> ComponentsOf(WageTypeTable table) {
+    if (table == WageTypeTable::WorkingTime) return kAccountComponents;
+    return kComponents;
+}
+const tComponent* Component(std::span<const tComponent> components, long double n) {
+    return n >= 1 && n <= static_cast<long double>(components.size()) ? &components[static_cast<std::size_t>(n) - 1]
+                                                                       : nullptr;
 }
 
 // The hourly holiday average that type 3 took when it last opened for a
-// new line.
+// new line (the account: when it last opened).
 long double& OvertimeAverage() {
     static long double average = 0;
     return average;
@@ -296,34 +310,41 @@ const std::string_view kAverageMask = "#####.##-";
 
 std::string AverageText(long double v) { return FormatNum(kAverageMask, Real48(v)); }
 
-tWageTypeUnit Overtime() {
+// Type 3 of the gross wages, or of the working-time account: its
+// components, the percent a new line opens with, and the notes of what the
+// year has paid already (the gross wages' only).
+tWageTypeUnit Overtime(WageTypeTable table) {
+    const bool account = table == WageTypeTable::WorkingTime;
+    const std::span<const tComponent> components = ComponentsOf(table);
     tWageTypeUnit u = Unit(3, " TYP ZIDO 03 ", false);
     u.fields = {{">Mzdová složka  "_cpv, "#W", 23, 1},
                 {" Hodiny         ", "###.##-R", 2, 7},
                 {" Procento       ", "###.#-R", 2, 8},
                 {">Způsob výpočtu "_cpv, "#W", 23, 4},
                 {" Průměr/hod.    "_cpv, "#####.##-R", 2, 9}};
-    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+    if (account)
+        for (int f : {2, 3, kAverageField}) u.fields[static_cast<std::size_t>(f - 1)].noteColumn = 0;
+    u.prefill = [account, components](const tLineTexts& line, bool existing, tTypeValues& v) {
         v = {};
+        if (!existing || account) OvertimeAverage() = HourlyHolidayAverage();
         if (!existing) {
             v[1] = 1;
-            v[3] = 125;
+            v[3] = account ? 25 : 125;
             v[4] = 2;
-            OvertimeAverage() = HourlyHolidayAverage();
             return;
         }
         const int key = StrToIntLoose(line.Text(lf::PairKey(4)));
-        for (std::size_t i = 0; i < kComponents.size(); ++i)
-            if (kComponents[i].allowanceKey == key) v[1] = static_cast<long double>(i + 1);
+        for (std::size_t i = 0; i < components.size(); ++i)
+            if (components[i].allowanceKey == key) v[1] = static_cast<long double>(i + 1);
         v[2] = LineNumber(line, lf::kHours);
         v[3] = LineNumber(line, lf::kPercent);
         v[4] = 4;
         v[5] = LineNumber(line, lf::kRate);
     };
-    u.fieldExit = [](int field, tTypeDialogState& d) {
+    u.fieldExit = [components](int field, tTypeDialogState& d) {
         std::vector<std::string>& texts = d.texts;
         if (field == kComponentField && (!d.existing || d.chosen)) {
-            const tComponent* c = Component(StrToIntLoose(texts[kComponentField]));
+            const tComponent* c = Component(components, StrToIntLoose(texts[kComponentField]));
             if (!c) return;
             texts[3] = std::string(c->percent);
             texts[kMethodField] = std::string(c->method);
@@ -340,16 +361,20 @@ tWageTypeUnit Overtime() {
         if (method == 1) texts[kAverageField] = AverageText(BaseRatePerHour());
         if (method == 2 || method == 3) texts[kAverageField] = AverageText(OvertimeAverage());
         if (method == 4) {
-            const tComponent* c = Component(StrToIntLoose(texts[kComponentField]));
+            const tComponent* c = Component(components, StrToIntLoose(texts[kComponentField]));
             if (c) texts[kAverageField] = AverageText(SupplementOfKey(c->allowanceKey, StrToFloatLoose(texts[kAverageField])));
         }
     };
-    u.choices = {{kComponentField, " Volba mzdové složky "_cpv, {}}, {kMethodField, " Způsob výpočtu "_cpv, {}}};
-    for (const tComponent& c : kComponents) u.choices[0].names.push_back(c.name);
+    // A code the lists do not offer computes nothing: it is refused.
+    u.choices = {{kComponentField, " Volba mzdové složky "_cpv, {}, true}, {kMethodField, " Způsob výpočtu "_cpv, {}, true}};
+    for (const tComponent& c : components) u.choices[0].names.push_back(c.name);
     for (std::string_view m : kMethodNames) u.choices[1].names.push_back(m);
-    u.note = [](int field, const std::string& text) -> std::string {
+    u.note = [components](int field, const std::string& text) -> std::string {
         const int n = StrToIntLoose(text);
-        if (field == kComponentField) return Component(n) ? std::string(Component(n)->name) : std::string();
+        if (field == kComponentField) {
+            const tComponent* c = Component(components, n);
+            return c ? std::string(c->name) : std::string();
+        }
         if (field == kMethodField) return n >= 1 && n <= 5 ? std::string(kMethodNames[static_cast<std::size_t>(n) - 1]) : "";
         // What the previous months of the year have paid already.
         const tGrossMonthValues& m = GrossMonth();
@@ -361,8 +386,8 @@ tWageTypeUnit Overtime() {
         if (field == kAverageField) return paid(k[25] + k[26]) + " přesč.hod.nebo přípl.odpol.a nočních"_cp;
         return {};
     };
-    u.compute = [](const tTypeValues& v, tLineTexts& line) {
-        if (const tComponent* c = Component(v[1])) {
+    u.compute = [components](const tTypeValues& v, tLineTexts& line) {
+        if (const tComponent* c = Component(components, v[1])) {
             PutKey(line, lf::kHoursKey, c->hoursKey);
             PutKey(line, lf::PairKey(4), c->allowanceKey);
         }
@@ -406,6 +431,10 @@ tWageTypeUnit SplitShifts() {
     return u;
 }
 
+}  // namespace
+
+namespace wage_units {
+
 // The supplement a new line of types 7 and 9 starts from: the last standing
 // supplement below key 300 that affects the given key, with its key; key
 // 119 when none gives one.
@@ -418,6 +447,10 @@ std::pair<long double, long double> StandingAllowance(int affects, long double k
         }
     return {amount, key == 0 ? 119 : key};
 }
+
+}  // namespace wage_units
+
+namespace {
 
 // Fields 3 and 4 of type 7 take an amount above 100 as one for all hours.
 void PerHourFromAmount(int field, std::vector<std::string>& texts) {
@@ -526,7 +559,12 @@ tWageTypeUnit PieceRateWithAllowance() {
 // ---------------------------------------------------------------------------
 // Tariff, driver and hour-based wages.
 
-tWageTypeUnit TariffWage() {
+// Type 10 splits the amount into basic wage, personal evaluation and bonus,
+// each at most what is left of it. The working-time account limits the
+// days, and each part, by magnitude: a negative line is split like a
+// positive one.
+tWageTypeUnit TariffWage(WageTypeTable table) {
+    const bool byMagnitude = table == WageTypeTable::WorkingTime;
     tWageTypeUnit u = Unit(10, " TYP ZIDO 10 ");
     u.fields = {kTimeDaysField, kTimeHoursField, {" Částka             "_cpv, "######.##-R"}};
     u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
@@ -535,17 +573,23 @@ tWageTypeUnit TariffWage() {
                               LineNumber(line, lf::PairAmount(3))
                         : 0;
     };
-    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+    u.compute = [byMagnitude](const tTypeValues& v, tLineTexts& line) {
         PutDaysAndHours(v, line);
         const tEmployee& e = Emp();
-        const long double d = v[1] > WorkingDays() ? WorkingDays() : v[1];
+        const long double wd = WorkingDays();
+        const long double d = byMagnitude ? (std::fabs(v[1]) > wd ? std::copysign(wd, v[1]) : v[1])
+                                          : (v[1] > wd ? wd : v[1]);
+        // Whether a part exceeds what is left for it.
+        const auto exceeds = [byMagnitude](long double part, long double left) {
+            return byMagnitude ? std::fabs(part) > std::fabs(left) : part > left;
+        };
         const long double total = WholeCrowns(v[3]);
         const bool monthly = e.basePay > 500;
-        const long double basic = WholeCrowns(monthly ? Div(d, WorkingDays()) * e.basePay : v[2] * e.basePay);
-        PutAmount(line, lf::PairAmount(1), total < basic ? total : basic);
+        const long double basic = WholeCrowns(monthly ? Div(d, wd) * e.basePay : v[2] * e.basePay);
+        PutAmount(line, lf::PairAmount(1), exceeds(basic, total) ? total : basic);
         const long double rest = total - Written(line, lf::PairAmount(1));
-        PutAmount(line, lf::PairAmount(3), monthly ? Div(d, WorkingDays()) * e.personalBonus : v[2] * e.personalBonus);
-        if (Written(line, lf::PairAmount(3)) > rest) PutAmount(line, lf::PairAmount(3), rest);
+        PutAmount(line, lf::PairAmount(3), monthly ? Div(d, wd) * e.personalBonus : v[2] * e.personalBonus);
+        if (exceeds(Written(line, lf::PairAmount(3)), rest)) PutAmount(line, lf::PairAmount(3), rest);
         PutAmount(line, lf::PairAmount(2), rest - Written(line, lf::PairAmount(3)));
     };
     return u;
@@ -661,29 +705,31 @@ tWageTypeUnit HourBasedSalary() {
     return u;
 }
 
-// The one place where the wage types with a dialog are registered.
-const std::map<int, tWageTypeUnit>& Units() {
-    static const std::map<int, tWageTypeUnit> units = [] {
-        std::map<int, tWageTypeUnit> m;
-        for (tWageTypeUnit u : {MonthlyWage(), MonthlyWageBonusAmount(), Overtime(), SplitShifts(), HourlyWage(5),
-                                HourlyWage(6), HourlyWageWithAllowance(), PieceRate(), PieceRateWithAllowance(),
-                                TariffWage(), DriverWage(), HourBasedSalary()})
-            m.emplace(u.type, std::move(u));
-        for (auto* more : {&LeaveUnits, &FreeKeyUnits, &AverageUnits, &AgreementUnits})
-            for (tWageTypeUnit& u : more()) m.emplace(u.type, std::move(u));
-        return m;
-    }();
-    return units;
+// The one place where the wage types with a dialog are registered: the
+// units of a table, built with its parameters. The working-time account
+// takes the types it has, its own units in place of the shared ones where
+// its rules differ, and empties the rest of a confirmed line (but for the
+// key types 18 and 19) up to its reserve.
+std::map<int, tWageTypeUnit> UnitsBuiltFor(WageTypeTable table) {
+    std::map<int, tWageTypeUnit> m;
+    for (tWageTypeUnit u : {MonthlyWage(), MonthlyWageBonusAmount(), Overtime(table), SplitShifts(), HourlyWage(5),
+                            HourlyWage(6), HourlyWageWithAllowance(), PieceRate(), PieceRateWithAllowance(),
+                            TariffWage(table), DriverWage(), HourBasedSalary()})
+        m.emplace(u.type, std::move(u));
+    for (tWageTypeUnit& u : FreeKeyUnits(table)) m.emplace(u.type, std::move(u));
+    for (auto* more : {&LeaveUnits, &AverageUnits, &AgreementUnits})
+        for (tWageTypeUnit& u : more()) m.emplace(u.type, std::move(u));
+    if (table != WageTypeTable::WorkingTime) return m;
+    for (tWageTypeUnit& u : AccountUnits(m)) m.insert_or_assign(u.type, std::move(u));
+    std::erase_if(m, [table](const auto& unit) { return TableRefusesType(unit.first, table); });
+    for (auto& [type, u] : m) u.clearTo = type == 18 || type == 19 ? lf::PairAmount(8) : lf::kReserve;
+    return m;
 }
 
-// The working-time account's units where its rules differ.
-const std::map<int, tWageTypeUnit>& AccountOverrides() {
-    static const std::map<int, tWageTypeUnit> units = [] {
-        std::map<int, tWageTypeUnit> m;
-        for (tWageTypeUnit& u : AccountUnits()) m.emplace(u.type, std::move(u));
-        return m;
-    }();
-    return units;
+const std::map<int, tWageTypeUnit>& Units(WageTypeTable table) {
+    static const std::map<int, tWageTypeUnit> gross = UnitsBuiltFor(WageTypeTable::Gross);
+    static const std::map<int, tWageTypeUnit> account = UnitsBuiltFor(WageTypeTable::WorkingTime);
+    return table == WageTypeTable::WorkingTime ? account : gross;
 }
 
 tTypeDialogRunner& Runner() {
@@ -697,12 +743,9 @@ tTypeDialogRunner& Runner() {
 bool RunWageTypeDialog(const tWageTypeUnit& unit, tTypeValues& values, bool existing);
 
 const tWageTypeUnit* WageTypeUnit(int type) {
-    if (const WageTypeTable table = GrossMonth().wageTable; table == WageTypeTable::WorkingTime) {
-        if (TableRefusesType(type, table)) return nullptr;
-        if (const auto own = AccountOverrides().find(type); own != AccountOverrides().end()) return &own->second;
-    }
-    const auto it = Units().find(type);
-    return it == Units().end() ? nullptr : &it->second;
+    const std::map<int, tWageTypeUnit>& units = Units(GrossMonth().wageTable);
+    const auto it = units.find(type);
+    return it == units.end() ? nullptr : &it->second;
 }
 
 void SetTypeDialogRunner(tTypeDialogRunner runner) { Runner() = std::move(runner); }
@@ -734,11 +777,13 @@ bool ComputeWageLine(tLineTexts& line) {
             }
         }
         if (confirmed) {
-            // The dialog's closing empties the computed fields (types 18 and
-            // 19 also the slip number and the spare amount: only their slip
-            // correction writes the number again).
+            // The dialog's closing empties the computed fields (the unit's
+            // table says how far: the gross wages' types 18 and 19 also the
+            // slip number and the spare amount, which only their slip
+            // correction writes again; the working-time account also its
+            // job order and reserve).
             const int last = unit->clearTo;
-            std::array<std::string, lf::kSpareAmount + 1> before;
+            std::array<std::string, lf::kReserve + 1> before;
             for (int f = lf::kDaysKey; f <= last; ++f) {
                 before[static_cast<std::size_t>(f)] = line.Text(f);
                 line.SetText(f, "");

@@ -138,6 +138,9 @@ struct tWageTypeUnit {
         int field;
         std::string_view title;
         std::vector<std::string_view> names;
+        // A code the list does not offer (but for the one the dialog opened
+        // with) is refused at its field, and the list offered.
+        bool onlyListed = false;
     };
     std::vector<tChoice> choices;
     // The text beside a field with a note place; key fields show the key's
@@ -156,7 +159,7 @@ struct tWageTypeUnit {
     // type invalid, so that no empty line is stored.
     std::function<std::string(const tTypeValues& v)> refusal;
     // The last line field that a confirmed dialog empties before its
-    // results are written.
+    // results are written (up to the reserve).
     int clearTo = line_field::kSickSlip;
 };
 

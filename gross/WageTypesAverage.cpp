@@ -55,7 +55,8 @@ tWageTypeUnit StandBy() {
         v[3] = 2;
         v[4] = HourlyHolidayAverage();
     };
-    u.choices = {{kAverageMethodField, " Způsob výpočtu "_cpv, {kMethodNames.begin(), kMethodNames.end()}}};
+    // A method the list does not offer computes nothing: it is refused.
+    u.choices = {{kAverageMethodField, " Způsob výpočtu "_cpv, {kMethodNames.begin(), kMethodNames.end()}, true}};
     u.fieldExit = [](int field, tTypeDialogState& d) {
         if (field != kAverageMethodField) return;
         const int method = StrToIntLoose(d.texts[kAverageMethodField]);

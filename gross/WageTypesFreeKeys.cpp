@@ -67,13 +67,15 @@ long double MonthlyOrHourly(long double amount, long double threshold, long doub
 
 constexpr std::string_view kAmountMask = "######.##-";
 
-tWageTypeUnit WorkedWithKeys() {
+// The working-time account takes the meal supplements (220 and 372) too.
+tWageTypeUnit WorkedWithKeys(WageTypeTable table) {
+    const bool mealsToo = table == WageTypeTable::WorkingTime;
     tWageTypeUnit u = Unit(17, " TYP ZIDO 17 ", false);
     u.fields = {{" Odpracované dny    "_cpv, "###.#-R"},     {" Odpracované hodiny "_cpv, "###.##-R"},
                 {" Základní mzda      "_cpv, "######.##-R"}, {" Osobní ohodnocení  "_cpv, "######.##-R"},
                 {" Prémie             "_cpv, "######.##-R"}, {" Příplatek          "_cpv, "######.##-R"},
                 {">Klíč příplatku     "_cpv, "@@@W", 29, 7}};
-    u.prefill = [](const tLineTexts& line, bool existing, tTypeValues& v) {
+    u.prefill = [mealsToo](const tLineTexts& line, bool existing, tTypeValues& v) {
         if (existing) {
             v[1] = LineNumber(line, lf::kDays);
             v[2] = LineNumber(line, lf::kHours);
@@ -94,7 +96,7 @@ tWageTypeUnit WorkedWithKeys() {
         v[7] = 0;
         // The last standing supplement below key 300 (but for 220 and 372).
         for (const tSupplement& s : Supplements()) {
-            if (s.amount == 0 || s.key >= 300 || s.key == 220 || s.key == 372) continue;
+            if (s.amount == 0 || s.key >= 300 || (!mealsToo && (s.key == 220 || s.key == 372))) continue;
             v[6] = s.affects == 2 ? s.amount * v[2] : s.affects == 1 ? Div(s.amount, WorkingDays()) * v[1] : s.amount;
             v[7] = s.key;
         }
@@ -177,7 +179,10 @@ tStoredLine& Stored() {
     return stored;
 }
 
-tWageTypeUnit ValueOnKey() {
+// The working-time account keeps no sick-leave slips, and leaves the value
+// in pair 8.
+tWageTypeUnit ValueOnKey(WageTypeTable table) {
+    const bool account = table == WageTypeTable::WorkingTime;
     tWageTypeUnit u = Unit(19, " TYP ZIDO 19 ", false);
     u.fields = {{">Klíč ML "_cpv, "@@@W", 19, 1}, {" Hodnota ", "#######.##-R"}};
     u.clearTo = lf::kSpareAmount;
@@ -187,7 +192,7 @@ tWageTypeUnit ValueOnKey() {
         if (!existing) return;
         LastNonZero(line, WithPairs({{lf::kDaysKey, lf::kDays}, {lf::kHoursKey, lf::kHours}}), v, 1, 2);
     };
-    u.compute = [](const tTypeValues& v, tLineTexts& line) {
+    u.compute = [account](const tTypeValues& v, tLineTexts& line) {
         const int key = static_cast<int>(v[1]);
         // Counts (keys up to 100) are taken as typed, amounts in whole crowns.
         if (key > 100) {
@@ -196,6 +201,7 @@ tWageTypeUnit ValueOnKey() {
             Put(line, lf::PairAmount(8), v[2]);
         }
         PutKey(line, lf::PairKey(8), v[1]);
+        if (account) return;
         const tGrossMonthValues& m = GrossMonth();
         CorrectSickSlip(key, v[2], line, line.EditingExisting(), Stored().slipNo, Stored().personalNo,
                         m.currentEmployee, m.month, m.year);
@@ -206,7 +212,9 @@ tWageTypeUnit ValueOnKey() {
 
 }  // namespace
 
-std::vector<tWageTypeUnit> FreeKeyUnits() { return {WorkedWithKeys(), ShortenedByDays(), ValueOnKey()}; }
+std::vector<tWageTypeUnit> FreeKeyUnits(WageTypeTable table) {
+    return {WorkedWithKeys(table), ShortenedByDays(), ValueOnKey(table)};
+}
 
 }  // namespace wage_units
 

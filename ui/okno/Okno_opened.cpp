@@ -1,6 +1,5 @@
 #include "ui/okno/OpenedTexts.h"
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,9 +38,6 @@ std::vector<std::string> TextsOf(const TfOkno& dialog) {
 
 void KeepOpenedTexts(const TfOkno& dialog) { Kept()[&dialog] = TextsOf(dialog); }
 
-bool OpenedTextsChanged(const TfOkno& dialog) {
-    auto a = Kept()[&dialog]; auto b = TextsOf(dialog);
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) if (a[i] != b[i]) fprintf(stderr, "DBG %zu [%s] [%s]\n", i, a[i].c_str(), b[i].c_str());
-    return FieldTextsChanged(Kept()[&dialog], TextsOf(dialog)); }
+bool OpenedTextsChanged(const TfOkno& dialog) { return FieldTextsChanged(Kept()[&dialog], TextsOf(dialog)); }
 
 }  // namespace zido
