@@ -160,7 +160,7 @@ TEST_F(EpoFiles, TheAdvanceTaxStatementOfAYear) {
     std::string refusal;
     const std::optional<XmlWriter> x = Dpzvd6Document(AdvanceSheets(), Taxpayer(), Foreigners(), 2025, refusal);
     ASSERT_TRUE(x) << Cp1250ToUtf8(refusal);
-    EXPECT_EQ(Cp1250ToUtf8(x->Text()), Expected("dpzvd6.expected.xml"));
+    EXPECT_EQ(x->Text(), Expected("dpzvd6.expected.xml"));
     EXPECT_TRUE(Valid(*x, "dpzvd6.xsd"));
 }
 
@@ -178,7 +178,7 @@ TEST_F(EpoFiles, TheWithholdingTaxStatementOfAYear) {
     std::string refusal;
     const std::optional<XmlWriter> x = Dpsvd2Document(months, t, 2025, refusal);
     ASSERT_TRUE(x) << Cp1250ToUtf8(refusal);
-    EXPECT_EQ(Cp1250ToUtf8(x->Text()), Expected("dpsvd2.expected.xml"));
+    EXPECT_EQ(x->Text(), Expected("dpsvd2.expected.xml"));
     EXPECT_TRUE(Valid(*x, "dpsvd2.xsd"));
 }
 
