@@ -121,6 +121,14 @@ SplitStreetParts EpoCompanyStreet(const tCompany& c) {
     return SplitStreet(c.street.view(), HouseNumberStart::kFirstDigit, 30);
 }
 
+// The tax office the statement goes to is typed in the firm's parameters;
+// said in those words rather than by the schema's name of it.
+bool EpoOfficeMissing(const EpoTaxpayer& t, std::string& refusal) {
+    if (!RemoveBlanks(t.office).empty()) return false;
+    refusal = "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy, soubor XML nebyl vytvořen."_cp;
+    return true;
+}
+
 void EpoTaxpayerAddress(EpoRecord& r, const EpoTaxpayer& t) {
     const SplitStreetParts street = EpoCompanyStreet(t.company);
     const auto [descriptive, orientation] = EpoHouseNumbers(street.houseNo);
@@ -181,6 +189,7 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
                                         const std::vector<EpoForeignEmployee>& employees, int year,
                                         std::string& refusal) {
     refusal.clear();
+    if (EpoOfficeMissing(t, refusal)) return std::nullopt;
     if (RemoveBlanks(t.municipalityCode).empty()) {
         refusal = "Obec "_cp + CutBlanks(t.company.town.view()) +
                   " nemá kód ZÚJ (kód obce místa výkonu práce v údajích firmy), soubor XML nebyl vytvořen."_cp;
@@ -332,6 +341,7 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
 std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, const EpoTaxpayer& t, int year,
                                         std::string& refusal) {
     refusal.clear();
+    if (EpoOfficeMissing(t, refusal)) return std::nullopt;
     std::optional<XmlWriter> doc = EpoBegin(false, refusal);
     if (!doc) return std::nullopt;
     XmlWriter& x = *doc;

@@ -39,18 +39,20 @@ Tfmzrvsrd::Tfmzrvsrd()
       Button3(Add<forms::Button>("Button3")),
       Button2(Add<forms::Button>("Button2")) {
     SetCaption("Roční vyúčtování srážkové daně - pomůcka pro zpracování výkazu přes Portál české daňové správy"_cp);
-    SetClientSize(640, 190);
+    SetClientSize(600, 200);
     SetKeyPreview(true);
+    // The note in lines that fit the window.
     Label1.SetCaption(
-        "Do souboru jsou hodnoty načteny z nárustových ML z klíčů ML 321 a 325. Případné rozdíly a odchylky při "
-        "placení daně si musíte opravit po načtení na Portále české daňové správy"_cp);
-    Label1.SetBounds(8, 8, 624, 40);
+        "Do souboru jsou hodnoty načteny z nárustových ML z klíčů ML 321 a 325.\r\n"_cp
+        "Případné rozdíly a odchylky při placení daně si musíte opravit po\r\n"_cp
+        "načtení na Portále české daňové správy"_cp);
+    Label1.SetBounds(8, 8, 584, 54);
     Button1.SetCaption("Příprava XML - srážková daň"_cp);
-    Button1.SetBounds(8, 60, 300, 25);
+    Button1.SetBounds(8, 80, 300, 25);
     Button3.SetCaption("Příprava XML - zálohová daň"_cp);
-    Button3.SetBounds(8, 95, 300, 25);
+    Button3.SetBounds(8, 115, 300, 25);
     Button2.SetCaption("Vstup na Portál české daňové správy"_cp);
-    Button2.SetBounds(8, 130, 300, 25);
+    Button2.SetBounds(8, 150, 300, 25);
     Button1.SetTabOrder(0);
     Button3.SetTabOrder(1);
     Button2.SetTabOrder(2);

@@ -36,6 +36,11 @@ std::string Chars(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " znak"_cp : n >= 2 && n <= 4 ? " znaky"_cp : " znaků"_cp);
 }
 
+// "6 číslic", "4 číslice", "1 číslici" (after "nejvýše").
+std::string Digits(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " číslici"_cp : n >= 2 && n <= 4 ? " číslice"_cp : " číslic"_cp);
+}
+
 std::optional<long double> ParseNumber(std::string_view text, bool whole) {
     std::string_view t = text;
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
@@ -147,7 +152,7 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value) const {
                                               " desetinná místa (je "_cp + v + ")";
         const std::size_t total = (whole == "0" && !fraction.empty() ? 0 : whole.size()) + fraction.size();
         if (totalDigits && total > *totalDigits)
-            return "může mít nejvýše "_cp + std::to_string(*totalDigits) + " číslic (je "_cp + v + ")";
+            return "může mít nejvýše "_cp + Digits(*totalDigits) + " (je "_cp + v + ")";
         const bool low = (minInclusive && number < *minInclusive) || (minExclusive && number <= *minExclusive);
         const bool high = (maxInclusive && number > *maxInclusive) || (maxExclusive && number >= *maxExclusive);
         if (low || high) {
