@@ -418,6 +418,9 @@ std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, cons
 EpoTaxpayer LoadEpoTaxpayer(const tCompany& company) {
     EpoTaxpayer t;
     t.company = company;
+    // What FIRMA.PAR holds now: the parameters confirmed in this run are
+    // in it, and a file written without them takes the stored ones.
+    LoadFirmParams();
     t.params = FirmParams();
     t.office = ParGet(kFirmParameterFile, "c_ufo");
     t.workplace = ParGet(kFirmParameterFile, "c_pracufo");
@@ -508,6 +511,11 @@ bool EpoWrite(const XmlWriter& x, const XmlOutput& out) {
 }  // namespace
 
 void WriteDpzvd6File(const StatementTexts& sheets, const tCompany& company) {
+    // The firm's parameters and the place confirmed on the way are kept on
+    // disk when the step ends, whatever its end.
+    struct Flush {
+        ~Flush() { ParFlush(); }
+    } flush;
     EpoCheckOfficeList();
     const EpoTaxpayer taxpayer = LoadEpoTaxpayer(company);
     const std::vector<EpoForeignEmployee> employees = LoadEpoForeignEmployees();
@@ -525,6 +533,9 @@ void WriteDpzvd6File(const StatementTexts& sheets, const tCompany& company) {
 }
 
 void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company) {
+    struct Flush {
+        ~Flush() { ParFlush(); }
+    } flush;
     const EpoTaxpayer taxpayer = LoadEpoTaxpayer(company);
     const int year = ChosenYearContext().year;
     std::string refusal;

@@ -81,7 +81,7 @@ std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, cons
                                         std::string& refusal);
 
 // The taxpayer of the run: the company record (record 1 of the company
-// file), FIRMA.PAR as loaded and as stored, the code of the place of work
+// file), FIRMA.PAR as it stands (loaded, and as stored), the code of the place of work
 // (the company's, else the municipality list's code of its town).
 EpoTaxpayer LoadEpoTaxpayer(const tCompany& company);
 // The annex's employees of the chosen year from its archives; a failure

@@ -348,7 +348,6 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
         fmzvd().AttachValueFiles();
         fmzvd().Prefill();
         fmzvd().bxml.Click();
-        ParFlush();
         EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
         EXPECT_EQ(messages_.messages(), std::vector<std::string>{c.message});
         ASSERT_TRUE(Exists(c.file));
@@ -359,6 +358,8 @@ TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
         EXPECT_NE(text.find("<VetaB poc_zam=\"3\" c_obce_zuj=\"500054\" />"), std::string::npos);
         EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "ROZU_adres"), c.folder);
         EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "ROZU_nazev"), c.name);
+        // On disk when the step ends: a program killed after it loses none.
+        EXPECT_NE(Read("data/MZ.PAR").find("ROZU_nazev : " + c.name), std::string::npos);
     }
     // A file that cannot be put in its place is said; nothing is left.
     std::filesystem::create_directories(dir_ / "c" / "VYSTUP" / "jiny.xml");
