@@ -81,21 +81,9 @@ void Tfmzrvsrd::Button1Click() {
     firm.Finish();
     LoadFirmParams();
     EditFirmParams();
-    tSheetsRequest request;
-    request.mode = kSheetsTotalsMode;
-    request.year = ChosenYearContext().year;
-    const tSheetsResult run = RunCumulativeSheets(request);
-    if (!run.status) {
-        ShowMessage(run.status.error());
-        return;
-    }
-    if (run.ended) return;
-    std::vector<tMonthTotalsRow> totals;
-    if (Status s = MonthTotalsOf(run, totals); !s) {
-        ShowMessage(s.error());
-        return;
-    }
-    WriteDpsvd2File(WithholdingMonthsOf(totals), company);
+    int year = 0;
+    if (std::optional<std::vector<tMonthTotalsRow>> totals = RunMonthTotals(kSheetsTotalsMode, year))
+        WriteDpsvd2File(WithholdingMonthsOf(*totals), company);
 }
 
 void Tfmzrvsrd::Button3Click() {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -21,23 +20,14 @@
 #include "services/codepage.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "tax/tests/statement_texts.h"
 
 namespace zido::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class EpoTexts : public StatementTexts {
-public:
-    std::string Get(int sheet, std::string_view name) const override {
-        auto it = texts.find({sheet, std::string(name)});
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void Set(int sheet, std::string_view name, std::string text) override {
-        texts[{sheet, std::string(name)}] = std::move(text);
-    }
-    std::map<std::pair<int, std::string>, std::string> texts;
-};
+using EpoTexts = MapStatementTexts;
 
 void EpoSetParam(tFirmParams& p, std::string_view key, std::string_view value) {
     for (std::size_t i = 0; i < kFirmParameters.size(); ++i)
