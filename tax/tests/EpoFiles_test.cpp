@@ -206,7 +206,7 @@ TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
          "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy, soubor XML nebyl vytvořen."_cp},
         {"a tax office of five digits", [](EpoTexts&, EpoTaxpayer& t, auto&) { t.office = "27011"; },
          "Údaj c_ufo_cil (VetaD) může mít nejvýše 4 číslice (je 27011), soubor XML nebyl vytvořen."_cp},
-        {"no DIČ", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "edic", ""); },
+        {"no tax number", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "edic", ""); },
          "Údaj dic (VetaP) není vyplněn, soubor XML nebyl vytvořen."_cp},
         {"a date typed wrong", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "eod", "3201202"); },
          "Údaj zdobd_od (VetaD) nemá tvar, který schéma dovoluje (3201202), soubor XML nebyl vytvořen."_cp},
