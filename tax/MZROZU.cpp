@@ -17,6 +17,7 @@
 #include "services/records/ChosenYear.h"
 #include "tax/MZRZT24.h"
 #include "tax/MzRVZD10.h"
+#include "tax/Mzrvsrd.h"
 #include "tax/MzRZA24.h"
 #include "tax/SettlementYear.h"
 #include "ui/base/Handovers.h"
@@ -216,7 +217,7 @@ void TfMZROZU::Button4Click() {
 
 void TfMZROZU::bsrdClick() {
     if (!YearInForce()) return;
-    ShowNotAvailable(CaptionOf(bsrd));
+    fmzrvsrd().Show();
 }
 
 TfMZROZU& fMZROZU() {

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "closing/ClosingFiles.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
+#include "services/records/ChosenYear.h"
 
 namespace zido {
 
@@ -40,6 +42,25 @@ Status MonthTotalsOf(const tSheetsResult& run, std::vector<tMonthTotalsRow>& tot
     if (Status s = ReadRecords(path, totals); !s) return s;
     totals.resize(static_cast<std::size_t>(kMonthTotalsRecords));
     return Status{};
+}
+
+std::optional<std::vector<tMonthTotalsRow>> RunMonthTotals(int mode, int& year) {
+    tSheetsRequest request;
+    request.mode = mode;
+    request.year = mode == kSheetsTotalsMode ? ChosenYearContext().year : 0;
+    const tSheetsResult run = RunCumulativeSheets(request);
+    if (!run.status) {
+        ShowMessage(run.status.error());
+        return std::nullopt;
+    }
+    if (run.ended) return std::nullopt;
+    std::vector<tMonthTotalsRow> totals;
+    if (Status s = MonthTotalsOf(run, totals); !s) {
+        ShowMessage(s.error());
+        return std::nullopt;
+    }
+    year = run.year != 0 ? run.year : ChosenYearContext().year;
+    return totals;
 }
 
 bool FillMonthFromTotals(tMonthDataRecord& r, const std::vector<tMonthTotalsRow>& totals, int m) {

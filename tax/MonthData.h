@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,11 @@ void DeriveMonthColumns(tMonthDataRecord& r);
 // The company's monthly totals of a year, key k at k - 1 and the counts at
 // 400: those a run of the sheets kept, or else the work file it wrote.
 Status MonthTotalsOf(const tSheetsResult& run, std::vector<tMonthTotalsRow>& totals);
+// The cumulative sheets run in a mode that keeps the month totals (the
+// statements' of the chosen year, or the advance-tax administration's) and
+// their totals; nothing when the run failed (said) or the user ended it.
+// `year` is the run's year.
+std::optional<std::vector<tMonthTotalsRow>> RunMonthTotals(int mode, int& year);
 
 // The month m (1 to 12) filled from the totals; columns 3, 6, 7, 10 and the
 // notes 1 and 2 keep their values. True when the month has nothing to pay

@@ -70,21 +70,9 @@ bool TfMzRVZD10::OpenMonthData(const std::string& file) {
 }
 
 void TfMzRVZD10::FillFromCumulative() {
-    tSheetsRequest request;
-    request.mode = kSheetsTotalsMode;
-    request.year = ChosenYearContext().year;
-    const tSheetsResult run = RunCumulativeSheets(request);
-    if (!run.status) {
-        ShowMessage(run.status.error());
-        return;
-    }
-    if (run.ended) return;
-    std::vector<tMonthTotalsRow> totals;
-    if (Status s = MonthTotalsOf(run, totals); !s) {
-        ShowMessage(s.error());
-        return;
-    }
-    FillFromTotals(totals);
+    int year = 0;
+    if (std::optional<std::vector<tMonthTotalsRow>> totals = RunMonthTotals(kSheetsTotalsMode, year))
+        FillFromTotals(*totals);
 }
 
 void TfMzRVZD10::FillFromTotals(const std::vector<tMonthTotalsRow>& totals) {

@@ -15,6 +15,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
+#include "tax/EpoFiles.h"
 #include "tax/MzRVZD10.h"
 #include "ui/base/FormHelpers.h"
 #include "ui/base/FormPrint.h"
@@ -30,8 +31,6 @@ constexpr int kMzvdBoxedTag = 1900110;
 constexpr int kMzvdPageWidth = 820;
 constexpr int kMzvdPageHeight = 1120;
 constexpr int kMzvdRowHeight = 13;
-// The tax administration's page for uploading a filing file.
-constexpr std::string_view kMzvdPortal = "https://adisspr.mfcr.cz/pmd/epo/formulare";
 
 const StatementSheetForm kMzvdSheets[kStatementSheets] = {
     {1, "fmzvd_1", "Vyúčtování daně z příjmů FO ze závislé čin."_cpv, "\\MZ8\\ZDzavcin1.bmp", "MZVD_1.dta",
@@ -307,8 +306,8 @@ Tfmzvd::Tfmzvd()
     bpredpln.OnClick([this] { Prefill(); });
     bnacti.OnClick([this] { LoadSet(); });
     buloz.OnClick([this] { SaveSet(); });
-    bxml.OnClick([] { ShowNotAvailable("Vytvoř XML"_cp); });
-    bpripoj.OnClick([] { os::OpenInBrowser(kMzvdPortal); });
+    bxml.OnClick([this] { WriteXml(); });
+    bpripoj.OnClick([] { os::OpenInBrowser(kEpoPortal); });
     bkonec.OnClick([this] { Close(); });
     OnKeyDown([this](int& key, forms::ShiftState shift) {
         if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
@@ -324,6 +323,11 @@ Tfmzvd::Tfmzvd()
 }
 
 void Tfmzvd::Open() {
+    AttachValueFiles();
+    Show();
+}
+
+void Tfmzvd::AttachValueFiles() {
     // The year file follows the year chosen now, also after another year
     // was chosen in the hub since the sheets were first shown.
     const std::string yearFile = StatementYearFile(ChosenYearContext().year);
@@ -337,7 +341,6 @@ void Tfmzvd::Open() {
         fmzvd_1().SetValueFile(StatementSetFile);
         fmzvd_1().LoadValues();
     }
-    Show();
 }
 
 void Tfmzvd::Start() {
@@ -371,9 +374,10 @@ std::vector<tMonthDataRecord> Tfmzvd::MonthRows() const {
     return rows;
 }
 
-void Tfmzvd::Prefill(bool markRegular) {
-    const int year = ChosenYearContext().year;
-    MzvdWindowTexts texts;
+namespace {
+
+// The company record as it stands now (record 1 of the company file).
+tCompany MzvdCompany() {
     TfMzFma& firm = fMzFma();
     firm.LoadCompany();
     tCompany company{};
@@ -382,6 +386,25 @@ void Tfmzvd::Prefill(bool markRegular) {
         company = firm.Record();
     }
     firm.Finish();
+    return company;
+}
+
+}  // namespace
+
+void Tfmzvd::WriteXml() {
+    WriteDpzvd6File(MzvdWindowTexts(), MzvdCompany());
+}
+
+void Tfmzvd::PrefillAndWriteXml() {
+    AttachValueFiles();
+    Prefill();
+    WriteXml();
+}
+
+void Tfmzvd::Prefill(bool markRegular) {
+    const int year = ChosenYearContext().year;
+    MzvdWindowTexts texts;
+    const tCompany company = MzvdCompany();
     quiet_ = true;
     PrefillCompany(company, year, texts);
     if (markRegular) texts.Set(1, "er", "x");

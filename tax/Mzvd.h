@@ -88,6 +88,8 @@ public:
     // Shows the navigator without waiting; the year file of sheets 2 to 4
     // follows the chosen year of this moment.
     void Open();
+    // The sheets' value files as Open sets them, without showing anything.
+    void AttachValueFiles();
     void Start();
     void ClearSheets();
     // "Předplň": the company, FIRMA.PAR, the monthly rows and the totals.
@@ -95,6 +97,12 @@ public:
     void LoadSet();
     void SaveSet();
     void Finish();
+    // "Vytvoř XML": the statement's file for the tax portal from the
+    // sheets' texts (tax/EpoFiles.h).
+    void WriteXml();
+    // The advance-tax file in one go, no sheet shown: the value files, the
+    // prefill, the file.
+    void PrefillAndWriteXml();
     // The totals recomputed from the sheets' texts.
     void Recompute();
     // The monthly rows the prefill reads: the year's file.

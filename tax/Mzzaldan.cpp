@@ -185,20 +185,10 @@ void TfMzzaldan::AddFromRecap() {
 
 void TfMzzaldan::KeyF5(int) {
     action_.clear();
-    tSheetsRequest request;
-    request.mode = kSheetsAdvanceTaxMode;
-    const tSheetsResult run = RunCumulativeSheets(request);
-    if (!run.status) {
-        ShowMessage(run.status.error());
-        return;
-    }
-    if (run.ended) return;
-    std::vector<tMonthTotalsRow> totals;
-    if (Status s = MonthTotalsOf(run, totals); !s) {
-        ShowMessage(s.error());
-        return;
-    }
-    const int year = run.year != 0 ? run.year : ChosenYearContext().year;
+    int year = 0;
+    const std::optional<std::vector<tMonthTotalsRow>> run = RunMonthTotals(kSheetsAdvanceTaxMode, year);
+    if (!run) return;
+    const std::vector<tMonthTotalsRow>& totals = *run;
     const std::string lock = DataPath(std::string(kAdvanceTaxLock));
     const LockResult locked = LockDataFile(lock, "W");
     if (locked == LockResult::GaveUp) return;

@@ -36,6 +36,11 @@ std::string Chars(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " znak"_cp : n >= 2 && n <= 4 ? " znaky"_cp : " znaků"_cp);
 }
 
+// "6 číslic", "4 číslice", "1 číslici" (after "nejvýše").
+std::string Digits(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " číslici"_cp : n >= 2 && n <= 4 ? " číslice"_cp : " číslic"_cp);
+}
+
 std::optional<long double> ParseNumber(std::string_view text, bool whole) {
     std::string_view t = text;
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
@@ -134,6 +139,20 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value) const {
         return "musí být jedna z hodnot "_cp + list + " (je "_cp + v + ")";
     }
     if (kind == Kind::kInteger || kind == Kind::kNumber) {
+        std::string_view digits = v;
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        const std::size_t point = digits.find('.');
+        std::string_view whole = digits.substr(0, point);
+        std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+        while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+        while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+        if (fractionDigits && fraction.size() > *fractionDigits)
+            return *fractionDigits == 0 ? "musí být celé číslo (je "_cp + v + ")"
+                                        : "může mít nejvýše "_cp + std::to_string(*fractionDigits) +
+                                              " desetinná místa (je "_cp + v + ")";
+        const std::size_t total = (whole == "0" && !fraction.empty() ? 0 : whole.size()) + fraction.size();
+        if (totalDigits && total > *totalDigits)
+            return "může mít nejvýše "_cp + Digits(*totalDigits) + " (je "_cp + v + ")";
         const bool low = (minInclusive && number < *minInclusive) || (minExclusive && number <= *minExclusive);
         const bool high = (maxInclusive && number > *maxInclusive) || (maxExclusive && number >= *maxExclusive);
         if (low || high) {
@@ -212,9 +231,31 @@ private:
         return {};
     }
 
+    // An attribute's facets under "<element path>/@<name>"; a fixed value
+    // is the one value allowed.
+    Status Attribute(pugi::xml_node a, const std::string& path) {
+        const std::string name = a.attribute("name").value();
+        if (name.empty()) return {};
+        XmlFacets f;
+        if (const char* type = a.attribute("type").value(); *type) {
+            if (Status s = Simple(a, type, f); !s) return s;
+        } else {
+            for (pugi::xml_node n : a.children())
+                if (Is(n, "simpleType"))
+                    if (Status s = SimpleType(n, f); !s) return s;
+        }
+        if (pugi::xml_attribute fixed = a.attribute("fixed"))
+            f.enumerations.push_back({Utf8ToCp1250(fixed.value())});
+        if (std::string_view(a.attribute("use").value()) == "required") schema_.required_[path].push_back(name);
+        schema_.elements_[path + "/@" + name] = std::move(f);
+        return {};
+    }
+
     Status Complex(pugi::xml_node ct, const std::string& path, int depth) {
         for (pugi::xml_node n : ct.children()) {
-            if (Is(n, "sequence") || Is(n, "choice") || Is(n, "all")) {
+            if (Is(n, "attribute")) {
+                if (Status s = Attribute(n, path); !s) return s;
+            } else if (Is(n, "sequence") || Is(n, "choice") || Is(n, "all")) {
                 if (Status s = Group(n, path, depth); !s) return s;
             } else if (Is(n, "complexContent")) {
                 for (pugi::xml_node d : n.children()) {
@@ -298,6 +339,8 @@ private:
                 else if (Is(n, "maxInclusive")) f.maxInclusive = number();
                 else if (Is(n, "minExclusive")) f.minExclusive = number();
                 else if (Is(n, "maxExclusive")) f.maxExclusive = number();
+                else if (Is(n, "totalDigits")) f.totalDigits = size();
+                else if (Is(n, "fractionDigits")) f.fractionDigits = size();
                 else if (Is(n, "pattern"))
                     alternatives += (alternatives.empty() ? "(?:" : "|(?:") + EcmaPattern(v) + ")";
                 else if (Is(n, "enumeration")) enumerates = true, values.push_back(v);
@@ -330,6 +373,12 @@ Result<XmlSchema> XmlSchema::Read(const std::vector<std::string_view>& texts) {
 const XmlFacets* XmlSchema::Find(std::string_view path) const {
     const auto it = elements_.find(path);
     return it == elements_.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::string>& XmlSchema::RequiredAttributes(std::string_view path) const {
+    static const std::vector<std::string> kNone;
+    const auto it = required_.find(path);
+    return it == required_.end() ? kNone : it->second;
 }
 
 }  // namespace zido

@@ -39,6 +39,8 @@ struct XmlFacets {
     // One list per restriction that enumerates; the value must be in each.
     std::vector<std::vector<std::string>> enumerations;
     std::optional<long double> minInclusive, maxInclusive, minExclusive, maxExclusive;
+    // Digits in all, and after the decimal point.
+    std::optional<std::size_t> totalDigits, fractionDigits;
 
     // Why the value (trimmed, code page 1250) is not allowed, as the end of
     // a sentence that begins with the field's name ("může mít nejvýše 18
@@ -58,9 +60,12 @@ public:
     // root ("NEMPRI/datovaVeta/dokument/kodOSSZ"); nullptr for an element the
     // schema does not declare or whose content is not a simple value.
     const XmlFacets* Find(std::string_view path) const;
+    // The attributes the element at the path requires (use="required").
+    const std::vector<std::string>& RequiredAttributes(std::string_view path) const;
 
 private:
     std::map<std::string, XmlFacets, std::less<>> elements_;
+    std::map<std::string, std::vector<std::string>, std::less<>> required_;
     friend class XmlSchemaReader;
 };
 

@@ -67,17 +67,18 @@ void XmlWriter::CheckAgainst(const XmlSchema& schema, std::vector<std::pair<std:
     sameAs_ = std::move(sameAs);
 }
 
-void XmlWriter::Check(std::string_view tag, std::string_view value, std::string_view field) {
-    if (!schema_ || !refusal_.empty()) return;
+std::string XmlWriter::SchemaPath(std::string_view tag) const {
     std::string path;
     for (const std::string& o : open_) path += o + "/";
     path += tag;
     for (const auto& [mine, theirs] : sameAs_)
-        if (mine == path) {
-            path = theirs;
-            break;
-        }
-    const XmlFacets* facets = schema_->Find(path);
+        if (mine == path) return theirs;
+    return path;
+}
+
+void XmlWriter::Check(std::string_view tag, std::string_view value, std::string_view field) {
+    if (!schema_ || !refusal_.empty()) return;
+    const XmlFacets* facets = schema_->Find(SchemaPath(tag));
     if (!facets) return;
     if (std::optional<std::string> why = facets->Refusal(Trimmed(value)))
         refusal_ = "Údaj "_cp + std::string(field.empty() ? tag : field) + " " + *why;
@@ -93,8 +94,24 @@ void XmlWriter::ElementIfAny(int indent, std::string_view tag, std::string_view 
     if (!Trimmed(value).empty()) Element(indent, tag, value, field);
 }
 
+void XmlWriter::Empty(int indent, std::string_view tag) { Line(indent, "<" + std::string(tag) + "/>"); }
+
 void XmlWriter::Empty(int indent, std::string_view tag, const Attributes& attributes) {
-    Line(indent, XmlStartTag(tag, attributes) + "/>");
+    std::string line = "<" + std::string(tag);
+    for (const auto& [name, value] : attributes) {
+        Check(std::string(tag) + "/@" + std::string(name), value, std::string(name) + " (" + std::string(tag) + ")");
+        line += " " + std::string(name) + "=\"" + XmlValue(value) + "\"";
+    }
+    if (schema_ && refusal_.empty())
+        for (const std::string& required : schema_->RequiredAttributes(SchemaPath(tag))) {
+            bool given = false;
+            for (const auto& a : attributes) given = given || a.first == required;
+            if (!given) {
+                refusal_ = "Údaj "_cp + required + " (" + std::string(tag) + ") není vyplněn"_cp;
+                break;
+            }
+        }
+    Line(indent, line + " />");
 }
 
 void XmlWriter::Raw(int indent, std::string_view text) { Line(indent, std::string(text)); }

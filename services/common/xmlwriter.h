@@ -62,9 +62,13 @@ public:
     void Element(int indent, std::string_view tag, std::string_view value, std::string_view field = {});
     // An element only when its value is not blank.
     void ElementIfAny(int indent, std::string_view tag, std::string_view value, std::string_view field = {});
-    // An element without content, as one tag ("<tag/>"), with its
-    // attributes in the order given.
-    void Empty(int indent, std::string_view tag, const Attributes& attributes = {});
+    // An element without content, as one tag ("<tag/>").
+    void Empty(int indent, std::string_view tag);
+    // An element without content that carries its values in attributes, in
+    // the order given, on one line ("<tag a="1" b="x" />"). Each value is
+    // checked against the schema's attribute of that name, and every
+    // attribute the schema requires of the element must be given.
+    void Empty(int indent, std::string_view tag, const Attributes& attributes);
     // A line as given, for the pieces of a layout that are no whole tag (a
     // start tag spread over several lines, an encoded file as an attribute's
     // value). The caller escapes what it passes.
@@ -96,6 +100,7 @@ public:
 private:
     void Line(int indent, const std::string& content);
     void Check(std::string_view tag, std::string_view value, std::string_view field);
+    std::string SchemaPath(std::string_view tag) const;
     XmlLayout layout_;
     std::string text_;
     std::vector<std::string> open_;

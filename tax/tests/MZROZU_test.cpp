@@ -9,6 +9,7 @@
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
 #include "tax/MonthData.h"
+#include "tax/Mzrvsrd.h"
 #include "tax/tests/tax_fixture.h"
 #include "ui/base/Handovers.h"
 
@@ -99,8 +100,11 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
             EXPECT_TRUE(rig.script.Finished());
             EXPECT_TRUE(Exists("data/" + MonthDataFileOf(c.context.year)));
         }
-        const std::vector<std::string> later = c.context.year == 0 ? refused : std::vector<std::string>{NotAvailable(hub.bsrd)};
-        EXPECT_EQ(clicked(&TfMZROZU::bsrdClick), later);
+        // The window of the employer's files for the tax portal opens
+        // without waiting.
+        EXPECT_EQ(clicked(&TfMZROZU::bsrdClick), c.context.year == 0 ? refused : std::vector<std::string>{});
+        EXPECT_EQ(fmzrvsrd().Visible(), c.context.year != 0);
+        fmzrvsrd().Hide();
         EXPECT_EQ(clicked(&TfMZROZU::bdoplnJMHZClick),
                   c.context.year == 0 ? refused : std::vector<std::string>{NotAvailable(hub.bdoplnJMHZ)});
     }

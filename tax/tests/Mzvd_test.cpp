@@ -1,11 +1,15 @@
 // The sheets of the employer's statement of advance tax through the main
 // window's road (the hub, the monthly rows, F7, "start", "Předplň"), the
-// year file that follows the chosen year, and the sheets printed.
+// year file that follows the chosen year, the sheets printed, and the
+// files for the tax portal from the navigator and from the hub's window of
+// the withholding tax.
 #include "tax/Mzvd.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "services/records/ChosenYear.h"
 #include "tax/MZROZU.h"
 #include "tax/MzRVZD10.h"
+#include "tax/Mzrvsrd.h"
 #include "tax/tests/tax_fixture.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Rozmery.h"
@@ -73,6 +78,17 @@ protected:
         rows[10].column4 = Real48(1100.0L);
         for (tMonthDataRecord& r : rows) DeriveMonthColumns(r);
         WriteFile("mzrv25.dta", rows);
+        const tCompany firm = FixtureCompany();
+        WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
+        Write("FIRMA.PAR",
+              "sest_jmeno : Eva\r\nsest_prijmeni : Malá\r\nsest_telef : 222333444\r\nopr_jmeno : Jan\r\n"_cp
+              "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_pracufo : 2001\r\nc_ufo : 2001\r\n"_cp);
+        // The station's drive C: in the test folder.
+        std::filesystem::create_directories(dir_ / "c");
+        Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
+        ResetFolderCaches();
+    }
+    static tCompany FixtureCompany() {
         tCompany firm{};
         firm.companyName = "Ryba s.r.o.";
         firm.street = "Dlouhá 5"_cp;
@@ -81,10 +97,32 @@ protected:
         firm.ico = "12345678";
         firm.dic = "CZ12345678";
         firm.socialOffice = "FÚ pro hl. m. Prahu"_cp;
-        WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
-        Write("FIRMA.PAR",
-              "sest_jmeno : Eva\r\nsest_prijmeni : Malá\r\nsest_telef : 222333444\r\nopr_jmeno : Jan\r\n"_cp
-              "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_pracufo : 2001\r\n"_cp);
+        firm.workPlaceCode = "500054";
+        return firm;
+    }
+    // The year's archives: an employee from Slovakia, one from home.
+    void ForeignArchives() {
+        tEmployee sk = EmployeeRecord("00001", "Kováč Ján"_cp);
+        sk.citizenship = "SK";
+        sk.birthDate = "01021990";
+        sk.hireDate = "01012020";
+        sk.leaveDate = "00000000";
+        sk.street = "Hlavná 3"_cp;
+        sk.town = "Bratislava";
+        sk.postCode = "81101";
+        tEmployee cz = EmployeeRecord("00002", "Malá Eva"_cp);
+        cz.citizenship = "CZ";
+        Archives(2025, {sk, cz},
+                 {CumulativeItem("00001", 180, 1, 30000), CumulativeItem("00001", 334, 1, 4500),
+                  CumulativeItem("00002", 180, 1, 20000), CumulativeItem("00002", 321, 3, 1500),
+                  CumulativeItem("00002", 325, 3, 200), CumulativeItem("00002", 321, 4, 1000)});
+        // The names of the keys, which the year's cumulative sheets print.
+        WriteFile<tSheetKey>("CI60.DTA", {SheetKey("321", "Srážková daň"_cp), SheetKey("334", "Záloha daně"_cp)});
+    }
+    bool ValidFile(const std::string& rel, const char* schema) const {
+        const std::string cmd = "xmllint --noout --schema " + std::string(ZIDO_TAX_SCHEMAS) + "/" + schema + " " +
+                                (dir_ / rel).string() + " 2>/dev/null";
+        return std::system(cmd.c_str()) == 0;
     }
     void TearDown() override {
         fmzvd().Finish();
@@ -282,6 +320,107 @@ TEST_F(StatementWindows, EverySheetPrintsItsValuesWithAndWithoutItsPicture) {
         EXPECT_EQ(missing, picture ? 0u : 4u);
         fmzvd().Hide();
     }
+}
+
+// "Vytvoř XML" writes what the sheets show, with the year's non-residents,
+// where the user puts it; the place is kept under the statement's keys.
+TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
+    ForeignArchives();
+    struct Case {
+        const char* what;
+        std::function<void(forms::ScriptFrontEnd&)> place;
+        const char* file;
+        std::string message, folder, name;
+    } const cases[] = {
+        {"as offered", [](forms::ScriptFrontEnd& s) { s.Key(FunctionKey(2)); }, "c/rozu2026.xml",
+         "Vytvořen soubor c:\\rozu2026.xml"_cp, "", "rozu2026"},
+        {"a folder and a name typed with blanks",
+         [](forms::ScriptFrontEnd& s) {
+             s.Key(kVkDown).Type(" \\vystup ").Key(kVkDown).Type("moje data").Key(kVkReturn);
+         },
+         "c/VYSTUP/mojedata.xml", "Vytvořen soubor c:\\VYSTUP\\mojedata.xml"_cp, "VYSTUP\\", "moje data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        rig.script.Key(kVkReturn);  // the firm's parameters as they are
+        c.place(rig.script);
+        fmzvd().AttachValueFiles();
+        fmzvd().Prefill();
+        fmzvd().bxml.Click();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{c.message});
+        ASSERT_TRUE(Exists(c.file));
+        EXPECT_TRUE(ValidFile(c.file, "dpzvd6.xsd"));
+        const std::string text = Read(c.file);
+        EXPECT_NE(text.find("<VetaH h_psc=\"81101\" h_naz_obce=\"Bratislava\""), std::string::npos);
+        EXPECT_EQ(text.find("h_prijmeni=\"Malá\""_cp), std::string::npos);
+        EXPECT_NE(text.find("<VetaB poc_zam=\"3\" c_obce_zuj=\"500054\" />"), std::string::npos);
+        EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "ROZU_adres"), c.folder);
+        EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "ROZU_nazev"), c.name);
+        // On disk when the step ends: a program killed after it loses none.
+        EXPECT_NE(Read("data/MZ.PAR").find("ROZU_nazev : " + c.name), std::string::npos);
+    }
+    // A file that cannot be put in its place is said; nothing is left.
+    std::filesystem::create_directories(dir_ / "c" / "VYSTUP" / "jiny.xml");
+    messages_.clear();
+    rig.script.Key(kVkDown).Key(kVkDown).Type("jiny").Key(kVkReturn);
+    fmzvd().bxml.Click();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages()[0].ends_with(" při zápisu souboru c:\\VYSTUP\\jiny.xml, výkaz nebyl vytvořen."_cp))
+        << messages_.messages()[0];
+    // A value the schema refuses is said before the place is asked.
+    messages_.clear();
+    fmzvd_1().SetTextByName("edic", "");
+    fmzvd().bxml.Click();
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"Údaj dic (VetaP) není vyplněn, soubor XML nebyl vytvořen."_cp});
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
+// The hub's window of the withholding tax: its file from keys 321 and 325
+// of the year's cumulative sheets, and the advance-tax file in one go.
+TEST_F(StatementWindows, TheWithholdingTaxWindowWritesBothFiles) {
+    ForeignArchives();
+    // The company window checks the numbers it keeps.
+    tCompany firm = FixtureCompany();
+    firm.ico = "27483151";
+    firm.dic = "CZ27483151";
+    WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
+    ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
+    TfMZROZU& hub = fMZROZU();
+    hub.FormActivate();
+    hub.bsrdClick();
+    Tfmzrvsrd& w = fmzrvsrd();
+    EXPECT_TRUE(w.Visible());
+    EXPECT_EQ(w.Caption(),
+              "Roční vyúčtování srážkové daně - pomůcka pro zpracování výkazu přes Portál české daňové správy"_cp);
+    // The company kept (F2, its minimum wage left as it is), the firm's
+    // parameters as they are, the place as offered.
+    rig.script.Key(FunctionKey(2)).Key('N').Key(kVkReturn).Key(FunctionKey(2));
+    w.Button1.Click();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor za rok 2025: c:\\rozuSRD2026.xml"_cp});
+    ASSERT_TRUE(Exists("c/rozuSRD2026.xml"));
+    EXPECT_TRUE(ValidFile("c/rozuSRD2026.xml", "dpsvd2.xsd"));
+    const std::string srd = Read("c/rozuSRD2026.xml");
+    EXPECT_NE(srd.find("<VetaO kc_dpsi10=\"1300.00\" kc_dpsi09=\"200.00\" mesic=\"3\" kc_dpsi08a=\"1500.00\""),
+              std::string::npos);
+    EXPECT_NE(srd.find("<VetaO kc_dpsi10=\"1000.00\" mesic=\"4\""), std::string::npos);
+    EXPECT_NE(srd.find(" kc_dpsii01=\"2500.00\" kc_dpsii04=\"2300.00\""), std::string::npos);
+
+    // The refunds not spread (the months have nothing to pay), the firm's
+    // parameters as they are, the place as offered.
+    messages_.clear();
+    rig.script.Key('N').Key(kVkReturn).Key(FunctionKey(2));
+    w.Button3.Click();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor c:\\rozu2026.xml"_cp});
+    EXPECT_TRUE(ValidFile("c/rozu2026.xml", "dpzvd6.xsd"));
+    for (TfStatementSheet* s : {&fmzvd_1(), &fmzvd_2(), &fmzvd_3(), &fmzvd_4()}) EXPECT_FALSE(s->Visible());
+    // The monthly rows were filled from the year: January's tax withheld.
+    EXPECT_NE(Read("c/rozu2026.xml").find("<VetaO mesic=\"1\" kc_dpzi01=\"4500\""), std::string::npos);
+    w.Close();
 }
 
 }  // namespace

@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "services/cp.h"
+#include "tax/tests/statement_texts.h"
 
 namespace zido {
 namespace {
 
-// The sheets' texts as plain maps (a name never set reads empty).
-class MapTexts : public StatementTexts {
-public:
-    std::string Get(int sheet, std::string_view name) const override {
-        auto it = texts.find({sheet, std::string(name)});
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void Set(int sheet, std::string_view name, std::string text) override {
-        texts[{sheet, std::string(name)}] = std::move(text);
-    }
-    std::map<std::pair<int, std::string>, std::string> texts;
-};
+using MapTexts = testing::MapStatementTexts;
 
 tMonthDataRecord MonthRow(int m) {
     tMonthDataRecord r{};

@@ -52,6 +52,14 @@ constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
         <xs:minLength value="2"/><xs:maxLength value="5"/></xs:restriction></xs:simpleType></xs:element>
       <xs:element name="free" type="xs:string"/>
       <xs:element name="child" type="CtExt"/>
+      <xs:element name="rec"><xs:complexType>
+        <xs:attribute name="amount" use="optional"><xs:simpleType><xs:restriction base="xs:decimal">
+          <xs:totalDigits value="5"/><xs:fractionDigits value="2"/></xs:restriction></xs:simpleType></xs:attribute>
+        <xs:attribute name="crowns"><xs:simpleType><xs:restriction base="xs:decimal">
+          <xs:totalDigits value="4"/><xs:fractionDigits value="0"/></xs:restriction></xs:simpleType></xs:attribute>
+        <xs:attribute fixed="DPZ" name="office" use="required"/>
+        <xs:attribute name="kind" type="StKind" use="required"/>
+      </xs:complexType></xs:element>
     </xs:sequence>
   </xs:complexType>
   <xs:complexType name="CtBase">
@@ -112,6 +120,16 @@ TEST(XmlSchema, EachValueAgainstTheFacetsOfItsElement) {
         {"r/child/y", "9", ""},
         {"r/child/y", "x", "nemá tvar"_cp},
         {"r/child/z", "B", "musí být jedna z hodnot"_cp},
+        {"r/rec/@amount", "-123.40", ""},
+        {"r/rec/@amount", "0.05", ""},
+        {"r/rec/@amount", "1234.56", "může mít nejvýše 5 číslic (je 1234.56)"_cp},
+        {"r/rec/@amount", "1.234", "může mít nejvýše 2 desetinná místa (je 1.234)"_cp},
+        {"r/rec/@amount", "", "není vyplněn"_cp},
+        {"r/rec/@crowns", "-9999", ""},
+        {"r/rec/@crowns", "12.5", "musí být celé číslo (je 12.5)"_cp},
+        {"r/rec/@crowns", "1234-", "není číslo (1234-)"_cp},
+        {"r/rec/@office", "DPS", "musí být jedna z hodnot DPZ (je DPS)"_cp},
+        {"r/rec/@kind", "A", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " = " + c.value);
@@ -197,6 +215,33 @@ TEST_F(XmlSchemaFile, TheWriterRefusesNamingTheFieldAndWritesNothing) {
     n.Element(1, "code", "", "code (pole ekod)");
     n.Close(0, "notice");
     EXPECT_EQ(n.Refusal(), "Údaj code (pole ekod) není vyplněn"_cp);
+}
+
+// A record of attributes is one tag; each value is held to its attribute,
+// and an attribute the element requires must be there.
+TEST_F(XmlSchemaFile, ARecordOfAttributesIsCheckedWholeAndEscaped) {
+    struct Case {
+        XmlWriter::Attributes attributes;
+        std::string refusal;
+    } const cases[] = {
+        {{{"amount", "12.50"}, {"office", "DPZ"}, {"kind", "A"}}, ""},
+        {{{"office", "DPZ"}, {"amount", "1.234"}, {"kind", "A"}},
+         "Údaj amount (rec) může mít nejvýše 2 desetinná místa (je 1.234)"_cp},
+        {{{"office", "DPZ"}}, "Údaj kind (rec) není vyplněn"_cp},
+    };
+    for (const Case& c : cases) {
+        XmlWriter x;
+        x.CheckAgainst(Schema());
+        x.Open(0, "r");
+        x.Empty(1, "rec", c.attributes);
+        x.Close(0, "r");
+        EXPECT_EQ(x.Refusal(), c.refusal);
+    }
+    XmlWriter x;
+    x.Open(0, "r");
+    x.Empty(1, "rec", {{"name", " A & <B> "}, {"kind", "N"}});
+    x.Close(0, "r");
+    EXPECT_EQ(x.Text().substr(x.Text().find("<r>")), "<r>\r\n <rec name=\"A &amp; &lt;B&gt;\" kind=\"N\" />\r\n</r>\r\n");
 }
 
 }  // namespace

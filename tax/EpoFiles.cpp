@@ -1,0 +1,552 @@
+#include "tax/EpoFiles.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "closing/ClosingFiles.h"
+#include "closing/MzNar.h"
+#include "employees/EmployeeScramble.h"
+#include "registers/Splitters.h"
+#include "registers/ZUJ.h"
+#include "services/common/ProcessingStage.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
+#include "services/common/message.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/common/xmlschema.h"
+#include "services/cp.h"
+#include "services/records/ChosenYear.h"
+#include "ui/dialogs/XmlOutput.h"
+
+namespace zido {
+
+namespace {
+
+constexpr std::string_view kEpoSoftware = "EPO MF ČR"_cpv;
+constexpr int kEpoOfficeListLines = 500;
+
+// The attributes of one record as they are gathered: an attribute with an
+// empty value is left out, as the forms want.
+class EpoRecord {
+public:
+    EpoRecord& Add(std::string_view name, std::string value) {
+        if (!CutBlanks(value).empty()) values_.emplace_back(name, std::move(value));
+        return *this;
+    }
+    bool Empty() const { return values_.empty(); }
+    void WriteTo(XmlWriter& x, std::string_view tag) const {
+        XmlWriter::Attributes a;
+        for (const auto& [name, value] : values_) a.emplace_back(name, value);
+        x.Empty(0, tag, a);
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::string>> values_;
+};
+
+const Result<XmlSchema>& EpoSchema(bool advanceTax) {
+    static const Result<XmlSchema> dpzvd6 = XmlSchema::Read({kDpzvd6Xsd});
+    static const Result<XmlSchema> dpsvd2 = XmlSchema::Read({kDpsvd2Xsd});
+    return advanceTax ? dpzvd6 : dpsvd2;
+}
+
+// The writer with the envelope opened, or nothing when the schema cannot
+// be read (said in `refusal`).
+std::optional<XmlWriter> EpoBegin(bool advanceTax, std::string& refusal) {
+    const Result<XmlSchema>& schema = EpoSchema(advanceTax);
+    if (!schema) {
+        refusal = schema.error() + " Soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
+    XmlWriter x;
+    x.CheckAgainst(*schema);
+    x.Open(0, "Pisemnost", {{"nazevSW", kEpoSoftware}, {"verzeSW", advanceTax ? "32,7,1" : "36.24.1"}});
+    x.Open(0, advanceTax ? "DPZVD6" : "DPSVD2", {{"verzePis", advanceTax ? "01.01" : "04.01"}});
+    return x;
+}
+
+std::optional<XmlWriter> EpoEnd(XmlWriter& x, bool advanceTax, std::string& refusal) {
+    x.Close(0, advanceTax ? "DPZVD6" : "DPSVD2");
+    x.Close(0, "Pisemnost");
+    if (!x.Refusal().empty()) {
+        refusal = x.Refusal() + ", soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
+    return std::move(x);
+}
+
+// 'DDMMYYYY' as 'DD.MM.YYYY'; a text of another form as it stands (the
+// schema then says what is wrong with it).
+std::string EpoDate(std::string_view ddmmyyyy) {
+    const std::string d = RemoveBlanks(ddmmyyyy);
+    if (d.size() != 8) return d;
+    return YyyymmddToDotted(DdmmyyyyToYyyymmdd(d));
+}
+
+std::string EpoParam(const tFirmParams& p, std::string_view key) {
+    for (std::size_t i = 0; i < kFirmParameters.size(); ++i)
+        if (kFirmParameters[i].key == key) return p[i];
+    return {};
+}
+
+// The house number apart: the number before "/" (the descriptive number)
+// and the one after it (the orientation number).
+std::pair<std::string, std::string> EpoHouseNumbers(std::string_view houseNo) {
+    const std::string h = RemoveBlanks(houseNo);
+    const std::size_t slash = h.find('/');
+    if (slash == std::string::npos) return {h, {}};
+    return {h.substr(0, slash), h.substr(slash + 1)};
+}
+
+std::string EpoWhole(long double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+
+std::int64_t EpoDayNumber(std::string_view yyyymmdd) {
+    const int y = StrToIntLoose(yyyymmdd.substr(0, 4)), m = StrToIntLoose(yyyymmdd.substr(4, 2)),
+              d = StrToIntLoose(yyyymmdd.substr(6, 2));
+    using namespace std::chrono;
+    return sys_days(year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)})
+        .time_since_epoch()
+        .count();
+}
+
+// The taxpayer's street apart (the company's data, the first digit
+// beginning the number).
+SplitStreetParts EpoCompanyStreet(const tCompany& c) {
+    return SplitStreet(c.street.view(), HouseNumberStart::kFirstDigit, 30);
+}
+
+// The tax office the statement goes to is typed in the firm's parameters;
+// said in those words rather than by the schema's name of it.
+bool EpoOfficeMissing(const EpoTaxpayer& t, std::string& refusal) {
+    if (!RemoveBlanks(t.office).empty()) return false;
+    refusal = "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy, soubor XML nebyl vytvořen."_cp;
+    return true;
+}
+
+void EpoTaxpayerAddress(EpoRecord& r, const EpoTaxpayer& t) {
+    const SplitStreetParts street = EpoCompanyStreet(t.company);
+    const auto [descriptive, orientation] = EpoHouseNumbers(street.houseNo);
+    r.Add("ulice", CutBlanks(street.streetName));
+    r.Add("c_pop", descriptive);
+    r.Add("c_orient", orientation);
+}
+
+}  // namespace
+
+bool EpoNonResident(const EpoForeignEmployee& e) {
+    const std::string country = UpperCz(RemoveBlanks(e.employee.citizenship.view()));
+    return !country.empty() && country != "CZ" && e.income > 0;
+}
+
+int EpoEmploymentDays(std::string_view hireDate, std::string_view leaveDate, int year) {
+    const std::string y = std::to_string(year);
+    std::string from = DdmmyyyyToYyyymmdd(RemoveBlanks(hireDate));
+    if (from.size() != 8 || from < y + "0101") from = y + "0101";
+    std::string to = RemoveBlanks(leaveDate);
+    to = to.size() != 8 || to == "00000000" ? y + "1231" : DdmmyyyyToYyyymmdd(to);
+    if (to > y + "1231") to = y + "1231";
+    const std::int64_t first = EpoDayNumber(from), last = EpoDayNumber(to);
+    if (last < first) return 0;
+    if (year >= 2017) return static_cast<int>(last - first + 1);
+    int days = 0;
+    for (std::int64_t d = first; d <= last; ++d) {
+        // Day 0 of the count (1 January 1970) was a Thursday.
+        const std::int64_t weekday = ((d % 7) + 7 + 3) % 7;  // 0 Monday .. 6 Sunday
+        if (weekday < 5) ++days;
+    }
+    return days;
+}
+
+std::string EpoCrowns(std::string_view shown) {
+    std::string t = RemoveBlanks(shown);
+    if (t.empty()) return {};
+    bool negative = false;
+    if (t.back() == '-') {
+        negative = true;
+        t.pop_back();
+    }
+    if (!t.empty() && t.front() == '-') {
+        negative = !negative;
+        t.erase(0, 1);
+    }
+    const long double v = StrToFloatLoose(t);
+    return EpoWhole(negative ? -v : v);
+}
+
+std::string EpoAmount(long double v) {
+    const long long cents = std::llround(v * 100);
+    const long long whole = (cents < 0 ? -cents : cents) / 100, part = (cents < 0 ? -cents : cents) % 100;
+    return (cents < 0 ? "-" : "") + std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+}
+
+std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpayer& t,
+                                        const std::vector<EpoForeignEmployee>& employees, int year,
+                                        std::string& refusal) {
+    refusal.clear();
+    if (EpoOfficeMissing(t, refusal)) return std::nullopt;
+    if (RemoveBlanks(t.municipalityCode).empty()) {
+        refusal = "Obec "_cp + CutBlanks(t.company.town.view()) +
+                  " nemá kód ZÚJ (kód obce místa výkonu práce v údajích firmy), soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
+    std::optional<XmlWriter> doc = EpoBegin(true, refusal);
+    if (!doc) return std::nullopt;
+    XmlWriter& x = *doc;
+    const auto s1 = [&s](std::string_view n) { return s.Get(1, n); };
+    const auto crowns = [&s](int sheet, std::string_view n) { return EpoCrowns(s.Get(sheet, n)); };
+
+    const bool corrective = !CutBlanks(s1("eo")).empty(), supplementary = !CutBlanks(s1("ed")).empty();
+    const char* kind = corrective && supplementary ? "E" : supplementary ? "D" : corrective ? "O" : "B";
+    EpoRecord d;
+    d.Add("uhrndopl", crowns(1, "ebonus"))
+        .Add("zdobd_od", EpoDate(s1("eod")))
+        .Add("kc_dpzii08", crowns(4, "lrek"))
+        .Add("poc_zam9", crowns(1, "em9"))
+        .Add("poc_zam3", crowns(1, "em3"))
+        .Add("c_ufo_cil", RemoveBlanks(t.office))
+        .Add("poc_zam5", crowns(1, "em5"))
+        .Add("kc_dpzii03a", crowns(4, "l5"))
+        .Add("kc_dpzii06", crowns(4, "l7"))
+        .Add("poc_zam2", crowns(1, "em2"))
+        .Add("kc_dpzii09", crowns(4, "l11"))
+        .Add("poc_zam1", crowns(1, "em1"))
+        .Add("kc_dpzii04a", crowns(4, "e5"))
+        .Add("k_uladis", "DPZ")
+        .Add("poc_zam10", crowns(1, "em10"))
+        .Add("poc_zam11", crowns(1, "em11"))
+        .Add("poc_zam12", crowns(1, "em12"))
+        .Add("uhrnprepl", crowns(1, "eprepl"))
+        .Add("poc_zam7", crowns(1, "em7"))
+        .Add("poc_zam4", crowns(1, "em4"))
+        .Add("kc_dpzii03", crowns(4, "e3"))
+        .Add("kc_dpzii10", crowns(4, "lrozdil"))
+        .Add("kc_dpzii01", crowns(4, "l1"))
+        .Add("kc_dpzii05", crowns(4, "l6"))
+        .Add("kc_dpzii02", crowns(4, "l4"))
+        .Add("poc_zam8", crowns(1, "em8"))
+        .Add("d_zjist", EpoDate(s1("edduvod")))
+        .Add("vdadpz_typ", kind)
+        .Add("poc_zam6", crowns(1, "em6"))
+        .Add("zdobd_do", EpoDate(s1("edo")))
+        .Add("dokument", "VD6");
+    d.WriteTo(x, "VetaD");
+
+    const std::string type = RemoveBlanks(t.type).empty() ? std::string("P") : RemoveBlanks(t.type);
+    EpoRecord p;
+    EpoTaxpayerAddress(p, t);
+    if (type == "F") p.Add("jmeno", CutBlanks(s1("ejmeno"))).Add("prijmeni", CutBlanks(s1("eprij")));
+    p.Add("zkrobchjm", CutBlanks(s1("efirma1")))
+        .Add("naz_obce", CutBlanks(t.company.town.view()))
+        .Add("psc", RemoveBlanks(t.company.postCode.view()))
+        .Add("c_pracufo", RemoveBlanks(t.workplace))
+        .Add("dic", RemoveBlanks(s1("edic")));
+    for (std::string_view k : {"opr_jmeno", "opr_prijmeni", "opr_postaveni", "sest_jmeno", "sest_prijmeni"})
+        p.Add(k, CutBlanks(EpoParam(t.params, k)));
+    p.Add("sest_telef", RemoveBlanks(EpoParam(t.params, "sest_telef")))
+        .Add("sest_email", RemoveBlanks(EpoParam(t.params, "sest_mail")))
+        .Add("typ_ds", type);
+    for (std::string_view k :
+         {"zast_dat_nar", "zast_ev_cislo", "zast_ic", "zast_kod", "zast_nazev", "zast_prijmeni", "zast_jmeno"})
+        p.Add(k, CutBlanks(EpoParam(t.params, k)));
+    p.Add("zast_typ", RemoveBlanks(EpoParam(t.params, "zast_typ")));
+    p.WriteTo(x, "VetaP");
+
+    for (int m = 1; m <= 12; ++m) {
+        const std::string r = std::to_string(m);
+        EpoRecord o;
+        o.Add("mesic", r)
+            .Add("kc_dpzi01", crowns(2, "e" + r + "1"))
+            .Add("kc_dpzi02", crowns(2, "e" + r + "2"))
+            .Add("cj_dpzi03", CutBlanks(s.Get(2, "e" + r + "3")))
+            .Add("kc_dpzi03a", crowns(2, "e" + r + "3kc"))
+            .Add("kc_dpzi04", crowns(2, "e" + r + "4"))
+            .Add("kc_dpzi05", crowns(2, "e" + r + "5"))
+            .Add("kc_dpzi06", crowns(3, "e" + r + "6"))
+            .Add("kc_dpzi07", crowns(3, "e" + r + "7"))
+            .Add("kc_dpzi08", crowns(3, "l" + r + "8"))
+            .Add("kc_dpzi09", crowns(3, "l" + r + "9"))
+            .Add("kc_dpzi10", crowns(3, "e" + r + "10"))
+            .Add("kc_dpzi11", crowns(3, "ekc" + r));
+        o.WriteTo(x, "VetaO");
+    }
+
+    // A December without a count is a December without employees.
+    const std::string december = crowns(1, "em12");
+    EpoRecord b;
+    b.Add("poc_zam", december.empty() ? std::string("0") : december)
+        .Add("c_obce_zuj", RemoveBlanks(t.municipalityCode));
+    b.WriteTo(x, "VetaB");
+
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = std::to_string(k);
+        EpoRecord g;
+        g.Add("d_zadosti_06", EpoDate(s1("ezad" + n)))
+            .Add("mesic_06", RemoveBlanks(s1("emv" + n)))
+            .Add("uhrnprepl_c", crowns(1, "ec" + n))
+            .Add("uhrnprepl_z", crowns(1, "efu" + n));
+        if (!g.Empty()) g.WriteTo(x, "VetaG");
+    }
+
+    EpoRecord total;
+    total.Add("s_kc_dpzi01", crowns(2, "l1"))
+        .Add("s_kc_dpzi02", crowns(2, "l2"))
+        .Add("s_kc_dpzi03a", crowns(2, "l3"))
+        .Add("s_kc_dpzi04", crowns(2, "l4"))
+        .Add("s_kc_dpzi05", crowns(2, "l5"))
+        .Add("s_kc_dpzi06", crowns(3, "l6"))
+        .Add("s_kc_dpzi07", crowns(3, "l7"))
+        .Add("s_kc_dpzi08", crowns(3, "l8"))
+        .Add("s_kc_dpzi09", crowns(3, "l9"))
+        .Add("s_kc_dpzi10", crowns(3, "l10"))
+        .Add("s_kc_dpzi11", crowns(3, "lkc"));
+    total.WriteTo(x, "VetaS");
+
+    for (const EpoForeignEmployee& f : employees) {
+        if (!EpoNonResident(f)) continue;
+        const tEmployee& e = f.employee;
+        const SplitNameParts name = SplitName(e.name.view());
+        const SplitStreetParts street = SplitStreet(e.street.view());
+        EpoRecord h;
+        h.Add("h_dic", CutBlanks(e.taxId.view()))
+            .Add("h_psc", RemoveBlanks(e.postCode.view()))
+            .Add("h_naz_obce", CutBlanks(e.town.view()));
+        if (!CutBlanks(e.idCardNo.view()).empty()) {
+            h.Add("h_c_pasu", CutBlanks(e.idCardNo.view())).Add("h_typ_pasu", "I");
+        } else if (!CutBlanks(e.passportNo.view()).empty()) {
+            h.Add("h_c_pasu", CutBlanks(e.passportNo.view())).Add("h_typ_pasu", "P");
+        }
+        h.Add("h_jmeno", CutBlanks(name.firstName))
+            .Add("h_d_naroz", EpoDate(e.birthDate.view()))
+            .Add("h_k_stat", UpperCz(RemoveBlanks(e.citizenship.view())))
+            .Add("h_kc_mzdy", EpoWhole(f.wages))
+            .Add("h_kc_prijmy", EpoWhole(f.income))
+            .Add("h_kc_zalohy", EpoWhole(f.advances))
+            .Add("h_c_pop_or", CutBlanks(street.houseNo))
+            .Add("h_sraz_dan", EpoWhole(f.withheld))
+            .Add("h_delka_vyk", std::to_string(EpoEmploymentDays(e.hireDate.view(), e.leaveDate.view(), year)))
+            .Add("h_ulice", CutBlanks(street.streetName))
+            .Add("h_prijmeni", CutBlanks(name.surname));
+        if (f.rewards > 0) h.Add("h_kc_odmeny", EpoWhole(f.rewards));
+        h.WriteTo(x, "VetaH");
+    }
+    return EpoEnd(x, true, refusal);
+}
+
+std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, const EpoTaxpayer& t, int year,
+                                        std::string& refusal) {
+    refusal.clear();
+    if (EpoOfficeMissing(t, refusal)) return std::nullopt;
+    std::optional<XmlWriter> doc = EpoBegin(false, refusal);
+    if (!doc) return std::nullopt;
+    XmlWriter& x = *doc;
+    long double s1 = 0, s2 = 0;
+    for (int m = 0; m < 12; ++m) {
+        s1 += months.withheld[static_cast<std::size_t>(m)];
+        s2 += months.key325[static_cast<std::size_t>(m)];
+    }
+    const std::string y = std::to_string(year);
+    // Row 5 is what was paid beyond the tax withheld: row 4 less row 1.
+    EpoRecord d;
+    d.Add("dapdps_forma", "B")
+        .Add("zdobd_od", "01.01." + y)
+        .Add("zdobd_do", "31.12." + y)
+        .Add("c_drp", "772")
+        .Add("dokument", "VD2")
+        .Add("kc_dpsii01", EpoAmount(s1))
+        .Add("kc_dpsii04", EpoAmount(s1 - s2))
+        .Add("k_uladis", "DPS")
+        .Add("kc_dpsii05", EpoAmount((s1 - s2) - s1))
+        .Add("c_ufo_cil", RemoveBlanks(t.office));
+    d.WriteTo(x, "VetaD");
+
+    const tCompany& c = t.company;
+    const std::string type = RemoveBlanks(EpoParam(t.params, "typ_ds"));
+    const std::string agent = RemoveBlanks(EpoParam(t.params, "zast_typ"));
+    const std::string dic = RemoveBlanks(c.dic.view());
+    EpoRecord p;
+    p.Add("opr_jmeno", CutBlanks(EpoParam(t.params, "opr_jmeno")))
+        .Add("zast_ic", RemoveBlanks(EpoParam(t.params, "zast_ic")))
+        .Add("naz_obce", CutBlanks(c.town.view()))
+        .Add("dic", dic.empty() ? RemoveBlanks(c.ico.view()) : RemoveBlanks(dic.substr(std::min<std::size_t>(2, dic.size()), 10)));
+    if (type == "P" || agent == "P") p.Add("zkrobchjm", CutBlanks(c.companyName.view()));
+    if (type == "F" && !CutBlanks(c.companyName.view()).empty()) {
+        const SplitNameParts n = SplitName(c.companyName.view());
+        p.Add("prijmeni", CutBlanks(n.surname)).Add("jmeno", CutBlanks(n.firstName)).Add("titul", CutBlanks(n.rest));
+    }
+    EpoTaxpayerAddress(p, t);
+    for (std::string_view k : {"opr_postaveni", "sest_jmeno"}) p.Add(k, CutBlanks(EpoParam(t.params, k)));
+    p.Add("sest_telef", RemoveBlanks(EpoParam(t.params, "sest_telef")))
+        .Add("zast_nazev", CutBlanks(EpoParam(t.params, "zast_nazev")))
+        .Add("sest_email", RemoveBlanks(EpoParam(t.params, "sest_mail")))
+        .Add("psc", RemoveBlanks(c.postCode.view()))
+        .Add("opr_prijmeni", CutBlanks(EpoParam(t.params, "opr_prijmeni")))
+        .Add("sest_prijmeni", CutBlanks(EpoParam(t.params, "sest_prijmeni")))
+        .Add("zast_typ", agent)
+        .Add("c_pracufo", RemoveBlanks(t.workplace))
+        .Add("typ_ds", type.empty() ? std::string("P") : type)
+        .Add("zast_kod", RemoveBlanks(EpoParam(t.params, "zast_kod")));
+    p.WriteTo(x, "VetaP");
+
+    for (int m = 1; m <= 12; ++m) {
+        const long double a = months.withheld[static_cast<std::size_t>(m - 1)];
+        const long double b = months.key325[static_cast<std::size_t>(m - 1)];
+        EpoRecord o;
+        o.Add("kc_dpsi10", EpoAmount(a - b))
+            .Add("kc_dpsi09", b != 0 ? EpoAmount(b) : std::string())
+            .Add("mesic", std::to_string(m))
+            .Add("kc_dpsi08a", EpoAmount(a))
+            .Add("kc_dpsi01", EpoAmount(a))
+            .Add("kc_dpsi02", EpoAmount(a));
+        o.WriteTo(x, "VetaO");
+    }
+    EpoRecord total;
+    total.Add("s_kc_dpsi10", EpoAmount(s1 - s2))
+        .Add("s_kc_dpsi09", s2 != 0 ? EpoAmount(s2) : std::string())
+        .Add("s_kc_dpsi08a", EpoAmount(s1))
+        .Add("s_kc_dpsi02", EpoAmount(s1))
+        .Add("s_kc_dpsi01", EpoAmount(s1));
+    total.WriteTo(x, "VetaS");
+    return EpoEnd(x, false, refusal);
+}
+
+EpoTaxpayer LoadEpoTaxpayer(const tCompany& company) {
+    EpoTaxpayer t;
+    t.company = company;
+    // What FIRMA.PAR holds now: the parameters confirmed in this run are
+    // in it, and a file written without them takes the stored ones.
+    LoadFirmParams();
+    t.params = FirmParams();
+    t.office = ParGet(kFirmParameterFile, "c_ufo");
+    t.workplace = ParGet(kFirmParameterFile, "c_pracufo");
+    t.type = ParGet(kFirmParameterFile, "typ_ds");
+    t.municipalityCode = RemoveBlanks(company.workPlaceCode.view());
+    if (t.municipalityCode.empty()) {
+        // The municipality list of the program folder, by the company's town.
+        std::vector<tMunicipality> list;
+        bool whole = true;
+        ReadAllRecords(ProgPath(kMunicipalityList.file), list, whole);
+        const std::string town = UpperCz(CutBlanks(company.town.view()));
+        for (const tMunicipality& m : list)
+            if (!town.empty() && UpperCz(CutBlanks(m.municipalityName.view())) == town) {
+                t.municipalityCode = RemoveBlanks(m.zujCode.view());
+                break;
+            }
+    }
+    return t;
+}
+
+std::vector<EpoForeignEmployee> LoadEpoForeignEmployees() {
+    std::vector<EpoForeignEmployee> out;
+    std::vector<tEmployee> employees;
+    const std::string file = DataPath(YearEmployeeFile());
+    if (!FileIsThere(file)) return out;
+    if (Status s = ReadRecords(file, employees); !s) {
+        ShowMessage(s.error());
+        return out;
+    }
+    TfMzNar& nar = fMzNar();
+    for (const Status& s : nar.OpenList(YearCumulativeFile()))
+        if (!s) ShowMessage(s.error());
+    for (tEmployee e : employees) {
+        if (ScrambleSwitch()) UnscrambleEmployee(e);
+        if (RemoveBlanks(e.citizenship.view()).empty()) continue;
+        if (Status s = nar.LoadEmployee(e.personalNo.view()); !s) {
+            ShowMessage(s.error());
+            out.clear();
+            break;
+        }
+        const tYearTable& y = nar.Table();
+        EpoForeignEmployee f{.employee = e,
+                             .wages = y.YearSum(180) + y.YearSum(187),
+                             .income = y.YearSum(180) + y.YearSum(185) + y.YearSum(187) + y.YearSum(280),
+                             .advances = y.YearSum(334),
+                             .withheld = y.YearSum(334) + y.YearSum(321),
+                             .rewards = y.YearSum(110) + y.YearSum(111)};
+        if (EpoNonResident(f)) out.push_back(f);
+    }
+    nar.Finish();
+    return out;
+}
+
+std::string Dpzvd6DefaultName(int processingYear) { return "rozu" + std::to_string(processingYear); }
+std::string Dpsvd2DefaultName(int processingYear) { return "rozuSRD" + std::to_string(processingYear); }
+
+namespace {
+
+int EpoProcessingYear() { return StrToIntLoose(ReadStageForDisplay().year.view()); }
+
+// The tax-office list comes with the program; nothing of it goes into the
+// files, so a missing list is no reason to stop.
+void EpoCheckOfficeList() {
+    std::string text;
+    if (ReadWholeFile(ProgPath("\\MZ8\\fu_cisla.txt"), text) != 0) return;
+    int lines = 0;
+    for (char ch : text) lines += ch == '\n';
+    if (!text.empty() && text.back() != '\n') ++lines;
+    if (lines > kEpoOfficeListLines) ShowMessage("POZOR! Více než 500 fianačních úřadů. Nahlaste na tel."_cp);
+}
+
+std::optional<XmlOutput> EpoAskPlace(std::string_view prefix, const std::string& name) {
+    return AskXmlOutput({.keyPrefix = prefix,
+                         .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU"_cpv,
+                         .shownName = name,
+                         .blankName = name});
+}
+
+bool EpoWrite(const XmlWriter& x, const XmlOutput& out) {
+    if (int rc = x.WriteTo(out.file)) {
+        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out.file +
+                    ", výkaz nebyl vytvořen."_cp);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void WriteDpzvd6File(const StatementTexts& sheets, const tCompany& company) {
+    // The firm's parameters and the place confirmed on the way are kept on
+    // disk when the step ends, whatever its end.
+    struct Flush {
+        ~Flush() { ParFlush(); }
+    } flush;
+    EpoCheckOfficeList();
+    const EpoTaxpayer taxpayer = LoadEpoTaxpayer(company);
+    const std::vector<EpoForeignEmployee> employees = LoadEpoForeignEmployees();
+    std::string refusal;
+    const std::optional<XmlWriter> x =
+        Dpzvd6Document(sheets, taxpayer, employees, ChosenYearContext().year, refusal);
+    if (!x) {
+        ShowMessage(refusal);
+        return;
+    }
+    const std::string name = Dpzvd6DefaultName(EpoProcessingYear());
+    const std::optional<XmlOutput> out = EpoAskPlace("ROZU", name);
+    if (!out || !EpoWrite(*x, *out)) return;
+    ShowMessage("Vytvořen soubor "_cp + out->file);
+}
+
+void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company) {
+    struct Flush {
+        ~Flush() { ParFlush(); }
+    } flush;
+    const EpoTaxpayer taxpayer = LoadEpoTaxpayer(company);
+    const int year = ChosenYearContext().year;
+    std::string refusal;
+    const std::optional<XmlWriter> x = Dpsvd2Document(months, taxpayer, year, refusal);
+    if (!x) {
+        ShowMessage(refusal);
+        return;
+    }
+    const std::optional<XmlOutput> out = EpoAskPlace("ROZUSRD", Dpsvd2DefaultName(EpoProcessingYear()));
+    if (!out || !EpoWrite(*x, *out)) return;
+    ShowMessage("Vytvořen soubor za rok "_cp + std::to_string(year) + ": " + out->file);
+}
+
+}  // namespace zido

@@ -1,0 +1,107 @@
+// The files the employer files through the tax administration's portal:
+// the annual statement of advance tax (DPZVD6) and the annual statement of
+// withholding tax (DPSVD2). Both share one frame: the envelope "Pisemnost"
+// with the document element, records "Veta*" that carry their values in
+// attributes, the taxpayer record VetaP, the place asked and remembered
+// under the writer's keys of MZ.PAR, and the closing message.
+//
+// The documents are built from their sources without windows (the sheets'
+// texts, the company, FIRMA.PAR, the year's archives, the month totals)
+// and checked, value by value, against the published schema of the form,
+// which the program carries: a value the tax administration would refuse
+// is said, naming its attribute, and no file is written. Amounts are
+// numbers with a leading minus (the statement of advance tax in whole
+// crowns, the statement of withholding tax with two decimals); an empty
+// value is left out rather than written empty.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "employees/Employee.h"
+#include "registers/Firmpar.h"
+#include "registers/MzFma.h"
+#include "services/common/xmlwriter.h"
+#include "tax/StatementSheets.h"
+
+namespace zido {
+
+// The schemas carried inside the program.
+extern const std::string_view kDpzvd6Xsd;
+extern const std::string_view kDpsvd2Xsd;
+
+// The taxpayer as the filings read it.
+struct EpoTaxpayer {
+    tCompany company{};
+    tFirmParams params{};  // padded to their widths, "P" for a blank type
+    // FIRMA.PAR as stored: the tax office, its workplace, the taxpayer type.
+    std::string office, workplace, type;
+    // The ZÚJ code of the place of work (VetaB of DPZVD6).
+    std::string municipalityCode;
+};
+
+// An employee of the year's archive with the year's sums of the payroll-
+// sheet keys the annex of non-residents needs.
+struct EpoForeignEmployee {
+    tEmployee employee{};
+    long double wages = 0;     // keys 180 + 187
+    long double income = 0;    // keys 180 + 185 + 187 + 280
+    long double advances = 0;  // key 334
+    long double withheld = 0;  // keys 334 + 321
+    long double rewards = 0;   // keys 110 + 111
+};
+
+// Whether an employee belongs to the annex: a citizenship other than the
+// Czech one, and income in the year.
+bool EpoNonResident(const EpoForeignEmployee& e);
+// The days of employment in the year: calendar days from 2017, Mondays to
+// Fridays before.
+int EpoEmploymentDays(std::string_view hireDate, std::string_view leaveDate, int year);
+
+// An amount as the sheets show it ("  1 234-", "-12", "") as a number of
+// whole crowns ("-1234"); empty for an empty text.
+std::string EpoCrowns(std::string_view shown);
+// An amount with two decimals ("-1300.00").
+std::string EpoAmount(long double v);
+
+// The documents. Each refuses (the reason in `refusal`, nothing returned)
+// a value its schema does not allow, or a taxpayer without what the form
+// requires.
+std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& sheets, const EpoTaxpayer& taxpayer,
+                                        const std::vector<EpoForeignEmployee>& employees, int year,
+                                        std::string& refusal);
+struct EpoWithholdingMonths {
+    std::array<long double, 12> withheld{};  // A(m): key 321
+    std::array<long double, 12> key325{};    // B(m): key 325
+};
+std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, const EpoTaxpayer& taxpayer, int year,
+                                        std::string& refusal);
+
+// The taxpayer of the run: the company record (record 1 of the company
+// file), FIRMA.PAR as it stands (loaded, and as stored), the code of the place of work
+// (the company's, else the municipality list's code of its town).
+EpoTaxpayer LoadEpoTaxpayer(const tCompany& company);
+// The annex's employees of the chosen year from its archives; a failure
+// is said and gives none.
+std::vector<EpoForeignEmployee> LoadEpoForeignEmployees();
+
+// The output places of the two filings (keys ROZU_* and ROZUSRD_* of
+// MZ.PAR).
+std::string Dpzvd6DefaultName(int processingYear);
+std::string Dpsvd2DefaultName(int processingYear);
+
+// The advance-tax statement's file from the texts of its sheets: the place
+// asked, the file written, "Vytvořen soubor <path>" said. Nothing but the
+// message when a value is refused.
+void WriteDpzvd6File(const StatementTexts& sheets, const tCompany& company);
+// The withholding-tax statement's file from the month totals of the chosen
+// year; "Vytvořen soubor za rok <year>: <path>" said.
+void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company);
+
+// The tax administration's page for uploading a filing file.
+inline constexpr std::string_view kEpoPortal = "https://adisspr.mfcr.cz/pmd/epo/formulare";
+
+}  // namespace zido

@@ -1,0 +1,254 @@
+// The two statements filed through the tax administration's portal, built
+// from their sources: byte for byte the expected files, each valid against
+// the form's published schema (xmllint), and the values the schema would
+// refuse said before anything is written.
+#include "tax/EpoFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "employees/tests/employee_fixture.h"
+#include "platform/os/files.h"
+#include "services/codepage.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+#include "tax/tests/statement_texts.h"
+
+namespace zido::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using EpoTexts = MapStatementTexts;
+
+void EpoSetParam(tFirmParams& p, std::string_view key, std::string_view value) {
+    for (std::size_t i = 0; i < kFirmParameters.size(); ++i)
+        if (kFirmParameters[i].key == key) p[i] = FitText(value, static_cast<std::size_t>(kFirmParameters[i].width));
+}
+
+EpoTaxpayer Taxpayer() {
+    EpoTaxpayer t;
+    t.company.companyName = "Ryba & <syn> s.r.o.";
+    t.company.street = "Dlouhá 1234/5"_cp;
+    t.company.postCode = "53002";
+    t.company.town = "Pardubice";
+    t.company.ico = "27483151";
+    t.company.dic = "CZ27483151";
+    for (const auto& [k, v] : std::vector<std::pair<std::string_view, std::string_view>>{
+             {"opr_jmeno", "Jan"},
+             {"opr_prijmeni", "Ryba"},
+             {"opr_postaveni", "jednatel"},
+             {"sest_jmeno", "Eva"},
+             {"sest_prijmeni", "Malá"_cpv},
+             {"sest_telef", "466 123 456"},
+             {"sest_mail", "mzdy@ryba.cz"},
+             {"zast_typ", ""},
+             {"typ_ds", "P"}})
+        EpoSetParam(t.params, k, v);
+    t.office = "2105";
+    t.workplace = "";
+    t.type = "";
+    t.municipalityCode = "555134";
+    return t;
+}
+
+// A year of 2025: four employees and 20000 withheld each month, refunds in
+// February, June and November (June's more than it had to withhold, so
+// column 9 goes below zero), August without anything.
+EpoTexts AdvanceSheets() {
+    std::vector<tMonthDataRecord> rows;
+    for (int m = 1; m <= 12; ++m) {
+        tMonthDataRecord r{};
+        r.month = (m < 10 ? "0" : "") + std::to_string(m);
+        if (m != 8) {
+            r.column1 = Real48(m == 6 ? 300.0L : 20000.0L);
+            r.column2 = r.column1;
+            r.paid = r.column1;
+            r.employees = Real48(4.0L);
+        }
+        rows.push_back(r);
+    }
+    rows[1].column4 = Real48(1000.0L);
+    rows[5].column4 = Real48(500.0L);
+    rows[10].column4 = Real48(1500.0L);
+    for (tMonthDataRecord& r : rows) DeriveMonthColumns(r);
+    EpoTexts s;
+    tCompany c = Taxpayer().company;
+    PrefillCompany(c, 2025, s);
+    s.Set(1, "er", "x");
+    PrefillFirstPart(rows, s);
+    PrefillSecondPart(rows, s);
+    s.Set(1, "ezad1", "15032025");
+    RecomputeStatement(s);
+    return s;
+}
+
+EpoForeignEmployee Foreigner(const std::string& pno, std::string name, const char* country, long double income) {
+    EpoForeignEmployee f;
+    f.employee = EmployeeRecord(pno, std::move(name));
+    f.employee.citizenship = country;
+    f.employee.birthDate = "01021990";
+    f.employee.hireDate = "15032025";
+    f.employee.leaveDate = "00000000";
+    f.employee.postCode = "81101";
+    f.employee.town = "Bratislava";
+    f.wages = income;
+    f.income = income;
+    f.advances = income * 0.15L;
+    f.withheld = f.advances;
+    return f;
+}
+
+std::vector<EpoForeignEmployee> Foreigners() {
+    EpoForeignEmployee sk = Foreigner("00001", "Kováč Ján"_cp, "SK", 100000);
+    sk.employee.street = "Na Vyhlídce & <A> 12"_cp;
+    sk.employee.passportNo = "PA123456";
+    sk.rewards = 2000;
+    EpoForeignEmployee none = Foreigner("00002", "Bondar Oleh", "UA", 0);  // no income
+    EpoForeignEmployee home = Foreigner("00003", "Novák Petr"_cp, "CZ", 30000);
+    EpoForeignEmployee de = Foreigner("00004", "Weber Anna", "de", 50000);
+    de.employee.hireDate = "01012020";
+    de.employee.leaveDate = "31052025";
+    de.employee.street = "Hauptstrasse 7";
+    de.employee.town = "Dresden";
+    de.employee.postCode = "01067";
+    de.employee.idCardNo = "ID998877";
+    return {sk, none, home, de};
+}
+
+class EpoFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zido_epo_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    static std::string Expected(const std::string& name) {
+        std::ifstream in(std::string(ZIDO_TAX_TEST_FOLDER) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Written to a file and checked by the published schema.
+    bool Valid(const XmlWriter& x, const std::string& schema) const {
+        const std::string file = (dir_ / "out.xml").string();
+        if (x.WriteTo(file) != 0) return false;
+        const std::string cmd =
+            "xmllint --noout --schema " + std::string(ZIDO_TAX_SCHEMAS) + "/" + schema + " " + file + " 2>/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    }
+    fs::path dir_;
+};
+
+TEST_F(EpoFiles, TheAdvanceTaxStatementOfAYear) {
+    std::string refusal;
+    const std::optional<XmlWriter> x = Dpzvd6Document(AdvanceSheets(), Taxpayer(), Foreigners(), 2025, refusal);
+    ASSERT_TRUE(x) << Cp1250ToUtf8(refusal);
+    EXPECT_EQ(x->Text(), Expected("dpzvd6.expected.xml"));
+    EXPECT_TRUE(Valid(*x, "dpzvd6.xsd"));
+}
+
+TEST_F(EpoFiles, TheWithholdingTaxStatementOfAYear) {
+    EpoWithholdingMonths months;
+    for (std::size_t m = 0; m < 12; ++m) months.withheld[m] = 1000;
+    months.withheld[2] = 1500;
+    months.key325[2] = 200;
+    months.withheld[7] = 0;
+    EpoTaxpayer t = Taxpayer();
+    t.company.dic = "";
+    EpoSetParam(t.params, "zast_typ", "F");
+    EpoSetParam(t.params, "zast_nazev", "Daně s.r.o."_cp);
+    t.workplace = "3001";
+    std::string refusal;
+    const std::optional<XmlWriter> x = Dpsvd2Document(months, t, 2025, refusal);
+    ASSERT_TRUE(x) << Cp1250ToUtf8(refusal);
+    EXPECT_EQ(x->Text(), Expected("dpsvd2.expected.xml"));
+    EXPECT_TRUE(Valid(*x, "dpsvd2.xsd"));
+}
+
+// A natural person files under the name split from the company's name.
+TEST_F(EpoFiles, ANaturalPersonFilesUnderHisName) {
+    EpoTaxpayer t = Taxpayer();
+    t.company.companyName = "Ryba Jan Ing.";
+    EpoSetParam(t.params, "typ_ds", "F");
+    t.type = "F";
+    std::string refusal;
+    const std::optional<XmlWriter> w = Dpsvd2Document({}, t, 2025, refusal);
+    ASSERT_TRUE(w) << Cp1250ToUtf8(refusal);
+    EXPECT_NE(w->Text().find(" prijmeni=\"Ryba\" jmeno=\"Jan\" titul=\"Ing.\""), std::string::npos);
+    EXPECT_EQ(w->Text().find("zkrobchjm"), std::string::npos);
+    EXPECT_TRUE(Valid(*w, "dpsvd2.xsd"));
+
+    EpoTexts s = AdvanceSheets();
+    s.Set(1, "eprij", "Ryba");
+    s.Set(1, "ejmeno", "Jan");
+    const std::optional<XmlWriter> a = Dpzvd6Document(s, t, {}, 2025, refusal);
+    ASSERT_TRUE(a) << Cp1250ToUtf8(refusal);
+    EXPECT_NE(a->Text().find(" jmeno=\"Jan\" prijmeni=\"Ryba\""), std::string::npos);
+    EXPECT_TRUE(Valid(*a, "dpzvd6.xsd"));
+}
+
+// What the schema would refuse is said, naming the value, and no document
+// is made.
+TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
+    struct Case {
+        const char* what;
+        void (*change)(EpoTexts&, EpoTaxpayer&, std::vector<EpoForeignEmployee>&);
+        std::string refusal;
+    } const cases[] = {
+        {"no tax office", [](EpoTexts&, EpoTaxpayer& t, auto&) { t.office = ""; },
+         "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy, soubor XML nebyl vytvořen."_cp},
+        {"a tax office of five digits", [](EpoTexts&, EpoTaxpayer& t, auto&) { t.office = "27011"; },
+         "Údaj c_ufo_cil (VetaD) může mít nejvýše 4 číslice (je 27011), soubor XML nebyl vytvořen."_cp},
+        {"no tax number", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "edic", ""); },
+         "Údaj dic (VetaP) není vyplněn, soubor XML nebyl vytvořen."_cp},
+        {"a date typed wrong", [](EpoTexts& s, EpoTaxpayer&, auto&) { s.Set(1, "eod", "3201202"); },
+         "Údaj zdobd_od (VetaD) nemá tvar, který schéma dovoluje (3201202), soubor XML nebyl vytvořen."_cp},
+        {"a house number of seven digits",
+         [](EpoTexts&, EpoTaxpayer& t, auto&) { t.company.street = "Dlouhá 1234567/8"_cp; },
+         "Údaj c_pop (VetaP) může mít nejvýše 6 číslic (je 1234567), soubor XML nebyl vytvořen."_cp},
+        {"a citizenship of three letters", [](EpoTexts&, EpoTaxpayer&, auto& e) { e[0].employee.citizenship = "SVK"; },
+         "Údaj h_k_stat (VetaH) může mít nejvýše 2 znaky (má 3), soubor XML nebyl vytvořen."_cp},
+        {"no code of the place of work",
+         [](EpoTexts&, EpoTaxpayer& t, auto&) { t.municipalityCode = ""; },
+         "Obec Pardubice nemá kód ZÚJ (kód obce místa výkonu práce v údajích firmy), soubor XML nebyl vytvořen."_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EpoTexts s = AdvanceSheets();
+        EpoTaxpayer t = Taxpayer();
+        std::vector<EpoForeignEmployee> e = Foreigners();
+        c.change(s, t, e);
+        std::string refusal;
+        EXPECT_FALSE(Dpzvd6Document(s, t, e, 2025, refusal));
+        EXPECT_EQ(Cp1250ToUtf8(refusal), Cp1250ToUtf8(c.refusal));
+    }
+}
+
+TEST(EpoValues, AmountsAndDaysOfEmployment) {
+    for (const auto& [shown, crowns] : std::vector<std::pair<std::string, std::string>>{
+             {"      1234-", "-1234"}, {"  -12 ", "-12"}, {"       60000", "60000"}, {"   ", ""}, {"0", "0"}})
+        EXPECT_EQ(EpoCrowns(shown), crowns) << shown;
+    EXPECT_EQ(EpoAmount(-1300), "-1300.00");
+    EXPECT_EQ(EpoAmount(0.05L), "0.05");
+    struct Case {
+        const char* hire;
+        const char* leave;
+        int year, days;
+    } const cases[] = {
+        {"15032016", "00000000", 2016, 209},  // Mondays to Fridays, 15 March to 31 December
+        {"15032025", "00000000", 2025, 292},  // calendar days from 2017
+        {"01012020", "31052025", 2025, 151},
+        {"01022026", "00000000", 2025, 0},   // hired after the year
+    };
+    for (const Case& c : cases) EXPECT_EQ(EpoEmploymentDays(c.hire, c.leave, c.year), c.days) << c.hire;
+}
+
+}  // namespace
+}  // namespace zido::testing
