@@ -28,6 +28,7 @@ constexpr std::string_view kBase = R"(<?xml version="1.0" encoding="utf-8"?>
 <schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:base">
   <simpleType name="digits"><restriction base="string"><pattern value="[0-9]*"/></restriction></simpleType>
   <simpleType name="notZero"><restriction base="nonNegativeInteger"><pattern value="[1-9].*|0"/></restriction></simpleType>
+  <element name="note"><complexType><sequence><element name="code"><simpleType><restriction base="string"><pattern value="[0-9]*"/></restriction></simpleType></element></sequence></complexType></element>
 </schema>)";
 
 constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -52,6 +53,7 @@ constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
         <xs:minLength value="2"/><xs:maxLength value="5"/></xs:restriction></xs:simpleType></xs:element>
       <xs:element name="free" type="xs:string"/>
       <xs:element name="child" type="CtExt"/>
+      <xs:element ref="b:note" minOccurs="0"/>
     </xs:sequence>
   </xs:complexType>
   <xs:complexType name="CtBase">
@@ -130,6 +132,34 @@ TEST(XmlSchema, EachValueAgainstTheFacetsOfItsElement) {
     EXPECT_EQ(Schema().Find("r/child"), nullptr);
     EXPECT_EQ(Schema().Find("r/other"), nullptr);
     EXPECT_EQ(Schema().Find("id"), nullptr);
+}
+
+// A whole document: the values refused, the children missing that an
+// element must have (of a sequence, one alternative of a choice), an
+// element declared by reference in another file; where each fault lies.
+TEST(XmlSchema, ADocumentIsCheckedForItsValuesAndTheChildrenItMustHave) {
+    const std::string doc =
+        "<r xmlns=\"urn:main\" xmlns:b=\"urn:base\"><id>12</id><kind>A</kind><office>100</office><month>1</month>"
+        "<day>2026-01-01</day><flag>true</flag><hours>1</hours><price>1$</price><name>Jan</name>"
+        "<child><x>ab</x></child><b:note><b:code>x1</b:code></b:note></r>";
+    struct Seen {
+        std::string path, element, why;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (const XmlFault& f : Schema().Check(doc)) {
+        seen.push_back({f.path, f.element, f.why.substr(0, f.why.find(' '))});
+        EXPECT_EQ(doc.compare(f.offset, 1, "<"), 0) << f.path;
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{"r/id", "id", "musí"_cp},
+                                       {"r/child", "y", "chybí"_cp},
+                                       {"r/note/code", "code", "nemá"_cp},
+                                       {"r", "free", "chybí"_cp}}));
+    // The choice is met by either alternative.
+    EXPECT_EQ(Schema().Required("r/child"), (std::vector<XmlRequirement>{{{"x"}}, {{"y"}, {"z"}}}));
+    const std::vector<XmlFault> broken = Schema().Check("<r><id>");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].why.rfind("není platný dokument XML"_cp, 0), 0u);
 }
 
 TEST(XmlSchema, ASchemaThatCannotBeReadSaysSo) {
