@@ -135,6 +135,21 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value) const {
         for (const std::string& e : values) list += (list.empty() ? "" : ", ") + (e.empty() ? "(prázdná)"_cp : e);
         return "musí být jedna z hodnot "_cp + list + " (je "_cp + v + ")";
     }
+    if ((kind == Kind::kInteger || kind == Kind::kNumber) && (totalDigits || fractionDigits)) {
+        // The digits that count: without the sign, the leading zeros of the
+        // whole part and the trailing zeros of the fraction.
+        std::string_view digits(v);
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        const std::size_t dot = digits.find('.');
+        std::string_view whole = digits.substr(0, dot), fraction;
+        if (dot != std::string_view::npos) fraction = digits.substr(dot + 1);
+        while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+        while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+        if (fractionDigits && fraction.size() > *fractionDigits)
+            return "má příliš mnoho desetinných míst, nejvýše "_cp + std::to_string(*fractionDigits) + " (je "_cp + v + ")";
+        if (totalDigits && whole.size() + fraction.size() > *totalDigits)
+            return "má příliš mnoho číslic, nejvýše "_cp + std::to_string(*totalDigits) + " (je "_cp + v + ")";
+    }
     if (kind == Kind::kInteger || kind == Kind::kNumber) {
         const bool low = (minInclusive && number < *minInclusive) || (minExclusive && number <= *minExclusive);
         const bool high = (maxInclusive && number > *maxInclusive) || (maxExclusive && number >= *maxExclusive);
@@ -353,6 +368,8 @@ private:
                 else if (Is(n, "maxInclusive")) f.maxInclusive = number();
                 else if (Is(n, "minExclusive")) f.minExclusive = number();
                 else if (Is(n, "maxExclusive")) f.maxExclusive = number();
+                else if (Is(n, "totalDigits")) f.totalDigits = size();
+                else if (Is(n, "fractionDigits")) f.fractionDigits = size();
                 else if (Is(n, "pattern"))
                     alternatives += (alternatives.empty() ? "(?:" : "|(?:") + EcmaPattern(v) + ")";
                 else if (Is(n, "enumeration")) enumerates = true, values.push_back(v);

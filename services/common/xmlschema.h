@@ -12,7 +12,8 @@
 // declaration of any of the files, extensions and restrictions of complex
 // types, named and anonymous simple types through every level of their
 // derivation), the children each element must have, and the facets length, minLength, maxLength, pattern, enumeration and the
-// four bounds, over the built-in kinds text, boolean, date, whole number and
+// four bounds, the digits of a number (totalDigits, fractionDigits), over
+// the built-in kinds text, boolean, date, whole number and
 // number. Attributes are not checked. Texts of values, patterns and
 // enumerations are code page 1250, as in the rest of the program.
 #pragma once
@@ -40,6 +41,7 @@ struct XmlFacets {
     // One list per restriction that enumerates; the value must be in each.
     std::vector<std::vector<std::string>> enumerations;
     std::optional<long double> minInclusive, maxInclusive, minExclusive, maxExclusive;
+    std::optional<std::size_t> totalDigits, fractionDigits;
 
     // Why the value (trimmed, code page 1250) is not allowed, as the end of
     // a sentence that begins with the field's name ("může mít nejvýše 18

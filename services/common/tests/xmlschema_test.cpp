@@ -1,6 +1,6 @@
 // The restrictions of a schema read from its text, as the writers of the
 // filings check their values against them: lengths, patterns, enumerations,
-// bounds and the built-in kinds, through named and anonymous types, an
+// bounds, digits and the built-in kinds, through named and anonymous types, an
 // imported file of base types, extensions and choices; the writer that
 // refuses a value names its field and writes nothing.
 #include "services/common/xmlschema.h"
@@ -54,6 +54,8 @@ constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
       <xs:element name="free" type="xs:string"/>
       <xs:element name="child" type="CtExt"/>
       <xs:element ref="b:note" minOccurs="0"/>
+      <xs:element name="amount" minOccurs="0"><xs:simpleType><xs:restriction base="xs:decimal">
+        <xs:totalDigits value="5"/><xs:fractionDigits value="2"/></xs:restriction></xs:simpleType></xs:element>
     </xs:sequence>
   </xs:complexType>
   <xs:complexType name="CtBase">
@@ -104,6 +106,10 @@ TEST(XmlSchema, EachValueAgainstTheFacetsOfItsElement) {
         {"r/hours", "24.25", ""},
         {"r/hours", "24.5", "musí být číslo od 0 menší než 24.5 (je 24.5)"_cp},
         {"r/hours", "8,5", "není číslo (8,5)"_cp},
+        {"r/amount", "-123.45", ""},
+        {"r/amount", "00123.450", ""},
+        {"r/amount", "12345.6", "má příliš mnoho číslic, nejvýše 5 (je 12345.6)"_cp},
+        {"r/amount", "1.234", "má příliš mnoho desetinných míst, nejvýše 2 (je 1.234)"_cp},
         {"r/price", "12$", ""},
         {"r/price", "12", "nemá tvar"_cp},
         {"r/name", "Eva", ""},
