@@ -19,26 +19,38 @@
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
+#include "services/cp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zido::operator""_cp;
 
 constexpr int kEmployees = 10000;
 constexpr int kItemsPerEmployee = 60;
 constexpr const char* kItemFile = "JHVyk2604.DTA";
 
-// The item IDs the relation's templates mark, the first 60 of them.
-std::vector<std::string> ReportIds(const fs::path& folder) {
-    std::vector<std::string> ids;
-    for (const char* name : {"mPVzamA.MAT", "mPVzamC.MAT", "mPVzamZecA.MAT", "mPVzamZecB.MAT"}) {
-        std::ifstream in(folder / name);
-        for (std::string line; std::getline(in, line);) {
-            const std::size_t at = line.find("<!--1");
-            if (at != std::string::npos && ids.size() < kItemsPerEmployee) ids.push_back(line.substr(at + 4, 5));
-        }
-    }
-    return ids;
+// The items of an employee's regular form as the closing writes them, a
+// form the schema accepts; the rest of the 60 are whole amounts of the
+// relation's templates that need nothing beside them.
+std::vector<std::pair<std::string, std::string>> EmployeeItems(int e) {
+    const std::string n = std::to_string(e);
+    std::vector<std::pair<std::string, std::string>> items = {
+        {"10012", "0e2f0a91-3c4d-4e5f-9a60-" + zido::bench::Text("%012d", e)}, {"10016", "R"}, {"10495", "true"},
+        {"10053", "Novák"_cp}, {"10054", "Jan"}, {"10056", "1985-03-05"}, {"10223", "2020-01-01"},
+        {"10239", "1"}, {"10354", "2026-04-01"}, {"10355", "2026-04-30"}, {"10356", "30"}, {"10229", "Praha"},
+        {"10230", "554782"}, {"10231", "CZ"}, {"10232", "false"}, {"10247", "false"}, {"10251", "false"},
+        {"10259", "176"}, {"10260", "176"}, {"10261", "40"}, {"10265", "22"}, {"10268", "176"},
+        {"10328", "4" + n}, {"10345", "238.64"}, {"10535", "4" + n}, {"10286", "4" + n}, {"10419", "true"},
+        {"10344", "3" + n}, {"10116", "false"}, {"10482", "3780"}, {"10371", "1890"}, {"10370", "2130"},
+        {"10481", "7440"}, {"10477", "4" + n}, {"10289", "0"}, {"10297", "4" + n}, {"10298", "6" + n},
+        {"10305", "5" + n}, {"10306", "0"}, {"10299", "2570"}, {"10303", "0"}, {"10304", "0"},
+        {"10292", "0"}, {"10295", "0"}, {"10416", "0"}, {"10417", "0"}, {"10418", "0"}, {"10293", "0"},
+        {"10294", "0"}, {"10296", "0"}, {"10276", "8"}, {"10279", "0"}, {"10280", "0"}, {"10275", "8"},
+        {"10471", "0"}, {"10472", "0"}, {"10267", "22"}, {"10478", "4" + n}, {"10476", "0"}, {"10245", n},
+    };
+    items.resize(kItemsPerEmployee);
+    return items;
 }
 
 struct ReportFolders : zido::bench::BenchFolders {
@@ -53,16 +65,17 @@ struct ReportFolders : zido::bench::BenchFolders {
         std::ofstream(root / "work" / "prog.adr") << prog << "\r\n";
         zido::ResetFolderCaches();
 
-        const std::vector<std::string> ids = ReportIds(tables);
         std::vector<zido::tJmhzItem> items;
         std::vector<zido::tEmployee> employees;
         items.reserve(static_cast<std::size_t>(kEmployees) * kItemsPerEmployee);
-        for (const char* id : {"10001", "10007", "10010", "10011", "10005"}) {
+        for (const auto& [id, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"10001", "6f1c1a0e-1b2c-4d3e-8f40-5a6b7c8d9e0f"}, {"10007", "R"}, {"10221", "1234567890"},
+                 {"10010", "4"}, {"10011", "2026"}, {"10005", "2026-05-10T10:00:00+02:00"}}) {
             zido::tJmhzItem r{};
             r.employee = "     ";
             r.child = " ";
             r.itemId = id;
-            r.value = zido::FitText("1", 64);
+            r.value = zido::FitText(value, 64);
             items.push_back(r);
         }
         for (int e = 1; e <= kEmployees; ++e) {
@@ -71,12 +84,12 @@ struct ReportFolders : zido::bench::BenchFolders {
             emp.oic = zido::bench::Text("%010d", e);
             emp.activityKind = "1    ";
             employees.push_back(emp);
-            for (int i = 0; i < kItemsPerEmployee; ++i) {
+            for (const auto& [id, value] : EmployeeItems(e)) {
                 zido::tJmhzItem r{};
                 r.employee = zido::bench::Text("%05d", e);
                 r.child = " ";
-                r.itemId = ids[static_cast<std::size_t>(i) % ids.size()];
-                r.value = zido::FitText(zido::bench::Text("%d", e * 100 + i), 64);
+                r.itemId = id;
+                r.value = zido::FitText(value, 64);
                 items.push_back(r);
             }
         }

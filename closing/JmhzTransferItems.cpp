@@ -130,6 +130,13 @@ int tJmhzTransferItems::Weekdays(std::string_view from, std::string_view to) {
     return working + holidays;
 }
 
+std::string tJmhzTransferItems::PaydayAfter() const {
+    const int month = month_no_ == 12 ? 1 : month_no_ + 1, year = month_no_ == 12 ? year_ + 1 : year_;
+    const int days = month == 2 && year % 4 == 0 ? 29 : kMonthLengths[static_cast<std::size_t>(month - 1)];
+    const int payday = std::clamp(static_cast<int>(StrToIntLoose(company_.payday.view())), 1, days);
+    return ItemDigits(year, 4) + "-" + ItemDigits(month, 2) + "-" + ItemDigits(payday, 2);
+}
+
 void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
     const std::string pn(personalNo);
     const std::string upper = UpperCz(pn);
@@ -209,7 +216,9 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
         }
         newIds_ = true;
     }
-    set("10001", id);
+    // The form's own identifier; the report's identifier (10001) is the
+    // company block's.
+    set("10012", id);
     set("10016", "R");
     std::string place = ListValue("MP", e.workPlaceText.view(), ";");
     if (place.empty()) place = company_.workPlace.str();
@@ -220,6 +229,9 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     const std::string state = CutBlanksRight(e.workStateCode.view());
     set("10231", state.empty() ? "CZ" : state);
     set("10232", "false");
+    // Functional benefits (section 6(10) of the income tax act) are paid to
+    // holders of public offices, not to the employees of a company.
+    set("10247", "false");
     const std::string kind = FitText(e.activityKind.view(), 5);
     const std::string two = kind.substr(0, 2);
     std::string contract = kind.substr(0, 1);
@@ -255,6 +267,9 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
         employed = 0;
     const bool none = UpperCz(weekly).rfind("NEMÁ"_cp, 0) == 0;
     if (none) {
+        // The working time's fund is required even of one who has none.
+        set("10259", "0.0");
+        set("10260", "0.0");
         set("10261", "0.0");
     } else {
         const long double hours = StrToFloatLoose(weekly.substr(0, 4));
@@ -280,6 +295,9 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
         // An employee missing from the employee file has had his message;
         // the list names those whose declaration is to be asked for.
         if (!known) return;
+        // Whether the taxpayer's declaration is signed is required of
+        // every form.
+        set("", "10419", "false");
         const std::string shown = ScrambleSwitch() ? ScrambleText(name, ScrambleKey()) : name;
         missing_ += FitText(pn + " ", 6) + shown + "\r\n";
         return;
@@ -294,10 +312,12 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
     for (int n = 1; n <= 5; ++n) {
         const std::string c = std::to_string(n);
         if (CutBlanks(get("edj" + c)).empty()) continue;
-        set(c, "10435", get("edj" + c));
-        set(c, "10436", get("edp" + c));
-        set(c, "10437", isoOf(get("erc" + c)));
-        set(c, "10438", plain(get("erc" + c)));
+        // A child is a person of the report as the other person is: its
+        // name and birth under the person's own IDs, by the child's number.
+        set(c, "10431", get("edj" + c));
+        set(c, "10432", get("edp" + c));
+        set(c, "10433", isoOf(get("erc" + c)));
+        set(c, "10434", plain(get("erc" + c)));
         set(c, "10440", UpperCz(RemoveBlanks(get("eu" + c))).substr(0, 1));
         set(c, "10439", CutBlanks(get("eztp" + c)).empty() ? "false" : "true");
     }
@@ -327,8 +347,11 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     const long double s5 = S({103, 118, 173});
     const long double b152 = sums_.lastAt[153] > sums_.lastAt[152] ? Last(153) : Last(152);
     const long double total = s1 + s2 + s3 + (b152 + Last(149)) + Last(151) + s4;
+    // A required number is written as 0, never left blank: the wage in
+    // total always; its parts when it has any, and the compensations' total
+    // when one of them is there.
     const std::string_view groupMask = IsNonZero(total) ? kCountZero : kCount;
-    set("10328", total, groupMask);
+    set("10328", total, kCountZero);
     set("10329", s1, groupMask);
     set("10330", s2, groupMask);
     set("10331", s3, groupMask);
@@ -337,7 +360,9 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10334", b152, kCount);
     set("10335", Last(149), kCount);
     set("10336", 0, kCount);
-    set("10337", Last(240) + s4, kCount);
+    const bool compensations = IsNonZero(Last(240) + s4) || IsNonZero(s5) || IsNonZero(Last(154)) ||
+                               IsNonZero(Last(159)) || IsNonZero(Last(105));
+    set("10337", Last(240) + s4, compensations ? kCountZero : kCount);
     set("10338", s5, kCount);
     set("10339", Last(154), kCount);
     set("10340", Last(159), kCount);
@@ -360,13 +385,14 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10310", sums_.t320b, kCount);
     const long double h1 = S({1, 31}), h2 = S({2, 22, 25, 26, 27, 32}), h3 = S({22, 25, 26, 27});
     const long double h4 = S({21, 30, 43, 44}), h5 = S({43, 44});
-    if (h2 != 0 && total / h2 != 0) set("10345", total / h2, "###@.@@");
+    set("10345", h2 != 0 ? total / h2 : 0, "###@.@@");
     set("10417", Last(319), kCount);
     set("10292", Last(319), kCount);
     set("10295", Last(318), kCount);
     const long double l318 = S({318, 319, 346});
     set("10289", l318, kCount);
-    add("10286", l318, pn);
+    month_.AddToItem({.employee = pn, .child = "", .itemId = "10286", .value = FormatNumZero("############.##", l318)},
+                     kCountZero);
     set("10267", h1, kCount);
     set("10268", h2, "#####@.@");
     set("10269", h3, "######.#");
@@ -385,21 +411,37 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10274", 0, kCount);
     const long double net = S({107, 170, 187, 188}) - S({310, 313, 321, 330, 334, 336, 337, 342});
     const long double sp = S({301});
-    add("10344", sp > 0 ? net + sp : net, to);
+    month_.AddToItem({.employee = to, .child = "", .itemId = "10344",
+                      .value = FormatNumZero("############.##", sp > 0 ? net + sp : net)},
+                     kCountZero);
+    // The health insurance of the month: the employee's third, his insurance
+    // of the base he pays alone and of the minimum base's difference; the
+    // employer's rest.
+    set("10371", S({312, 313, 374}), kCountZero);
+    set("10482", S({314}) - S({374}), kCountZero);
     const long double ex = S({356, 357}) + Range(361, 364), en = S({390, 400});
     month_.SetItem({.employee = pn, .child = "", .itemId = "10116", .value = ex > 0 ? "true" : "false"});
-    month_.SetItem({.employee = pn, .child = "", .itemId = "10348", .value = en > 0 ? "1" : "0"});
-    month_.SetItem({.employee = pn, .child = "", .itemId = "10349", .value = en > 0 ? "1" : "0"});
+    // The earnings of a person with a disability are reported only with
+    // the day the wage and its levies are paid (the company's payday of the
+    // next month).
+    if (en > 0) {
+        month_.SetItem({.employee = pn, .child = "", .itemId = "10347", .value = PaydayAfter()});
+        month_.SetItem({.employee = pn, .child = "", .itemId = "10348", .value = "true"});
+        month_.SetItem({.employee = pn, .child = "", .itemId = "10349", .value = "true"});
+    }
 }
 
 Status tJmhzTransferItems::WriteCompanyItems() {
     auto set = [&](std::string_view id, std::string_view value) {
         month_.SetItem({.employee = "", .child = "", .itemId = id, .value = value});
     };
-    set("10034", FormatNum("##########", company334_));
+    // The month's tax advances are required whenever the summary is
+    // written; the annual settlement's two totals go together or not at all.
+    set("10034", FormatNum("#########@", company334_));
     set("10035", FormatNum("##########", company336_));
-    set("10036", FormatNum("##########", company330_));
-    set("10037", FormatNum("##########", company331_));
+    const std::string_view annual = IsNonZero(company330_) || IsNonZero(company331_) ? "#########@" : "##########";
+    set("10036", FormatNum(annual, company330_));
+    set("10037", FormatNum(annual, company331_));
     set("10002", "1");
     set("10003", "1");
     const std::string count = CutBlanks(FormatNum("####", static_cast<long double>(counted_ + 2)));

@@ -82,6 +82,9 @@ private:
     void WriteDeclarationItems(const std::string& pn, const std::string& name, bool known);
     void WriteSumItems(const std::string& pn, const std::string& mainPn, long double dailyHours);
     int Weekdays(std::string_view from, std::string_view to);
+    // The company's payday in the month after the transferred one, as an
+    // ISO date (the month's last day where the payday lies beyond it).
+    std::string PaydayAfter() const;
 
     int month_no_ = 0, year_ = 0;
     tJmhzItemStore month_;

@@ -19,6 +19,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/common/xml.h"
+#include "services/common/xmlschema.h"
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Blik.h"
@@ -210,6 +211,11 @@ std::string JmhzArchiveName(std::string_view output) {
     return std::string(output) + ".ZIP";
 }
 
+// The files of the published schema, built into the program.
+extern const std::string_view kJmhzXsdjmhzPodani, kJmhzXsdsouhrn, kJmhzXsdPVPOJ, kJmhzXsdform, kJmhzXsdformCommonTypes,
+    kJmhzXsdformBezPriznaku, kJmhzXsdformCinnostKS, kJmhzXsdformJinyPrijem, kJmhzXsdformMezinarodniPronajemSily,
+    kJmhzXsdformOdlozenyPrijem, kJmhzXsdformOzpTpp, kJmhzXsdformPestoun, kJmhzXsdformVezen, kJmhzXsdbaseTypes2;
+
 namespace {
 
 struct JhTemplates {
@@ -250,8 +256,46 @@ Result<tJmhzConcepts> JhReadConcepts() {
         use.defaultValue = CutBlanks(c.defaultValue.view());
         use.summary = c.summary.view() == "x";
         use.inMonthlyReport = c.inMonthlyReport.view() == "1";
+        use.xmlName = CutBlanks(c.xmlName.view());
     }
     return concepts;
+}
+
+// The published schema of the report, built into the program, read once.
+const Result<XmlSchema>& JhSchema() {
+    static const Result<XmlSchema> schema = XmlSchema::Read(
+        {kJmhzXsdjmhzPodani, kJmhzXsdsouhrn, kJmhzXsdPVPOJ, kJmhzXsdform, kJmhzXsdformCommonTypes,
+         kJmhzXsdformBezPriznaku, kJmhzXsdformCinnostKS, kJmhzXsdformJinyPrijem, kJmhzXsdformMezinarodniPronajemSily,
+         kJmhzXsdformOdlozenyPrijem, kJmhzXsdformOzpTpp, kJmhzXsdformPestoun, kJmhzXsdformVezen, kJmhzXsdbaseTypes2});
+    return schema;
+}
+
+// Where a document's forms begin (in the UTF-8 text) and whose they are.
+struct JhFormPlace {
+    std::size_t from;
+    std::string who;
+};
+
+// The faults the schema finds in a document, in the program's words: whose
+// form, the element with the IDs of the items that fill it, and why. At
+// most a few are named; the rest counted.
+std::string JhSchemaRefusal(const std::vector<XmlFault>& faults, const std::vector<JhFormPlace>& places,
+                            const tJmhzConcepts& concepts) {
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t n = 0; n < faults.size() && n < kNamed; ++n) {
+        const XmlFault& f = faults[n];
+        std::string who = "výkaz"_cp;
+        for (const JhFormPlace& p : places)
+            if (p.from <= f.offset) who = p.who;
+        std::string ids;
+        for (const auto& [id, use] : concepts)
+            if (use.inMonthlyReport && use.xmlName == f.element) ids += (ids.empty() ? " (ID " : ", ") + id;
+        if (!ids.empty()) ids += ")";
+        text += "\r\n" + who + ": " + "údaj "_cp + f.element + ids + " " + f.why;
+    }
+    if (faults.size() > kNamed) text += "\r\n" + "a další, celkem "_cp + std::to_string(faults.size());
+    return text;
 }
 
 // One relation: its key lines and its children's.
@@ -500,7 +544,7 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
     auto append = [&](std::vector<std::string>& into, const std::vector<std::string>& lines) {
         into.insert(into.end(), lines.begin(), lines.end());
     };
-    std::vector<std::string> forms;
+    std::vector<std::string> forms, whose;
     for (std::size_t p = 0; p < persons.size(); ++p) {
         const JhPerson& person = persons[p];
         if (p % 100 == 0) FlashMessage(FormatNum("#####", Real48(static_cast<long double>(p + 1))) + " zaměstnanec"_cp);
@@ -533,13 +577,19 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
                 }
                 append(section, t["mPVzamProhl.mat"].lines);
                 append(section, fill("mPVRUA.MAT", relation.keys));
-                for (const auto& child : relation.children) append(section, fill("mPVRUCdi.MAT", child));
+                // The annual settlement's children are those it numbers: a
+                // child of the month's advance alone is not one of them.
+                for (const auto& child : relation.children)
+                    if (std::any_of(child.begin(), child.end(), [](const tJmhzKeyLine& k) { return k.id == "10451"; }))
+                        append(section, fill("mPVRUCdi.MAT", child));
                 append(section, t["mPVRUD.MAT"].lines);
                 append(section, fill("mPVzamZecB.MAT", relation.keys));
                 JhAppendLines(form, PruneEmptyElementLines(std::move(section)));
             }
             JhAppendLines(form, PruneEmptyElementLines(fill("mPVzamC.MAT", relation.keys)));
             forms.push_back(std::move(form));
+            whose.push_back("zaměstnanec "_cp + label + " " + CutBlanks(names) + " (osobní číslo "_cp +
+                            CutBlanks(relation.employee) + ")");
         }
     }
     const std::size_t packages = forms.empty() ? 1 : (forms.size() + kJhFormsInPackage - 1) / kJhFormsInPackage;
@@ -566,17 +616,35 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
             const std::size_t at = line.find("WINDOWS-1250");
             if (at != std::string::npos) line.replace(at, 12, "utf-8");
         }
+        // Recoded piece by piece (the recoding is byte by byte), so that
+        // where each form begins is known for the schema's faults.
         std::size_t size = 0;
         for (std::size_t f = from; f < to; ++f) size += forms[f].size();
-        std::string xml;
-        xml.reserve(size + 4096 * 4);
-        JhAppendLines(xml, head);
+        std::string text;
+        JhAppendLines(text, head);
+        std::string xml = Cp1250ToUtf8(text);
+        xml.reserve(size + size / 8 + 4096 * 4);
+        std::vector<JhFormPlace> places;
         for (std::size_t f = from; f < to; ++f) {
-            xml += forms[f];
+            places.push_back({xml.size(), std::move(whose[f])});
+            xml += Cp1250ToUtf8(forms[f]);
             forms[f] = {};
         }
-        JhAppendLines(xml, t["mPVpata.MAT"].lines);
-        documents.push_back(Cp1250ToUtf8(xml));
+        text.clear();
+        JhAppendLines(text, t["mPVpata.MAT"].lines);
+        xml += Cp1250ToUtf8(text);
+        // A document the authority would refuse is never written: every
+        // value against the published schema, every element for what it must
+        // hold. The notes of the templates' switches are no filing.
+        if (!keepPlaceholders) {
+            const Result<XmlSchema>& schema = JhSchema();
+            if (!schema) return schema.status();
+            if (const std::vector<XmlFault> faults = schema.value().Check(xml); !faults.empty())
+                return Status::Failed("Výkaz "_cp + ShownPath(request.output) + " neodpovídá schématu JMHZ verze "_cp +
+                                      JmhzTemplateVersion() + " a nebyl zapsán:"_cp +
+                                      JhSchemaRefusal(faults, places, *concepts));
+        }
+        documents.push_back(std::move(xml));
     }
     forms.clear();
     forms.shrink_to_fit();

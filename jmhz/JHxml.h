@@ -40,6 +40,7 @@ struct tJmhzConceptUse {
     std::string defaultValue;
     bool summary = false;
     bool inMonthlyReport = false;
+    std::string xmlName;  // the element's name in the schema
 };
 using tJmhzConcepts = std::map<std::string, tJmhzConceptUse, std::less<>>;
 

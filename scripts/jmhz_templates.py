@@ -52,13 +52,19 @@ def load(folder):
     return types, elements, prefixes
 
 
-def item_id(node):
+# Blocks of one shared type whose elements document one ID per block, in
+# this order: the employer's discount, the employees' discount and the
+# employees' discount in fruit and vegetable growing.
+SHARED = {'slevaZamestnavatele': 0, 'slevyZamestnancu': 1, 'slevyZamestnancuOvoZel': 2}
+
+
+def item_id(node, block=0):
     note = node.find(XS + 'annotation')
     if note is None:
         return None
     doc = ' '.join(d.text or '' for d in note.findall(XS + 'documentation'))
-    m = re.search(r'\(ID (\d{5})\)', doc)
-    return m.group(1) if m else None
+    ids = re.findall(r'\(ID (\d{5})\)', doc)
+    return ids[block] if len(ids) > block else (ids[0] if ids else None)
 
 
 class Writer:
@@ -102,7 +108,7 @@ class Writer:
             self.lines.append(f'{pad}</{tag}>')
             self.after_close(path)
             return
-        iid = item_id(node)
+        iid = item_id(node, SHARED.get(parents[-1], 0))
         if iid is None:
             return
         self.lines.append(f'{pad}<{tag}> ######## </{tag}>')

@@ -39,10 +39,15 @@ std::vector<tOverviewItem> CompanyBlockItems(const Tfmzsp& o, std::string_view r
     const std::string month =
         RemoveBlanks(FormatNum("##", Real48(static_cast<long double>(StrToIntLoose(o.Value("emm"))))));
     const std::string company(kCompanyEmployee);
+    // The page shows a missing variable symbol as dots; the item is then
+    // empty, and the report's build names it as missing. The contact's
+    // e-mail and telephone of the page have no element in the report.
+    std::string symbol = RemoveBlanks(text("evs"));
+    if (symbol.find_first_not_of('.') == std::string::npos) symbol.clear();
     return {
         {"", "10004", text("ekod")},          {"", "10010", month},
         {"", "10011", text("erok")},          {company, "10001", std::string(recordId)},
-        {company, "10007", "R"},              {"", "10221", text("evs")},
+        {company, "10007", "R"},              {"", "10221", symbol},
         {"", "10121", text("eico")},          {"", "10120", text("enazev")},
         {"", "10130", text("eulice")},        {"", "10131", text("ecdomu")},
         {"", "10133", text("eobec")},         {"", "10135", text("epsc")},
@@ -55,7 +60,6 @@ std::vector<tOverviewItem> CompanyBlockItems(const Tfmzsp& o, std::string_view r
         {"", "10031", integer("evz_sleva")},  {"", "10032", integer("lslevy")},
         {"", "10485", integer("epocet_duch")}, {"", "10486", integer("evz_duch")},
         {"", "10487", integer("esleva_duch")}, {"", "10033", integer("lodvod")},
-        {"", "10038", RemoveBlanks(text("etel"))}, {"", "10037", RemoveBlanks(text("email"))},
         {"", "10005", std::string(stamp)},
     };
 }

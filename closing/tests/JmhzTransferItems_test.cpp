@@ -89,7 +89,8 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
     const auto items = Transfer(
         {skipped, secondary, none, starter, zero, one},
         {Line("00001", 101, 1000), Line("00002", 107, 1000), Line("00002", 316, 100), Line("00002", 320, 50),
-         Line("00002", 334, 30), Line("00003", 101, 500), Line("00004", 101, 700), Line("00005", 2, 0.5L),
+         Line("00002", 334, 30), Line("00003", 101, 500), Line("00004", 101, 700), Line("00004", 312, 3),
+         Line("00004", 313, 50), Line("00004", 314, 100), Line("00004", 374, 10), Line("00005", 2, 0.5L),
          Line("00006", 101, 1)});
     struct Case {
         std::string key, value;
@@ -112,8 +113,10 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
         {"00003||10495", "true"},
         // Weekly hours "NEMÁ".
         {"00003||10261", "0.0"},
-        {"00003||10259", "<none>"},
-        {"00003||10260", "<none>"},
+        {"00003||10259", "0.0"},
+        {"00003||10260", "0.0"},
+        // No hours: the average hourly earnings are 0.
+        {"00003||10345", "   0.00"},
         // Started on the 15th: twelve weekdays of the month's 22.
         {"00004||10259", " 96.0"},
         {"00004||10260", " 96.0"},
@@ -121,28 +124,42 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
         {"00004||10261", "40.0"},
         {"00004||10223", "2026-04-15"},
         {"00005||10223", "2020-01-01"},
-        // TOTAL 0: the groups blank; TOTAL 1: an empty group prints 0.
-        {"00005||10328", ""},
+        // TOTAL 0: the groups blank, the required totals 0; TOTAL 1: an
+        // empty group prints 0.
+        {"00005||10328", "       0"},
         {"00005||10330", ""},
+        {"00005||10286", "       0"},
+        {"00005||10344", "       0"},
+        {"00005||10371", "       0"},
+        {"00005||10482", "       0"},
+        {"00005||10419", "false"},
+        {"00005||10247", "false"},
+        {"00005||10348", "<none>"},
+        // The health insurance: the employee's third, his own base's and
+        // the minimum base's difference; the employer the rest.
+        {"00004||10371", "      63"},
+        {"00004||10482", "      90"},
         {"00005||10268", "     0.5"},
         {"00006||10328", "       1"},
         {"00006||10330", "       0"},
-        // Children 1 and 3 without 2.
-        {"00006|1|10435", "Eva"},
-        {"00006|1|10437", "2015-02-15"},
-        {"00006|1|10438", "1552151234"},
+        // Children 1 and 3 without 2, by the person's IDs.
+        {"00006|1|10431", "Eva"},
+        {"00006|1|10432", "Nová"_cp},
+        {"00006|1|10433", "2015-02-15"},
+        {"00006|1|10434", "1552151234"},
         {"00006|1|10440", "A"},
         {"00006|1|10439", "false"},
-        {"00006|3|10435", "Petr"},
+        {"00006|3|10431", "Petr"},
         {"00006|3|10439", "true"},
-        {"00006|2|10435", "<none>"},
+        {"00006|2|10431", "<none>"},
         {"00006||10453", "false"},
         {"00006||10419", "false"},
         // The record items.
         {"00006||10053", "Novák"_cp},
         {"00006||10054", "Jan"},
         {"00006||10056", "1980-02-01"},
-        {"00006||10001", "id-00006"},
+        {"00006||10012", "id-00006"},
+        {"00006||10001", "<none>"},
         {"00006||10231", "CZ"},
         {"00006||10239", "1"},
         {"00006||10275", "     8.0"},
@@ -159,8 +176,8 @@ TEST_F(TransferItems, TheIdentifierOfAnEmployeeIsMadeOnceForTheMonth) {
     ParSet(DataPath(JmhzIdentifierFile(2026, 4)), "00005", "kept-before");
     ParFlush();
     const auto items = Transfer({Person("00005"), Person("00006")}, {Line("00005", 101, 10), Line("00006", 101, 10)});
-    EXPECT_EQ(Of(items, "00005||10001"), "kept-before");
-    EXPECT_EQ(Of(items, "00006||10001"), "id-00006");
+    EXPECT_EQ(Of(items, "00005||10012"), "kept-before");
+    EXPECT_EQ(Of(items, "00006||10012"), "id-00006");
     // The new one is on the disk, for a transfer of the month made again.
     ResetKeyFiles();
     EXPECT_EQ(ParGet(DataPath(JmhzIdentifierFile(2026, 4)), "00006"), "id-00006");
@@ -187,7 +204,7 @@ TEST_F(TransferItems, ATransferKilledAfterItsIdentifiersGivesTheSameOnesAgain) {
     EXPECT_EQ(keys, "00005 : first-00005\r\n");
     Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "second-" + std::string(pn); });
     const auto items = Transfer({Person("00005")}, {Line("00005", 101, 10)});
-    EXPECT_EQ(Of(items, "00005||10001"), "first-00005");
+    EXPECT_EQ(Of(items, "00005||10012"), "first-00005");
     EXPECT_EQ(ReadData(JmhzIdentifierFile(2026, 4)), keys);
 }
 
@@ -239,7 +256,9 @@ TEST_F(TransferItems, AnEmployeeWhoSettledTheYearTakesTheYearsItems) {
                                 {Line("00007", 101, 10), Line("00007", 330, 5), Line("00008", 101, 10)});
     EXPECT_EQ(Of(items, "00007||10500"), "settled");
     EXPECT_EQ(Of(items, "00008||10500"), "<none>");
+    // The annual settlement's totals go together.
     EXPECT_EQ(Of(items, "||10036"), "         5");
+    EXPECT_EQ(Of(items, "||10037"), "         0");
 }
 
 }  // namespace

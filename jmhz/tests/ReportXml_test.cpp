@@ -39,9 +39,9 @@ std::vector<T> ReportRecordsOf(const std::string& bytes) {
 }
 
 const tJmhzConcepts kReportRuleConcepts = {
-    {"10001", {.mandatory = true, .defaultValue = "0", .summary = false, .inMonthlyReport = true}},
-    {"10002", {.mandatory = false, .defaultValue = "", .summary = false, .inMonthlyReport = true}},
-    {"10003", {.mandatory = true, .defaultValue = "", .summary = false, .inMonthlyReport = true}},
+    {"10001", {.mandatory = true, .defaultValue = "0", .summary = false, .inMonthlyReport = true, .xmlName = ""}},
+    {"10002", {.mandatory = false, .defaultValue = "", .summary = false, .inMonthlyReport = true, .xmlName = ""}},
+    {"10003", {.mandatory = true, .defaultValue = "", .summary = false, .inMonthlyReport = true, .xmlName = ""}},
 };
 
 TEST(ReportTemplateFill, LinesOfATemplateBecomeLinesOfTheFragment) {
@@ -181,6 +181,13 @@ protected:
             ItemRecord(no, "", "10328", "42000"),
             ItemRecord(no, "", "10345", "238.64"),
             ItemRecord(no, "", "10535", "42000"),
+            // The summary of a primary relation.
+            ItemRecord(no, "", "10286", "42000"),
+            ItemRecord(no, "", "10419", "true"),
+            ItemRecord(no, "", "10344", "32000"),
+            ItemRecord(no, "", "10116", "false"),
+            ItemRecord(no, "", "10482", "3780"),
+            ItemRecord(no, "", "10371", "1890"),
         };
     }
     std::string Output() const { return "c:\\VYST\\HL_JMHZ.xml"; }
@@ -234,17 +241,30 @@ TEST_F(ReportXml, ARegularReportIsValidByteForByteAndPackedAlone) {
     EXPECT_EQ(fs::file_size(dir_ / "JHVYK1.dta") % sizeof(tJmhzItemEx), 0u);
 }
 
-// Values go into the document escaped once and in UTF-8 whatever letters of
-// the code page they hold.
-TEST_F(ReportXml, ValuesAreEscapedOnceAndRecodedWhole) {
+// Values go into the document in UTF-8 whatever letters of the code page
+// they hold; a name of letters the schema does not allow in names ("&",
+// "<", the en dash) is refused, naming the person, before anything is
+// written.
+TEST_F(ReportXml, ValuesAreRecodedWholeAndLettersTheSchemaRefusesAreNamed) {
     WriteEmployees(Employees());
     std::vector<tJmhzItem> items = ReportItems();
-    for (const tJmhzItem& i : PersonItems("00001", "Müßig – Beneš & <Syn> &amp;"_cp, "Anna", true)) items.push_back(i);
+    for (const tJmhzItem& i : PersonItems("00001", "Müßig Šťáva"_cp, "Anna", true)) items.push_back(i);
     ASSERT_TRUE(Build(items));
     const std::string xml = ReadHost(OutputFile());
-    EXPECT_NE(xml.find(Cp1250ToUtf8("<form:prijmeni>Müßig – Beneš &amp; &lt;Syn&gt; &amp;amp;</form:prijmeni>"_cp)), std::string::npos);
+    EXPECT_NE(xml.find(Cp1250ToUtf8("<form:prijmeni>Müßig Šťáva</form:prijmeni>"_cp)), std::string::npos);
     EXPECT_EQ(std::system(("iconv -f utf-8 -t utf-16 " + OutputFile().string() + " >/dev/null 2>&1").c_str()), 0);
-    EXPECT_EQ(std::system(("xmllint --noout " + OutputFile().string()).c_str()), 0);
+    EXPECT_TRUE(Valid(OutputFile()));
+
+    fs::remove(OutputFile());
+    items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Müßig – Beneš & <Syn>"_cp, "Anna", true)) items.push_back(i);
+    const Status refused = Build(items);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("zaměstnanec 1 Müßig – Beneš & <Syn> Anna (osobní číslo 00001): údaj prijmeni (ID 10053"_cp),
+              std::string::npos)
+        << Cp1250ToUtf8(refused.error());
+    EXPECT_NE(refused.error().find("nemá tvar, který schéma dovoluje (Müßig – Beneš & <Syn>)"_cp), std::string::npos);
+    EXPECT_FALSE(fs::exists(OutputFile()));
 }
 
 // A person's relations are forms of their own, the primary one first by its
@@ -264,13 +284,15 @@ TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
     std::vector<tJmhzItem> items = ReportItems();
     for (const auto& [no, primary] : {std::pair{"00003", false}, {"00001", true}, {"00004", false}, {"00002", true}})
         for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva", primary)) items.push_back(i);
+    items.push_back(ItemRecord("00001", "", "10453", "false"));
     for (const char* child : {"1", "2", "3"})
         for (const auto& [id, value] : {std::pair{"10431", "Petr"}, {"10432", "Maly"}, {"10433", "2015-01-0"},
                                         {"10439", "false"}, {"10440", "1"}})
             items.push_back(ItemRecord("00001", child, id, std::string(value) + (id == std::string("10433") ? child : "")));
-    ASSERT_TRUE(Build(items, true));
+    const Status built = Build(items, true);
+    ASSERT_TRUE(built) << Cp1250ToUtf8(built.error());
     const std::string xml = ReadHost(OutputFile());
-    EXPECT_EQ(std::system(("xmllint --noout " + OutputFile().string()).c_str()), 0);
+    EXPECT_TRUE(Valid(OutputFile()));
     auto count = [&xml](std::string_view what) {
         std::size_t n = 0;
         for (std::size_t at = xml.find(what); at != std::string::npos; at = xml.find(what, at + 1)) ++n;
@@ -284,9 +306,10 @@ TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
     ASSERT_NE(third, std::string::npos);
     ASSERT_NE(other, std::string::npos);
     EXPECT_TRUE(first < second && second < third && third < other);
-    // The primary relation's section with its three children, twice (the
-    // month's advance and the annual settlement); none in the others.
-    EXPECT_EQ(count("<form:vyzivovaneDite>"), 6u);
+    // The primary relation's section with its three children of the
+    // month's advance (the annual settlement numbers none of them, so it
+    // has none); none in the others.
+    EXPECT_EQ(count("<form:vyzivovaneDite>"), 3u);
     EXPECT_LT(xml.rfind("<form:vyzivovaneDite>"), second);
     EXPECT_NE(xml.find("<form:datumNarozeni>2015-01-03</form:datumNarozeni>"), std::string::npos);
     // The persons as the extended items name them: OIČ, or the birth number.
@@ -312,8 +335,18 @@ TEST_F(ReportXml, AFailedBuildLeavesTheLastOutputWhole) {
     const char* path = std::getenv("PATH");
     const std::string savedPath = path ? path : "";
     const fs::path tmpl = dir_ / "prog" / "mz8" / "JMHZ" / "mPVzamC.MAT";
+    std::vector<tJmhzItem> noSymbol = items, letters = items, noSurname;
+    noSymbol[5] = ItemRecord("", "", "10221", "");
+    letters[5] = ItemRecord("", "", "10221", "12a");
+    for (const tJmhzItem& i : items)
+        if (i.itemId.str() != "10053") noSurname.push_back(i);
     const Case cases[] = {
         {"an item file without records", [] {}, [] {}, {}, "neobsahuje žádné položky"_cp},
+        {"a required value missing", [] {}, [] {}, noSymbol, "výkaz: údaj variabilniSymbol (ID 10221) chybí"_cp},
+        {"a value the schema refuses", [] {}, [] {}, letters,
+         "výkaz: údaj variabilniSymbol (ID 10221) musí mít právě 10 znaků (má 3)"_cp},
+        {"a person's required value missing", [] {}, [] {}, noSurname,
+         "zaměstnanec 1 Eva (osobní číslo 00001): údaj prijmeni (ID 10053"_cp},
         {"a missing template", [&] { fs::rename(tmpl, dir_ / "aside.MAT"); }, [&] { fs::rename(dir_ / "aside.MAT", tmpl); },
          items, "Chybí šablona výkazu JMHZ "_cp},
         {"no archiver", [] { setenv("PATH", "/nonexistent", 1); }, [&] { setenv("PATH", savedPath.c_str(), 1); }, items,

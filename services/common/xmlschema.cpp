@@ -2,8 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 
@@ -187,6 +189,7 @@ public:
                 const std::string key = "{" + ns + "}" + name;
                 if (Is(n, "simpleType")) simple_[key] = n;
                 else if (Is(n, "complexType")) complex_[key] = n;
+                else if (Is(n, "element")) declared_[key] = n;
             }
             docs_.push_back(std::move(doc));
         }
@@ -246,7 +249,7 @@ private:
         }
         if (pugi::xml_attribute fixed = a.attribute("fixed"))
             f.enumerations.push_back({Utf8ToCp1250(fixed.value())});
-        if (std::string_view(a.attribute("use").value()) == "required") schema_.required_[path].push_back(name);
+        if (std::string_view(a.attribute("use").value()) == "required") schema_.requiredAttributes_[path].push_back(name);
         schema_.elements_[path + "/@" + name] = std::move(f);
         return {};
     }
@@ -256,7 +259,7 @@ private:
             if (Is(n, "attribute")) {
                 if (Status s = Attribute(n, path); !s) return s;
             } else if (Is(n, "sequence") || Is(n, "choice") || Is(n, "all")) {
-                if (Status s = Group(n, path, depth); !s) return s;
+                if (Status s = Group(n, path, depth, true); !s) return s;
             } else if (Is(n, "complexContent")) {
                 for (pugi::xml_node d : n.children()) {
                     if (!Is(d, "extension") && !Is(d, "restriction")) continue;
@@ -272,12 +275,64 @@ private:
         return {};
     }
 
-    Status Group(pugi::xml_node g, const std::string& path, int depth) {
+    static bool Optional(pugi::xml_node n) { return std::string_view(n.attribute("minOccurs").value()) == "0"; }
+
+    // The name an element particle gives its element in the document.
+    std::string NameOf(pugi::xml_node n) const {
+        if (const char* ref = n.attribute("ref").value(); *ref) return std::string(LocalName(ref));
+        return n.attribute("name").value();
+    }
+
+    // The names one alternative of a choice requires: an element its own, a
+    // sequence those it requires itself (a choice inside it, none).
+    std::vector<std::string> AlternativeNames(pugi::xml_node particle) const {
+        std::vector<std::string> names;
+        if (Optional(particle)) return names;
+        if (Is(particle, "element")) names.push_back(NameOf(particle));
+        else if (Is(particle, "sequence"))
+            for (pugi::xml_node n : particle.children())
+                if (Is(n, "element") && !Optional(n)) names.push_back(NameOf(n));
+        return names;
+    }
+
+    void Require(const std::string& path, XmlRequirement requirement) {
+        std::vector<XmlRequirement>& must = schema_.required_[path];
+        if (std::find(must.begin(), must.end(), requirement) == must.end()) must.push_back(std::move(requirement));
+    }
+
+    // The elements of a group. Those of a sequence that must occur (as must
+    // the groups around it) are required children of the path; a choice
+    // that must occur requires one of its alternatives whole (none when an
+    // alternative may be empty). An element named by reference is the
+    // declaration it names.
+    Status Group(pugi::xml_node g, const std::string& path, int depth, bool required) {
+        required = required && !Optional(g);
+        if (required && Is(g, "choice")) {
+            XmlRequirement alternatives;
+            bool any = true;
+            for (pugi::xml_node n : g.children()) {
+                if (!Is(n, "element") && !Is(n, "sequence")) continue;
+                alternatives.push_back(AlternativeNames(n));
+                any = any && !alternatives.back().empty();
+            }
+            if (any && !alternatives.empty()) Require(path, std::move(alternatives));
+        }
+        const bool inSequence = required && !Is(g, "choice");
         for (pugi::xml_node n : g.children()) {
             if (Is(n, "element")) {
-                if (Status s = Element(n, path + "/" + n.attribute("name").value(), depth + 1); !s) return s;
+                pugi::xml_node declaration = n;
+                if (const char* ref = n.attribute("ref").value(); *ref) {
+                    const auto d = declared_.find(Expanded(n, ref));
+                    if (d == declared_.end()) return Status::Failed("Schéma XML neobsahuje prvek "_cp + ref + ".");
+                    declaration = d->second;
+                }
+                const std::string name = NameOf(n);
+                if (inSequence && !Optional(n)) Require(path, {{name}});
+                if (Status s = Element(declaration, path + "/" + name, depth + 1); !s) return s;
             } else if (Is(n, "sequence") || Is(n, "choice")) {
-                if (Status s = Group(n, path, depth); !s) return s;
+                // The members of a choice's sequence are required by the
+                // choice's alternative, not one by one.
+                if (Status s = Group(n, path, depth, inSequence); !s) return s;
             }
         }
         return {};
@@ -361,7 +416,7 @@ private:
 
     XmlSchema& schema_;
     std::vector<std::unique_ptr<pugi::xml_document>> docs_;
-    std::map<std::string, pugi::xml_node> simple_, complex_;
+    std::map<std::string, pugi::xml_node> simple_, complex_, declared_;
 };
 
 Result<XmlSchema> XmlSchema::Read(const std::vector<std::string_view>& texts) {
@@ -377,8 +432,72 @@ const XmlFacets* XmlSchema::Find(std::string_view path) const {
 
 const std::vector<std::string>& XmlSchema::RequiredAttributes(std::string_view path) const {
     static const std::vector<std::string> kNone;
+    const auto it = requiredAttributes_.find(path);
+    return it == requiredAttributes_.end() ? kNone : it->second;
+}
+
+const std::vector<XmlRequirement>& XmlSchema::Required(std::string_view path) const {
+    static const std::vector<XmlRequirement> kNone;
     const auto it = required_.find(path);
     return it == required_.end() ? kNone : it->second;
+}
+
+namespace {
+
+void CheckSchemaNode(const XmlSchema& schema, pugi::xml_node node, const std::string& path,
+                     std::vector<XmlFault>& faults) {
+    std::vector<std::string_view> present;
+    bool children = false;
+    for (pugi::xml_node c : node.children()) {
+        if (c.type() != pugi::node_element) continue;
+        children = true;
+        present.push_back(LocalName(c.name()));
+        CheckSchemaNode(schema, c, path + "/" + std::string(LocalName(c.name())), faults);
+    }
+    // The offset of the tag's "<" (pugixml gives its name's).
+    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
+    const auto has = [&present](const std::string& name) {
+        return std::find(present.begin(), present.end(), name) != present.end();
+    };
+    for (const XmlRequirement& alternatives : schema.Required(path)) {
+        // The alternative nearest to complete names what is missing.
+        const std::vector<std::string>* nearest = nullptr;
+        std::size_t missing = 0;
+        for (const std::vector<std::string>& names : alternatives) {
+            const auto n = static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [&](const std::string& x) {
+                return !has(x);
+            }));
+            if (!nearest || n < missing) nearest = &names, missing = n;
+        }
+        if (!nearest || missing == 0) continue;
+        for (const std::string& name : *nearest)
+            if (!has(name)) {
+                faults.push_back({offset, path, name, "chybí"_cp});
+                break;
+            }
+    }
+    if (children) return;
+    if (const XmlFacets* f = schema.Find(path)) {
+        std::string value = Utf8ToCp1250(node.child_value());
+        const std::size_t first = value.find_first_not_of(" \t\r\n");
+        value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+        if (std::optional<std::string> why = f->Refusal(value))
+            faults.push_back({offset, path, std::string(LocalName(node.name())), *why});
+    }
+}
+
+}  // namespace
+
+std::vector<XmlFault> XmlSchema::Check(std::string_view utf8Document) const {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result r = doc.load_buffer(utf8Document.data(), utf8Document.size(),
+                                                     pugi::parse_default, pugi::encoding_utf8);
+    if (!r)
+        return {{static_cast<std::size_t>(r.offset), {}, {}, "není platný dokument XML ("_cp + r.description() + ")"}};
+    const pugi::xml_node root = doc.document_element();
+    std::vector<XmlFault> faults;
+    CheckSchemaNode(*this, root, std::string(LocalName(root.name())), faults);
+    return faults;
 }
 
 }  // namespace zido

@@ -8,10 +8,12 @@
 // itself says what is allowed, not a list kept by hand beside it.
 //
 // Read are the element declarations reachable from the top-level elements
-// (sequences, choices, extensions and restrictions of complex types, named
-// and anonymous simple types through every level of their derivation) and
-// the facets length, minLength, maxLength, pattern, enumeration and the
-// four bounds, over the built-in kinds text, boolean, date, whole number and
+// of the first file (sequences, choices, elements named by reference to a
+// declaration of any of the files, extensions and restrictions of complex
+// types, named and anonymous simple types through every level of their
+// derivation), the children each element must have, and the facets length, minLength, maxLength, pattern, enumeration and the
+// four bounds, the digits of a number (totalDigits, fractionDigits), over
+// the built-in kinds text, boolean, date, whole number and
 // number. Attributes are not checked. Texts of values, patterns and
 // enumerations are code page 1250, as in the rest of the program.
 #pragma once
@@ -48,6 +50,19 @@ struct XmlFacets {
     std::optional<std::string> Refusal(std::string_view value) const;
 };
 
+// A requirement on an element's children: one of the alternatives present
+// whole (a sequence's element is one alternative of one name).
+using XmlRequirement = std::vector<std::vector<std::string>>;
+
+// What a document breaks of its schema: the element (the missing one, or
+// the one whose value is refused), its place and why.
+struct XmlFault {
+    std::size_t offset = 0;  // in the document, of the element the fault is found in
+    std::string path;        // of that element from the root ("jmhz/hlavicka")
+    std::string element;     // the element the fault is about
+    std::string why;         // the end of a sentence ("chybí", "není vyplněn")
+};
+
 class XmlSchema {
 public:
     // The schema from the texts of its files (UTF-8, as published): the
@@ -62,10 +77,19 @@ public:
     const XmlFacets* Find(std::string_view path) const;
     // The attributes the element at the path requires (use="required").
     const std::vector<std::string>& RequiredAttributes(std::string_view path) const;
+    // What the children of an element of the path must be.
+    const std::vector<XmlRequirement>& Required(std::string_view path) const;
+
+    // A whole document (UTF-8) against the schema: every value against its
+    // element's facets, every element for the children it must have. The
+    // document's structure beyond that (order, repetitions, elements the
+    // schema does not know) is not checked.
+    std::vector<XmlFault> Check(std::string_view utf8Document) const;
 
 private:
     std::map<std::string, XmlFacets, std::less<>> elements_;
-    std::map<std::string, std::vector<std::string>, std::less<>> required_;
+    std::map<std::string, std::vector<XmlRequirement>, std::less<>> required_;
+    std::map<std::string, std::vector<std::string>, std::less<>> requiredAttributes_;
     friend class XmlSchemaReader;
 };
 

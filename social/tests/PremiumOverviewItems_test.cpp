@@ -89,7 +89,7 @@ std::vector<std::string> FebruaryItems(const std::string& id, const std::string&
         "     |10027|106840",
         // The employees' premium with the working pensioners' discount added back.
         "     |10028|31200", "     |10029|138040", "     |10030|1", "     |10031|20000", "     |10032|1000",
-        "     |10033|135840", "     |10037|mzdy@ryba.cz", "     |10038|777123456", "     |10120|Ryba & syn",
+        "     |10033|135840", "     |10120|Ryba & syn",
         "     |10121|27483151", "     |10124|CZ", "     |10130|Dlouhá"_cp, "     |10131|12", "     |10133|Praha",
         "     |10135|11000", "     |10136|CZ", "     |10221|6041234567", "     |10483|10000", "     |10484|2680",
         "     |10485|2", "     |10486|30000", "     |10487|1200",
@@ -121,7 +121,8 @@ TEST_F(OverviewItems, TheCompanyBlockOfAMonth) {
         // The employees' premium with the working pensioners' discount added back.
         {"", "10028", "31200"}, {"", "10029", "138040"}, {"", "10030", "1"}, {"", "10031", "20000"},
         {"", "10032", "1000"}, {"", "10485", "2"}, {"", "10486", "30000"}, {"", "10487", "1200"},
-        {"", "10033", "135840"}, {"", "10038", "777123456"}, {"", "10037", "mzdy@ryba.cz"},
+        // The contact's telephone and e-mail have no element in the report.
+        {"", "10033", "135840"},
         {"", "10005", "2026-03-10T08:00:00+01:00"},
     };
     EXPECT_EQ(CompanyBlockItems(carrier, "id", "2026-03-10T08:00:00+01:00"), expected);
@@ -133,6 +134,12 @@ TEST_F(OverviewItems, TheCompanyBlockOfAMonth) {
     EXPECT_EQ(none[1], (tOverviewItem{"", "10010", ""}));
     EXPECT_EQ(none[14], (tOverviewItem{"", "10023", "0"}));
     EXPECT_EQ(none[29], (tOverviewItem{"", "10033", "0"}));
+
+    // The page's dots of a missing variable symbol are no symbol.
+    Write("data/mzsp0426.dta", "evs : ..........\r\n");
+    Tfmzsp dotted(OverviewFormOf(OverviewGeneration::k2025));
+    dotted.LoadValuesOf("mzsp0426.dta");
+    EXPECT_EQ(CompanyBlockItems(dotted, "id", "t")[5], (tOverviewItem{"", "10221", ""}));
 }
 
 TEST_F(OverviewItems, TheCompanyBlockKeepsItsIdentifierForTheMonth) {

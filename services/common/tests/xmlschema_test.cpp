@@ -1,6 +1,6 @@
 // The restrictions of a schema read from its text, as the writers of the
 // filings check their values against them: lengths, patterns, enumerations,
-// bounds and the built-in kinds, through named and anonymous types, an
+// bounds, digits and the built-in kinds, through named and anonymous types, an
 // imported file of base types, extensions and choices; the writer that
 // refuses a value names its field and writes nothing.
 #include "services/common/xmlschema.h"
@@ -28,6 +28,7 @@ constexpr std::string_view kBase = R"(<?xml version="1.0" encoding="utf-8"?>
 <schema xmlns="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:base">
   <simpleType name="digits"><restriction base="string"><pattern value="[0-9]*"/></restriction></simpleType>
   <simpleType name="notZero"><restriction base="nonNegativeInteger"><pattern value="[1-9].*|0"/></restriction></simpleType>
+  <element name="note"><complexType><sequence><element name="code"><simpleType><restriction base="string"><pattern value="[0-9]*"/></restriction></simpleType></element></sequence></complexType></element>
 </schema>)";
 
 constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -60,6 +61,9 @@ constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
         <xs:attribute fixed="DPZ" name="office" use="required"/>
         <xs:attribute name="kind" type="StKind" use="required"/>
       </xs:complexType></xs:element>
+      <xs:element ref="b:note" minOccurs="0"/>
+      <xs:element name="amount" minOccurs="0"><xs:simpleType><xs:restriction base="xs:decimal">
+        <xs:totalDigits value="5"/><xs:fractionDigits value="2"/></xs:restriction></xs:simpleType></xs:element>
     </xs:sequence>
   </xs:complexType>
   <xs:complexType name="CtBase">
@@ -110,6 +114,10 @@ TEST(XmlSchema, EachValueAgainstTheFacetsOfItsElement) {
         {"r/hours", "24.25", ""},
         {"r/hours", "24.5", "musí být číslo od 0 menší než 24.5 (je 24.5)"_cp},
         {"r/hours", "8,5", "není číslo (8,5)"_cp},
+        {"r/amount", "-123.45", ""},
+        {"r/amount", "00123.450", ""},
+        {"r/amount", "12345.6", "může mít nejvýše 5 číslic (je 12345.6)"_cp},
+        {"r/amount", "1.234", "může mít nejvýše 2 desetinná místa (je 1.234)"_cp},
         {"r/price", "12$", ""},
         {"r/price", "12", "nemá tvar"_cp},
         {"r/name", "Eva", ""},
@@ -148,6 +156,34 @@ TEST(XmlSchema, EachValueAgainstTheFacetsOfItsElement) {
     EXPECT_EQ(Schema().Find("r/child"), nullptr);
     EXPECT_EQ(Schema().Find("r/other"), nullptr);
     EXPECT_EQ(Schema().Find("id"), nullptr);
+}
+
+// A whole document: the values refused, the children missing that an
+// element must have (of a sequence, one alternative of a choice), an
+// element declared by reference in another file; where each fault lies.
+TEST(XmlSchema, ADocumentIsCheckedForItsValuesAndTheChildrenItMustHave) {
+    const std::string doc =
+        "<r xmlns=\"urn:main\" xmlns:b=\"urn:base\"><id>12</id><kind>A</kind><office>100</office><month>1</month>"
+        "<day>2026-01-01</day><flag>true</flag><hours>1</hours><price>1$</price><name>Jan</name>"
+        "<child><x>ab</x></child><b:note><b:code>x1</b:code></b:note></r>";
+    struct Seen {
+        std::string path, element, why;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (const XmlFault& f : Schema().Check(doc)) {
+        seen.push_back({f.path, f.element, f.why.substr(0, f.why.find(' '))});
+        EXPECT_EQ(doc.compare(f.offset, 1, "<"), 0) << f.path;
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{"r/id", "id", "musí"_cp},
+                                       {"r/child", "y", "chybí"_cp},
+                                       {"r/note/code", "code", "nemá"_cp},
+                                       {"r", "free", "chybí"_cp}}));
+    // The choice is met by either alternative.
+    EXPECT_EQ(Schema().Required("r/child"), (std::vector<XmlRequirement>{{{"x"}}, {{"y"}, {"z"}}}));
+    const std::vector<XmlFault> broken = Schema().Check("<r><id>");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].why.rfind("není platný dokument XML"_cp, 0), 0u);
 }
 
 TEST(XmlSchema, ASchemaThatCannotBeReadSaysSo) {

@@ -1,14 +1,8 @@
 // The unified monthly report of the demo company's January, from the items
 // the month closing and the net-wage run's overviews wrote, built as the
 // main window builds it (the templates' notes kept): byte for byte as
-// expected, well formed in UTF-8, its archive beside it.
-//
-// The month's items do not yet carry every element the published schema
-// requires of a filed report (the form's own identifier 10012, the taxpayer's
-// declaration 10419, the health insurance of the employee's summary and the
-// employer's totals written as blanks when zero among them), so the
-// document is checked against the schema only in the builder's own tests,
-// over items that carry them.
+// expected, valid against the published schema in UTF-8, its archive
+// beside it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,10 +24,11 @@ TEST_F(DemoJmhzReport, TheRegularReportOfJanuaryIsAsExpected) {
     const Status built = fJHXML().BuildReport(
         {.items = DataPath(JmhzMonthFileName(year, 1)), .output = DataPath("HL_JMHZ.xml"), .chosen = {}});
     fJHXML().keepComments = false;
-    ASSERT_TRUE(built) << built.error();
+    ASSERT_TRUE(built) << Cp1250ToUtf8(built.error());
     const fs::path xml = dir_ / "data" / "HL_JMHZ.xml";
     EXPECT_EQ(FileText(xml), FileText(fs::path(ZIDO_DEMO_EXPECTED) / "jmhz_report.expected.xml"));
-    EXPECT_EQ(std::system(("xmllint --noout " + xml.string()).c_str()), 0);
+    const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/jmhzPodani.xsd";
+    EXPECT_EQ(std::system(("xmllint --noout --schema " + schema + " " + xml.string()).c_str()), 0);
     EXPECT_EQ(std::system(("iconv -f utf-8 -t utf-16 " + xml.string() + " >/dev/null").c_str()), 0);
     EXPECT_TRUE(fs::exists(dir_ / "data" / "HL_JMHZ.ZIP"));
     EXPECT_TRUE(fJHXML().LeftOut().empty());

@@ -97,6 +97,19 @@ personalNo | key | sequence | amount | bankAccount | bankCode | variableSymbol
 
 // The small company made in the test's folder, without books (the run checks
 // no chart of accounts), with the windows the net-wage run shows.
+// A repeatable identifier of the unified report, in the form of the
+// identifiers the program makes: the key's letters in hexadecimal.
+inline std::string RepeatableJmhzId(std::string_view key) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string tail;
+    for (char c : key.substr(0, 6)) {
+        tail += kHex[static_cast<unsigned char>(c) >> 4];
+        tail += kHex[static_cast<unsigned char>(c) & 15];
+    }
+    tail.resize(12, '0');
+    return "00000000-0000-4000-8000-" + tail;
+}
+
 class SmallCompanyTest : public EmployeeTest {
 protected:
     void MakeCompany(std::string_view moreStandingItems = {}) {
@@ -116,7 +129,7 @@ protected:
     void InstallYearWindows() {
         InstallRunWindows();
         InstallDemoYearWindows();
-        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return "id-" + std::string(pn); });
+        Modules().Register(handover::kJmhzIdentifier, [](std::string_view pn) { return RepeatableJmhzId(pn); });
     }
     void TearDown() override {
         CloseLookupsAndFlush();

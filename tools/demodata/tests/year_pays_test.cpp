@@ -227,7 +227,7 @@ TEST_F(DemoYearPays, StepLWritesTheCompanyAndTheTwoDiscountedEmployeesBlocks) {
     const Figures f = FiguresOf(1);
     const auto whole = [](long double v) { return std::to_string(std::llround(v)); };
     Items want = {
-        {{"", "10001"}, "id-ZZZZZ"},
+        {{"", "10001"}, RepeatableJmhzId("ZZZZZ")},
         {{"", "10004"}, ""},
         {{"", "10007"}, "R"},
         {{"", "10010"}, "1"},
@@ -243,8 +243,9 @@ TEST_F(DemoYearPays, StepLWritesTheCompanyAndTheTwoDiscountedEmployeesBlocks) {
         {{"", "10031"}, whole(f.discountBase)},
         {{"", "10032"}, whole(f.Discount())},
         {{"", "10033"}, whole(f.ToPay())},
-        {{"", "10037"}, "mzdy@modra-louka.example"},
-        {{"", "10038"}, "466123456"},
+        // No annual settlement in January: its totals are not written (the
+        // contact's e-mail and telephone have no item of the report).
+        {{"", "10037"}, ""},
         {{"", "10120"}, "Modrá louka s.r.o."_cp},
         {{"", "10121"}, "27483151"},
         {{"", "10124"}, "CZ"},
@@ -253,7 +254,7 @@ TEST_F(DemoYearPays, StepLWritesTheCompanyAndTheTwoDiscountedEmployeesBlocks) {
         {{"", "10133"}, "Pardubice"},
         {{"", "10135"}, "53002"},
         {{"", "10136"}, "CZ"},
-        {{"", "10221"}, ".........."},
+        {{"", "10221"}, "5713482901"},
         {{"", "10483"}, "0"},
         {{"", "10484"}, "0"},
         {{"", "10485"}, std::to_string(f.pensioners)},
