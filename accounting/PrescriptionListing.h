@@ -16,9 +16,9 @@ namespace zido {
 // What the dialog " Zadejte parametry pro tisk" leaves, as typed.
 struct ListingChoice {
     std::string first = "000000", last = "000000";
-    std::string agenda;
+    std::string agenda = {};
     std::string shortForm = "N";
-    std::string year, period;
+    std::string year = {}, period = {};
     std::string paging = "N";
 };
 
