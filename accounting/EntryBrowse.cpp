@@ -286,6 +286,7 @@ void TfUc::KeyCtrlF8(int) {
         WriteRecord(n);
         UnmarkRow(n);
     }
+    MarkedCount = 0;
     ChangedFlag = true;
     Redraw();
 }
@@ -410,19 +411,32 @@ void TfUc::FieldAccepted(int field, std::string& text) {
 }
 
 void TfUc::ShowDerived(int field, std::string& text) {
-    const auto blankWhenMissing = [](std::string name) {
+    // The resident look-ups open on first use and stay open until the
+    // caller closes them (CloseLookupsAndFlush).
+    const auto accountName = [](std::string_view account) {
+        TfCis10& chart = fCis10();
+        chart.OpenList();
+        std::string name = chart.AccountName(account);
+        chart.Finish();
         return name.empty() || name.front() == ' ' ? Spaces(30) : FitText(name, 30);
     };
     if (IsAccountField(field)) {
-        SetFieldNote(field, fCis10().AccountName(text));
+        SetFieldNote(field, accountName(text));
     } else if (IsCentreField(field)) {
         TfCis30& centres = fCis30();
+        centres.OpenList();
         SetFieldNote(field, centres.FindCentre(text) < 0 ? Spaces(30) : centres.CentreName(text));
+        centres.Finish();
     } else if (IsOrderField(field)) {
-        const std::string account = FieldEditText(SideAccountField(field));
-        SetFieldNote(field, blankWhenMissing(fCis10().AccountName(account)).front() == ' '
-                                ? Spaces(30)
-                                : blankWhenMissing(fCis36().JobName(text)));
+        std::string name = Spaces(30);
+        if (accountName(FieldEditText(SideAccountField(field))).front() != ' ') {
+            TfCis36& orders = fCis36();
+            orders.OpenList();
+            name = orders.JobName(text);
+            orders.Finish();
+            name = name.empty() || name.front() == ' ' ? Spaces(30) : FitText(name, 30);
+        }
+        SetFieldNote(field, name);
     } else if (field == kAmountField) {
         SetFieldNote(field, Money(totals_.debit) + " Má dáti"_cp);
     } else if (field == kDateField) {

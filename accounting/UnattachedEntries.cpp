@@ -162,6 +162,8 @@ bool TfSeznamUp::OpenList(std::string_view file) {
     const std::string caption = "Seznam UP z "_cp + NamePrefix(file);
     Setup(20, 3, 60, 22, static_cast<int>(groups_.size()), 1, caption, " Insert-označte pro připojení"_cp, 0xD0FFD0, 0);
     SetCaption(caption);
+    // Each attaching starts on the first prescription.
+    GoToRow(1, static_cast<int>(RowPlacement::kTop));
     return true;
 }
 
