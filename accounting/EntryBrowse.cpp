@@ -1,6 +1,7 @@
 // The browse of a file of accounting entries.
 #include "accounting/EntryBrowse.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "accounting/PrescriptionListing.h"
@@ -126,8 +127,15 @@ void TfUc::OpenEntries(std::string_view seed, std::string_view file) {
     UseRecordBuffers(rec_, shown_);
     TitlesGiven = true;
     ColumnCount = 12;
-    ColumnTitles = {"", "Účetní předpis"_cp, "Řádek"_cp, "Text", "Účet Má dáti"_cp, "Středisko MD"_cp, "Zakázka MD"_cp,
-                    "Účet Dal"_cp, "Středisko Dal"_cp, "Zakázka DAL"_cp, "Částka"_cp, "Datum", "Párovací údaj"_cp};
+    // Short titles, each column as wide as its field (column i shows field
+    // i + 1: the agenda is not listed).
+    ColumnTitles = {"", "Předpis"_cp, "Ř."_cp, "Text", "Účet MD"_cp, "Stř."_cp, "Zakázka MD"_cp,
+                    "Účet D"_cp, "Stř."_cp, "Zakázka D"_cp, "Částka"_cp, "Datum", "Párování"_cp};
+    for (int i = 1; i < static_cast<int>(ColumnTitles.size()); ++i) {
+        const std::size_t width = static_cast<std::size_t>(TfSoub::FieldColumnChars(i + 1));
+        ColumnTitles[static_cast<std::size_t>(i)] =
+            FitText(ColumnTitles[static_cast<std::size_t>(i)], std::max(width, ColumnTitles[static_cast<std::size_t>(i)].size()));
+    }
     Setup({.file = file_,
            .listCaption = " Účetní zápisy "_cp,
            .listKeyLine = " Mezera=Oprava  F1=Help  F4=Přidej  ^F4=Vlož před záznam  F8=Zruš  ^F8=Zruš_označené "
@@ -226,14 +234,7 @@ void TfUc::KeyCtrlF4(int) {
         if (!Cancelled()) {
             PackFields();
             const tAccountingEntry added = rec_;
-            // Every entry from the last row down to the current one moves
-            // one row down.
-            ReadRecord(RowCount);
-            AppendRecord(0);
-            for (int n = RowCount - 1; n > at; --n) {
-                ReadRecord(n - 1);
-                WriteRecord(n);
-            }
+            ShiftDownFrom(at);
             rec_ = added;
             WriteRecord(at);
             ChangedFlag = true;
@@ -245,15 +246,21 @@ void TfUc::KeyCtrlF4(int) {
     Redraw();
 }
 
-void TfUc::ShowOrder4(int) {
-    if (CurrentRow < 1 || RowCount < 1) return;
-    const int at = CurrentRow;
+void TfUc::ShiftDownFrom(int at) {
+    // From the last row up to `at`, each entry is copied one row down (the
+    // last one appended): row `at` then stands twice.
     ReadRecord(RowCount);
     AppendRecord(0);
     for (int n = RowCount - 1; n > at; --n) {
         ReadRecord(n - 1);
         WriteRecord(n);
     }
+}
+
+void TfUc::ShowOrder4(int) {
+    if (CurrentRow < 1 || RowCount < 1) return;
+    const int at = CurrentRow;
+    ShiftDownFrom(at);
     ChangedFlag = true;
     GoToRow(at, static_cast<int>(RowPlacement::kKeepGridRow));
     Redraw();

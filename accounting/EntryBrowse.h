@@ -65,6 +65,7 @@ public:
 
 private:
     void Propose();
+    void ShiftDownFrom(int at);
     std::string Money(std::int64_t raw) const;
 
     tAccountingEntry rec_{}, shown_{}, template_{};

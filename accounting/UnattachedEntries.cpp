@@ -143,9 +143,12 @@ TfSeznamUp& fSeznamUp() {
 
 bool TfSeznamUp::OpenList(std::string_view file) {
     std::vector<tAccountingEntry> entries;
-    if (Status s = ReadRecords(DataPath(file), entries); !s) {
-        ShowMessage(s.error());
-        return false;
+    {
+        ScopedDataLock lock(DataPath(file), "R");
+        if (Status s = ReadRecords(DataPath(file), entries); !s) {
+            ShowMessage(s.error());
+            return false;
+        }
     }
     groups_ = PrescriptionGroupsOf(entries);
     if (groups_.size() > static_cast<std::size_t>(kMaxPrescriptionGroups)) {
@@ -264,7 +267,6 @@ void EditUnattachedEntries(std::string_view file) {
         return;
     }
     NormaliseForCorrection(entries);
-    const std::string copy = HostPath(kCorrectionCopy);
     if (Status s = ReplaceWhole(std::string(kCorrectionCopy), BytesOf(entries)); !s) {
         ShowMessage(s.error());
         return;
@@ -285,7 +287,6 @@ void EditUnattachedEntries(std::string_view file) {
     }
     browse.Finish();
     CloseLookupsAndFlush();
-    (void)copy;
 }
 
 void InstallUnattachedEntries() {

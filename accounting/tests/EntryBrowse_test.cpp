@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/UnattachedEntries.h"
+#include "accounting/tests/entries_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "registers/Cis10.h"
@@ -25,21 +26,7 @@ using namespace forms;
 
 tAccountingEntry Booked(std::string_view prescription, std::string_view line, std::string_view debit,
                         std::string_view credit, std::int64_t crowns, std::string_view agenda = "MZ") {
-    tAccountingEntry e{};
-    e.agenda = agenda;
-    e.prescriptionNo = prescription;
-    e.lineNo = line;
-    e.text = FitText("Zido - klic 101", 30);
-    e.debitAccount = debit;
-    e.debitCentre = debit == "000000" ? "00000" : "00100";
-    e.debitOrder = kNoOrder;
-    e.creditAccount = credit;
-    e.creditCentre = credit == "000000" ? "00000" : "00100";
-    e.creditOrder = kNoOrder;
-    e.amount = crowns * 10000;
-    e.date = "280826";
-    e.pairingData = kNoPairing;
-    return e;
+    return EntryOf(prescription, line, debit, credit, crowns * 10000, agenda);
 }
 
 TEST(EntryNumbers, NextNumberRunsThroughTheLinesOfAPrescription) {
@@ -173,40 +160,35 @@ TEST_F(Correction, TheKeysOfTheBrowse) {
     Write("opr.wrk", "");
     TfUc& uc = fUc();
     uc.OpenEntries("00000101", "=opr.wrk");
-    // F4 cancelled, then F4 with the accounts and 100.00 typed.
+    // From the line number: both accounts and centres, then the amount
+    // (none: Enter proposes it).
+    const auto sides = [this](const std::string& debit, const std::string& credit, const std::string& amount) {
+        for (int i = 0; i < 3; ++i) rig.script.Key(kVkDown);
+        Retype(debit);
+        rig.script.Key(kVkDown);
+        if (debit != "000000") Retype("00100");
+        rig.script.Key(kVkDown).Key(kVkDown);
+        Retype(credit);
+        rig.script.Key(kVkDown);
+        if (credit != "000000") Retype("00100");
+        rig.script.Key(kVkDown).Key(kVkDown);
+        if (amount.empty())
+            rig.script.Key(kVkReturn);
+        else
+            Retype(amount);
+        rig.script.Key(FunctionKey(2));
+    };
+    // F4 cancelled, then F4 with 100.00 on the debit side and 250.00 on
+    // the credit side.
     rig.script.Key(FunctionKey(4)).Key(kVkEscape).Type("a");
     rig.script.Key(FunctionKey(4));
-    for (int i = 0; i < 3; ++i) rig.script.Key(kVkDown);
-    Retype("521000");
-    rig.script.Key(kVkDown);
-    Retype("00100");
-    rig.script.Key(kVkDown).Key(kVkDown);
-    Retype("000000");
-    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown);
-    Retype("100");
-    rig.script.Key(FunctionKey(2));
-    // F4: the credit side 250.00.
+    sides("521000", "000000", "100");
     rig.script.Key(FunctionKey(4));
-    for (int i = 0; i < 3; ++i) rig.script.Key(kVkDown);
-    Retype("000000");
-    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown);
-    Retype("331000");
-    rig.script.Key(kVkDown);
-    Retype("00100");
-    rig.script.Key(kVkDown).Key(kVkDown);
-    Retype("250");
-    rig.script.Key(FunctionKey(2));
+    sides("000000", "331000", "250");
     // Alt+F4 on the second row, then Ctrl+F4 before it: Enter in the amount
     // proposes 100.00 - 500.00 on a row without a credit account: 400.00.
     rig.script.Key(kAltCode + FunctionKey(4)).Key(kCtrlCode + FunctionKey(4));
-    for (int i = 0; i < 3; ++i) rig.script.Key(kVkDown);
-    Retype("521000");
-    rig.script.Key(kVkDown);
-    Retype("00100");
-    rig.script.Key(kVkDown).Key(kVkDown);
-    Retype("000000");
-    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown);
-    rig.script.Key(kVkReturn).Key(FunctionKey(2));
+    sides("521000", "000000", "");
     // The two copies of the credit entry marked and cancelled.
     rig.script.Key(kVkEnd).Key(kVkInsert).Key(kVkUp).Key(kVkInsert).Key(kCtrlCode + FunctionKey(8)).Key(kVkEscape);
     uc.ShowModal();

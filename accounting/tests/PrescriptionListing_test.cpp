@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "accounting/tests/entries_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/codepage.h"
@@ -31,18 +32,8 @@ using namespace forms;
 tAccountingEntry Posted(std::string_view agenda, std::string_view prescription, std::string_view line,
                         std::string_view text, std::string_view debit, std::string_view credit, std::int64_t cents,
                         std::string_view date = "280826") {
-    tAccountingEntry e{};
-    e.agenda = agenda;
-    e.prescriptionNo = prescription;
-    e.lineNo = line;
-    e.text = FitText(text, 30);
-    e.debitAccount = debit;
-    e.debitCentre = debit == "000000" ? "00000" : "00100";
-    e.debitOrder = kNoOrder;
-    e.creditAccount = credit;
-    e.creditCentre = credit == "000000" ? "00000" : "00020";
-    e.creditOrder = kNoOrder;
-    e.amount = cents * 100;
+    tAccountingEntry e = EntryOf(prescription, line, debit, credit, cents * 100, agenda, text);
+    if (credit != kNoAccount) e.creditCentre = "00020";
     e.date = date;
     e.pairingData = "0000000012";
     return e;

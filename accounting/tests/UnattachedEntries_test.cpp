@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "accounting/EntryBrowse.h"
+#include "accounting/tests/entries_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/common/ModuleRegistry.h"
@@ -26,21 +27,7 @@ using namespace forms;
 
 tAccountingEntry Entry(std::string_view prescription, std::string_view line, std::string_view debit,
                        std::string_view credit, std::int64_t crowns, std::string_view agenda = "MZ") {
-    tAccountingEntry e{};
-    e.agenda = agenda;
-    e.prescriptionNo = prescription;
-    e.lineNo = line;
-    e.text = FitText("Zido - klic 101", 30);
-    e.debitAccount = debit;
-    e.debitCentre = "00100";
-    e.debitOrder = kNoOrder;
-    e.creditAccount = credit;
-    e.creditCentre = "00100";
-    e.creditOrder = kNoOrder;
-    e.amount = crowns * 10000;
-    e.date = "280826";
-    e.pairingData = kNoPairing;
-    return e;
+    return EntryOf(prescription, line, debit, credit, crowns * 10000, agenda);
 }
 
 std::string Shown(const tAccountingEntry& e) {
