@@ -138,8 +138,8 @@ void TfUc::OpenEntries(std::string_view seed, std::string_view file) {
     }
     Setup({.file = file_,
            .listCaption = " Účetní zápisy "_cp,
-           .listKeyLine = " Mezera=Oprava  F1=Help  F4=Přidej  ^F4=Vlož před záznam  F8=Zruš  ^F8=Zruš_označené "
-                          "Esc=Konec  F10=Menu "_cp,
+           .listKeyLine = " Mezera=Oprava  F1=Help  F4=Přidej  ^F4=Vlož před záznam  F8=Zruš  ^F8=Zruš_označené "_cp +
+                          "Esc=Konec  F10=Menu ",
            .editCaption = " Účetní zápis "_cp,
            .editKeyLine = " F1=help  >Enter=číselník,Dal-MD  Esc=ven F2-Zápis "_cp,
            .list = {1, 2, 80, 24},

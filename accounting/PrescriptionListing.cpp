@@ -116,8 +116,8 @@ private:
                          kListingWidth));
         ReportLine("");
         ReportLine(short_ ? "ČÍS.ÚP ČŘ  PŘ AG"_cp
-                          : "ČÍS.ÚP ČŘ TEXT                             UČ-MD  ST-MD    UČ-DAL ST-DA           ČÁSTKA   "
-                            "DATUM  PÁR. ÚDAJ AG"_cp);
+                          : "ČÍS.ÚP ČŘ TEXT                             UČ-MD  ST-MD    UČ-DAL ST-DA           ČÁSTKA   "_cp +
+                                "DATUM  PÁR. ÚDAJ AG"_cp);
         ReportLine(std::string(110, '='));
         if (!(first_ == "000000" && last_ == "000000" && agenda_ == "  "))
             ReportLine("VÝBĚR:  OD ČÍS. ÚP: "_cp + (first_ == "000000" ? "OD ZAČÁTKU"_cp : first_) + "      DO ČÍS. ÚP: "_cp +

@@ -24,11 +24,6 @@ namespace {
 
 using namespace forms;
 
-tAccountingEntry Booked(std::string_view prescription, std::string_view line, std::string_view debit,
-                        std::string_view credit, std::int64_t crowns, std::string_view agenda = "MZ") {
-    return EntryOf(prescription, line, debit, credit, crowns * 10000, agenda);
-}
-
 TEST(EntryNumbers, NextNumberRunsThroughTheLinesOfAPrescription) {
     const std::pair<const char*, const char*> cases[] = {
         {"00000101", "00000102"}, {"MZ001298", "MZ001299"}, {"MZ001299", "MZ001301"}, {"MZ009999", "MZ010001"},
@@ -37,13 +32,13 @@ TEST(EntryNumbers, NextNumberRunsThroughTheLinesOfAPrescription) {
 }
 
 TEST(EntrySideTotals, SaldoIncomeAndZeroEntriesNeverCount) {
-    tAccountingEntry cents = Booked("MZ0801", "01", "521000", "331000", 0);
+    tAccountingEntry cents = CrownEntry("MZ0801", "01", "521000", "331000", 0);
     cents.amount = 12345;  // 1.2345 counts as 1.23
-    const SideTotals t = SideTotalsOf({Booked("MZ0801", "02", "521000", "331000", 100),
-                                       Booked("MZ0801", "03", "701000", "331000", 50),
-                                       Booked("MZ0801", "04", "521000", "701000", 70),
-                                       Booked("MZ0801", "05", "521000", "000000", 1000, "SA"),
-                                       Booked("MZ0801", "06", "521000", "331000", 0), cents});
+    const SideTotals t = SideTotalsOf({CrownEntry("MZ0801", "02", "521000", "331000", 100),
+                                       CrownEntry("MZ0801", "03", "701000", "331000", 50),
+                                       CrownEntry("MZ0801", "04", "521000", "701000", 70),
+                                       CrownEntry("MZ0801", "05", "521000", "000000", 1000, "SA"),
+                                       CrownEntry("MZ0801", "06", "521000", "331000", 0), cents});
     EXPECT_EQ(t.debit, 1712300);
     EXPECT_EQ(t.credit, 1512300);
     EXPECT_EQ(t.Difference(), 200000);
@@ -66,8 +61,8 @@ protected:
         c.name = FitText("Dilna", 30);
         c.headingOnly = " ";
         WriteFile<tCostCentre>("CI30.DTA", {c});
-        stack_ = {Booked("MZ0801", "01", "521000", "331000", 100), Booked("MZ0801", "02", "524000", "336000", 25),
-                  Booked("MZ0802", "01", "521000", "000000", 40), Booked("MZ0802", "02", "000000", "331000", 40)};
+        stack_ = {CrownEntry("MZ0801", "01", "521000", "331000", 100), CrownEntry("MZ0801", "02", "524000", "336000", 25),
+                  CrownEntry("MZ0802", "01", "521000", "000000", 40), CrownEntry("MZ0802", "02", "000000", "331000", 40)};
         WriteFile<tAccountingEntry>("MZuc.dta", stack_);
     }
     void TearDown() override {

@@ -25,27 +25,22 @@ namespace {
 
 using namespace forms;
 
-tAccountingEntry Entry(std::string_view prescription, std::string_view line, std::string_view debit,
-                       std::string_view credit, std::int64_t crowns, std::string_view agenda = "MZ") {
-    return EntryOf(prescription, line, debit, credit, crowns * 10000, agenda);
-}
-
 std::string Shown(const tAccountingEntry& e) {
     return e.agenda.str() + "|" + e.prescriptionNo.str() + " " + e.lineNo.str() + "|" + e.text.str() + "|" +
            e.debitOrder.str() + "|" + e.creditOrder.str() + "|" + std::to_string(e.amount / 10000);
 }
 
 TEST(CorrectionCopy, NormalisesByTheFiveRules) {
-    tAccountingEntry payment = Entry("MZ0801", "01", "331000", "221000", 100, "DL");
+    tAccountingEntry payment = CrownEntry("MZ0801", "01", "331000", "221000", 100, "DL");
     payment.text = std::string(28, 'x');
-    tAccountingEntry ownAgenda = Entry("MZ0801", "02", "521000", "343000", 50, "PO");
+    tAccountingEntry ownAgenda = CrownEntry("MZ0801", "02", "521000", "343000", 50, "PO");
     ownAgenda.text = FitText("PO platba", 30);
-    tAccountingEntry blank = Entry("MZ0801", "03", "521000", "331000", 10, "  ");
+    tAccountingEntry blank = CrownEntry("MZ0801", "03", "521000", "331000", 10, "  ");
     blank.debitOrder = "";
     blank.creditOrder = "";
-    tAccountingEntry empty = Entry("MZ0801", "04", "521000", "331000", 20, "");
-    tAccountingEntry dl = Entry("MZ0802", "01", "521000", "331000", 30, "DL");
-    tAccountingEntry first = Entry("MZ0803", "01", "521000", "331000", 40, "");
+    tAccountingEntry empty = CrownEntry("MZ0801", "04", "521000", "331000", 20, "");
+    tAccountingEntry dl = CrownEntry("MZ0802", "01", "521000", "331000", 30, "DL");
+    tAccountingEntry first = CrownEntry("MZ0803", "01", "521000", "331000", 40, "");
     struct Case {
         std::string what;
         std::vector<tAccountingEntry> in;
@@ -58,7 +53,7 @@ TEST(CorrectionCopy, NormalisesByTheFiveRules) {
           "PO|MZ0801 04|Zido - klic 101               |" + std::string(kNoOrder) + "|" + std::string(kNoOrder) + "|20",
           "PO|MZ0802 01|Zido - klic 101               |" + std::string(kNoOrder) + "|" + std::string(kNoOrder) + "|30"}},
         {"a text beginning with its agenda on 343 takes the previous agenda",
-         {Entry("MZ0801", "01", "521000", "331000", 5), ownAgenda},
+         {CrownEntry("MZ0801", "01", "521000", "331000", 5), ownAgenda},
          {"MZ|MZ0801 01|Zido - klic 101               |" + std::string(kNoOrder) + "|" + std::string(kNoOrder) + "|5",
           "MZ|MZ0801 02|PO platba                     |" + std::string(kNoOrder) + "|" + std::string(kNoOrder) + "|50"}},
         {"a first entry without agenda gets two blanks",
@@ -76,8 +71,8 @@ TEST(CorrectionCopy, NormalisesByTheFiveRules) {
 
 TEST(PrescriptionGroups, ConsecutiveEntriesOfOneNumberFormAGroup) {
     const std::vector<tAccountingEntry> entries = {
-        Entry("MZ0801", "01", "521000", "331000", 1), Entry("MZ0801", "02", "521000", "331000", 1),
-        Entry("MZ0802", "01", "521000", "331000", 1), Entry("MZ0801", "03", "521000", "331000", 1)};
+        CrownEntry("MZ0801", "01", "521000", "331000", 1), CrownEntry("MZ0801", "02", "521000", "331000", 1),
+        CrownEntry("MZ0802", "01", "521000", "331000", 1), CrownEntry("MZ0801", "03", "521000", "331000", 1)};
     std::vector<std::string> shown;
     for (const PrescriptionGroup& g : PrescriptionGroupsOf(entries)) shown.push_back(g.number + ":" + std::to_string(g.lines));
     EXPECT_EQ(shown, (std::vector<std::string>{"MZ0801:2", "MZ0802:1", "MZ0801:1"}));
@@ -89,8 +84,8 @@ TEST(PrescriptionGroups, ConsecutiveEntriesOfOneNumberFormAGroup) {
 
 TEST(AttachedSideSums, SaldoEntriesNeverCountAndBothAccountsCountTwice) {
     const SideSums s = AttachedSideSums(std::vector<tAccountingEntry>{
-        Entry("MZ0801", "01", "521000", "331000", 100), Entry("MZ0801", "02", "521000", "000000", 7),
-        Entry("MZ0801", "03", "000000", "331000", 3), Entry("MZ0801", "04", "521000", "000000", 1000, "SA")});
+        CrownEntry("MZ0801", "01", "521000", "331000", 100), CrownEntry("MZ0801", "02", "521000", "000000", 7),
+        CrownEntry("MZ0801", "03", "000000", "331000", 3), CrownEntry("MZ0801", "04", "521000", "000000", 1000, "SA")});
     EXPECT_EQ(s.debit, 107 * 10000);
     EXPECT_EQ(s.credit, 103 * 10000);
 }
@@ -100,10 +95,10 @@ protected:
     void SetUp() override {
         EmployeeTest::SetUp();
         // Three prescriptions, each balanced by itself; MZ0802 in two runs.
-        stack_ = {Entry("MZ0801", "01", "521000", "331000", 100), Entry("MZ0802", "01", "521000", "000000", 40),
-                  Entry("MZ0803", "01", "524000", "336000", 25), Entry("MZ0802", "02", "000000", "331000", 40)};
+        stack_ = {CrownEntry("MZ0801", "01", "521000", "331000", 100), CrownEntry("MZ0802", "01", "521000", "000000", 40),
+                  CrownEntry("MZ0803", "01", "524000", "336000", 25), CrownEntry("MZ0802", "02", "000000", "331000", 40)};
         WriteFile<tAccountingEntry>("MZuc.dta", stack_);
-        journal_ = {Entry("UC0001", "01", "211000", "311000", 9, "UC")};
+        journal_ = {CrownEntry("UC0001", "01", "211000", "311000", 9, "UC")};
         WriteFile<tAccountingEntry>("uc01.dta", journal_);
     }
     std::vector<std::string> Numbers(const std::string& file) const {
@@ -179,7 +174,7 @@ TEST_F(Attaching, EntriesAppendedAfterThePickListStayInTheStack) {
     const std::vector<std::string> chosen = fSeznamUp().MarkedNumbers();
     fSeznamUp().Finish();
     ASSERT_EQ(chosen, std::vector<std::string>{"MZ0801"});
-    const tAccountingEntry late = Entry("MZ0901", "01", "521000", "331000", 7);
+    const tAccountingEntry late = CrownEntry("MZ0901", "01", "521000", "331000", 7);
     ASSERT_EQ(RunAsStation02([&] {
                   std::vector<tAccountingEntry> v = stack_;
                   v.push_back(late);
@@ -294,7 +289,7 @@ TEST_F(Attaching, TheMenuAttachesTheMarkedPrescriptionsThenAll) {
 TEST_F(Attaching, MoreGroupsThanThePickListHoldsAreRefused) {
     std::vector<tAccountingEntry> many;
     for (int i = 0; i <= kMaxPrescriptionGroups; ++i)
-        many.push_back(Entry(ZeroPadded(i, 6), "01", "521000", "000000", 1));
+        many.push_back(CrownEntry(ZeroPadded(i, 6), "01", "521000", "000000", 1));
     WriteFile<tAccountingEntry>("MZuc.dta", many);
     rig.script.Then([this] { EXPECT_TRUE(rig.script.Shows("seznam jich pojme nejvýše 9999"_cp)); }).Key(kVkReturn);
     EXPECT_FALSE(fSeznamUp().OpenList("MZuc.dta"));

@@ -31,4 +31,10 @@ inline tAccountingEntry EntryOf(std::string_view prescription, std::string_view 
     return e;
 }
 
+// The same with the amount in whole crowns.
+inline tAccountingEntry CrownEntry(std::string_view prescription, std::string_view line, std::string_view debit,
+                                   std::string_view credit, std::int64_t crowns, std::string_view agenda = "MZ") {
+    return EntryOf(prescription, line, debit, credit, crowns * 10000, agenda);
+}
+
 }  // namespace zido::testing
