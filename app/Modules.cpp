@@ -3,6 +3,7 @@
 #include "accounting/InsuranceApportioning.h"
 #include "accounting/MonthPostings.h"
 #include "accounting/PayrollPostings.h"
+#include "accounting/UnattachedEntries.h"
 #include "app/shell/ParamSys.h"
 #include "app/shell/Prog_backup.h"
 #include "app/shell/Prog_employees.h"
@@ -119,6 +120,7 @@ void RegisterBuiltModules() {
     InstallPayrollPostings();
     InstallMonthPostings();
     InstallInsuranceApportioning();
+    InstallUnattachedEntries();
     InstallSickness();
     InstallClaimPages();
     InstallSheetSickLeave();

@@ -239,6 +239,11 @@ inline constexpr Handover<void(std::string_view file)> kEditUnattachedEntries{"E
 inline constexpr Handover<void(std::string_view file)> kPrintUnattachedEntries{"PrintUnattachedEntries"};
 inline constexpr Handover<void(std::string_view file, std::string_view second)> kAttachEntriesToJournal{
     "AttachEntriesToJournal"};
+// The pairing data of an accounting entry chosen in the suite's documents:
+// "0000" + a stock document's number, or "00" + a received-invoice series
+// and the invoice's row (10 characters); empty when nothing was chosen.
+inline constexpr Handover<std::string()> kPickStockDocument{"TfPVHlav.PickDocument"};
+inline constexpr Handover<std::string()> kPickReceivedInvoice{"TfDF_.PickInvoice"};
 // Bank files: the firm's bank header record (a TfSoub), its copy into the
 // bank-file module's header, and the build of the file (its window closed).
 inline constexpr Handover<TfSoub*()> kSavingsBankCompanyData{"TfMzcspuz.OpenCompanyData"};  // "Mzcspuz.dta", 79 B

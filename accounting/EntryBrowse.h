@@ -1,0 +1,81 @@
+// The browse of a file of accounting entries (TfUc): entries added,
+// inserted, duplicated, changed and cancelled (a cancelled entry keeps its
+// row with a zero amount; its caller drops it), accounts, centres and job
+// orders checked against the suite's code lists, the running debit and
+// credit totals shown while an entry is edited, new entries numbered on
+// from a seed, and the balance of the two sides told to the caller.
+//
+// The saldo records of the suite's accounting program are not built: the
+// switch that would write them is never turned on in this program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/records/AccountingEntry.h"
+#include "ui/soub/Soub.h"
+
+namespace zido {
+
+// The number after a prescription (6) and line (2): the next line, after
+// line 99 line 01 of the next prescription; the first two characters stay.
+std::string NextEntryNumber(std::string_view number);
+
+// The side totals of entries in units of 0.0001: entries with a zero amount
+// or the agenda "SA" and sides on "000000" or "701000" left out, each
+// addition rounded to 0.01.
+struct SideTotals {
+    std::int64_t debit = 0, credit = 0;
+    std::int64_t Difference() const { return debit - credit; }
+};
+SideTotals SideTotalsOf(const std::vector<tAccountingEntry>& entries);
+
+class TfUc : public TfSoub {
+public:
+    TfUc();
+    // Declares the fields and opens the file (a leading '=': a literal
+    // path); the caller shows the window and closes it with Finish.
+    void OpenEntries(std::string_view seed, std::string_view file);
+    // True when the sides balance (or there are no rows); otherwise the
+    // difference is shown first.
+    bool CheckBalance();
+    void ComputeSideTotals(int first, int last);
+    const SideTotals& Totals() const { return totals_; }
+    const std::string& Seed() const { return seed_; }
+    // Every row's entry, in row order.
+    std::vector<tAccountingEntry> Entries();
+    const tAccountingEntry& Record() const { return rec_; }
+
+    void FormatRow() override;
+    void RowText(int row, std::string& text) override;
+    void NewRecord(int code) override;
+    void KeyCtrlF4(int arg) override;
+    void EditRecord() override;
+    void DeleteRecord(int arg) override;
+    void KeyCtrlF8(int arg) override;
+    void ShowOrder4(int arg) override;
+    void KeyF5(int arg) override;
+    void Help(int arg) override;
+    void FieldExit(int field, std::string& text) override;
+    void FieldAccepted(int field, std::string& text) override;
+    void ShowDerived(int field, std::string& text) override;
+    void PrepareEditWindow() override;
+
+private:
+    void Propose();
+    void ShiftDownFrom(int at);
+    std::string Money(std::int64_t raw) const;
+
+    tAccountingEntry rec_{}, shown_{}, template_{};
+    SideTotals totals_;
+    std::string seed_ = "00000101";
+    std::string windowAgenda_ = "  ", lastAgenda_ = "  ";
+    std::string file_;
+    int textMode_ = 1;
+    std::string year_, period_;
+};
+TfUc& fUc();
+
+}  // namespace zido

@@ -1,0 +1,40 @@
+// An accounting entry of the tests: the fields a test cares about, the
+// others as the payroll's writers fill them (blank orders, no pairing, the
+// date 28.08.26, centre 00100 on a side with an account).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "services/common/text.h"
+#include "services/records/AccountingEntry.h"
+
+namespace zido::testing {
+
+inline tAccountingEntry EntryOf(std::string_view prescription, std::string_view line, std::string_view debit,
+                                std::string_view credit, std::int64_t raw, std::string_view agenda = "MZ",
+                                std::string_view text = "Zido - klic 101") {
+    tAccountingEntry e{};
+    e.agenda = agenda;
+    e.prescriptionNo = prescription;
+    e.lineNo = line;
+    e.text = FitText(text, 30);
+    e.debitAccount = debit;
+    e.debitCentre = debit == kNoAccount ? kNoCentre : std::string_view("00100");
+    e.debitOrder = kNoOrder;
+    e.creditAccount = credit;
+    e.creditCentre = credit == kNoAccount ? kNoCentre : std::string_view("00100");
+    e.creditOrder = kNoOrder;
+    e.amount = raw;
+    e.date = "280826";
+    e.pairingData = kNoPairing;
+    return e;
+}
+
+// The same with the amount in whole crowns.
+inline tAccountingEntry CrownEntry(std::string_view prescription, std::string_view line, std::string_view debit,
+                                   std::string_view credit, std::int64_t crowns, std::string_view agenda = "MZ") {
+    return EntryOf(prescription, line, debit, credit, crowns * 10000, agenda);
+}
+
+}  // namespace zido::testing
