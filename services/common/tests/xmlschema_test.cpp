@@ -53,7 +53,7 @@ constexpr std::string_view kMain = R"(<?xml version="1.0" encoding="UTF-8"?>
         <xs:minLength value="2"/><xs:maxLength value="5"/></xs:restriction></xs:simpleType></xs:element>
       <xs:element name="free" type="xs:string"/>
       <xs:element name="child" type="CtExt"/>
-      <xs:element name="rec"><xs:complexType>
+      <xs:element name="rec" minOccurs="0"><xs:complexType>
         <xs:attribute name="amount" use="optional"><xs:simpleType><xs:restriction base="xs:decimal">
           <xs:totalDigits value="5"/><xs:fractionDigits value="2"/></xs:restriction></xs:simpleType></xs:attribute>
         <xs:attribute name="crowns"><xs:simpleType><xs:restriction base="xs:decimal">
