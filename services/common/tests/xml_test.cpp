@@ -296,9 +296,10 @@ TEST(Xml, TheTestsExpectedFilesAreInTheEncodingTheyDeclare) {
         if (!it->is_regular_file() || !name.ends_with(".expected.xml")) continue;
         std::ifstream in(it->path(), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
+        // A document without a declaration is UTF-8, as XML has it.
         const std::size_t from = text.find("encoding=\""), to = text.find('"', from + 10);
-        ASSERT_NE(from, std::string::npos) << it->path();
-        std::string declared = text.substr(from + 10, to - from - 10);
+        std::string declared = from == std::string::npos || !text.starts_with("<?xml") ? std::string("utf-8")
+                                                                                      : text.substr(from + 10, to - from - 10);
         for (char& c : declared) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         bool multibyte = false;
         const bool valid = utf8(text, multibyte);
