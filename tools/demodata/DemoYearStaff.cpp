@@ -139,7 +139,8 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                    .Click("Edit53").Wait(20).Type("250612/1002").Key(kVkDown).Wait(20);
                                StaffKeys(script, {FunctionKey(2), kVkEscape});
                                SaveDeclaration(script, "00007",
-                                               {{"edj1", "Marek"}, {"edp1", "Adam"}, {"erc1", "250612/1002"}});
+                                               {{"edj1", "Adam"}, {"edp1", "Marek"}, {"erc1", "250612/1002"},
+                                                {"eu1", "1"}});
                            }});
         presses.push_back({month, "Button4", "child credit of 00007 " + Mm(month), [](ScriptFrontEnd& script) {
                                script.Click("Button4").Wait(20);
