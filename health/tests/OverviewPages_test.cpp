@@ -21,6 +21,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
 #include "ui/base/Handovers.h"
+#include "ui/dialogs/Rozmery.h"
 #include "ui/tests/printed_report.h"
 
 namespace zido::testing {
@@ -218,6 +219,37 @@ TEST_F(OverviewPages, TheCpzpDataGoesWhereTheUserSaid) {
     ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[1], "Vytvořen soubor c:\\CPZP.xml"_cp);
     EXPECT_EQ(said[2], "Vytvořen soubor c:\\EXPORT\\OZP\\CPZP.xml"_cp);
+}
+
+// The ministry's page prints the older way: its calibration asked before
+// every print; the pop-up's print goes without the picture until "Tisk" was
+// pressed in the run, then with it.
+TEST_F(OverviewPages, TheMinistryPageAsksItsCalibrationAndTakesThePictureAfterTisk) {
+    InstallPicture("\\mz8\\pzpmv.bmp");
+    ParSet(DataPath("pzpmv.dta"), "zam_nazev", "Modrá louka"_cp);
+    ParSet(DataPath("pzpmv.dta"), "pojist", "4320");
+    ParFlush();
+    TfMZPZPMV& page = fMZPZPMV();
+    page.ForgetPageImage();
+    page.LoadPageImage("\\mz8\\pzpmv.bmp");
+    page.LoadSavedValues();
+    int asked = 0;
+    std::vector<std::string> pdfs;
+    const auto print = [&](bool tisk) {
+        rig.script.Then([&] { asked += rig.app.ActiveForm() == &fRozmery(); }).Key(kVkEscape);
+        pdfs.push_back(page.PrintPage(tisk).pdf);
+    };
+    print(false);
+    print(true);
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(pdfs.size(), 2u);
+    for (const std::string& pdf : pdfs) {
+        const std::string text = WithoutBlanks(PdfTextOf(dir_ / pdf));
+        EXPECT_NE(text.find("4320"), std::string::npos) << text;
+    }
+    // The picture makes the second print the larger file.
+    EXPECT_LT(Read(pdfs[0]).size() + 3000, Read(pdfs[1]).size());
+    EXPECT_TRUE(page.Image1.Visible());
 }
 
 }  // namespace
