@@ -26,6 +26,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/RecordTable.h"
+#include "ui/base/FormPage.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
@@ -81,10 +82,16 @@ struct NoticeRun {
     TfBulkNoticePage& Page() const { return branch ? fMZHrOZP() : ministry ? fMZHrzpmv() : fMZHrO(); }
 };
 
+// The slots of the key file emptied and the page of the kind filled from
+// the file, its sheet count and number emptied.
 void ClearSlots(const NoticeRun& run) {
     const std::string file = run.File();
     for (int n = 1; n <= 4; ++n)
         for (const char* key : kSlotKeys) ParSet(file, BulkNoticeSlotKey(key, n), "");
+    TfBulkNoticePage& page = run.branch ? fMZHrOZP() : fMZHrO();
+    page.LoadValues();
+    SetPageText(page, "pl", "");
+    SetPageText(page, "list", "");
 }
 
 void WriteLine(NoticeRun& run, const BulkNoticeLine& l) {

@@ -134,5 +134,49 @@ TEST_F(BulkNoticeRun, TwoSheetsFromTheEmployeesThenTheTextFile) {
     EXPECT_EQ(after[4].reserve3.str().substr(0, 13), "PRIJEM 032026");
 }
 
+// "Prázný tiskopis": the same preparation, every sheet shown empty; no
+// insurer chosen: no lines, the header alone; an empty employee file: no
+// month asked, the page as stored.
+TEST_F(BulkNoticeRun, TheEmptyFormNoInsurerAndNoEmployees) {
+    std::vector<std::string> shown;
+    const auto slot1 = [&shown] { shown.push_back(PageText(fMZHrO(), "k1") + "|" + PageText(fMZHrO(), "nazev")); };
+    // The empty form for VZP in March: two sheets, both empty; the income
+    // question answered no.
+    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkReturn).Key(kVkHome).Key(kVkReturn);
+    rig.script.Type("03").Key(kVkDown).Type("2026").Key(kVkReturn);
+    rig.script.Then(slot1).Key(kVkEscape).Then(slot1).Key(kVkEscape).Type("n");
+    RunCommand();
+    // "Údaji z pracovníků" without an insurer: the header, no line.
+    rig.script.Key(kVkUp).Key(kVkUp).Key(kVkUp).Key(kVkReturn).Key(kVkEscape);
+    rig.script.Type("03").Key(kVkDown).Type("2026").Key(kVkReturn);
+    rig.script.Then(slot1).Then([] { EXPECT_EQ(PageText(fMZHrO(), "pl"), "   "); }).Key(kVkEscape);
+    RunCommand();
+    // The marks were not cleared by the "no".
+    EXPECT_EQ(Employees()[3].reserve3.str().substr(0, 13), "PRIJEM 032026");
+    // No employees: no month asked, the page shown.
+    WriteEmployees({});
+    rig.script.Key(kVkReturn).Key(kVkHome).Key(kVkReturn).Then(slot1).Key(kVkEscape);
+    RunCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string header = "|Modrá louka s.r.o."_cp;
+    EXPECT_EQ(shown, (std::vector<std::string>{header, header, header, header}));
+}
+
+// The branch insurer's page: what is typed into a slot is kept by Esc for
+// "Údaji naposled uloženými".
+TEST_F(BulkNoticeRun, TheBranchPageKeepsATypedSlotForTheLastStored) {
+    // "Údaji naposled uloženými", then "Oborová"; the lists open on the
+    // items chosen last the second time.
+    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkReturn).Key(kVkDown).Key(kVkReturn);
+    rig.script.Then([] { SetPageText(fMZHrOZP(), "prijm2", "Nováková"_cp); }).Key(kVkEscape);
+    RunCommand();
+    rig.script.Key(kVkReturn).Key(kVkReturn);
+    std::string kept;
+    rig.script.Then([&] { kept = PageText(fMZHrOZP(), "prijm2"); }).Key(kVkEscape);
+    RunCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(kept, "Nováková"_cp);
+}
+
 }  // namespace
 }  // namespace zido::testing
