@@ -21,6 +21,7 @@
 #include "ui/base/FormPrint.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/InOut.h"
 
 namespace zido {
 
@@ -428,21 +429,33 @@ void Tfmzvd::Recompute() {
     quiet_ = false;
 }
 
+namespace {
+
+// A set of sheet 1 chosen in the file chooser, starting at `start`; empty
+// when none was chosen.
+std::string ChosenStatementSet(std::string_view caption, std::string_view start) {
+    TfInOut& chooser = fInOut();
+    chooser.Prepare(caption, start);
+    chooser.ShowModal();
+    if (!chooser.Confirmed() || CutBlanks(chooser.FileName()).empty() || IsFileMask(chooser.FileName())) return {};
+    return chooser.Drive() + chooser.Folder() + CutBlanks(chooser.FileName());
+}
+
+}  // namespace
+
 void Tfmzvd::SaveSet() {
-    std::string name = StatementSetFile;
-    if (!AskText(10, 10, "Uložit jako (*.rzd) "_cp, name)) return;
-    if (CutBlanks(name).empty()) return;
-    StatementSetFile = StatementSetName(CutBlanks(name));
+    const std::string name = ChosenStatementSet("Uložit jako (*.rzd) "_cp, StatementSetFile);
+    if (name.empty()) return;
+    StatementSetFile = StatementSetName(name);
     fmzvd_1().SetValueFile(StatementSetFile);
     for (TfStatementSheet* sheet : MzvdSheets()) sheet->SaveValues();
     ParFlush();
 }
 
 void Tfmzvd::LoadSet() {
-    std::string name = StatementSetFile;
-    if (!AskText(10, 10, "Výběr Vyúčtování daně ze záv.čin... "_cp, name)) return;
-    if (CutBlanks(name).empty()) return;
-    StatementSetFile = CutBlanks(name);
+    const std::string name = ChosenStatementSet("Výběr Vyúčtování daně ze záv.čin... "_cp, "*.rzd");
+    if (name.empty()) return;
+    StatementSetFile = name;
     fmzvd_1().SetValueFile(StatementSetFile);
     quiet_ = true;
     for (TfStatementSheet* sheet : MzvdSheets()) sheet->LoadValues();

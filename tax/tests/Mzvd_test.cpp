@@ -30,6 +30,7 @@
 #include "tax/Mzrvsrd.h"
 #include "tax/tests/tax_fixture.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/InOut.h"
 #include "ui/dialogs/Rozmery.h"
 
 namespace zido::testing {
@@ -264,13 +265,17 @@ TEST_F(StatementWindows, ASetSavedUnderAnyNameIsRzdAndLoadingEmptiesTheBoxesItLa
     fmzvd_1().SetTextByName("eprij", "Ryba");
     fmzvd_1().SetTextByName("ekod", "X");
     fmzvd_1().SetTextByName("edatum", "01012025");
-    rig.script.Then([] { fDotazy().Field(1)->SetText("vyuct.txt"); }).Key(FunctionKey(2));
+    // The file chooser, the name typed into its name field.
+    const auto choose = [this](const char* name) {
+        rig.script.Click("eSoub").Then([] { fInOut().Find<forms::Edit>("eSoub")->SetText(""); }).Type(name).Key(kVkReturn);
+    };
+    choose("vyuct.txt");
     fmzvd().SaveSet();
     ASSERT_TRUE(ParFlush());
     EXPECT_TRUE(Exists("vyuct.rzd"));
-    EXPECT_EQ(fmzvd().StatementSetFile, "vyuct.rzd");
+    EXPECT_TRUE(fmzvd().StatementSetFile.ends_with("vyuct.rzd")) << fmzvd().StatementSetFile;
     fmzvd_1().SetTextByName("eprij", "");
-    rig.script.Then([] { fDotazy().Field(1)->SetText("vyuct.rzd"); }).Key(FunctionKey(2));
+    choose("vyuct.rzd");
     fmzvd().LoadSet();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(fmzvd_1().Value("eprij"), "Ryba");
