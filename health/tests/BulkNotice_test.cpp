@@ -21,6 +21,7 @@
 #include "services/cp.h"
 #include "ui/base/FormPage.h"
 #include "ui/base/Handovers.h"
+#include "ui/tests/printed_report.h"
 
 namespace zido::testing {
 namespace {
@@ -176,6 +177,33 @@ TEST_F(BulkNoticeRun, TheBranchPageKeepsATypedSlotForTheLastStored) {
     RunCommand();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(kept, "Nováková"_cp);
+}
+
+// "Ručním výběrem pracovníků": the list offered with the notice's marks, the
+// user unmarks the first and marks the last; a hire gives its registration
+// alone, anyone else a deregistration, "O" only for a leave in the month.
+// The sheet prints its lines over the page.
+TEST_F(BulkNoticeRun, PickedByHandFromTheMarkedList) {
+    std::vector<std::string> lines;
+    std::string pdf;
+    rig.script.Key(kVkDown).Key(kVkReturn).Key(kVkHome).Key(kVkReturn);
+    rig.script.Type("03").Key(kVkDown).Type("2026").Key(kVkReturn);
+    // The list: 00001 unmarked, 00006 marked.
+    rig.script.Key(kVkHome).Key(kVkInsert).Key(kVkEnd).Key(kVkInsert).Key(kVkEscape);
+    rig.script.Then([&] {
+        for (int n = 1; n <= 4; ++n)
+            lines.push_back(PageText(fMZHrO(), "k" + std::to_string(n)) + PageText(fMZHrO(), "prijm" + std::to_string(n)));
+    })
+        .Then([&] { pdf = fMZHrO().PrintPage().pdf; })
+        .Key(kVkEscape)
+        .Type("n");
+    RunCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(lines, (std::vector<std::string>{"OMalá"_cp, "PKučera"_cp, " Němec"_cp, " Svoboda"}));
+    EXPECT_NE(messages_.messages().front().find("upravte podle sebe"), std::string::npos);
+    const std::string printed = PdfTextOf(dir_ / pdf);
+    for (const char* name : {"Svoboda", "Pardubice", "27483151"})
+        EXPECT_NE(WithoutBlanks(printed).find(name), std::string::npos) << name;
 }
 
 }  // namespace
