@@ -196,6 +196,8 @@ TfMZPZPMV::TfMZPZPMV()
         forms::Edit& e = AddBox(b.name, b.left, b.top, b.width, kOverviewRowHeight);
         const std::string_view name = b.name;
         if (name != "prehl_r" && name != "prehl_opr") e.SetTag(kZpmvBoxedTag);
+        // The older print's font until the station chooses another.
+        e.SetFont(PassBDefaultFont());
         if (name == "dne") e.OnExit([this] { SaveValues(); });
     }
     // "Tisk" prints with the picture from now on; the pop-up's print

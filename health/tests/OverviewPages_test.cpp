@@ -247,6 +247,13 @@ TEST_F(OverviewPages, TheMinistryPageAsksItsCalibrationAndTakesThePictureAfterTi
         const std::string text = WithoutBlanks(PdfTextOf(dir_ / pdf));
         EXPECT_NE(text.find("4320"), std::string::npos) << text;
     }
+    // The older print's font, the station having chosen none.
+    for (const forms::Control* c : page.Children())
+        if (c->Name() == "pojist") {
+            EXPECT_EQ(c->GetFont().name, "MS Sherif");
+            EXPECT_EQ(c->GetFont().size, 10);
+            EXPECT_TRUE(c->GetFont().bold);
+        }
     // The picture makes the second print the larger file.
     EXPECT_LT(Read(pdfs[0]).size() + 3000, Read(pdfs[1]).size());
     EXPECT_TRUE(page.Image1.Visible());

@@ -220,10 +220,20 @@ bool ChooseClaimFont(forms::Form& page, const PageFontChoice& choice) {
     return true;
 }
 
+forms::Font PassBDefaultFont() {
+    forms::Font f;
+    f.name = "MS Sherif";
+    f.size = 10;
+    f.bold = true;
+    return f;
+}
+
 void ApplyClaimFont(forms::Form& page, std::string_view fontFile) {
     const std::string name = ParGet(fontFile, "FontName");
     const std::string size = ParGet(fontFile, "FontSize");
     const std::string style = ParGet(fontFile, "FontStyle");
+    // A station that never chose a font keeps the page's own.
+    if (name.empty() && size.empty() && style.empty()) return;
     for (forms::Control* c : page.Children()) {
         if (!HoldsText(*c)) continue;
         forms::Font f = c->GetFont();

@@ -156,6 +156,10 @@ struct PageFontChoice {
     FontOnLabels labels = FontOnLabels::Font;
 };
 bool ChooseClaimFont(forms::Form& page, const PageFontChoice& choice);
+// The font the pages printed the older way (pass B) start from until the
+// station chooses one: "MS Sherif", bold, 10 points.
+forms::Font PassBDefaultFont();
+
 // The stored font on every edit box and label of the page.
 void ApplyClaimFont(forms::Form& page, std::string_view fontFile = kPageFontFile);
 
