@@ -8,26 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "employees/tests/employee_fixture.h"
+#include "health/tests/notice_employee.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
 namespace zido::testing {
 namespace {
 
+// A woman born on 5 March 1985 at Nová 05, 602 Brno.
 tEmployee Noticed(const std::string& hire, const std::string& leave, const std::string& kind = "1    ",
                   const std::string& marks = "") {
-    tEmployee e = EmployeeRecord("00001", "Malá Eva Ing."_cp);
+    tEmployee e = NoticeEmployee("00001", "Malá Eva Ing."_cp, 1, hire, leave, kind, marks);
     e.sex = 1;
     e.birthDate = "05031985";
-    e.birthNoSuffix = "1234";
     e.street = FitText("Nová 05"_cp, 25);
     e.town = FitText("Brno", 25);
     e.postCode = "602 ";
-    e.hireDate = hire;
-    e.leaveDate = leave;
-    e.activityKind = kind;
-    e.reserve3 = FitText(marks, 15);
     return e;
 }
 

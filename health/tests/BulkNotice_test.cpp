@@ -11,6 +11,7 @@
 
 #include "employees/tests/employee_fixture.h"
 #include "health/BulkNoticePages.h"
+#include "health/tests/notice_employee.h"
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
 #include "registers/ZdravPoj.h"
@@ -36,22 +37,6 @@ tHealthInsurer NoticeInsurer(const std::string& no, const std::string& name, con
     return i;
 }
 
-tEmployee AtInsurer(const std::string& pn, const std::string& name, int insurer, const std::string& hire,
-                    const std::string& leave, const std::string& kind = "1    ", const std::string& marks = "") {
-    tEmployee e = EmployeeRecord(pn, name);
-    e.healthInsurer = static_cast<std::uint8_t>(insurer);
-    e.birthDate = "01011990";
-    e.birthNoSuffix = "1234";
-    e.street = FitText("Lipová 7"_cp, 25);
-    e.town = FitText("Pardubice", 25);
-    e.postCode = "53002";
-    e.hireDate = hire;
-    e.leaveDate = leave;
-    e.activityKind = kind;
-    e.reserve3 = FitText(marks, 15);
-    return e;
-}
-
 class BulkNoticeRun : public EmployeeTest {
 protected:
     void SetUp() override {
@@ -73,12 +58,12 @@ protected:
         WriteFile<tCompany>(TfMzFma::CompanyFile(), {c});
         // Six lines at VZP in March 2026; the small-scale worker of the
         // other insurer keeps his mark for that insurer's notice.
-        WriteEmployees({AtInsurer("00001", "Horák Petr"_cp, 1, "10032026", "00000000"),
-                        AtInsurer("00002", "Malá Eva"_cp, 1, "01012020", "20032026"),
-                        AtInsurer("00003", "Kučera Tomáš"_cp, 1, "02032026", "27032026"),
-                        AtInsurer("00004", "Němec Josef"_cp, 1, "01012024", "00000000", "  M  ", "PRIJEM 032026"),
-                        AtInsurer("00005", "Pokorná Alena"_cp, 2, "01012024", "00000000", "  M  ", "PRIJEM 032026"),
-                        AtInsurer("00006", "Svoboda Martin", 1, "01012019", "00000000")});
+        WriteEmployees({NoticeEmployee("00001", "Horák Petr"_cp, 1, "10032026", "00000000"),
+                        NoticeEmployee("00002", "Malá Eva"_cp, 1, "01012020", "20032026"),
+                        NoticeEmployee("00003", "Kučera Tomáš"_cp, 1, "02032026", "27032026"),
+                        NoticeEmployee("00004", "Němec Josef"_cp, 1, "01012024", "00000000", "  M  ", "PRIJEM 032026"),
+                        NoticeEmployee("00005", "Pokorná Alena"_cp, 2, "01012024", "00000000", "  M  ", "PRIJEM 032026"),
+                        NoticeEmployee("00006", "Svoboda Martin", 1, "01012019", "00000000")});
     }
     void TearDown() override {
         for (TfBulkNoticePage* p : {&fMZHrO(), &fMZHrzpmv(), &fMZHrOZP()}) p->Hide();

@@ -222,6 +222,20 @@ protected:
         b.birthNoSuffix = "1234";
         return {a, b};
     }
+    // Five employees Malá Eva, Evaa, ... with their items added to the
+    // month's, both files written.
+    void WriteFivePersons(std::vector<tJmhzItem> items) {
+        std::vector<tEmployee> staff;
+        for (int n = 1; n <= 5; ++n) {
+            const std::string no = "0000" + std::to_string(n);
+            tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
+            e.oic = no + "00000";
+            staff.push_back(e);
+            for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva" + std::string(n, 'a'), true)) items.push_back(i);
+        }
+        WriteEmployees(staff);
+        WriteItems("JHVYK0326.DTA", items);
+    }
 };
 
 TEST_F(ReportXml, ARegularReportIsValidByteForByteAndPackedAlone) {
@@ -448,19 +462,10 @@ TEST_F(ReportXml, NothingIsLeftOutWithoutAWord) {
 // The corrective report: only the chosen persons' forms, of type "O", and
 // the report level counting them.
 TEST_F(ReportXml, ACorrectiveReportCarriesOnlyTheChosenPersons) {
-    std::vector<tEmployee> staff;
     std::vector<tJmhzItem> items = ReportItems();
     items.push_back(ItemRecord("", "", "10015", "7"));
     items.push_back(ItemRecord("", "", "10488", "7"));
-    for (int n = 1; n <= 5; ++n) {
-        const std::string no = "0000" + std::to_string(n);
-        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
-        e.oic = no + "00000";
-        staff.push_back(e);
-        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva" + std::string(n, 'a'), true)) items.push_back(i);
-    }
-    WriteEmployees(staff);
-    WriteItems("JHVYK0326.DTA", items);
+    WriteFivePersons(items);
     fJHXML().keepComments = false;
     const Status built = fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"),
                                                .output = Output(),
@@ -483,17 +488,7 @@ TEST_F(ReportXml, ACorrectiveReportCarriesOnlyTheChosenPersons) {
 // with Ins in the pick list, of all employees or of those the month's list
 // names.
 TEST_F(ReportXml, TheCorrectiveReportsPersonsAreMarkedInThePickList) {
-    std::vector<tEmployee> staff;
-    std::vector<tJmhzItem> items = ReportItems();
-    for (int n = 1; n <= 5; ++n) {
-        const std::string no = "0000" + std::to_string(n);
-        tEmployee e = EmployeeRecord(no, "Malá Eva"_cp);
-        e.oic = no + "00000";
-        staff.push_back(e);
-        for (const tJmhzItem& i : PersonItems(no, "Malá"_cp, "Eva" + std::string(n, 'a'), true)) items.push_back(i);
-    }
-    WriteEmployees(staff);
-    WriteItems("JHVYK0326.DTA", items);
+    WriteFivePersons(ReportItems());
     struct Case {
         const char* what;
         std::string list;  // "JMHZPOD200326.PAR"
