@@ -375,25 +375,9 @@ std::vector<tMonthDataRecord> Tfmzvd::MonthRows() const {
     return rows;
 }
 
-namespace {
-
-// The company record as it stands now (record 1 of the company file).
-tCompany MzvdCompany() {
-    TfMzFma& firm = fMzFma();
-    firm.LoadCompany();
-    tCompany company{};
-    if (firm.GetRowCount() >= 1) {
-        firm.ReadRecord(1);
-        company = firm.Record();
-    }
-    firm.Finish();
-    return company;
-}
-
-}  // namespace
 
 void Tfmzvd::WriteXml() {
-    WriteDpzvd6File(MzvdWindowTexts(), MzvdCompany());
+    WriteDpzvd6File(MzvdWindowTexts(), LoadCompanyRecord());
 }
 
 void Tfmzvd::PrefillAndWriteXml() {
@@ -405,7 +389,7 @@ void Tfmzvd::PrefillAndWriteXml() {
 void Tfmzvd::Prefill(bool markRegular) {
     const int year = ChosenYearContext().year;
     MzvdWindowTexts texts;
-    const tCompany company = MzvdCompany();
+    const tCompany company = LoadCompanyRecord();
     quiet_ = true;
     PrefillCompany(company, year, texts);
     if (markRegular) texts.Set(1, "er", "x");

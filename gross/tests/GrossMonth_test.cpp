@@ -12,6 +12,7 @@
 #include "gross/WageLine.h"
 #include "gross/WageLineExplanation.h"
 #include "services/common/fileops.h"
+#include "services/common/tests/delivered_law.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -128,16 +129,7 @@ TEST(GrossPeriod, MonthLengthsAndTheProtocolLine) {
     EXPECT_EQ(PeriodProtocolLine("03", "2026", 22, 1), "Období : 03/2026, prac.d.= 22, sv.= 1"_cp);
 }
 
-const LegalYears& Delivered() {
-    static const LegalYears table = [] {
-        std::string text;
-        EXPECT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
-        Result<LegalYears> t = LegalYears::OfText(text);
-        EXPECT_TRUE(t) << t.error();
-        return t.value();
-    }();
-    return table;
-}
+const LegalYears& Delivered() { return testing::DeliveredLegalTable(); }
 
 TEST(GrossPeriod, TheLegalValuesOfTheMonth) {
     using C = tGrossYearConstants;

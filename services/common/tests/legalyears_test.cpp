@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "services/common/fileops.h"
+#include "services/common/tests/delivered_law.h"
 #include "services/cp.h"
 
 namespace zido {
 namespace {
 
-const LegalYears& Delivered() {
-    static const LegalYears table = [] {
-        std::string text;
-        EXPECT_EQ(ReadWholeFile(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/ROKY.TXT", text), 0);
-        Result<LegalYears> t = LegalYears::OfText(text);
-        EXPECT_TRUE(t) << t.error();
-        return t.value();
-    }();
-    return table;
-}
+const LegalYears& Delivered() { return testing::DeliveredLegalTable(); }
 
 TEST(LegalYears, ValuesOfTheDeliveredTableByMonth) {
     struct Case {
