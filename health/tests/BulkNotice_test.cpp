@@ -17,11 +17,14 @@
 #include "registers/ZdravPoj.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
+#include "services/common/locks.h"
 #include "services/common/paths.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "ui/base/FormPage.h"
 #include "ui/base/Handovers.h"
+#include "ui/dialogs/Rozmery.h"
 #include "ui/tests/printed_report.h"
 
 namespace zido::testing {
@@ -162,6 +165,99 @@ TEST_F(BulkNoticeRun, TheBranchPageKeepsATypedSlotForTheLastStored) {
     RunCommand();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(kept, "Nováková"_cp);
+}
+
+// Another station preparing its notice holds the notice's key file: this
+// one waits for it before it writes a slot, then makes its own.
+TEST_F(BulkNoticeRun, ANoticeBeingPreparedOnAnotherStationIsWaitedFor) {
+    OtherStationHolds(std::string(kBulkNoticeFile), 'W');
+    std::string heldBy;
+    waits_.OnWait([&] {
+        heldBy = WhoHoldsFile(DataPath(kBulkNoticeFile));
+        OtherStationEnds();
+    });
+    std::string slot1;
+    rig.script.Key(kVkReturn).Key(kVkHome).Key(kVkReturn);
+    rig.script.Type("03").Key(kVkDown).Type("2026").Key(kVkReturn);
+    rig.script.Then([&] { slot1 = PageText(fMZHrO(), "prijm1"); }).Key(kVkEscape).Key(kVkEscape).Type("n");
+    RunCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_FALSE(waits_.shown().empty());
+    EXPECT_NE(UpperCz(waits_.shown()[0].text).find(UpperCz(kBulkNoticeFile)), std::string::npos) << waits_.shown()[0].text;
+    EXPECT_EQ(heldBy.substr(0, 1), "W") << heldBy;
+    EXPECT_EQ(slot1, "Horák"_cp);
+    // The run let its lock go with the last page.
+    EXPECT_EQ(WhoHoldsFile(DataPath(kBulkNoticeFile)), "");
+}
+
+// At its first activation in the run each page takes the station's older
+// calibration word over into its own calibration file, once.
+TEST_F(BulkNoticeRun, EachPageTakesItsOlderCalibrationOverOnce) {
+    Write("MZpar.dta", "Korekce HROZ levý okraj : 50\r\nKorekce HROZMV levý okraj : 100\r\n"
+                       "Korekce HROZP horní okraj : 75\r\n"_cp);
+    struct Case {
+        TfBulkNoticePage* page;
+        const char* file;
+        const char* odsadX;
+        const char* odsadY;
+    };
+    const Case cases[] = {{&fMZHrO(), "MZHRO.dta", "2.0", ""},
+                          {&fMZHrzpmv(), "mzhromv.dta", "4.0", ""},
+                          {&fMZHrOZP(), "mzhrozp.dta", "", "3.0"}};
+    for (const Case& c : cases) {
+        c.page->ForgetPageImage();
+        c.page->Show();
+        c.page->Hide();
+        EXPECT_EQ(CutBlanks(ParGet(c.file, "OdsadX")), c.odsadX) << c.file;
+        EXPECT_EQ(CutBlanks(ParGet(c.file, "OdsadY")), c.odsadY) << c.file;
+        EXPECT_EQ(CutBlanks(ParGet(c.file, "SirkaXO")), "196.5") << c.file;
+        // A calibration set later is not taken over again.
+        ParSet("MZpar.dta", "Korekce HROZ levý okraj"_cp, "500");
+        ParSet(c.file, "OdsadX", "9.0");
+        c.page->Show();
+        c.page->Hide();
+        EXPECT_EQ(CutBlanks(ParGet(c.file, "OdsadX")), "9.0") << c.file;
+    }
+}
+
+// Each station keeps the calibration of a page in its own working folder;
+// the notice's values in the data folder are shared, a station's write-back
+// merged into what the other wrote.
+TEST_F(BulkNoticeRun, EachStationKeepsItsCalibrationWhileTheValuesAreShared) {
+    const auto offsetX = [] { return CutBlanks(ParGet("mzhrozp.dta", "OdsadX")); };
+    fRozmery().SaveDimensions("mzhrozp.dta", Real48(2.0L), Real48(3.0L), Real48(196.5L), Real48(196.0L),
+                              Real48(112.1L), Real48(112.0L));
+    SetPageText(fMZHrOZP(), "prijm1", "Horák"_cp);
+    fMZHrOZP().SaveValues();
+    const int station02 = RunAsStation02([this, &offsetX] {
+        std::filesystem::create_directories(dir_ / "st2");
+        for (const char* name : {"data.adr", "drives.map"})
+            std::filesystem::copy_file(dir_ / name, dir_ / "st2" / name);
+        std::filesystem::current_path(dir_ / "st2");
+        ResetKeyFiles();
+        ResetFolderCaches();
+        // No calibration of its own yet: the first station's is not seen.
+        if (!offsetX().empty()) return 2;
+        fRozmery().SaveDimensions("mzhrozp.dta", Real48(5.0L), Real48(1.0L), Real48(196.5L), Real48(196.0L),
+                                  Real48(112.1L), Real48(112.0L));
+        if (!ParFlush()) return 5;
+        ResetKeyFiles();
+        fMZHrOZP().LoadValues();
+        if (PageText(fMZHrOZP(), "prijm1") != "Horák"_cp) return 3;
+        SetPageText(fMZHrOZP(), "prijm2", "Malá"_cp);
+        fMZHrOZP().SaveValues();
+        return ParFlush() ? 0 : 4;
+    });
+    ASSERT_EQ(station02, 0);
+    EXPECT_EQ(offsetX(), "2.0");
+    EXPECT_NE(Read("st2/mzhrozp.dta").find("OdsadX :    5.0"), std::string::npos) << Read("st2/mzhrozp.dta");
+    // This station's next write-back keeps the other's slot.
+    ParSet(fMZHrOZP().ValueFile(), "prijm3", "Svoboda");
+    ASSERT_TRUE(ParFlush());
+    ResetKeyFiles();
+    fMZHrOZP().LoadValues();
+    EXPECT_EQ(PageText(fMZHrOZP(), "prijm2"), "Malá"_cp);
+    EXPECT_EQ(PageText(fMZHrOZP(), "prijm3"), "Svoboda");
 }
 
 // "Ručním výběrem pracovníků": the list offered with the notice's marks, the
