@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
 
 #include "closing/ClosingFiles.h"
 #include "net/SheetLine.h"
@@ -71,9 +72,13 @@ struct ExtractEmployee {
     int category = 0;
 };
 
+// The items of the file summed per employee and key in the file's order,
+// exactly as a listing item by item would add them, and one record per
+// employee to sort.
 class ExtractInput {
 public:
-    ExtractInput(const tKeyExtractChoice& c, EmployeeLookup& employees) : c_(c), employees_(employees) {
+    ExtractInput(const tKeyExtractChoice& c, EmployeeLookup& employees)
+        : c_(c), employees_(employees), width_(c.keys.size()) {
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
             const int k = StrToIntLoose(c.keys[i]);
             if (k >= 0 && k < static_cast<int>(keyIndex_.size()) && keyIndex_[static_cast<std::size_t>(k)] < 0)
@@ -81,62 +86,74 @@ public:
         }
     }
 
-    void Take(std::string_view personalNo, int key, int month, Real48 amount, tSrtRecord& sort) {
+    void Take(std::string_view personalNo, int key, int month, Real48 amount) {
         if (month < 1 || month > 12) month = 1;
-        if (!c_.months[static_cast<std::size_t>(month)] || keyIndex_[static_cast<std::size_t>(key)] < 0) return;
+        const int at = keyIndex_[static_cast<std::size_t>(key)];
+        if (!c_.months[static_cast<std::size_t>(month)] || at < 0) return;
         if (!any_ || personalNo != current_) {
             any_ = true;
             current_ = personalNo;
-            employee_ = ExtractEmployee{};
-            keyMade_ = false;
-            if (const tEmployee* e = employees_.Find(personalNo)) {
-                employee_.name18 = ExtractPadded(e->name.str(), 18);
-                employee_.birth11 = PrintedBirthNumber(*e);
-                employee_.centre = ExtractPadded(e->costCentre.str(), 5);
-                employee_.category = e->category;
-            }
-            passes_ = CategoryIncluded(c_.categories, employee_.category) &&
-                      CentreIncluded(c_.centre, employee_.centre);
+            const auto [it, added] = numbers_.try_emplace(current_, static_cast<int>(records_.size()));
+            if (added) Begin(personalNo);
+            currentSums_ = passes_[static_cast<std::size_t>(it->second)] ? it->second : -1;
         }
-        if (!passes_) return;
-        // The key of every item of the employee is the same but for the
-        // item's key: the rest is made once per employee.
-        if (!keyMade_) {
-            keyMade_ = true;
-            const std::string pno = ExtractPadded(std::string(personalNo), 5);
-            const std::string key3 = "000";
-            std::string k;
-            switch (c_.sort) {
-            case 2: k = employee_.name18 + pno + key3 + employee_.birth11; break;
-            case 3: k = employee_.centre + pno + key3 + employee_.name18 + employee_.birth11; break;
-            case 4: k = employee_.centre + employee_.name18 + pno + key3 + employee_.birth11; break;
-            default: k = pno + key3 + employee_.name18 + employee_.birth11; break;
-            }
-            record_.sortKey = ExtractCollated(std::move(k));
-        }
-        char* digits = record_.sortKey.data + kExtractLayouts[c_.sort].key3;
-        digits[0] = static_cast<char>('0' + key / 100 % 10);
-        digits[1] = static_cast<char>('0' + key / 10 % 10);
-        digits[2] = static_cast<char>('0' + key % 10);
-        record_.amount = amount;
-        sort.Add(&record_);
+        if (currentSums_ < 0) return;
+        sums_[static_cast<std::size_t>(currentSums_) * width_ + static_cast<std::size_t>(at)] +=
+            static_cast<long double>(amount);
     }
 
+    // The employees' records, in the order they first came.
+    void Give(tSrtRecord& sort) {
+        for (std::size_t n = 0; n < records_.size(); ++n)
+            if (passes_[n]) sort.Add(&records_[n]);
+    }
+    const std::vector<long double>& Sums() const { return sums_; }
+
 private:
+    void Begin(std::string_view personalNo) {
+        ExtractEmployee employee;
+        if (const tEmployee* e = employees_.Find(personalNo)) {
+            employee.name18 = ExtractPadded(e->name.str(), 18);
+            employee.birth11 = PrintedBirthNumber(*e);
+            employee.centre = ExtractPadded(e->costCentre.str(), 5);
+            employee.category = e->category;
+        }
+        passes_.push_back(CategoryIncluded(c_.categories, employee.category) &&
+                          CentreIncluded(c_.centre, employee.centre));
+        const std::string pno = ExtractPadded(std::string(personalNo), 5);
+        const std::string key3 = "000";
+        std::string k;
+        switch (c_.sort) {
+        case 2: k = employee.name18 + pno + key3 + employee.birth11; break;
+        case 3: k = employee.centre + pno + key3 + employee.name18 + employee.birth11; break;
+        case 4: k = employee.centre + employee.name18 + pno + key3 + employee.birth11; break;
+        default: k = pno + key3 + employee.name18 + employee.birth11; break;
+        }
+        tKeyExtractRecord r{};
+        r.sortKey = ExtractCollated(std::move(k));
+        r.sums = Real48(static_cast<long double>(records_.size()));
+        records_.push_back(r);
+        sums_.resize(sums_.size() + width_, 0);
+    }
+
     const tKeyExtractChoice& c_;
     EmployeeLookup& employees_;
+    std::size_t width_;
     // The position in the marked keys of every key a file can hold.
     std::vector<int> keyIndex_ = std::vector<int>(65536, -1);
-    bool any_ = false, passes_ = false, keyMade_ = false;
+    bool any_ = false;
     std::string current_;
-    ExtractEmployee employee_;
-    tKeyExtractRecord record_{};
+    int currentSums_ = -1;
+    std::unordered_map<std::string, int> numbers_;
+    std::vector<tKeyExtractRecord> records_;
+    std::vector<bool> passes_;
+    std::vector<long double> sums_;  // width_ per employee
 };
 
 class ExtractOutput {
 public:
-    ExtractOutput(const tKeyExtractChoice& c, EmployeeLookup& employees)
-        : c_(c), employees_(employees), frame_(std::string(kKeyExtractReport), kExtractWidth, kExtractGap), layout_(kExtractLayouts[c.sort]) {
+    ExtractOutput(const tKeyExtractChoice& c, EmployeeLookup& employees, const std::vector<long double>& sums)
+        : c_(c), employees_(employees), sums_(sums), frame_(std::string(kKeyExtractReport), kExtractWidth, kExtractGap), layout_(kExtractLayouts[c.sort]) {
         for (const std::string& k : c.keys) keys_.push_back(StrToIntLoose(k));
         amounts_.assign(keys_.size(), 0);
         centreTotals_.assign(keys_.size(), 0);
@@ -170,13 +187,8 @@ public:
                     birth11_ = PrintedBirthNumber(*e);
                 }
             }
-            const std::string_view k3 = key.substr(static_cast<std::size_t>(layout_.key3), 3);
-            const int k = (k3[0] - '0') * 100 + (k3[1] - '0') * 10 + (k3[2] - '0');
-            for (std::size_t i = 0; i < keys_.size(); ++i)
-                if (keys_[i] == k) {
-                    amounts_[i] += static_cast<long double>(r.amount);
-                    break;
-                }
+            const auto first = static_cast<std::size_t>(static_cast<long double>(r.sums)) * keys_.size();
+            for (std::size_t i = 0; i < keys_.size(); ++i) amounts_[i] += sums_[first + i];
         }
         if (!any) return;
         written_ = true;
@@ -314,6 +326,7 @@ private:
 
     const tKeyExtractChoice& c_;
     EmployeeLookup& employees_;
+    const std::vector<long double>& sums_;
     ReportFrame frame_;
     ExtractKeyLayout layout_;
     std::vector<int> keys_;
@@ -343,18 +356,17 @@ Status WriteKeyExtract(const tKeyExtractChoice& choice) {
         if (Status s = ReadExtractItems(path, month); !s) return s;
     }
     ExtractInput input(choice, employees);
-    ExtractOutput output(choice, employees);
+    for (const tCumulativeItem& i : cumulative) input.Take(i.personalNo.view(), i.key, i.month, i.amount);
+    // The month's lines count for the month being processed: every month is
+    // marked for them.
+    for (const tSheetLine& l : month) input.Take(l.personalNo.view(), l.key, 1, l.amount);
+    ExtractOutput output(choice, employees, input.Sums());
     SortParams params;
     params.recordSize = sizeof(tKeyExtractRecord);
     params.equalKeys = EqualKeys::FirstAddedFirst;
     const SortResult sorted = SortRecords(
         params,
-        [&](tSrtRecord& sort) {
-            for (const tCumulativeItem& i : cumulative) input.Take(i.personalNo.view(), i.key, i.month, i.amount, sort);
-            // The month's lines count for the month being processed: every
-            // month is marked for them.
-            for (const tSheetLine& l : month) input.Take(l.personalNo.view(), l.key, 1, l.amount, sort);
-        },
+        [&](tSrtRecord& sort) { input.Give(sort); },
         LessByText(offsetof(tKeyExtractRecord, sortKey), 44), [&](tSrtRecord& sort) { output.Run(sort); });
     // A failed sort is told as what it is, never as an empty selection.
     if (!sorted.ok()) return Status::Failed(sorted.message);

@@ -23,10 +23,12 @@ inline constexpr std::string_view kKeyExtractReport = "MZ83";
 inline constexpr std::string_view kNothingSelected = "Nic se nevybralo."_cpv;
 
 #pragma pack(push, 1)
-// The record the extract sorts: the key of its order and one item's amount.
+// The record the extract sorts, one per employee: the key of its order and
+// the number of the employee's sums, which the extract keeps beside the sort
+// (a whole number, exact in the real).
 struct tKeyExtractRecord {
     PStr<44> sortKey;
-    Real48 amount;
+    Real48 sums;
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tKeyExtractRecord, 51);

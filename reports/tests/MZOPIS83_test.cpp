@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +136,16 @@ TEST_F(KeyExtract, TheReportInEachOrderAgainstTheExpectedFiles) {
     const std::string printed = PrintedReportText(dir_, "MZ83", rig.script);
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read("MZ83.TXT"))));
+}
+
+// The items of an employee need not lie together: with the first item
+// moved to the end, the file gives the same report.
+TEST_F(KeyExtract, AnEmployeesItemsApartInTheFileGiveOneLine) {
+    std::vector<tCumulativeItem> items = ReadFile<tCumulativeItem>("mlnr2025.dta");
+    std::rotate(items.begin(), items.begin() + 1, items.end());
+    WriteFile<tCumulativeItem>("mlnr2025.dta", items);
+    ASSERT_TRUE(WriteKeyExtract(Year2025(1, false)));
+    EXPECT_EQ(ReportText(), ExtractExpectedFile("MZ83_1.expected"));
 }
 
 // The columns of the keys: up to 13 fit without birth numbers and 11 with
