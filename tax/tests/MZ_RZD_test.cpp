@@ -14,12 +14,14 @@
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
+#include "services/common/tests/delivered_law.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
 #include "services/records/tests/jmhz_item_records.h"
 #include "tax/MZPROHL.h"
 #include "tax/MZROZU.h"
+#include "tax/MZRZT24.h"
 #include "tax/SettlementSupplements.h"
 #include "tax/tests/tax_fixture.h"
 
@@ -306,15 +308,31 @@ TEST_F(Supplements, EditsWarningsAndSorts) {
     EXPECT_TRUE(Records().empty());
 }
 
-// The year from the hub: the results of 2025, the declarations of two
+// The year from the hub: the settlement of 2025 run, the declarations of two
 // employees saved on their pages, F5, one record completed by hand,
 // "Vytvořit JMHZ?" yes: the items of JHRZD2025.DTA, the month closing's
 // yearly items there kept, and the items shown in the report's editor.
 TEST_F(Supplements, TheYearFromTheHub) {
     InstallUnifiedReportWindows();
     ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
-    WriteFile<tSettlementResult>("mzrzt2025.dta", {ResultRecord("00001", "NE", "ANO", 3000, 0, 3000),
-                                                   ResultRecord("00002", "ANO", "NE", 500, 0, 500)});
+    // The settlement of 2025: 00001 without children, 00002 with a child.
+    std::vector<tCumulativeItem> cumulative;
+    // The year's record sorted by personal number, month and key.
+    for (std::uint8_t m = 1; m <= 12; ++m) {
+        cumulative.push_back(CumulativeItem("00001", 180, m, 30000));
+        cumulative.push_back(CumulativeItem("00001", 334, m, 2000));
+    }
+    for (std::uint8_t m = 1; m <= 12; ++m) {
+        cumulative.push_back(CumulativeItem("00002", 180, m, 30000));
+        cumulative.push_back(CumulativeItem("00002", 332, m, 1267));
+        cumulative.push_back(CumulativeItem("00002", 334, m, 2500));
+    }
+    Archives(2025, {EmployeeRecord("00001", "Malá Eva"_cp), EmployeeRecord("00002", "Novák Jan"_cp)}, cumulative);
+    WriteFile<tSettlementInput>("mzrz2025.dta", {SettlementRecord("00001", 30840), SettlementRecord("00002", 30840, 15204)});
+    tSettlementRunChoice choice;
+    choice.order = 1;
+    const Result<int> run = RunSettlement2024(choice, SettlementYearLawOf(DeliveredLegalTable(), 2025), "");
+    ASSERT_TRUE(run) << run.error();
     WriteFile<tJmhzItem>("JHRZD2025.DTA",
                          {ItemRecord("00001", "", "10057", "8503051234"), ItemRecord("", "", "10015", "2")});
     // The declarations typed on the pages and saved.
@@ -349,10 +367,10 @@ TEST_F(Supplements, TheYearFromTheHub) {
                              "10542", "10454", "10455", "10441", "10442", "10443", "10444", "10445"};
         for (std::size_t i = 0; i < std::size(ids); ++i) want.push_back(pn + "||" + ids[i] + "|" + values[i]);
     };
-    person("00001", {"true", "true", "3000", "3000", "0", "false", "", "", "", "", "false", "", "", "", "", "", "",
-                     "true", "false", "", "", "", "", ""});
-    person("00002", {"true", "true", "500", "500", "0", "true", "", "", "", "", "false", "12", "", "", "", "", "",
+    person("00001", {"true", "true", "840", "840", "0", "false", "", "", "", "", "false", "", "", "", "", "", "",
                      "false", "false", "", "", "", "", ""});
+    person("00002", {"true", "true", "22044", "22044", "0", "false", "", "", "", "", "false", "12", "", "", "", "",
+                     "", "true", "false", "", "", "", "", ""});
     for (const std::string& line : {"00001|1|10446|Malý"_cp, "00001|1|10447|Ivo"_cp, "00001|1|10448|2018-01-01"_cp,
                                     "00001|1|10449|1801011234"_cp, "00001|1|10450|"_cp, "00001|1|10451|"_cp})
         want.push_back(line);
