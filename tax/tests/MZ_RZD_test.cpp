@@ -379,6 +379,17 @@ TEST_F(Supplements, TheYearFromTheHub) {
     EXPECT_EQ(got, want);
 }
 
+// "Vytvořit JMHZ?" answered no: the item file is left as it was.
+TEST_F(Supplements, NoItemsWithoutTheQuestionAnsweredYes) {
+    WriteFile<tSettlementSupplement>("MZ_RZD.DTA", {Supplement("00002", "Novák Jan"_cp, {{3, "ANO"}})});
+    WriteFile<tJmhzItem>("JHRZD2025.DTA", {ItemRecord("00002", "", "10319", "false")});
+    const std::string before = Read("data/JHRZD2025.DTA");
+    rig.script.Key(kVkEscape).Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořit JMHZ?"_cp)); }).Key('N');
+    fMZROZU().bdoplnJMHZClick();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Read("data/JHRZD2025.DTA"), before);
+}
+
 // Without a year in force the hub refuses, as for its other buttons.
 TEST_F(Supplements, TheHubRefusesWithoutAYear) {
     ForgetChosenYear();
