@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kDeclarationWidth = 794, kDeclarationHeight = 1123;
 constexpr int kDeclarationBoxHeight = 16;
+constexpr int kOwnButtonLeft = 600;
+// A button's width below its caption's: the page widens it to the caption.
+constexpr int kFaceWidth = 1;
 
 // A box of a declaration page: its name, left edge, top and width.
 struct DeclarationBox {
@@ -67,6 +70,9 @@ constexpr DeclarationBox kSecondPageChildColumns[] = {
 };
 constexpr int kSecondPageChildTop = 560;
 
+// The years the declaration is asked for: four digits of this century.
+constexpr int kFirstDeclarationYear = 2000, kLastDeclarationYear = 2099;
+
 std::string Row(const char* column, int n) { return column + std::to_string(n); }
 
 // A citizenship that is Czech: the declaration's non-resident part stays
@@ -81,12 +87,18 @@ std::string YearText(int year) { return FormatNumZero("@@@@", Real48(static_cast
 
 // The buttons of both pages: the print, the printer, the calibration and
 // the print without the picture; no font of their own.
+// They stand close together, each as wide as its caption, so that the
+// page's own button (at kOwnButtonLeft) still lies within the page.
 void DeclarationButtons(TfFormPage& page, std::string print) {
+    const auto place = [](forms::Button& b, int left) { b.SetBounds(left, b.Top(), kFaceWidth, b.Height()); };
     page.Button1.SetCaption(std::move(print));
     page.Button3.SetCaption("Volba tiskárny"_cp);
     page.Button4.SetCaption("Nastav velikost tiskopisu");
+    place(page.Button1, 8);
+    place(page.Button3, 80);
+    place(page.Button4, 216);
     page.bpismo.Hide();
-    page.AddPrintWithoutImage(560, "Tisk do formuláře"_cp);
+    place(page.AddPrintWithoutImage(440, "Tisk do formuláře"_cp), 440);
 }
 
 bool YearHasData(std::string_view file) { return FileSizeRetry(DataPath(std::string(file))) > 0; }
@@ -145,7 +157,7 @@ std::string DeclarationAddressLine(const tEmployee& e) {
 TfMZPROHL::TfMZPROHL()
     : TfFormPage("fMZPROHL", "Prohlášení poplatníka daně z příjmů fyz.os.ze závislé činnosti"_cp, kDeclarationWidth,
                  kDeclarationHeight),
-      bnactiulozene(AddButton("bnactiulozene", "Načti uložená data"_cp, 640)) {
+      bnactiulozene(AddButton("bnactiulozene", "Načti uložená data"_cp, kOwnButtonLeft, kFaceWidth)) {
     DeclarationButtons(*this, "Tisk");
     LayOut();
     OnPrint([this] { PrintPage(); });
@@ -292,9 +304,21 @@ void TfMZPROHL::bnactiulozeneClick() {
 void TfMZPROHL::delej() {
     // The year, offered as the processing period's.
     const int processingYear = StrToIntLoose(ReadStageForDisplay().year.view());
-    AskValues(10, 10, NoHelp, {"potvrzení na rok : "_cp, YearText(processingYear)}, "VOLBA ROKU");
-    // Left with Esc too: the year shown is taken.
-    const int year = StrToIntLoose(DialogResults(1));
+    std::string offered = YearText(processingYear);
+    int year = 0;
+    for (;;) {
+        if (os::EndRequested()) return;
+        const bool confirmed =
+            AskValues(10, 10, NoHelp, {"potvrzení na rok : "_cp, offered}, "VOLBA ROKU");
+        // Left with Esc too: the year shown is taken.
+        year = StrToIntLoose(DialogResults(1));
+        if (year >= kFirstDeclarationYear && year <= kLastDeclarationYear) break;
+        // A year the form cannot carry is asked again; left with Esc, the
+        // module ends.
+        ShowMessage("Chybný rok : "_cp + CutBlanks(DialogResults(1)));
+        if (!confirmed) return;
+        offered = YearText(processingYear);
+    }
     SetChosenYearContext(ChosenYearOf(year, processingYear, YearHasData).context);
     SetPageText(*this, "erok", ChosenYear());
 
@@ -332,7 +356,7 @@ void TfMZPROHL::delej() {
 Tfmzprohl2::Tfmzprohl2()
     : TfFormPage("fmzprohl2", "PROHLÁŠENI poplatníka daně z příjmů fyz.os.ze závislé činnosti - 2.strana"_cp,
                  kDeclarationWidth, kDeclarationHeight),
-      buloz(AddButton("buloz", "Ulož data z tiskopisu"_cp, 640)) {
+      buloz(AddButton("buloz", "Ulož data z tiskopisu"_cp, kOwnButtonLeft, kFaceWidth)) {
     DeclarationButtons(*this, "Tisk ");
     LayOut();
     OnPrint([this] { PrintPage(); });

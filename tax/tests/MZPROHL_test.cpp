@@ -314,7 +314,8 @@ TEST_F(Declaration, BothPagesPrintedWithAndWithoutTheirPictures) {
     }
 }
 
-// From the main window's hand-over: the year confirmed, the company checked
+// From the main window's hand-over: the year confirmed (one that is not a
+// year asked again), the company checked
 // (left with Esc), the employee picked with Enter, his pair of pages, and
 // back in the list Esc ends the module with the year chosen.
 TEST_F(Declaration, FromTheMainWindow) {
@@ -322,21 +323,39 @@ TEST_F(Declaration, FromTheMainWindow) {
     WriteEmployees({Man()});
     Stage("CM", "2026", '0');
     ForgetChosenYear();
+    // A year the form cannot carry is asked again.
     rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("VOLBA ROKU")); })
+        .Key(forms::kVkEnd)
+        .Key(forms::kVkBack)
+        .Key(forms::kVkBack)
+        .Key(forms::kVkBack)
+        .Key(forms::kVkBack)
+        .Type("ab")
+        .Key(forms::FunctionKey(2));
+    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("2026")); })
         .Key(forms::kVkEnd)
         .Key(forms::kVkBack)
         .Type("5")
         .Key(forms::FunctionKey(2));
     rig.script.Key(kVkEscape);  // the company
     rig.script.Key(kVkReturn);  // the employee
+    // The pages' buttons all lie within the page.
+    const auto buttonsWithin = [](const forms::Form& page) {
+        for (const forms::Control* c : page.Children())
+            if (const auto* b = dynamic_cast<const forms::Button*>(c); b && b->Visible()) {
+                EXPECT_LE(b->Left() + b->Width(), page.ClientWidth()) << page.Name() << " " << b->Name();
+            }
+    };
     rig.script.Then([&] {
         EXPECT_EQ(rig.app.ActiveForm(), &fMZPROHL());
         EXPECT_EQ(One("erok"), "2025");
         EXPECT_EQ(One("eprijm"), "Novák"_cp);
+        buttonsWithin(fMZPROHL());
     });
-    rig.script.Key(kVkEscape).Key(kVkEscape).Key(kVkEscape);
+    rig.script.Key(kVkEscape).Then([&] { buttonsWithin(fmzprohl2()); }).Key(kVkEscape).Key(kVkEscape);
     Modules().Find(handover::kTaxDeclaration)->operator()();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages().front(), "Chybný rok : ab"_cp);
     EXPECT_EQ(ChosenYear(), "2025");
 }
 
