@@ -349,15 +349,20 @@ TEST_F(Supplements, TheYearFromTheHub) {
     EXPECT_EQ(ParGet(DataPath("prohl00001.dta"), "edj1"), "Malý"_cp);
 
     // F5; the second record (00002, by the order of the results) gets its
-    // spouse's months typed (field 14), then Esc, "Vytvořit JMHZ?" yes and
-    // the editor left.
+    // spouse's months typed (field 14); a record added without a personal
+    // number; then Esc, "Vytvořit JMHZ?" yes and the editor left.
     rig.script.Key(FunctionKey(5)).Key(forms::kVkEnd).Key(kVkSpace);
     for (int i = 1; i < 14; ++i) rig.script.Key(kVkDown);
-    rig.script.Type("12").Key(FunctionKey(2)).Key(kVkEscape);
+    rig.script.Type("12").Key(FunctionKey(2));
+    rig.script.Key(FunctionKey(4)).Key(kVkDown).Type("Bez Čísla"_cp).Key(FunctionKey(2)).Key(kVkEscape);
     rig.script.Key('A');
     rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm(), &fJHvyk()); }).Key(kVkEscape);
     fMZROZU().bdoplnJMHZClick();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::vector<std::string>& said = messages_.messages();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Bez osobního čísla, do dat pro JMHZ nezařazeno: Bez Čísla"_cp),
+              said.end());
+    EXPECT_EQ(Records().size(), 3u);
 
     std::vector<std::string> got = Items();
     std::vector<std::string> want = {"||10015|2", "00001||10057|8503051234"};
