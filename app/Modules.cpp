@@ -52,6 +52,7 @@
 #include "social/PremiumOverview.h"
 #include "social/PremiumOverviewItems.h"
 #include "social/SocialInsuranceList.h"
+#include "tax/MZPROHL.h"
 #include "tax/MZROZU.h"
 #include "tax/Mzzaldan.h"
 #include "ui/base/StandardDialogs.h"
@@ -133,6 +134,7 @@ void RegisterBuiltModules() {
     InstallCumulativeCorrections();
     InstallHolidayAverages();
     InstallTaxSettlement();
+    InstallTaxDeclaration();
     InstallUnifiedReportWindows();
     InstallAdvanceTax();
     InstallReportsMenu();

@@ -94,7 +94,7 @@ void TfAddendumList::KeyF6(int) {
 }
 
 void TfAddendumList::SortAddenda(AddendumOrder order) {
-    if (RowCount <= 1) return;
+    if (RowCount < 1) return;
     order_ = order;
     SortFile();
     ReopenFile();

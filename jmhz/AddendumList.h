@@ -48,9 +48,9 @@ public:
 
     // Opens the list over its file (made empty when missing).
     void OpenAddenda();
-    // The records without a name dropped, the others in the order asked;
-    // the sorted file replaces the file only once it is whole. Nothing with
-    // at most one record.
+    // The records the list leaves out dropped (by default those without a
+    // name), the others in the order asked; the sorted file replaces the
+    // file only once it is whole. Nothing without records.
     void SortAddenda(AddendumOrder order);
 
     int Rows() const { return RowCount; }
@@ -74,9 +74,10 @@ protected:
     SortLess SortOrder() const override;
     bool LeftOutBySort(std::span<const char> record) const override;
 
-private:
     // A field of the open edit window set to a text (a hidden one too).
     void SetEditField(int field, const std::string& text);
+
+private:
     void LookUp(const AddendumFieldLookUp& l, int field, std::string& text);
 
     tEmployeeAddendum rec_{}, shown_{};

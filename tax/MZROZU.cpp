@@ -16,6 +16,7 @@
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
 #include "tax/MZRZT24.h"
+#include "tax/MZ_RZD.h"
 #include "tax/MzRVZD10.h"
 #include "tax/Mzrvsrd.h"
 #include "tax/MzRZA24.h"
@@ -202,7 +203,7 @@ void TfMZROZU::Button2Click() {
 
 void TfMZROZU::bdoplnJMHZClick() {
     if (!YearInForce()) return;
-    ShowNotAvailable(CaptionOf(bdoplnJMHZ));
+    RunSettlementSupplements();
 }
 
 void TfMZROZU::Button4Click() {

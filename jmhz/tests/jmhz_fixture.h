@@ -14,24 +14,9 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/records/JmhzItem.h"
+#include "services/records/tests/jmhz_item_records.h"
 
 namespace zido::testing {
-
-inline tJmhzItem ItemRecord(std::string_view employee, std::string_view child, std::string_view itemId,
-                            std::string_view value) {
-    tJmhzItem r{};
-    r.employee = JmhzEmployeeKey(employee);
-    r.child = child.empty() ? std::string(" ") : std::string(child);
-    r.itemId = std::string(itemId);
-    r.value = FitText(value, 64);
-    return r;
-}
-
-// A record as the tests compare it: 'employee|child|id|value without its
-// trailing blanks'.
-inline std::string ItemText(const tJmhzItem& r) {
-    return r.employee.str() + "|" + r.child.str() + "|" + r.itemId.str() + "|" + CutBlanksRight(r.value.view());
-}
 
 class JmhzTest : public EmployeeTest {
 protected:

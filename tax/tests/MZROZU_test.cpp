@@ -105,8 +105,11 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
         EXPECT_EQ(clicked(&TfMZROZU::bsrdClick), c.context.year == 0 ? refused : std::vector<std::string>{});
         EXPECT_EQ(fmzrvsrd().Visible(), c.context.year != 0);
         fmzrvsrd().Hide();
-        EXPECT_EQ(clicked(&TfMZROZU::bdoplnJMHZClick),
-                  c.context.year == 0 ? refused : std::vector<std::string>{NotAvailable(hub.bdoplnJMHZ)});
+        // The supplements' list (tried with the supplements) opens only
+        // with a year in force.
+        if (c.context.year == 0) {
+            EXPECT_EQ(clicked(&TfMZROZU::bdoplnJMHZClick), refused);
+        }
     }
 }
 

@@ -130,18 +130,8 @@ protected:
         TaxTest::TearDown();
     }
     // The generated pictures of the sheets in the program folder.
-    void InstallPictures() {
-        for (const char* name : {"\\MZ8\\ZDzavcin1.bmp", "\\MZ8\\mzvd_2.bmp", "\\MZ8\\mzvd_3.bmp", "\\MZ8\\ZDzavcin4.bmp"}) {
-            const std::filesystem::path path = HostPath(ProgPath(name));
-            std::filesystem::create_directories(path.parent_path());
-            const std::string bmp = image::EncodeBmp(MakePicture(794, 1123, [](int x, int y) {
-                return (x % 40 == 0 || y % 40 == 0) ? 0x808080u : 0xFFFFFFu;
-            }));
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fwrite(bmp.data(), 1, bmp.size(), f);
-            std::fclose(f);
-        }
+    static void InstallPictures() {
+        InstallFormPictures({"\\MZ8\\ZDzavcin1.bmp", "\\MZ8\\mzvd_2.bmp", "\\MZ8\\mzvd_3.bmp", "\\MZ8\\ZDzavcin4.bmp"});
     }
 };
 

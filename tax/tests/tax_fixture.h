@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "closing/ClosingFiles.h"
+#include "platform/image/image.h"
+#include "platform/image/tests/jpeg_maker.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
@@ -69,6 +71,17 @@ protected:
         WriteFile(YearFileName("mlnr", year), items);
     }
     std::string Bytes(const std::vector<tSettlementInput>& records) const { return std::string(BytesOf(records)); }
+    // Generated pictures of A4 forms (a grid) in the program folder.
+    static void InstallFormPictures(std::initializer_list<const char*> programFiles) {
+        const std::string bmp = image::EncodeBmp(MakePicture(794, 1123, [](int x, int y) {
+            return (x % 40 == 0 || y % 40 == 0) ? 0x808080u : 0xFFFFFFu;
+        }));
+        for (const char* name : programFiles) {
+            const std::filesystem::path path = HostPath(ProgPath(name));
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << bmp;
+        }
+    }
 
     ScopedModules modules_;
 };

@@ -25,9 +25,11 @@ void StaffKeys(ScriptFrontEnd& script, std::initializer_list<int> presses) {
 std::string Mm(int month) { return (month < 10 ? "0" : "") + std::to_string(month); }
 
 // The taxpayer's declaration the employee signed, saved as the declaration
-// window of the income tax saves it (its keys in "prohl<personal number>.dta"
-// of the data folder): that window is not built, so the accountant's save
-// is made here, after the press that needs it. StaffKeys already saved stay.
+// window of the income tax ("Prohlášení k dani ") saves it: its keys in
+// "prohl<personal number>.dta" of the data folder, the values the window
+// fills from his card. Written here, after the press that needs it, so that
+// a year resumed after a kill saves it again the same way. Keys already
+// saved stay.
 void SaveDeclaration(ScriptFrontEnd& script, const std::string& personalNo,
                      std::vector<std::pair<std::string, std::string>> keys) {
     script.Then([personalNo, keys = std::move(keys)] {
