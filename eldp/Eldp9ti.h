@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "registers/MzFma.h"
 #include "services/common/printing.h"
 #include "services/records/EldpRecord.h"
 #include "ui/base/FormPage.h"
@@ -38,6 +37,9 @@ public:
     // Prints the sheet with the image (Button1, F10, "Tisk") or without it
     // (Button2); the help labels are left out, the image is shown again.
     PrintOutcome PrintSheet(bool withImage);
+    // The batch print of many sheets: with the station's calibration of
+    // MZpar.dta ("ELDP9"), with the image or into the pre-printed form.
+    PrintOutcome PrintBatch(bool withImage);
     // Shows the page modally until Esc.
     void ShowSheet();
 
@@ -47,10 +49,5 @@ public:
 };
 
 Tfeldp9ti& feldp9ti();
-
-// The labels of the form filled from a sheet of the year, the company's
-// data for the reports and the date of preparation.
-void FillEldpPage(Tfeldp9ti& page, const tEldpRecord& sheet, std::string_view year, const tFirmReportData& company,
-                  std::string_view preparationDate);
 
 }  // namespace zido
