@@ -73,7 +73,7 @@ int CodedRows(const tEldpRecord& sheet) {
 }
 
 std::string IncompleteSheetMessage(const tEldpRecord& sheet) {
-    return sheet.personalNo.str() + ":" + sheet.surname.str() + " - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp;
+    return sheet.personalNo.str() + ":" + CutBlanksRight(sheet.surname.view()) + " - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp;
 }
 
 void BeginRecordSheetXml(XmlWriter& x) {
