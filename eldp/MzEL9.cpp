@@ -578,7 +578,6 @@ void TfMzEL9::PrintSheets(int entry, int order) {
     }
     const tFirmReportData company = EldpCompany();
     Tfeldp9ti& page = feldp9ti();
-    page.Prepare();
     const int pageLength = ReportPageLength();
     EldpListing listing;
     const std::string_view report = entry == 5 ? kEldpListingAll : entry == 6 ? kEldpListingMarked : kEldpSheetList;

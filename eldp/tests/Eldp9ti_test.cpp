@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "employees/tests/employee_fixture.h"
+#include "eldp/tests/eldp_fixture.h"
 #include "platform/image/image.h"
 #include "platform/image/tests/jpeg_maker.h"
 #include "services/codepage.h"
@@ -96,13 +96,7 @@ tEldpRecord PrintedSheet() {
 }
 
 TEST_F(EldpPage, EveryValueOfTheSheetIsPrintedWithAndWithoutTheImage) {
-    tFirmReportData c{};
-    c.orgName = "Modrá louka s.r.o."_cp;
-    c.ico = "27483151";
-    c.varSymbol = "6041234567";
-    c.osszName = "OSSZ Pardubice";
-    c.osszDistrict = "534";
-    c.townName = "Pardubice";
+    const tFirmReportData c = EldpFirm();
     tEldpRecord sheet = PrintedSheet();
     sheet.hireDate = "01032010";
     FillPrintForm(page, sheet, "2025", c, "14.12.2026");
@@ -116,7 +110,13 @@ TEST_F(EldpPage, EveryValueOfTheSheetIsPrintedWithAndWithoutTheImage) {
     EXPECT_EQ(page.LabelText("RodCislo"), "850 305 1234");
     EXPECT_EQ(page.LabelText("Oprava"), "15.3.2025");
     EXPECT_EQ(page.LabelText("Cinnost"), "1.3.2010");
-    EXPECT_EQ(page.LabelText("Nazev"), "Modrá louka s.r.o. ,Pardubice"_cp);
+    EXPECT_EQ(page.LabelText("Nazev"), "Modrá & louka s.r.o. ,Pardubice"_cp);
+    // A post code as a number in two groups; a foreign routing code as stored.
+    for (const auto& [stored, printed] : {std::pair{"11000", "110 00"}, std::pair{"703  ", "703"}}) {
+        tEldpRecord s = sheet;
+        s.postCode = stored;
+        EXPECT_EQ(EldpFormValues(s, "2025", c, "")["Psc"], printed);
+    }
 
     // Without the image installed: blank paper, and the page says so once.
     const PrintOutcome blank = page.PrintSheet(true);
@@ -128,7 +128,7 @@ TEST_F(EldpPage, EveryValueOfTheSheetIsPrintedWithAndWithoutTheImage) {
           std::string("530 02"), std::string("CZ"), std::string("Chrudim"), std::string("1.1."), std::string("31.10."),
           std::string("273"), std::string("271 000"), std::string("1P+"), std::string("5 000"), std::string("1N+"),
           std::string("5.11."), std::string("14.11."), std::string("276 000"), std::string("21"),
-          "Modrá louka s.r.o."_cp, std::string("27483151"), std::string("6041234567"), std::string("1.3.2010"),
+          "Modrá & louka s.r.o."_cp, std::string("27483151"), std::string("6041234567"), std::string("1.3.2010"),
           std::string("14.12.2026")})
         EXPECT_NE(text.find(t), std::string::npos) << Cp1250ToUtf8(t);
     // The help labels are not printed.

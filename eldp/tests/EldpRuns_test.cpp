@@ -13,7 +13,7 @@
 #include "eldp/EldpPrints.h"
 #include "eldp/MzEL9.h"
 #include "employees/EmployeeScramble.h"
-#include "employees/tests/employee_fixture.h"
+#include "eldp/tests/eldp_fixture.h"
 #include "platform/forms/keys.h"
 #include "platform/os/process.h"
 #include "services/codepage.h"
@@ -30,48 +30,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace forms;
 
-tEmployee RunCard(const char* pno, const std::string& name, const char* born, const std::string& street) {
-    tEmployee e = EmployeeRecord(pno, name);
-    e.birthDate = born;
-    e.birthNoSuffix = "1234";
-    e.street = FitText(street, 25);
-    e.town = FitText("Pardubice", 25);
-    e.postCode = "53002";
-    e.hireDate = "01032010";
-    e.leaveDate = "00000000";
-    e.startDate = "00000000";
-    e.activityKind = "1    ";
-    e.birthPlace = FitText("Chrudim", 15);
-    e.conditionsChange = std::string(70, ' ');
-    return e;
-}
-
 class SheetRuns : public EmployeeTest {
 protected:
     void SetUp() override {
         EmployeeTest::SetUp();
         InstallLegalTable();
-        fs::create_directories(dir_ / "c");
-        Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
-        fs::create_directories(dir_ / "mz8");
-        Write("mz8/PODANI.PAR", "DS_CSSZ : 5ffu6xk\r\nDS_prihlaseni : https://ds.example/\r\nePortal_CSSZ : https://ep.example/\r\n");
-        ResetFolderCaches();
-        tEmployee woman = RunCard("00002", "Adámková Eva"_cp, "05031985", "28. října 5"_cp);
+        PrepareEldpOutputPlace(dir_);
+        tEmployee woman = EldpCard("00002", "Adámková Eva"_cp, "05031985", "28. října 5"_cp);
         woman.sex = 1;
-        tEmployee left = RunCard("00003", "Černý Karel"_cp, "17041970", "Dlouhá 12/3a"_cp);
+        tEmployee left = EldpCard("00003", "Černý Karel"_cp, "17041970", "Dlouhá 12/3a"_cp);
         left.leaveDate = "31102025";
-        WriteEmployees({RunCard("00001", "Zedník Jan Ing."_cp, "17041980", "Lipová 1234/5"_cp), woman, left}, "mzpr2025.dta");
-        tFirmReportData firm{};
-        firm.orgName = "Modrá & louka s.r.o."_cp;
-        firm.streetName = "Lipová"_cp;
-        firm.houseNumber = "7";
-        firm.townName = "Pardubice";
-        firm.postCode = "53002";
-        firm.ico = "27483151";
-        firm.varSymbol = "6041234567";
-        firm.osszName = "OSSZ Pardubice";
-        firm.osszDistrict = "534";
-        WriteFile<tFirmReportData>(std::string(kFirmReportFile), {firm});
+        WriteEmployees({EldpCard("00001", "Zedník Jan Ing."_cp, "17041980", "Lipová 1234/5"_cp), woman, left}, "mzpr2025.dta");
+        WriteFile<tFirmReportData>(std::string(kFirmReportFile), {EldpFirm()});
         w.EldpYear = "2025";
         w.EldpEmployeeFile = "mzpr2025.dta";
         w.EldpCumulativeFile = "mlnr2025.dta";
@@ -212,6 +182,18 @@ TEST_F(SheetRuns, TheXmlFileWithItsListingAndTheOffer) {
     const std::string mz = DataPath("MZ.PAR");
     EXPECT_EQ(ParGet(mz, "RELDP_nazev") + "|" + ParGet(mz, "RELDP_disk"), "reldp|c");
     EXPECT_TRUE(opened_.empty());
+
+    // Only the marked sheets, at the place of the last run; sent through
+    // the data box.
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
+    w.MarkRow(2);
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(kVkReturn);
+    w.WriteRecordSheetXml(2);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string marked = Read("c/reldp.xml");
+    EXPECT_NE(marked.find("sur=\"Adámková\""_cp), std::string::npos);
+    EXPECT_EQ(marked.find("sqnr=\"2\""), std::string::npos);
+    EXPECT_EQ(opened_, std::vector<std::string>{"https://ds.example/"});
 }
 
 // A file that cannot be written leaves the earlier one as it was, is told,

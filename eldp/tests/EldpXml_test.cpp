@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "employees/tests/employee_fixture.h"
+#include "eldp/tests/eldp_fixture.h"
 #include "services/codepage.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -95,12 +95,8 @@ std::vector<tEldpRecord> DemoSheets() {
 EldpXmlContext DemoContext() {
     EldpXmlContext c;
     c.year = "2025";
-    c.company.orgName = "Modrá & louka s.r.o."_cp;
-    c.company.townName = "Pardubice";
-    c.company.ico = "27483151";
-    c.company.varSymbol = "6041234567";
+    c.company = EldpFirm();
     c.company.osszName = "OSSZ Pardubice & Chrudim";
-    c.company.osszDistrict = "534";
     c.preparationDate = "14.12.2026";
     return c;
 }

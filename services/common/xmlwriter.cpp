@@ -93,7 +93,8 @@ std::string XmlWriter::StartTag(int& indent, std::string_view tag, const Attribu
     std::string line = "<" + std::string(tag);
     for (const auto& [name, value] : attributes) {
         Check(std::string(tag) + "/@" + std::string(name), value, std::string(name) + " (" + std::string(tag) + ")");
-        line += " " + std::string(name) + "=\"" + XmlValue(value) + "\"";
+        // A continuation line begins with its first attribute.
+        line += (line.empty() ? "" : " ") + std::string(name) + "=\"" + XmlValue(value) + "\"";
         if (std::find(lines.breakAfter.begin(), lines.breakAfter.end(), name) != lines.breakAfter.end()) {
             Line(indent, line);
             indent = lines.continuation;
