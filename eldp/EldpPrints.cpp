@@ -149,7 +149,7 @@ std::vector<std::string> SheetListingLines(EldpListing& listing, tEldpRecord& s,
     out.push_back("    " + Labelled("OBEC : ", v["Obec"], 30) + "  " + Labelled("POŠTA : "_cp, v["Posta"], 5) + "    " +
                   Labelled("PSČ : "_cp, v["Psc"], 6) + " " + Labelled("MÍSTO : "_cp, v["Misto"], 30) + " " +
                   Labelled("STÁT : "_cp, v["stat"], 2));
-    out.emplace_back("  KÓD M    OD    -  DO           DNY             1 2 3 4 5 6 7 8 9 0 1 2 3       VYL.DOBY   "
+    out.emplace_back("  KÓD M    OD    -  DO           DNY             1 2 3 4 5 6 7 8 9 0 1 2 3       VYL.DOBY   "_cp
                      "VYMĚŘOVACÍ ZÁKLAD   DOBY ODEČT."_cp);
     int rows = 0;
     for (int k = 0; k < 3; ++k) {

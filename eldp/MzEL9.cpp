@@ -572,7 +572,7 @@ void TfMzEL9::PrintSheets(int entry, int order) {
     }
     std::vector<tEldpRecord> sheets = Extract(all, order);
     if (sheets.empty()) {
-        ShowMessage("Nebyly vybrány žádné záznamy");
+        ShowMessage("Nebyly vybrány žádné záznamy"_cp);
         Redraw();
         return;
     }

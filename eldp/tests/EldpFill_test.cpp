@@ -34,7 +34,7 @@ tEmployee Card() {
     e.sex = 0;
     e.birthDate = "17041980";
     e.birthNoSuffix = "1234";
-    e.street = "Lipová 1234/5";
+    e.street = "Lipová 1234/5"_cp;
     e.town = "Pardubice";
     e.postCode = "53002";
     e.hireDate = "01032010";

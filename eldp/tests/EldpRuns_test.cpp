@@ -135,7 +135,7 @@ TEST_F(SheetRuns, TheFormPrintedForAllAndForTheMarked) {
     // Nothing marked yet: nothing printed.
     for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
     w.PrintSheets(2, 1);
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nebyly vybrány žádné záznamy"});
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nebyly vybrány žádné záznamy"_cp});
     EXPECT_EQ(Pdfs(), 0);
     w.PrintSheets(1, 1);
     EXPECT_EQ(Pdfs(), 3);
@@ -175,8 +175,8 @@ TEST_F(SheetRuns, TheXmlFileWithItsListingAndTheOffer) {
                                 "/../schemas/ELDP09.xsd' '" + (dir_ / "c" / "reldp.xml").string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     const std::string listing = Cp1250ToUtf8(Read("reldp.TXT"));
-    EXPECT_NE(listing.find("NEZAŘAZEN DO SOUBORU : 00009:Prázdný - neúplná 2.část ELDP."), std::string::npos) << listing;
-    EXPECT_NE(listing.find("PŘÍJMENÍ : Adámková"), std::string::npos);
+    EXPECT_NE(listing.find(Cp1250ToUtf8("NEZAŘAZEN DO SOUBORU : 00009:Prázdný - neúplná 2.část ELDP."_cp)), std::string::npos) << listing;
+    EXPECT_NE(listing.find(Cp1250ToUtf8("PŘÍJMENÍ : Adámková"_cp)), std::string::npos);
     EXPECT_EQ(messages_.messages(),
               std::vector<std::string>{"00009:Prázdný - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp});
     const std::string mz = DataPath("MZ.PAR");
@@ -224,9 +224,9 @@ TEST_F(SheetRuns, TwoStationsPrintTheirOwnSelections) {
     w.MarkRow(3);
     w.PrintSheets(6, 1);
     const std::string listing = Cp1250ToUtf8(Read("MZEL_VYB.TXT"));
-    EXPECT_NE(listing.find("PŘÍJMENÍ : Černý"), std::string::npos) << listing;
-    EXPECT_EQ(listing.find("Cizí"), std::string::npos);
-    EXPECT_EQ(listing.find("Zedník"), std::string::npos);
+    EXPECT_NE(listing.find(Cp1250ToUtf8("PŘÍJMENÍ : Černý"_cp)), std::string::npos) << listing;
+    EXPECT_EQ(listing.find(Cp1250ToUtf8("Cizí"_cp)), std::string::npos);
+    EXPECT_EQ(listing.find(Cp1250ToUtf8("Zedník"_cp)), std::string::npos);
     // The other station's run at the same time prints its own marks.
     const int status = AsStationTwo([] {
         TfMzEL9& other = fMzEL9();

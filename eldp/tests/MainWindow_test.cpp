@@ -147,7 +147,7 @@ TEST_F(SheetsFromTheMainWindow, AYearsRoundFromTheCardsToTheFileForTheAdministra
               "00002 Dvořák 8004171234"_cp);
     EXPECT_EQ(CutBlanks(v[1].rows[0].assessmentBase.view()), "504000");
     const std::string listing = Cp1250ToUtf8(Read("MZEL_VSE.TXT"));
-    EXPECT_NE(listing.find("PŘÍJMENÍ : Dvořák"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(Cp1250ToUtf8("PŘÍJMENÍ : Dvořák"_cp)), std::string::npos) << listing;
     ASSERT_TRUE(Exists("c/reldp.xml"));
     const std::string xml = Read("c/reldp.xml");
     EXPECT_NE(xml.find("sinc=\"504000\""), std::string::npos);
