@@ -18,6 +18,7 @@
 #include "registers/Cis_stat.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
+#include "social/CsszInfo.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/filesort.h"
@@ -120,6 +121,9 @@ bool TfMzEL9::OpenYear(std::string_view sheetFile) {
                                                "Označ pracovníky"_cp);
              MarkEmployees(answer);
          }},
+        {"e1", "Opisy a tisky"_cp, [this] { KeyF7(0); }},
+        {"f1", "Vytvoř XML data"_cp, [this] { KeyCtrlF7(0); }},
+        {"g1", "Co dál s daty XML?"_cp, [] { fmz_cssz_info().ShowModal(); }},
     });
     DebtMonths = {};
     DebtMonthsChosen = false;
@@ -476,12 +480,16 @@ void TfMzEL9::FillAllFromEmployees(bool overwrite) {
     if (EldpNoData(EldpEmployeeFile, EldpYear)) return;
     const std::vector<tEmployee> employees = EldpEmployees(DataPath(EldpEmployeeFile));
     const std::vector<tStateCode> states = EldpStates();
-    FlashMessage("Doplňuji údaje do dosud nezařazených pracovníků."_cp);
-    ScopeExit done([] { FlashClose(); });
     // New sheets are added under the lock of adding, so that two stations
     // do not add the same employee.
     ScopedDataLock adding(DataPath(std::string(kSheetAddingLock)), "W");
     ReopenFile();
+    // The message of the wait, while the file holds no sheet yet.
+    const bool flashed = RowCount == 0;
+    if (flashed) FlashMessage("Doplňuji údaje do dosud nezařazených pracovníků."_cp);
+    ScopeExit done([flashed] {
+        if (flashed) FlashClose();
+    });
     std::unordered_map<std::string, int> rowOf;
     for (int row = 1; row <= RowCount; ++row) {
         ReadRecordRaw(row);
