@@ -129,16 +129,32 @@ PrintOutcome Tfeldp9ti::PrintSheet(bool withImage) {
     return outcome;
 }
 
-PrintOutcome Tfeldp9ti::PrintBatch(bool withImage) {
+void Tfeldp9ti::StartBatch() {
     Prepare();
+    const PrintScale& scale = SetPrintScale();
+    batch_.emplace(Name(), print::PageSetup{scale.dpiX, scale.dpiY, print::Orientation::Portrait});
+    batchPages_ = 0;
+}
+
+void Tfeldp9ti::AddBatchPage(bool withImage) {
+    if (!batch_) StartBatch();
+    if (batchPages_++ > 0) batch_->NewPage();
+    const ClaimCalibration c = ClaimPrintCalibration(kEldpCalibrationWord);
     const bool imageShown = Image1.Visible();
     Label1.SetVisible(false);
     Label2.SetVisible(false);
     Image1.SetVisible(withImage);
-    const PrintOutcome outcome = PrintClaimPage(*this, kEldpCalibrationWord);
+    DrawFormImage(*batch_, *this, c.left, c.top, Real48(c.fx), Real48(c.fy));
     Image1.SetVisible(imageShown);
     Label1.SetVisible(true);
     Label2.SetVisible(true);
+}
+
+std::optional<PrintOutcome> Tfeldp9ti::FinishBatch() {
+    std::optional<PrintOutcome> outcome;
+    if (batch_ && batchPages_ > 0) outcome = PrintOut(*batch_, Name());
+    batch_.reset();
+    batchPages_ = 0;
     return outcome;
 }
 

@@ -591,11 +591,12 @@ void TfMzEL9::PrintSheets(int entry, int order) {
     const std::string_view report = entry == 5 ? kEldpListingAll : entry == 6 ? kEldpListingMarked : kEldpSheetList;
     if (entry >= 5) OpenReport(report, kEldpReportWidth);
     const std::string today = TodayText();
+    if (entry <= 4) page.StartBatch();
     for (tEldpRecord& sheet : sheets) {
         if (os::EndRequested()) break;
         FillPrintForm(page, sheet, EldpYear, company, EldpPreparationDate);
         if (entry <= 4) {
-            page.PrintBatch(entry <= 2);
+            page.AddBatchPage(entry <= 2);
         } else if (entry <= 6) {
             for (const std::string& line : SheetListingLines(listing, sheet, EldpYear, company, pageLength))
                 ReportLine(line);
@@ -603,6 +604,8 @@ void TfMzEL9::PrintSheets(int entry, int order) {
             for (const std::string& line : ListLines(listing, sheet, company, today, pageLength)) ReportLine(line);
         }
     }
+    // Every sheet a page of one print.
+    if (entry <= 4) page.FinishBatch();
     if (entry == 7)
         for (const std::string& line : ListEndLines(listing)) ReportLine(line);
     if (entry >= 5) {

@@ -5,6 +5,7 @@
 // sheet left out, a failed write, and two stations printing at once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/os/process.h"
 #include "services/codepage.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/scramble.h"
 #include "services/common/tests/paths_fixture.h"
@@ -73,6 +75,16 @@ protected:
         for (const auto& f : fs::directory_iterator(dir_))
             if (f.path().extension() == ".pdf") ++n;
         return n;
+    }
+    static int PdfPages(const fs::path& pdf) {
+        std::string out;
+        if (FILE* p = ::popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r")) {
+            char buf[4096];
+            while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            ::pclose(p);
+        }
+        const std::size_t at = out.find("Pages:");
+        return at == std::string::npos ? -1 : StrToIntLoose(CutBlanks(out.substr(at + 6, out.find('\n', at) - at - 6)));
     }
     TfMzEL9& w = fMzEL9();
     os::BrowserOpener previous_;
@@ -137,12 +149,15 @@ TEST_F(SheetRuns, TheFormPrintedForAllAndForTheMarked) {
     w.PrintSheets(2, 1);
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nebyly vybrány žádné záznamy"_cp});
     EXPECT_EQ(Pdfs(), 0);
+    // One print of a page for each sheet.
     w.PrintSheets(1, 1);
-    EXPECT_EQ(Pdfs(), 3);
+    EXPECT_EQ(Pdfs(), 1);
+    EXPECT_EQ(PdfPages(dir_ / "feldp9ti.pdf"), 3);
     for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
     w.MarkRow(2);
     w.PrintSheets(4, 2);
-    EXPECT_EQ(Pdfs(), 4);
+    EXPECT_EQ(Pdfs(), 2);
+    EXPECT_EQ(PdfPages(dir_ / "feldp9ti_2.pdf"), 1);
     EXPECT_TRUE(feldp9ti().Image1.Visible());
 }
 
