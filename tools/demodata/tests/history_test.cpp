@@ -29,6 +29,7 @@
 #include "services/common/text.h"
 #include "services/records/CumulativeItem.h"
 #include "services/records/EldpRecord.h"
+#include "registers/MzFma.h"
 #include "tax/AdvanceTax.h"
 #include "tax/Mzzaldan.h"
 #include "tools/demodata/DemoData.h"
@@ -123,6 +124,9 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     // from the card and from the cumulative record.
     const std::vector<tEldpRecord> sheets = Records<tEldpRecord>(data / EldpSheetFileOf("2025"));
     EXPECT_FALSE(sheets.empty());
+    const std::vector<tFirmReportData> firm = Records<tFirmReportData>(data / std::string(kFirmReportFile));
+    ASSERT_EQ(firm.size(), 1u);
+    EXPECT_EQ(CutBlanks(firm[0].osszName.view()) + " " + CutBlanks(firm[0].osszDistrict.view()), "OSSZ Pardubice 534");
     for (const tEldpRecord& s : sheets) {
         SCOPED_TRACE(s.personalNo.str());
         EXPECT_FALSE(CutBlanks(s.rows[0].activityCode.view()).empty());
