@@ -123,6 +123,26 @@ TEST_F(SheetRuns, F5FillsTheNewSheetsAndOverwritesOnlyWhenAsked) {
     EXPECT_EQ(v[0].rows[0].unpaidLeaveDays.str(), "  5");
 }
 
+// F5 in the edit window fills the sheet being typed from its card.
+TEST_F(SheetRuns, F5InTheEditWindowFillsTheSheetBeingTyped) {
+    Open();
+    std::string surname, birthNo, street;
+    rig.script.Type("00002").Key(kVkTab).Key(FunctionKey(5)).Then([&] {
+        surname = w.FieldEditText(4);
+        birthNo = w.FieldEditText(8);
+        street = w.FieldEditText(9) + "|" + w.FieldEditText(10);
+    });
+    rig.script.Key(FunctionKey(2));
+    w.NewRecord(0);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(CutBlanks(surname), "Adámková"_cp);
+    EXPECT_EQ(CutBlanks(birthNo), "8553051234");
+    EXPECT_EQ(CutBlanks(street.substr(0, street.find('|'))) + "|" + CutBlanks(street.substr(street.find('|') + 1)),
+              "28. října|5"_cp);
+    ASSERT_EQ(Sheets().size(), 1u);
+    EXPECT_EQ(Sheets()[0].sheetType.str(), "01");
+}
+
 TEST_F(SheetRuns, F5WithoutTheYearsEmployeesSaysSo) {
     fs::remove(dir_ / "data" / "mzpr2025.dta");
     Open();
