@@ -4,6 +4,7 @@
 
 #include "eldp/EldpRules.h"
 #include "services/common/numbers.h"
+#include "services/common/reports.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 
@@ -130,8 +131,8 @@ void FillPrintForm(Tfeldp9ti& page, tEldpRecord& sheet, std::string_view year, c
     for (const auto& [name, text] : EldpFormValues(sheet, year, company, preparationDate)) page.SetLabel(name, text);
 }
 
-std::vector<std::string> SheetListingLines(EldpListing& listing, tEldpRecord& s, std::string_view year,
-                                           const tFirmReportData& company, int pageLength) {
+void WriteSheetListing(EldpListing& listing, tEldpRecord& s, std::string_view year, const tFirmReportData& company,
+                       int pageLength) {
     auto v = EldpFormValues(s, year, company, "");
     std::vector<std::string> out;
     if (listing.lines >= pageLength - 12) {
@@ -182,11 +183,11 @@ std::vector<std::string> SheetListingLines(EldpListing& listing, tEldpRecord& s,
         ++listing.lines;
     }
     ++listing.count;
-    return out;
+    for (const std::string& line : out) ReportLine(line);
 }
 
-std::vector<std::string> ListLines(EldpListing& listing, const tEldpRecord& s, const tFirmReportData& company,
-                                   std::string_view today, int pageLength) {
+void WriteListLine(EldpListing& listing, const tEldpRecord& s, const tFirmReportData& company, std::string_view today,
+                   int pageLength) {
     std::vector<std::string> out;
     if (listing.lines > pageLength) {
         const std::string street =
@@ -210,12 +211,12 @@ std::vector<std::string> ListLines(EldpListing& listing, const tEldpRecord& s, c
                   birthNo.substr(0, 3) + " " + birthNo.substr(3, 3) + " " + birthNo.substr(6, 4));
     ++listing.lines;
     ++listing.count;
-    return out;
+    for (const std::string& line : out) ReportLine(line);
 }
 
-std::vector<std::string> ListEndLines(const EldpListing& listing) {
-    return {"", std::string(15, ' ') + "CELKEM : " +
-                    CutBlanks(FormatNumOf("##### ks", static_cast<long double>(listing.count)))};
+void WriteListEnd(const EldpListing& listing) {
+    ReportLine("");
+    ReportLine(std::string(15, ' ') + "CELKEM : " + CutBlanks(FormatNumOf("##### ks", static_cast<long double>(listing.count))));
 }
 
 }  // namespace zido

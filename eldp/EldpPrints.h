@@ -35,13 +35,14 @@ struct EldpListing {
     int lines = 100;
     int count = 0;
 };
-// The lines of one sheet in a listing (pages by `pageLength`).
-std::vector<std::string> SheetListingLines(EldpListing& listing, tEldpRecord& sheet, std::string_view year,
-                                           const tFirmReportData& company, int pageLength);
-// The lines of one sheet in the list of sheets, with the head first when
-// the page is full; the closing lines of the list.
-std::vector<std::string> ListLines(EldpListing& listing, const tEldpRecord& sheet, const tFirmReportData& company,
-                                   std::string_view today, int pageLength);
-std::vector<std::string> ListEndLines(const EldpListing& listing);
+// Appends the listing of one sheet to the open report (pages by
+// `pageLength`).
+void WriteSheetListing(EldpListing& listing, tEldpRecord& sheet, std::string_view year, const tFirmReportData& company,
+                       int pageLength);
+// Appends one sheet's line of the list of sheets to the open report, with
+// the head first when the page is full; the closing lines of the list.
+void WriteListLine(EldpListing& listing, const tEldpRecord& sheet, const tFirmReportData& company,
+                   std::string_view today, int pageLength);
+void WriteListEnd(const EldpListing& listing);
 
 }  // namespace zido

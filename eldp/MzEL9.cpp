@@ -598,16 +598,15 @@ void TfMzEL9::PrintSheets(int entry, int order) {
         if (entry <= 4) {
             page.AddBatchPage(entry <= 2);
         } else if (entry <= 6) {
-            for (const std::string& line : SheetListingLines(listing, sheet, EldpYear, company, pageLength))
-                ReportLine(line);
+            WriteSheetListing(listing, sheet, EldpYear, company, pageLength);
         } else {
-            for (const std::string& line : ListLines(listing, sheet, company, today, pageLength)) ReportLine(line);
+            WriteListLine(listing, sheet, company, today, pageLength);
         }
     }
     // Every sheet a page of one print.
     if (entry <= 4) page.FinishBatch();
     if (entry == 7)
-        for (const std::string& line : ListEndLines(listing)) ReportLine(line);
+        WriteListEnd(listing);
     if (entry >= 5) {
         CloseReport();
         ShowReport(report);
@@ -664,8 +663,7 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
             return;
         }
         FillPrintForm(feldp9ti(), sheet, EldpYear, context.company, EldpPreparationDate);
-        for (const std::string& line : SheetListingLines(listing, sheet, EldpYear, context.company, pageLength))
-            ReportLine(line);
+        WriteSheetListing(listing, sheet, EldpYear, context.company, pageLength);
         ++count;
     }
     EndRecordSheetXml(x);
