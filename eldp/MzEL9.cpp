@@ -605,8 +605,7 @@ void TfMzEL9::PrintSheets(int entry, int order) {
     }
     // Every sheet a page of one print.
     if (entry <= 4) page.FinishBatch();
-    if (entry == 7)
-        WriteListEnd(listing);
+    if (entry == 7) WriteListEnd(listing);
     if (entry >= 5) {
         CloseReport();
         ShowReport(report);
