@@ -43,8 +43,6 @@ constexpr int kEldpRowWidths[9] = {45, 36, 56, 62, 45, 250, 60, 100, 50};
 
 forms::Font EldpValueFont(int size) { return forms::Font{.name = "Courier", .size = size, .bold = true}; }
 
-std::string EldpTrimmed(std::string_view s) { return CutBlanks(s); }
-
 }  // namespace
 
 Tfeldp9ti::Tfeldp9ti()
@@ -131,6 +129,35 @@ PrintOutcome Tfeldp9ti::PrintSheet(bool withImage) {
     return outcome;
 }
 
+void Tfeldp9ti::StartBatch() {
+    Prepare();
+    const PrintScale& scale = SetPrintScale();
+    batch_.emplace(Name(), print::PageSetup{scale.dpiX, scale.dpiY, print::Orientation::Portrait});
+    batchPages_ = 0;
+}
+
+void Tfeldp9ti::AddBatchPage(bool withImage) {
+    if (!batch_) StartBatch();
+    if (batchPages_++ > 0) batch_->NewPage();
+    const ClaimCalibration c = ClaimPrintCalibration(kEldpCalibrationWord);
+    const bool imageShown = Image1.Visible();
+    Label1.SetVisible(false);
+    Label2.SetVisible(false);
+    Image1.SetVisible(withImage);
+    DrawFormImage(*batch_, *this, c.left, c.top, Real48(c.fx), Real48(c.fy));
+    Image1.SetVisible(imageShown);
+    Label1.SetVisible(true);
+    Label2.SetVisible(true);
+}
+
+std::optional<PrintOutcome> Tfeldp9ti::FinishBatch() {
+    std::optional<PrintOutcome> outcome;
+    if (batch_ && batchPages_ > 0) outcome = PrintOut(*batch_, Name());
+    batch_.reset();
+    batchPages_ = 0;
+    return outcome;
+}
+
 void Tfeldp9ti::ShowSheet() {
     Prepare();
     ShowModal();
@@ -139,65 +166,6 @@ void Tfeldp9ti::ShowSheet() {
 Tfeldp9ti& feldp9ti() {
     static Tfeldp9ti page;
     return page;
-}
-
-void FillEldpPage(Tfeldp9ti& page, const tEldpRecord& sheet, std::string_view year, const tFirmReportData& company,
-                  std::string_view preparationDate) {
-    page.SetLabel("ZaRok", year);
-    page.SetLabel("ELDP", EldpTrimmed(sheet.sheetType.view()));
-    page.SetLabel("Oprava", EldpTrimmed(sheet.correctedSheetDate.view()));
-    page.SetLabel("kod", EldpTrimmed(company.osszDistrict.view()));
-    page.SetLabel("ossz", CutBlanksRight(company.osszName.view()));
-    page.SetLabel("Prijmeni", EldpTrimmed(sheet.surname.view()));
-    page.SetLabel("Jmeno", EldpTrimmed(sheet.firstName.view()));
-    page.SetLabel("Titul", EldpTrimmed(sheet.title.view()));
-    page.SetLabel("Narozen", EldpTrimmed(sheet.birthDate.view()));
-    page.SetLabel("RodCislo", EldpTrimmed(sheet.birthNo.view()));
-    page.SetLabel("Ulice", EldpTrimmed(sheet.street.view()));
-    page.SetLabel("Cislodomu", EldpTrimmed(sheet.houseNo.view()));
-    page.SetLabel("RodPrijm", EldpTrimmed(sheet.birthSurname.view()));
-    page.SetLabel("Obec", EldpTrimmed(sheet.town.view()));
-    page.SetLabel("Posta", EldpTrimmed(sheet.postOffice.view()));
-    page.SetLabel("Psc", EldpTrimmed(sheet.postCode.view()));
-    page.SetLabel("stat", EldpTrimmed(sheet.state.view()));
-    page.SetLabel("Misto", EldpTrimmed(sheet.birthPlace.view()));
-    long double excluded = 0, base = 0, deductible = 0;
-    for (int k = 0; k < 3; ++k) {
-        const tEldpPeriod& r = sheet.rows[k];
-        const char* const* names = kEldpRowLabels[k];
-        page.SetLabel(names[0], EldpTrimmed(r.activityCode.view()));
-        page.SetLabel(names[1], EldpTrimmed(r.smallScale.view()));
-        page.SetLabel(names[2], EldpTrimmed(r.periodFrom.view()));
-        page.SetLabel(names[3], EldpTrimmed(r.periodTo.view()));
-        page.SetLabel(names[4], EldpTrimmed(r.insuredDays.view()));
-        // The marks keep their places in the 13 characters: the print puts
-        // each into the box of its month.
-        std::string marks = UpperCz(r.excludedMonths.view());
-        marks.resize(13, ' ');
-        page.SetLabel(names[5], CutBlanksRight(marks));
-        page.SetLabel(names[6], EldpTrimmed(r.excludedDays.view()));
-        page.SetLabel(names[7], EldpTrimmed(r.assessmentBase.view()));
-        page.SetLabel(names[8], EldpTrimmed(r.deductibleDays.view()));
-        excluded += StrToIntLoose(CutBlanks(r.excludedDays.view()));
-        base += StrToFloatLoose(CutBlanks(r.assessmentBase.view()));
-        deductible += StrToIntLoose(CutBlanks(r.deductibleDays.view()));
-    }
-    const auto sum = [](long double v) { return v == 0 ? std::string() : CutBlanks(IntToStrWidth(std::llround(v), 1)); };
-    page.SetLabel("S05", sum(excluded));
-    page.SetLabel("S06", sum(base));
-    page.SetLabel("S07", sum(deductible));
-    page.SetLabel("Nazev", CutBlanksRight(company.orgName.view()));
-    page.SetLabel("ico", EldpTrimmed(company.ico.view()));
-    page.SetLabel("Variab", EldpTrimmed(company.varSymbol.view()));
-    std::string changes;
-    for (const auto* c : {&sheet.activityChange1, &sheet.activityChange2, &sheet.activityChange3}) {
-        const std::string t = CutBlanksRight(c->view());
-        if (t.empty()) continue;
-        if (!changes.empty()) changes += "; ";
-        changes += t;
-    }
-    page.SetLabel("Cinnost", changes);
-    page.SetLabel("DatELDP", EldpTrimmed(preparationDate));
 }
 
 }  // namespace zido

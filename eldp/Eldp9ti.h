@@ -7,10 +7,11 @@
 // paper.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "registers/MzFma.h"
+#include "platform/print/print_job.h"
 #include "services/common/printing.h"
 #include "services/records/EldpRecord.h"
 #include "ui/base/FormPage.h"
@@ -38,19 +39,25 @@ public:
     // Prints the sheet with the image (Button1, F10, "Tisk") or without it
     // (Button2); the help labels are left out, the image is shown again.
     PrintOutcome PrintSheet(bool withImage);
+    // The batch print of many sheets, one page each in one print: with the
+    // station's calibration of MZpar.dta ("ELDP9"), with the image or into
+    // the pre-printed form. Each page is the form as it stands when added.
+    void StartBatch();
+    void AddBatchPage(bool withImage);
+    // Prints the pages added (nothing when none was).
+    std::optional<PrintOutcome> FinishBatch();
     // Shows the page modally until Esc.
     void ShowSheet();
 
     forms::Label& Label1;
     forms::Label& Label2;
     forms::Button& Button2;
+
+private:
+    std::optional<print::PrintJob> batch_;
+    int batchPages_ = 0;
 };
 
 Tfeldp9ti& feldp9ti();
-
-// The labels of the form filled from a sheet of the year, the company's
-// data for the reports and the date of preparation.
-void FillEldpPage(Tfeldp9ti& page, const tEldpRecord& sheet, std::string_view year, const tFirmReportData& company,
-                  std::string_view preparationDate);
 
 }  // namespace zido

@@ -1,20 +1,28 @@
 #include "eldp/MzEL9.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "closing/MzNar.h"
 #include "eldp/Eldp9ti.h"
+#include "eldp/EldpFill.h"
+#include "eldp/EldpPrints.h"
+#include "eldp/EldpXml.h"
 #include "employees/Employee.h"
 #include "employees/EmployeePicker.h"
 #include "employees/EmployeeScramble.h"
 #include "platform/os/clock.h"
+#include "reports/ReportSteps.h"
 #include "platform/os/end_request.h"
 #include "registers/Cis_stat.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
+#include "social/CsszInfo.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
+#include "services/common/filesort.h"
+#include "services/common/reports.h"
 #include "services/common/legalyears.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
@@ -30,6 +38,7 @@
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Volby.h"
 #include "ui/dialogs/Vyber_.h"
+#include "ui/dialogs/XmlOutput.h"
 
 namespace zido {
 
@@ -87,6 +96,8 @@ std::vector<Slip> EldpSlips(std::string_view file) {
 
 }  // namespace
 
+tFirmReportData EldpCompany();
+
 bool TfMzEL9::OpenYear(std::string_view sheetFile) {
     EldpSheetFile = std::string(sheetFile);
     if (EldpYear.empty()) EldpYear = EldpSheetFile.substr(4, 4);
@@ -110,6 +121,9 @@ bool TfMzEL9::OpenYear(std::string_view sheetFile) {
                                                "Označ pracovníky"_cp);
              MarkEmployees(answer);
          }},
+        {"e1", "Opisy a tisky"_cp, [this] { KeyF7(0); }},
+        {"f1", "Vytvoř XML data"_cp, [this] { KeyCtrlF7(0); }},
+        {"g1", "Co dál s daty XML?"_cp, [] { fmz_cssz_info().ShowModal(); }},
     });
     DebtMonths = {};
     DebtMonthsChosen = false;
@@ -363,13 +377,10 @@ void TfMzEL9::FieldF6(int) {
 void TfMzEL9::FieldF7(int) {
     EditorsToValues();
     PackFields();
-    tFirmReportData company = fMzFma().FirmReportData;
-    if (CutBlanks(company.orgName.view()).empty()) {
-        std::vector<tFirmReportData> records;
-        if (ReadWholeRecords(DataPath(std::string(kFirmReportFile)), records) == 0 && !records.empty())
-            company = records[0];
-    }
-    FillEldpPage(feldp9ti(), rec_, EldpYear, company, EldpPreparationDate);
+    FillPrintForm(feldp9ti(), rec_, EldpYear, EldpCompany(), EldpPreparationDate);
+    // The code padded with "+" stays in the edited sheet.
+    UnpackRecord();
+    ValuesToEditors();
     feldp9ti().ShowSheet();
 }
 
@@ -403,10 +414,273 @@ void TfMzEL9::FillAll(int answer) {
     Redraw();
 }
 
-void TfMzEL9::KeyF5(int) { ShowNotAvailable("doplň údaje z prac."_cp); }
-void TfMzEL9::KeyF7(int) { ShowNotAvailable("tisk ELDP"); }
-void TfMzEL9::KeyCtrlF7(int) { ShowNotAvailable("soubor pro OSSZ"); }
-void TfMzEL9::FieldF5(int) { ShowNotAvailable("naplň z evid.prac."_cp); }
+
+namespace {
+
+std::vector<tStateCode> EldpStates() {
+    std::vector<tStateCode> states;
+    const std::string path = DataPath("cis_stat.dta");
+    if (FileSizeRetry(path) <= 0) return states;
+    ScopedDataLock reading(path, "R");
+    ReadWholeRecords(path, states);
+    return states;
+}
+
+}  // namespace
+
+// The company's data for the reports to the administration: as confirmed
+// when the year was opened, else as stored.
+tFirmReportData EldpCompany() {
+    tFirmReportData company = fMzFma().FirmReportData;
+    if (CutBlanks(company.orgName.view()).empty()) {
+        std::vector<tFirmReportData> records;
+        if (ReadWholeRecords(DataPath(std::string(kFirmReportFile)), records) == 0 && !records.empty())
+            company = records[0];
+    }
+    return company;
+}
+
+namespace {
+
+bool EldpNoData(const std::string& employeeFile, std::string_view year) {
+    if (FileSizeRetry(DataPath(employeeFile)) > 0) return false;
+    ShowMessage("Pro rok "_cp + std::string(year) + " neexistují data"_cp);
+    return true;
+}
+
+}  // namespace
+
+void TfMzEL9::FieldF5(int) {
+    if (EldpNoData(EldpEmployeeFile, EldpYear)) return;
+    EditorsToValues();
+    PackFields();
+    const std::string wanted = UpperCz(CutBlanks(rec_.personalNo.view()));
+    for (const tEmployee& e : EldpEmployees(DataPath(EldpEmployeeFile))) {
+        if (wanted.empty() || UpperCz(CutBlanks(e.personalNo.view())) != wanted) continue;
+        for (const std::string& m : FillFromEmployee(rec_, e, Law.year, EldpStates())) ShowMessage(m);
+        UnpackRecord();
+        ValuesToEditors();
+        return;
+    }
+    ShowMessage("Toto osobní číslo není v pracovnících."_cp);
+    SetFieldEditText(CurrentField, "");
+    FieldInvalid[static_cast<std::size_t>(CurrentField)] = 1;
+}
+
+void TfMzEL9::KeyF5(int) {
+    if (EldpNoData(EldpEmployeeFile, EldpYear)) return;
+    ReopenFile();
+    bool overwrite = false;
+    if (RowCount > 0)
+        overwrite = AskYesNo(0, 0, "Přepsat údaje u pracovníků, kteří zde už jsou v evidenci?"_cp);
+    FillAllFromEmployees(overwrite);
+}
+
+void TfMzEL9::FillAllFromEmployees(bool overwrite) {
+    if (EldpNoData(EldpEmployeeFile, EldpYear)) return;
+    const std::vector<tEmployee> employees = EldpEmployees(DataPath(EldpEmployeeFile));
+    const std::vector<tStateCode> states = EldpStates();
+    // New sheets are added under the lock of adding, so that two stations
+    // do not add the same employee.
+    ScopedDataLock adding(DataPath(std::string(kSheetAddingLock)), "W");
+    ReopenFile();
+    // The message of the wait, while the file holds no sheet yet.
+    const bool flashed = RowCount == 0;
+    if (flashed) FlashMessage("Doplňuji údaje do dosud nezařazených pracovníků."_cp);
+    ScopeExit done([flashed] {
+        if (flashed) FlashClose();
+    });
+    std::unordered_map<std::string, int> rowOf;
+    for (int row = 1; row <= RowCount; ++row) {
+        ReadRecordRaw(row);
+        const std::string key = UpperCz(CutBlanks(rec_.personalNo.view()));
+        const auto it = rowOf.find(key);
+        // A live sheet wins over a deleted one of the same number.
+        if (it == rowOf.end() || !SheetDeleted(rec_)) rowOf[key] = row;
+    }
+    for (const tEmployee& e : employees) {
+        if (os::EndRequested()) break;
+        const std::string key = UpperCz(CutBlanks(e.personalNo.view()));
+        if (key.empty()) continue;
+        const auto it = rowOf.find(key);
+        if (it == rowOf.end()) {
+            LoadTemplate();
+            for (const std::string& m : FillFromEmployee(rec_, e, Law.year, states)) ShowMessage(m);
+            AppendRecord(RowCount + 1);
+            rowOf[key] = RowCount;
+            continue;
+        }
+        ReadRecord(it->second);
+        if (!overwrite && !SheetDeleted(rec_)) continue;
+        for (const std::string& m : FillFromEmployee(rec_, e, Law.year, states)) ShowMessage(m);
+        WriteRecord(it->second);
+    }
+    MarkChanged();
+    GoToRow(RowCount, static_cast<int>(RowPlacement::kBottom));
+    Redraw();
+}
+
+std::vector<tEldpRecord> TfMzEL9::Extract(bool all, int order) {
+    ReopenFile();
+    SortParams params;
+    params.recordSize = static_cast<std::int32_t>(sizeof(tEldpRecord));
+    params.equalKeys = EqualKeys::FirstAddedFirst;
+    const auto nameKey = [](const tEldpRecord& r) {
+        return UpperCz(StripDiacritics(r.surname.str() + r.firstName.str()));
+    };
+    SortLess less = [&](const char* a, const char* b) {
+        tEldpRecord ra{}, rb{};
+        std::memcpy(&ra, a, sizeof ra);
+        std::memcpy(&rb, b, sizeof rb);
+        if (order == 2) return nameKey(ra) < nameKey(rb);
+        if (order == 1) return ra.personalNo.str() < rb.personalNo.str();
+        return false;
+    };
+    std::vector<tEldpRecord> sheets;
+    const SortResult sorted = SortRecords(
+        params,
+        [&](tSrtRecord& sort) {
+            for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
+                if (!all && !IsRowMarked(row)) continue;
+                ReadRecordRaw(row);
+                if (!SheetDeleted(rec_)) sort.Add(&rec_);
+            }
+        },
+        less,
+        [&](tSrtRecord& sort) {
+            tEldpRecord r{};
+            while (sort.Next(&r)) sheets.push_back(r);
+        });
+    if (!sorted.ok()) {
+        ShowMessage("Chyba pri sortu");
+        return {};
+    }
+    return sheets;
+}
+
+void TfMzEL9::KeyF7(int) {
+    const int entry = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp,
+                                     {"Tisk všech včetně formulářů"_cp, "Tisk jen označených včetně formulářů"_cp,
+                                      "Tisk všech do předtištěných formulářů"_cp,
+                                      "Tisk jen označených do předtištěných formulářů"_cp, "Opis všech"_cp,
+                                      "Opis označených"_cp, "Tisk seznamu "},
+                                     "");
+    if (entry < 1 || entry > 7) return;
+    const int order = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp, {"dle OSČ"_cp, "dle jmen"},
+                                     "Způsob setřízení"_cp);
+    if (order < 1) return;
+    PrintSheets(entry, order);
+}
+
+void TfMzEL9::PrintSheets(int entry, int order) {
+    const bool all = entry == 1 || entry == 3 || entry == 5;
+    if (all) {
+        ReopenFile();
+        for (int row = 1; row <= RowCount; ++row) MarkRow(row);
+    }
+    std::vector<tEldpRecord> sheets = Extract(all, order);
+    if (sheets.empty()) {
+        ShowMessage("Nebyly vybrány žádné záznamy"_cp);
+        Redraw();
+        return;
+    }
+    const tFirmReportData company = EldpCompany();
+    Tfeldp9ti& page = feldp9ti();
+    const int pageLength = ReportPageLength();
+    EldpListing listing;
+    const std::string_view report = entry == 5 ? kEldpListingAll : entry == 6 ? kEldpListingMarked : kEldpSheetList;
+    if (entry >= 5) OpenReport(report, kEldpReportWidth);
+    const std::string today = TodayText();
+    if (entry <= 4) page.StartBatch();
+    for (tEldpRecord& sheet : sheets) {
+        if (os::EndRequested()) break;
+        FillPrintForm(page, sheet, EldpYear, company, EldpPreparationDate);
+        if (entry <= 4) {
+            page.AddBatchPage(entry <= 2);
+        } else if (entry <= 6) {
+            WriteSheetListing(listing, sheet, EldpYear, company, pageLength);
+        } else {
+            WriteListLine(listing, sheet, company, today, pageLength);
+        }
+    }
+    // Every sheet a page of one print.
+    if (entry <= 4) page.FinishBatch();
+    if (entry == 7) WriteListEnd(listing);
+    if (entry >= 5) {
+        CloseReport();
+        ShowReport(report);
+    }
+    Redraw();
+}
+
+void TfMzEL9::KeyCtrlF7(int) {
+    const int answer = ChooseFromList(kEldpDialogCell, kEldpDialogCell, NoHelp,
+                                      {"Všechny pracovníky"_cp, "Jen označé pracovníky"_cp, "Nic"},
+                                      "Zařaď do souboru pro odeslání na OSSZ"_cp);
+    if (answer < 1 || answer > 2) return;
+    WriteRecordSheetXml(answer);
+}
+
+void TfMzEL9::WriteRecordSheetXml(int answer) {
+    const Result<XmlSchema>& schema = EldpSchema();
+    if (!schema.ok()) {
+        ShowMessage(schema.error());
+        return;
+    }
+    const std::optional<XmlOutput> out = AskXmlOutput({.keyPrefix = "RELDP",
+                                                       .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU"_cpv,
+                                                       .shownName = "reldp",
+                                                       .blankName = "reldp"});
+    if (!out) return;
+    const std::vector<tEldpRecord> sheets = Extract(answer == 1, 0);
+    const EldpXmlContext context{.year = EldpYear, .company = EldpCompany(), .preparationDate = EldpPreparationDate};
+    XmlWriter x;
+    x.CheckAgainst(schema.value());
+    BeginRecordSheetXml(x);
+    // The listing of the exported sheets is a report of the file's name.
+    const std::string report = out->name;
+    OpenReport(report, kEldpReportWidth);
+    EldpListing listing;
+    const int pageLength = ReportPageLength();
+    std::vector<std::string> leftOut;
+    int count = 0;
+    for (tEldpRecord sheet : sheets) {
+        // A sheet without a coded row is refused by the schema (at least one
+        // period row): it is left out and named, the others are filed.
+        if (CodedRows(sheet) == 0) {
+            leftOut.push_back(IncompleteSheetMessage(sheet));
+            ReportLine("");
+            ReportLine("NEZAŘAZEN DO SOUBORU : "_cp + leftOut.back());
+            listing.lines += 2;
+            continue;
+        }
+        WriteSheetElement(x, sheet, count + 1, context);
+        if (!x.Refusal().empty()) {
+            CloseReport();
+            ShowMessage("Os.č. "_cp + sheet.personalNo.str() + " " + CutBlanksRight(sheet.surname.view()) + ": " +
+                        x.Refusal() + ". Soubor "_cp + out->file + " nebyl vytvořen, opravte evidenční list."_cp);
+            return;
+        }
+        FillPrintForm(feldp9ti(), sheet, EldpYear, context.company, EldpPreparationDate);
+        WriteSheetListing(listing, sheet, EldpYear, context.company, pageLength);
+        ++count;
+    }
+    EndRecordSheetXml(x);
+    CloseReport();
+    for (const std::string& m : leftOut) ShowMessage(m);
+    if (count == 0) {
+        ShowMessage("Žádný evidenční list nelze zařadit, soubor "_cp + out->file + " se nevytváří."_cp);
+        return;
+    }
+    if (int rc = x.WriteTo(out->file)) {
+        ShowMessage("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + out->file +
+                    ", evidenční listy nebyly zapsány."_cp);
+        return;
+    }
+    ShowReport(report);
+    OfferSubmission("Vytvořen soubor "_cp + out->file + " - " + std::to_string(count) + " prac.",
+                    "Načíst do e-podání na ČSSZ "_cp);
+}
 
 void TfMzEL9::KeyF9(int) {
     if (!AskYesNo(0, 0, "Zrušit všechny záznamy?"_cp)) return;

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "eldp/EldpRules.h"
 #include "registers/CodeList.h"
@@ -63,9 +64,11 @@ public:
     void ShowDerived(int field, std::string& text) override;
     void KlapkaF2() override;
     void KeyF6(int arg) override;
-    // The fill from the employee cards, the prints of many sheets and the
-    // XML for the administration are not built: they say so.
+    // F5: every employee's sheet filled from the card (F5 in the edit
+    // window: this sheet's).
     void KeyF5(int arg) override;
+    // F7: the prints and listings of the sheets; Ctrl+F7: the XML file for
+    // the social-security administration.
     void KeyF7(int arg) override;
     void KeyCtrlF7(int arg) override;
     void FieldF5(int field) override;
@@ -78,6 +81,13 @@ public:
     void FillAll(int answer);
     // "Označ pracovníky" with its answer (1 to 3).
     void MarkEmployees(int answer);
+    // F5 in the list with the answer to overwriting the sheets there.
+    void FillAllFromEmployees(bool overwrite);
+    // F7 with the entry of the print menu (1 to 7) and the order (1 by
+    // personal number, 2 by name).
+    void PrintSheets(int entry, int order);
+    // Ctrl+F7 with its choice answered (1 every sheet, 2 the marked ones).
+    void WriteRecordSheetXml(int answer);
 
     const tEldpRecord& Sheet() const { return rec_; }
     int Rows() const { return RowCount; }
@@ -99,6 +109,10 @@ private:
     // Fills the sheet of the record buffer; the cumulative file is open.
     void FillBuffer();
     bool AskDebtMonths();
+    // The undeleted sheets of the marked rows (all rows when `all`) in the
+    // order asked (0 as in the file, 1 by personal number, 2 by name): the
+    // run's own extract, read from the file as it is now.
+    std::vector<tEldpRecord> Extract(bool all, int order);
 };
 
 TfMzEL9& fMzEL9();

@@ -3,6 +3,7 @@
 // and without the image, and the image shown again after a print into the
 // pre-printed form.
 #include "eldp/Eldp9ti.h"
+#include "eldp/EldpPrints.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "employees/tests/employee_fixture.h"
+#include "eldp/tests/eldp_fixture.h"
 #include "platform/image/image.h"
 #include "platform/image/tests/jpeg_maker.h"
 #include "services/codepage.h"
@@ -95,28 +96,39 @@ tEldpRecord PrintedSheet() {
 }
 
 TEST_F(EldpPage, EveryValueOfTheSheetIsPrintedWithAndWithoutTheImage) {
-    tFirmReportData c{};
-    c.orgName = "Modrá louka s.r.o."_cp;
-    c.ico = "27483151";
-    c.varSymbol = "6041234567";
-    c.osszName = "OSSZ Pardubice";
-    c.osszDistrict = "534";
-    FillEldpPage(page, PrintedSheet(), "2025", c, "14.12.2026");
-    EXPECT_EQ(page.LabelText("K01"), "  X");
-    EXPECT_EQ(page.LabelText("S05"), "21");
-    EXPECT_EQ(page.LabelText("S06"), "276000");
+    const tFirmReportData c = EldpFirm();
+    tEldpRecord sheet = PrintedSheet();
+    sheet.hireDate = "01032010";
+    FillPrintForm(page, sheet, "2025", c, "14.12.2026");
+    // The code padded with "+", in the sheet as well.
+    EXPECT_EQ(page.LabelText("L01"), "1++");
+    EXPECT_EQ(sheet.rows[0].activityCode.str(), "1++");
+    EXPECT_EQ(page.LabelText("K01"), "  X          ");
+    EXPECT_EQ(page.LabelText("S05"), " 21");
+    EXPECT_EQ(page.LabelText("S06"), "   276 000");
+    EXPECT_EQ(page.LabelText("Psc"), "530 02");
+    EXPECT_EQ(page.LabelText("RodCislo"), "850 305 1234");
+    EXPECT_EQ(page.LabelText("Oprava"), "15.3.2025");
+    EXPECT_EQ(page.LabelText("Cinnost"), "1.3.2010");
+    EXPECT_EQ(page.LabelText("Nazev"), "Modrá & louka s.r.o. ,Pardubice"_cp);
+    // A post code as a number in two groups; a foreign routing code as stored.
+    for (const auto& [stored, printed] : {std::pair{"11000", "110 00"}, std::pair{"703  ", "703"}}) {
+        tEldpRecord s = sheet;
+        s.postCode = stored;
+        EXPECT_EQ(EldpFormValues(s, "2025", c, "")["Psc"], printed);
+    }
 
     // Without the image installed: blank paper, and the page says so once.
     const PrintOutcome blank = page.PrintSheet(true);
     const std::string text = EldpPdfText(dir_ / blank.pdf);
     for (const std::string& t :
-         {std::string("2025"), std::string("52"), std::string("15032025"), std::string("534"), std::string("OSSZ Pardubice"),
-          "Dvořák"_cp, std::string("Petr"), std::string("Ing."), std::string("05031985"), std::string("8503051234"),
+         {std::string("2025"), std::string("52"), std::string("15.3.2025"), std::string("534"), std::string("OSSZ Pardubice"),
+          "Dvořák"_cp, std::string("Petr"), std::string("Ing."), std::string("5.3.1985"), std::string("850 305 1234"),
           "Lipová"_cp, std::string("1234/5"), "Malý"_cp, std::string("Pardubice"), std::string("Pce"),
-          std::string("53002"), std::string("CZ"), std::string("Chrudim"), std::string("1.1."), std::string("31.10."),
-          std::string("273"), std::string("271000"), std::string("1P+"), std::string("5000"), std::string("1N+"),
-          std::string("5.11."), std::string("14.11."), std::string("276000"), std::string("21"),
-          "Modrá louka s.r.o."_cp, std::string("27483151"), std::string("6041234567"), std::string("od 1.5. mistr"),
+          std::string("530 02"), std::string("CZ"), std::string("Chrudim"), std::string("1.1."), std::string("31.10."),
+          std::string("273"), std::string("271 000"), std::string("1P+"), std::string("5 000"), std::string("1N+"),
+          std::string("5.11."), std::string("14.11."), std::string("276 000"), std::string("21"),
+          "Modrá & louka s.r.o."_cp, std::string("27483151"), std::string("6041234567"), std::string("1.3.2010"),
           std::string("14.12.2026")})
         EXPECT_NE(text.find(t), std::string::npos) << Cp1250ToUtf8(t);
     // The help labels are not printed.
@@ -132,7 +144,7 @@ TEST_F(EldpPage, EveryValueOfTheSheetIsPrintedWithAndWithoutTheImage) {
     // Into the pre-printed form: the texts alone, the image shown again.
     const PrintOutcome preprinted = page.PrintSheet(false);
     EXPECT_EQ(EldpPdfImages(dir_ / preprinted.pdf), 0);
-    EXPECT_NE(EldpPdfText(dir_ / preprinted.pdf).find("271000"), std::string::npos);
+    EXPECT_NE(EldpPdfText(dir_ / preprinted.pdf).find("271 000"), std::string::npos);
     EXPECT_TRUE(page.Image1.Visible());
     EXPECT_TRUE(page.Label1.Visible());
 }

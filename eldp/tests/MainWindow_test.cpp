@@ -1,14 +1,18 @@
 // "Evidenční listy" from the main window on a closed year: a year without
 // its files asked again, then 2025: a new sheet typed, filled by F6 from the
 // year's cumulative record and written by F2; the closing sorts the file,
-// and the sheets are there when the year is opened again. A year from 2026
-// is not opened.
+// and the sheets are there when the year is opened again. A whole year's
+// round: F5 fills, F6 computes, F7 lists, Ctrl+F7 writes the file and
+// offers the sending. A year from 2026 is not opened.
 #include <gtest/gtest.h>
 
 #include "app/shell/Prog_submenus.h"
 #include "eldp/MzEL9.h"
-#include "employees/tests/employee_fixture.h"
+#include "eldp/tests/eldp_fixture.h"
 #include "platform/forms/keys.h"
+#include "platform/os/process.h"
+#include "services/codepage.h"
+#include "services/common/keyfiles.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/jobstore.h"
@@ -109,6 +113,46 @@ TEST_F(SheetsFromTheMainWindow, ANewSheetFilledByF6SortedAtTheClosingAndThereAga
     RunCommand();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(rows, 2);
+}
+
+TEST_F(SheetsFromTheMainWindow, AYearsRoundFromTheCardsToTheFileForTheAdministration) {
+    PrepareEldpOutputPlace(dir_);
+    WriteEmployees({EldpCard("00001", "Novák Jan"_cp, "17041980", "Lipová 7"_cp),
+                    EldpCard("00002", "Dvořák Petr"_cp, "17041980", "Lipová 7"_cp)},
+                   "mzpr2025.dta");
+    WriteFile<tFirmReportData>(std::string(kFirmReportFile), {EldpFirm()});
+    std::vector<std::string> opened;
+    const os::BrowserOpener previous = os::SetBrowserOpener([&](std::string_view a) { opened.emplace_back(a); });
+
+    rig.script.Type("2025").Key(kVkReturn);
+    rig.script.Key(FunctionKey(2)).Key(kVkReturn);
+    // F5: the sheet there is not overwritten, the two employees added.
+    rig.script.Key(FunctionKey(5)).Type("n");
+    // F6 for every sheet.
+    rig.script.Key(FunctionKey(6)).Key(kVkReturn);
+    // F7: "Opis všech" by personal number.
+    rig.script.Key(FunctionKey(7)).Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkReturn).Key(kVkReturn);
+    // Ctrl+F7: every sheet, the place as offered, then the e-portal.
+    rig.script.Key(kCtrlCode + kVkF1 + 6).Key(kVkReturn).Key(FunctionKey(2)).Wait(20).Key(kVkDown).Key(kVkReturn);
+    rig.script.Key(kVkEscape);
+    RunCommand();
+    os::SetBrowserOpener(previous);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    // The sheet of 00003 has no coded row: named, not filed.
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"00003: - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp});
+    std::vector<tEldpRecord> v = Sheets();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[1].personalNo.str() + " " + CutBlanks(v[1].surname.view()) + " " + v[1].birthNo.str(),
+              "00002 Dvořák 8004171234"_cp);
+    EXPECT_EQ(CutBlanks(v[1].rows[0].assessmentBase.view()), "504000");
+    const std::string listing = Cp1250ToUtf8(Read("MZEL_VSE.TXT"));
+    EXPECT_NE(listing.find(Cp1250ToUtf8("PŘÍJMENÍ : Dvořák"_cp)), std::string::npos) << listing;
+    ASSERT_TRUE(Exists("c/reldp.xml"));
+    const std::string xml = Read("c/reldp.xml");
+    EXPECT_NE(xml.find("sinc=\"504000\""), std::string::npos);
+    EXPECT_EQ(xml.find("sqnr=\"3\""), std::string::npos);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://ep.example/"});
 }
 
 TEST_F(SheetsFromTheMainWindow, SheetsFrom2026AreNotMade) {

@@ -1,5 +1,7 @@
 #include "services/common/xmlwriter.h"
 
+#include <algorithm>
+
 #include "platform/os/files.h"
 #include "services/codepage.h"
 #include "services/common/fileops.h"
@@ -23,17 +25,6 @@ std::string_view Trimmed(std::string_view v) {
 
 std::string XmlValue(std::string_view value) { return XmlEscape(Trimmed(value)); }
 
-namespace {
-
-// "<tag" and its attributes, without the end of the tag.
-std::string XmlStartTag(std::string_view tag, const XmlWriter::Attributes& attributes) {
-    std::string line = "<" + std::string(tag);
-    for (const auto& [name, value] : attributes) line += " " + std::string(name) + "=\"" + XmlValue(value) + "\"";
-    return line;
-}
-
-}  // namespace
-
 XmlWriter::XmlWriter(XmlLayout layout) : layout_(layout) {
     if (!layout.declaration) return;
     text_ = std::string("<?xml version=\"1.0\" encoding=\"windows-1250\"") +
@@ -47,7 +38,8 @@ void XmlWriter::Line(int indent, const std::string& content) {
 }
 
 void XmlWriter::Open(int indent, std::string_view tag, const Attributes& attributes) {
-    Line(indent, XmlStartTag(tag, attributes) + ">");
+    const std::string line = StartTag(indent, tag, attributes, {});
+    Line(indent, line + ">");
     open_.emplace_back(tag);
 }
 
@@ -96,11 +88,18 @@ void XmlWriter::ElementIfAny(int indent, std::string_view tag, std::string_view 
 
 void XmlWriter::Empty(int indent, std::string_view tag) { Line(indent, "<" + std::string(tag) + "/>"); }
 
-void XmlWriter::Empty(int indent, std::string_view tag, const Attributes& attributes) {
+std::string XmlWriter::StartTag(int& indent, std::string_view tag, const Attributes& attributes,
+                                const AttributeLines& lines) {
     std::string line = "<" + std::string(tag);
     for (const auto& [name, value] : attributes) {
         Check(std::string(tag) + "/@" + std::string(name), value, std::string(name) + " (" + std::string(tag) + ")");
-        line += " " + std::string(name) + "=\"" + XmlValue(value) + "\"";
+        // A continuation line begins with its first attribute.
+        line += (line.empty() ? "" : " ") + std::string(name) + "=\"" + XmlValue(value) + "\"";
+        if (std::find(lines.breakAfter.begin(), lines.breakAfter.end(), name) != lines.breakAfter.end()) {
+            Line(indent, line);
+            indent = lines.continuation;
+            line.clear();
+        }
     }
     if (schema_ && refusal_.empty())
         for (const std::string& required : schema_->RequiredAttributes(SchemaPath(tag))) {
@@ -111,7 +110,16 @@ void XmlWriter::Empty(int indent, std::string_view tag, const Attributes& attrib
                 break;
             }
         }
-    Line(indent, line + " />");
+    return line;
+}
+
+void XmlWriter::Empty(int indent, std::string_view tag, const Attributes& attributes) {
+    Empty(indent, tag, attributes, {});
+}
+
+void XmlWriter::Empty(int indent, std::string_view tag, const Attributes& attributes, const AttributeLines& lines) {
+    const std::string line = StartTag(indent, tag, attributes, lines);
+    Line(indent, line + (lines.blankBeforeEnd ? " />" : "/>"));
 }
 
 void XmlWriter::Raw(int indent, std::string_view text) { Line(indent, std::string(text)); }

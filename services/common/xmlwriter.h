@@ -52,7 +52,18 @@ public:
     // none.
     explicit XmlWriter(XmlLayout layout = {});
 
+    // How the tag of an element with attributes is laid out: the attributes
+    // after whose values the tag goes on in a new line (indented by
+    // `continuation`), and whether an empty element ends in " />" or "/>".
+    struct AttributeLines {
+        std::vector<std::string_view> breakAfter = {};
+        int continuation = 0;
+        bool blankBeforeEnd = true;
+    };
+
     // The opening tag of an element, with its attributes in the order given.
+    // Each value is checked against the schema's attribute of that name, and
+    // every attribute the schema requires of the element must be given.
     void Open(int indent, std::string_view tag, const Attributes& attributes = {});
     // The closing tag of the innermost open element, which must be `tag`.
     void Close(int indent, std::string_view tag);
@@ -69,6 +80,7 @@ public:
     // checked against the schema's attribute of that name, and every
     // attribute the schema requires of the element must be given.
     void Empty(int indent, std::string_view tag, const Attributes& attributes);
+    void Empty(int indent, std::string_view tag, const Attributes& attributes, const AttributeLines& lines);
     // A line as given, for the pieces of a layout that are no whole tag (a
     // start tag spread over several lines, an encoded file as an attribute's
     // value). The caller escapes what it passes.
@@ -99,6 +111,10 @@ public:
 
 private:
     void Line(int indent, const std::string& content);
+    // The start tag with its attributes checked, laid out by `lines`: the
+    // lines before the last are written, the last is returned without its
+    // end, and `indent` becomes the last line's indent.
+    std::string StartTag(int& indent, std::string_view tag, const Attributes& attributes, const AttributeLines& lines);
     void Check(std::string_view tag, std::string_view value, std::string_view field);
     std::string SchemaPath(std::string_view tag) const;
     XmlLayout layout_;

@@ -41,6 +41,21 @@ std::vector<DemoPress> DemoHistoryPresses(int month) {
     std::vector<DemoPress> presses;
     for (int m = 1; m <= 12; ++m)
         for (DemoPress& press : DemoMonthPresses(m, true)) presses.push_back(std::move(press));
+    // The closed year's record sheets: the year typed, the company's data
+    // for the administration confirmed with its district office (name and
+    // code typed once, kept for later), the date of preparation as offered,
+    // every employee's sheet filled from the card (F5) and its periods from
+    // the cumulative record (F6, for every sheet).
+    presses.push_back({12, "bmzel", "record sheets", [](forms::ScriptFrontEnd& script) {
+                           using namespace forms;
+                           const std::string year = std::to_string(os::CurrentClock().Now().year - 1);
+                           script.Click("bmzel").Wait(20).Type(year).Key(kVkReturn).Wait(20);
+                           for (int i = 0; i < 8; ++i) script.Key(kVkDown);
+                           script.Type("OSSZ Pardubice").Key(kVkDown).Type("534");
+                           script.Key(FunctionKey(2)).Wait(20).Key(kVkReturn).Wait(20);
+                           script.Key(FunctionKey(5)).Wait(20).Key(FunctionKey(6)).Wait(20).Key(kVkReturn).Wait(20);
+                           script.Key(kVkEscape).Wait(20);
+                       }});
     // The current month up to its closing: the closing and what follows it
     // (a quarter's averages, counted from the closed months) are still to do.
     for (int m = 1; m <= month; ++m)

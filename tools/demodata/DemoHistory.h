@@ -18,7 +18,7 @@ namespace zido {
 
 // The presses from January of the demo's first year to the current month
 // `month` of the year after it: twelve months of the first year run and
-// closed, the months of the current year before `month` run and closed, and
+// closed and its record sheets filled, the months of the current year before `month` run and closed, and
 // of `month` every press but its closing.
 std::vector<DemoPress> DemoHistoryPresses(int month);
 

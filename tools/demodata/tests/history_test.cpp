@@ -28,6 +28,8 @@
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/records/CumulativeItem.h"
+#include "services/records/EldpRecord.h"
+#include "registers/MzFma.h"
 #include "tax/AdvanceTax.h"
 #include "tax/Mzzaldan.h"
 #include "tools/demodata/DemoData.h"
@@ -118,6 +120,18 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
             EXPECT_TRUE(fs::exists(data / PremiumKeyFileName(month, year)));
         }
     EXPECT_FALSE(fs::exists(data / PremiumKeyFileName(3, 2026)));
+    // The record sheets of the closed year: one for every employee, filled
+    // from the card and from the cumulative record.
+    const std::vector<tEldpRecord> sheets = Records<tEldpRecord>(data / EldpSheetFileOf("2025"));
+    EXPECT_FALSE(sheets.empty());
+    const std::vector<tFirmReportData> firm = Records<tFirmReportData>(data / std::string(kFirmReportFile));
+    ASSERT_EQ(firm.size(), 1u);
+    EXPECT_EQ(CutBlanks(firm[0].osszName.view()) + " " + CutBlanks(firm[0].osszDistrict.view()), "OSSZ Pardubice 534");
+    for (const tEldpRecord& s : sheets) {
+        SCOPED_TRACE(s.personalNo.str());
+        EXPECT_FALSE(CutBlanks(s.rows[0].activityCode.view()).empty());
+        EXPECT_FALSE(CutBlanks(s.birthNo.view()).empty());
+    }
     // The advance-tax administration is on: every closing entered its
     // month, and without refunds each remits its whole tax; the first
     // period of the empty ledger is not marked as not following.

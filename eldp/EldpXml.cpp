@@ -1,0 +1,147 @@
+#include "eldp/EldpXml.h"
+
+#include <cmath>
+
+#include "eldp/EldpRules.h"
+#include "services/common/numbers.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido {
+
+namespace {
+
+// 'DDMMYYYY' (blanks and other characters between allowed) as YYYY-MM-DD;
+// empty for a blank date.
+std::string EldpIsoDate(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    if (digits.size() < 8) return {};
+    return digits.substr(4, 4) + "-" + digits.substr(2, 2) + "-" + digits.substr(0, 2);
+}
+
+// A row's date of the year as YYYY-MM-DD; empty when blank.
+std::string EldpRowIso(std::string_view text, std::string_view year) {
+    const PeriodDate d = ReadPeriodDate(text);
+    if (!d.Known()) return {};
+    return std::string(year) + "-" + FormatNumZero("@@", d.month) + "-" + FormatNumZero("@@", d.day);
+}
+
+long long EldpWhole(std::string_view text) { return std::llround(StrToFloatLoose(RemoveBlanks(text))); }
+
+// A sum as the file writes it: empty for zero.
+std::string EldpSum(long long v) { return v == 0 ? std::string() : std::to_string(v); }
+
+// The schema's whole numbers take no empty value: a blank is 0.
+std::string EldpInteger(std::string_view text) {
+    const std::string compact = RemoveBlanks(text);
+    return compact.empty() ? std::string("0") : compact;
+}
+
+// The birth number as ten digits: the first six characters without
+// blanks, a separator after them skipped, the next four.
+std::string EldpBirthNumber(std::string_view text) {
+    const std::string compact = RemoveBlanks(text);
+    std::string out = compact.substr(0, std::min<std::size_t>(6, compact.size()));
+    std::size_t at = out.size();
+    if (at < compact.size() && (compact[at] == '-' || compact[at] == '/' || compact[at] == '\\')) ++at;
+    if (at < compact.size()) out += compact.substr(at, 4);
+    return out;
+}
+
+// The post code's digits right-aligned in five places.
+std::string EldpPostNumber(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    if (digits.empty()) return std::string(5, ' ');
+    return PadText(digits.substr(0, 5), 'P', ' ', 5);
+}
+
+}  // namespace
+
+const Result<XmlSchema>& EldpSchema() {
+    static const Result<XmlSchema> schema = XmlSchema::Read({kEldp09Xsd});
+    return schema;
+}
+
+int CodedRows(const tEldpRecord& sheet) {
+    int n = 0;
+    for (const tEldpPeriod& r : sheet.rows) n += CutBlanks(r.activityCode.view()).empty() ? 0 : 1;
+    return n;
+}
+
+std::string IncompleteSheetMessage(const tEldpRecord& sheet) {
+    return sheet.personalNo.str() + ":" + CutBlanksRight(sheet.surname.view()) + " - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp;
+}
+
+void BeginRecordSheetXml(XmlWriter& x) {
+    x.Open(0, "RELDP", {{"version", kEldpSchemaVersion}, {"xmlns", kEldpNamespace}});
+}
+
+void EndRecordSheetXml(XmlWriter& x) { x.Close(0, "RELDP"); }
+
+void WriteSheetElement(XmlWriter& x, const tEldpRecord& s, int sequence, const EldpXmlContext& c) {
+    const std::string type = FitText(CutBlanks(s.sheetType.view()), 2);
+    x.Open(2, "eldp09", {{"sqnr", std::to_string(sequence)},
+                         {"yer", c.year},
+                         {"typ", type},
+                         {"dre", type.starts_with("5") ? EldpIsoDate(s.correctedSheetDate.view()) : std::string()},
+                         {"tco", "  "},
+                         {"dep", c.company.osszDistrict.view()},
+                         {"nam", CutBlanksRight(c.company.osszName.view())}});
+    x.Open(4, "client", {{"bno", EldpBirthNumber(s.birthNo.view())}});
+    x.Empty(8, "name", {{"sur", s.surname.view()}, {"fir", s.firstName.view()}, {"tit", s.title.view()}});
+    x.Empty(8, "adr", {{"cit", s.town.view()},
+                       {"str", s.street.view()},
+                       {"num", s.houseNo.view()},
+                       {"pos", RemoveBlanks(s.postOffice.view())},
+                       {"pnu", EldpPostNumber(s.postCode.view())},
+                       {"cnt", s.state.view()}});
+    x.Empty(8, "birth", {{"dat", EldpIsoDate(s.birthDate.view())}, {"nam", s.birthSurname.view()}, {"cit", s.birthPlace.view()}});
+    x.Close(4, "client");
+    long long excluded = 0, base = 0, deductible = 0;
+    for (const tEldpPeriod& r : s.rows) {
+        excluded += EldpWhole(r.excludedDays.view());
+        base += EldpWhole(r.assessmentBase.view());
+        deductible += EldpWhole(r.deductibleDays.view());
+    }
+    const int coded = CodedRows(s);
+    x.Open(4, "items", {{"coun", coded == 0 ? std::string() : std::to_string(coded)},
+                        {"sdex", EldpSum(excluded)},
+                        {"sinc", std::to_string(base)},
+                        {"sdar", EldpSum(deductible)}});
+    for (int k = 0; k < 3; ++k) {
+        const tEldpPeriod& r = s.rows[k];
+        if (CutBlanks(r.activityCode.view()).empty()) continue;
+        const std::string marks = FitText(r.excludedMonths.view(), 13);
+        std::array<std::string, 13> m;
+        for (std::size_t i = 0; i < 13; ++i) m[i] = marks[i] == ' ' ? std::string() : std::string(1, marks[i]);
+        x.Empty(8, "t1",
+                {{"row", std::to_string(k + 1)},
+                 {"cod", r.activityCode.view()},
+                 {"sre", r.smallScale.view()},
+                 {"fro", EldpRowIso(r.periodFrom.view(), c.year)},
+                 {"to", EldpRowIso(r.periodTo.view(), c.year)},
+                 {"din", EldpInteger(r.insuredDays.view())},
+                 {"m1", m[0]}, {"m2", m[1]}, {"m3", m[2]}, {"m4", m[3]}, {"m5", m[4]}, {"m6", m[5]}, {"m7", m[6]},
+                 {"m8", m[7]}, {"m9", m[8]}, {"m10", m[9]}, {"m11", m[10]}, {"m12", m[11]}, {"m13", m[12]},
+                 {"inc", EldpInteger(r.assessmentBase.view())},
+                 {"dex", RemoveBlanks(r.excludedDays.view())},
+                 {"dar", RemoveBlanks(r.deductibleDays.view())}},
+                {.breakAfter = {"m4", "m12"}, .continuation = 10});
+    }
+    x.Close(4, "items");
+    const std::string ico = CutBlanks(c.company.ico.view());
+    x.Empty(4, "comp",
+            {{"nam", CutBlanksRight(c.company.orgName.view()) + ", " + CutBlanksRight(c.company.townName.view())},
+             {"id", ico.substr(0, std::min<std::size_t>(8, ico.size()))},
+             {"vs", RemoveBlanks(c.company.varSymbol.view())},
+             {"cre", EldpIsoDate(c.preparationDate)},
+             {"fro", EldpIsoDate(s.hireDate.view())}},
+            {.blankBeforeEnd = false});
+    x.Close(2, "eldp09");
+}
+
+}  // namespace zido

@@ -1,0 +1,279 @@
+// The runs of the record-sheet list: F5 over the employee cards (only new
+// and deleted sheets unless overwriting is chosen, the cards unscrambled),
+// the listing and the list against expected reports, the prints of the
+// form for all and for marked sheets, the XML file with its listing, a
+// sheet left out, a failed write, and two stations printing at once.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "eldp/EldpPrints.h"
+#include "eldp/MzEL9.h"
+#include "employees/EmployeeScramble.h"
+#include "eldp/tests/eldp_fixture.h"
+#include "platform/forms/keys.h"
+#include "platform/os/process.h"
+#include "services/codepage.h"
+#include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/scramble.h"
+#include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace forms;
+
+class SheetRuns : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        InstallLegalTable();
+        PrepareEldpOutputPlace(dir_);
+        tEmployee woman = EldpCard("00002", "Adámková Eva"_cp, "05031985", "28. října 5"_cp);
+        woman.sex = 1;
+        tEmployee left = EldpCard("00003", "Černý Karel"_cp, "17041970", "Dlouhá 12/3a"_cp);
+        left.leaveDate = "31102025";
+        WriteEmployees({EldpCard("00001", "Zedník Jan Ing."_cp, "17041980", "Lipová 1234/5"_cp), woman, left}, "mzpr2025.dta");
+        WriteFile<tFirmReportData>(std::string(kFirmReportFile), {EldpFirm()});
+        w.EldpYear = "2025";
+        w.EldpEmployeeFile = "mzpr2025.dta";
+        w.EldpCumulativeFile = "mlnr2025.dta";
+        w.Silent = true;
+        previous_ = os::SetBrowserOpener([this](std::string_view a) { opened_.emplace_back(a); });
+    }
+    void TearDown() override {
+        w.Finish();
+        SetScrambleSwitch(false);
+        os::SetBrowserOpener(previous_);
+        EmployeeTest::TearDown();
+    }
+    void Open() {
+        ASSERT_TRUE(w.OpenYear("mzel2025.dta"));
+        w.EldpPreparationDate = "14.12.2026";
+    }
+    std::vector<tEldpRecord> Sheets() const { return ReadFile<tEldpRecord>("mzel2025.dta"); }
+    // Every card filled into a sheet.
+    void FillAll() {
+        Open();
+        w.FillAllFromEmployees(false);
+    }
+    static std::string Expected(const std::string& name) {
+        return FileContent(std::string(ZIDO_ELDP_TEST_FOLDER) + "/" + name);
+    }
+    std::string ReportText(const std::string& name) const { return TodayMarked(Cp1250ToUtf8(Read(name))); }
+    int Pdfs() const {
+        int n = 0;
+        for (const auto& f : fs::directory_iterator(dir_))
+            if (f.path().extension() == ".pdf") ++n;
+        return n;
+    }
+    static int PdfPages(const fs::path& pdf) {
+        std::string out;
+        if (FILE* p = ::popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r")) {
+            char buf[4096];
+            while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            ::pclose(p);
+        }
+        const std::size_t at = out.find("Pages:");
+        return at == std::string::npos ? -1 : StrToIntLoose(CutBlanks(out.substr(at + 6, out.find('\n', at) - at - 6)));
+    }
+    TfMzEL9& w = fMzEL9();
+    os::BrowserOpener previous_;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(SheetRuns, F5FillsTheNewSheetsAndOverwritesOnlyWhenAsked) {
+    // The cards are scrambled: the sheets get the plain texts.
+    std::vector<tEmployee> cards = Employees("mzpr2025.dta");
+    for (tEmployee& e : cards) ScrambleEmployee(e);
+    WriteEmployees(cards, "mzpr2025.dta");
+    SetScrambleSwitch(true);
+    tEldpRecord typed{};
+    typed.personalNo = "00002";
+    typed.surname = "Stará"_cp;
+    typed.firstName = "Eva";
+    typed.rows[0].unpaidLeaveDays = "  5";
+    WriteFile("mzel2025.dta", std::vector<tEldpRecord>{typed});
+    Open();
+    w.FillAllFromEmployees(false);
+    std::vector<tEldpRecord> v = Sheets();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(CutBlanks(v[0].surname.view()), "Stará"_cp);
+    EXPECT_EQ(v[1].personalNo.str() + " " + CutBlanks(v[1].surname.view()) + " " + CutBlanks(v[1].title.view()),
+              "00001 Zedník Ing."_cp);
+    EXPECT_EQ(v[1].birthNo.str(), "8004171234");
+    EXPECT_EQ(CutBlanks(v[1].street.view()) + "|" + CutBlanks(v[1].houseNo.view()), "Lipová|1234/5"_cp);
+    EXPECT_EQ(v[2].sheetType.str() + " " + CutBlanks(v[2].rows[0].periodTo.view()), "02 31.10.");
+
+    // Overwriting: the card's data, the days of unpaid leave kept.
+    w.FillAllFromEmployees(true);
+    v = Sheets();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(CutBlanks(v[0].surname.view()), "Adámková"_cp);
+    EXPECT_EQ(v[0].birthNo.str(), "8553051234");
+    EXPECT_EQ(v[0].rows[0].unpaidLeaveDays.str(), "  5");
+}
+
+// F5 in the edit window fills the sheet being typed from its card.
+TEST_F(SheetRuns, F5InTheEditWindowFillsTheSheetBeingTyped) {
+    Open();
+    std::string surname, birthNo, street;
+    rig.script.Type("00002").Key(kVkTab).Key(FunctionKey(5)).Then([&] {
+        surname = w.FieldEditText(4);
+        birthNo = w.FieldEditText(8);
+        street = w.FieldEditText(9) + "|" + w.FieldEditText(10);
+    });
+    rig.script.Key(FunctionKey(2));
+    w.NewRecord(0);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(CutBlanks(surname), "Adámková"_cp);
+    EXPECT_EQ(CutBlanks(birthNo), "8553051234");
+    EXPECT_EQ(CutBlanks(street.substr(0, street.find('|'))) + "|" + CutBlanks(street.substr(street.find('|') + 1)),
+              "28. října|5"_cp);
+    ASSERT_EQ(Sheets().size(), 1u);
+    EXPECT_EQ(Sheets()[0].sheetType.str(), "01");
+}
+
+TEST_F(SheetRuns, F5WithoutTheYearsEmployeesSaysSo) {
+    fs::remove(dir_ / "data" / "mzpr2025.dta");
+    Open();
+    messages_.clear();
+    w.KeyF5(0);
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Pro rok 2025 neexistují data"_cp});
+}
+
+TEST_F(SheetRuns, TheListingAndTheListAsExpected) {
+    FillAll();
+    // "dle jmen": Adámková, Černý, Zedník.
+    w.PrintSheets(5, 2);
+    EXPECT_EQ(ReportText("MZEL_VSE.TXT"), Expected("MZEL_VSE.expected"));
+    w.PrintSheets(7, 1);
+    EXPECT_EQ(ReportText("MZEL_SEZ.TXT"), Expected("MZEL_SEZ.expected"));
+}
+
+TEST_F(SheetRuns, TheFormPrintedForAllAndForTheMarked) {
+    FillAll();
+    w.UnmarkRow(1);
+    messages_.clear();
+    // Nothing marked yet: nothing printed.
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
+    w.PrintSheets(2, 1);
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nebyly vybrány žádné záznamy"_cp});
+    EXPECT_EQ(Pdfs(), 0);
+    // One print of a page for each sheet.
+    w.PrintSheets(1, 1);
+    EXPECT_EQ(Pdfs(), 1);
+    EXPECT_EQ(PdfPages(dir_ / "feldp9ti.pdf"), 3);
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
+    w.MarkRow(2);
+    w.PrintSheets(4, 2);
+    EXPECT_EQ(Pdfs(), 2);
+    EXPECT_EQ(PdfPages(dir_ / "feldp9ti_2.pdf"), 1);
+    EXPECT_TRUE(feldp9ti().Image1.Visible());
+}
+
+TEST_F(SheetRuns, TheXmlFileWithItsListingAndTheOffer) {
+    FillAll();
+    // A sheet without a coded row is left out and named; a deleted one is
+    // never written.
+    tEldpRecord empty{};
+    empty.personalNo = "00009";
+    empty.surname = "Prázdný"_cp;
+    empty.firstName = "Jan";
+    empty.birthNo = "8001011234";
+    tEldpRecord deleted = Sheets()[0];
+    deleted.firstName = ".....";
+    std::vector<tEldpRecord> v = Sheets();
+    v.push_back(empty);
+    v.push_back(deleted);
+    WriteFile("mzel2025.dta", v);
+    messages_.clear();
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    w.WriteRecordSheetXml(1);
+    ParFlush();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_TRUE(Exists("c/reldp.xml"));
+    const std::string xml = Read("c/reldp.xml");
+    EXPECT_NE(xml.find("sqnr=\"3\""), std::string::npos);
+    EXPECT_EQ(xml.find("sqnr=\"4\""), std::string::npos);
+    EXPECT_EQ(xml.find("Prázdný"_cp), std::string::npos);
+    const std::string command = "xmllint --noout --schema '" + std::string(ZIDO_ELDP_TEST_FOLDER) +
+                                "/../schemas/ELDP09.xsd' '" + (dir_ / "c" / "reldp.xml").string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string listing = Cp1250ToUtf8(Read("reldp.TXT"));
+    EXPECT_NE(listing.find(Cp1250ToUtf8("NEZAŘAZEN DO SOUBORU : 00009:Prázdný - neúplná 2.část ELDP."_cp)), std::string::npos) << listing;
+    EXPECT_NE(listing.find(Cp1250ToUtf8("PŘÍJMENÍ : Adámková"_cp)), std::string::npos);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"00009:Prázdný - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp});
+    const std::string mz = DataPath("MZ.PAR");
+    EXPECT_EQ(ParGet(mz, "RELDP_nazev") + "|" + ParGet(mz, "RELDP_disk"), "reldp|c");
+    EXPECT_TRUE(opened_.empty());
+
+    // Only the marked sheets, at the place of the last run; sent through
+    // the data box.
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
+    w.MarkRow(2);
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(kVkReturn);
+    w.WriteRecordSheetXml(2);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string marked = Read("c/reldp.xml");
+    EXPECT_NE(marked.find("sur=\"Adámková\""_cp), std::string::npos);
+    EXPECT_EQ(marked.find("sqnr=\"2\""), std::string::npos);
+    EXPECT_EQ(opened_, std::vector<std::string>{"https://ds.example/"});
+}
+
+// A file that cannot be written leaves the earlier one as it was, is told,
+// and nothing is offered for sending.
+TEST_F(SheetRuns, AFailedWriteKeepsTheEarlierFile) {
+    FillAll();
+    ParSet(DataPath("MZ.PAR"), "RELDP_adres", "NOFOLDER\\DEEP\\");
+    ParFlush();
+    Write("c/reldp.xml", "old");
+    messages_.clear();
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    w.WriteRecordSheetXml(1);
+    EXPECT_EQ(Read("c/reldp.xml"), "old");
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_NE(messages_.messages().back().find("NOFOLDER"), std::string::npos) << messages_.messages().back();
+    EXPECT_TRUE(opened_.empty());
+}
+
+// Another station holds the year's file and an earlier run left its
+// extract in the data folder: this station prints its own selection.
+TEST_F(SheetRuns, TwoStationsPrintTheirOwnSelections) {
+    FillAll();
+    tEldpRecord stale = Sheets()[0];
+    stale.surname = "Cizí"_cp;
+    WriteFile("mz_el.srt", std::vector<tEldpRecord>{stale});
+    OtherStationHolds("mzel2025.dta", 'R');
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
+    w.MarkRow(3);
+    w.PrintSheets(6, 1);
+    const std::string listing = Cp1250ToUtf8(Read("MZEL_VYB.TXT"));
+    EXPECT_NE(listing.find(Cp1250ToUtf8("PŘÍJMENÍ : Černý"_cp)), std::string::npos) << listing;
+    EXPECT_EQ(listing.find(Cp1250ToUtf8("Cizí"_cp)), std::string::npos);
+    EXPECT_EQ(listing.find(Cp1250ToUtf8("Zedník"_cp)), std::string::npos);
+    // The other station's run at the same time prints its own marks.
+    const int status = AsStationTwo([] {
+        TfMzEL9& other = fMzEL9();
+        for (int row = 1; row <= other.Rows(); ++row) other.UnmarkRow(row);
+        other.MarkRow(1);
+        other.PrintSheets(6, 1);
+        return true;
+    });
+    EXPECT_EQ(status, 0);
+    OtherStationEnds();
+    EXPECT_EQ(ReadFile<tEldpRecord>("mz_el.srt").size(), 1u);
+}
+
+}  // namespace
+}  // namespace zido::testing

@@ -1,0 +1,160 @@
+// The record sheets of a demo year as the ELDP09 file: byte for byte as
+// expected and valid against the published schema; a value the schema
+// refuses stops the file before it is written.
+#include "eldp/EldpXml.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "eldp/tests/eldp_fixture.h"
+#include "services/codepage.h"
+#include "services/common/text.h"
+#include "services/cp.h"
+
+namespace zido::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string EldpExpected(const std::string& name) {
+    std::ifstream in(std::string(ZIDO_ELDP_TEST_FOLDER) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+tEldpPeriod XmlRow(const char* code, const char* small, const char* from, const char* to, const char* days,
+                   const char* marks, const char* excluded, const char* base, const char* deductible) {
+    tEldpPeriod r{};
+    r.activityCode = code;
+    r.smallScale = small;
+    r.periodFrom = from;
+    r.periodTo = to;
+    r.insuredDays = days;
+    r.excludedMonths = marks;
+    r.excludedDays = excluded;
+    r.assessmentBase = base;
+    r.deductibleDays = deductible;
+    return r;
+}
+
+tEldpRecord XmlSheet(const char* pno, const char* type, const std::string& surname, const char* first) {
+    tEldpRecord s{};
+    s.personalNo = pno;
+    s.sheetType = type;
+    s.surname = surname;
+    s.firstName = first;
+    s.birthDate = "17041980";
+    s.birthNo = "8004171234";
+    s.street = "Lipová"_cp;
+    s.houseNo = "12/3";
+    s.birthSurname = surname;
+    s.town = "Pardubice";
+    s.postOffice = "Pardu";
+    s.postCode = "53002";
+    s.state = "CZ";
+    s.birthPlace = "Chrudim";
+    s.hireDate = "01032010";
+    s.leaveDate = "00000000";
+    return s;
+}
+
+// The demo year: a sheet that lasts, one that ended with income after the
+// end (a "P" row without dates) and marked months, a corrective one of a
+// Slovak with his routing code, and a name with "&".
+std::vector<tEldpRecord> DemoSheets() {
+    tEldpRecord a = XmlSheet("00001", "01", "Novák"_cp, "Jan");
+    a.title = "Ing.";
+    a.rows[0] = XmlRow("1++", "N", "1.1.", "31.12.", "365", "", "", "    504000", "");
+    tEldpRecord b = XmlSheet("00002", "02", "Dvořák & syn"_cp, "Petr");
+    b.leaveDate = "31102025";
+    // A birth number of nine digits as typed, with its slash.
+    b.birthDate = "01011953";
+    b.birthNo = "530101/123";
+    b.rows[0] = XmlRow("1++", "N", "1.1.", "31.10.", "273", "  X", " 11", "    271000", "");
+    b.rows[1] = XmlRow("1P+", " ", "", "", "", "", "", "      5000", "");
+    b.rows[2] = XmlRow("1N+", " ", " 5.11.", "14.11.", " 10", "", " 10", "", "  4");
+    tEldpRecord c = XmlSheet("00003", "52", "Kováč"_cp, "Marek");
+    c.correctedSheetDate = "15032025";
+    c.birthNo = "7512241234";
+    c.street = "Hlavná"_cp;
+    c.houseNo = "5";
+    c.town = "Bratislava";
+    c.postOffice = "Brati";
+    c.postCode = "703  ";
+    c.state = "SK";
+    c.rows[0] = XmlRow("1++", "A", "15.4.", "31.12.", "261", "x          x ", "", "     48000", "");
+    return {a, b, c};
+}
+
+EldpXmlContext DemoContext() {
+    EldpXmlContext c;
+    c.year = "2025";
+    c.company = EldpFirm();
+    c.company.osszName = "OSSZ Pardubice & Chrudim";
+    c.preparationDate = "14.12.2026";
+    return c;
+}
+
+std::string WrittenXml(const std::vector<tEldpRecord>& sheets, XmlWriter& x) {
+    x.CheckAgainst(EldpSchema().value());
+    BeginRecordSheetXml(x);
+    int n = 0;
+    for (const tEldpRecord& s : sheets) WriteSheetElement(x, s, ++n, DemoContext());
+    EndRecordSheetXml(x);
+    return x.Text();
+}
+
+class EldpXmlFile : public EmployeeTest {};
+
+TEST_F(EldpXmlFile, TheDemoYearAsExpectedAndValidAgainstThePublishedSchema) {
+    ASSERT_TRUE(EldpSchema().ok()) << EldpSchema().error();
+    XmlWriter x;
+    const std::string text = WrittenXml(DemoSheets(), x);
+    EXPECT_EQ(x.Refusal(), "");
+    EXPECT_EQ(text, EldpExpected("reldp_2025.expected.xml"));
+    EXPECT_TRUE(EldpSchema().value().Check(Cp1250ToUtf8(text)).empty());
+    // The published schema's own check, by another reader.
+    ASSERT_EQ(x.WriteTo((dir_ / "reldp.xml").string()), 0);
+    const std::string command = "xmllint --noout --schema '" + std::string(ZIDO_ELDP_TEST_FOLDER) +
+                                "/../schemas/ELDP09.xsd' '" + (dir_ / "reldp.xml").string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(EldpXmlFile, AValueTheSchemaRefusesStopsTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(tEldpRecord&)> change;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"a birth number of letters", [](tEldpRecord& s) { s.birthNo = "80041A1234"; }, "bno"},
+        {"a month marked by another letter", [](tEldpRecord& s) { s.rows[0].excludedMonths = "  a"; }, "m3"},
+        {"a base that is no number", [](tEldpRecord& s) { s.rows[0].assessmentBase = "12a"; }, "inc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tEldpRecord> sheets = DemoSheets();
+        c.change(sheets[0]);
+        XmlWriter x;
+        WrittenXml(sheets, x);
+        EXPECT_NE(x.Refusal().find(c.field), std::string::npos) << x.Refusal();
+        EXPECT_NE(x.WriteTo((dir_ / "refused.xml").string()), 0);
+        EXPECT_FALSE(fs::exists(dir_ / "refused.xml"));
+    }
+}
+
+TEST_F(EldpXmlFile, ASheetWithoutACodedRowIsNamed) {
+    tEldpRecord s = XmlSheet("00009", "01", "Malá"_cp, "Eva");
+    EXPECT_EQ(CodedRows(s), 0);
+    EXPECT_EQ(IncompleteSheetMessage(s), "00009:Malá - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp);
+    EXPECT_EQ(CodedRows(DemoSheets()[1]), 3);
+}
+
+}  // namespace
+}  // namespace zido::testing
