@@ -17,7 +17,7 @@ namespace zido {
 inline constexpr std::string_view kEldpNamespace = "http://schemas.cssz.cz/ELDP09";
 // The version of the published schema the files declare.
 inline constexpr std::string_view kEldpSchemaVersion = "2009.1";
-// The published schema, carried inside the program.
+// The schema of the file, carried inside the program.
 extern const std::string_view kEldp09Xsd;
 // The schema read once; its failure says why.
 const Result<XmlSchema>& EldpSchema();

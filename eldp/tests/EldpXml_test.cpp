@@ -1,5 +1,5 @@
 // The record sheets of a demo year as the ELDP09 file: byte for byte as
-// expected and valid against the published schema; a value the schema
+// expected and valid against its schema; a value the schema
 // refuses stops the file before it is written.
 #include "eldp/EldpXml.h"
 
@@ -119,7 +119,7 @@ TEST_F(EldpXmlFile, TheDemoYearAsExpectedAndValidAgainstThePublishedSchema) {
     EXPECT_EQ(x.Refusal(), "");
     EXPECT_EQ(text, EldpExpected("reldp_2025.expected.xml"));
     EXPECT_TRUE(EldpSchema().value().Check(Cp1250ToUtf8(text)).empty());
-    // The published schema's own check, by another reader.
+    // The schema's own check, by another reader.
     ASSERT_EQ(x.WriteTo((dir_ / "reldp.xml").string()), 0);
     const std::string command = "xmllint --noout --schema '" + std::string(ZIDO_ELDP_TEST_FOLDER) +
                                 "/../schemas/ELDP09.xsd' '" + (dir_ / "reldp.xml").string() + "' 2>/dev/null";
