@@ -193,7 +193,7 @@ TEST_F(BulkNoticeRun, ANoticeBeingPreparedOnAnotherStationIsWaitedFor) {
 // At its first activation in the run each page takes the station's older
 // calibration word over into its own calibration file, once.
 TEST_F(BulkNoticeRun, EachPageTakesItsOlderCalibrationOverOnce) {
-    Write("MZpar.dta", "Korekce HROZ levý okraj : 50\r\nKorekce HROZMV levý okraj : 100\r\n"
+    Write("MZpar.dta", "Korekce HROZ levý okraj : 50\r\nKorekce HROZMV levý okraj : 100\r\n"_cp
                        "Korekce HROZP horní okraj : 75\r\n"_cp);
     struct Case {
         TfBulkNoticePage* page;
