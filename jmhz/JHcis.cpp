@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "jmhz/ItemList.h"
 #include "jmhz/ProgramTables.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
@@ -70,6 +71,8 @@ void TfJHcis::MarkRegistrationConcepts() {
     std::vector<tJmhzItem> sample;
     bool whole = true;
     const std::string path = ProgPath(kRegistrationSampleFile);
+    // The sample is delivered as its text beside it.
+    DeliverProgramTable(kJmhzItemFields, path);
     // A sample that cannot be read marks nothing, and says so: the flags
     // are left as they were, not half set.
     if (const int rc = ReadAllRecords(path, sample, whole); rc != 0) {

@@ -88,6 +88,27 @@ tJmhzTemplate::tJmhzTemplate(std::vector<std::string> templateLines) : lines(std
     }
 }
 
+void RemoveTemplateComments(std::vector<std::string>& lines, bool keepPersonMarker) {
+    bool inside = false;
+    for (std::string& line : lines) {
+        const std::size_t open = line.find("<!--");
+        const std::size_t close = line.find("-->");
+        if (open != std::string::npos && close != std::string::npos && open < close) {
+            if (!keepPersonMarker || line.compare(open + 4, 11, "ZAMESTNANEC") != 0) line.clear();
+        } else if (open != std::string::npos) {
+            line.clear();
+            inside = true;
+        } else if (close != std::string::npos) {
+            line.clear();
+            inside = false;
+        } else if (inside) {
+            line.clear();
+        }
+    }
+}
+
+std::vector<std::string> JmhzTextLines(std::string_view text) { return JhSplitLines(text); }
+
 std::vector<std::string> FillTemplateLines(const std::vector<std::string>& templateLines,
                                            const std::vector<tJmhzKeyLine>& keys, const tJmhzConcepts& concepts,
                                            tJmhzFillSwitches switches, std::string* summary) {
@@ -142,24 +163,7 @@ std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::
             }
         }
     }
-    if (!switches.keepComments) {
-        bool inside = false;
-        for (std::string& line : lines) {
-            const std::size_t open = line.find("<!--");
-            const std::size_t close = line.find("-->");
-            if (open != std::string::npos && close != std::string::npos && open < close) {
-                if (line.compare(open + 4, 11, "ZAMESTNANEC") != 0) line.clear();
-            } else if (open != std::string::npos) {
-                line.clear();
-                inside = true;
-            } else if (close != std::string::npos) {
-                line.clear();
-                inside = false;
-            } else if (inside) {
-                line.clear();
-            }
-        }
-    }
+    if (!switches.keepComments) RemoveTemplateComments(lines, true);
     std::vector<std::string> out;
     for (std::string& line : lines)
         if (!JhBlank(line)) out.push_back(std::move(line));
@@ -240,7 +244,9 @@ Result<JhTemplates> JhReadTemplates() {
     return t;
 }
 
-Result<tJmhzConcepts> JhReadConcepts() {
+}  // namespace
+
+Result<tJmhzConcepts> ReadJmhzConcepts() {
     if (Status s = fJHcis().OpenConcepts(); !s) return s;
     fJHcis().Finish();
     std::vector<tConcept> records;
@@ -256,10 +262,14 @@ Result<tJmhzConcepts> JhReadConcepts() {
         use.defaultValue = CutBlanks(c.defaultValue.view());
         use.summary = c.summary.view() == "x";
         use.inMonthlyReport = c.inMonthlyReport.view() == "1";
+        use.inRegistration = c.inRegistration.view() == "1";
+        use.inDeregistration = c.inDeregistration.view() == "1";
         use.xmlName = CutBlanks(c.xmlName.view());
     }
     return concepts;
 }
+
+namespace {
 
 // The published schema of the report, built into the program, read once.
 const Result<XmlSchema>& JhSchema() {
@@ -324,6 +334,55 @@ std::string JmhzTemplateVersion() {
     std::string text;
     ReadWholeFile(ProgPath(std::string(kJhTemplateFolder) + "mPVhlav.MAT"), text);
     return JhVersionOf(JhSplitLines(text));
+}
+
+Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<std::string> documents,
+                                     std::string_view subject, std::string_view notWritten) {
+    // Written and packed in a work folder of this build beside the output,
+    // then put in place: the XML first, its archive after it. The further
+    // packages are named by the output with their number ("HL_JMHZ_2.xml").
+    const std::string output(outputPath);
+    const std::size_t slash = output.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    std::vector<std::string> names{name};
+    for (std::size_t k = 2; k <= documents.size(); ++k)
+        names.push_back(dot == std::string::npos ? name + "_" + std::to_string(k)
+                                                 : name.substr(0, dot) + "_" + std::to_string(k) + name.substr(dot));
+    const std::string archive = JmhzArchiveName(output);
+    const std::string archiveName = archive.substr(folder.size());
+    const std::string work = folder + "JH" + NewUuid().substr(0, 8) + "\\";
+    ForceFolders(work);
+    struct JhWorkFolder {
+        std::string path;
+        ~JhWorkFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(HostPath(path), ec);
+        }
+    } cleanUp{work};
+    for (std::size_t k = 0; k < documents.size(); ++k)
+        if (int rc = WriteWholeFile(work + names[k], documents[k]); rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + names[k]), rc);
+    documents.clear();
+    // The fastest deflate: an archive a fifth larger, made twenty times
+    // faster than at the archiver's default level.
+    std::vector<std::string> command{"7z", "a", "-tzip", "-mx=1", "-bd", "-y", archiveName};
+    command.insert(command.end(), names.begin(), names.end());
+    const int packed = os::RunArgumentsAndWait(command, HostPath(work), kJhArchiverTimeoutMs);
+    if (packed == os::kNotStarted)
+        return Status::Failed("Nelze spustit archivační program 7z; "_cp + std::string(subject) + ShownPath(output) +
+                              std::string(notWritten) + ".");
+    if (packed != 0 || FileSizeRetry(work + archiveName) <= 0)
+        return Status::Failed("Archiv "_cp + ShownPath(archive) + " nebyl vytvořen (7z skončil s kódem "_cp +
+                                  std::to_string(packed) + "); " + std::string(subject) + CutBlanks(notWritten) + ".",
+                              packed);
+    for (const std::string& n : names)
+        if (int rc = RenameReplace(work + n, folder + n); rc != 0)
+            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(folder + n), rc);
+    if (int rc = RenameReplace(work + archiveName, archive); rc != 0)
+        return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(archive), rc);
+    return names.size();
 }
 
 TfJHXML::TfJHXML() = default;
@@ -393,7 +452,7 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
                               " neobsahuje žádné položky; výkaz nebyl vytvořen."_cp);
     Result<JhTemplates> templates = JhReadTemplates();
     if (!templates) return templates.status();
-    Result<tJmhzConcepts> concepts = JhReadConcepts();
+    Result<tJmhzConcepts> concepts = ReadJmhzConcepts();
     if (!concepts) return concepts.status();
 
     // The employees' identifiers and agreement codes.
@@ -649,51 +708,9 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
     forms.clear();
     forms.shrink_to_fit();
 
-    // Written and packed in a work folder of this build beside the output,
-    // then put in place: the XML first, its archive after it. The further
-    // packages are named by the output with their number ("HL_JMHZ_2.xml").
-    const std::string output = request.output;
-    const std::size_t slash = output.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    std::vector<std::string> names{name};
-    for (std::size_t k = 2; k <= documents.size(); ++k)
-        names.push_back(dot == std::string::npos ? name + "_" + std::to_string(k)
-                                                 : name.substr(0, dot) + "_" + std::to_string(k) + name.substr(dot));
-    const std::string archive = JmhzArchiveName(output);
-    const std::string archiveName = archive.substr(folder.size());
-    const std::string work = folder + "JH" + NewUuid().substr(0, 8) + "\\";
-    ForceFolders(work);
-    struct JhWorkFolder {
-        std::string path;
-        ~JhWorkFolder() {
-            std::error_code ec;
-            std::filesystem::remove_all(HostPath(path), ec);
-        }
-    } cleanUp{work};
-    for (std::size_t k = 0; k < documents.size(); ++k)
-        if (int rc = WriteWholeFile(work + names[k], documents[k]); rc != 0)
-            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + names[k]), rc);
-    documents.clear();
-    // The fastest deflate: an archive a fifth larger, made twenty times
-    // faster than at the archiver's default level.
-    std::vector<std::string> command{"7z", "a", "-tzip", "-mx=1", "-bd", "-y", archiveName};
-    command.insert(command.end(), names.begin(), names.end());
-    const int packed = os::RunArgumentsAndWait(command, HostPath(work), kJhArchiverTimeoutMs);
-    if (packed == os::kNotStarted)
-        return Status::Failed("Nelze spustit archivační program 7z; výkaz "_cp + ShownPath(output) +
-                              " nebyl zapsán."_cp);
-    if (packed != 0 || FileSizeRetry(work + archiveName) <= 0)
-        return Status::Failed("Archiv "_cp + ShownPath(archive) + " nebyl vytvořen (7z skončil s kódem "_cp +
-                                  std::to_string(packed) + "); výkaz nebyl zapsán."_cp,
-                              packed);
-    for (const std::string& n : names)
-        if (int rc = RenameReplace(work + n, folder + n); rc != 0)
-            return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(folder + n), rc);
-    if (int rc = RenameReplace(work + archiveName, archive); rc != 0)
-        return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(archive), rc);
-    packages_ = names.size();
+    Result<std::size_t> written = WriteJmhzPackage(request.output, std::move(documents), "výkaz "_cp, " nebyl zapsán"_cp);
+    if (!written) return written.status();
+    packages_ = written.value();
     if (!left_out_.empty()) {
         std::string list;
         for (const std::string& e : left_out_) list += " " + e;
@@ -712,6 +729,9 @@ void InstallUnifiedReportBuilder() {
     Modules().Register(kReportBuilderNotes, [](int on) { fJHXML().keepComments = on == 1; });
     Modules().Register(kBuildMonthlyReport, [](std::string_view items, std::string_view output) {
         return fJHXML().BuildMonthlyReport(items, output);
+    });
+    Modules().Register(kBuildRegistration, [](std::string_view items, std::string_view output) {
+        return fJHXML().BuildRegistration(items, output);
     });
 }
 

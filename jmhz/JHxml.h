@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,8 @@ struct tJmhzConceptUse {
     std::string defaultValue;
     bool summary = false;
     bool inMonthlyReport = false;
+    bool inRegistration = false;    // "Prihl"
+    bool inDeregistration = false;  // "Odhl"
     std::string xmlName;  // the element's name in the schema
 };
 using tJmhzConcepts = std::map<std::string, tJmhzConceptUse, std::less<>>;
@@ -48,6 +51,28 @@ struct tJmhzFillSwitches {
     bool keepPlaceholders = false;
     bool keepComments = false;
 };
+
+// The concepts of the program folder's concept list "\MZ8\JMHZ\JHcis.dta"
+// by ID; a missing or empty list is refused, naming it.
+Result<tJmhzConcepts> ReadJmhzConcepts();
+
+// The lines of a text (CR LF or LF).
+std::vector<std::string> JmhzTextLines(std::string_view text);
+
+// Template comments emptied line by line (one-line comments, and every line
+// of a comment over several lines); with `keepPersonMarker` a comment
+// "<!--ZAMESTNANEC…" stays.
+void RemoveTemplateComments(std::vector<std::string>& lines, bool keepPersonMarker);
+
+// The documents of a build written and packed in a work folder of their own
+// beside the output, then put in place, each file whole: the documents
+// first (the further ones named by the output with their number,
+// "HL_JMHZ_2.xml"), the archive (JmhzArchiveName) after them. The earlier
+// files stay as they were until then. `subject` and `notWritten` name the
+// document in a failure ("výkaz ", " nebyl zapsán"). The number of
+// documents written.
+Result<std::size_t> WriteJmhzPackage(std::string_view output, std::vector<std::string> documents,
+                                     std::string_view subject, std::string_view notWritten);
 
 // A template's lines filled from the key lines: every element whose next
 // line carries the marker of an ID gets that ID's value (escaped once, here);
@@ -72,6 +97,50 @@ std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::
 // Elements without content left out, and the containers left empty by that,
 // up to the outermost one; comment lines are passed over.
 std::vector<std::string> PruneEmptyElementLines(std::vector<std::string> lines);
+
+// ---- Registrations and deregistrations of employees ----
+// Which items a registration and a deregistration write, by the whole item
+// ID: the concept list's "Prihl" and "Odhl". An ID without a switch is not
+// written.
+struct tJmhzRegistrationSwitches {
+    std::set<std::string, std::less<>> registration, deregistration;
+};
+tJmhzRegistrationSwitches RegistrationSwitches(const tJmhzConcepts& concepts);
+
+// The number of blank-separated parts of a text: leading blanks are
+// skipped, the first other character counts 1 and every later blank 1
+// more; an empty or blank text counts 0.
+std::size_t CountBlankSeparated(std::string_view text);
+
+// A registration template's lines filled from one employee's key lines (or
+// the document's): the values go into attribute placeholders, a double
+// quote, "#", the item's five-digit ID, "#" and a double quote. Item
+// "10008" with the value "2" makes the rest of the key lines a
+// deregistration's; an item is used when its ID has the switch of the
+// current kind, and fills, in every line, the first placeholder of its ID
+// (the scan of a line ends at the first pair of quote-hash and hash-quote
+// not seven apart). Several used items of one ID (a repeated group, as the
+// periods of pension insurance) repeat each line holding the ID, a copy per
+// value. Values are escaped once here. Unless the placeholders are kept, a
+// placeholder left gets its concept's default when it is mandatory and has
+// one, otherwise it goes with its attribute's name (never into the
+// element's name), and a stray quote-hash or hash-quote loses its "#".
+// Comments go unless kept; an element left without attributes goes; blank
+// lines are dropped.
+std::vector<std::string> FillRegistrationTemplate(const std::vector<std::string>& templateLines,
+                                                  const std::vector<tJmhzKeyLine>& keys,
+                                                  const tJmhzConcepts& concepts,
+                                                  const tJmhzRegistrationSwitches& registration,
+                                                  tJmhzFillSwitches switches);
+
+// A registration document's containers left without attributes and content
+// removed with all their lines, up to the outermost one; blanks before a
+// line's first ">" removed; blank lines dropped. The XML declaration and
+// comments are passed over.
+std::vector<std::string> PruneRegistration(std::vector<std::string> lines);
+
+// Whether a text still holds an attribute placeholder ("#nnnnn#" in quotes).
+bool HoldsRegistrationPlaceholder(std::string_view text);
 
 // The report's kind.
 enum class JmhzReportKind : std::uint8_t { kRegular, kCorrective };
@@ -99,6 +168,12 @@ public:
     Status BuildMonthlyReport(std::string_view items, std::string_view output);
     // The build itself, without questions.
     Status BuildReport(const tJmhzReportRequest& request);
+    // The registrations and deregistrations of the item file ("JHPrihl.DTA")
+    // into the output, with its archive beside it; more employees than one
+    // document holds (1,500) go into further documents. A document the
+    // schema would refuse is not written: the failure names the employee
+    // and the attribute with its item IDs.
+    Status BuildRegistration(std::string_view items, std::string_view output);
 
     bool keepPlaceholders = false;
     bool keepComments = false;

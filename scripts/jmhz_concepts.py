@@ -5,7 +5,10 @@ documentation names an ID "(ID nnnnn)" is a concept, with the documentation's
 first line and the last step of its "DS:" path as its name, the element's
 name as its XML name, mandatory where the element must occur, and the
 documents it belongs to: the monthly report (JMHZ), the employee's
-registration (REGZEC) and deregistration (OREZAM). IDs the program keeps
+registration (REGZEC) and the employee's deregistration, the same document
+with the action 2, which carries of it the identification of the employee,
+the employer and the employment and the end of the employment
+(DEREGISTRATION below). IDs the program keeps
 items under that the schemas do not document are kept from the list given
 as the second argument (the list as it stood), flagged as they were there.
 
@@ -20,9 +23,20 @@ XS = '{http://www.w3.org/2001/XMLSchema}'
 PACKAGES = {  # document flag: (folder, files)
     'monthly': ('jmhz-1.4.3.6', '*.xsd'),
     'registration': ('regzec-1.4.0.4', 'REGZEC25.xsd'),
-    'deregistration': ('orezam-zrezam-1.0', 'OREZAM26.xsd'),
 }
-VERSION = 'JMHZ 1.4.3.6, REGZEC 1.4.0.4, OREZAM 1.0'
+VERSION = 'JMHZ 1.4.3.6, REGZEC 1.4.0.4'
+# The attributes of REGZEC an employee's deregistration carries: the
+# sentence (employee), the person (client, name, birth date), the employer
+# (comp), the employment's identifier and dates (job) and the end of the
+# employment (unemplcomp with its periods of pension insurance).
+DEREGISTRATION = {
+    '10014', '10004', '10008', '10005', '10009',
+    '10057', '10058', '10051', '10060', '10053', '10054', '10055', '10056',
+    '10221', '10222', '10120',
+    '10228', '10223', '10224', '10239', '10502', '10225', '10226', '10227',
+    '10376', '10525', '10378', '10379', '10377', '10381', '10380', '10530', '10531', '10532', '10533', '10534',
+    '10386', '10387',
+}
 
 
 def parse(path):
@@ -67,6 +81,7 @@ def main():
     root = sys.argv[1]
     docs = {flag: concepts(sorted(glob.glob(f'{root}/{folder}/{files}')))
             for flag, (folder, files) in PACKAGES.items()}
+    docs['deregistration'] = {cid: c for cid, c in docs['registration'].items() if cid in DEREGISTRATION}
     old = {}
     if len(sys.argv) > 2:
         for line in open(sys.argv[2], encoding='utf-8'):

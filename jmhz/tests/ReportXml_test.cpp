@@ -198,23 +198,8 @@ protected:
         fJHXML().keepComments = comments;
         return fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"), .output = Output(), .chosen = {}});
     }
-    static bool Valid(const fs::path& file) {
-        const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/jmhzPodani.xsd";
-        return std::system(("xmllint --noout --schema " + schema + " " + file.string() + " 2>/dev/null").c_str()) == 0;
-    }
-    // The names the archive holds.
-    std::string ArchiveListing() const {
-        const fs::path list = dir_ / "zip.lst";
-        std::system(("7z l -slt " + ArchiveFile().string() + " | grep '^Path = ' | tail -n +2 > " + list.string())
-                        .c_str());
-        return ReadHost(list);
-    }
-    static std::string ReadHost(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static bool Valid(const fs::path& file) { return ValidAgainst(file, "jmhzPodani.xsd"); }
+    std::string ArchiveListing() const { return JmhzTest::ArchiveListing(ArchiveFile()); }
     std::vector<tEmployee> Employees() {
         tEmployee a = EmployeeRecord("00001", "Müßig Anna–Marie"_cp);
         a.oic = "1234567890";
@@ -339,22 +324,14 @@ TEST_F(ReportXml, AFailedBuildLeavesTheLastOutputWhole) {
     std::vector<tJmhzItem> items = ReportItems();
     for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
     ASSERT_TRUE(Build(items));
-    const std::string xml = ReadHost(OutputFile()), zip = ReadHost(ArchiveFile());
-    struct Case {
-        const char* what;
-        std::function<void()> spoil, mend;
-        std::vector<tJmhzItem> items;
-        std::string says;
-    };
-    const char* path = std::getenv("PATH");
-    const std::string savedPath = path ? path : "";
+    const std::string savedPath = SearchPath();
     const fs::path tmpl = dir_ / "prog" / "mz8" / "JMHZ" / "mPVzamC.MAT";
     std::vector<tJmhzItem> noSymbol = items, letters = items, noSurname;
     noSymbol[5] = ItemRecord("", "", "10221", "");
     letters[5] = ItemRecord("", "", "10221", "12a");
     for (const tJmhzItem& i : items)
         if (i.itemId.str() != "10053") noSurname.push_back(i);
-    const Case cases[] = {
+    const std::vector<tFailedBuild> cases = {
         {"an item file without records", [] {}, [] {}, {}, "neobsahuje žádné položky"_cp},
         {"a required value missing", [] {}, [] {}, noSymbol, "výkaz: údaj variabilniSymbol (ID 10221) chybí"_cp},
         {"a value the schema refuses", [] {}, [] {}, letters,
@@ -366,18 +343,8 @@ TEST_F(ReportXml, AFailedBuildLeavesTheLastOutputWhole) {
         {"no archiver", [] { setenv("PATH", "/nonexistent", 1); }, [&] { setenv("PATH", savedPath.c_str(), 1); }, items,
          "Nelze spustit archivační program 7z"_cp},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.spoil();
-        const Status built = Build(c.items);
-        c.mend();
-        EXPECT_FALSE(built);
-        EXPECT_NE(built.error().find(c.says), std::string::npos) << Cp1250ToUtf8(built.error());
-        EXPECT_EQ(ReadHost(OutputFile()), xml);
-        EXPECT_EQ(ReadHost(ArchiveFile()), zip);
-        for (const auto& entry : fs::directory_iterator(dir_ / "c" / "VYST"))
-            EXPECT_FALSE(entry.is_directory()) << entry.path();
-    }
+    ExpectFailuresLeaveTheOutput(cases, [this](const std::vector<tJmhzItem>& v) { return Build(v); }, OutputFile(),
+                                 ArchiveFile());
     EXPECT_NE(std::string(savedPath).find('/'), std::string::npos);
 }
 
@@ -389,26 +356,12 @@ TEST_F(ReportXml, ABuildKilledWhileItPacksLeavesTheLastOutputWhole) {
     for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
     ASSERT_TRUE(Build(items));
     const std::string xml = ReadHost(OutputFile()), zip = ReadHost(ArchiveFile());
-    const fs::path bin = dir_ / "killer";
-    fs::create_directories(bin);
-    {
-        std::ofstream script(bin / "7z");
-        script << "#!/bin/sh\nkill -9 $PPID\nexit 0\n";
-    }
-    fs::permissions(bin / "7z", fs::perms::owner_all);
     items[2] = ItemRecord("", "", "10010", "4");  // another month
     WriteItems("JHVYK0326.DTA", items);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("PATH", bin.c_str(), 1);
-        fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"), .output = Output(), .chosen = {}});
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(BuildKilledWhilePacking([&] {
+                  fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"), .output = Output(), .chosen = {}});
+              }),
+              SIGKILL);
     EXPECT_EQ(ReadHost(OutputFile()), xml);
     EXPECT_EQ(ReadHost(ArchiveFile()), zip);
     // The next build does not mind the killed one's folder.

@@ -3,13 +3,20 @@
 // of the concept list and the code tables.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "employees/tests/employee_fixture.h"
+#include "services/common/Result.h"
 #include "services/codepage.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
@@ -39,6 +46,78 @@ protected:
     }
     // A report of the working folder as lines without the blanks padding them.
     std::vector<std::string> ReportLines(const std::string& name) const { return ListingLines(Read(name + ".TXT")); }
+    // A file's bytes as they are.
+    static std::string ReadHost(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A document valid against a published schema kept with the tests
+    // ("jmhzPodani.xsd", "regzec/REGZEC25.xsd"), as xmllint finds it.
+    static bool ValidAgainst(const std::filesystem::path& file, const std::string& schema) {
+        const std::string xsd = std::string(ZIDO_JMHZ_SCHEMAS) + "/" + schema;
+        return std::system(("xmllint --noout --schema " + xsd + " " + file.string() + " 2>/dev/null").c_str()) == 0;
+    }
+    // The names an archive holds, a line "Path = <name>" each.
+    std::string ArchiveListing(const std::filesystem::path& archive) const {
+        const std::filesystem::path list = dir_ / "zip.lst";
+        std::system(("7z l -slt " + archive.string() + " | grep '^Path = ' | tail -n +2 > " + list.string()).c_str());
+        return ReadHost(list);
+    }
+    // A build the archiver kills while it packs: `build` runs in a child
+    // process whose "7z" ends it. The signal that ended the child (0: it
+    // ended by itself).
+    int BuildKilledWhilePacking(const std::function<void()>& build) const {
+        const std::filesystem::path bin = dir_ / "killer";
+        std::filesystem::create_directories(bin);
+        {
+            std::ofstream script(bin / "7z");
+            script << "#!/bin/sh\nkill -9 $PPID\nexit 0\n";
+        }
+        std::filesystem::permissions(bin / "7z", std::filesystem::perms::owner_all);
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("PATH", bin.c_str(), 1);
+            build();
+            _exit(0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return 0;
+        return WTERMSIG(status);
+    }
+    // A build that fails: what spoils it (and mends it after), its items and
+    // what its failure says.
+    struct tFailedBuild {
+        const char* what;
+        std::function<void()> spoil, mend;
+        std::vector<tJmhzItem> items;
+        std::string says;
+    };
+    // Each failed build says why and leaves the output and the archive of the
+    // build before as they were, and no work folder beside them.
+    void ExpectFailuresLeaveTheOutput(const std::vector<tFailedBuild>& cases,
+                                      const std::function<Status(const std::vector<tJmhzItem>&)>& build,
+                                      const std::filesystem::path& output, const std::filesystem::path& archive) const {
+        const std::string xml = ReadHost(output), zip = ReadHost(archive);
+        for (const tFailedBuild& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.spoil();
+            const Status built = build(c.items);
+            c.mend();
+            EXPECT_FALSE(built);
+            EXPECT_NE(built.error().find(c.says), std::string::npos) << Cp1250ToUtf8(built.error());
+            EXPECT_EQ(ReadHost(output), xml);
+            EXPECT_EQ(ReadHost(archive), zip);
+            for (const auto& entry : std::filesystem::directory_iterator(output.parent_path()))
+                EXPECT_FALSE(entry.is_directory()) << entry.path();
+        }
+    }
+    // The program's search path, to be given back after a case that takes it.
+    static std::string SearchPath() {
+        const char* path = std::getenv("PATH");
+        return path ? path : "";
+    }
     // An expected report kept beside the tests (UTF-8), its lines in the
     // program's code page.
     static std::vector<std::string> Expected(const std::string& name) {

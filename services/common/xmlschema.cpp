@@ -476,6 +476,17 @@ void CheckSchemaNode(const XmlSchema& schema, pugi::xml_node node, const std::st
                 break;
             }
     }
+    // The attributes: each value against its facets, every required one there.
+    for (pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "xmlns" || name.find(':') != std::string_view::npos) continue;
+        const std::string at = path + "/@" + std::string(name);
+        if (const XmlFacets* f = schema.Find(at))
+            if (std::optional<std::string> why = f->Refusal(Utf8ToCp1250(a.value())))
+                faults.push_back({offset, at, std::string(name), *why});
+    }
+    for (const std::string& name : schema.RequiredAttributes(path))
+        if (!node.attribute(name.c_str())) faults.push_back({offset, path + "/@" + name, name, "chybí"_cp});
     if (children) return;
     if (const XmlFacets* f = schema.Find(path)) {
         std::string value = Utf8ToCp1250(node.child_value());

@@ -14,7 +14,7 @@
 // derivation), the children each element must have, and the facets length, minLength, maxLength, pattern, enumeration and the
 // four bounds, the digits of a number (totalDigits, fractionDigits), over
 // the built-in kinds text, boolean, date, whole number and
-// number. Attributes are not checked. Texts of values, patterns and
+// number, for the values of elements and of attributes. Texts of values, patterns and
 // enumerations are code page 1250, as in the rest of the program.
 #pragma once
 
@@ -81,7 +81,9 @@ public:
     const std::vector<XmlRequirement>& Required(std::string_view path) const;
 
     // A whole document (UTF-8) against the schema: every value against its
-    // element's facets, every element for the children it must have. The
+    // element's facets, every element for the children it must have, every
+    // attribute's value against its facets and every required attribute
+    // there (a fault of an attribute has the path "<element>/@<name>"). The
     // document's structure beyond that (order, repetitions, elements the
     // schema does not know) is not checked.
     std::vector<XmlFault> Check(std::string_view utf8Document) const;

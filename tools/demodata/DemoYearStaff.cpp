@@ -80,7 +80,7 @@ void AddDemoStaffCardPresses(std::vector<DemoPress>& presses, int month) {
                                const std::pair<const char*, std::string> fields[] = {
                                    {"Edit1", "00011"}, {"Edit2", "Beneš Ondřej"_cp}, {"Edit3", "0"},
                                    {"Edit4", "14021999"}, {"Edit5", "1007"}, {"Edit6", "Třebízského 12"_cp},
-                                   {"Edit8", "53002"}, {"Edit9", "00200"}, {"Edit10", "01"}, {"Edit11", "02"},
+                                   {"Edit7", "Pardubice"}, {"Edit8", "53002"}, {"Edit9", "00200"}, {"Edit10", "01"}, {"Edit11", "02"},
                                    {"Edit12", "01032025"}, {"Edit19", "36000"}, {"Edit32", "1"}, {"Edit33", "1"},
                                    {"Edit34", "01"}, {"Edit36", "0"}, {"Edit38", "8"}};
                                const auto type = [&script](const char* field, const std::string& text) {

@@ -186,6 +186,27 @@ TEST(XmlSchema, ADocumentIsCheckedForItsValuesAndTheChildrenItMustHave) {
     EXPECT_EQ(broken[0].why.rfind("není platný dokument XML"_cp, 0), 0u);
 }
 
+// The attributes of an element: each value against its facets, a required
+// one missing, the namespaces' declarations passed over.
+TEST(XmlSchema, TheAttributesOfADocumentAreChecked) {
+    const std::string base =
+        "<r xmlns=\"urn:main\"><id>1234</id><kind>A</kind><office>100</office><month>1</month><day>2026-01-01</day>"
+        "<flag>true</flag><hours>1</hours><price>1$</price><name>Jan</name><free/><child><x>a</x><y>1</y></child>";
+    struct Seen {
+        std::string path, element, why;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto faults = [&](const std::string& rec) {
+        std::vector<Seen> seen;
+        for (const XmlFault& f : Schema().Check(base + rec + "</r>"))
+            seen.push_back({f.path, f.element, f.why.substr(0, f.why.find(' '))});
+        return seen;
+    };
+    EXPECT_EQ(faults(R"(<rec amount="12.50" office="DPZ" kind="A"/>)"), std::vector<Seen>{});
+    EXPECT_EQ(faults(R"(<rec amount="123.456" office="DPZ"/>)"),
+              (std::vector<Seen>{{"r/rec/@amount", "amount", "může"_cp}, {"r/rec/@kind", "kind", "chybí"_cp}}));
+}
+
 TEST(XmlSchema, ASchemaThatCannotBeReadSaysSo) {
     EXPECT_FALSE(XmlSchema::Read({kMain}).ok());  // the base types missing
     EXPECT_FALSE(XmlSchema::Read({"<schema", kBase}).ok());

@@ -2,15 +2,21 @@
 // main window's "Oznámení o nástupu do zam./skon." does (the company's data
 // for the office confirmed, the register opened, F5, closed) gives the
 // notice file of notices.expected byte for byte; a second F5 changes
-// nothing whatever the answer.
+// nothing whatever the answer. Three of them, a change with the employee's
+// addendum, a start and an end, sent with Ctrl+F7 become the registration
+// XML of the unified report, as expected and valid, with its archive.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "employees/tests/employee_fixture.h"
+#include "jmhz/JHxml.h"
+#include "services/records/EmploymentNotice.h"
+#include "social/EmploymentNoticeRules.h"
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
 #include "services/common/paths.h"
@@ -70,6 +76,58 @@ TEST_F(DemoNotices, F5GivesTheExpectedFileAndNeverDuplicates) {
         EXPECT_TRUE(Read("data/mzsocp2026.dta") == expected) << "answer " << answer;
     }
     EXPECT_TRUE(rig.script.Finished());
+}
+
+TEST_F(DemoNotices, AStartAnEndAndAChangeBecomeTheRegistrationXml) {
+    InstallUnifiedReportBuilder();
+    Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
+    std::filesystem::create_directories(dir_ / "c");
+    // The office's name and district typed into the company's data.
+    fMzFma().LoadCompany();
+    for (int field = 1; field < 9; ++field) rig.script.Key(kVkDown);
+    rig.script.Type("OSSZ Pardubice").Key(kVkDown).Type("531").Key(FunctionKey(2));
+    fMzFma().KeyF5(0);
+    fMzFma().Finish();
+    rig.script.Key(kVkEscape);
+    ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
+    fMzSocP09().KeyF5(0);
+    fMzSocP09().Finish();
+    // 00001 Horák changes his address; 00002 Dvořáková starts; 00003 Kučera
+    // leaves, paid out; 00001's addendum names his position.
+    std::vector<tEmploymentNotice> notices = ReadFile<tEmploymentNotice>("mzsocp2026.dta");
+    ASSERT_GE(notices.size(), 3u);
+    SetNoticeField(notices[0].action, "3 ");
+    SetNoticeField(notices[0].changeDate, "01032026");
+    SetNoticeField(notices[0].street, "Nová"_cp);
+    SetNoticeField(notices[2].action, "2 ");
+    SetNoticeField(notices[2].endDate, "27022026");
+    SetNoticeField(notices[2].endReason, "3");
+    SetNoticeField(notices[2].employmentKind, "1");
+    SetNoticeField(notices[2].period1From, "01012024");
+    SetNoticeField(notices[2].period1To, "31122024");
+    WriteFile("mzsocp2026.dta", notices);
+    tEmployeeAddendum d{};
+    d.personalNo = "00001";
+    for (auto& value : d.values) value = std::string(30, ' ');
+    for (int k = 0; k < 60; ++k)
+        if (AddendumElement(k) == "10235") d.values[k] = FitText("Vedoucí výroby"_cp, 30);
+    WriteFile("PrDod.DTA", std::vector<tEmployeeAddendum>{d});
+
+    rig.script.Key(kVkEscape);  // the date of preparation as offered
+    ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
+    for (int row = 1; row <= 3; ++row) fMzSocP09().MarkRow(row);
+    // "Jen označé pracovníky", the place as offered, "Zatím neodesílat".
+    rig.script.Key(kVkDown).Key(kVkReturn).Key(kVkEscape);
+    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořen soubor c:\\prsocp_JMHZ.xml - 3 prac."_cp)); });
+    rig.script.Key(kVkEscape);
+    fMzSocP09().KeyCtrlF7(0);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+
+    const std::filesystem::path xml = dir_ / "c" / "prsocp_JMHZ.xml";
+    EXPECT_EQ(FileBytes(xml), FileBytes(std::filesystem::path(ZIDO_DEMO_EXPECTED) / "registration.expected.xml"));
+    const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/regzec/REGZEC25.xsd";
+    EXPECT_EQ(std::system(("xmllint --noout --schema " + schema + " " + xml.string()).c_str()), 0);
+    EXPECT_GT(std::filesystem::file_size(dir_ / "c" / "prsocp_JMHZ.ZIP"), 0u);
 }
 
 }  // namespace
