@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/files.h"
 #include "registers/CodeList.h"
 #include "services/codepage.h"
 #include "services/common/fileops.h"
 #include "services/common/message.h"
+#include "services/common/paths.h"
 #include "services/records/RecordTable.h"
 
 namespace zido {
@@ -35,6 +37,14 @@ void SplitTableText(std::string_view text, std::string& records, std::string& no
     }
 }
 
+// A text newer than the record file made from it is a table delivered
+// since (an update of the program).
+bool TextNewerThanTable(const std::string& textPath, const std::string& file) {
+    std::int64_t text = 0, table = 0;
+    return os::ModTime(HostPath(textPath), text) == os::kErrNone &&
+           os::ModTime(HostPath(file), table) == os::kErrNone && text > table;
+}
+
 }  // namespace
 
 std::string TableTextPath(std::string_view recordFile) {
@@ -47,29 +57,30 @@ std::string TableTextPath(std::string_view recordFile) {
 
 bool DeliverProgramTable(std::span<const RecordField> fields, std::string_view recordFile) {
     const std::string file(recordFile);
-    const std::int64_t size = FileSizeRetry(file);
-    if (size >= 2) return true;
+    const bool made = FileSizeRetry(file) >= 2;
     const std::string textPath = TableTextPath(file);
-    if (FileSizeRetry(textPath) < 0) return false;
+    if (made && !TextNewerThanTable(textPath, file)) return true;
+    if (FileSizeRetry(textPath) < 0) return made;
     std::string text;
     if (int rc = ReadWholeFile(textPath, text)) {
         ShowMessage(RecordFileError(" cte soubor: ", textPath, rc));
-        return false;
+        return made;
     }
     std::string lines, notes;
     SplitTableText(text, lines, notes);
     Result<std::vector<std::string>> records = RecordsOfText(fields, lines, textPath);
     if (!records) {
         ShowMessage(records.error());
-        return false;
+        return made;
     }
     std::string bytes;
     for (const std::string& r : records.value()) bytes += r;
+    if (bytes.empty()) return made;
     if (int rc = WriteWholeFile(file, bytes)) {
         ShowMessage(RecordFileError(" zapisuje soubor: ", file, rc));
-        return false;
+        return made;
     }
-    return !bytes.empty();
+    return true;
 }
 
 std::string TableTextNotes(std::string_view recordFile) {

@@ -22,9 +22,12 @@ namespace zido {
 std::string TableTextPath(std::string_view recordFile);
 
 // Makes the record file (a program path) from its text when the file is
-// missing or empty and the text is there; the refusal of a text (a wrong
-// field, a line of the wrong kind) names the line and the file and
-// nothing is written. True when the file holds records afterwards.
+// missing or empty and the text is there, and again when the text is newer
+// than the file (a table delivered since the file was made; what was changed
+// in the file is then replaced by the delivered table). The refusal of a
+// text (a wrong field, a line of the wrong kind) names the line and the file
+// and nothing is written: a file made before stays. True when the file
+// holds records afterwards.
 bool DeliverProgramTable(std::span<const RecordField> fields, std::string_view recordFile);
 
 // The notes of a table's text: its lines beginning with '#', without it,

@@ -80,6 +80,47 @@ TEST_F(Tables, AMissingConceptListIsRefusedByNameAndNotMade) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "prog" / "mz8" / "JMHZ" / "JHcis.dta"));
 }
 
+// A list made before keeps what was changed in it until a newer text is
+// delivered: that one is made again; a newer text that is refused leaves
+// the list made before.
+TEST_F(Tables, ADeliveredTextNewerThanTheListMakesItAgain) {
+    const std::filesystem::path text = dir_ / "prog" / "mz8" / "JMHZ" / "JHcis.TXT";
+    const std::filesystem::path made = dir_ / "prog" / "mz8" / "JMHZ" / "JHcis.dta";
+    const auto age = [](const std::filesystem::path& p, std::int64_t ns) {
+        ASSERT_EQ(os::SetModTime(p.string(), ns), os::kErrNone);
+    };
+    TfJHcis& list = fJHcis();
+    ASSERT_TRUE(list.OpenConcepts());
+    const int row = list.FindConcept("10053");
+    tConcept renamed = list.Concept();
+    renamed.conceptName = "Upraveno";
+    list.PutConcept(row, renamed);
+    list.Finish();
+    struct Case {
+        const char* what;
+        std::int64_t text, list;
+        bool refusedText;
+        std::string name;
+    };
+    const std::int64_t day = 86'400'000'000'000;
+    const Case cases[] = {
+        {"the text older", 1 * day, 2 * day, false, "Upraveno"},
+        {"a newer text refused", 3 * day, 2 * day, true, "Upraveno"},
+        {"a newer text", 3 * day, 2 * day, false, "Příjmení zaměstnance (Základní identifikace)"_cp},
+    };
+    const std::string delivered = Read("prog/mz8/JMHZ/JHcis.TXT");
+    for (const Case& c : cases) {
+        messages_.clear();
+        Write("prog/mz8/JMHZ/JHcis.TXT", c.refusedText ? delivered + "nesmysl\r\n" : delivered);
+        age(text, c.text);
+        age(made, c.list);
+        ASSERT_TRUE(list.OpenConcepts()) << c.what;
+        EXPECT_EQ(list.ConceptName("10053"), c.name) << c.what;
+        EXPECT_EQ(messages_.messages().empty(), !c.refusedText) << c.what;
+        list.Finish();
+    }
+}
+
 TEST_F(Tables, TheListingOfTheConceptsStartsEveryPageWithAFormFeedAndNamesTheDictionary) {
     ASSERT_TRUE(fJHcis().OpenConcepts());
     fJHcis().PrintList();
