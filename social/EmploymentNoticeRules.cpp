@@ -673,7 +673,9 @@ void WriteRegistrationItems(tJmhzItemStore& store, const RegistrationInput& in) 
     set("10239", T(n.activity.view()));
     set("10231", T(n.workState.view()));
     set("10243", T(n.smallScope.view()));
-    set("10226", Blank(n.startDate.view()) ? "N" : "A");
+    // "Zaměstnanec nenastoupil": only a notice without a start says so; an
+    // employment with its start did begin.
+    set("10226", Blank(n.startDate.view()) ? "A" : "N");
     set("10227", IT(n.startDate.view()));
     set("10092", T(n.foreignInsName.view()));
     set("10094", T(n.foreignInsStreet.view()));
