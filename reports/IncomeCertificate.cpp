@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "closing/ClosingFiles.h"
+#include "platform/os/files.h"
+#include "services/common/paths.h"
+#include "services/records/CumulativeItem.h"
 #include "reports/ReportSteps.h"
 #include "services/common/filesort.h"
 #include "services/common/numbers.h"
@@ -48,6 +51,8 @@ std::string CertMonthList(const std::array<bool, 13>& months, int from = 1) {
 
 constexpr std::string_view kNarrowRule = "|---|-----------------------------------------------------|-------------------|";
 constexpr std::string_view kWideRule = "|---|-------------------------------------------------------------------------|";
+constexpr std::string_view kCertDashes =
+    "-------------------------------------------------------------------------------";
 constexpr std::string_view kM16 = "############.##-";
 constexpr std::string_view kM17 = "#############.##-";
 
@@ -69,6 +74,47 @@ void tCertificateMonths::Clear() {
         set_[at] = false;
     }
     touched_.clear();
+}
+
+Status ForEachCertificateEmployee(const std::string& path,
+                                  const std::function<void(std::string_view, const tCertificateMonths&)>& employee) {
+    if (!FileIsThere(path)) return {};
+    os::File file;
+    std::int64_t size = 0;
+    int rc = file.Open(HostPath(path), os::OpenMode::Read);
+    if (rc == 0) rc = file.SizeAtOpen(size);
+    if (rc != 0) return ReadFailure(path, rc);
+    // About a megabyte of whole records at a time.
+    constexpr std::size_t kPiece = 50'000;
+    std::vector<tCumulativeItem> piece(kPiece);
+    tCertificateMonths months;
+    std::string current;
+    // The personal number of the last record as its six bytes lie in it.
+    char last[sizeof(PStr<5>)] = {};
+    for (std::int64_t at = 0; at < size;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::int64_t>(size - at, static_cast<std::int64_t>(kPiece * sizeof(tCumulativeItem))));
+        std::size_t got = 0;
+        if (int read = file.ReadAt(at, piece.data(), want, got); read != 0) return ReadFailure(path, read);
+        if (got == 0) break;
+        at += static_cast<std::int64_t>(got);
+        for (std::size_t i = 0; i < got / sizeof(tCumulativeItem); ++i) {
+            const tCumulativeItem& item = piece[i];
+            if (std::memcmp(&item.personalNo, last, sizeof last) != 0) {
+                std::memcpy(last, &item.personalNo, sizeof last);
+                const std::string_view pno = item.personalNo.view();
+                if (pno != current) {
+                    if (!months.Empty()) employee(current, months);
+                    months.Clear();
+                    current = pno;
+                }
+            }
+            months.Add(item.month, item.key, static_cast<long double>(item.amount));
+        }
+        if (got % sizeof(tCumulativeItem) != 0) return DamagedRecords(path);
+    }
+    if (!months.Empty()) employee(current, months);
+    return {};
 }
 
 tCertificateValues CertifyEmployee(const tCertificateMonths& months, const tEmployee& employee,
@@ -97,8 +143,9 @@ tCertificateValues CertifyEmployee(const tCertificateMonths& months, const tEmpl
     for (const std::uint16_t at : months.Touched()) {
         const int m = at / kCertificateKeys, key = at % kCertificateKeys;
         const long double amount = months.At(m, key);
-        for (std::size_t i = 0; i < 5; ++i)
-            if (kCertificatePerMonthKeys[i] == key) v.perMonth[i][static_cast<std::size_t>(m)] = amount;
+        if (key >= 301 && key <= 317)
+            for (std::size_t i = 0; i < 5; ++i)
+                if (kCertificatePerMonthKeys[i] == key) v.perMonth[i][static_cast<std::size_t>(m)] = amount;
         if (v.counted[static_cast<std::size_t>(m)]) v.sum[static_cast<std::size_t>(key)] += amount;
     }
     const auto has = [&](int m, int key) { return v.counted[static_cast<std::size_t>(m)] && CertHas(months.At(m, key)); };
@@ -229,61 +276,60 @@ std::string CertificateBirthNumber(const tEmployee& e) {
     return BirthDatePart(e) + "/" + CertPadded(e.birthNoSuffix.str(), 4);
 }
 
-std::vector<std::string> CertificateLines(const tCertificateValues& v, const tEmployee& e,
-                                          const tCertificatePrintContext& c, int page) {
+void WriteCertificateLines(const tCertificateValues& v, const tEmployee& e, const tCertificatePrintContext& c,
+                           int page, const std::function<void(std::string_view line)>& out) {
     const tCertificateRows rows = CertificateRowsOf(v, c);
     const auto& row = rows.row;
     const std::string year = FormatNumZero("@@@@", Real48(c.year));
-    std::vector<std::string> l;
-    l.push_back(std::string(1, kReportFormFeed));
-    l.push_back(ReportTitleLine(page, HeaderDate::kNoBlank, 36));
-    l.push_back("");
-    l.push_back(std::string(30, ' ') + "P O T V R Z E N Í"_cp);
-    l.push_back(c.year < 2005 ? "o zdanit.příjmech ze závislé čin.a funkčních pož.a o sražených zálohách na daň"_cp
-                              : "o zdanit.příjmech ze závislé čin.a funkč.pož.a o sraž.zál.na daň a daň.zvýhod."_cp);
-    l.push_back(std::string(29, ' ') + "za zdaňovací období : "_cp + year);
-    l.push_back("JMÉNO A PŘÍJMENÍ"_cp);
-    l.push_back("POPLATNÍKA"_cp + std::string(15, ' ') + e.name.str() + std::string(7, ' ') + "ROD.Č."_cp +
+    out(std::string(1, kReportFormFeed));
+    out(ReportTitleLine(page, HeaderDate::kNoBlank, 36));
+    out("");
+    out(std::string(30, ' ') + "P O T V R Z E N Í"_cp);
+    out(c.year < 2005 ? "o zdanit.příjmech ze závislé čin.a funkčních pož.a o sražených zálohách na daň"_cpv
+                      : "o zdanit.příjmech ze závislé čin.a funkč.pož.a o sraž.zál.na daň a daň.zvýhod."_cpv);
+    out(std::string(29, ' ') + "za zdaňovací období : "_cp + year);
+    out("JMÉNO A PŘÍJMENÍ"_cpv);
+    out("POPLATNÍKA"_cp + std::string(15, ' ') + e.name.str() + std::string(7, ' ') + "ROD.Č."_cp +
                 CertificateBirthNumber(e));
-    l.push_back("BYDLIŠTĚ"_cp + std::string(4, ' ') + e.street.str() + " " + e.town.str() + " PSČ: "_cp +
+    out("BYDLIŠTĚ"_cp + std::string(4, ' ') + e.street.str() + " " + e.town.str() + " PSČ: "_cp +
                 e.postCode.str());
-    l.push_back((v.declarationMonths.empty() ? "Poplatník nepodepsal (prohlášení) na zdaňovací období : "_cp
+    out((v.declarationMonths.empty() ? "Poplatník nepodepsal (prohlášení) na zdaňovací období : "_cp
                                              : "Poplatník   podepsal (prohlášení) na zdaňovací období : "_cp) +
                 year);
-    l.push_back("                                  na tyto měsíce : "_cp + v.declarationMonths);
-    l.push_back(std::string(79, '-'));
+    out("                                  na tyto měsíce : "_cp + v.declarationMonths);
+    out(kCertDashes);
     const auto m16 = [](long double x) { return FormatNumOf(kM16, x); };
     const auto m17 = [](long double x) { return FormatNumOf(kM17, x); };
-    const auto narrow = [&l] { l.push_back(std::string(kNarrowRule)); };
-    const auto wide = [&l] { l.push_back(std::string(kWideRule)); };
+    const auto narrow = [&out] { out(kNarrowRule); };
+    const auto wide = [&out] { out(kWideRule); };
     if (c.year >= 2013) {
-        l.push_back("| 1.| Úhrn příjmů ze závislé činnosti a funkčních požitků | "_cp + m16(row[1]) + "  |");
+        out("| 1.| Úhrn příjmů ze závislé činnosti a funkčních požitků | "_cp + m16(row[1]) + "  |");
         narrow();
-        l.push_back("| 2.| Z ř.1.příjmy vyplacené do 31.1."_cp + FormatNumOf("####", c.year + 1) +
+        out("| 2.| Z ř.1.příjmy vyplacené do 31.1."_cp + FormatNumOf("####", c.year + 1) +
                     "                 | " + m16(row[2]) + "  |");
         narrow();
-        l.push_back("| 3.| Zúčtováno v měsících (číselné označení) |  "_cp +
+        out("| 3.| Zúčtováno v měsících (číselné označení) |  "_cp +
                     FormatNumZero("@@", Real48(v.firstMonth)) + " - " + FormatNumZero("@@", Real48(v.lastMonth)) +
                     "  | xxxxxxxxxxxxxxxxx |");
         narrow();
-        l.push_back("| 4.| Dopl.příjmů dle $5 o.4 zákona zúčt.v min.zdaň.obd.  | "_cp + m16(row[4]) + "  |");
+        out("| 4.| Dopl.příjmů dle $5 o.4 zákona zúčt.v min.zdaň.obd.  | "_cp + m16(row[4]) + "  |");
         narrow();
         if (c.year >= 2021)
-            l.push_back("| 5.| Základ daně  ( ř.2 + ř.4 )                          | "_cp + m16(row[5]) + "  |");
+            out("| 5.| Základ daně  ( ř.2 + ř.4 )                          | "_cp + m16(row[5]) + "  |");
         narrow();
-        l.push_back("| 6.| Sražená záloha na daň z př.na ř.2.                  |"_cp + m17(row[6]) + "  |");
+        out("| 6.| Sražená záloha na daň z př.na ř.2.                  |"_cp + m17(row[6]) + "  |");
         narrow();
-        l.push_back("| 7.| Sražená záloha na daň z př.na ř.4.                  |"_cp + m17(row[7]) + "  |");
+        out("| 7.| Sražená záloha na daň z př.na ř.4.                  |"_cp + m17(row[7]) + "  |");
         narrow();
-        l.push_back("| 8.| Záloha na daň z př.celkem  ( ř.6 + ř.7)             | "_cp + m16(row[8]) + "  |");
+        out("| 8.| Záloha na daň z př.celkem  ( ř.6 + ř.7)             | "_cp + m16(row[8]) + "  |");
         narrow();
-        l.push_back("| 9.| Úhrn vyplacených měsíčních bonusů                   |"_cp + m17(row[9]) + "  |");
+        out("| 9.| Úhrn vyplacených měsíčních bonusů                   |"_cp + m17(row[9]) + "  |");
         wide();
         if (c.year >= 2021 && c.year <= 2023) {
-            l.push_back("|10.| Přísp.zam.na soukr.živ.poj. §6,odst.9.p)b.3|"_cp + m17(v.Sum(318)) + "           |");
+            out("|10.| Přísp.zam.na soukr.živ.poj. §6,odst.9.p)b.3|"_cp + m17(v.Sum(318)) + "           |");
             wide();
         } else {
-            l.push_back("|10.| Přísp.zaměstnavat.na daň.podpor.prod.spoř.na stáří  | xxxxxxxxxxxxxxxxx |"_cp);
+            out("|10.| Přísp.zaměstnavat.na daň.podpor.prod.spoř.na stáří  | xxxxxxxxxxxxxxxxx |"_cpv);
             narrow();
             const std::pair<std::string_view, long double> products[4] = {
                 {"|   | doplňkové penzijní spoření                          |"_cpv, v.Sum(319)},
@@ -291,27 +337,27 @@ std::vector<std::string> CertificateLines(const tCertificateValues& v, const tEm
                 {"|   | na soukromé životní pojištění                       |"_cpv, v.Sum(318)},
                 {"|   | na dlouhodobý investiční produkt                    |"_cpv, 0}};
             for (int i = 0; i < 4; ++i) {
-                l.push_back(std::string(products[i].first) + m17(products[i].second) + "  |");
+                out(std::string(products[i].first) + m17(products[i].second) + "  |");
                 if (i < 3) narrow();
                 else wide();
             }
         }
-        l.push_back("|11.| Vyživ.děti|       Jméno        rodné číslo   |ZTP  |  V1  |  V2  | V>2  |"_cp);
-        l.push_back("|   | §35c,§35d |                                  |od-do| od-do| od-do| od-do|"_cp);
-        l.push_back("|   |           |----------------------------------|-----|------|------|------|");
+        out("|11.| Vyživ.děti|       Jméno        rodné číslo   |ZTP  |  V1  |  V2  | V>2  |"_cpv);
+        out("|   | §35c,§35d |                                  |od-do| od-do| od-do| od-do|"_cpv);
+        out("|   |           |----------------------------------|-----|------|------|------|");
         for (std::size_t k = 0; k < 4; ++k) {
             std::string line = k == 2   ? "|   |*SUMA SLEV*|"
                                : k == 3 ? "|   |"_cp + FormatNumOf("######## Kč"_cp, row[11]) + "|"
                                         : "|   |           |";
             line += k < v.childLines.size() ? v.childLines[k] + "   |" : std::string(34, ' ') + "|";
-            l.push_back(line + "     |      |      |      |");
+            out(line + "     |      |      |      |");
         }
         wide();
     } else {
         wide();
     }
-    l.push_back("|12.| Invalidita (ZTP-P)     |  Od - do                 | Stup.invalid.(ZTP-P)|"_cp);
-    l.push_back("|   | poplatníka uplatněná   |--------------------------|---------------------|"_cp);
+    out("|12.| Invalidita (ZTP-P)     |  Od - do                 | Stup.invalid.(ZTP-P)|"_cpv);
+    out("|   | poplatníka uplatněná   |--------------------------|---------------------|"_cpv);
     const std::string_view blankLines[3] = {"|   | jako sleva na dani     |                          |                     |"_cpv,
                                             "|   |                        |                          |                     |",
                                             "|   |                        |                          |                     |"};
@@ -321,43 +367,49 @@ std::vector<std::string> CertificateLines(const tCertificateValues& v, const tEm
                                        "| držitel ZTP-P       |"_cpv};
     for (int i = 0; i < 3; ++i) {
         if (v.Sum(284 + i) == 0) {
-            l.push_back(std::string(blankLines[i]));
+            out(blankLines[i]);
             continue;
         }
         const std::string months =
             CertPadded(CertMonthList(v.invalidity[static_cast<std::size_t>(i)], v.firstMonth), 26).substr(0, 26);
-        l.push_back(std::string(heads[i]) + months + std::string(kinds[i]));
+        out(std::string(heads[i]) + months + std::string(kinds[i]));
     }
     wide();
     const std::string four(4, ' ');
-    l.push_back("|13.| Roční zúčt.záloh a daň.zvýhodnění nebylo - bylo prov.s tímto výsledkem  |"_cp);
-    l.push_back("|   | Přepl.daně z r.vyúčt.zál.($38ch o.5 zák.)ve výši: "_cp + four + " Kč vr.dne:"_cp +
+    out("|13.| Roční zúčt.záloh a daň.zvýhodnění nebylo - bylo prov.s tímto výsledkem  |"_cpv);
+    out("|   | Přepl.daně z r.vyúčt.zál.($38ch o.5 zák.)ve výši: "_cp + four + " Kč vr.dne:"_cp +
                 std::string(7, ' ') + "|");
-    l.push_back("|   | Doplatek ze zúčtování ($35d o.8 zák.)ve výši:     "_cp + four + " Kč vr.dne:"_cp +
+    out("|   | Doplatek ze zúčtování ($35d o.8 zák.)ve výši:     "_cp + four + " Kč vr.dne:"_cp +
                 std::string(7, ' ') + "|");
-    l.push_back("|   | z toho  přeplatek daně ve výši :                  "_cp + four + " Kč               |"_cp);
-    l.push_back("|   |        dopl.daň.bonusu ve výši :                  "_cp + four + " Kč               |"_cp);
-    l.push_back("|   | V rámci roč.zúčt.záloh byl základ daně snížen o přísp.poplatníka na     |"_cp);
-    l.push_back("|   | penzijní připojištění se stát.přísp.         ve výši ........... Kč     |"_cp);
-    l.push_back("|   | doplňkové penzijní spoření                   ve výši ........... Kč     |"_cp);
-    l.push_back("|   | penzijní pojištění u instituce penzij.poj.   ve výši ........... Kč     |"_cp);
-    l.push_back("|   | soukromé životní pojištění                   ve výši ........... Kč     |"_cp);
-    l.push_back("|   | dlouhodobý investiční produkt                ve výši ........... Kč     |"_cp);
+    out("|   | z toho  přeplatek daně ve výši :                  "_cp + four + " Kč               |"_cp);
+    out("|   |        dopl.daň.bonusu ve výši :                  "_cp + four + " Kč               |"_cp);
+    out("|   | V rámci roč.zúčt.záloh byl základ daně snížen o přísp.poplatníka na     |"_cpv);
+    out("|   | penzijní připojištění se stát.přísp.         ve výši ........... Kč     |"_cpv);
+    out("|   | doplňkové penzijní spoření                   ve výši ........... Kč     |"_cpv);
+    out("|   | penzijní pojištění u instituce penzij.poj.   ve výši ........... Kč     |"_cpv);
+    out("|   | soukromé životní pojištění                   ve výši ........... Kč     |"_cpv);
+    out("|   | dlouhodobý investiční produkt                ve výši ........... Kč     |"_cpv);
     wide();
-    l.push_back("|14.| Úhrn poj.dle $38j o.10zák.,které je povinen platit daň.ner.| "_cp +
+    out("|14.| Úhrn poj.dle $38j o.10zák.,které je povinen platit daň.ner.| "_cp +
                 FormatNumOf("##########", row[14]) + " |");
     const tCompany& f = c.company;
-    l.push_back(std::string(79, '-'));
-    l.push_back("Toto potvrzení nahrazuje potvrzení vydané dne:...........................      "_cp);
-    l.push_back(CertCut("Jméno a adresa plátce:                       Vyhotovil : "_cp + f.accountant.str(), 75));
-    l.push_back(CertCut("     " + f.companyName.str(), 35));
-    l.push_back(CertCut(CertCut(CertCut("     " + f.street.str(), 35) + "          Číslo telefonu : "_cp, 62) +
+    out(kCertDashes);
+    out("Toto potvrzení nahrazuje potvrzení vydané dne:...........................      "_cpv);
+    out(CertCut("Jméno a adresa plátce:                       Vyhotovil : "_cp + f.accountant.str(), 75));
+    out(CertCut("     " + f.companyName.str(), 35));
+    out(CertCut(CertCut(CertCut("     " + f.street.str(), 35) + "          Číslo telefonu : "_cp, 62) +
                             f.phone.str(),
                         77));
-    l.push_back(CertCut(CertCut("     " + f.postCode.str(), 10) + " " + f.town.str(), 41));
-    l.push_back("                                             Dne : " + c.todayLong);
-    l.push_back("DIČ plátce : "_cp + UpperCz(f.dic.view()) + "                  Podpis a razítko plátce"_cp);
-    return l;
+    out(CertCut(CertCut("     " + f.postCode.str(), 10) + " " + f.town.str(), 41));
+    out("                                             Dne : " + c.todayLong);
+    out("DIČ plátce : "_cp + UpperCz(f.dic.view()) + "                  Podpis a razítko plátce"_cp);
+}
+
+std::vector<std::string> CertificateLines(const tCertificateValues& v, const tEmployee& e,
+                                          const tCertificatePrintContext& c, int page) {
+    std::vector<std::string> lines;
+    WriteCertificateLines(v, e, c, page, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 std::vector<std::string> CertificateIndexPage(const std::vector<std::string>& entries, int page) {

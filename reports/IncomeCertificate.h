@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,13 @@ private:
     std::array<bool, 13 * kCertificateKeys> set_{};
     std::vector<std::uint16_t> touched_;
 };
+
+// The cumulative record of a year (program path) read once, in pieces, one
+// employee after another: `employee` is given each employee's personal
+// number with his items gathered. A file that cannot be read, or that ends
+// in part of a record, is the failure (the employees before it were given).
+Status ForEachCertificateEmployee(const std::string& path,
+                                  const std::function<void(std::string_view personalNo, const tCertificateMonths&)>& employee);
 
 // R1 to R8 of the annual settlement (index 1 to 8; 0 unused).
 using tSettlementValues = std::array<long double, 9>;
@@ -127,8 +135,11 @@ tCertificateRows CertificateRowsOf(const tCertificateValues& v, const tCertifica
 // month raised by 50), or the assigned number of a person without a Czech one.
 std::string CertificateBirthNumber(const tEmployee& e);
 
-// The lines of one certificate from its form-feed line to the footer; the
-// page number is the certificate's page in the report.
+// The lines of one certificate from its form-feed line to the footer, one
+// after another; the page number is the certificate's page in the report.
+void WriteCertificateLines(const tCertificateValues& v, const tEmployee& e, const tCertificatePrintContext& c,
+                           int page, const std::function<void(std::string_view line)>& out);
+// The same lines gathered.
 std::vector<std::string> CertificateLines(const tCertificateValues& v, const tEmployee& e,
                                           const tCertificatePrintContext& c, int page);
 

@@ -73,7 +73,7 @@ struct tCertificateRun {
         entry.personalNo = personalNo;
         entry.page = page;
         index.push_back(entry);
-        for (const std::string& line : CertificateLines(v, e, context, page)) ReportLine(line);
+        WriteCertificateLines(v, e, context, page, [](std::string_view line) { ReportLine(line); });
         if (choice.year < 2013) return;
         if (!childrenNoted && !v.childLines.empty()) {
             childrenNoted = true;
@@ -133,6 +133,9 @@ Result<tCertificateRunOutcome> WriteIncomeCertificates(const tCertificateRunChoi
     const tYearContext files = YearContextOf(choice.year, YearFiles::Archives);
     SettlementLookup settlement;
     if (Status s = settlement.Open(DataPath(files.settlementFile), choice.year); !s) return s;
+    // The cumulative record is checked whole before anything is begun.
+    const std::string cumulativePath = DataPath(files.cumulativeFile);
+    if (Status s = CheckWholeRecords(cumulativePath, sizeof(tCumulativeItem)); !s) return s;
     const bool preview = choice.action == CertificateAction::kPreview;
     const std::string itemPath = DataPath(CertificatePreviewFile(choice.year));
     tJmhzItemStore items;
@@ -141,31 +144,21 @@ Result<tCertificateRunOutcome> WriteIncomeCertificates(const tCertificateRunChoi
         if (Status s = items.OpenItems(itemPath); !s) return s;
         items.Clear();
     }
-    const std::string cumulativePath = DataPath(files.cumulativeFile);
     ScopedDataLock cumulativeLock(cumulativePath, "R");
     // One station at a time builds the index.
     const std::string indexPath = DataPath(std::string(kCertificateIndexFile));
     ScopedDataLock indexLock(indexPath, "W");
     EmployeeLookup employees;
     if (Status s = employees.Open(files.employeeFile); !s) return s;
-    std::vector<tCumulativeItem> cumulative;
-    if (Status s = ReadRecords(cumulativePath, cumulative); !s) return s;
 
     tCertificateRun run(choice, context, employees, settlement, preview ? &items : nullptr);
     OpenReport(kCertificateReport, 80);
-    tCertificateMonths months;
-    std::string current;
-    for (const tCumulativeItem& i : cumulative) {
-        const std::string_view pno = i.personalNo.view();
-        if (pno != current) {
-            if (!months.Empty()) run.Employee(current, months);
-            months.Clear();
-            current = pno;
-        }
-        months.Add(i.month, i.key, static_cast<long double>(i.amount));
+    if (Status s = ForEachCertificateEmployee(
+            cumulativePath, [&run](std::string_view pno, const tCertificateMonths& months) { run.Employee(pno, months); });
+        !s) {
+        CloseReport();
+        return s;
     }
-    if (!months.Empty()) run.Employee(current, months);
-    cumulative = {};
 
     tCertificateRunOutcome outcome;
     outcome.printed = static_cast<int>(run.index.size());

@@ -53,27 +53,18 @@ Status TfMZOPIS20_2026::delej(int itemYear, int dataYear) {
     if (Status s = settlement.Open(DataPath(files.settlementFile), dataYear, kItemsSettlementFrom); !s) return s;
     EmployeeLookup employees;
     if (Status s = employees.Open(files.employeeFile); !s) return s;
-    std::vector<tCumulativeItem> cumulative;
-    if (Status s = ReadRecords(DataPath(files.cumulativeFile), cumulative); !s) return s;
+    const std::string cumulativePath = DataPath(files.cumulativeFile);
+    if (Status s = CheckWholeRecords(cumulativePath, sizeof(tCumulativeItem)); !s) return s;
     const std::string itemPath = DataPath(itemFile);
     tJmhzItemStore store;
     if (Status s = store.OpenItems(itemPath); !s) return s;
-
-    tCertificateMonths months;
-    std::string current;
-    const auto collect = [&] {
-        CollectCertificateItems(store, current, months, employees.Find(current), settlement.Find(current), dataYear);
-        months.Clear();
-    };
-    for (const tCumulativeItem& i : cumulative) {
-        const std::string_view pno = i.personalNo.view();
-        if (pno != current) {
-            if (!months.Empty()) collect();
-            current = pno;
-        }
-        months.Add(i.month, i.key, static_cast<long double>(i.amount));
-    }
-    if (!months.Empty()) collect();
+    if (Status s = ForEachCertificateEmployee(cumulativePath,
+                                              [&](std::string_view pno, const tCertificateMonths& months) {
+                                                  CollectCertificateItems(store, pno, months, employees.Find(pno),
+                                                                          settlement.Find(pno), dataYear);
+                                              });
+        !s)
+        return s;
     // The file in the order of employees and items the closing keeps.
     if (Status s = store.SortItems(); !s) return s;
     if (Status s = ReplaceWhole(itemPath, store.BytesView()); !s) return s;

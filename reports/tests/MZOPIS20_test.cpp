@@ -212,6 +212,30 @@ TEST_F(Certificates, TheValuesOfOneEmployee) {
               "1,2,3,4,5,6,7,8,9,10,11,12,");
 }
 
+// The birth number of the certificate: a woman's month raised by 50, and the
+// assigned number of a person without a Czech one.
+TEST_F(Certificates, TheBirthNumberOfTheCertificate) {
+    struct Case {
+        int sex;
+        const char *born, *suffix, *assigned, *expected;
+    };
+    const Case cases[] = {
+        {1, "15031985", "1234", "", "855315/1234"},
+        {0, "01121970", "5678", "", "701201/5678"},
+        {1, "01121970", "5678", "", "706201/5678"},
+        {0, "01121970", "x001", "9912319999123", "99123199991"},
+        {1, "01121970", "X", "12345", "12345"},
+    };
+    for (const Case& c : cases) {
+        tEmployee e = EmployeeRecord("00001", "A");
+        e.sex = static_cast<std::uint8_t>(c.sex);
+        e.birthDate = c.born;
+        e.birthNoSuffix = c.suffix;
+        e.assignedBirthNo = c.assigned;
+        EXPECT_EQ(CertificateBirthNumber(e), c.expected) << c.born << " " << c.suffix;
+    }
+}
+
 // R1 to R8 by the record length of the year; none from 2014 to 2023, even
 // where the file is there; a deleted record of 2024 holds none.
 TEST_F(Certificates, TheSettlementValuesByTheRecordOfTheYear) {
@@ -489,6 +513,20 @@ TEST_F(Certificates, ThePreviewItems) {
     ASSERT_TRUE(Run(2025, CertificateAction::kPreview));
     EXPECT_EQ(ItemsOf("JHZALD2025.DTA"),
               (std::vector<std::string>{"00003| |10313|1000", "00003| |10316|", "00003| |10317|150", "00003| |10318|"}));
+}
+
+// A cumulative record that ends in part of a record is refused, naming it;
+// the preview's earlier items stay as they were.
+TEST_F(Certificates, ADamagedCumulativeRecordIsRefused) {
+    WriteEmployees({EmployeeRecord("00001", "Adam")}, "mzpr2025.dta");
+    WriteFile<tCumulativeItem>("mlnr2025.dta", CertItems("00001", {{1, {{180, 1000}, {334, 150}}}}));
+    Write("data/mlnr2025.dta", Read("data/mlnr2025.dta") + "xyz");
+    Write("data/JHZALD2025.DTA", std::string(sizeof(tJmhzItem), 'e'));
+    const Result<tCertificateRunOutcome> run = Run(2025, CertificateAction::kPreview);
+    ASSERT_FALSE(run);
+    EXPECT_NE(run.error().find("mlnr2025.dta"), std::string::npos) << run.error();
+    EXPECT_EQ(Read("data/JHZALD2025.DTA"), std::string(sizeof(tJmhzItem), 'e'));
+    EXPECT_FALSE(Exists("MZ20.TXT"));
 }
 
 // From the reports menu: "vybrané" certifies the employees marked with
