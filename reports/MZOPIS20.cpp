@@ -186,9 +186,7 @@ void TfMZOPIS20::delej() {
         return;
     tCertificateRunChoice choice;
     choice.year = ChosenYearContext().year;
-    const DialogHelp help = [](int item, std::string&) {
-        if (item == 2) ShowMessage("volba 2 způsobí předplnění dat pro JMHZ"_cp);
-    };
+    const DialogHelp help = [](int, std::string&) { ShowMessage("volba 2 způsobí předplnění dat pro JMHZ"_cp); };
     const int action = ChooseFromList(
         20, 10, help, {"Vytvořit tiskopisy s potvrzením"_cp, "Vytvořit předběžně jen k nahlédnutí data pro JMHZ"_cp},
         "VYBERTE AKCI");
@@ -228,7 +226,7 @@ void TfMZOPIS20::delej() {
     if (choice.action != CertificateAction::kPreview) return;
     const auto* open = Modules().Find(handover::kUnifiedItems);
     if (!open) {
-        ShowNotAvailable(kCertificateCaption);
+        ShowNotAvailable(kCertificateItemWindow);
         return;
     }
     // '=' makes the path the item window's file exactly as given.

@@ -18,7 +18,9 @@
 
 namespace zido {
 
-inline constexpr std::string_view kCertificateCaption = "Potvrzení o zdanitelných příjmech"_cpv;
+// The item window of the unified report, as the preview names it when the
+// window is not there.
+inline constexpr std::string_view kCertificateItemWindow = "Úprava dat pro JMHZ"_cpv;
 // The report's font height while it is shown and printed.
 inline constexpr int kCertificateFontHeight = 36;
 

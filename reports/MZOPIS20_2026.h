@@ -17,7 +17,6 @@
 
 namespace zido {
 
-inline constexpr std::string_view kCertificateItemsCaption = "JMHZ z potvrzení o zdanitelných příjmech"_cpv;
 // The name that keeps two stations from collecting the items at once.
 inline constexpr std::string_view kCertificateItemsLock = "mz20_2026.kli";
 

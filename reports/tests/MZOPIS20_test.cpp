@@ -570,7 +570,7 @@ TEST_F(Certificates, FromTheReportsMenu) {
     messages_.clear();
     (*menu)();
     EXPECT_TRUE(s.Finished()) << s.ItemsLeft();
-    EXPECT_EQ(messages_.messages().back(), NotAvailableText(kCertificateCaption));
+    EXPECT_EQ(messages_.messages().back(), NotAvailableText(kCertificateItemWindow));
     EXPECT_EQ(ItemsOf("JHZALD2025.DTA").size(), 8u);
     std::string opened;
     Modules().Register(handover::kUnifiedItems, [&opened](std::string_view file) -> TfRol* {
