@@ -298,35 +298,45 @@ void WriteCertificateLines(const tCertificateValues& v, const tEmployee& e, cons
                 year);
     out("                                  na tyto měsíce : "_cp + v.declarationMonths);
     out(kCertDashes);
-    const auto m16 = [](long double x) { return FormatNumOf(kM16, x); };
-    const auto m17 = [](long double x) { return FormatNumOf(kM17, x); };
+    // An amount row: its label, the amount by the mask and the row's end,
+    // put together in one buffer for all the rows.
+    std::string buffer;
+    buffer.reserve(128);
+    const auto amountRow = [&](std::string_view label, std::string_view mask, long double x, std::string_view end) {
+        buffer.assign(label);
+        buffer += FormatNumOf(mask, x);
+        buffer += end;
+        out(buffer);
+    };
+    const auto m16 = [&](std::string_view label, long double x) { amountRow(label, kM16, x, "  |"); };
+    const auto m17 = [&](std::string_view label, long double x) { amountRow(label, kM17, x, "  |"); };
     const auto narrow = [&out] { out(kNarrowRule); };
     const auto wide = [&out] { out(kWideRule); };
     if (c.year >= 2013) {
-        out("| 1.| Úhrn příjmů ze závislé činnosti a funkčních požitků | "_cp + m16(row[1]) + "  |");
+        m16("| 1.| Úhrn příjmů ze závislé činnosti a funkčních požitků | "_cpv, row[1]);
         narrow();
-        out("| 2.| Z ř.1.příjmy vyplacené do 31.1."_cp + FormatNumOf("####", c.year + 1) +
-                    "                 | " + m16(row[2]) + "  |");
+        m16("| 2.| Z ř.1.příjmy vyplacené do 31.1."_cp + FormatNumOf("####", c.year + 1) + "                 | ",
+            row[2]);
         narrow();
         out("| 3.| Zúčtováno v měsících (číselné označení) |  "_cp +
                     FormatNumZero("@@", Real48(v.firstMonth)) + " - " + FormatNumZero("@@", Real48(v.lastMonth)) +
                     "  | xxxxxxxxxxxxxxxxx |");
         narrow();
-        out("| 4.| Dopl.příjmů dle $5 o.4 zákona zúčt.v min.zdaň.obd.  | "_cp + m16(row[4]) + "  |");
+        m16("| 4.| Dopl.příjmů dle $5 o.4 zákona zúčt.v min.zdaň.obd.  | "_cpv, row[4]);
         narrow();
         if (c.year >= 2021)
-            out("| 5.| Základ daně  ( ř.2 + ř.4 )                          | "_cp + m16(row[5]) + "  |");
+            m16("| 5.| Základ daně  ( ř.2 + ř.4 )                          | "_cpv, row[5]);
         narrow();
-        out("| 6.| Sražená záloha na daň z př.na ř.2.                  |"_cp + m17(row[6]) + "  |");
+        m17("| 6.| Sražená záloha na daň z př.na ř.2.                  |"_cpv, row[6]);
         narrow();
-        out("| 7.| Sražená záloha na daň z př.na ř.4.                  |"_cp + m17(row[7]) + "  |");
+        m17("| 7.| Sražená záloha na daň z př.na ř.4.                  |"_cpv, row[7]);
         narrow();
-        out("| 8.| Záloha na daň z př.celkem  ( ř.6 + ř.7)             | "_cp + m16(row[8]) + "  |");
+        m16("| 8.| Záloha na daň z př.celkem  ( ř.6 + ř.7)             | "_cpv, row[8]);
         narrow();
-        out("| 9.| Úhrn vyplacených měsíčních bonusů                   |"_cp + m17(row[9]) + "  |");
+        m17("| 9.| Úhrn vyplacených měsíčních bonusů                   |"_cpv, row[9]);
         wide();
         if (c.year >= 2021 && c.year <= 2023) {
-            out("|10.| Přísp.zam.na soukr.živ.poj. §6,odst.9.p)b.3|"_cp + m17(v.Sum(318)) + "           |");
+            amountRow("|10.| Přísp.zam.na soukr.živ.poj. §6,odst.9.p)b.3|"_cpv, kM17, v.Sum(318), "           |");
             wide();
         } else {
             out("|10.| Přísp.zaměstnavat.na daň.podpor.prod.spoř.na stáří  | xxxxxxxxxxxxxxxxx |"_cpv);
@@ -337,7 +347,7 @@ void WriteCertificateLines(const tCertificateValues& v, const tEmployee& e, cons
                 {"|   | na soukromé životní pojištění                       |"_cpv, v.Sum(318)},
                 {"|   | na dlouhodobý investiční produkt                    |"_cpv, 0}};
             for (int i = 0; i < 4; ++i) {
-                out(std::string(products[i].first) + m17(products[i].second) + "  |");
+                m17(products[i].first, products[i].second);
                 if (i < 3) narrow();
                 else wide();
             }
@@ -375,14 +385,15 @@ void WriteCertificateLines(const tCertificateValues& v, const tEmployee& e, cons
         out(std::string(heads[i]) + months + std::string(kinds[i]));
     }
     wide();
-    const std::string four(4, ' ');
+    // The amounts and dates of row 13 stay blank for the hand.
+    static const std::string blankAmount(4, ' '), blankDate(7, ' ');
+    static const std::string row13[4] = {
+        "|   | Přepl.daně z r.vyúčt.zál.($38ch o.5 zák.)ve výši: "_cp + blankAmount + " Kč vr.dne:"_cp + blankDate + "|",
+        "|   | Doplatek ze zúčtování ($35d o.8 zák.)ve výši:     "_cp + blankAmount + " Kč vr.dne:"_cp + blankDate + "|",
+        "|   | z toho  přeplatek daně ve výši :                  "_cp + blankAmount + " Kč               |"_cp,
+        "|   |        dopl.daň.bonusu ve výši :                  "_cp + blankAmount + " Kč               |"_cp};
     out("|13.| Roční zúčt.záloh a daň.zvýhodnění nebylo - bylo prov.s tímto výsledkem  |"_cpv);
-    out("|   | Přepl.daně z r.vyúčt.zál.($38ch o.5 zák.)ve výši: "_cp + four + " Kč vr.dne:"_cp +
-                std::string(7, ' ') + "|");
-    out("|   | Doplatek ze zúčtování ($35d o.8 zák.)ve výši:     "_cp + four + " Kč vr.dne:"_cp +
-                std::string(7, ' ') + "|");
-    out("|   | z toho  přeplatek daně ve výši :                  "_cp + four + " Kč               |"_cp);
-    out("|   |        dopl.daň.bonusu ve výši :                  "_cp + four + " Kč               |"_cp);
+    for (const std::string& line : row13) out(line);
     out("|   | V rámci roč.zúčt.záloh byl základ daně snížen o přísp.poplatníka na     |"_cpv);
     out("|   | penzijní připojištění se stát.přísp.         ve výši ........... Kč     |"_cpv);
     out("|   | doplňkové penzijní spoření                   ve výši ........... Kč     |"_cpv);
@@ -390,8 +401,7 @@ void WriteCertificateLines(const tCertificateValues& v, const tEmployee& e, cons
     out("|   | soukromé životní pojištění                   ve výši ........... Kč     |"_cpv);
     out("|   | dlouhodobý investiční produkt                ve výši ........... Kč     |"_cpv);
     wide();
-    out("|14.| Úhrn poj.dle $38j o.10zák.,které je povinen platit daň.ner.| "_cp +
-                FormatNumOf("##########", row[14]) + " |");
+    amountRow("|14.| Úhrn poj.dle $38j o.10zák.,které je povinen platit daň.ner.| "_cpv, "##########", row[14], " |");
     const tCompany& f = c.company;
     out(kCertDashes);
     out("Toto potvrzení nahrazuje potvrzení vydané dne:...........................      "_cpv);
