@@ -16,6 +16,7 @@
 #include "closing/MonthClosing.h"
 #include "closing/tests/closing_fixture.h"
 #include "closing/tests/closing_run_fixture.h"
+#include "employees/EmployeeScramble.h"
 #include "net/tests/run_window_fixture.h"
 #include "platform/forms/keys.h"
 #include "reports/MZOPIS.h"
@@ -26,6 +27,7 @@
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/reports.h"
+#include "services/common/scramble.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/records/ChosenYear.h"
@@ -489,6 +491,27 @@ TEST_F(Certificates, AFailedSortOfTheIndexPrintsNoIndex) {
     CloseReport();
     EXPECT_EQ(page, 3);
     EXPECT_EQ(ReadFile<tCertificateIndexEntry>("mz20.kli").at(0).personalNo.str(), "00001");
+}
+
+// With the personal data stored scrambled the certificate and its index
+// take the names in clear text (the report itself is scrambled as it is
+// written).
+TEST_F(Certificates, ScrambledEmployeesAreCertifiedByTheirClearNames) {
+    SetScrambleKey("klic");
+    SetScrambleSwitch(true);
+    tEmployee e = EmployeeRecord("00001", "Nováková Jana"_cp);
+    ScrambleEmployee(e);
+    WriteEmployees({e}, "mzpr2025.dta");
+    WriteFile<tCumulativeItem>("mlnr2025.dta", CertItems("00001", {{1, {{180, 1000}, {334, 150}}}}));
+    const Result<tCertificateRunOutcome> run = Run(2025);
+    SetScrambleSwitch(false);
+    ASSERT_TRUE(run) << run.error();
+    EXPECT_EQ(ReadFile<tCertificateIndexEntry>("mz20.kli").at(0).name.str(), "Nováková Jana            "_cp);
+    const std::string report = Read("MZ20.TXT");
+    EXPECT_EQ(report.find("Nováková"_cp), std::string::npos);
+    bool named = false;
+    for (const std::string& line : Lines()) named = named || UnscrambleText(line, "klic").find("Nováková Jana"_cp) == 25;
+    EXPECT_TRUE(named);
 }
 
 // The preview: the four items of each employee whose certificate has an
