@@ -322,6 +322,10 @@ Status ArchiveMonth(const tClosingContext& c) {
         // are not written until the report settles their IDs.
         WriteProtocol(" Položky 100311 (klíč 317) a 100312 (klíč 321) se do "_cp + JmhzMonthFileName(c.Year(), 1) +
                       " nezapisují: ID položky má jen pět míst."_cp);
+        // The certificates' items of the year whose archives were just
+        // written; made again, they give the same file.
+        if (const auto* items = Modules().Find(handover::kCertificateItems))
+            if (Status s = (*items)(c.Year(), c.Year()); !s) return s;
     }
     // The working-time account's year file goes to its archive at the
     // account's end.

@@ -107,6 +107,11 @@ inline constexpr Handover<Status(const tClosingContext& c)> kClosingApportioning
 // to the books, registered by the working-time account; without it the
 // closing goes on to the archives.
 inline constexpr Handover<Status(const tClosingContext& c)> kClosingTimeAccount{"TfMZNR.KpdPostings"};
+// Step O of a January: the items of the income certificates of the year
+// `dataYear` into the January item file of `itemYear` of the unified
+// report, registered by the payroll reports; without it the January file
+// keeps the transfer's items alone.
+inline constexpr Handover<Status(int itemYear, int dataYear)> kCertificateItems{"TfMZOPIS20_2026.delej"};
 }
 
 // The books are kept by this program unless the station setting "FJ" begins

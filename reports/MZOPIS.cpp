@@ -4,8 +4,11 @@
 
 #include "closing/CategoryReport.h"
 #include "closing/CumulativeSheets.h"
+#include "closing/MonthClosing.h"
 #include "platform/os/end_request.h"
 #include "registers/Cis60.h"
+#include "reports/MZOPIS20.h"
+#include "reports/MZOPIS20_2026.h"
 #include "reports/MZOPIS83.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
@@ -143,6 +146,9 @@ void TfMZOPIS::Run(ReportItem item) {
     case ReportItem::kKeyExtract:
         fMZOPIS83().delej();
         return;
+    case ReportItem::kAdvanceTaxCertificate:
+        fMZOPIS20().delej();
+        return;
     case ReportItem::kCumulativeSheets:
     case ReportItem::kSheetsWithSickLeave: {
         TfMZ82& sheets = fMZ82();
@@ -180,6 +186,8 @@ void InstallReportsMenu() {
         menu.ClearRunOnce();
         menu.FormActivate();
     });
+    Modules().Register(handover::kCertificateItems,
+                       [](int itemYear, int dataYear) { return fMZOPIS20_2026().delej(itemYear, dataYear); });
 }
 
 }  // namespace zido

@@ -34,26 +34,11 @@ struct ExtractKeyLayout {
 constexpr ExtractKeyLayout kExtractLayouts[5] = {
     {0, 0, 0, 0, -1}, {0, 5, 8, 26, -1}, {18, 23, 0, 26, -1}, {5, 10, 13, 31, 0}, {23, 28, 5, 31, 0}};
 
-// The order of the sort keys: without diacritics and upper-cased, byte by
-// byte. Both changes keep one byte for one byte, so a table of the 256
-// bytes does the work of the two text functions at every comparison.
-const std::array<unsigned char, 256>& ExtractCollation() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const std::string one = UpperCz(StripDiacritics(std::string(1, static_cast<char>(b))));
-            t[static_cast<std::size_t>(b)] = static_cast<unsigned char>(one.size() == 1 ? one[0] : static_cast<char>(b));
-        }
-        return t;
-    }();
-    return table;
-}
-
 // The sort key as it is compared, kept in the record: the sort then orders
 // the records by their bytes, most of them by the leading bytes alone. The
 // lines take the name and the birth number from the employee file again.
 std::string ExtractCollated(std::string key) {
-    const auto& t = ExtractCollation();
+    const auto& t = ReportCollation();
     for (char& c : key) c = static_cast<char>(t[static_cast<unsigned char>(c)]);
     return key;
 }

@@ -74,7 +74,7 @@ ReportData FileChoice(int column, int row) {
     return ReportData::kEnd;
 }
 
-bool YearChoice(int column, int row) {
+bool YearChoice(int column, int row, const std::function<void(int year)>& chosen) {
     for (;;) {
         if (os::EndRequested()) return false;
         // The year is offered and told in four digits, "0000" after an
@@ -84,6 +84,7 @@ bool YearChoice(int column, int row) {
         const int year = StrToIntLoose(DialogResults(1));
         const tYearContext context = YearContextOf(year < 0 ? 0 : year % 10000, YearFiles::Archives);
         SetChosenYearContext(context);
+        if (chosen) chosen(context.year);
         if (StepFileHasData(context.cumulativeFile) && StepFileHasData(context.employeeFile)) return true;
         if (!AskYesNo(0, 0, YearNotAvailableText(FourDigitYear(context.year)))) return false;
     }
@@ -198,6 +199,18 @@ std::string PrintedBirthNumber(const tEmployee& e) {
     std::string suffix = e.birthNoSuffix.str();
     suffix.resize(4, ' ');
     return BirthDatePart(e) + "/" + suffix;
+}
+
+const std::array<unsigned char, 256>& ReportCollation() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const std::string one = UpperCz(StripDiacritics(std::string(1, static_cast<char>(b))));
+            t[static_cast<std::size_t>(b)] = static_cast<unsigned char>(one.size() == 1 ? one[0] : static_cast<char>(b));
+        }
+        return t;
+    }();
+    return table;
 }
 
 int ReportPageLength() { return Settings().PageLines > 0 ? Settings().PageLines : 64; }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,10 @@ ReportData FileChoice(int column, int row);
 
 // Asks the report year until its cumulative record and employee file are
 // there or the user gives up; the year then is the chosen year of the run
-// (also when given up). False: the report ends without output.
-bool YearChoice(int column, int row);
+// (also when given up). False: the report ends without output. `chosen`,
+// when given, is told each year as it is chosen, before its files are
+// looked for.
+bool YearChoice(int column, int row, const std::function<void(int year)>& chosen = {});
 inline std::string YearNotAvailableText(std::string_view year) {
     return "Data pro rok "_cp + std::string(year) + " nejsou k dispozici. NOVÁ VOLBA ?"_cp;
 }
@@ -87,6 +90,12 @@ private:
 
 // The birth number as the reports print it, 'YYMMDD/SSSS' (11 characters).
 std::string PrintedBirthNumber(const tEmployee& e);
+
+// The order of the reports' sort keys by name: without diacritics and
+// upper-cased, byte by byte. Both changes keep one byte for one byte, so a
+// table of the 256 bytes does the work of the two text functions at every
+// comparison.
+const std::array<unsigned char, 256>& ReportCollation();
 
 // The page length of the station's reports (LIMRAD, 64 when unset).
 int ReportPageLength();

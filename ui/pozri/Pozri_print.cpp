@@ -165,13 +165,22 @@ PortCodeMode PortCodeModeOf(std::string_view diaktisk) {
     return PortCodeMode::kPlain;
 }
 
+namespace {
+// The height of a report's own letters while it is shown; 0: the font files'.
+int gReportFontHeight = 0;
+}  // namespace
+
+ScopedPrintFontHeight::ScopedPrintFontHeight(int height) : previous_(gReportFontHeight) { gReportFontHeight = height; }
+ScopedPrintFontHeight::~ScopedPrintFontHeight() { gReportFontHeight = previous_; }
+
 print::PrintFont LoadPrintFont(int pitch, int dpiX, int dpiY) {
     EnsurePrintFontFiles();
     const std::string file = PitchFontStem(pitch) + ".fnt";
     print::PrintFont font;
     // The font file gives the letters' height; a height of 0 (a missing
     // file) is the printer's own font size.
-    const int height = ScaledFontSize(FontKey(file, "Height"), dpiY);
+    const int height =
+        ScaledFontSize(gReportFontHeight != 0 ? gReportFontHeight : FontKey(file, "Height"), dpiY);
     font.height = height != 0 ? std::abs(height) : print::PointsToDots(10, dpiY);
     font.width = std::max(0, ScaledFontSize(FontKey(file, "Width"), dpiX));
     font.bold = FontKey(file, "Weight") >= kBoldWeight;

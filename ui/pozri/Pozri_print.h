@@ -79,6 +79,21 @@ PortCodeMode PortCodeModeOf(std::string_view diaktisk);
 // height of 0 gives the default font of the printer.
 print::PrintFont LoadPrintFont(int pitch, int dpiX, int dpiY);
 
+// A report that prints its letters at a height of its own (for 300 dots per
+// inch) while it is shown: every pitch takes that height in place of its
+// font file's, for the scope alone. No font file changes, so that a program
+// ended meanwhile leaves the station's fonts as they were.
+class ScopedPrintFontHeight {
+public:
+    explicit ScopedPrintFontHeight(int height);
+    ~ScopedPrintFontHeight();
+    ScopedPrintFontHeight(const ScopedPrintFontHeight&) = delete;
+    ScopedPrintFontHeight& operator=(const ScopedPrintFontHeight&) = delete;
+
+private:
+    int previous_;
+};
+
 // How a report is laid on the station's printer so that no line wraps:
 // the orientation of the paper, how many pitches narrower than written it
 // prints (normal -> elite -> condensed, at most condensed), and the factor
