@@ -328,9 +328,8 @@ Result<tIncapacityTotals> WriteIncapacityReport(const tIncapacityChoice& c) {
     // Without the cumulative record of the year no insured employee can be
     // counted: said, and nothing is printed.
     if (!IncapacityFileHasData(c.cumulativeFile))
-        return Status::Failed("Soubor "_cp + c.cumulativeFile +
-                              " chybí nebo je prázdný: bez něj nelze spočítat průměrný počet nemocensky "
-                              "pojištěných, výkaz se netiskne."_cp);
+        return Status::Failed("Soubor "_cp + c.cumulativeFile + " chybí nebo je prázdný: bez něj nelze spočítat "_cp +
+                              "průměrný počet nemocensky pojištěných, výkaz se netiskne."_cp);
     std::vector<tSickSlip2008> slips;
     if (Status s = IncapacityCollectSlips(c, slips); !s) return s;
     EmployeeLookup employees;

@@ -26,7 +26,7 @@ inline constexpr std::string_view kLabourOfficeCalibration = "MZurpr.dta";
 inline constexpr std::string_view kLabourOfficeFontFile = "par\\mzurpr.par";
 // The word of the older corrections kept in the calibration file.
 inline constexpr std::string_view kLabourOfficeOlderWord = "ÚrPráce"_cpv;
-inline constexpr std::string_view kLabourOfficeHint = "Pravý klik nebo F10 - Tisk";
+inline constexpr std::string_view kLabourOfficeHint = "Pravý klik nebo F10 - Tisk"_cpv;
 
 class Tfpr_urpr : public TfFormPage {
 public:

@@ -167,7 +167,7 @@ TEST_F(Partners, TheChoiceOfThePersonsAndTheEmptyList) {
 TEST_F(Partners, FromTheReportsMenu) {
     InstallReportsMenu();
     WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("HM", "02", "2026", '0')});
-    WriteFile<tSheetKey>("CI60.DTA", {SheetKey("110", "Odměna")});
+    WriteFile<tSheetKey>("CI60.DTA", {SheetKey("110", "Odměna"_cp)});
     WriteEmployees({Partner("00001", "Adamec Josef", "S    ", "15032020")});
     WriteFile<tCumulativeItem>("mlnar.dta", {PartnerItem("00001", 180, 2)});
     auto& s = rig.script;
