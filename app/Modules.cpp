@@ -45,6 +45,7 @@
 #include "registers/Org.h"
 #include "registers/PayrollLists.h"
 #include "reports/MZOPIS.h"
+#include "reports/pr_urpr.h"
 #include "sickness/ClaimPages.h"
 #include "sickness/Nl2008op.h"
 #include "social/DppIncomeReport.h"
@@ -138,6 +139,7 @@ void RegisterBuiltModules() {
     InstallUnifiedReportWindows();
     InstallAdvanceTax();
     InstallReportsMenu();
+    InstallLabourOfficePage();
     InstallRecordSheets();
 }
 

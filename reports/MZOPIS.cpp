@@ -9,7 +9,9 @@
 #include "registers/Cis60.h"
 #include "reports/MZOPIS20.h"
 #include "reports/MZOPIS20_2026.h"
+#include "reports/MZOPIS39.h"
 #include "reports/MZOPIS83.h"
+#include "reports/MZOPIS98.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -164,6 +166,12 @@ void TfMZOPIS::Run(ReportItem item) {
         if (const Status done = report.PrintCategoryReport(); !done) ShowMessage(done.error());
         return;
     }
+    case ReportItem::kIncapacityReport:
+        fMZOPIS39().delej();
+        return;
+    case ReportItem::kPartners:
+        fMZOPIS98().delej();
+        return;
     default: {
         // The reports still to come, and the pension-contribution overview,
         // which no report of the payroll serves: said so, and back to the

@@ -180,10 +180,11 @@ Result<tCertificateRunOutcome> WriteIncomeCertificates(const tCertificateRunChoi
 }
 
 void TfMZOPIS20::delej() {
-    if (!YearChoice(20, 10, [](int year) {
-            if (const std::string note = CertificateYearNote(year); !note.empty()) ShowMessage(note);
-        }))
-        return;
+    tYearChoiceRule rule;
+    rule.chosen = [](int year) {
+        if (const std::string note = CertificateYearNote(year); !note.empty()) ShowMessage(note);
+    };
+    if (!YearChoice(20, 10, rule)) return;
     tCertificateRunChoice choice;
     choice.year = ChosenYearContext().year;
     const DialogHelp help = [](int, std::string&) { ShowMessage("volba 2 způsobí předplnění dat pro JMHZ"_cp); };

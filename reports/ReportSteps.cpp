@@ -74,28 +74,44 @@ ReportData FileChoice(int column, int row) {
     return ReportData::kEnd;
 }
 
-bool YearChoice(int column, int row, const std::function<void(int year)>& chosen) {
+bool YearChoice(int column, int row) { return YearChoice(column, row, tYearChoiceRule{}); }
+
+bool YearChoice(int column, int row, const tYearChoiceRule& rule) {
     for (;;) {
         if (os::EndRequested()) return false;
         // The year is offered and told in four digits, "0000" after an
         // answer that is no year: the field keeps its four places for the
         // next answer. A cancelled dialog still gives the text in its field.
         AskValues(column, row, NoHelp, {"pracovat s rokem : ", FourDigitYear(ChosenYearContext().year)}, "VOLBA ROKU");
-        const int year = StrToIntLoose(DialogResults(1));
-        const tYearContext context = YearContextOf(year < 0 ? 0 : year % 10000, YearFiles::Archives);
+        const int answer = StrToIntLoose(DialogResults(1));
+        const int year = answer < 0 ? 0 : answer % 10000;
+        const YearFiles files =
+            rule.processingYear != 0 && year == rule.processingYear ? YearFiles::Current : YearFiles::Archives;
+        const tYearContext context = YearContextOf(year, files);
         SetChosenYearContext(context);
-        if (chosen) chosen(context.year);
-        if (StepFileHasData(context.cumulativeFile) && StepFileHasData(context.employeeFile)) return true;
+        if (rule.chosen) rule.chosen(context.year);
+        if (rule.refusal) {
+            if (const std::string refused = rule.refusal(year); !refused.empty()) {
+                ShowMessage(refused);
+                return false;
+            }
+        }
+        const bool cumulative = rule.needed == YearFilesNeeded::kEmployees || StepFileHasData(context.cumulativeFile);
+        if (cumulative && StepFileHasData(context.employeeFile)) return true;
         if (!AskYesNo(0, 0, YearNotAvailableText(FourDigitYear(context.year)))) return false;
     }
 }
 
 tMonthMarks MonthMarking(int column, int row, std::string_view title) {
+    return MonthMarkingAnswer(column, row, title, 32).value_or(tMonthMarks{});
+}
+
+std::optional<tMonthMarks> MonthMarkingAnswer(int column, int row, std::string_view title, std::size_t firstWidth) {
     tMonthMarks marks{};
     std::vector<std::string> items;
     for (int m = 1; m <= 12; ++m) items.push_back((m < 10 ? " " : "") + std::to_string(m));
-    items[0].resize(32, ' ');
-    if (!ChooseOptions(column, row, NoHelp, items, title)) return marks;
+    items[0].resize(firstWidth, ' ');
+    if (!ChooseOptions(column, row, NoHelp, items, title)) return std::nullopt;
     for (int m = 1; m <= 12; ++m) marks[static_cast<std::size_t>(m)] = DialogResults(m) == "A";
     return marks;
 }
@@ -122,12 +138,12 @@ std::vector<std::string> KeyMarking() {
     return keys;
 }
 
-std::vector<std::string> CategoryMarking() {
+std::vector<std::string> CategoryMarking(std::size_t limit) {
     TfCis62& list = fCis62();
     ShowForMarking(list, "V následující tabulce označte Insertem kategorie, které se mají vybírat do sestavy."_cpv,
                    " INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec vybraného úseku  ECS=konec"_cpv);
     std::vector<std::string> categories =
-        TakeMarkedRows(list, 100, [](const tCategory& r) { return r.category.str(); });
+        TakeMarkedRows(list, limit, [](const tCategory& r) { return r.category.str(); });
     list.Finish();
     return categories;
 }

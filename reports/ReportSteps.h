@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,23 @@ ReportData FileChoice(int column, int row);
 
 // Asks the report year until its cumulative record and employee file are
 // there or the user gives up; the year then is the chosen year of the run
-// (also when given up). False: the report ends without output. `chosen`,
-// when given, is told each year as it is chosen, before its files are
-// looked for.
-bool YearChoice(int column, int row, const std::function<void(int year)>& chosen = {});
+// (also when given up). False: the report ends without output.
+bool YearChoice(int column, int row);
+// What a report's year choice differs in: the files whose data it needs
+// (the employees alone, or with the cumulative record), the processing
+// year, whose payroll lies in the current files ("pr2000.dta",
+// "mlnar.dta") rather than in its archives (0: the archives of every year),
+// a note told of each year as it is chosen, before its files are looked for
+// (none: nothing told), and a refusal of a year the report does not serve,
+// told before its files are looked for (empty: served).
+enum class YearFilesNeeded { kBoth, kEmployees };
+struct tYearChoiceRule {
+    YearFilesNeeded needed = YearFilesNeeded::kBoth;
+    int processingYear = 0;
+    std::function<void(int year)> chosen;
+    std::function<std::string(int year)> refusal;
+};
+bool YearChoice(int column, int row, const tYearChoiceRule& rule);
 inline std::string YearNotAvailableText(std::string_view year) {
     return "Data pro rok "_cp + std::string(year) + " nejsou k dispozici. NOVÁ VOLBA ?"_cp;
 }
@@ -43,13 +57,16 @@ inline std::string YearNotAvailableText(std::string_view year) {
 using tMonthMarks = std::array<bool, 13>;
 inline constexpr std::string_view kMonthMarkingTitle = "Vyberte měsíce-označ myší nebo kl.Mezera"_cpv;
 tMonthMarks MonthMarking(int column, int row, std::string_view title = kMonthMarkingTitle);
+// The same with the width of the first item (which sets the dialog's);
+// nothing when the dialog was cancelled.
+std::optional<tMonthMarks> MonthMarkingAnswer(int column, int row, std::string_view title, std::size_t firstWidth);
 
 // The payroll-sheet keys the user marks in the key list of the report year
 // (code list 61 before 2008, else 60), three digits each, in list order.
 std::vector<std::string> KeyMarking();
 // The worker categories marked in code list 62 (at most 100), two digits
 // each, and whether an employee's category passes them.
-std::vector<std::string> CategoryMarking();
+std::vector<std::string> CategoryMarking(std::size_t limit = 100);
 bool CategoryIncluded(const std::vector<std::string>& marked, int category);
 
 // One cost centre (five characters, zeros on the left) or "-1" for all,

@@ -28,21 +28,12 @@
 #include "services/records/CumulativeItem.h"
 #include "ui/base/Handovers.h"
 #include "ui/tests/printed_report.h"
+#include "reports/tests/report_fixture.h"
 
 namespace zido::testing {
 namespace {
 
 using namespace forms;
-
-tCumulativeItem ExtractItem(const std::string& pno, std::uint16_t key, std::uint8_t month, long double amount) {
-    tCumulativeItem i{};
-    i.personalNo = pno;
-    i.key = key;
-    i.month = month;
-    i.amount = Real48(amount);
-    i.costCentre = "00010";
-    return i;
-}
 
 tEmployee ExtractPerson(const std::string& pno, const std::string& name, const std::string& centre, int category,
                         const std::string& born, const std::string& suffix, int sex = 0) {
@@ -53,13 +44,6 @@ tEmployee ExtractPerson(const std::string& pno, const std::string& name, const s
     e.birthNoSuffix = suffix;
     e.sex = static_cast<std::uint8_t>(sex);
     return e;
-}
-
-std::string ExtractExpectedFile(const std::string& name) {
-    std::ifstream in(std::string(ZIDO_REPORTS_TEST_FOLDER) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class KeyExtract : public EmployeeTest {
@@ -77,15 +61,15 @@ protected:
                        "mzpr2025.dta");
         WriteFile<tCumulativeItem>(
             "mlnr2025.dta",
-            {ExtractItem("00001", 2, 1, 20), ExtractItem("00001", 180, 1, 3000.5), ExtractItem("00001", 101, 1, 25000),
-             ExtractItem("00001", 2, 2, 19), ExtractItem("00001", 180, 2, 2800), ExtractItem("00001", 101, 2, 25000),
-             ExtractItem("00001", 10, 3, 7.5), ExtractItem("00001", 101, 3, 99999),
-             ExtractItem("00002", 101, 1, 18000), ExtractItem("00002", 101, 1, 1000), ExtractItem("00002", 10, 2, 4),
-             ExtractItem("00002", 300, 1, 5),
-             ExtractItem("00003", 2, 1, 21), ExtractItem("00003", 180, 1, 4000), ExtractItem("00003", 101, 1, 30000),
-             ExtractItem("00004", 101, 2, 15000), ExtractItem("00004", 180, 2, 500),
-             ExtractItem("00005", 101, 1, 12000),
-             ExtractItem("00009", 101, 1, 5000), ExtractItem("00009", 2, 1, 10)});
+            {CumulativeItem("00001", 2, 1, 20), CumulativeItem("00001", 180, 1, 3000.5), CumulativeItem("00001", 101, 1, 25000),
+             CumulativeItem("00001", 2, 2, 19), CumulativeItem("00001", 180, 2, 2800), CumulativeItem("00001", 101, 2, 25000),
+             CumulativeItem("00001", 10, 3, 7.5), CumulativeItem("00001", 101, 3, 99999),
+             CumulativeItem("00002", 101, 1, 18000), CumulativeItem("00002", 101, 1, 1000), CumulativeItem("00002", 10, 2, 4),
+             CumulativeItem("00002", 300, 1, 5),
+             CumulativeItem("00003", 2, 1, 21), CumulativeItem("00003", 180, 1, 4000), CumulativeItem("00003", 101, 1, 30000),
+             CumulativeItem("00004", 101, 2, 15000), CumulativeItem("00004", 180, 2, 500),
+             CumulativeItem("00005", 101, 1, 12000),
+             CumulativeItem("00009", 101, 1, 5000), CumulativeItem("00009", 2, 1, 10)});
     }
     void TearDown() override {
         ForgetChosenYear();
@@ -109,10 +93,7 @@ protected:
     // The report and its copy as the expected files keep them (UTF-8, the
     // date replaced).
     std::string ReportText() const {
-        std::string report = Read("MZ83.TXT");
-        for (std::size_t at = report.find(TodayText()); at != std::string::npos; at = report.find(TodayText()))
-            report.replace(at, 8, "DD.MM.YY");
-        return Cp1250ToUtf8(report);
+        return ReportAsExpected(Read("MZ83.TXT"));
     }
     std::string CsvText() const { return Cp1250ToUtf8(Read("XLS/MZ83.CSV")); }
     // The report's lines as written (code page 1250).
@@ -127,8 +108,8 @@ TEST_F(KeyExtract, TheReportInEachOrderAgainstTheExpectedFiles) {
             const std::string name = "MZ83_" + std::to_string(sort) + (birth ? "b" : "");
             SCOPED_TRACE(name);
             ASSERT_TRUE(WriteKeyExtract(Year2025(sort, birth)));
-            EXPECT_EQ(ReportText(), ExtractExpectedFile(name + ".expected"));
-            EXPECT_EQ(CsvText(), ExtractExpectedFile(name + ".csv.expected"));
+            EXPECT_EQ(ReportText(), ReportExpectedFile(name + ".expected"));
+            EXPECT_EQ(CsvText(), ReportExpectedFile(name + ".csv.expected"));
         }
     }
     // Printed from the viewer, the PDF of the widest (centres and birth
@@ -145,7 +126,7 @@ TEST_F(KeyExtract, AnEmployeesItemsApartInTheFileGiveOneLine) {
     std::rotate(items.begin(), items.begin() + 1, items.end());
     WriteFile<tCumulativeItem>("mlnr2025.dta", items);
     ASSERT_TRUE(WriteKeyExtract(Year2025(1, false)));
-    EXPECT_EQ(ReportText(), ExtractExpectedFile("MZ83_1.expected"));
+    EXPECT_EQ(ReportText(), ReportExpectedFile("MZ83_1.expected"));
 }
 
 // The columns of the keys: up to 13 fit without birth numbers and 11 with
@@ -184,8 +165,8 @@ TEST_F(KeyExtract, ColumnsAndTheSumColumnAtTheirLimits) {
 // next centre goes on in columns.
 TEST_F(KeyExtract, SumsTooLargeForTheColumnsAreListed) {
     WriteFile<tCumulativeItem>("mlnr2025.dta",
-                               {ExtractItem("00002", 101, 1, 6'000'000), ExtractItem("00003", 101, 1, 4'000'000.25),
-                                ExtractItem("00004", 101, 1, 9'999'999), ExtractItem("00004", 2, 1, 3)});
+                               {CumulativeItem("00002", 101, 1, 6'000'000), CumulativeItem("00003", 101, 1, 4'000'000.25),
+                                CumulativeItem("00004", 101, 1, 9'999'999), CumulativeItem("00004", 2, 1, 3)});
     tKeyExtractChoice c = Year2025(3, false);
     c.keys = {"002", "101"};
     ASSERT_TRUE(WriteKeyExtract(c));
@@ -244,7 +225,7 @@ TEST_F(KeyExtract, PagesBreakAtThePageLength) {
         char pno[6];
         std::snprintf(pno, sizeof pno, "%05d", i);
         people.push_back(ExtractPerson(pno, "Osoba " + std::to_string(i), "00010", 1, "01011980", "0000"));
-        items.push_back(ExtractItem(pno, 101, 1, 1000 + i));
+        items.push_back(CumulativeItem(pno, 101, 1, 1000 + i));
     }
     WriteEmployees(people, "mzpr2025.dta");
     WriteFile<tCumulativeItem>("mlnr2025.dta", items);
@@ -274,7 +255,7 @@ TEST_F(KeyExtract, TwoStationsAtOnce) {
     waits.CancelWaitsBeginningWith("");
     ASSERT_TRUE(WriteKeyExtract(Year2025(1, false)));
     EXPECT_TRUE(waits.shown().empty());
-    EXPECT_EQ(ReportText(), ExtractExpectedFile("MZ83_1.expected"));
+    EXPECT_EQ(ReportText(), ReportExpectedFile("MZ83_1.expected"));
     other.Ends(dir_ / "data");
 }
 

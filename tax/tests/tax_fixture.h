@@ -19,20 +19,10 @@
 #include "services/common/keyfiles.h"
 #include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
+#include "services/records/tests/cumulative_fixture.h"
 #include "tax/SettlementInput.h"
 
 namespace zido::testing {
-
-inline tCumulativeItem CumulativeItem(const std::string& pno, std::uint16_t key, std::uint8_t month,
-                                      long double amount) {
-    tCumulativeItem i{};
-    i.personalNo = pno;
-    i.key = key;
-    i.month = month;
-    i.amount = Real48(amount);
-    i.costCentre = "00010";
-    return i;
-}
 
 inline tSettlementInput SettlementRecord(const std::string& pno, long double taxpayer, long double children = 0) {
     tSettlementInput r{};

@@ -170,19 +170,23 @@ TfRozmery& fRozmery() {
 
 std::optional<PrintCalibration> MigrateCalibration(std::string_view calibrationFile, const OlderCalibration& older) {
     if (!CutBlanks(ParGet(calibrationFile, "SirkaXO")).empty()) return std::nullopt;
-    const ClaimCalibration c = ReadClaimCalibration(older.word);
+    const std::string_view wordFile = older.wordFile.empty() ? kCalibrationWordFile : std::string_view(older.wordFile);
+    const ClaimCalibration c = ReadClaimCalibration(older.word, wordFile);
     const int top = older.topWord.empty() ? c.top
-                                          : ReadClaimCalibration(older.topWord).top;
+                                          : ReadClaimCalibration(older.topWord, wordFile).top;
+    const bool millimetres = older.offsets == OlderOffsets::kMillimetres;
     const long double fx = c.fx == 0 ? 1.0L : c.fx;
     const long double fy = c.fy == 0 ? 1.0L : c.fy;
     PrintCalibration run;
-    run.x = c.left;
-    run.y = top;
+    run.x = millimetres ? Dots(c.left) : c.left;
+    run.y = millimetres ? Dots(top) : top;
     run.fx = Real48::TryFrom(fx) ? Real48(fx) : Real48(1.0L);
     run.fy = Real48::TryFrom(fy) ? Real48(fy) : Real48(1.0L);
+    const int mmLeft = millimetres ? c.left : c.left / kOlderDotsPerMm;
+    const int mmTop = millimetres ? top : top / kOlderDotsPerMm;
     if (!older.readOnly)
-        fRozmery().SaveDimensions(calibrationFile, Real48(static_cast<long double>(c.left / kOlderDotsPerMm)),
-                                  Real48(static_cast<long double>(top / kOlderDotsPerMm)), Real48(kOlderPaperWidth),
+        fRozmery().SaveDimensions(calibrationFile, Real48(static_cast<long double>(mmLeft)),
+                                  Real48(static_cast<long double>(mmTop)), Real48(kOlderPaperWidth),
                                   Real48(std::trunc(kOlderPaperWidth / run.fx.value())), Real48(kOlderPaperHeight),
                                   Real48(std::trunc(kOlderPaperHeight / run.fy.value())));
     return run;

@@ -84,15 +84,22 @@ private:
 TfRozmery& fRozmery();
 
 // A page's older calibration: the word of its four keys in the word file
-// ("Koef.<word> šířka", ...; MZpar.dta of the station), the word of its top
-// offset when that key was spelled otherwise, and whether the page only
-// reads the older keys and never writes its calibration file.
+// ("Koef.<word> šířka", ...; MZpar.dta of the station unless the page kept
+// them in a file of its own), the word of its top offset when that key was
+// spelled otherwise, whether the page only reads the older keys and never
+// writes its calibration file, and what its older offsets counted: printer
+// dots, or millimetres (the pages whose older print multiplied them by
+// 25.4 into dots).
+enum class OlderOffsets { kDots, kMillimetres };
 struct OlderCalibration {
-    explicit OlderCalibration(std::string w, std::string top = {}, bool onlyRead = false)
-        : word(std::move(w)), topWord(std::move(top)), readOnly(onlyRead) {}
+    explicit OlderCalibration(std::string w, std::string top = {}, bool onlyRead = false, std::string file = {},
+                              OlderOffsets units = OlderOffsets::kDots)
+        : word(std::move(w)), topWord(std::move(top)), readOnly(onlyRead), wordFile(std::move(file)), offsets(units) {}
     std::string word;
     std::string topWord;  // empty: the word
     bool readOnly;
+    std::string wordFile;  // empty: the station's MZpar.dta
+    OlderOffsets offsets;
 };
 // The take-over of a page's older calibration, at the page's first
 // activation in the run: nothing when the calibration file holds a paper
@@ -100,7 +107,8 @@ struct OlderCalibration {
 // the run (a factor of 0 is 1, the offsets printer dots as stored), and
 // unless the page is read only the file gets the six values: offsets dots
 // div 25, paper 196.5 x 112.1 mm and the printed sizes trunc(paper /
-// factor).
+// factor). Offsets kept in millimetres go into the file as they are and
+// into the run's calibration as dots, as the dialog's are.
 std::optional<PrintCalibration> MigrateCalibration(std::string_view calibrationFile, const OlderCalibration& older);
 
 // The calibration a page prints with: the one stored in its file, after the

@@ -26,10 +26,11 @@ inline std::string WithoutBlanks(std::string_view t) {
     return out;
 }
 
-// The text of a printed PDF as pdftotext lays it out.
-inline std::string PdfTextOf(const std::filesystem::path& pdf) {
+// The text of a printed PDF as pdftotext lays it out (or as the options
+// given make it: "-bbox" gives every word with its place).
+inline std::string PdfTextOf(const std::filesystem::path& pdf, std::string_view options = "-layout") {
     std::string text;
-    if (FILE* p = ::popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+    if (FILE* p = ::popen(("pdftotext " + std::string(options) + " '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
         ::pclose(p);

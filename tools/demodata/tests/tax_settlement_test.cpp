@@ -19,6 +19,7 @@
 #include "services/common/paths.h"
 #include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
+#include "services/records/tests/cumulative_fixture.h"
 #include "tax/SettlementInput.h"
 #include "tools/demodata/DemoData.h"
 
@@ -32,16 +33,6 @@ std::string DemoFileBytes(const std::filesystem::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-tCumulativeItem YearItem(const std::string& pno, std::uint16_t key, std::uint8_t month, long double amount) {
-    tCumulativeItem i{};
-    i.personalNo = pno;
-    i.key = key;
-    i.month = month;
-    i.amount = Real48(amount);
-    i.costCentre = "00010";
-    return i;
 }
 
 tSettlementInput Settlement(const std::string& pno, long double taxpayer, long double children = 0) {
@@ -75,8 +66,8 @@ TEST_F(DemoSettlement, FromTheMainWindowANewRecordADeletionAndTheSortedFile) {
     Write("data/Mzpr2025.dta", Read("data/pr2000.dta"));
     std::vector<tCumulativeItem> items;
     for (std::uint8_t m = 1; m <= 12; ++m) {
-        items.push_back(YearItem("00001", 281, m, 2570));
-        items.push_back(YearItem("00001", 332, m, 1267 + 1860));
+        items.push_back(CumulativeItem("00001", 281, m, 2570));
+        items.push_back(CumulativeItem("00001", 332, m, 1267 + 1860));
     }
     WriteFile("Mlnr2025.dta", items);
     WriteFile<tSettlementInput>("mzrz2025.dta", {Settlement("00005", 30840), Settlement("00003", 30840)});
