@@ -15,7 +15,7 @@ namespace zido {
 namespace {
 
 constexpr int kPaymentAmountField = 4;
-constexpr std::string_view kPaymentsWindowCaption = " Úhrady ";
+constexpr std::string_view kPaymentsWindowCaption = " Úhrady "_cpv;
 
 }  // namespace
 

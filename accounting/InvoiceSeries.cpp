@@ -186,7 +186,7 @@ void TfDfCr_::ChooseSeries() {
     ColumnTitles = {"", "Číslo řady"_cp, "DD.MM.RR  ", "DD.MM.RR  ", "Počet     "_cp, "Typ       ", "Odst.$19  ",
                     "Poznamka  "};
     const std::string caption = " Seznam řad faktur přijatých "_cp;
-    Setup(15, 3, 70, 20, static_cast<int>(entries_.size()), 1, caption, "     Enter=zvol    Esc=zpět   "_cp, 0xFFFFFF, 0);
+    Setup(4, 3, 78, 20, static_cast<int>(entries_.size()), 1, caption, "     Enter=zvol    Esc=zpět   "_cp, 0xFFFFFF, 0);
     SetCaption(caption);
     if (!entries_.empty()) GoToRow(static_cast<int>(entries_.size()), static_cast<int>(RowPlacement::kBottom));
 }
@@ -293,8 +293,8 @@ void TfDF_::OpenSeries(std::string_view fileName) {
     if (!JobGetIn(folder, "FJ").empty()) Fields[24].Label = "Doklad     ";
     TitlesGiven = true;
     ColumnCount = 1;
-    ColumnTitles = {"", "Fakt Fakt.dod.        Firma      Předmět dodáv.        Celkem  IND     Uhrazeno        Příkaz       "
-                        "Zbývá DatDPH Splatn  Zapl.  Účet                         DIČ"_cp};
+    ColumnTitles = {"", "Fakt Fakt.dod.        Firma      Předmět dodáv.        Celkem  IND     Uhrazeno        Příkaz       "_cp +
+                            "Zbývá DatDPH Splatn  Zapl.  Účet                         DIČ"_cp};
     const std::string caption = "Řada faktur přijatých č. "_cp + code_;
     Setup({.file = std::string(fileName),
            .listCaption = caption,

@@ -13,8 +13,10 @@
 
 #include <filesystem>
 
+#include "accounting/EntryBrowse.h"
 #include "accounting/InvoicePayments.h"
 #include "accounting/StockDocuments.h"
+#include "accounting/tests/entries_fixture.h"
 #include "employees/tests/employee_fixture.h"
 #include "payments/LevyInvoices.h"
 #include "platform/forms/keys.h"
@@ -232,6 +234,42 @@ TEST_F(InvoiceSeries, TheInvoiceAndTheStockDocumentOfThePairingData) {
     rig.script.Key(kVkEscape);
     EXPECT_EQ((*Modules().Find(handover::kPickReceivedInvoice))(), "");
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
+
+// Enter in the pairing data of an entry of the entry browse: a stock
+// document, then an invoice of a series.
+TEST_F(InvoiceSeries, TheEntryBrowseTakesTheDocumentPickedForItsPairingData) {
+    WriteFile<tReceivedInvoice>("DFD0001.dta", {Invoice(1, "010626"), Invoice(2, "020626"), Invoice(3, "030626")});
+    tStockDocHeader d{};
+    std::memset(static_cast<void*>(&d), ' ', sizeof d);
+    d.number = "000417";
+    d.date = "010626";
+    WriteFile<tStockDocHeader>("sk01h.dta", {d});
+    const tAccountingEntry entry = CrownEntry("MZ0801", "01", "000000", "000000", 100);
+    Write("opr.wrk", std::string(reinterpret_cast<const char*>(&entry), sizeof entry));
+    InstallInvoiceSeries();
+    const auto toPairing = [this] {
+        rig.script.Key(kVkSpace);
+        for (int i = 0; i < 11; ++i) rig.script.Key(kVkDown);
+        rig.script.Key(kVkReturn);
+    };
+    toPairing();
+    rig.script.Then([this] { EXPECT_TRUE(rig.script.Shows("Do příjemek-výdejek"_cp)); }).Key(kVkReturn);
+    rig.script.Key(kVkReturn).Key(FunctionKey(2));
+    TfUc& uc = fUc();
+    uc.OpenEntries("00000101", "=opr.wrk");
+    rig.script.Key(kVkEscape);
+    uc.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    uc.ReadRecord(1);
+    EXPECT_EQ(uc.Record().pairingData.str().substr(0, 10), "0000000417");
+    toPairing();
+    rig.script.Key(kVkDown).Key(kVkReturn).Key(kVkReturn).Key(kVkReturn).Key(FunctionKey(2)).Key(kVkEscape);
+    uc.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    uc.ReadRecord(1);
+    EXPECT_EQ(uc.Record().pairingData.str().substr(0, 10), "0000010003");
+    uc.Finish();
 }
 
 // After the levy payment order: " Zapsat do DF ", a new series typed with

@@ -32,7 +32,7 @@ std::string HashFilePath(std::string_view name, std::string_view extension) {
 }
 
 Status FileFailure(std::string_view doing, std::string_view path, int code) {
-    return Status::Failed("Chyba "_cp + std::to_string(code) + " při " + std::string(doing) + " souboru "_cp +
+    return Status::Failed("Chyba "_cp + std::to_string(code) + " při "_cp + std::string(doing) + " souboru "_cp +
                               std::string(path),
                           code);
 }
