@@ -79,6 +79,15 @@ protected:
         CloseLookupsAndFlush();
         EmployeeTest::TearDown();
     }
+    // Series 0001 of three invoices and the stock receipt 000417.
+    void WritePairingDocuments() {
+    WriteFile<tReceivedInvoice>("DFD0001.dta", {Invoice(1, "010626"), Invoice(2, "020626"), Invoice(3, "030626")});
+    tStockDocHeader d{};
+    std::memset(static_cast<void*>(&d), ' ', sizeof d);
+    d.number = "000417";
+    d.date = "010626";
+    WriteFile<tStockDocHeader>("sk01h.dta", {d});
+    }
     std::vector<std::string> Codes(const std::vector<tSeriesEntry>& entries) const {
         std::vector<std::string> out;
         for (const tSeriesEntry& e : entries) out.push_back(e.code.str());
@@ -218,12 +227,7 @@ TEST_F(InvoiceSeries, APaymentMethodIsPickedFromItsList) {
 // The pairing data of an accounting entry: an invoice picked in a series
 // ("00" + code + number) and a stock document ("0000" + its number).
 TEST_F(InvoiceSeries, TheInvoiceAndTheStockDocumentOfThePairingData) {
-    WriteFile<tReceivedInvoice>("DFD0001.dta", {Invoice(1, "010626"), Invoice(2, "020626"), Invoice(3, "030626")});
-    tStockDocHeader d{};
-    std::memset(static_cast<void*>(&d), ' ', sizeof d);
-    d.number = "000417";
-    d.date = "010626";
-    WriteFile<tStockDocHeader>("sk01h.dta", {d});
+    WritePairingDocuments();
     InstallInvoiceSeries();
     // Enter on the list's only series, Up from the last invoice, Enter.
     rig.script.Key(kVkReturn).Key(kVkUp).Key(kVkReturn);
@@ -239,12 +243,7 @@ TEST_F(InvoiceSeries, TheInvoiceAndTheStockDocumentOfThePairingData) {
 // Enter in the pairing data of an entry of the entry browse: a stock
 // document, then an invoice of a series.
 TEST_F(InvoiceSeries, TheEntryBrowseTakesTheDocumentPickedForItsPairingData) {
-    WriteFile<tReceivedInvoice>("DFD0001.dta", {Invoice(1, "010626"), Invoice(2, "020626"), Invoice(3, "030626")});
-    tStockDocHeader d{};
-    std::memset(static_cast<void*>(&d), ' ', sizeof d);
-    d.number = "000417";
-    d.date = "010626";
-    WriteFile<tStockDocHeader>("sk01h.dta", {d});
+    WritePairingDocuments();
     const tAccountingEntry entry = CrownEntry("MZ0801", "01", "000000", "000000", 100);
     Write("opr.wrk", std::string(reinterpret_cast<const char*>(&entry), sizeof entry));
     InstallInvoiceSeries();
