@@ -315,7 +315,8 @@ void TfDF_::FormatRow() {
 
 void TfDF_::RowText(int row, std::string& text) {
     ReadRow(row);
-    text = InvoiceRowText(shown_);
+    FormatRow();
+    text = ColumnTexts[1];
 }
 
 void TfDF_::SearchText(int row, std::string& text) {

@@ -186,6 +186,8 @@ TEST_F(InvoiceSeries, ThePaymentsOfAnInvoiceAndOfTheWholeSeries) {
     EXPECT_EQ(ReceivedInvoicePaymentKey("0001", "0005"), "  00010005");
     TfDF_& series = fDF_();
     TfUhrady& payments = fUhrady();
+    // The browse shows its invoices' rows.
+    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("0005 VS5")) << rig.script.ScreenText(); });
     rig.script.Key(FunctionKey(9)).Then([&] {
         EXPECT_EQ(payments.GetRowCount(), 3);
         EXPECT_EQ(payments.HomeTotal(), 600);
