@@ -74,8 +74,8 @@ bool TfUhrady::OpenList(std::string_view fileName, std::string_view key) {
     UseRecordBuffers(rec_, shown_);
     Fields[kPaymentAmountField].Label = FitText("Úhrada "_cp + JobGet("MENA") + "  ", 12);
     const std::string caption = std::string(kPaymentsWindowCaption) + " Celkem " +
-                                CutBlanksRight(FormatNum("#########.##-", Real48(home_total_))) + "   cm I " +
-                                CutBlanksRight(FormatNum("#########.##-", Real48(foreign_total_))) + " ";
+                                CutBlanks(FormatNumZero("#########.##-", Real48(home_total_))) + "   cm I " +
+                                CutBlanks(FormatNumZero("#########.##-", Real48(foreign_total_))) + " ";
     Setup({.file = "=" + work_file_,
            .listCaption = " Č.faktury D.úhr.     Doklad   č.f.dod.   Úhrada Kč Měna   K u r s  Úhrada-měna ZpÚhr "_cp,
            .listKeyLine = "   Mez=oprav  F4=přidej  F7=opiš  F8=zruš  Esc=ven "_cp,
