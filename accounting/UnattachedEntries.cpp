@@ -14,6 +14,7 @@
 #include "services/common/journal.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"

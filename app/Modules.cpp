@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "accounting/InsuranceApportioning.h"
+#include "accounting/InvoiceSeries.h"
 #include "accounting/MonthPostings.h"
 #include "accounting/PayrollPostings.h"
 #include "accounting/UnattachedEntries.h"
@@ -123,6 +124,7 @@ void RegisterBuiltModules() {
     InstallMonthPostings();
     InstallInsuranceApportioning();
     InstallUnattachedEntries();
+    InstallInvoiceSeries();
     InstallSickness();
     InstallClaimPages();
     InstallSheetSickLeave();

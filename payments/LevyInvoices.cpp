@@ -7,11 +7,15 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/locks.h"
+#include "services/common/message.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "ui/base/Handovers.h"
+#include "ui/dialogs/Dotaz_.h"
 
 namespace zido {
 
@@ -144,6 +148,27 @@ Result<int> PostLevyInvoices(std::string_view seriesCode, bool reflectOrder) {
     if (const int rc = WriteWholeFile(path, bytes))
         return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu souboru "_cp + name, rc);
     return static_cast<int>(invoices.size());
+}
+
+void OfferLevyInvoices() {
+    if (!AskYesNo(10, 10, " Zapsat do DF ")) return;
+    const auto* choose = Modules().Find(handover::kChooseInvoiceSeries);
+    if (!choose || !*choose) {
+        ShowNotAvailable("Zapsat do DF");
+        return;
+    }
+    const auto chooseSeries = *choose;  // a copy: the list may change the registry
+    const std::optional<std::string> code = chooseSeries();
+    if (!code) return;
+    const bool reflectOrder = AskYesNo(10, 10, "Promítnout plat.příkaz do faktur"_cp);
+    if (Result<int> posted = PostLevyInvoices(*code, reflectOrder); !posted) {
+        if (!posted.error().empty()) ShowMessage(posted.error());
+        return;
+    }
+    if (const auto* show = Modules().Find(handover::kShowInvoiceSeries); show && *show) {
+        const auto showSeries = *show;
+        showSeries(*code);
+    }
 }
 
 }  // namespace zido

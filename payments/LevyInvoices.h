@@ -49,4 +49,10 @@ std::string InvoiceSeriesFile(std::string_view seriesCode);
 // The number of invoices appended.
 Result<int> PostLevyInvoices(std::string_view seriesCode, bool reflectOrder);
 
+// The offer after the levy payment order: " Zapsat do DF ", the series
+// chosen in the suite's list of series (a hand-over of the accounting
+// interface), "Promítnout plat.příkaz do faktur", the posting, and the
+// series shown at its last invoice. A posting that is refused says why.
+void OfferLevyInvoices();
+
 }  // namespace zido

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "payments/FundMedia.h"
+#include "payments/LevyInvoices.h"
 #include "registers/MzFma.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/fileops.h"
@@ -179,6 +180,7 @@ Status PrintBulkLevyOrder() {
     PrintLevyOrderPages(head, LevyOrderPages(accounts, PaymentOrderRows(), stage.month.view(), insurers, fundStep));
     CloseReport();
     ShowReport(std::string(kLevyOrderReport));
+    OfferLevyInvoices();
     media.CopyMarked();
     return Status{};
 }

@@ -4,6 +4,7 @@
 #include "services/common/fieldlists.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
+#include "ui/base/Handovers.h"
 
 namespace zido {
 
@@ -18,6 +19,20 @@ void TfFMA::OpenCompany() {
 }
 
 void TfFMA::BeforeSetup(SoubSetup& setup) { setup.file = OwnFirmFile(Settings().UserCode); }
+
+void TfFMA::FieldAccepted(int field, std::string& text) {
+    constexpr int kPaymentMethodField = 21;
+    if (field == kPaymentMethodField) {
+        if (const auto* pick = Modules().Find(handover::kPickPaymentMethod); pick && *pick) {
+            const auto run = *pick;
+            if (std::string chosen = run(); !chosen.empty()) {
+                text = chosen;
+                SetFieldEditText(field, text);
+            }
+        }
+    }
+    TfSoub::FieldAccepted(field, text);
+}
 
 TfFMA& fFMA() {
     static TfFMA window;

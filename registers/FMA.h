@@ -95,6 +95,8 @@ public:
     // reads record 1 and finishes the window.
     void OpenCompany();
     tOwnFirm& Firm() { return rec_; }
+    // Enter in the payment method picks it from the invoicing's list.
+    void FieldAccepted(int field, std::string& text) override;
 
 protected:
     void BeforeSetup(SoubSetup& setup) override;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/os/clock.h"
+#include "services/common/Error.h"
+#include "services/common/tests/other_station.h"
 #include "registers/Cis60.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/paths.h"
@@ -185,6 +187,27 @@ TEST_F(LevyInvoicePosting, AppendedToTheSeriesOrRefusedWhole) {
     posted = PostLevyInvoices("FULL", false);
     ASSERT_FALSE(posted.ok());
     EXPECT_EQ(Read("data/DFDFULL.dta").size(), 9998 * sizeof(tReceivedInvoice));
+}
+
+// Two stations post the levies into one series at once: each appends after
+// what the other wrote, so no invoice is lost and no number given twice.
+TEST_F(LevyInvoicePosting, TwoStationsPostingIntoOneSeriesShareNoNumber) {
+    WriteRecords<tProcessingStage>(std::string(kStageFile), {StageOf("CM", "05", "2026", '0')});
+    WriteRecords<tLevyAccount>("mzodv.dta", {InvoiceLevy("DANZ", 100, 0, "1"), InvoiceLevy("ZP11", 200, 0, "1")});
+    WriteRecords<tPartner>("org.dta", {});
+    const auto post = [] {
+        ScopedWaitRecorder waits;
+        for (int i = 0; i < 5; ++i)
+            if (Result<int> r = PostLevyInvoices("0001", false); !r.ok() || r.value() != 2) return 1;
+        return 0;
+    };
+    const int other = StartAsStation02(post);
+    ASSERT_GT(other, 0);
+    EXPECT_EQ(post(), 0);
+    EXPECT_EQ(WaitForStation(other), 0);
+    const std::vector<tReceivedInvoice> r = RecordsOfBytes<tReceivedInvoice>(Read("data/DFD0001.dta"));
+    ASSERT_EQ(r.size(), 20u);
+    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].number.str(), FitText(std::to_string(10001 + i).substr(1), 4));
 }
 
 }  // namespace

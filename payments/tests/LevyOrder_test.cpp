@@ -122,6 +122,8 @@ TEST_F(LevyOrder, TheOrderOfAMonthLineForLine) {
         .Key(forms::FunctionKey(2))
         .Then([&] { EXPECT_TRUE(rig_.script.Shows("20.06.2026")); })
         .Key(forms::FunctionKey(2));
+    // Not posted as received invoices.
+    rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(" Zapsat do DF ")); }).Key('N');
     ASSERT_TRUE(PrintBulkLevyOrder().ok());
     EXPECT_TRUE(rig_.script.Finished());
     std::string report = Read("MZODV.TXT");
@@ -163,7 +165,7 @@ TEST_F(LevyOrder, FundsGetTheirSymbolsHeadersAndCopies) {
     JobSetIn(DataPath(""), "PFCP", "    2");
     JobSetIn(DataPath(""), "POKB", "    3");  // but no kb.zpo
     Write("data/MZ.PAR", "RADKYPL : 10\r\n");
-    rig_.script.Key(forms::FunctionKey(2));
+    rig_.script.Key(forms::FunctionKey(2)).Key('N');  // " Zapsat do DF ": no
     for (int i = 0; i < 3; ++i) rig_.script.Type("d").Key(forms::FunctionKey(2));
     ASSERT_TRUE(PrintBulkLevyOrder().ok());
     EXPECT_TRUE(rig_.script.Finished());

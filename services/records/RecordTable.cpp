@@ -234,15 +234,19 @@ Status tRecordTable::Write(std::int32_t row, std::span<const char> record) {
 // ---------------------------------------------------------------------------
 // The update lock.
 
+std::string UpdateLockName(std::string_view path) {
+    const std::size_t cut = path.rfind('\\');
+    const std::size_t start = cut == std::string_view::npos ? 0 : cut + 1;
+    return std::string(path.substr(0, start)) + std::string(path.substr(start, kLockNameWidth - 1)) + "+";
+}
+
 bool tRecordTable::LockForUpdate() {
     if (full_path_.empty()) return false;
     if (update_locked_) return true;
     // A logical name beside the data file's: the file's own name is held for
     // reading by every station that shows it, so a write lock on it would
     // wait for all of them.
-    const std::size_t cut = full_path_.rfind('\\');
-    const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
-    update_lock_name_ = full_path_.substr(0, start) + full_path_.substr(start, kLockNameWidth - 1) + "+";
+    update_lock_name_ = UpdateLockName(full_path_);
     update_locked_ = LockDataFile(update_lock_name_, "W") == LockResult::Granted;
     return update_locked_;
 }

@@ -53,6 +53,10 @@
 
 namespace zido {
 
+// The update lock of a data file (a program path): the folder and the first
+// 11 characters of the name followed by "+" ("ZDRAVPOJ.DT+" for "ZDRAVPOJ.DTA").
+std::string UpdateLockName(std::string_view path);
+
 // How a table orders its rows.
 enum class KeyOrderMode : std::int32_t {
     Physical = -1,  // the order of the file

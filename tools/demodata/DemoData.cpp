@@ -9,6 +9,8 @@
 #include <span>
 #include <system_error>
 
+#include "accounting/InvoicePayments.h"
+#include "accounting/StockDocuments.h"
 #include "employees/Employee.h"
 #include "employees/EmployeeItems.h"
 #include "gross/WageLine.h"
@@ -78,6 +80,12 @@ constexpr Member kOwnBankAccountMembers[] = {
     M(tOwnBankAccount, currency), M(tOwnBankAccount, postingAccount), M(tOwnBankAccount, iban),
 };
 constexpr Member kAccountMembers[] = {M(tAccount, account), M(tAccount, name)};
+constexpr Member kPaymentMethodMembers[] = {M(tPaymentMethod, text)};
+constexpr Member kStockDocMembers[] = {
+    M(tStockDocHeader, store), M(tStockDocHeader, centre), M(tStockDocHeader, kind), M(tStockDocHeader, number),
+    M(tStockDocHeader, date), M(tStockDocHeader, text), M(tStockDocHeader, document), M(tStockDocHeader, amount),
+    M(tStockDocHeader, debitAccount), M(tStockDocHeader, creditAccount),
+};
 constexpr Member kEmployeeMembers[] = {
     M(tEmployee, personalNo), M(tEmployee, name), M(tEmployee, sex), M(tEmployee, birthDate),
     M(tEmployee, birthNoSuffix), M(tEmployee, street), M(tEmployee, town), M(tEmployee, postCode),
@@ -164,6 +172,8 @@ constexpr Kind kKinds[] = {
     {"own bank accounts", kOwnBankAccountList.file, kOwnBankAccountFields, sizeof(tOwnBankAccount),
      kOwnBankAccountMembers},
     {"chart of accounts", kAccountList.file, kAccountFields, sizeof(tAccount), kAccountMembers},
+    {"payment methods", "ofzpu.dta", kPaymentMethodFields, sizeof(tPaymentMethod), kPaymentMethodMembers},
+    {"stock documents", "sk01h.dta", kStockDocHeaderFields, sizeof(tStockDocHeader), kStockDocMembers},
     {"employees", kCurrentEmployeeFile, kEmployeeFields, sizeof(tEmployee), kEmployeeMembers},
     {"standing items", "PS.dta", kStandingItemFields, sizeof(tStandingItem), kStandingItemMembers},
     {"payout accounts", "Mzkonta.dta", kPayoutAccountFields, sizeof(tPayoutAccount), kPayoutAccountMembers},

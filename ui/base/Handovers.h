@@ -8,6 +8,7 @@
 // and the menu's button runs them from then on.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -244,6 +245,14 @@ inline constexpr Handover<void(std::string_view file, std::string_view second)> 
 // and the invoice's row (10 characters); empty when nothing was chosen.
 inline constexpr Handover<std::string()> kPickStockDocument{"TfPVHlav.PickDocument"};
 inline constexpr Handover<std::string()> kPickReceivedInvoice{"TfDF_.PickInvoice"};
+// The levies posted as received invoices: the series chosen in the list of
+// series and confirmed in its browse ("Připsat"), nothing when the user
+// left; afterwards the series shown at its last invoice.
+inline constexpr Handover<std::optional<std::string>()> kChooseInvoiceSeries{"TfDfCr_.ChooseForPosting"};
+inline constexpr Handover<void(std::string_view seriesCode)> kShowInvoiceSeries{"TfDF_.ShowSeries"};
+// The payment method picked from the list of the suite's invoicing (its
+// text of 18 characters; empty when nothing was picked).
+inline constexpr Handover<std::string()> kPickPaymentMethod{"TfOFZpUh.PickMethod"};
 // Bank files: the firm's bank header record (a TfSoub), its copy into the
 // bank-file module's header, and the build of the file (its window closed).
 inline constexpr Handover<TfSoub*()> kSavingsBankCompanyData{"TfMzcspuz.OpenCompanyData"};  // "Mzcspuz.dta", 79 B
