@@ -17,7 +17,7 @@
 #include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
 #include "tax/MZRZT24.h"
-#include "tax/SettlementInput.h"
+#include "services/records/SettlementInput.h"
 
 namespace {
 

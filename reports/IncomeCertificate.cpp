@@ -7,6 +7,7 @@
 #include "closing/ClosingFiles.h"
 #include "platform/os/files.h"
 #include "services/common/paths.h"
+#include "services/records/SettlementInput.h"
 #include "services/records/CumulativeItem.h"
 #include "reports/ReportSteps.h"
 #include "services/common/filesort.h"
@@ -202,16 +203,24 @@ tSettlementValues SettlementLookup::Find(std::string_view personalNo) const {
         std::memcpy(&x, record + offset, sizeof x);
         return static_cast<long double>(x);
     };
-    // The record of 2024 on marks a deleted record by a taxpayer credit of
-    // 99999: it holds nothing until the next sort drops it.
-    if (length_ == 270 && std::fabs(real(6) - 99999) < 0.5L) return r;
+    if (length_ == static_cast<int>(sizeof(tSettlementInput))) {
+        // The record of 2024 on marks a deleted record by its taxpayer
+        // credit: it holds nothing until the next sort drops it.
+        tSettlementInput in;
+        std::memcpy(&in, record, sizeof in);
+        if (SettlementDeleted(in)) return r;
+        const Real48 rows[8] = {in.unpaidGross,       in.unpaidInsurance,       in.unpaidTax,
+                                in.previousYearGross, in.previousYearInsurance, in.previousYearTax,
+                                in.earlierYearsGross, in.earlierYearsTax};
+        for (int i = 0; i < 8; ++i) r[static_cast<std::size_t>(i + 1)] = static_cast<long double>(rows[i]);
+        return r;
+    }
     if (length_ == 252) {
         for (int i = 0; i < 3; ++i) r[static_cast<std::size_t>(i + 1)] = real(228 + 6 * i);
         return r;
     }
     const int offsets264[8] = {198, 204, 210, 216, 222, 228, 240, 246};
-    const int offsets270[8] = {216, 222, 228, 234, 240, 246, 252, 264};
-    for (int i = 0; i < 8; ++i) r[static_cast<std::size_t>(i + 1)] = real(length_ == 264 ? offsets264[i] : offsets270[i]);
+    for (int i = 0; i < 8; ++i) r[static_cast<std::size_t>(i + 1)] = real(offsets264[i]);
     return r;
 }
 

@@ -13,7 +13,7 @@
 
 #include "registers/CodeList.h"
 #include "services/cp.h"
-#include "tax/SettlementInput.h"
+#include "services/records/SettlementInput.h"
 #include "tax/SettlementRules.h"
 
 namespace zido {

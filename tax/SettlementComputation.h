@@ -10,7 +10,7 @@
 #include <string>
 
 #include "services/common/legalyears.h"
-#include "tax/SettlementInput.h"
+#include "services/records/SettlementInput.h"
 
 namespace zido {
 

@@ -13,7 +13,7 @@
 
 #include "services/common/Result.h"
 #include "services/common/legalyears.h"
-#include "tax/SettlementInput.h"
+#include "services/records/SettlementInput.h"
 
 namespace zido {
 

@@ -20,7 +20,7 @@
 #include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
 #include "services/records/tests/cumulative_fixture.h"
-#include "tax/SettlementInput.h"
+#include "services/records/SettlementInput.h"
 
 namespace zido::testing {
 

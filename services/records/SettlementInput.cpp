@@ -1,0 +1,29 @@
+#include "services/records/SettlementInput.h"
+
+#include <cstring>
+
+namespace zido {
+
+namespace {
+
+std::size_t AmountOffset(int field) {
+    return FieldOffset(kSettlementInputFields, static_cast<std::size_t>(field - 1));
+}
+
+}  // namespace
+
+Real48& SettlementAmount(tSettlementInput& record, int field) {
+    return *reinterpret_cast<Real48*>(reinterpret_cast<char*>(&record) + AmountOffset(field));
+}
+
+long double SettlementAmountOf(const tSettlementInput& record, int field) {
+    Real48 amount;
+    std::memcpy(&amount, reinterpret_cast<const char*>(&record) + AmountOffset(field), sizeof amount);
+    return static_cast<long double>(amount);
+}
+
+bool SettlementDeleted(const tSettlementInput& record) {
+    return static_cast<long double>(record.taxpayerCredit) == kDeletedSettlementMark;
+}
+
+}  // namespace zido
