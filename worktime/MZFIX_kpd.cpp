@@ -343,9 +343,10 @@ TfMZFIX_kpd& fMZFIX_kpd() {
 }
 
 void InstallFixedWage() {
-    Modules().Register(handover::kFixedWage, [](std::string_view month, std::string_view year, std::string_view hours) {
+    Modules().Register(handover::kFixedWage, [](std::string_view month, std::string_view year,
+                                                std::string_view percent) {
         TfMZFIX_kpd& window = fMZFIX_kpd();
-        window.Fill(month, year, hours);
+        window.Fill(month, year, percent);
         window.ShowModal();
     });
 }

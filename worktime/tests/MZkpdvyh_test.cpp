@@ -16,6 +16,8 @@
 #include "services/common/ProcessingStage.h"
 #include "services/common/keyfiles.h"
 #include "services/common/tests/delivered_law.h"
+#include "services/common/journal.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
 #include "worktime/tests/kpd_listing.h"
@@ -264,6 +266,48 @@ TEST_F(KpdEvaluation, TheEmployeesChosen) {
     }
     EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read("MZKPDVYH.TXT"))),
               std::vector<std::string>{Cp1250ToUtf8("      S O U Č T Y"_cp)});
+}
+
+// Killed at each change of the files while the proposals go in, the
+// standing items, their counter and the period's mark are all as before or
+// all as after: never items without the mark (added twice by the next
+// confirmation) nor the mark without the items.
+TEST_F(KpdEvaluation, AKilledAdditionIsWholeOrNothing) {
+    // The files as they lie, read and put back without locks: a station
+    // killed in the middle leaves its locks to be cleared by the next
+    // station that meets them.
+    const auto state = [&] {
+        return Read("data/PS.dta") + "|" + Read("data/master.job") + "|" + Read("data/MZKPD_PAR.DTA");
+    };
+    Write("data/FOT02.tab", "");
+    const std::string items = Read("data/PS.dta"), settings = Read("data/MZKPD_PAR.DTA");
+    const std::string job = Read("data/master.job");
+    const auto add = [&](int killAt) {
+        Write("data/PS.dta", items);
+        Write("data/MZKPD_PAR.DTA", settings);
+        Write("data/master.job", job);
+        return RunAsStation02([&] {
+            KillAtFileChange(killAt);
+            const Result<int> added = AddKpdProposals(Expected(), "112025-022026");
+            KillAtFileChange(0);
+            return added && added.value() == 5 ? 0 : 1;
+        });
+    };
+    const std::string before = state();
+    ASSERT_EQ(add(0), 0);
+    const std::string after = state();
+    bool ranThrough = false;
+    for (int at = 1; at < 50 && !ranThrough; ++at) {
+        const int killed = add(at);
+        ASSERT_TRUE(killed == 0 || killed == -1) << at;
+        ranThrough = killed == 0;
+        EXPECT_TRUE(FinishJournals());
+        EXPECT_TRUE(state() == before || state() == after) << "killed at change " << at;
+    }
+    EXPECT_TRUE(ranThrough);
+    EXPECT_EQ(Read("data/PS.dta").size(), items.size() + 5 * sizeof(tStandingItem));
+    EXPECT_EQ(CutBlanks(Counter("PS")), "5");
+    EXPECT_EQ(KpdProposalsAddedFor(), "112025-022026");
 }
 
 }  // namespace
