@@ -67,6 +67,8 @@
 #include "ui/spool/Spool.h"
 #include "worktime/KpdPostings.h"
 #include "worktime/MZKPDNAR.h"
+#include "worktime/MZFIX_kpd.h"
+#include "worktime/MZkpdvyh.h"
 #include "worktime/MzHM_KPD.h"
 #include "worktime/NastaveniKPD.h"
 
@@ -105,6 +107,8 @@ void RegisterBuiltModules() {
     InstallWorkingTimeGross();
     InstallWorkingTimeRecords();
     InstallWorkingTimeSettings();
+    InstallWorkingTimeEvaluation();
+    InstallFixedWage();
     InstallNetWageRun();
     InstallProvisionalPayslip();
     InstallCumulativeRecord();

@@ -232,8 +232,9 @@ inline constexpr Handover<TfRol*(int caller)> kWorkingTimeRecords{"TFMZKPDNAR.Op
 inline constexpr Handover<void(int)> kWorkingTimeRecordsSwitches{"fMZKPDNAR.DisplaySwitches"};  // its two switches
 inline constexpr Handover<Action> kWorkingTimeEvaluation{"fmzkpdvyh"};  // the evaluation window, modal
 inline constexpr Handover<Action> kWorkingTimeSettings{"fnastaveniKPD"};  // the initial-settings window, modal
-// The fixed-wage window fMZFIX_kpd, modal, its three fields filled first.
-inline constexpr Handover<void(std::string_view month, std::string_view year, std::string_view hours)> kFixedWage{
+// The fixed-wage window fMZFIX_kpd, modal, its three fields (the account's
+// first month and year, the percentage) filled first.
+inline constexpr Handover<void(std::string_view month, std::string_view year, std::string_view percent)> kFixedWage{
     "fMZFIX_kpd"};
 // Accounting interface: each runs its whole action on the entries file.
 inline constexpr Handover<void(std::string_view file)> kEditUnattachedEntries{"EditUnattachedEntries"};

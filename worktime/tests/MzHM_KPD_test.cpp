@@ -35,6 +35,7 @@
 #include "services/common/text.h"
 #include "services/records/WorkingTimeAccount.h"
 #include "ui/base/Handovers.h"
+#include "worktime/tests/kpd_listing.h"
 
 namespace zido::testing {
 namespace {
@@ -697,29 +698,18 @@ TEST_F(KpdWindow, TheAccountsSortedListings) {
         {{kVkReturn, kVkDown, kVkReturn}, "MZ53KPD2.TXT", "MZ53KPD2_numbers.expected"},
         {{kVkDown, kVkDown, kVkDown, kVkDown, kVkReturn}, "MZ53KPD1.TXT", "MZ53KPD1_job_orders.expected"},
     };
-    const auto expectListing = [&](const std::string& report, const std::string& expected) {
-        SCOPED_TRACE(expected);
-        const std::vector<std::string> actual = ListingLines(Cp1250ToUtf8(TodayMarked(Read(report))));
-        std::ifstream in(std::string(ZIDO_WORKTIME_TEST_FOLDER) + "/" + expected, std::ios::binary);
-        const std::vector<std::string> wanted = ListingLines(std::string(std::istreambuf_iterator<char>(in), {}));
-        if (actual != wanted) {
-            std::ofstream out(::testing::TempDir() + expected, std::ios::binary);
-            for (const std::string& l : actual) out << l << "\n";
-        }
-        EXPECT_EQ(actual, wanted);
-    };
     for (const Case& c : cases) {
         rig.script.Wait(20);
         for (int key : c.keys) rig.script.Key(key);
         window_.I1Click();
         EXPECT_TRUE(rig.script.Finished());
-        expectListing(c.report, c.expected);
+        ExpectKpdListing(Read(c.report), c.expected);
     }
     // The lines in the order of the window's file: the rates as the entry
     // listing prints them (850 whole, 850.50 with decimals), the hours in
     // the recapitulation under each line's own hours key.
     window_.H1Click();
-    expectListing("MZ52.TXT", "MZ52.expected");
+    ExpectKpdListing(Read("MZ52.TXT"), "MZ52.expected");
     EXPECT_TRUE(messages_.messages().empty());
 }
 
