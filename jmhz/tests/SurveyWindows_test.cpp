@@ -1,0 +1,136 @@
+// The survey's windows: the employer's record filled once from the company
+// record, its run fields never typed; the output run asked from the main
+// window's command, where Esc ends it with nothing written; the occupation
+// list loaded from the statistical office's CSV, sorted and searched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "jmhz/EarningsSurveyWindows.h"
+#include "jmhz/ISCO.h"
+#include "jmhz/Install.h"
+#include "jmhz/tests/jmhz_fixture.h"
+#include "platform/forms/keys.h"
+#include "registers/MzFma.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/records/ChosenYear.h"
+#include "ui/base/Handovers.h"
+
+namespace zido::testing {
+namespace {
+
+using namespace forms;
+
+class SurveyProbe : public Tfiscpmi16 {
+public:
+    int State(int field) const { return FieldState[static_cast<std::size_t>(field)]; }
+};
+
+class SurveyWindows : public JmhzTest {
+protected:
+    void SetUp() override {
+        JmhzTest::SetUp();
+        std::filesystem::create_directories(dir_ / "prog" / "2");
+        WriteCompany("Vzorová s.r.o."_cp, "Dlouhá 5"_cp);
+    }
+    void TearDown() override {
+        fISCO().Finish();
+        JmhzTest::TearDown();
+    }
+    void WriteCompany(const std::string& name, const std::string& street) {
+        tCompany c{};
+        c.companyName = FitText(name, 30);
+        c.street = FitText(street, 30);
+        c.town = FitText("Brno", 30);
+        c.postCode = "60200";
+        c.ico = "12345678";
+        WriteFile("Mzfma01.dta", std::vector<tCompany>{c});
+    }
+    void Edit(SurveyProbe& window) {
+        window.OpenCompanyData();
+        rig.script.Key(FunctionKey(2));
+        window.EditRecord();
+        window.Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    }
+    ScopedModules modules_;
+};
+
+TEST_F(SurveyWindows, TheFirstEditTakesTheCompanyRecordOnce) {
+    SurveyProbe window;
+    Edit(window);
+    auto records = ReadFile<tSurveyCompany>("mi16.dta");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].ico.view(), "12345678");
+    EXPECT_EQ(records[0].name.view(), FitText("Vzorová s.r.o."_cp, 45));
+    EXPECT_EQ(records[0].street.view(), FitText("Dlouhá 5"_cp, 37));
+    EXPECT_EQ(records[0].town.view(), FitText("Brno", 30));
+    EXPECT_EQ(records[0].postCode.view(), "60200");
+    EXPECT_EQ(records[0].lau1.view(), std::string(6, ' '));  // never filled by the program
+    for (int f = 1; f <= 21; ++f) EXPECT_EQ(window.State(f), f >= kSurveyFirstRunField ? 0 : 1) << f;
+    // A changed company address does not reach the survey's record.
+    WriteCompany("Jiná a.s.", "Krátká 1"_cp);
+    Edit(window);
+    records = ReadFile<tSurveyCompany>("mi16.dta");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].street.view(), FitText("Dlouhá 5"_cp, 37));
+}
+
+TEST_F(SurveyWindows, EscInThePeriodChoiceEndsTheRunWithNothingWritten) {
+    InstallEarningsSurvey();
+    Write("data/mp.txt", "the last run");
+    const auto* output = Modules().Find(handover::kSurveyOutput);
+    ASSERT_NE(output, nullptr);
+    rig.script.Key(kVkReturn).Key(kVkEscape);  // the year as offered, then Esc
+    (*output)();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Read("data/mp.txt"), "the last run");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mlnar.wrk"));
+}
+
+TEST_F(SurveyWindows, ChosenMonthsWithoutAMonthStopWithAMessage) {
+    InstallEarningsSurvey();
+    // The year, the sixth item, "13 x" typed.
+    rig.script.Key(kVkReturn);
+    for (int i = 1; i < 6; ++i) rig.script.Key(kVkDown);
+    rig.script.Key(kVkReturn).Type("13 x").Key(kVkReturn).Key(kVkReturn);
+    rig.script.Then([this] { EXPECT_TRUE(rig.script.Saw("Nebyl zadán žádný měsíc"_cp)); });
+    (*Modules().Find(handover::kSurveyOutput))();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mp.txt"));
+}
+
+TEST_F(SurveyWindows, OccupationsFromTheCsvSortedAndSearched) {
+    Write("isco.csv",
+          "CZ-ISCO;Nazev\r\nverze;2025\r\n\r\n"
+          " 2411;  Účetní\r\n93120;Dělníci\r\n\"1111\";\"Zákonodárci; členové\"\r\n"_cp);
+    TfISCO& list = fISCO();
+    list.OpenList();
+    const Status loaded = list.LoadCsv(ProgramFolder() + "isco.csv");
+    ASSERT_TRUE(loaded) << Cp1250ToUtf8(loaded.error());
+    ASSERT_EQ(list.Rows(), 3);
+    list.ReadRecord(1);
+    EXPECT_EQ(list.Record().code.view(), "24110");
+    EXPECT_EQ(list.Record().name.view(), FitText("Účetní"_cp, 80));
+    list.ReadRecord(3);
+    EXPECT_EQ(list.Record().name.view(), FitText("Zákonodárci; členové"_cp, 80));
+    // F8 leaves a blank entry; the sort removes it and orders by name.
+    list.SetCurrentRowValue(2);
+    list.PrepareDelete();
+    list.WriteRecord(2);
+    list.SortByName();
+    ASSERT_EQ(list.Rows(), 2);
+    list.ReadRecord(1);
+    EXPECT_EQ(list.Record().code.view(), "24110");
+    // A text after the last name leads to row 1; a name's start is found.
+    EXPECT_EQ(list.FindNext(CzechSortKey("ŽŽŽ"_cp)), 1);
+    EXPECT_EQ(list.FindNext(CzechSortKey("Zák"_cp)), 2);
+    // A shorter list loaded cuts the file after its entries.
+    Write("one.csv", "a\r\nb\r\nc\r\n3313;Technik\r\n");
+    ASSERT_TRUE(list.LoadCsv(ProgramFolder() + "one.csv"));
+    EXPECT_EQ(list.Rows(), 1);
+    list.Finish();
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "prog" / "2" / "ISCO.dta"), sizeof(tOccupation));
+}
+
+}  // namespace
+}  // namespace zido::testing
