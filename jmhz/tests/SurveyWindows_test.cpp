@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/shell/Prog_outputs.h"
 #include "jmhz/EarningsSurveyWindows.h"
 #include "jmhz/ISCO.h"
 #include "jmhz/Install.h"
@@ -13,7 +14,9 @@
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/paths.h"
 #include "services/records/ChosenYear.h"
+#include "services/records/CumulativeItem.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -69,7 +72,7 @@ TEST_F(SurveyWindows, TheFirstEditTakesTheCompanyRecordOnce) {
     EXPECT_EQ(records[0].lau1.view(), std::string(6, ' '));  // never filled by the program
     for (int f = 1; f <= 21; ++f) EXPECT_EQ(window.State(f), f >= kSurveyFirstRunField ? 0 : 1) << f;
     // A changed company address does not reach the survey's record.
-    WriteCompany("Jiná a.s.", "Krátká 1"_cp);
+    WriteCompany("Jiná a.s."_cp, "Krátká 1"_cp);
     Edit(window);
     records = ReadFile<tSurveyCompany>("mi16.dta");
     ASSERT_EQ(records.size(), 1u);
@@ -93,9 +96,10 @@ TEST_F(SurveyWindows, ChosenMonthsWithoutAMonthStopWithAMessage) {
     // The year, the sixth item, "13 x" typed.
     rig.script.Key(kVkReturn);
     for (int i = 1; i < 6; ++i) rig.script.Key(kVkDown);
-    rig.script.Key(kVkReturn).Type("13 x").Key(kVkReturn).Key(kVkReturn);
-    rig.script.Then([this] { EXPECT_TRUE(rig.script.Saw("Nebyl zadán žádný měsíc"_cp)); });
+    rig.script.Key(kVkReturn).Type("13 x").Key(kVkReturn);
     (*Modules().Find(handover::kSurveyOutput))();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nebyl zadán žádný měsíc 1 až 12, výstup ISCP se nevytváří."_cp});
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mp.txt"));
 }
 
@@ -130,6 +134,54 @@ TEST_F(SurveyWindows, OccupationsFromTheCsvSortedAndSearched) {
     EXPECT_EQ(list.Rows(), 1);
     list.Finish();
     EXPECT_EQ(std::filesystem::file_size(dir_ / "prog" / "2" / "ISCO.dta"), sizeof(tOccupation));
+}
+
+
+TEST_F(SurveyWindows, QuarterTwoFromTheMainWindowCopiedToTheChosenFolder) {
+    InstallEarningsSurvey();
+    std::filesystem::create_directories(dir_ / "d" / "vystup");
+    Write("drives.map", "D:  " + (dir_ / "d").string() + "\n");
+    ResetFolderCaches();
+    tEmployee e = EmployeeRecord("00001", "Novák Jan"_cp);
+    e.hireDate = "01012020";
+    e.leaveDate = "00000000";
+    e.activityKind = "1    ";
+    e.dailyHours = Real48(8.0L);
+    e.workload = Real48(1.0L);
+    WriteFile(YearFileName("mzpr", 2025), std::vector<tEmployee>{e});
+    std::vector<tCumulativeItem> items;
+    for (std::uint8_t m = 1; m <= 6; ++m) {
+        tCumulativeItem i{};
+        i.personalNo = "00001";
+        i.key = 188;
+        i.month = m;
+        i.amount = Real48(40000.0L);
+        i.costCentre = "00010";
+        items.push_back(i);
+    }
+    WriteFile(YearFileName("Mlnr", 2025), items);
+    // The employer's record stored, the year, quarter II, the holidays
+    // confirmed, the closing message; then the place of the copies.
+    rig.script.Key(FunctionKey(2));
+    rig.script.Key(kVkEnd).Key(kVkBack).Key(kVkBack).Key(kVkBack).Key(kVkBack).Type("2025").Key(kVkReturn);
+    rig.script.Key(kVkDown).Key(kVkReturn).Key('A');
+    rig.script.Type("d").Key(kVkDown).Type("vystup").Key(kVkReturn);
+    rig.script.Then([this] { EXPECT_TRUE(rig.script.Shows("Soubory mi.txt a mp.txt jsou překopírovávy do D:\\VYSTUP\\"_cp)); })
+        .Key(kVkReturn);
+    EarningsSurveyCommand();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    // The closing message (the company window's own notes before it).
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_EQ(messages_.messages().back(),
+              "Počet fyz.osob : 1.00  Počet fyz.os.přepočtený : 1.00  Hrubé mzdy : 120000"_cp);
+    const std::string mp = Read("data/mp.txt"), mi = Read("data/mi.txt");
+    ASSERT_EQ(mp.size(), kSurveyEmployeeLineWidth + 2);
+    ASSERT_EQ(mi.size(), kSurveyEmployerLineWidth);
+    EXPECT_EQ(mi.substr(0, 8), "12345678");
+    EXPECT_EQ(mi.substr(131, 11), "     120000");
+    EXPECT_EQ(Read("d/vystup/mp.txt"), mp);
+    EXPECT_EQ(Read("d/vystup/mi.txt"), mi);
+    EXPECT_EQ(ReportLines("mp_o"), std::vector<std::string>{CutBlanksRight(mp.substr(0, kSurveyEmployeeLineWidth).substr(0, 160))});
 }
 
 }  // namespace
