@@ -31,8 +31,9 @@ LD Hours2(LD v) { return Held("####.##", v); }
 
 // 'DDMMYYYY' <-> 'YYYYMMDD'.
 std::string Ymd(std::string_view ddmmyyyy) { return DdmmyyyyToYyyymmdd(ddmmyyyy); }
-std::string Dmy(std::string_view yyyymmdd) {
-    return std::string(yyyymmdd.substr(6, 2)) + std::string(yyyymmdd.substr(4, 2)) + std::string(yyyymmdd.substr(0, 4));
+std::string Dmy(std::string_view date) {
+    const std::string yyyymmdd = FitText(date, 8);
+    return yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(0, 4);
 }
 
 struct Counts {
@@ -377,7 +378,9 @@ Status WriteBuilt(const std::string& path, std::string_view bytes, JournalAction
 Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given, const tHolidayCalendar& calendar,
                          SurveyRunResult& result) {
     result = {};
-    FinishJournals();
+    // A run cut off before is carried out first; files a journal cannot
+    // finish are not read (the journal has said why).
+    if (!FinishJournals()) return Status::Failed("Výstup ISCP se nevytváří."_cp);
     const std::string companyPath = DataPath(kSurveyCompanyFile);
     ScopedDataLock companyLock(companyPath, "W");
     std::vector<tSurveyCompany> company;

@@ -118,7 +118,9 @@ Status TfISCO::LoadCsv(const std::string& path) {
         if (!reader.lineHasData) continue;
         tOccupation o;
         o.code = PadText(CutBlanksLeft(reader.Field(1)), 'L', '0', 5);
-        o.name = PadText(CutBlanksLeft(reader.Field(2)), 'L', ' ', 80);
+        // A line without a second column gives an empty name.
+        const std::string name = reader.fieldCount >= 2 ? reader.Field(2) : std::string();
+        o.name = PadText(CutBlanksLeft(name), 'L', ' ', 80);
         records.emplace_back(reinterpret_cast<const char*>(&o), sizeof o);
     }
     CsvClose(reader);
