@@ -364,6 +364,37 @@ Status ReadYearFile(const std::string& path, std::vector<Record>& records) {
 
 std::string Upper5(const PStr<5>& s) { return UpperCz(s.view()); }
 
+// The upper case of every byte, as UpperCz gives it, for the comparisons of
+// the sort, which must not build a text for each of millions of items.
+const std::array<unsigned char, 256>& UpperBytes() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const std::string u = UpperCz(std::string(1, static_cast<char>(c)));
+            t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(u.size() == 1 ? u[0] : static_cast<char>(c));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Items by the upper-cased personal number, then by key.
+bool ItemBefore(const char* a, const char* b) {
+    const auto& upper = UpperBytes();
+    const std::size_t la = std::min<std::size_t>(static_cast<unsigned char>(a[0]), 5);
+    const std::size_t lb = std::min<std::size_t>(static_cast<unsigned char>(b[0]), 5);
+    for (std::size_t i = 0; i < la && i < lb; ++i) {
+        const unsigned char x = upper[static_cast<unsigned char>(a[1 + i])];
+        const unsigned char z = upper[static_cast<unsigned char>(b[1 + i])];
+        if (x != z) return x < z;
+    }
+    if (la != lb) return la < lb;
+    std::uint16_t ka = 0, kb = 0;
+    std::memcpy(&ka, a + offsetof(tCumulativeItem, key), sizeof ka);
+    std::memcpy(&kb, b + offsetof(tCumulativeItem, key), sizeof kb);
+    return ka < kb;
+}
+
 // The built file beside its place, for the journal.
 Status WriteBuilt(const std::string& path, std::string_view bytes, JournalAction& action) {
     const std::string built = path + "+";
@@ -417,13 +448,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
                 if (period.read[item.month]) s.Add(&item);
             }
         },
-        [](const char* a, const char* b) {
-            tCumulativeItem x, z;
-            std::memcpy(&x, a, sizeof x);
-            std::memcpy(&z, b, sizeof z);
-            const std::string kx = Upper5(x.personalNo), kz = Upper5(z.personalNo);
-            return kx != kz ? kx < kz : x.key < z.key;
-        },
+        ItemBefore,
         [&](tSrtRecord& s) {
             while (const char* r = s.NextInPlace()) work.append(r, sizeof(tCumulativeItem));
         });
@@ -439,7 +464,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
     std::string mp, protocol;
     SurveySums sums;
     SurveyTable y{}, p{};
-    std::string group;
+    std::string group, groupStored;
     auto finish = [&] {
         const auto it = std::lower_bound(keys.begin(), keys.end(), group);
         if (it != keys.end() && *it == group) {
@@ -459,11 +484,15 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
     for (std::size_t at = 0; at < work.size(); at += sizeof(tCumulativeItem)) {
         tCumulativeItem item;
         std::memcpy(&item, work.data() + at, sizeof item);
-        const std::string pno = Upper5(item.personalNo);
-        if (at == 0) group = pno;
-        if (pno != group) {
-            finish();
-            group = pno;
+        // A new text of the personal number only where the stored one changes.
+        if (at == 0 || item.personalNo.view() != groupStored) {
+            const std::string pno = Upper5(item.personalNo);
+            if (at == 0) group = pno;
+            if (pno != group) {
+                finish();
+                group = pno;
+            }
+            groupStored = item.personalNo.str();
         }
         Add(y[item.key], static_cast<LD>(item.amount));
         if (period.period[item.month]) Add(p[item.key], static_cast<LD>(item.amount));
