@@ -8,7 +8,10 @@
 
 #include "jmhz/EarningsSurvey.h"
 #include "jmhz/tests/jmhz_fixture.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/journal.h"
 #include "services/common/scramble.h"
+#include "social/tests/kill_fixture.h"
 #include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
 
@@ -424,6 +427,40 @@ TEST_F(EarningsSurveyRun, StopsWithAMessageAndKeepsTheLastFiles) {
         EXPECT_EQ(Host("mi.txt"), mi);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mp.txt+"));
+}
+
+
+// A run killed anywhere leaves the files of one run, the last one or the
+// new one, never some of each; the run repeated then gives the new ones.
+TEST_F(EarningsSurveyRun, AKilledRunLeavesTheFilesOfOneRun) {
+    WriteFile(YearFileName("Mlnr", kYear), Items());
+    SurveyRunResult result;
+    auto files = [this] {
+        return std::vector<std::string>{Host("mp.txt"), Host("mi.txt"), Host("mi16.dta"), Host("mpprot.txt")};
+    };
+    const std::string mi16 = Host("mi16.dta");
+    ASSERT_TRUE(RunEarningsSurvey(Quarter(1), SurveySettings{}, calendar_, result));
+    const auto last = files();
+    ASSERT_TRUE(RunEarningsSurvey(Quarter(2), SurveySettings{}, calendar_, result));
+    const auto next = files();
+    ASSERT_NE(last, next);
+    ScopedModules modules;
+    for (int step = 1; step <= 9; ++step) {
+        SCOPED_TRACE(step);
+        Write("data/mi16.dta", mi16);
+        ASSERT_TRUE(RunEarningsSurvey(Quarter(1), SurveySettings{}, calendar_, result));
+        RunKilled([this, step] {
+            Modules().Register(handover::kJournalStep, [step](int at) {
+                if (at == step) ::raise(SIGKILL);
+            });
+            SurveyRunResult killed;
+            (void)RunEarningsSurvey(Quarter(2), SurveySettings{}, calendar_, killed);
+        });
+        const auto after = files();
+        EXPECT_TRUE(after == last || after == next);
+        ASSERT_TRUE(RunEarningsSurvey(Quarter(2), SurveySettings{}, calendar_, result));
+        EXPECT_EQ(files(), next);
+    }
 }
 
 }  // namespace
