@@ -12,6 +12,7 @@
 #include "jmhz/Install.h"
 #include "jmhz/tests/jmhz_fixture.h"
 #include "platform/forms/keys.h"
+#include "registers/CodeListLookup.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/paths.h"
@@ -134,6 +135,13 @@ TEST_F(SurveyWindows, OccupationsFromTheCsvSortedAndSearched) {
     EXPECT_EQ(list.Rows(), 1);
     list.Finish();
     EXPECT_EQ(std::filesystem::file_size(dir_ / "prog" / "2" / "ISCO.dta"), sizeof(tOccupation));
+    // The employee card's Enter in "Čí.pov.-CZISCO" takes the code picked.
+    InstallOccupationList();
+    rig.script.Key(kVkReturn);
+    const std::optional<CodeListEntry> picked = PickCode("fISCO", "");
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->key, "33130");
 }
 
 
