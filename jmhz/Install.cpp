@@ -1,5 +1,7 @@
 #include "jmhz/Install.h"
 
+#include "jmhz/EarningsSurveyWindows.h"
+#include "jmhz/ISCO.h"
 #include "jmhz/ItemList.h"
 #include "jmhz/JHxml.h"
 #include "jmhz/PrDod.h"
@@ -19,6 +21,8 @@ void InstallUnifiedReportWindows() {
         return &fPrDod();
     });
     InstallUnifiedReportBuilder();
+    InstallEarningsSurvey();
+    InstallOccupationList();
 }
 
 }  // namespace zido

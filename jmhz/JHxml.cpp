@@ -23,6 +23,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Blik.h"
+#include "ui/dialogs/InOut.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {

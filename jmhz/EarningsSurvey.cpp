@@ -1,0 +1,521 @@
+#include "jmhz/EarningsSurvey.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "services/common/customer.h"
+#include "services/common/dates.h"
+#include "services/common/fileops.h"
+#include "services/common/filesort.h"
+#include "services/common/journal.h"
+#include "services/common/keyfiles.h"
+#include "services/common/locks.h"
+#include "services/common/numbers.h"
+#include "services/common/paths.h"
+#include "services/common/scramble.h"
+#include "services/common/text.h"
+#include "services/records/ChosenYear.h"
+#include "services/records/CumulativeItem.h"
+
+namespace zido {
+
+namespace {
+
+using LD = long double;
+
+std::string Two(int n) { return FormatNumZero("@@", Real48(static_cast<LD>(n))); }
+
+// A value held as the mask writes it and reads it back.
+LD Held(std::string_view mask, LD v) { return StrToFloatLoose(FormatNum(mask, Real48(v))); }
+LD Hours2(LD v) { return Held("####.##", v); }
+
+// 'DDMMYYYY' <-> 'YYYYMMDD'.
+std::string Ymd(std::string_view ddmmyyyy) { return DdmmyyyyToYyyymmdd(ddmmyyyy); }
+std::string Dmy(std::string_view date) {
+    const std::string yyyymmdd = FitText(date, 8);
+    return yyyymmdd.substr(6, 2) + yyyymmdd.substr(4, 2) + yyyymmdd.substr(0, 4);
+}
+
+struct Counts {
+    int calendar = 0, fund = 0;
+};
+Counts CountDays(const tHolidayCalendar& calendar, std::string_view from, std::string_view to) {
+    const DayCounts c = calendar.Svatky(from, to);
+    return {c.days_off + c.working_days, c.working_days + c.holidays_on_weekdays};
+}
+
+// The days from..to ('YYYYMMDD') that fall in the months of the period.
+Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& period, const std::string& from,
+                       const std::string& to) {
+    Counts sum;
+    const std::string yyyy = FormatNumZero("@@@@", Real48(static_cast<LD>(period.year)));
+    for (int m = 1; m <= 12; ++m) {
+        if (!period.period[static_cast<std::size_t>(m)]) continue;
+        const std::string first = yyyy + Two(m) + "01", last = yyyy + Two(m) + Two(SurveyMonthDays(period.year, m));
+        const std::string lo = std::max(from, first), hi = std::min(to, last);
+        if (lo > hi) continue;
+        const Counts c = CountDays(calendar, Dmy(lo), Dmy(hi));
+        sum.calendar += c.calendar;
+        sum.fund += c.fund;
+    }
+    return sum;
+}
+
+void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
+
+bool IsDigitKind(char c) { return c >= '1' && c <= '6'; }
+bool IsLetterKind(char c) { return c >= 'A' && c <= 'J'; }
+
+// The hours of step "absences" of one table.
+struct Absences {
+    LD c = 0, n = 0, o = 0, s = 0;
+};
+Absences AbsenceHours(const SurveyTable& t, LD dh, std::optional<LD> cap) {
+    auto v = [&](int k) { return static_cast<LD>(t[static_cast<std::size_t>(k)]); };
+    Absences a;
+    a.c = Hours2(dh * (v(3) + v(4) + v(5) + v(11) + v(12) + v(13) + v(15) + v(16) + v(19)));
+    if (cap && a.c > *cap) a.c = Hours2(*cap);
+    a.n = Hours2(dh * v(8));
+    if (a.c < a.n) a.c = Hours2(a.c + a.n);
+    a.o = Hours2(dh * v(8) + v(21) + v(24) + v(43) + v(44));
+    if (a.c < a.o) a.o = a.c;
+    a.s = Hours2(dh * (v(3) + v(16)));
+    if (a.o < a.s) a.s = a.o;
+    if (a.n + a.o > a.c) a.c = Hours2(a.n + a.o);
+    return a;
+}
+
+LD BasicPay(const SurveyTable& t) {
+    auto v = [&](int k) { return static_cast<LD>(t[static_cast<std::size_t>(k)]); };
+    return v(188) + v(180) - (v(103) + v(104) + v(105) + v(106) + v(109) + v(118) + v(154) + v(159) + v(160)) -
+           v(150) - v(162) - v(170) - v(178) - v(179) - v(107);
+}
+
+char At(std::string_view s, std::size_t i) { return i < s.size() ? s[i] : ' '; }
+
+std::string Num(std::string_view mask, LD v) { return FormatNumZero(mask, Real48(v)); }
+
+}  // namespace
+
+int SurveyMonthDays(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
+}
+
+std::vector<int> SurveyTypedMonths(std::string_view typed) {
+    std::vector<int> months;
+    std::string piece;
+    auto take = [&] {
+        if (!piece.empty()) {
+            const int m = StrToIntLoose(piece.substr(0, 3));
+            if (m >= 1 && m <= 12) months.push_back(m);
+        }
+        piece.clear();
+    };
+    for (char c : typed.substr(0, 30)) {
+        if (c == ' ' || c == ',') take();
+        else piece += c;
+    }
+    take();
+    return months;
+}
+
+std::optional<SurveyPeriod> MakeSurveyPeriod(int year, int choice, const std::vector<int>& months) {
+    SurveyPeriod p;
+    p.year = year;
+    if (choice >= 1 && choice <= 5) {
+        const int last = choice == 5 ? 12 : choice * 3;
+        const int first = choice == 5 ? 1 : last - 2;
+        for (int m = 1; m <= last; ++m) p.read[static_cast<std::size_t>(m)] = true;
+        for (int m = first; m <= last; ++m) p.period[static_cast<std::size_t>(m)] = true;
+        p.startMonth = first;
+        p.endDdmm = Two(SurveyMonthDays(year, last)) + Two(last);
+    } else if (choice == kSurveyChosenMonths) {
+        int highest = 0;
+        for (int m : months) {
+            if (m < 1 || m > 12) continue;
+            p.read[static_cast<std::size_t>(m)] = p.period[static_cast<std::size_t>(m)] = true;
+            highest = std::max(highest, m);
+        }
+        if (highest == 0) return std::nullopt;
+        p.startMonth = 1;
+        p.endDdmm = Two(SurveyMonthDays(year, highest)) + Two(highest);
+    } else {
+        return std::nullopt;
+    }
+    for (int m = 1; m <= 12; ++m)
+        if (p.period[static_cast<std::size_t>(m)]) p.periodDays += SurveyMonthDays(year, m);
+    return p;
+}
+
+SurveyEmployeeLine SurveyEmployeeStep(const tEmployee& stored, SurveyTable y, SurveyTable p,
+                                      const SurveyPeriod& period, const SurveySettings& settings,
+                                      const tHolidayCalendar& calendar, SurveySums& sums) {
+    SurveyEmployeeLine out;
+    tEmployee e = stored;
+    if (ScrambleSwitch()) {
+        e.name = UnscrambleText(stored.name.view(), ScrambleKey());
+        e.birthDate = UnscrambleText(stored.birthDate.view(), ScrambleKey());
+    }
+    auto Y = [&](int k) -> Real48& { return y[static_cast<std::size_t>(k)]; };
+    auto P = [&](int k) -> Real48& { return p[static_cast<std::size_t>(k)]; };
+    auto Yv = [&](int k) { return static_cast<LD>(Y(k)); };
+    auto Pv = [&](int k) { return static_cast<LD>(P(k)); };
+
+    // Who is reported.
+    const std::string kind = e.activityKind.str();
+    const char k0 = At(kind, 0);
+    const LD dh = static_cast<LD>(e.dailyHours);
+    if (!IsDigitKind(k0) && !IsLetterKind(k0)) return out;
+    if (kind.substr(0, 2) == "10") return out;
+    if (dh <= 0 || Yv(20) >= 1) return out;
+
+    // Dates, compared as 'YYYYMMDD'.
+    const std::string yyyy = FormatNumZero("@@@@", Real48(static_cast<LD>(period.year)));
+    const std::string periodEnd = Ymd(period.endDdmm + yyyy);
+    const std::string periodFirst = yyyy + Two(period.startMonth) + "01";
+    const bool left = StrToIntLoose(e.leaveDate.view()) != 0;
+    const std::string hire = Ymd(e.hireDate.view());
+    const std::string toDate = left ? Ymd(e.leaveDate.view()) : periodEnd;
+    if (left && toDate.substr(0, 4) < yyyy) return out;
+    if (hire > toDate || toDate > periodEnd) return out;
+    const std::string yearStart = hire.substr(0, 4) < yyyy ? yyyy + "0101" : hire;
+    const std::string periodStart = hire < periodFirst ? periodFirst : hire;
+
+    // Calendar counts.
+    const int serviceDays = CountDays(calendar, Dmy(hire), Dmy(toDate)).calendar;
+    const Counts year = CountDays(calendar, Dmy(yearStart), Dmy(toDate));
+    const Counts inPeriod = CountPeriodDays(calendar, period, periodStart, toDate);
+    const LD fy = year.fund, fp = inPeriod.fund;
+
+    // Codes.
+    const char sex = e.sex == 1 ? 'Z' : 'M';
+    std::string citizenship = FitText(e.citizenship.view().substr(0, std::min<std::size_t>(2, e.citizenship.size())), 2);
+    if (citizenship == "  ") citizenship = "CZ";
+    const std::string capacity = RemoveBlanks(e.reducedCapacity.view());
+    const char disability = capacity == "CI" ? 'C' : (capacity == "PI" || capacity == "ZTP") ? 'P' : 'Z';
+
+    // Working time.
+    LD workload = static_cast<LD>(e.workload);
+    if (workload == 0) workload = 1;
+    const LD fullDay = Held("##.##", dh / workload);
+    if (fullDay != 8 && fullDay != 7.75L && fullDay != 7.5L)
+        out.message = "U osč "_cp + e.personalNo.str() +
+                      "= chybně stanoven pracovní úvazek. Odpovídá stanovenému fondu"_cp + Num("##.##", fullDay) +
+                      " hod.za den";
+
+    // Amounts.
+    const LD basic = BasicPay(y);
+    const LD bonusA = Yv(130) + Yv(131) + Yv(144) + Yv(145) + Yv(165);
+    const LD bonusB = Yv(132) + Yv(133);
+    LD supplements = Yv(152) + Yv(153);
+    for (int k = 119; k <= 129; ++k) supplements += Yv(k);
+    const LD compensations =
+        Yv(103) + Yv(104) + Yv(105) + Yv(106) + Yv(109) + Yv(118) + Yv(154) + Yv(159) + Yv(160);
+
+    // Absence hours.
+    const Absences ya = AbsenceHours(y, dh, fy * dh);
+    const Absences pa = AbsenceHours(p, dh, std::nullopt);
+    const LD periodWorkedBefore = Pv(2);
+
+    // Fund reconciliation, or the customer's overtime of key 27.
+    if (!settings.customerSwitch) {
+        const LD e1 = Yv(2) - Yv(22) + ya.c - fy * dh;
+        if (e1 > 0) Add(Y(22), e1);
+        if (e1 < 0) Add(Y(2), -e1);
+        const LD e2 = Pv(2) - Pv(22) + pa.c - fp * dh;
+        if (e2 > 0) Add(P(22), e2);
+        if (e2 < 0) Add(P(2), -e2);
+    } else {
+        Add(Y(22), Yv(27));
+        Add(P(22), Pv(27));
+    }
+
+    // The line.
+    std::string& l = out.line;
+    l.reserve(kSurveyEmployeeLineWidth);
+    l += FitText(settings.ico, 8);
+    l += Spaces(5);
+    l += FitText(e.personalNo.view(), 5);
+    l += FitText(e.birthDate.view().substr(std::min<std::size_t>(4, e.birthDate.size())), 4);
+    l += sex;
+    l += citizenship;
+    l += At(e.education.view(), 0);
+    l += FitText(e.ispvEducation.view(), 30);
+    l += disability;
+    l += FitText(settings.lau1, 6);
+    l += FitText(e.occupation.view(), 4);
+    l += FitText(e.iscoCode.view(), 5);
+    l += FitText(e.ispvJobTitle.view(), 70);
+    l += Spaces(184);
+    const char payClass = At(e.payClass.view(), 2);
+    l += payClass == 'A' || payClass == 'N' ? payClass : 'N';
+    l += 'N';
+    l += Num("##.##", static_cast<LD>(serviceDays) / 365);
+    l += Num("###", year.calendar);
+    l += left ? toDate : std::string("00000000");
+    l += Num("####.##", fy * fullDay);
+    l += Num("####.##", fy * dh);
+    l += Num("####.##", fy * dh + Yv(22) + Yv(24) + Yv(27) - (Yv(21) + Yv(43) + Yv(44) + dh * Yv(8)));
+    l += Num("####.##", Yv(22) + Yv(27));
+    l += Num("####.##", ya.c);
+    l += Num("####.##", ya.o);
+    l += Num("####.##", ya.s);
+    l += Num("####.##", ya.n);
+    l += Num("####.##", Yv(30));
+    l += Num("########", basic);
+    l += Num("########", bonusA);
+    l += Num("########", bonusB);
+    l += Num("########", Yv(149) + Yv(151));
+    l += Num("########", supplements);
+    l += Num("########", compensations);
+    l += Num("########", Yv(240));
+    l += Num("########", Yv(150));
+    const LD average = static_cast<LD>(e.leaveAverage);
+    l += Num("#####.##", settings.perHourAverage ? average : average / dh);
+    out.reported = true;
+
+    // The employer's sums of the period.
+    const bool letter = IsLetterKind(k0);
+    if (letter) {
+        Add(sums.performWorkPay, BasicPay(p));
+        Add(sums.performWorkHours, periodWorkedBefore);
+    }
+    Add(sums.grossWages, Pv(188) + Pv(180) - Pv(162) - Pv(170) - Pv(178) - Pv(179) - Pv(107));
+    Add(sums.bonuses, Pv(132) + Pv(133));
+    Add(sums.workedHours, Pv(2));
+    Add(sums.overtimeHours, Pv(22));
+    out.protocol = e.personalNo.str() + Num("#######.##-", Pv(22)) + Num("#######.##-", sums.overtimeHours);
+    Add(sums.compensatedHours, pa.c);
+    Add(sums.compensatedOther, pa.o);
+    Add(sums.otherPersonalCosts, Pv(110) + Pv(170) + Pv(171) + Pv(173) + Pv(188) + Pv(189) + Pv(190));
+    if (letter) Add(sums.otherPersonalCosts, Pv(180) - Pv(110) - Pv(170) - Pv(171) - Pv(173));
+    Add(sums.completeJobPay, Pv(107) + Pv(109) + Pv(187));
+    Add(sums.completeJobHours, Pv(32));
+    Add(sums.statutoryPay, Pv(110) + Pv(111));
+    Add(sums.severancePay, Pv(170) + Pv(171));
+
+    // Head count: the share of the period's days employed, only the days
+    // of the months of the period counted, so it is never above 1.
+    if (yearStart < toDate && period.periodDays > 0) {
+        const LD share = static_cast<LD>(inPeriod.calendar) / period.periodDays;
+        Add(sums.headCount, share);
+        Add(sums.headCountFull, share * dh / 8);
+    }
+    return out;
+}
+
+void PutSurveySums(tSurveyCompany& c, const SurveySums& s) {
+    c.headCount = Num("######.##", s.headCount);
+    c.headCountFull = Num("######.##", s.headCountFull);
+    c.grossWages = Num("###########", s.grossWages);
+    c.bonuses = Num("###########", s.bonuses);
+    c.otherPersonalCosts = Num("###########", s.otherPersonalCosts);
+    c.performWorkPay = Num("###########", s.performWorkPay);
+    c.completeJobPay = Num("###########", s.completeJobPay);
+    c.statutoryPay = Num("###########", s.statutoryPay);
+    c.severancePay = Num("###########", s.severancePay);
+    c.workedHours = Num("########", s.workedHours);
+    c.overtimeHours = Num("########", s.overtimeHours);
+    c.compensatedHours = Num("########", s.compensatedHours);
+    c.compensatedOther = Num("########", s.compensatedOther);
+    c.performWorkHours = Num("########", s.performWorkHours);
+    c.completeJobHours = Num("########", s.completeJobHours);
+}
+
+std::string SurveyEmployerLine(const tSurveyCompany& c) {
+    std::string line;
+    const char* bytes = reinterpret_cast<const char*>(&c);
+    for (const RecordField& f : kSurveyCompanyFields) {
+        const auto at = static_cast<std::size_t>(f.offset);
+        const std::size_t size = std::min<std::size_t>(static_cast<unsigned char>(bytes[at]), f.Width());
+        line += FitText(std::string_view(bytes + at + 1, size), static_cast<std::size_t>(f.Width()));
+    }
+    return line;
+}
+
+std::string SurveyClosingMessage(const SurveySums& s) {
+    return "Počet fyz.osob : "_cp + RemoveBlanks(Num("######.##", s.headCount)) + "  Počet fyz.os.přepočtený : "_cp +
+           RemoveBlanks(Num("######.##", s.headCountFull)) + "  Hrubé mzdy : "_cp +
+           RemoveBlanks(Num("###########", s.grossWages));
+}
+
+SurveySettings SurveySettingsOfDataFolder() {
+    SurveySettings s;
+    s.perHourAverage = RemoveBlanks(ParGet("MZ.PAR", "MZPRD")) == "A";
+    s.customerSwitch = UpperCz(CustomerName()).substr(0, 5) == "VERUL";
+    return s;
+}
+
+namespace {
+
+std::string DamagedFile(const std::string& path) { return "Soubor "_cp + path + " je poškozen."_cp; }
+
+template <class Record>
+Status ReadYearFile(const std::string& path, std::vector<Record>& records) {
+    if (FileSizeRetry(path) < 1) return Status{};
+    bool whole = true;
+    if (const int rc = ReadAllRecords(path, records, whole); rc != 0)
+        return Status::Failed("Soubor "_cp + path + " nelze číst (chyba "_cp + std::to_string(rc) + ").", rc);
+    if (!whole) return Status::Failed(DamagedFile(path));
+    return Status{};
+}
+
+std::string Upper5(const PStr<5>& s) { return UpperCz(s.view()); }
+
+// The upper case of every byte, as UpperCz gives it, for the comparisons of
+// the sort, which must not build a text for each of millions of items.
+const std::array<unsigned char, 256>& UpperBytes() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const std::string u = UpperCz(std::string(1, static_cast<char>(c)));
+            t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(u.size() == 1 ? u[0] : static_cast<char>(c));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Items by the upper-cased personal number, then by key.
+bool ItemBefore(const char* a, const char* b) {
+    const auto& upper = UpperBytes();
+    const std::size_t la = std::min<std::size_t>(static_cast<unsigned char>(a[0]), 5);
+    const std::size_t lb = std::min<std::size_t>(static_cast<unsigned char>(b[0]), 5);
+    for (std::size_t i = 0; i < la && i < lb; ++i) {
+        const unsigned char x = upper[static_cast<unsigned char>(a[1 + i])];
+        const unsigned char z = upper[static_cast<unsigned char>(b[1 + i])];
+        if (x != z) return x < z;
+    }
+    if (la != lb) return la < lb;
+    std::uint16_t ka = 0, kb = 0;
+    std::memcpy(&ka, a + offsetof(tCumulativeItem, key), sizeof ka);
+    std::memcpy(&kb, b + offsetof(tCumulativeItem, key), sizeof kb);
+    return ka < kb;
+}
+
+// The built file beside its place, for the journal.
+Status WriteBuilt(const std::string& path, std::string_view bytes, JournalAction& action) {
+    const std::string built = path + "+";
+    if (const int rc = WriteWholeFile(built, bytes); rc != 0)
+        return Status::Failed("Soubor "_cp + built + " nelze zapsat (chyba "_cp + std::to_string(rc) + ").", rc);
+    action.Put(built, path);
+    return Status{};
+}
+
+}  // namespace
+
+Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given, const tHolidayCalendar& calendar,
+                         SurveyRunResult& result) {
+    result = {};
+    // A run cut off before is carried out first; files a journal cannot
+    // finish are not read (the journal has said why).
+    if (!FinishJournals()) return Status::Failed("Výstup ISCP se nevytváří."_cp);
+    const std::string companyPath = DataPath(kSurveyCompanyFile);
+    ScopedDataLock companyLock(companyPath, "W");
+    std::vector<tSurveyCompany> company;
+    if (FileSizeRetry(companyPath) < static_cast<std::int64_t>(sizeof(tSurveyCompany)))
+        return Status::Failed("Chybí údaje o firmě pro ISCP v souboru "_cp + companyPath +
+                              ". Vyplňte je a výstup spusťte znovu."_cp);
+    {
+        bool whole = true;
+        const int rc = ReadAllRecords(companyPath, company, whole);
+        if (rc != 0 || company.empty()) return Status::Failed(DamagedFile(companyPath), rc);
+    }
+    SurveySettings settings = given;
+    settings.ico = company[0].ico.str();
+    settings.lau1 = company[0].lau1.str();
+
+    const std::string itemsPath = DataPath(YearFileName("Mlnr", period.year));
+    const std::string employeesPath = DataPath(YearFileName("mzpr", period.year));
+    std::vector<tCumulativeItem> items;
+    std::vector<tEmployee> employees;
+    if (Status s = ReadYearFile(itemsPath, items); !s) return s;
+    if (Status s = ReadYearFile(employeesPath, employees); !s) return s;
+
+    // The items of the months read, by personal number and key.
+    std::string work;
+    SortParams params;
+    params.recordSize = sizeof(tCumulativeItem);
+    params.equalKeys = EqualKeys::FirstAddedFirst;
+    const SortResult sorted = SortRecords(
+        params,
+        [&](tSrtRecord& s) {
+            for (tCumulativeItem item : items) {
+                if (item.key == 0 || item.key > 400) continue;
+                if (item.month == 0 || item.month > 12) item.month = 1;
+                if (period.read[item.month]) s.Add(&item);
+            }
+        },
+        ItemBefore,
+        [&](tSrtRecord& s) {
+            while (const char* r = s.NextInPlace()) work.append(r, sizeof(tCumulativeItem));
+        });
+    if (!sorted.ok()) return Status::Failed(sorted.message, sorted.status);
+    if (work.empty())
+        return Status::Failed("V souboru "_cp + itemsPath + " nejsou za zvolené období žádné položky."_cp);
+
+    // The employees in the order of their personal numbers, for the search.
+    std::vector<std::string> keys;
+    keys.reserve(employees.size());
+    for (const tEmployee& e : employees) keys.push_back(Upper5(e.personalNo));
+
+    std::string mp, protocol;
+    SurveySums sums;
+    SurveyTable y{}, p{};
+    std::string group, groupStored;
+    auto finish = [&] {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), group);
+        if (it != keys.end() && *it == group) {
+            const tEmployee& e = employees[static_cast<std::size_t>(it - keys.begin())];
+            SurveyEmployeeLine one = SurveyEmployeeStep(e, y, p, period, settings, calendar, sums);
+            if (!one.message.empty()) result.messages.push_back(one.message);
+            if (one.reported) {
+                mp += one.line + "\r\n";
+                protocol += one.protocol + "\r\n";
+                result.report.push_back(one.line);
+                ++result.lines;
+            }
+        }
+        y.fill(Real48());
+        p.fill(Real48());
+    };
+    for (std::size_t at = 0; at < work.size(); at += sizeof(tCumulativeItem)) {
+        tCumulativeItem item;
+        std::memcpy(&item, work.data() + at, sizeof item);
+        // A new text of the personal number only where the stored one changes.
+        if (at == 0 || item.personalNo.view() != groupStored) {
+            const std::string pno = Upper5(item.personalNo);
+            if (at == 0) group = pno;
+            if (pno != group) {
+                finish();
+                group = pno;
+            }
+            groupStored = item.personalNo.str();
+        }
+        Add(y[item.key], static_cast<LD>(item.amount));
+        if (period.period[item.month]) Add(p[item.key], static_cast<LD>(item.amount));
+    }
+    finish();
+
+    tSurveyCompany record = company[0];
+    PutSurveySums(record, sums);
+    JournalAction action("iscp");
+    const std::string mpPath = DataPath(kSurveyEmployeeFile), miPath = DataPath(kSurveyEmployerFile);
+    ScopedDataLock mpLock(mpPath, "W");
+    ScopedDataLock miLock(miPath, "W");
+    const std::string miLine = SurveyEmployerLine(record);
+    for (const auto& [path, bytes] : std::vector<std::pair<std::string, std::string_view>>{
+             {DataPath(kSurveyWorkFile), work},
+             {mpPath, mp},
+             {DataPath(kSurveyProtocolFile), protocol},
+             {miPath, miLine}})
+        if (Status s = WriteBuilt(path, bytes, action); !s) return s;
+    action.WriteRecord(companyPath, 1, record);
+    if (Status s = action.Commit(); !s) return s;
+    result.sums = sums;
+    return Status{};
+}
+
+}  // namespace zido
