@@ -188,13 +188,15 @@ void TfMF5241::Open() {
 
 PrintOutcome TfMF5241::PrintPage(bool withPicture) {
     const PrintCalibration c = PageCalibration(kBonusRequestCalibrationFile, true, held_);
-    const bool shown = Image1.Visible();
-    if (!withPicture) Image1.Hide();
-    Button1.Hide();
-    const PrintOutcome out = PrintFormImage(*this, c.x, c.y, c.fx, c.fy, FormPrintPass::B);
-    Button1.Show();
-    if (shown) Image1.Show();
-    return out;
+    if (withPicture) return PrintFormImage(*this, c.x, c.y, c.fx, c.fy, FormPrintPass::B);
+    // The texts alone, for the preprinted form; the picture stays on screen.
+    struct Shown {
+        forms::Image& image;
+        bool was;
+        ~Shown() { image.SetVisible(was); }
+    } shown{Image1, Image1.Visible()};
+    Image1.Hide();
+    return PrintFormImage(*this, c.x, c.y, c.fx, c.fy, FormPrintPass::B);
 }
 
 BonusRequestTexts TfMF5241::Texts() const {

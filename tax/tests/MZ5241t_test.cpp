@@ -164,7 +164,11 @@ TEST_F(BonusPage, AfterAClosingTheRequestIsPrintedAndFiled) {
         })
         .Then([&] { fMF5241().Button1.Click(); });
     rig.script.Then(calibration).Key(kVkEscape);
-    rig.script.Then([&] { fMF5241().PopupMenu1.Items()[0]->Click(); });
+    rig.script.Then([&] {
+        EXPECT_TRUE(fMF5241().Button1.Visible());
+        EXPECT_TRUE(fMF5241().Image1.Visible());
+        fMF5241().PopupMenu1.Items()[0]->Click();
+    });
     rig.script.Then(calibration).Key(kVkEscape);
     rig.script.Then([&] { fMF5241().bxml.Click(); }).Key(FunctionKey(2));
     rig.script.Key(kVkEscape);
