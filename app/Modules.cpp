@@ -54,8 +54,11 @@
 #include "social/PremiumOverview.h"
 #include "social/PremiumOverviewItems.h"
 #include "social/SocialInsuranceList.h"
+#include "tax/MZ5241t.h"
+#include "tax/MZOPIS25.h"
 #include "tax/MZPROHL.h"
 #include "tax/MZROZU.h"
+#include "tax/MZZADOSTROZU.h"
 #include "tax/Mzzaldan.h"
 #include "ui/base/StandardDialogs.h"
 #include "ui/dialogs/Help.h"
@@ -142,6 +145,9 @@ void RegisterBuiltModules() {
     InstallHolidayAverages();
     InstallTaxSettlement();
     InstallTaxDeclaration();
+    InstallTaxBonusRequest();
+    InstallSettlementRequest();
+    InstallSpouseCertificate();
     InstallUnifiedReportWindows();
     InstallAdvanceTax();
     InstallReportsMenu();

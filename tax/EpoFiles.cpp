@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "closing/ClosingFiles.h"
 #include "closing/MzNar.h"
 #include "employees/EmployeeScramble.h"
 #include "registers/Splitters.h"
+#include "services/common/identifiers.h"
 #include "registers/ZUJ.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
@@ -50,29 +52,45 @@ private:
     std::vector<std::pair<std::string_view, std::string>> values_;
 };
 
-const Result<XmlSchema>& EpoSchema(bool advanceTax) {
-    static const Result<XmlSchema> dpzvd6 = XmlSchema::Read({kDpzvd6Xsd});
-    static const Result<XmlSchema> dpsvd2 = XmlSchema::Read({kDpsvd2Xsd});
-    return advanceTax ? dpzvd6 : dpsvd2;
+// A filing's document: its element, the versions its envelope names, and
+// the schema it is checked against.
+struct EpoForm {
+    std::string_view document, softwareVersion, documentVersion;
+    const Result<XmlSchema>& (*schema)();
+};
+const Result<XmlSchema>& Dpzvd6Schema() {
+    static const Result<XmlSchema> s = XmlSchema::Read({kDpzvd6Xsd});
+    return s;
 }
+const Result<XmlSchema>& Dpsvd2Schema() {
+    static const Result<XmlSchema> s = XmlSchema::Read({kDpsvd2Xsd});
+    return s;
+}
+const Result<XmlSchema>& Dpzmb1Schema() {
+    static const Result<XmlSchema> s = XmlSchema::Read({kDpzmb1Xsd});
+    return s;
+}
+constexpr EpoForm kDpzvd6{"DPZVD6", "32,7,1", "01.01", Dpzvd6Schema};
+constexpr EpoForm kDpsvd2{"DPSVD2", "36.24.1", "04.01", Dpsvd2Schema};
+constexpr EpoForm kDpzmb1{"DPZMB1", "33.1.3", "01.01", Dpzmb1Schema};
 
 // The writer with the envelope opened, or nothing when the schema cannot
 // be read (said in `refusal`).
-std::optional<XmlWriter> EpoBegin(bool advanceTax, std::string& refusal) {
-    const Result<XmlSchema>& schema = EpoSchema(advanceTax);
+std::optional<XmlWriter> EpoBegin(const EpoForm& form, std::string& refusal) {
+    const Result<XmlSchema>& schema = form.schema();
     if (!schema) {
         refusal = schema.error() + " Soubor XML nebyl vytvořen."_cp;
         return std::nullopt;
     }
     XmlWriter x;
     x.CheckAgainst(*schema);
-    x.Open(0, "Pisemnost", {{"nazevSW", kEpoSoftware}, {"verzeSW", advanceTax ? "32,7,1" : "36.24.1"}});
-    x.Open(0, advanceTax ? "DPZVD6" : "DPSVD2", {{"verzePis", advanceTax ? "01.01" : "04.01"}});
+    x.Open(0, "Pisemnost", {{"nazevSW", kEpoSoftware}, {"verzeSW", form.softwareVersion}});
+    x.Open(0, form.document, {{"verzePis", form.documentVersion}});
     return x;
 }
 
-std::optional<XmlWriter> EpoEnd(XmlWriter& x, bool advanceTax, std::string& refusal) {
-    x.Close(0, advanceTax ? "DPZVD6" : "DPSVD2");
+std::optional<XmlWriter> EpoEnd(XmlWriter& x, const EpoForm& form, std::string& refusal) {
+    x.Close(0, form.document);
     x.Close(0, "Pisemnost");
     if (!x.Refusal().empty()) {
         refusal = x.Refusal() + ", soubor XML nebyl vytvořen."_cp;
@@ -195,7 +213,7 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
                   " nemá kód ZÚJ (kód obce místa výkonu práce v údajích firmy), soubor XML nebyl vytvořen."_cp;
         return std::nullopt;
     }
-    std::optional<XmlWriter> doc = EpoBegin(true, refusal);
+    std::optional<XmlWriter> doc = EpoBegin(kDpzvd6, refusal);
     if (!doc) return std::nullopt;
     XmlWriter& x = *doc;
     const auto s1 = [&s](std::string_view n) { return s.Get(1, n); };
@@ -335,14 +353,14 @@ std::optional<XmlWriter> Dpzvd6Document(const StatementTexts& s, const EpoTaxpay
         if (f.rewards > 0) h.Add("h_kc_odmeny", EpoWhole(f.rewards));
         h.WriteTo(x, "VetaH");
     }
-    return EpoEnd(x, true, refusal);
+    return EpoEnd(x, kDpzvd6, refusal);
 }
 
 std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, const EpoTaxpayer& t, int year,
                                         std::string& refusal) {
     refusal.clear();
     if (EpoOfficeMissing(t, refusal)) return std::nullopt;
-    std::optional<XmlWriter> doc = EpoBegin(false, refusal);
+    std::optional<XmlWriter> doc = EpoBegin(kDpsvd2, refusal);
     if (!doc) return std::nullopt;
     XmlWriter& x = *doc;
     long double s1 = 0, s2 = 0;
@@ -412,7 +430,174 @@ std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, cons
         .Add("s_kc_dpsi02", EpoAmount(s1))
         .Add("s_kc_dpsi01", EpoAmount(s1));
     total.WriteTo(x, "VetaS");
-    return EpoEnd(x, false, refusal);
+    return EpoEnd(x, kDpsvd2, refusal);
+}
+
+namespace {
+
+// The address of a remittance by postal order as typed, "street, town,
+// PSČ" (the month closing fills it so), in the schema's parts: a last part
+// of digits is the PSČ, the first part the street with its house number and
+// the rest the town; a single part is the town (with its house number).
+struct BonusPostalAddress {
+    std::string street, descriptive, orientation, town, postCode;
+};
+BonusPostalAddress SplitBonusAddress(std::string_view typed) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : std::string(typed) + ",") {
+        if (c != ',') {
+            part += c;
+            continue;
+        }
+        if (!CutBlanks(part).empty()) parts.push_back(CutBlanks(part));
+        part.clear();
+    }
+    BonusPostalAddress a;
+    if (!parts.empty()) {
+        const std::string last = RemoveBlanks(parts.back());
+        if (last.find_first_not_of("0123456789") == std::string::npos) {
+            a.postCode = last;
+            parts.pop_back();
+        }
+    }
+    if (parts.empty()) return a;
+    const SplitStreetParts first = SplitStreet(parts.front(), HouseNumberStart::kFirstDigit, parts.front().size());
+    std::tie(a.descriptive, a.orientation) = EpoHouseNumbers(first.houseNo);
+    if (parts.size() == 1) {
+        a.town = CutBlanks(first.streetName);
+        return a;
+    }
+    a.street = CutBlanks(first.streetName);
+    for (std::size_t i = 1; i < parts.size(); ++i) a.town += (i > 1 ? ", " : "") + parts[i];
+    return a;
+}
+
+// A whole amount of the page as the form takes it: without blanks ("1 500"
+// is 1500), 0 for an empty box.
+std::string BonusCrowns(std::string_view typed) {
+    const std::string t = RemoveBlanks(typed);
+    return t.empty() ? std::string("0") : t;
+}
+
+// The checks the tax administration makes of the request's amounts: the
+// bonuses paid above zero, the advance tax and the shortfall neither below
+// zero nor above the bonuses, an amount left on the account above zero.
+bool BonusAmountsRefused(const BonusRequestTexts& page, std::string& refusal) {
+    const auto value = [&page](const char* box) {
+        const auto it = page.find(box);
+        return it == page.end() ? 0.0L : StrToFloatLoose(it->second);
+    };
+    const long double bonuses = value("eML336"), advance = value("eSTACILO"), shortfall = value("eROZDIL");
+    if (bonuses <= 0)
+        refusal = "Daňové bonusy vyplacené v měsíci musí být větší než 0"_cp;
+    else if (advance < 0 || advance > bonuses)
+        refusal = "Zálohová daň nesmí být záporná ani větší než vyplacené daňové bonusy"_cp;
+    else if (shortfall <= 0 || shortfall > bonuses)
+        refusal = "Rozdíl k poukázání musí být větší než 0 a nejvýše roven vyplaceným daňovým bonusům"_cp;
+    else if (const auto kept = page.find("eKC_NECHAT");
+             kept != page.end() && !RemoveBlanks(kept->second).empty() && value("eKC_NECHAT") <= 0)
+        refusal = "Částka ponechaná na úhradu daňových povinností musí být větší než 0"_cp;
+    else
+        return false;
+    refusal += ", soubor XML nebyl vytvořen."_cp;
+    return true;
+}
+
+}  // namespace
+
+std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const EpoTaxpayer& t, std::string& refusal) {
+    refusal.clear();
+    const auto box = [&page](const char* name) {
+        const auto it = page.find(name);
+        return it == page.end() ? std::string() : it->second;
+    };
+    if (EpoOfficeMissing(t, refusal)) return std::nullopt;
+    // The month and the pay date come from the closing that found the
+    // shortfall; without them the request names no month.
+    const int month = StrToIntLoose(box("eME"));
+    if (RemoveBlanks(box("eME")).empty() || month < 1 || month > 12) {
+        refusal = "Žádost nemá vyplněný měsíc (eME), soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
+    if (RemoveBlanks(box("eDENVYPLATY")).empty()) {
+        refusal = "Žádost nemá vyplněné datum výplaty (eDENVYPLATY), soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
+    if (BonusAmountsRefused(page, refusal)) return std::nullopt;
+    const bool remitted = !RemoveBlanks(box("eROZDILB")).empty();
+    const bool toAccount = !CutBlanks(box("eUCET")).empty();
+    if (remitted && !toAccount && CutBlanks(box("eADRESAB")).empty()) {
+        refusal = "Žádost nemá vyplněný účet ani adresu pro poukázání (eUCET, eADRESAB), soubor XML nebyl vytvořen."_cp;
+        return std::nullopt;
+    }
+    std::optional<XmlWriter> doc = EpoBegin(kDpzmb1, refusal);
+    if (!doc) return std::nullopt;
+    XmlWriter& x = *doc;
+
+    EpoRecord d;
+    d.Add("bonus_mesic", std::to_string(month))
+        .Add("bonus_rok", RemoveBlanks(box("eROK")))
+        .Add("zad_typ", "B")
+        .Add("k_uladis", "DPZ")
+        .Add("dokument", "MB1")
+        .Add("d_bonus", RemoveBlanks(box("eDENVYPLATY")))
+        .Add("c_ufo_cil", RemoveBlanks(t.office))
+        .Add("kc_bonus_celk", BonusCrowns(box("eML336")))
+        .Add("kc_zalohy", BonusCrowns(box("eSTACILO")))
+        .Add("kc_bonus_vl", BonusCrowns(box("eROZDIL")))
+        .Add("kc_ponech", RemoveBlanks(box("eKC_NECHAT")));
+    d.WriteTo(x, "VetaD");
+
+    const std::string type = RemoveBlanks(t.type).empty() ? std::string("P") : RemoveBlanks(t.type);
+    EpoRecord p;
+    p.Add("dic", CutBlanks(box("eDIC")));
+    EpoTaxpayerAddress(p, t);
+    p.Add("psc", RemoveBlanks(t.company.postCode.view()))
+        .Add("naz_obce", CutBlanks(t.company.town.view()))
+        .Add("typ_ds", type)
+        .Add("c_pracufo", RemoveBlanks(t.workplace));
+    for (std::string_view k :
+         {"opr_postaveni", "opr_prijmeni", "opr_jmeno", "sest_prijmeni", "sest_jmeno", "zast_jmeno"})
+        p.Add(k, CutBlanks(EpoParam(t.params, k)));
+    if (type == "P") p.Add("zkrobchjm", CutBlanks(box("eFIRMA")));
+    p.Add("zast_kod", CutBlanks(box("eKo")))
+        .Add("sest_telef", CutBlanks(box("eTELEFON")))
+        .Add("zast_dat_nar", RemoveBlanks(box("eDatnar")));
+    p.WriteTo(x, "VetaP");
+
+    if (remitted) {
+        EpoRecord v;
+        if (toAccount) {
+            const BankAccountParts account = SplitBankAccount(CutBlanks(box("eUCET")));
+            v.Add("vr_k_bank", RemoveBlanks(box("eKOD")))
+                .Add("vr_zpusob", "U")
+                .Add("vr_naz_bank", CutBlanks(box("eBANKA")))
+                .Add("kc_vraceni", RemoveBlanks(box("eROZDILB")))
+                .Add("vr_c_komds", RemoveBlanks(account.number))
+                .Add("vr_pbu", RemoveBlanks(account.prefix))
+                .Add("vr_sp_symb", RemoveBlanks(box("eSPECS")));
+        } else {
+            // The recipient by name and address: the employer.
+            const BonusPostalAddress a = SplitBonusAddress(box("eADRESAB"));
+            v.Add("kc_vraceni", RemoveBlanks(box("eROZDILB"))).Add("vr_zpusob", "A");
+            if (type == "F") {
+                const SplitNameParts n = SplitName(box("eFIRMA"));
+                v.Add("vr_prijmeni", CutBlanks(n.surname))
+                    .Add("vr_jmeno", CutBlanks(n.firstName))
+                    .Add("vr_titul", CutBlanks(n.rest));
+            } else {
+                v.Add("vr_prijmeni", CutBlanks(box("eFIRMA")));
+            }
+            v.Add("vr_ulice", a.street)
+                .Add("vr_c_pop", a.descriptive)
+                .Add("vr_c_orient", a.orientation)
+                .Add("vr_naz_obce", a.town)
+                .Add("vr_psc", a.postCode);
+        }
+        v.WriteTo(x, "VetaV");
+    }
+    return EpoEnd(x, kDpzmb1, refusal);
 }
 
 EpoTaxpayer LoadEpoTaxpayer(const tCompany& company) {
@@ -547,6 +732,28 @@ void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company
     const std::optional<XmlOutput> out = EpoAskPlace("ROZUSRD", Dpsvd2DefaultName(EpoProcessingYear()));
     if (!out || !EpoWrite(*x, *out)) return;
     ShowMessage("Vytvořen soubor za rok "_cp + std::to_string(year) + ": " + out->file);
+}
+
+void WriteDpzmb1File(const BonusRequestTexts& page, const tCompany& company) {
+    struct Flush {
+        ~Flush() { ParFlush(); }
+    } flush;
+    EpoCheckOfficeList();
+    const EpoTaxpayer taxpayer = LoadEpoTaxpayer(company);
+    std::string refusal;
+    const std::optional<XmlWriter> x = Dpzmb1Document(page, taxpayer, refusal);
+    if (!x) {
+        ShowMessage(refusal);
+        return;
+    }
+    const std::optional<XmlOutput> out =
+        AskXmlOutput({.keyPrefix = "DANBON",
+                      .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU PRO ŽÁDOST podle §35d odst.5 (daňový bonus)"_cpv,
+                      .shownName = kDpzmb1DefaultName,
+                      .blankName = kDpzmb1DefaultName,
+                      .blankFolder = "XML"});
+    if (!out || !EpoWrite(*x, *out)) return;
+    ShowMessage("Vytvořen soubor "_cp + out->file);
 }
 
 }  // namespace zido

@@ -1,6 +1,7 @@
 // The files the employer files through the tax administration's portal:
 // the annual statement of advance tax (DPZVD6) and the annual statement of
-// withholding tax (DPSVD2). Both share one frame: the envelope "Pisemnost"
+// withholding tax (DPSVD2), and the request for remittance of the tax bonus
+// (DPZMB1). They share one frame: the envelope "Pisemnost"
 // with the document element, records "Veta*" that carry their values in
 // attributes, the taxpayer record VetaP, the place asked and remembered
 // under the writer's keys of MZ.PAR, and the closing message.
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@ namespace zido {
 // The schemas carried inside the program.
 extern const std::string_view kDpzvd6Xsd;
 extern const std::string_view kDpsvd2Xsd;
+extern const std::string_view kDpzmb1Xsd;
 
 // The taxpayer as the filings read it.
 struct EpoTaxpayer {
@@ -80,6 +83,17 @@ struct EpoWithholdingMonths {
 std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, const EpoTaxpayer& taxpayer, int year,
                                         std::string& refusal);
 
+// The request for remittance of the tax bonus (DPZMB1) from the texts of
+// its page by the names of its boxes (eME, eML336, eUCET, ...): the month,
+// the pay date and the amounts of the closing that found the shortfall, the
+// employer, and the remittance to the account or, without one, by postal
+// order to the employer's address. A request the tax administration would
+// refuse (no month or pay date, amounts that do not make a shortfall) is
+// said instead.
+using BonusRequestTexts = std::map<std::string, std::string>;
+std::optional<XmlWriter> Dpzmb1Document(const BonusRequestTexts& page, const EpoTaxpayer& taxpayer,
+                                        std::string& refusal);
+
 // The taxpayer of the run: the company record (record 1 of the company
 // file), FIRMA.PAR as it stands (loaded, and as stored), the code of the place of work
 // (the company's, else the municipality list's code of its town).
@@ -100,6 +114,12 @@ void WriteDpzvd6File(const StatementTexts& sheets, const tCompany& company);
 // The withholding-tax statement's file from the month totals of the chosen
 // year; "Vytvořen soubor za rok <year>: <path>" said.
 void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company);
+
+// The request's file: the place asked (keys DANBON_* of MZ.PAR, the folder
+// "XML" when none is typed), the file written, "Vytvořen soubor <path>"
+// said.
+inline constexpr std::string_view kDpzmb1DefaultName = "dan_bon";
+void WriteDpzmb1File(const BonusRequestTexts& page, const tCompany& company);
 
 // The tax administration's page for uploading a filing file.
 inline constexpr std::string_view kEpoPortal = "https://adisspr.mfcr.cz/pmd/epo/formulare";

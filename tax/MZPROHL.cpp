@@ -8,6 +8,7 @@
 #include "registers/Splitters.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -85,11 +86,11 @@ bool Resident(std::string_view citizenship) {
 // A year of the dialog's answer: its number as "@@@@".
 std::string YearText(int year) { return FormatNumZero("@@@@", Real48(static_cast<long double>(year))); }
 
-// The buttons of both pages: the print, the printer, the calibration and
-// the print without the picture; no font of their own.
-// They stand close together, each as wide as its caption, so that the
-// page's own button (at kOwnButtonLeft) still lies within the page.
-void DeclarationButtons(TfFormPage& page, std::string print) {
+bool YearHasData(std::string_view file) { return FileSizeRetry(DataPath(std::string(file))) > 0; }
+
+}  // namespace
+
+void TaxFormButtons(TfFormPage& page, std::string print) {
     const auto place = [](forms::Button& b, int left) { b.SetBounds(left, b.Top(), kFaceWidth, b.Height()); };
     page.Button1.SetCaption(std::move(print));
     page.Button3.SetCaption("Volba tiskárny"_cp);
@@ -101,9 +102,111 @@ void DeclarationButtons(TfFormPage& page, std::string print) {
     place(page.AddPrintWithoutImage(440, "Tisk do formuláře"_cp), 440);
 }
 
-bool YearHasData(std::string_view file) { return FileSizeRetry(DataPath(std::string(file))) > 0; }
+bool AskTaxFormYear(std::string_view prompt) {
+    // The year, offered as the processing period's.
+    const int processingYear = StrToIntLoose(ReadStageForDisplay().year.view());
+    const std::string offered = YearText(processingYear);
+    int year = 0;
+    for (;;) {
+        if (os::EndRequested()) return false;
+        const bool confirmed = AskValues(10, 10, NoHelp, {std::string(prompt), offered}, "VOLBA ROKU");
+        // Left with Esc too: the year shown is taken.
+        year = StrToIntLoose(DialogResults(1));
+        if (year >= kFirstDeclarationYear && year <= kLastDeclarationYear) break;
+        // A year the form cannot carry is asked again; left with Esc, the
+        // module ends.
+        ShowMessage("Chybný rok : "_cp + CutBlanks(DialogResults(1)));
+        if (!confirmed) return false;
+    }
+    SetChosenYearContext(ChosenYearOf(year, processingYear, YearHasData).context);
+    return true;
+}
 
-}  // namespace
+tCompany CheckTaxFormCompany() {
+    TfMzFma& firm = fMzFma();
+    firm.LoadCompany();
+    firm.EditRecord();
+    if (firm.GetRowCount() >= 1) firm.ReadRecord(1);
+    const tCompany company = firm.Record();
+    firm.Finish();
+    return company;
+}
+
+void PickTaxFormEmployees(std::string_view file, const std::function<void(const tEmployee&)>& each) {
+    TfPr& list = fPr();
+    list.OpenList(std::string(file));
+    list.SetHelpLine(" Mezera=oprav pracovníka   Enter=potvrzení pro pracovníka   Esc=jdi pryč"_cp);
+    list.Redraw();
+    for (;;) {
+        list.ShowModal();
+        const int picked = list.PickedRecord();
+        if (picked < 1 || os::EndRequested()) break;
+        list.ReadEmployee(picked);
+        const tEmployee e = list.Record();
+        each(e);
+    }
+    list.Finish();
+}
+
+std::string TaxFormCompanyAddress(const tCompany& c) {
+    return CutBlanksRight(c.street.view()) + ", " + c.postCode.str() + " " + c.town.str();
+}
+
+PrintOutcome PrintTaxFormPage(const TfFormPage& page, std::string_view calibrationFile) {
+    // The station's calibration as stored, at every print.
+    int x = 0, y = 0;
+    Real48 fx, fy;
+    fRozmery().LoadDimensions(calibrationFile, x, y, fx, fy);
+    return PrintFormImage(page, x, y, fx, fy);
+}
+
+void TaxFormCalibrationButton(TfFormPage& page, std::string_view calibrationFile) {
+    page.Button4.OnClick([file = std::string(calibrationFile)] {
+        int x = 0, y = 0;
+        Real48 fx, fy;
+        fRozmery().EditDimensions(file, x, y, fx, fy);
+    });
+}
+
+void TaxFormFirstPageEscape(TfFormPage& first, bool& secondMarked, TfFormPage& (*secondPage)()) {
+    first.OnKeyDown([&secondMarked, secondPage](int& key, forms::ShiftState shift) {
+        if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
+        key = 0;
+        // The second page comes up beside this one, once.
+        TfFormPage& second = secondPage();
+        secondMarked = false;
+        if (second.Modal()) {
+            second.Close();
+            return;
+        }
+        second.Hide();
+        second.Show();
+    });
+}
+
+void TaxFormSecondPage(TfFormPage& second, TfFormPage& (*firstPage)()) {
+    TaxFormButtons(second, "Tisk ");
+    second.OnPrint([&second] { PrintClaimPage(second, "PRILOHA", kTaxFormWordFile); });
+    // "Tisk " shows the picture again before it prints.
+    second.Button1.OnClick([&second] {
+        second.Image1.Show();
+        second.Print();
+    });
+    second.Button4.OnClick([] { EditClaimPrintCalibration("PRILOHA", ShowPrintCalibrationHelp, kTaxFormWordFile); });
+    second.OnKeyDown([&second, firstPage](int& key, forms::ShiftState shift) {
+        if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
+        key = 0;
+        TfFormPage& first = firstPage();
+        // While the first page is the modal one this ends the pair;
+        // otherwise the first page comes back beside this one.
+        if (first.Modal()) {
+            first.Close();
+            second.Hide();
+            return;
+        }
+        first.Show();
+    });
+}
 
 const std::vector<DeclarationKey>& DeclarationKeys() {
     static const std::vector<DeclarationKey> keys = [] {
@@ -158,28 +261,12 @@ TfMZPROHL::TfMZPROHL()
     : TfFormPage("fMZPROHL", "Prohlášení poplatníka daně z příjmů fyz.os.ze závislé činnosti"_cp, kDeclarationWidth,
                  kDeclarationHeight),
       bnactiulozene(AddButton("bnactiulozene", "Načti uložená data"_cp, kOwnButtonLeft, kFaceWidth)) {
-    DeclarationButtons(*this, "Tisk");
+    TaxFormButtons(*this, "Tisk");
     LayOut();
     OnPrint([this] { PrintPage(); });
-    Button4.OnClick([] {
-        int x = 0, y = 0;
-        Real48 fx, fy;
-        fRozmery().EditDimensions(kDeclarationCalibrationFile, x, y, fx, fy);
-    });
+    TaxFormCalibrationButton(*this, kDeclarationCalibrationFile);
     bnactiulozene.OnClick([this] { bnactiulozeneClick(); });
-    OnKeyDown([this](int& key, forms::ShiftState shift) {
-        if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
-        key = 0;
-        // The second page comes up beside this one, once.
-        Tfmzprohl2& second = fmzprohl2();
-        page2Marked_ = false;
-        if (second.Modal()) {
-            second.Close();
-            return;
-        }
-        second.Hide();
-        second.Show();
-    });
+    TaxFormFirstPageEscape(*this, page2Marked_, [] () -> TfFormPage& { return fmzprohl2(); });
 }
 
 void TfMZPROHL::LayOut() {
@@ -190,18 +277,11 @@ void TfMZPROHL::LayOut() {
                    kDeclarationBoxHeight);
 }
 
-PrintOutcome TfMZPROHL::PrintPage() {
-    // The station's calibration as stored, at every print.
-    int x = 0, y = 0;
-    Real48 fx, fy;
-    fRozmery().LoadDimensions(kDeclarationCalibrationFile, x, y, fx, fy);
-    return PrintFormImage(*this, x, y, fx, fy);
-}
+PrintOutcome TfMZPROHL::PrintPage() { return PrintTaxFormPage(*this, kDeclarationCalibrationFile); }
 
 void TfMZPROHL::FillCompany() {
     SetPageText(*this, "efirma", company_.companyName.str());
-    SetPageText(*this, "eadrfirmy",
-                CutBlanksRight(company_.street.view()) + ", " + company_.postCode.str() + " " + company_.town.str());
+    SetPageText(*this, "eadrfirmy", TaxFormCompanyAddress(company_));
 }
 
 void TfMZPROHL::FillFromEmployee(const tEmployee& e) {
@@ -302,52 +382,18 @@ void TfMZPROHL::bnactiulozeneClick() {
 }
 
 void TfMZPROHL::delej() {
-    // The year, offered as the processing period's.
-    const int processingYear = StrToIntLoose(ReadStageForDisplay().year.view());
-    std::string offered = YearText(processingYear);
-    int year = 0;
-    for (;;) {
-        if (os::EndRequested()) return;
-        const bool confirmed =
-            AskValues(10, 10, NoHelp, {"potvrzení na rok : "_cp, offered}, "VOLBA ROKU");
-        // Left with Esc too: the year shown is taken.
-        year = StrToIntLoose(DialogResults(1));
-        if (year >= kFirstDeclarationYear && year <= kLastDeclarationYear) break;
-        // A year the form cannot carry is asked again; left with Esc, the
-        // module ends.
-        ShowMessage("Chybný rok : "_cp + CutBlanks(DialogResults(1)));
-        if (!confirmed) return;
-        offered = YearText(processingYear);
-    }
-    SetChosenYearContext(ChosenYearOf(year, processingYear, YearHasData).context);
+    if (!AskTaxFormYear("potvrzení na rok : "_cp)) return;
     SetPageText(*this, "erok", ChosenYear());
-
     // The company checked and corrected first.
-    TfMzFma& firm = fMzFma();
-    firm.LoadCompany();
-    firm.EditRecord();
-    if (firm.GetRowCount() >= 1) firm.ReadRecord(1);
-    company_ = firm.Record();
-    firm.Finish();
+    company_ = CheckTaxFormCompany();
     FillCompany();
     LoadPageImage("\\MZ8\\prohlkdani1.bmp");
-
     // The current employees, whatever year was chosen.
-    TfPr& list = fPr();
-    list.OpenList("pr2000.dta");
-    list.SetHelpLine(" Mezera=oprav pracovníka   Enter=potvrzení pro pracovníka   Esc=jdi pryč"_cp);
-    list.Redraw();
-    for (;;) {
-        list.ShowModal();
-        const int picked = list.PickedRecord();
-        if (picked < 1 || os::EndRequested()) break;
-        list.ReadEmployee(picked);
-        const tEmployee e = list.Record();
+    PickTaxFormEmployees("pr2000.dta", [this](const tEmployee& e) {
         FillFromEmployee(e);
         Hide();
         fmzprohl2().Hide();
-    }
-    list.Finish();
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -357,30 +403,10 @@ Tfmzprohl2::Tfmzprohl2()
     : TfFormPage("fmzprohl2", "PROHLÁŠENI poplatníka daně z příjmů fyz.os.ze závislé činnosti - 2.strana"_cp,
                  kDeclarationWidth, kDeclarationHeight),
       buloz(AddButton("buloz", "Ulož data z tiskopisu"_cp, kOwnButtonLeft, kFaceWidth)) {
-    DeclarationButtons(*this, "Tisk ");
     LayOut();
-    OnPrint([this] { PrintPage(); });
-    // "Tisk " shows the picture again before it prints.
-    Button1.OnClick([this] {
-        Image1.Show();
-        PrintPage();
-    });
-    Button4.OnClick([] { EditClaimPrintCalibration("PRILOHA", ShowPrintCalibrationHelp, kTaxFormWordFile); });
-    buloz.OnClick([this] { bulozClick(); });
+    TaxFormSecondPage(*this, [] () -> TfFormPage& { return fMZPROHL(); });
     OnActivate([this] { LoadPageImage("\\mz8\\prohlkdani2.bmp"); });
-    OnKeyDown([this](int& key, forms::ShiftState shift) {
-        if (forms::CombinedKeyCode(key, shift) != forms::kVkEscape) return;
-        key = 0;
-        TfMZPROHL& first = fMZPROHL();
-        // While the first page is the modal one this ends the pair;
-        // otherwise the first page comes back beside this one.
-        if (first.Modal()) {
-            first.Close();
-            Hide();
-            return;
-        }
-        first.Show();
-    });
+    buloz.OnClick([this] { bulozClick(); });
 }
 
 void Tfmzprohl2::LayOut() {

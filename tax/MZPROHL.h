@@ -10,6 +10,7 @@
 // tiskopisu" stores the values, both pages' together.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,35 @@ std::string DeclarationBirthNo(const tEmployee& e);
 // The first address line: the street, or for a street that is a house
 // number only, the town and the number ("Lhota 17").
 std::string DeclarationAddressLine(const tEmployee& e);
+
+// What the employees' tax forms (the declaration, the request for the
+// annual settlement, the certificate for the other spouse) share:
+// The buttons of a page: the print, the printer, the calibration and the
+// print without the picture, close together, each as wide as its caption.
+void TaxFormButtons(TfFormPage& page, std::string print);
+// The year asked ("VOLBA ROKU", the processing year offered; one the form
+// cannot carry asked again) and made the chosen year; false when the
+// module is to end.
+bool AskTaxFormYear(std::string_view prompt);
+// The company record loaded and shown in its edit window for checking.
+tCompany CheckTaxFormCompany();
+// The employee list on the file with the forms' hint line: `each` for every
+// employee confirmed with Enter, until Esc.
+void PickTaxFormEmployees(std::string_view file, const std::function<void(const tEmployee&)>& each);
+// The employer's address line: street, PSČ and town.
+std::string TaxFormCompanyAddress(const tCompany& c);
+// A page printed over its picture on the station's calibration as stored in
+// the file; the page's calibration button shows that file's dialog.
+PrintOutcome PrintTaxFormPage(const TfFormPage& page, std::string_view calibrationFile);
+void TaxFormCalibrationButton(TfFormPage& page, std::string_view calibrationFile);
+// The pair of pages: Esc on the first brings the second up beside it (and
+// unmarks it); Esc on the second ends the pair while the first is the modal
+// page, else brings the first back. The second page prints over its
+// picture on the older words "PRILOHA" of the tax forms' word file.
+// The other page is named by its accessor: the pages are made at their
+// first use, each without the other.
+void TaxFormFirstPageEscape(TfFormPage& first, bool& secondMarked, TfFormPage& (*secondPage)());
+void TaxFormSecondPage(TfFormPage& second, TfFormPage& (*firstPage)());
 
 class Tfmzprohl2;
 

@@ -1,5 +1,5 @@
-// The two statements filed through the tax administration's portal, built
-// from their sources: byte for byte the expected files, each valid against
+// The two statements and the request for the tax bonus filed through the
+// tax administration's portal, built from their sources: byte for byte the expected files, each valid against
 // the form's published schema (xmllint), and the values the schema would
 // refuse said before anything is written.
 #include "tax/EpoFiles.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -227,6 +228,146 @@ TEST_F(EpoFiles, AValueTheSchemaRefusesIsSaid) {
         c.change(s, t, e);
         std::string refusal;
         EXPECT_FALSE(Dpzvd6Document(s, t, e, 2025, refusal));
+        EXPECT_EQ(Cp1250ToUtf8(refusal), Cp1250ToUtf8(c.refusal));
+    }
+}
+
+// The request of a legal person in March 2026: 1500 paid in bonuses, 1200
+// withheld, 100 of arrears settled, 50 left on the account.
+BonusRequestTexts RequestTexts() {
+    return {{"eDIC", "27483151"},      {"eFIRMA", "Ryba & syn s.r.o."}, {"eME", "03"},
+            {"eROK", "2026"},          {"eML336", "1 500"},             {"eSTACILO", "1 200"},
+            {"eROZDIL", "300"},        {"eDENVYPLATY", "15.04.2026"},   {"eKC1", "100"},
+            {"eKC_NECHAT", "50"},      {"eROZDILB", "150"},             {"eBANKA", "Komerční banka"_cp},
+            {"eUCET", "19-123456/0100"}, {"eKOD", "0800"},              {"eSPECS", "2026"},
+            {"eADRESAB", ""},          {"eKo", ""},                     {"eTELEFON", "466 123 456"},
+            {"eDatnar", ""}};
+}
+
+// The taxpayer of the request: the statements' one, named with "&".
+EpoTaxpayer BonusTaxpayer() {
+    EpoTaxpayer t = Taxpayer();
+    t.company.companyName = "Ryba & syn s.r.o.";
+    return t;
+}
+
+using BonusFile = EpoFiles;
+
+// To an account and by postal order: the expected files, each valid.
+TEST_F(BonusFile, TheRequestToAnAccountAndByPostalOrder) {
+    std::string refusal;
+    const std::optional<XmlWriter> account = Dpzmb1Document(RequestTexts(), BonusTaxpayer(), refusal);
+    ASSERT_TRUE(account) << Cp1250ToUtf8(refusal);
+    EXPECT_EQ(account->Text(), Expected("dpzmb1_account.expected.xml"));
+    EXPECT_TRUE(Valid(*account, "dpzmb1.xsd"));
+
+    BonusRequestTexts postal = RequestTexts();
+    postal["eUCET"] = "";
+    postal["eADRESAB"] = "Dlouhá 1234/5, Pardubice, 53002"_cp;
+    const std::optional<XmlWriter> order = Dpzmb1Document(postal, BonusTaxpayer(), refusal);
+    ASSERT_TRUE(order) << Cp1250ToUtf8(refusal);
+    EXPECT_EQ(order->Text(), Expected("dpzmb1_postal.expected.xml"));
+    EXPECT_TRUE(Valid(*order, "dpzmb1.xsd"));
+}
+
+TEST_F(BonusFile, TheAttributesCaseByCase) {
+    struct Case {
+        const char* what;
+        std::function<void(BonusRequestTexts&, EpoTaxpayer&)> change;
+        std::vector<std::string> present, absent;
+    };
+    const std::vector<Case> cases = {
+        {"month 02, the pay date, the fixed values",
+         [](BonusRequestTexts& p, EpoTaxpayer&) { p["eME"] = "02"; },
+         {R"(<VetaD bonus_mesic="2" bonus_rok="2026" zad_typ="B" k_uladis="DPZ" dokument="MB1" d_bonus="15.04.2026")"},
+         {}},
+        {"the account split, the bank code of its own box",
+         [](BonusRequestTexts&, EpoTaxpayer&) {},
+         {R"(vr_k_bank="0800" vr_zpusob="U")", R"(vr_c_komds="0000123456" vr_pbu="000019")"},
+         {"0100"}},
+        {"by postal order",
+         [](BonusRequestTexts& p, EpoTaxpayer&) {
+             p["eUCET"] = "";
+             p["eADRESAB"] = "Hlavní 12, Dolní Lhota, 73401"_cp;
+         },
+         {R"(<VetaV kc_vraceni="150" vr_zpusob="A" vr_prijmeni="Ryba &amp; syn s.r.o." vr_ulice="Hlavní" vr_c_pop="12" vr_naz_obce="Dolní Lhota" vr_psc="73401" />)"_cp},
+         {"vr_k_bank", "vr_nazobce"}},
+        {"a village without streets",
+         [](BonusRequestTexts& p, EpoTaxpayer&) {
+             p["eUCET"] = "";
+             p["eADRESAB"] = "Lhota 17, 53002";
+         },
+         {R"(vr_c_pop="17" vr_naz_obce="Lhota" vr_psc="53002")"},
+         {"vr_ulice"}},
+        {"nothing to remit", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eROZDILB"] = " "; }, {"sest_telef=\"466 123 456\" />\r\n</DPZMB1>"},
+         {"<VetaV"}},
+        {"a natural person",
+         [](BonusRequestTexts&, EpoTaxpayer& t) { t.type = "F"; },
+         {R"(typ_ds="F")"},
+         {"zkrobchjm", "prijmeni=\"Ryba &amp;"}},
+        {"a type stored empty is a legal person, an empty workplace left out",
+         [](BonusRequestTexts&, EpoTaxpayer&) {},
+         {R"(typ_ds="P")", R"(zkrobchjm="Ryba &amp; syn s.r.o.")", R"(ulice="Dlouhá" c_pop="1234" c_orient="5")"_cp},
+         {"c_pracufo"}},
+        {"amounts without any advance tax: 0 written",
+         [](BonusRequestTexts& p, EpoTaxpayer&) {
+             p["eSTACILO"] = "";
+             p["eROZDIL"] = "1500";
+             p["eKC_NECHAT"] = "";
+         },
+         {R"(kc_bonus_celk="1500" kc_zalohy="0" kc_bonus_vl="1500" />)"},
+         {"kc_ponech"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BonusRequestTexts p = RequestTexts();
+        EpoTaxpayer t = BonusTaxpayer();
+        c.change(p, t);
+        std::string refusal;
+        const std::optional<XmlWriter> x = Dpzmb1Document(p, t, refusal);
+        ASSERT_TRUE(x) << Cp1250ToUtf8(refusal);
+        for (const std::string& s : c.present) EXPECT_NE(x->Text().find(s), std::string::npos) << Cp1250ToUtf8(s);
+        for (const std::string& s : c.absent) EXPECT_EQ(x->Text().find(s), std::string::npos) << s;
+        EXPECT_TRUE(Valid(*x, "dpzmb1.xsd"));
+    }
+}
+
+// A request the tax administration would refuse is said, naming what is
+// missing, and gives no file.
+TEST_F(BonusFile, ARequestTheAdministrationWouldRefuseIsSaid) {
+    struct Case {
+        const char* what;
+        std::function<void(BonusRequestTexts&, EpoTaxpayer&)> change;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"no month", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eME"] = "  "; },
+         "Žádost nemá vyplněný měsíc (eME), soubor XML nebyl vytvořen."_cp},
+        {"no pay date", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDENVYPLATY"] = ""; },
+         "Žádost nemá vyplněné datum výplaty (eDENVYPLATY), soubor XML nebyl vytvořen."_cp},
+        {"no tax office", [](BonusRequestTexts&, EpoTaxpayer& t) { t.office = ""; },
+         "Číslo finančního úřadu není vyplněno v parametrech firmy pro výkazy, soubor XML nebyl vytvořen."_cp},
+        {"no bonuses", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eML336"] = ""; },
+         "Daňové bonusy vyplacené v měsíci musí být větší než 0, soubor XML nebyl vytvořen."_cp},
+        {"no shortfall",
+         [](BonusRequestTexts& p, EpoTaxpayer&) {
+             p["eSTACILO"] = "1500";
+             p["eROZDIL"] = "";
+         },
+         "Rozdíl k poukázání musí být větší než 0 a nejvýše roven vyplaceným daňovým bonusům, soubor XML nebyl vytvořen."_cp},
+        {"neither account nor address",
+         [](BonusRequestTexts& p, EpoTaxpayer&) { p["eUCET"] = ""; },
+         "Žádost nemá vyplněný účet ani adresu pro poukázání (eUCET, eADRESAB), soubor XML nebyl vytvořen."_cp},
+        {"a tax number with its prefix", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eDIC"] = "CZ27483151"; },
+         "Údaj dic (VetaP) nemá tvar, který schéma dovoluje (CZ27483151), soubor XML nebyl vytvořen."_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BonusRequestTexts p = RequestTexts();
+        EpoTaxpayer t = BonusTaxpayer();
+        c.change(p, t);
+        std::string refusal;
+        EXPECT_FALSE(Dpzmb1Document(p, t, refusal));
         EXPECT_EQ(Cp1250ToUtf8(refusal), Cp1250ToUtf8(c.refusal));
     }
 }

@@ -101,10 +101,10 @@ std::string JoinedDriveLetters() {
 }
 
 XmlOutput XmlOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer,
-                      std::string_view blankName) {
+                      std::string_view blankName, std::string_view blankFolder) {
     XmlOutput out;
     out.typed_drive = CutBlanksRight(driveAnswer);
-    out.folder = OutputFolder(folderAnswer);
+    out.folder = OutputFolder(RemoveBlanks(folderAnswer).empty() ? blankFolder : folderAnswer);
     out.typed_name = CutBlanksRight(nameAnswer);
     out.name = RemoveBlanks(out.typed_name).empty() ? std::string(blankName) : out.typed_name;
     std::string letter = RemoveBlanks(out.typed_drive).substr(0, 1);
@@ -127,7 +127,8 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
                folder + std::string(70, ' '), std::string(place.namePrompt),
                (name + std::string(place.nameWidth, ' ')).substr(0, place.nameWidth)},
               std::string(place.caption));
-    XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName);
+    XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName,
+                                  place.blankFolder);
     ParSet(file, nameKey, out.typed_name);
     ParSet(file, prefix + "_disk", out.typed_drive);
     ParSet(file, prefix + "_adres", out.folder);

@@ -51,8 +51,9 @@ struct XmlOutput {
     std::vector<std::string> attachments;
     bool operator==(const XmlOutput&) const = default;
 };
+// A blank folder answer is `blankFolder` (none by default).
 XmlOutput XmlOutputOf(std::string_view driveAnswer, std::string_view folderAnswer, std::string_view nameAnswer,
-                      std::string_view blankName);
+                      std::string_view blankName, std::string_view blankFolder = {});
 
 // One filing's output place.
 struct XmlOutputPlace {
@@ -71,6 +72,8 @@ struct XmlOutputPlace {
     // offered name is padded and cut to.
     std::string_view nameKey = {};
     std::size_t nameWidth = 70;
+    // The folder of a blank answer ("XML"), kept as the folder typed.
+    std::string_view blankFolder = {};
 };
 // The work file of attachment n (1, 2, ...).
 std::string AttachmentWorkFile(int n);
