@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "accounting/EntryBrowse.h"
 #include "registers/MzFma.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -174,6 +176,20 @@ bool ExportEntriesForPap(const std::vector<tAccountingEntry>& marked) {
                     "\"); export pro PAP nelze provést."_cp);
         return false;
     }
+    // The year of the accounting, else the payroll's processed year.
+    std::string year = CutBlanks(Settings().AccountingYear);
+    if (year.size() == 2 && !HasNonDigit(year)) {
+        year = "20" + year;
+    } else {
+        std::optional<tProcessingStage> stage;
+        if (!ReadStageLocked(stage)) return false;
+        year = stage ? CutBlanks(stage->year.view()) : std::string();
+        if (year.size() != 4 || HasNonDigit(year)) {
+            ShowMessage("Účetní rok není určen (UCPARAM.DTA \"UcRok\") ani zpracovávané období mezd; "_cp +
+                        "export pro PAP nelze provést."_cp);
+            return false;
+        }
+    }
     std::string kind = "00";
     if (AskYesNo(10, 10, "Počáteční stavy"_cp)) kind = "01";
     std::string period = PapProposedPeriod(JobGetIn(DataPath(""), "UCDAT").substr(0, 2));
@@ -201,7 +217,7 @@ bool ExportEntriesForPap(const std::vector<tAccountingEntry>& marked) {
     const std::string file = folder + (kind == "01" ? std::string("PS.txt") : period + ".txt");
 
     PapReferences references;
-    std::string text = PapHeader(ico, period, kind, "20" + FitText(Settings().AccountingYear, 2));
+    std::string text = PapHeader(ico, period, kind, year);
     if (marked.empty())
         ShowMessage("Nejsou žádné záznamy označeny"_cp);
     else

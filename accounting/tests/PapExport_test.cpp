@@ -15,6 +15,7 @@
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
 #include "registers/Org.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
@@ -178,13 +179,26 @@ TEST_F(PapExport, OpeningBalancesNoMarksAndNoIco) {
     EXPECT_EQ(uc_.GetMarkedCount(), 1);
     uc_.Finish();
 
+    // Without an accounting year the payroll's processed year stands in the
+    // header; with neither the export is refused.
+    StationSettings noYear = Settings();
+    noYear.AccountingYear = "";
+    settings_.reset();
+    settings_.emplace(noYear);
+    ASSERT_TRUE(WriteStage(StageOf("HM", "11", "2025", '0')));
+    rig.script.Key('A').Key(kVkReturn).Key(kVkEscape);
+    Export({});
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(Exported("PS.txt"), PapHeader("00274831", "03", "01", "2025"));
+    uc_.Finish();
+
     // Without the company's IČO nothing is asked and nothing written.
     tCompany c{};
     c.ico = "        ";
     WriteFile<tCompany>(TfMzFma::CompanyFile(), {c});
     Export({1});
-    ASSERT_EQ(messages_.messages().size(), 4u);
-    EXPECT_NE(messages_.messages()[3].find("IČO firmy"_cp), std::string::npos);
+    ASSERT_EQ(messages_.messages().size(), 6u);
+    EXPECT_NE(messages_.messages()[5].find("IČO firmy"_cp), std::string::npos);
     EXPECT_EQ(uc_.GetMarkedCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "c" / "pap" / "03.txt"));
 }
