@@ -5,13 +5,11 @@
 #include "accounting/IssuedInvoices.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 
+#include "accounting/tests/kill_points.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
@@ -214,26 +212,11 @@ TEST_F(IssuedConversion, EachFileIsConvertedOnceTheCompanionsNeverAndAnEmptyDicS
 
     // Killed at every change of a file, then run again: each file converted
     // exactly once, the markers set only at the end.
-    for (int at = 1;; ++at) {
-        ASSERT_LT(at, 400);
-        WriteOlderFiles();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            KillAtFileChange(at);
-            ConvertIssuedInvoiceFiles();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << at;
-        ReleaseAllLocks();
-        ResetKeyFiles();
+    ForEachKillPoint([this] { WriteOlderFiles(); }, [] { ConvertIssuedInvoiceFiles(); }, [&](int at) {
         ASSERT_TRUE(ConvertIssuedInvoiceFiles()) << at;
         EXPECT_EQ(Files(), converted) << at;
         EXPECT_TRUE(Marked()) << at;
-        if (!killed) break;
-    }
+    });
     // A file that cannot be converted keeps the markers unset.
     WriteOlderFiles();
     Write("data/OF2509.dta", std::string(100, 'x'));
