@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "accounting/PapExport.h"
 #include "accounting/PrescriptionListing.h"
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
@@ -85,6 +86,11 @@ int SideAccountField(int f) { return f < kCreditAccountField ? kDebitAccountFiel
 
 }  // namespace
 
+int AccountingAgendaIndex(std::string_view code) {
+    const auto at = std::find(kAccountingAgendas.begin(), kAccountingAgendas.end(), code);
+    return at == kAccountingAgendas.end() ? 0 : static_cast<int>(at - kAccountingAgendas.begin()) + 1;
+}
+
 std::string NextEntryNumber(std::string_view number) {
     const std::string n = FitText(number, 8);
     const int a = StrToIntLoose(n.substr(2, 4));
@@ -103,7 +109,7 @@ SideTotals SideTotalsOf(const std::vector<tAccountingEntry>& entries) {
     return t;
 }
 
-TfUc::TfUc() : TfSoub("fUc") {}
+TfUc::TfUc() : TfSoub("fUc") { SetUpToolMenu(); }
 
 TfUc& fUc() {
     static TfUc window;
@@ -295,6 +301,20 @@ void TfUc::KeyCtrlF8(int) {
     }
     MarkedCount = 0;
     ChangedFlag = true;
+    Redraw();
+}
+
+void TfUc::ExportproPAP1Click() {
+    std::vector<tAccountingEntry> marked;
+    for (int n = 1; n <= RowCount; ++n) {
+        if (!IsRowMarked(n)) continue;
+        ReadRecord(n);
+        marked.push_back(rec_);
+    }
+    if (!ExportEntriesForPap(marked)) return;
+    for (int n = 1; n <= RowCount; ++n)
+        if (IsRowMarked(n)) UnmarkRow(n);
+    MarkedCount = 0;
     Redraw();
 }
 

@@ -9,6 +9,7 @@
 // switch that would write them is never turned on in this program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@
 #include "ui/soub/Soub.h"
 
 namespace zido {
+
+// The agenda codes known to the accounting, in their order: the agenda of
+// an entry and the agenda index of a document number of the PAP export.
+inline constexpr std::array<std::string_view, 17> kAccountingAgendas = {
+    "UC", "OF", "DF", "DZ", "MZ", "SK", "PO", "PZ", "BA", "VP", "IM", "ZA", "ZV", "XX", "KU", "UP", "PD"};
+// The position (from 1) of an agenda code among them; 0 for another code.
+int AccountingAgendaIndex(std::string_view code);
 
 // The number after a prescription (6) and line (2): the next line, after
 // line 99 line 01 of the next prescription; the first two characters stay.
@@ -63,7 +71,42 @@ public:
     void ShowDerived(int field, std::string& text) override;
     void PrepareEditWindow() override;
 
+    // The pop-up item "Export pro PAP": the marked entries exported, the
+    // marks taken away once the file is written.
+    void ExportproPAP1Click();
+
+    // The tools of the pop-up menu (the service ones enabled by Ctrl + right
+    // click on the grid). Each changes entries at their rows only.
+    void GridCtrlRightClick() override;
+    void ListingClick();
+    void SortClick();
+    void ForceAgendaClick();
+    void TextModeClick();
+    void DateCheckClick();
+    void DateExchangeClick();
+    void DateRepairClick();
+    void EuroClick();
+    void RenumberClick();
+    void RoundClick();
+    void OpeningGroupsClick();
+    void Repost811Click();
+    void Repost221200Click();
+    void PadTextsClick();
+    void DateRangeClick();
+    void PairingCheckClick();
+    void ColumnWidthsClick();
+    void SpreadsheetClick();
+    std::vector<forms::MenuItem*> PopupMenuItems() const { return PopupMenu1.Items(); }
+    forms::MenuItem* PopupMenuItem(std::string_view name) const { return PopupMenu1.Find(name); }
+    // The literal path of the browsed file.
+    std::string BrowsedPath() const;
+
 private:
+    void SetUpToolMenu();
+    // Writes the entries back at rows 1, 2, ... and redraws.
+    void WriteBack(const std::vector<tAccountingEntry>& entries);
+    // The rows a date tool tests: the marked ones (unmarked), else all.
+    std::vector<int> ToolRows();
     void Propose();
     void ShiftDownFrom(int at);
     std::string Money(std::int64_t raw) const;

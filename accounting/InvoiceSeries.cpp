@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "accounting/InvoicePayments.h"
@@ -33,45 +34,18 @@ namespace {
 constexpr std::string_view kRowAmountMask = "#########.##-";
 constexpr std::string_view kSeriesNotes = "DFPOZN.DTA";
 
-// The series files of the data folder ("dfd*.dta" in any case), in the
-// order of the folder, with their sizes.
+// The series files of the data folder ("dfd*.dta" in any case).
 std::vector<os::FolderEntry> SeriesFiles() {
-    std::vector<os::FolderEntry> entries, out;
-    if (os::ListFolder(HostPath(DataPath("")), entries)) return out;
-    for (os::FolderEntry& e : entries) {
-        if (e.folder) continue;
-        e.name = Utf8ToCp1250(e.name);
-        const std::string upper = UpperCz(e.name);
-        if (upper.size() >= 7 && upper.starts_with("DFD") && upper.ends_with(".DTA")) out.push_back(std::move(e));
-    }
-    return out;
-}
-
-bool InCurrentLayout(std::string_view name) {
-    const std::int64_t size = FileSizeRetry(DataPath(name));
-    return size >= 0 && size % static_cast<std::int64_t>(sizeof(tReceivedInvoice)) == 0;
+    return DataFilesWhere([](const std::string& upper) {
+        return upper.size() >= 7 && upper.starts_with("DFD") && upper.ends_with(".DTA");
+    });
 }
 
 // The attributes the suite keeps for the series: code, §92e mark, note and
 // type of each line of "DFPOZN.DTA".
 void TakeSeriesNotes(std::vector<tSeriesEntry>& entries) {
-    const std::string path = DataPath(kSeriesNotes);
-    if (entries.empty() || FileSizeRetry(path) <= 2) return;
-    std::string text;
-    {
-        ScopedDataLock lock(path, "R");
-        if (int rc = ReadWholeFile(path, text)) {
-            ShowMessage("Chyba "_cp + std::to_string(rc) + " při čtení souboru "_cp + std::string(kSeriesNotes));
-            return;
-        }
-    }
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (entries.empty()) return;
+    for (std::string line : ReadNoteLines(kSeriesNotes)) {
         if (line.size() < 4) continue;
         line.resize(std::max<std::size_t>(line.size(), 31), ' ');
         for (tSeriesEntry& e : entries) {
@@ -89,26 +63,76 @@ void TakeSeriesNotes(std::vector<tSeriesEntry>& entries) {
 // ---------------------------------------------------------------------------
 // The conversion.
 
-Status ConvertReceivedInvoiceFiles() {
-    const std::string marker = DataPath(kSeriesConversionFile);
-    if (!ParGet(marker, kSeriesConversionKey).empty()) return {};
-    const std::string older = ProgPath(kOlderSeriesLayout), current = ProgPath(kSeriesLayout);
+std::vector<std::string> ReadNoteLines(std::string_view name) {
+    std::vector<std::string> lines;
+    const std::string path = DataPath(name);
+    if (FileSizeRetry(path) <= 2) return lines;
+    std::string text;
+    {
+        ScopedDataLock lock(path, "R");
+        if (int rc = ReadWholeFile(path, text)) {
+            ShowMessage("Chyba "_cp + std::to_string(rc) + " při čtení souboru "_cp + std::string(name));
+            return lines;
+        }
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<os::FolderEntry> DataFilesWhere(const std::function<bool(const std::string&)>& wanted) {
+    std::vector<os::FolderEntry> entries, out;
+    if (os::ListFolder(HostPath(DataPath("")), entries)) return out;
+    for (os::FolderEntry& e : entries) {
+        if (e.folder) continue;
+        e.name = Utf8ToCp1250(e.name);
+        if (wanted(UpperCz(e.name))) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+Status ConvertFilesOnce(const LayoutConversion& c, int* converted) {
+    if (converted) *converted = 0;
+    const std::string marker = DataPath(c.markerFile);
+    if (!ParGet(marker, c.markerKey).empty()) return {};
+    const std::string older = ProgPath(c.olderList), current = ProgPath(c.currentList);
     if (FileSizeRetry(older) < 0 || FileSizeRetry(current) < 0) return {};
+    const auto inCurrentLayout = [&](std::string_view name) {
+        const std::int64_t size = FileSizeRetry(DataPath(name));
+        return size >= 0 && size % static_cast<std::int64_t>(c.recordSize) == 0;
+    };
     std::string failed;
-    for (const os::FolderEntry& f : SeriesFiles()) {
+    for (const os::FolderEntry& f : c.files) {
         if (f.size == 0) continue;
         {
             ScopedDataLock lock(DataPath(f.name), "W");
-            ConvertByPol(f.name, "", older, current);
+            if (ConvertByPol(f.name, "", older, current) && converted) ++*converted;
         }
-        if (!InCurrentLayout(f.name)) failed += (failed.empty() ? "" : ", ") + f.name;
+        if (!inCurrentLayout(f.name)) failed += (failed.empty() ? "" : ", ") + f.name;
     }
     if (!failed.empty())
-        return Status::Failed("Soubory faktur nejsou převedeny na nový tvar: "_cp + failed +
+        return Status::Failed(c.failureText + failed +
                               ". Převod se zopakuje při příštím otevření seznamu řad."_cp);
-    ParSet(marker, kSeriesConversionKey, "Ano");
+    ParSet(marker, c.markerKey, "Ano");
     ParFlush();
     return {};
+}
+
+Status ConvertReceivedInvoiceFiles() {
+    return ConvertFilesOnce({.markerFile = kSeriesConversionFile,
+                             .markerKey = kSeriesConversionKey,
+                             .olderList = kOlderSeriesLayout,
+                             .currentList = kSeriesLayout,
+                             .recordSize = sizeof(tReceivedInvoice),
+                             .files = SeriesFiles(),
+                             .failureText = "Soubory faktur nejsou převedeny na nový tvar: "_cp});
 }
 
 // ---------------------------------------------------------------------------

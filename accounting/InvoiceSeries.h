@@ -21,10 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/os/files.h"
 #include "services/common/Result.h"
 #include "services/pstr.h"
 #include "services/record.h"
@@ -53,6 +55,34 @@ inline constexpr std::string_view kSeriesConversionFile = "2011Konv.dta";
 inline constexpr std::string_view kSeriesConversionKey = "Konverze2014";
 inline constexpr std::string_view kOlderSeriesLayout = "\\dlib\\df2014.pol";
 inline constexpr std::string_view kSeriesLayout = "\\dlib\\df.pol";
+
+// The files of the data folder whose upper-cased name is wanted, in the
+// order of the folder, with their sizes (names in CP1250).
+std::vector<os::FolderEntry> DataFilesWhere(const std::function<bool(const std::string&)>& wanted);
+
+// The lines of a small text file of the data folder (the notes the suite
+// keeps for its series), read whole under its read lock, without their
+// line ends; none for a file of at most 2 bytes or one that cannot be read
+// (after a message naming it).
+std::vector<std::string> ReadNoteLines(std::string_view name);
+
+// A one-time conversion of the suite's record files from an older layout
+// to the current one: the files, the key file and key of its marker, the
+// two field lists (program paths) and the current record size.
+struct LayoutConversion {
+    std::string_view markerFile, markerKey, olderList, currentList;
+    std::size_t recordSize = 0;
+    std::vector<os::FolderEntry> files;
+    std::string failureText;  // before the names of the files left over
+};
+// Converts the files of the older layout into the current one, once: each
+// file is converted beside itself and put in its place whole, under its
+// write lock, and a file already in the current layout is left alone; the
+// marker is set only when every file is in the current layout. A failure
+// names the files that are not (they are tried again next time). Nothing
+// happens while the program folder lacks either field list. `converted`
+// counts the files converted by this call.
+Status ConvertFilesOnce(const LayoutConversion& conversion, int* converted = nullptr);
 
 // Converts the series files of the older layout into the current one, once:
 // each file is converted beside itself and put in its place whole, under

@@ -7,9 +7,6 @@
 #include "accounting/InvoiceSeries.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -17,6 +14,7 @@
 #include "accounting/InvoicePayments.h"
 #include "accounting/StockDocuments.h"
 #include "accounting/tests/entries_fixture.h"
+#include "accounting/tests/kill_points.h"
 #include "employees/tests/employee_fixture.h"
 #include "payments/LevyInvoices.h"
 #include "platform/forms/keys.h"
@@ -394,26 +392,11 @@ TEST_F(SeriesConversion, EveryFileIsConvertedOnceAndTheMarkerSetAfterTheLast) {
     EXPECT_EQ(ParGet(DataPath("2011Konv.dta"), "Konverze2014"), "Ano");
     // Killed at every change of a file, then run again: each file in the
     // new layout, converted exactly once.
-    for (int at = 1;; ++at) {
-        ASSERT_LT(at, 400);
-        WriteOlderSeries();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            KillAtFileChange(at);
-            ConvertReceivedInvoiceFiles();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << at;
-        ReleaseAllLocks();
-        ResetKeyFiles();
+    ForEachKillPoint([this] { WriteOlderSeries(); }, [] { ConvertReceivedInvoiceFiles(); }, [&](int at) {
         ASSERT_TRUE(ConvertReceivedInvoiceFiles()) << at;
         EXPECT_EQ(SeriesBytes(), converted) << at;
         EXPECT_EQ(ParGet(DataPath("2011Konv.dta"), "Konverze2014"), "Ano") << at;
-        if (!killed) break;
-    }
+    });
     // A file that cannot be converted keeps the marker unset.
     WriteOlderSeries();
     Write("data/DFD0009.dta", std::string(100, 'x'));

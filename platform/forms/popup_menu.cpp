@@ -22,6 +22,16 @@ MenuItem* PopupMenu::Find(std::string_view name) const {
     return nullptr;
 }
 
+void PopupMenu::Arrange(const std::vector<std::string_view>& names) {
+    std::vector<std::unique_ptr<MenuItem>> arranged;
+    for (std::string_view name : names)
+        for (auto& i : items_)
+            if (i && i->Name() == name) arranged.push_back(std::move(i));
+    for (auto& i : items_)
+        if (i) arranged.push_back(std::move(i));
+    items_ = std::move(arranged);
+}
+
 bool PopupMenu::Popup(int screen_x, int screen_y) {
     std::vector<MenuItem*> shown;
     std::vector<DropItem> rows;

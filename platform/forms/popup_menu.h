@@ -23,6 +23,9 @@ public:
     MenuItem& Add(std::string name, std::string caption, int shortcut = 0);
     std::vector<MenuItem*> Items() const;
     MenuItem* Find(std::string_view name) const;
+    // Puts the named items first, in the order given; the others follow in
+    // their order. Names the menu does not have are passed over.
+    void Arrange(const std::vector<std::string_view>& names);
     // Shows the visible items with their top left corner at a point of the
     // screen in pixels; runs the chosen item. True when one was chosen.
     bool Popup(int screen_x, int screen_y);
