@@ -182,10 +182,6 @@ void TfMZROZU::Button2Click() {
     // Nothing computes a year before 2008.
     const int year = ChosenYearContext().year;
     if (year < 2008) return;
-    if (year < 2024) {
-        ShowNotAvailable(CaptionOf(Button2));
-        return;
-    }
     // The company data checked and corrected first; the sheets print the
     // accountant of this copy.
     TfMzFma& firm = fMzFma();
@@ -198,7 +194,12 @@ void TfMZROZU::Button2Click() {
     if (firm.GetRowCount() >= 1) firm.ReadRecord(1);
     company_ = firm.Record();
     firm.Finish();
-    fMZRZT24().FormActivate(company_);
+    if (year >= 2024)
+        fMZRZT24().FormActivate(company_);
+    else if (year == 2023)
+        fMZRZT23().FormActivate(company_);
+    else
+        fMZRZT08().FormActivate(company_);
 }
 
 void TfMZROZU::bdoplnJMHZClick() {

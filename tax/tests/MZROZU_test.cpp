@@ -56,9 +56,9 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
         {"four letters", "abcd", "CM", "2026", '0', false, current2026, {}, {}, {},
          {}},
         {"2023", "2023", "CM", "2026", '0', false, YearContextOf(2023, YearFiles::Archives), {},
-         {NotAvailable(h.Button1)}, {NotAvailable(h.Button2)}, {}},
+         {NotAvailable(h.Button1)}, {}, {}},
         {"2010 of an older version", "2010", "CM", "2026", '0', false, YearContextOf(2010, YearFiles::Archives), {},
-         tooEarly, {NotAvailable(h.Button2)}, {}},
+         tooEarly, {}, {}},
         {"a transfer unfinished", "2024", "NR", "2026", 'K', true, {}, refused, tooEarly, refused, refused},
         {"the transfer done", "2024", "NR", "2026", 'P', true, YearContextOf(2024, YearFiles::Archives), {}, {},
          {}, {}},
@@ -88,9 +88,9 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
         if (c.context.year < 2024) {
             EXPECT_EQ(clicked(&TfMZROZU::Button1Click), c.input);
         }
-        // The computation of 2024 on begins with the company data: left
-        // with Esc, nothing is computed.
-        if (c.context.year >= 2024) rig.script.Key(kVkEscape);
+        // The computation of every generation (from 2008) begins with the
+        // company data: left with Esc, nothing is computed.
+        if (c.context.year >= 2008) rig.script.Key(kVkEscape);
         EXPECT_EQ(clicked(&TfMZROZU::Button2Click), c.computation);
         EXPECT_TRUE(rig.script.Finished());
         // The statement's monthly data of the year open in their list.
