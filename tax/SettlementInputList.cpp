@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "closing/ClosingFiles.h"
 #include "employees/Employee.h"
 #include "employees/EmployeePicker.h"
 #include "services/common/locks.h"

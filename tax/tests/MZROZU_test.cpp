@@ -23,8 +23,6 @@ protected:
     TfMZROZU& hub = fMZROZU();
 };
 
-std::string NotAvailable(const Button& b) { return NotAvailableText(CutBlanks(b.Caption())); }
-
 // The year of the run and its files when the hub opens, and what the input,
 // computation and statement buttons do then.
 TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
@@ -56,7 +54,7 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
         {"four letters", "abcd", "CM", "2026", '0', false, current2026, {}, {}, {},
          {}},
         {"2023", "2023", "CM", "2026", '0', false, YearContextOf(2023, YearFiles::Archives), {},
-         {NotAvailable(h.Button1)}, {}, {}},
+         {}, {}, {}},
         {"2010 of an older version", "2010", "CM", "2026", '0', false, YearContextOf(2010, YearFiles::Archives), {},
          tooEarly, {}, {}},
         {"a transfer unfinished", "2024", "NR", "2026", 'K', true, {}, refused, tooEarly, refused, refused},
@@ -84,9 +82,12 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
             (h.*click)();
             return shown.messages();
         };
-        // The input of 2024 on has a window of its own (tried elsewhere).
+        // The input of every generation from 2014 has a window of its own
+        // (tried elsewhere): left with Esc.
         if (c.context.year < 2024) {
+            if (c.context.year >= 2014) rig.script.Key(kVkEscape);
             EXPECT_EQ(clicked(&TfMZROZU::Button1Click), c.input);
+            EXPECT_TRUE(rig.script.Finished());
         }
         // The computation of every generation (from 2008) begins with the
         // company data: left with Esc, nothing is computed.
