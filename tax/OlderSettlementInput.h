@@ -46,7 +46,7 @@ private:
 inline constexpr std::string_view kOlderSettlementInputColumns[] = {
     "Os.č."_cpv,      "Jméno               "_cpv, "Na poplat.",       "Na děti   "_cpv,   "Na manžela"_cpv,
     "Část.inv. "_cpv, "Plná inv. "_cpv,           "ZTP/P     ",       "Student   ",        "Školka    "_cpv,
-    "Dary      ",     "Úrok-úvěr "_cpv,           "Penz.přip ",       "Živ.poj.  "_cpv,    "Odbory  ",
+    "Dary      ",     "Úrok-úvěr "_cpv,           "Penz.přip "_cpv,       "Živ.poj.  "_cpv,    "Odbory  ",
     "Zkouška "_cpv,   "Hrubý příj"_cpv,           "Sraž.SZP  "_cpv,   "Sraž.z.d. "_cpv,    "Vypl.daň.b"_cpv,
     "Nevyp.hr.p."_cpv, "z toho SZP",              "daň       "_cpv,   "Dopl.hr.p."_cpv,    "z toho SZP",
     "daň       "_cpv,
@@ -54,7 +54,7 @@ inline constexpr std::string_view kOlderSettlementInputColumns[] = {
 inline constexpr std::string_view kSettlementInput23Columns[] = {
     "Os.č."_cpv,      "Jméno               "_cpv, "Na poplat.",       "Na děti   "_cpv,   "Na manžela"_cpv,
     "Část.inv. "_cpv, "Plná inv. "_cpv,           "ZTP/P     ",       "Student   ",        "Školka    "_cpv,
-    "Dary      ",     "Úrok-úvěr "_cpv,           "Penz.přip ",       "Živ.poj.  "_cpv,    "Odbory  ",
+    "Dary      ",     "Úrok-úvěr "_cpv,           "Penz.přip "_cpv,       "Živ.poj.  "_cpv,    "Odbory  ",
     "Zkouška "_cpv,   "Exekuce "_cpv,             "Hrubý příj"_cpv,   "Sraž.SZP  "_cpv,    "Sraž.z.d. "_cpv,
     "Vypl.daň.b"_cpv, "Nevyp.hr.p."_cpv,          "z toho SZP",       "daň       "_cpv,    "Dopl.hr.p."_cpv,
     "z toho SZP",     "daň       "_cpv,

@@ -50,6 +50,9 @@ public:
     int Rows() const { return RowCount; }
     void MakeCurrent(int row) { CurrentRow = row; }
     int FieldInvalidOf(int field) const { return FieldInvalid[static_cast<std::size_t>(field)]; }
+    // Where the edit window places a field, and whether it shows it.
+    int FieldColumn(int field) const { return Fields[static_cast<std::size_t>(field)].LabelColumn; }
+    bool FieldHidden(int field) const { return FieldState[static_cast<std::size_t>(field)] == -1; }
     using TfSoub::FieldEditText;
 
     // The name of an employee of the year's file (blanks and case of the
