@@ -155,6 +155,9 @@ TEST(OlderSettlement, TheRowsByCases) {
          tOlderInput{.union_ = 3000}, {{8, 2250}}},
         {"2023: income of 100 000 below 103 800: no bonus", 2023, {{1, 180, 100000}, {1, 336, 1000}},
          tOlderInput{.children = 15204, .spouse = 24840}, {{23, 15204}, {25, 0}, {29, 0}, {28, 1000}}},
+        {"2023 without an input record: the credits, the interest and the union dues of the payroll", 2023,
+         {{1, 180, 400000}, {1, 281, 30840}, {1, 288, 50000}, {1, 371, 2000}}, std::nullopt,
+         {{13, 30840}, {5, 50000}, {8, 2000}, {4, 0}, {6, 0}, {7, 0}, {9, 0}, {32, 0}, {33, 0}, {10, 52000}}},
         {"the other payers' income and premiums (up to 2020 in rows 1 and 2)", 2019, {{1, 315, 10000}},
          tOlderInput{.otherIncome = 50000, .otherPremiums = 17000}, {{1, 60000}, {2, 17000}, {3, 77000}}},
     };
