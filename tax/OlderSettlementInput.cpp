@@ -143,15 +143,18 @@ void TfOlderSettlementInputList::WriteListing(const std::vector<std::string>& by
             first += FormatNumOf("#####", amount(of::kExaminationFees));
         }
         std::vector<std::string> record{first};
+        // The amounts of the further lines: side by side in 2023, a blank
+        // between them before.
+        const std::string gap = HasExecution() ? "" : " ";
         long double others = 0;
         std::string otherLine = Spaces(30) + "Součet příjmů od jiných zaměstnavatelů   "_cp;
         for (int column = 0; column < 4; ++column) {
             others += OtherSum(r, column);
-            otherLine += FormatNumOf("##########", OtherSum(r, column)) + (column < 3 ? " " : "");
+            otherLine += FormatNumOf("##########", OtherSum(r, column)) + (column < 3 ? gap : "");
         }
-        const auto lateLine = [](std::string_view title, const Real48& a, const Real48& b, const Real48& c) {
-            return Spaces(49) + std::string(title) + FormatNumOf("##########", static_cast<long double>(a)) + " " +
-                   FormatNumOf("##########", static_cast<long double>(b)) + " " +
+        const auto lateLine = [&gap](std::string_view title, const Real48& a, const Real48& b, const Real48& c) {
+            return Spaces(49) + std::string(title) + FormatNumOf("##########", static_cast<long double>(a)) + gap +
+                   FormatNumOf("##########", static_cast<long double>(b)) + gap +
                    FormatNumOf("##########", static_cast<long double>(c));
         };
         const auto sum3 = [](const Real48& a, const Real48& b, const Real48& c) {
