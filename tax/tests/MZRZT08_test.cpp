@@ -158,5 +158,20 @@ TEST_F(OlderRun, FromTheHub) {
     EXPECT_NE(Read("MZ47.TXT").find("za zdaňovací období : 2019"_cp), std::string::npos);
 }
 
+// From the hub the employee who owes the solidarity increase is named.
+TEST_F(OlderRun, FromTheHubTheOwnReturnIsTold) {
+    std::vector<tCumulativeItem> items;
+    Months(items, "00001", 315, 150000);
+    Archives(2016, {SettledPerson("00001", "Malá Eva"_cp, "00100")}, items);
+    StoredYear("2016");
+    rig.script.Key(FunctionKey(2)).Key(kVkReturn).Key(kVkReturn);
+    TfMZROZU& hub = fMZROZU();
+    hub.FormActivate();
+    hub.Button2Click();
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{
+                  "Solidární zvýšení daně - roční zúčtování neprovedeno, zaměstnanec podává daňové přiznání: 00001"_cp});
+}
+
 }  // namespace
 }  // namespace zido::testing
