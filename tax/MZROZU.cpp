@@ -19,6 +19,8 @@
 #include "tax/MZ_RZD.h"
 #include "tax/MzRVZD10.h"
 #include "tax/Mzrvsrd.h"
+#include "tax/MzRZA14.h"
+#include "tax/MzRZA23.h"
 #include "tax/MzRZA24.h"
 #include "tax/SettlementYear.h"
 #include "ui/base/Handovers.h"
@@ -40,10 +42,6 @@ void PlaceButton(forms::Button& b, std::string_view caption, int column, int row
     b.SetCaption(std::string(caption));
     b.SetBounds(column * kCellWidth, row * kCellHeight, (static_cast<int>(caption.size()) + 4) * kCellWidth, 25);
 }
-
-// The caption of a button without its accelerator mark, as the message of a
-// part not yet there names it.
-std::string CaptionOf(const forms::Button& b) { return CutBlanks(b.Caption()); }
 
 }  // namespace
 
@@ -157,17 +155,15 @@ void TfMZROZU::Button1Click() {
         ShowMessage(kYearTooEarly);
         return;
     }
-    if (year < 2024) {
-        ShowNotAvailable(CaptionOf(Button1));
-        return;
-    }
     Result<const LegalYears*> table = DeliveredLegalYears();
     if (!table) {
         ShowMessage(table.status().error());
         return;
     }
     TellPastLastYear(*table.value(), year);
-    TfMzRZA24& input = fMzRZA24();
+    TfSettlementInputList& input = year >= 2024 ? static_cast<TfSettlementInputList&>(fMzRZA24())
+                                   : year == 2023 ? static_cast<TfSettlementInputList&>(fMzRZA23())
+                                                  : static_cast<TfSettlementInputList&>(fMzRZA14());
     if (!input.OpenInput(*table.value())) {
         input.Finish();
         return;
@@ -182,10 +178,6 @@ void TfMZROZU::Button2Click() {
     // Nothing computes a year before 2008.
     const int year = ChosenYearContext().year;
     if (year < 2008) return;
-    if (year < 2024) {
-        ShowNotAvailable(CaptionOf(Button2));
-        return;
-    }
     // The company data checked and corrected first; the sheets print the
     // accountant of this copy.
     TfMzFma& firm = fMzFma();
@@ -198,7 +190,12 @@ void TfMZROZU::Button2Click() {
     if (firm.GetRowCount() >= 1) firm.ReadRecord(1);
     company_ = firm.Record();
     firm.Finish();
-    fMZRZT24().FormActivate(company_);
+    if (year >= 2024)
+        fMZRZT24().FormActivate(company_);
+    else if (year == 2023)
+        fMZRZT23().FormActivate(company_);
+    else
+        fMZRZT08().FormActivate(company_);
 }
 
 void TfMZROZU::bdoplnJMHZClick() {

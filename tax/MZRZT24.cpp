@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "closing/ClosingFiles.h"
@@ -70,24 +72,136 @@ std::string Bytes(const void* data, std::size_t size) { return std::string(stati
 // The settlement input of the year by personal number, deleted records
 // left out; of two records of one employee (one appended since the last
 // sort) the later counts.
-Status ReadSettlementInputs(const std::string& path, std::map<std::string, tSettlementInput>& inputs) {
-    std::vector<tSettlementInput> records;
+template <typename Stored, typename Kept>
+Status ReadSettlementInputs(const std::string& path, std::map<std::string, Kept>& inputs,
+                            Kept (*lift)(const Stored&)) {
+    std::vector<Stored> records;
     if (Status s = ReadRecords(path, records); !s) return s;
-    for (const tSettlementInput& r : records)
+    for (const Stored& stored : records) {
+        const Kept r = lift(stored);
         if (!SettlementDeleted(r)) inputs[UpperCz(CutBlanks(r.personalNo.view()))] = r;
+    }
     return {};
 }
 
+template <typename T>
+T AsItIs(const T& record) {
+    return record;
+}
+
+template <typename T>
+const T* InputOf(const std::map<std::string, T>& inputs, std::string_view personalNo) {
+    const auto it = inputs.find(UpperCz(CutBlanks(personalNo)));
+    return it == inputs.end() ? nullptr : &it->second;
+}
+
+// The generation from 2024: the 32 rows, the register and the results.
+class Settlement2024 : public SettlementGeneration {
+public:
+    explicit Settlement2024(const tSettlementYearLaw& law) : law_(law) {}
+    Status ReadInputs(const std::string& path) override {
+        return ReadSettlementInputs<tSettlementInput, tSettlementInput>(path, inputs_, &AsItIs<tSettlementInput>);
+    }
+    Outcome Settle(std::string_view personalNo, const tEmployee*, TfMzNar& record) override {
+        tSettlementSums sums{};
+        for (int key = kFirstLoadedKey; key <= kLastLoadedKey; ++key)
+            sums[static_cast<std::size_t>(key)] = record.Table().YearSum(key);
+        rows_ = SettleEmployee(sums, InputOf(inputs_, personalNo), law_);
+        return rows_.settled ? Outcome::Settled : Outcome::NoTrace;
+    }
+    std::vector<std::string> SheetLines(const tSheetPerson& person, int sheet, std::string_view accountant,
+                                        std::string_view today) const override {
+        return SettlementSheetLines(rows_, person, sheet, law_.year, accountant, today);
+    }
+    tSettlementDifferences Differences() const override { return RegisterDifferences(rows_); }
+    std::optional<tSettlementResult> ResultOf(std::string_view personalNo) const override {
+        return zido::ResultOf(rows_, personalNo);
+    }
+    int Year() const override { return law_.year; }
+
+private:
+    tSettlementYearLaw law_;
+    std::map<std::string, tSettlementInput> inputs_;
+    tSettlementRows rows_;
+};
+
+// The generations of 2008 to 2023: the input of 2014 to 2022 read as one of
+// 2023, the months taxed by withholding and the second employment, no
+// results file.
+class OlderSettlement : public SettlementGeneration {
+public:
+    OlderSettlement(const tSettlementYearLaw& law, OlderSheet sheet) : law_(law), sheet_(sheet) {}
+    Status ReadInputs(const std::string& path) override {
+        if (sheet_ == OlderSheet::Year2023)
+            return ReadSettlementInputs<tSettlementInput23, tSettlementInput23>(path, inputs_,
+                                                                                &AsItIs<tSettlementInput23>);
+        return ReadSettlementInputs<tSettlementInput14, tSettlementInput23>(path, inputs_, &LiftSettlementInput);
+    }
+    Outcome Settle(std::string_view personalNo, const tEmployee* e, TfMzNar& record) override {
+        own_ = record.Table();
+        // The second employment of the same person under another personal
+        // number.
+        const std::string second = e ? CutBlanks(e->primaryRelation.view()) : std::string();
+        bool hasSecond = false;
+        if (!second.empty() && second != "00000" && UpperCz(second) != UpperCz(CutBlanks(personalNo))) {
+            if (Status s = record.LoadEmployee(second); !s) {
+                failure_ = s;
+                return Outcome::NoTrace;
+            }
+            hasSecond = true;
+        }
+        rows_ = SettleOlderEmployee(own_, hasSecond ? &record.Table() : nullptr, InputOf(inputs_, personalNo), law_);
+        switch (rows_.outcome) {
+            case tOlderSettlementRows::Outcome::Settled:
+                return Outcome::Settled;
+            case tOlderSettlementRows::Outcome::OwnReturn:
+                return Outcome::OwnReturn;
+            case tOlderSettlementRows::Outcome::NoTrace:
+                break;
+        }
+        return Outcome::NoTrace;
+    }
+    std::vector<std::string> SheetLines(const tSheetPerson& person, int sheet, std::string_view accountant,
+                                        std::string_view today) const override {
+        return OlderSettlementSheetLines(rows_, sheet_, person, sheet, law_.year, law_, accountant, today);
+    }
+    tSettlementDifferences Differences() const override { return RegisterDifferences(rows_); }
+    std::optional<tSettlementResult> ResultOf(std::string_view) const override { return std::nullopt; }
+    bool WritesResults() const override { return false; }
+    int Year() const override { return law_.year; }
+    Status Failure() const override { return failure_; }
+
+private:
+    tSettlementYearLaw law_;
+    OlderSheet sheet_;
+    std::map<std::string, tSettlementInput23> inputs_;
+    tYearTable own_{};
+    tOlderSettlementRows rows_;
+    Status failure_;
+};
+
 }  // namespace
+
+std::unique_ptr<SettlementGeneration> SettlementGenerationOf(const tSettlementYearLaw& law) {
+    if (law.year >= 2024) return std::make_unique<Settlement2024>(law);
+    return std::make_unique<OlderSettlement>(law, law.year == 2023 ? OlderSheet::Year2023 : OlderSheet::Years2008To2022);
+}
 
 Result<int> RunSettlement2024(const tSettlementRunChoice& choice, const tSettlementYearLaw& law,
                               std::string_view accountant) {
+    const std::unique_ptr<SettlementGeneration> generation = SettlementGenerationOf(law);
+    Result<tSettlementRunOutcome> run = RunSettlement(choice, *generation, accountant);
+    if (!run) return run.status();
+    return run.value().sheets;
+}
+
+Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, SettlementGeneration& generation,
+                                            std::string_view accountant) {
     EmployeeLookup employees;
     if (Status s = employees.Open(YearEmployeeFile()); !s) return s;
     const std::string inputPath = DataPath(YearSettlementFile());
     ScopedDataLock inputLock(inputPath, "R");
-    std::map<std::string, tSettlementInput> inputs;
-    if (Status s = ReadSettlementInputs(inputPath, inputs); !s) return s;
+    if (Status s = generation.ReadInputs(inputPath); !s) return s;
 
     const std::string cumulativePath = DataPath(YearCumulativeFile());
     if (const std::int64_t size = FileSizeRetry(cumulativePath); size > 0 && size % sizeof(tCumulativeItem) != 0)
@@ -126,12 +240,12 @@ Result<int> RunSettlement2024(const tSettlementRunChoice& choice, const tSettlem
     if (!sorted.ok()) return Status::Failed(sorted.message);
 
     OpenReport(kSettlementReport, kSettlementReportWidth);
-    const int year = law.year;
+    const int year = generation.Year();
+    tSettlementRunOutcome outcome;
     const std::string today = TodayLong();
     int sheets = 0;
     std::vector<tSettlementRegisterItem> register_;
     std::vector<tSettlementResult> results;
-    tSettlementSums sums{};
     for (const std::string& no : ordered) {
         const tEmployee* e = employees.Find(no);
         // Marked employees only when so chosen (one the employee file does
@@ -143,25 +257,27 @@ Result<int> RunSettlement2024(const tSettlementRunChoice& choice, const tSettlem
             CloseReport();
             return s;
         }
-        for (int key = kFirstLoadedKey; key <= kLastLoadedKey; ++key)
-            sums[static_cast<std::size_t>(key)] = record.Table().YearSum(key);
-        const auto input = inputs.find(UpperCz(CutBlanks(no)));
-        const tSettlementRows rows = SettleEmployee(sums, input == inputs.end() ? nullptr : &input->second, law);
-        if (!rows.settled) continue;
+        const SettlementGeneration::Outcome settled = generation.Settle(no, e, record);
+        if (Status s = generation.Failure(); !s) {
+            CloseReport();
+            return s;
+        }
+        if (settled == SettlementGeneration::Outcome::OwnReturn) outcome.ownReturn.push_back(no);
+        if (settled != SettlementGeneration::Outcome::Settled) continue;
         const tSheetPerson person = SheetPersonOf(no, e);
         ++sheets;
-        for (const std::string& line : SettlementSheetLines(rows, person, sheets, year, accountant, today))
-            ReportLine(line);
-        register_.push_back(RegisterItemOf(rows, person, sheets));
-        results.push_back(ResultOf(rows, no));
+        for (const std::string& line : generation.SheetLines(person, sheets, accountant, today)) ReportLine(line);
+        register_.push_back(RegisterItemOf(generation.Differences(), person, sheets));
+        if (std::optional<tSettlementResult> result = generation.ResultOf(no)) results.push_back(*result);
     }
     if (sheets == 0) {
         ReportLine("Nárust ML - den: "_cp + TodayText());
         ReportLine("Nejsou data");
     }
+    outcome.sheets = sheets;
     if (!data) {
         CloseReport();
-        return sheets;
+        return outcome;
     }
 
     // The register by name and sheet number, then its pages.
@@ -196,14 +312,16 @@ Result<int> RunSettlement2024(const tSettlementRunChoice& choice, const tSettlem
     ScopedDataLock registerLock(registerPath, "W");
     if (Status s = ReplaceWhole(registerPath, Bytes(byName.data(), byName.size() * sizeof(tSettlementRegisterItem))); !s)
         return s;
-    if (Status s = ReplaceWhole(DataPath(SettlementResultFileOf(year)),
-                                Bytes(results.data(), results.size() * sizeof(tSettlementResult)));
-        !s)
-        return s;
-    return sheets;
+    if (generation.WritesResults()) {
+        if (Status s = ReplaceWhole(DataPath(SettlementResultFileOf(year)),
+                                    Bytes(results.data(), results.size() * sizeof(tSettlementResult)));
+            !s)
+            return s;
+    }
+    return outcome;
 }
 
-void TfMZRZT24::FormActivate(const tCompany& company) {
+void RunSettlementWindow(const tCompany& company, std::string_view fontHeight) {
     Result<const LegalYears*> table = DeliveredLegalYears();
     if (!table) {
         ShowMessage(table.status().error());
@@ -212,6 +330,7 @@ void TfMZRZT24::FormActivate(const tCompany& company) {
     const int year = ChosenYearContext().year;
     TellPastLastYear(*table.value(), year);
     const tSettlementYearLaw law = SettlementYearLawOf(*table.value(), year);
+    const std::unique_ptr<SettlementGeneration> generation = SettlementGenerationOf(law);
 
     tSettlementRunChoice choice;
     const int who = ChooseFromList(0, 0, NoHelp, {"všechny "_cp, "vybrané"_cp}, " Vyúčtování pro "_cp);
@@ -243,18 +362,25 @@ void TfMZRZT24::FormActivate(const tCompany& company) {
                                       " Způsob setřízení "_cp);
         if (choice.order >= 1 && choice.order <= 4) break;
     }
-    const Result<int> run = RunSettlement2024(choice, law, CutBlanksRight(company.accountant.view()));
+    const Result<tSettlementRunOutcome> run =
+        RunSettlement(choice, *generation, CutBlanksRight(company.accountant.view()));
     if (!run) {
         ShowMessage(run.status().error());
         return;
     }
-    // The report is shown in the larger letters of height 36; the station's
-    // own heights come back after it.
+    if (!run.value().ownReturn.empty()) {
+        std::string numbers;
+        for (const std::string& no : run.value().ownReturn) numbers += (numbers.empty() ? "" : ", ") + no;
+        ShowMessage("Solidární zvýšení daně - roční zúčtování neprovedeno, zaměstnanec podává daňové přiznání: "_cp +
+                    numbers);
+    }
+    // The report is shown in the larger letters of the generation; the
+    // station's own heights come back after it.
     constexpr std::string_view kFontFiles[] = {"12zn.fnt", "cond.fnt", "norm.fnt"};
     std::vector<std::string> heights;
     for (std::string_view file : kFontFiles) {
         heights.push_back(ParGet(std::string(file), "Height"));
-        ParSet(std::string(file), "Height", "36");
+        ParSet(std::string(file), "Height", std::string(fontHeight));
     }
     ParFlush();
     ScopeExit restore([&] {
@@ -262,6 +388,20 @@ void TfMZRZT24::FormActivate(const tCompany& company) {
         ParFlush();
     });
     ShowReport(kSettlementReport);
+}
+
+void TfMZRZT24::FormActivate(const tCompany& company) { RunSettlementWindow(company, "36"); }
+void TfMZRZT23::FormActivate(const tCompany& company) { RunSettlementWindow(company, "43"); }
+void TfMZRZT08::FormActivate(const tCompany& company) { RunSettlementWindow(company, "43"); }
+
+TfMZRZT23& fMZRZT23() {
+    static TfMZRZT23 window;
+    return window;
+}
+
+TfMZRZT08& fMZRZT08() {
+    static TfMZRZT08 window;
+    return window;
 }
 
 TfMZRZT24& fMZRZT24() {

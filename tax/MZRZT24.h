@@ -1,20 +1,29 @@
-// The annual settlement from 2024: the run over the chosen year's files
+// The annual settlement of the employees in every generation (from 2024,
+// 2023, 2008 to 2022): the run over the chosen year's files
 // (services/records/ChosenYear.h) that settles every employee of the year's
 // cumulative record, or the employees marked in the year's employee list,
 // in one of four orders, and leaves the report "MZ47" (the sheets and the
-// register), the register "mz47.kli" and the results file
+// register), the register "mz47.kli" and from 2024 the results file
 // "mzrzt<YYYY>.dta". The register and the results file are put in place
-// only when the whole run succeeded.
+// only when the whole run succeeded. The generations differ only in how an
+// employee is settled and printed.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "registers/MzFma.h"
 #include "services/common/Result.h"
 #include "services/cp.h"
+#include "closing/MzNar.h"
+#include "employees/Employee.h"
 #include "tax/SettlementComputation.h"
+#include "tax/SettlementSheet.h"
 
 namespace zido {
 
@@ -33,13 +42,63 @@ struct tSettlementRunChoice {
 Result<int> RunSettlement2024(const tSettlementRunChoice& choice, const tSettlementYearLaw& law,
                               std::string_view accountant);
 
-// The window the hub activates for a year from 2024: asks the employees
-// and the order, runs, shows the report.
+// What a generation of the settlement does in the run: reads its input,
+// settles an employee whose year the cumulative record holds, prints his
+// sheet and says what the register and the results file keep.
+class SettlementGeneration {
+public:
+    enum class Outcome : std::uint8_t {
+        Settled,
+        NoTrace,    // no income and no advances
+        OwnReturn,  // settled in the employee's own return
+    };
+    virtual ~SettlementGeneration() = default;
+    virtual Status ReadInputs(const std::string& path) = 0;
+    // The employee just loaded into `record` (which the generation may load
+    // on with another personal number).
+    virtual Outcome Settle(std::string_view personalNo, const tEmployee* employee, TfMzNar& record) = 0;
+    virtual std::vector<std::string> SheetLines(const tSheetPerson& person, int sheet, std::string_view accountant,
+                                                std::string_view today) const = 0;
+    virtual tSettlementDifferences Differences() const = 0;
+    // Nothing for a generation without a results file.
+    virtual std::optional<tSettlementResult> ResultOf(std::string_view personalNo) const = 0;
+    virtual bool WritesResults() const { return true; }
+    virtual int Year() const = 0;
+    // A file failure of the last settlement.
+    virtual Status Failure() const { return {}; }
+};
+
+// The generation of the year of the law: from 2024, 2023, 2008 to 2022.
+std::unique_ptr<SettlementGeneration> SettlementGenerationOf(const tSettlementYearLaw& law);
+
+struct tSettlementRunOutcome {
+    int sheets = 0;
+    // Employees left to their own return (the solidarity increase).
+    std::vector<std::string> ownReturn;
+};
+Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, SettlementGeneration& generation,
+                                            std::string_view accountant);
+
+// The run of the chosen year from its window: asks the employees and the
+// order, runs, shows the report in print letters of `fontHeight`.
+void RunSettlementWindow(const tCompany& company, std::string_view fontHeight);
+
+// The windows the hub activates: from 2024, for 2023, for 2008 to 2022.
 class TfMZRZT24 {
+public:
+    void FormActivate(const tCompany& company);
+};
+class TfMZRZT23 {
+public:
+    void FormActivate(const tCompany& company);
+};
+class TfMZRZT08 {
 public:
     void FormActivate(const tCompany& company);
 };
 
 TfMZRZT24& fMZRZT24();
+TfMZRZT23& fMZRZT23();
+TfMZRZT08& fMZRZT08();
 
 }  // namespace zido

@@ -9,17 +9,15 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "registers/CodeList.h"
 #include "services/cp.h"
 #include "services/records/SettlementInput.h"
+#include "tax/SettlementInputList.h"
 #include "tax/SettlementRules.h"
 
 namespace zido {
-
-// The name locked around a new record.
-inline constexpr std::string_view kSettlementAddingLock = "MZROZU";
 
 inline constexpr std::string_view kSettlementInputColumns[] = {
     "Os.č."_cpv,       "Jméno               "_cpv, "Na popl.  ",       "Na děti   "_cpv,    "Na manžela"_cpv,
@@ -48,55 +46,25 @@ inline constexpr CodeListDeclaration kSettlementInputList = AppendedTailList({
     .newRecordLock = kSettlementAddingLock,
 });
 
-class TfMzRZA24 : public TfCodeListOf<tSettlementInput, kSettlementInputList> {
+class TfMzRZA24 : public TfCodeListOf<tSettlementInput, kSettlementInputList, TfSettlementInputList> {
 public:
-    // Opens the list on the chosen year's input file (created when missing)
-    // with the names of the year's employees and the law of the year; false
-    // when the file could not be opened (told).
-    bool OpenInput(const LegalYears& table);
-
-    void SearchText(int row, std::string& text) override;
     void FormatRow() override;
-    void Help(int) override {}
-    void FieldExit(int field, std::string& text) override;
-    void FieldAccepted(int field, std::string& text) override;
-    void ShowDerived(int field, std::string& text) override;
-    void EditRecord() override;
     void NewRecord(int code) override;
-    // F9: every record marked deleted, after the question.
-    void KeyF9(int arg) override;
     // F2: the pension and life products against their cap first.
     void KlapkaF2() override;
-    // A deleted record: an empty one with the mark in the taxpayer credit.
-    void PrepareDelete() override;
-    // Ctrl+O: the listing "MZ47".
-    void K1Click();
 
-    const tSettlementLaw& Law() const { return law_; }
     const tSettlementInput& Input() const { return rec_; }
-    int Rows() const { return RowCount; }
-    void MakeCurrent(int row) { CurrentRow = row; }
-    int FieldInvalidOf(int field) const { return FieldInvalid[static_cast<std::size_t>(field)]; }
-    using TfSoub::FieldEditText;
-
-    // The name of an employee of the year's file (blanks and case of the
-    // personal number left aside); empty when he is not there.
-    std::string NameOf(std::string_view personalNo) const;
 
 protected:
-    void BeforeSetup(SoubSetup& setup) override;
-    bool LeftOutBySort(std::span<const char> record) const override;
+    void CheckField(int field, std::string& text) override;
+    void Prefill(std::string_view personalNo) override;
+    void WriteListing(const std::vector<std::string>& records) override;
+    void BeforeEdit(std::span<const char> record) override;
 
 private:
-    void LoadNames();
-    void Prefill(std::string_view personalNo);
     // The help beside field 10 from the texts of the edit window (the text
     // of `field` as given).
     void RefreshProductsHelp(int field, const std::string& text);
-    std::string EditAmountText(int field, long double amount);
-
-    std::unordered_map<std::string, std::string> names_;
-    tSettlementLaw law_;
 };
 
 TfMzRZA24& fMzRZA24();

@@ -64,6 +64,25 @@ tSettlementYearLaw SettlementYearLawOf(const LegalYears& table, int year) {
     law.giftMinimumShare = value("giftMinimumShare");
     law.giftMaximumShare = value("giftMaximumShare");
     law.executionCredit = value("executionCredit");
+    law.housingInterestCapOlderLoan = value("housingInterestCapOlderLoan");
+    law.superGrossBase = value("superGrossBase") != 0;
+    // While the solidarity increase was settled in the employee's own
+    // return, the employer's settlement knows one rate.
+    if (value("solidarityReturn") != 0) {
+        law.ownReturnAbove = law.bandLimit;
+        law.bandLimit = 0;
+        law.higherRate = law.lowerRate;
+    }
+    law.bonusCap = 12 * value("taxBonusCap");
+    law.studentYear = 12 * value("studentCredit");
+    law.pensionCap = value("pensionInsuranceCap");
+    law.lifeCap = value("lifeInsuranceCap");
+    law.unionDuesCap = value("unionDuesCap");
+    law.unionDuesShare = value("unionDuesShare");
+    law.examinationFeesCap = value("examinationFeesCap");
+    law.examinationFeesCapDisabled = value("examinationFeesCapDisabled");
+    law.examinationFeesCapSevere = value("examinationFeesCapSevere");
+    law.preschoolCredit = value("preschoolCredit") != 0;
     law.pastLastYearNote = table.PastLastYearNote(year);
     return law;
 }
@@ -150,6 +169,156 @@ tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInp
     }
     r.settled = std::fabs(row[1] + row[22]) > 0.1L;
     return r;
+}
+
+tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTable* second,
+                                         const tSettlementInput23* input, const tSettlementYearLaw& law) {
+    tOlderSettlementRows r;
+    auto& row = r.row;
+    tSettlementSums sums{};
+    for (int k = kFirstLoadedKey; k <= kLastLoadedKey; ++k) sums[static_cast<std::size_t>(k)] = year.YearSum(k);
+    const auto key = [&](int k) -> long double& { return sums[static_cast<std::size_t>(k)]; };
+    const auto field = [&](int f) { return input ? OlderSettlementAmountOf(*input, f) : 0.0L; };
+    namespace of = older_settlement_field;
+
+    // The input's amounts replace the payroll's.
+    long double otherIncome = 0, otherPremiums = 0, otherAdvances = 0, otherBonuses = 0;
+    if (input) {
+        key(281) = field(of::kTaxpayer);
+        key(332) = field(of::kChildren);
+        key(283) = field(of::kSpouse);
+        key(284) = field(of::kPartialDisability);
+        key(285) = field(of::kFullDisability);
+        key(286) = field(of::kZtp);
+        key(287) = field(of::kStudent);
+        key(288) = field(of::kHousingInterest);
+        key(371) = field(of::kUnionDues);
+        for (const tSettlementInput::OtherIncome& other : input->otherIncome) {
+            otherIncome += static_cast<long double>(other.gross);
+            otherPremiums += static_cast<long double>(other.insurance);
+            otherAdvances += static_cast<long double>(other.tax);
+            otherBonuses += static_cast<long double>(other.bonus);
+        }
+    }
+
+    if (law.superGrossBase) {
+        // A month taxed by withholding (no advance, a withholding tax) has
+        // its premiums outside the base of the advances.
+        for (int m = 1; m <= 12; ++m) {
+            const auto at = [&](int k) { return static_cast<long double>(year.At(m, k)); };
+            if (at(316) == 0 && at(317) != 0) {
+                key(311) -= at(311);
+                key(314) -= at(314);
+            }
+        }
+        // The premiums of the second personal number's months outside its
+        // own base.
+        long double second311 = 0, second314 = 0;
+        if (second)
+            for (int m = 1; m <= 12; ++m)
+                if (static_cast<long double>(second->At(m, 195)) < 1) {
+                    second311 += static_cast<long double>(second->At(m, 311));
+                    second314 += static_cast<long double>(second->At(m, 314));
+                }
+        row[1] = otherIncome + key(315) - key(317) - key(311) - key(314) - second311 - second314;
+        row[2] = key(311) + key(314) + otherPremiums + second311 + second314;
+        row[3] = row[1] + row[2];
+    } else {
+        row[1] = otherIncome + key(180) + key(185) + key(199);
+    }
+    if (law.ownReturnAbove > 0 && row[1] > law.ownReturnAbove) {
+        r.outcome = tOlderSettlementRows::Outcome::OwnReturn;
+        return r;
+    }
+
+    // The taxpayer credit is the year's whole amount whenever it was claimed;
+    // a payroll's credit above it holds the student's.
+    long double taxpayer = key(281), student = key(287);
+    const long double basic = law.taxpayerYear;
+    if (SettlementNonZero(taxpayer) && taxpayer < basic) taxpayer = basic;
+    if (taxpayer > basic) {
+        student = taxpayer - basic;
+        taxpayer = basic;
+    }
+    student = std::min(student, law.studentYear);
+    r.childBenefit = key(332);
+    // The spouse credit as entered (months, doubled for months with a ZTP/P
+    // card), at most the doubled year's amount.
+    const long double spouse = std::min(key(283), 2 * law.spouseYear);
+    const long double partial = std::min(key(284), law.partialDisabilityYear);
+    const long double full = std::min(key(285), law.fullDisabilityYear);
+    const long double ztp = std::min(key(286), law.ztpYear);
+
+    const long double base = law.superGrossBase ? row[3] : row[1];
+    row[4] = DeductibleGifts(field(of::kGifts), base, law);
+    row[5] = std::min(key(288), law.housingInterestCapOlderLoan);
+    row[6] = std::min(field(of::kPensionInsurance), law.pensionCap);
+    row[7] = std::min(field(of::kLifeInsurance), law.lifeCap);
+    r.placement = law.preschoolCredit ? field(of::kPreschool) : 0;
+    // Union dues: at most the cap and at most their share of the income
+    // (whole crowns cut down), in ten-thousandths to stay exact.
+    row[8] = std::min(key(371), law.unionDuesCap);
+    const long double share = static_cast<long double>(RateInBasisPoints(law.unionDuesShare));
+    if (row[1] <= 0)
+        row[8] = 0;
+    else if (row[8] * 10000 > row[1] * share)
+        row[8] = std::floor(row[1] * share / 10000);
+    // Examination fees: the higher caps for a taxpayer with a disability and
+    // with a ZTP/P card.
+    long double feesCap = law.examinationFeesCap;
+    if (ztp > 0) feesCap = law.examinationFeesCapSevere;
+    else if (partial > 0 || full > 0) feesCap = law.examinationFeesCapDisabled;
+    row[9] = std::min(field(of::kExaminationFees), feesCap);
+    r.execution = field(of::kStoppedExecution);
+    for (int n : {4, 5, 6, 7, 8, 9}) row[static_cast<std::size_t>(n)] = std::max<long double>(0, row[static_cast<std::size_t>(n)]);
+
+    row[10] = row[4] + row[5] + row[6] + row[7] + row[8] + row[9];
+    row[11] = std::max<long double>(0, std::trunc((base - row[10]) / 100) * 100);
+    row[12] = TaxOfBase(row[11], law);
+    row[13] = taxpayer;
+    row[14] = spouse;
+    row[15] = partial;
+    row[16] = full;
+    row[17] = ztp;
+    row[18] = student;
+    row[19] = taxpayer + spouse + partial + full + ztp + student + r.placement + r.execution;
+    row[20] = std::max<long double>(0, row[12] - row[19]);
+    row[21] = key(334) - key(324) + otherAdvances;
+    // The printed base of a sheet without one (the tax is of 0).
+    if (row[11] == 0) row[11] = 0.01L;
+
+    const long double c = r.childBenefit;
+    if (c != 0) {
+        row[23] = c;
+        row[24] = c <= row[20] ? c : row[20];
+        row[25] = c - row[24];
+        if (row[25] < law.bonusMinimum) row[25] = 0;
+        if (law.bonusCap > 0 && row[25] > law.bonusCap) row[25] = law.bonusCap;
+        row[28] = key(336) + otherBonuses - key(337);
+        row[29] = row[25] - row[28];
+        // Below the year's income threshold there is no bonus; the discount
+        // stays.
+        if (row[1] < law.bonusThreshold) row[25] = row[29] = 0;
+    }
+    row[22] = row[21] - row[20];
+    row[26] = row[20] - row[24];
+    row[27] = row[21] - row[26];
+    row[30] = row[29] + row[27];
+    if (row[29] < 0) {
+        row[31] = row[30];
+        r.row31b = 0;
+    } else {
+        row[31] = row[27];
+        r.row31b = row[29];
+    }
+    r.outcome = std::fabs(row[1] + row[21]) > 0.1L ? tOlderSettlementRows::Outcome::Settled
+                                                   : tOlderSettlementRows::Outcome::NoTrace;
+    return r;
+}
+
+tSettlementDifferences RegisterDifferences(const tOlderSettlementRows& rows) {
+    if (rows.childBenefit == 0) return {rows[21] - rows[20], 0};
+    return {rows[21] - (rows[20] - rows[24]), rows[29]};
 }
 
 tSettlementDifferences RegisterDifferences(const tSettlementRows& rows) {

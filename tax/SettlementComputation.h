@@ -7,10 +7,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
+#include "closing/MzNar.h"
 #include "services/common/legalyears.h"
 #include "services/records/SettlementInput.h"
+#include "services/records/SettlementInputBefore2024.h"
 
 namespace zido {
 
@@ -28,6 +31,16 @@ struct tSettlementYearLaw {
     long double bonusMinimum = 0;               // a yearly bonus below it is not paid
     long double giftMinimum = 0, giftMinimumShare = 0, giftMaximumShare = 0;
     long double executionCredit = 0;  // for each stopped execution (the input holds the amount)
+    // The years before 2024.
+    long double housingInterestCapOlderLoan = 0;  // the largest interest of any loan
+    bool superGrossBase = false;      // the base increased by the employer's premiums (up to 2020)
+    long double ownReturnAbove = 0;   // 2013-2020: an income above it owes the solidarity increase
+    long double bonusCap = 0;         // the largest yearly bonus
+    long double studentYear = 0;
+    long double pensionCap = 0, lifeCap = 0;
+    long double unionDuesCap = 0, unionDuesShare = 0;
+    long double examinationFeesCap = 0, examinationFeesCapDisabled = 0, examinationFeesCapSevere = 0;
+    bool preschoolCredit = false;
     // Not empty for a year past the table's last year (its values kept).
     std::string pastLastYearNote;
 };
@@ -72,5 +85,34 @@ struct tSettlementOutcome {
     long double tax = 0, bonus = 0, total = 0;
 };
 tSettlementOutcome SettlementOutcome(const tSettlementRows& rows);
+
+// The settlement of the years 2008 to 2023, by the rows of the sheet of
+// 2008 to 2022 (the sheet of 2023 prints the same amounts under its own
+// numbers): up to 2020 the base of the income with the employer's premiums
+// (rows 1 to 3), each deduction with its own cap, the student and
+// pre-school credits, the tax bonus between its smallest and largest
+// amount.
+struct tOlderSettlementRows {
+    enum class Outcome : std::uint8_t {
+        Settled,    // a sheet and a register item
+        NoTrace,    // no income and no advances
+        OwnReturn,  // owes the solidarity increase: settled in his own return
+    };
+    std::array<long double, 32> row{};  // rows 1 to 31; 31 is part a)
+    long double placement = 0;          // row 18a: placing children in pre-school care
+    long double execution = 0;          // the credit for a stopped execution (2023)
+    long double row31b = 0;
+    long double childBenefit = 0;  // C
+    Outcome outcome = Outcome::NoTrace;
+
+    long double operator[](int n) const { return row[static_cast<std::size_t>(n)]; }
+};
+
+// The employee's year from the cumulative record (`year`), the year of his
+// second personal number (`second`, nullptr when he has none), his input
+// (nullptr when he has none) and the law of the year.
+tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTable* second,
+                                         const tSettlementInput23* input, const tSettlementYearLaw& law);
+tSettlementDifferences RegisterDifferences(const tOlderSettlementRows& rows);
 
 }  // namespace zido

@@ -13,6 +13,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/records/SettlementInputBefore2024.h"
 
 namespace zido {
 
@@ -55,6 +56,16 @@ tSettlementLaw SettlementLawOf(const LegalYears& table, int year) {
     law.housingInterestCap = value("housingInterestCap");
     law.housingInterestCapOlderLoan = value("housingInterestCapOlderLoan");
     law.executionCredit = value("executionCredit");
+    law.minimumWage = static_cast<long double>(table.Value("minimumWage", year, 1));
+    law.studentMonth = value("studentCredit");
+    law.pensionCap = value("pensionInsuranceCap");
+    law.lifeCap = value("lifeInsuranceCap");
+    law.unionDuesCap = value("unionDuesCap");
+    law.unionDuesShare = value("unionDuesShare");
+    law.examinationFeesCap = value("examinationFeesCap");
+    law.examinationFeesCapDisabled = value("examinationFeesCapDisabled");
+    law.examinationFeesCapSevere = value("examinationFeesCapSevere");
+    law.preschoolCredit = value("preschoolCredit") != 0;
     law.pastLastYearNote = table.PastLastYearNote(year);
     return law;
 }
@@ -197,6 +208,7 @@ Result<tSettlementPrefill> SettlementPrefillOf(TfMzNar& record, std::string_view
     tSettlementPrefill out;
     if (file.empty() || FileSizeRetry(DataPath(std::string(file))) < 1) return out;
     static constexpr int kKeys[] = {281, 332, 283, 284, 285, 286, 287};
+    static constexpr int kGrossKeys[] = {180, 182, 188, 189, 190};
     const std::vector<Status> opened = record.OpenList(file);
     for (const Status& s : opened)
         if (!s) {
@@ -204,15 +216,18 @@ Result<tSettlementPrefill> SettlementPrefillOf(TfMzNar& record, std::string_view
             return s;
         }
     const Status loaded = record.LoadEmployee(personalNo);
-    if (loaded)
+    if (loaded) {
         for (std::size_t i = 0; i < std::size(kKeys); ++i) out.fields[i] = record.Table().YearSum(kKeys[i]);
+        out.unionDues = record.Table().YearSum(371);
+        for (int key : kGrossKeys) out.gross += record.Table().YearSum(key);
+    }
     record.Finish();
     if (!loaded) return loaded;
     return out;
 }
 
-void WriteSettlementListing(const std::vector<tSettlementInput>& records,
-                            const std::function<std::string(std::string_view personalNo)>& nameOf, int year) {
+void WriteSettlementListingOf(int year, const std::vector<std::string>& columnLines,
+                              const std::vector<std::vector<std::string>>& recordLines) {
     OpenReport("MZ47", 130);
     const int pageLines = Settings().PageLines > 0 ? Settings().PageLines : 64;
     int page = 0, lines = 0;
@@ -232,13 +247,21 @@ void WriteSettlementListing(const std::vector<tSettlementInput>& records,
         line(Spaces(87));
         line(Spaces(20) + "POMOCNÉ ÚDAJE PRO ROČNÍ ZÚČTOVÁNÍ DANÍ A DAŇ.BONUSŮ ZA ROK "_cp + std::to_string(year));
         line("");
-        line("  Osč Jméno                Na popl. Vyž.d. Vyž.m. Č.inv. P.inv.  ZTP/P Dary  Úr-úvěr  Penzijní           Životní           Exek"_cp);
-        line(Spaces(73) + "Hr.příjem  k tomu SZP daň po sl.  "_cp);
+        for (const std::string& c : columnLines) line(c);
         line(std::string(132, '='));
     };
+    for (const std::vector<std::string>& record : recordLines) {
+        if (page == 0 || lines > pageLines - 3) head();
+        for (const std::string& l : record) line(l);
+    }
+    CloseReport();
+}
+
+void WriteSettlementListing(const std::vector<tSettlementInput>& records,
+                            const std::function<std::string(std::string_view personalNo)>& nameOf, int year) {
+    std::vector<std::vector<std::string>> lines;
     for (const tSettlementInput& r : records) {
         if (SettlementDeleted(r)) continue;
-        if (page == 0 || lines > pageLines - 3) head();
         const auto amount = [&r](int field) { return SettlementAmountOf(r, field); };
         std::string first = r.personalNo.str() + " " + FitText(nameOf(r.personalNo.view()), 21) + " ";
         first += FormatNumOf("######", amount(2));
@@ -247,22 +270,152 @@ void WriteSettlementListing(const std::vector<tSettlementInput>& records,
         first += FormatNumOf("########", amount(9));
         for (int f = 10; f <= 15; ++f) first += FormatNumOf("######", amount(f));
         first += FormatNumOf("#####", amount(16));
-        line(first);
         std::string others = Spaces(30) + "Součet příjmů od jiných zaměstnavatelů   "_cp;
         for (int column = 0; column < 4; ++column) {
             long double sum = 0;
             for (int row = 0; row < kOtherIncomeRows; ++row) sum += amount(sf::kFirstIncomeRow + row * 4 + column);
             others += FormatNumOf("##########", sum);
         }
-        line(others);
         std::string unpaid = Spaces(49) + "Nevyplaceno do 31.1.  ";
         for (int f = 37; f <= 39; ++f) unpaid += FormatNumOf("##########", amount(f));
-        line(unpaid);
         std::string later = Spaces(49) + "Doplatky z min.let    ";
         for (int f = 40; f <= 42; ++f) later += FormatNumOf("##########", amount(f));
-        line(later);
+        lines.push_back({first, others, unpaid, later});
     }
-    CloseReport();
+    WriteSettlementListingOf(
+        year,
+        {"  Osč Jméno                Na popl. Vyž.d. Vyž.m. Č.inv. P.inv.  ZTP/P Dary  Úr-úvěr  Penzijní           Životní           Exek"_cp,
+         Spaces(73) + "Hr.příjem  k tomu SZP daň po sl.  "_cp},
+        lines);
+}
+
+namespace {
+
+// A whole number of months of a monthly credit, at most the year's.
+void CheckMonthlyCredit(long double v, long double month, tFieldOutcome& out) {
+    if (month <= 0) return;
+    if (std::trunc(v / month) != v / month)
+        out.messages.push_back("POZOR ! Uvedli jste špatnou částku. Není násobkem "_cp + Whole(month) + ".");
+    if (v > 12 * month) {
+        out.messages.push_back("POZOR ! Za celý rok lze odečíst pouze "_cp + Whole(12 * month) + ",-Kč"_cp);
+        out.text = Whole(12 * month);
+    }
+}
+
+void CheckCap(long double v, long double cap, tFieldOutcome& out) {
+    if (v <= cap) return;
+    out.messages.push_back("POZOR ! Uvedli jste částku větší než "_cp + ThousandsText(cap) + " Kč. "_cp);
+    out.text = Whole(cap);
+}
+
+}  // namespace
+
+long double ExaminationFeesCapOf(const tSettlementLaw& law, long double partial, long double full, long double ztp) {
+    if (ztp > 0) return law.examinationFeesCapSevere;
+    if (partial > 0 || full > 0) return law.examinationFeesCapDisabled;
+    return law.examinationFeesCap;
+}
+
+tFieldOutcome CheckOlderSettlementField(int field, std::string_view text, const tSettlementLaw& law,
+                                        const SettlementQuestion& ask, long double feesCap) {
+    namespace of = older_settlement_field;
+    tFieldOutcome out{.messages = {}, .text = std::string(text)};
+    const long double v = StrToFloatLoose(text);
+    switch (field) {
+        case of::kTaxpayer:
+        case of::kSpouse:
+        case of::kPartialDisability:
+        case of::kFullDisability:
+        case of::kZtp:
+            return CheckSettlementField(field, text, law, ask);
+        case of::kChildren: {
+            // While one amount serves every child the benefit is a whole
+            // number of its months.
+            const long double month = law.childMonth[0];
+            if (month > 0 && law.childMonth[1] == month && law.childMonth[2] == month &&
+                std::trunc(v / month) != v / month)
+                out.messages.push_back("POZOR ! Uvedli jste špatnou částku. Není násobkem "_cp + Whole(month) + ".");
+            break;
+        }
+        case of::kStudent:
+            CheckMonthlyCredit(v, law.studentMonth, out);
+            break;
+        case of::kPreschool:
+            if (!law.preschoolCredit && v != 0) {
+                out.messages.push_back("Sleva za umístění dítěte se v roce "_cp + std::to_string(law.year) +
+                                       " neuplatňuje."_cp);
+                out.text = "0";
+            }
+            break;
+        case of::kHousingInterest:
+            // One cap for every loan up to 2020; a lower one for newer loans
+            // since.
+            if (law.housingInterestCap >= law.housingInterestCapOlderLoan) {
+                if (v > law.housingInterestCap) {
+                    out.messages.push_back("POZOR ! Uvedli jste částku větší než "_cp +
+                                           ThousandsText(law.housingInterestCap) + " Kč."_cp);
+                    out.text = Whole(law.housingInterestCap);
+                }
+            } else {
+                return CheckSettlementField(settlement_field::kHousingInterest, text, law, ask);
+            }
+            break;
+        case of::kPensionInsurance:
+            CheckCap(v, law.pensionCap, out);
+            break;
+        case of::kLifeInsurance:
+            CheckCap(v, law.lifeCap, out);
+            break;
+        case of::kUnionDues:
+            CheckCap(v, law.unionDuesCap, out);
+            break;
+        case of::kExaminationFees:
+            CheckCap(v, feesCap, out);
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+std::string StudentCalculatorTitle(const tSettlementLaw& law) {
+    return "Sleva na studenta "_cp + std::to_string(law.year) + " (" + Whole(law.studentMonth) + ",-Kč/měsíc)"_cp;
+}
+
+long double StudentAmountOf(int months, const tSettlementLaw& law) {
+    return std::clamp(months, 0, 12) * law.studentMonth;
+}
+
+std::string PreschoolCalculatorTitle(const tSettlementLaw& law) {
+    return "Školkovné na děti "_cp + std::to_string(law.year) + " (max." + FormatNumOf("#####", law.minimumWage) +
+           ",-/dítě)"_cp;
+}
+
+long double PreschoolAmountOf(const std::array<long double, 6>& fees, const tSettlementLaw& law) {
+    long double sum = 0;
+    for (long double fee : fees) sum += std::clamp(fee, 0.0L, law.minimumWage);
+    return sum;
+}
+
+std::string PreschoolQuestion(long double amount) {
+    return "Zapsat celkové školkovné"_cp + FormatNumOf("######.##", amount) + "Kč"_cp;
+}
+
+tUnionDuesCheck CheckUnionDues(long double dues, long double income, long double base, bool newRecord,
+                               const tSettlementLaw& law) {
+    tUnionDuesCheck out;
+    if (income == 0) {
+        if (newRecord) out.message = "POZOR! Zdanitelný příjem = 0."_cp;
+        return out;
+    }
+    // In ten-thousandths: 1.5 % of 150 000 is 2 250 exactly.
+    const long double share = std::round(law.unionDuesShare * 10000);
+    if (base <= 0 || dues * 10000 <= base * share) return out;
+    const long double offered = base * share / 10000;
+    out.message = "POZOR ! Uvedli jste u položky \"Odbory\" částku větší než 1.5% daňového základu.                          Odpovídající částka ="_cp +
+                  FormatNumOf("####", offered);
+    out.offered = offered;
+    return out;
 }
 
 }  // namespace zido

@@ -32,6 +32,12 @@ struct tSettlementLaw {
     long double retirementProductsCap = 0;
     long double housingInterestCap = 0, housingInterestCapOlderLoan = 0;
     long double executionCredit = 0;  // for each execution stopped in the year
+    // The years before 2024.
+    long double minimumWage = 0;  // of January: the pre-school credit's limit a child
+    long double studentMonth = 0;
+    long double pensionCap = 0, lifeCap = 0, unionDuesCap = 0, unionDuesShare = 0;
+    long double examinationFeesCap = 0, examinationFeesCapDisabled = 0, examinationFeesCapSevere = 0;
+    bool preschoolCredit = false;
     // Not empty for a year past the table's last year (its values kept).
     std::string pastLastYearNote;
 
@@ -102,6 +108,8 @@ bool SettlementMayBeStored(long double productsSum, const tSettlementLaw& law,
 // gifts' field) from the year's cumulative record for fields 2 to 8.
 struct tSettlementPrefill {
     std::array<long double, 7> fields{};  // fields 2 to 8
+    long double unionDues = 0;            // key 371
+    long double gross = 0;                // keys 180, 182, 188, 189 and 190: the income of the year
 };
 // From the cumulative record `file` of the data folder; all zeros when the
 // file is missing or empty or holds nothing of the employee.
@@ -112,5 +120,40 @@ Result<tSettlementPrefill> SettlementPrefillOf(TfMzNar& record, std::string_view
 // length from the station's settings. Written as the report "MZ47".
 void WriteSettlementListing(const std::vector<tSettlementInput>& records,
                             const std::function<std::string(std::string_view personalNo)>& nameOf, int year);
+// The frame of every generation's listing: the page heads with the column
+// lines, the lines of each record kept on one page.
+void WriteSettlementListingOf(int year, const std::vector<std::string>& columnLines,
+                              const std::vector<std::vector<std::string>>& recordLines);
+
+// The input before 2024 (fields numbered as in the record of 2023; the
+// record of 2014 to 2022 has the same fields 1 to 15).
+// The checks of a field left: fields 2 to 7 as from 2024 (the child benefit
+// a whole number of months while one amount serves every child), the
+// student credit, the pre-school credit of the years that have it, the
+// housing-loan interest, the pension and life insurance, the union dues
+// and the examination fees up to the caps of the year (`feesCap` by the
+// taxpayer's disability, ExaminationFeesCapOf).
+tFieldOutcome CheckOlderSettlementField(int field, std::string_view text, const tSettlementLaw& law,
+                                        const SettlementQuestion& ask, long double feesCap);
+long double ExaminationFeesCapOf(const tSettlementLaw& law, long double partial, long double full, long double ztp);
+// The student's calculator: its title and the amount of months (12 at most).
+std::string StudentCalculatorTitle(const tSettlementLaw& law);
+long double StudentAmountOf(int months, const tSettlementLaw& law);
+// The pre-school calculator: its title, the amount of what six children's
+// fees were (each up to the January minimum wage) and the question.
+std::string PreschoolCalculatorTitle(const tSettlementLaw& law);
+long double PreschoolAmountOf(const std::array<long double, 6>& fees, const tSettlementLaw& law);
+std::string PreschoolQuestion(long double amount);
+// The check of the union dues when a record is stored: `income` the
+// employee's income of the year here and from the other payers less their
+// premiums, `base` that less the wages not paid by 31 January. Nothing to
+// say: empty; otherwise the message, and the amount offered (> 0) to
+// write instead.
+struct tUnionDuesCheck {
+    std::string message;
+    long double offered = 0;
+};
+tUnionDuesCheck CheckUnionDues(long double dues, long double income, long double base, bool newRecord,
+                               const tSettlementLaw& law);
 
 }  // namespace zido

@@ -77,6 +77,16 @@ std::vector<std::string> SettlementSheetLines(const tSettlementRows& rows, const
                                               int year, std::string_view accountant, std::string_view today);
 
 tSettlementRegisterItem RegisterItemOf(const tSettlementRows& rows, const tSheetPerson& person, int sheet);
+tSettlementRegisterItem RegisterItemOf(const tSettlementDifferences& differences, const tSheetPerson& person, int sheet);
+
+// The sheets before 2024: of the years 2008 to 2022 (rows 1 to 31 and 18a;
+// rows 2 and 3 "neobsazeno" when the base has no premiums) and of 2023
+// (rows 1 to 31 with the credit for a stopped execution).
+enum class OlderSheet : std::uint8_t { Years2008To2022, Year2023 };
+std::vector<std::string> OlderSettlementSheetLines(const tOlderSettlementRows& rows, OlderSheet kind,
+                                                   const tSheetPerson& person, int sheet, int year,
+                                                   const tSettlementYearLaw& law, std::string_view accountant,
+                                                   std::string_view today);
 tSettlementResult ResultOf(const tSettlementRows& rows, std::string_view personalNo);
 
 // The register pages of the items in their printed order: 50 lines a page,

@@ -11,6 +11,7 @@
 #include "services/common/identifiers.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
+#include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
 

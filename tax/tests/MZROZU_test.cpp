@@ -23,8 +23,6 @@ protected:
     TfMZROZU& hub = fMZROZU();
 };
 
-std::string NotAvailable(const Button& b) { return NotAvailableText(CutBlanks(b.Caption())); }
-
 // The year of the run and its files when the hub opens, and what the input,
 // computation and statement buttons do then.
 TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
@@ -56,9 +54,9 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
         {"four letters", "abcd", "CM", "2026", '0', false, current2026, {}, {}, {},
          {}},
         {"2023", "2023", "CM", "2026", '0', false, YearContextOf(2023, YearFiles::Archives), {},
-         {NotAvailable(h.Button1)}, {NotAvailable(h.Button2)}, {}},
+         {}, {}, {}},
         {"2010 of an older version", "2010", "CM", "2026", '0', false, YearContextOf(2010, YearFiles::Archives), {},
-         tooEarly, {NotAvailable(h.Button2)}, {}},
+         tooEarly, {}, {}},
         {"a transfer unfinished", "2024", "NR", "2026", 'K', true, {}, refused, tooEarly, refused, refused},
         {"the transfer done", "2024", "NR", "2026", 'P', true, YearContextOf(2024, YearFiles::Archives), {}, {},
          {}, {}},
@@ -84,13 +82,16 @@ TEST_F(Hub, TheYearWhenTheHubOpensAndWhatTheButtonsDo) {
             (h.*click)();
             return shown.messages();
         };
-        // The input of 2024 on has a window of its own (tried elsewhere).
+        // The input of every generation from 2014 has a window of its own
+        // (tried elsewhere): left with Esc.
         if (c.context.year < 2024) {
+            if (c.context.year >= 2014) rig.script.Key(kVkEscape);
             EXPECT_EQ(clicked(&TfMZROZU::Button1Click), c.input);
+            EXPECT_TRUE(rig.script.Finished());
         }
-        // The computation of 2024 on begins with the company data: left
-        // with Esc, nothing is computed.
-        if (c.context.year >= 2024) rig.script.Key(kVkEscape);
+        // The computation of every generation (from 2008) begins with the
+        // company data: left with Esc, nothing is computed.
+        if (c.context.year >= 2008) rig.script.Key(kVkEscape);
         EXPECT_EQ(clicked(&TfMZROZU::Button2Click), c.computation);
         EXPECT_TRUE(rig.script.Finished());
         // The statement's monthly data of the year open in their list.

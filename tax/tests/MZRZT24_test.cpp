@@ -25,16 +25,6 @@ namespace {
 
 using namespace forms;
 
-tEmployee Person(const std::string& pno, const std::string& name, const std::string& centre, std::uint8_t sex = 0) {
-    tEmployee e = EmployeeRecord(pno, name);
-    e.costCentre = centre;
-    e.sex = sex;
-    e.birthNoSuffix = "1234";
-    e.town = "Pardubice                ";
-    e.postCode = "53002";
-    return e;
-}
-
 // Twelve months of a key.
 void Monthly(std::vector<tCumulativeItem>& items, const std::string& pno, std::uint16_t key, long double amount,
              int months = 12) {
@@ -64,11 +54,11 @@ protected:
         Monthly(items, "00004", 180, 5000);
         Monthly(items, "00005", 180, 10000, 3);
         Monthly(items, "00005", 334, 1500, 3);
-        tEmployee further = Person("00004", "Malá Eva"_cp, "00100", 1);
+        tEmployee further = SettledPerson("00004", "Malá Eva"_cp, "00100", 1);
         further.taxMethod = 2;
         Archives(2025,
-                 {Person("00001", "Malá Eva"_cp, "00100", 1), Person("00002", "Novák Jan"_cp, "00200"),
-                  Person("00003", "Dvořák Petr"_cp, "00100"), further},
+                 {SettledPerson("00001", "Malá Eva"_cp, "00100", 1), SettledPerson("00002", "Novák Jan"_cp, "00200"),
+                  SettledPerson("00003", "Dvořák Petr"_cp, "00100"), further},
                  items);
         // 00001's input appended since the file's last sort.
         WriteFile<tSettlementInput>("mzrz2025.dta",
@@ -148,7 +138,7 @@ TEST_F(SettlementRun, AFailedRunLeavesTheRegisterAndTheResultsAsTheyWere) {
 }
 
 TEST_F(SettlementRun, AYearWithoutCumulativeDataSaysSoAndWritesNothingElse) {
-    Archives(2025, {Person("00001", "Malá Eva"_cp, "00100")}, {});
+    Archives(2025, {SettledPerson("00001", "Malá Eva"_cp, "00100")}, {});
     const Result<int> run = Run();
     ASSERT_TRUE(run) << run.error();
     EXPECT_EQ(run.value(), 0);
@@ -165,7 +155,7 @@ TEST_F(SettlementRun, FiftyOneEmployeesGiveTwoRegisterPagesAndTheTotal) {
     std::vector<tEmployee> people;
     for (int n = 1; n <= 51; ++n) {
         const std::string pno = FormatNumZero("@@@@@", Real48(n));
-        people.push_back(Person(pno, "Zaměstnanec "_cp + pno, "00100"));
+        people.push_back(SettledPerson(pno, "Zaměstnanec "_cp + pno, "00100"));
         items.push_back(CumulativeItem(pno, 180, 1, 10000));
         items.push_back(CumulativeItem(pno, 334, 1, 1600));
     }

@@ -39,6 +39,7 @@ namespace {
 using forms::FunctionKey;
 using forms::kVkEscape;
 using forms::kVkReturn;
+using forms::kVkDown;
 
 std::string MzvdPdfText(const std::filesystem::path& pdf) {
     std::string text;

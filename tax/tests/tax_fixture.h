@@ -32,6 +32,18 @@ inline tSettlementInput SettlementRecord(const std::string& pno, long double tax
     return r;
 }
 
+// An employee with what a settlement sheet prints of him.
+inline tEmployee SettledPerson(const std::string& pno, const std::string& name, const std::string& centre,
+                               std::uint8_t sex = 0) {
+    tEmployee e = EmployeeRecord(pno, name);
+    e.costCentre = centre;
+    e.sex = sex;
+    e.birthNoSuffix = "1234";
+    e.town = "Pardubice                ";
+    e.postCode = "53002";
+    return e;
+}
+
 class TaxTest : public EmployeeTest {
 protected:
     void SetUp() override {
