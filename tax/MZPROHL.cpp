@@ -333,21 +333,11 @@ void TfMZPROHL::delej() {
     LoadPageImage("\\MZ8\\prohlkdani1.bmp");
 
     // The current employees, whatever year was chosen.
-    TfPr& list = fPr();
-    list.OpenList("pr2000.dta");
-    list.SetHelpLine(" Mezera=oprav pracovníka   Enter=potvrzení pro pracovníka   Esc=jdi pryč"_cp);
-    list.Redraw();
-    for (;;) {
-        list.ShowModal();
-        const int picked = list.PickedRecord();
-        if (picked < 1 || os::EndRequested()) break;
-        list.ReadEmployee(picked);
-        const tEmployee e = list.Record();
+    PickEmployeesOneByOne("pr2000.dta", kOneByOneHelpLine, [this](const tEmployee& e) {
         FillFromEmployee(e);
         Hide();
         fmzprohl2().Hide();
-    }
-    list.Finish();
+    });
 }
 
 // ---------------------------------------------------------------------------
