@@ -18,6 +18,7 @@
 #include "services/common/text.h"
 #include "services/records/ChosenYear.h"
 #include "services/records/JmhzItem.h"
+#include "services/scope_exit.h"
 #include "ui/base/FormPrint.h"
 #include "ui/base/Handovers.h"
 #include "ui/base/StandardDialogs.h"
@@ -248,13 +249,13 @@ void TfMZOPIS22::ShowWithholdingCertificate(const tEmployee& e) {
 }
 
 PrintOutcome TfMZOPIS22::PrintPage() {
+    // The button is never printed, and is back also after a print that failed.
     btisk.Hide();
+    const ScopeExit shown([this] { btisk.Show(); });
     // Uncalibrated in the run: no offsets, the scale of the printer.
     const Real48 fx = static_cast<long double>(fx_) == 0 ? Real48(1.0L) : fx_;
     const Real48 fy = static_cast<long double>(fy_) == 0 ? Real48(1.0L) : fy_;
-    const PrintOutcome outcome = PrintFormImage(*this, x_, y_, fx, fy);
-    btisk.Show();
-    return outcome;
+    return PrintFormImage(*this, x_, y_, fx, fy);
 }
 
 void TfMZOPIS22::delej() {
