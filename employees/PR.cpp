@@ -7,6 +7,7 @@
 #include "employees/MzKonta.h"
 #include "employees/MzPS.h"
 #include "employees/PersonalNumbers.h"
+#include "platform/os/end_request.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
@@ -48,6 +49,23 @@ TfPr::TfPr() : TfSoub("fPr") {}
 TfPr& fPr() {
     static TfPr window;
     return window;
+}
+
+void PickEmployeesOneByOne(std::string_view file, std::string_view helpLine,
+                           const std::function<void(const tEmployee&)>& picked) {
+    TfPr& list = fPr();
+    list.OpenList(file);
+    list.SetHelpLine(std::string(helpLine));
+    list.Redraw();
+    for (;;) {
+        list.ShowModal();
+        const int record = list.PickedRecord();
+        if (record < 1 || os::EndRequested()) break;
+        list.ReadEmployee(record);
+        const tEmployee e = list.Record();
+        picked(e);
+    }
+    list.Finish();
 }
 
 void TfPr::OpenList(std::string_view file) {

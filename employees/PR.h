@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 #include "employees/PR_listings.h"
 #include "registers/Splitters.h"
 #include "services/common/ProcessingStage.h"
+#include "services/cp.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
@@ -273,5 +275,15 @@ private:
 
 // The one employee list of the program.
 TfPr& fPr();
+
+// The employees of a file one by one, as the form pages take them: the
+// list shown with the help line again and again until it is left with Esc
+// (or the program is asked to end); each employee picked with Enter is
+// read and handed over, and the list comes back when he is done with.
+void PickEmployeesOneByOne(std::string_view file, std::string_view helpLine,
+                           const std::function<void(const tEmployee&)>& picked);
+// The help line of the pages that take the employees one by one.
+inline constexpr std::string_view kOneByOneHelpLine =
+    " Mezera=oprav pracovníka   Enter=potvrzení pro pracovníka   Esc=jdi pryč"_cpv;
 
 }  // namespace zido

@@ -9,8 +9,10 @@
 #include "registers/Cis60.h"
 #include "reports/MZOPIS20.h"
 #include "reports/MZOPIS20_2026.h"
+#include "reports/MZOPIS22.h"
 #include "reports/MZOPIS39.h"
 #include "reports/MZOPIS83.h"
+#include "reports/MZOPIS94.h"
 #include "reports/MZOPIS98.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/message.h"
@@ -150,6 +152,12 @@ void TfMZOPIS::Run(ReportItem item) {
         return;
     case ReportItem::kAdvanceTaxCertificate:
         fMZOPIS20().delej();
+        return;
+    case ReportItem::kWithholdingCertificate:
+        fMZOPIS22().delej();
+        return;
+    case ReportItem::kIncomeOverview:
+        fMZOPIS94().delej();
         return;
     case ReportItem::kCumulativeSheets:
     case ReportItem::kSheetsWithSickLeave: {

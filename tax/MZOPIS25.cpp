@@ -1,5 +1,6 @@
 #include "tax/MZOPIS25.h"
 
+#include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "platform/os/end_request.h"
 #include "registers/Splitters.h"
@@ -162,7 +163,7 @@ void TfMZOPIS25::delej() {
     SetChosenYearContext(YearContextOf(year, YearFiles::Archives));
     FillCompany(CheckTaxFormCompany(), ChosenYear());
     ForgetLastShown();
-    PickTaxFormEmployees(YearEmployeeFile(), [this](const tEmployee& e) {
+    PickEmployeesOneByOne(YearEmployeeFile(), kOneByOneHelpLine, [this](const tEmployee& e) {
         FillFromEmployee(e);
         Hide();
     });

@@ -132,22 +132,6 @@ tCompany CheckTaxFormCompany() {
     return company;
 }
 
-void PickTaxFormEmployees(std::string_view file, const std::function<void(const tEmployee&)>& each) {
-    TfPr& list = fPr();
-    list.OpenList(std::string(file));
-    list.SetHelpLine(" Mezera=oprav pracovníka   Enter=potvrzení pro pracovníka   Esc=jdi pryč"_cp);
-    list.Redraw();
-    for (;;) {
-        list.ShowModal();
-        const int picked = list.PickedRecord();
-        if (picked < 1 || os::EndRequested()) break;
-        list.ReadEmployee(picked);
-        const tEmployee e = list.Record();
-        each(e);
-    }
-    list.Finish();
-}
-
 std::string TaxFormCompanyAddress(const tCompany& c) {
     return CutBlanksRight(c.street.view()) + ", " + c.postCode.str() + " " + c.town.str();
 }
@@ -389,7 +373,7 @@ void TfMZPROHL::delej() {
     FillCompany();
     LoadPageImage("\\MZ8\\prohlkdani1.bmp");
     // The current employees, whatever year was chosen.
-    PickTaxFormEmployees("pr2000.dta", [this](const tEmployee& e) {
+    PickEmployeesOneByOne("pr2000.dta", kOneByOneHelpLine, [this](const tEmployee& e) {
         FillFromEmployee(e);
         Hide();
         fmzprohl2().Hide();

@@ -58,9 +58,6 @@ void TaxFormButtons(TfFormPage& page, std::string print);
 bool AskTaxFormYear(std::string_view prompt);
 // The company record loaded and shown in its edit window for checking.
 tCompany CheckTaxFormCompany();
-// The employee list on the file with the forms' hint line: `each` for every
-// employee confirmed with Enter, until Esc.
-void PickTaxFormEmployees(std::string_view file, const std::function<void(const tEmployee&)>& each);
 // The employer's address line: street, PSČ and town.
 std::string TaxFormCompanyAddress(const tCompany& c);
 // A page printed over its picture on the station's calibration as stored in

@@ -1,5 +1,6 @@
 #include "tax/MZZADOSTROZU.h"
 
+#include "employees/PR.h"
 #include "registers/Splitters.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/numbers.h"
@@ -73,7 +74,7 @@ void TfMZZADOSTROZU::delej() {
     if (!AskTaxFormYear("žádost na rok : "_cp)) return;
     company_ = CheckTaxFormCompany();
     LoadPageImage(SettlementRequestPicture(1, RequestYear()));
-    PickTaxFormEmployees("pr2000.dta", [this](const tEmployee& e) {
+    PickEmployeesOneByOne("pr2000.dta", kOneByOneHelpLine, [this](const tEmployee& e) {
         FillFromEmployee(e);
         Hide();
         fmzzadostrozu2().Hide();

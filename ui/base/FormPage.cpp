@@ -113,6 +113,12 @@ forms::Button& TfFormPage::AddPrintWithoutImage(int left, std::string caption) {
     return b;
 }
 
+void TfFormPage::ClearPageImage() {
+    imageLoaded_ = false;
+    loadedImage_.clear();
+    Image1.ClearPicture();
+}
+
 void TfFormPage::ForgetPageImage() {
     imageLoaded_ = false;
     activated_ = false;

@@ -56,6 +56,9 @@ public:
     // picture follows the insurer) loads that one. An image that is not installed leaves the page on blank
     // paper, which is said once in the run, naming the file.
     void LoadPageImage(std::string_view programFile);
+    // No picture: the page shows and prints on blank paper (a form of which
+    // no image belongs to the page's case); the next LoadPageImage loads.
+    void ClearPageImage();
     // Forgets the loaded image and the images said missing (a new run).
     void ForgetPageImage();
     // True at the page's first activation in the run only: what a page does
