@@ -90,32 +90,32 @@ std::string StageYear() {
 
 }  // namespace
 
-void EarningsSurveyOutput() {
+bool EarningsSurveyOutput() {
     const SurveySettings settings = SurveySettingsOfDataFolder();
 
     if (!AskValues(10, 10, NoHelp, {"Výkaz za rok RRRR"_cp, StageYear()}, ""))
-        return;
+        return false;
     const int year = StrToIntLoose(DialogResults(1).substr(0, 4));
     if (year < 1900 || year > 2999) {
         ShowMessage("Chybný rok "_cp + DialogResults(1).substr(0, 4));
-        return;
+        return false;
     }
     const std::string yyyy = FormatNumZero("@@@@", Real48(static_cast<long double>(year)));
 
     std::vector<std::string> texts(kSurveyPeriodTexts.begin(), kSurveyPeriodTexts.end());
     const int choice = ChooseFromList(30, 8, NoHelp, texts, (" Volba období v roce "_cp + yyyy).substr(0, 25));
-    if (choice < 1 || choice > static_cast<int>(texts.size())) return;  // Esc: nothing written
+    if (choice < 1 || choice > static_cast<int>(texts.size())) return false;  // Esc: nothing written
     std::vector<int> months;
     if (choice == kSurveyChosenMonths) {
         if (!AskValues(10, 10, NoHelp, {"Měsíce : "_cp, Spaces(30)},
                        "Vyjmenujte měsíce které se mají zpracovat. Oddělte je čárkou nebo mezerou."_cp))
-            return;
+            return false;
         months = SurveyTypedMonths(DialogResults(1));
     }
     const std::optional<SurveyPeriod> period = MakeSurveyPeriod(year, choice, months);
     if (!period) {
         ShowMessage("Nebyl zadán žádný měsíc 1 až 12, výstup ISCP se nevytváří."_cp);
-        return;
+        return false;
     }
 
     // The holidays of the calendar up to the end of the period.
@@ -128,9 +128,9 @@ void EarningsSurveyOutput() {
                          RemoveBlanks(FormatNum("##", Real48(static_cast<long double>(holidays)))) +
                          ".  Je to vpořádku ?"_cp))
             break;
-        if (AskedToEnd()) return;
+        if (AskedToEnd()) return false;
         calendarWindow.ShowModal();
-        if (AskedToEnd()) return;
+        if (AskedToEnd()) return false;
     }
 
     FlashMessage("Čekejte, vytvářím výstupní soubory"_cp);
@@ -140,13 +140,14 @@ void EarningsSurveyOutput() {
     FlashClose();
     if (!done) {
         ShowMessage(done.error());
-        return;
+        return false;
     }
     for (const std::string& message : result.messages) ShowMessage(message);
     OpenReport("mp_o", 160);
     for (const std::string& line : result.report) ReportLine(line);
     CloseReport();
     ShowMessage(SurveyClosingMessage(result.sums));
+    return true;
 }
 
 void InstallEarningsSurvey() {
@@ -157,7 +158,7 @@ void InstallEarningsSurvey() {
     });
     // The run reads the record as the edit stored it in "mi16.dta".
     Modules().Register(kSurveyCompanyRecord, [](std::string_view) {});
-    Modules().Register(kSurveyOutput, [] { EarningsSurveyOutput(); });
+    Modules().Register(kSurveyOutput, [] { return EarningsSurveyOutput(); });
 }
 
 }  // namespace zido

@@ -29,7 +29,7 @@ Tfiscpmi16& fiscpmi16();
 
 // The output run: everything is asked first (Esc anywhere ends the run and
 // nothing is written), then the files are written together.
-void EarningsSurveyOutput();
+bool EarningsSurveyOutput();
 
 void InstallEarningsSurvey();
 

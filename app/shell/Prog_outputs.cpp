@@ -127,7 +127,9 @@ void EarningsSurveyCommand() {
     const std::vector<std::string> texts = company->RecordFieldTexts();
     company->Finish();
 
-    (*output)();
+    // A run that made no files (given up, refused, failed) has said why;
+    // the files of an earlier run are not offered as this one's.
+    if (!(*output)()) return;
 
     OpenReport("mi_o", 90);
     for (const std::string& line : SurveyCompanyLines(texts)) ReportLine(line);

@@ -183,7 +183,9 @@ inline constexpr Handover<void(int)> kRecordSheetsSilent{"fMzEL9.Silent"};  // 1
 // copy into the survey module, and the survey output (its window closed).
 inline constexpr Handover<TfSoub*()> kSurveyCompanyData{"Tfiscpmi16.OpenCompanyData"};  // the 295-byte record
 inline constexpr Handover<void(std::string_view record)> kSurveyCompanyRecord{"fISCPMP09.CompanyRecord"};  // its copy
-inline constexpr Handover<Action> kSurveyOutput{"TfISCPMP09.FormActivate"};  // "mi.txt", "mp.txt" in the data folder
+// Makes "mi.txt" and "mp.txt" in the data folder; false when it made none
+// (given up, refused or failed: what it said is said).
+inline constexpr Handover<bool()> kSurveyOutput{"TfISCPMP09.FormActivate"};
 // Unified monthly report.
 inline constexpr Handover<void(int)> kReportBuilderNotes{"fJHXML.Notes"};  // 1: the XML builder writes its notes
 // The XML of an item file "JHVYK????.dta" into the output file; a failure

@@ -316,6 +316,7 @@ TEST_F(Outputs, EarningsSurveyListsTheFirmAndCopiesItsFilesToTheNamedPlace) {
         Modules().Register(handover::kSurveyOutput, [&] {
             trail.push_back("output");
             for (const std::string& source : c.sources) Write(source, source == "mi.txt" ? "MI" : "MP");
+            return true;
         });
 
         // The record editor, confirmed with the firm's name changed.
@@ -352,7 +353,7 @@ TEST_F(Outputs, EarningsSurveyOffersTheStoredDestination) {
         return static_cast<TfSoub*>(&firm);
     });
     Modules().Register(handover::kSurveyCompanyRecord, [](std::string_view) {});
-    Modules().Register(handover::kSurveyOutput, [] {});
+    Modules().Register(handover::kSurveyOutput, [] { return true; });
     rig_.script.Key(kVkEscape).Key(kVkEscape);  // the editor, then the form as offered
     Box(rig_.script, "Soubory mi.txt a mp.txt jsou překopírovávy do D:\\VYSTUP\\"_cp);
     EarningsSurveyCommand();
@@ -360,6 +361,28 @@ TEST_F(Outputs, EarningsSurveyOffersTheStoredDestination) {
     EXPECT_EQ(DialogResults(2), "VYSTUP\\" + std::string(70, ' '));
     EXPECT_TRUE(fs::is_directory(dir_ / "d" / "VYSTUP"));
     EXPECT_EQ(Protocol(), Lines{"  KONEC - Výstup ISCP na D:VYSTUP\\"_cp});
+}
+
+// A run that made no files (given up in its period choice, say) ends the
+// command: no destination is asked and an earlier run's files are not
+// copied as this one's.
+TEST_F(Outputs, AnEarningsSurveyThatMadeNoFilesCopiesNothing) {
+    Write("ISCP", "DISK : D\r\nADR : VYSTUP\\\r\n");
+    Write("mi16.dta", SurveyRecord({"1"}));
+    Write("mi.txt", "MI of the last run");
+    Write("mp.txt", "MP of the last run");
+    TfSurveyFirm firm;
+    Modules().Register(handover::kSurveyCompanyData, [&] {
+        firm.Open();
+        return static_cast<TfSoub*>(&firm);
+    });
+    Modules().Register(handover::kSurveyCompanyRecord, [](std::string_view) {});
+    Modules().Register(handover::kSurveyOutput, [] { return false; });
+    rig_.script.Key(kVkEscape);  // the editor
+    EarningsSurveyCommand();
+    EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+    EXPECT_TRUE(DriveFiles().empty());
+    EXPECT_TRUE(Protocol().empty());
 }
 
 class UnifiedReport : public Outputs {
