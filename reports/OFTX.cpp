@@ -93,7 +93,9 @@ void TfOFTX::FieldExit(int field, std::string& text) {
     std::copy(kept.begin(), kept.end(), RecordBuffer().begin());
     if (!found) return;
     ShowMessage(kTextNumberTaken);
-    text = "   ";
+    // The field empty (its blanks) and marked, so that the edit window
+    // cannot be confirmed with it.
+    text.clear();
     FieldInvalid[1] = 1;
 }
 
