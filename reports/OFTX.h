@@ -66,7 +66,7 @@ inline constexpr CodeListDeclaration kSupplementaryTextList{
     .windowCaption = "Doplňkové texty"_cpv,
     .file = "MZ21TX.DTA",
     .fields = kSupplementaryTextFields,
-    .listCaption = " Texty  poznámky",
+    .listCaption = " Texty  poznámky"_cpv,
     .listKeyLine = " F3=hledej   F4=přidej   F5=dej adresu   Mezera=oprava   F8=zruš   Insert=vybírej   Enter=zvol   Esc=ven "_cpv,
     .editCaption = " T e x t   p o z n á m k y "_cpv,
     .editKeyLine = " Esc=ven    F2=zápis  "_cpv,

@@ -136,14 +136,14 @@ protected:
 TEST(CreditSheetWords, ThePeriodInWords) {
     struct Case {
         int years, days;
-        const char* words;
+        std::string_view words;
     };
-    for (const Case& c : {Case{2, 145, "dvarokyjednostočtyřicetpětdní"}, Case{12, 10, "dvanáctrokydeset"},
+    for (const Case& c : {Case{2, 145, "dvarokyjednostočtyřicetpětdní"_cpv}, Case{12, 10, "dvanáctrokydeset"_cpv},
                           Case{1, 1, "jedenrokjedenden"}, Case{0, 0, ""}, Case{1, 0, "jedenrok"},
-                          Case{10, 0, "deset"}, Case{3, 22, "třirokydvacetdvadny"},
-                          Case{5, 364, "pětrokůtřistašedesátčtyřidny"}}) {
-        SCOPED_TRACE(c.words);
-        EXPECT_EQ(Cp1250ToUtf8(YearsDaysInWords(c.years, c.days)), c.words);
+                          Case{10, 0, "deset"}, Case{3, 22, "třirokydvacetdvadny"_cpv},
+                          Case{5, 364, "pětrokůtřistašedesátčtyřidny"_cpv}}) {
+        SCOPED_TRACE(Cp1250ToUtf8(c.words));
+        EXPECT_EQ(YearsDaysInWords(c.years, c.days), c.words);
     }
 }
 
@@ -165,27 +165,28 @@ TEST_F(CreditSheet, ThePeriodCountsCalendarDaysBy365) {
 
 TEST(CreditSheetKind, TheKindOfEmploymentByLeaveYear) {
     struct Case {
-        const char *leave, *kind, *until, *text;
+        const char *leave, *kind, *until;
+        std::string_view text;
     };
     for (const Case& c : {
-             Case{"31122008", "0    ", "", "Hlavní pracovní poměr na dobu neurčitou "},
-             Case{"31122008", "11   ", "", "Dohoda o provedení práce na dobu neurčitou "},
-             Case{"31122008", "99   ", "", "Učni,žáci na dobu neurčitou "},
-             Case{"31122008", "4    ", "", " na dobu neurčitou "},
-             Case{"31122008", "15   ", "", " na dobu neurčitou "},
-             Case{"31122008", "-3   ", "", " na dobu neurčitou "},
-             Case{"31122008", "A    ", "", "Hlavní pracovní poměr na dobu neurčitou "},
-             Case{"31122009", "1    ", "30062010  ", "1-Pracovní poměr na dobu určitou do 30062010  "},
-             Case{"31122009", "0    ", "", " na dobu neurčitou "},
-             Case{"31122009", "11   ", "", "11-Doh.o prov.práce na dobu neurčitou "},
-             Case{"31122009", "99   ", "", "99-Žáci,učni na dobu neurčitou "},
-             Case{"31122009", "A    ", "", "ADohoda o prac.čin. na dobu neurčitou "},
-             Case{"31122009", "K    ", "", "K-Dobr.fpr.veta.peč.sl. na dobu neurčitou "},
-             Case{"31122009", "S    ", "", "S-Společník na dobu neurčitou "},
-             Case{"31122009", "-3   ", "", " na dobu neurčitou "},
+             Case{"31122008", "0    ", "", "Hlavní pracovní poměr na dobu neurčitou "_cpv},
+             Case{"31122008", "11   ", "", "Dohoda o provedení práce na dobu neurčitou "_cpv},
+             Case{"31122008", "99   ", "", "Učni,žáci na dobu neurčitou "_cpv},
+             Case{"31122008", "4    ", "", " na dobu neurčitou "_cpv},
+             Case{"31122008", "15   ", "", " na dobu neurčitou "_cpv},
+             Case{"31122008", "-3   ", "", " na dobu neurčitou "_cpv},
+             Case{"31122008", "A    ", "", "Hlavní pracovní poměr na dobu neurčitou "_cpv},
+             Case{"31122009", "1    ", "30062010  ", "1-Pracovní poměr na dobu určitou do 30062010  "_cpv},
+             Case{"31122009", "0    ", "", " na dobu neurčitou "_cpv},
+             Case{"31122009", "11   ", "", "11-Doh.o prov.práce na dobu neurčitou "_cpv},
+             Case{"31122009", "99   ", "", "99-Žáci,učni na dobu neurčitou "_cpv},
+             Case{"31122009", "A    ", "", "ADohoda o prac.čin. na dobu neurčitou "_cpv},
+             Case{"31122009", "K    ", "", "K-Dobr.fpr.veta.peč.sl. na dobu neurčitou "_cpv},
+             Case{"31122009", "S    ", "", "S-Společník na dobu neurčitou "_cpv},
+             Case{"31122009", "-3   ", "", " na dobu neurčitou "_cpv},
          }) {
         SCOPED_TRACE(std::string(c.leave) + " " + c.kind);
-        EXPECT_EQ(Cp1250ToUtf8(EmploymentKindText(c.leave, c.kind, c.until)), c.text);
+        EXPECT_EQ(EmploymentKindText(c.leave, c.kind, c.until), c.text);
     }
 }
 
@@ -408,7 +409,7 @@ TEST_F(CreditSheet, FromTheReportsMenu) {
     WriteEmployees({Leaver("00001"), Leaver("00002")});
     WriteFile<tStandingItem>("PS.dta", {CreditItem("00001", 57, 1, 700), CreditItem("00002", 57, 1, 1200)});
     WriteFile<tDeductionAccount>("PSK.dta", {CreditAccountOf("00001", 57, 1), CreditAccountOf("00002", 57, 1)});
-    WriteFile<tSupplementaryText>("MZ21TX.DTA", {TextRecord(1, "Zápočet praxe."_cp), TextRecord(2, "Jiný text")});
+    WriteFile<tSupplementaryText>("MZ21TX.DTA", {TextRecord(1, "Zápočet praxe."_cp), TextRecord(2, "Jiný text"_cp)});
     ParSet("REGISTRY.DTA", "Hustota", "3");
     const std::string otherItem = Read("data/PS.dta").substr(0, sizeof(tStandingItem));
     auto& s = rig.script;
@@ -424,12 +425,13 @@ TEST_F(CreditSheet, FromTheReportsMenu) {
     ASSERT_NE(menu, nullptr);
     (*menu)();
     EXPECT_TRUE(s.Finished());
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"00001", "00002"}));
     const std::string report = Cp1250ToUtf8(Read("MZ21.TXT"));
     // The first text under "Jiná sdělení", no second one.
-    EXPECT_LT(report.find("Jiná sdělení :"), report.find("\nZápočet praxe."));
-    EXPECT_EQ(report.find("Jiný text"), std::string::npos);
-    EXPECT_NE(report.find("01    1200.00          Výživné"), std::string::npos);
-    EXPECT_NE(report.find("POJIŠTĚN U ZDRAVOTNÍ POJ.: VZP"), std::string::npos);
+    EXPECT_LT(report.find(Cp1250ToUtf8("Jiná sdělení :"_cp)), report.find(Cp1250ToUtf8("\nZápočet praxe."_cp)));
+    EXPECT_EQ(report.find(Cp1250ToUtf8("Jiný text"_cp)), std::string::npos);
+    EXPECT_NE(report.find(Cp1250ToUtf8("01    1200.00          Výživné"_cp)), std::string::npos);
+    EXPECT_NE(report.find(Cp1250ToUtf8("POJIŠTĚN U ZDRAVOTNÍ POJ.: VZP"_cp)), std::string::npos);
     // The station's density stays; no key file of the print was written.
     EXPECT_EQ(ParGet("REGISTRY.DTA", "Hustota"), "3");
     EXPECT_EQ(ReportDensity("MZ21"), kCreditSheetDensity);

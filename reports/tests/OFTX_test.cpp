@@ -76,6 +76,24 @@ TEST_F(SupplementaryTexts, ASingleCancelledTextIsNotSorted) {
     EXPECT_EQ(Stored(), (std::vector<std::string>{"3:Zruseno"}));
 }
 
+// While another station holds the file the closing leaves it as it is;
+// the next closing of the run puts it in order.
+TEST_F(SupplementaryTexts, AFileHeldElsewhereIsSortedLater) {
+    WriteFile<tSupplementaryText>("MZ21TX.DTA", {NumberedText(2, "Druhý"_cp), NumberedText(1, "První"_cp),
+                                                 NumberedText(3, "Třetí"_cp)});
+    TfOFTX& texts = fOFTX();
+    texts.OpenList("MZ21TX.DTA");
+    texts.GoToRow(3, 0);
+    texts.DeleteRecord(0);
+    OtherStationHolds("MZ21TX.DTA", 'R');
+    texts.CloseList();
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"2:Druhý"_cp, "1:První"_cp, "3:Zruseno"}));
+    OtherStationEnds();
+    texts.OpenList("MZ21TX.DTA");
+    texts.CloseList();
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"1:První"_cp, "2:Druhý"_cp}));
+}
+
 TEST_F(SupplementaryTexts, APartnersAddressBecomesTheFirstText) {
     tPartner p = BlankPartner();
     p.number = 1;
