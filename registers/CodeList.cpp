@@ -270,7 +270,8 @@ void TfCodeList::SortFile() {
             if (decl_.counter == AppendCounter::Kept) JobSetIn(DataPath(""), AppendCounterKey(), "");
             ReopenFile();
         } else if (!decl_.sortFailure.empty()) {
-            ShowMessage(decl_.sortFailure);
+            ShowMessage(decl_.sortFailureCode ? std::string(decl_.sortFailure) + FormatNum("###", sorted.status)
+                                              : std::string(decl_.sortFailure));
             if (!protocol.empty()) WriteProtocol("  !!! Chyba při třízení !!!"_cp);
         }
         if (!protocol.empty()) WriteProtocol(count_line("KONEC - Třízení "_cp));

@@ -193,6 +193,8 @@ struct CodeListDeclaration {
     std::string_view newRecordLock = {};
     // Shown when the sort of the closing fails (none: nothing shown).
     std::string_view sortFailure = {};
+    // The failure is followed by the sort's code formatted "###".
+    bool sortFailureCode = false;
     // The protocol lines "START - Třízení <name>, n=" and "KONEC - ..."
     // around the sort of the closing (none: no lines).
     std::string_view sortProtocol = {};

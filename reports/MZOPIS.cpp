@@ -9,6 +9,7 @@
 #include "registers/Cis60.h"
 #include "reports/MZOPIS20.h"
 #include "reports/MZOPIS20_2026.h"
+#include "reports/MZOPIS21.h"
 #include "reports/MZOPIS22.h"
 #include "reports/MZOPIS39.h"
 #include "reports/MZOPIS83.h"
@@ -174,6 +175,9 @@ void TfMZOPIS::Run(ReportItem item) {
         if (const Status done = report.PrintCategoryReport(); !done) ShowMessage(done.error());
         return;
     }
+    case ReportItem::kCreditSheet:
+        fMZOPIS21().delej();
+        return;
     case ReportItem::kIncapacityReport:
         fMZOPIS39().delej();
         return;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <map>
 
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -278,6 +280,28 @@ void ReportPageHeader(int page, HeaderDate form) {
     ReportLine(std::string(1, kReportFormFeed));
     ReportLine("");
     ReportLine(ReportTitleLine(page, form));
+}
+
+namespace {
+std::map<std::string, int>& ReportDensities() {
+    static std::map<std::string, int> densities;
+    return densities;
+}
+// The report's name without its folder and extension, upper-cased.
+std::string ReportDensityKey(std::string_view name) {
+    std::string key(name);
+    if (const auto slash = key.find_last_of("\\/"); slash != std::string::npos) key.erase(0, slash + 1);
+    if (const auto dot = key.find('.'); dot != std::string::npos) key.resize(dot);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+}  // namespace
+
+void SetReportDensity(std::string_view name, int density) { ReportDensities()[ReportDensityKey(name)] = density; }
+
+int ReportDensity(std::string_view name) {
+    const auto it = ReportDensities().find(ReportDensityKey(name));
+    return it == ReportDensities().end() ? 0 : it->second;
 }
 
 void ShowReport(std::string_view name) {

@@ -87,6 +87,11 @@ namespace handover {
 inline constexpr Handover<void(std::string_view name)> kReportViewer{"ShowReport.Viewer"};
 }
 void ShowReport(std::string_view name);
+// The print density a report of this run prints with, in place of the
+// station's ("Hustota" of "REGISTRY.DTA"), which stays as it is: a report
+// made for a density of its own says so before it is shown. 0: none set.
+void SetReportDensity(std::string_view name, int density);
+int ReportDensity(std::string_view name);
 
 // A fixed-line text file: every line is the line length in characters
 // followed by CR LF, so line n (from 1) starts at byte (n - 1) x (length + 2).

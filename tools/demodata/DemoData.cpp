@@ -26,6 +26,7 @@
 #include "registers/Kalendar.h"
 #include "registers/MzFma.h"
 #include "registers/VyplMista.h"
+#include "reports/OFTX.h"
 #include "services/codepage.h"
 #include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
@@ -127,6 +128,9 @@ constexpr Member kPayoutAccountMembers[] = {
     M(tPayoutAccount, personalNo), M(tPayoutAccount, account), M(tPayoutAccount, bankCode),
     M(tPayoutAccount, specificSymbol), M(tPayoutAccount, variableSymbol), M(tPayoutAccount, constantSymbol),
 };
+constexpr Member kSupplementaryTextMembers[] = {
+    M(tSupplementaryText, number), M(tSupplementaryText, line1), M(tSupplementaryText, line2),
+};
 constexpr Member kDeductionAccountMembers[] = {
     M(tDeductionAccount, personalNo),     M(tDeductionAccount, key),           M(tDeductionAccount, sequence),
     M(tDeductionAccount, amount),         M(tDeductionAccount, bankAccount),   M(tDeductionAccount, bankCode),
@@ -186,6 +190,8 @@ constexpr Kind kKinds[] = {
     {"savings-bank file", kCsCompanyDataList.file, kCsCompanyDataFields, sizeof(tCsCompanyData),
      kCsCompanyDataMembers},
     {"kpc file", kKpcCompanyDataList.file, kKpcCompanyDataFields, sizeof(tKpcCompanyData), kKpcCompanyDataMembers},
+    {"supplementary texts", kSupplementaryTextList.file, kSupplementaryTextFields, sizeof(tSupplementaryText),
+     kSupplementaryTextMembers},
 };
 
 // The taxpayer's declarations that the employees signed: blocks of the

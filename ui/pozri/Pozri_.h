@@ -211,6 +211,9 @@ private:
 
     // The rows a print takes: the marked rows, else the current row and all after it.
     std::vector<int> RowsToPrint();
+    // The density of the print: the report's own when it has one
+    // (SetReportDensity), else the station's.
+    int PrintDensity() const;
     // Sends bytes to the station's printer port, opened and closed for them.
     void SendToPort(std::string_view bytes);
     // Writes lines into a file chosen by the user (Ctrl+F6).

@@ -6,6 +6,7 @@
 #include "services/common/numbers.h"
 #include "services/common/printhelpers.h"
 #include "services/common/printing.h"
+#include "services/common/reports.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -31,6 +32,11 @@ int RegistryNumber(std::string_view key) { return StrToIntLoose(ParGet(kRegistry
 
 }  // namespace
 
+int TfPozri::PrintDensity() const {
+    if (const int own = ReportDensity(report_); own != 0) return own;
+    return RegistryNumber(kDensityKey);
+}
+
 std::vector<int> TfPozri::RowsToPrint() {
     std::vector<int> rows;
     if (MarkedCount > 0) {
@@ -53,7 +59,7 @@ void TfPozri::PrintToPrinter() {
     settings.plainLetters = Settings().PrinterCharMode == 5 || RemoveBlanks(JobGet("DIAKTISK")) == "N";
     settings.semicolons = SemicolonSwitch();
     settings.copies = RegistryNumber(kCopiesKey);
-    const int density = RegistryNumber(kDensityKey);
+    const int density = PrintDensity();
     std::vector<std::string> lines;
     for (int row : RowsToPrint()) {
         ReadRecord(row);
@@ -103,7 +109,7 @@ void TfPozri::PrintToPort() {
     settings.cut = PortCodesFile("smik.txt");
 
     PortPrinter printer(settings, sequences_, pitch_, [&port](std::string_view bytes) { port.Write(bytes); });
-    const int density = RegistryNumber(kDensityKey);
+    const int density = PrintDensity();
     printer.Begin(init, density == 0 ? 1 : density);
     for (int row : RowsToPrint()) {
         ReadRecord(row);
