@@ -282,12 +282,19 @@ tCreditPeriod EmploymentPeriod(std::string_view hireDate, std::string_view leave
 std::string YearsDaysInWords(int years, int days) {
     const std::string y = FormatNumZero("@@@", Real48(static_cast<long double>(years)));
     const std::string d = FormatNumZero("@@@", Real48(static_cast<long double>(days)));
-    const auto last = [](const std::string& g) {
-        const char c = g.empty() ? '0' : g.back();
-        return c >= '0' && c <= '9' ? c - '0' : 0;
+    // The word's form by the count as Czech has it: none for nothing, one,
+    // two to four, and five and more, the teens and the whole tens among
+    // them ("dvanáct roků", "deset dní"); the forms of the tables lie at 0,
+    // 1, 2 and 5.
+    const auto form = [](int n) -> std::size_t {
+        if (n <= 0) return 0;
+        if (n % 100 >= 11 && n % 100 <= 19) return 5;
+        if (n % 10 == 1) return 1;
+        if (n % 10 >= 2 && n % 10 <= 4) return 2;
+        return 5;
     };
-    return CreditGroupWords(y) + std::string(kGroupYears[last(y)]) + CreditGroupWords(d) +
-           std::string(kGroupDays[last(d)]);
+    return CreditGroupWords(y) + std::string(kGroupYears[form(years)]) + CreditGroupWords(d) +
+           std::string(kGroupDays[form(days)]);
 }
 
 std::string EmploymentKindText(std::string_view leaveDate, std::string_view activityKind,

@@ -138,9 +138,11 @@ TEST(CreditSheetWords, ThePeriodInWords) {
         int years, days;
         std::string_view words;
     };
-    for (const Case& c : {Case{2, 145, "dvarokyjednostočtyřicetpětdní"_cpv}, Case{12, 10, "dvanáctrokydeset"_cpv},
+    // The teens and the whole tens take the form of five and more.
+    for (const Case& c : {Case{2, 145, "dvarokyjednostočtyřicetpětdní"_cpv}, Case{12, 10, "dvanáctrokůdesetdní"_cpv},
                           Case{1, 1, "jedenrokjedenden"}, Case{0, 0, ""}, Case{1, 0, "jedenrok"},
-                          Case{10, 0, "deset"}, Case{3, 22, "třirokydvacetdvadny"_cpv},
+                          Case{10, 0, "desetroků"_cpv}, Case{3, 22, "třirokydvacetdvadny"_cpv},
+                          Case{0, 11, "jedenáctdní"_cpv}, Case{0, 21, "dvacetjedenden"},
                           Case{5, 364, "pětrokůtřistašedesátčtyřidny"_cpv}}) {
         SCOPED_TRACE(Cp1250ToUtf8(c.words));
         EXPECT_EQ(YearsDaysInWords(c.years, c.days), c.words);
