@@ -752,3 +752,27 @@ TEST_F(KpdWindow, ASecondStationWaitsForTheStageLock) {
 
 }  // namespace
 }  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// The health insurance of unpaid leave is out of sight in the account's
+// menu and reached by Ctrl+V: the account takes neither wage type 15 nor
+// 22, so a month of its own lines reports none.
+TEST_F(KpdWindow, UnpaidLeaveInsuranceByItsKeyReportsNoneForTheAccountsLines) {
+    OpenMay({Line("00001", 1), Line("00003", 11)});
+    std::string menu;
+    rig.script.Wait(20).Key(FunctionKey(10)).Wait(50).Then([&] { menu = rig.script.ScreenText(); }).Key(kVkEscape);
+    rig.script.Wait(20).Key(kCtrlCode + 'V').Wait(50).Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_NE(menu.find("Setřízené opisy HM a náhrad"_cp), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("Přehled zdrav.poj."_cp), std::string::npos) << menu;
+    const std::vector<std::string> report = ListingLines(Read("MZ58.TXT"));
+    ASSERT_EQ(report.size(), 7u);
+    EXPECT_EQ(report[2], std::string(25, ' ') + " PŘEHLED ZDRAVOTNÍHO POJIŠTĚNÍ ZA NEPLACENÉ VOLNO - typy mezd 15 a 22"_cp);
+    EXPECT_EQ(report[3], std::string(25, ' ') + " za měsíc : "_cp + "05/2026");
+    EXPECT_EQ(report[6], "Není vykázáno žádné neplacené volno"_cp);
+}
+
+}  // namespace
+}  // namespace zido::testing
