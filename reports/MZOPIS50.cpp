@@ -55,6 +55,12 @@ std::string tListingPeriod::Text() const {
     return part(from, 0, 2) + "/" + part(from, 2, 4) + " - " + part(to, 0, 2) + "/" + part(to, 2, 4);
 }
 
+bool AskListingPeriod(tListingPeriod& period) {
+    if (!AskValues(10, 10, NoHelp, {"Od MMRRRR", "      ", "Do MMRRRR", "      "}, "Volba období"_cp)) return false;
+    period = {DialogResults(1), DialogResults(2)};
+    return true;
+}
+
 std::vector<std::pair<int, int>> ListingMonths(const tListingPeriod& p) {
     auto part = [](const std::string& t, std::size_t at, std::size_t n) {
         return at < t.size() ? StrToIntLoose(t.substr(at, n)) : 0;
@@ -426,8 +432,7 @@ Status WriteJobOrderListing(const tJobOrderChoice& choice, const tReportContext&
 
 void TfMZOPIS50::delej() {
     tJobOrderChoice c;
-    if (!AskValues(10, 10, NoHelp, {"Od MMRRRR", "      ", "Do MMRRRR", "      "}, "Volba období"_cp)) return;
-    c.period = {DialogResults(1), DialogResults(2)};
+    if (!AskListingPeriod(c.period)) return;
     c.variant = ChooseFromList(10, 10, NoHelp,
                                {" Podle zakázek      - všechno    "_cp, "                    - jen součty"_cp,
                                 " Podle zak.a střed. - všechno    "_cp, "                    - jen součty"_cp},

@@ -37,6 +37,10 @@ struct tListingPeriod {
     std::string Text() const;
 };
 
+// The period asked in "Volba období" ("Od MMRRRR", "Do MMRRRR", each
+// offered as blanks); false when left with Esc.
+bool AskListingPeriod(tListingPeriod& period);
+
 // The months of the period in order (year, month): within one year from the
 // from-month to the to-month, across years through the years between; none
 // when the to-year lies before the from-year.

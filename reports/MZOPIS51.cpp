@@ -12,7 +12,6 @@
 #include "services/common/numbers.h"
 #include "services/common/reports.h"
 #include "services/common/text.h"
-#include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -95,7 +94,7 @@ private:
         ReportLine("Os.č. Jméno           TM MM/RR   Dny Hodiny  Sazba    Množ. %Pr "_cp +
                    "ZáklMz Prémie Os.př. Přípl. Dovol. Nemoc Náhr. KL.:ostat.  Celkem"_cp);
         if (page_ == 1)
-            ReportCsvLine("Os.č. ;Jméno           ;TM ;MM/RR   ;Dny ;Hodiny  ;Sazba    ;Množ. ;%Pr ;ZáklMz ;Prémie ;"
+            ReportCsvLine("Os.č. ;Jméno           ;TM ;MM/RR   ;Dny ;Hodiny  ;Sazba    ;Množ. ;%Pr ;ZáklMz ;Prémie ;"_cp
                           "Os.př. ;Přípl. ;Dovol. ;Nemoc ;Náhr. ;KL.;ostat.  ;Celkem"_cp);
         ReportLine(std::string(kCentreWidth, '='));
     }
@@ -264,8 +263,8 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
 }
 
 void TfMZOPIS51::delej() {
-    if (!AskValues(10, 10, NoHelp, {"Od MMRRRR", "      ", "Do MMRRRR", "      "}, "Volba období"_cp)) return;
-    const tListingPeriod period{DialogResults(1), DialogResults(2)};
+    tListingPeriod period;
+    if (!AskListingPeriod(period)) return;
     const tReportContext& context = fMZOPIS().Context();
     const Result<tEstimateRates> rates = EstimateRatesOf(period, context.sicknessLevyRate);
     if (!rates) {

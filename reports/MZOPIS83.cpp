@@ -321,30 +321,18 @@ private:
     int employeeLines_ = 0, centreCount_ = 0, allCentres_ = 0;
 };
 
-template <class Item>
-Status ReadExtractItems(const std::string& path, std::vector<Item>& items) {
-    ScopedDataLock lock(path, "R");
-    return ReadRecords(path, items);
-}
-
 }  // namespace
 
 Status WriteKeyExtract(const tKeyExtractChoice& choice) {
     EmployeeLookup employees;
     if (Status s = employees.Open(choice.employeeFile); !s) return s;
-    const std::string path = DataPath(choice.dataFile);
-    std::vector<tCumulativeItem> cumulative;
-    std::vector<tSheetLine> month;
-    if (choice.data == ReportData::kCumulative) {
-        if (Status s = ReadExtractItems(path, cumulative); !s) return s;
-    } else {
-        if (Status s = ReadExtractItems(path, month); !s) return s;
-    }
     ExtractInput input(choice, employees);
-    for (const tCumulativeItem& i : cumulative) input.Take(i.personalNo.view(), i.key, i.month, i.amount);
-    // The month's lines count for the month being processed: every month is
-    // marked for them.
-    for (const tSheetLine& l : month) input.Take(l.personalNo.view(), l.key, 1, l.amount);
+    if (Status s = ReadReportItems(choice.data, choice.dataFile,
+                                   [&input](std::string_view pno, int key, int month, Real48 amount) {
+                                       input.Take(pno, key, month, amount);
+                                   });
+        !s)
+        return s;
     ExtractOutput output(choice, employees, input.Sums());
     SortParams params;
     params.recordSize = sizeof(tKeyExtractRecord);

@@ -125,7 +125,7 @@ private:
         for (std::size_t i = 0; i < kOvertimeKeys.size(); ++i)
             if (c_.keys[i]) keys += kKeyTexts[i];
         frame_.PageHeader(titles, keys,
-                          "Os.č. ;Jméno              ;Den.p.d. ;Odpr.dny kl1;Odpr.hod.kl2 ;Přesčasy kl22 ;Přípl.noc kl25;"
+                          "Os.č. ;Jméno              ;Den.p.d. ;Odpr.dny kl1;Odpr.hod.kl2 ;Přesčasy kl22 ;Přípl.noc kl25;"_cp
                           "Přípl.odp.kl26 ;Př.S,N,SV kl27   ;Součet hod.;Fond hod.;ROZDÍL"_cp);
     }
 
@@ -159,25 +159,11 @@ private:
     ReportFrame frame_;
 };
 
-template <class Item>
-Status ReadOvertimeItems(const std::string& path, std::vector<Item>& items) {
-    ScopedDataLock lock(path, "R");
-    return ReadRecords(path, items);
-}
-
 }  // namespace
 
 Status WriteOvertimeEvaluation(const tOvertimeChoice& choice) {
     EmployeeLookup employees;
     if (Status s = employees.Open(choice.employeeFile); !s) return s;
-    const std::string path = DataPath(choice.dataFile);
-    std::vector<tCumulativeItem> cumulative;
-    std::vector<tSheetLine> month;
-    if (choice.data == ReportData::kCumulative) {
-        if (Status s = ReadOvertimeItems(path, cumulative); !s) return s;
-    } else {
-        if (Status s = ReadOvertimeItems(path, month); !s) return s;
-    }
     SortParams params;
     params.recordSize = sizeof(tOvertimeSum);
     params.equalKeys = EqualKeys::FirstAddedFirst;
@@ -194,20 +180,23 @@ Status WriteOvertimeEvaluation(const tOvertimeChoice& choice) {
         return la < lb;
     };
     int released = 0;
+    Status read;
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& sort) {
             OvertimeInput input(choice, employees, sort);
-            for (const tCumulativeItem& i : cumulative) input.Take(i.personalNo.view(), i.key, i.month, i.amount);
-            // Every line of the month's file counts.
-            for (const tSheetLine& l : month) input.Take(l.personalNo.view(), l.key, 1, l.amount);
+            read = ReadReportItems(choice.data, choice.dataFile,
+                                   [&input](std::string_view pno, int key, int month, Real48 amount) {
+                                       input.Take(pno, key, month, amount);
+                                   });
             input.Close();
-            released = input.Released();
+            released = read ? input.Released() : 0;
         },
         less,
         [&](tSrtRecord& sort) {
             if (released > 0) OvertimeOutput(choice).Run(sort);
         });
+    if (!read) return read;
     // A failed sort is told as what it is, never as an empty selection.
     if (!sorted.ok()) return Status::Failed(sorted.message);
     if (released == 0) return Status::Failed(std::string(kNothingSelected));

@@ -70,11 +70,11 @@ tJobLimit Limit(const std::string& job, long double wage) {
 
 // The names of the keys in the fixture's listings; keys 101 to 103 count in
 // both insurance bases.
-const std::pair<int, const char*> kListingKeyNames[] = {
-    {1, "Odpracované dny"},       {2, "Odpracované hodiny"},  {22, "Přesčasy"},       {35, "Ostatní"},
-    {101, "Základní mzda"},       {102, "Prémie"},            {103, "Příplatky"},     {300, "Odměna"},
-    {301, "Vyměř.zákl.SP"},       {302, "Vyměř.zákl.ZP"},     {310, "Soc.poj.zaměstnanec"},
-    {311, "Soc.poj.firma"},       {313, "Zdr.poj.zaměstnanec"}, {314, "Zdr.poj.firma"}};
+const std::pair<int, std::string_view> kListingKeyNames[] = {
+    {1, "Odpracované dny"_cpv},       {2, "Odpracované hodiny"_cpv},  {22, "Přesčasy"_cpv},       {35, "Ostatní"_cpv},
+    {101, "Základní mzda"_cpv},       {102, "Prémie"_cpv},            {103, "Příplatky"_cpv},     {300, "Odměna"_cpv},
+    {301, "Vyměř.zákl.SP"_cpv},       {302, "Vyměř.zákl.ZP"_cpv},     {310, "Soc.poj.zaměstnanec"_cpv},
+    {311, "Soc.poj.firma"},       {313, "Zdr.poj.zaměstnanec"_cpv}, {314, "Zdr.poj.firma"}};
 
 class GrossListings : public EmployeeTest {
 protected:
@@ -100,22 +100,14 @@ protected:
              Listed("00002", 1, "00020", "0131", "Z100", 1, 21, 168, {{0, {101, 30000}}}, 999)});
         WriteFile<tJobLimit>("zakran.dta", {Limit("A200", 5000), Limit("Z100", 100000)});
         context_.stageRecord = StageOf("HM", "01", "2026", '0');
-        for (const auto& [k, n] : kListingKeyNames) context_.keyNames[static_cast<std::size_t>(k)] = Utf8ToCp1250(n);
+        for (const auto& [k, n] : kListingKeyNames) context_.keyNames[static_cast<std::size_t>(k)] = std::string(n);
         for (int k : {101, 102, 103}) {
             context_.keyInSocialBase.set(static_cast<std::size_t>(k));
             context_.keyInHealthBase.set(static_cast<std::size_t>(k));
         }
     }
-    // The report compared line for line with the expected file; a report
-    // that differs is written under the test's temporary folder.
-    void ExpectReport(const std::string& written, const std::string& expected) {
-        SCOPED_TRACE(expected);
-        const std::string actual = ReportAsExpected(Read(written));
-        if (actual != ReportExpectedFile(expected)) {
-            std::ofstream out(::testing::TempDir() + expected, std::ios::binary);
-            out << actual;
-        }
-        EXPECT_EQ(actual, ReportExpectedFile(expected));
+    void ExpectReport(const std::string& written, const std::string& expected) const {
+        ExpectReportFile(Read(written), expected);
     }
     tJobOrderChoice Choice(int variant, std::vector<std::string> patterns = {}) const {
         return {{"112025", "012026"}, variant, std::move(patterns)};
@@ -275,7 +267,7 @@ TEST_F(GrossListings, FromTheReportsMenu) {
     WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("HM", "01", "2026", '0')});
     std::vector<tSheetKey> keys;
     for (const auto& [k, n] : kListingKeyNames) {
-        tSheetKey key = SheetKey(FormatNumZero("@@@", Real48(k)), Utf8ToCp1250(n));
+        tSheetKey key = SheetKey(FormatNumZero("@@@", Real48(k)), std::string(n));
         if (k >= 101 && k <= 103) key.inSocialBase = key.inHealthBase = "1";
         keys.push_back(key);
     }

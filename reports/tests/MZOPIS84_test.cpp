@@ -77,14 +77,8 @@ protected:
         c.sort = sort;
         return c;
     }
-    void ExpectReport(const std::string& written, const std::string& expected) {
-        SCOPED_TRACE(expected);
-        const std::string actual = ReportAsExpected(Read(written));
-        if (actual != ReportExpectedFile(expected)) {
-            std::ofstream out(::testing::TempDir() + expected, std::ios::binary);
-            out << actual;
-        }
-        EXPECT_EQ(actual, ReportExpectedFile(expected));
+    void ExpectReport(const std::string& written, const std::string& expected) const {
+        ExpectReportFile(Read(written), expected);
     }
     // The report's lines after its header (UTF-8, without trailing blanks).
     std::vector<std::string> Body() const {
@@ -115,29 +109,29 @@ TEST_F(OvertimeEvaluation, EdgeCases) {
     auto cut = [](const std::string& line) {
         // The personal number and name, then the sum, the fund and the difference.
         const std::string l = Utf8ToCp1250(line);
-        return Cp1250ToUtf8(l.substr(0, 24)) + "|" + Cp1250ToUtf8(l.size() > 90 ? l.substr(90) : std::string());
+        return l.substr(0, 24) + "|" + (l.size() > 90 ? l.substr(90) : std::string());
     };
     const Case cases[] = {
         {"no month marked", Year({true, true, true, true, true}, 1, {}),
-         {"00001 Čermák Jan        |", "00001 Čermák Jan        |", "00002 Cibulka Petr      |",
-          "00003 Dvořáková Marie An|"}},
+         {"00001 Čermák Jan        |"_cp, "00001 Čermák Jan        |"_cp, "00002 Cibulka Petr      |",
+          "00003 Dvořáková Marie An|"_cp}},
         {"no key marked: minus the fund; key 1 never summed; months 13 and 3 not counted",
          Year({false, false, false, false, false}, 1),
-         {"00001 Čermák Jan        |                       312.0       312.0-", "00001 Čermák Jan        |",
+         {"00001 Čermák Jan        |                       312.0       312.0-"_cp, "00001 Čermák Jan        |"_cp,
           "00002 Cibulka Petr      |                        75.0        75.0-",
-          "00003 Dvořáková Marie An|                        30.0        30.0-"}},
+          "00003 Dvořáková Marie An|                        30.0        30.0-"_cp}},
         {"every key", Year({true, true, true, true, true}, 1),
-         {"00001 Čermák Jan        |           334.0       312.0        22.0",
-          "00001 Čermák Jan        |             8.0                     8.0",
+         {"00001 Čermák Jan        |           334.0       312.0        22.0"_cp,
+          "00001 Čermák Jan        |             8.0                     8.0"_cp,
           "00002 Cibulka Petr      |            80.0        75.0         5.0",
-          "00003 Dvořáková Marie An|            40.0        30.0        10.0"}},
-        {"by name: Č among the Cs", Year({true, false, false, false, false}, 2),
-         {"00001 Čermák Jan        |           312.0       312.0",
-          "00001 Čermák Jan        |             8.0                     8.0",
+          "00003 Dvořáková Marie An|            40.0        30.0        10.0"_cp}},
+        {"by name: the C with a caron among the Cs", Year({true, false, false, false, false}, 2),
+         {"00001 Čermák Jan        |           312.0       312.0"_cp,
+          "00001 Čermák Jan        |             8.0                     8.0"_cp,
           "00002 Cibulka Petr      |            75.0        75.0",
-          "00003 Dvořáková Marie An|            40.0        30.0        10.0"}},
+          "00003 Dvořáková Marie An|            40.0        30.0        10.0"_cp}},
         {"the month's file, an employee not found", Month({true, false, false, false, false}, 1),
-         {"00001 Čermák Jan        |           160.0       160.0", "00002 Cibulka Petr      |            75.0        75.0",
+         {"00001 Čermák Jan        |           160.0       160.0"_cp, "00002 Cibulka Petr      |            75.0        75.0",
           "00009                   |            12.0                    12.0"}},
     };
     for (const Case& c : cases) {
