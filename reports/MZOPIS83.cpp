@@ -22,8 +22,6 @@ namespace zido {
 namespace {
 
 constexpr int kExtractWidth = 132, kExtractGap = 78, kExtractTitleIndent = 45;
-constexpr std::string_view kExtractMonthFile = "ml.dta";
-constexpr std::string_view kExtractCurrentEmployees = "pr2000.dta";
 // The largest amount the key columns of a subtotal or total hold.
 constexpr long double kExtractColumnLimit = 9'999'999;
 
@@ -349,17 +347,12 @@ Status WriteKeyExtract(const tKeyExtractChoice& choice) {
 
 void TfMZOPIS83::delej() {
     tKeyExtractChoice c;
-    c.data = FileChoice(20, 10);
-    if (c.data == ReportData::kEnd) return;
-    if (c.data == ReportData::kCumulative) {
-        if (!YearChoice(20, 10)) return;
-        c.dataFile = YearCumulativeFile();
-        c.employeeFile = YearEmployeeFile();
-        c.year = ChosenYear();
-    } else {
-        c.dataFile = std::string(kExtractMonthFile);
-        c.employeeFile = std::string(kExtractCurrentEmployees);
-    }
+    tReportDataChoice data;
+    if (!ChooseReportData(20, 10, data)) return;
+    c.data = data.data;
+    c.dataFile = data.dataFile;
+    c.employeeFile = data.employeeFile;
+    c.year = data.year;
     c.keys = KeyMarking();
     if (c.data == ReportData::kCumulative) {
         c.months = MonthMarking(20, 10);

@@ -205,17 +205,16 @@ Status WriteOvertimeEvaluation(const tOvertimeChoice& choice) {
 
 void TfMZOPIS84::delej() {
     tOvertimeChoice c;
-    c.data = FileChoice(20, 10);
-    if (c.data == ReportData::kEnd) return;
+    tReportDataChoice data;
+    if (!ChooseReportData(20, 10, data)) return;
+    c.data = data.data;
+    c.dataFile = data.dataFile;
+    c.employeeFile = data.employeeFile;
+    c.year = data.year;
     if (c.data == ReportData::kCumulative) {
-        if (!YearChoice(20, 10)) return;
-        c.dataFile = YearCumulativeFile();
-        c.employeeFile = YearEmployeeFile();
-        c.year = ChosenYear();
         c.months = MonthMarking(20, 10);
     } else {
-        c.dataFile = "ml.dta";
-        c.employeeFile = "pr2000.dta";
+        // Every line of the month's file counts.
         c.months.fill(true);
     }
     const DialogHelp help = [](int, std::string&) {

@@ -150,6 +150,19 @@ std::vector<std::string> CategoryMarking(std::size_t limit) {
     return categories;
 }
 
+bool ChooseReportData(int column, int row, tReportDataChoice& c) {
+    c = {};
+    c.data = FileChoice(column, row);
+    if (c.data == ReportData::kEnd) return false;
+    if (c.data == ReportData::kCumulative) {
+        if (!YearChoice(column, row)) return false;
+        c.dataFile = YearCumulativeFile();
+        c.employeeFile = YearEmployeeFile();
+        c.year = ChosenYear();
+    }
+    return true;
+}
+
 Status ReadReportItems(ReportData data, const std::string& file, const ReportItemSink& each) {
     const std::string path = DataPath(file);
     ScopedDataLock lock(path, "R");

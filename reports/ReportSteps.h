@@ -31,6 +31,17 @@ class ScopedDataLock;
 enum class ReportData { kEnd = 0, kMonth = 1, kCumulative = 2 };
 ReportData FileChoice(int column, int row);
 
+// The data of a report chosen: the file choice and, for the cumulative
+// record, the year choice; the item file, the employee file and the year
+// (of the cumulative record) with it. False when the user ended the report.
+struct tReportDataChoice {
+    ReportData data = ReportData::kMonth;
+    std::string dataFile = "ml.dta";
+    std::string employeeFile = "pr2000.dta";
+    std::string year;
+};
+bool ChooseReportData(int column, int row, tReportDataChoice& choice);
+
 // The items of a report's data file in their stored order, the file read
 // whole under a read lock: the cumulative record's items, or the month's
 // payroll-sheet lines as month 1 (a month's file counts whole). A file that
