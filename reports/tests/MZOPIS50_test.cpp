@@ -19,7 +19,9 @@
 #include "services/common/ModuleRegistry.h"
 #include "net/SheetLine.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/Error.h"
 #include "services/common/locks.h"
+#include "services/common/tests/other_station.h"
 #include "services/common/numbers.h"
 #include "services/common/jobstore.h"
 #include "services/common/text.h"
@@ -256,6 +258,28 @@ TEST_F(GrossListings, TheEstimatesRatesByTheLawOfThePeriod) {
         EXPECT_NEAR(static_cast<double>((*r).employerSocial), static_cast<double>(c.employer), 1e-9);
         EXPECT_NEAR(static_cast<double>((*r).health), static_cast<double>(c.health), 1e-9);
     }
+}
+
+// Another station enters lines of the month in progress: the listing waits
+// for its write lock on "mzhm.dta" and then lists the lines as they were
+// finished.
+TEST_F(GrossListings, TheMonthInProgressWaitsForAnotherStationsEntry) {
+    OtherStation other;
+    other.Holds(dir_ / "data", "mzhm.dta", 'W');
+    ScopedWaitRecorder waits;
+    bool released = false;
+    waits.OnWait([&] {
+        if (released) return;
+        released = true;
+        WriteFile<tWageLine>("mzhm.dta",
+                             {Listed("00002", 1, "00030", "0131", "Z100", 1, 21, 168, {{0, {101, 777}}})});
+        other.Ends(dir_ / "data");
+    });
+    ASSERT_TRUE(WriteCentreListing({"012026", "012026"}, context_, Rates2026(), [] { return 1; }));
+    EXPECT_FALSE(waits.shown().empty());
+    const std::vector<std::string> lines = ListingLines(Read("XLS/MZ51.CSV"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 25), "00002;"_cp + "Černý Petr     ;"_cp + " 1;");
 }
 
 // From the main window's button: items 12, 13 and 5 of the menu, every
