@@ -12,7 +12,10 @@
 #include "reports/MZOPIS21.h"
 #include "reports/MZOPIS22.h"
 #include "reports/MZOPIS39.h"
+#include "reports/MZOPIS50.h"
+#include "reports/MZOPIS51.h"
 #include "reports/MZOPIS83.h"
+#include "reports/MZOPIS84.h"
 #include "reports/MZOPIS94.h"
 #include "reports/MZOPIS98.h"
 #include "services/common/ModuleRegistry.h"
@@ -183,6 +186,15 @@ void TfMZOPIS::Run(ReportItem item) {
         return;
     case ReportItem::kPartners:
         fMZOPIS98().delej();
+        return;
+    case ReportItem::kOvertime:
+        fMZOPIS84().delej();
+        return;
+    case ReportItem::kByJobOrder:
+        fMZOPIS50().delej();
+        return;
+    case ReportItem::kByCentre:
+        fMZOPIS51().delej();
         return;
     default: {
         // The reports still to come, and the pension-contribution overview,

@@ -22,8 +22,6 @@ namespace zido {
 namespace {
 
 constexpr int kExtractWidth = 132, kExtractGap = 78, kExtractTitleIndent = 45;
-constexpr std::string_view kExtractMonthFile = "ml.dta";
-constexpr std::string_view kExtractCurrentEmployees = "pr2000.dta";
 // The largest amount the key columns of a subtotal or total hold.
 constexpr long double kExtractColumnLimit = 9'999'999;
 
@@ -321,30 +319,18 @@ private:
     int employeeLines_ = 0, centreCount_ = 0, allCentres_ = 0;
 };
 
-template <class Item>
-Status ReadExtractItems(const std::string& path, std::vector<Item>& items) {
-    ScopedDataLock lock(path, "R");
-    return ReadRecords(path, items);
-}
-
 }  // namespace
 
 Status WriteKeyExtract(const tKeyExtractChoice& choice) {
     EmployeeLookup employees;
     if (Status s = employees.Open(choice.employeeFile); !s) return s;
-    const std::string path = DataPath(choice.dataFile);
-    std::vector<tCumulativeItem> cumulative;
-    std::vector<tSheetLine> month;
-    if (choice.data == ReportData::kCumulative) {
-        if (Status s = ReadExtractItems(path, cumulative); !s) return s;
-    } else {
-        if (Status s = ReadExtractItems(path, month); !s) return s;
-    }
     ExtractInput input(choice, employees);
-    for (const tCumulativeItem& i : cumulative) input.Take(i.personalNo.view(), i.key, i.month, i.amount);
-    // The month's lines count for the month being processed: every month is
-    // marked for them.
-    for (const tSheetLine& l : month) input.Take(l.personalNo.view(), l.key, 1, l.amount);
+    if (Status s = ReadReportItems(choice.data, choice.dataFile,
+                                   [&input](std::string_view pno, int key, int month, Real48 amount) {
+                                       input.Take(pno, key, month, amount);
+                                   });
+        !s)
+        return s;
     ExtractOutput output(choice, employees, input.Sums());
     SortParams params;
     params.recordSize = sizeof(tKeyExtractRecord);
@@ -361,17 +347,12 @@ Status WriteKeyExtract(const tKeyExtractChoice& choice) {
 
 void TfMZOPIS83::delej() {
     tKeyExtractChoice c;
-    c.data = FileChoice(20, 10);
-    if (c.data == ReportData::kEnd) return;
-    if (c.data == ReportData::kCumulative) {
-        if (!YearChoice(20, 10)) return;
-        c.dataFile = YearCumulativeFile();
-        c.employeeFile = YearEmployeeFile();
-        c.year = ChosenYear();
-    } else {
-        c.dataFile = std::string(kExtractMonthFile);
-        c.employeeFile = std::string(kExtractCurrentEmployees);
-    }
+    tReportDataChoice data;
+    if (!ChooseReportData(20, 10, data)) return;
+    c.data = data.data;
+    c.dataFile = data.dataFile;
+    c.employeeFile = data.employeeFile;
+    c.year = data.year;
     c.keys = KeyMarking();
     if (c.data == ReportData::kCumulative) {
         c.months = MonthMarking(20, 10);

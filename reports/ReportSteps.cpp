@@ -18,7 +18,9 @@
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
+#include "net/SheetLine.h"
 #include "services/records/ChosenYear.h"
+#include "services/records/CumulativeItem.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/Volby.h"
@@ -146,6 +148,34 @@ std::vector<std::string> CategoryMarking(std::size_t limit) {
         TakeMarkedRows(list, limit, [](const tCategory& r) { return r.category.str(); });
     list.Finish();
     return categories;
+}
+
+bool ChooseReportData(int column, int row, tReportDataChoice& c) {
+    c = {};
+    c.data = FileChoice(column, row);
+    if (c.data == ReportData::kEnd) return false;
+    if (c.data == ReportData::kCumulative) {
+        if (!YearChoice(column, row)) return false;
+        c.dataFile = YearCumulativeFile();
+        c.employeeFile = YearEmployeeFile();
+        c.year = ChosenYear();
+    }
+    return true;
+}
+
+Status ReadReportItems(ReportData data, const std::string& file, const ReportItemSink& each) {
+    const std::string path = DataPath(file);
+    ScopedDataLock lock(path, "R");
+    if (data == ReportData::kCumulative) {
+        std::vector<tCumulativeItem> items;
+        if (Status s = ReadRecords(path, items); !s) return s;
+        for (const tCumulativeItem& i : items) each(i.personalNo.view(), i.key, i.month, i.amount);
+    } else {
+        std::vector<tSheetLine> lines;
+        if (Status s = ReadRecords(path, lines); !s) return s;
+        for (const tSheetLine& l : lines) each(l.personalNo.view(), l.key, 1, l.amount);
+    }
+    return {};
 }
 
 bool CategoryIncluded(const std::vector<std::string>& marked, int category) {

@@ -19,6 +19,7 @@
 #include "employees/Employee.h"
 #include "services/common/Result.h"
 #include "services/cp.h"
+#include "services/real48.h"
 
 namespace zido {
 
@@ -29,6 +30,24 @@ class ScopedDataLock;
 // (" K O N E C " or Esc).
 enum class ReportData { kEnd = 0, kMonth = 1, kCumulative = 2 };
 ReportData FileChoice(int column, int row);
+
+// The data of a report chosen: the file choice and, for the cumulative
+// record, the year choice; the item file, the employee file and the year
+// (of the cumulative record) with it. False when the user ended the report.
+struct tReportDataChoice {
+    ReportData data = ReportData::kMonth;
+    std::string dataFile = "ml.dta";
+    std::string employeeFile = "pr2000.dta";
+    std::string year;
+};
+bool ChooseReportData(int column, int row, tReportDataChoice& choice);
+
+// The items of a report's data file in their stored order, the file read
+// whole under a read lock: the cumulative record's items, or the month's
+// payroll-sheet lines as month 1 (a month's file counts whole). A file that
+// cannot be read is the failure, naming it; a missing file holds none.
+using ReportItemSink = std::function<void(std::string_view personalNo, int key, int month, Real48 amount)>;
+Status ReadReportItems(ReportData data, const std::string& file, const ReportItemSink& each);
 
 // Asks the report year until its cumulative record and employee file are
 // there or the user gives up; the year then is the chosen year of the run

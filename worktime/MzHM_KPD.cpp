@@ -118,8 +118,11 @@ TfMzHM_KPD::TfMzHM_KPD()
                            // Its amounts stand beside the panel's rows, at column 16
                            // up to column 40.
                            .panelLeastColumn = 41}) {
-    // The slips of the month are no business of the account.
-    for (std::size_t at : {std::size_t{4}, std::size_t{5}}) PopupItems[at]->SetVisible(false);
+    // The slips of the month are no business of the account. The health
+    // insurance of unpaid leave stays out of sight in the menu: the
+    // account takes neither wage type 15 nor 22, so it is reached by its
+    // key, Ctrl+V, alone.
+    for (std::size_t at : {std::size_t{4}, std::size_t{5}, std::size_t{10}}) PopupItems[at]->SetVisible(false);
 }
 
 TfMzHM_KPD& fMzHM_KPD() {

@@ -2,6 +2,8 @@
 // a report's text in their form.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +29,19 @@ inline std::string ReportAsExpected(std::string report) {
     for (std::size_t at = report.find(today); at != std::string::npos; at = report.find(today))
         report.replace(at, today.size(), "DD.MM.YY");
     return Cp1250ToUtf8(report);
+}
+
+// A report (or its copy) as written compared with its expected file; one
+// that differs is written under the test's temporary folder by the
+// expected file's name, for a look.
+inline void ExpectReportFile(const std::string& written, const std::string& expected) {
+    SCOPED_TRACE(expected);
+    const std::string actual = ReportAsExpected(written);
+    if (actual != ReportExpectedFile(expected)) {
+        std::ofstream out(::testing::TempDir() + expected, std::ios::binary);
+        out << actual;
+    }
+    EXPECT_EQ(actual, ReportExpectedFile(expected));
 }
 
 }  // namespace zido::testing

@@ -752,3 +752,51 @@ TEST_F(KpdWindow, ASecondStationWaitsForTheStageLock) {
 
 }  // namespace
 }  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// The health insurance of unpaid leave is out of sight in the account's
+// menu and reached by Ctrl+V: the account takes neither wage type 15 nor
+// 22, so a month of its own lines reports none.
+TEST_F(KpdWindow, UnpaidLeaveInsuranceByItsKeyReportsNoneForTheAccountsLines) {
+    OpenMay({Line("00001", 1), Line("00003", 11)});
+    std::string menu;
+    rig.script.Wait(20).Key(FunctionKey(10)).Wait(50).Then([&] { menu = rig.script.ScreenText(); }).Key(kVkEscape);
+    rig.script.Wait(20).Key(kCtrlCode + 'V').Wait(50).Key(kVkEscape);
+    window_.ShowModal();
+    EXPECT_NE(menu.find("Setřízené opisy HM a náhrad"_cp), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("Přehled zdrav.poj."_cp), std::string::npos) << menu;
+    const std::vector<std::string> report = ListingLines(Read("MZ58.TXT"));
+    ASSERT_EQ(report.size(), 7u);
+    EXPECT_EQ(report[2], std::string(25, ' ') + " PŘEHLED ZDRAVOTNÍHO POJIŠTĚNÍ ZA NEPLACENÉ VOLNO - typy mezd 15 a 22"_cp);
+    EXPECT_EQ(report[3], std::string(25, ' ') + " za měsíc : "_cp + "05/2026");
+    EXPECT_EQ(report[6], "Není vykázáno žádné neplacené volno"_cp);
+}
+
+
+// Lines of wage types 15 and 22 in the account's month file (brought in
+// from elsewhere) are overviewed by their pair-8 key: 302 splits the
+// levy's third to the employee, 303 puts it all on him; two lines of one
+// employee, key and type form one group.
+TEST_F(KpdWindow, UnpaidLeaveInsuranceOfTheAccountsMonthByKey) {
+    auto leave = [](const std::string& pno, int type, int key, long double base) {
+        tWageLine l = Line(pno, type);
+        l.costCentre = "00100";
+        l.days = 2;
+        l.pairs[7].key = static_cast<std::uint16_t>(key);
+        l.pairs[7].amount = Real48(base);
+        return l;
+    };
+    OpenMay({leave("00001", 15, 302, 6000), leave("00001", 15, 302, 4000), leave("00003", 22, 303, 10000)});
+    rig.script.Wait(20).Key(kCtrlCode + 'V').Wait(50).Key(kVkEscape);
+    window_.ShowModal();
+    const std::vector<std::string> report = ListingLines(Read("MZ58.TXT"));
+    ASSERT_EQ(report.size(), 9u);
+    EXPECT_EQ(report[6], "00001 Adamová Jana      15 00100     4.0        10000.00       900.00            4.5% :   450.00"_cp);
+    EXPECT_EQ(report[7], "00003 Černý Jan         22 00100     2.0        10000.00                        13.5% :  1350.00"_cp);
+    EXPECT_EQ(report[8].substr(0, 6), "***** ");
+}
+
+}  // namespace
+}  // namespace zido::testing
