@@ -114,16 +114,15 @@ TEST_F(ReportsMenu, ItemsComeBackToTheListUntilTheEnd) {
     auto& s = rig.script;
     // The list opens on the item chosen last.
     s.Key(kVkReturn).Key(kVkEscape);                               // 1: its first question left
-    for (int i = 0; i < 6; ++i) s.Key(kVkDown);
-    s.Key(kVkReturn);                                              // 7
-    for (int i = 0; i < 7; ++i) s.Key(kVkDown);
-    s.Key(kVkReturn);                                              // 14
+    for (int i = 0; i < 13; ++i) s.Key(kVkDown);
+    s.Key(kVkReturn);                                              // 14, which has no report
+    s.Key(kVkReturn);                                              // 14 again
     s.Key(kVkDown).Key(kVkReturn);                                 // 15: the end
     Press();
     EXPECT_TRUE(s.Finished());
     EXPECT_TRUE(s.Saw(kReportsMenuTitle));
     const auto& items = ReportsMenuItems();
-    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{NotAvailableText(CutBlanks(items[6])),
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{NotAvailableText(CutBlanks(items[13])),
                                                               NotAvailableText(CutBlanks(items[13]))}));
     // Each press reads the stage again; Esc ends the list.
     WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("CM", "05", "2023", '0')});
