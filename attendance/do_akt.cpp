@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "attendance/ACSterm.h"
 #include "attendance/AbsenceCodes.h"
 #include "attendance/AttendanceFills.h"
 #include "attendance/AttendanceRecapRules.h"
@@ -855,6 +856,7 @@ void InstallAttendance() {
         return &fdo_akt();
     });
     Modules().Register(handover::kCloseAttendanceMonth, [] { fdo_akt().CloseMonth(); });
+    InstallTerminalLink();
 }
 
 }  // namespace zido
