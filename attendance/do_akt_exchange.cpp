@@ -299,7 +299,7 @@ void Tfdo_akt::KeyF6(int) {
     collection.OpenCollection("=" + chosen);
     const std::size_t dot = chosen.find_last_of('.');
     const std::string period = dot >= 4 ? chosen.substr(dot - 4, 4) : std::string();
-    if (period != FileName.substr(4, 4)) ShowMessage("Zvolili jste soubor z jiného období než které zpracováváte."_cp);
+    if (period != (FileName.size() >= 8 ? FileName.substr(4, 4) : FileName)) ShowMessage("Zvolili jste soubor z jiného období než které zpracováváte."_cp);
     collection.Show();
     const std::vector<tCollectionDay> records = CollectionRecords(collection);
     const bool take = AskYesNo(10, 10, "Promítnout soubor do docházky?"_cp);

@@ -10,6 +10,7 @@
 
 #include "attendance/OscPin.h"
 #include "attendance/do_akt.h"
+#include "platform/os/clock.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -248,6 +249,32 @@ TEST_F(TerminalLink, TheChipListSortsAndFindsPins) {
     for (std::size_t at = 0; at + sizeof(tTerminalPin) <= bytes.size(); at += sizeof(tTerminalPin))
         order.push_back(bytes.substr(at + 1, 5));
     EXPECT_EQ(order, (std::vector<std::string>{"00005", "00007", "00123"}));
+}
+
+// The clock set with the date, the time and the weekday (Wednesday 3).
+TEST_F(TerminalLink, TheClockIsSetWithItsCheck) {
+    os::ManualClock clock({2026, 4, 15, 10, 20, 30});
+    os::ScopedClock useClock(clock);
+    TfACSTerm().ZapisCas();
+    const std::vector<std::string> got = Received();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_TRUE(got[1].starts_with("GOT #CFG$5+D15.04.26+T10:20:30+W3*")) << got[1];
+    EXPECT_EQ(got[2], "CRC ok");
+}
+
+// The terminal's exported file turned into the 40-byte records, the chip's
+// holder from the chip list of the working folder.
+TEST_F(TerminalLink, TheExportedFileIsConverted) {
+    const std::vector<tTerminalPin> pins = {Pin("00007", "0A1B2C3D4E5F6071", "Eva", "Malá"_cp)};
+    Write("osc_pin.dta", std::string_view(reinterpret_cast<const char*>(pins.data()), sizeof(tTerminalPin)));
+    Write("20150630.ter", "1;0A1B2C3D4E5F6071;20150630;3;14:05:09\r\n2;FFFF000000000000;20150701;1;06:00:00\r\n");
+    TfACSTerm().PrectiDochZeSouboru();
+    const std::vector<tTerminalAttendance> read = ReadFile<tTerminalAttendance>("../20150630doch.ter");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(Field(read[0].personalNo) + Field(read[0].chip) + Field(read[0].operation) + Field(read[0].time) +
+                  Field(read[0].date),
+              "000070A1B2C3D4E5F607103140509300615");
+    EXPECT_EQ(Field(read[1].personalNo) + Field(read[1].date), "     010715");
 }
 
 }  // namespace
