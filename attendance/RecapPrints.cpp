@@ -194,4 +194,85 @@ std::vector<std::string> RecapShortListingLines(const std::vector<tAttendanceRec
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kMonthDaysColumns = "Den   Přích Odch. Přích Odch. Přest Vol Přerušení 1       Přerušení 2        Přerušení 3        Hod.  Př25% Př50% Př100%"_cpv;
+constexpr std::string_view kMonthOverviewColumns =
+    "Os.č. Jméno                 01    02    03    04    05    06    07    08    09    10    11    12    13    14    15    16    17    18    19    20    21    22    23    24    25    26    27    28    29    30    31"_cpv;
+
+std::string MonthPrintTitle(const tRecapPrintPeriod& p, int gap, int page) {
+    return p.heading + std::string(static_cast<std::size_t>(gap), ' ') + "DOCHÁZKA ZA "_cp + p.month + "/" + p.year +
+           std::string(static_cast<std::size_t>(gap == 30 ? 20 : gap), ' ') + "L:" + FormatNumOf("###", page);
+}
+
+}  // namespace
+
+std::vector<std::string> MonthDayListingLines(const std::vector<tAttendanceDay>& days,
+                                              const tRecapPrintPeriod& period) {
+    std::vector<std::string> out;
+    int page = 0, lines = 0;
+    const auto heading = [&] {
+        out.emplace_back(1, '\f');
+        out.push_back(MonthPrintTitle(period, 30, ++page));
+        out.push_back(std::string(kMonthDaysColumns));
+        out.emplace_back(kMonthDaysPrintWidth, '-');
+        lines = 4;
+    };
+    for (const tAttendanceDay& d : days) {
+        if (IsDeletedAttendanceDay(d)) continue;
+        if (d.day == 1) {
+            if (page == 0 || lines > period.pageLength - 2) heading();
+            out.push_back(std::string(d.personalNo.view()) + " " + std::string(d.name.view()));
+            ++lines;
+        }
+        if (page == 0 || lines > period.pageLength) heading();
+        std::string line = FormatNumOf("##", d.day) + ":" + FitText(d.weekday.view(), 2) + " ";
+        for (const Real48* t : {&d.arrival1, &d.departure1, &d.arrival2, &d.departure2, &d.breakTime})
+            line += Num("##.##", *t) + " ";
+        line += FitText(d.absence.view(), 3) + " ";
+        for (const PStr<17>& in : d.interruptions) line += FitText(in.view(), 17) + " ";
+        line += Num("##.##", d.workedHours) + " " + Num("##.##", d.overtime25) + " " + Num("##.##", d.overtime50) +
+                " " + Num("##.##", d.overtime100);
+        out.push_back(std::move(line));
+        ++lines;
+    }
+    return out;
+}
+
+std::vector<std::string> MonthOverviewLines(const std::vector<tAttendanceDay>& days,
+                                            const tRecapPrintPeriod& period) {
+    std::vector<std::string> out;
+    int page = 0, lines = 0;
+    const int limit = period.pageLength * 2 / 3;
+    const auto heading = [&] {
+        out.emplace_back(1, '\f');
+        out.push_back(MonthPrintTitle(period, 60, ++page));
+        out.push_back(std::string(kMonthOverviewColumns));
+        out.emplace_back(kMonthOverviewPrintWidth, '-');
+        lines = 4;
+    };
+    std::string line, personalNo;
+    const auto flush = [&] {
+        if (line.empty()) return;
+        if (page == 0 || lines > limit) heading();
+        out.push_back(std::move(line));
+        ++lines;
+        line.clear();
+    };
+    for (const tAttendanceDay& d : days) {
+        if (IsDeletedAttendanceDay(d)) continue;
+        if (line.empty() || d.personalNo.view() != personalNo) {
+            flush();
+            personalNo = std::string(d.personalNo.view());
+            line = FitText(personalNo, 5) + " " + FitText(d.name.view(), 20);
+        }
+        if (RemoveBlanks(d.absence.view()).empty())
+            line += "|" + Num("##.##", d.workedHours);
+        else
+            line += "|  " + FitText(d.absence.view(), 3);
+    }
+    flush();
+    return out;
+}
+
 }  // namespace zido

@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "attendance/ACSterm.h"
+#include "attendance/AbsenceCodes.h"
 #include "attendance/AttendanceFills.h"
 #include "attendance/AttendanceRecapRules.h"
 #include "attendance/DoPlanSm.h"
 #include "attendance/mzdo.h"
 #include "employees/EmployeeScramble.h"
 #include "employees/pr_rol.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/string_grid.h"
 #include "platform/os/end_request.h"
 #include "registers/Kalendar.h"
@@ -44,37 +47,6 @@ namespace {
 constexpr std::string_view kAttendanceEmployeeFile = "pr2000.dta";
 constexpr std::string_view kAttendanceHelpFile = "\\do\\do_ovl";
 constexpr std::string_view kNoPermission = "K této akci nemáte oprávnění."_cpv;
-
-// The absence codes of "Volno" and their texts in the list "Zvolte kód".
-struct AbsenceCodeText {
-    std::string_view code, text;
-};
-constexpr AbsenceCodeText kAbsenceCodes[] = {
-    {"D  ", "D  - dovolená"_cpv},         {"N  ", "N  -nemoc"},
-    {"OCR", "OCR-ošetř.člena rod."_cpv},  {"MD ", "MD -mat.dovolená"_cpv},
-    {"RP ", "RP -rodič.přísp."_cpv},      {"PAR", "PAR- paragraf"},
-    {"NV ", "NV - háhr.volno"_cpv},       {"PU ", "PU - pracúraz"_cpv},
-    {"OU ", "OU - ostatní úraz"_cpv},     {"SVA", "SVA - svátek"_cpv},
-    {"ABS", "ABS - absence"},             {"NEV", "NEV - neplacené volno"_cpv},
-};
-
-// The code each letter key of the list writes ("U" asks which injury).
-std::string_view LetterAbsence(int letter) {
-    switch (letter) {
-        case 'A': return "ABS";
-        case 'D': return "D  ";
-        case 'E': return "NEV";
-        case 'M': return "MD ";
-        case 'N': return "N  ";
-        case 'O': return "OČR"_cpv;
-        case 'P': return "PAR";
-        case 'R': return "RP ";
-        case 'S': return "SVA";
-        case 'V': return "NV ";
-        case 'X': return "   ";
-        default: return {};
-    }
-}
 
 // A break above one hour is a break typed in minutes: it becomes half an hour.
 bool BreakTooLong(long double hm) { return TimeToMinutes(hm) > 60; }
@@ -153,7 +125,16 @@ constexpr std::string_view kActionClearPlan = "Smazat plán směn"_cpv;
 
 Tfdo_akt::Tfdo_akt() : TfSoub("fdo_akt") {
     SetCaption("Zpracování docházky"_cp);
-    SetUpPopupItems(PopupMenu1, {{"mzdy", "Vytvoř soubor pro mzdy"_cpv, [this] { MakeRecap(); }, true}});
+    SetUpPopupItems(PopupMenu1, {{"A1", "Opis", [this] { PrintDays(); }, true},
+                                 {"b1", "Přehled"_cpv, [this] { PrintOverview(); }, true},
+                                 {"c1", "&Export dat pro mistra", [this] { ExportForForeman(); }, true},
+                                 {"d1", "&Vrať data od mistra"_cpv, [this] { ReturnFromForeman(); }, true},
+                                 {"e1", "Načtení docházky z vrátnice"_cpv, [this] { ImportGatehouse(); }, true},
+                                 {"f1", "Vytvoř soubor pro mzdy"_cpv, [this] { MakeRecap(); }, true},
+                                 {"g1", "Přepiš časy o hodinu"_cpv, [this] { ShiftTimes(); }, true}});
+    const std::pair<const char*, char> shortcuts[] = {{"A1", 'O'}, {"b1", 'P'}, {"c1", 'E'}, {"d1", 'V'}};
+    for (const auto& [name, letter] : shortcuts)
+        if (forms::MenuItem* item = PopupMenu1.Find(name)) item->SetShortCut(forms::kCtrlCode + letter);
 }
 
 Tfdo_akt& fdo_akt() {
@@ -447,7 +428,7 @@ void Tfdo_akt::KeyLetter(int code) {
         if (item < 1) return;
         absence = item == 1 ? "PU " : "OU ";
     } else {
-        absence = std::string(LetterAbsence(letter));
+        absence = std::string(AbsenceOfLetter(letter));
         if (absence.empty()) return;
     }
     ReadRecord(CurrentRow);
@@ -543,17 +524,7 @@ void Tfdo_akt::NewEmployeeNumber(std::string& text) {
 }
 
 void Tfdo_akt::AbsenceCode(std::string& text, bool offerAlways) {
-    const std::string typed = RemoveBlanks(text);
-    if (!offerAlways) {
-        if (typed.empty()) return;
-        for (const AbsenceCodeText& c : kAbsenceCodes)
-            if (RemoveBlanks(c.code) == typed) return;
-    }
-    std::vector<std::string> items;
-    for (const AbsenceCodeText& c : kAbsenceCodes) items.emplace_back(c.text);
-    const int item = ChooseFromList(10, 10, NoHelp, items, "Zvolte kód"_cp);
-    if (item >= 1 && item <= static_cast<int>(std::size(kAbsenceCodes)))
-        text = std::string(kAbsenceCodes[item - 1].code);
+    ChooseAbsenceCode(text, offerAlways, "NEV - neplacené volno"_cp);
 }
 
 void Tfdo_akt::InterruptionAccepted(std::string& text) {
@@ -885,6 +856,7 @@ void InstallAttendance() {
         return &fdo_akt();
     });
     Modules().Register(handover::kCloseAttendanceMonth, [] { fdo_akt().CloseMonth(); });
+    InstallTerminalLink();
 }
 
 }  // namespace zido

@@ -39,6 +39,8 @@
 
 namespace zido {
 
+struct tCollectionDay;
+
 // What became of a sort of the month.
 enum class MonthSortOutcome {
     Sorted,         // written anew in the order of the keys
@@ -100,6 +102,31 @@ public:
     void FieldExit(int field, std::string& text) override;
     void FieldAccepted(int field, std::string& text) override;
 
+    // ---- the popup menu ----
+    // "Opis": every day of the month ("Dochazka").
+    void PrintDays();
+    // "Přehled": a line an employee, a column a day ("DOCH_pre"), shown in
+    // the condensed font at width 15.
+    void PrintOverview();
+    // "&Export dat pro mistra": the days of a foreman's people copied into
+    // his file "DO<user><MM><RR><code>.dta", their names in the month
+    // 30 "X" until they come back.
+    void ExportForForeman();
+    // "&Vrať data od mistra": the foreman's days written back into the
+    // month, then his file erased.
+    void ReturnFromForeman();
+    // "Přepiš časy o hodinu": every entered time of a range of days moved
+    // by whole hours.
+    void ShiftTimes();
+    // F6: a collection file "*.dpo" chosen by the user shown and, when
+    // confirmed, taken into the month.
+    void KeyF6(int) override;
+    // "Načtení docházky z vrátnice": the month's collection file of the
+    // gatehouse ("DO<user><MM><RR>.dpo") taken into the month up to
+    // yesterday (all of a past month), the rest kept in it; the month
+    // and the collection copied to "ARCHIV\<stamp>\" first.
+    void ImportGatehouse();
+
 private:
     // What an action does with one day.
     enum class DayStep { Skip, Write, Stop };
@@ -142,6 +169,9 @@ private:
     void NewEmployeeStates();
     void PackEditsIntoRecord();
     void ShowRecordInEdits();
+    // The collection's day written into the month's day of its key;
+    // false when the month has no such day or the write failed.
+    bool TakeCollectionDay(const tCollectionDay& c);
 
     tAttendanceDay rec_{};
     tAttendanceDay shown_{};

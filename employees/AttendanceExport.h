@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,8 +16,10 @@
 
 #include "employees/Employee.h"
 #include "employees/EmployeeSort.h"
+#include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
+#include "services/records/RecordFields.h"
 #include "services/records/ShiftPlan.h"
 
 namespace zido {
@@ -30,6 +33,16 @@ struct tTerminalPin {
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tTerminalPin, 52);
+
+// The fields of the terminal's record as the chip list shows them, each on
+// its own row of the edit window.
+inline constexpr RecordField kTerminalPinFields[] = {
+    {.offset = offsetof(tTerminalPin, personalNo), .caption = "Osc      ", .mask = "P", .width = 5, .column = 2, .row = 1},
+    {.offset = offsetof(tTerminalPin, chip), .caption = "Pin      ", .mask = "L", .width = 16, .column = 2, .row = 2},
+    {.offset = offsetof(tTerminalPin, firstName), .caption = "Jméno    "_cpv, .mask = "X", .width = 11, .column = 2, .row = 3},
+    {.offset = offsetof(tTerminalPin, surname), .caption = "Příjmení "_cpv, .mask = "X", .width = 16, .column = 2, .row = 4},
+};
+ZIDO_RECORD_FIELDS(tTerminalPin, kTerminalPinFields);
 
 inline constexpr std::string_view kTerminalExportFile = "OSC_PIN.dta";
 

@@ -2,6 +2,7 @@
 #include "employees/PR.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "employees/EmployeeScramble.h"
 #include "employees/MzKonta.h"
@@ -366,7 +367,7 @@ void TfPr::FieldF3(int) {
         ShowNotAvailable("Čip"_cp);
         return;
     }
-    SetFieldEditText(kChipField, (*read)());
+    if (const std::optional<std::string> chip = (*read)()) SetFieldEditText(kChipField, *chip);
 }
 
 void TfPr::FieldF9(int) { SetFieldEditText(kChipField, ParGet("par\\sys.par", "KodCipu")); }

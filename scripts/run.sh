@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program, the lock server, the settings tool jobset and the demo
+# Builds the program, the lock server, the terminal's stand-in termsim, the
+# settings tool jobset and the demo
 # maker, and starts the program in the given working folder, or without one
 # on the demo company in build/demo: the company after its year, made first
 # when the folder is missing or empty (tools/demodata/DemoHistory.h).
@@ -8,7 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 cmake -S "$here" -B "$here/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIDO_TESTS=OFF -DZIDO_BENCH=OFF >/dev/null
-cmake --build "$here/build/release" -j "$(nproc)" --target zido lockserver jobset demodata
+cmake --build "$here/build/release" -j "$(nproc)" --target zido lockserver termsim jobset demodata
 if [ $# -eq 0 ]; then
   work=$here/build/demo
   if [ -z "$(ls -A "$work" 2>/dev/null)" ]; then

@@ -6,18 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "attendance/AttendanceFills.h"
 #include "attendance/DoPlanSm.h"
 #include "attendance/tests/attendance_days.h"
+#include "attendance/do_sber.h"
 #include "attendance/mzdo.h"
+#include "platform/os/clock.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/fileops.h"
+#include "services/common/jobstore.h"
+#include "services/common/keyfiles.h"
 #include "services/common/tests/other_station.h"
+#include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/records/AttendanceRecap.h"
 #include "services/records/AttendanceTime.h"
@@ -580,6 +586,192 @@ TEST_F(AttendanceWindow, TheRecapsThreePrintsLineForLine) {
         ASSERT_FALSE(printed.empty());
         EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read(std::string(report) + ".TXT"))));
     }
+}
+
+// The days of three employees for the foreman tests: Novák's foreman is
+// "AB", Malá's "A", Černá's "B".
+std::vector<tAttendanceDay> ForemanMonth() {
+    std::vector<tAttendanceDay> days =
+        DaysOf("00001", "Novák Jan"_cp, 1, 3) + DaysOf("00002", "Malá Eva"_cp, 1, 3) + DaysOf("00004", "Černá Jana"_cp, 1, 3);
+    for (tAttendanceDay& d : days) {
+        const std::string no = d.personalNo.str();
+        d.foreman = FitText(no == "00001" ? "AB" : no == "00002" ? "a" : "B", 10);
+        d.arrival1 = 6.00L;
+    }
+    return days;
+}
+
+std::vector<std::string> NamesOf(const std::vector<tAttendanceDay>& days) {
+    std::vector<std::string> names;
+    for (const tAttendanceDay& d : days) names.push_back(CutBlanks(d.name.view()));
+    return names;
+}
+
+// Foreman "A" takes the days of "A" and "AB"; their names in the month are
+// 30 "X" while he has them. Exported again, the copy holds the names from
+// the employee file, not the "X". The return writes his times and the
+// names back, says so in the second note and erases his file.
+TEST_F(AttendanceWindow, AForemanTakesHisPeoplesDaysAndReturnsThem) {
+    WriteFile("DOCH0426.dch", ForemanMonth());
+    const std::string x30(30, 'X');
+    const std::vector<std::string> away = {x30, x30, x30, x30, x30, x30, "Černá Jana"_cp, "Černá Jana"_cp, "Černá Jana"_cp};
+    const std::vector<std::string> names = NamesOf(ForemanMonth());
+    rig.script.Key(kCtrlCode + 'E').Type("a").Key(kVkReturn).Then([&] {
+        EXPECT_EQ(NamesOf(Days()), away);
+        EXPECT_EQ(NamesOf(ReadFile<tAttendanceDay>("DO010426A.dta")),
+                  std::vector<std::string>(names.begin(), names.begin() + 6));
+        EXPECT_EQ(JobGet("Mistr"), "a");
+    });
+    // Again, over the file that exists: the names come from the employees.
+    rig.script.Key(kCtrlCode + 'E').Key(kVkReturn).Type("a").Then([&] {
+        EXPECT_EQ(NamesOf(Days()), away);
+        std::vector<tAttendanceDay> copy = ReadFile<tAttendanceDay>("DO010426A.dta");
+        EXPECT_EQ(NamesOf(copy), std::vector<std::string>(names.begin(), names.begin() + 6));
+        // The foreman enters times on the second day of Novák.
+        copy[1].arrival1 = 7.00L;
+        copy[1].absence = "D  ";
+        WriteFile("DO010426A.dta", copy);
+    });
+    rig.script.Key(kCtrlCode + 'V').Key(kVkReturn);
+    RunMonth();
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{" Počet převedených vět =     6"_cp,
+                                                              " Počet převedených vět =     6"_cp,
+                                                              " Počet vrácených vět =     6"_cp}));
+    const std::vector<tAttendanceDay> days = Days();
+    EXPECT_EQ(NamesOf(days), names);
+    EXPECT_EQ(days[1].arrival1, Real48(7.00L));
+    EXPECT_EQ(days[1].absence.view(), "D  ");
+    EXPECT_EQ(CutBlanks(days[0].note2.view()), "Vráceno od mistra"_cp);
+    EXPECT_EQ(CutBlanks(days[6].note2.view()), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "DO010426A.dta"));
+}
+
+// A code of three letters is cut to two on the way out and on the way back;
+// a foreman without a file is told; a foreman's copy may do neither.
+TEST_F(AttendanceWindow, ForemanCodesAreCutAlikeAndAMissingFileIsTold) {
+    WriteFile("DOCH0426.dch", ForemanMonth());
+    rig.script.Key(kCtrlCode + 'E').Type("ABC").Key(kVkReturn);
+    rig.script.Key(kCtrlCode + 'V').Type("B").Key(kVkReturn);
+    rig.script.Key(kCtrlCode + 'V').Type("ABC").Key(kVkReturn);
+    RunMonth();
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{" Počet převedených vět =     3"_cp,
+                                                              "Soubor od mistra B neexistuje",
+                                                              " Počet vrácených vět =     3"_cp}));
+    EXPECT_EQ(NamesOf(Days()), NamesOf(ForemanMonth()));
+    messages_.clear();
+    WriteFile("MI0426.dta", ForemanMonth());
+    rig.script.Key(kCtrlCode + 'E').Key(kCtrlCode + 'V');
+    RunMonth("MI0426.dta");
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"K této akci nemáte oprávnění."_cp, "K této akci nemáte oprávnění."_cp}));
+}
+
+// The time shift moves the entered times of the days asked, nothing else.
+TEST_F(AttendanceWindow, TheTimeShiftMovesTheDaysAsked) {
+    std::vector<tAttendanceDay> days = DaysOf("00009", "Zelený Ota"_cp, 1, 30);
+    for (tAttendanceDay& d : days) {
+        d.arrival1 = 6.00L;
+        d.departure1 = 14.30L;
+    }
+    days[26].interruptions[0] = FitText("Oběd :12.00"_cp, 17);
+    WriteFile("DOCH0426.dch", days);
+    // The menu's last item; one hour forward from the 27th to the 28th.
+    rig.script.Key(FunctionKey(10));
+    for (int i = 0; i < 6; ++i) rig.script.Key(kVkDown);
+    rig.script.Key(kVkReturn).Type("1").Key(kVkDown).Type("27").Key(kVkDown).Type("28").Key(kVkReturn);
+    RunMonth();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"hotovo"});
+    days = Days();
+    for (const tAttendanceDay& d : days) {
+        const int day = d.day;
+        const bool moved = day == 27 || day == 28;
+        EXPECT_EQ(TimeToMinutes(d.arrival1), moved ? 420 : 360) << day;
+        EXPECT_EQ(TimeToMinutes(d.departure1), moved ? 930 : 870) << day;
+        EXPECT_EQ(TimeToMinutes(d.arrival2), 0) << day;
+    }
+    EXPECT_EQ(days[26].interruptions[0].view(), "Oběd :13.00      "_cp);
+}
+
+// The two prints of the month's days, line for line and as PDF.
+TEST_F(AttendanceWindow, TheMonthsTwoPrintsLineForLine) {
+    std::vector<tAttendanceDay> days = RecapMonth();
+    days[1].interruptions[0] = FitText("Lékař: 9.00 10.15"_cp, 17);
+    days[1].workedHours = 6.45L;
+    days[1].overtime25 = 0.15L;
+    days[2].absence = "D  ";
+    days[6].absence = "OČR"_cp;
+    WriteFile("DOCH0426.dch", days);
+    // The overview is shown in the condensed font at width 15, which is
+    // put back afterwards.
+    ParSet("cond.fnt", "Width", "20");
+    rig.script.Key(kCtrlCode + 'O').Key(kCtrlCode + 'P');
+    RunMonth();
+    EXPECT_EQ(ParGet("cond.fnt", "Width"), "20");
+    for (const char* report : {"Dochazka", "DOCH_pre"}) {
+        SCOPED_TRACE(report);
+        EXPECT_EQ(ListingLines(Cp1250ToUtf8(Read(std::string(report) + ".TXT"))),
+                  ListingLines(ExpectedAttendanceText(std::string(report) + ".expected")));
+        const std::string printed = PrintedReportText(dir_, report, rig.script);
+        ASSERT_FALSE(printed.empty());
+        EXPECT_EQ(printed, WithoutBlanks(Cp1250ToUtf8(Read(std::string(report) + ".TXT"))));
+    }
+}
+
+tCollectionDay CollectionDay(const std::string& personalNo, const std::string& name, int day, long double arrival) {
+    tCollectionDay c{};
+    c.personalNo = personalNo;
+    c.name = FitText(name, 30);
+    c.day = FormatNumOf("@@", day);
+    c.arrival1 = arrival;
+    c.departure1 = 14.30L;
+    c.absence = "   ";
+    for (auto& i : c.interruptions) i = std::string(17, ' ');
+    c.note = FitText("vrátnice"_cp, 50);
+    c.password = "     ";
+    return c;
+}
+
+// The month's import on the 15th of the month takes the days 1 to 14 and
+// keeps the later ones in the gatehouse's file; of a past month it takes
+// every day and erases the file. A day the month has not is passed over.
+// Both files are in the archive as they were before.
+TEST_F(AttendanceWindow, TheGatehouseImportTakesTheDaysUpToYesterday) {
+    os::ManualClock clock({2026, 4, 15, 10, 20, 30});
+    os::ScopedClock useClock(clock);
+    const std::vector<tAttendanceDay> month = DaysOf("00009", "Zelený Ota"_cp, 1, 30);
+    WriteFile("DOCH0426.dch", month);
+    const std::vector<tCollectionDay> gate = {
+        CollectionDay("00009", "Zelený Ota"_cp, 14, 6.00L), CollectionDay("00009", "Zelený Ota"_cp, 15, 6.15L),
+        CollectionDay("00007", "Adam Petr", 3, 7.00L), CollectionDay("00009", "Zelený Ota"_cp, 2, 5.45L)};
+    WriteFile("DO010426.dpo", gate);
+    const std::string gateBytes = Read("data/DO010426.dpo"), monthBytes = Read("data/DOCH0426.dch");
+    const auto importGate = [this] {
+        rig.script.Key(FunctionKey(10));
+        for (int i = 0; i < 4; ++i) rig.script.Key(kVkDown);
+        rig.script.Key(kVkReturn).Type("a");
+    };
+    importGate();
+    RunMonth();
+    EXPECT_EQ(Read("data/ARCHIV/260415-102030/DO010426.dpo"), gateBytes);
+    EXPECT_EQ(Read("data/ARCHIV/260415-102030/DOCH0426.dch"), monthBytes);
+    std::vector<tAttendanceDay> days = Days();
+    EXPECT_EQ(TimeToMinutes(days[1].arrival1), 345);
+    EXPECT_EQ(CutBlanks(days[1].note1.view()), "vrátnice"_cp);
+    EXPECT_EQ(TimeToMinutes(days[13].arrival1), 360);
+    EXPECT_EQ(TimeToMinutes(days[14].arrival1), 0);
+    // Computed on the way.
+    EXPECT_EQ(TimeToMinutes(days[13].workedHours), 8 * 60 + 30);
+    std::vector<tCollectionDay> left = ReadFile<tCollectionDay>("DO010426.dpo");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].day.view(), "15");
+    // In May the rest of April comes in and the file goes.
+    clock.Set({2026, 5, 2, 8, 0, 0});
+    importGate();
+    RunMonth();
+    days = Days();
+    EXPECT_EQ(TimeToMinutes(days[14].arrival1), 375);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "DO010426.dpo"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "ARCHIV" / "260502-080000" / "DO010426.dpo"));
 }
 
 }  // namespace

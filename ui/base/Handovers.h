@@ -215,9 +215,9 @@ inline constexpr Handover<Action> kZpmvOverviewPage{"fMZPZPMV"};     // the inte
 // Attendance.
 inline constexpr Handover<ListSetupOf> kOpenAttendanceMonth{"Tfdo_akt.OpenMonth"};  // "DOCH<MMRR>.dch" in its grid
 inline constexpr Handover<Action> kCloseAttendanceMonth{"Tfdo_akt.CloseMonth"};  // after every OpenMonth
-// The chip code read from the attendance terminal (16 hexadecimal digits;
-// "0000000000000000" after the terminal's silence was reported).
-inline constexpr Handover<std::string()> kReadChipCode{"TfACSTerm.ReadChipCode"};
+// The chip code read from the attendance terminal (16 characters); none
+// when the terminal gave none (told to the user): the field stays.
+inline constexpr Handover<std::optional<std::string>()> kReadChipCode{"TfACSTerm.ReadChipCode"};
 // Gross wages.
 inline constexpr Handover<ListSetupOf> kJobOrderArchive{"TfMzOprHM.OpenList"};  // a month archive "mzhm<YYYY>.0<MM>"
 // Sick leave and benefit claims (the 2009 slips: kSickSlips2009 above).

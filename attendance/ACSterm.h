@@ -1,0 +1,127 @@
+// The link to the attendance terminal ("ACSTerm", TfACSTerm): a TCP client
+// that sends the terminal's text commands and reads its replies. The
+// employee card's F3 reads the chip just presented (ReadChipCode, handed
+// over as kReadChipCode); the rest is a technician's console (its buttons
+// are the operations below, its memo Memo(), its progress bar Progress()),
+// which no menu shows.
+//
+// The terminal's replies are outside data: a reply that is not whole or
+// not printable is no chip; records are cut from what arrives 31
+// characters at a time, however it arrives; the terminal is told to erase
+// only the records that were received and written into "doch.dta", which
+// keeps the records of every earlier reading.
+//
+// Settings, in "do.par" of the data folder: "ID" (default "01"), the
+// address "IPC"+ID, the port "PORT"+ID (default 13000) and "DOCHAZKA_disk",
+// the drive of the chip list "<drive>:\DOCHTERM\osc_pin.dta".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "employees/AttendanceExport.h"
+#include "platform/os/socket.h"
+
+namespace zido {
+
+// The terminal's check character: CRC-8 of the 1-Wire bus (polynomial
+// x^8 + x^5 + x^4 + 1, bits least significant first, initial 0, no final
+// inversion) over the bytes, continued from `crc`.
+std::uint8_t DallasCrc8(std::string_view bytes, std::uint8_t crc = 0);
+
+// A record of "doch.dta".
+#pragma pack(push, 1)
+struct tTerminalAttendance {
+    char personalNo[6];  // string[5]: blanks when the chip is not in the list
+    char chip[17];       // string[16]
+    char operation[3];   // string[2]: "01" .. "09"
+    char time[7];        // string[6]: HHMMSS
+    char date[7];        // string[6]: DDMMYY
+};
+#pragma pack(pop)
+static_assert(sizeof(tTerminalAttendance) == 40);
+
+inline constexpr std::string_view kTerminalAttendanceFile = "doch.dta";
+inline constexpr std::string_view kNoChip = "0000000000000000";
+
+class TfACSTerm {
+public:
+    struct Settings {
+        std::string id = "01", address, port = "13000", drive;
+    };
+    // The settings as "do.par" has them.
+    Settings LoadSettings() const;
+    // The three edits left: ID, address and port written back.
+    void SaveSettings(const Settings& s);
+
+    // ---- one connection ----
+    // Opens it and sends "&ML_01"; a terminal that does not answer is told.
+    void Connect();
+    // The reply to a command (empty when none came in time).
+    std::string Exchange(std::string_view command);
+    void Disconnect();
+    // A socket error of this connection was told: the action ends.
+    bool Failed() const { return failed_; }
+
+    // The chip presented: characters 4 to 19 of the reply to "#INF$2+";
+    // none (told "Terminál nekomunikuje") when the reply lacks them.
+    std::optional<std::string> ReadChipCode();
+
+    // The six counters (PLAN, OPER, ACES, PRAC, DOCH, C6).
+    void ReadCounters();
+    void WriteCounters();
+    void SetClock();
+    std::array<int, 6>& Counters() { return counters_; }
+
+    // ---- the console's buttons ----
+    void Posli(std::string_view instruction = "#CAL+");
+    void DejCip();
+    void PrectiPocitadla();
+    void NulovaniC6();
+    void ZapisCas();
+    void ZapisOperaci();
+    void ZapisOscPin();
+    void ZapisAces();
+    // "Přečti docházku" (false) and "Přečti docházku a nuluj" (true).
+    void PrectiDochazku(bool reset);
+    void PrectiDochZeSouboru();
+
+    const std::vector<std::string>& Memo() const { return memo_; }
+    struct ProgressBar {
+        bool visible = false;
+        int max = 0, position = 0;
+    };
+    const ProgressBar& Progress() const { return progress_; }
+
+private:
+    void Send(std::string_view bytes);
+    void AddMemo(const std::string& line);
+    std::string MemoNumber() const;
+    void CounterLines();
+    std::string ChipListPath() const;
+    // An upload: the counter k (1..6) set to 0, the header, the lines each
+    // with a pause, the check character.
+    void Upload(int counter, std::string_view header, const std::vector<std::string>& lines);
+    // A line made of each record of the chip list, in file order.
+    std::vector<std::string> ChipListLines(const std::function<std::string(const tTerminalPin&, int row, int rows)>& line);
+
+    Settings settings_;
+    os::TcpStream socket_;
+    int connect_error_ = 0;
+    bool failed_ = false;
+    std::array<int, 6> counters_{};
+    std::vector<std::string> memo_;
+    ProgressBar progress_;
+};
+
+TfACSTerm& fACSTerm();
+
+// Registers the chip reading of the employee card.
+void InstallTerminalLink();
+
+}  // namespace zido

@@ -1,0 +1,281 @@
+// The terminal link against the terminal's stand-in (tools/termsim) started
+// as a child process: the chip of the employee card, the counters, the
+// uploads and the reading of the attendance, with the stand-in silent,
+// short, doubling its records or dropping the connection.
+#include "attendance/ACSterm.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "attendance/OscPin.h"
+#include "attendance/do_akt.h"
+#include "platform/os/clock.h"
+#include "employees/tests/employee_fixture.h"
+#include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
+#include "services/common/keyfiles.h"
+#include "services/common/paths.h"
+#include "services/common/text.h"
+#include "tools/lockserver/tests/child.h"
+#include "ui/base/Handovers.h"
+
+namespace zido::testing {
+namespace {
+
+TEST(TerminalCheck, TheCatalogueCheckValueOf123456789) { EXPECT_EQ(DallasCrc8("123456789"), 0xA1); }
+
+tTerminalPin Pin(const std::string& personalNo, const std::string& pin, const std::string& first, const std::string& last) {
+    tTerminalPin p{};
+    p.personalNo = personalNo;
+    p.chip = FitText(pin, 16);
+    p.firstName = FitText(first, 11);
+    p.surname = FitText(last, 16);
+    return p;
+}
+
+std::string Field(const char* field) { return std::string(field + 1, static_cast<unsigned char>(field[0])); }
+
+class TerminalLink : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        const std::optional<std::string> listen = sim_.WaitFor("LISTEN ", 5000);
+        ASSERT_TRUE(listen);
+        port_ = listen->substr(7);
+        ParSet(DataPath("do.par"), "IPC01", "127.0.0.1");
+        ParSet(DataPath("do.par"), "PORT01", port_);
+        ParSet(DataPath("do.par"), "DOCHAZKA_disk", " T ");
+        std::filesystem::create_directories(dir_ / "t" / "DOCHTERM");
+        AddPathMapLine("T:", (dir_ / "t").string());
+        WritePins({Pin("00123", "AB12", "Jan", "Novák"_cp), Pin("00007", "0A1B2C3D4E5F6071", "Eva", "Malá"_cp)});
+    }
+    void TearDown() override {
+        fOscPin().Finish();
+        EmployeeTest::TearDown();
+    }
+    void WritePins(const std::vector<tTerminalPin>& pins) {
+        Write("t/DOCHTERM/osc_pin.dta",
+              std::string_view(reinterpret_cast<const char*>(pins.data()), pins.size() * sizeof(tTerminalPin)));
+    }
+    // A control line of the stand-in, waited for.
+    void Tell(const std::string& line) {
+        sim_.Send(line);
+        ASSERT_TRUE(sim_.WaitFor("OK", 5000)) << line;
+    }
+    // The commands the stand-in received since the last call, up to the
+    // end of the connection.
+    std::vector<std::string> Received() {
+        std::vector<std::string> got;
+        while (const std::optional<std::string> line = sim_.ReadLine(5000)) {
+            if (*line == "CLOSED") break;
+            if (line->starts_with("GOT ") || line->starts_with("CRC ")) got.push_back(*line);
+        }
+        return got;
+    }
+    std::string State() {
+        sim_.Send("state");
+        const std::optional<std::string> s = sim_.WaitFor("STATE ", 5000);
+        sim_.WaitFor("OK", 5000);
+        return s.value_or("");
+    }
+    Child sim_{{ZIDO_TERMSIM_BIN, "--port", "0"}};
+    std::string port_;
+    ScopedWaitRecorder waits_;
+};
+
+// F3 of the employee card: the chip presented; the stand-in received the
+// login, the question and the end, nothing else.
+TEST_F(TerminalLink, TheEmployeeCardReadsThePresentedChip) {
+    ScopedModules modules;
+    InstallAttendance();
+    Tell("chip 0A1B2C3D4E5F6071");
+    const auto* read = Modules().Find(handover::kReadChipCode);
+    ASSERT_TRUE(read && *read);
+    EXPECT_EQ((*read)(), std::optional<std::string>("0A1B2C3D4E5F6071"));
+    EXPECT_EQ(Received(), (std::vector<std::string>{"GOT &ML_01", "GOT #INF$2+", "GOT &MLEND"}));
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// A terminal that answers nothing, too little or what is no chip gives no
+// chip: the card's field stays.
+TEST_F(TerminalLink, NoWholeReplyIsNoChip) {
+    const struct {
+        const char* setting;
+        const char* chip;
+    } cases[] = {{"silent 1", "0A1B2C3D4E5F6071"}, {"short 1", "0A1B2C3D4E5F6071"}, {"silent 0", "0A1B2C\x01" "3D4E5F607"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        messages_.clear();
+        Tell(c.setting);
+        Tell(std::string("chip ") + c.chip);
+        EXPECT_EQ(fACSTerm().ReadChipCode(), std::nullopt);
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Terminál nekomunikuje"_cp});
+        Tell("short 0");
+    }
+}
+
+// Nobody listening: told, then the send's error; no chip.
+TEST_F(TerminalLink, ATerminalNotRunningIsTold) {
+    sim_.Kill();
+    EXPECT_EQ(fACSTerm().ReadChipCode(), std::nullopt);
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Terminal 01: neodpovídá, obraťte se na správce sítě."_cp,
+                                                              "Err 10061"}));
+}
+
+// Terminal 02 takes its own address and port and still logs in as "&ML_01".
+TEST_F(TerminalLink, AnotherTerminalsSettings) {
+    ParSet(DataPath("do.par"), "ID", "02");
+    ParSet(DataPath("do.par"), "PORT01", "1");
+    ParSet(DataPath("do.par"), "IPC02", "127.0.0.1");
+    ParSet(DataPath("do.par"), "PORT02", port_);
+    Tell("chip 1111222233334444");
+    EXPECT_EQ(fACSTerm().ReadChipCode(), std::optional<std::string>("1111222233334444"));
+    EXPECT_EQ(Received().front(), "GOT &ML_01");
+}
+
+// The counters as the terminal gives them, written back with their check.
+TEST_F(TerminalLink, CountersReadAndWritten) {
+    for (const char* line : {"counter 1 12", "counter 2 3", "counter 4 150", "counter 6 9952"}) Tell(line);
+    for (int i = 0; i < 47; ++i) Tell("record 0A1B2C3D4E5F6071 01 063000 150426");
+    TfACSTerm link;
+    link.PrectiPocitadla();
+    const std::vector<std::string> memo(link.Memo().end() - 6, link.Memo().end());
+    const std::size_t n = link.Memo().size() - 5;
+    EXPECT_EQ(memo, (std::vector<std::string>{std::to_string(n) + " Počet PLAN: 12"_cp, std::to_string(n + 1) + " Počet OPER: 3"_cp,
+                                              std::to_string(n + 2) + " Počet ACES: 0"_cp, std::to_string(n + 3) + " Počet PRAC: 150"_cp,
+                                              std::to_string(n + 4) + " Počet DOCH: 47"_cp, std::to_string(n + 5) + " Nulovátko:  9952"_cp}));
+    Received();
+    link.Connect();
+    link.Counters() = {12, 0, 0, 150, 47, 9952};
+    link.WriteCounters();
+    link.Disconnect();
+    const std::string data = "+C10012+C20000+C30000+C40150+C50047+C69952";
+    const std::vector<std::string> got = Received();
+    ASSERT_EQ(got.size(), 4u);
+    const char check = static_cast<char>(DallasCrc8(data.substr(1)));
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, check >= 0x20 && check < 0x7F && check != '\\' ? "%c" : "\\x%02X",
+                  static_cast<unsigned char>(check));
+    EXPECT_EQ(got[1], "GOT #SET$7" + data + "*" + escaped);
+    EXPECT_EQ(got[2], "CRC ok");
+}
+
+// The employees, operations and access rights uploaded with their checks;
+// PIN and personal number filled with zeros.
+TEST_F(TerminalLink, TheThreeUploads) {
+    TfACSTerm link;
+    link.ZapisOscPin();
+    link.ZapisOperaci();
+    link.ZapisAces();
+    std::vector<std::string> got = Received();
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::string> more = Received();
+        got.insert(got.end(), more.begin(), more.end());
+    }
+    int ok = 0;
+    for (const std::string& l : got) ok += l == "CRC ok" ? 1 : 0;
+    EXPECT_EQ(ok, 6);  // three counter writes, three tables
+    sim_.Send("table 0");
+    EXPECT_EQ(sim_.WaitFor("LINE ", 5000), "LINE AB12000000000000001230000Nov\\xE1k           Jan        ");
+    EXPECT_EQ(State(), "STATE 0 9 2 2 0 0 queue=0 prac=2 oper=9 aces=2");
+    sim_.Send("table 1");
+    EXPECT_EQ(sim_.WaitFor("LINE ", 5000), "LINE 01P\\xF8\\xEDchod         00000000");
+}
+
+// Five records read with the reset, the terminal dropping the connection
+// after three: the three are in "doch.dta" and only they are erased on the
+// terminal. A chip not in the list has a blank personal number.
+TEST_F(TerminalLink, ReadingStopsEarlyAndErasesOnlyWhatWasWritten) {
+    for (const char* chip : {"0A1B2C3D4E5F6071", "AB12000000000000", "FFFF000000000000", "0A1B2C3D4E5F6071", "AB12000000000000"})
+        Tell(std::string("record ") + chip + " 01 063000 150426");
+    Tell("drop 3");
+    TfACSTerm link;
+    link.PrectiDochazku(true);
+    const std::vector<tTerminalAttendance> read = ReadFile<tTerminalAttendance>("../doch.dta");
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(Field(read[0].personalNo), "00007");
+    EXPECT_EQ(Field(read[1].personalNo), "00123");
+    EXPECT_EQ(Field(read[2].personalNo), "     ");
+    EXPECT_EQ(Field(read[2].chip), "FFFF000000000000");
+    EXPECT_EQ(Field(read[0].operation) + Field(read[0].time) + Field(read[0].date), "01063000150426");
+    EXPECT_EQ(link.Memo().back(), std::to_string(link.Memo().size()) + " Přečteno 3 z 5"_cp);
+    EXPECT_EQ(link.Memo()[link.Memo().size() - 2], "  4 >  3 FFFF00000000000001063000150426");
+    // The connection broke before the reset: nothing erased.
+    Received();
+    EXPECT_NE(State().find("queue=5"), std::string::npos);
+    // Read again, with the records coming two at a time: the earlier
+    // three stay, five more follow, and the terminal is empty afterwards.
+    Tell("drop -1");
+    Tell("double 1");
+    link.PrectiDochazku(true);
+    EXPECT_EQ(ReadFile<tTerminalAttendance>("../doch.dta").size(), 8u);
+    Received();
+    EXPECT_NE(State().find("queue=0"), std::string::npos);
+}
+
+// Without the reset the records stay on the terminal.
+TEST_F(TerminalLink, ReadingWithoutResetLeavesTheRecords) {
+    for (int i = 0; i < 5; ++i) Tell("record 0A1B2C3D4E5F6071 03 1400" + std::to_string(10 + i) + " 150426");
+    TfACSTerm().PrectiDochazku(false);
+    const std::vector<tTerminalAttendance> read = ReadFile<tTerminalAttendance>("../doch.dta");
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(Field(read[4].time), "140014");
+    Received();
+    EXPECT_NE(State().find("queue=5"), std::string::npos);
+}
+
+// The chip list sorted by PIN drops the records without one and keeps two
+// of one PIN; a short PIN is found under the code the terminal knows it
+// by (filled with zeros); sorted by personal number it is in their order.
+TEST_F(TerminalLink, TheChipListSortsAndFindsPins) {
+    WritePins({Pin("00123", "AB12", "Jan", "Novák"_cp), Pin("00009", "", "Ota", "Zelený"_cp),
+               Pin("00007", "0A1B2C3D4E5F6071", "Eva", "Malá"_cp), Pin("00005", "ab12", "Petr", "Adam")});
+    TfOscPin& pins = fOscPin();
+    pins.OpenList("=T:\\DOCHTERM\\osc_pin.dta");
+    EXPECT_EQ(pins.OrderMode(), TfOscPin::kByPersonalNo);
+    pins.SetOrderMode(TfOscPin::kByPin);
+    EXPECT_TRUE(pins.SortList());
+    EXPECT_EQ(pins.GetRowCount(), 3);
+    EXPECT_EQ(pins.FindPin("0A1B2C3D4E5F6071"), "00007");
+    const std::string twice = pins.FindPin("AB12000000000000");
+    EXPECT_TRUE(twice == "00123" || twice == "00005") << twice;
+    EXPECT_EQ(pins.FindPin("FFFF000000000000"), "     ");
+    pins.SetOrderMode(TfOscPin::kByPersonalNo);
+    EXPECT_TRUE(pins.SortList());
+    pins.Finish();
+    std::vector<std::string> order;
+    const std::string bytes = Read("t/DOCHTERM/osc_pin.dta");
+    for (std::size_t at = 0; at + sizeof(tTerminalPin) <= bytes.size(); at += sizeof(tTerminalPin))
+        order.push_back(bytes.substr(at + 1, 5));
+    EXPECT_EQ(order, (std::vector<std::string>{"00005", "00007", "00123"}));
+}
+
+// The clock set with the date, the time and the weekday (Wednesday 3).
+TEST_F(TerminalLink, TheClockIsSetWithItsCheck) {
+    os::ManualClock clock({2026, 4, 15, 10, 20, 30});
+    os::ScopedClock useClock(clock);
+    TfACSTerm().ZapisCas();
+    const std::vector<std::string> got = Received();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_TRUE(got[1].starts_with("GOT #CFG$5+D15.04.26+T10:20:30+W3*")) << got[1];
+    EXPECT_EQ(got[2], "CRC ok");
+}
+
+// The terminal's exported file turned into the 40-byte records, the chip's
+// holder from the chip list of the working folder.
+TEST_F(TerminalLink, TheExportedFileIsConverted) {
+    const std::vector<tTerminalPin> pins = {Pin("00007", "0A1B2C3D4E5F6071", "Eva", "Malá"_cp)};
+    Write("osc_pin.dta", std::string_view(reinterpret_cast<const char*>(pins.data()), sizeof(tTerminalPin)));
+    Write("20150630.ter", "1;0A1B2C3D4E5F6071;20150630;3;14:05:09\r\n2;FFFF000000000000;20150701;1;06:00:00\r\n");
+    TfACSTerm().PrectiDochZeSouboru();
+    const std::vector<tTerminalAttendance> read = ReadFile<tTerminalAttendance>("../20150630doch.ter");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(Field(read[0].personalNo) + Field(read[0].chip) + Field(read[0].operation) + Field(read[0].time) +
+                  Field(read[0].date),
+              "000070A1B2C3D4E5F607103140509300615");
+    EXPECT_EQ(Field(read[1].personalNo) + Field(read[1].date), "     010715");
+}
+
+}  // namespace
+}  // namespace zido::testing
