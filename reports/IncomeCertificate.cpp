@@ -251,7 +251,7 @@ tCertificateRows CertificateRowsOf(const tCertificateValues& v, const tCertifica
         s301 -= v.perMonth[0][at];
     }
     s311 = std::trunc(s311);
-    if (static_cast<long double>(c.company.sicknessRate) > 3) s311 = std::trunc(s301 * c.employerSocialRate + 0.99L);
+    if (static_cast<long double>(c.company.sicknessRate) > 3) s311 = CeilCrowns(s301 * c.employerSocialRate);
     // Up to 2020 a withholding base (key 317) went into key 315 with the
     // super-gross wage of the advance, and the income is taken back out of
     // it. From 2021 the employer's insurance is no part of any tax base
