@@ -26,6 +26,7 @@
 #include "services/common/fieldlists.h"
 #include "services/common/jobstore.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"

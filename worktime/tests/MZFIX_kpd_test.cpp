@@ -12,6 +12,7 @@
 #include "employees/EmployeeScramble.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
+#include "registers/CodeListLookup.h"
 #include "services/codepage.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"

@@ -13,6 +13,7 @@
 #include "registers/tests/code_lists_fixture.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
+#include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 
