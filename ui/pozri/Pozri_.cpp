@@ -200,7 +200,11 @@ bool TfPozri::OpenReportFile(std::string_view name, int length, int count) {
         report_.find_first_of("\\/") == std::string::npos ? ProgramCurrentFolder() + report_ : report_;
     // A record is a line of the report with its line end: no struct, one
     // field as wide as the line, declared when the report's lines are known.
-    const std::string caption = " Soubor: " + path;
+    // The title holds as much as a field's caption: a path too long for it
+    // loses its beginning, so that the report's own name stays in sight.
+    std::string caption = " Soubor: " + path;
+    if (caption.size() > kFieldLabelCapacity)
+        caption = " Soubor: ..." + path.substr(path.size() - (kFieldLabelCapacity - 12));
     const RecordField lineField[] = {
         {.caption = caption, .mask = "X", .width = std::min(line_length_, kFieldWidthCut), .column = 0, .row = 1},
     };

@@ -10,6 +10,8 @@
 #include "services/common/jobstore.h"
 #include "services/common/message.h"
 #include "services/common/reports.h"
+#include "services/common/text.h"
+#include "services/records/SoubFields.h"
 #include "services/common/ModuleRegistry.h"
 
 namespace zido::testing {
@@ -106,8 +108,30 @@ TEST_F(Viewer, AReportOfAFolderOfThisMachineShowsItsOwnPath) {
     v.LoadReport(path);
     Run(v, [&](ScriptFrontEnd& s) {
         s.Then([&] {
-            const std::string title = v.Find<StringGrid>("sgRol")->Cells(1, 0);
-            EXPECT_EQ(title.substr(0, 9 + path.size()), " Soubor: " + path);
+            // Whole, unless the test's folder is deeper than a title holds.
+            const std::string title = CutBlanksRight(v.Find<StringGrid>("sgRol")->Cells(1, 0));
+            EXPECT_TRUE(title.ends_with("/data/MZ39.txt")) << title;
+            if (9 + path.size() <= kFieldLabelCapacity) {
+                EXPECT_EQ(title, " Soubor: " + path);
+            }
+        });
+    });
+    v.Finish();
+}
+
+// A title holds 50 characters: of a longer path the end is shown, with the
+// report's name.
+TEST_F(Viewer, ALongPathKeepsItsEndInTheTitle) {
+    const std::string folder = "data/" + std::string(40, 'd');
+    WriteReport(folder + "/MZ39.txt", {"a"}, 120);
+    const std::string path = (dir_ / folder / "MZ39.txt").string();
+    TfPozri v;
+    ASSERT_TRUE(v.LoadReport(path));
+    Run(v, [&](ScriptFrontEnd& s) {
+        s.Then([&] {
+            const std::string title = CutBlanksRight(v.Find<StringGrid>("sgRol")->Cells(1, 0));
+            EXPECT_EQ(title, " Soubor: ..." + path.substr(path.size() - 38));
+            EXPECT_TRUE(title.ends_with(std::string(10, 'd') + "/MZ39.txt")) << title;
         });
     });
     v.Finish();

@@ -35,6 +35,10 @@ inline std::string PdfTextOf(const std::filesystem::path& pdf, std::string_view 
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
         ::pclose(p);
     }
+    // The words' boxes (-bbox) come in a page that names the second the PDF
+    // was made: two prints are compared without it.
+    if (const std::size_t at = text.find("<meta name=\"CreationDate\""); at != std::string::npos)
+        text.erase(at, text.find('\n', at) - at);
     return text;
 }
 
