@@ -181,9 +181,10 @@ private:
         s.StationText = std::string("12");
         s.WorkFolder = UpperCz(Windows(dir_));
         settings_.emplace(s);
-        // The folder goes when the run ends; an input that crashes leaves it.
-        std::atexit([] { Get().Remove(); });
     }
+    // The folder goes when the run ends (with the static object, whose end
+    // comes after every use); an input that crashes leaves it.
+    ~Folder() { Remove(); }
 
     static bool Kept(const std::string& name) {
         return name == "data.adr" || name == "data" || name == "prog.adr" || name == "prog";
