@@ -38,6 +38,19 @@ endfunction()
 function(zido_bench name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  zido_bench_unit(${name})
+endfunction()
+
+# zido_bench_unit(<target>): a program of bench/ in the sanitized test build
+# is built there only so that a change that breaks it is seen at once; it is
+# timed in a Release build and never run in this one. Its own unit is
+# therefore compiled without the sanitizers' instrumentation and without
+# debug information (together more than half of such a unit's compile
+# time); it is linked with the sanitized libraries as they are.
+function(zido_bench_unit target)
+  if(ZIDO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all -g0)
+  endif()
 endfunction()
 
 # zido_test_groups(<test program>): registers the program's test suites with

@@ -10,6 +10,14 @@ cmake -S . -B build/test -G Ninja -DZIDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/
 cmake --build build/test -j "$jobs"
 built=$SECONDS
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The tests' folders go to a memory file system where the machine has one:
+# the tests make, sync and remove many small files, and on a disk's file
+# system that took a third of their time. TMPDIR set by the caller stays.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/zido-tests.XXXXXX)
+  trap 'rm -rf "$TMPDIR"' EXIT
+  export TMPDIR
+fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" || status=$?

@@ -108,6 +108,8 @@ CellStyle Control::TextStyle() const {
 }
 
 std::string StripAccelerator(std::string_view caption) {
+    // Most captions have no mark: they are taken whole.
+    if (caption.find('&') == std::string_view::npos) return std::string(caption);
     std::string out;
     out.reserve(caption.size());
     for (std::size_t i = 0; i < caption.size(); ++i) {

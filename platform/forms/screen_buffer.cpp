@@ -11,11 +11,17 @@ void ScreenBuffer::Resize(ScreenSize size) {
 
 void ScreenBuffer::Draw(Cell at, const CellStyle& style, std::string_view text) {
     if (at.row < 0 || at.row >= size_.rows) return;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int col = at.col + static_cast<int>(i);
-        if (col < 0) continue;
-        if (col >= size_.cols) break;
-        cells_[static_cast<std::size_t>(at.row) * size_.cols + col] = {text[i], style};
+    // The part of the text within the row, found once; the screen is painted
+    // whole before every wait for input, so the cells are then written
+    // through plain pointers.
+    const long first = at.col < 0 ? -static_cast<long>(at.col) : 0;
+    const long end = std::min(static_cast<long>(text.size()), static_cast<long>(size_.cols) - at.col);
+    if (first >= end) return;
+    Glyph* out = cells_.data() + static_cast<std::size_t>(at.row) * size_.cols + (at.col + first);
+    const char* in = text.data() + first;
+    for (const char* stop = text.data() + end; in != stop; ++in, ++out) {
+        out->ch = *in;
+        out->style = style;
     }
 }
 
