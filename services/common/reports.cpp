@@ -233,9 +233,9 @@ void ReportCsvLine(std::string_view text) {
     if (!r.csvOn) return;
     if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.csvPath), kErrFileNotOpen);
     if (!r.csv.IsOpen()) Fail(r, r.csvError ? r.csvError : kErrFileNotOpen, r.csvPath);
-    std::string line(text);
-    line += "\r\n";
-    if (int rc = r.csv.Append(line)) Fail(r, rc, r.csvPath);
+    int rc = r.csv.Append(text);
+    if (rc == 0) rc = r.csv.Append("\r\n");
+    if (rc) Fail(r, rc, r.csvPath);
 }
 
 void CloseReport() {
