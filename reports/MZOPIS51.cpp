@@ -39,19 +39,46 @@ int HoursKeyOfCentreListing(int wageType) {
     }
 }
 
-// The sort record of the listing: its key, then the line. The key orders
+// The sort record of the listing: its key, the number of the line's
+// person among the people of the listing, then the line. The key orders
 // as the listing's text of cost centre (5), year ("@@@@"), month ("##"),
 // first day (2) and personal number (5), with the month's text given by
 // its rank among the texts of the period's months (3 bytes, high first),
 // so that the sort orders most records by the leading bytes of the key
-// alone.
-constexpr std::size_t kCentreKeyLength = 15;
+// alone. The person (and the printed name) is looked up where the lines
+// come by person, as the month files hold them, not in the order of the
+// listing, where the person changes line by line.
+constexpr std::size_t kCentreKeyLength = 15, kCentreNameWidth = 15;
 #pragma pack(push, 1)
 struct tCentreListingRow {
     PStr<kCentreKeyLength> key;
+    std::uint32_t person;
     tWageLine line;
 };
 #pragma pack(pop)
+
+// The people of the listing by the upper-cased personal number, each with
+// the name as the lines print it.
+class CentreListingPeople {
+public:
+    explicit CentreListingPeople(EmployeeLookup& employees) : employees_(employees) {}
+    std::uint32_t Of(std::string_view personalNo) {
+        const auto [at, added] = numbers_.try_emplace(UpperCz(personalNo), static_cast<std::uint32_t>(names_.size()));
+        if (added) {
+            std::string name;
+            if (const tEmployee* e = employees_.Find(at->first)) name = e->name.view().substr(0, kCentreNameWidth);
+            name.resize(kCentreNameWidth, ' ');
+            names_.push_back(std::move(name));
+        }
+        return at->second;
+    }
+    const std::string& Name(std::uint32_t person) const { return names_[person]; }
+
+private:
+    EmployeeLookup& employees_;
+    std::unordered_map<std::string, std::uint32_t> numbers_;
+    std::vector<std::string> names_;
+};
 
 // Writes the text cut or padded with blanks to the width.
 void AppendCentrePadded(std::string& out, std::string_view text, std::size_t width) {
@@ -87,8 +114,8 @@ private:
 class CentrePass {
 public:
     CentrePass(const tListingPeriod& period, const tReportContext& context, const tEstimateRates& rates,
-               EmployeeLookup& employees, const CentreMonthRanks& months, std::string missing, bool everything)
-        : period_(period), context_(context), rates_(rates), employees_(employees), months_(months),
+               const CentreMonthRanks& months, const CentreListingPeople& people, std::string missing, bool everything)
+        : period_(period), context_(context), rates_(rates), months_(months), people_(people),
           missing_(std::move(missing)), everything_(everything) {
         centre_.assign(kListingKeys, 0);
         overall_.assign(kListingKeys, 0);
@@ -101,20 +128,13 @@ public:
             const tWageLine& l = r.line;
             const std::string_view key = r.key.view();
             const std::string_view centre = key.substr(0, 5);
-            // The person changes where the number does; the upper-cased
-            // number decides.
-            const bool samePerson = !first && l.personalNo.view() == rawPno_;
-            if (!samePerson) rawPno_ = l.personalNo.view();
             if (first) {
                 first = false;
                 centreCode_ = centre;
-                Person(UpperCz(rawPno_));
             }
             if (centre != centreCode_) CentreRecapitulation(centre);
-            if (!samePerson)
-                if (std::string pno = UpperCz(rawPno_); pno != pno_) Person(pno);
             if (page_ == 0 || lines_ > ReportPageLength()) PageHeader();
-            if (everything_) Detail(l, key);
+            if (everything_) Detail(l, key, people_.Name(r.person));
             AddToKeyTable(centre_, l, HoursKeyOfCentreListing(l.wageType));
         }
         if (first) return;
@@ -124,22 +144,6 @@ public:
     bool Printed() const { return printed_; }
 
 private:
-    // The lines of a cost centre come by date, each person's again and
-    // again: the printed name is kept by the number.
-    void Person(const std::string& pno) {
-        pno_ = pno;
-        auto known = names_.find(pno);
-        if (known == names_.end()) {
-            std::string name(15, ' ');
-            if (const tEmployee* e = employees_.Find(pno)) {
-                name.clear();
-                AppendCentrePadded(name, e->name.view(), 15);
-            }
-            known = names_.emplace(pno, std::move(name)).first;
-        }
-        name_ = &known->second;
-    }
-
     void NewPage() {
         ++page_;
         printed_ = true;
@@ -166,7 +170,7 @@ private:
 
     // The line and its CSV copy, the numbers of one mask in both written
     // once.
-    void Detail(const tWageLine& l, std::string_view key) {
+    void Detail(const tWageLine& l, std::string_view key, std::string_view name) {
         if (const std::uint32_t rank = RankOf(key); rank != rank_ || mmrr_.empty()) {
             rank_ = rank;
             mmrr_ = months_.Printed(rank);
@@ -179,11 +183,11 @@ private:
         csv.clear();
         AppendCentrePadded(line, l.personalNo.view(), 5);
         line += ' ';
-        line += *name_;
+        line += name;
         line += ' ';
         AppendCentrePadded(csv, l.personalNo.view(), 5);
         csv += ';';
-        csv += *name_;
+        csv += name;
         auto both = [&](std::string_view mask, Real48 v) {
             const std::size_t at = line.size();
             AppendMask(line, mask, v);
@@ -220,7 +224,9 @@ private:
     }
 
     static std::uint32_t RankOf(std::string_view key) {
-        const auto byte = [key](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(key[at])); };
+        const auto byte = [key](std::size_t at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(key[at]));
+        };
         return byte(5) << 16 | byte(6) << 8 | byte(7);
     }
 
@@ -276,16 +282,13 @@ private:
     const tListingPeriod& period_;
     const tReportContext& context_;
     tEstimateRates rates_;
-    EmployeeLookup& employees_;
     const CentreMonthRanks& months_;
+    const CentreListingPeople& people_;
     std::string missing_;
     bool everything_;
     bool printed_ = false;
     int page_ = 0, lines_ = 0;
-    std::string centreCode_, pno_;
-    const std::string* name_ = nullptr;  // in names_
-    std::unordered_map<std::string, std::string> names_;
-    std::string rawPno_;  // the number as the line holds it
+    std::string centreCode_;
     std::uint32_t rank_ = 0;
     std::string mmrr_, line_, csv_;
     tKeyTable centre_, overall_;
@@ -325,6 +328,7 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
     params.recordSize = sizeof(tCentreListingRow);
     params.equalKeys = EqualKeys::FirstAddedFirst;
     const CentreMonthRanks months(period);
+    CentreListingPeople people(employees);
     bool any = false;
     const SortResult sorted = SortRecords(
         params,
@@ -332,6 +336,8 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
             tCentreListingRow r{};
             int year = 0, month = 0;
             char key[kCentreKeyLength];
+            std::string person;  // the number of the last line, as it holds it
+            bool named = false;
             read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int y, int m, tWageLine& l) {
                 if (!any || y != year || m != month) {
                     year = y;
@@ -350,6 +356,11 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
                 padded(key + 8, l.fromToDays.view(), 2);
                 padded(key + 10, l.personalNo.view(), 5);
                 r.key.assign(std::string_view(key, kCentreKeyLength));
+                if (!named || l.personalNo.view() != person) {
+                    named = true;
+                    person = l.personalNo.view();
+                    r.person = people.Of(person);
+                }
                 r.line = l;
                 sort.Add(&r);
                 any = true;
@@ -360,7 +371,7 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
             if (!read || !any) return;
             // Nothing selected: the variant is not asked.
             const bool everything = printVariant() != 2;
-            CentrePass pass(period, context, rates, employees, months, missing, everything);
+            CentrePass pass(period, context, rates, months, people, missing, everything);
             pass.Run(sort);
             any = pass.Printed();
         });
