@@ -1,11 +1,13 @@
 // The gross-wage listings of a period, read from the month archives of the
 // gross-wage lines ("mzhm" + YYYY + "." + MMM) with the month in progress
-// read from "mzhm.dta" itself, sorted as tWageListingRow records:
-// - "MZ50" (menu item 12): by job order, in four variants (everything or
-//   totals only; by job order alone or with its cost centres), the job
-//   orders chosen by star patterns, each job order's total set against its
-//   wage limit in "zakran.dta", and the recapitulation by key;
-// - "MZ51" (menu item 13, MZOPIS51.h): by the cost centre of the line.
+// read from "mzhm.dta" itself, and sorted:
+// - "MZ50" (menu item 12), as tWageListingRow records: by job order, in
+//   four variants (everything or totals only; by job order alone or with
+//   its cost centres), the job orders chosen by star patterns, each job
+//   order's total set against its wage limit in "zakran.dta", and the
+//   recapitulation by key;
+// - "MZ51" (menu item 13, MZOPIS51.h): by the cost centre of the line,
+//   with a shorter key of its own.
 // A listing writes no data file: the lines go from the sort straight into
 // the report.
 #pragma once

@@ -1,8 +1,13 @@
 #include "reports/MZOPIS51.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "reports/MZOPIS.h"
 #include "reports/ReportSteps.h"
@@ -34,32 +39,102 @@ int HoursKeyOfCentreListing(int wageType) {
     }
 }
 
+// The sort record of the listing: its key, the number of the line's
+// person among the people of the listing, then the line. The key orders
+// as the listing's text of cost centre (5), year ("@@@@"), month ("##"),
+// first day (2) and personal number (5), with the month's text given by
+// its rank among the texts of the period's months (3 bytes, high first),
+// so that the sort orders most records by the leading bytes of the key
+// alone. The person (and the printed name) is looked up where the lines
+// come by person, as the month files hold them, not in the order of the
+// listing, where the person changes line by line.
+constexpr std::size_t kCentreKeyLength = 15, kCentreNameWidth = 15;
+#pragma pack(push, 1)
+struct tCentreListingRow {
+    PStr<kCentreKeyLength> key;
+    std::uint32_t person;
+    tWageLine line;
+};
+#pragma pack(pop)
+
+// The people of the listing by the upper-cased personal number, each with
+// the name as the lines print it.
+class CentreListingPeople {
+public:
+    explicit CentreListingPeople(EmployeeLookup& employees) : employees_(employees) {}
+    std::uint32_t Of(std::string_view personalNo) {
+        const auto [at, added] = numbers_.try_emplace(UpperCz(personalNo), static_cast<std::uint32_t>(names_.size()));
+        if (added) {
+            std::string name;
+            if (const tEmployee* e = employees_.Find(at->first)) name = e->name.view().substr(0, kCentreNameWidth);
+            name.resize(kCentreNameWidth, ' ');
+            names_.push_back(std::move(name));
+        }
+        return at->second;
+    }
+    const std::string& Name(std::uint32_t person) const { return names_[person]; }
+
+private:
+    EmployeeLookup& employees_;
+    std::unordered_map<std::string, std::uint32_t> numbers_;
+    std::vector<std::string> names_;
+};
+
+// Writes the text cut or padded with blanks to the width.
+void AppendCentrePadded(std::string& out, std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    out.append(text);
+    out.append(width - text.size(), ' ');
+}
+
+// The texts of the period's months in the key, in their order; a month is
+// its rank among them.
+class CentreMonthRanks {
+public:
+    explicit CentreMonthRanks(const tListingPeriod& period) {
+        for (const auto& [year, month] : ListingMonths(period))
+            texts_.push_back(FormatNumZero("@@@@", Real48(year)) + FormatNumOf("##", month));
+        std::sort(texts_.begin(), texts_.end());
+        texts_.erase(std::unique(texts_.begin(), texts_.end()), texts_.end());
+    }
+    std::uint32_t Rank(int year, int month) const {
+        const std::string text = FormatNumZero("@@@@", Real48(year)) + FormatNumOf("##", month);
+        return static_cast<std::uint32_t>(std::lower_bound(texts_.begin(), texts_.end(), text) - texts_.begin());
+    }
+    // "MM/RR" of the month of a rank.
+    std::string Printed(std::uint32_t rank) const {
+        const std::string& t = texts_[rank];
+        return t.substr(4, 2) + "/" + t.substr(2, 2);
+    }
+
+private:
+    std::vector<std::string> texts_;
+};
+
 class CentrePass {
 public:
     CentrePass(const tListingPeriod& period, const tReportContext& context, const tEstimateRates& rates,
-               EmployeeLookup& employees, std::string missing, bool everything)
-        : period_(period), context_(context), rates_(rates), employees_(employees), missing_(std::move(missing)),
-          everything_(everything) {
+               const CentreMonthRanks& months, const CentreListingPeople& people, std::string missing, bool everything)
+        : period_(period), context_(context), rates_(rates), months_(months), people_(people),
+          missing_(std::move(missing)), everything_(everything) {
         centre_.assign(kListingKeys, 0);
         overall_.assign(kListingKeys, 0);
     }
 
     void Run(tSrtRecord& sort) {
-        tWageListingRow r{};
         bool first = true;
-        while (sort.Next(&r)) {
+        while (const char* record = sort.NextInPlace()) {
+            const auto& r = *reinterpret_cast<const tCentreListingRow*>(record);
             const tWageLine& l = r.line;
-            const std::string pno = UpperCz(l.personalNo.view());
-            const std::string centre = r.key.str().substr(0, 5);
+            const std::string_view key = r.key.view();
+            const std::string_view centre = key.substr(0, 5);
             if (first) {
                 first = false;
                 centreCode_ = centre;
-                Person(pno);
             }
             if (centre != centreCode_) CentreRecapitulation(centre);
-            if (pno != pno_) Person(pno);
             if (page_ == 0 || lines_ > ReportPageLength()) PageHeader();
-            if (everything_) Detail(l, r.key.str());
+            if (everything_) Detail(l, key, people_.Name(r.person));
             AddToKeyTable(centre_, l, HoursKeyOfCentreListing(l.wageType));
         }
         if (first) return;
@@ -69,12 +144,6 @@ public:
     bool Printed() const { return printed_; }
 
 private:
-    void Person(const std::string& pno) {
-        pno_ = pno;
-        name_ = std::string(15, ' ');
-        if (const tEmployee* e = employees_.Find(pno)) name_ = CentrePadded(e->name.str(), 15);
-    }
-
     void NewPage() {
         ++page_;
         printed_ = true;
@@ -99,33 +168,66 @@ private:
         ReportLine(std::string(kCentreWidth, '='));
     }
 
-    void Detail(const tWageLine& l, const std::string& key) {
-        const std::string mmrr = key.substr(9, 2) + "/" + key.substr(7, 2);
+    // The line and its CSV copy, the numbers of one mask in both written
+    // once.
+    void Detail(const tWageLine& l, std::string_view key, std::string_view name) {
+        if (const std::uint32_t rank = RankOf(key); rank != rank_ || mmrr_.empty()) {
+            rank_ = rank;
+            mmrr_ = months_.Printed(rank);
+        }
         const long double rate = static_cast<long double>(l.rate);
         const bool wholeRate = rate > 999 && std::floor(rate) == rate;
-        const long double total = ListingLineTotal(l);
-        std::string line = CentrePadded(l.personalNo.str(), 5) + " " + name_ + " " + FormatNum("##", Real48(l.wageType)) +
-                           " " + mmrr + " " + FormatNum("###.#-", l.days) + FormatNum("###.##-", l.hours) +
-                           FormatNum(wholeRate ? "########-" : "#####.##-", l.rate) + FormatNum("####.#-", l.quantity) +
-                           FormatNum("###-", l.percent);
-        std::string csv = CentrePadded(l.personalNo.str(), 5) + ";" + name_ + ";" + FormatNum("##", Real48(l.wageType)) +
-                          ";" + mmrr + ";" + FormatNum("###,#-", l.days) + ";" + FormatNum("###,##-", l.hours) + ";" +
-                          FormatNum("########,##-", l.rate) + ";" + FormatNum("####,#-", l.quantity) + ";" +
-                          FormatNum("###-", l.percent);
-        for (int i = 0; i < 5; ++i) {
-            line += FormatNum("######-", l.pairs[i].amount);
-            csv += ";" + FormatNum("######-", l.pairs[i].amount);
-        }
-        for (int i = 5; i < 7; ++i) {
-            line += FormatNum("#####-", l.pairs[i].amount);
-            csv += ";" + FormatNum("#####-", l.pairs[i].amount);
-        }
-        const std::string otherKey = FormatNum("###", Real48(l.pairs[7].key));
-        line += otherKey + FormatNum("######-", l.pairs[7].amount) + FormatNumOf("########-", total);
-        csv += ";" + otherKey + ";" + FormatNum("######-", l.pairs[7].amount) + ";" + FormatNumOf("########-", total);
+        std::string& line = line_;
+        std::string& csv = csv_;
+        line.clear();
+        csv.clear();
+        AppendCentrePadded(line, l.personalNo.view(), 5);
+        line += ' ';
+        line += name;
+        line += ' ';
+        AppendCentrePadded(csv, l.personalNo.view(), 5);
+        csv += ';';
+        csv += name;
+        auto both = [&](std::string_view mask, Real48 v) {
+            const std::size_t at = line.size();
+            AppendMask(line, mask, v);
+            csv += ';';
+            csv.append(line, at, std::string::npos);
+        };
+        both("##", Real48(l.wageType));
+        line += ' ';
+        line += mmrr_;
+        line += ' ';
+        csv += ';';
+        csv += mmrr_;
+        AppendMask(line, "###.#-", l.days);
+        AppendMask(line, "###.##-", l.hours);
+        AppendMask(line, wholeRate ? "########-" : "#####.##-", l.rate);
+        AppendMask(line, "####.#-", l.quantity);
+        csv += ';';
+        AppendMask(csv, "###,#-", l.days);
+        csv += ';';
+        AppendMask(csv, "###,##-", l.hours);
+        csv += ';';
+        AppendMask(csv, "########,##-", l.rate);
+        csv += ';';
+        AppendMask(csv, "####,#-", l.quantity);
+        both("###-", l.percent);
+        for (int i = 0; i < 5; ++i) both("######-", l.pairs[i].amount);
+        for (int i = 5; i < 7; ++i) both("#####-", l.pairs[i].amount);
+        both("###", Real48(l.pairs[7].key));
+        both("######-", l.pairs[7].amount);
+        both("########-", Real48(ListingLineTotal(l)));
         ReportLine(line);
         ReportCsvLine(csv);
         ++lines_;
+    }
+
+    static std::uint32_t RankOf(std::string_view key) {
+        const auto byte = [key](std::size_t at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(key[at]));
+        };
+        return byte(5) << 16 | byte(6) << 8 | byte(7);
     }
 
     void KeyLines(const tKeyTable& table) {
@@ -139,7 +241,7 @@ private:
         }
     }
 
-    void CentreRecapitulation(const std::string& nextCentre) {
+    void CentreRecapitulation(std::string_view nextCentre) {
         NewPage();
         ReportLine(std::string(20, ' ') + "REKAPITULACE HRUBÝCH MEZD ZA STŘEDISKO "_cp + centreCode_);
         ReportLine(std::string(20, ' ') + "měsíce : "_cp + period_.Text());
@@ -180,12 +282,15 @@ private:
     const tListingPeriod& period_;
     const tReportContext& context_;
     tEstimateRates rates_;
-    EmployeeLookup& employees_;
+    const CentreMonthRanks& months_;
+    const CentreListingPeople& people_;
     std::string missing_;
     bool everything_;
     bool printed_ = false;
     int page_ = 0, lines_ = 0;
-    std::string centreCode_, pno_, name_;
+    std::string centreCode_;
+    std::uint32_t rank_ = 0;
+    std::string mmrr_, line_, csv_;
     tKeyTable centre_, overall_;
 };
 
@@ -220,29 +325,53 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
     Status read;
     OpenReport(kCentreListingReport, kCentreWidth);
     SortParams params;
-    params.recordSize = sizeof(tWageListingRow);
+    params.recordSize = sizeof(tCentreListingRow);
     params.equalKeys = EqualKeys::FirstAddedFirst;
+    const CentreMonthRanks months(period);
+    CentreListingPeople people(employees);
     bool any = false;
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& sort) {
-            read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int year, int month, tWageLine& l) {
-                std::string days = l.fromToDays.str();
-                days.resize(2, ' ');
-                tWageListingRow r{};
-                r.key = CentrePadded(l.costCentre.str(), 5) + FormatNumZero("@@@@", Real48(year)) +
-                        FormatNumOf("##", month) + days + CentrePadded(l.personalNo.str(), 5);
+            tCentreListingRow r{};
+            int year = 0, month = 0;
+            char key[kCentreKeyLength];
+            std::string person;  // the number of the last line, as it holds it
+            bool named = false;
+            read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int y, int m, tWageLine& l) {
+                if (!any || y != year || m != month) {
+                    year = y;
+                    month = m;
+                    const std::uint32_t rank = months.Rank(y, m);
+                    key[5] = static_cast<char>(rank >> 16);
+                    key[6] = static_cast<char>(rank >> 8);
+                    key[7] = static_cast<char>(rank);
+                }
+                const auto padded = [](char* to, std::string_view text, std::size_t width) {
+                    text = text.substr(0, width);
+                    std::memcpy(to, text.data(), text.size());
+                    std::memset(to + text.size(), ' ', width - text.size());
+                };
+                padded(key, l.costCentre.view(), 5);
+                padded(key + 8, l.fromToDays.view(), 2);
+                padded(key + 10, l.personalNo.view(), 5);
+                r.key.assign(std::string_view(key, kCentreKeyLength));
+                if (!named || l.personalNo.view() != person) {
+                    named = true;
+                    person = l.personalNo.view();
+                    r.person = people.Of(person);
+                }
                 r.line = l;
                 sort.Add(&r);
                 any = true;
             });
         },
-        LessByText(offsetof(tWageListingRow, key), 50),
+        LessByText(offsetof(tCentreListingRow, key), kCentreKeyLength),
         [&](tSrtRecord& sort) {
             if (!read || !any) return;
             // Nothing selected: the variant is not asked.
             const bool everything = printVariant() != 2;
-            CentrePass pass(period, context, rates, employees, missing, everything);
+            CentrePass pass(period, context, rates, months, people, missing, everything);
             pass.Run(sort);
             any = pass.Printed();
         });

@@ -3,8 +3,8 @@
 // period, the recapitulation by key of each cost centre with the
 // indicative estimate of the insurance (keys from 300 up marked
 // " POUZE ORIENTAČNÍ ÚDAJ", at the rates of the period's last month), and
-// the overall recapitulation. The month loop and the sort record are the
-// listing by job order's (MZOPIS50.h).
+// the overall recapitulation. The month loop is the listing by job
+// order's (MZOPIS50.h).
 #pragma once
 
 #include <functional>

@@ -225,6 +225,7 @@ Status EmployeeLookup::Open(const std::string& file) {
     lock_ = std::make_unique<ScopedDataLock>(path, "R");
     if (Status s = ReadRecords(path, records_); !s) return s;
     keys_.clear();
+    searched_.clear();
     keys_.reserve(records_.size());
     for (const tEmployee& e : records_) keys_.push_back(UpperCz(e.personalNo.view()));
     return {};
@@ -232,12 +233,20 @@ Status EmployeeLookup::Open(const std::string& file) {
 
 const tEmployee* EmployeeLookup::Find(std::string_view personalNo) {
     if (records_.empty()) return nullptr;
-    const std::string key = UpperCz(personalNo);
-    const std::int32_t at = BinarySearchCb(key, 1, static_cast<std::int32_t>(keys_.size()),
-                                           [this](std::int32_t i) { return keys_[static_cast<std::size_t>(i - 1)]; }, 0);
+    std::string key = UpperCz(personalNo);
+    auto known = searched_.find(key);
+    if (known == searched_.end()) {
+        const std::int32_t at = BinarySearchCb(
+            key, 1, static_cast<std::int32_t>(keys_.size()),
+            [this](std::int32_t i) { return keys_[static_cast<std::size_t>(i - 1)]; }, 0);
+        known = searched_.emplace(std::move(key), at).first;
+    }
+    const std::int32_t at = known->second;
     if (at < 1) return nullptr;
-    found_ = records_[static_cast<std::size_t>(at - 1)];
-    if (ScrambleSwitch()) UnscrambleEmployee(found_);
+    const tEmployee& e = records_[static_cast<std::size_t>(at - 1)];
+    if (!ScrambleSwitch()) return &e;
+    found_ = e;
+    UnscrambleEmployee(found_);
     return &found_;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "employees/Employee.h"
@@ -103,7 +104,9 @@ bool BirthNumberQuestion(int column, int row);
 
 // The employees of a report's employee file, read once under a read lock
 // held until the lookup is dropped, found by binary search on the
-// upper-cased personal number, the personal fields unscrambled.
+// upper-cased personal number, the personal fields unscrambled. A number
+// looked for again is not searched again: a report sorted by something
+// else than the person meets the same people line after line.
 class EmployeeLookup {
 public:
     EmployeeLookup();
@@ -120,6 +123,7 @@ public:
 private:
     std::vector<tEmployee> records_;
     std::vector<std::string> keys_;  // the upper-cased personal numbers
+    std::unordered_map<std::string, std::int32_t> searched_;  // number -> what the search gave
     std::unique_ptr<ScopedDataLock> lock_;
     tEmployee found_{};
 };

@@ -222,6 +222,7 @@ enum class ZeroRule { kBlankAndCleanUp, kKeep };
 struct MaskShape {
     int decimals = 0;
     std::size_t sign_place = std::string_view::npos;
+    int dashes = 0;  // the '-' of the mask, the sign place's among them
 };
 
 MaskShape ShapeOf(std::string_view r) {
@@ -235,6 +236,7 @@ MaskShape ShapeOf(std::string_view r) {
             after_point = true;
         } else if (c == '-') {
             shape.sign_place = i;
+            ++shape.dashes;
         }
     }
     return shape;
@@ -307,6 +309,30 @@ bool CurrUnits(Curr x, int decimals, unsigned __int128& units) {
     return RoundDigits(m, 4 - decimals, units);
 }
 
+// The sign place and the clean-up of a mask filled with the digits of a
+// value; `negative`: the value is below zero.
+void FinishMask(char* r, std::size_t size, const MaskShape& shape, bool negative, ZeroRule rule) {
+    const std::string_view filled(r, size);
+    if (shape.sign_place != std::string::npos) {
+        if (!negative) r[shape.sign_place] = ' ';
+    } else if (negative) {
+        // The sign goes just before the first printed character; a text
+        // that starts at the first character has no room for it.
+        std::size_t first = filled.find_first_not_of(' ');
+        if (first != std::string::npos && first > 0) r[first - 1] = '-';
+    }
+
+    // A negative value that rounds to zero prints as blanks. Looked for
+    // only where a '-' may be left at all: a negative value's sign, or a
+    // '-' of the mask other than its sign place.
+    if (rule == ZeroRule::kBlankAndCleanUp && (negative || shape.dashes > 1)) {
+        constexpr std::string_view kNegativeZero = " 0.00-";
+        const std::size_t at = filled.find('-') == std::string_view::npos ? std::string_view::npos
+                                                                          : filled.find(kNegativeZero);
+        if (at != std::string::npos) std::fill_n(r + at, kNegativeZero.size(), ' ');
+    }
+}
+
 // Appends the mask filled with x (given as the computation value and, for a
 // fixed-point amount, as that amount).
 void FormatCore(std::string& out, std::string_view mask, long double x, const Curr* curr, long double zero_below,
@@ -329,25 +355,55 @@ void FormatCore(std::string& out, std::string_view mask, long double x, const Cu
         FillFromUnits(r, size, units, shape.decimals);
     else
         FillFromText(r, size, DecimalText(x, shape.decimals));
+    FinishMask(r, size, shape, x < 0, rule);
+}
 
-    const std::string_view filled(r, size);
-    if (shape.sign_place != std::string::npos) {
-        if (x >= 0) r[shape.sign_place] = ' ';
-    } else if (x < 0) {
-        // The sign goes just before the first printed character; a text
-        // that starts at the first character has no room for it.
-        std::size_t first = filled.find_first_not_of(' ');
-        if (first != std::string::npos && first > 0) r[first - 1] = '-';
-    }
+// The 6-byte reals that RealUnits takes: its exponent byte (the value is
+// 2^(b - 129) times 1.m) from 110 to 178, magnitudes from 2^-19 (above the
+// blanking limit of 10^-6) to below 2^50; and masks of up to four decimals.
+constexpr int kRealBitsLowest = 110, kRealBitsHighest = 178, kRealBitsDecimals = 4;
+constexpr int kRealUnitBits = 168;  // 129 + 39: the exponent of a whole 40-bit mantissa
 
-    if (rule == ZeroRule::kBlankAndCleanUp) {
-        // A negative value that rounds to zero prints as blanks.
-        // Looked for only where a '-' is left at all, as rarely it is.
-        constexpr std::string_view kNegativeZero = " 0.00-";
-        const std::size_t at = filled.find('-') == std::string_view::npos ? std::string_view::npos
-                                                                          : filled.find(kNegativeZero);
-        if (at != std::string::npos) std::fill_n(r + at, kNegativeZero.size(), ' ');
+// The magnitude of a 6-byte real within those bounds with `decimals`
+// decimals, worked out on its bits: v = M / 2^k with the 40-bit mantissa M,
+// rounded half away from zero at the decimal. It is what DecimalUnits gives.
+// A whole value takes its whole path. Any other differs from the nearest
+// half of the last decimal by 2^-(k+1) at least, more than the error
+// (half the 18th significant digit, 10^(e - 17) / 2 for v >= 10^e) of the
+// 18 digits DecimalUnits rounds from, as 2^k <= 2^40 / 10^e gives
+// 2^k * 10^(e + decimals - 17) < 2^40 * 10^-13 < 1: both round to one
+// number; a value on the half itself has its few digits exactly.
+std::uint64_t RealUnits(const Real48& x, int decimals) {
+    const std::uint64_t m = (std::uint64_t{1} << 39) | std::uint64_t{x.b[1]} | std::uint64_t{x.b[2]} << 8 |
+                            std::uint64_t{x.b[3]} << 16 | std::uint64_t{x.b[4]} << 24 |
+                            std::uint64_t{x.b[5] & 0x7Fu} << 32;
+    const int exponent = x.b[0] - kRealUnitBits;
+    if (exponent >= 0) return (m << exponent) * kPow10[decimals];
+    const int k = -exponent;
+    return (m * kPow10[decimals] + (std::uint64_t{1} << (k - 1))) >> k;
+}
+
+// A 6-byte real: its digits from its bits where RealUnits takes it (zero
+// included, blanked under the blanking rule, whose limit lies below the
+// values RealUnits takes), else through the conversion of the computed
+// value. The same text either way, without the 80-bit real for the usual
+// amounts.
+void FormatReal(std::string& out, std::string_view mask, const Real48& x, long double zero_below, ZeroRule rule) {
+    mask = mask.substr(0, kMaxMask);
+    const int b = x.b[0];
+    if (b != 0 && (b < kRealBitsLowest || b > kRealBitsHighest))
+        return FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
+    if (b == 0 && rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@')) {
+        out.append(mask.size(), ' ');
+        return;
     }
+    const MaskShape shape = ShapeOf(mask);
+    if (shape.decimals > kRealBitsDecimals) return FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
+    const std::size_t from = out.size();
+    out.append(mask);
+    char* r = out.data() + from;
+    FillDigits(r, mask.size(), b == 0 ? std::uint64_t{0} : RealUnits(x, shape.decimals), shape.decimals);
+    FinishMask(r, mask.size(), shape, b != 0 && (x.b[5] & 0x80u) != 0, rule);
 }
 
 std::string FormatText(std::string_view mask, long double x, const Curr* curr, long double zero_below,
@@ -428,19 +484,23 @@ Curr Curr::From(long double v) {
 constexpr long double kRealBlankBelow = 0.000001L;
 
 std::string FormatMask(std::string_view mask, Real48 x) {
-    return FormatText(mask, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
+    std::string out;
+    FormatReal(out, mask, x, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
+    return out;
 }
 
 std::string FormatMaskZero(std::string_view mask, Real48 x) {
-    return FormatText(mask, x.value(), nullptr, 0, ZeroRule::kKeep);
+    std::string out;
+    FormatReal(out, mask, x, 0, ZeroRule::kKeep);
+    return out;
 }
 
 void AppendMask(std::string& out, std::string_view mask, Real48 x) {
-    FormatCore(out, mask, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
+    FormatReal(out, mask, x, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
 }
 
 void AppendMaskZero(std::string& out, std::string_view mask, Real48 x) {
-    FormatCore(out, mask, x.value(), nullptr, 0, ZeroRule::kKeep);
+    FormatReal(out, mask, x, 0, ZeroRule::kKeep);
 }
 
 std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask, x); }

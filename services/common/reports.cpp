@@ -27,8 +27,11 @@ constexpr std::size_t kCsvPathCut = 60;
 constexpr int kMaxWidth = 255;
 // The runtime's code for a write to a file that is not open.
 constexpr int kErrFileNotOpen = 103;
-// Lines are collected and written in blocks of about this size.
-constexpr std::size_t kFlushBytes = 64 * 1024;
+// Lines are collected and written in blocks of about this size, each
+// started on its way to the disk once written: a long report is mostly
+// there when CloseReport makes it lasting, instead of all of it waiting
+// for that.
+constexpr std::size_t kFlushBytes = os::File::kOnItsWayPiece;
 // The title line's report heading (MONPAR) and its gap before the date.
 constexpr std::size_t kHeadingWidth = 24;
 constexpr int kTitleGap = 81;
@@ -98,7 +101,7 @@ public:
 private:
     int Flush() {
         if (buffer_.empty()) return 0;
-        int rc = file_.WriteAt(written_, buffer_.data(), buffer_.size());
+        int rc = file_.WriteOnItsWay(written_, buffer_.data(), buffer_.size());
         if (rc) return rc;
         written_ += static_cast<std::int64_t>(buffer_.size());
         buffer_.clear();
@@ -233,9 +236,9 @@ void ReportCsvLine(std::string_view text) {
     if (!r.csvOn) return;
     if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.csvPath), kErrFileNotOpen);
     if (!r.csv.IsOpen()) Fail(r, r.csvError ? r.csvError : kErrFileNotOpen, r.csvPath);
-    std::string line(text);
-    line += "\r\n";
-    if (int rc = r.csv.Append(line)) Fail(r, rc, r.csvPath);
+    int rc = r.csv.Append(text);
+    if (rc == 0) rc = r.csv.Append("\r\n");
+    if (rc) Fail(r, rc, r.csvPath);
 }
 
 void CloseReport() {

@@ -493,6 +493,44 @@ TEST(Numbers, FormatNumOfIsFormatNum) {
     }
 }
 
+// The digits of a 6-byte real, worked out on its bits for the usual
+// magnitudes and masks of up to four decimals, agree with the text
+// conversion: whole values, halves of the last decimal (short mantissas)
+// and the magnitudes at both ends of that shortcut and beyond, with zero
+// to five decimals; the sign and the blanks as for any other value.
+TEST(Numbers, RealDigitsAgreeWithTheTextConversion) {
+    std::mt19937_64 gen(20261214);
+    std::uniform_int_distribution<int> exponent(100, 190);
+    for (int i = 0; i < 40000; ++i) {
+        Real48 x;
+        const std::uint64_t bits = gen();
+        x.b[0] = static_cast<std::uint8_t>(exponent(gen));
+        for (int k = 1; k < 6; ++k) x.b[k] = static_cast<std::uint8_t>(bits >> (8 * k));
+        x.b[5] &= 0x7F;
+        if (i % 2 == 0) x.b[1] = x.b[2] = x.b[3] = 0;  // a short mantissa
+        if (i % 4 == 0) x.b[4] = 0, x.b[5] &= 0x70;
+        for (int d = 0; d <= 5; ++d) {
+            const std::string mask = std::string(20, '@') + (d > 0 ? "." + std::string(d, '@') : "");
+            std::string expected = RealStr(x, static_cast<int>(mask.size()), d);
+            std::replace(expected.begin(), expected.end(), ' ', '0');
+            ASSERT_EQ(FormatMaskZero(mask, x), expected) << int(x.b[0]) << " " << double(x.value()) << " " << d;
+        }
+        Real48 negative = x;
+        negative.b[5] |= 0x80;
+        const std::string positive = FormatMask("#################.##-", x);
+        std::string expected = positive;
+        if (positive.find_first_not_of(' ') != std::string::npos) expected.back() = '-';
+        if (expected.ends_with(" 0.00-")) expected.replace(expected.size() - 6, 6, 6, ' ');
+        ASSERT_EQ(FormatMask("#################.##-", negative), expected) << double(x.value());
+    }
+    EXPECT_EQ(FormatMask("###.##-", Real48(0)), "       ");
+    EXPECT_EQ(FormatMask("###.#@", Real48(0)), "  0.00");
+    EXPECT_EQ(FormatMaskZero("###.##-", Real48(0)), "  0.00 ");
+    EXPECT_EQ(FormatMask("######", Real48(-0.0000009L)), "      ");  // blanked
+    EXPECT_EQ(FormatMask("######", Real48(-0.0000019L)), "    -0");
+    EXPECT_EQ(FormatMask("####.##", Real48(-0.0000020L)), "  -0.00");
+}
+
 TEST(Numbers, CurrConversion) {
     EXPECT_EQ(C(1.005L).raw, 10050);
     EXPECT_EQ(C(2.71828182L).raw, 27183);
