@@ -126,12 +126,24 @@ set(ZIDO_PCH_HEADERS
   <cstring> <filesystem> <fstream> <functional> <iterator> <limits> <map> <memory> <optional>
   <random> <set> <span> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility>
   <vector>)
+# zido_test_unit_options(<target>): the tests' own units in the sanitized
+# build are checked by AddressSanitizer alone: the undefined-behaviour
+# checks and the poisoning of every scope's locals made some third of such a
+# unit's compile time (the tests' expectations expand into much code), and
+# they serve the program's own units, which keep them.
+function(zido_test_unit_options target)
+  if(ZIDO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
+  endif()
+endfunction()
+
 if(ZIDO_PCH AND ZIDO_TESTS)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zido_pch.cpp
        CONTENT "// The unit that the precompiled header is made for.\n")
   add_library(zido_test_pch OBJECT ${CMAKE_BINARY_DIR}/zido_pch.cpp)
   target_link_libraries(zido_test_pch PRIVATE GTest::gmock)
   target_precompile_headers(zido_test_pch PRIVATE ${ZIDO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  zido_test_unit_options(zido_test_pch)
 endif()
 
 # zido_build_settings(<folder>): the settings every target of the folder and
@@ -162,6 +174,9 @@ function(zido_build_settings folder)
     endif()
     if(_tests AND TARGET zido_test_pch)
       target_precompile_headers(${_t} REUSE_FROM zido_test_pch)
+    endif()
+    if(_tests)
+      zido_test_unit_options(${_t})
     endif()
     if(_tests AND _type STREQUAL "EXECUTABLE" AND ZIDO_UNITY_TESTS)
       set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZIDO_UNITY_BATCH})

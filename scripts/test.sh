@@ -14,7 +14,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 # the tests make, sync and remove many small files, and on a disk's file
 # system that took a third of their time. TMPDIR set by the caller stays.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  TMPDIR=$(mktemp -d /dev/shm/zido-tests.XXXXXX)
+  # A short name: some tests show their folder's path in a field.
+  TMPDIR=$(mktemp -d /dev/shm/zXXX)
   trap 'rm -rf "$TMPDIR"' EXIT
   export TMPDIR
 fi

@@ -81,7 +81,9 @@ TEST_F(InOut, MaskListsOnlyTheMatchingFilesAndFoldersOfTheCurrentFolder) {
     EXPECT_EQ(List().Items(), (Lines{"\\notes.txt", "a.txt", "B.TXT"}));
     rig_.script.Then([&] {
         EXPECT_TRUE(rig_.script.Shows("Urči soubor CSV"_cp));
-        EXPECT_TRUE(rig_.script.Shows(ProgramCurrentFolder() + "*.txt"));
+        // The folder and mask, on the screen as far as the line holds them.
+        EXPECT_EQ(Shown(), ProgramCurrentFolder() + "*.txt");
+        EXPECT_TRUE(rig_.script.Shows(Shown().substr(0, 30)));
         EXPECT_TRUE(List().Focused());
     });
     rig_.script.Key(forms::kVkEscape);
