@@ -64,6 +64,14 @@ std::string Columns(std::string_view line, std::size_t from, std::size_t to) {
 // ---------------------------------------------------------------------------
 // A chosen file of lines.
 
+std::string LinesFileName(std::string_view chosen) {
+    std::string name = UpperCz(chosen);
+    const std::size_t last = name.find_last_of("\\/:");
+    const std::size_t own = last == std::string::npos ? 0 : last + 1;
+    if (std::size_t dot = name.find('.', own + 1); dot != std::string::npos) name.erase(dot);
+    return name + ".TXT";
+}
+
 std::optional<LinesFileChoice> ChooseLinesFile(std::string_view caption, const std::function<std::string()>& start,
                                                std::string_view openReport) {
     for (;;) {
@@ -72,10 +80,8 @@ std::optional<LinesFileChoice> ChooseLinesFile(std::string_view caption, const s
         chooser.ShowModal();
         if (!chooser.Confirmed()) return std::nullopt;
         LinesFileChoice file;
-        file.name = UpperCz(chooser.FullName());
-        ParSet(kRegistryFile, kChosenFileKey, file.name);
-        if (std::size_t dot = file.name.find('.', 1); dot != std::string::npos) file.name.erase(dot);
-        file.name += ".TXT";
+        ParSet(kRegistryFile, kChosenFileKey, UpperCz(chooser.FullName()));
+        file.name = LinesFileName(chooser.FullName());
         // The open report itself, by its name or as the same file.
         std::string own = UpperCz(openReport);
         if (std::size_t colon = own.find(':'); colon != std::string::npos) own.erase(0, colon + 1);

@@ -23,13 +23,19 @@ class TfPozri;
 
 enum class LinesFileWay { kCreate, kAppend };
 struct LinesFileChoice {
-    std::string name;  // upper case, ".TXT" in place of what followed its first '.'
+    std::string name;  // LinesFileName of the chosen name
     LinesFileWay way = LinesFileWay::kCreate;
 };
 
+// The file a chosen name stands for: in upper case, its own name (after the
+// last '\\', '/' or ':') losing what follows its first '.' after its first
+// character, and taking ".TXT". A '.' of a folder stays: the file is written
+// in the folder chosen.
+std::string LinesFileName(std::string_view chosen);
+
 // Asks the user for the file through the file chooser: the chosen name in
-// upper case is kept as "Vstupni soubor" of "REGISTRY.DTA", loses what
-// follows its first '.' (after its first character) and takes ".TXT"; the
+// upper case is kept as "Vstupni soubor" of "REGISTRY.DTA" and the file is
+// its LinesFileName; the
 // open report itself is refused ("Určete jiný soubor, nemůžu přepsat sám
 // sebe"), and an existing file is rewritten, appended to or chosen anew.
 // Nothing when the user leaves the chooser.

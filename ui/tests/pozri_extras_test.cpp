@@ -105,6 +105,21 @@ TEST_F(ViewerExtras, RecodingTurnsEveryLineIntoTheOtherCodePageAndBack) {
     EXPECT_EQ(Read("MZ38.txt"), plain);
 }
 
+// The file of a chosen name is written in the folder chosen, also where a
+// folder's name has a '.' (the name's first '.' once cut the path there).
+TEST(LinesFile, TheNamesOwnExtensionBecomesTxt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"c:\\mzdy\\preklad.csv", "C:\\MZDY\\PREKLAD.TXT"},
+        {"c:\\mzdy.2026\\preklad.csv", "C:\\MZDY.2026\\PREKLAD.TXT"},
+        {"c:\\mzdy.2026\\preklad", "C:\\MZDY.2026\\PREKLAD.TXT"},
+        {"/srv/jan.novak/preklad.a.b", "/SRV/JAN.NOVAK/PREKLAD.TXT"},
+        {"..\\preklad.csv", "..\\PREKLAD.TXT"},
+        {"a:preklad.csv", "A:PREKLAD.TXT"},
+        {"preklad", "PREKLAD.TXT"},
+    };
+    for (const auto& [chosen, file] : cases) EXPECT_EQ(LinesFileName(chosen), file) << chosen;
+}
+
 TEST_F(ViewerExtras, AltF6TranslatesTheLinesIntoAChosenFile) {
     struct Case {
         const char* what;
