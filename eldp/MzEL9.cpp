@@ -332,12 +332,13 @@ void TfMzEL9::FillBuffer() {
         return;
     }
     // The record holds no item of the employee: only row 1's days.
+    const tYearTable& year = std::as_const(nar).Table();
     bool any = false;
     for (int m = 1; m <= 12 && !any; ++m)
-        for (int key = kFirstLoadedKey; key <= kLastLoadedKey && !any; ++key) any = std::as_const(nar).Table().At(m, key) != 0;
+        for (int key = kFirstLoadedKey; key <= kLastLoadedKey && !any; ++key) any = year.At(m, key) != 0;
     if (SheetOwesPremiums(rec_) && !DebtMonthsChosen) AskDebtMonths();
     PeriodSources src;
-    const tYearTable months = std::as_const(nar).Table();
+    const tYearTable months = year;
     if (any) src.months = &months;
     tYearTable previous{};
     bool previousRead = false;
