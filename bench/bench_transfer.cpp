@@ -9,6 +9,7 @@
 #include <optional>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_folders.h"
@@ -119,12 +120,15 @@ BENCHMARK(BM_TransferFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadEveryEmployee(benchmark::State& state) {
     TransferFolders folders;
+    // The numbers as a caller holds them, from the employees' file.
+    std::vector<std::string> numbers;
+    for (int i = 1; i <= kEmployees; ++i) numbers.push_back(PersonalNo(i));
     zido::TfMzNar nar;
     nar.OpenList("mlnar.dta");
     for (auto _ : state)
-        for (int i = 1; i <= kEmployees; ++i) {
-            if (!nar.LoadEmployee(PersonalNo(i)).ok()) state.SkipWithError("a load failed");
-            benchmark::DoNotOptimize(nar.Table().At(11, 101));
+        for (const std::string& number : numbers) {
+            if (!nar.LoadEmployee(number).ok()) state.SkipWithError("a load failed");
+            benchmark::DoNotOptimize(std::as_const(nar).Table().At(11, 101));
         }
     nar.Finish();
     state.SetItemsProcessed(state.iterations() * kEmployees);

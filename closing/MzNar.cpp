@@ -2,6 +2,7 @@
 #include "closing/MzNar.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <type_traits>
@@ -16,6 +17,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/scope_exit.h"
 
 namespace zido {
 
@@ -31,16 +33,103 @@ std::vector<Status> TfMzNar::OpenList(std::string_view fileName) {
 
 void TfMzNar::Finish() { records_.Close(); }
 
-void TfMzNar::Take(const tCumulativeItem& item) {
-    // An item outside the months and keys of a load has no place in the
-    // table (and keys 0 and 401 to 500 are the callers').
-    if (item.month < 1 || item.month > 12 || item.key < kFirstLoadedKey || item.key > kLastLoadedKey) return;
-    table_.At(item.month, item.key) = item.amount;
+// A cell of keys 1 to 400 is marked by where it lies in the table.
+static_assert(sizeof(tYearTable) == 12 * kYearTableKeys * sizeof(Real48), "the year table has no gaps");
+static_assert(sizeof(tYearTable) <= 0xFFFF, "a cell's place fits its 16-bit mark");
+
+void TfMzNar::ClearLoadedKeys() {
+    // A Real48 of zero bytes is 0.
+    static_assert(std::is_trivially_copyable_v<Real48>);
+    if (setKnown_ && !tableLent_) {
+        auto* const cells = reinterpret_cast<unsigned char*>(&table_);
+        const std::uint16_t* const last = setCells_.data() + setCount_;
+        for (const std::uint16_t* mark = setCells_.data(); mark != last; ++mark)
+            std::memset(cells + *mark, 0, sizeof(Real48));
+    } else {
+        for (auto& month : table_.amount)
+            std::memset(static_cast<void*>(&month[kFirstLoadedKey]), 0,
+                        sizeof(Real48) * (kLastLoadedKey - kFirstLoadedKey + 1));
+    }
+    setCount_ = 0;
+    setKnown_ = true;
 }
 
 namespace {
 // The most rows one read of a load takes (some 64 KB).
 constexpr std::int32_t kMostRowsAtOnce = 64 * 1024 / static_cast<std::int32_t>(sizeof(tCumulativeItem));
+
+// Whether an item is the employee's: its personal number (the length and
+// the characters it counts) compared as the first bytes of the item, in
+// one step; a damaged length beyond five counts five characters.
+class tEmployeeMatch {
+public:
+    explicit tEmployeeMatch(std::string_view personalNo) : number_(personalNo) {
+        const std::size_t n = std::min<std::size_t>(personalNo.size(), 5);
+        unsigned char bytes[8] = {static_cast<unsigned char>(n)};
+        std::memcpy(bytes + 1, personalNo.data(), n);
+        std::memcpy(&want_, bytes, sizeof want_);
+        mask_ = (std::uint64_t{1} << (8 * (n + 1))) - 1;
+    }
+    bool Is(const tCumulativeItem& item) const {
+        static_assert(sizeof(tCumulativeItem) >= sizeof(std::uint64_t) && offsetof(tCumulativeItem, personalNo) == 0);
+        std::uint64_t head;
+        std::memcpy(&head, &item, sizeof head);
+        if ((head & mask_) == want_) return true;
+        return item.personalNo.len > 5 && item.personalNo.view() == number_;
+    }
+
+private:
+    std::string_view number_;
+    std::uint64_t want_ = 0, mask_ = 0;
+};
+
+// The year table of a load as bytes and the marks of the cells it set.
+struct tLoadCells {
+    unsigned char* table;
+    std::uint16_t* next;
+    std::uint16_t* last;
+    bool known = true;
+};
+
+// Takes the employee's items from `item` on into the table, up to `end` or,
+// with `kUntilOther`, up to the first item that is not the employee's;
+// returns where it stopped.
+template <bool kUntilOther>
+const tCumulativeItem* TakeEmployeeItems(const tCumulativeItem* item, const tCumulativeItem* end,
+                                         const tEmployeeMatch employee, tLoadCells& cells) {
+    unsigned char* const table = cells.table;
+    std::uint16_t* next = cells.next;
+    std::uint16_t* const last = cells.last;
+    bool known = cells.known;
+    for (; item != end; ++item) {
+        if (!employee.Is(*item)) {
+            if constexpr (kUntilOther) break;
+            continue;
+        }
+        // An item outside the months and keys of a load has no place in
+        // the table (and keys 0 and 401 to 500 are the callers').
+        const unsigned month = item->month, key = item->key;
+        if (month - 1 >= 12 || key - kFirstLoadedKey > kLastLoadedKey - kFirstLoadedKey) continue;
+        // The amount is read whole before the table is written.
+        static_assert(sizeof(Real48) == 6);
+        std::uint32_t low;
+        std::uint16_t high;
+        std::memcpy(&low, item->amount.b, 4);
+        std::memcpy(&high, item->amount.b + 4, 2);
+        const std::size_t at = ((month - 1) * kYearTableKeys + key) * sizeof(Real48);
+        std::memcpy(table + at, &low, 4);
+        std::memcpy(table + at + 4, &high, 2);
+        // More marks than cells: items appended again and again; the next
+        // clear is a whole one.
+        if (next != last)
+            *next++ = static_cast<std::uint16_t>(at);
+        else
+            known = false;
+    }
+    cells.next = next;
+    cells.known = known;
+    return item;
+}
 }  // namespace
 
 const tCumulativeItem* TfMzNar::ItemAt(std::int32_t row, std::int32_t rows, Status& status) {
@@ -63,10 +152,16 @@ const tCumulativeItem* TfMzNar::ItemAt(std::int32_t row, std::int32_t rows, Stat
 
 Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     current_ = std::string(personalNo.substr(0, 5));
-    // A Real48 of zero bytes is 0.
-    static_assert(std::is_trivially_copyable_v<Real48>);
-    for (auto& month : table_.amount)
-        std::memset(static_cast<void*>(&month[kFirstLoadedKey]), 0, sizeof(Real48) * (kLastLoadedKey - kFirstLoadedKey + 1));
+    ClearLoadedKeys();
+    // The cells the load sets are marked for the next clear, and counted
+    // in the accessor however the load ends.
+    tLoadCells cells{.table = reinterpret_cast<unsigned char*>(&table_),
+                     .next = setCells_.data(),
+                     .last = setCells_.data() + setCells_.size()};
+    const ScopeExit keepMarks([&] {
+        setCount_ = static_cast<std::size_t>(cells.next - setCells_.data());
+        setKnown_ = cells.known;
+    });
     chunkRows_ = 0;
     // Where the last load ended is known only while it ends well.
     const std::int32_t lastNext = next_;
@@ -120,20 +215,36 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
         else
             hi = mid;
     }
+    const tEmployeeMatch employee(current_);
     std::int32_t row = lo, rows = firstRead;
-    for (; row <= sorted; ++row) {
+    // The rows of a read are gone through where they lie.
+    for (bool ended = false; row <= sorted && !ended;) {
         if (row >= chunkFirst_ + chunkRows_ || row < chunkFirst_) rows = row == lo ? firstRead : rows * 2;
         if (item = ItemAt(row, std::min(rows, sorted - row + 1), status); !item) return status;
-        if (item->personalNo.view() == current_)
-            Take(*item);
-        else if (!orderText().starts_with(prefix))
-            break;
+        const std::int32_t end = std::min(chunkFirst_ + chunkRows_, sorted + 1);
+        while (row < end) {
+            const tCumulativeItem* const from = item;
+            item = TakeEmployeeItems<true>(item, from + (end - row), employee, cells);
+            row += static_cast<std::int32_t>(item - from);
+            if (row == end) break;
+            // An item of another number whose order text begins as the
+            // employee's (a longer number, or one the same upper-cased) is
+            // passed by; any other ends the employee's items.
+            if (!orderText().starts_with(prefix)) {
+                ended = true;
+                break;
+            }
+            ++row;
+            ++item;
+        }
     }
     lastRows_ = row - lo;
     // The items appended since the last sort, in the order of the file.
-    for (std::int32_t at = sorted + 1; at <= records_.Count(); ++at) {
+    for (std::int32_t at = sorted + 1; at <= records_.Count();) {
         if (item = ItemAt(at, records_.Count() - at + 1, status); !item) return status;
-        if (item->personalNo.view() == current_) Take(*item);
+        const std::int32_t end = chunkFirst_ + chunkRows_;
+        TakeEmployeeItems<false>(item, item + (end - at), employee, cells);
+        at = end;
     }
     next_ = row;
     lastPrefix_ = prefix;

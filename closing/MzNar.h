@@ -69,21 +69,39 @@ public:
     // Ends the use.
     void Finish();
 
-    tYearTable& Table() { return table_; }
+    // The table to write into: from then on, for the rest of the
+    // accessor's life, every load clears the whole of keys 1 to 400 first,
+    // not only the cells the loads before set (what is written through a
+    // table handed out is not seen). Callers that only read take the const
+    // one (std::as_const).
+    tYearTable& Table() {
+        tableLent_ = true;
+        return table_;
+    }
     const tYearTable& Table() const { return table_; }
     // The personal number of the last load (five characters at most).
     const std::string& CurrentPersonalNo() const { return current_; }
     tRecordTable& Records() { return records_; }
 
 private:
-    void Take(const tCumulativeItem& item);
     // The item of a row, from the rows read in this load or read now with
     // up to `rows` rows after it in one read; nullptr (and the failure in
     // `status`) when it cannot be read.
     const tCumulativeItem* ItemAt(std::int32_t row, std::int32_t rows, Status& status);
 
+    // Zeroes keys 1 to 400 of every month: only the cells the loads have
+    // set since the last whole clear while nobody else could write into
+    // the table, else all.
+    void ClearLoadedKeys();
+
     tRecordTable records_;
     tYearTable table_;
+    // The cells (their byte offsets in the table) loads set since keys 1 to
+    // 400 were last all zero, while `setKnown_`; `tableLent_` once the
+    // table was handed out to be written.
+    std::array<std::uint16_t, 12 * (kLastLoadedKey - kFirstLoadedKey + 1)> setCells_{};
+    std::size_t setCount_ = 0;
+    bool setKnown_ = true, tableLent_ = false;
     std::string current_;
     // The rows read in the current load: chunk_[0 .. chunkRows_) are the
     // rows from chunkFirst_ on. Never kept from one load to the next, so

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "closing/MzNar.h"
 #include "eldp/Eldp9ti.h"
@@ -331,12 +332,13 @@ void TfMzEL9::FillBuffer() {
         return;
     }
     // The record holds no item of the employee: only row 1's days.
+    const tYearTable& year = std::as_const(nar).Table();
     bool any = false;
     for (int m = 1; m <= 12 && !any; ++m)
-        for (int key = kFirstLoadedKey; key <= kLastLoadedKey && !any; ++key) any = nar.Table().At(m, key) != 0;
+        for (int key = kFirstLoadedKey; key <= kLastLoadedKey && !any; ++key) any = year.At(m, key) != 0;
     if (SheetOwesPremiums(rec_) && !DebtMonthsChosen) AskDebtMonths();
     PeriodSources src;
-    const tYearTable months = nar.Table();
+    const tYearTable months = year;
     if (any) src.months = &months;
     tYearTable previous{};
     bool previousRead = false;

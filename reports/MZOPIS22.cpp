@@ -1,6 +1,7 @@
 #include "reports/MZOPIS22.h"
 
 #include <vector>
+#include <utility>
 
 #include "closing/ClosingFiles.h"
 #include "closing/MzNar.h"
@@ -95,8 +96,8 @@ Status WriteWithholdingPreview(int year, std::string_view cumulativeFile, std::s
             nar.Finish();
             return s;
         }
-        const long double income = nar.Table().YearSum(317);
-        const long double tax = nar.Table().YearSum(321);
+        const long double income = std::as_const(nar).Table().YearSum(317);
+        const long double tax = std::as_const(nar).Table().YearSum(321);
         if (income == 0 && tax == 0) continue;
         items.SetItem(
             {.employee = pno, .child = "", .itemId = "10311", .value = FormatNumOf(kWithholdingItemMask, income)});
@@ -224,7 +225,7 @@ Status TfMZOPIS22::FillEmployee(const tEmployee& e) {
         if (!s && loaded) loaded = s;
     if (loaded) loaded = nar.LoadEmployee(e.personalNo.view());
     if (loaded) {
-        const tYearTable& t = nar.Table();
+        const tYearTable& t = std::as_const(nar).Table();
         for (int m = 1; m <= 12; ++m) {
             if (!months_[static_cast<std::size_t>(m)]) continue;
             income += static_cast<long double>(t.At(m, 317));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "closing/ClosingFiles.h"
 #include "closing/MzNar.h"
@@ -265,7 +266,7 @@ void RunDppIncomeReport() {
             CloseReport();
             return;
         }
-        const tYearTable& t = nar.Table();
+        const tYearTable& t = std::as_const(nar).Table();
         const long double income = static_cast<long double>(t.At(period.month, 107)) +
                                    static_cast<long double>(t.At(period.month, 109)) +
                                    static_cast<long double>(t.At(period.month, 187));

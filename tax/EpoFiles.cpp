@@ -646,7 +646,7 @@ std::vector<EpoForeignEmployee> LoadEpoForeignEmployees() {
             out.clear();
             break;
         }
-        const tYearTable& y = nar.Table();
+        const tYearTable& y = std::as_const(nar).Table();
         EpoForeignEmployee f{.employee = e,
                              .wages = y.YearSum(180) + y.YearSum(187),
                              .income = y.YearSum(180) + y.YearSum(185) + y.YearSum(187) + y.YearSum(280),

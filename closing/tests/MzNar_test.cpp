@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "closing/CumulativeTransfer.h"
 #include "closing/MzNar.h"
@@ -20,7 +21,7 @@ namespace {
 
 class Accessor : public ClosingTest {
 protected:
-    long double At(int month, int key) { return fMzNar().Table().At(month, key); }
+    long double At(int month, int key) { return std::as_const(fMzNar()).Table().At(month, key); }
 };
 
 TEST_F(Accessor, LoadsOneEmployeesYearFromTheSortedRecordAndItsAppendedTail) {
@@ -192,6 +193,34 @@ TEST_F(EveryEmployee, TheNextUseReadsTheFileAnotherWriterLeft) {
     JobSetIn(DataPath(""), "MLNAR", "");
     for (const Status& s : fMzNar().OpenList("mlnar.dta")) EXPECT_TRUE(s.ok()) << s.error();
     for (const char* pn : {"00012", "00013", "00014", "00003"}) ExpectLoaded(pn);
+}
+
+TEST_F(EveryEmployee, WhatACallerWroteIntoTheLoadedKeysIsGoneAtTheNextLoad) {
+    ExpectLoaded("00007");
+    // Written through a table kept from load to load, into a cell the last
+    // load set, one it did not and one the next sets.
+    tYearTable& table = fMzNar().Table();
+    table.At(1, 1) = 8;
+    table.At(5, 250) = 9;
+    table.At(1, 6) = 10;
+    ExpectLoaded("00008");
+    table.At(12, 400) = 7;
+    ExpectLoaded("00009");
+    ExpectLoaded("00007");
+}
+
+TEST_F(EveryEmployee, AfterALoadOfMoreAppendedItemsThanTheYearHasCells) {
+    // Corrections appended again and again: one cell as often as the year
+    // has cells, then every cell once.
+    int appended = 2;
+    for (int i = 1; i <= 12 * 400; ++i, ++appended) items.push_back(Item("00013", 1, 1, i));
+    for (int month = 1; month <= 12; ++month)
+        for (int key = 1; key <= 400; ++key, ++appended) items.push_back(Item("00013", key, month, month * 1000 + key));
+    WriteData("mlnar.dta", Bytes(items));
+    char counter[16];
+    std::snprintf(counter, sizeof counter, "%5d", appended);
+    JobSetIn(DataPath(""), "MLNAR", counter);
+    for (const char* pn : {"00013", "00014", "00013", "00007"}) ExpectLoaded(pn);
 }
 
 TEST_F(Accessor, TheEmployeeWindowsYearSumsComeFromTheRecord) {
