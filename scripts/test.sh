@@ -13,7 +13,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 # The tests' folders go to a memory file system where the machine has one:
 # the tests make, sync and remove many small files, and on a disk's file
 # system that took a third of their time. TMPDIR set by the caller stays.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+# The suite takes some tens of megabytes there; a file system with less
+# than a gigabyte free (a container's 64 MB) is left alone.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 1000000 ]; then
   # A short name: some tests show their folder's path in a field.
   TMPDIR=$(mktemp -d /dev/shm/zXXX)
   trap 'rm -rf "$TMPDIR"' EXIT
