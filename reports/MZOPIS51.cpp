@@ -40,7 +40,8 @@ int HoursKeyOfCentreListing(int wageType) {
 }
 
 // The sort record of the listing: its key, the number of the line's
-// person among the people of the listing, then the line. The key orders
+// person among the people of the listing, then what it prints of the
+// line. The key orders
 // as the listing's text of cost centre (5), year ("@@@@"), month ("##"),
 // first day (2) and personal number (5), with the month's text given by
 // its rank among the texts of the period's months (3 bytes, high first),
@@ -53,9 +54,30 @@ constexpr std::size_t kCentreKeyLength = 15, kCentreNameWidth = 15;
 struct tCentreListingRow {
     PStr<kCentreKeyLength> key;
     std::uint32_t person;
-    tWageLine line;
+    // Only what the listing prints and sums of the line (the personal
+    // number is printed from the key): 120 bytes a record in place of 191
+    // with the whole line, so that the sort moves and spills less.
+    std::uint16_t wageType, daysKey, hoursKey;
+    Real48 days, hours, rate, quantity, percent;
+    tWagePair pairs[8];
 };
 #pragma pack(pop)
+static_assert(sizeof(tCentreListingRow) == 120);
+
+// The fields the listing prints and sums, from a line to its record or
+// back (the other fields of a line taken back stay as they were).
+template <class From, class To>
+void CopyCentreListingFields(const From& from, To& to) {
+    to.wageType = from.wageType;
+    to.daysKey = from.daysKey;
+    to.hoursKey = from.hoursKey;
+    to.days = from.days;
+    to.hours = from.hours;
+    to.rate = from.rate;
+    to.quantity = from.quantity;
+    to.percent = from.percent;
+    std::memcpy(to.pairs, from.pairs, sizeof to.pairs);
+}
 
 // The people of the listing by the upper-cased personal number, each with
 // the name as the lines print it.
@@ -79,13 +101,6 @@ private:
     std::unordered_map<std::string, std::uint32_t> numbers_;
     std::vector<std::string> names_;
 };
-
-// Writes the text cut or padded with blanks to the width.
-void AppendCentrePadded(std::string& out, std::string_view text, std::size_t width) {
-    text = text.substr(0, width);
-    out.append(text);
-    out.append(width - text.size(), ' ');
-}
 
 // The texts of the period's months in the key, in their order; a month is
 // its rank among them.
@@ -125,7 +140,8 @@ public:
         bool first = true;
         while (const char* record = sort.NextInPlace()) {
             const auto& r = *reinterpret_cast<const tCentreListingRow*>(record);
-            const tWageLine& l = r.line;
+            tWageLine& l = line_;
+            CopyCentreListingFields(r, l);
             const std::string_view key = r.key.view();
             const std::string_view centre = key.substr(0, 5);
             if (first) {
@@ -177,15 +193,17 @@ private:
         }
         const long double rate = static_cast<long double>(l.rate);
         const bool wholeRate = rate > 999 && std::floor(rate) == rate;
-        std::string& line = line_;
+        std::string& line = text_;
         std::string& csv = csv_;
         line.clear();
         csv.clear();
-        AppendCentrePadded(line, l.personalNo.view(), 5);
+        // The personal number as the key holds it, cut or padded to 5.
+        const std::string_view personalNo = key.substr(10, 5);
+        line += personalNo;
         line += ' ';
         line += name;
         line += ' ';
-        AppendCentrePadded(csv, l.personalNo.view(), 5);
+        csv += personalNo;
         csv += ';';
         csv += name;
         auto both = [&](std::string_view mask, Real48 v) {
@@ -290,7 +308,8 @@ private:
     int page_ = 0, lines_ = 0;
     std::string centreCode_;
     std::uint32_t rank_ = 0;
-    std::string mmrr_, line_, csv_;
+    tWageLine line_ = EmptyWageLine();
+    std::string mmrr_, text_, csv_;
     tKeyTable centre_, overall_;
 };
 
@@ -361,7 +380,7 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
                     person = l.personalNo.view();
                     r.person = people.Of(person);
                 }
-                r.line = l;
+                CopyCentreListingFields(l, r);
                 sort.Add(&r);
                 any = true;
             });

@@ -1,7 +1,6 @@
 #include "services/common/filesort.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -69,13 +68,14 @@ std::string Failure(int status) { return "Třízení skončilo chybou "_cp + Int
 // heap.
 class tSrtRecord::Merge {
     // x comes after y: the heap keeps the record that comes first on top.
-    // Unequal key prefixes decide alone.
+    // Unequal key prefixes (the first 16 bytes) decide alone.
     struct After {
         const Merge* m;
         bool operator()(std::size_t x, std::size_t y) const {
             const Cursor& cx = m->cursors_[x];
             const Cursor& cy = m->cursors_[y];
             if (cx.prefix != cy.prefix) return cx.prefix > cy.prefix;
+            if (cx.rest != cy.rest) return cx.rest > cy.rest;
             const std::size_t size = m->sort_.size_;
             return m->sort_.Before(cy.Record(size), y, cx.Record(size), x);
         }
@@ -96,7 +96,7 @@ public:
         for (std::size_t i = 0; i < cursors_.size(); ++i) {
             if (!Refill(cursors_[i])) return false;
             if (cursors_[i].have == 0) continue;
-            cursors_[i].prefix = sort_.less_.Prefix(cursors_[i].Record(sort_.size_));
+            cursors_[i].SetPrefix(sort_.less_, sort_.size_);
             heap_.push_back(i);
         }
         std::make_heap(heap_.begin(), heap_.end(), After{this});
@@ -123,7 +123,7 @@ public:
         Cursor& c = cursors_[heap_.back()];
         if (++c.pos == c.have && !Refill(c)) return false;
         if (c.pos < c.have) {
-            c.prefix = sort_.less_.Prefix(c.Record(sort_.size_));
+            c.SetPrefix(sort_.less_, sort_.size_);
             std::push_heap(heap_.begin(), heap_.end(), After{this});
         } else {
             heap_.pop_back();
@@ -137,8 +137,12 @@ private:
         std::int64_t left = 0;  // records of the run not read yet
         std::vector<char> block;
         std::size_t pos = 0, have = 0;
-        std::uint64_t prefix = 0;  // the key prefix of the record at pos
+        std::uint64_t prefix = 0, rest = 0;  // the key prefix of the record at pos (16 bytes)
         const char* Record(std::size_t size) const { return block.data() + pos * size; }
+        void SetPrefix(const SortLess& less, std::size_t size) {
+            prefix = less.Prefix(Record(size));
+            rest = less.Prefix(Record(size), 8);
+        }
     };
 
     bool Refill(Cursor& c) {
@@ -178,7 +182,6 @@ tSrtRecord::tSrtRecord(const SortParams& params, const SortLess& less)
            (std::int64_t{1} << block_shift_) < capacity_)
         ++block_shift_;
     block_mask_ = static_cast<std::uint32_t>((std::uint64_t{1} << block_shift_) - 1);
-    index_bits_ = static_cast<unsigned>(std::bit_width(static_cast<std::uint32_t>(capacity_ - 1)));
 }
 
 tSrtRecord::~tSrtRecord() { EraseWorkFile(); }
@@ -219,25 +222,22 @@ void tSrtRecord::Add(const void* record) {
 }
 
 // Orders the current run through the index; the records stay where they are.
-// Unequal key prefixes (the first 8 bytes, then the leading bits of the next
-// 8) decide alone, since their order agrees with the comparison; equal keys leave in the chosen order of their
+// Unequal key prefixes (the first 16 bytes) decide alone, since their order
+// agrees with the comparison; equal keys leave in the chosen order of their
 // addition, as a stable sort of the index filled in that order would give
 // them.
 void tSrtRecord::SortRun() {
-    const unsigned bits = index_bits_;
     order_.resize(in_run_);
     for (std::uint32_t i = 0; i < in_run_; ++i) {
         const char* r = RecordAt(i);
-        const std::uint64_t rest = less_.Prefix(r, 8);
-        order_[i] = {less_.Prefix(r), (bits == 0 ? rest : rest >> bits << bits) | i};
+        order_[i] = {less_.Prefix(r), less_.Prefix(r, 8), i};
     }
     const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
-    std::sort(order_.begin(), order_.end(), [this, bits, lastFirst](const OrderEntry& a, const OrderEntry& b) {
+    std::sort(order_.begin(), order_.end(), [this, lastFirst](const OrderEntry& a, const OrderEntry& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if ((a.rest ^ b.rest) >> bits) return a.rest < b.rest;
-        const std::uint32_t ia = IndexOf(a), ib = IndexOf(b);
-        if (const int c = less_.Compare(RecordAt(ia), RecordAt(ib))) return c < 0;
-        return lastFirst ? ia > ib : ia < ib;
+        if (a.rest != b.rest) return a.rest < b.rest;
+        if (const int c = less_.Compare(RecordAt(a.index), RecordAt(b.index))) return c < 0;
+        return lastFirst ? a.index > b.index : a.index < b.index;
     });
 }
 

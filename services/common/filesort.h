@@ -228,19 +228,16 @@ private:
     unsigned block_shift_ = 0;
     std::uint32_t block_mask_ = 0;
     std::uint32_t in_run_ = 0;
-    // The order of the current run, one entry per record: the first 8
-    // bytes of its key, then the leading bits of the next 8 bytes above its
-    // place in the buffer (the low index_bits_ bits). Keys that differ in
-    // their first dozen bytes or so are ordered without reading a record.
+    // The order of the current run, one entry per record: the first 16
+    // bytes of its key (two numbers) and its place in the buffer. Keys that
+    // differ in their first 16 bytes are ordered without reading a record.
     struct OrderEntry {
         std::uint64_t prefix;
         std::uint64_t rest;
+        std::uint32_t index;
     };
     std::vector<OrderEntry> order_;
-    unsigned index_bits_ = 0;
-    std::uint32_t IndexOf(const OrderEntry& entry) const {
-        return static_cast<std::uint32_t>(entry.rest & ((std::uint64_t{1} << index_bits_) - 1));
-    }
+    static std::uint32_t IndexOf(const OrderEntry& entry) { return entry.index; }
 
     std::string work_name_;  // program path of the work file
     std::string work_host_;

@@ -528,7 +528,7 @@ TEST_F(FileSort, KeepsTheOrderOfTheIndexSortForTiedKeyPrefixes) {
         {"text key cut at 8", LessByText(0, 8)},
         {"text key cut at 9", LessByText(0, 9)},
         // Over the number and the rest of the record as well: keys longer
-        // than the 13 bytes or so that the prefixes of a run hold.
+        // than the 16 bytes that the prefixes of a run and a merge hold.
         {"text key of 20", LessByText(0, 20)},
         {"a function", SortLess([text](const char* a, const char* b) { return text(a, b); })},
         {"descending", SortLess([text](const char* a, const char* b) { return text(b, a); })},
