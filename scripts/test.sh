@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs all tests. Benchmarks are built here too, but never run.
+# Builds the program with AddressSanitizer and UndefinedBehaviorSanitizer
+# (the tests' own code with AddressSanitizer, cmake/zido.cmake) and runs all
+# tests. Benchmarks are built here too, but never run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
