@@ -125,15 +125,27 @@ void BM_LoadEveryEmployee(benchmark::State& state) {
     for (int i = 1; i <= kEmployees; ++i) numbers.push_back(PersonalNo(i));
     zido::TfMzNar nar;
     nar.OpenList("mlnar.dta");
-    for (auto _ : state)
+    // A run holds the accessor's view while it loads (the settlement, the
+    // reports); loads outside one look at the file each time.
+    const bool inRun = state.range(0) != 0;
+    auto loadEvery = [&] {
         for (const std::string& number : numbers) {
             if (!nar.LoadEmployee(number).ok()) state.SkipWithError("a load failed");
             benchmark::DoNotOptimize(std::as_const(nar).Table().At(11, 101));
         }
+    };
+    for (auto _ : state) {
+        if (inRun) {
+            const zido::tRecordTable::ReadAhead run = nar.ReadInSequence();
+            loadEvery();
+        } else {
+            loadEvery();
+        }
+    }
     nar.Finish();
     state.SetItemsProcessed(state.iterations() * kEmployees);
 }
-BENCHMARK(BM_LoadEveryEmployee)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadEveryEmployee)->ArgName("run")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of the loads: the record read once, into memory that the read
 // fills without clearing it first.

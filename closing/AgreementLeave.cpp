@@ -2,6 +2,7 @@
 #include "closing/AgreementLeave.h"
 
 #include <cmath>
+#include <utility>
 
 #include "employees/Holidays.h"
 #include "services/common/dates.h"
@@ -87,8 +88,8 @@ long double ComputeAgreementLeave(tAgreementLeaveRun& run, const tEmployee& work
 
     run.record->LoadEmployee(worker.personalNo.view());
     long double worked = 0;
-    for (int key : kWorkedKeys) worked += run.record->Table().YearSum(key);
-    const long double taken = run.record->Table().YearSum(kHolidayHoursKey);
+    for (int key : kWorkedKeys) worked += std::as_const(*run.record).Table().YearSum(key);
+    const long double taken = std::as_const(*run.record).Table().YearSum(kHolidayHoursKey);
     // Hours are kept to the hundredth, as the rule counts them.
     worked = RoundCurr2(Curr::From(worked)).ToLongDouble();
 

@@ -360,6 +360,7 @@ Status StoreAgreementLeave(const tClosingContext& c) {
     // Every worker's hours go in together: a step done again after a kill
     // finds the records as they were or as they are to be.
     JournalAction action("dovdoh");
+    const tRecordTable::ReadAhead scan = record.ReadInSequence();
     for (std::size_t i = 0; i < records.size(); ++i) {
         tEmployee r = records[i];
         if (!IsAgreementWorker(r.activityKind.view())) continue;

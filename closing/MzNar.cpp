@@ -162,12 +162,20 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
         setCount_ = static_cast<std::size_t>(cells.next - setCells_.data());
         setKnown_ = cells.known;
     });
-    chunkRows_ = 0;
     // Where the last load ended is known only while it ends well.
     const std::int32_t lastNext = next_;
     next_ = 0;
-    for (const Status& s : records_.Refresh())
-        if (!s) return s;
+    // In a run's view the file was looked at and what was read stands,
+    // while the loads before ended well.
+    const bool inView = viewHeld_ && records_.RefreshedInScan();
+    viewHeld_ = false;
+    if (!inView) {
+        chunkRows_ = 0;
+        appended_.clear();
+        for (const Status& s : records_.Refresh())
+            if (!s) return s;
+    }
+    const bool inScan = records_.RefreshedInScan();
 
     // The items of the employee are those whose order text begins with the
     // employee's upper-cased number; they lie together in the sorted part.
@@ -193,7 +201,7 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     // after the one before in the order of the file is looked for from there
     // on, in the rows of one read; else, and beyond them, by halving.
     std::int32_t lo = 1, hi = sorted + 1;
-    const std::int32_t firstRead = std::max(lastRows_, 8) + 2;
+    const std::int32_t firstRead = inScan ? kMostRowsAtOnce : std::max(lastRows_, 8) + 2;
     if (lastNext > 0 && records_.Opens() == nextOpens_ && sorted == nextSorted_ && prefix > lastPrefix_ &&
         !prefix.starts_with(lastPrefix_)) {
         lo = std::min(lastNext, hi);
@@ -240,12 +248,10 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     }
     lastRows_ = row - lo;
     // The items appended since the last sort, in the order of the file.
-    for (std::int32_t at = sorted + 1; at <= records_.Count();) {
-        if (item = ItemAt(at, records_.Count() - at + 1, status); !item) return status;
-        const std::int32_t end = chunkFirst_ + chunkRows_;
-        TakeEmployeeItems<false>(item, item + (end - at), employee, cells);
-        at = end;
-    }
+    if (!inView)
+        if (Status s = ReadAppended(sorted); !s) return s;
+    TakeEmployeeItems<false>(appended_.data(), appended_.data() + appended_.size(), employee, cells);
+    viewHeld_ = inScan;
     next_ = row;
     lastPrefix_ = prefix;
     nextOpens_ = records_.Opens();
@@ -253,10 +259,36 @@ Status TfMzNar::LoadEmployee(std::string_view personalNo) {
     return {};
 }
 
+Status TfMzNar::ReadAppended(std::int32_t sorted) {
+    appended_.clear();
+    const std::int32_t count = records_.Count();
+    if (count <= sorted) return {};
+    appended_.resize(static_cast<std::size_t>(count - sorted));
+    for (std::int32_t at = sorted + 1; at <= count;) {
+        const std::size_t from = static_cast<std::size_t>(at - sorted - 1);
+        std::int32_t got = 0;
+        const auto bytes = std::span<char>(reinterpret_cast<char*>(appended_.data() + from),
+                                           (appended_.size() - from) * sizeof(tCumulativeItem));
+        Status status = records_.ReadRecords(at, bytes, got);
+        if (status && got == 0) {
+            // A row counted a moment ago that is not in the file now.
+            status = Status::Failed(RecordFileError(" cte soubor: ", records_.FileName(), os::kErrHandleEof),
+                                    os::kErrHandleEof);
+        }
+        if (!status) {
+            appended_.clear();
+            return status;
+        }
+        at += got;
+    }
+    return {};
+}
+
 Status TfMzNar::ListEmployees(std::vector<std::string>& numbers) {
     numbers.clear();
     chunkRows_ = 0;
     next_ = 0;
+    viewHeld_ = false;
     for (const Status& s : records_.Refresh())
         if (!s) return s;
     std::unordered_set<std::string> seen;

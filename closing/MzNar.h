@@ -62,6 +62,14 @@ public:
     // the file are read on from where the last load ended, in one read each;
     // any other is searched for. Only the rows of a load are read in it.
     Status LoadEmployee(std::string_view personalNo);
+    // A run that loads employee after employee (a settlement, a report)
+    // holds this while it loads and writes nothing into the file: the
+    // file is looked at at the first load only, and read on in pieces of
+    // some 64 KB that serve the loads after, the items appended since the
+    // last sort read once. The loads see the file as it was when looked at,
+    // with what was read on the way, as any scan of a table does (the
+    // accessor's own writes and reopen end that view).
+    [[nodiscard]] tRecordTable::ReadAhead ReadInSequence() { return records_.ReadInSequence(); }
     // The personal numbers the file holds items of, each once: those of the
     // sorted part in its order, then those only the appended items hold, in
     // the order they were appended.
@@ -103,11 +111,19 @@ private:
     std::size_t setCount_ = 0;
     bool setKnown_ = true, tableLent_ = false;
     std::string current_;
+    // The items appended since the last sort (rows `sorted` + 1 to the
+    // count), read whole.
+    Status ReadAppended(std::int32_t sorted);
+
     // The rows read in the current load: chunk_[0 .. chunkRows_) are the
-    // rows from chunkFirst_ on. Never kept from one load to the next, so
-    // that every load sees the file as it is then.
+    // rows from chunkFirst_ on. Kept from one load to the next only in a
+    // run's view (ReadInSequence), so that every other load sees the file
+    // as it is then; the same for the appended items.
     std::vector<tCumulativeItem> chunk_;
     std::int32_t chunkFirst_ = 0, chunkRows_ = 0;
+    std::vector<tCumulativeItem> appended_;
+    // The last load ended well in a run's view: what it read stands.
+    bool viewHeld_ = false;
     // Where the last load's scan of the sorted rows ended (0: nowhere known),
     // the order text it scanned for, and the file and sorted rows it had; the
     // rows of the last load's employee (the size of the next first read).

@@ -90,6 +90,7 @@ Status WriteWithholdingPreview(int year, std::string_view cumulativeFile, std::s
     }
     // Begun anew: the run's items alone.
     items.Clear();
+    const tRecordTable::ReadAhead run = nar.ReadInSequence();
     for (const tEmployee& e : employees) {
         const std::string pno = e.personalNo.str();
         if (Status s = nar.LoadEmployee(pno); !s) {

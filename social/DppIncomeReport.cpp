@@ -257,6 +257,7 @@ void RunDppIncomeReport() {
     OpenReport(kDppReport, kDppReportWidth);
     tDppList list;
     int sequence = 1;
+    const tRecordTable::ReadAhead run = nar.ReadInSequence();
     for (tEmployee e : employees) {
         if (ScrambleSwitch()) UnscrambleEmployee(e);
         if (!DppReportable(e, period)) continue;

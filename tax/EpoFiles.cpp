@@ -638,6 +638,7 @@ std::vector<EpoForeignEmployee> LoadEpoForeignEmployees() {
     TfMzNar& nar = fMzNar();
     for (const Status& s : nar.OpenList(YearCumulativeFile()))
         if (!s) ShowMessage(s.error());
+    const tRecordTable::ReadAhead run = nar.ReadInSequence();
     for (tEmployee e : employees) {
         if (ScrambleSwitch()) UnscrambleEmployee(e);
         if (RemoveBlanks(e.citizenship.view()).empty()) continue;

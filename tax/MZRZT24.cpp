@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "closing/ClosingFiles.h"
@@ -105,7 +106,7 @@ public:
     Outcome Settle(std::string_view personalNo, const tEmployee*, TfMzNar& record) override {
         tSettlementSums sums{};
         for (int key = kFirstLoadedKey; key <= kLastLoadedKey; ++key)
-            sums[static_cast<std::size_t>(key)] = record.Table().YearSum(key);
+            sums[static_cast<std::size_t>(key)] = std::as_const(record).Table().YearSum(key);
         rows_ = SettleEmployee(sums, InputOf(inputs_, personalNo), law_);
         return rows_.settled ? Outcome::Settled : Outcome::NoTrace;
     }
@@ -138,7 +139,7 @@ public:
         return ReadSettlementInputs<tSettlementInput14, tSettlementInput23>(path, inputs_, &LiftSettlementInput);
     }
     Outcome Settle(std::string_view personalNo, const tEmployee* e, TfMzNar& record) override {
-        own_ = record.Table();
+        own_ = std::as_const(record).Table();
         // The second employment of the same person under another personal
         // number.
         const std::string second = e ? CutBlanks(e->primaryRelation.view()) : std::string();
@@ -150,7 +151,7 @@ public:
             }
             hasSecond = true;
         }
-        rows_ = SettleOlderEmployee(own_, hasSecond ? &record.Table() : nullptr, InputOf(inputs_, personalNo), law_);
+        rows_ = SettleOlderEmployee(own_, hasSecond ? &std::as_const(record).Table() : nullptr, InputOf(inputs_, personalNo), law_);
         switch (rows_.outcome) {
             case tOlderSettlementRows::Outcome::Settled:
                 return Outcome::Settled;
@@ -246,6 +247,8 @@ Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, 
     int sheets = 0;
     std::vector<tSettlementRegisterItem> register_;
     std::vector<tSettlementResult> results;
+    // The record is only read while the employees are settled.
+    const tRecordTable::ReadAhead run = record.ReadInSequence();
     for (const std::string& no : ordered) {
         const tEmployee* e = employees.Find(no);
         // Marked employees only when so chosen (one the employee file does

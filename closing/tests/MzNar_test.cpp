@@ -150,10 +150,69 @@ TEST_F(EveryEmployee, InTheOrderOfTheFileBackwardsAndAtRandom) {
         if (i == 1) numbers.push_back("0001");
     }
     numbers.push_back("abc");
+    auto loadAll = [&] {
+        for (const std::string& pn : numbers) ExpectLoaded(pn);
+        for (auto pn = numbers.rbegin(); pn != numbers.rend(); ++pn) ExpectLoaded(*pn);
+        for (const char* pn : {"00031", "00002", "00003", "00003", "0001", "00010", "00011", "", "00060", "00007", "00008"})
+            ExpectLoaded(pn);
+    };
+    loadAll();
+    // The same in a run's view, where what was read serves the next loads.
+    const tRecordTable::ReadAhead run = fMzNar().ReadInSequence();
+    loadAll();
+}
+
+TEST_F(EveryEmployee, ARunsViewOverMoreRowsThanOneRead) {
+    // Some 6,600 sorted rows (reads of some 3,100 rows end inside an
+    // employee's items) and the appended items.
+    items.clear();
+    std::vector<std::string> numbers;
+    for (int i = 1; i <= 600; ++i) {
+        char pn[6];
+        std::snprintf(pn, sizeof pn, "%05d", i);
+        numbers.push_back(pn);
+        for (int k = 0; k < 1 + i % 21; ++k) items.push_back(Item(pn, 1 + k * 7 % 400, 1 + k % 12, i * 100 + k));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const tCumulativeItem& a, const tCumulativeItem& b) {
+        return CumulativeOrderText(a) < CumulativeOrderText(b);
+    });
+    items.push_back(Item("00300", 5, 5, 55));
+    WriteData("mlnar.dta", Bytes(items));
+    JobSetIn(DataPath(""), "MLNAR", "    1");
+    for (const Status& s : fMzNar().OpenList("mlnar.dta")) EXPECT_TRUE(s.ok()) << s.error();
+    const tRecordTable::ReadAhead run = fMzNar().ReadInSequence();
     for (const std::string& pn : numbers) ExpectLoaded(pn);
-    for (auto pn = numbers.rbegin(); pn != numbers.rend(); ++pn) ExpectLoaded(*pn);
-    for (const char* pn : {"00031", "00002", "00003", "00003", "0001", "00010", "00011", "", "00060", "00007", "00008"})
-        ExpectLoaded(pn);
+    for (const char* pn : {"00599", "00002", "00300", "00301", "00150"}) ExpectLoaded(pn);
+}
+
+TEST_F(EveryEmployee, InARunsViewTheFileIsAsItWasAtTheFirstLoad) {
+    std::vector<tCumulativeItem> asItWas = items;
+    {
+        const tRecordTable::ReadAhead run = fMzNar().ReadInSequence();
+        ExpectLoaded("00006");
+        // Another station changes the next employee's items in place and
+        // appends one: the run goes on with the file as it was.
+        items[FirstOf("00007")].amount = 123456;
+        items.push_back(Item("00007", 9, 9, 99));
+        ChangeInPlace();
+        JobSetIn(DataPath(""), "MLNAR", "    3");
+        std::swap(items, asItWas);  // compared with the file as it was
+        ExpectLoaded("00007");
+        ExpectLoaded("00003");
+        std::swap(items, asItWas);
+    }
+    // The next load after the run sees the change.
+    ExpectLoaded("00007");
+    EXPECT_EQ(At(9, 9), 99);
+
+    // The accessor's own write ends the view: the load after it sees what
+    // it wrote.
+    const tRecordTable::ReadAhead run = fMzNar().ReadInSequence();
+    ExpectLoaded("00006");
+    const std::size_t at = FirstOf("00008");
+    items[at].amount = 808;
+    ASSERT_TRUE(fMzNar().Records().Write(static_cast<std::int32_t>(at + 1), RecordBytes(items[at])).ok());
+    ExpectLoaded("00008");
 }
 
 TEST_F(EveryEmployee, SeesWhatAnotherStationChangedBetweenTwoLoads) {

@@ -155,6 +155,7 @@ std::vector<Status> tRecordTable::Refresh() {
         sorted_rows_ = std::min(sorted_rows_, std::max(0, count_ - std::max(counter_value_, 0)));
     }
     sorted_rows_ = std::min(sorted_rows_, count_);
+    scan_refreshed_ = read_ahead_depth_ > 0;
     return {};
 }
 
@@ -216,6 +217,7 @@ int tRecordTable::ReadRecord(std::int32_t n, char* out) {
 void tRecordTable::DropReadAhead() {
     ahead_records_ = 0;
     last_read_ = -1;
+    scan_refreshed_ = false;
 }
 
 Status tRecordTable::Write(std::int32_t row, std::span<const char> record) {

@@ -117,6 +117,11 @@ public:
     // changed, the appended-record counter read again); a file erased or
     // replaced meanwhile is opened anew by Reopen.
     std::vector<Status> Refresh();
+    // In a scan (a ReadAhead alive): whether Refresh looked at the file in
+    // it and nothing since (the table's own write, append, reopen, close,
+    // or the scan's end) changed the view. A reader that refreshes at every
+    // read refreshes once a scan while this holds, and keeps what it read.
+    bool RefreshedInScan() const { return read_ahead_depth_ > 0 && scan_refreshed_; }
     // How often the file was opened for this table (by Open and Reopen): a
     // reader that remembers places in the file forgets them when it changes.
     std::uint64_t Opens() const { return opens_; }
@@ -276,6 +281,9 @@ private:
     std::int32_t ahead_first_ = 0;
     std::int32_t ahead_records_ = 0;
     std::int32_t last_read_ = -1;
+    // Refresh looked at the file in the scan and the window was not
+    // dropped since.
+    bool scan_refreshed_ = false;
 };
 
 }  // namespace zido
