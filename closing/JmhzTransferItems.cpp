@@ -81,6 +81,7 @@ Status tJmhzTransferItems::Begin(int month, int year) {
     overview_.clear();
     for (const KeyFileEntry& e : overview) overview_.emplace(UpperCz(CutBlanks(e.key)), e.value);
     declarations_.clear();
+    weekdays_.clear();
     std::vector<os::FolderEntry> entries;
     if (os::ListFolder(HostPath(DataPath("")), entries) == 0)
         for (const os::FolderEntry& e : entries) {
@@ -125,9 +126,16 @@ long double tJmhzTransferItems::Range(int from, int to) const {
 }
 
 int tJmhzTransferItems::Weekdays(std::string_view from, std::string_view to) {
-    std::int32_t off = 0, working = 0, holidays = 0;
-    fKalendar().svatky(from, to, off, working, holidays);
-    return working + holidays;
+    std::string period(from);
+    period += '-';
+    period += to;
+    const auto [at, added] = weekdays_.try_emplace(std::move(period), 0);
+    if (added) {
+        std::int32_t off = 0, working = 0, holidays = 0;
+        fKalendar().svatky(from, to, off, working, holidays);
+        at->second = working + holidays;
+    }
+    return at->second;
 }
 
 std::string tJmhzTransferItems::PaydayAfter() const {
@@ -283,10 +291,11 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
 
 void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {
     const std::string fileName = "prohl" + CutBlanks(pn) + ".dta";
-    const std::string file = DataPath(fileName);
     // Most employees of a large company keep no declaration file: a missing
-    // one is not loaded into the key files' cache (which holds a hundred).
+    // one is not loaded into the key files' cache (which holds a hundred),
+    // nor its path looked for.
     const bool exists = declarations_.contains(UpperCz(fileName));
+    const std::string file = exists ? DataPath(fileName) : std::string();
     auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
         month_.SetItem({.employee = pn, .child = child, .itemId = id, .value = value});

@@ -106,6 +106,9 @@ private:
     // upper-cased: the folder is read once per run rather than a file
     // looked for per employee.
     std::unordered_set<std::string> declarations_;
+    // The weekdays of the periods asked for in the run (most employees
+    // ask for the whole month), by the period's two dates.
+    std::unordered_map<std::string, int> weekdays_;
     std::string missing_;
     std::vector<UnknownEmployee> unknown_;
 };

@@ -221,6 +221,43 @@ void tSrtRecord::Add(const void* record) {
     ++count_;
 }
 
+template <class Less>
+bool tSrtRecord::SortGroups(const Less& before) {
+    // The leading bytes of a key are those of its prefix.
+    const int shift = 8 * (8 - params_.groupedBy);
+    struct Group {
+        std::uint64_t bytes;
+        std::uint32_t first, count;
+    };
+    std::vector<Group> groups;
+    for (std::uint32_t i = 0; i < in_run_;) {
+        const std::uint64_t bytes = order_[i].prefix >> shift;
+        std::uint32_t end = i + 1;
+        while (end < in_run_ && order_[end].prefix >> shift == bytes) ++end;
+        groups.push_back({bytes, i, end - i});
+        i = end;
+    }
+    auto byBytes = [](const Group& a, const Group& b) { return a.bytes < b.bytes; };
+    const bool inOrder = std::is_sorted(groups.begin(), groups.end(), byBytes);
+    if (!inOrder) std::sort(groups.begin(), groups.end(), byBytes);
+    // A group in two places is no group.
+    for (std::size_t g = 1; g < groups.size(); ++g)
+        if (groups[g].bytes == groups[g - 1].bytes) return false;
+    if (inOrder) {
+        for (const Group& g : groups) std::sort(order_.begin() + g.first, order_.begin() + g.first + g.count, before);
+        return true;
+    }
+    std::vector<OrderEntry> ordered;
+    ordered.reserve(in_run_);
+    for (const Group& g : groups) {
+        const auto from = ordered.end() - ordered.begin();
+        ordered.insert(ordered.end(), order_.begin() + g.first, order_.begin() + g.first + g.count);
+        std::sort(ordered.begin() + from, ordered.end(), before);
+    }
+    order_.swap(ordered);
+    return true;
+}
+
 // Orders the current run through the index; the records stay where they are.
 // Unequal key prefixes (the first 16 bytes) decide alone, since their order
 // agrees with the comparison; equal keys leave in the chosen order of their
@@ -233,12 +270,17 @@ void tSrtRecord::SortRun() {
         order_[i] = {less_.Prefix(r), less_.Prefix(r, 8), i};
     }
     const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
-    std::sort(order_.begin(), order_.end(), [this, lastFirst](const OrderEntry& a, const OrderEntry& b) {
+    auto before = [this, lastFirst](const OrderEntry& a, const OrderEntry& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         if (a.rest != b.rest) return a.rest < b.rest;
         if (const int c = less_.Compare(RecordAt(a.index), RecordAt(b.index))) return c < 0;
         return lastFirst ? a.index > b.index : a.index < b.index;
-    });
+    };
+    // Records that come in order stay as they are.
+    const auto unsorted = std::is_sorted_until(order_.begin(), order_.end(), before);
+    if (unsorted == order_.end()) return;
+    if (params_.groupedBy > 0 && params_.groupedBy <= 8 && SortGroups(before)) return;
+    std::sort(order_.begin(), order_.end(), before);
 }
 
 bool tSrtRecord::OpenWorkFile() {

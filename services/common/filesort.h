@@ -77,6 +77,11 @@ struct SortParams {
     // One record more than this fails the sort with kSortTooManyRecords.
     std::int32_t recordLimit = kSortRecordLimit;
     EqualKeys equalKeys = EqualKeys::LastAddedFirst;
+    // The records of the same first `groupedBy` bytes of their keys (at
+    // most 8; a LessByText key) come one after another: a run is ordered
+    // group by group, and the groups by those bytes. Records that do not
+    // come so are sorted as any.
+    std::int32_t groupedBy = 0;
     // The folder of the work file (a program path); empty: the working folder.
     std::string workFolder;
 };
@@ -196,6 +201,10 @@ private:
 
     bool Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const;
     void SortRun();
+    // Orders the run group by group (SortParams::groupedBy); false, with
+    // the run as it was, when a group lies in more than one place.
+    template <class Less>
+    bool SortGroups(const Less& before);
     void SpillRun();
     bool OpenWorkFile();
     void EndInput();

@@ -453,6 +453,8 @@ Status tJmhzItemStore::SortItems() {
     SortParams p;
     p.recordSize = sizeof(tJmhzSortRecord);
     p.equalKeys = EqualKeys::FirstAddedFirst;
+    // The items of an employee are added together.
+    p.groupedBy = 5;
     // The store is in memory, and so are its keys: a run holds as many of
     // them as the budget does.
     p.runLimit = static_cast<std::int32_t>(

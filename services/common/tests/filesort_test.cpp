@@ -550,6 +550,59 @@ TEST_F(FileSort, KeepsTheOrderOfTheIndexSortForTiedKeyPrefixes) {
     }
 }
 
+// Records whose keys begin with the number of their group (three
+// characters), the rest of the key from a small alphabet so that many keys
+// are equal; the groups in the order of the list given.
+std::vector<Rec> GroupedRecs(const std::vector<int>& groups, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Rec> v;
+    for (int g : groups) {
+        char stem[4];
+        std::snprintf(stem, sizeof stem, "%03d", g);
+        for (int k = static_cast<int>(rng() % 40); k >= 0; --k) {
+            std::string key = stem;
+            for (int c = static_cast<int>(rng() % 3); c > 0; --c) key += "AB\x8A"[rng() % 3];
+            v.push_back(MakeRec(key, static_cast<std::int32_t>(v.size())));
+        }
+    }
+    return v;
+}
+
+TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
+    std::vector<int> ascending(60), descending(60);
+    for (int g = 0; g < 60; ++g) ascending[static_cast<std::size_t>(g)] = g, descending[static_cast<std::size_t>(g)] = 59 - g;
+    std::vector<int> twice = ascending;
+    twice.push_back(7);  // a group in two places
+    std::vector<Rec> sorted = GroupedRecs(ascending, 5);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Rec& a, const Rec& b) { return a.key.view() < b.key.view(); });
+    for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i].seq = static_cast<std::int32_t>(i);
+    const SortLess text = LessByText(0, 10);
+    const struct {
+        const char* what;
+        std::vector<Rec> in;
+        std::int32_t groupedBy;
+        SortLess less;
+    } cases[] = {
+        {"groups in order", GroupedRecs(ascending, 1), 3, text},
+        {"groups backwards", GroupedRecs(descending, 2), 3, text},
+        {"a group in two places", GroupedRecs(twice, 3), 3, text},
+        {"fewer bytes than the groups'", GroupedRecs(descending, 4), 1, text},
+        {"the whole prefix", GroupedRecs(descending, 4), 8, text},
+        {"all in order", sorted, 3, text},
+        {"a function", GroupedRecs(descending, 6), 3, SortLess([text](const char* a, const char* b) { return text(a, b); })},
+    };
+    for (const auto& c : cases)
+        for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst})
+            for (SortParams p : {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97)}) {
+                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
+                p.equalKeys = equal;
+                p.groupedBy = c.groupedBy;
+                Outcome o = Sort(c.in, p, c.less);
+                ASSERT_TRUE(o.result.ok()) << o.result.message;
+                EXPECT_EQ(o.seqs, ReferenceOrder(c.in, c.less, equal));
+            }
+}
+
 TEST(FileSortRules, TextsCompareByteByByteShorterFirst) {
     const struct {
         std::string a, b;
