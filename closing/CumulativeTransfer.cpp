@@ -218,13 +218,26 @@ public:
     std::string_view RecordItems() {
         block_.clear();
         if (!scan_) return {};
-        tCumulativeItem item{};
-        const std::span<char> bytes(reinterpret_cast<char*>(&item), sizeof item);
+        // The items are read as many at once as a block takes.
+        read_.resize(kBlockBytes / sizeof(tCumulativeSortRecord));
         while (block_.size() < kBlockBytes && row_ < record_.Count()) {
-            if (Status s = record_.Read(++row_, bytes); !s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
-            if (static_cast<long double>(item.amount) == 0) continue;
-            const tCumulativeSortRecord r = SortRecordOf(item);
-            block_.append(reinterpret_cast<const char*>(&r), sizeof r);
+            const std::int32_t want = std::min<std::int32_t>(static_cast<std::int32_t>(read_.size()), record_.Count() - row_);
+            std::int32_t got = 0;
+            Status s = record_.ReadRecords(
+                row_ + 1,
+                std::span<char>(reinterpret_cast<char*>(read_.data()), static_cast<std::size_t>(want) * sizeof(tCumulativeItem)),
+                got);
+            // A record counted at the open that is not whole in the file now.
+            if (s && got == 0) s = record_.Read(row_ + 1, RecordBytes(read_.front()));
+            if (s && got == 0) s = Status::Failed(RecordFileError(" cte soubor: ", record_.FileName(), os::kErrHandleEof), os::kErrHandleEof);
+            if (!s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+            row_ += got;
+            for (std::int32_t i = 0; i < got; ++i) {
+                const tCumulativeItem& item = read_[static_cast<std::size_t>(i)];
+                if (item.amount.IsZero()) continue;
+                const tCumulativeSortRecord r = SortRecordOf(item);
+                block_.append(reinterpret_cast<const char*>(&r), sizeof r);
+            }
         }
         return block_;
     }
@@ -246,7 +259,7 @@ public:
         if (month_ != 1 && os::Exists(Host(kCumulativeFile))) {
             tCumulativeItem item{};
             ReadAll(kCumulativeFile, sizeof item, &item, [&] {
-                if (static_cast<long double>(item.amount) != 0) Release(sort, item);
+                if (!item.amount.IsZero()) Release(sort, item);
             });
         }
         CollectLines(sort);
@@ -388,6 +401,7 @@ private:
     tRecordTable record_;
     std::optional<tRecordTable::ReadAhead> scan_;
     std::int32_t row_ = 0;
+    std::vector<tCumulativeItem> read_;
     std::string block_;
     bool again_ = false;  // the month's lines are read the second time
     std::int64_t sorted_ = 0;
