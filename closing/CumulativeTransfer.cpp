@@ -443,17 +443,36 @@ SortParams CumulativeSortParams() {
 }
 
 void PutCumulativeOrderText(const tCumulativeItem& item, std::string_view upperPersonalNo, PStr<10>& order) {
-    char text[10];
-    const std::size_t n = std::min<std::size_t>(upperPersonalNo.size(), 5);
-    std::memcpy(text, upperPersonalNo.data(), n);
-    char* at = text + n;
+    // The text as stored (its length, the characters, zeros after them)
+    // made whole in place and copied at once: the transfer and the loads
+    // make one for every item of the record.
     const int month = item.month, key = item.key;
+    auto digit = [](int value) { return static_cast<std::uint64_t>('0' + value % 10); };
+    if (upperPersonalNo.size() >= 5) {
+        // The usual number of five characters: the bytes put together in
+        // registers (not stored one by one and read back whole).
+        const auto* no = reinterpret_cast<const unsigned char*>(upperPersonalNo.data());
+        std::uint64_t head = 10;
+        for (int i = 0; i < 5; ++i) head |= static_cast<std::uint64_t>(no[i]) << (8 * (i + 1));
+        head |= digit(month / 10) << 48 | digit(month) << 56;
+        const std::uint64_t tail = digit(key / 100) | digit(key / 10) << 8 | digit(key) << 16;
+        static_assert(sizeof order == 11);
+        std::memcpy(static_cast<void*>(&order), &head, 8);
+        std::memcpy(reinterpret_cast<char*>(&order) + 8, &tail, 3);
+        return;
+    }
+    char bytes[sizeof(PStr<10>)] = {};
+    const std::size_t n = upperPersonalNo.size();
+    bytes[0] = static_cast<char>(n + 5);
+    for (std::size_t i = 0; i < n; ++i) bytes[1 + i] = upperPersonalNo[i];
+    char* at = bytes + 1 + n;
     *at++ = static_cast<char>('0' + month / 10 % 10);
     *at++ = static_cast<char>('0' + month % 10);
     *at++ = static_cast<char>('0' + key / 100 % 10);
     *at++ = static_cast<char>('0' + key / 10 % 10);
-    *at++ = static_cast<char>('0' + key % 10);
-    order.assign(std::string_view(text, static_cast<std::size_t>(at - text)));
+    *at = static_cast<char>('0' + key % 10);
+    static_assert(sizeof order == sizeof bytes);
+    std::memcpy(static_cast<void*>(&order), bytes, sizeof bytes);
 }
 
 std::string CumulativeOrderText(const tCumulativeItem& item) {

@@ -497,7 +497,19 @@ TEST_F(Transfer, TheSortOfTheTransferHasTheUsualLimitsAndAFixedOrderOfEqualItems
         EXPECT_EQ(taken, n);
         EXPECT_EQ(spilled, n > 250'000);
     }
-    EXPECT_EQ(CumulativeOrderText(Item("ab1", 7, 3, 0)), "AB103007");
+    // The order text: the upper-cased number, the month and the key in
+    // digits, for numbers of five characters and shorter ones.
+    const struct {
+        tCumulativeItem item;
+        const char* order;
+    } texts[] = {
+        {Item("ab1", 7, 3, 0), "AB103007"},
+        {Item("12345", 101, 12, 0), "1234512101"},
+        {Item("a\x9a" "c9z", 400, 1, 0), "A\x8a" "C9Z01400"},
+        {Item("", 999, 0, 0), "00999"},
+        {Item("0001", 5, 10, 0), "000110005"},
+    };
+    for (const auto& t : texts) EXPECT_EQ(CumulativeOrderText(t.item), t.order) << t.order;
 }
 
 }  // namespace
