@@ -5,11 +5,14 @@
 #include "closing/JmhzTransferItems.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "net/SheetLine.h"
 #include "platform/os/files.h"
@@ -272,8 +275,7 @@ public:
         tCumulativeSortRecord r;
         std::memcpy(&r, record, sizeof r);
         const tCumulativeItem& item = r.item;
-        if (open_ && !(item.personalNo.view() == group_.personalNo.view() && item.month == group_.month &&
-                       item.key == group_.key)) {
+        if (open_ && !SameGroup(item, group_)) {
             Put(out);
             open_ = false;
         }
@@ -296,6 +298,18 @@ public:
     std::int64_t Sorted() const { return sorted_; }
 
 private:
+    // Items of one employee, month and key: the number's bytes and the key
+    // compared as one word first (equal bytes are equal numbers), the
+    // number's text where they differ.
+    static bool SameGroup(const tCumulativeItem& a, const tCumulativeItem& b) {
+        static_assert(offsetof(tCumulativeItem, personalNo) == 0 && offsetof(tCumulativeItem, key) == 6);
+        std::uint64_t x, y;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        if (a.month != b.month) return false;
+        return x == y || (a.key == b.key && a.personalNo.view() == b.personalNo.view());
+    }
+
     // The old record's items are handed to the merge in blocks of this size.
     static constexpr std::size_t kBlockBytes = 4096 * sizeof(tCumulativeSortRecord);
 
