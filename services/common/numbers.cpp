@@ -13,6 +13,10 @@ namespace zido {
 namespace {
 
 constexpr std::size_t kMaxMask = 80;
+// A blanked mask is appended from here: appending a run of one character
+// goes through the string's general replacement, several times slower.
+constexpr char kMaskBlanks[kMaxMask + 1] =
+    "                                                                                ";
 // Decimals beyond this many are never asked for by a mask (a mask has at
 // most 80 places); the bound keeps the conversion's work finite.
 constexpr int kMaxDecimals = 80;
@@ -311,7 +315,8 @@ bool CurrUnits(Curr x, int decimals, unsigned __int128& units) {
 
 // The sign place and the clean-up of a mask filled with the digits of a
 // value; `negative`: the value is below zero.
-void FinishMask(char* r, std::size_t size, const MaskShape& shape, bool negative, ZeroRule rule) {
+[[gnu::always_inline]] inline void FinishMask(char* r, std::size_t size, const MaskShape& shape, bool negative,
+                                              ZeroRule rule) {
     const std::string_view filled(r, size);
     if (shape.sign_place != std::string::npos) {
         if (!negative) r[shape.sign_place] = ' ';
@@ -343,7 +348,7 @@ void FormatCore(std::string& out, std::string_view mask, long double x, const Cu
 
     // A mask ending in '@' never blanks a zero value.
     if (rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@') && std::fabs(x) < zero_below) {
-        out.append(size, ' ');
+        out.append(kMaskBlanks, size);
         return;
     }
     out.append(mask);
@@ -383,27 +388,40 @@ std::uint64_t RealUnits(const Real48& x, int decimals) {
     return (m * kPow10[decimals] + (std::uint64_t{1} << (k - 1))) >> k;
 }
 
-// A 6-byte real: its digits from its bits where RealUnits takes it (zero
-// included, blanked under the blanking rule, whose limit lies below the
-// values RealUnits takes), else through the conversion of the computed
-// value. The same text either way, without the 80-bit real for the usual
-// amounts.
-void FormatReal(std::string& out, std::string_view mask, const Real48& x, long double zero_below, ZeroRule rule) {
-    mask = mask.substr(0, kMaxMask);
+// The mask (its shape given) filled with a 6-byte real at r: its digits
+// from its bits where RealUnits takes it (zero included, blanked under the
+// blanking rule, whose limit lies below the values RealUnits takes). False,
+// with nothing written, for any other value, which the conversion of the
+// computed value formats: the same text either way, without the 80-bit
+// real for the usual amounts.
+[[gnu::always_inline]] inline bool WriteReal(char* r, std::string_view mask, const MaskShape& shape, const Real48& x,
+                                             ZeroRule rule) {
     const int b = x.b[0];
-    if (b != 0 && (b < kRealBitsLowest || b > kRealBitsHighest))
-        return FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
+    if (b != 0 && (b < kRealBitsLowest || b > kRealBitsHighest)) return false;
     if (b == 0 && rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@')) {
-        out.append(mask.size(), ' ');
-        return;
+        std::memcpy(r, kMaskBlanks, mask.size());
+        return true;
     }
-    const MaskShape shape = ShapeOf(mask);
-    if (shape.decimals > kRealBitsDecimals) return FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
-    const std::size_t from = out.size();
-    out.append(mask);
-    char* r = out.data() + from;
+    if (shape.decimals > kRealBitsDecimals) return false;
+    std::memcpy(r, mask.data(), mask.size());
     FillDigits(r, mask.size(), b == 0 ? std::uint64_t{0} : RealUnits(x, shape.decimals), shape.decimals);
     FinishMask(r, mask.size(), shape, b != 0 && (x.b[5] & 0x80u) != 0, rule);
+    return true;
+}
+
+// A 6-byte real appended through WriteReal, else through the conversion.
+[[gnu::always_inline]] inline void FormatReal(std::string& out, std::string_view mask, const Real48& x,
+                                              long double zero_below, ZeroRule rule) {
+    mask = mask.substr(0, kMaxMask);
+    if (x.b[0] == 0 && rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@')) {
+        out.append(kMaskBlanks, mask.size());
+        return;
+    }
+    const std::size_t from = out.size();
+    out.append(mask);
+    if (WriteReal(out.data() + from, mask, ShapeOf(mask), x, rule)) return;
+    out.resize(from);
+    FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
 }
 
 std::string FormatText(std::string_view mask, long double x, const Curr* curr, long double zero_below,
@@ -495,12 +513,27 @@ std::string FormatMaskZero(std::string_view mask, Real48 x) {
     return out;
 }
 
-void AppendMask(std::string& out, std::string_view mask, Real48 x) {
+void AppendMask(std::string& out, std::string_view mask, const Real48& x) {
     FormatReal(out, mask, x, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
 }
 
-void AppendMaskZero(std::string& out, std::string_view mask, Real48 x) {
+void AppendMaskZero(std::string& out, std::string_view mask, const Real48& x) {
     FormatReal(out, mask, x, 0, ZeroRule::kKeep);
+}
+
+ColumnMask::ColumnMask(std::string_view mask) : mask_(mask.substr(0, kMaxMask)) {
+    const MaskShape shape = ShapeOf(mask_);
+    decimals_ = shape.decimals;
+    signPlace_ = shape.sign_place;
+    dashes_ = shape.dashes;
+}
+
+void ColumnMask::Write(char* to, const Real48& x) const {
+    const MaskShape shape{decimals_, signPlace_, dashes_};
+    if (WriteReal(to, mask_, shape, x, ZeroRule::kBlankAndCleanUp)) return;
+    std::string text;
+    FormatCore(text, mask_, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
+    std::memcpy(to, text.data(), text.size());
 }
 
 std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask, x); }

@@ -57,8 +57,24 @@ std::string FormatMask(std::string_view mask, Real48 x);
 std::string FormatMaskZero(std::string_view mask, Real48 x);
 // FormatMask and FormatMaskZero written at the end of `out`, for a line
 // built of several fields without a text of its own for each.
-void AppendMask(std::string& out, std::string_view mask, Real48 x);
-void AppendMaskZero(std::string& out, std::string_view mask, Real48 x);
+void AppendMask(std::string& out, std::string_view mask, const Real48& x);
+void AppendMaskZero(std::string& out, std::string_view mask, const Real48& x);
+// The mask of a column that a report prints line after line, read once:
+// FormatMask of each value written into its place in a line, for a line of
+// fixed columns put together without a text for each of them.
+class ColumnMask {
+public:
+    explicit ColumnMask(std::string_view mask);
+    std::size_t size() const { return mask_.size(); }
+    // FormatMask(mask, x) written at `to`: size() characters.
+    void Write(char* to, const Real48& x) const;
+
+private:
+    std::string mask_;
+    int decimals_ = 0;
+    std::size_t signPlace_ = std::string_view::npos;
+    int dashes_ = 0;
+};
 // The entries used throughout the program; the same as the two above.
 std::string FormatNum(std::string_view mask, Real48 x);
 std::string FormatNumZero(std::string_view mask, Real48 x);
