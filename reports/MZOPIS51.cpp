@@ -206,13 +206,13 @@ private:
         char* line = text_.data();
         char* csv = csv_.data();
         const auto text = [](char*& to, std::string_view t) {
-            std::memcpy(to, t.data(), t.size());
+            CopyChars(to, t.data(), t.size());
             to += t.size();
         };
         const auto both = [&](const ColumnMask& mask, const Real48& v) {
             mask.Write(line, v);
             *csv++ = ';';
-            std::memcpy(csv, line, mask.size());
+            CopyChars(csv, line, mask.size());
             line += mask.size();
             csv += mask.size();
         };
