@@ -14,23 +14,26 @@
 
 namespace zido {
 
+// The first and the last sizeof(Word) of n characters (n at least that,
+// at most twice that) copied in two loads that overlap in the middle.
+template <class Word>
+[[gnu::always_inline]] inline void CopyCharsByEnds(char* to, const char* from, std::size_t n) {
+    Word head{}, tail{};
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies n characters (the places do not overlap), as memcpy does; up to
 // 16 of them without a call, for a line put together of many short fields.
 [[gnu::always_inline]] inline void CopyChars(char* to, const char* from, std::size_t n) {
     if (n > 16) {
         std::memcpy(to, from, n);
     } else if (n >= 8) {
-        std::uint64_t head = 0, tail = 0;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
+        CopyCharsByEnds<std::uint64_t>(to, from, n);
     } else if (n >= 4) {
-        std::uint32_t head = 0, tail = 0;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
+        CopyCharsByEnds<std::uint32_t>(to, from, n);
     } else if (n > 0) {
         to[0] = from[0];
         to[n / 2] = from[n / 2];
