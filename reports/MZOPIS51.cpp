@@ -1,6 +1,7 @@
 #include "reports/MZOPIS51.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -126,6 +127,13 @@ private:
     std::vector<std::string> texts_;
 };
 
+// The masks of the detail line's columns and of its CSV copy's.
+struct CentreDetailMasks {
+    ColumnMask type{"##"}, days{"###.#-"}, hours{"###.##-"}, wholeRate{"########-"}, rate{"#####.##-"},
+        quantity{"####.#-"}, csvDays{"###,#-"}, csvHours{"###,##-"}, csvRate{"########,##-"}, csvQuantity{"####,#-"},
+        percent{"###-"}, amount{"######-"}, smallAmount{"#####-"}, key{"###"}, total{"########-"};
+};
+
 class CentrePass {
 public:
     CentrePass(const tListingPeriod& period, const tReportContext& context, const tEstimateRates& rates,
@@ -150,7 +158,7 @@ public:
             }
             if (centre != centreCode_) CentreRecapitulation(centre);
             if (page_ == 0 || lines_ > ReportPageLength()) PageHeader();
-            if (everything_) Detail(l, key, people_.Name(r.person));
+            if (everything_) Detail(r, l, key, people_.Name(r.person));
             AddToKeyTable(centre_, l, HoursKeyOfCentreListing(l.wageType));
         }
         if (first) return;
@@ -184,60 +192,70 @@ private:
         ReportLine(std::string(kCentreWidth, '='));
     }
 
-    // The line and its CSV copy, the numbers of one mask in both written
-    // once.
-    void Detail(const tWageLine& l, std::string_view key, std::string_view name) {
+    // The line and its CSV copy, put together in their buffers (the columns
+    // of both are fixed), the numbers of one mask in both written once. The
+    // numbers come from the sort's record, read where the sort holds it.
+    void Detail(const tCentreListingRow& r, const tWageLine& l, std::string_view key, std::string_view name) {
         if (const std::uint32_t rank = RankOf(key); rank != rank_ || mmrr_.empty()) {
             rank_ = rank;
             mmrr_ = months_.Printed(rank);
         }
-        const long double rate = static_cast<long double>(l.rate);
+        const CentreDetailMasks& m = masks_;
+        const long double rate = static_cast<long double>(r.rate);
         const bool wholeRate = rate > 999 && std::floor(rate) == rate;
-        std::string& line = text_;
-        std::string& csv = csv_;
-        line.clear();
-        csv.clear();
+        char* line = text_.data();
+        char* csv = csv_.data();
+        const auto text = [](char*& to, std::string_view t) {
+            CopyChars(to, t.data(), t.size());
+            to += t.size();
+        };
+        const auto both = [&](const ColumnMask& mask, const Real48& v) {
+            mask.Write(line, v);
+            *csv++ = ';';
+            CopyChars(csv, line, mask.size());
+            line += mask.size();
+            csv += mask.size();
+        };
+        const auto lineOnly = [&](const ColumnMask& mask, const Real48& v) {
+            mask.Write(line, v);
+            line += mask.size();
+        };
+        const auto csvOnly = [&](const ColumnMask& mask, const Real48& v) {
+            *csv++ = ';';
+            mask.Write(csv, v);
+            csv += mask.size();
+        };
         // The personal number as the key holds it, cut or padded to 5.
         const std::string_view personalNo = key.substr(10, 5);
-        line += personalNo;
-        line += ' ';
-        line += name;
-        line += ' ';
-        csv += personalNo;
-        csv += ';';
-        csv += name;
-        auto both = [&](std::string_view mask, Real48 v) {
-            const std::size_t at = line.size();
-            AppendMask(line, mask, v);
-            csv += ';';
-            csv.append(line, at, std::string::npos);
-        };
-        both("##", Real48(l.wageType));
-        line += ' ';
-        line += mmrr_;
-        line += ' ';
-        csv += ';';
-        csv += mmrr_;
-        AppendMask(line, "###.#-", l.days);
-        AppendMask(line, "###.##-", l.hours);
-        AppendMask(line, wholeRate ? "########-" : "#####.##-", l.rate);
-        AppendMask(line, "####.#-", l.quantity);
-        csv += ';';
-        AppendMask(csv, "###,#-", l.days);
-        csv += ';';
-        AppendMask(csv, "###,##-", l.hours);
-        csv += ';';
-        AppendMask(csv, "########,##-", l.rate);
-        csv += ';';
-        AppendMask(csv, "####,#-", l.quantity);
-        both("###-", l.percent);
-        for (int i = 0; i < 5; ++i) both("######-", l.pairs[i].amount);
-        for (int i = 5; i < 7; ++i) both("#####-", l.pairs[i].amount);
-        both("###", Real48(l.pairs[7].key));
-        both("######-", l.pairs[7].amount);
-        both("########-", Real48(ListingLineTotal(l)));
-        ReportLine(line);
-        ReportCsvLine(csv);
+        text(line, personalNo);
+        *line++ = ' ';
+        text(line, name);
+        *line++ = ' ';
+        text(csv, personalNo);
+        *csv++ = ';';
+        text(csv, name);
+        both(m.type, Real48(r.wageType));
+        *line++ = ' ';
+        text(line, mmrr_);
+        *line++ = ' ';
+        *csv++ = ';';
+        text(csv, mmrr_);
+        lineOnly(m.days, r.days);
+        lineOnly(m.hours, r.hours);
+        lineOnly(wholeRate ? m.wholeRate : m.rate, r.rate);
+        lineOnly(m.quantity, r.quantity);
+        csvOnly(m.csvDays, r.days);
+        csvOnly(m.csvHours, r.hours);
+        csvOnly(m.csvRate, r.rate);
+        csvOnly(m.csvQuantity, r.quantity);
+        both(m.percent, r.percent);
+        for (int i = 0; i < 5; ++i) both(m.amount, r.pairs[i].amount);
+        for (int i = 5; i < 7; ++i) both(m.smallAmount, r.pairs[i].amount);
+        both(m.key, Real48(r.pairs[7].key));
+        both(m.amount, r.pairs[7].amount);
+        both(m.total, Real48(ListingLineTotal(l)));
+        ReportLine(std::string_view(text_.data(), static_cast<std::size_t>(line - text_.data())));
+        ReportCsvLine(std::string_view(csv_.data(), static_cast<std::size_t>(csv - csv_.data())));
         ++lines_;
     }
 
@@ -309,7 +327,10 @@ private:
     std::string centreCode_;
     std::uint32_t rank_ = 0;
     tWageLine line_ = EmptyWageLine();
-    std::string mmrr_, text_, csv_;
+    std::string mmrr_;
+    const CentreDetailMasks masks_;
+    // The detail line and its CSV copy: 130 and 147 characters.
+    std::array<char, 256> text_{}, csv_{};
     tKeyTable centre_, overall_;
 };
 

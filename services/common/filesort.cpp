@@ -118,20 +118,40 @@ public:
 
     // Passes the record Peek gives; false after a read error (the sort has
     // then failed).
+    // The run on top moves on to its next record, which then sinks to its
+    // place in one pass; a run that is done leaves the heap. The order is a
+    // total one (equal keys go by the run), so the records leave in the
+    // same order whatever the heap's moves.
     bool Advance() {
-        std::pop_heap(heap_.begin(), heap_.end(), After{this});
-        Cursor& c = cursors_[heap_.back()];
+        Cursor& c = cursors_[heap_.front()];
         if (++c.pos == c.have && !Refill(c)) return false;
         if (c.pos < c.have) {
             c.SetPrefix(sort_.less_, sort_.size_);
-            std::push_heap(heap_.begin(), heap_.end(), After{this});
+            SiftDownTop();
         } else {
+            std::pop_heap(heap_.begin(), heap_.end(), After{this});
             heap_.pop_back();
         }
         return true;
     }
 
 private:
+    void SiftDownTop() {
+        const After after{this};
+        const std::size_t n = heap_.size();
+        std::size_t at = 0;
+        const std::size_t top = heap_[0];
+        for (;;) {
+            std::size_t child = 2 * at + 1;
+            if (child >= n) break;
+            if (child + 1 < n && after(heap_[child], heap_[child + 1])) ++child;
+            if (!after(top, heap_[child])) break;
+            heap_[at] = heap_[child];
+            at = child;
+        }
+        heap_[at] = top;
+    }
+
     struct Cursor {
         std::int64_t next = 0;  // record number of the next block in the work file
         std::int64_t left = 0;  // records of the run not read yet

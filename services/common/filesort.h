@@ -128,9 +128,14 @@ public:
     std::uint64_t Prefix(const char* record, std::size_t from = 0) const {
         if (!text_) return 0;
         const std::string_view t = Text(record);
-        unsigned char bytes[8] = {};
-        if (from < t.size()) std::memcpy(bytes, t.data() + from, std::min<std::size_t>(t.size() - from, 8));
         std::uint64_t v = 0;
+        if (from < t.size() && t.size() - from >= 8) {
+            // Eight bytes of the key at hand (the usual case): one load.
+            std::memcpy(&v, t.data() + from, 8);
+            return __builtin_bswap64(v);
+        }
+        unsigned char bytes[8] = {};
+        if (from < t.size()) std::memcpy(bytes, t.data() + from, t.size() - from);
         for (unsigned char b : bytes) v = v << 8 | b;
         return v;
     }

@@ -8,11 +8,18 @@
 #include <limits>
 #include <stdexcept>
 
+#include "services/common/text.h"
+
 namespace zido {
 
 namespace {
 
 constexpr std::size_t kMaxMask = 80;
+static_assert(sizeof(MaskShape::place) == kMaxMask, "a place of every character of a mask");
+// A blanked mask is appended from here: appending a run of one character
+// goes through the string's general replacement, several times slower.
+constexpr char kMaskBlanks[kMaxMask + 1] =
+    "                                                                                ";
 // Decimals beyond this many are never asked for by a mask (a mask has at
 // most 80 places); the bound keeps the conversion's work finite.
 constexpr int kMaxDecimals = 80;
@@ -218,24 +225,18 @@ std::string PadLeft(std::string s, int width) {
 
 enum class ZeroRule { kBlankAndCleanUp, kKeep };
 
-// What a mask asks for: its decimals and its sign place.
-struct MaskShape {
-    int decimals = 0;
-    std::size_t sign_place = std::string_view::npos;
-    int dashes = 0;  // the '-' of the mask, the sign place's among them
-};
-
+// One pass from the right: the leftmost point, met last, decides the
+// decimals; the rightmost '-', met first, is the sign place.
 MaskShape ShapeOf(std::string_view r) {
     MaskShape shape;
-    bool after_point = false;
-    for (std::size_t i = 0; i < r.size(); ++i) {
+    for (std::size_t i = r.size(); i-- > 0;) {
         const char c = r[i];
         if (IsPlace(c)) {
-            if (after_point) ++shape.decimals;
+            shape.place[shape.places++] = static_cast<std::uint8_t>(i);
         } else if (c == '.' || c == ',') {
-            after_point = true;
+            shape.decimals = shape.places;
         } else if (c == '-') {
-            shape.sign_place = i;
+            if (shape.sign_place == std::string_view::npos) shape.sign_place = i;
             ++shape.dashes;
         }
     }
@@ -269,31 +270,30 @@ void FillFromText(char* r, std::size_t size, const std::string& d) {
     FillLeft(r, i);
 }
 
-// The same from the rounded magnitude in units of 10^-decimals: the
-// conversion's digits are those of the number with at least one integer
-// digit (0.05, not .05). The digits are taken in the narrowest type that
-// holds the number: a division of 128 bits is a call, one of 64 a product.
+// The same from the rounded magnitude in units of 10^-decimals, into the
+// places of the mask at r: the conversion's digits are those of the number
+// with at least one integer digit (0.05, not .05); the places left of them
+// blanks ('#') or zeros ('@'). The digits are taken in the narrowest type
+// that holds the number: a division of 128 bits is a call, one of 64 a
+// product.
 template <class Units>
-void FillDigits(char* r, std::size_t size, Units units, int decimals) {
-    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(size) - 1;
-    int written = 0;
-    while (i >= 0 && (units != 0 || written <= decimals)) {
-        if (IsPlace(r[i])) {
-            r[i--] = static_cast<char>('0' + static_cast<unsigned>(units % 10));
-            units /= 10;
-            ++written;
-        } else {
-            --i;
-        }
+void FillDigits(char* r, const MaskShape& shape, Units units, int decimals) {
+    int p = 0;
+    for (; p < shape.places && (units != 0 || p <= decimals); ++p) {
+        r[shape.place[p]] = static_cast<char>('0' + static_cast<unsigned>(units % 10));
+        units /= 10;
     }
-    FillLeft(r, i);
+    for (; p < shape.places; ++p) {
+        char& c = r[shape.place[p]];
+        c = c == '#' ? ' ' : '0';
+    }
 }
 
-void FillFromUnits(char* r, std::size_t size, unsigned __int128 units, int decimals) {
+void FillFromUnits(char* r, const MaskShape& shape, unsigned __int128 units, int decimals) {
     if (units >> 64 == 0)
-        FillDigits(r, size, static_cast<std::uint64_t>(units), decimals);
+        FillDigits(r, shape, static_cast<std::uint64_t>(units), decimals);
     else
-        FillDigits(r, size, units, decimals);
+        FillDigits(r, shape, units, decimals);
 }
 
 // The magnitude of a fixed-point amount with `decimals` decimals as the
@@ -311,7 +311,8 @@ bool CurrUnits(Curr x, int decimals, unsigned __int128& units) {
 
 // The sign place and the clean-up of a mask filled with the digits of a
 // value; `negative`: the value is below zero.
-void FinishMask(char* r, std::size_t size, const MaskShape& shape, bool negative, ZeroRule rule) {
+[[gnu::always_inline]] inline void FinishMask(char* r, std::size_t size, const MaskShape& shape, bool negative,
+                                              ZeroRule rule) {
     const std::string_view filled(r, size);
     if (shape.sign_place != std::string::npos) {
         if (!negative) r[shape.sign_place] = ' ';
@@ -343,7 +344,7 @@ void FormatCore(std::string& out, std::string_view mask, long double x, const Cu
 
     // A mask ending in '@' never blanks a zero value.
     if (rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@') && std::fabs(x) < zero_below) {
-        out.append(size, ' ');
+        out.append(kMaskBlanks, size);
         return;
     }
     out.append(mask);
@@ -352,7 +353,7 @@ void FormatCore(std::string& out, std::string_view mask, long double x, const Cu
 
     unsigned __int128 units = 0;
     if (curr ? CurrUnits(*curr, shape.decimals, units) : DecimalUnits(x, shape.decimals, units))
-        FillFromUnits(r, size, units, shape.decimals);
+        FillFromUnits(r, shape, units, shape.decimals);
     else
         FillFromText(r, size, DecimalText(x, shape.decimals));
     FinishMask(r, size, shape, x < 0, rule);
@@ -383,27 +384,40 @@ std::uint64_t RealUnits(const Real48& x, int decimals) {
     return (m * kPow10[decimals] + (std::uint64_t{1} << (k - 1))) >> k;
 }
 
-// A 6-byte real: its digits from its bits where RealUnits takes it (zero
-// included, blanked under the blanking rule, whose limit lies below the
-// values RealUnits takes), else through the conversion of the computed
-// value. The same text either way, without the 80-bit real for the usual
-// amounts.
-void FormatReal(std::string& out, std::string_view mask, const Real48& x, long double zero_below, ZeroRule rule) {
-    mask = mask.substr(0, kMaxMask);
+// The mask (its shape given) filled with a 6-byte real at r: its digits
+// from its bits where RealUnits takes it (zero included, blanked under the
+// blanking rule, whose limit lies below the values RealUnits takes). False,
+// with nothing written, for any other value, which the conversion of the
+// computed value formats: the same text either way, without the 80-bit
+// real for the usual amounts.
+[[gnu::always_inline]] inline bool WriteReal(char* r, std::string_view mask, const MaskShape& shape, const Real48& x,
+                                             ZeroRule rule) {
     const int b = x.b[0];
-    if (b != 0 && (b < kRealBitsLowest || b > kRealBitsHighest))
-        return FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
+    if (b != 0 && (b < kRealBitsLowest || b > kRealBitsHighest)) return false;
     if (b == 0 && rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@')) {
-        out.append(mask.size(), ' ');
+        CopyChars(r, kMaskBlanks, mask.size());
+        return true;
+    }
+    if (shape.decimals > kRealBitsDecimals) return false;
+    CopyChars(r, mask.data(), mask.size());
+    FillDigits(r, shape, b == 0 ? std::uint64_t{0} : RealUnits(x, shape.decimals), shape.decimals);
+    FinishMask(r, mask.size(), shape, b != 0 && (x.b[5] & 0x80u) != 0, rule);
+    return true;
+}
+
+// A 6-byte real appended through WriteReal, else through the conversion.
+[[gnu::always_inline]] inline void FormatReal(std::string& out, std::string_view mask, const Real48& x,
+                                              long double zero_below, ZeroRule rule) {
+    mask = mask.substr(0, kMaxMask);
+    if (x.b[0] == 0 && rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@')) {
+        out.append(kMaskBlanks, mask.size());
         return;
     }
-    const MaskShape shape = ShapeOf(mask);
-    if (shape.decimals > kRealBitsDecimals) return FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
     const std::size_t from = out.size();
     out.append(mask);
-    char* r = out.data() + from;
-    FillDigits(r, mask.size(), b == 0 ? std::uint64_t{0} : RealUnits(x, shape.decimals), shape.decimals);
-    FinishMask(r, mask.size(), shape, b != 0 && (x.b[5] & 0x80u) != 0, rule);
+    if (WriteReal(out.data() + from, mask, ShapeOf(mask), x, rule)) return;
+    out.resize(from);
+    FormatCore(out, mask, x.value(), nullptr, zero_below, rule);
 }
 
 std::string FormatText(std::string_view mask, long double x, const Curr* curr, long double zero_below,
@@ -495,12 +509,21 @@ std::string FormatMaskZero(std::string_view mask, Real48 x) {
     return out;
 }
 
-void AppendMask(std::string& out, std::string_view mask, Real48 x) {
+void AppendMask(std::string& out, std::string_view mask, const Real48& x) {
     FormatReal(out, mask, x, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
 }
 
-void AppendMaskZero(std::string& out, std::string_view mask, Real48 x) {
+void AppendMaskZero(std::string& out, std::string_view mask, const Real48& x) {
     FormatReal(out, mask, x, 0, ZeroRule::kKeep);
+}
+
+ColumnMask::ColumnMask(std::string_view mask) : mask_(mask.substr(0, kMaxMask)), shape_(ShapeOf(mask_)) {}
+
+void ColumnMask::Write(char* to, const Real48& x) const {
+    if (WriteReal(to, mask_, shape_, x, ZeroRule::kBlankAndCleanUp)) return;
+    std::string text;
+    FormatCore(text, mask_, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
+    std::memcpy(to, text.data(), text.size());
 }
 
 std::string FormatNum(std::string_view mask, Real48 x) { return FormatMask(mask, x); }

@@ -57,8 +57,34 @@ std::string FormatMask(std::string_view mask, Real48 x);
 std::string FormatMaskZero(std::string_view mask, Real48 x);
 // FormatMask and FormatMaskZero written at the end of `out`, for a line
 // built of several fields without a text of its own for each.
-void AppendMask(std::string& out, std::string_view mask, Real48 x);
-void AppendMaskZero(std::string& out, std::string_view mask, Real48 x);
+void AppendMask(std::string& out, std::string_view mask, const Real48& x);
+void AppendMaskZero(std::string& out, std::string_view mask, const Real48& x);
+// What the formatter reads of a mask (of at most 80 characters): its
+// decimals (the places after its first point), its sign place (its last
+// '-'), its '-' and its digit places, from the right.
+struct MaskShape {
+    int decimals = 0;
+    std::size_t sign_place = std::string_view::npos;
+    int dashes = 0;
+    int places = 0;
+    std::uint8_t place[80] = {};
+};
+
+// The mask of a column that a report prints line after line, read once:
+// FormatMask of each value written into its place in a line, for a line of
+// fixed columns put together without a text for each of them.
+class ColumnMask {
+public:
+    explicit ColumnMask(std::string_view mask);
+    std::size_t size() const { return mask_.size(); }
+    // FormatMask(mask, x) written at `to`: size() characters.
+    void Write(char* to, const Real48& x) const;
+
+private:
+    std::string mask_;
+    MaskShape shape_;
+};
+
 // The entries used throughout the program; the same as the two above.
 std::string FormatNum(std::string_view mask, Real48 x);
 std::string FormatNumZero(std::string_view mask, Real48 x);

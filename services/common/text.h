@@ -7,10 +7,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace zido {
+
+// The first and the last sizeof(Word) of n characters (n at least that,
+// at most twice that) copied in two loads that overlap in the middle.
+template <class Word>
+[[gnu::always_inline]] inline void CopyCharsByEnds(char* to, const char* from, std::size_t n) {
+    Word head{}, tail{};
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
+// Copies n characters (the places do not overlap), as memcpy does; up to
+// 16 of them without a call, for a line put together of many short fields.
+[[gnu::always_inline]] inline void CopyChars(char* to, const char* from, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        CopyCharsByEnds<std::uint64_t>(to, from, n);
+    } else if (n >= 4) {
+        CopyCharsByEnds<std::uint32_t>(to, from, n);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
 
 // n copies of c; n <= 0 gives an empty text, more than 255 gives 255.
 std::string RepeatChar(int n, char c);

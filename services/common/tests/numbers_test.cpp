@@ -103,6 +103,12 @@ TEST(Numbers, FormatMaskTable) {
         std::string line = "ab";
         AppendMask(line, r.mask, r.value);
         EXPECT_EQ(line, std::string("ab") + r.expected) << "mask '" << r.mask << "'";
+        // Written into its place in a line through the column's mask, the
+        // characters around it untouched.
+        const ColumnMask column(r.mask);
+        std::string placed(column.size() + 2, '*');
+        column.Write(placed.data() + 1, Real48(r.value));
+        EXPECT_EQ(placed, std::string("*") + r.expected + "*") << "mask '" << r.mask << "'";
     }
 }
 
@@ -113,6 +119,7 @@ TEST(Numbers, MaskIsCutToEightyCharacters) {
     // The cut mask ends in '#': 7 goes into the 80th place and 0 is blanked.
     EXPECT_EQ(out, std::string(79, ' ') + "7");
     EXPECT_EQ(FormatMask(mask, 0), std::string(80, ' '));
+    EXPECT_EQ(ColumnMask(mask).size(), 80u);
 }
 
 TEST(Numbers, FormatMaskZeroTable) {
