@@ -936,28 +936,30 @@ void DerivedLines(tSheetTable& table, int month, int year, const tSheetRates& ra
 }
 
 std::string SheetRow(int key, std::string_view label, const tSheetTable& t, const tMarks& marks) {
+    // The columns' masks, read once; a marked amount gives its first place
+    // to the mark.
+    static const ColumnMask kSmall("####.##-"), kSmallMarked("###.##-"), kSmallSum("#######.##-");
+    static const ColumnMask kLarge("#######-"), kLargeMarked("######-"), kLargeSum("##########-");
     const bool small = key < 50;
-    // A marked amount gives its first place to the mark.
-    const std::string_view wide = small ? "####.##-" : "#######-";
-    const std::string_view marked = wide.substr(1);
-    const std::string_view sum = small ? "#######.##-" : "##########-";
-    std::string row;
-    row.reserve(label.size() + 12 * wide.size() + sum.size());
-    row.append(label);
+    const ColumnMask& wide = small ? kSmall : kLarge;
+    const ColumnMask& marked = small ? kSmallMarked : kLargeMarked;
+    const ColumnMask& sum = small ? kSmallSum : kLargeSum;
+    std::string row(label.size() + 12 * wide.size() + sum.size(), ' ');
+    std::memcpy(row.data(), label.data(), label.size());
+    char* at = row.data() + label.size();
     long double total = 0;
-    for (int m = 1; m <= 12; ++m) {
+    for (int m = 1; m <= 12; ++m, at += wide.size()) {
         const long double v = t[static_cast<std::size_t>(m)][static_cast<std::size_t>(key)];
         total += v;
-        if (v == 0) {
-            row.append(wide.size(), ' ');
-        } else if (marks[static_cast<std::size_t>(m)][static_cast<std::size_t>(key)]) {
-            row += '!';
-            AppendMask(row, marked, v);
+        if (v == 0) continue;
+        if (marks[static_cast<std::size_t>(m)][static_cast<std::size_t>(key)]) {
+            *at = '!';
+            marked.Write(at + 1, Real48(v));
         } else {
-            AppendMask(row, wide, v);
+            wide.Write(at, Real48(v));
         }
     }
-    AppendMask(row, sum, total);
+    sum.Write(at, Real48(total));
     return row;
 }
 
