@@ -359,7 +359,8 @@ void SheetsRun::Take(const tCumulativeItem& item) {
     }
     // Of two items of one month and key the later counts, as the record's
     // accessor reads them: the corrections append the corrected item.
-    marks_[static_cast<std::size_t>(month)][static_cast<std::size_t>(key)] = item.costCentre.view().starts_with("!");
+    marks_[static_cast<std::size_t>(month)][static_cast<std::size_t>(key)] =
+        item.costCentre.size() > 0 && item.costCentre.data[0] == '!';
     if (selected_[static_cast<std::size_t>(month)])
         table_[static_cast<std::size_t>(month)][static_cast<std::size_t>(key)] = static_cast<long double>(item.amount);
 }
@@ -723,23 +724,23 @@ tSheetsResult SheetsRun::Run() {
     OpenReport(report, kReportWidth);
     try {
         std::string pn;
-        std::string_view asStored;
-        bool first = true;
+        const tCumulativeItem* previous = nullptr;
         for (const tCumulativeItem& item : items) {
-            // The next employee's items begin where the stored number changes.
-            if (first || item.personalNo.view() != asStored) {
+            // The next employee's items begin where the stored number
+            // changes (equal bytes are the same number).
+            if (!previous || (std::memcmp(&item.personalNo, &previous->personalNo, sizeof item.personalNo) != 0 &&
+                              item.personalNo.view() != previous->personalNo.view())) {
                 pn = UpperCz(item.personalNo.view());
-                asStored = item.personalNo.view();
-                first = false;
+                if (current_.empty() && currentAsStored_.empty()) {
+                    current_ = pn;
+                    currentAsStored_ = pn;
+                } else if (pn != current_) {
+                    Sheet();
+                    current_ = pn;
+                    currentAsStored_ = pn;
+                }
             }
-            if (current_.empty() && currentAsStored_.empty()) {
-                current_ = pn;
-                currentAsStored_ = pn;
-            } else if (pn != current_) {
-                Sheet();
-                current_ = pn;
-                currentAsStored_ = pn;
-            }
+            previous = &item;
             Take(item);
         }
         if (!items.empty()) Sheet();
