@@ -287,13 +287,17 @@ void tSrtRecord::SortRun() {
     order_.resize(in_run_);
     for (std::uint32_t i = 0; i < in_run_; ++i) {
         const char* r = RecordAt(i);
-        order_[i] = {less_.Prefix(r), less_.Prefix(r, 8), i};
+        order_[i] = {less_.Prefix(r), less_.Rest(r), i};
     }
     const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
-    auto before = [this, lastFirst](const OrderEntry& a, const OrderEntry& b) {
+    // Short text keys are decided by their two numbers: equal numbers are
+    // equal keys, which leave in the order of their addition.
+    const bool decided = less_.PrefixesDecide();
+    auto before = [this, lastFirst, decided](const OrderEntry& a, const OrderEntry& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         if (a.rest != b.rest) return a.rest < b.rest;
-        if (const int c = less_.Compare(RecordAt(a.index), RecordAt(b.index))) return c < 0;
+        if (!decided)
+            if (const int c = less_.Compare(RecordAt(a.index), RecordAt(b.index))) return c < 0;
         return lastFirst ? a.index > b.index : a.index < b.index;
     };
     // Records that come in order stay as they are.

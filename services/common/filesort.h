@@ -140,6 +140,16 @@ public:
         return v;
     }
 
+    // Prefix(record, 8), and for a text key of at most 15 bytes its length
+    // in the last byte (which such a key never reaches): then the two
+    // numbers order the records as the comparison does, equal ones being
+    // equal keys (PrefixesDecide).
+    std::uint64_t Rest(const char* record) const {
+        const std::uint64_t v = Prefix(record, 8);
+        return PrefixesDecide() ? v | Text(record).size() : v;
+    }
+    bool PrefixesDecide() const { return text_ && capacity_ <= 15; }
+
 private:
     friend SortLess LessByText(std::size_t offset, std::size_t capacity);
 
