@@ -226,13 +226,10 @@ public:
         while (block_.size() < kBlockBytes && row_ < record_.Count()) {
             const std::int32_t want = std::min<std::int32_t>(static_cast<std::int32_t>(read_.size()), record_.Count() - row_);
             std::int32_t got = 0;
-            Status s = record_.ReadRecords(
+            const Status s = record_.ReadCountedRecords(
                 row_ + 1,
                 std::span<char>(reinterpret_cast<char*>(read_.data()), static_cast<std::size_t>(want) * sizeof(tCumulativeItem)),
                 got);
-            // A record counted at the open that is not whole in the file now.
-            if (s && got == 0) s = record_.Read(row_ + 1, RecordBytes(read_.front()));
-            if (s && got == 0) s = Status::Failed(RecordFileError(" cte soubor: ", record_.FileName(), os::kErrHandleEof), os::kErrHandleEof);
             if (!s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
             row_ += got;
             for (std::int32_t i = 0; i < got; ++i) {

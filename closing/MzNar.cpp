@@ -139,14 +139,7 @@ const tCumulativeItem* TfMzNar::ItemAt(std::int32_t row, std::int32_t rows, Stat
     chunkFirst_ = row;
     chunkRows_ = 0;
     const auto bytes = std::span<char>(reinterpret_cast<char*>(chunk_.data()), static_cast<std::size_t>(rows) * sizeof(tCumulativeItem));
-    if (status = records_.ReadRecords(row, bytes, chunkRows_); !status) return nullptr;
-    if (chunkRows_ == 0) {
-        // A row counted a moment ago that is not in the file now.
-        status = records_.Read(row, RecordBytes(chunk_.front()));
-        if (status) status = Status::Failed(RecordFileError(" cte soubor: ", records_.FileName(), os::kErrHandleEof),
-                                            os::kErrHandleEof);
-        return nullptr;
-    }
+    if (status = records_.ReadCountedRecords(row, bytes, chunkRows_); !status) return nullptr;
     return chunk_.data();
 }
 
@@ -269,13 +262,7 @@ Status TfMzNar::ReadAppended(std::int32_t sorted) {
         std::int32_t got = 0;
         const auto bytes = std::span<char>(reinterpret_cast<char*>(appended_.data() + from),
                                            (appended_.size() - from) * sizeof(tCumulativeItem));
-        Status status = records_.ReadRecords(at, bytes, got);
-        if (status && got == 0) {
-            // A row counted a moment ago that is not in the file now.
-            status = Status::Failed(RecordFileError(" cte soubor: ", records_.FileName(), os::kErrHandleEof),
-                                    os::kErrHandleEof);
-        }
-        if (!status) {
+        if (Status status = records_.ReadCountedRecords(at, bytes, got); !status) {
             appended_.clear();
             return status;
         }

@@ -166,6 +166,14 @@ Status tRecordTable::ReadRecords(std::int32_t first, std::span<char> buffer, std
     return {};
 }
 
+Status tRecordTable::ReadCountedRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records) {
+    if (Status s = ReadRecords(first, buffer, records); !s || records > 0) return s;
+    int rc = buffer.size() < static_cast<std::size_t>(record_size_) ? kErrInvalidParameter
+                                                                     : RecFileReadAt(file_, first, buffer.data());
+    if (rc == os::kErrNone) rc = os::kErrHandleEof;
+    return Status::Failed(FileError(" cte soubor: ", file_name_, rc), rc);
+}
+
 Status tRecordTable::Detach() {
     DropReadAhead();
     if (!IsOpen()) return {};

@@ -151,6 +151,10 @@ public:
     // records as the buffer takes and the file holds; records gets their
     // number (0 beyond the end).
     Status ReadRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records);
+    // ReadRecords of records the reader counted: none there (a record
+    // counted a moment ago that is not whole in the file now) is a failure,
+    // that of reading the first alone, else the end of the file.
+    Status ReadCountedRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records);
     // Writes the first RecordSize() bytes as the record of a row.
     Status Write(std::int32_t row, std::span<const char> record);
 

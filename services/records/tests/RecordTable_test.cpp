@@ -370,6 +370,30 @@ TEST_F(RecordTable, AScanReadsWhatEachRowReadAloneGives) {
     table.Close();
 }
 
+// Records read together as far as the file holds them; a record counted
+// at the open that another writer cut off since is a failure naming the
+// file, not an empty read taken for the end.
+TEST_F(RecordTable, ReadingCountedRecordsThatAreNoLongerThereFails) {
+    const std::vector<tInsurer> records = Numbered(3);
+    WriteRecords(records);
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    ASSERT_EQ(table.Count(), 3);
+    std::vector<tInsurer> got(3);
+    const std::span<char> bytes(reinterpret_cast<char*>(got.data()), got.size() * sizeof(tInsurer));
+    std::int32_t n = 0;
+    ASSERT_TRUE(table.ReadCountedRecords(2, bytes, n));
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(Bytes({got[0], got[1]}), Bytes({records[1], records[2]}));
+
+    std::filesystem::resize_file(dir_ / "data" / "zdravpoj.dta", sizeof(tInsurer) + 10);  // in place
+    const Status s = table.ReadCountedRecords(2, bytes, n);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(n, 0);
+    EXPECT_NE(s.error().find("zdravpoj.dta"), std::string::npos) << s.error();
+    table.Close();
+}
+
 // Another station (table b) changes records while table a scans: the next
 // scan sees the change, a's own write is seen at once, and the reread of an
 // edit goes to the file, never to the records the scan read ahead.
