@@ -86,7 +86,10 @@ long double ComputeAgreementLeave(tAgreementLeaveRun& run, const tEmployee& work
         return 0;
     }
 
-    run.record->LoadEmployee(worker.personalNo.view());
+    if (Status s = run.record->LoadEmployee(worker.personalNo.view()); !s) {
+        run.failure = std::move(s);
+        return 0;
+    }
     long double worked = 0;
     for (int key : kWorkedKeys) worked += std::as_const(*run.record).Table().YearSum(key);
     const long double taken = std::as_const(*run.record).Table().YearSum(kHolidayHoursKey);

@@ -34,12 +34,15 @@ struct tAgreementLeaveRun {
     TfMzNar* record = nullptr;       // the cumulative record, opened
     int page = 0;                    // pages begun
     int line = 100;                  // lines on the page: above the page length the next worker begins a page
+    Status failure;                  // the record could not be read: the run stops and stores nothing
 };
 
 // The page header of "DOVDOH".
 void PrintAgreementLeaveHeader(tAgreementLeaveRun& run);
 // The worker's holiday hours (less those taken; 0 when the worker does not
-// qualify), written to the report with the computation.
+// qualify), written to the report with the computation. Where the worker's
+// year cannot be read from the record, run.failure says why and nothing is
+// computed.
 long double ComputeAgreementLeave(tAgreementLeaveRun& run, const tEmployee& worker);
 // The value the worker's newLeaveHours takes: eight blanks and the hours
 // "####.##"; blank when the worker does not qualify.

@@ -348,9 +348,11 @@ Status StoreAgreementLeave(const tClosingContext& c) {
     std::vector<tEmployee> records;
     if (Status s = ReadRecords(employees, records); !s) return s;
     TfMzNar& record = fMzNar();
-    for (const Status& s : record.OpenList("mlnar.dta"))
-        if (!s) ShowMessage(s.error());
     ScopeExit finish([&] { record.Finish(); });
+    // The hours come from the record: one that cannot be read stops the
+    // step before anything is stored.
+    for (Status& s : record.OpenList("mlnar.dta"))
+        if (!s) return std::move(s);
     tAgreementLeaveRun run;
     run.year = c.Year();
     run.law = c.law;
@@ -365,10 +367,12 @@ Status StoreAgreementLeave(const tClosingContext& c) {
         tEmployee r = records[i];
         if (!IsAgreementWorker(r.activityKind.view())) continue;
         r.newLeaveHours = AgreementLeaveText(ComputeAgreementLeave(run, r));
+        if (!run.failure) break;
         if (std::memcmp(&r, &records[i], sizeof r) != 0)
             action.WriteRecord(employees, static_cast<std::int32_t>(i + 1), r);
     }
     CloseReport();
+    if (!run.failure) return run.failure;
     if (!action.Empty())
         if (Status s = action.Commit(); !s) return s;
     ParFlush();

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "closing/AgreementLeave.h"
+#include "closing/MonthClosing.h"
 #include "closing/tests/closing_fixture.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/tests/rig.h"
 #include "services/codepage.h"
 #include "services/common/keyfiles.h"
+#include "services/common/paths.h"
 #include "services/common/dates.h"
 #include "services/common/reports.h"
 #include "services/common/startup.h"
@@ -148,6 +151,23 @@ TEST_F(AgreementLeave, AWorkerBeyondThePageLengthBeginsANewPage) {
     EXPECT_EQ(lines[pages[1] - 2].substr(0, 1), "\f");
     EXPECT_EQ(lines[pages[1] + 7].substr(0, 6), "00003 ");
     EXPECT_EQ(run.page, 2);
+}
+
+// A record that cannot be read stops the step with its reason, naming the
+// file, and no worker's hours are stored from what was not read.
+TEST_F(AgreementLeave, ARecordThatCannotBeReadStopsTheStepAndStoresNothing) {
+    tEmployee worker = Worker("00001", "A", "01012026", "31122026");
+    worker.activityKind = FitText("A", static_cast<int>(worker.activityKind.view().size()));
+    const std::string people = Bytes(std::vector<tEmployee>{worker});
+    WriteData("pr2000.dta", people);
+    std::filesystem::create_directory(HostPath(DataPath("mlnar.dta")));
+    tClosingContext context;
+    context.period = StageOf("NR", "12", "2026", 'O');
+    context.law = &DeliveredLaw();
+    const Status done = StoreAgreementLeave(context);
+    ASSERT_FALSE(done.ok());
+    EXPECT_NE(done.error().find("mlnar.dta"), std::string::npos) << done.error();
+    EXPECT_EQ(ReadData("pr2000.dta"), people);
 }
 
 }  // namespace
