@@ -189,6 +189,8 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
                             .value = r.value.view()});
         }
     }
+    // His items are all stored: ordered now, while they are at hand.
+    month_.OrderLastEmployee();
     sums_ = Sums{};
 }
 
