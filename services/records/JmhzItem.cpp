@@ -33,7 +33,11 @@ std::string ChildKey(std::string_view child) {
 }
 
 bool Digits5(std::string_view t) {
-    return t.size() == 5 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (t.size() != 5) return false;
+    // Every character looked at, without a branch for each.
+    bool digits = true;
+    for (const char c : t) digits &= static_cast<unsigned char>(c - '0') <= 9;
+    return digits;
 }
 
 // A value fills the whole field, cut or padded with blanks.
@@ -69,7 +73,7 @@ bool Blank(std::string_view text) {
 // A key field as the sort compares it (cut or padded with blanks to five
 // characters), as a number of the same order.
 template <std::size_t N>
-std::uint64_t OrderOf(const PStr<N>& field) {
+std::uint64_t JmhzOrderOf(const PStr<N>& field) {
     if (field.size() >= 5) {
         // The usual full field: its first five characters.
         const auto* d = reinterpret_cast<const unsigned char*>(field.data);
@@ -88,7 +92,7 @@ struct tJmhzOrder {
     std::uint64_t employee, itemId;
     bool operator<(const tJmhzOrder& o) const { return employee != o.employee ? employee < o.employee : itemId < o.itemId; }
 };
-tJmhzOrder OrderOf(const tJmhzItem& r) { return {OrderOf(r.employee), OrderOf(r.itemId)}; }
+tJmhzOrder JmhzOrderOf(const tJmhzItem& r) { return {JmhzOrderOf(r.employee), JmhzOrderOf(r.itemId)}; }
 
 }  // namespace
 
@@ -540,7 +544,7 @@ bool tJmhzItemStore::OrderRun(std::size_t first, std::size_t count) {
     keys_.clear();
     bool ordered = true, blank = false;
     for (std::size_t k = 0; k < count; ++k) {
-        const std::uint64_t id = OrderOf(items_[first + k].itemId);
+        const std::uint64_t id = JmhzOrderOf(items_[first + k].itemId);
         blank = blank || id == kBlankId;
         keys_.push_back(id << kPlaceBits | k);
         ordered = ordered && (k == 0 || keys_[k - 1] < keys_[k]);
@@ -564,12 +568,12 @@ void tJmhzItemStore::OrderLastEmployee() {
         if (!Usual(items_[first - 1])) return;
         --first;
     }
-    const std::uint64_t employee = OrderOf(last.employee);
+    const std::uint64_t employee = JmhzOrderOf(last.employee);
     const std::size_t count = items_.size() - first;
     if (count >= kRunPlaces) return;
     // The records move: their places in the table are no longer theirs.
     latest_.on = false;
-    if (OrderRun(first, count) && first == ordered_ && (first == 0 || OrderOf(items_[first - 1].employee) < employee))
+    if (OrderRun(first, count) && first == ordered_ && (first == 0 || JmhzOrderOf(items_[first - 1].employee) < employee))
         ordered_ = items_.size();
 }
 
@@ -584,13 +588,13 @@ bool tJmhzItemStore::SortByEmployees() {
     };
     std::vector<tRunOf> runs;
     for (std::size_t i = ordered_; i < items_.size(); ++i) {
-        const std::uint64_t employee = OrderOf(items_[i].employee);
+        const std::uint64_t employee = JmhzOrderOf(items_[i].employee);
         if (runs.empty() || runs.back().employee != employee) runs.push_back({employee, i, 0, false});
         ++runs.back().count;
     }
     std::size_t strays = 0;
     bool any = ordered_ > 0;
-    std::uint64_t last = any ? OrderOf(items_[ordered_ - 1].employee) : 0;  // the employee of the last main run
+    std::uint64_t last = any ? JmhzOrderOf(items_[ordered_ - 1].employee) : 0;  // the employee of the last main run
     for (tRunOf& run : runs) {
         // The place of a record in its run is kept in the low bits of its number.
         if (run.count >= kRunPlaces) return false;
@@ -627,12 +631,12 @@ bool tJmhzItemStore::SortByEmployees() {
     // then put among the main ones from the end on: each after the main
     // records of its keys, which were stored before it.
     std::stable_sort(out.begin(), out.end(),
-                     [](const tJmhzItem& a, const tJmhzItem& b) { return OrderOf(a) < OrderOf(b); });
+                     [](const tJmhzItem& a, const tJmhzItem& b) { return JmhzOrderOf(a) < JmhzOrderOf(b); });
     std::size_t end = items_.size();
     for (std::size_t j = out.size(); j-- > 0;) {
-        const tJmhzOrder key = OrderOf(out[j]);
+        const tJmhzOrder key = JmhzOrderOf(out[j]);
         const auto after = std::upper_bound(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(kept), key,
-                                            [](const tJmhzOrder& k, const tJmhzItem& r) { return k < OrderOf(r); });
+                                            [](const tJmhzOrder& k, const tJmhzItem& r) { return k < JmhzOrderOf(r); });
         const auto pos = static_cast<std::size_t>(after - items_.begin());
         const std::size_t moved = kept - pos;
         if (moved) std::memmove(&items_[end - moved], &items_[pos], moved * sizeof(tJmhzItem));
