@@ -201,11 +201,19 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::s
     // The usual keys (five digits each, a child code of one character or
     // none) are put together as they are, without making a text of each.
     if (Digits5(employee) && Digits5(itemId) && child.size() <= 1) {
-        tKey k{};
-        std::memcpy(k.text, employee.data(), 5);
-        k.text[5] = child.empty() ? ' ' : child[0];
-        std::memcpy(k.text + 6, itemId.data(), 5);
-        k.size = 11;
+        // Put together in two words and stored as such: a key stored byte
+        // by byte would be read back as words only once all of them landed.
+        const auto byte = [](char c, int at) { return std::uint64_t{static_cast<unsigned char>(c)} << (8 * at); };
+        std::uint32_t head = 0;
+        std::memcpy(&head, employee.data(), sizeof head);
+        const std::uint64_t first = head | byte(employee[4], 4) | byte(child.empty() ? ' ' : child[0], 5) |
+                                    byte(itemId[0], 6) | byte(itemId[1], 7);
+        const auto last = static_cast<std::uint32_t>(byte(itemId[2], 0) | byte(itemId[3], 1) | byte(itemId[4], 2) |
+                                                     byte(static_cast<char>(11), 3));
+        tKey k;
+        static_assert(offsetof(tKey, size) == 11 && sizeof(tKey) == 12);
+        std::memcpy(reinterpret_cast<char*>(&k), &first, sizeof first);
+        std::memcpy(reinterpret_cast<char*>(&k) + sizeof first, &last, sizeof last);
         return k;
     }
     return KeyOf(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId));
@@ -469,14 +477,20 @@ bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
         return true;
     }
     // The record's fields are the key's parts: the employee (5), the child
-    // code (1), the item ID (5).
-    const std::string_view text(key.text, key.size);
-    tJmhzItem r{};
-    r.employee = text.substr(0, 5);
-    r.child = text.substr(5, 1);
-    r.itemId = text.substr(6, 5);
+    // code (1), the item ID (5). It is filled where it stays.
+    tJmhzItem& r = items_.emplace_back();
+    if (const tImage image = ImageOf(key); image.usual) {
+        // Every field full: the record's first bytes are the key's image.
+        char* bytes = reinterpret_cast<char*>(&r);
+        std::memcpy(bytes, &image.head, sizeof image.head);
+        std::memcpy(bytes + kImageSize - sizeof image.tail, &image.tail, sizeof image.tail);
+    } else {
+        const std::string_view text(key.text, key.size);
+        r.employee = text.substr(0, 5);
+        r.child = text.substr(5, 1);
+        r.itemId = text.substr(6, 5);
+    }
     SetValue(r.value, item.value);
-    items_.push_back(r);
     next_ = items_.size();
     // A key not found is held by no record: the records stay without
     // duplicates.
@@ -550,10 +564,16 @@ bool tJmhzItemStore::OrderRun(std::size_t first, std::size_t count) {
         ordered = ordered && (k == 0 || keys_[k - 1] < keys_[k]);
     }
     if (ordered) return !blank;
-    std::sort(keys_.begin(), keys_.end());
+    // Employees' items are mostly stored alike, the same IDs in the same
+    // order: the order found for the run before serves again.
+    if (keys_ != lastKeys_) {
+        lastKeys_ = keys_;
+        std::sort(keys_.begin(), keys_.end());
+        lastOrder_ = keys_;
+    }
     run_.assign(items_.begin() + static_cast<std::ptrdiff_t>(first),
                 items_.begin() + static_cast<std::ptrdiff_t>(first + count));
-    for (std::size_t k = 0; k < count; ++k) items_[first + k] = run_[keys_[k] & (kRunPlaces - 1)];
+    for (std::size_t k = 0; k < count; ++k) items_[first + k] = run_[lastOrder_[k] & (kRunPlaces - 1)];
     return !blank;
 }
 

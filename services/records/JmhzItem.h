@@ -261,8 +261,9 @@ private:
     // The leading records known to be in the order of SortItems, none of
     // them with a blank item ID.
     std::size_t ordered_ = 0;
-    // Room reused by OrderRun.
-    std::vector<std::uint64_t> keys_;
+    // Room reused by OrderRun, and the last run it ordered: its keys in the
+    // order stored and in their order.
+    std::vector<std::uint64_t> keys_, lastKeys_, lastOrder_;
     std::vector<tJmhzItem> run_;
 };
 
