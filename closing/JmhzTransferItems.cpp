@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "closing/ClosingFiles.h"
 #include "platform/os/files.h"
@@ -183,7 +184,10 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
     const std::string upper = UpperCz(pn);
     auto at = std::lower_bound(upper_.begin(), upper_.end(), upper);
     const bool found = at != upper_.end() && *at == upper;
-    tEmployee e{};
+    // The employee's record where it is read; a copy only where the name
+    // and the birth date are unscrambled.
+    const tEmployee* employee = nullptr;
+    std::optional<tEmployee> unscrambled;
     std::string name;
     std::string mainPn;
     bool write = true;
@@ -191,11 +195,14 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
         unknown_.push_back({pn, sums_.lines});
         write = false;
     } else {
-        e = employees_[static_cast<std::size_t>(at - upper_.begin())];
+        employee = &employees_[static_cast<std::size_t>(at - upper_.begin())];
         if (ScrambleSwitch()) {
-            e.name = UnscrambleText(e.name.view(), ScrambleKey());
-            e.birthDate = UnscrambleText(e.birthDate.view(), ScrambleKey());
+            unscrambled.emplace(*employee);
+            unscrambled->name = UnscrambleText(unscrambled->name.view(), ScrambleKey());
+            unscrambled->birthDate = UnscrambleText(unscrambled->birthDate.view(), ScrambleKey());
+            employee = &*unscrambled;
         }
+        const tEmployee& e = *employee;
         name = e.name.str();
         if (RemoveBlanks(e.primaryRelation.view()) == "NE")
             mainPn = ListValue("KAM", e.linkText.view(), ";").substr(0, 5);
@@ -207,10 +214,10 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
     }
     if (write) {
         ++counted_;
-        WriteRecordItems(pn, e, name);
+        WriteRecordItems(pn, *employee, name);
     }
     WriteDeclarationItems(pn, name, found);
-    WriteSumItems(pn, mainPn, found ? static_cast<long double>(e.dailyHours) : 0);
+    WriteSumItems(pn, mainPn, employee ? static_cast<long double>(employee->dailyHours) : 0);
     if (sums_.lastAt[330] || sums_.lastAt[331]) {
         std::int32_t first = -1;
         const std::int32_t n = yearly_.FindEmployeeItems(pn, first);
