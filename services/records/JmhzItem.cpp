@@ -396,7 +396,11 @@ bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) cons
     std::vector<tKey> others;
     for (const tEmployeeRuns& e : employees_) {
         std::size_t size = 64;
-        while (size < 2 * static_cast<std::size_t>(e.count)) size *= 2;
+        unsigned shift = 64 - 6;
+        while (size < 2 * static_cast<std::size_t>(e.count)) {
+            size *= 2;
+            --shift;
+        }
         seen.assign(size, 0);
         others.clear();
         for (std::uint32_t r = e.firstRun + 1; r != 0; r = runs_[r - 1].next) {
@@ -409,7 +413,9 @@ bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) cons
                     others.push_back(key);
                     continue;
                 }
-                std::size_t at = static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> 40) & (size - 1);
+                // The top bits of the product: the item IDs differ in their
+                // last digits, the high bytes of `tail`.
+                std::size_t at = static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> shift);
                 for (; seen[at] != 0; at = (at + 1) & (size - 1))
                     if (seen[at] == tail) return true;
                 seen[at] = tail;
