@@ -56,11 +56,11 @@ Status tJmhzTransferItems::Begin(int month, int year) {
     month_no_ = month;
     year_ = year;
     const std::string mm = ItemDigits(month_no_, 2), yyyy = ItemDigits(year_, 4);
-    days_ = month_no_ == 2 && year_ % 4 == 0 ? 29 : kMonthLengths[static_cast<std::size_t>(month_no_ - 1)];
+    const int days = month_no_ == 2 && year_ % 4 == 0 ? 29 : kMonthLengths[static_cast<std::size_t>(month_no_ - 1)];
     firstDay_ = StrToIntLoose(yyyy + mm + "01");
-    lastDay_ = StrToIntLoose(yyyy + mm + ItemDigits(days_, 2));
+    lastDay_ = StrToIntLoose(yyyy + mm + ItemDigits(days, 2));
     monthFrom_ = "01" + mm + yyyy;
-    monthTo_ = ItemDigits(days_, 2) + mm + yyyy;
+    monthTo_ = ItemDigits(days, 2) + mm + yyyy;
     monthWeekdays_ = -1;
     month_.Clear();
     sums_ = Sums{};

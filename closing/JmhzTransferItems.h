@@ -98,10 +98,9 @@ private:
     std::string PaydayAfter() const;
 
     int month_no_ = 0, year_ = 0;
-    // The month as the employment's days are counted in it: its length, its
-    // first and last day as numbers YYYYMMDD and as dates 'DDMMYYYY', its
-    // weekdays (-1: not counted yet).
-    int days_ = 0;
+    // The month as the employment's days are counted in it: its first and
+    // last day as numbers YYYYMMDD and as dates 'DDMMYYYY', its weekdays
+    // (-1: not counted yet).
     long firstDay_ = 0, lastDay_ = 0;
     std::string monthFrom_, monthTo_;
     int monthWeekdays_ = -1;
