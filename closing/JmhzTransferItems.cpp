@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "closing/ClosingFiles.h"
 #include "platform/os/files.h"
@@ -54,6 +55,13 @@ std::string JmhzIdentifierFile(int year, int month) { return "JMHZpod" + ItemDig
 Status tJmhzTransferItems::Begin(int month, int year) {
     month_no_ = month;
     year_ = year;
+    const std::string mm = ItemDigits(month_no_, 2), yyyy = ItemDigits(year_, 4);
+    const int days = month_no_ == 2 && year_ % 4 == 0 ? 29 : kMonthLengths[static_cast<std::size_t>(month_no_ - 1)];
+    firstDay_ = StrToIntLoose(yyyy + mm + "01");
+    lastDay_ = StrToIntLoose(yyyy + mm + ItemDigits(days, 2));
+    monthFrom_ = "01" + mm + yyyy;
+    monthTo_ = ItemDigits(days, 2) + mm + yyyy;
+    monthWeekdays_ = -1;
     month_.Clear();
     sums_ = Sums{};
     company334_ = company336_ = company330_ = company331_ = 0;
@@ -101,6 +109,7 @@ void tJmhzTransferItems::AddLine(int key, long double amount) {
     if (key < 0 || key > 400) return;
     const auto k = static_cast<std::size_t>(key);
     ++sums_.lines;
+    if (sums_.lastAt[k] == 0) sums_.keys.push_back(static_cast<std::uint16_t>(k));
     sums_.sum[k] += amount;
     sums_.last[k] = amount;
     sums_.lastAt[k] = sums_.lines;
@@ -113,6 +122,17 @@ void tJmhzTransferItems::AddLine(int key, long double amount) {
     if (key == 320 && sums_.seen110) sums_.t320b = amount;
 }
 
+void tJmhzTransferItems::Sums::Clear() {
+    for (const std::uint16_t k : keys) {
+        sum[k] = last[k] = 0;
+        lastAt[k] = 0;
+    }
+    keys.clear();
+    seen110 = false;
+    t320b = 0;
+    lines = 0;
+}
+
 long double tJmhzTransferItems::S(std::initializer_list<int> keys) const {
     long double s = 0;
     for (int k : keys) s += sums_.sum[static_cast<std::size_t>(k)];
@@ -123,6 +143,20 @@ long double tJmhzTransferItems::Range(int from, int to) const {
     long double s = 0;
     for (int k = from; k <= to; ++k) s += sums_.sum[static_cast<std::size_t>(k)];
     return s;
+}
+
+const ColumnMask& tJmhzTransferItems::MaskOf(std::string_view mask) {
+    // The masks are the same few texts: the same place is the same mask.
+    for (const tItemMask& m : masks_)
+        if (m.at == mask.data() && m.text.size() == mask.size()) return m.column;
+    for (const tItemMask& m : masks_)
+        if (m.text == mask) return m.column;
+    return masks_.emplace_back(tItemMask{mask.data(), std::string(mask), ColumnMask(mask)}).column;
+}
+
+int tJmhzTransferItems::MonthWeekdays() {
+    if (monthWeekdays_ < 0) monthWeekdays_ = Weekdays(monthFrom_, monthTo_);
+    return monthWeekdays_;
 }
 
 int tJmhzTransferItems::Weekdays(std::string_view from, std::string_view to) {
@@ -150,7 +184,10 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
     const std::string upper = UpperCz(pn);
     auto at = std::lower_bound(upper_.begin(), upper_.end(), upper);
     const bool found = at != upper_.end() && *at == upper;
-    tEmployee e{};
+    // The employee's record where it is read; a copy only where the name
+    // and the birth date are unscrambled.
+    const tEmployee* employee = nullptr;
+    std::optional<tEmployee> unscrambled;
     std::string name;
     std::string mainPn;
     bool write = true;
@@ -158,26 +195,29 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
         unknown_.push_back({pn, sums_.lines});
         write = false;
     } else {
-        e = employees_[static_cast<std::size_t>(at - upper_.begin())];
+        employee = &employees_[static_cast<std::size_t>(at - upper_.begin())];
         if (ScrambleSwitch()) {
-            e.name = UnscrambleText(e.name.view(), ScrambleKey());
-            e.birthDate = UnscrambleText(e.birthDate.view(), ScrambleKey());
+            unscrambled.emplace(*employee);
+            unscrambled->name = UnscrambleText(unscrambled->name.view(), ScrambleKey());
+            unscrambled->birthDate = UnscrambleText(unscrambled->birthDate.view(), ScrambleKey());
+            employee = &*unscrambled;
         }
+        const tEmployee& e = *employee;
         name = e.name.str();
         if (RemoveBlanks(e.primaryRelation.view()) == "NE")
             mainPn = ListValue("KAM", e.linkText.view(), ";").substr(0, 5);
         if (e.activityKind.view().substr(0, 2) == "99") {
             // Not an employee of the report: nothing at all.
-            sums_ = Sums{};
+            sums_.Clear();
             return;
         }
     }
     if (write) {
         ++counted_;
-        WriteRecordItems(pn, e, name);
+        WriteRecordItems(pn, *employee, name);
     }
     WriteDeclarationItems(pn, name, found);
-    WriteSumItems(pn, mainPn, found ? static_cast<long double>(e.dailyHours) : 0);
+    WriteSumItems(pn, mainPn, employee ? static_cast<long double>(employee->dailyHours) : 0);
     if (sums_.lastAt[330] || sums_.lastAt[331]) {
         std::int32_t first = -1;
         const std::int32_t n = yearly_.FindEmployeeItems(pn, first);
@@ -189,7 +229,9 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
                             .value = r.value.view()});
         }
     }
-    sums_ = Sums{};
+    // His items are all stored: ordered now, while they are at hand.
+    month_.OrderLastEmployee();
+    sums_.Clear();
 }
 
 void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee& e, const std::string& name) {
@@ -257,22 +299,17 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     const int kindNumber = StrToIntLoose(two);
     if (kindNumber >= 1 && kindNumber <= 9 && CutBlanks(weekly.substr(0, 4)).empty()) weekly = "40";
     // The employment in the month, for the hours of the month.
-    const std::string mm = ItemDigits(month_no_, 2), yyyy = ItemDigits(year_, 4);
-    const int days = month_no_ == 2 && year_ % 4 == 0 ? 29 : kMonthLengths[static_cast<std::size_t>(month_no_ - 1)];
-    const long firstDay = StrToIntLoose(yyyy + mm + "01"), lastDay = StrToIntLoose(yyyy + mm + ItemDigits(days, 2));
-    std::string from = "01" + mm + yyyy, to = ItemDigits(days, 2) + mm + yyyy;
-    if (!EmptyDate(e.startDate.view()) && DateKey(e.startDate.view()) >= firstDay &&
-        DateKey(e.startDate.view()) <= lastDay)
-        from = e.startDate.str();
-    if (!EmptyDate(e.leaveDate.view()) && DateKey(e.leaveDate.view()) >= firstDay &&
-        DateKey(e.leaveDate.view()) <= lastDay)
-        to = e.leaveDate.str();
+    const long firstDay = firstDay_, lastDay = lastDay_;
+    const bool started = !EmptyDate(e.startDate.view()), left = !EmptyDate(e.leaveDate.view());
+    const long start = started ? DateKey(e.startDate.view()) : 0, leave = left ? DateKey(e.leaveDate.view()) : 0;
+    const bool from = started && start >= firstDay && start <= lastDay;
+    const bool to = left && leave >= firstDay && leave <= lastDay;
     // Employment that begins after the month or ended before it has no
     // days in it.
-    int employed = Weekdays(from, to);
-    if ((!EmptyDate(e.startDate.view()) && DateKey(e.startDate.view()) > lastDay) ||
-        (!EmptyDate(e.leaveDate.view()) && DateKey(e.leaveDate.view()) < firstDay))
-        employed = 0;
+    int employed = from || to ? Weekdays(from ? e.startDate.view() : std::string_view(monthFrom_),
+                                         to ? e.leaveDate.view() : std::string_view(monthTo_))
+                              : MonthWeekdays();
+    if ((started && start > lastDay) || (left && leave < firstDay)) employed = 0;
     const bool none = UpperCz(weekly).rfind("NEMÁ"_cp, 0) == 0;
     if (none) {
         // The working time's fund is required even of one who has none.
@@ -285,7 +322,7 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
         set("10259", FormatNum("##@.@", hours / 5 * employed));
         set("10260", FormatNum("##@.@", static_cast<long double>(e.dailyHours) * employed));
     }
-    set("10265", FormatNum("##@", Weekdays("01" + mm + yyyy, ItemDigits(days, 2) + mm + yyyy)));
+    set("10265", FormatNum("##@", MonthWeekdays()));
     set("10223", DateToIso(EmptyDate(e.startDate.view()) ? e.hireDate.view() : e.startDate.view()));
 }
 
@@ -342,7 +379,10 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
 
 void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string& mainPn, long double daily) {
     auto set = [&](std::string_view id, long double value, std::string_view mask) {
-        month_.SetItem({.employee = pn, .child = "", .itemId = id, .value = FormatNum(mask, value)});
+        const ColumnMask& column = MaskOf(mask);
+        char text[80];
+        column.Write(text, value);
+        month_.SetItem({.employee = pn, .child = "", .itemId = id, .value = std::string_view(text, column.size())});
     };
     const std::string& to = mainPn.empty() ? pn : mainPn;
     auto add = [&](std::string_view id, long double value, const std::string& who) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,7 @@
 #include "employees/Employee.h"
 #include "registers/MzFma.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/Handover.h"
 #include "services/common/Result.h"
 #include "services/records/JmhzItem.h"
@@ -74,6 +76,10 @@ private:
         bool seen110 = false;
         long double t320b = 0;
         std::int64_t lines = 0;
+        // The keys of the lines added since the sums were cleared (an
+        // employee's few dozen): those alone are cleared for the next one.
+        std::vector<std::uint16_t> keys;
+        void Clear();
     };
     long double S(std::initializer_list<int> keys) const;
     long double Range(int from, int to) const;
@@ -82,11 +88,22 @@ private:
     void WriteDeclarationItems(const std::string& pn, const std::string& name, bool known);
     void WriteSumItems(const std::string& pn, const std::string& mainPn, long double dailyHours);
     int Weekdays(std::string_view from, std::string_view to);
+    // Weekdays of the whole month.
+    int MonthWeekdays();
+    // The mask of the items' numbers, read once per run: FormatNum of each
+    // value written without a text of its own.
+    const ColumnMask& MaskOf(std::string_view mask);
     // The company's payday in the month after the transferred one, as an
     // ISO date (the month's last day where the payday lies beyond it).
     std::string PaydayAfter() const;
 
     int month_no_ = 0, year_ = 0;
+    // The month as the employment's days are counted in it: its first and
+    // last day as numbers YYYYMMDD and as dates 'DDMMYYYY', its weekdays
+    // (-1: not counted yet).
+    long firstDay_ = 0, lastDay_ = 0;
+    std::string monthFrom_, monthTo_;
+    int monthWeekdays_ = -1;
     tJmhzItemStore month_;
     tJmhzItemStore yearly_;
     std::vector<tEmployee> employees_;
@@ -111,6 +128,12 @@ private:
     std::unordered_map<std::string, int> weekdays_;
     std::string missing_;
     std::vector<UnknownEmployee> unknown_;
+    struct tItemMask {
+        const char* at;  // where the text was given
+        std::string text;
+        ColumnMask column;
+    };
+    std::deque<tItemMask> masks_;
 };
 
 }  // namespace zido

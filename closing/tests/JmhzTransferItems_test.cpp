@@ -15,6 +15,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
+#include "services/common/scramble.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -259,6 +260,24 @@ TEST_F(TransferItems, AnEmployeeWhoSettledTheYearTakesTheYearsItems) {
     // The annual settlement's totals go together.
     EXPECT_EQ(Of(items, "||10036"), "         5");
     EXPECT_EQ(Of(items, "||10037"), "         0");
+}
+
+// A data folder kept scrambled: the items carry the name and the birth date
+// in the clear, and the employee file read for them stays as it was.
+TEST_F(TransferItems, AScrambledEmployeeIsReportedInTheClear) {
+    SetScrambleKey(BuildScrambleKey());
+    tEmployee hidden = Person("00009", "Dvořák Petr"_cp);
+    hidden.name = ScrambleText(hidden.name.view(), ScrambleKey());
+    hidden.birthDate = ScrambleText(hidden.birthDate.view(), ScrambleKey());
+    struct tSwitchOff {
+        ~tSwitchOff() { SetScrambleSwitch(false); }
+    } off;
+    SetScrambleSwitch(true);
+    const auto items = Transfer({hidden}, {Line("00009", 101, 10)});
+    EXPECT_EQ(Of(items, "00009||10053"), "Dvořák"_cp);
+    EXPECT_EQ(Of(items, "00009||10054"), "Petr");
+    EXPECT_EQ(Of(items, "00009||10056"), "1980-02-01");
+    EXPECT_EQ(ReadData("pr2000.dta"), Bytes(std::vector<tEmployee>{hidden}));
 }
 
 }  // namespace

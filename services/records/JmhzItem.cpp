@@ -33,7 +33,11 @@ std::string ChildKey(std::string_view child) {
 }
 
 bool Digits5(std::string_view t) {
-    return t.size() == 5 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (t.size() != 5) return false;
+    // Every character looked at, without a branch for each.
+    bool digits = true;
+    for (const char c : t) digits &= static_cast<unsigned char>(c - '0') <= 9;
+    return digits;
 }
 
 // A value fills the whole field, cut or padded with blanks.
@@ -65,6 +69,30 @@ char* PutFitted(char* to, std::string_view text, std::size_t width) {
 bool Blank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
+
+// A key field as the sort compares it (cut or padded with blanks to five
+// characters), as a number of the same order.
+template <std::size_t N>
+std::uint64_t JmhzOrderOf(const PStr<N>& field) {
+    if (field.size() >= 5) {
+        // The usual full field: its first five characters.
+        const auto* d = reinterpret_cast<const unsigned char*>(field.data);
+        return std::uint64_t{d[0]} << 32 | std::uint64_t{d[1]} << 24 | std::uint64_t{d[2]} << 16 |
+               std::uint64_t{d[3]} << 8 | d[4];
+    }
+    char text[5];
+    PutFitted(text, field.view(), sizeof text);
+    std::uint64_t v = 0;
+    for (const char c : text) v = v << 8 | static_cast<unsigned char>(c);
+    return v;
+}
+
+// The employee and the item ID of a record as the sort orders them.
+struct tJmhzOrder {
+    std::uint64_t employee, itemId;
+    bool operator<(const tJmhzOrder& o) const { return employee != o.employee ? employee < o.employee : itemId < o.itemId; }
+};
+tJmhzOrder JmhzOrderOf(const tJmhzItem& r) { return {JmhzOrderOf(r.employee), JmhzOrderOf(r.itemId)}; }
 
 }  // namespace
 
@@ -140,7 +168,11 @@ tJmhzItemStore::tImage tJmhzItemStore::ImageOf(const tKey& key) {
     constexpr std::uint64_t kFive = 0xFFFFFFFFFFULL;
     static_assert(sizeof(tKey) == 12);
     const char* bytes = reinterpret_cast<const char*>(&key);
-    const std::uint64_t first = Word(bytes), last = Word(bytes + 4);
+    // Read as the key was written (its first eight bytes, then four): a
+    // word across the two would wait for both.
+    std::uint32_t end = 0;
+    std::memcpy(&end, bytes + 8, sizeof end);
+    const std::uint64_t first = Word(bytes), last = first >> 32 | std::uint64_t{end} << 32;
     const std::uint64_t child = first >> 40 & 0xFF, item = last >> 16 & kFive;
     return {5 | (first & kFive) << 8 | 1ULL << 48 | child << 56, 1 | child << 8 | 5ULL << 16 | item << 24, true};
 }
@@ -169,11 +201,19 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::s
     // The usual keys (five digits each, a child code of one character or
     // none) are put together as they are, without making a text of each.
     if (Digits5(employee) && Digits5(itemId) && child.size() <= 1) {
-        tKey k{};
-        std::memcpy(k.text, employee.data(), 5);
-        k.text[5] = child.empty() ? ' ' : child[0];
-        std::memcpy(k.text + 6, itemId.data(), 5);
-        k.size = 11;
+        // Put together in two words and stored as such: a key stored byte
+        // by byte would be read back as words only once all of them landed.
+        const auto byte = [](char c, int at) { return std::uint64_t{static_cast<unsigned char>(c)} << (8 * at); };
+        std::uint32_t head = 0;
+        std::memcpy(&head, employee.data(), sizeof head);
+        const std::uint64_t first = head | byte(employee[4], 4) | byte(child.empty() ? ' ' : child[0], 5) |
+                                    byte(itemId[0], 6) | byte(itemId[1], 7);
+        const auto last = static_cast<std::uint32_t>(byte(itemId[2], 0) | byte(itemId[3], 1) | byte(itemId[4], 2) |
+                                                     byte(static_cast<char>(11), 3));
+        tKey k;
+        static_assert(offsetof(tKey, size) == 11 && sizeof(tKey) == 12);
+        std::memcpy(reinterpret_cast<char*>(&k), &first, sizeof first);
+        std::memcpy(reinterpret_cast<char*>(&k) + sizeof first, &last, sizeof last);
         return k;
     }
     return KeyOf(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId));
@@ -181,9 +221,8 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::s
 
 std::uint64_t tJmhzItemStore::EmployeeOf(const tKey& key) {
     // The unused bytes of a key are zero: a shorter key has its own value.
-    std::uint64_t employee = 0;
-    std::memcpy(&employee, key.text, 5);
-    return employee;
+    // The word is read whole, as the key was written.
+    return Word(key.text) & 0xFFFFFFFFFFULL;
 }
 
 void tJmhzItemStore::Hold(tEmployeeRuns& e, const tJmhzItem& r) {
@@ -232,8 +271,8 @@ void tJmhzItemStore::Clear() {
     employees_.clear();
     runs_.clear();
     slots_.clear();
-    stale_ = duplicates_ = false;
-    next_ = left_ = 0;
+    stale_ = duplicates_ = latest_.on = false;
+    next_ = left_ = ordered_ = 0;
     path_.clear();
     refused_.clear();
 }
@@ -284,8 +323,39 @@ void tJmhzItemStore::Enter(std::uint32_t record, std::uint64_t employee, std::si
     runs_.push_back({record, 1, 0});
 }
 
+std::size_t tJmhzItemStore::tLatest::At(std::uint64_t tail) const {
+    // The top bits of the product: they depend on every byte of the keys
+    // (the item IDs differ in their last digits, the high bytes of `tail`).
+    return static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> shift);
+}
+
+void tJmhzItemStore::Keep(std::uint32_t record) {
+    const tJmhzItem& r = items_[record];
+    if (!Usual(r)) {
+        // A key the table does not hold: the employee is searched as any.
+        latest_.on = false;
+        return;
+    }
+    if (2 * (latest_.count + 1) > latest_.table.size()) {
+        std::vector<std::uint32_t> old(2 * latest_.table.size(), 0);
+        old.swap(latest_.table);
+        --latest_.shift;
+        for (const std::uint32_t at : old)
+            if (at) {
+                std::size_t i = latest_.At(Word(reinterpret_cast<const char*>(&items_[at - 1]) + kImageSize - 8));
+                while (latest_.table[i]) i = (i + 1) & (latest_.table.size() - 1);
+                latest_.table[i] = at;
+            }
+    }
+    std::size_t i = latest_.At(Word(reinterpret_cast<const char*>(&r) + kImageSize - 8));
+    while (latest_.table[i]) i = (i + 1) & (latest_.table.size() - 1);
+    latest_.table[i] = record + 1;
+    ++latest_.count;
+}
+
 void tJmhzItemStore::Reindex() {
     stale_ = false;
+    latest_.on = false;
     employees_.clear();
     runs_.clear();
     slots_.assign(1024, 0);
@@ -315,6 +385,7 @@ void tJmhzItemStore::Reindex() {
         Hold(e, item);
     }
     duplicates_ = HasDuplicates(tails);
+    latest_.on = false;
 }
 
 bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) const {
@@ -325,7 +396,11 @@ bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) cons
     std::vector<tKey> others;
     for (const tEmployeeRuns& e : employees_) {
         std::size_t size = 64;
-        while (size < 2 * static_cast<std::size_t>(e.count)) size *= 2;
+        unsigned shift = 64 - 6;
+        while (size < 2 * static_cast<std::size_t>(e.count)) {
+            size *= 2;
+            --shift;
+        }
         seen.assign(size, 0);
         others.clear();
         for (std::uint32_t r = e.firstRun + 1; r != 0; r = runs_[r - 1].next) {
@@ -338,7 +413,9 @@ bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) cons
                     others.push_back(key);
                     continue;
                 }
-                std::size_t at = static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> 40) & (size - 1);
+                // The top bits of the product: the item IDs differ in their
+                // last digits, the high bytes of `tail`.
+                std::size_t at = static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> shift);
                 for (; seen[at] != 0; at = (at + 1) & (size - 1))
                     if (seen[at] == tail) return true;
                 seen[at] = tail;
@@ -361,6 +438,19 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
             next_ = left_ + 1;
             return &items_[left_];
         }
+    }
+    // The employee last entered anew: his keys are at hand.
+    if (latest_.on && image.usual && EmployeeOf(key) == latest_.employee) {
+        for (std::size_t i = latest_.At(image.tail); latest_.table[i]; i = (i + 1) & (latest_.table.size() - 1)) {
+            const std::size_t at = latest_.table[i] - 1;
+            if (Holds(items_[at], key, image)) {
+                left_ = next_;
+                next_ = at + 1;
+                return &items_[at];
+            }
+        }
+        slot = latest_.slot;
+        return nullptr;
     }
     // The employee's records in the order of the file: the first of the key
     // is the one found.
@@ -393,18 +483,39 @@ bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
         return true;
     }
     // The record's fields are the key's parts: the employee (5), the child
-    // code (1), the item ID (5).
-    const std::string_view text(key.text, key.size);
-    tJmhzItem r{};
-    r.employee = text.substr(0, 5);
-    r.child = text.substr(5, 1);
-    r.itemId = text.substr(6, 5);
+    // code (1), the item ID (5). It is filled where it stays.
+    tJmhzItem& r = items_.emplace_back();
+    if (const tImage image = ImageOf(key); image.usual) {
+        // Every field full: the record's first bytes are the key's image.
+        char* bytes = reinterpret_cast<char*>(&r);
+        std::memcpy(bytes, &image.head, sizeof image.head);
+        std::memcpy(bytes + kImageSize - sizeof image.tail, &image.tail, sizeof image.tail);
+    } else {
+        const std::string_view text(key.text, key.size);
+        r.employee = text.substr(0, 5);
+        r.child = text.substr(5, 1);
+        r.itemId = text.substr(6, 5);
+    }
     SetValue(r.value, item.value);
-    items_.push_back(r);
     next_ = items_.size();
     // A key not found is held by no record: the records stay without
     // duplicates.
-    Enter(static_cast<std::uint32_t>(items_.size() - 1), EmployeeOf(key), slot);
+    const auto record = static_cast<std::uint32_t>(items_.size() - 1);
+    const std::uint64_t employee = EmployeeOf(key);
+    const bool anew = slots_[slot] == 0;
+    Enter(record, employee, slot);
+    if (anew) {
+        // His table begins; the slots may have moved.
+        latest_.on = !duplicates_;
+        latest_.employee = employee;
+        latest_.slot = SlotOf(employee);
+        latest_.count = 0;
+        latest_.table.assign(256, 0);
+        latest_.shift = 64 - 8;
+        Keep(record);
+    } else if (latest_.on && employee == latest_.employee) {
+        Keep(record);
+    }
     return true;
 }
 
@@ -446,10 +557,137 @@ void tJmhzItemStore::RemoveItems(const std::vector<tItemKey>& keys) {
     items_.resize(kept);
     // The index is made again when an item is next looked up.
     stale_ = true;
-    next_ = left_ = 0;
+    next_ = left_ = ordered_ = 0;
+}
+
+bool tJmhzItemStore::OrderRun(std::size_t first, std::size_t count) {
+    keys_.clear();
+    bool ordered = true, blank = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t id = JmhzOrderOf(items_[first + k].itemId);
+        blank = blank || id == kBlankId;
+        keys_.push_back(id << kPlaceBits | k);
+        ordered = ordered && (k == 0 || keys_[k - 1] < keys_[k]);
+    }
+    if (ordered) return !blank;
+    // Employees' items are mostly stored alike, the same IDs in the same
+    // order: the order found for the run before serves again.
+    if (keys_ != lastKeys_) {
+        lastKeys_ = keys_;
+        std::sort(keys_.begin(), keys_.end());
+        lastOrder_ = keys_;
+    }
+    run_.assign(items_.begin() + static_cast<std::ptrdiff_t>(first),
+                items_.begin() + static_cast<std::ptrdiff_t>(first + count));
+    for (std::size_t k = 0; k < count; ++k) items_[first + k] = run_[lastOrder_[k] & (kRunPlaces - 1)];
+    return !blank;
+}
+
+void tJmhzItemStore::OrderLastEmployee() {
+    if (ordered_ >= items_.size()) return;
+    // The usual records alone (their fields full): the index keeps each
+    // employee's consecutive ones in one run, in which they may move.
+    const tJmhzItem& last = items_.back();
+    if (!Usual(last)) return;
+    std::size_t first = items_.size() - 1;
+    while (first > ordered_ && std::memcmp(items_[first - 1].employee.data, last.employee.data, 5) == 0) {
+        if (!Usual(items_[first - 1])) return;
+        --first;
+    }
+    const std::uint64_t employee = JmhzOrderOf(last.employee);
+    const std::size_t count = items_.size() - first;
+    if (count >= kRunPlaces) return;
+    // The records move: their places in the table are no longer theirs.
+    latest_.on = false;
+    if (OrderRun(first, count) && first == ordered_ && (first == 0 || JmhzOrderOf(items_[first - 1].employee) < employee))
+        ordered_ = items_.size();
+}
+
+bool tJmhzItemStore::SortByEmployees() {
+    // After the records known to be in order, the runs of consecutive
+    // records of one employee; "main" those that go on in the employees'
+    // order, the others came out of it.
+    struct tRunOf {
+        std::uint64_t employee;
+        std::size_t first, count;
+        bool main;
+    };
+    std::vector<tRunOf> runs;
+    for (std::size_t i = ordered_; i < items_.size(); ++i) {
+        const std::uint64_t employee = JmhzOrderOf(items_[i].employee);
+        if (runs.empty() || runs.back().employee != employee) runs.push_back({employee, i, 0, false});
+        ++runs.back().count;
+    }
+    std::size_t strays = 0;
+    bool any = ordered_ > 0;
+    std::uint64_t last = any ? JmhzOrderOf(items_[ordered_ - 1].employee) : 0;  // the employee of the last main run
+    for (tRunOf& run : runs) {
+        // The place of a record in its run is kept in the low bits of its number.
+        if (run.count >= kRunPlaces) return false;
+        run.main = !any || run.employee > last;
+        if (run.main) {
+            last = run.employee;
+            any = true;
+        } else {
+            strays += run.count;
+        }
+    }
+    // A store mostly out of order is left to the general sort.
+    if (strays > items_.size() / 8) return false;
+    // Each run ordered by item ID, records of the same ID in the order they
+    // were stored.
+    for (const tRunOf& run : runs) OrderRun(run.first, run.count);
+    ordered_ = items_.size();
+    if (strays == 0) return true;
+
+    // The stray runs taken out, the main ones closed up in their order.
+    std::vector<tJmhzItem> out;
+    out.reserve(strays);
+    std::size_t kept = runs.front().first;
+    for (const tRunOf& run : runs) {
+        const auto from = items_.begin() + static_cast<std::ptrdiff_t>(run.first);
+        if (!run.main) {
+            out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(run.count));
+            continue;
+        }
+        if (kept != run.first) std::memmove(&items_[kept], &items_[run.first], run.count * sizeof(tJmhzItem));
+        kept += run.count;
+    }
+    // The stray records in order (those of equal keys in the order stored),
+    // then put among the main ones from the end on: each after the main
+    // records of its keys, which were stored before it.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const tJmhzItem& a, const tJmhzItem& b) { return JmhzOrderOf(a) < JmhzOrderOf(b); });
+    std::size_t end = items_.size();
+    for (std::size_t j = out.size(); j-- > 0;) {
+        const tJmhzOrder key = JmhzOrderOf(out[j]);
+        const auto after = std::upper_bound(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(kept), key,
+                                            [](const tJmhzOrder& k, const tJmhzItem& r) { return k < JmhzOrderOf(r); });
+        const auto pos = static_cast<std::size_t>(after - items_.begin());
+        const std::size_t moved = kept - pos;
+        if (moved) std::memmove(&items_[end - moved], &items_[pos], moved * sizeof(tJmhzItem));
+        end -= moved;
+        kept = pos;
+        items_[--end] = out[j];
+    }
+    return true;
 }
 
 Status tJmhzItemStore::SortItems() {
+    // Records without an item ID are dropped; the others keep their order.
+    // Those known to be in order hold none.
+    const auto unordered = items_.begin() + static_cast<std::ptrdiff_t>(ordered_);
+    const auto blank = [](const tJmhzItem& r) { return Blank(r.itemId.view()); };
+    if (std::any_of(unordered, items_.end(), blank)) {
+        items_.erase(std::remove_if(unordered, items_.end(), blank), items_.end());
+        stale_ = true;
+    }
+    // The usual store: the records of each employee together, mostly in
+    // the employees' order (the company's items, written last, come first).
+    if (SortByEmployees()) {
+        stale_ = true;
+        return Status{};
+    }
     SortParams p;
     p.recordSize = sizeof(tJmhzSortRecord);
     p.equalKeys = EqualKeys::FirstAddedFirst;
@@ -510,6 +748,7 @@ Status tJmhzItemStore::SortItems() {
         order[at] = static_cast<std::uint32_t>(at);
     }
     items_.resize(kept);
+    ordered_ = kept;
     // The index is made again when an item is next looked up.
     stale_ = true;
     return Status{};

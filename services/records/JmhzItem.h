@@ -114,6 +114,11 @@ public:
     // Orders the records by employee and item ID (records of equal keys in
     // the order they were stored) and drops those with a blank item ID.
     Status SortItems();
+    // Orders the records of the employee the store ends with (his items,
+    // stored together) as SortItems will, while they are at hand: a store
+    // filled employee by employee in their order is then sorted at once.
+    // The records of other employees stay as they are.
+    void OrderLastEmployee();
 
     // The number of the employee's records and the index (from 0) of the
     // first one in a store ordered by employee; -1 when there are none.
@@ -129,6 +134,21 @@ public:
     std::string Value(const tJmhzItemAt& at);
 
 private:
+    // SortItems for a store whose employees' records lie together, runs of
+    // them mostly in the employees' order: each run ordered in place, the
+    // runs out of that order merged in. False, with the records as they
+    // were, for a store of another shape (the general sort orders it).
+    bool SortByEmployees();
+    // Orders the records [first, first + count) of one employee by item ID,
+    // those of the same ID in the order they were stored; false when one of
+    // them has a blank item ID.
+    bool OrderRun(std::size_t first, std::size_t count);
+    // The order's number of a blank item ID.
+    static constexpr std::uint64_t kBlankId = 0x2020202020;
+    // The place of a record in its run, in the low bits of its order's number.
+    static constexpr unsigned kPlaceBits = 24;
+    static constexpr std::size_t kRunPlaces = std::size_t{1} << kPlaceBits;
+
     // False, with the protocol's line once per ID, for an ID that does not fit.
     bool Fits(std::string_view itemId);
 
@@ -221,6 +241,30 @@ private:
     std::string path_;
     std::vector<std::string> refused_;
     std::string locked_;  // the file locked for writing; empty: none
+    // The records of the employee last entered anew, while the table holds
+    // all of them (all keys usual, every key held once): per place the
+    // record + 1 (0: none), placed by the last eight bytes of its keys, so
+    // that the employee's items, stored together, are found without a
+    // search through his records.
+    struct tLatest {
+        bool on = false;
+        std::uint64_t employee = 0;
+        std::size_t slot = 0;  // his slot in `slots_`
+        std::size_t count = 0;
+        std::vector<std::uint32_t> table;  // 2^(64 - shift) places, at most half full
+        unsigned shift = 64 - 8;
+        std::size_t At(std::uint64_t tail) const;
+    };
+    tLatest latest_;
+    // Enters the record of the latest employee in his table.
+    void Keep(std::uint32_t record);
+    // The leading records known to be in the order of SortItems, none of
+    // them with a blank item ID.
+    std::size_t ordered_ = 0;
+    // Room reused by OrderRun, and the last run it ordered: its keys in the
+    // order stored and in their order.
+    std::vector<std::uint64_t> keys_, lastKeys_, lastOrder_;
+    std::vector<tJmhzItem> run_;
 };
 
 }  // namespace zido

@@ -210,6 +210,96 @@ TEST_F(JmhzItemFile, AFileIsReadWholeAndADamagedOneIsRefusedNamingIt) {
     EXPECT_EQ(JmhzYearFileName(2025), "JHRZD2025.DTA");
 }
 
+// The sort against a stable sort of the records as stored, by the employee
+// and the item ID (five characters each), blank IDs dropped: stores filled
+// employee by employee, each employee ordered as his items end or not, with
+// the company's items last, an item of another employee amid a run,
+// employees in reverse, over files of short fields and blank IDs. An item
+// set again after its employee was ordered keeps its record.
+TEST_F(JmhzItemFile, SortGivesTheOrderOfAStableSortOfTheRecordsAsStored) {
+    struct tSet {
+        const char* employee;
+        const char* child;
+        const char* itemId;
+    };
+    const auto raw = [](std::string_view employee, std::string_view child, std::string_view itemId) {
+        tJmhzItem r{};
+        r.employee = employee;
+        r.child = child;
+        r.itemId = itemId;
+        r.value = std::string(64, ' ');
+        return r;
+    };
+    using tGroups = std::vector<std::vector<tSet>>;
+    // Enough employees after the first that a few items out of their order
+    // are merged in.
+    tGroups staff = {
+        {{"1", "", "10054"}, {"1", "2", "10435"}, {"1", "", "10053"}, {"1", "1", "10435"}, {"1", "", "10051"}},
+        {{"2", "", "10300"}, {"2", "", "10100"}, {"2", "", "10200"}},
+    };
+    for (const char* e : {"3", "4", "5", "6", "10"}) staff.push_back({{e, "", "10300"}, {e, "", "10100"}, {e, "", "10200"}});
+    tGroups another = staff;
+    // His main employment's item of an employee before him.
+    another[1].push_back({"1", "3", "10435"});
+    staff.push_back({{"", "", "10015"}, {"", "", "10002"}});
+    tGroups reversed;
+    for (const char* e : {"9", "8", "7", "6", "5", "4", "3", "2", "1"}) reversed.push_back({{e, "", "10002"}, {e, "", "10001"}});
+    struct tCase {
+        const char* name;
+        std::vector<tJmhzItem> file;
+        tGroups groups;
+    } cases[] = {
+        {"employees in order, the company last", {}, staff},
+        {"an item of an employee before", {}, another},
+        {"an item of another employee amid a run",
+         {},
+         {staff[0], {{"2", "", "10300"}, {"1", "3", "10435"}, {"2", "", "10100"}}, {{"3", "", "10001"}}}},
+        {"employees in reverse", {}, reversed},
+        {"a file of short fields and blank IDs",
+         {raw("12", "", "10001"), raw("    1", " ", "     "), raw("    1", " ", "10002"), raw("     ", " ", "10015"),
+          raw("   12", " ", "10000"), raw("    3", " ", "")},
+         {{{"1", "", "10001"}, {"1", "", "10002"}}, {{"12", "", "10001"}}}},
+    };
+    for (const tCase& c : cases)
+        for (const bool ordered : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ordered ? ", ordered as they end" : ""));
+            const std::string file = std::string(reinterpret_cast<const char*>(c.file.data()),
+                                                 c.file.size() * sizeof(tJmhzItem));
+            Write("data/JHVyk2607.DTA", file);
+            tJmhzItemStore store, stored;
+            ASSERT_TRUE(store.OpenItems(DataPath("JHVyk2607.DTA")));
+            store.Release();
+            ASSERT_TRUE(stored.OpenItems(DataPath("JHVyk2607.DTA")));
+            int n = 0;
+            for (const std::vector<tSet>& group : c.groups) {
+                for (const tSet& set : group) {
+                    const std::string value = std::to_string(++n);
+                    for (tJmhzItemStore* s : {&store, &stored})
+                        s->SetItem({.employee = set.employee, .child = set.child, .itemId = set.itemId, .value = value});
+                }
+                if (ordered) store.OrderLastEmployee();
+                const tSet& again = group.front();
+                for (tJmhzItemStore* s : {&store, &stored})
+                    s->SetItem({.employee = again.employee, .child = again.child, .itemId = again.itemId, .value = "again"});
+            }
+            std::vector<tJmhzItem> expected = stored.Items();
+            const auto fitted = [](std::string_view t) { return (std::string(t) + "     ").substr(0, 5); };
+            std::erase_if(expected, [&](const tJmhzItem& r) { return fitted(r.itemId.view()) == "     "; });
+            std::stable_sort(expected.begin(), expected.end(), [&](const tJmhzItem& a, const tJmhzItem& b) {
+                return fitted(a.employee.view()) + fitted(a.itemId.view()) <
+                       fitted(b.employee.view()) + fitted(b.itemId.view());
+            });
+            ASSERT_TRUE(store.SortItems());
+            EXPECT_EQ(Texts(store), [&] {
+                std::vector<std::string> out;
+                for (const tJmhzItem& r : expected) out.push_back(Text(r));
+                return out;
+            }());
+            EXPECT_EQ(store.Bytes(), std::string(reinterpret_cast<const char*>(expected.data()),
+                                                 expected.size() * sizeof(tJmhzItem)));
+        }
+}
+
 // An ID longer than five places would be cut to another element's ID and
 // its value lost to the report: every writer is refused, nothing is stored,
 // and the protocol names the ID and the file once.
