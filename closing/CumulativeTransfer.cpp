@@ -696,13 +696,15 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     // the record now, and the month's report has no data of that employee:
     // each such number is named, with its lines, in the protocol and to the
     // user.
-    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees()) {
-        const std::string head = "Nenalezeno osč : "_cp + u.personalNo;
-        const std::string lines = std::to_string(u.lines);
-        Protocol(head + ", řádků ML: "_cp + lines);
-        ShowMessage(head + " - řádků ML přenesených do nárustu: "_cp + lines +
-                    ", v JMHZ bez údajů pracovníka."_cp);
-    }
+    // The protocol's lines go in at once.
+    std::vector<std::string> unknown;
+    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
+        unknown.push_back(std::string(kProtocolIndent) + "Nenalezeno osč : "_cp + u.personalNo + ", řádků ML: "_cp +
+                          std::to_string(u.lines));
+    WriteProtocolLines(std::vector<std::string_view>(unknown.begin(), unknown.end()));
+    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
+        ShowMessage("Nenalezeno osč : "_cp + u.personalNo + " - řádků ML přenesených do nárustu: "_cp +
+                    std::to_string(u.lines) + ", v JMHZ bez údajů pracovníka."_cp);
     return outcome;
 }
 
