@@ -230,31 +230,50 @@ public:
             started_ = true;
             TakeSorted(sort);
         }
-        while (out.size() < os::File::kOnItsWayPiece) {
-            if (at_ == got_ && !ReadOldItems()) {
-                // The old record is all out: the month's rest.
-                if (!haveSorted_) {
-                    ended_ = true;
-                    if (!sort.Failed()) EndOfItems(out);
-                    return !out.empty();
+        // The items go into room made in the piece at once; what is not
+        // filled is cut off again.
+        const std::size_t from = out.size();
+        out.resize(from + kPieceItems * sizeof(tCumulativeItem));
+        ItemCursor cursor{out.data() + from, out.data() + out.size()};
+        auto cut = [&] { out.resize(static_cast<std::size_t>(cursor.at - out.data())); };
+        // Each turn writes one item at most.
+        while (cursor.at + sizeof(tCumulativeItem) <= cursor.end) {
+            if (!pending_) {
+                if (at_ == got_ && !ReadOldItems()) {
+                    // The old record is all out: the month's rest.
+                    if (!haveSorted_) {
+                        ended_ = true;
+                        cut();
+                        if (!sort.Failed()) EndOfItems(out);
+                        return !out.empty();
+                    }
+                    WriteItem(sortedItem_, cursor);
+                    TakeSorted(sort);
+                    continue;
                 }
-                WriteItem(sortedItem_, out);
+                const tCumulativeItem& item = read_[at_];
+                if (item.amount.IsZero()) {
+                    ++at_;
+                    continue;
+                }
+                const std::uint64_t key = oldOrder_.Key(item);
+                if (haveBefore_ && tCumulativeOrder::Compare(item, key, before_, beforeKey_) < 0)
+                    throw RecordOutOfOrder{};
+                haveBefore_ = pending_ = true;
+                before_ = item;
+                beforeKey_ = key;
+            }
+            // The old item (before_) once the month's items before it are out.
+            if (haveSorted_ && tCumulativeOrder::Compare(sortedItem_, sortedKey_, before_, beforeKey_) < 0) {
+                WriteItem(sortedItem_, cursor);
                 TakeSorted(sort);
                 continue;
             }
-            const tCumulativeItem& item = read_[at_++];
-            if (item.amount.IsZero()) continue;
-            const std::uint64_t key = oldOrder_.Key(item);
-            if (haveBefore_ && tCumulativeOrder::Compare(item, key, before_, beforeKey_) < 0) throw RecordOutOfOrder{};
-            haveBefore_ = true;
-            before_ = item;
-            beforeKey_ = key;
-            while (haveSorted_ && tCumulativeOrder::Compare(sortedItem_, sortedKey_, item, key) < 0) {
-                WriteItem(sortedItem_, out);
-                TakeSorted(sort);
-            }
-            WriteItem(item, out);
+            WriteItem(before_, cursor);
+            ++at_;
+            pending_ = false;
         }
+        cut();
         return true;
     }
 
@@ -288,7 +307,20 @@ public:
         std::memcpy(&r, record, sizeof r);
         WriteItem(r.item, out);
     }
-    void WriteItem(const tCumulativeItem& item, std::string& out) {
+    // Where the merge writes its items: room made in the piece beforehand.
+    struct ItemCursor {
+        char* at;
+        char* end;
+        void append(const char* bytes, std::size_t n) {
+            std::memcpy(at, bytes, n);
+            at += n;
+        }
+    };
+    // The piece takes this many items at most at a time.
+    static constexpr std::size_t kPieceItems = os::File::kOnItsWayPiece / sizeof(tCumulativeItem) + 1;
+
+    template <class Out>
+    void WriteItem(const tCumulativeItem& item, Out& out) {
         ++written_;
         if (open_ && !SameGroup(item, group_)) {
             Put(out);
@@ -414,7 +446,8 @@ private:
         const tCumulativeSortRecord r = SortRecordOf(item);
         sort.Add(&r);
     }
-    void Put(std::string& out) {
+    template <class Out>
+    void Put(Out& out) {
         if (groupItems_ > 1) group_.amount = groupSum_;
         out.append(reinterpret_cast<const char*>(&group_), sizeof group_);
     }
@@ -461,6 +494,7 @@ private:
     // places in the order.
     tCumulativeOrder oldOrder_, monthOrder_;
     bool started_ = false, ended_ = false, haveBefore_ = false, haveSorted_ = false;
+    bool pending_ = false;  // the old item at at_ (in before_) waits for the month's before it
     tCumulativeItem before_{}, sortedItem_{};
     std::uint64_t beforeKey_ = 0, sortedKey_ = 0;
     bool again_ = false;  // the month's lines are read the second time

@@ -1,7 +1,9 @@
 // The transfer of the month into the cumulative payroll record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 
 #include "closing/tests/closing_fixture.h"
@@ -333,6 +335,34 @@ TEST_F(Transfer, TheMonthIsMergedIntoTheRecordAndARecordOutOfOrderIsSortedWhole)
             messages_.clear();
         }
     }
+}
+
+// A record larger than a piece of the output (some 50,000 items): the merge
+// goes on from piece to piece, the month's items and the sums in place.
+TEST_F(Transfer, ARecordOfManyPiecesIsMergedWhole) {
+    std::vector<tCumulativeItem> old;
+    std::vector<tSheetLine> lines;
+    std::vector<std::string> want;
+    for (int e = 1; e <= 4000; ++e) {
+        char pn[6];
+        std::snprintf(pn, sizeof pn, "%05d", e);
+        for (int key = 101; key <= 130; ++key) {
+            old.push_back(Item(pn, key, 1, 1));
+            want.push_back(std::string(pn) + ";" + std::to_string(key) + ";1;100;00010");
+        }
+        old.push_back(Item(pn, 101, 3, 1));
+        lines.push_back(Line(pn, 105, 3));
+        lines.push_back(Line(pn, 101, 2));
+        want.push_back(std::string(pn) + ";101;3;300;00010");
+        want.push_back(std::string(pn) + ";105;3;300;00010");
+    }
+    WriteData("mlnar.dta", Bytes(old));
+    WriteData("ml.dta", Bytes(lines));
+    ASSERT_EQ(TransferMonth(3, 2026).kind, Kind::Done);
+    const std::vector<std::string> got = ItemTexts(ReadData("mlnar.dta"));
+    ASSERT_EQ(got.size(), want.size());
+    const auto differs = std::mismatch(got.begin(), got.end(), want.begin());
+    EXPECT_TRUE(differs.first == got.end()) << *differs.first << " / " << *differs.second;
 }
 
 TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExactly) {
