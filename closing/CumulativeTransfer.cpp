@@ -191,6 +191,8 @@ struct TransferStopped {
     TransferOutcome::Kind kind;
     std::string message;
 };
+// The old record is not in order: its items are sorted with the month's.
+struct RecordOutOfOrder {};
 
 // The input and output procedures of the transfer, with what they share.
 // The old record is kept in order: the month's lines are sorted and merged
@@ -217,29 +219,62 @@ public:
         CollectLines(sort);
     }
 
-    // The ordered input of the merge: the old record's items in blocks.
-    std::string_view RecordItems() {
-        block_.clear();
-        if (!scan_) return {};
-        // The items are read as many at once as a block takes.
-        read_.resize(kBlockBytes / sizeof(tCumulativeSortRecord));
-        while (block_.size() < kBlockBytes && row_ < record_.Count()) {
-            const std::int32_t want = std::min<std::int32_t>(static_cast<std::int32_t>(read_.size()), record_.Count() - row_);
-            std::int32_t got = 0;
-            const Status s = record_.ReadCountedRecords(
-                row_ + 1,
-                std::span<char>(reinterpret_cast<char*>(read_.data()), static_cast<std::size_t>(want) * sizeof(tCumulativeItem)),
-                got);
-            if (!s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
-            row_ += got;
-            for (std::int32_t i = 0; i < got; ++i) {
-                const tCumulativeItem& item = read_[static_cast<std::size_t>(i)];
-                if (item.amount.IsZero()) continue;
-                const tCumulativeSortRecord r = SortRecordOf(item);
-                block_.append(reinterpret_cast<const char*>(&r), sizeof r);
-            }
+    // The new record: the old record's items (in their order already) and
+    // the month's sorted items merged as their order texts would order them,
+    // the old record's first of equal ones, read off the items themselves.
+    // An old item before the one before it stops the merge (RecordOutOfOrder)
+    // with nothing written.
+    bool FillMerged(tSrtRecord& sort, std::string& out) {
+        if (ended_) return false;
+        if (!started_) {
+            started_ = true;
+            TakeSorted(sort);
         }
-        return block_;
+        // The items go into room made in the piece at once; what is not
+        // filled is cut off again.
+        const std::size_t from = out.size();
+        out.resize(from + kPieceItems * sizeof(tCumulativeItem));
+        ItemCursor cursor{out.data() + from, out.data() + out.size()};
+        auto cut = [&] { out.resize(static_cast<std::size_t>(cursor.at - out.data())); };
+        // Each turn writes one item at most.
+        while (cursor.at + sizeof(tCumulativeItem) <= cursor.end) {
+            if (!pending_) {
+                if (at_ == got_ && !ReadOldItems()) {
+                    // The old record is all out: the month's rest.
+                    if (!haveSorted_) {
+                        ended_ = true;
+                        cut();
+                        if (!sort.Failed()) EndOfItems(out);
+                        return !out.empty();
+                    }
+                    WriteItem(sortedItem_, cursor);
+                    TakeSorted(sort);
+                    continue;
+                }
+                const tCumulativeItem& item = read_[at_];
+                if (item.amount.IsZero()) {
+                    ++at_;
+                    continue;
+                }
+                const std::uint64_t key = oldOrder_.Key(item);
+                if (haveBefore_ && tCumulativeOrder::Compare(item, key, before_, beforeKey_) < 0)
+                    throw RecordOutOfOrder{};
+                haveBefore_ = pending_ = true;
+                before_ = item;
+                beforeKey_ = key;
+            }
+            // The old item (before_) once the month's items before it are out.
+            if (haveSorted_ && tCumulativeOrder::Compare(sortedItem_, sortedKey_, before_, beforeKey_) < 0) {
+                WriteItem(sortedItem_, cursor);
+                TakeSorted(sort);
+                continue;
+            }
+            WriteItem(before_, cursor);
+            ++at_;
+            pending_ = false;
+        }
+        cut();
+        return true;
     }
 
     // The old record is read no more.
@@ -254,7 +289,7 @@ public:
     void CollectAllItems(tSrtRecord& sort) {
         CloseRecord();
         again_ = true;
-        sorted_ = 0;
+        written_ = 0;
         open_ = false;
         if (month_ != 1 && os::Exists(Host(kCumulativeFile))) {
             tCumulativeItem item{};
@@ -268,10 +303,25 @@ public:
     // The output: the items in order, those of one employee, month and key
     // summed into one with the cost centre of the first.
     void WriteCumulativeItem(const char* record, std::string& out) {
-        ++sorted_;
         tCumulativeSortRecord r;
         std::memcpy(&r, record, sizeof r);
-        const tCumulativeItem& item = r.item;
+        WriteItem(r.item, out);
+    }
+    // Where the merge writes its items: room made in the piece beforehand.
+    struct ItemCursor {
+        char* at;
+        char* end;
+        void append(const char* bytes, std::size_t n) {
+            std::memcpy(at, bytes, n);
+            at += n;
+        }
+    };
+    // The piece takes this many items at most at a time.
+    static constexpr std::size_t kPieceItems = os::File::kOnItsWayPiece / sizeof(tCumulativeItem) + 1;
+
+    template <class Out>
+    void WriteItem(const tCumulativeItem& item, Out& out) {
+        ++written_;
         if (open_ && !SameGroup(item, group_)) {
             Put(out);
             open_ = false;
@@ -289,10 +339,10 @@ public:
     void EndOfItems(std::string& out) {
         if (open_) Put(out);
         open_ = false;
-        Protocol("Close mlnar.dta " + FormatNum("##########", static_cast<long double>(sorted_)));
+        Protocol("Close mlnar.dta " + FormatNum("##########", static_cast<long double>(written_)));
     }
 
-    std::int64_t Sorted() const { return sorted_; }
+    std::int64_t Sorted() const { return written_; }
 
 private:
     // Items of one employee, month and key: the number's bytes and the key
@@ -307,8 +357,33 @@ private:
         return x == y || (a.key == b.key && a.personalNo.view() == b.personalNo.view());
     }
 
-    // The old record's items are handed to the merge in blocks of this size.
-    static constexpr std::size_t kBlockBytes = 4096 * sizeof(tCumulativeSortRecord);
+    // The old record's items are read this many at once.
+    static constexpr std::int32_t kBlockItems = 8192;
+
+    // The next items of the old record into read_; false when none are left.
+    bool ReadOldItems() {
+        at_ = got_ = 0;
+        if (!scan_ || row_ >= record_.Count()) return false;
+        read_.resize(kBlockItems);
+        const std::int32_t want = std::min(kBlockItems, record_.Count() - row_);
+        std::int32_t got = 0;
+        const Status s = record_.ReadCountedRecords(
+            row_ + 1,
+            std::span<char>(reinterpret_cast<char*>(read_.data()), static_cast<std::size_t>(want) * sizeof(tCumulativeItem)),
+            got);
+        if (!s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+        row_ += got;
+        got_ = static_cast<std::size_t>(got);
+        return got_ > 0;
+    }
+    // The month's next sorted item, haveSorted_ false when none is left.
+    void TakeSorted(tSrtRecord& sort) {
+        const char* record = sort.NextInPlace();
+        haveSorted_ = record != nullptr;
+        if (!haveSorted_) return;
+        std::memcpy(&sortedItem_, record + offsetof(tCumulativeSortRecord, item), sizeof sortedItem_);
+        sortedKey_ = monthOrder_.Key(sortedItem_);
+    }
 
     // The month's lines, rounded, each with the closing's month; the first
     // time also into the report items and the gross sum.
@@ -371,7 +446,8 @@ private:
         const tCumulativeSortRecord r = SortRecordOf(item);
         sort.Add(&r);
     }
-    void Put(std::string& out) {
+    template <class Out>
+    void Put(Out& out) {
         if (groupItems_ > 1) group_.amount = groupSum_;
         out.append(reinterpret_cast<const char*>(&group_), sizeof group_);
     }
@@ -413,9 +489,16 @@ private:
     std::optional<tRecordTable::ReadAhead> scan_;
     std::int32_t row_ = 0;
     std::vector<tCumulativeItem> read_;
-    std::string block_;
+    std::size_t at_ = 0, got_ = 0;  // the next of read_, the items in it
+    // The merge: the last old item and the month's next item, with their
+    // places in the order.
+    tCumulativeOrder oldOrder_, monthOrder_;
+    bool started_ = false, ended_ = false, haveBefore_ = false, haveSorted_ = false;
+    bool pending_ = false;  // the old item at at_ (in before_) waits for the month's before it
+    tCumulativeItem before_{}, sortedItem_{};
+    std::uint64_t beforeKey_ = 0, sortedKey_ = 0;
     bool again_ = false;  // the month's lines are read the second time
-    std::int64_t sorted_ = 0;
+    std::int64_t written_ = 0;
     bool open_ = false;
     tCumulativeItem group_{};
     int groupItems_ = 0;
@@ -490,6 +573,23 @@ std::string CumulativeOrderText(const tCumulativeItem& item) {
     PStr<10> order;
     PutCumulativeOrderText(item, UpperCz(item.personalNo.view()), order);
     return order.str();
+}
+
+void tCumulativeOrder::Remember(const tCumulativeItem& item, std::uint64_t raw) {
+    // A number of five characters gives an order text of ten: the number's
+    // upper-cased bytes, then the month's two digits and the key's three,
+    // which order as the month below 100 and the key below 1000 do. Others
+    // keep 0: their texts decide.
+    raw_ = raw;
+    upper_ = 0;
+    if (item.personalNo.size() != 5) return;
+    for (const char c : UpperCz(item.personalNo.view())) upper_ = upper_ << 8 | static_cast<unsigned char>(c);
+    upper_ |= std::uint64_t{1} << 40;  // a mark above the number's bytes: never 0
+}
+
+int tCumulativeOrder::CompareTexts(const tCumulativeItem& a, const tCumulativeItem& b) {
+    const int c = CumulativeOrderText(a).compare(CumulativeOrderText(b));
+    return c < 0 ? -1 : c > 0;
 }
 
 long double CumulativeAmount(long double amount) {
@@ -569,18 +669,21 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     tCumulativeTransfer transfer(month, year, ask, items);
     SortResult r;
     try {
-        const SortOutputRecord output = [&](const char* record, std::string& out) {
-            transfer.WriteCumulativeItem(record, out);
-        };
-        const SortOutputEnd outputEnd = [&](std::string& out) { transfer.EndOfItems(out); };
-        r = MergeIntoFile(
-            sort, [&](tSrtRecord& s) { transfer.CollectMonthItems(s); }, LessByText(0, 10),
-            [&] { return transfer.RecordItems(); }, DataPath(kNewCumulativeFile), output, outputEnd);
+        bool merged = true;
+        try {
+            r = SortIntoFileByPieces(
+                sort, [&](tSrtRecord& s) { transfer.CollectMonthItems(s); }, LessByText(0, 10),
+                DataPath(kNewCumulativeFile), [&](tSrtRecord& s, std::string& out) { return transfer.FillMerged(s, out); });
+        } catch (const RecordOutOfOrder&) {
+            merged = false;
+        }
         transfer.CloseRecord();
-        if (r.status == kSortNotInOrder)
+        if (!merged)
             r = SortIntoFile(
                 sort, [&](tSrtRecord& s) { transfer.CollectAllItems(s); }, LessByText(0, 10),
-                DataPath(kNewCumulativeFile), output, outputEnd);
+                DataPath(kNewCumulativeFile),
+                [&](const char* record, std::string& out) { transfer.WriteCumulativeItem(record, out); },
+                [&](std::string& out) { transfer.EndOfItems(out); });
     } catch (const TransferStopped& stop) {
         transfer.CloseRecord();
         os::RemoveFile(fresh);
@@ -627,13 +730,15 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     // the record now, and the month's report has no data of that employee:
     // each such number is named, with its lines, in the protocol and to the
     // user.
-    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees()) {
-        const std::string head = "Nenalezeno osč : "_cp + u.personalNo;
-        const std::string lines = std::to_string(u.lines);
-        Protocol(head + ", řádků ML: "_cp + lines);
-        ShowMessage(head + " - řádků ML přenesených do nárustu: "_cp + lines +
-                    ", v JMHZ bez údajů pracovníka."_cp);
-    }
+    // The protocol's lines go in at once.
+    std::vector<std::string> unknown;
+    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
+        unknown.push_back(std::string(kProtocolIndent) + "Nenalezeno osč : "_cp + u.personalNo + ", řádků ML: "_cp +
+                          std::to_string(u.lines));
+    WriteProtocolLines(std::vector<std::string_view>(unknown.begin(), unknown.end()));
+    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
+        ShowMessage("Nenalezeno osč : "_cp + u.personalNo + " - řádků ML přenesených do nárustu: "_cp +
+                    std::to_string(u.lines) + ", v JMHZ bez údajů pracovníka."_cp);
     return outcome;
 }
 

@@ -23,7 +23,9 @@
 // - a transfer of that period (or an earlier one) again changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +72,40 @@ std::string CumulativeOrderText(const tCumulativeItem& item);
 // The same into a text field, with the personal number upper-cased already
 // (the callers keep it from item to item of one employee).
 void PutCumulativeOrderText(const tCumulativeItem& item, std::string_view upperPersonalNo, PStr<10>& order);
+
+// The order of the order texts read off the items without making the
+// texts (the transfer's merge takes the record's items so): for a personal
+// number of five characters (the usual one) a number that orders as the
+// text does; the upper-cased number is kept from item to item of one
+// employee, so one object serves one sequence of items.
+class tCumulativeOrder {
+public:
+    // The item's place; 0 where the number is not of five characters and
+    // the order text decides.
+    std::uint64_t Key(const tCumulativeItem& item) {
+        // The number's length byte and characters, read as one word.
+        static_assert(offsetof(tCumulativeItem, personalNo) == 0 && sizeof(tCumulativeItem) >= 8);
+        std::uint64_t raw;
+        std::memcpy(&raw, &item, sizeof raw);
+        raw &= 0xFFFF'FFFF'FFFF;
+        if (raw != raw_) Remember(item, raw);
+        if (upper_ == 0) return 0;
+        return upper_ << 17 | static_cast<std::uint64_t>(item.month % 100) << 10 |
+               static_cast<std::uint64_t>(item.key % 1000);
+    }
+    // Below 0, 0 or above 0 as the order texts of a and b (of the keys ka
+    // and kb) compare.
+    static int Compare(const tCumulativeItem& a, std::uint64_t ka, const tCumulativeItem& b, std::uint64_t kb) {
+        if (ka != 0 && kb != 0) return ka < kb ? -1 : ka > kb;
+        return CompareTexts(a, b);
+    }
+
+private:
+    // The upper-cased number of the item (raw: its length and characters).
+    void Remember(const tCumulativeItem& item, std::uint64_t raw);
+    static int CompareTexts(const tCumulativeItem& a, const tCumulativeItem& b);
+    std::uint64_t raw_ = 0, upper_ = 0;
+};
 
 // An amount of a payroll-sheet line as the record keeps it: to the hundredth,
 // half away from zero.

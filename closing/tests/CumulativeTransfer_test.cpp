@@ -1,7 +1,9 @@
 // The transfer of the month into the cumulative payroll record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 
 #include "closing/tests/closing_fixture.h"
@@ -290,6 +292,12 @@ TEST_F(Transfer, TheMonthIsMergedIntoTheRecordAndARecordOutOfOrderIsSortedWhole)
          {"00001;101;1;400;00010", "00001;101;2;200;00010", "00001;101;3;1000;00010", "00002;101;1;400;00010",
           "00002;101;3;5000;00010"},
          {"Open mlnar.dta          5", "Open ml.dta          3", "Close mlnar.dta          7"}},
+        {"numbers upper-cased, shorter numbers and Czech letters in the order of their texts",
+         std::vector{Item("ab10", 101, 1, 1), Item("Ab1", 101, 1, 2), Item("\x9a" "0001", 101, 1, 3)},
+         {Line("aB1", 101, 10), Line("\x8a" "0001", 101, 20), Line("AB10", 101, 30)},
+         {"ab10;101;1;100;00010", "AB10;101;3;3000;00010", "Ab1;101;1;200;00010", "aB1;101;3;1000;00010",
+          "\x9a" "0001;101;1;300;00010", "\x8a" "0001;101;3;2000;00010"},
+         {"Open mlnar.dta          3", "Open ml.dta          3", "Close mlnar.dta          6"}},
     };
     for (const Case& c : cases) {
         for (const SortParams& params : {CumulativeSortParams(), SmallRuns()}) {
@@ -318,7 +326,7 @@ TEST_F(Transfer, TheMonthIsMergedIntoTheRecordAndARecordOutOfOrderIsSortedWhole)
             // The report items of each employee of the lines, made once.
             std::vector<std::string> unknown;
             for (const std::string& m : messages_.messages())
-                if (m.starts_with("Nenalezeno"_cp)) unknown.push_back(m.substr(0, 22));
+                if (m.starts_with("Nenalezeno"_cp)) unknown.push_back(m.substr(0, m.find(" - ")));
             std::vector<std::string> employees;
             for (const tSheetLine& l : c.lines)
                 if (employees.empty() || employees.back() != "Nenalezeno osč : "_cp + l.personalNo.str())
@@ -327,6 +335,34 @@ TEST_F(Transfer, TheMonthIsMergedIntoTheRecordAndARecordOutOfOrderIsSortedWhole)
             messages_.clear();
         }
     }
+}
+
+// A record larger than a piece of the output (some 50,000 items): the merge
+// goes on from piece to piece, the month's items and the sums in place.
+TEST_F(Transfer, ARecordOfManyPiecesIsMergedWhole) {
+    std::vector<tCumulativeItem> old;
+    std::vector<tSheetLine> lines;
+    std::vector<std::string> want;
+    for (int e = 1; e <= 4000; ++e) {
+        char pn[6];
+        std::snprintf(pn, sizeof pn, "%05d", e);
+        for (int key = 101; key <= 130; ++key) {
+            old.push_back(Item(pn, key, 1, 1));
+            want.push_back(std::string(pn) + ";" + std::to_string(key) + ";1;100;00010");
+        }
+        old.push_back(Item(pn, 101, 3, 1));
+        lines.push_back(Line(pn, 105, 3));
+        lines.push_back(Line(pn, 101, 2));
+        want.push_back(std::string(pn) + ";101;3;300;00010");
+        want.push_back(std::string(pn) + ";105;3;300;00010");
+    }
+    WriteData("mlnar.dta", Bytes(old));
+    WriteData("ml.dta", Bytes(lines));
+    ASSERT_EQ(TransferMonth(3, 2026).kind, Kind::Done);
+    const std::vector<std::string> got = ItemTexts(ReadData("mlnar.dta"));
+    ASSERT_EQ(got.size(), want.size());
+    const auto differs = std::mismatch(got.begin(), got.end(), want.begin());
+    EXPECT_TRUE(differs.first == got.end()) << *differs.first << " / " << *differs.second;
 }
 
 TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExactly) {
@@ -510,6 +546,34 @@ TEST_F(Transfer, TheSortOfTheTransferHasTheUsualLimitsAndAFixedOrderOfEqualItems
         {Item("0001", 5, 10, 0), "000110005"},
     };
     for (const auto& t : texts) EXPECT_EQ(CumulativeOrderText(t.item), t.order) << t.order;
+}
+
+TEST_F(Transfer, TheMergeOrdersTheItemsAsTheirOrderTextsDo) {
+    // Items in the order the merge meets them (the upper-cased number kept
+    // from one to the next): every pair compares as its two order texts.
+    tCumulativeItem longer = Item("12345", 101, 1, 0);
+    longer.personalNo.len = 7;  // a damaged length: five characters count
+    tCumulativeItem tail = Item("ab1", 7, 3, 0);
+    tail.personalNo.data[3] = 'x';  // bytes after the number count for nothing
+    const tCumulativeItem items[] = {
+        Item("12345", 101, 1, 0), Item("12345", 101, 12, 0), Item("12345", 400, 1, 0), longer,
+        Item("12346", 1, 1, 0), Item("12346", 1000, 1, 0), Item("12346", 999, 0, 0), Item("12346", 5, 100, 0),
+        Item("12346", 65535, 255, 0), Item("ab123", 7, 3, 0), Item("AB123", 7, 3, 0), Item("aB123", 8, 3, 0),
+        Item("ab1", 7, 3, 0), tail, Item("AB103", 7, 0, 0), Item("ab10", 101, 1, 0), Item("AB1", 101, 1, 0),
+        Item("\x9a" "1234", 1, 1, 0), Item("\x8a" "1234", 1, 1, 0), Item("\xe8" "1234", 1, 1, 0),
+        Item("d1234", 1, 1, 0), Item("\xff" "1234", 1, 1, 0), Item("\x80" "1234", 1, 1, 0), Item("", 999, 0, 0),
+        Item("0001", 5, 10, 0), Item("00010", 5, 10, 0), Item("00010", 510, 0, 0), Item("zzzzz", 1, 1, 0),
+    };
+    tCumulativeOrder order;
+    std::vector<std::uint64_t> keys;
+    for (const tCumulativeItem& item : items) keys.push_back(order.Key(item));
+    auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (std::size_t i = 0; i < std::size(items); ++i)
+        for (std::size_t j = 0; j < std::size(items); ++j) {
+            const std::string a = CumulativeOrderText(items[i]), b = CumulativeOrderText(items[j]);
+            EXPECT_EQ(sign(tCumulativeOrder::Compare(items[i], keys[i], items[j], keys[j])), sign(a.compare(b)))
+                << a << " / " << b;
+        }
 }
 
 }  // namespace

@@ -581,21 +581,26 @@ SortResult ReplaceTarget(std::string_view target, const TemporaryWriter& write) 
 
 }  // namespace
 
-SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
-                        std::string_view target, const SortOutputRecord& output, const SortOutputEnd& outputEnd) {
+SortResult SortIntoFileByPieces(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                                std::string_view target, const SortOutputFill& fill) {
     return ReplaceTarget(target, [&](os::File& out, const std::string& temp, bool& made, int& rc) {
         return SortRecords(params, produce, less, [&](tSrtRecord& sort) {
-            OutputPieces pieces(output, outputEnd, static_cast<std::size_t>(params.recordSize));
-            rc = WriteTemporary(out, temp, made, [&](std::string& piece) {
-                if (pieces.Ended()) return false;
-                while (piece.size() < kOutputBytes) {
-                    const char* record = sort.NextInPlace();
-                    if (!record) return pieces.End(sort, piece) || !piece.empty();
-                    pieces.Put(record, piece);
-                }
-                return true;
-            });
+            rc = WriteTemporary(out, temp, made, [&](std::string& piece) { return fill(sort, piece); });
         });
+    });
+}
+
+SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                        std::string_view target, const SortOutputRecord& output, const SortOutputEnd& outputEnd) {
+    OutputPieces pieces(output, outputEnd, static_cast<std::size_t>(params.recordSize));
+    return SortIntoFileByPieces(params, produce, less, target, [&](tSrtRecord& sort, std::string& piece) {
+        if (pieces.Ended()) return false;
+        while (piece.size() < kOutputBytes) {
+            const char* record = sort.NextInPlace();
+            if (!record) return pieces.End(sort, piece) || !piece.empty();
+            pieces.Put(record, piece);
+        }
+        return true;
     });
 }
 

@@ -296,6 +296,16 @@ SortResult SortIntoFile(const SortParams& params, const SortProducer& produce, c
                         std::string_view target, const SortOutputRecord& output = {},
                         const SortOutputEnd& outputEnd = {});
 
+// As SortIntoFile, with the file's bytes made by the caller from the sort
+// (a merge of its own): `fill` appends the next bytes to the piece, taking
+// the records with sort.NextInPlace(), and gives false when nothing is
+// left. The file takes the target's place only when the sort and the
+// writing both succeeded; an exception of `fill` passes through with the
+// target as it was.
+using SortOutputFill = std::function<bool(tSrtRecord& sort, std::string& piece)>;
+SortResult SortIntoFileByPieces(const SortParams& params, const SortProducer& produce, const SortLess& less,
+                                std::string_view target, const SortOutputFill& fill);
+
 // The records of a merge that are in their order already: each call gives
 // the next ones, whole records one after another, which stay where they are
 // until the next call; an empty view when none are left.

@@ -61,12 +61,6 @@ int OpenForAppend(const std::string& programPath) {
     }
 }
 
-int WriteLine(os::File& f, std::int64_t index, std::string_view text) {
-    tProtocolRecord r;
-    r.line = text;
-    return f.WriteRecord(index, &r, sizeof r);
-}
-
 std::string Code6(int code) { return FormatNum("######", Real48(code)); }
 
 bool SameSecond(const os::DateTime& a, const os::DateTime& b) {
@@ -97,7 +91,10 @@ std::string LogPrefix() {
     return date_time + " " + station + " " + user + " ";
 }
 
-void WriteProtocol(std::string_view message) {
+void WriteProtocol(std::string_view message) { WriteProtocolLines({&message, 1}); }
+
+void WriteProtocolLines(std::span<const std::string_view> messages) {
+    if (messages.empty()) return;
     const std::string path = DataPath("PROTOKOL.PRT");
     const std::string prefix = LogPrefix();
     if (int rc = OpenForAppend(path)) {
@@ -109,12 +106,19 @@ void WriteProtocol(std::string_view message) {
     // A record cut short (a station that stopped in the middle of an
     // append) is kept: the next line goes after it.
     std::int64_t end = (size + kRecord - 1) / kRecord;
-    int rc = 0;
+    // The lines go out in one write.
+    std::string records;
+    auto add = [&records](std::string_view text) {
+        tProtocolRecord r;
+        r.line = text;
+        records.append(reinterpret_cast<const char*>(&r), sizeof r);
+    };
     if (size < 2) {
-        rc = WriteLine(f, 0, prefix + " Prázdný protokol"_cp);
-        end = 1;
+        add(prefix + " Prázdný protokol"_cp);
+        end = 0;
     }
-    if (rc == 0) rc = WriteLine(f, end, prefix + std::string(message));
+    for (std::string_view message : messages) add(prefix + std::string(message));
+    const int rc = f.WriteAt(end * kRecord, records.data(), records.size());
     g_protocol.EndUse();
     if (rc != 0) ShowMessage("Uz: " + Settings().UserCode + " pis protokol: - err " + Code6(rc));
 }

@@ -9,6 +9,7 @@
 // Records are only ever appended.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ ZIDO_RECORD_SIZE(tProtocolRecord, 80);
 // protocol; a missing or empty protocol first gets the line
 // prefix + " Prázdný protokol".
 void WriteProtocol(std::string_view message);
+// The same for many lines at once, one after another (one open and one
+// write of the protocol); none: nothing.
+void WriteProtocolLines(std::span<const std::string_view> messages);
 // 'DD.MM.YY HH:MM:SS SSSS UU ': today, the time of day (a one-digit hour with
 // a blank in front: ' 9:05:33'), the station and the user code (two blanks
 // when there is none), each followed by a blank.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string_view>
+
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "services/common/Error.h"
@@ -48,6 +51,7 @@ protected:
     std::optional<ScopedSettings> settings_;
     os::ManualClock clock_{{2026, 8, 27, 14, 5, 33}};
     os::ScopedClock scoped_clock_{clock_};
+    const std::string long_message_ = std::string(100, 'y');
 };
 
 TEST_F(Protocol, AMissingProtocolStartsWithItsEmptyLine) {
@@ -87,6 +91,30 @@ TEST_F(Protocol, ALineIsCutAt79Characters) {
     std::string line = Lines().back();
     EXPECT_EQ(line.size(), 79u);
     EXPECT_EQ(line, "27.08.26 14:05:33 12 01 " + std::string(79 - 24, 'x'));
+}
+
+// Lines written at once are the lines written one by one: after the empty
+// line of a new protocol, after a record cut short, none at all.
+TEST_F(Protocol, LinesAtOnceAreTheLinesOneByOne) {
+    const std::string_view two[] = {"A", std::string_view(long_message_)};
+    const struct {
+        const char* what;
+        std::string before;
+        std::span<const std::string_view> lines;
+    } cases[] = {
+        {"a new protocol", "", two},
+        {"after a record cut short", std::string(110, 'x'), two},
+        {"no lines", std::string(80, 'x'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("data/PROTOKOL.PRT", c.before);
+        for (std::string_view line : c.lines) WriteProtocol(line);
+        const std::string oneByOne = Read("data/PROTOKOL.PRT");
+        Write("data/PROTOKOL.PRT", c.before);
+        WriteProtocolLines(c.lines);
+        EXPECT_EQ(Read("data/PROTOKOL.PRT"), oneByOne);
+    }
 }
 
 // A protocol of 0 or 1 byte starts again; a record cut short stays and the
