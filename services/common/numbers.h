@@ -82,6 +82,7 @@ public:
 
 private:
     std::string mask_;
+    std::string blanked_;  // the mask with nothing written into its places and its sign place
     MaskShape shape_;
 };
 
