@@ -535,7 +535,11 @@ void AppendMaskZero(std::string& out, std::string_view mask, const Real48& x) {
 }
 
 ColumnMask::ColumnMask(std::string_view mask)
-    : mask_(mask.substr(0, kMaxMask)), blanked_(mask_), shape_(ShapeOf(mask_)) {
+    : mask_(mask.substr(0, kMaxMask)),
+      blanked_(mask_),
+      blanks_(mask_.size(), ' '),
+      blanksZero_(mask_.empty() || mask_.back() != '@'),
+      shape_(ShapeOf(mask_)) {
     for (int p = 0; p < shape_.places; ++p) {
         char& c = blanked_[shape_.place[p]];
         c = c == '#' ? ' ' : '0';
@@ -543,7 +547,7 @@ ColumnMask::ColumnMask(std::string_view mask)
     if (shape_.sign_place != std::string_view::npos) blanked_[shape_.sign_place] = ' ';
 }
 
-void ColumnMask::Write(char* to, const Real48& x) const {
+void ColumnMask::WriteValue(char* to, const Real48& x) const {
     if (WriteReal(to, mask_, shape_, x, ZeroRule::kBlankAndCleanUp, blanked_.data())) return;
     std::string text;
     FormatCore(text, mask_, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
