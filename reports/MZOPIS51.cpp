@@ -209,10 +209,19 @@ private:
             CopyChars(to, t.data(), t.size());
             to += t.size();
         };
+        // A number of both lines is copied into the CSV line once the line
+        // is done: its characters, read back at once after they were
+        // written one by one, would have to wait for them.
+        struct Copy {
+            std::size_t from, to, size;
+        };
+        std::array<Copy, 16> copies;
+        std::size_t copied = 0;
         const auto both = [&](const ColumnMask& mask, const Real48& v) {
             mask.Write(line, v);
             *csv++ = ';';
-            CopyChars(csv, line, mask.size());
+            copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
+                                static_cast<std::size_t>(csv - csv_.data()), mask.size()};
             line += mask.size();
             csv += mask.size();
         };
@@ -254,6 +263,8 @@ private:
         both(m.key, Real48(r.pairs[7].key));
         both(m.amount, r.pairs[7].amount);
         both(m.total, Real48(ListingLineTotal(l)));
+        for (std::size_t i = 0; i < copied; ++i)
+            CopyChars(csv_.data() + copies[i].to, text_.data() + copies[i].from, copies[i].size);
         ReportLine(std::string_view(text_.data(), static_cast<std::size_t>(line - text_.data())));
         ReportCsvLine(std::string_view(csv_.data(), static_cast<std::size_t>(csv - csv_.data())));
         ++lines_;

@@ -1,6 +1,7 @@
 #include "services/common/filesort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -30,6 +31,9 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 // Records taken out of a run in order are fetched into the cache this many
 // records ahead.
 constexpr std::size_t kPrefetchAhead = 16;
+// Runs of at least this many records whose keys the two numbers decide are
+// ordered by the numbers' bytes; shorter ones by comparisons.
+constexpr std::uint32_t kRadixFrom = 1024;
 // The output of SortIntoFile is written in pieces of this size.
 constexpr std::size_t kOutputBytes = os::File::kOnItsWayPiece;
 // A merge reads each run in blocks of at least this many bytes, so that the
@@ -304,7 +308,45 @@ void tSrtRecord::SortRun() {
     const auto unsorted = std::is_sorted_until(order_.begin(), order_.end(), before);
     if (unsorted == order_.end()) return;
     if (params_.groupedBy > 0 && params_.groupedBy <= 8 && SortGroups(before)) return;
+    if (decided && in_run_ >= kRadixFrom) {
+        // Equal numbers keep the order they are in: the last added first
+        // when the index runs backwards.
+        if (lastFirst) std::reverse(order_.begin(), order_.end());
+        SortByNumbers();
+        return;
+    }
     std::sort(order_.begin(), order_.end(), before);
+}
+
+// The index ordered by its two numbers alone, a byte at a time from the
+// last one (a stable radix sort): entries of equal numbers stay in the
+// order they are in. A byte that is the same in every entry takes no pass.
+void tSrtRecord::SortByNumbers() {
+    constexpr int kBytes = 16;
+    const auto byteOf = [](const OrderEntry& e, int b) {
+        return static_cast<unsigned>((b < 8 ? e.rest >> (8 * b) : e.prefix >> (8 * (b - 8))) & 0xFFu);
+    };
+    std::uint64_t prefixes = 0, rests = 0;
+    for (const OrderEntry& e : order_) {
+        prefixes |= e.prefix ^ order_[0].prefix;
+        rests |= e.rest ^ order_[0].rest;
+    }
+    int passes[kBytes];
+    int n = 0;
+    for (int b = 0; b < kBytes; ++b)
+        if (((b < 8 ? rests >> (8 * b) : prefixes >> (8 * (b - 8))) & 0xFFu) != 0) passes[n++] = b;
+    if (n == 0) return;
+    std::vector<std::array<std::uint32_t, 256>> counts(static_cast<std::size_t>(n));
+    for (const OrderEntry& e : order_)
+        for (int p = 0; p < n; ++p) ++counts[static_cast<std::size_t>(p)][byteOf(e, passes[p])];
+    spare_.resize(order_.size());
+    for (int p = 0; p < n; ++p) {
+        std::array<std::uint32_t, 256>& at = counts[static_cast<std::size_t>(p)];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : at) sum += std::exchange(c, sum);
+        for (const OrderEntry& e : order_) spare_[at[byteOf(e, passes[p])]++] = e;
+        order_.swap(spare_);
+    }
 }
 
 bool tSrtRecord::OpenWorkFile() {
@@ -410,6 +452,7 @@ void tSrtRecord::EndInput() {
     // The records are all in the work file now; the budget goes to the merge.
     blocks_.clear();
     std::vector<OrderEntry>().swap(order_);
+    std::vector<OrderEntry>().swap(spare_);
     const std::size_t fan = RunsPerMerge();
     // The work file holds two areas of all the records, which take turns as
     // the source and the target of a merge pass.

@@ -216,6 +216,7 @@ private:
 
     bool Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const;
     void SortRun();
+    void SortByNumbers();
     // Orders the run group by group (SortParams::groupedBy); false, with
     // the run as it was, when a group lies in more than one place.
     template <class Less>
@@ -261,6 +262,7 @@ private:
         std::uint32_t index;
     };
     std::vector<OrderEntry> order_;
+    std::vector<OrderEntry> spare_;  // where a pass of SortByNumbers puts the index
     static std::uint32_t IndexOf(const OrderEntry& entry) { return entry.index; }
 
     std::string work_name_;  // program path of the work file

@@ -270,19 +270,31 @@ void FillFromText(char* r, std::size_t size, const std::string& d) {
     FillLeft(r, i);
 }
 
+// "00" to "99": two digits of a number at once.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The same from the rounded magnitude in units of 10^-decimals, into the
 // places of the mask at r: the conversion's digits are those of the number
 // with at least one integer digit (0.05, not .05); the places left of them
-// blanks ('#') or zeros ('@'). The digits are taken in the narrowest type
-// that holds the number: a division of 128 bits is a call, one of 64 a
-// product.
+// blanks ('#') or zeros ('@'), unless `blanked` says the mask at r shows
+// them so already. The digits are taken in the narrowest type that holds
+// the number (a division of 128 bits is a call, one of 64 a product), two
+// at a time while both are wanted: the higher one is wanted where the
+// number has it or where it is still a decimal.
 template <class Units>
-void FillDigits(char* r, const MaskShape& shape, Units units, int decimals) {
+void FillDigits(char* r, const MaskShape& shape, Units units, int decimals, bool blanked = false) {
     int p = 0;
-    for (; p < shape.places && (units != 0 || p <= decimals); ++p) {
-        r[shape.place[p]] = static_cast<char>('0' + static_cast<unsigned>(units % 10));
-        units /= 10;
+    for (; p + 1 < shape.places && (units >= 10 || p < decimals); p += 2) {
+        const auto pair = static_cast<unsigned>(units % 100);
+        units /= 100;
+        r[shape.place[p]] = kDigitPairs[2 * pair + 1];
+        r[shape.place[p + 1]] = kDigitPairs[2 * pair];
     }
+    if (p < shape.places && (units != 0 || p <= decimals)) r[shape.place[p++]] = static_cast<char>('0' + units % 10);
+    if (blanked) return;
     for (; p < shape.places; ++p) {
         char& c = r[shape.place[p]];
         c = c == '#' ? ' ' : '0';
@@ -389,9 +401,12 @@ std::uint64_t RealUnits(const Real48& x, int decimals) {
 // blanking rule, whose limit lies below the values RealUnits takes). False,
 // with nothing written, for any other value, which the conversion of the
 // computed value formats: the same text either way, without the 80-bit
-// real for the usual amounts.
+// real for the usual amounts. `blanked`, when given, is the mask with its
+// places and its sign place as they show where nothing is written into
+// them (a column's mask read once): the digits and the sign alone are
+// written over it.
 [[gnu::always_inline]] inline bool WriteReal(char* r, std::string_view mask, const MaskShape& shape, const Real48& x,
-                                             ZeroRule rule) {
+                                             ZeroRule rule, const char* blanked = nullptr) {
     const int b = x.b[0];
     if (b != 0 && (b < kRealBitsLowest || b > kRealBitsHighest)) return false;
     if (b == 0 && rule == ZeroRule::kBlankAndCleanUp && (mask.empty() || mask.back() != '@')) {
@@ -399,9 +414,11 @@ std::uint64_t RealUnits(const Real48& x, int decimals) {
         return true;
     }
     if (shape.decimals > kRealBitsDecimals) return false;
-    CopyChars(r, mask.data(), mask.size());
-    FillDigits(r, shape, b == 0 ? std::uint64_t{0} : RealUnits(x, shape.decimals), shape.decimals);
-    FinishMask(r, mask.size(), shape, b != 0 && (x.b[5] & 0x80u) != 0, rule);
+    const bool negative = b != 0 && (x.b[5] & 0x80u) != 0;
+    CopyChars(r, blanked ? blanked : mask.data(), mask.size());
+    if (blanked && negative && shape.sign_place != std::string_view::npos) r[shape.sign_place] = '-';
+    FillDigits(r, shape, b == 0 ? std::uint64_t{0} : RealUnits(x, shape.decimals), shape.decimals, blanked != nullptr);
+    FinishMask(r, mask.size(), shape, negative, rule);
     return true;
 }
 
@@ -517,10 +534,21 @@ void AppendMaskZero(std::string& out, std::string_view mask, const Real48& x) {
     FormatReal(out, mask, x, 0, ZeroRule::kKeep);
 }
 
-ColumnMask::ColumnMask(std::string_view mask) : mask_(mask.substr(0, kMaxMask)), shape_(ShapeOf(mask_)) {}
+ColumnMask::ColumnMask(std::string_view mask)
+    : mask_(mask.substr(0, kMaxMask)),
+      blanked_(mask_),
+      blanks_(mask_.size(), ' '),
+      blanksZero_(mask_.empty() || mask_.back() != '@'),
+      shape_(ShapeOf(mask_)) {
+    for (int p = 0; p < shape_.places; ++p) {
+        char& c = blanked_[shape_.place[p]];
+        c = c == '#' ? ' ' : '0';
+    }
+    if (shape_.sign_place != std::string_view::npos) blanked_[shape_.sign_place] = ' ';
+}
 
-void ColumnMask::Write(char* to, const Real48& x) const {
-    if (WriteReal(to, mask_, shape_, x, ZeroRule::kBlankAndCleanUp)) return;
+void ColumnMask::WriteValue(char* to, const Real48& x) const {
+    if (WriteReal(to, mask_, shape_, x, ZeroRule::kBlankAndCleanUp, blanked_.data())) return;
     std::string text;
     FormatCore(text, mask_, x.value(), nullptr, kRealBlankBelow, ZeroRule::kBlankAndCleanUp);
     std::memcpy(to, text.data(), text.size());

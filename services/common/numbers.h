@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/common/text.h"
 #include "services/real48.h"
 
 namespace zido {
@@ -77,11 +78,22 @@ class ColumnMask {
 public:
     explicit ColumnMask(std::string_view mask);
     std::size_t size() const { return mask_.size(); }
-    // FormatMask(mask, x) written at `to`: size() characters.
-    void Write(char* to, const Real48& x) const;
+    // FormatMask(mask, x) written at `to`: size() characters. The blanks of
+    // an empty amount, the most usual value of a column, are written here.
+    void Write(char* to, const Real48& x) const {
+        if (x.IsZero() && blanksZero_)
+            CopyChars(to, blanks_.data(), blanks_.size());
+        else
+            WriteValue(to, x);
+    }
 
 private:
+    void WriteValue(char* to, const Real48& x) const;
+
     std::string mask_;
+    std::string blanked_;  // the mask with nothing written into its places and its sign place
+    std::string blanks_;   // as many blanks
+    bool blanksZero_ = false;  // a zero value gives the blanks (the mask does not end in '@')
     MaskShape shape_;
 };
 

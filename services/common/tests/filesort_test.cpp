@@ -533,9 +533,10 @@ TEST_F(FileSort, KeepsTheOrderOfTheIndexSortForTiedKeyPrefixes) {
         {"a function", SortLess([text](const char* a, const char* b) { return text(a, b); })},
         {"descending", SortLess([text](const char* a, const char* b) { return text(b, a); })},
     };
-    // Wholly in memory, many runs merged at once, several merge passes.
-    const SortParams layouts[] = {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97),
-                                  Params(64 * 1024, 50)};
+    // Wholly in memory, runs long enough to be ordered by their keys'
+    // bytes and merged, many runs merged at once, several merge passes.
+    const SortParams layouts[] = {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 1100),
+                                  Params(kSortMemoryBudget, 97), Params(64 * 1024, 50)};
     for (const auto& c : comparisons) {
         for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst}) {
             const std::vector<std::int32_t> want = ReferenceOrder(in, c.less, equal);

@@ -538,6 +538,35 @@ TEST(Numbers, RealDigitsAgreeWithTheTextConversion) {
     EXPECT_EQ(FormatMask("####.##", Real48(-0.0000020L)), "  -0.00");
 }
 
+// A column's mask read once writes over its places shown blank what the
+// formatter gives: digits, blanks and zeros left of them, the sign place,
+// the clean-up of a negative zero and the values of the conversion.
+TEST(Numbers, ColumnMaskWritesWhatTheFormatterGives) {
+    const char* const masks[] = {"##", "###", "###.#-", "###.##-", "########-", "#####.##-", "###,##-",
+                                 "### ### ###.##-", "@@@@", "##/@@", "@@-@@-", "###.#@", "-##.##", " abc",
+                                 "#,###.##", "#.@@@@@-", "###########.##-"};
+    const long double edges[] = {0, 1, -1, 0.05L, -0.05L, 0.005L, -0.004L, 12.5L, 99.995L, 1000, 150.25L,
+                                 -987654.321L, 1e9L, -1e12L, 1e20L, 1e-7L, -0.0000019L};
+    std::mt19937_64 gen(20261214);
+    std::vector<Real48> values(std::begin(edges), std::end(edges));
+    for (int i = 0; i < 20000; ++i) {
+        Real48 x;
+        const std::uint64_t bits = gen();
+        x.b[0] = static_cast<std::uint8_t>(100 + bits % 90);
+        for (int k = 1; k < 6; ++k) x.b[k] = static_cast<std::uint8_t>(bits >> (8 * k + 3));
+        if (i % 2 == 0) x.b[1] = x.b[2] = x.b[3] = 0;  // a short mantissa: whole values and halves
+        values.push_back(x);
+    }
+    for (const char* mask : masks) {
+        const ColumnMask column(mask);
+        for (const Real48& x : values) {
+            std::string placed(column.size() + 2, '*');
+            column.Write(placed.data() + 1, x);
+            ASSERT_EQ(placed, "*" + FormatMask(mask, x) + "*") << "mask '" << mask << "' " << double(x.value());
+        }
+    }
+}
+
 TEST(Numbers, CurrConversion) {
     EXPECT_EQ(C(1.005L).raw, 10050);
     EXPECT_EQ(C(2.71828182L).raw, 27183);
