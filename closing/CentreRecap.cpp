@@ -46,6 +46,12 @@ public:
     }
 
     void Take(const tSheetLine& line) {
+        // A line of the current centre closes no group (the groups above
+        // are the beginnings of its number).
+        if (any_ && line.costCentre.view() == current_[0]) {
+            AddRecapLine(levels_[0], line.key, static_cast<long double>(line.amount), rates_.health);
+            return;
+        }
         const std::string centre = line.costCentre.str();
         const std::string group[3] = {centre, centre.substr(0, 3), centre.substr(0, 2)};
         if (!any_) {
@@ -98,7 +104,7 @@ private:
 
     void KeyLines(const tKeyTotals& t, int keyWidth) {
         for (int key = 1; key <= 400; ++key) {
-            if (!IsNonZero(t[key]) || !RecapKeyPrinted(key, year_)) continue;
+            if (t[key] == 0 || !IsNonZero(t[key]) || !RecapKeyPrinted(key, year_)) continue;
             ReportLine(IntToStrWidth(key, keyWidth) + " " + FitText(c_.keyName[key], 24) + FormatNum(kAmountMask, t[key]));
         }
     }
@@ -239,14 +245,30 @@ Status PrintCentreRecap(tClosingContext& c) {
     SortParams params;
     params.recordSize = sizeof(tRecapSortRecord);
     params.equalKeys = EqualKeys::FirstAddedFirst;
+    // The lines of an employee come together under his centre: the sort
+    // puts each centre's stretches together (a centre's five characters
+    // lead the key), which leaves each centre's lines in their order.
+    params.groupedBy = 5;
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& s) {
             tRecapSortRecord r{};
+            std::string upper;
+            std::string_view asStored;
+            bool first = true;
             for (const tSheetLine& l : sheet) {
                 r.line = l;
-                r.line.personalNo = UpperCz(l.personalNo.view());
-                r.key = r.line.costCentre.str() + r.line.personalNo.str();
+                if (first || l.personalNo.view() != asStored) {
+                    asStored = l.personalNo.view();
+                    upper = UpperCz(asStored);
+                    first = false;
+                }
+                r.line.personalNo = upper;
+                const std::string_view centre = r.line.costCentre.view(), no = r.line.personalNo.view();
+                char key[sizeof r.line.costCentre.data + sizeof r.line.personalNo.data];
+                std::memcpy(key, centre.data(), centre.size());
+                std::memcpy(key + centre.size(), no.data(), no.size());
+                r.key = std::string_view(key, centre.size() + no.size());
                 s.Add(&r);
             }
         },
