@@ -1,6 +1,7 @@
 #include "services/common/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -276,9 +277,26 @@ void FillFromText(char* r, std::size_t size, const std::string& d) {
 // blanks ('#') or zeros ('@'). The digits are taken in the narrowest type
 // that holds the number: a division of 128 bits is a call, one of 64 a
 // product.
+// The digits 00 to 99, two characters each: two places filled a division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int n = 0; n < 100; ++n) {
+        t[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+        t[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+    }
+    return t;
+}();
+
 template <class Units>
 void FillDigits(char* r, const MaskShape& shape, Units units, int decimals) {
     int p = 0;
+    // Two places at a time while the second one gets a digit as well.
+    for (; p + 1 < shape.places && (units >= 10 || p + 1 <= decimals); p += 2) {
+        const auto two = static_cast<std::size_t>(units % 100);
+        units /= 100;
+        r[shape.place[p]] = kDigitPairs[2 * two + 1];
+        r[shape.place[p + 1]] = kDigitPairs[2 * two];
+    }
     for (; p < shape.places && (units != 0 || p <= decimals); ++p) {
         r[shape.place[p]] = static_cast<char>('0' + static_cast<unsigned>(units % 10));
         units /= 10;
