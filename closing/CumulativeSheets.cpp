@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -201,12 +203,26 @@ std::string OrderText(int order, const std::string& upperNo, const std::string& 
     }
 }
 
-// The row of a key (SheetRow) written at the end of `out` from its amounts
-// and marks of months 1 to 12 and their total: the columns' masks, read
-// once, fill the line in place; a marked amount gives its first place to
-// the mark.
-void AppendCumulativeSheetRow(std::string& out, int key, std::string_view label, const long double (&amounts)[13],
-                              const bool (&marked)[13], long double total) {
+// The bits of a computed amount, looked at without the 80-bit unit: equal
+// bits are the same amount, and the amount is zero where its exponent and
+// mantissa are (of either sign).
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit real");
+struct SheetAmountBits {
+    std::uint64_t mantissa = 0;
+    std::uint16_t signExponent = 0;
+    explicit SheetAmountBits(const long double& v) {
+        std::memcpy(&mantissa, &v, sizeof mantissa);
+        std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+    }
+    bool Zero() const { return mantissa == 0 && (signExponent & 0x7FFFu) == 0; }
+    bool operator==(const SheetAmountBits&) const = default;
+};
+
+// The row of a key (SheetRow) written at the end of `out`, its twelve
+// months' total given: the columns' masks, read once, fill the line in
+// place; a marked amount gives its first place to the mark.
+void AppendCumulativeSheetRow(std::string& out, int key, std::string_view label, const tSheetTable& t,
+                              const tMarks& marks, long double total) {
     static const ColumnMask kSmall("####.##-"), kSmallMarked("###.##-"), kSmallSum("#######.##-");
     static const ColumnMask kLarge("#######-"), kLargeMarked("######-"), kLargeSum("##########-");
     const bool small = key < 50;
@@ -220,20 +236,22 @@ void AppendCumulativeSheetRow(std::string& out, int key, std::string_view label,
     at += label.size();
     // A month of the amount and the mark of the month before repeats its
     // text (the monthly wage of a key stays the same for months).
-    long double before = 0;
+    SheetAmountBits before(0.0L);
     bool markedBefore = false;
     for (std::size_t m = 1; m <= 12; ++m, at += wide.size()) {
-        const long double v = amounts[m];
-        if (v == 0) {
-            before = 0;
+        const long double& amount = t[m][static_cast<std::size_t>(key)];
+        const SheetAmountBits bits(amount);
+        if (bits.Zero()) {
+            before = bits;
             continue;
         }
-        const bool mark = marked[m];
-        if (v == before && mark == markedBefore) {
+        const bool mark = marks[m][static_cast<std::size_t>(key)];
+        if (bits == before && mark == markedBefore) {
             std::memcpy(at, at - wide.size(), wide.size());
             continue;
         }
-        before = v;
+        const long double v = amount;
+        before = bits;
         markedBefore = mark;
         if (mark) {
             *at = '!';
@@ -303,7 +321,7 @@ private:
     std::string line_;
     // The page header's line being put together, and its lines that stay
     // the same through the run.
-    std::string header_, yearLine_, monthsLine_;
+    std::string header_, yearLine_, monthsLine_, titleStart_;
     std::array<tSheetRates, 13> rates_{};
     // The settlement lines of 2006 by the upper-cased personal number.
     std::optional<std::unordered_map<std::string, tSettlement2006>> settlement2006_;
@@ -461,7 +479,9 @@ void SheetsRun::PageHeader(const tEmployee* e, const std::string& employment, lo
     }
     ReportLine(std::string_view(&kReportFormFeed, 1));
     ReportLine("");
-    ReportLine(ReportTitleLine(page_, HeaderDate::kNoBlank, 86));
+    // The title of the run's date, made once, and the page's number.
+    if (titleStart_.empty()) titleStart_ = ReportTitleStart(HeaderDate::kNoBlank, 86);
+    put({titleStart_, IntToStrWidth(page_, 4)});
     ReportLine(yearLine_);
     put({monthsLine_, employment});
     put({"  OSČ.: "_cpv, currentAsStored_, " ", text(p.name), " R.JM.: ", text(p.birthName), " ", "    R.Č.: "_cpv,
@@ -550,23 +570,20 @@ void SheetsRun::Sheet() {
     for (int k : rows) {
         const auto key = static_cast<std::size_t>(k);
         used_[key] = false;
-        // The row's months taken out of the table once; the table is
-        // cleared after the row (a page begun before it reads the row).
-        long double amounts[13], total = 0;
-        bool marked[13];
+        // The row's total and the company's months in one pass; the table
+        // is cleared after the row (a page begun before it reads the row).
+        long double total = 0;
         bool any = false;
         for (std::size_t m = 1; m <= 12; ++m) {
             const long double v = table_[m][key];
-            amounts[m] = v;
-            marked[m] = marks_[m][key];
             total += v;
-            any = any || v != 0;
+            any = any || !SheetAmountBits(v).Zero();
             company_[m][key] += v;
         }
         if (any && (k < 50 || k > 69)) {
             if (lines_ > kPageLines) PageHeader(e, employment, childCredit, k - 1);
             line_.clear();
-            AppendCumulativeSheetRow(line_, k, labels_[key], amounts, marked, total);
+            AppendCumulativeSheetRow(line_, k, labels_[key], table_, marks_, total);
             ReportLine(line_);
             ++lines_;
         }
@@ -1019,15 +1036,10 @@ void DerivedLines(tSheetTable& table, int month, int year, const tSheetRates& ra
 }
 
 std::string SheetRow(int key, std::string_view label, const tSheetTable& t, const tMarks& marks) {
-    long double amounts[13] = {}, total = 0;
-    bool marked[13] = {};
-    for (std::size_t m = 1; m <= 12; ++m) {
-        amounts[m] = t[m][static_cast<std::size_t>(key)];
-        marked[m] = marks[m][static_cast<std::size_t>(key)];
-        total += amounts[m];
-    }
+    long double total = 0;
+    for (std::size_t m = 1; m <= 12; ++m) total += t[m][static_cast<std::size_t>(key)];
     std::string row;
-    AppendCumulativeSheetRow(row, key, label, amounts, marked, total);
+    AppendCumulativeSheetRow(row, key, label, t, marks, total);
     return row;
 }
 
