@@ -95,7 +95,11 @@ private:
                                           60);
         ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
-        ReportLine(ReportTitleLine(page_, HeaderDate::kNoBlank, 18));
+        // The title of the run's date, made once, and the page's number.
+        if (titleStart_.empty()) titleStart_ = ReportTitleStart(HeaderDate::kNoBlank, 18);
+        line_.assign(titleStart_);
+        line_ += IntToStrWidth(page_, 4);
+        ReportLine(line_);
         ReportLine("");
         ReportLine(Spaces(5) + CutBlanksRight(title));
         ReportLine("");
@@ -190,7 +194,7 @@ private:
     bool any_ = false;
     int page_ = 0;
     std::string work_[3];
-    std::string line_;
+    std::string line_, titleStart_;
 };
 
 #pragma pack(push, 1)
