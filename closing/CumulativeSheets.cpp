@@ -42,10 +42,10 @@ namespace {
 constexpr int kReportWidth = 132;
 // Lines of a sheet page before the header is printed again.
 constexpr int kPageLines = 65;
-constexpr std::string_view kBlanks61 = "                                                             ";
-constexpr std::string_view kDashes132 =
+constexpr std::string_view kSheetBlanks61 = "                                                             ";
+constexpr std::string_view kSheetDashes132 =
     "------------------------------------------------------------------------------------------------------------------------------------";
-static_assert(kBlanks61.size() == 61 && kDashes132.size() == 132);
+static_assert(kSheetBlanks61.size() == 61 && kSheetDashes132.size() == 132);
 
 using tMarks = tSheetMarks;
 
@@ -490,7 +490,7 @@ void SheetsRun::PageHeader(const tEmployee* e, const std::string& employment, lo
     put({"  ADR.: ", text(p.street), " ", text(p.postCode), " ", text(p.town), "  ", "   PŘIJAT: "_cpv,
          date(p.hireDate), "    PROPUŠTĚN: "_cpv, date(p.leaveDate), "  STŘEDISKO:"_cpv,
          e ? p.costCentre.view() : std::string_view("00000")});
-    put({std::string_view(kBlanks61), "NÁSTUP DO PRÁCE: "_cpv, date(p.startDate)});
+    put({std::string_view(kSheetBlanks61), "NÁSTUP DO PRÁCE: "_cpv, date(p.startDate)});
     int optional = 0;
     if (e && p.taxMethod == 2) {
         put({Spaces(20), " Druhý prac.poměr od os.čísla "_cpv, p.primaryRelation.view()});
@@ -528,7 +528,7 @@ void SheetsRun::PageHeader(const tEmployee* e, const std::string& employment, lo
     }
     ReportLine("");
     ReportLine("Klíč ML                        1       2       3       4       5       6       7       8       9      10      11      12     SOUČET"_cpv);
-    ReportLine(kDashes132);
+    ReportLine(kSheetDashes132);
     lines_ = 14 + optional;
 }
 

@@ -569,7 +569,7 @@ std::vector<Rec> GroupedRecs(const std::vector<int>& groups, unsigned seed) {
 }
 
 // One record a group, the groups in the order of the list given.
-std::vector<Rec> Singles(const std::vector<int>& groups) {
+std::vector<Rec> SingleRecordGroups(const std::vector<int>& groups) {
     std::vector<Rec> v;
     for (int g : groups) {
         char key[8];
@@ -606,7 +606,7 @@ TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
         {"a group in two places", GroupedRecs(twice, 3), 3, text},
         {"groups in stretches", GroupedRecs(stretches, 7), 3, text},
         {"groups in stretches by fewer bytes", GroupedRecs(stretches, 8), 2, text},
-        {"stretches of single records", Singles(alternating), 3, text},
+        {"stretches of single records", SingleRecordGroups(alternating), 3, text},
         {"fewer bytes than the groups'", GroupedRecs(descending, 4), 1, text},
         {"the whole prefix", GroupedRecs(descending, 4), 8, text},
         {"all in order", sorted, 3, text},
