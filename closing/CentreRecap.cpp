@@ -1,5 +1,6 @@
 #include "closing/CentreRecap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -46,6 +47,13 @@ public:
     }
 
     void Take(const tSheetLine& line) {
+        // A line of the current centre closes no group (the groups above
+        // are the beginnings of its number).
+        if (any_ && (std::memcmp(&line.costCentre, &currentBytes_, sizeof currentBytes_) == 0 ||
+                     line.costCentre.view() == current_[0])) {
+            Add(line);
+            return;
+        }
         const std::string centre = line.costCentre.str();
         const std::string group[3] = {centre, centre.substr(0, 3), centre.substr(0, 2)};
         if (!any_) {
@@ -58,7 +66,8 @@ public:
         } else if (group[0] != current_[0]) {
             Close(0, group);
         }
-        AddRecapLine(levels_[0], line.key, static_cast<long double>(line.amount), rates_.health);
+        currentBytes_ = line.costCentre;
+        Add(line);
     }
 
     // The last group and the company's total; the company's totals.
@@ -72,7 +81,7 @@ public:
 
     void CompanyHeaderAndKeys() {
         Header(" - SOUČET ZA PODNIK"_cp, "*CELKEM*");
-        KeyLines(levels_[3], 4);
+        KeyLines(3, 4);
     }
 
     std::string WorkFile(int i) const { return work_[i]; }
@@ -86,7 +95,11 @@ private:
                                           60);
         ReportLine(std::string(1, kReportFormFeed));
         ReportLine("");
-        ReportLine(ReportTitleLine(page_, HeaderDate::kNoBlank, 18));
+        // The title of the run's date, made once, and the page's number.
+        if (titleStart_.empty()) titleStart_ = ReportTitleStart(HeaderDate::kNoBlank, 18);
+        line_.assign(titleStart_);
+        line_ += IntToStrWidth(page_, 4);
+        ReportLine(line_);
         ReportLine("");
         ReportLine(Spaces(5) + CutBlanksRight(title));
         ReportLine("");
@@ -96,10 +109,29 @@ private:
         ReportLine(RepeatChar(44, '-'));
     }
 
-    void KeyLines(const tKeyTotals& t, int keyWidth) {
-        for (int key = 1; key <= 400; ++key) {
-            if (!IsNonZero(t[key]) || !RecapKeyPrinted(key, year_)) continue;
-            ReportLine(IntToStrWidth(key, keyWidth) + " " + FitText(c_.keyName[key], 24) + FormatNum(kAmountMask, t[key]));
+    // A line of the lowest level, the keys it touches noted.
+    void Add(const tSheetLine& line) {
+        AddRecapLine(levels_[0], line.key, static_cast<long double>(line.amount), rates_.health);
+        Keys& keys = keys_[0];
+        if (keys.list.empty())
+            for (int key : {401, 402, 403}) keys.Note(key);
+        if (line.key >= 1 && line.key <= 400) keys.Note(line.key);
+    }
+
+    void KeyLines(int level, int keyWidth) {
+        const tKeyTotals& t = levels_[level];
+        Keys& keys = keys_[level];
+        std::sort(keys.list.begin(), keys.list.end());
+        // Each line put together in the one buffer.
+        std::string& l = line_;
+        for (int key : keys.list) {
+            if (key > 400) break;
+            if (t[key] == 0 || !IsNonZero(t[key]) || !RecapKeyPrinted(key, year_)) continue;
+            l.assign(IntToStrWidth(key, keyWidth));
+            l += ' ';
+            l += FitText(c_.keyName[key], 24);
+            AppendMask(l, kAmountMask, t[key]);
+            ReportLine(l);
         }
     }
 
@@ -110,7 +142,7 @@ private:
         static constexpr std::string_view label[3] = {"STŘEDISKO:"_cpv, "*PROVOZ:", " .**** :"};
         tKeyTotals& t = levels_[level];
         Header(suffix[level], std::string(label[level]) + current_[level]);
-        KeyLines(t, 3);
+        KeyLines(level, 3);
         if (level == 0) {
             for (int i = 0; i < 3; ++i) {
                 const int key = kWorkKeys[i];
@@ -125,8 +157,15 @@ private:
         if (level == 0) bases = &StoreCentreBase(centres_, current_[0], month_, t[301] + t[90]);
         for (const std::string& s : InsuranceSummaryLines(t, GroupSocialInsurance(t, rates_))) ReportLine(s);
         if (bases && QuarterEnds(month_)) ReportLine(CentreQuarterLine(*bases, month_, rate_));
-        for (int key = 1; key < kRecapKeys; ++key) levels_[level + 1][key] += t[key];
-        t.fill(0);
+        // The keys not noted hold zero.
+        Keys& keys = keys_[level];
+        for (int key : keys.list) {
+            levels_[level + 1][key] += t[key];
+            keys_[level + 1].Note(key);
+            t[key] = 0;
+            keys.has[static_cast<std::size_t>(key)] = false;
+        }
+        keys.list.clear();
         current_[level] = group[level];
     }
 
@@ -136,10 +175,26 @@ private:
     double rate_;
     int month_, year_;
     std::array<tKeyTotals, 4> levels_{};
+    // The keys each level's totals may hold amounts of; the others hold
+    // zero, which a group's close does not look at.
+    struct Keys {
+        std::array<bool, kRecapKeys> has{};
+        std::vector<int> list;
+        void Note(int key) {
+            if (has[static_cast<std::size_t>(key)]) return;
+            has[static_cast<std::size_t>(key)] = true;
+            list.push_back(key);
+        }
+    };
+    std::array<Keys, 4> keys_;
     std::string current_[3];
+    // The stored bytes of a line of the current centre: equal bytes are the
+    // same centre.
+    decltype(tSheetLine::costCentre) currentBytes_{};
     bool any_ = false;
     int page_ = 0;
     std::string work_[3];
+    std::string line_, titleStart_;
 };
 
 #pragma pack(push, 1)
@@ -239,21 +294,40 @@ Status PrintCentreRecap(tClosingContext& c) {
     SortParams params;
     params.recordSize = sizeof(tRecapSortRecord);
     params.equalKeys = EqualKeys::FirstAddedFirst;
+    // The lines of an employee come together under his centre: the sort
+    // puts each centre's stretches together (a centre's five characters
+    // lead the key), which leaves each centre's lines in their order.
+    params.groupedBy = 5;
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& s) {
             tRecapSortRecord r{};
+            std::string upper;
+            std::string_view asStored;
+            bool first = true;
             for (const tSheetLine& l : sheet) {
                 r.line = l;
-                r.line.personalNo = UpperCz(l.personalNo.view());
-                r.key = r.line.costCentre.str() + r.line.personalNo.str();
+                if (first || l.personalNo.view() != asStored) {
+                    asStored = l.personalNo.view();
+                    upper = UpperCz(asStored);
+                    first = false;
+                }
+                r.line.personalNo = upper;
+                const std::string_view centre = r.line.costCentre.view(), no = r.line.personalNo.view();
+                char key[sizeof r.line.costCentre.data + sizeof r.line.personalNo.data];
+                std::memcpy(key, centre.data(), centre.size());
+                std::memcpy(key + centre.size(), no.data(), no.size());
+                r.key = std::string_view(key, centre.size() + no.size());
                 s.Add(&r);
             }
         },
         LessByText(offsetof(tRecapSortRecord, key), 10),
         [&](tSrtRecord& s) {
-            tRecapSortRecord r;
-            while (s.Next(&r)) run.Take(r.line);
+            tSheetLine line;
+            while (const char* r = s.NextInPlace()) {
+                std::memcpy(&line, r + offsetof(tRecapSortRecord, line), sizeof line);
+                run.Take(line);
+            }
         });
     // A recapitulation of part of the lines would pay the levies wrong.
     if (!sorted.ok()) {

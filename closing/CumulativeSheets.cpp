@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -40,6 +42,10 @@ namespace {
 constexpr int kReportWidth = 132;
 // Lines of a sheet page before the header is printed again.
 constexpr int kPageLines = 65;
+constexpr std::string_view kSheetBlanks61 = "                                                             ";
+constexpr std::string_view kSheetDashes132 =
+    "------------------------------------------------------------------------------------------------------------------------------------";
+static_assert(kSheetBlanks61.size() == 61 && kSheetDashes132.size() == 132);
 
 using tMarks = tSheetMarks;
 
@@ -197,6 +203,66 @@ std::string OrderText(int order, const std::string& upperNo, const std::string& 
     }
 }
 
+// The bits of a computed amount, looked at without the 80-bit unit: equal
+// bits are the same amount, and the amount is zero where its exponent and
+// mantissa are (of either sign).
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit real");
+struct SheetAmountBits {
+    std::uint64_t mantissa = 0;
+    std::uint16_t signExponent = 0;
+    explicit SheetAmountBits(const long double& v) {
+        std::memcpy(&mantissa, &v, sizeof mantissa);
+        std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+    }
+    bool Zero() const { return mantissa == 0 && (signExponent & 0x7FFFu) == 0; }
+    bool operator==(const SheetAmountBits&) const = default;
+};
+
+// The row of a key (SheetRow) written at the end of `out`, its twelve
+// months' total given: the columns' masks, read once, fill the line in
+// place; a marked amount gives its first place to the mark.
+void AppendCumulativeSheetRow(std::string& out, int key, std::string_view label, const tSheetTable& t,
+                              const tMarks& marks, long double total) {
+    static const ColumnMask kSmall("####.##-"), kSmallMarked("###.##-"), kSmallSum("#######.##-");
+    static const ColumnMask kLarge("#######-"), kLargeMarked("######-"), kLargeSum("##########-");
+    const bool small = key < 50;
+    const ColumnMask& wide = small ? kSmall : kLarge;
+    const ColumnMask& withMark = small ? kSmallMarked : kLargeMarked;
+    const ColumnMask& sum = small ? kSmallSum : kLargeSum;
+    const std::size_t from = out.size();
+    out.resize(from + label.size() + 12 * wide.size() + sum.size(), ' ');
+    char* at = out.data() + from;
+    std::memcpy(at, label.data(), label.size());
+    at += label.size();
+    // A month of the amount and the mark of the month before repeats its
+    // text (the monthly wage of a key stays the same for months).
+    SheetAmountBits before(0.0L);
+    bool markedBefore = false;
+    for (std::size_t m = 1; m <= 12; ++m, at += wide.size()) {
+        const long double& amount = t[m][static_cast<std::size_t>(key)];
+        const SheetAmountBits bits(amount);
+        if (bits.Zero()) {
+            before = bits;
+            continue;
+        }
+        const bool mark = marks[m][static_cast<std::size_t>(key)];
+        if (bits == before && mark == markedBefore) {
+            std::memcpy(at, at - wide.size(), wide.size());
+            continue;
+        }
+        const long double v = amount;
+        before = bits;
+        markedBefore = mark;
+        if (mark) {
+            *at = '!';
+            withMark.Write(at + 1, Real48(v));
+        } else {
+            wide.Write(at, Real48(v));
+        }
+    }
+    sum.Write(at, Real48(total));
+}
+
 // The state of one run.
 class SheetsRun final : public SheetPage {
 public:
@@ -250,6 +316,12 @@ private:
     // rows, the company table and the clearing look at these alone.
     std::array<bool, kSheetRows + 1> used_{};
     std::vector<int> usedKeys_;
+    // The rows of the sheet being printed and the line being put together.
+    std::vector<int> rows_;
+    std::string line_;
+    // The page header's line being put together, and its lines that stay
+    // the same through the run.
+    std::string header_, yearLine_, monthsLine_, titleStart_;
     std::array<tSheetRates, 13> rates_{};
     // The settlement lines of 2006 by the upper-cased personal number.
     std::optional<std::unordered_map<std::string, tSettlement2006>> settlement2006_;
@@ -303,16 +375,19 @@ Status SheetsRun::CollectItems(std::vector<tCumulativeItem>& items) {
         // upper-cased once for each of them.
         bool inOrder = true;
         std::string previous;
-        std::string_view previousAsStored;
+        const tCumulativeItem* before = nullptr;
         for (const tCumulativeItem& i : items) {
-            if (i.personalNo.view() == previousAsStored) continue;
+            // Equal stored bytes are the same number.
+            const bool same = before && (std::memcmp(&i.personalNo, &before->personalNo, sizeof i.personalNo) == 0 ||
+                                         i.personalNo.view() == before->personalNo.view());
+            before = &i;
+            if (same) continue;
             std::string pn = UpperCz(i.personalNo.view());
             if (pn < previous) {
                 inOrder = false;
                 break;
             }
             previous = std::move(pn);
-            previousAsStored = i.personalNo.view();
         }
         if (inOrder) return {};
     }
@@ -383,44 +458,57 @@ void SheetsRun::PageHeader(const tEmployee* e, const std::string& employment, lo
     entry.sum331 = yearSum(331);
     index_.push_back(entry);
 
-    const tEmployee blank = BlankEmployee();
+    // The lines put together in one buffer, the run's own lines made once.
+    static const tEmployee blank = BlankEmployee();
     const tEmployee& p = e ? *e : blank;
-    auto text = [&](const auto& field) { return e ? field.str() : std::string(); };
-    std::string months = "VÝPIS MĚSÍCŮ : "_cp;
-    for (int m = 1; m <= 12; ++m)
-        if (selected_[static_cast<std::size_t>(m)]) months += FormatNum("##", static_cast<long double>(m)) + ", ";
-    ReportLine(std::string(1, kReportFormFeed));
+    const auto text = [e](const auto& field) { return e ? field.view() : std::string_view(); };
+    const auto date = [e](const auto& field) { return e ? Date10(field.view()) : std::string(); };
+    std::string& l = header_;
+    const auto put = [&l](std::initializer_list<std::string_view> parts) {
+        l.clear();
+        for (std::string_view part : parts) l += part;
+        ReportLine(l);
+    };
+    if (yearLine_.empty()) {
+        yearLine_ = Spaces(9) + "ROK : " + FormatNumZero("@@@@", static_cast<long double>(year_));
+        std::string months = "VÝPIS MĚSÍCŮ : "_cp;
+        for (int m = 1; m <= 12; ++m)
+            if (selected_[static_cast<std::size_t>(m)]) months += FormatNum("##", static_cast<long double>(m)) + ", ";
+        if (months.size() < 48) months.resize(48, ' ');
+        monthsLine_ = months + "TYP PRAC.POM.: ";
+    }
+    ReportLine(std::string_view(&kReportFormFeed, 1));
     ReportLine("");
-    ReportLine(ReportTitleLine(page_, HeaderDate::kNoBlank, 86));
-    ReportLine(Spaces(9) + "ROK : " + FormatNumZero("@@@@", static_cast<long double>(year_)));
-    if (months.size() < 48) months.resize(48, ' ');
-    ReportLine(months + "TYP PRAC.POM.: " + employment);
-    ReportLine("  OSČ.: "_cp + currentAsStored_ + " " + text(p.name) + " R.JM.: " + text(p.birthName) + " " +
-               "    R.Č.: "_cp + (e ? BirthNumberShown(p) : std::string()) + "  DAT.NAR.: " +
-               (e ? Date10(p.birthDate.view()) : std::string()) + " DR.DŮCH.:"_cp + text(p.pension));
-    ReportLine("  ADR.: " + text(p.street) + " " + text(p.postCode) + " " + text(p.town) + "  " + "   PŘIJAT: "_cp +
-               (e ? Date10(p.hireDate.view()) : std::string()) + "    PROPUŠTĚN: "_cp +
-               (e ? Date10(p.leaveDate.view()) : std::string()) + "  STŘEDISKO:"_cp +
-               (e ? p.costCentre.str() : std::string("00000")));
-    ReportLine(Spaces(61) + "NÁSTUP DO PRÁCE: "_cp + (e ? Date10(p.startDate.view()) : std::string()));
+    // The title of the run's date, made once, and the page's number.
+    if (titleStart_.empty()) titleStart_ = ReportTitleStart(HeaderDate::kNoBlank, 86);
+    put({titleStart_, IntToStrWidth(page_, 4)});
+    ReportLine(yearLine_);
+    put({monthsLine_, employment});
+    put({"  OSČ.: "_cpv, currentAsStored_, " ", text(p.name), " R.JM.: ", text(p.birthName), " ", "    R.Č.: "_cpv,
+         e ? BirthNumberShown(p) : std::string(), "  DAT.NAR.: ", date(p.birthDate), " DR.DŮCH.:"_cpv,
+         text(p.pension)});
+    put({"  ADR.: ", text(p.street), " ", text(p.postCode), " ", text(p.town), "  ", "   PŘIJAT: "_cpv,
+         date(p.hireDate), "    PROPUŠTĚN: "_cpv, date(p.leaveDate), "  STŘEDISKO:"_cpv,
+         e ? p.costCentre.view() : std::string_view("00000")});
+    put({std::string_view(kSheetBlanks61), "NÁSTUP DO PRÁCE: "_cpv, date(p.startDate)});
     int optional = 0;
     if (e && p.taxMethod == 2) {
-        ReportLine(Spaces(20) + " Druhý prac.poměr od os.čísla "_cp + p.primaryRelation.str());
+        put({Spaces(20), " Druhý prac.poměr od os.čísla "_cpv, p.primaryRelation.view()});
         ++optional;
     }
-    ReportLine("    ČÍSLO PASU : "_cp + text(p.passportNo) + Spaces(29) + "KÓD STÁTU : "_cp + text(p.citizenship) +
-               Spaces(14) + "DIČ : "_cp + text(p.taxId));
-    ReportLine("      ČÍSLO OP : "_cp + text(p.idCardNo));
-    ReportLine("      POZNÁMKA : "_cp + text(p.workPlaceText));
+    put({"    ČÍSLO PASU : "_cpv, text(p.passportNo), Spaces(29), "KÓD STÁTU : "_cpv, text(p.citizenship), Spaces(14),
+         "DIČ : "_cpv, text(p.taxId)});
+    put({"      ČÍSLO OP : "_cpv, text(p.idCardNo)});
+    put({"      POZNÁMKA : "_cpv, text(p.workPlaceText)});
     if (e && !CutBlanks(p.avgDailyHours.view()).empty()) {
-        ReportLine("PRACOVNÍ ÚVAZEK: "_cp + p.avgDailyHours.str());
+        put({"PRACOVNÍ ÚVAZEK: "_cpv, p.avgDailyHours.view()});
         ++optional;
     }
     if (e && p.spouseName.view().starts_with("*")) {
-        ReportLine("VYŽ.MA: "_cp + Pad(p.spouseName.view().substr(1), 19) + "  " + p.spouseBirthNo.str());
+        put({"VYŽ.MA: "_cpv, Pad(p.spouseName.view().substr(1), 19), "  ", p.spouseBirthNo.view()});
         ++optional;
     }
-    ReportLine("VYŽIVOVANÉ DĚTI:"_cp + Spaces(75) + "MÍSTO NAR.: "_cp + text(p.birthPlace));
+    put({"VYŽIVOVANÉ DĚTI:"_cpv, Spaces(75), "MÍSTO NAR.: "_cpv, text(p.birthPlace)});
     if (e) {
         const std::array<std::pair<const PStr<20>*, const PStr<11>*>, 4> children = {
             {{&p.child1Name, &p.child1BirthNo},
@@ -439,8 +527,8 @@ void SheetsRun::PageHeader(const tEmployee* e, const std::string& employment, lo
         }
     }
     ReportLine("");
-    ReportLine("Klíč ML                        1       2       3       4       5       6       7       8       9      10      11      12     SOUČET"_cp);
-    ReportLine(std::string(132, '-'));
+    ReportLine("Klíč ML                        1       2       3       4       5       6       7       8       9      10      11      12     SOUČET"_cpv);
+    ReportLine(kSheetDashes132);
     lines_ = 14 + optional;
 }
 
@@ -449,11 +537,18 @@ void SheetsRun::Sheet() {
     const std::string employment = e ? EmploymentTypeText(e->activityKind.view(), year_) : std::string();
     long double childCredit = 0;
     for (int m = 1; m <= 12; ++m) childCredit += table_[static_cast<std::size_t>(m)][282] + table_[static_cast<std::size_t>(m)][332];
+    // The keys the items did not touch hold zero: the sums go over the
+    // touched ones, in the order of the keys.
+    std::sort(usedKeys_.begin(), usedKeys_.end());
+    const bool atHome = !e || InsuredAtHome(e->insuranceCountry.view());
     for (int m = 1; m <= 12; ++m) {
-        DerivedLines(table_, m, year_, rates_[static_cast<std::size_t>(m)],
-                     !e || InsuredAtHome(e->insuranceCountry.view()));
+        auto& month = table_[static_cast<std::size_t>(m)];
+        DerivedLines(table_, m, year_, rates_[static_cast<std::size_t>(m)], atHome);
         long double first32 = 0;
-        for (int k = 1; k <= 32; ++k) first32 += table_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
+        for (int k : usedKeys_) {
+            if (k > 32) break;
+            first32 += month[static_cast<std::size_t>(k)];
+        }
         if (first32 > 0) ++counts_[static_cast<std::size_t>(m)];
     }
     PageHeader(e, employment, childCredit, 0);
@@ -467,30 +562,34 @@ void SheetsRun::Sheet() {
         sheet.birthDate = e->birthDate.view();
         sheet.birthNoSuffix = e->birthNoSuffix.view();
     }
-    std::sort(usedKeys_.begin(), usedKeys_.end());
-    std::vector<int> rows;
-    rows.reserve(usedKeys_.size() + 4);
+    std::vector<int>& rows = rows_;
+    rows.clear();
     for (int k : usedKeys_)
         if (k <= 400) rows.push_back(k);
     for (int k = 401; k <= kSheetRows; ++k) rows.push_back(k);
     for (int k : rows) {
-        used_[static_cast<std::size_t>(k)] = false;
-        long double total = 0, absolute = 0;
-        for (int m = 1; m <= 12; ++m) {
-            const long double v = table_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
+        const auto key = static_cast<std::size_t>(k);
+        used_[key] = false;
+        // The row's total and the company's months in one pass; the table
+        // is cleared after the row (a page begun before it reads the row).
+        long double total = 0;
+        bool any = false;
+        for (std::size_t m = 1; m <= 12; ++m) {
+            const long double v = table_[m][key];
             total += v;
-            absolute += std::fabs(v);
+            any = any || !SheetAmountBits(v).Zero();
+            company_[m][key] += v;
         }
-        if (absolute != 0 && (k < 50 || k > 69)) {
+        if (any && (k < 50 || k > 69)) {
             if (lines_ > kPageLines) PageHeader(e, employment, childCredit, k - 1);
-            ReportLine(SheetRow(k, labels_[static_cast<std::size_t>(k)], table_, marks_));
+            line_.clear();
+            AppendCumulativeSheetRow(line_, k, labels_[key], table_, marks_, total);
+            ReportLine(line_);
             ++lines_;
         }
-        for (int m = 1; m <= 12; ++m) {
-            auto& v = table_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
-            company_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)] += v;
-            v = 0;
-            marks_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)] = false;
+        for (std::size_t m = 1; m <= 12; ++m) {
+            table_[m][key] = 0;
+            marks_[m][key] = false;
         }
         if (k <= kMonthSheetKeys) sheet.SetAmount(k, total);
     }
@@ -937,30 +1036,10 @@ void DerivedLines(tSheetTable& table, int month, int year, const tSheetRates& ra
 }
 
 std::string SheetRow(int key, std::string_view label, const tSheetTable& t, const tMarks& marks) {
-    // The columns' masks, read once; a marked amount gives its first place
-    // to the mark.
-    static const ColumnMask kSmall("####.##-"), kSmallMarked("###.##-"), kSmallSum("#######.##-");
-    static const ColumnMask kLarge("#######-"), kLargeMarked("######-"), kLargeSum("##########-");
-    const bool small = key < 50;
-    const ColumnMask& wide = small ? kSmall : kLarge;
-    const ColumnMask& marked = small ? kSmallMarked : kLargeMarked;
-    const ColumnMask& sum = small ? kSmallSum : kLargeSum;
-    std::string row(label.size() + 12 * wide.size() + sum.size(), ' ');
-    std::memcpy(row.data(), label.data(), label.size());
-    char* at = row.data() + label.size();
     long double total = 0;
-    for (int m = 1; m <= 12; ++m, at += wide.size()) {
-        const long double v = t[static_cast<std::size_t>(m)][static_cast<std::size_t>(key)];
-        total += v;
-        if (v == 0) continue;
-        if (marks[static_cast<std::size_t>(m)][static_cast<std::size_t>(key)]) {
-            *at = '!';
-            marked.Write(at + 1, Real48(v));
-        } else {
-            wide.Write(at, Real48(v));
-        }
-    }
-    sum.Write(at, Real48(total));
+    for (std::size_t m = 1; m <= 12; ++m) total += t[m][static_cast<std::size_t>(key)];
+    std::string row;
+    AppendCumulativeSheetRow(row, key, label, t, marks, total);
     return row;
 }
 

@@ -267,6 +267,14 @@ TEST_F(CumulativeSheets, RowCellsMarksAndTotals) {
     // A hand-entered amount has "!" in front of its cell.
     EXPECT_EQ(SheetRow(2, label, t, marks),
               label + std::string(16, ' ') + "! 12.50    1.00 " + std::string(8 * 8, ' ') + "     13.50 ");
+    // A month repeating the amount of the month before, with and without
+    // its mark, after an empty month and after another amount.
+    for (int m : {1, 2, 3, 5, 6, 7, 8}) t[static_cast<std::size_t>(m)][150] = 2000;
+    t[7][150] = 2001;
+    marks[3][150] = true;
+    const std::string cell = "   2000 ", empty(8, ' ');
+    EXPECT_EQ(SheetRow(150, label, t, marks), label + cell + cell + "!  2000 " + empty + cell + cell + "   2001 " + cell +
+                                                  std::string(8 * 4, ' ') + "     14001 ");
 }
 
 }  // namespace

@@ -249,34 +249,44 @@ template <class Less>
 bool tSrtRecord::SortGroups(const Less& before) {
     // The leading bytes of a key are those of its prefix.
     const int shift = 8 * (8 - params_.groupedBy);
-    struct Group {
+    struct Stretch {
         std::uint64_t bytes;
         std::uint32_t first, count;
     };
-    std::vector<Group> groups;
+    std::vector<Stretch> stretches;
     for (std::uint32_t i = 0; i < in_run_;) {
         const std::uint64_t bytes = order_[i].prefix >> shift;
         std::uint32_t end = i + 1;
         while (end < in_run_ && order_[end].prefix >> shift == bytes) ++end;
-        groups.push_back({bytes, i, end - i});
+        stretches.push_back({bytes, i, end - i});
+        // Stretches of fewer than four records on average: no groups.
+        if (stretches.size() > in_run_ / 4 + 1) return false;
         i = end;
     }
-    auto byBytes = [](const Group& a, const Group& b) { return a.bytes < b.bytes; };
-    const bool inOrder = std::is_sorted(groups.begin(), groups.end(), byBytes);
-    if (!inOrder) std::sort(groups.begin(), groups.end(), byBytes);
-    // A group in two places is no group.
-    for (std::size_t g = 1; g < groups.size(); ++g)
-        if (groups[g].bytes == groups[g - 1].bytes) return false;
-    if (inOrder) {
-        for (const Group& g : groups) std::sort(order_.begin() + g.first, order_.begin() + g.first + g.count, before);
+    // A group in order is left as it came.
+    const auto sortGroup = [&before](auto from, auto to) {
+        if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
+    };
+    auto byBytes = [](const Stretch& a, const Stretch& b) { return a.bytes < b.bytes; };
+    if (std::adjacent_find(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
+            return a.bytes >= b.bytes;
+        }) == stretches.end()) {
+        // Each group in one place, the groups in order: ordered in place.
+        for (const Stretch& g : stretches) sortGroup(order_.begin() + g.first, order_.begin() + g.first + g.count);
         return true;
     }
+    // The stretches of one group put together in the order they came.
+    std::stable_sort(stretches.begin(), stretches.end(), byBytes);
     std::vector<OrderEntry> ordered;
     ordered.reserve(in_run_);
-    for (const Group& g : groups) {
+    for (std::size_t g = 0; g < stretches.size();) {
         const auto from = ordered.end() - ordered.begin();
-        ordered.insert(ordered.end(), order_.begin() + g.first, order_.begin() + g.first + g.count);
-        std::sort(ordered.begin() + from, ordered.end(), before);
+        std::size_t h = g;
+        for (; h < stretches.size() && stretches[h].bytes == stretches[g].bytes; ++h)
+            ordered.insert(ordered.end(), order_.begin() + stretches[h].first,
+                           order_.begin() + stretches[h].first + stretches[h].count);
+        sortGroup(ordered.begin() + from, ordered.end());
+        g = h;
     }
     order_.swap(ordered);
     return true;

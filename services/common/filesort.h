@@ -78,9 +78,12 @@ struct SortParams {
     std::int32_t recordLimit = kSortRecordLimit;
     EqualKeys equalKeys = EqualKeys::LastAddedFirst;
     // The records of the same first `groupedBy` bytes of their keys (at
-    // most 8; a LessByText key) come one after another: a run is ordered
-    // group by group, and the groups by those bytes. Records that do not
-    // come so are sorted as any.
+    // most 8; a LessByText key) come in stretches: one after another, or
+    // in a few stretches each (the lines of an employee under his cost
+    // centre). A run is ordered group by group, the stretches of a group
+    // put together in their order, the groups by those bytes; a group
+    // whose records come in their order already is left so. Records in
+    // stretches of fewer than four on average are sorted as any.
     std::int32_t groupedBy = 0;
     // The folder of the work file (a program path); empty: the working folder.
     std::string workFolder;
@@ -218,7 +221,7 @@ private:
     void SortRun();
     void SortByNumbers();
     // Orders the run group by group (SortParams::groupedBy); false, with
-    // the run as it was, when a group lies in more than one place.
+    // the run as it was, when the records come in too many stretches.
     template <class Less>
     bool SortGroups(const Less& before);
     void SpillRun();

@@ -273,10 +273,13 @@ std::int32_t ReportLineCount() { return State().lines; }
 std::string ReportTitleLine(int page, HeaderDate form) { return ReportTitleLine(page, form, kTitleGap); }
 
 std::string ReportTitleLine(int page, HeaderDate form, int gap) {
+    return ReportTitleStart(form, gap) + IntToStrWidth(page, 4);
+}
+
+std::string ReportTitleStart(HeaderDate form, int gap) {
     std::string heading = Settings().MONPAR;
     heading.resize(kHeadingWidth, ' ');
-    return heading + Spaces(gap) + (form == HeaderDate::kBlank ? "D: " : "D:") + TodayText() + " L:" +
-           IntToStrWidth(page, 4);
+    return heading + Spaces(gap) + (form == HeaderDate::kBlank ? "D: " : "D:") + TodayText() + " L:";
 }
 
 void ReportPageHeader(int page, HeaderDate form) {

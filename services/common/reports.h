@@ -78,6 +78,9 @@ enum class HeaderDate { kNoBlank, kBlank };
 std::string ReportTitleLine(int page, HeaderDate form = HeaderDate::kNoBlank);
 // The same with another number of blanks between the heading and "D:".
 std::string ReportTitleLine(int page, HeaderDate form, int gap);
+// The title line up to its page number (ending in " L:"), for a writer of
+// many pages that puts the number after it page by page.
+std::string ReportTitleStart(HeaderDate form, int gap);
 void ReportPageHeader(int page, HeaderDate form = HeaderDate::kNoBlank);
 
 // The report viewer shows and prints a report by its name without the

@@ -569,11 +569,29 @@ std::vector<Rec> GroupedRecs(const std::vector<int>& groups, unsigned seed) {
     return v;
 }
 
+// One record a group, the groups in the order of the list given.
+std::vector<Rec> SingleRecordGroups(const std::vector<int>& groups) {
+    std::vector<Rec> v;
+    for (int g : groups) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%03dA", g);
+        v.push_back(MakeRec(key, static_cast<std::int32_t>(v.size())));
+    }
+    return v;
+}
+
 TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
     std::vector<int> ascending(60), descending(60);
     for (int g = 0; g < 60; ++g) ascending[static_cast<std::size_t>(g)] = g, descending[static_cast<std::size_t>(g)] = 59 - g;
     std::vector<int> twice = ascending;
     twice.push_back(7);  // a group in two places
+    // Each group in several stretches among the others, as the lines of the
+    // employees of one cost centre among those of the others.
+    std::vector<int> stretches;
+    for (int s = 0; s < 90; ++s) stretches.push_back((s * 7) % 20);
+    // Groups of one record in turn: stretches too short to put together.
+    std::vector<int> alternating;
+    for (int s = 0; s < 200; ++s) alternating.push_back(s % 2);
     std::vector<Rec> sorted = GroupedRecs(ascending, 5);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Rec& a, const Rec& b) { return a.key.view() < b.key.view(); });
     for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i].seq = static_cast<std::int32_t>(i);
@@ -587,6 +605,9 @@ TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
         {"groups in order", GroupedRecs(ascending, 1), 3, text},
         {"groups backwards", GroupedRecs(descending, 2), 3, text},
         {"a group in two places", GroupedRecs(twice, 3), 3, text},
+        {"groups in stretches", GroupedRecs(stretches, 7), 3, text},
+        {"groups in stretches by fewer bytes", GroupedRecs(stretches, 8), 2, text},
+        {"stretches of single records", SingleRecordGroups(alternating), 3, text},
         {"fewer bytes than the groups'", GroupedRecs(descending, 4), 1, text},
         {"the whole prefix", GroupedRecs(descending, 4), 8, text},
         {"all in order", sorted, 3, text},
