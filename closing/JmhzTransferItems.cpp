@@ -1,6 +1,7 @@
 #include "closing/JmhzTransferItems.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -37,7 +38,12 @@ std::string ItemDigits(int value, int width) {
 constexpr std::size_t kItemsPerEmployee = 128;
 constexpr std::size_t kCompanyItems = 16;
 
+// The company's items, in the order the sorted file keeps them (they go
+// before every employee's).
+constexpr std::string_view kCompanyItemIds[] = {"10002", "10003", "10015", "10034", "10035", "10036", "10037", "10488"};
+
 constexpr std::string_view kCount = "########";
+constexpr std::string_view kCentsMask = "############.##";
 constexpr std::string_view kCountZero = "#######@";
 
 bool EmptyDate(std::string_view date) {
@@ -49,6 +55,14 @@ bool EmptyDate(std::string_view date) {
 long DateKey(std::string_view date) { return StrToIntLoose(DdmmyyyyToYyyymmdd(date)); }
 
 }  // namespace
+
+long double JmhzCents(long double amount) {
+    // A whole amount reads back as itself (a negative zero is written as
+    // the text makes it).
+    if (std::fabs(amount) < 1e11L && amount == std::trunc(amount) && !(amount == 0 && std::signbit(amount)))
+        return amount;
+    return StrToFloatLoose(FormatNumZero(kCentsMask, amount));
+}
 
 std::string JmhzIdentifierFile(int year, int month) { return "JMHZpod" + ItemDigits(year, 4) + ItemDigits(month, 2) + ".par"; }
 
@@ -99,6 +113,12 @@ Status tJmhzTransferItems::Begin(int month, int year) {
         }
     // The items of each employee, stored anew: the store grows once.
     month_.Reserve(employees_.size() * kItemsPerEmployee + kCompanyItems);
+    // The company's records take their places first, so that the sorted
+    // store need not move every employee's records after them: their
+    // values are set when the last employee is done.
+    for (const std::string_view id : kCompanyItemIds)
+        month_.SetItem({.employee = "", .child = "", .itemId = id, .value = ""});
+    month_.OrderLastEmployee();
     // Only read: the yearly file is not held locked for the transfer.
     Status s = yearly_.OpenItems(DataPath(JmhzYearFileName(year - 1)));
     yearly_.Release();
@@ -386,8 +406,7 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     };
     const std::string& to = mainPn.empty() ? pn : mainPn;
     auto add = [&](std::string_view id, long double value, const std::string& who) {
-        month_.AddToItem({.employee = who, .child = "", .itemId = id, .value = FormatNumZero("############.##", value)},
-                         kCount);
+        month_.AddToItem({.employee = who, .child = "", .itemId = id}, JmhzCents(value), kCount);
     };
     const long double s1 = S({101, 107, 108, 109, 112, 115, 141, 142, 163, 187, 188, 189});
     const long double s2 = S({102, 113, 116, 117, 131, 144, 145, 152, 164, 165});
@@ -440,8 +459,7 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10295", Last(318), kCount);
     const long double l318 = S({318, 319, 346});
     set("10289", l318, kCount);
-    month_.AddToItem({.employee = pn, .child = "", .itemId = "10286", .value = FormatNumZero("############.##", l318)},
-                     kCountZero);
+    month_.AddToItem({.employee = pn, .child = "", .itemId = "10286"}, JmhzCents(l318), kCountZero);
     set("10267", h1, kCount);
     set("10268", h2, "#####@.@");
     set("10269", h3, "######.#");
@@ -460,9 +478,7 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10274", 0, kCount);
     const long double net = S({107, 170, 187, 188}) - S({310, 313, 321, 330, 334, 336, 337, 342});
     const long double sp = S({301});
-    month_.AddToItem({.employee = to, .child = "", .itemId = "10344",
-                      .value = FormatNumZero("############.##", sp > 0 ? net + sp : net)},
-                     kCountZero);
+    month_.AddToItem({.employee = to, .child = "", .itemId = "10344"}, JmhzCents(sp > 0 ? net + sp : net), kCountZero);
     // The health insurance of the month: the employee's third, his insurance
     // of the base he pays alone and of the minimum base's difference; the
     // employer's rest.

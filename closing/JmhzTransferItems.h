@@ -40,6 +40,10 @@ namespace handover {
 inline constexpr Handover<std::string(std::string_view personalNo)> kJmhzIdentifier{"Jmhz.NewIdentifier"};
 }
 
+// An amount as the items' sums take it: written with two decimals and read
+// back. A whole amount of fewer than twelve digits is itself, not written.
+long double JmhzCents(long double amount);
+
 class tJmhzTransferItems {
 public:
     // Reads what the items need: the employees ("pr2000.dta"), the company
@@ -51,7 +55,8 @@ public:
     // Writes the items of the employee whose lines were just read and
     // clears the employee's sums.
     void WriteEmployeeJmhzItems(std::string_view personalNo);
-    // The company items after the last employee, then the file sorted.
+    // The company items' values after the last employee (their records
+    // took their places first), then the file sorted.
     Status WriteCompanyItems();
     // The new identifiers into their key file, on the disk.
     Status StoreIdentifiers();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/locks.h"
 #include "services/common/paths.h"
 #include "services/common/scramble.h"
@@ -278,6 +280,22 @@ TEST_F(TransferItems, AScrambledEmployeeIsReportedInTheClear) {
     EXPECT_EQ(Of(items, "00009||10054"), "Petr");
     EXPECT_EQ(Of(items, "00009||10056"), "1980-02-01");
     EXPECT_EQ(ReadData("pr2000.dta"), Bytes(std::vector<tEmployee>{hidden}));
+}
+
+// The amounts the items add up read back as their texts of two decimals
+// do: whole or not, negative, zero of either sign, at the edge of the
+// twelve places and past it.
+TEST(JmhzCents, AnAmountIsWhatItsTextReadsBack) {
+    const long double amounts[] = {0.0L,         -0.0L,         1.0L,          -1.0L,          1234.0L,
+                                   -98765.0L,    0.005L,        0.004999L,     -0.005L,        1234.565L,
+                                   0.1L + 0.2L,  19.99L,        -19.99L,       99999999999.0L, -99999999999.0L,
+                                   1e11L,        -1e11L,        999999999999.0L, -999999999999.0L, 1e12L,
+                                   1e15L,        123456789.994L, 0.5L,         -0.5L,          4503599627370497.0L};
+    for (const long double amount : amounts) {
+        const long double old = StrToFloatLoose(FormatNumZero("############.##", amount));
+        const long double cents = JmhzCents(amount);
+        EXPECT_EQ(std::memcmp(&old, &cents, 10), 0) << static_cast<double>(amount);
+    }
 }
 
 }  // namespace

@@ -271,6 +271,19 @@ std::string DdmmyyyyToYyyymmdd(std::string_view date) { return Sub(date, 4, 4) +
 std::string YyyymmddToDdmmyyyy(std::string_view date) { return Sub(date, 6, 2) + Sub(date, 4, 2) + Sub(date, 0, 4); }
 
 std::string DateToIso(std::string_view typed) {
+    // The usual date of a record, "DDMMYYYY" in digits, read as the general
+    // path reads it (the day, the month and the year's last two digits), the
+    // date's error flag set the same, without texts made of its parts.
+    if (typed.size() == 8 && AllDigits(typed)) {
+        const auto two = [&](std::size_t at) { return (typed[at] - '0') * 10 + (typed[at + 1] - '0'); };
+        const int day = two(0), month = two(2), yy = two(6);
+        if (day == 0 && month == 0 && yy == 0) return {};
+        g_dateError = month < 1 || month > 12 || day < 1 || day > MonthLength(month, IsLeap(yy));
+        if (g_dateError) return {};
+        std::string iso = yy >= 40 ? "19" : "20";
+        iso.append(typed.substr(6, 2)).append(1, '-').append(typed.substr(2, 2)).append(1, '-').append(typed.substr(0, 2));
+        return iso;
+    }
     std::string t = CutBlanks(typed);
     if (t.empty()) return {};
     return YymmddToIso(SwapDate6(ParseDate6(t)), "-");

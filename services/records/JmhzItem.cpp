@@ -482,6 +482,11 @@ bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
         SetValue(found->value, item.value);
         return true;
     }
+    Insert(key, slot, item.value);
+    return true;
+}
+
+void tJmhzItemStore::Insert(const tKey& key, std::size_t slot, std::string_view value) {
     // The record's fields are the key's parts: the employee (5), the child
     // code (1), the item ID (5). It is filled where it stays.
     tJmhzItem& r = items_.emplace_back();
@@ -496,7 +501,7 @@ bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
         r.child = text.substr(5, 1);
         r.itemId = text.substr(6, 5);
     }
-    SetValue(r.value, item.value);
+    SetValue(r.value, value);
     next_ = items_.size();
     // A key not found is held by no record: the records stay without
     // duplicates.
@@ -516,7 +521,6 @@ bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
     } else if (latest_.on && employee == latest_.employee) {
         Keep(record);
     }
-    return true;
 }
 
 bool tJmhzItemStore::AddToItem(const tJmhzItemText& item, std::string_view mask) {
@@ -529,15 +533,17 @@ bool tJmhzItemStore::AddToItem(const tJmhzItemAt& at, long double value, std::st
     if (!Fits(at.itemId)) return false;
     const tKey key = KeyOfArgs(at.employee, at.child, at.itemId);
     long double sum = value;
-    // A stored item takes the sum at once; the search is not made twice.
-    if (tJmhzItem* found = Find(key)) {
+    // A stored item takes the sum at once, a new one its place where the
+    // search ended: the search is not made twice.
+    std::size_t slot = 0;
+    if (tJmhzItem* found = Find(key, slot)) {
         if (before) *before = found->value.str();
         sum += StrToFloatLoose(found->value.view());
         SetValue(found->value, FormatNumOf(mask, sum));
         return true;
     }
-    const std::string text = FormatNumOf(mask, sum);
-    return SetItem({.employee = at.employee, .child = at.child, .itemId = at.itemId, .value = text});
+    Insert(key, slot, FormatNumOf(mask, sum));
+    return true;
 }
 
 void tJmhzItemStore::RemoveItems(const std::vector<tItemKey>& keys) {

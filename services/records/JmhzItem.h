@@ -210,6 +210,9 @@ private:
         std::size_t slot = 0;
         return Find(key, slot);
     }
+    // Appends the record of a key no record holds (`slot`: where Find left
+    // the employee) with the value, and enters it in the index.
+    void Insert(const tKey& key, std::size_t slot, std::string_view value);
     // Enters the record at the end of its employee's runs.
     void Enter(std::uint32_t record, std::uint64_t employee, std::size_t slot);
     // The index made anew over the records, and whether some keys are held

@@ -101,6 +101,30 @@ TEST(Dates, Conversions) {
     EXPECT_EQ(YymmddToIso("250201", "/"), "2025/02/01");
 }
 
+// A record's date of eight digits reads as the same date typed with a blank
+// around it does (the general path): the text and the date's error flag.
+TEST(Dates, ARecordsDateReadsAsTheSameDateTyped) {
+    const char* dates[] = {"01011980", "29022024", "29022023", "29021900", "31042025", "30042025", "00000000",
+                           "00001980", "01001980", "01131980", "00011980", "31121939", "01011940", "01010000",
+                           "15062099", "32012025", "28022100", "99999999", "01010040", "31011939"};
+    for (const char* date : dates) {
+        const std::string typed = std::string(" ") + date;
+        // The flag from before each call, set otherwise than the call sets it.
+        DateInvalid("310299");
+        const std::string general = DateToIso(typed);
+        const bool generalFlag = DateErrorFlag();
+        DateInvalid("310299");
+        EXPECT_EQ(DateToIso(date), general) << date;
+        EXPECT_EQ(DateErrorFlag(), generalFlag) << date;
+        DateInvalid("010199");
+        EXPECT_EQ(DateToIso(date), general) << date;
+        const bool again = DateErrorFlag();
+        DateInvalid("010199");
+        (void)DateToIso(typed);
+        EXPECT_EQ(again, DateErrorFlag()) << date;
+    }
+}
+
 // The shared table of month lengths: the modules set its February for
 // their year; the date routines count by each date's own year and leave the
 // table as the modules set it.
