@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "closing/AccidentInsurance.h"
@@ -35,7 +36,11 @@ int g_recapWrites = 0;
 
 constexpr int kWorkKeys[] = {89, 90, 91};
 
-std::string LabelLine(std::string_view label, long double value) { return std::string(label) + FormatNum(kAmountMask, value); }
+std::string LabelLine(std::string_view label, long double value) {
+    std::string l(label);
+    AppendMask(l, kAmountMask, value);
+    return l;
+}
 
 // One run of the recapitulation: the four levels' totals, the current
 // groups, and what the run leaves in files.
@@ -199,10 +204,11 @@ private:
 
 #pragma pack(push, 1)
 // A line as the sort takes it: the text cost centre + personal number in
-// front, which the sort compares.
+// front, which the sort compares, and where the line is among the month's
+// lines read (the sort moves these few bytes, not the line).
 struct tRecapSortRecord {
     PStr<10> key;
-    tSheetLine line;
+    std::uint32_t line;
 };
 #pragma pack(pop)
 
@@ -302,31 +308,32 @@ Status PrintCentreRecap(tClosingContext& c) {
         params,
         [&](tSrtRecord& s) {
             tRecapSortRecord r{};
-            std::string upper;
+            // The upper-cased number as the line would store it.
+            decltype(tSheetLine::personalNo) upper;
             std::string_view asStored;
             bool first = true;
-            for (const tSheetLine& l : sheet) {
-                r.line = l;
+            for (std::size_t i = 0; i < sheet.size(); ++i) {
+                const tSheetLine& l = sheet[i];
                 if (first || l.personalNo.view() != asStored) {
                     asStored = l.personalNo.view();
                     upper = UpperCz(asStored);
                     first = false;
                 }
-                r.line.personalNo = upper;
-                const std::string_view centre = r.line.costCentre.view(), no = r.line.personalNo.view();
-                char key[sizeof r.line.costCentre.data + sizeof r.line.personalNo.data];
+                const std::string_view centre = l.costCentre.view(), no = upper.view();
+                char key[sizeof l.costCentre.data + sizeof upper.data];
                 std::memcpy(key, centre.data(), centre.size());
                 std::memcpy(key + centre.size(), no.data(), no.size());
                 r.key = std::string_view(key, centre.size() + no.size());
+                r.line = static_cast<std::uint32_t>(i);
                 s.Add(&r);
             }
         },
         LessByText(offsetof(tRecapSortRecord, key), 10),
         [&](tSrtRecord& s) {
-            tSheetLine line;
             while (const char* r = s.NextInPlace()) {
+                std::uint32_t line;
                 std::memcpy(&line, r + offsetof(tRecapSortRecord, line), sizeof line);
-                run.Take(line);
+                run.Take(sheet[line]);
             }
         });
     // A recapitulation of part of the lines would pay the levies wrong.
