@@ -57,6 +57,11 @@ std::span<const Record> RecordsOfBuffer(const os::ReadBuffer& bytes) {
     static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1, "a packed record");
     return {reinterpret_cast<const Record*>(bytes.data()), bytes.size() / sizeof(Record)};
 }
+template <class Record>
+std::span<Record> RecordsOfBuffer(os::ReadBuffer& bytes) {
+    static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1, "a packed record");
+    return {reinterpret_cast<Record*>(bytes.data()), bytes.size() / sizeof(Record)};
+}
 
 template <class Record>
 std::string_view BytesOf(const std::vector<Record>& records) {

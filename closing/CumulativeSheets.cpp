@@ -111,7 +111,8 @@ bool HasBytes(const std::string& name) { return FileSizeRetry(DataPath(name)) > 
 class EmployeeFile {
 public:
     Status Load(const std::string& name) {
-        if (Status s = ReadRecords(DataPath(name), records_); !s) return s;
+        if (Status s = ReadRecordBytes(DataPath(name), sizeof(tEmployee), bytes_); !s) return s;
+        records_ = RecordsOfBuffer<tEmployee>(bytes_);
         const bool scrambled = ScrambleSwitch();
         for (std::size_t i = 0; i < records_.size(); ++i) {
             tEmployee& e = records_[i];
@@ -146,7 +147,9 @@ private:
         un(e.child4Name);
         un(e.child4BirthNo);
     }
-    std::vector<tEmployee> records_;
+    // The records as read, unscrambled in place.
+    os::ReadBuffer bytes_;
+    std::span<tEmployee> records_;
     std::unordered_map<std::string, std::size_t> index_;
 };
 
@@ -587,7 +590,8 @@ void SheetsRun::Sheet() {
         long double total = 0;
         bool any = false;
         for (std::size_t m = 1; m <= 12; ++m) {
-            const long double v = table_[m][key];
+            // The amount's bits looked at where it is stored.
+            const long double& v = table_[m][key];
             total += v;
             any = any || !SheetAmountBits(v).Zero();
             company_[key][m] += v;
@@ -599,8 +603,10 @@ void SheetsRun::Sheet() {
             ReportLine(line_);
             ++lines_;
         }
+        // Zero written as the bytes of +0 (the 80-bit unit's own stores,
+        // each read again for the next, wait on one another).
         for (std::size_t m = 1; m <= 12; ++m) {
-            table_[m][key] = 0;
+            std::memset(&table_[m][key], 0, sizeof(long double));
             marks_[m][key] = false;
         }
         if (k <= kMonthSheetKeys) sheet.SetAmount(k, total);
