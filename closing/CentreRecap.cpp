@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "closing/AccidentInsurance.h"
 #include "closing/ClosingFiles.h"
@@ -36,9 +37,23 @@ int g_recapWrites = 0;
 
 constexpr int kWorkKeys[] = {89, 90, 91};
 
+// The amount's mask, read once.
+const ColumnMask& RecapAmountColumn() {
+    static const ColumnMask column(kAmountMask);
+    return column;
+}
+
+// FormatNum(kAmountMask, value) written at the end of the line.
+void AppendRecapAmount(std::string& line, long double value) {
+    const Real48 amount(value);
+    const std::size_t at = line.size();
+    line.resize(at + RecapAmountColumn().size());
+    RecapAmountColumn().Write(line.data() + at, amount);
+}
+
 std::string LabelLine(std::string_view label, long double value) {
     std::string l(label);
-    AppendMask(l, kAmountMask, value);
+    AppendRecapAmount(l, value);
     return l;
 }
 
@@ -132,10 +147,12 @@ private:
         for (int key : keys.list) {
             if (key > 400) break;
             if (t[key] == 0 || !IsNonZero(t[key]) || !RecapKeyPrinted(key, year_)) continue;
-            l.assign(IntToStrWidth(key, keyWidth));
-            l += ' ';
-            l += FitText(c_.keyName[key], 24);
-            AppendMask(l, kAmountMask, t[key]);
+            // The key's number and name, put together once a run.
+            std::string& label = keyWidth == 3 ? groupLabels_[static_cast<std::size_t>(key)]
+                                               : companyLabels_[static_cast<std::size_t>(key)];
+            if (label.empty()) label = IntToStrWidth(key, keyWidth) + ' ' + FitText(c_.keyName[key], 24);
+            l.assign(label);
+            AppendRecapAmount(l, t[key]);
             ReportLine(l);
         }
     }
@@ -200,6 +217,7 @@ private:
     int page_ = 0;
     std::string work_[3];
     std::string line_, titleStart_;
+    std::array<std::string, kRecapKeys> groupLabels_, companyLabels_;
 };
 
 #pragma pack(push, 1)
@@ -287,13 +305,15 @@ Status PrintCentreRecap(tClosingContext& c) {
     if (Status s = ReadCompanyBases(company); !s) return s;
 
     const std::string lines = DataPath(std::string(kSheetFile));
-    std::vector<tSheetLine> sheet;
+    // The lines as read (their memory not cleared first), seen in place.
+    os::ReadBuffer sheetBytes;
     {
         WriteProtocol("Open ml.dta");
         ScopedDataLock lock(lines, "R");
-        if (Status s = ReadRecords(lines, sheet); !s) return s;
+        if (Status s = ReadRecordBytes(lines, sizeof(tSheetLine), sheetBytes); !s) return s;
         WriteProtocol("Close ml.dta");
     }
+    const std::span<const tSheetLine> sheet = RecordsOfBuffer<tSheetLine>(sheetBytes);
 
     OpenReport(kCentreRecapReport, kCentreRecapWidth);
     RecapRun run(c, rates, centres, rate);
