@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "closing/AccidentInsurance.h"
 #include "closing/ClosingFiles.h"
@@ -35,7 +37,25 @@ int g_recapWrites = 0;
 
 constexpr int kWorkKeys[] = {89, 90, 91};
 
-std::string LabelLine(std::string_view label, long double value) { return std::string(label) + FormatNum(kAmountMask, value); }
+// The amount's mask, read once.
+const ColumnMask& RecapAmountColumn() {
+    static const ColumnMask column(kAmountMask);
+    return column;
+}
+
+// FormatNum(kAmountMask, value) written at the end of the line.
+void AppendRecapAmount(std::string& line, long double value) {
+    const Real48 amount(value);
+    const std::size_t at = line.size();
+    line.resize(at + RecapAmountColumn().size());
+    RecapAmountColumn().Write(line.data() + at, amount);
+}
+
+std::string LabelLine(std::string_view label, long double value) {
+    std::string l(label);
+    AppendRecapAmount(l, value);
+    return l;
+}
 
 // One run of the recapitulation: the four levels' totals, the current
 // groups, and what the run leaves in files.
@@ -127,10 +147,12 @@ private:
         for (int key : keys.list) {
             if (key > 400) break;
             if (t[key] == 0 || !IsNonZero(t[key]) || !RecapKeyPrinted(key, year_)) continue;
-            l.assign(IntToStrWidth(key, keyWidth));
-            l += ' ';
-            l += FitText(c_.keyName[key], 24);
-            AppendMask(l, kAmountMask, t[key]);
+            // The key's number and name, put together once a run.
+            std::string& label = keyWidth == 3 ? groupLabels_[static_cast<std::size_t>(key)]
+                                               : companyLabels_[static_cast<std::size_t>(key)];
+            if (label.empty()) label = IntToStrWidth(key, keyWidth) + ' ' + FitText(c_.keyName[key], 24);
+            l.assign(label);
+            AppendRecapAmount(l, t[key]);
             ReportLine(l);
         }
     }
@@ -195,14 +217,16 @@ private:
     int page_ = 0;
     std::string work_[3];
     std::string line_, titleStart_;
+    std::array<std::string, kRecapKeys> groupLabels_, companyLabels_;
 };
 
 #pragma pack(push, 1)
 // A line as the sort takes it: the text cost centre + personal number in
-// front, which the sort compares.
+// front, which the sort compares, and where the line is among the month's
+// lines read (the sort moves these few bytes, not the line).
 struct tRecapSortRecord {
     PStr<10> key;
-    tSheetLine line;
+    std::uint32_t line;
 };
 #pragma pack(pop)
 
@@ -281,13 +305,15 @@ Status PrintCentreRecap(tClosingContext& c) {
     if (Status s = ReadCompanyBases(company); !s) return s;
 
     const std::string lines = DataPath(std::string(kSheetFile));
-    std::vector<tSheetLine> sheet;
+    // The lines as read (their memory not cleared first), seen in place.
+    os::ReadBuffer sheetBytes;
     {
         WriteProtocol("Open ml.dta");
         ScopedDataLock lock(lines, "R");
-        if (Status s = ReadRecords(lines, sheet); !s) return s;
+        if (Status s = ReadRecordBytes(lines, sizeof(tSheetLine), sheetBytes); !s) return s;
         WriteProtocol("Close ml.dta");
     }
+    const std::span<const tSheetLine> sheet = RecordsOfBuffer<tSheetLine>(sheetBytes);
 
     OpenReport(kCentreRecapReport, kCentreRecapWidth);
     RecapRun run(c, rates, centres, rate);
@@ -302,31 +328,32 @@ Status PrintCentreRecap(tClosingContext& c) {
         params,
         [&](tSrtRecord& s) {
             tRecapSortRecord r{};
-            std::string upper;
+            // The upper-cased number as the line would store it.
+            decltype(tSheetLine::personalNo) upper;
             std::string_view asStored;
             bool first = true;
-            for (const tSheetLine& l : sheet) {
-                r.line = l;
+            for (std::size_t i = 0; i < sheet.size(); ++i) {
+                const tSheetLine& l = sheet[i];
                 if (first || l.personalNo.view() != asStored) {
                     asStored = l.personalNo.view();
                     upper = UpperCz(asStored);
                     first = false;
                 }
-                r.line.personalNo = upper;
-                const std::string_view centre = r.line.costCentre.view(), no = r.line.personalNo.view();
-                char key[sizeof r.line.costCentre.data + sizeof r.line.personalNo.data];
+                const std::string_view centre = l.costCentre.view(), no = upper.view();
+                char key[sizeof l.costCentre.data + sizeof upper.data];
                 std::memcpy(key, centre.data(), centre.size());
                 std::memcpy(key + centre.size(), no.data(), no.size());
                 r.key = std::string_view(key, centre.size() + no.size());
+                r.line = static_cast<std::uint32_t>(i);
                 s.Add(&r);
             }
         },
         LessByText(offsetof(tRecapSortRecord, key), 10),
         [&](tSrtRecord& s) {
-            tSheetLine line;
             while (const char* r = s.NextInPlace()) {
+                std::uint32_t line;
                 std::memcpy(&line, r + offsetof(tRecapSortRecord, line), sizeof line);
-                run.Take(line);
+                run.Take(sheet[line]);
             }
         });
     // A recapitulation of part of the lines would pay the levies wrong.

@@ -35,13 +35,23 @@ Status ReadBytes(const std::string& path, std::string& bytes) {
     return Status{};
 }
 
+Status ReadRecordBytes(const std::string& path, std::size_t recordSize, os::ReadBuffer& bytes) {
+    bytes.clear();
+    if (!FileIsThere(path)) return Status{};
+    if (int rc = ReadWholeFile(path, bytes)) {
+        bytes.clear();
+        return ReadFailure(path, rc);
+    }
+    if (recordSize == 0 || bytes.size() % recordSize == 0) return Status{};
+    bytes.clear();
+    return DamagedRecords(path);
+}
+
 Status ReplaceWhole(const std::string& path, std::string_view content) {
-    const std::string beside = path + ".new";
-    if (int rc = WriteWholeFile(beside, content))
-        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(beside), rc);
-    if (int rc = os::ReplaceFile(HostPath(beside), HostPath(path)))
-        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při přejmenování na soubor "_cp + FileNameOf(path),
-                              rc);
+    // WriteWholeFile writes beside the file and puts the new bytes in its
+    // place in one step, once they are lasting.
+    if (int rc = WriteWholeFile(path, content))
+        return Status::Failed("Chyba "_cp + std::to_string(rc) + " při zápisu "_cp + FileNameOf(path), rc);
     return Status{};
 }
 

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/os/readbuffer.h"
 #include "services/common/Result.h"
 #include "services/common/fileops.h"
 #include "services/cp.h"
@@ -44,6 +47,20 @@ Status ReadRecords(const std::string& path, std::vector<Record>& records) {
     bool whole = true;
     if (int rc = ReadAllRecords(path, records, whole)) return ReadFailure(path, rc);
     return whole ? Status{} : DamagedRecords(path);
+}
+
+// The same into a buffer the read fills without clearing it first (the
+// large files of a step), the records seen in place (RecordsOfBuffer).
+Status ReadRecordBytes(const std::string& path, std::size_t recordSize, os::ReadBuffer& bytes);
+template <class Record>
+std::span<const Record> RecordsOfBuffer(const os::ReadBuffer& bytes) {
+    static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1, "a packed record");
+    return {reinterpret_cast<const Record*>(bytes.data()), bytes.size() / sizeof(Record)};
+}
+template <class Record>
+std::span<Record> RecordsOfBuffer(os::ReadBuffer& bytes) {
+    static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1, "a packed record");
+    return {reinterpret_cast<Record*>(bytes.data()), bytes.size() / sizeof(Record)};
 }
 
 template <class Record>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <span>
 #include <unordered_map>
 
 #include "closing/ClosingFiles.h"
@@ -93,8 +94,11 @@ std::string Pad(std::string_view text, std::size_t width) {
 
 std::string Date10(std::string_view ddmmyyyy) {
     if (ddmmyyyy.size() < 8 || CutBlanks(ddmmyyyy).empty() || ddmmyyyy == "00000000") return Spaces(10);
-    return std::string(ddmmyyyy.substr(0, 2)) + "." + std::string(ddmmyyyy.substr(2, 2)) + "." +
-           std::string(ddmmyyyy.substr(4, 4));
+    std::string date(10, '.');
+    ddmmyyyy.copy(date.data(), 2, 0);
+    ddmmyyyy.copy(date.data() + 3, 2, 2);
+    ddmmyyyy.copy(date.data() + 6, 4, 4);
+    return date;
 }
 
 std::string FileOfYear(std::string_view stem, int year) {
@@ -107,7 +111,8 @@ bool HasBytes(const std::string& name) { return FileSizeRetry(DataPath(name)) > 
 class EmployeeFile {
 public:
     Status Load(const std::string& name) {
-        if (Status s = ReadRecords(DataPath(name), records_); !s) return s;
+        if (Status s = ReadRecordBytes(DataPath(name), sizeof(tEmployee), bytes_); !s) return s;
+        records_ = RecordsOfBuffer<tEmployee>(bytes_);
         const bool scrambled = ScrambleSwitch();
         for (std::size_t i = 0; i < records_.size(); ++i) {
             tEmployee& e = records_[i];
@@ -142,7 +147,9 @@ private:
         un(e.child4Name);
         un(e.child4BirthNo);
     }
-    std::vector<tEmployee> records_;
+    // The records as read, unscrambled in place.
+    os::ReadBuffer bytes_;
+    std::span<tEmployee> records_;
     std::unordered_map<std::string, std::size_t> index_;
 };
 
@@ -278,7 +285,7 @@ public:
 
 private:
     bool ChooseYear();
-    Status CollectItems(std::vector<tCumulativeItem>& items);
+    Status CollectItems(std::span<const tCumulativeItem>& items);
     void Take(const tCumulativeItem& item);
     void Sheet();
     void PageHeader(const tEmployee* e, const std::string& employment, long double childCredit, int clearedUpTo);
@@ -302,7 +309,10 @@ private:
     // The row labels of the keys and the derived lines, made once a run.
     std::array<std::string, kSheetRows + 1> labels_;
     EmployeeFile employees_;
-    tSheetTable table_{}, company_{};
+    tSheetTable table_{};
+    // The company's amounts by key, its twelve months side by side for the
+    // row of each employee added to them.
+    std::array<std::array<long double, 13>, kSheetRows + 1> company_{};
     tMarks marks_{};
     std::array<std::int32_t, 13> counts_{};
     std::string current_;  // the upper-cased personal number being collected
@@ -311,6 +321,9 @@ private:
     std::vector<tMonthSheet> monthSheets_;
     tMonthSheet scratchSheet_{};
     std::vector<tSheetIndexEntry> index_;
+    // The items as read, and in order when the file is not.
+    os::ReadBuffer itemBytes_;
+    std::vector<tCumulativeItem> sortedItems_;
     std::vector<tSheetIndexEntry> sortedIndex_;
     // The keys the current employee's items touched (amounts or marks): the
     // rows, the company table and the clearing look at these alone.
@@ -364,12 +377,13 @@ bool SheetsRun::ChooseYear() {
 // is in order of the personal number, otherwise through the sort (the order
 // by name or cost centre, or items appended by the corrections and not yet
 // sorted in), equal keys in the order of the file.
-Status SheetsRun::CollectItems(std::vector<tCumulativeItem>& items) {
+Status SheetsRun::CollectItems(std::span<const tCumulativeItem>& items) {
     const std::string path = DataPath(cumulativeFile_);
     {
         ScopedDataLock lock(path, "R");
-        if (Status s = ReadRecords(path, items); !s) return s;
+        if (Status s = ReadRecordBytes(path, sizeof(tCumulativeItem), itemBytes_); !s) return s;
     }
+    items = RecordsOfBuffer<tCumulativeItem>(itemBytes_);
     if (order_ == 1) {
         // The items of one employee follow each other: the number is
         // upper-cased once for each of them.
@@ -419,9 +433,10 @@ Status SheetsRun::CollectItems(std::vector<tCumulativeItem>& items) {
                               " Nárustové mzdové listy nebyly vytištěny."_cp);
     std::vector<tSheetSortRecord> records;
     if (Status s = ReadRecords(work, records); !s) return s;
-    items.clear();
-    items.reserve(records.size());
-    for (const tSheetSortRecord& r : records) items.push_back(r.item);
+    sortedItems_.clear();
+    sortedItems_.reserve(records.size());
+    for (const tSheetSortRecord& r : records) sortedItems_.push_back(r.item);
+    items = sortedItems_;
     return {};
 }
 
@@ -575,10 +590,11 @@ void SheetsRun::Sheet() {
         long double total = 0;
         bool any = false;
         for (std::size_t m = 1; m <= 12; ++m) {
-            const long double v = table_[m][key];
+            // The amount's bits looked at where it is stored.
+            const long double& v = table_[m][key];
             total += v;
             any = any || !SheetAmountBits(v).Zero();
-            company_[m][key] += v;
+            company_[key][m] += v;
         }
         if (any && (k < 50 || k > 69)) {
             if (lines_ > kPageLines) PageHeader(e, employment, childCredit, k - 1);
@@ -587,8 +603,10 @@ void SheetsRun::Sheet() {
             ReportLine(line_);
             ++lines_;
         }
+        // Zero written as the bytes of +0 (the 80-bit unit's own stores,
+        // each read again for the next, wait on one another).
         for (std::size_t m = 1; m <= 12; ++m) {
-            table_[m][key] = 0;
+            std::memset(&table_[m][key], 0, sizeof(long double));
             marks_[m][key] = false;
         }
         if (k <= kMonthSheetKeys) sheet.SetAmount(k, total);
@@ -632,7 +650,7 @@ void SheetsRun::CompanyHeader() {
 }
 
 void SheetsRun::CompanySheet() {
-    const auto C = [&](int m, int k) { return company_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)]; };
+    const auto C = [&](int m, int k) { return company_[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)]; };
     const auto cell = [](long double v) { return FormatNum("#### ### ###- ", v); };
     const auto summary = [&](int m) {
         long double s = 0;
@@ -786,7 +804,7 @@ tSheetsResult SheetsRun::Run() {
         return result_;
     }
     if (mode_ == kSheetsClosingMode) os::ReserveLarge(monthSheets_, employees_.Count());
-    std::vector<tCumulativeItem> items;
+    std::span<const tCumulativeItem> items;
     if (Status s = CollectItems(items); !s) {
         result_.status = s;
         return result_;
@@ -885,7 +903,7 @@ tSheetsResult SheetsRun::Run() {
         for (int k = 1; k <= 400; ++k)
             for (int m = 1; m <= 12; ++m)
                 result_.totals[static_cast<std::size_t>(k - 1)].month[static_cast<std::size_t>(m - 1)] =
-                    company_[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
+                    company_[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)];
         for (int m = 1; m <= 12; ++m)
             result_.totals[400].month[static_cast<std::size_t>(m - 1)] =
                 static_cast<long double>(counts_[static_cast<std::size_t>(m)]);
