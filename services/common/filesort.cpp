@@ -331,44 +331,21 @@ void tSrtRecord::SortRun() {
 // The index ordered by its two numbers alone, a byte at a time from the
 // last one (a stable radix sort): entries of equal numbers stay in the
 // order they are in. A byte that is the same in every entry takes no pass.
-// Where the bytes that differ span few values (digits, a rank), each is
-// taken as its distance from its smallest value in as many bits as that
-// needs, all of them packed into one number in the order of the bytes,
-// which orders the entries as their two numbers do; when that number holds
-// them, it is sorted in digits of 11 bits: 3 or 4 passes in place of one a
-// byte.
 void tSrtRecord::SortByNumbers() {
     constexpr int kBytes = 16;
     const auto byteOf = [](const OrderEntry& e, int b) {
         return static_cast<unsigned>((b < 8 ? e.rest >> (8 * b) : e.prefix >> (8 * (b - 8))) & 0xFFu);
     };
-    std::array<std::uint8_t, kBytes> low, high;
-    low.fill(0xFF);
-    high.fill(0);
-    for (const OrderEntry& e : order_)
-        for (int b = 0; b < kBytes; ++b) {
-            const auto v = static_cast<std::uint8_t>(byteOf(e, b));
-            low[static_cast<std::size_t>(b)] = std::min(low[static_cast<std::size_t>(b)], v);
-            high[static_cast<std::size_t>(b)] = std::max(high[static_cast<std::size_t>(b)], v);
-        }
-    int passes[kBytes], widths[kBytes];
-    int n = 0, bits = 0;
-    for (int b = 0; b < kBytes; ++b)
-        if (const unsigned span = high[static_cast<std::size_t>(b)] - low[static_cast<std::size_t>(b)]; span != 0) {
-            widths[n] = 32 - __builtin_clz(span);
-            bits += widths[n];
-            passes[n++] = b;
-        }
-    if (n == 0) return;
-    if (bits <= 64) {
-        SortByPackedNumbers([&](const OrderEntry& e) {
-            std::uint64_t packed = 0;
-            for (int p = n - 1; p >= 0; --p)
-                packed = packed << widths[p] | (byteOf(e, passes[p]) - low[static_cast<std::size_t>(passes[p])]);
-            return packed;
-        }, bits);
-        return;
+    std::uint64_t prefixes = 0, rests = 0;
+    for (const OrderEntry& e : order_) {
+        prefixes |= e.prefix ^ order_[0].prefix;
+        rests |= e.rest ^ order_[0].rest;
     }
+    int passes[kBytes];
+    int n = 0;
+    for (int b = 0; b < kBytes; ++b)
+        if (((b < 8 ? rests >> (8 * b) : prefixes >> (8 * (b - 8))) & 0xFFu) != 0) passes[n++] = b;
+    if (n == 0) return;
     std::vector<std::array<std::uint32_t, 256>> counts(static_cast<std::size_t>(n));
     for (const OrderEntry& e : order_)
         for (int p = 0; p < n; ++p) ++counts[static_cast<std::size_t>(p)][byteOf(e, passes[p])];
@@ -380,38 +357,6 @@ void tSrtRecord::SortByNumbers() {
         for (const OrderEntry& e : order_) spare_[at[byteOf(e, passes[p])]++] = e;
         order_.swap(spare_);
     }
-}
-
-// The index ordered by one number of `bits` bits that `pack` makes of each
-// entry, ordering them as their two numbers do: a stable radix sort of that
-// number with the entry's place, 11 bits a pass, the entries then put in
-// their new order.
-template <class Pack>
-void tSrtRecord::SortByPackedNumbers(const Pack& pack, int bits) {
-    constexpr int kDigitBits = 11;
-    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-    struct Packed {
-        std::uint64_t number;
-        std::uint32_t place;
-    };
-    const int passes = (bits + kDigitBits - 1) / kDigitBits;
-    std::vector<Packed> packed(order_.size()), spare(order_.size());
-    std::vector<std::uint32_t> counts(kDigits * static_cast<std::size_t>(passes), 0);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        packed[i] = {pack(order_[i]), static_cast<std::uint32_t>(i)};
-        for (int p = 0; p < passes; ++p)
-            ++counts[kDigits * static_cast<std::size_t>(p) + ((packed[i].number >> (kDigitBits * p)) & (kDigits - 1))];
-    }
-    for (int p = 0; p < passes; ++p) {
-        std::uint32_t* at = counts.data() + kDigits * static_cast<std::size_t>(p);
-        std::uint32_t sum = 0;
-        for (std::size_t d = 0; d < kDigits; ++d) sum += std::exchange(at[d], sum);
-        for (const Packed& e : packed) spare[at[(e.number >> (kDigitBits * p)) & (kDigits - 1)]++] = e;
-        packed.swap(spare);
-    }
-    spare_.resize(order_.size());
-    for (std::size_t i = 0; i < packed.size(); ++i) spare_[i] = order_[packed[i].place];
-    order_.swap(spare_);
 }
 
 bool tSrtRecord::OpenWorkFile() {

@@ -220,8 +220,6 @@ private:
     bool Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const;
     void SortRun();
     void SortByNumbers();
-    template <class Pack>
-    void SortByPackedNumbers(const Pack& pack, int bits);
     // Orders the run group by group (SortParams::groupedBy); false, with
     // the run as it was, when the records come in too many stretches.
     template <class Less>
