@@ -516,9 +516,8 @@ std::vector<Rec> TiedPrefixRecs(int n, unsigned seed) {
     return v;
 }
 
-// Keys of a few digits (a code, a rank, a number), many of them equal:
-// bytes that differ over a few values each, which a run orders by one
-// number packing them.
+// Keys of a few digits (a code, a rank, a number), many of them equal, as
+// the listings sort them: bytes that differ over a few values each.
 std::vector<Rec> DigitKeyRecs(int n, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<Rec> v;
