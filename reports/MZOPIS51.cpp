@@ -25,6 +25,13 @@ namespace zido {
 namespace {
 
 constexpr int kCentreWidth = 132, kCentreTitleGap = 71;
+// A page's line of blanks and its rule under the columns.
+constexpr char kCentreBlanks[] =
+    "                                                                                                    ";
+constexpr char kCentreRule[] =
+    "===================================================================================================="
+    "================================";
+static_assert(sizeof kCentreBlanks == 101 && sizeof kCentreRule == kCentreWidth + 1);
 
 std::string CentrePadded(std::string text, std::size_t width) {
     text.resize(width, ' ');
@@ -171,25 +178,34 @@ private:
     void NewPage() {
         ++page_;
         printed_ = true;
-        ReportLine(std::string(1, kReportFormFeed));
+        ReportLine(std::string_view(&kReportFormFeed, 1));
         ReportLine("");
         ReportLine("");
-        ReportLine(ReportTitleLine(page_, HeaderDate::kNoBlank, kCentreTitleGap));
-        ReportLine(std::string(100, ' '));
+        // The title of the run's date (the same on every page of the
+        // report), made once, and the page's number.
+        if (titleStart_.empty()) titleStart_ = ReportTitleStart(HeaderDate::kNoBlank, kCentreTitleGap);
+        title_.assign(titleStart_);
+        title_ += IntToStrWidth(page_, 4);
+        ReportLine(title_);
+        ReportLine(std::string_view(kCentreBlanks, 100));
         lines_ = 8;
     }
 
+    // The lines under the title of a page of the listing, made once.
     void PageHeader() {
         if (!everything_) return;
         NewPage();
-        ReportLine(std::string(20, ' ') + "OPIS HRUBÝCH MEZD DLE VYKÁZANÝCH STŘEDISEK za měsíce : "_cp + period_.Text());
-        ReportLine("");
-        ReportLine("Os.č. Jméno           TM MM/RR   Dny Hodiny  Sazba    Množ. %Pr "_cp +
-                   "ZáklMz Prémie Os.př. Přípl. Dovol. Nemoc Náhr. KL.:ostat.  Celkem"_cp);
+        if (headerLines_.empty())
+            headerLines_ = {std::string(20, ' ') + "OPIS HRUBÝCH MEZD DLE VYKÁZANÝCH STŘEDISEK za měsíce : "_cp +
+                                period_.Text(),
+                            "",
+                            "Os.č. Jméno           TM MM/RR   Dny Hodiny  Sazba    Množ. %Pr "_cp +
+                                "ZáklMz Prémie Os.př. Přípl. Dovol. Nemoc Náhr. KL.:ostat.  Celkem"_cp};
+        for (const std::string& line : headerLines_) ReportLine(line);
         if (page_ == 1)
             ReportCsvLine("Os.č. ;Jméno           ;TM ;MM/RR   ;Dny ;Hodiny  ;Sazba    ;Množ. ;%Pr ;ZáklMz ;Prémie ;"_cp
                           "Os.př. ;Přípl. ;Dovol. ;Nemoc ;Náhr. ;KL.;ostat.  ;Celkem"_cp);
-        ReportLine(std::string(kCentreWidth, '='));
+        ReportLine(std::string_view(kCentreRule, kCentreWidth));
     }
 
     // The line and its CSV copy, put together in their buffers (the columns
@@ -205,7 +221,7 @@ private:
         const bool wholeRate = rate > 999 && std::floor(rate) == rate;
         char* line = text_.data();
         char* csv = csv_.data();
-        const auto text = [](char*& to, std::string_view t) {
+        const auto text = [](char*& to, std::string_view t) __attribute__((always_inline)) {
             CopyChars(to, t.data(), t.size());
             to += t.size();
         };
@@ -217,7 +233,7 @@ private:
         };
         std::array<Copy, 16> copies;
         std::size_t copied = 0;
-        const auto both = [&](const ColumnMask& mask, const Real48& v) {
+        const auto both = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
             mask.Write(line, v);
             *csv++ = ';';
             copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
@@ -225,11 +241,11 @@ private:
             line += mask.size();
             csv += mask.size();
         };
-        const auto lineOnly = [&](const ColumnMask& mask, const Real48& v) {
+        const auto lineOnly = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
             mask.Write(line, v);
             line += mask.size();
         };
-        const auto csvOnly = [&](const ColumnMask& mask, const Real48& v) {
+        const auto csvOnly = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
             *csv++ = ';';
             mask.Write(csv, v);
             csv += mask.size();
@@ -335,6 +351,8 @@ private:
     bool everything_;
     bool printed_ = false;
     int page_ = 0, lines_ = 0;
+    std::string titleStart_, title_;
+    std::vector<std::string> headerLines_;
     std::string centreCode_;
     std::uint32_t rank_ = 0;
     tWageLine line_ = EmptyWageLine();

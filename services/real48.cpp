@@ -35,22 +35,7 @@ struct Ext {
     std::uint64_t mant;
     std::uint16_t signExp;
 };
-
-long double FromExt(std::uint64_t mant, int exp, bool neg) {
-    Ext x{mant, static_cast<std::uint16_t>(exp | (neg ? 0x8000 : 0))};
-    long double v = 0;
-    std::memcpy(&v, &x, 10);
-    return v;
-}
 }  // namespace
-
-long double Real48::value() const {
-    if (b[0] == 0) return 0.0L;
-    std::uint64_t m = std::uint64_t{b[1]} | std::uint64_t{b[2]} << 8 | std::uint64_t{b[3]} << 16 |
-                      std::uint64_t{b[4]} << 24 | std::uint64_t{b[5] & 0x7Fu} << 32;
-    // 1.m with 39 fraction bits becomes the top 40 bits of the 64-bit mantissa.
-    return FromExt((kHidden | m) << 24, b[0] - kBias + kExtBias, (b[5] & 0x80u) != 0);
-}
 
 std::optional<Real48> Real48::TryFrom(long double v) {
     Real48 r;

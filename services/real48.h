@@ -7,6 +7,7 @@
 // back rounds to nearest, ties to even.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -22,13 +23,28 @@ public:
     long double value;
 };
 
+namespace real48_detail {
+// 2^(e - 168) for each exponent byte e: a 6-byte real is its 40-bit
+// mantissa (the leading 1 with the 39 bits stored) times that of its byte.
+inline constexpr std::array<long double, 256> kUnitOfExponent = [] {
+    std::array<long double, 256> units{};
+    long double unit = 1;
+    for (int i = 0; i < 168; ++i) unit /= 2;
+    for (long double& u : units) {
+        u = unit;
+        unit *= 2;
+    }
+    return units;
+}();
+}  // namespace real48_detail
+
 #pragma pack(push, 1)
 struct Real48 {
     std::uint8_t b[6] = {0, 0, 0, 0, 0, 0};
 
     Real48() = default;
     // NOLINTNEXTLINE: amounts are assigned from computed values; throws Real48RangeError
-    Real48(long double v) {
+    [[gnu::always_inline]] Real48(long double v) {
         if (!NarrowInside(v)) Narrow(v);
     }
     Real48& operator=(long double v) { return *this = Real48(v); }
@@ -49,7 +65,18 @@ struct Real48 {
     static std::optional<Real48> TryFrom(long double v);
     static Real48 FromBytes(const std::uint8_t (&bytes)[6]);
 
-    long double value() const;
+    // The value in the computation type, exactly: the mantissa, whole and
+    // signed, times the power of two of the exponent (both steps exact, as
+    // the 80-bit real holds 64 bits and every Real48 magnitude), without a
+    // call, as the program reads amounts by the million.
+    long double value() const {
+        if (b[0] == 0) return 0.0L;
+        std::uint32_t low = 0;
+        std::memcpy(&low, b + 1, sizeof low);
+        const std::uint64_t m = std::uint64_t{1} << 39 | std::uint64_t{b[5] & 0x7Fu} << 32 | low;
+        const auto whole = static_cast<std::int64_t>(m);
+        return static_cast<long double>((b[5] & 0x80u) != 0 ? -whole : whole) * real48_detail::kUnitOfExponent[b[0]];
+    }
     operator long double() const { return value(); }  // NOLINT
 
     bool IsZero() const { return b[0] == 0; }

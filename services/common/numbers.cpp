@@ -285,7 +285,8 @@ constexpr char kDigitPairs[] =
 // at a time while both are wanted: the higher one is wanted where the
 // number has it or where it is still a decimal.
 template <class Units>
-void FillDigits(char* r, const MaskShape& shape, Units units, int decimals, bool blanked = false) {
+[[gnu::always_inline]] inline void FillDigits(char* r, const MaskShape& shape, Units units, int decimals,
+                                              bool blanked = false) {
     int p = 0;
     for (; p + 1 < shape.places && (units >= 10 || p < decimals); p += 2) {
         const auto pair = static_cast<unsigned>(units % 100);
@@ -386,7 +387,7 @@ constexpr int kRealUnitBits = 168;  // 129 + 39: the exponent of a whole 40-bit 
 // 18 digits DecimalUnits rounds from, as 2^k <= 2^40 / 10^e gives
 // 2^k * 10^(e + decimals - 17) < 2^40 * 10^-13 < 1: both round to one
 // number; a value on the half itself has its few digits exactly.
-std::uint64_t RealUnits(const Real48& x, int decimals) {
+[[gnu::always_inline]] inline std::uint64_t RealUnits(const Real48& x, int decimals) {
     const std::uint64_t m = (std::uint64_t{1} << 39) | std::uint64_t{x.b[1]} | std::uint64_t{x.b[2]} << 8 |
                             std::uint64_t{x.b[3]} << 16 | std::uint64_t{x.b[4]} << 24 |
                             std::uint64_t{x.b[5] & 0x7Fu} << 32;

@@ -47,6 +47,12 @@ TEST(Real48, EveryValueSurvivesRoundTripBitExactly) {
     std::mt19937_64 rng(48);
     auto check = [](const std::uint8_t (&bytes)[6]) {
         Real48 r = Real48::FromBytes(bytes);
+        // The value by its definition: 1.m times 2^(e - 129), signed.
+        std::uint64_t m = std::uint64_t{1} << 39;
+        for (int i = 0; i < 5; ++i)
+            m |= std::uint64_t{static_cast<std::uint8_t>(bytes[1 + i] & (i == 4 ? 0x7F : 0xFF))} << (8 * i);
+        const long double magnitude = std::ldexp(static_cast<long double>(m), bytes[0] - 129 - 39);
+        ASSERT_EQ(r.value(), (bytes[5] & 0x80) != 0 ? -magnitude : magnitude);
         Real48 back(r.value());
         ASSERT_EQ(Bytes(back), Bytes(r));
     };

@@ -516,36 +516,53 @@ std::vector<Rec> TiedPrefixRecs(int n, unsigned seed) {
     return v;
 }
 
+// Keys of a few digits (a code, a rank, a number), many of them equal, as
+// the listings sort them: bytes that differ over a few values each.
+std::vector<Rec> DigitKeyRecs(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Rec> v;
+    for (int i = 0; i < n; ++i) {
+        char key[16];
+        const auto centre = static_cast<unsigned>(10 * (rng() % 20));
+        const auto rank = static_cast<char>(rng() % 12);
+        const auto day = static_cast<unsigned>(rng() % 31), number = static_cast<unsigned>(rng() % 150);
+        std::snprintf(key, sizeof key, "%03u%c%02u%03u", centre, rank, day, number);
+        v.push_back(MakeRec(std::string(key, 9), i));
+    }
+    return v;
+}
+
 TEST_F(FileSort, KeepsTheOrderOfTheIndexSortForTiedKeyPrefixes) {
-    const std::vector<Rec> in = TiedPrefixRecs(3000, 7);
-    const SortLess text = LessByText(0, 10);
-    const struct {
-        const char* what;
-        SortLess less;
-    } comparisons[] = {
-        {"text key", text},
-        {"text key cut at 5", LessByText(0, 5)},
-        {"text key cut at 8", LessByText(0, 8)},
-        {"text key cut at 9", LessByText(0, 9)},
-        // Over the number and the rest of the record as well: keys longer
-        // than the 16 bytes that the prefixes of a run and a merge hold.
-        {"text key of 20", LessByText(0, 20)},
-        {"a function", SortLess([text](const char* a, const char* b) { return text(a, b); })},
-        {"descending", SortLess([text](const char* a, const char* b) { return text(b, a); })},
-    };
-    // Wholly in memory, runs long enough to be ordered by their keys'
-    // bytes and merged, many runs merged at once, several merge passes.
-    const SortParams layouts[] = {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 1100),
-                                  Params(kSortMemoryBudget, 97), Params(64 * 1024, 50)};
-    for (const auto& c : comparisons) {
-        for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst}) {
-            const std::vector<std::int32_t> want = ReferenceOrder(in, c.less, equal);
-            for (SortParams p : layouts) {
-                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
-                p.equalKeys = equal;
-                Outcome o = Sort(in, p, c.less);
-                ASSERT_TRUE(o.result.ok()) << o.result.message;
-                EXPECT_EQ(o.seqs, want);
+    for (const std::vector<Rec>& in : {TiedPrefixRecs(3000, 7), DigitKeyRecs(3000, 5)}) {
+        const SortLess text = LessByText(0, 10);
+        const struct {
+            const char* what;
+            SortLess less;
+        } comparisons[] = {
+            {"text key", text},
+            {"text key cut at 5", LessByText(0, 5)},
+            {"text key cut at 8", LessByText(0, 8)},
+            {"text key cut at 9", LessByText(0, 9)},
+            // Over the number and the rest of the record as well: keys longer
+            // than the 16 bytes that the prefixes of a run and a merge hold.
+            {"text key of 20", LessByText(0, 20)},
+            {"a function", SortLess([text](const char* a, const char* b) { return text(a, b); })},
+            {"descending", SortLess([text](const char* a, const char* b) { return text(b, a); })},
+        };
+        // Wholly in memory, runs long enough to be ordered by their keys'
+        // bytes and merged, many runs merged at once, several merge passes.
+        const SortParams layouts[] = {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 1100),
+                                      Params(kSortMemoryBudget, 97), Params(64 * 1024, 50)};
+        for (const auto& c : comparisons) {
+            for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst}) {
+                const std::vector<std::int32_t> want = ReferenceOrder(in, c.less, equal);
+                for (SortParams p : layouts) {
+                    SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
+                    p.equalKeys = equal;
+                    Outcome o = Sort(in, p, c.less);
+                    ASSERT_TRUE(o.result.ok()) << o.result.message;
+                    EXPECT_EQ(o.seqs, want);
+                }
             }
         }
     }
