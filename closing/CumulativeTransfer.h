@@ -90,8 +90,12 @@ public:
         raw &= 0xFFFF'FFFF'FFFF;
         if (raw != raw_) Remember(item, raw);
         if (upper_ == 0) return 0;
-        return upper_ << 17 | static_cast<std::uint64_t>(item.month % 100) << 10 |
-               static_cast<std::uint64_t>(item.key % 1000);
+        const unsigned month = item.month, key = item.key;
+        // The month below 100 and the key below 1000 as they are (the usual
+        // items: no division).
+        if (month < 100 && key < 1000) [[likely]]
+            return upper_ << 17 | static_cast<std::uint64_t>(month) << 10 | key;
+        return upper_ << 17 | static_cast<std::uint64_t>(month % 100) << 10 | static_cast<std::uint64_t>(key % 1000);
     }
     // Below 0, 0 or above 0 as the order texts of a and b (of the keys ka
     // and kb) compare.
