@@ -621,7 +621,7 @@ SortParams CumulativeSortParams() {
     SortParams p;
     p.recordSize = sizeof(tCumulativeSortRecord);
     p.memoryBudget = kSortMemoryBudget;
-    p.runLimit = kSortRunLimit;
+    p.runLimit = static_cast<std::int32_t>(p.memoryBudget / p.recordSize);
     p.recordLimit = kSortRecordLimit;
     p.equalKeys = EqualKeys::FirstAddedFirst;
     return p;

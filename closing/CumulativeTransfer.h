@@ -62,10 +62,12 @@ struct tCumulativeSortRecord {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tCumulativeSortRecord, 32);
 
-// The sort of the transfer: the usual budget, runs and limit, items of
-// equal order in the order they were released (the old record's first, then
-// the month's lines in their order), so that a transfer always gives the
-// same record.
+// The sort of the transfer: the usual budget and limit, runs as large as
+// the budget holds (the month's lines stay in memory as far as it holds
+// them, some 1,000,000, instead of spilling to the work file past 250,000;
+// the order is the same), items of equal order in the order they were
+// released (the old record's first, then the month's lines in their order),
+// so that a transfer always gives the same record.
 SortParams CumulativeSortParams();
 // The order text of an item.
 std::string CumulativeOrderText(const tCumulativeItem& item);

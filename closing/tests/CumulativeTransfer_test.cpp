@@ -542,19 +542,19 @@ TEST_F(Transfer, ADamagedJournalStopsTheTransferWithoutGuessing) {
 TEST_F(Transfer, TheSortOfTheTransferHasTheUsualLimitsAndAFixedOrderOfEqualItems) {
     const SortParams p = CumulativeSortParams();
     EXPECT_EQ(p.memoryBudget, 32'000'000);
-    EXPECT_EQ(p.runLimit, 250'000);
+    EXPECT_EQ(p.runLimit, 1'000'000);
     EXPECT_EQ(p.recordLimit, 10'000'000);
     EXPECT_EQ(p.equalKeys, EqualKeys::FirstAddedFirst);
-    // A run holds 250,000 items; the 250,001st spills the run to the work
-    // file; no item, no work file.
-    for (std::int64_t n : {0, 250'000, 250'001}) {
+    // A run holds the budget's 1,000,000 items; the 1,000,001st spills the
+    // run to the work file; no item, no work file.
+    for (std::int64_t n : {0, 1'000'000, 1'000'001}) {
         SCOPED_TRACE(n);
         bool spilled = false;
         std::int64_t taken = 0;
         const SortResult r = SortRecords(
             p,
             [&](tSrtRecord& s) {
-                EXPECT_EQ(s.RunCapacity(), 250'000);
+                EXPECT_EQ(s.RunCapacity(), 1'000'000);
                 tCumulativeSortRecord rec{};
                 for (std::int64_t i = 0; i < n; ++i) {
                     rec.item = Item("00001", static_cast<int>(i % 400) + 1, 1, 1);
@@ -570,7 +570,7 @@ TEST_F(Transfer, TheSortOfTheTransferHasTheUsualLimitsAndAFixedOrderOfEqualItems
             });
         EXPECT_TRUE(r.ok());
         EXPECT_EQ(taken, n);
-        EXPECT_EQ(spilled, n > 250'000);
+        EXPECT_EQ(spilled, n > 1'000'000);
     }
     // The order text: the upper-cased number, the month and the key in
     // digits, for numbers of five characters and shorter ones.
