@@ -820,14 +820,26 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     // each such number is named, with its lines, in the protocol and to the
     // user.
     // The protocol's lines go in at once.
-    std::vector<std::string> unknown;
-    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
-        unknown.push_back(std::string(kProtocolIndent) + "Nenalezeno osč : "_cp + u.personalNo + ", řádků ML: "_cp +
-                          std::to_string(u.lines));
+    // Each text is put together in place.
+    const std::vector<tJmhzTransferItems::UnknownEmployee>& unknownEmployees = items.UnknownEmployees();
+    std::vector<std::string> unknown(unknownEmployees.size());
+    for (std::size_t i = 0; i < unknown.size(); ++i)
+        unknown[i]
+            .append(kProtocolIndent)
+            .append("Nenalezeno osč : "_cpv)
+            .append(unknownEmployees[i].personalNo)
+            .append(", řádků ML: "_cpv)
+            .append(std::to_string(unknownEmployees[i].lines));
     WriteProtocolLines(std::vector<std::string_view>(unknown.begin(), unknown.end()));
-    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
-        ShowMessage("Nenalezeno osč : "_cp + u.personalNo + " - řádků ML přenesených do nárustu: "_cp +
-                    std::to_string(u.lines) + ", v JMHZ bez údajů pracovníka."_cp);
+    std::string message;
+    for (const tJmhzTransferItems::UnknownEmployee& u : unknownEmployees) {
+        message.assign("Nenalezeno osč : "_cpv)
+            .append(u.personalNo)
+            .append(" - řádků ML přenesených do nárustu: "_cpv)
+            .append(std::to_string(u.lines))
+            .append(", v JMHZ bez údajů pracovníka."_cpv);
+        ShowMessage(message);
+    }
     return outcome;
 }
 
