@@ -123,6 +123,18 @@ constexpr std::string_view kEmptyBefore = "mlnar.new";
 // The month's report items before the commit puts them in place.
 constexpr std::string_view kNewItemFile = "jhvyk.new";
 
+// Writes a file the commit puts in place (a data file): each piece on its way
+// to the disk, without waiting for it there. The commit's journal makes
+// such a file lasting before it changes anything, and nothing else reads it
+// before; one cut short is left over from a transfer that was not committed.
+int WriteBuiltFile(std::string_view dataFile, std::string_view content) {
+    os::File f;
+    int rc = f.Open(Host(dataFile), os::OpenMode::Create);
+    if (rc == 0) rc = f.WriteOnItsWay(0, content.data(), content.size());
+    if (const int closed = f.IsOpen() ? f.Close() : 0; rc == 0) rc = closed;
+    return rc;
+}
+
 // The commit: one action of the data folder's journal puts the old record
 // under its second name, the new record in its place, the month's gross
 // files under their month names, and the journal's record "done" for the
@@ -758,13 +770,26 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     for (std::string_view left : {kNewCumulativeFile, kOldRecordLink, kEmptyBefore, kNewItemFile})
         os::RemoveFile(Host(left));
     tCumulativeTransfer transfer(month, year, ask, items);
+    // The report items are whole once the month's lines are read: the
+    // company's go in and the file is built beside its place then, on its
+    // way to the disk while the record is merged. The commit's journal
+    // makes it lasting before it is put in place.
+    auto collect = [&](tSrtRecord& s) {
+        transfer.CollectMonthItems(s);
+        Status built = items.WriteCompanyItems();
+        if (built) {
+            if (int rc = WriteBuiltFile(kNewItemFile, items.Items().BytesView()))
+                built = Status::Failed(RecordFileError(" Soub: ", DataPath(kNewItemFile), rc), rc);
+        }
+        if (!built) throw TransferStopped{Kind::Failed, built.error()};
+    };
     SortResult r;
     try {
         bool merged = true;
         try {
             r = SortIntoFileByPieces(
-                sort, [&](tSrtRecord& s) { transfer.CollectMonthItems(s); }, LessByText(0, 10),
-                DataPath(kNewCumulativeFile), [&](tSrtRecord& s, std::string& out) { return transfer.FillMerged(s, out); });
+                sort, collect, LessByText(0, 10), DataPath(kNewCumulativeFile),
+                [&](tSrtRecord& s, std::string& out) { return transfer.FillMerged(s, out); });
         } catch (const RecordOutOfOrder&) {
             merged = false;
         }
@@ -776,21 +801,18 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     } catch (const TransferStopped& stop) {
         transfer.CloseRecord();
         os::RemoveFile(fresh);
+        os::RemoveFile(Host(kNewItemFile));
         return Stopped(stop.kind, stop.message);
     }
     if (!r.ok()) {
         os::RemoveFile(fresh);
+        os::RemoveFile(Host(kNewItemFile));
         return Stopped(Kind::Failed, r.message + " - přenos do nárustu se neprovedl, mlnar.dta je beze změny."_cp);
     }
     outcome.itemsSorted = transfer.Sorted();
-    // The report items: the company's, the file built beside its place, the
-    // employees' identifiers on the disk before the file can be put there.
-    Status built = items.WriteCompanyItems();
-    if (built) {
-        if (int rc = WriteWholeFile(DataPath(kNewItemFile), items.Items().BytesView()))
-            built = Status::Failed(RecordFileError(" Soub: ", DataPath(kNewItemFile), rc), rc);
-    }
-    if (built) built = items.StoreIdentifiers();
+    // The employees' report identifiers on the disk before the item file
+    // can be put in place.
+    Status built = items.StoreIdentifiers();
     if (built && !items.MissingDeclarations().empty()) {
         if (int rc = WriteWholeFile(kMissingDeclarations, missingHead + items.MissingDeclarations()))
             built = Status::Failed(RecordFileError(" Soub: ", kMissingDeclarations, rc), rc);
