@@ -123,6 +123,18 @@ constexpr std::string_view kEmptyBefore = "mlnar.new";
 // The month's report items before the commit puts them in place.
 constexpr std::string_view kNewItemFile = "jhvyk.new";
 
+// Writes a file the commit puts in place (a data file): each piece on its way
+// to the disk, without waiting for it there. The commit's journal makes
+// such a file lasting before it changes anything, and nothing else reads it
+// before; one cut short is left over from a transfer that was not committed.
+int WriteBuiltFile(std::string_view dataFile, std::string_view content) {
+    os::File f;
+    int rc = f.Open(Host(dataFile), os::OpenMode::Create);
+    if (rc == 0) rc = f.WriteOnItsWay(0, content.data(), content.size());
+    if (const int closed = f.IsOpen() ? f.Close() : 0; rc == 0) rc = closed;
+    return rc;
+}
+
 // The commit: one action of the data folder's journal puts the old record
 // under its second name, the new record in its place, the month's gross
 // files under their month names, and the journal's record "done" for the
@@ -221,59 +233,40 @@ public:
 
     // The new record: the old record's items (in their order already) and
     // the month's sorted items merged as their order texts would order them,
-    // the old record's first of equal ones, read off the items themselves.
-    // An old item before the one before it stops the merge (RecordOutOfOrder)
-    // with nothing written.
+    // the old record's first of equal ones, read off the items themselves;
+    // when the old record was not in order, the sorted items alone (the old
+    // record's among them). An old item before the one before it stops the
+    // merge (RecordOutOfOrder) with nothing written. The items go into room
+    // made in the piece at once; what is not filled is cut off again.
     bool FillMerged(tSrtRecord& sort, std::string& out) {
         if (ended_) return false;
         if (!started_) {
             started_ = true;
             TakeSorted(sort);
         }
-        // The items go into room made in the piece at once; what is not
-        // filled is cut off again.
         const std::size_t from = out.size();
-        out.resize(from + kPieceItems * sizeof(tCumulativeItem));
-        ItemCursor cursor{out.data() + from, out.data() + out.size()};
-        auto cut = [&] { out.resize(static_cast<std::size_t>(cursor.at - out.data())); };
-        // Each turn writes one item at most.
-        while (cursor.at + sizeof(tCumulativeItem) <= cursor.end) {
-            if (!pending_) {
-                if (at_ == got_ && !ReadOldItems()) {
-                    // The old record is all out: the month's rest.
-                    if (!haveSorted_) {
-                        ended_ = true;
-                        cut();
-                        if (!sort.Failed()) EndOfItems(out);
-                        return !out.empty();
-                    }
-                    WriteItem(sortedItem_, cursor);
+        out.resize(from + (kPieceItems + 1) * sizeof(tCumulativeItem));
+        char* at = out.data() + from;
+        char* const end = out.data() + out.size();
+        if (held_) at = PutHeld(at);
+        while (at != end) {
+            if (at_ == got_ && !ReadOldItems()) {
+                // The old record is all out: the month's rest.
+                while (sorted_ && at != end) {
+                    at = WriteItem(*sorted_, at);
                     TakeSorted(sort);
-                    continue;
                 }
-                const tCumulativeItem& item = read_[at_];
-                if (item.amount.IsZero()) {
-                    ++at_;
-                    continue;
-                }
-                const std::uint64_t key = oldOrder_.Key(item);
-                if (haveBefore_ && tCumulativeOrder::Compare(item, key, before_, beforeKey_) < 0)
-                    throw RecordOutOfOrder{};
-                haveBefore_ = pending_ = true;
-                before_ = item;
-                beforeKey_ = key;
+                if (sorted_) break;
+                ended_ = true;
+                CloseGroup();
+                out.resize(static_cast<std::size_t>(at - out.data()));
+                if (!sort.Failed()) EndOfItems();
+                return !out.empty();
             }
-            // The old item (before_) once the month's items before it are out.
-            if (haveSorted_ && tCumulativeOrder::Compare(sortedItem_, sortedKey_, before_, beforeKey_) < 0) {
-                WriteItem(sortedItem_, cursor);
-                TakeSorted(sort);
-                continue;
-            }
-            WriteItem(before_, cursor);
-            ++at_;
-            pending_ = false;
+            at = MergeOldItems(sort, at, end);
         }
-        cut();
+        at = HoldBack(at);
+        out.resize(static_cast<std::size_t>(at - out.data()));
         return true;
     }
 
@@ -285,122 +278,231 @@ public:
 
     // The input of the sort of every item, when the old record was not in
     // order: its items, then the month's lines again, which have given the
-    // report items, the protocol and the question already.
+    // report items, the protocol and the question already. The output
+    // begins anew.
     void CollectAllItems(tSrtRecord& sort) {
         CloseRecord();
         again_ = true;
         written_ = 0;
-        open_ = false;
+        started_ = ended_ = open_ = held_ = false;
+        at_ = got_ = 0;
+        before_ = nullptr;
+        sorted_ = nullptr;
         if (month_ != 1 && os::Exists(Host(kCumulativeFile))) {
-            tCumulativeItem item{};
-            ReadAll(kCumulativeFile, sizeof item, &item, [&] {
+            ReadAll<tCumulativeItem>(kCumulativeFile, [&](const tCumulativeItem& item) {
                 if (!item.amount.IsZero()) Release(sort, item);
             });
         }
         CollectLines(sort);
     }
 
-    // The output: the items in order, those of one employee, month and key
-    // summed into one with the cost centre of the first.
-    void WriteCumulativeItem(const char* record, std::string& out) {
-        tCumulativeSortRecord r;
-        std::memcpy(&r, record, sizeof r);
-        WriteItem(r.item, out);
-    }
-    // Where the merge writes its items: room made in the piece beforehand.
-    struct ItemCursor {
-        char* at;
-        char* end;
-        void append(const char* bytes, std::size_t n) {
-            std::memcpy(at, bytes, n);
-            at += n;
-        }
-    };
-    // The piece takes this many items at most at a time.
-    static constexpr std::size_t kPieceItems = os::File::kOnItsWayPiece / sizeof(tCumulativeItem) + 1;
-
-    template <class Out>
-    void WriteItem(const tCumulativeItem& item, Out& out) {
-        ++written_;
-        if (open_ && !SameGroup(item, group_)) {
-            Put(out);
-            open_ = false;
-        }
-        if (!open_) {
-            // A group of one item keeps the item's amount as it is.
-            group_ = item;
-            groupItems_ = 1;
-            open_ = true;
-            return;
-        }
-        if (groupItems_++ == 1) groupSum_ = static_cast<long double>(group_.amount);
-        groupSum_ += static_cast<long double>(item.amount);
-    }
-    void EndOfItems(std::string& out) {
-        if (open_) Put(out);
-        open_ = false;
-        Protocol("Close mlnar.dta " + FormatNum("##########", static_cast<long double>(written_)));
-    }
-
     std::int64_t Sorted() const { return written_; }
 
 private:
-    // Items of one employee, month and key: the number's bytes and the key
-    // compared as one word first (equal bytes are equal numbers), the
-    // number's text where they differ.
-    static bool SameGroup(const tCumulativeItem& a, const tCumulativeItem& b) {
+    // The piece takes this many items at most at a time.
+    static constexpr std::size_t kPieceItems = os::File::kOnItsWayPiece / sizeof(tCumulativeItem) + 1;
+
+    // The item's first eight bytes: the personal number's length and
+    // characters and the key.
+    static std::uint64_t RawOf(const tCumulativeItem& item) {
         static_assert(offsetof(tCumulativeItem, personalNo) == 0 && offsetof(tCumulativeItem, key) == 6);
-        std::uint64_t x, y;
-        std::memcpy(&x, &a, sizeof x);
-        std::memcpy(&y, &b, sizeof y);
-        if (a.month != b.month) return false;
-        return x == y || (a.key == b.key && a.personalNo.view() == b.personalNo.view());
+        std::uint64_t raw;
+        std::memcpy(&raw, &item, sizeof raw);
+        return raw;
+    }
+    // Items of these first eight bytes have the same personal number and
+    // key: equal bytes, or the same key and number where bytes after the
+    // number differ.
+    static bool SameNumberAndKey(std::uint64_t a, std::uint64_t b) {
+        if (a == b) return true;
+        if ((a ^ b) >> 48 != 0) return false;
+        const std::uint64_t n = std::min<std::uint64_t>(a & 0xFF, 5);
+        if (n != std::min<std::uint64_t>(b & 0xFF, 5)) return false;
+        return ((a ^ b) & ((std::uint64_t{1} << (8 * n)) - 1) << 8) == 0;
     }
 
-    // The old record's items are read this many at once.
+    // The same personal number: the same bytes, or the same characters
+    // where bytes after them differ.
+    static bool SameNumber(const PStr<5>& a, const PStr<5>& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || a.view() == b.view();
+    }
+
+    // The old items read and not yet written, merged with the month's items
+    // before them into the piece up to `end`; the new end of the piece.
+    char* MergeOldItems(tSrtRecord& sort, char* at, char* const end) {
+        const tCumulativeItem* item = read_.data() + at_;
+        const tCumulativeItem* const last = read_.data() + got_;
+        while (item != last && at != end) {
+            at = CopyInOrder(item, last, at, end);
+            if (item == last || at == end) break;
+            // An item the copy stopped at, the long way.
+            if (!item->amount.IsZero()) {
+                const std::uint64_t key = oldOrder_.Key(*item);
+                if (before_ && tCumulativeOrder::Compare(*item, key, *before_, beforeKey_) < 0)
+                    throw RecordOutOfOrder{};
+                // The old item once the month's items before it are out.
+                while (sorted_ && tCumulativeOrder::Compare(*sorted_, sortedKey_, *item, key) < 0 && at != end) {
+                    at = WriteItem(*sorted_, at);
+                    TakeSorted(sort);
+                }
+                if (at == end) break;
+                at = WriteItem(*item, at);
+                before_ = item;
+                beforeKey_ = key;
+            }
+            ++item;
+        }
+        at_ = static_cast<std::size_t>(item - read_.data());
+        return at;
+    }
+
+    // The old items from `item` on that go out as they are, copied at once
+    // as many as the piece takes: each with an amount, after the one before
+    // it and not after the month's next item by the places of five-character
+    // numbers (so that none of them sums with another); `item` moved past
+    // them. The new end of the piece.
+    char* CopyInOrder(const tCumulativeItem*& item, const tCumulativeItem* const last, char* at, char* const end) {
+        const tCumulativeItem* const from = item;
+        const tCumulativeItem* const stop =
+            item + std::min<std::size_t>(static_cast<std::size_t>(last - item),
+                                         static_cast<std::size_t>(end - at) / sizeof(tCumulativeItem));
+        // Places above `after` and up to `upTo`; 0 (the order text decides)
+        // is never above `after`.
+        std::uint64_t after = !before_ ? 0 : beforeKey_ != 0 ? beforeKey_ : ~std::uint64_t{0};
+        const std::uint64_t upTo = sorted_ ? sortedKey_ : ~std::uint64_t{0};
+        for (; item != stop; ++item) {
+            if (item->amount.IsZero()) break;
+            const std::uint64_t key = oldOrder_.Key(*item);
+            if (key <= after || key > upTo) break;
+            after = key;
+        }
+        const auto n = static_cast<std::size_t>(item - from);
+        if (n == 0) return at;
+        CloseGroup();
+        std::memcpy(at, from, n * sizeof(tCumulativeItem));
+        written_ += static_cast<std::int64_t>(n);
+        at += n * sizeof(tCumulativeItem);
+        // The last one copied is the open group and the old item before
+        // the next.
+        const tCumulativeItem& copied = item[-1];
+        group_ = at - sizeof(tCumulativeItem);
+        groupRaw_ = RawOf(copied);
+        groupMonth_ = copied.month;
+        groupItems_ = 1;
+        open_ = true;
+        before_ = &copied;
+        beforeKey_ = after;
+        return at;
+    }
+
+    // The output: the items in order, those of one employee, month and key
+    // summed into one with the cost centre of the first. The item goes to
+    // `at` (room for one there) or into the sum of the open group, whose
+    // item is the last one of the piece; the new end of the piece.
+    char* WriteItem(const tCumulativeItem& item, char* at) {
+        ++written_;
+        const std::uint64_t raw = RawOf(item);
+        if (open_ && item.month == groupMonth_ && SameNumberAndKey(raw, groupRaw_)) {
+            if (groupItems_++ == 1) {
+                Real48 first;
+                std::memcpy(&first, group_ + offsetof(tCumulativeItem, amount), sizeof first);
+                groupSum_ = static_cast<long double>(first);
+            }
+            groupSum_ += static_cast<long double>(item.amount);
+            return at;
+        }
+        CloseGroup();
+        std::memcpy(at, &item, sizeof item);
+        group_ = at;
+        groupRaw_ = raw;
+        groupMonth_ = item.month;
+        groupItems_ = 1;
+        open_ = true;
+        return at + sizeof item;
+    }
+    // The open group's sum into its item (a group of one item keeps the
+    // item's amount as it is).
+    void CloseGroup() {
+        if (open_ && groupItems_ > 1) {
+            const Real48 sum = groupSum_;
+            std::memcpy(group_ + offsetof(tCumulativeItem, amount), &sum, sizeof sum);
+        }
+        open_ = false;
+    }
+    // The open group's item, the last of a full piece, waits for the next
+    // piece: the items that come next may belong to it.
+    char* HoldBack(char* at) {
+        if (!open_) return at;
+        at -= sizeof(tCumulativeItem);
+        std::memcpy(&held_item_, at, sizeof held_item_);
+        held_ = true;
+        return at;
+    }
+    char* PutHeld(char* at) {
+        std::memcpy(at, &held_item_, sizeof held_item_);
+        group_ = at;
+        held_ = false;
+        return at + sizeof held_item_;
+    }
+    void EndOfItems() {
+        Protocol("Close mlnar.dta " + FormatNum("##########", static_cast<long double>(written_)));
+    }
+
+    // The records of a file are read this many at once.
     static constexpr std::int32_t kBlockItems = 8192;
 
     // The next items of the old record into read_; false when none are left.
     bool ReadOldItems() {
+        // The last old item written stays for the check of the order.
+        if (before_ && before_ != &beforeItem_) {
+            beforeItem_ = *before_;
+            before_ = &beforeItem_;
+        }
         at_ = got_ = 0;
         if (!scan_ || row_ >= record_.Count()) return false;
-        read_.resize(kBlockItems);
-        const std::int32_t want = std::min(kBlockItems, record_.Count() - row_);
-        std::int32_t got = 0;
-        const Status s = record_.ReadCountedRecords(
-            row_ + 1,
-            std::span<char>(reinterpret_cast<char*>(read_.data()), static_cast<std::size_t>(want) * sizeof(tCumulativeItem)),
-            got);
-        if (!s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+        const std::int32_t got = ReadBlock(record_, row_, read_);
         row_ += got;
         got_ = static_cast<std::size_t>(got);
         return got_ > 0;
     }
-    // The month's next sorted item, haveSorted_ false when none is left.
+    // The table's next records after `row` into the block (made as large as
+    // a block at most); their number.
+    template <class Record>
+    static std::int32_t ReadBlock(tRecordTable& table, std::int32_t row, std::vector<Record>& block) {
+        const std::int32_t want = std::min(kBlockItems, table.Count() - row);
+        if (block.size() < static_cast<std::size_t>(want)) block.resize(static_cast<std::size_t>(want));
+        std::int32_t got = 0;
+        const Status s = table.ReadCountedRecords(
+            row + 1, std::span<char>(reinterpret_cast<char*>(block.data()), static_cast<std::size_t>(want) * sizeof(Record)),
+            got);
+        if (!s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
+        return got;
+    }
+    // The month's next sorted item where the sort holds it, nothing when
+    // none is left.
     void TakeSorted(tSrtRecord& sort) {
         const char* record = sort.NextInPlace();
-        haveSorted_ = record != nullptr;
-        if (!haveSorted_) return;
-        std::memcpy(&sortedItem_, record + offsetof(tCumulativeSortRecord, item), sizeof sortedItem_);
-        sortedKey_ = monthOrder_.Key(sortedItem_);
+        sorted_ = record ? reinterpret_cast<const tCumulativeItem*>(record + offsetof(tCumulativeSortRecord, item)) : nullptr;
+        if (sorted_) sortedKey_ = monthOrder_.Key(*sorted_);
     }
 
     // The month's lines, rounded, each with the closing's month; the first
     // time also into the report items and the gross sum.
     void CollectLines(tSrtRecord& sort) {
         std::int32_t lineCount = 0;
+        // The employee whose lines are read.
+        PStr<5> currentNo;
         std::string current;
         bool first = true;
         if (os::Exists(Host(kSheetFile))) {
-            tSheetLine line{};
-            lineCount = ReadAll(kSheetFile, sizeof line, &line, [&] {
+            lineCount = ReadAll<tSheetLine>(kSheetFile, [&](const tSheetLine& line) {
                 long double amount = CumulativeAmount(line.amount);
                 const int key = line.key;
                 if (!again_) {
-                    const std::string pn = line.personalNo.str();
-                    if (first || pn != current) {
+                    if (first || !SameNumber(line.personalNo, currentNo)) {
                         if (!first) items_.WriteEmployeeJmhzItems(current);
-                        current = pn;
+                        currentNo = line.personalNo;
+                        current = line.personalNo.str();
                         first = false;
                     }
                     items_.AddLine(key, amount);
@@ -433,9 +535,9 @@ private:
     // The item with its order text before it.
     tCumulativeSortRecord SortRecordOf(const tCumulativeItem& item) {
         // Items come employee by employee: the upper-cased number is kept.
-        if (item.personalNo.view() != lastNo_) {
-            lastNo_ = item.personalNo.view();
-            lastUpper_ = UpperCz(lastNo_);
+        if (!SameNumber(item.personalNo, lastNo_)) {
+            lastNo_ = item.personalNo;
+            lastUpper_ = UpperCz(lastNo_.view());
         }
         tCumulativeSortRecord r{};
         PutCumulativeOrderText(item, lastUpper_, r.order);
@@ -446,11 +548,6 @@ private:
         const tCumulativeSortRecord r = SortRecordOf(item);
         sort.Add(&r);
     }
-    template <class Out>
-    void Put(Out& out) {
-        if (groupItems_ > 1) group_.amount = groupSum_;
-        out.append(reinterpret_cast<const char*>(&group_), sizeof group_);
-    }
     // Opens the data file as a table of records of `size` bytes. A file that
     // cannot be read, or ends in part of a record (which the table would
     // leave out), stops the transfer.
@@ -460,20 +557,18 @@ private:
         for (const Status& s : table.Open(file, {.recordSize = static_cast<std::int32_t>(size)}))
             throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
     }
-    // Reads every record of the data file into `record`, calling each after
-    // each one; the count of records.
-    template <class Each>
-    std::int32_t ReadAll(std::string_view file, std::size_t size, void* record, const Each& each) {
+    // Calls `each` with every record of the data file, read a block at a
+    // time; the count of records.
+    template <class Record, class Each>
+    std::int32_t ReadAll(std::string_view file, const Each& each) {
         tRecordTable table;
-        OpenTable(table, file, size);
+        OpenTable(table, file, sizeof(Record));
         const std::int32_t count = table.Count();
-        {
-            auto scan = table.ReadInSequence();
-            std::span<char> bytes(static_cast<char*>(record), size);
-            for (std::int32_t row = 1; row <= count; ++row) {
-                if (Status s = table.Read(row, bytes); !s) throw TransferStopped{TransferOutcome::Kind::Failed, s.error()};
-                each();
-            }
+        std::vector<Record> block;
+        for (std::int32_t row = 0; row < count;) {
+            const std::int32_t got = ReadBlock(table, row, block);
+            for (std::int32_t i = 0; i < got; ++i) each(block[static_cast<std::size_t>(i)]);
+            row += got;
         }
         table.Close();
         return count;
@@ -482,7 +577,8 @@ private:
     int month_, year_;
     TransferQuestions& ask_;
     tJmhzTransferItems& items_;
-    std::string lastNo_, lastUpper_;
+    PStr<5> lastNo_;
+    std::string lastUpper_;
     long double grossSum_ = 0;
     // The old record as the merge reads it, the rows read so far.
     tRecordTable record_;
@@ -490,17 +586,24 @@ private:
     std::int32_t row_ = 0;
     std::vector<tCumulativeItem> read_;
     std::size_t at_ = 0, got_ = 0;  // the next of read_, the items in it
-    // The merge: the last old item and the month's next item, with their
-    // places in the order.
+    // The merge: the last old item written (in read_, or kept in
+    // beforeItem_ once read_ is read again) and the month's next item, with
+    // their places in the order.
     tCumulativeOrder oldOrder_, monthOrder_;
-    bool started_ = false, ended_ = false, haveBefore_ = false, haveSorted_ = false;
-    bool pending_ = false;  // the old item at at_ (in before_) waits for the month's before it
-    tCumulativeItem before_{}, sortedItem_{};
+    bool started_ = false, ended_ = false;
+    const tCumulativeItem* before_ = nullptr;
+    tCumulativeItem beforeItem_{};
+    const tCumulativeItem* sorted_ = nullptr;
     std::uint64_t beforeKey_ = 0, sortedKey_ = 0;
     bool again_ = false;  // the month's lines are read the second time
     std::int64_t written_ = 0;
-    bool open_ = false;
-    tCumulativeItem group_{};
+    // The open group: its item in the piece (or held back between pieces),
+    // its first eight bytes and month, its items and their sum.
+    bool open_ = false, held_ = false;
+    char* group_ = nullptr;
+    tCumulativeItem held_item_{};
+    std::uint64_t groupRaw_ = 0;
+    std::uint8_t groupMonth_ = 0;
     int groupItems_ = 0;
     long double groupSum_ = 0;
 };
@@ -530,7 +633,7 @@ SortParams CumulativeSortParams() {
     SortParams p;
     p.recordSize = sizeof(tCumulativeSortRecord);
     p.memoryBudget = kSortMemoryBudget;
-    p.runLimit = kSortRunLimit;
+    p.runLimit = static_cast<std::int32_t>(p.memoryBudget / p.recordSize);
     p.recordLimit = kSortRecordLimit;
     p.equalKeys = EqualKeys::FirstAddedFirst;
     return p;
@@ -667,41 +770,49 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     for (std::string_view left : {kNewCumulativeFile, kOldRecordLink, kEmptyBefore, kNewItemFile})
         os::RemoveFile(Host(left));
     tCumulativeTransfer transfer(month, year, ask, items);
+    // The report items are whole once the month's lines are read: the
+    // company's go in and the file is built beside its place then, on its
+    // way to the disk while the record is merged. The commit's journal
+    // makes it lasting before it is put in place.
+    auto collect = [&](tSrtRecord& s) {
+        transfer.CollectMonthItems(s);
+        Status built = items.WriteCompanyItems();
+        if (built) {
+            if (int rc = WriteBuiltFile(kNewItemFile, items.Items().BytesView()))
+                built = Status::Failed(RecordFileError(" Soub: ", DataPath(kNewItemFile), rc), rc);
+        }
+        if (!built) throw TransferStopped{Kind::Failed, built.error()};
+    };
     SortResult r;
     try {
         bool merged = true;
         try {
             r = SortIntoFileByPieces(
-                sort, [&](tSrtRecord& s) { transfer.CollectMonthItems(s); }, LessByText(0, 10),
-                DataPath(kNewCumulativeFile), [&](tSrtRecord& s, std::string& out) { return transfer.FillMerged(s, out); });
+                sort, collect, LessByText(0, 10), DataPath(kNewCumulativeFile),
+                [&](tSrtRecord& s, std::string& out) { return transfer.FillMerged(s, out); });
         } catch (const RecordOutOfOrder&) {
             merged = false;
         }
         transfer.CloseRecord();
         if (!merged)
-            r = SortIntoFile(
+            r = SortIntoFileByPieces(
                 sort, [&](tSrtRecord& s) { transfer.CollectAllItems(s); }, LessByText(0, 10),
-                DataPath(kNewCumulativeFile),
-                [&](const char* record, std::string& out) { transfer.WriteCumulativeItem(record, out); },
-                [&](std::string& out) { transfer.EndOfItems(out); });
+                DataPath(kNewCumulativeFile), [&](tSrtRecord& s, std::string& out) { return transfer.FillMerged(s, out); });
     } catch (const TransferStopped& stop) {
         transfer.CloseRecord();
         os::RemoveFile(fresh);
+        os::RemoveFile(Host(kNewItemFile));
         return Stopped(stop.kind, stop.message);
     }
     if (!r.ok()) {
         os::RemoveFile(fresh);
+        os::RemoveFile(Host(kNewItemFile));
         return Stopped(Kind::Failed, r.message + " - přenos do nárustu se neprovedl, mlnar.dta je beze změny."_cp);
     }
     outcome.itemsSorted = transfer.Sorted();
-    // The report items: the company's, the file built beside its place, the
-    // employees' identifiers on the disk before the file can be put there.
-    Status built = items.WriteCompanyItems();
-    if (built) {
-        if (int rc = WriteWholeFile(DataPath(kNewItemFile), items.Items().BytesView()))
-            built = Status::Failed(RecordFileError(" Soub: ", DataPath(kNewItemFile), rc), rc);
-    }
-    if (built) built = items.StoreIdentifiers();
+    // The employees' report identifiers on the disk before the item file
+    // can be put in place.
+    Status built = items.StoreIdentifiers();
     if (built && !items.MissingDeclarations().empty()) {
         if (int rc = WriteWholeFile(kMissingDeclarations, missingHead + items.MissingDeclarations()))
             built = Status::Failed(RecordFileError(" Soub: ", kMissingDeclarations, rc), rc);
@@ -731,14 +842,26 @@ TransferOutcome AddMonthToCumulative(std::string_view monthText, std::string_vie
     // each such number is named, with its lines, in the protocol and to the
     // user.
     // The protocol's lines go in at once.
-    std::vector<std::string> unknown;
-    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
-        unknown.push_back(std::string(kProtocolIndent) + "Nenalezeno osč : "_cp + u.personalNo + ", řádků ML: "_cp +
-                          std::to_string(u.lines));
+    // Each text is put together in place.
+    const std::vector<tJmhzTransferItems::UnknownEmployee>& unknownEmployees = items.UnknownEmployees();
+    std::vector<std::string> unknown(unknownEmployees.size());
+    for (std::size_t i = 0; i < unknown.size(); ++i)
+        unknown[i]
+            .append(kProtocolIndent)
+            .append("Nenalezeno osč : "_cpv)
+            .append(unknownEmployees[i].personalNo)
+            .append(", řádků ML: "_cpv)
+            .append(std::to_string(unknownEmployees[i].lines));
     WriteProtocolLines(std::vector<std::string_view>(unknown.begin(), unknown.end()));
-    for (const tJmhzTransferItems::UnknownEmployee& u : items.UnknownEmployees())
-        ShowMessage("Nenalezeno osč : "_cp + u.personalNo + " - řádků ML přenesených do nárustu: "_cp +
-                    std::to_string(u.lines) + ", v JMHZ bez údajů pracovníka."_cp);
+    std::string message;
+    for (const tJmhzTransferItems::UnknownEmployee& u : unknownEmployees) {
+        message.assign("Nenalezeno osč : "_cpv)
+            .append(u.personalNo)
+            .append(" - řádků ML přenesených do nárustu: "_cpv)
+            .append(std::to_string(u.lines))
+            .append(", v JMHZ bez údajů pracovníka."_cpv);
+        ShowMessage(message);
+    }
     return outcome;
 }
 

@@ -62,10 +62,12 @@ struct tCumulativeSortRecord {
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tCumulativeSortRecord, 32);
 
-// The sort of the transfer: the usual budget, runs and limit, items of
-// equal order in the order they were released (the old record's first, then
-// the month's lines in their order), so that a transfer always gives the
-// same record.
+// The sort of the transfer: the usual budget and limit, runs as large as
+// the budget holds (the month's lines stay in memory as far as it holds
+// them, some 1,000,000, instead of spilling to the work file past 250,000;
+// the order is the same), items of equal order in the order they were
+// released (the old record's first, then the month's lines in their order),
+// so that a transfer always gives the same record.
 SortParams CumulativeSortParams();
 // The order text of an item.
 std::string CumulativeOrderText(const tCumulativeItem& item);
@@ -90,8 +92,12 @@ public:
         raw &= 0xFFFF'FFFF'FFFF;
         if (raw != raw_) Remember(item, raw);
         if (upper_ == 0) return 0;
-        return upper_ << 17 | static_cast<std::uint64_t>(item.month % 100) << 10 |
-               static_cast<std::uint64_t>(item.key % 1000);
+        const unsigned month = item.month, key = item.key;
+        // The month below 100 and the key below 1000 as they are (the usual
+        // items: no division).
+        if (month < 100 && key < 1000) [[likely]]
+            return upper_ << 17 | static_cast<std::uint64_t>(month) << 10 | key;
+        return upper_ << 17 | static_cast<std::uint64_t>(month % 100) << 10 | static_cast<std::uint64_t>(key % 1000);
     }
     // Below 0, 0 or above 0 as the order texts of a and b (of the keys ka
     // and kb) compare.

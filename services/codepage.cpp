@@ -177,9 +177,15 @@ std::string Utf8ToCp1250(std::string_view utf8) {
 std::string Cp1250ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (char c : text) {
-        unsigned char b = U8(c);
-        AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kCp1250High[b - 0x80]});
+    std::size_t from = 0;
+    while (from < text.size()) {
+        // Characters below 0x80 are the same in both: a run of them at once.
+        std::size_t at = from;
+        while (at < text.size() && U8(text[at]) < 0x80) ++at;
+        out.append(text.data() + from, at - from);
+        if (at == text.size()) break;
+        AppendUtf8(out, kCp1250High[U8(text[at]) - 0x80]);
+        from = at + 1;
     }
     return out;
 }

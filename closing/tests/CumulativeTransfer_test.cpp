@@ -286,6 +286,12 @@ TEST_F(Transfer, TheMonthIsMergedIntoTheRecordAndARecordOutOfOrderIsSortedWhole)
          {},
          {"00001;101;1;100;00010", "00001;102;2;200;00010"},
          {"Open mlnar.dta          3", "Open ml.dta           ", "Close mlnar.dta          2"}},
+        {"equal items of the record summed, an item without an amount left out",
+         std::vector{Item("00001", 101, 1, 1, "00099"), Item("00001", 101, 1, 2), Item("00001", 101, 2, 0),
+                     Item("00001", 102, 1, 4)},
+         {Line("00001", 101, 10)},
+         {"00001;101;1;300;00099", "00001;102;1;400;00010", "00001;101;3;1000;00010"},
+         {"Open mlnar.dta          4", "Open ml.dta          1", "Close mlnar.dta          4"}},
         {"a record out of order", std::vector{Item("00002", 101, 1, 1), Item("00001", 101, 2, 2), Item("00001", 101, 1, 0),
                                               Item("00002", 101, 1, 3, "00020"), Item("00001", 101, 1, 4)},
          {Line("00001", 101, 10), Line("00002", 101, 20), Line("00002", 101, 30)},
@@ -363,6 +369,39 @@ TEST_F(Transfer, ARecordOfManyPiecesIsMergedWhole) {
     ASSERT_EQ(got.size(), want.size());
     const auto differs = std::mismatch(got.begin(), got.end(), want.begin());
     EXPECT_TRUE(differs.first == got.end()) << *differs.first << " / " << *differs.second;
+}
+
+// Items of one employee, month and key summed where the output passes from
+// one piece to the next between them: the record's item or the month's first
+// line is the first piece's last item, the lines after it join its sum.
+TEST_F(Transfer, ASumAcrossTwoPiecesOfTheOutputIsWhole) {
+    // The items that fill the first piece, the last of which waits for the
+    // next piece.
+    constexpr int kFirstPiece = 49'934;
+    for (const bool recordItemLast : {true, false}) {
+        SCOPED_TRACE(recordItemLast ? "the record's item last" : "a line last");
+        std::filesystem::remove_all(dir_ / "data");
+        std::filesystem::create_directories(dir_ / "data");
+        std::vector<tCumulativeItem> old;
+        std::vector<std::string> want;
+        for (int i = 0; i < kFirstPiece - 2; ++i) {
+            char pn[6];
+            std::snprintf(pn, sizeof pn, "%05d", i / 300);
+            old.push_back(Item(pn, 1 + i % 300, 1, 1));
+            want.push_back(std::string(pn) + ";" + std::to_string(1 + i % 300) + ";1;100;00010");
+        }
+        old.push_back(Item("99999", 102, 1, 4));
+        want.push_back("99999;102;1;400;00010");
+        if (recordItemLast) old.push_back(Item("99999", 101, 3, 1, "00099"));
+        want.push_back(recordItemLast ? "99999;101;3;600;00099" : "99999;101;3;500;00020");
+        WriteData("mlnar.dta", Bytes(old));
+        WriteData("ml.dta", Bytes(std::vector{Line("99999", 101, 2, "00020"), Line("99999", 101, 3)}));
+        ASSERT_EQ(TransferMonth(3, 2026).kind, Kind::Done);
+        const std::vector<std::string> got = ItemTexts(ReadData("mlnar.dta"));
+        ASSERT_EQ(got.size(), want.size());
+        const auto differs = std::mismatch(got.begin(), got.end(), want.begin());
+        EXPECT_TRUE(differs.first == got.end()) << *differs.first << " / " << *differs.second;
+    }
 }
 
 TEST_F(Transfer, AStationKilledAtAnyWriteLeavesWhatTheNextTransferCompletesExactly) {
@@ -503,19 +542,19 @@ TEST_F(Transfer, ADamagedJournalStopsTheTransferWithoutGuessing) {
 TEST_F(Transfer, TheSortOfTheTransferHasTheUsualLimitsAndAFixedOrderOfEqualItems) {
     const SortParams p = CumulativeSortParams();
     EXPECT_EQ(p.memoryBudget, 32'000'000);
-    EXPECT_EQ(p.runLimit, 250'000);
+    EXPECT_EQ(p.runLimit, 1'000'000);
     EXPECT_EQ(p.recordLimit, 10'000'000);
     EXPECT_EQ(p.equalKeys, EqualKeys::FirstAddedFirst);
-    // A run holds 250,000 items; the 250,001st spills the run to the work
-    // file; no item, no work file.
-    for (std::int64_t n : {0, 250'000, 250'001}) {
+    // A run holds the budget's 1,000,000 items; the 1,000,001st spills the
+    // run to the work file; no item, no work file.
+    for (std::int64_t n : {0, 1'000'000, 1'000'001}) {
         SCOPED_TRACE(n);
         bool spilled = false;
         std::int64_t taken = 0;
         const SortResult r = SortRecords(
             p,
             [&](tSrtRecord& s) {
-                EXPECT_EQ(s.RunCapacity(), 250'000);
+                EXPECT_EQ(s.RunCapacity(), 1'000'000);
                 tCumulativeSortRecord rec{};
                 for (std::int64_t i = 0; i < n; ++i) {
                     rec.item = Item("00001", static_cast<int>(i % 400) + 1, 1, 1);
@@ -531,7 +570,7 @@ TEST_F(Transfer, TheSortOfTheTransferHasTheUsualLimitsAndAFixedOrderOfEqualItems
             });
         EXPECT_TRUE(r.ok());
         EXPECT_EQ(taken, n);
-        EXPECT_EQ(spilled, n > 250'000);
+        EXPECT_EQ(spilled, n > 1'000'000);
     }
     // The order text: the upper-cased number, the month and the key in
     // digits, for numbers of five characters and shorter ones.

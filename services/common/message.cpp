@@ -11,6 +11,8 @@
 namespace zido {
 
 std::string ShownSeparators(std::string_view text) {
+    // Only what follows a slash changes.
+    if (text.find('/') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     bool slash = false, changed = false;

@@ -106,18 +106,20 @@ void WriteProtocolLines(std::span<const std::string_view> messages) {
     // A record cut short (a station that stopped in the middle of an
     // append) is kept: the next line goes after it.
     std::int64_t end = (size + kRecord - 1) / kRecord;
-    // The lines go out in one write.
-    std::string records;
-    auto add = [&records](std::string_view text) {
+    // The lines go out in one write, each put together in one text.
+    std::string records, line;
+    records.reserve((messages.size() + 1) * sizeof(tProtocolRecord));
+    auto add = [&](std::string_view text) {
+        line.assign(prefix).append(text);
         tProtocolRecord r;
-        r.line = text;
+        r.line = line;
         records.append(reinterpret_cast<const char*>(&r), sizeof r);
     };
     if (size < 2) {
-        add(prefix + " Prázdný protokol"_cp);
+        add(" Prázdný protokol"_cpv);
         end = 0;
     }
-    for (std::string_view message : messages) add(prefix + std::string(message));
+    for (std::string_view message : messages) add(message);
     const int rc = f.WriteAt(end * kRecord, records.data(), records.size());
     g_protocol.EndUse();
     if (rc != 0) ShowMessage("Uz: " + Settings().UserCode + " pis protokol: - err " + Code6(rc));
