@@ -303,10 +303,13 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     // company block's.
     set("10012", id);
     set("10016", "R");
-    std::string place = ListValue("MP", e.workPlaceText.view(), ";");
+    // The work place's list is mostly blank: nothing to look for in it.
+    const std::string_view workPlace = e.workPlaceText.view();
+    const bool listed = workPlace.find_first_not_of(' ') != std::string_view::npos;
+    std::string place = listed ? ListValue("MP", workPlace, ";") : std::string();
     if (place.empty()) place = company_.workPlace.str();
     set("10229", place);
-    std::string code = ListValue("KOD", e.workPlaceText.view(), ";");
+    std::string code = listed ? ListValue("KOD", workPlace, ";") : std::string();
     if (code.empty()) code = RemoveBlanks(company_.workPlaceCode.view());
     set("10230", code);
     const std::string state = CutBlanksRight(e.workStateCode.view());

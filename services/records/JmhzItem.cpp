@@ -550,9 +550,11 @@ void tJmhzItemStore::Insert(const tKey& key, std::size_t slot, std::string_view 
     // entered in the index with them (Settle).
     const bool latest = latest_.on && image.usual && employee == latest_.employee && latest_.end == items_.size();
     if (!latest) Settle();
-    // A store filled without room reserved grows as a vector does, into
-    // huge pages (os::ReserveLarge).
-    if (items_.size() == items_.capacity()) os::ReserveLarge(items_, std::max<std::size_t>(1024, 2 * items_.size()));
+    // A store filled without room reserved grows into huge pages
+    // (os::ReserveLarge), four times as large each time: the records are
+    // copied into fresh memory a third as often as doubling copies them,
+    // and the room not taken costs no memory.
+    if (items_.size() == items_.capacity()) os::ReserveLarge(items_, std::max<std::size_t>(1024, 4 * items_.size()));
     // The record's fields are the key's parts: the employee (5), the child
     // code (1), the item ID (5). It is filled where it stays.
     tJmhzItem& r = items_.emplace_back();
