@@ -193,9 +193,9 @@ private:
     };
     // The bit of a key in `held`, from the last eight bytes of its record
     // (the child code and the item ID with their lengths): the item ID's
-    // number with the child code, modulo 256. The items of a month's
-    // employee (10057 to 10547) take different bits, so that none of them
-    // makes another seem held.
+    // number with the child code, modulo 256. IDs less than 256 apart take
+    // different bits; the few of a month's employee that lie 256 apart (as
+    // 10053 and 10309) share one, which costs a search of his records.
     static std::uint32_t HeldBit(std::uint64_t tail) {
         std::uint32_t number = 0;
         for (int k = 3; k < 8; ++k) number = number * 10 + static_cast<std::uint32_t>(tail >> (8 * k) & 0xFF) - '0';
