@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "closing/ClosingFiles.h"
 #include "platform/os/files.h"
@@ -45,6 +46,7 @@ constexpr std::string_view kCompanyItemIds[] = {"10002", "10003", "10015", "1003
 constexpr std::string_view kCount = "########";
 constexpr std::string_view kCentsMask = "############.##";
 constexpr std::string_view kCountZero = "#######@";
+constexpr std::string_view kHours = "##@.@";
 
 bool EmptyDate(std::string_view date) {
     const std::string d = RemoveBlanks(date);
@@ -84,7 +86,11 @@ Status tJmhzTransferItems::Begin(int month, int year) {
     unknown_.clear();
     newIds_ = false;
     idFile_ = DataPath(JmhzIdentifierFile(year, month));
-    if (Status s = ReadRecords(DataPath(std::string(kCurrentEmployeeFile)), employees_); !s) return s;
+    // The employees read in place, the buffer not cleared before the read.
+    employees_ = {};
+    if (Status s = ReadRecordBytes(DataPath(std::string(kCurrentEmployeeFile)), sizeof(tEmployee), employeeBytes_); !s)
+        return s;
+    employees_ = RecordsOfBuffer<tEmployee>(std::as_const(employeeBytes_));
     upper_.clear();
     upper_.reserve(employees_.size());
     for (const tEmployee& e : employees_) upper_.push_back(UpperCz(e.personalNo.view()));
@@ -165,6 +171,12 @@ long double tJmhzTransferItems::Range(int from, int to) const {
     return s;
 }
 
+std::string_view tJmhzTransferItems::Number(std::string_view mask, long double value) {
+    const ColumnMask& column = MaskOf(mask);
+    column.Write(number_, value);
+    return {number_, column.size()};
+}
+
 const ColumnMask& tJmhzTransferItems::MaskOf(std::string_view mask) {
     // The masks are the same few texts: the same place is the same mask.
     for (const tItemMask& m : masks_)
@@ -202,6 +214,7 @@ std::string tJmhzTransferItems::PaydayAfter() const {
 void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
     const std::string pn(personalNo);
     const std::string upper = UpperCz(pn);
+    key_ = UpperCz(CutBlanks(pn));
     auto at = std::lower_bound(upper_.begin(), upper_.end(), upper);
     const bool found = at != upper_.end() && *at == upper;
     // The employee's record where it is read; a copy only where the name
@@ -272,7 +285,7 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     set("10051", e.oic.str());
     set("10228", RemoveBlanks(e.ppvId.view()));
     set("10056", DateToIso(e.birthDate.view()));
-    const std::string idKey = UpperCz(CutBlanks(pn));
+    const std::string& idKey = key_;
     auto known = idAt_.find(idKey);
     std::string id = known == idAt_.end() ? std::string() : RemoveBlanks(ids_[known->second].value);
     if (id.empty()) {
@@ -290,10 +303,13 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
     // company block's.
     set("10012", id);
     set("10016", "R");
-    std::string place = ListValue("MP", e.workPlaceText.view(), ";");
+    // The work place's list is mostly blank: nothing to look for in it.
+    const std::string_view workPlace = e.workPlaceText.view();
+    const bool listed = workPlace.find_first_not_of(' ') != std::string_view::npos;
+    std::string place = listed ? ListValue("MP", workPlace, ";") : std::string();
     if (place.empty()) place = company_.workPlace.str();
     set("10229", place);
-    std::string code = ListValue("KOD", e.workPlaceText.view(), ";");
+    std::string code = listed ? ListValue("KOD", workPlace, ";") : std::string();
     if (code.empty()) code = RemoveBlanks(company_.workPlaceCode.view());
     set("10230", code);
     const std::string state = CutBlanksRight(e.workStateCode.view());
@@ -338,21 +354,20 @@ void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee
         set("10261", "0.0");
     } else {
         const long double hours = StrToFloatLoose(weekly.substr(0, 4));
-        set("10261", CutBlanks(FormatNum("##@.@", hours)));
-        set("10259", FormatNum("##@.@", hours / 5 * employed));
-        set("10260", FormatNum("##@.@", static_cast<long double>(e.dailyHours) * employed));
+        set("10261", CutBlanks(Number(kHours, hours)));
+        set("10259", Number(kHours, hours / 5 * employed));
+        set("10260", Number(kHours, static_cast<long double>(e.dailyHours) * employed));
     }
-    set("10265", FormatNum("##@", MonthWeekdays()));
+    set("10265", Number("##@", MonthWeekdays()));
     set("10223", DateToIso(EmptyDate(e.startDate.view()) ? e.hireDate.view() : e.startDate.view()));
 }
 
 void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std::string& name, bool known) {
-    const std::string fileName = "prohl" + CutBlanks(pn) + ".dta";
     // Most employees of a large company keep no declaration file: a missing
     // one is not loaded into the key files' cache (which holds a hundred),
     // nor its path looked for.
-    const bool exists = declarations_.contains(UpperCz(fileName));
-    const std::string file = exists ? DataPath(fileName) : std::string();
+    const bool exists = declarations_.contains("PROHL" + key_ + ".DTA");
+    const std::string file = exists ? DataPath("prohl" + CutBlanks(pn) + ".dta") : std::string();
     auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
         month_.SetItem({.employee = pn, .child = child, .itemId = id, .value = value});
@@ -398,8 +413,11 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
 }
 
 void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string& mainPn, long double daily) {
-    auto set = [&](std::string_view id, long double value, std::string_view mask) {
-        const ColumnMask& column = MaskOf(mask);
+    // The masks looked up once per employee, not per item.
+    const ColumnMask& count = MaskOf(kCount);
+    const ColumnMask& countZero = MaskOf(kCountZero);
+    const ColumnMask& tenths = MaskOf("######.#");
+    auto set = [&](std::string_view id, long double value, const ColumnMask& column) {
         char text[80];
         column.Write(text, value);
         month_.SetItem({.employee = pn, .child = "", .itemId = id, .value = std::string_view(text, column.size())});
@@ -418,72 +436,72 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     // A required number is written as 0, never left blank: the wage in
     // total always; its parts when it has any, and the compensations' total
     // when one of them is there.
-    const std::string_view groupMask = IsNonZero(total) ? kCountZero : kCount;
-    set("10328", total, kCountZero);
+    const ColumnMask& groupMask = IsNonZero(total) ? countZero : count;
+    set("10328", total, countZero);
     set("10329", s1, groupMask);
     set("10330", s2, groupMask);
     set("10331", s3, groupMask);
     set("10332", b152 + Last(149), groupMask);
     set("10333", Last(151), groupMask);
-    set("10334", b152, kCount);
-    set("10335", Last(149), kCount);
-    set("10336", 0, kCount);
+    set("10334", b152, count);
+    set("10335", Last(149), count);
+    set("10336", 0, count);
     const bool compensations = IsNonZero(Last(240) + s4) || IsNonZero(s5) || IsNonZero(Last(154)) ||
                                IsNonZero(Last(159)) || IsNonZero(Last(105));
-    set("10337", Last(240) + s4, compensations ? kCountZero : kCount);
-    set("10338", s5, kCount);
-    set("10339", Last(154), kCount);
-    set("10340", Last(159), kCount);
-    set("10341", Last(105), kCount);
-    set("10342", Last(240), kCount);
-    set("10343", Last(150), kCount);
+    set("10337", Last(240) + s4, compensations ? countZero : count);
+    set("10338", s5, count);
+    set("10339", Last(154), count);
+    set("10340", Last(159), count);
+    set("10341", Last(105), count);
+    set("10342", Last(240), count);
+    set("10343", Last(150), count);
     add("10297", Last(316), to);
     add("10298", Last(320), to);
-    set("10299", Last(281), kCount);
-    set("10300", Last(284), kCount);
-    set("10301", Last(285), kCount);
-    set("10302", Last(286), kCount);
-    set("10303", Last(332), kCount);
-    set("10304", S({332}) - S({336}), kCount);
+    set("10299", Last(281), count);
+    set("10300", Last(284), count);
+    set("10301", Last(285), count);
+    set("10302", Last(286), count);
+    set("10303", Last(332), count);
+    set("10304", S({332}) - S({336}), count);
     add("10305", Last(334), to);
-    set("10306", Last(336), kCount);
-    set("10307", Last(317), kCount);
-    set("10308", S({110, 189}), kCount);
-    set("10309", Last(321), kCount);
-    set("10310", sums_.t320b, kCount);
+    set("10306", Last(336), count);
+    set("10307", Last(317), count);
+    set("10308", S({110, 189}), count);
+    set("10309", Last(321), count);
+    set("10310", sums_.t320b, count);
     const long double h1 = S({1, 31}), h2 = S({2, 22, 25, 26, 27, 32}), h3 = S({22, 25, 26, 27});
     const long double h4 = S({21, 30, 43, 44}), h5 = S({43, 44});
-    set("10345", h2 != 0 ? total / h2 : 0, "###@.@@");
-    set("10417", Last(319), kCount);
-    set("10292", Last(319), kCount);
-    set("10295", Last(318), kCount);
+    set("10345", h2 != 0 ? total / h2 : 0, MaskOf("###@.@@"));
+    set("10417", Last(319), count);
+    set("10292", Last(319), count);
+    set("10295", Last(318), count);
     const long double l318 = S({318, 319, 346});
-    set("10289", l318, kCount);
+    set("10289", l318, count);
     month_.AddToItem({.employee = pn, .child = "", .itemId = "10286"}, JmhzCents(l318), kCountZero);
-    set("10267", h1, kCount);
-    set("10268", h2, "#####@.@");
-    set("10269", h3, "######.#");
+    set("10267", h1, count);
+    set("10268", h2, MaskOf("#####@.@"));
+    set("10269", h3, tenths);
     const long double hw = h4 + daily * S({5, 13, 19});
     const long double hs = daily * S({15});
-    set("10276", hw, "######.#");
-    set("10279", h5, "######.#");
-    set("10280", hs, "######.#");
-    set("10471", S({21}) + daily * S({5}), kCount);
-    set("10472", daily * S({4, 19}), kCount);
-    auto number = overview_.find(UpperCz(CutBlanks(pn)));
+    set("10276", hw, tenths);
+    set("10279", h5, tenths);
+    set("10280", hs, tenths);
+    set("10471", S({21}) + daily * S({5}), count);
+    set("10472", daily * S({4, 19}), count);
+    auto number = overview_.find(key_);
     const long double overview = number == overview_.end() ? 0 : StrToFloatLoose(number->second);
-    set("10275", hw + overview + hs, "######.#");
-    set("10535", S({316, 317}), "#######@");
-    set("10273", 0, kCount);
-    set("10274", 0, kCount);
+    set("10275", hw + overview + hs, tenths);
+    set("10535", S({316, 317}), countZero);
+    set("10273", 0, count);
+    set("10274", 0, count);
     const long double net = S({107, 170, 187, 188}) - S({310, 313, 321, 330, 334, 336, 337, 342});
     const long double sp = S({301});
     month_.AddToItem({.employee = to, .child = "", .itemId = "10344"}, JmhzCents(sp > 0 ? net + sp : net), kCountZero);
     // The health insurance of the month: the employee's third, his insurance
     // of the base he pays alone and of the minimum base's difference; the
     // employer's rest.
-    set("10371", S({312, 313, 374}), kCountZero);
-    set("10482", S({314}) - S({374}), kCountZero);
+    set("10371", S({312, 313, 374}), countZero);
+    set("10482", S({314}) - S({374}), countZero);
     const long double ex = S({356, 357}) + Range(361, 364), en = S({390, 400});
     month_.SetItem({.employee = pn, .child = "", .itemId = "10116", .value = ex > 0 ? "true" : "false"});
     // The earnings of a person with a disability are reported only with

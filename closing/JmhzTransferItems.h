@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "employees/Employee.h"
+#include "platform/os/readbuffer.h"
 #include "registers/MzFma.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
@@ -98,11 +100,18 @@ private:
     // The mask of the items' numbers, read once per run: FormatNum of each
     // value written without a text of its own.
     const ColumnMask& MaskOf(std::string_view mask);
+    // FormatNum(mask, value) through MaskOf, valid until the next number.
+    std::string_view Number(std::string_view mask, long double value);
+    char number_[80] = {};
     // The company's payday in the month after the transferred one, as an
     // ISO date (the month's last day where the payday lies beyond it).
     std::string PaydayAfter() const;
 
     int month_no_ = 0, year_ = 0;
+    // The personal number of the employee whose items are written, without
+    // its blanks and upper-cased: his key in the identifiers, the overview
+    // and the declaration files' names.
+    std::string key_;
     // The month as the employment's days are counted in it: its first and
     // last day as numbers YYYYMMDD and as dates 'DDMMYYYY', its weekdays
     // (-1: not counted yet).
@@ -111,7 +120,8 @@ private:
     int monthWeekdays_ = -1;
     tJmhzItemStore month_;
     tJmhzItemStore yearly_;
-    std::vector<tEmployee> employees_;
+    os::ReadBuffer employeeBytes_;
+    std::span<const tEmployee> employees_;
     std::vector<std::string> upper_;  // the employees' personal numbers upper-cased, in file order
     tCompany company_{};
     Sums sums_;

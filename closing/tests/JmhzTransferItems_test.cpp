@@ -83,6 +83,7 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
     none.weeklyHours = "NEMÁ"_cp;
     tEmployee starter = Person("00004");
     starter.startDate = "15042026";
+    starter.workPlaceText = "mp: Brno;kod:  62";
     tEmployee zero = Person("00005");
     tEmployee one = Person("00006");
     Declaration("00006", {{"eprijm", "Novák"_cp}, {"edj1", "Eva"}, {"edp1", "Nová"_cp}, {"erc1", "155215/1234"},
@@ -127,6 +128,11 @@ TEST_F(TransferItems, EdgeCasesOfTheEmployees) {
         {"00004||10261", "40.0"},
         {"00004||10223", "2026-04-15"},
         {"00005||10223", "2020-01-01"},
+        // The work place from the employee's list, else the company's.
+        {"00004||10229", "Brno"},
+        {"00004||10230", "62"},
+        {"00005||10229", ""},
+        {"00005||10230", ""},
         // TOTAL 0: the groups blank, the required totals 0; TOTAL 1: an
         // empty group prints 0.
         {"00005||10328", "       0"},

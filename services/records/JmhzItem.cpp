@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/os/files.h"
+#include "platform/os/memory.h"
 #include "services/common/fileops.h"
 #include "services/common/locks.h"
 #include "services/common/filesort.h"
@@ -34,10 +35,13 @@ std::string ChildKey(std::string_view child) {
 
 bool Digits5(std::string_view t) {
     if (t.size() != 5) return false;
-    // Every character looked at, without a branch for each.
-    bool digits = true;
-    for (const char c : t) digits &= static_cast<unsigned char>(c - '0') <= 9;
-    return digits;
+    // The five characters in one word: each byte a digit exactly when its
+    // high half is 3 and adding 6 leaves it so (no byte carries into the next).
+    std::uint32_t head = 0;
+    std::memcpy(&head, t.data(), sizeof head);
+    const std::uint64_t w = head | std::uint64_t{static_cast<unsigned char>(t[4])} << 32;
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0ULL, kThrees = 0x3030303030ULL, kSixes = 0x0606060606ULL;
+    return (w & kHigh) == kThrees && ((w + kSixes) & kHigh) == kThrees;
 }
 
 // A value fills the whole field, cut or padded with blanks.
@@ -292,7 +296,11 @@ bool tJmhzItemStore::Fits(std::string_view itemId) {
     return false;
 }
 
-void tJmhzItemStore::Reserve(std::size_t records) { items_.reserve(records); }
+void tJmhzItemStore::Reserve(std::size_t records) {
+    // The room is filled at once, record after record: in huge pages it
+    // costs a fault per 2 MB rather than per 4 KB.
+    os::ReserveLarge(items_, records);
+}
 
 void tJmhzItemStore::Enter(std::uint32_t record, std::uint64_t employee, std::size_t slot) {
     if (slots_[slot] == 0) {
@@ -329,13 +337,34 @@ std::size_t tJmhzItemStore::tLatest::At(std::uint64_t tail) const {
     return static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> shift);
 }
 
-void tJmhzItemStore::Keep(std::uint32_t record) {
+void tJmhzItemStore::Track(std::uint32_t record) {
     const tJmhzItem& r = items_[record];
     if (!Usual(r)) {
         // A key the table does not hold: the employee is searched as any.
         latest_.on = false;
         return;
     }
+    const std::uint64_t tail = Word(reinterpret_cast<const char*>(&r) + kImageSize - 8);
+    const std::size_t bit = tLatest::Bit(tail);
+    latest_.seen[bit >> 6] |= 1ULL << (bit & 63);
+    if (!latest_.table.empty()) Keep(record);
+}
+
+void tJmhzItemStore::FillTable() {
+    // His records are in the index once they are settled.
+    Settle();
+    latest_.table.assign(256, 0);
+    latest_.shift = 64 - 8;
+    latest_.count = 0;
+    const tEmployeeRuns& e = employees_[slots_[latest_.slot] - 1];
+    for (std::uint32_t r = e.firstRun + 1; r != 0; r = runs_[r - 1].next) {
+        const tRun& run = runs_[r - 1];
+        for (std::uint32_t i = run.first; i < run.first + run.count; ++i) Keep(i);
+    }
+}
+
+void tJmhzItemStore::Keep(std::uint32_t record) {
+    const tJmhzItem& r = items_[record];
     if (2 * (latest_.count + 1) > latest_.table.size()) {
         std::vector<std::uint32_t> old(2 * latest_.table.size(), 0);
         old.swap(latest_.table);
@@ -351,6 +380,17 @@ void tJmhzItemStore::Keep(std::uint32_t record) {
     while (latest_.table[i]) i = (i + 1) & (latest_.table.size() - 1);
     latest_.table[i] = record + 1;
     ++latest_.count;
+}
+
+void tJmhzItemStore::Settle() {
+    if (!latest_.on || latest_.pending >= latest_.end) return;
+    // His records from `pending` to `end` follow his last run.
+    tEmployeeRuns& e = employees_[slots_[latest_.slot] - 1];
+    const auto added = static_cast<std::uint32_t>(latest_.end - latest_.pending);
+    e.count += added;
+    runs_[e.lastRun].count += added;
+    for (std::size_t i = latest_.pending; i < latest_.end; ++i) Hold(e, items_[i]);
+    latest_.pending = latest_.end;
 }
 
 void tJmhzItemStore::Reindex() {
@@ -428,6 +468,40 @@ bool tJmhzItemStore::HasDuplicates(const std::vector<std::uint64_t>& tails) cons
 tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
     if (stale_ || slots_.empty()) Reindex();
     const tImage image = ImageOf(key);
+    // A record found through a search: the order is left there.
+    const auto take = [this](std::size_t at) {
+        left_ = next_;
+        next_ = at + 1;
+        return &items_[at];
+    };
+    // The employee last entered anew: his keys are at hand (and every key
+    // is held once).
+    if (latest_.on && image.usual && EmployeeOf(key) == latest_.employee) {
+        // A key of none of his records, as each of a month stored anew, is
+        // known by its bit alone.
+        const std::size_t bit = tLatest::Bit(image.tail);
+        if ((latest_.seen[bit >> 6] >> (bit & 63) & 1) == 0) {
+            slot = latest_.slot;
+            return nullptr;
+        }
+        if (latest_.table.empty() && latest_.searches < tLatest::kSearches) {
+            // The few keys that may be his: the records from his first on
+            // read through.
+            ++latest_.searches;
+            for (std::size_t at = latest_.first; at < items_.size(); ++at)
+                if (Holds(items_[at], key, image)) return take(at);
+            slot = latest_.slot;
+            return nullptr;
+        }
+        // Many keys set again: his table, made once.
+        if (latest_.table.empty()) FillTable();
+        for (std::size_t i = latest_.At(image.tail); latest_.table[i]; i = (i + 1) & (latest_.table.size() - 1)) {
+            const std::size_t at = latest_.table[i] - 1;
+            if (Holds(items_[at], key, image)) return take(at);
+        }
+        slot = latest_.slot;
+        return nullptr;
+    }
     // The record after the last one found, that one again (an item read and
     // then added to), or the record where the order was left for an item
     // set again out of it (the next employee's first).
@@ -439,21 +513,9 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
             return &items_[left_];
         }
     }
-    // The employee last entered anew: his keys are at hand.
-    if (latest_.on && image.usual && EmployeeOf(key) == latest_.employee) {
-        for (std::size_t i = latest_.At(image.tail); latest_.table[i]; i = (i + 1) & (latest_.table.size() - 1)) {
-            const std::size_t at = latest_.table[i] - 1;
-            if (Holds(items_[at], key, image)) {
-                left_ = next_;
-                next_ = at + 1;
-                return &items_[at];
-            }
-        }
-        slot = latest_.slot;
-        return nullptr;
-    }
     // The employee's records in the order of the file: the first of the key
     // is the one found.
+    Settle();
     slot = SlotOf(EmployeeOf(key));
     if (slots_[slot] == 0) return nullptr;
     const tEmployeeRuns& e = employees_[slots_[slot] - 1];
@@ -463,13 +525,8 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
     }
     for (std::uint32_t r = e.firstRun + 1; r != 0; r = runs_[r - 1].next) {
         const tRun& run = runs_[r - 1];
-        for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
-            if (Holds(items_[i], key, image)) {
-                left_ = next_;
-                next_ = i + 1;
-                return &items_[i];
-            }
-        }
+        for (std::uint32_t i = run.first; i < run.first + run.count; ++i)
+            if (Holds(items_[i], key, image)) return take(i);
     }
     return nullptr;
 }
@@ -487,10 +544,21 @@ bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
 }
 
 void tJmhzItemStore::Insert(const tKey& key, std::size_t slot, std::string_view value) {
+    const tImage image = ImageOf(key);
+    const std::uint64_t employee = EmployeeOf(key);
+    // The next of the latest employee's records right after his others:
+    // entered in the index with them (Settle).
+    const bool latest = latest_.on && image.usual && employee == latest_.employee && latest_.end == items_.size();
+    if (!latest) Settle();
+    // A store filled without room reserved grows into huge pages
+    // (os::ReserveLarge), four times as large each time: the records are
+    // copied into fresh memory a third as often as doubling copies them,
+    // and the room not taken costs no memory.
+    if (items_.size() == items_.capacity()) os::ReserveLarge(items_, std::max<std::size_t>(1024, 4 * items_.size()));
     // The record's fields are the key's parts: the employee (5), the child
     // code (1), the item ID (5). It is filled where it stays.
     tJmhzItem& r = items_.emplace_back();
-    if (const tImage image = ImageOf(key); image.usual) {
+    if (image.usual) {
         // Every field full: the record's first bytes are the key's image.
         char* bytes = reinterpret_cast<char*>(&r);
         std::memcpy(bytes, &image.head, sizeof image.head);
@@ -506,7 +574,11 @@ void tJmhzItemStore::Insert(const tKey& key, std::size_t slot, std::string_view 
     // A key not found is held by no record: the records stay without
     // duplicates.
     const auto record = static_cast<std::uint32_t>(items_.size() - 1);
-    const std::uint64_t employee = EmployeeOf(key);
+    if (latest) {
+        latest_.end = items_.size();
+        Track(record);
+        return;
+    }
     const bool anew = slots_[slot] == 0;
     Enter(record, employee, slot);
     if (anew) {
@@ -514,12 +586,15 @@ void tJmhzItemStore::Insert(const tKey& key, std::size_t slot, std::string_view 
         latest_.on = !duplicates_;
         latest_.employee = employee;
         latest_.slot = SlotOf(employee);
-        latest_.count = 0;
-        latest_.table.assign(256, 0);
-        latest_.shift = 64 - 8;
-        Keep(record);
+        latest_.pending = latest_.end = items_.size();
+        latest_.first = record;
+        latest_.searches = 0;
+        latest_.seen.fill(0);
+        latest_.table.clear();
+        Track(record);
     } else if (latest_.on && employee == latest_.employee) {
-        Keep(record);
+        latest_.pending = latest_.end = items_.size();
+        Track(record);
     }
 }
 
@@ -557,6 +632,7 @@ void tJmhzItemStore::RemoveItems(const std::vector<tItemKey>& keys) {
         }
     }
     if (!any) return;
+    Settle();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (!gone[i]) items_[kept++] = items_[i];
@@ -604,6 +680,7 @@ void tJmhzItemStore::OrderLastEmployee() {
     const std::size_t count = items_.size() - first;
     if (count >= kRunPlaces) return;
     // The records move: their places in the table are no longer theirs.
+    Settle();
     latest_.on = false;
     if (OrderRun(first, count) && first == ordered_ && (first == 0 || JmhzOrderOf(items_[first - 1].employee) < employee))
         ordered_ = items_.size();
@@ -680,6 +757,7 @@ bool tJmhzItemStore::SortByEmployees() {
 }
 
 Status tJmhzItemStore::SortItems() {
+    Settle();
     // Records without an item ID are dropped; the others keep their order.
     // Those known to be in order hold none.
     const auto unordered = items_.begin() + static_cast<std::ptrdiff_t>(ordered_);

@@ -14,6 +14,7 @@
 // cache.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -192,9 +193,9 @@ private:
     };
     // The bit of a key in `held`, from the last eight bytes of its record
     // (the child code and the item ID with their lengths): the item ID's
-    // number with the child code, modulo 256. The items of a month's
-    // employee (10057 to 10547) take different bits, so that none of them
-    // makes another seem held.
+    // number with the child code, modulo 256. IDs less than 256 apart take
+    // different bits; the few of a month's employee that lie 256 apart (as
+    // 10053 and 10309) share one, which costs a search of his records.
     static std::uint32_t HeldBit(std::uint64_t tail) {
         std::uint32_t number = 0;
         for (int k = 3; k < 8; ++k) number = number * 10 + static_cast<std::uint32_t>(tail >> (8 * k) & 0xFF) - '0';
@@ -244,23 +245,47 @@ private:
     std::string path_;
     std::vector<std::string> refused_;
     std::string locked_;  // the file locked for writing; empty: none
-    // The records of the employee last entered anew, while the table holds
-    // all of them (all keys usual, every key held once): per place the
-    // record + 1 (0: none), placed by the last eight bytes of its keys, so
-    // that the employee's items, stored together, are found without a
-    // search through his records.
+    // The employee last entered anew, while all his keys are usual and
+    // every key is held once: a bit for each of his keys (`seen`, of 4096),
+    // so that a key of none of his records, as each item of a month stored
+    // anew, is known without a search. The few keys that may be his are
+    // looked for through the records from his first on; where many are, his
+    // table is made: per place the record + 1 (0: none), placed by
+    // the last eight bytes of its keys, so that his items are found without
+    // a search through his records.
+    //
+    // His records stored one after another at the end of the store (from
+    // `pending` to `end`, right after his last run) are entered in the index
+    // in one go (Settle) before the index is next used or the records move:
+    // each of his items costs its bit alone.
     struct tLatest {
         bool on = false;
         std::uint64_t employee = 0;
         std::size_t slot = 0;  // his slot in `slots_`
-        std::size_t count = 0;
-        std::vector<std::uint32_t> table;  // 2^(64 - shift) places, at most half full
+        std::size_t pending = 0, end = 0;
+        std::size_t first = 0;  // his first record: the others follow it
+        int searches = 0;       // through his records
+        static constexpr int kSearches = 8;
+        std::array<std::uint64_t, 64> seen{};
+        static std::size_t Bit(std::uint64_t tail) {
+            return static_cast<std::size_t>((tail * 0x9E3779B97F4A7C15ULL) >> (64 - 12));
+        }
+        // Empty until made; then 2^(64 - shift) places, at most half full.
+        std::size_t count = 0;  // of the records in the table
+        std::vector<std::uint32_t> table;
         unsigned shift = 64 - 8;
         std::size_t At(std::uint64_t tail) const;
     };
     tLatest latest_;
     // Enters the record of the latest employee in his table.
     void Keep(std::uint32_t record);
+    // Takes a record stored of the latest employee: its key's bit, and its
+    // place in his table where that is made.
+    void Track(std::uint32_t record);
+    // Makes the latest employee's table of all his records.
+    void FillTable();
+    // Enters the latest employee's pending records in the index.
+    void Settle();
     // The leading records known to be in the order of SortItems, none of
     // them with a blank item ID.
     std::size_t ordered_ = 0;
