@@ -134,11 +134,23 @@ private:
     std::vector<std::string> texts_;
 };
 
-// The masks of the detail line's columns and of its CSV copy's.
+// A column of decimals of the detail line and its CSV copy's, whose mask
+// is the line's with a comma for the point.
+struct CentreDecimalColumn {
+    CentreDecimalColumn(std::string_view mask, std::string_view csvMask)
+        : line(mask), csv(csvMask), point(mask.find('.')) {}
+    ColumnMask line, csv;
+    std::size_t point;
+};
+
+// The masks of the detail line's columns and of its CSV copy's. The CSV's
+// rate has three integer places more than the line's and two decimals
+// where the line's whole rate has none.
+constexpr std::string_view kCentreRateMask = "#####.##-", kCentreCsvRateMask = "########,##-";
 struct CentreDetailMasks {
-    ColumnMask type{"##"}, days{"###.#-"}, hours{"###.##-"}, wholeRate{"########-"}, rate{"#####.##-"},
-        quantity{"####.#-"}, csvDays{"###,#-"}, csvHours{"###,##-"}, csvRate{"########,##-"}, csvQuantity{"####,#-"},
+    ColumnMask type{"##"}, wholeRate{"########-"}, rate{kCentreRateMask}, csvRate{kCentreCsvRateMask},
         percent{"###-"}, amount{"######-"}, smallAmount{"#####-"}, key{"###"}, total{"########-"};
+    CentreDecimalColumn days{"###.#-", "###,#-"}, hours{"###.##-", "###,##-"}, quantity{"####.#-", "####,#-"};
 };
 
 class CentrePass {
@@ -229,17 +241,33 @@ private:
         // is done: its characters, read back at once after they were
         // written one by one, would have to wait for them.
         struct Copy {
-            std::size_t from, to, size;
+            std::size_t from, to, size, point;
         };
-        std::array<Copy, 16> copies;
+        constexpr std::size_t kNoPoint = std::string_view::npos;
+        std::array<Copy, 20> copies;
         std::size_t copied = 0;
         const auto both = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
             mask.Write(line, v);
             *csv++ = ';';
             copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
-                                static_cast<std::size_t>(csv - csv_.data()), mask.size()};
+                                static_cast<std::size_t>(csv - csv_.data()), mask.size(), kNoPoint};
             line += mask.size();
             csv += mask.size();
+        };
+        // A number of decimals: a value not below zero is written in the
+        // CSV line as in the line, with a comma for the point; a negative
+        // one is written there through its own mask, as the clean-up of a
+        // negative zero looks for the point.
+        const auto decimals = [&](const CentreDecimalColumn& column, const Real48& v) __attribute__((always_inline)) {
+            column.line.Write(line, v);
+            *csv++ = ';';
+            if (!v.IsZero() && (v.b[5] & 0x80u) != 0)
+                column.csv.Write(csv, v);
+            else
+                copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
+                                    static_cast<std::size_t>(csv - csv_.data()), column.line.size(), column.point};
+            line += column.line.size();
+            csv += column.csv.size();
         };
         const auto lineOnly = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
             mask.Write(line, v);
@@ -265,22 +293,43 @@ private:
         *line++ = ' ';
         *csv++ = ';';
         text(csv, mmrr_);
-        lineOnly(m.days, r.days);
-        lineOnly(m.hours, r.hours);
+        decimals(m.days, r.days);
+        decimals(m.hours, r.hours);
+        // A rate not below zero that the line's mask holds is the line's
+        // text in the CSV line too: after its three more places, blank, or
+        // (a whole rate) before ",00" and the sign place.
+        const std::size_t rateAt = static_cast<std::size_t>(line - text_.data());
         lineOnly(wholeRate ? m.wholeRate : m.rate, r.rate);
-        lineOnly(m.quantity, r.quantity);
-        csvOnly(m.csvDays, r.days);
-        csvOnly(m.csvHours, r.hours);
-        csvOnly(m.csvRate, r.rate);
-        csvOnly(m.csvQuantity, r.quantity);
+        if (rate >= 0 && rate < (wholeRate ? 1e8L : 99999.0L)) {
+            *csv++ = ';';
+            const std::size_t at = static_cast<std::size_t>(csv - csv_.data());
+            if (wholeRate) {
+                const std::size_t digits = m.wholeRate.size() - 1;
+                copies[copied++] = {rateAt, at, digits, kNoPoint};
+                csv += digits;
+                text(csv, std::string_view(",00 ").substr(0, m.csvRate.size() - digits));
+            } else {
+                const std::size_t more = m.csvRate.size() - m.rate.size();
+                text(csv, std::string_view(kCentreBlanks, more));
+                copies[copied++] = {rateAt, at + more, m.rate.size(), kCentreRateMask.find('.')};
+                csv += m.rate.size();
+            }
+        } else {
+            csvOnly(m.csvRate, r.rate);
+        }
+        decimals(m.quantity, r.quantity);
         both(m.percent, r.percent);
         for (int i = 0; i < 5; ++i) both(m.amount, r.pairs[i].amount);
         for (int i = 5; i < 7; ++i) both(m.smallAmount, r.pairs[i].amount);
         both(m.key, Real48(r.pairs[7].key));
         both(m.amount, r.pairs[7].amount);
         both(m.total, Real48(ListingLineTotal(l)));
-        for (std::size_t i = 0; i < copied; ++i)
-            CopyChars(csv_.data() + copies[i].to, text_.data() + copies[i].from, copies[i].size);
+        for (std::size_t i = 0; i < copied; ++i) {
+            char* to = csv_.data() + copies[i].to;
+            CopyChars(to, text_.data() + copies[i].from, copies[i].size);
+            // The point of a value written (not of a blanked one).
+            if (copies[i].point != kNoPoint && to[copies[i].point] == '.') to[copies[i].point] = ',';
+        }
         ReportLine(std::string_view(text_.data(), static_cast<std::size_t>(line - text_.data())));
         ReportCsvLine(std::string_view(csv_.data(), static_cast<std::size_t>(csv - csv_.data())));
         ++lines_;
