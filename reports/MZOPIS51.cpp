@@ -161,6 +161,7 @@ public:
           missing_(std::move(missing)), everything_(everything) {
         centre_.assign(kListingKeys, 0);
         overall_.assign(kListingKeys, 0);
+        for (std::size_t t = 0; t < kTypeTexts; ++t) masks_.type.Write(typeTexts_.data() + 2 * t, Real48(t));
     }
 
     void Run(tSrtRecord& sort) {
@@ -176,7 +177,7 @@ public:
                 centreCode_ = centre;
             }
             if (centre != centreCode_) CentreRecapitulation(centre);
-            if (page_ == 0 || lines_ > ReportPageLength()) PageHeader();
+            if (page_ == 0 || lines_ > pageLength_) PageHeader();
             if (everything_) Detail(r, l, key, people_.Name(r.person));
             AddToKeyTable(centre_, l, HoursKeyOfCentreListing(l.wageType));
         }
@@ -287,7 +288,14 @@ private:
         text(csv, personalNo);
         *csv++ = ';';
         text(csv, name);
-        both(m.type, Real48(r.wageType));
+        if (r.wageType < kTypeTexts) {
+            const std::string_view type(typeTexts_.data() + 2 * r.wageType, 2);
+            text(line, type);
+            *csv++ = ';';
+            text(csv, type);
+        } else {
+            both(m.type, Real48(r.wageType));
+        }
         *line++ = ' ';
         text(line, mmrr_);
         *line++ = ' ';
@@ -400,6 +408,7 @@ private:
     bool everything_;
     bool printed_ = false;
     int page_ = 0, lines_ = 0;
+    const int pageLength_ = ReportPageLength();  // the station's, the same for the whole run
     std::string titleStart_, title_;
     std::vector<std::string> headerLines_;
     std::string centreCode_;
@@ -407,6 +416,10 @@ private:
     tWageLine line_ = EmptyWageLine();
     std::string mmrr_;
     const CentreDetailMasks masks_;
+    // The wage type's column of each type below 100 (all of them are),
+    // written once.
+    static constexpr std::size_t kTypeTexts = 100;
+    std::array<char, 2 * kTypeTexts> typeTexts_{};
     // The detail line and its CSV copy: 130 and 147 characters.
     std::array<char, 256> text_{}, csv_{};
     tKeyTable centre_, overall_;
@@ -453,7 +466,10 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
         [&](tSrtRecord& sort) {
             tCentreListingRow r{};
             int year = 0, month = 0;
-            char key[kCentreKeyLength];
+            // The key is put together where the record holds it: its bytes,
+            // read back by the sort at once, do not wait for another copy.
+            char* const key = r.key.data;
+            r.key.len = static_cast<std::uint8_t>(kCentreKeyLength);
             std::string person;  // the number of the last line, as it holds it
             bool named = false;
             read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int y, int m, tWageLine& l) {
@@ -473,7 +489,6 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
                 padded(key, l.costCentre.view(), 5);
                 padded(key + 8, l.fromToDays.view(), 2);
                 padded(key + 10, l.personalNo.view(), 5);
-                r.key.assign(std::string_view(key, kCentreKeyLength));
                 if (!named || l.personalNo.view() != person) {
                     named = true;
                     person = l.personalNo.view();
