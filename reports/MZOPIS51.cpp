@@ -134,11 +134,23 @@ private:
     std::vector<std::string> texts_;
 };
 
-// The masks of the detail line's columns and of its CSV copy's.
+// A column of decimals of the detail line and its CSV copy's, whose mask
+// is the line's with a comma for the point.
+struct CentreDecimalColumn {
+    CentreDecimalColumn(std::string_view mask, std::string_view csvMask)
+        : line(mask), csv(csvMask), point(mask.find('.')) {}
+    ColumnMask line, csv;
+    std::size_t point;
+};
+
+// The masks of the detail line's columns and of its CSV copy's. The CSV's
+// rate has three integer places more than the line's and two decimals
+// where the line's whole rate has none.
+constexpr std::string_view kCentreRateMask = "#####.##-", kCentreCsvRateMask = "########,##-";
 struct CentreDetailMasks {
-    ColumnMask type{"##"}, days{"###.#-"}, hours{"###.##-"}, wholeRate{"########-"}, rate{"#####.##-"},
-        quantity{"####.#-"}, csvDays{"###,#-"}, csvHours{"###,##-"}, csvRate{"########,##-"}, csvQuantity{"####,#-"},
+    ColumnMask type{"##"}, wholeRate{"########-"}, rate{kCentreRateMask}, csvRate{kCentreCsvRateMask},
         percent{"###-"}, amount{"######-"}, smallAmount{"#####-"}, key{"###"}, total{"########-"};
+    CentreDecimalColumn days{"###.#-", "###,#-"}, hours{"###.##-", "###,##-"}, quantity{"####.#-", "####,#-"};
 };
 
 class CentrePass {
@@ -149,6 +161,7 @@ public:
           missing_(std::move(missing)), everything_(everything) {
         centre_.assign(kListingKeys, 0);
         overall_.assign(kListingKeys, 0);
+        for (std::size_t t = 0; t < kTypeTexts; ++t) masks_.type.Write(typeTexts_.data() + 2 * t, Real48(t));
     }
 
     void Run(tSrtRecord& sort) {
@@ -164,7 +177,7 @@ public:
                 centreCode_ = centre;
             }
             if (centre != centreCode_) CentreRecapitulation(centre);
-            if (page_ == 0 || lines_ > ReportPageLength()) PageHeader();
+            if (page_ == 0 || lines_ > pageLength_) PageHeader();
             if (everything_) Detail(r, l, key, people_.Name(r.person));
             AddToKeyTable(centre_, l, HoursKeyOfCentreListing(l.wageType));
         }
@@ -229,17 +242,33 @@ private:
         // is done: its characters, read back at once after they were
         // written one by one, would have to wait for them.
         struct Copy {
-            std::size_t from, to, size;
+            std::size_t from, to, size, point;
         };
-        std::array<Copy, 16> copies;
+        constexpr std::size_t kNoPoint = std::string_view::npos;
+        std::array<Copy, 20> copies;
         std::size_t copied = 0;
         const auto both = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
             mask.Write(line, v);
             *csv++ = ';';
             copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
-                                static_cast<std::size_t>(csv - csv_.data()), mask.size()};
+                                static_cast<std::size_t>(csv - csv_.data()), mask.size(), kNoPoint};
             line += mask.size();
             csv += mask.size();
+        };
+        // A number of decimals: a value not below zero is written in the
+        // CSV line as in the line, with a comma for the point; a negative
+        // one is written there through its own mask, as the clean-up of a
+        // negative zero looks for the point.
+        const auto decimals = [&](const CentreDecimalColumn& column, const Real48& v) __attribute__((always_inline)) {
+            column.line.Write(line, v);
+            *csv++ = ';';
+            if (!v.IsZero() && (v.b[5] & 0x80u) != 0)
+                column.csv.Write(csv, v);
+            else
+                copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
+                                    static_cast<std::size_t>(csv - csv_.data()), column.line.size(), column.point};
+            line += column.line.size();
+            csv += column.csv.size();
         };
         const auto lineOnly = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
             mask.Write(line, v);
@@ -259,28 +288,56 @@ private:
         text(csv, personalNo);
         *csv++ = ';';
         text(csv, name);
-        both(m.type, Real48(r.wageType));
+        if (r.wageType < kTypeTexts) {
+            const std::string_view type(typeTexts_.data() + 2 * r.wageType, 2);
+            text(line, type);
+            *csv++ = ';';
+            text(csv, type);
+        } else {
+            both(m.type, Real48(r.wageType));
+        }
         *line++ = ' ';
         text(line, mmrr_);
         *line++ = ' ';
         *csv++ = ';';
         text(csv, mmrr_);
-        lineOnly(m.days, r.days);
-        lineOnly(m.hours, r.hours);
+        decimals(m.days, r.days);
+        decimals(m.hours, r.hours);
+        // A rate not below zero that the line's mask holds is the line's
+        // text in the CSV line too: after its three more places, blank, or
+        // (a whole rate) before ",00" and the sign place.
+        const std::size_t rateAt = static_cast<std::size_t>(line - text_.data());
         lineOnly(wholeRate ? m.wholeRate : m.rate, r.rate);
-        lineOnly(m.quantity, r.quantity);
-        csvOnly(m.csvDays, r.days);
-        csvOnly(m.csvHours, r.hours);
-        csvOnly(m.csvRate, r.rate);
-        csvOnly(m.csvQuantity, r.quantity);
+        if (rate >= 0 && rate < (wholeRate ? 1e8L : 99999.0L)) {
+            *csv++ = ';';
+            const std::size_t at = static_cast<std::size_t>(csv - csv_.data());
+            if (wholeRate) {
+                const std::size_t digits = m.wholeRate.size() - 1;
+                copies[copied++] = {rateAt, at, digits, kNoPoint};
+                csv += digits;
+                text(csv, std::string_view(",00 ").substr(0, m.csvRate.size() - digits));
+            } else {
+                const std::size_t more = m.csvRate.size() - m.rate.size();
+                text(csv, std::string_view(kCentreBlanks, more));
+                copies[copied++] = {rateAt, at + more, m.rate.size(), kCentreRateMask.find('.')};
+                csv += m.rate.size();
+            }
+        } else {
+            csvOnly(m.csvRate, r.rate);
+        }
+        decimals(m.quantity, r.quantity);
         both(m.percent, r.percent);
         for (int i = 0; i < 5; ++i) both(m.amount, r.pairs[i].amount);
         for (int i = 5; i < 7; ++i) both(m.smallAmount, r.pairs[i].amount);
         both(m.key, Real48(r.pairs[7].key));
         both(m.amount, r.pairs[7].amount);
         both(m.total, Real48(ListingLineTotal(l)));
-        for (std::size_t i = 0; i < copied; ++i)
-            CopyChars(csv_.data() + copies[i].to, text_.data() + copies[i].from, copies[i].size);
+        for (std::size_t i = 0; i < copied; ++i) {
+            char* to = csv_.data() + copies[i].to;
+            CopyChars(to, text_.data() + copies[i].from, copies[i].size);
+            // The point of a value written (not of a blanked one).
+            if (copies[i].point != kNoPoint && to[copies[i].point] == '.') to[copies[i].point] = ',';
+        }
         ReportLine(std::string_view(text_.data(), static_cast<std::size_t>(line - text_.data())));
         ReportCsvLine(std::string_view(csv_.data(), static_cast<std::size_t>(csv - csv_.data())));
         ++lines_;
@@ -351,6 +408,7 @@ private:
     bool everything_;
     bool printed_ = false;
     int page_ = 0, lines_ = 0;
+    const int pageLength_ = ReportPageLength();  // the station's, the same for the whole run
     std::string titleStart_, title_;
     std::vector<std::string> headerLines_;
     std::string centreCode_;
@@ -358,6 +416,10 @@ private:
     tWageLine line_ = EmptyWageLine();
     std::string mmrr_;
     const CentreDetailMasks masks_;
+    // The wage type's column of each type below 100 (all of them are),
+    // written once.
+    static constexpr std::size_t kTypeTexts = 100;
+    std::array<char, 2 * kTypeTexts> typeTexts_{};
     // The detail line and its CSV copy: 130 and 147 characters.
     std::array<char, 256> text_{}, csv_{};
     tKeyTable centre_, overall_;
@@ -404,7 +466,10 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
         [&](tSrtRecord& sort) {
             tCentreListingRow r{};
             int year = 0, month = 0;
-            char key[kCentreKeyLength];
+            // The key is put together where the record holds it: its bytes,
+            // read back by the sort at once, do not wait for another copy.
+            char* const key = r.key.data;
+            r.key.len = static_cast<std::uint8_t>(kCentreKeyLength);
             std::string person;  // the number of the last line, as it holds it
             bool named = false;
             read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int y, int m, tWageLine& l) {
@@ -424,7 +489,6 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
                 padded(key, l.costCentre.view(), 5);
                 padded(key + 8, l.fromToDays.view(), 2);
                 padded(key + 10, l.personalNo.view(), 5);
-                r.key.assign(std::string_view(key, kCentreKeyLength));
                 if (!named || l.personalNo.view() != person) {
                     named = true;
                     person = l.personalNo.view();

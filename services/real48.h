@@ -87,7 +87,7 @@ private:
     // real's 64-bit mantissa cut to the top 40 bits, rounded to nearest,
     // ties to even, exactly as TryFrom does; false for any other value,
     // which Narrow takes.
-    bool NarrowInside(long double v) {
+    [[gnu::always_inline]] bool NarrowInside(long double v) {
         std::uint64_t mant = 0;
         std::uint16_t signExp = 0;
         std::memcpy(&mant, &v, sizeof mant);
@@ -111,7 +111,7 @@ private:
     }
     // The 80-bit real of the 64-bit mantissa `mant` and the biased exponent
     // `exp` (not 0), negative or not.
-    bool NarrowInside(std::uint64_t mant, int exp, bool negative) {
+    [[gnu::always_inline]] bool NarrowInside(std::uint64_t mant, int exp, bool negative) {
         constexpr int kExtBias = 16383, kBias = 129, kReach = 100;
         if (exp < kExtBias - kReach || exp > kExtBias + kReach || (mant >> 63) == 0) return false;
         constexpr std::uint64_t kHidden = std::uint64_t{1} << 39;

@@ -282,6 +282,38 @@ TEST_F(GrossListings, TheMonthInProgressWaitsForAnotherStationsEntry) {
     EXPECT_EQ(lines[1].substr(0, 25), "00002;"_cp + "Černý Petr     ;"_cp + " 1;");
 }
 
+// The days, hours, rate and quantity of a detail line and of its CSV copy,
+// which has a comma for the point and a rate of three more places and two
+// decimals: a negative zero blanked in the line only, a value below the
+// blanking limit blank in both, a rate beyond the line's places whole in
+// the copy only.
+TEST_F(GrossListings, ByCostCentreTheNumbersOfDecimalsInTheCopy) {
+    struct Case {
+        long double days, hours, quantity, rate;
+        std::string line, csv;
+    } const cases[] = {
+        {-2.5L, -0.001L, -3, -12.5L, "  2.5-          12.50-   3.0-", "  2,5-;  0,00-;      12,50-;   3,0-;"},
+        {0.0000001L, 7.5L, 0, 123456.5L, "        7.50 23456.50        ", "      ;  7,50 ;  123456,50 ;       ;"},
+        {1, 8, 2.25L, 99999.5L, "  1.0   8.00 99999.50    2.3 ", "  1,0 ;  8,00 ;   99999,50 ;   2,3 ;"},
+        {0, 0, 0, 123456789, "             23456789        ", "      ;       ;23456789,00 ;       ;"},
+        {0, 0, 0, 2500, "                 2500        ", "      ;       ;    2500,00 ;       ;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        tWageLine l = Listed("00002", 1, "00030", "0131", "Z100", 1, c.days, c.hours, {{0, {101, 777}}}, c.rate);
+        l.quantity = Real48(c.quantity);
+        WriteFile<tWageLine>("mzhm.dta", {l});
+        ASSERT_TRUE(WriteCentreListing({"012026", "012026"}, context_, Rates2026(), [] { return 1; }));
+        const std::vector<std::string> csv = ListingLines(Read("XLS/MZ51.CSV"));
+        ASSERT_EQ(csv.size(), 2u);
+        EXPECT_EQ(csv[1].substr(31, c.csv.size()), c.csv);
+        std::string line;
+        for (const std::string& t : ListingLines(Read("MZ51.TXT")))
+            if (t.rfind("00002 ", 0) == 0) line = t;
+        EXPECT_EQ(line.substr(31, c.line.size()), c.line);
+    }
+}
+
 // From the main window's button: items 12, 13 and 5 of the menu, every
 // dialog answered through the script; Esc in the variant list of item 12
 // writes nothing.

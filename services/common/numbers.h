@@ -80,7 +80,7 @@ public:
     std::size_t size() const { return mask_.size(); }
     // FormatMask(mask, x) written at `to`: size() characters. The blanks of
     // an empty amount, the most usual value of a column, are written here.
-    void Write(char* to, const Real48& x) const {
+    [[gnu::always_inline]] void Write(char* to, const Real48& x) const {
         if (x.IsZero() && blanksZero_)
             CopyChars(to, blanks_.data(), blanks_.size());
         else

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <map>
+#include <memory>
 
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -61,16 +63,25 @@ public:
         host_ = HostPath(path);
         temp_ = os::TempPathBeside(host_);
         written_ = 0;
-        buffer_.clear();
+        size_ = 0;
         return file_.Open(temp_, os::OpenMode::Create);
     }
     bool IsOpen() const { return file_.IsOpen(); }
-    std::int64_t Size() const { return written_ + static_cast<std::int64_t>(buffer_.size()); }
+    std::int64_t Size() const { return written_ + static_cast<std::int64_t>(size_); }
 
-    int Append(std::string_view bytes) {
+    // The pieces of a line (its text, the blanks that fill it, its end)
+    // appended one after another, with room made for them once.
+    int Append(std::string_view text, std::string_view fill = {}, std::string_view end = {}) {
         if (!IsOpen()) return kErrFileNotOpen;
-        buffer_.append(bytes);
-        return buffer_.size() >= kFlushBytes ? Flush() : 0;
+        const std::size_t n = text.size() + fill.size() + end.size();
+        if (capacity_ == 0 || n > capacity_ - size_) Grow(n);
+        char* to = bytes_.get() + size_;
+        if (!text.empty()) std::memcpy(to, text.data(), text.size());
+        to += text.size();
+        CopyChars(to, fill.data(), fill.size());
+        CopyChars(to + fill.size(), end.data(), end.size());
+        size_ += n;
+        return size_ >= kFlushBytes ? Flush() : 0;
     }
 
     // Writes what is collected and puts the file in its place; an empty file
@@ -95,23 +106,34 @@ public:
         if (file_.IsOpen()) file_.Close();
         if (!temp_.empty()) os::RemoveFile(temp_);
         temp_.clear();
-        buffer_.clear();
+        size_ = 0;
     }
 
 private:
     int Flush() {
-        if (buffer_.empty()) return 0;
-        int rc = file_.WriteOnItsWay(written_, buffer_.data(), buffer_.size());
+        if (size_ == 0) return 0;
+        int rc = file_.WriteOnItsWay(written_, bytes_.get(), size_);
         if (rc) return rc;
-        written_ += static_cast<std::int64_t>(buffer_.size());
-        buffer_.clear();
+        written_ += static_cast<std::int64_t>(size_);
+        size_ = 0;
         return 0;
+    }
+
+    // Room for n more bytes: a block a little over the size written at
+    // once, or twice what there was for a longer line.
+    void Grow(std::size_t n) {
+        const std::size_t capacity = std::max(size_ + n, std::max(2 * capacity_, kFlushBytes + kFlushBytes / 8));
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+        bytes_ = std::move(bytes);
+        capacity_ = capacity;
     }
 
     os::File file_;
     std::string host_;
     std::string temp_;
-    std::string buffer_;
+    std::unique_ptr<char[]> bytes_;  // what is collected and not written yet: size_ of capacity_
+    std::size_t size_ = 0, capacity_ = 0;
     std::int64_t written_ = 0;
 };
 
@@ -225,10 +247,7 @@ void ReportLine(std::string_view text) {
         return;
     }
     // A report of many lines: each goes straight into the file's buffer.
-    int rc = r.txt.Append(shown);
-    if (rc == 0) rc = r.txt.Append(fill);
-    if (rc == 0) rc = r.txt.Append("\r\n");
-    if (rc) Fail(r, rc, r.txtName);
+    if (int rc = r.txt.Append(shown, fill, "\r\n")) Fail(r, rc, r.txtName);
 }
 
 void ReportCsvLine(std::string_view text) {
@@ -236,9 +255,7 @@ void ReportCsvLine(std::string_view text) {
     if (!r.csvOn) return;
     if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.csvPath), kErrFileNotOpen);
     if (!r.csv.IsOpen()) Fail(r, r.csvError ? r.csvError : kErrFileNotOpen, r.csvPath);
-    int rc = r.csv.Append(text);
-    if (rc == 0) rc = r.csv.Append("\r\n");
-    if (rc) Fail(r, rc, r.csvPath);
+    if (int rc = r.csv.Append(text, {}, "\r\n")) Fail(r, rc, r.csvPath);
 }
 
 void CloseReport() {
