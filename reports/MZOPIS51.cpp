@@ -396,6 +396,9 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
     SortParams params;
     params.recordSize = sizeof(tCentreListingRow);
     params.equalKeys = EqualKeys::FirstAddedFirst;
+    // A month's lines come by person: those of one cost centre, month and
+    // day (the key's first 10 bytes) in the order of their personal numbers.
+    params.orderedWithin = 10;
     const CentreMonthRanks months(period);
     CentreListingPeople people(employees);
     bool any = false;
