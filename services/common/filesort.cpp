@@ -445,7 +445,7 @@ void tSrtRecord::SpillRun() {
     piece.reserve(std::min(kSpillBytes, static_cast<std::size_t>(in_run_) * size_));
     std::int64_t at = spilled_ * static_cast<std::int64_t>(size_);
     for (std::uint32_t k = 0; k < in_run_; ++k) {
-        if (k + kPrefetchAhead < in_run_) __builtin_prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
+        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
         const char* r = RecordAt(IndexOf(order_[k]));
         piece.insert(piece.end(), r, r + size_);
         if (piece.size() + size_ > kSpillBytes || k + 1 == in_run_) {
@@ -552,7 +552,7 @@ const char* tSrtRecord::NextInPlace() {
     if (phase_ == Phase::MemoryOutput) {
         if (returned_ >= in_run_) return nullptr;
         const std::size_t k = static_cast<std::size_t>(returned_);
-        if (k + kPrefetchAhead < in_run_) __builtin_prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
+        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
         ++returned_;
         return RecordAt(IndexOf(order_[k]));
     }

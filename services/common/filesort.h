@@ -246,6 +246,14 @@ private:
     void EraseWorkFile();
     std::size_t RunsPerMerge() const;
     std::size_t MergeBlockRecords(std::size_t runs) const;
+    // Fetches a record into the cache ahead of its use: the lines of its
+    // first, middle and last bytes, which are all the lines of a record of
+    // up to 129 bytes and most of a longer one's.
+    void Prefetch(const char* record) const {
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + (size_ - 1) / 2);
+        __builtin_prefetch(record + size_ - 1);
+    }
     char* RecordAt(std::uint32_t i) const {
         return blocks_[i >> block_shift_].get() + static_cast<std::size_t>(i & block_mask_) * size_;
     }
