@@ -72,6 +72,18 @@ struct tCentreListingRow {
 #pragma pack(pop)
 static_assert(sizeof(tCentreListingRow) == 120);
 
+// A part of the record's key: the text cut or padded with blanks to its
+// width (mostly of its width already: copied whole at once).
+template <std::size_t Width>
+void CentreKeyPart(char* to, std::string_view text) {
+    if (text.size() >= Width) {
+        std::memcpy(to, text.data(), Width);
+        return;
+    }
+    std::memcpy(to, text.data(), text.size());
+    std::memset(to + text.size(), ' ', Width - text.size());
+}
+
 // The fields the listing prints and sums, from a line to its record or
 // back (the other fields of a line taken back stay as they were).
 template <class From, class To>
@@ -405,9 +417,11 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& sort) {
+            // The key is put together where the record holds it.
             tCentreListingRow r{};
+            r.key.len = kCentreKeyLength;
+            char* const key = r.key.data;
             int year = 0, month = 0;
-            char key[kCentreKeyLength];
             std::string person;  // the number of the last line, as it holds it
             bool named = false;
             read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int y, int m, tWageLine& l) {
@@ -419,15 +433,9 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
                     key[6] = static_cast<char>(rank >> 8);
                     key[7] = static_cast<char>(rank);
                 }
-                const auto padded = [](char* to, std::string_view text, std::size_t width) {
-                    text = text.substr(0, width);
-                    std::memcpy(to, text.data(), text.size());
-                    std::memset(to + text.size(), ' ', width - text.size());
-                };
-                padded(key, l.costCentre.view(), 5);
-                padded(key + 8, l.fromToDays.view(), 2);
-                padded(key + 10, l.personalNo.view(), 5);
-                r.key.assign(std::string_view(key, kCentreKeyLength));
+                CentreKeyPart<5>(key, l.costCentre.view());
+                CentreKeyPart<2>(key + 8, l.fromToDays.view());
+                CentreKeyPart<5>(key + 10, l.personalNo.view());
                 if (!named || l.personalNo.view() != person) {
                     named = true;
                     person = l.personalNo.view();
