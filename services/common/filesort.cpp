@@ -40,6 +40,10 @@ constexpr std::size_t kOutputBytes = os::File::kOnItsWayPiece;
 // budget decides how many runs one merge pass takes at once.
 constexpr std::int64_t kMergeBlockBytes = 4096;
 constexpr std::int64_t kMaxRunsPerMerge = 1024;
+// ... and of at most this many bytes: the blocks of a merge of a few runs
+// then stay in the processor's cache from their read to their records'
+// taking.
+constexpr std::int64_t kMergeBlockMostBytes = 128 * 1024;
 // A run of more groups than this (SortParams::orderedWithin) is sorted as
 // any; twice as many slots find a group by its bytes.
 constexpr std::size_t kMaxOrderedGroups = 4096;
@@ -471,9 +475,11 @@ std::size_t tSrtRecord::RunsPerMerge() const {
 }
 
 // Records each run reads at a time when `runs` runs are merged together
-// (one more share of the budget goes to the output of a merge pass).
+// (one more share of the budget goes to the output of a merge pass), at
+// most kMergeBlockMostBytes of them.
 std::size_t tSrtRecord::MergeBlockRecords(std::size_t runs) const {
-    const std::int64_t share = params_.memoryBudget / static_cast<std::int64_t>(runs + 1);
+    const std::int64_t share =
+        std::min(params_.memoryBudget / static_cast<std::int64_t>(runs + 1), kMergeBlockMostBytes);
     return static_cast<std::size_t>(std::max<std::int64_t>(1, share / params_.recordSize));
 }
 
