@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <unordered_map>
 
 #include "closing/ClosingFiles.h"
@@ -88,22 +89,24 @@ tMonthInProgress MonthInProgressOf(const tReportContext& context) {
 Status ReadListingMonths(const tListingPeriod& period, const tMonthInProgress& current, std::string& missing,
                          const ListingLineSink& each) {
     missing.clear();
-    std::vector<tWageLine> lines;
+    // The month's lines, read straight into memory that the next month
+    // reads into again, without clearing it first.
+    os::ReadBuffer bytes;
     for (const auto& [year, month] : ListingMonths(period)) {
-        lines.clear();
         bool read = false;
         if (year == current.year && month == current.month) {
             // The month being entered: its own file under a read lock, so
             // that no other station's entry or closing is touched.
             const std::string path = DataPath(kMonthInProgressFile);
             ScopedDataLock lock(path, "R");
-            if (Status s = ReadRecords(path, lines); !s) return s;
-            read = !lines.empty();
+            if (Status s = ReadRecordBytes(path, sizeof(tWageLine), bytes); !s) return s;
+            read = !bytes.empty();
         }
         if (!read) {
             const std::string path = DataPath(GrossMonthArchive(year, month));
-            if (Status s = ReadRecords(path, lines); !s) return s;
+            if (Status s = ReadRecordBytes(path, sizeof(tWageLine), bytes); !s) return s;
         }
+        const std::span<tWageLine> lines = RecordsOfBuffer<tWageLine>(bytes);
         if (lines.empty()) {
             missing += missing.empty() ? "Chybí období - "_cp : ", ";
             missing += FormatNumZero("@@", Real48(month)) + "/" + FormatNumZero("@@@@", Real48(year));

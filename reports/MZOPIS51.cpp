@@ -72,6 +72,18 @@ struct tCentreListingRow {
 #pragma pack(pop)
 static_assert(sizeof(tCentreListingRow) == 120);
 
+// A part of the record's key: the text cut or padded with blanks to its
+// width (mostly of its width already: copied whole at once).
+template <std::size_t Width>
+void CentreKeyPart(char* to, std::string_view text) {
+    if (text.size() >= Width) {
+        std::memcpy(to, text.data(), Width);
+        return;
+    }
+    std::memcpy(to, text.data(), text.size());
+    std::memset(to + text.size(), ' ', Width - text.size());
+}
+
 // The fields the listing prints and sums, from a line to its record or
 // back (the other fields of a line taken back stay as they were).
 template <class From, class To>
@@ -458,18 +470,20 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
     SortParams params;
     params.recordSize = sizeof(tCentreListingRow);
     params.equalKeys = EqualKeys::FirstAddedFirst;
+    // A month's lines come by person: those of one cost centre, month and
+    // day (the key's first 10 bytes) in the order of their personal numbers.
+    params.orderedWithin = 10;
     const CentreMonthRanks months(period);
     CentreListingPeople people(employees);
     bool any = false;
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& sort) {
+            // The key is put together where the record holds it.
             tCentreListingRow r{};
-            int year = 0, month = 0;
-            // The key is put together where the record holds it: its bytes,
-            // read back by the sort at once, do not wait for another copy.
+            r.key.len = kCentreKeyLength;
             char* const key = r.key.data;
-            r.key.len = static_cast<std::uint8_t>(kCentreKeyLength);
+            int year = 0, month = 0;
             std::string person;  // the number of the last line, as it holds it
             bool named = false;
             read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int y, int m, tWageLine& l) {
@@ -481,14 +495,9 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
                     key[6] = static_cast<char>(rank >> 8);
                     key[7] = static_cast<char>(rank);
                 }
-                const auto padded = [](char* to, std::string_view text, std::size_t width) {
-                    text = text.substr(0, width);
-                    std::memcpy(to, text.data(), text.size());
-                    std::memset(to + text.size(), ' ', width - text.size());
-                };
-                padded(key, l.costCentre.view(), 5);
-                padded(key + 8, l.fromToDays.view(), 2);
-                padded(key + 10, l.personalNo.view(), 5);
+                CentreKeyPart<5>(key, l.costCentre.view());
+                CentreKeyPart<2>(key + 8, l.fromToDays.view());
+                CentreKeyPart<5>(key + 10, l.personalNo.view());
                 if (!named || l.personalNo.view() != person) {
                     named = true;
                     person = l.personalNo.view();

@@ -40,6 +40,14 @@ constexpr std::size_t kOutputBytes = os::File::kOnItsWayPiece;
 // budget decides how many runs one merge pass takes at once.
 constexpr std::int64_t kMergeBlockBytes = 4096;
 constexpr std::int64_t kMaxRunsPerMerge = 1024;
+// ... and of at most this many bytes: the blocks of a merge of a few runs
+// then stay in the processor's cache from their read to their records'
+// taking.
+constexpr std::int64_t kMergeBlockMostBytes = 128 * 1024;
+// A run of more groups than this (SortParams::orderedWithin) is sorted as
+// any; twice as many slots find a group by its bytes.
+constexpr std::size_t kMaxOrderedGroups = 4096;
+constexpr std::size_t kOrderedGroupSlots = 2 * kMaxOrderedGroups;
 // Names drawn before a work file that cannot be made is reported.
 constexpr int kNameAttempts = 50;
 
@@ -241,6 +249,9 @@ void tSrtRecord::Add(const void* record) {
     if ((in_run_ >> block_shift_) == blocks_.size())
         blocks_.push_back(std::unique_ptr<char[]>(new char[(static_cast<std::size_t>(block_mask_) + 1) * size_]));
     std::memcpy(RecordAt(in_run_), record, size_);
+    // The record's entry of the index, made while the record is at hand.
+    const char* added = static_cast<const char*>(record);
+    order_.push_back({less_.Prefix(added), less_.Rest(added), in_run_});
     ++in_run_;
     ++count_;
 }
@@ -292,17 +303,71 @@ bool tSrtRecord::SortGroups(const Less& before) {
     return true;
 }
 
+template <class Less>
+bool tSrtRecord::SortOrderedGroups(const Less& before) {
+    // The group of an entry: the first bytes of its key, those of its
+    // prefix and of its second number.
+    const int bytes = params_.orderedWithin;
+    struct Group {
+        std::uint64_t high, low;
+        std::uint32_t count;
+    };
+    const auto bytesOf = [bytes](const OrderEntry& e) {
+        return bytes <= 8 ? Group{e.prefix >> (64 - 8 * bytes), 0, 0} : Group{e.prefix, e.rest >> (128 - 8 * bytes), 0};
+    };
+    // Each entry's group, found through slots that hold a group's number
+    // plus one (0: free).
+    static_assert(kOrderedGroupSlots == std::size_t{1} << 13, "the slot is the hash's top 13 bits");
+    std::vector<Group> groups;
+    std::vector<std::uint32_t> slots(kOrderedGroupSlots), groupOf(in_run_);
+    for (std::uint32_t i = 0; i < in_run_; ++i) {
+        const Group g = bytesOf(order_[i]);
+        std::size_t slot = ((g.high * 0x9E3779B97F4A7C15u) ^ (g.low * 0xC2B2AE3D27D4EB4Fu)) >> 51;
+        for (;; slot = (slot + 1) & (kOrderedGroupSlots - 1)) {
+            std::uint32_t& s = slots[slot];
+            if (s == 0) {
+                if (groups.size() == kMaxOrderedGroups) return false;
+                groups.push_back(g);
+                s = static_cast<std::uint32_t>(groups.size());
+            }
+            Group& found = groups[s - 1];
+            if (found.high == g.high && found.low == g.low) {
+                ++found.count;
+                groupOf[i] = s - 1;
+                break;
+            }
+        }
+    }
+    // The groups by their bytes, each given the place of its first entry.
+    std::vector<std::uint32_t> byBytes(groups.size()), place(groups.size());
+    for (std::uint32_t g = 0; g < byBytes.size(); ++g) byBytes[g] = g;
+    std::sort(byBytes.begin(), byBytes.end(), [&groups](std::uint32_t a, std::uint32_t b) {
+        return groups[a].high != groups[b].high ? groups[a].high < groups[b].high : groups[a].low < groups[b].low;
+    });
+    std::uint32_t at = 0;
+    for (std::uint32_t g : byBytes) {
+        place[g] = at;
+        at += groups[g].count;
+    }
+    spare_.resize(in_run_);
+    for (std::uint32_t i = 0; i < in_run_; ++i) spare_[place[groupOf[i]]++] = order_[i];
+    order_.swap(spare_);
+    // A group whose records did not come in order is sorted.
+    at = 0;
+    for (std::uint32_t g : byBytes) {
+        const auto from = order_.begin() + at, to = from + groups[g].count;
+        if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
+        at += groups[g].count;
+    }
+    return true;
+}
+
 // Orders the current run through the index; the records stay where they are.
 // Unequal key prefixes (the first 16 bytes) decide alone, since their order
 // agrees with the comparison; equal keys leave in the chosen order of their
 // addition, as a stable sort of the index filled in that order would give
 // them.
 void tSrtRecord::SortRun() {
-    order_.resize(in_run_);
-    for (std::uint32_t i = 0; i < in_run_; ++i) {
-        const char* r = RecordAt(i);
-        order_[i] = {less_.Prefix(r), less_.Rest(r), i};
-    }
     const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
     // Short text keys are decided by their two numbers: equal numbers are
     // equal keys, which leave in the order of their addition.
@@ -317,6 +382,7 @@ void tSrtRecord::SortRun() {
     // Records that come in order stay as they are.
     const auto unsorted = std::is_sorted_until(order_.begin(), order_.end(), before);
     if (unsorted == order_.end()) return;
+    if (params_.orderedWithin > 0 && params_.orderedWithin <= 16 && SortOrderedGroups(before)) return;
     if (params_.groupedBy > 0 && params_.groupedBy <= 8 && SortGroups(before)) return;
     if (decided && in_run_ >= kRadixFrom) {
         // Equal numbers keep the order they are in: the last added first
@@ -383,7 +449,7 @@ void tSrtRecord::SpillRun() {
     piece.reserve(std::min(kSpillBytes, static_cast<std::size_t>(in_run_) * size_));
     std::int64_t at = spilled_ * static_cast<std::int64_t>(size_);
     for (std::uint32_t k = 0; k < in_run_; ++k) {
-        if (k + kPrefetchAhead < in_run_) __builtin_prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
+        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
         const char* r = RecordAt(IndexOf(order_[k]));
         piece.insert(piece.end(), r, r + size_);
         if (piece.size() + size_ > kSpillBytes || k + 1 == in_run_) {
@@ -398,6 +464,7 @@ void tSrtRecord::SpillRun() {
     runs_.push_back(Run{spilled_, in_run_});
     spilled_ += in_run_;
     in_run_ = 0;
+    order_.clear();
 }
 
 // How many runs one merge takes at once: as many as the budget gives each a
@@ -408,9 +475,11 @@ std::size_t tSrtRecord::RunsPerMerge() const {
 }
 
 // Records each run reads at a time when `runs` runs are merged together
-// (one more share of the budget goes to the output of a merge pass).
+// (one more share of the budget goes to the output of a merge pass), at
+// most kMergeBlockMostBytes of them.
 std::size_t tSrtRecord::MergeBlockRecords(std::size_t runs) const {
-    const std::int64_t share = params_.memoryBudget / static_cast<std::int64_t>(runs + 1);
+    const std::int64_t share =
+        std::min(params_.memoryBudget / static_cast<std::int64_t>(runs + 1), kMergeBlockMostBytes);
     return static_cast<std::size_t>(std::max<std::int64_t>(1, share / params_.recordSize));
 }
 
@@ -489,7 +558,7 @@ const char* tSrtRecord::NextInPlace() {
     if (phase_ == Phase::MemoryOutput) {
         if (returned_ >= in_run_) return nullptr;
         const std::size_t k = static_cast<std::size_t>(returned_);
-        if (k + kPrefetchAhead < in_run_) __builtin_prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
+        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
         ++returned_;
         return RecordAt(IndexOf(order_[k]));
     }

@@ -85,6 +85,15 @@ struct SortParams {
     // whose records come in their order already is left so. Records in
     // stretches of fewer than four on average are sorted as any.
     std::int32_t groupedBy = 0;
+    // The records of the same first `orderedWithin` bytes of their keys
+    // (at most 16; a LessByText key) mostly come in the order of their
+    // keys (the lines of a month's file come by person, so those of one
+    // cost centre, month and day come in the order of their personal
+    // numbers). A run is then ordered by putting each such group's records
+    // together in the order they came, the groups by those bytes; a group
+    // whose records did not come in order is sorted. A run of more than a
+    // few thousand groups is sorted as any.
+    std::int32_t orderedWithin = 0;
     // The folder of the work file (a program path); empty: the working folder.
     std::string workFolder;
 };
@@ -220,6 +229,10 @@ private:
     bool Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const;
     void SortRun();
     void SortByNumbers();
+    // Orders the run group by group (SortParams::orderedWithin); false,
+    // with the run as it was, when it holds too many groups.
+    template <class Less>
+    bool SortOrderedGroups(const Less& before);
     // Orders the run group by group (SortParams::groupedBy); false, with
     // the run as it was, when the records come in too many stretches.
     template <class Less>
@@ -233,6 +246,14 @@ private:
     void EraseWorkFile();
     std::size_t RunsPerMerge() const;
     std::size_t MergeBlockRecords(std::size_t runs) const;
+    // Fetches a record into the cache ahead of its use: the lines of its
+    // first, middle and last bytes, which are all the lines of a record of
+    // up to 129 bytes and most of a longer one's.
+    void Prefetch(const char* record) const {
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + (size_ - 1) / 2);
+        __builtin_prefetch(record + size_ - 1);
+    }
     char* RecordAt(std::uint32_t i) const {
         return blocks_[i >> block_shift_].get() + static_cast<std::size_t>(i & block_mask_) * size_;
     }
@@ -256,9 +277,10 @@ private:
     unsigned block_shift_ = 0;
     std::uint32_t block_mask_ = 0;
     std::uint32_t in_run_ = 0;
-    // The order of the current run, one entry per record: the first 16
-    // bytes of its key (two numbers) and its place in the buffer. Keys that
-    // differ in their first 16 bytes are ordered without reading a record.
+    // The order of the current run, one entry per record, made as the
+    // record is added: the first 16 bytes of its key (two numbers) and its
+    // place in the buffer. Keys that differ in their first 16 bytes are
+    // ordered without reading a record.
     struct OrderEntry {
         std::uint64_t prefix;
         std::uint64_t rest;

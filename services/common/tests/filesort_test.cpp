@@ -642,6 +642,61 @@ TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
             }
 }
 
+// The lines of people one after another, four a person, each under a group
+// (the first four characters of its key) taken in turn, then the person's
+// number: within a group the keys come ascending, each twice (two people a
+// number). One record in `disorder` (none for 0) takes the number of
+// someone else.
+std::vector<Rec> InterleavedGroupRecs(int people, int groups, unsigned seed, int disorder) {
+    std::mt19937 rng(seed);
+    std::vector<Rec> v;
+    for (int p = 0; p < people; ++p)
+        for (int k = 0; k < 4; ++k) {
+            int number = p / 2;
+            if (disorder > 0 && rng() % static_cast<unsigned>(disorder) == 0)
+                number = static_cast<int>(rng() % static_cast<unsigned>(people));
+            char key[16];
+            std::snprintf(key, sizeof key, "%04d%04d", (p + k) % groups, number % 10000);
+            v.push_back(MakeRec(key, static_cast<std::int32_t>(v.size())));
+        }
+    return v;
+}
+
+TEST_F(FileSort, RecordsInOrderWithinTheirGroupsInTheOrderOfAnySort) {
+    const SortLess text = LessByText(0, 10);
+    std::vector<Rec> sorted = InterleavedGroupRecs(300, 20, 1, 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Rec& a, const Rec& b) { return a.key.view() < b.key.view(); });
+    for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i].seq = static_cast<std::int32_t>(i);
+    const struct {
+        const char* what;
+        std::vector<Rec> in;
+        std::int32_t orderedWithin;
+        SortLess less;
+    } cases[] = {
+        {"groups in turn, each in order", InterleavedGroupRecs(600, 20, 1, 0), 4, text},
+        {"some records out of turn", InterleavedGroupRecs(600, 20, 2, 7), 4, text},
+        {"fewer bytes than the groups'", InterleavedGroupRecs(600, 20, 3, 0), 3, text},
+        {"one byte", InterleavedGroupRecs(600, 20, 3, 5), 1, text},
+        {"the whole key", InterleavedGroupRecs(600, 20, 4, 0), 8, text},
+        {"bytes past the first eight", InterleavedGroupRecs(600, 20, 5, 9), 10, text},
+        {"the two numbers whole", InterleavedGroupRecs(600, 20, 6, 0), 16, text},
+        {"more groups than a run takes", InterleavedGroupRecs(2500, 5000, 7, 0), 8, text},
+        {"all in order", sorted, 4, text},
+        {"a function", InterleavedGroupRecs(600, 20, 8, 0), 4,
+         SortLess([text](const char* a, const char* b) { return text(a, b); })},
+    };
+    for (const auto& c : cases)
+        for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst})
+            for (SortParams p : {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97)}) {
+                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
+                p.equalKeys = equal;
+                p.orderedWithin = c.orderedWithin;
+                Outcome o = Sort(c.in, p, c.less);
+                ASSERT_TRUE(o.result.ok()) << o.result.message;
+                EXPECT_EQ(o.seqs, ReferenceOrder(c.in, c.less, equal));
+            }
+}
+
 TEST(FileSortRules, TextsCompareByteByByteShorterFirst) {
     const struct {
         std::string a, b;
