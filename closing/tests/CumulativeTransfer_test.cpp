@@ -343,6 +343,14 @@ TEST_F(Transfer, TheMonthIsMergedIntoTheRecordAndARecordOutOfOrderIsSortedWhole)
     }
 }
 
+// A long record's items as wanted: the count, and the first item that
+// differs shown rather than the whole record.
+void ExpectItems(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    const auto differs = std::mismatch(got.begin(), got.end(), want.begin());
+    EXPECT_TRUE(differs.first == got.end()) << *differs.first << " / " << *differs.second;
+}
+
 // A record larger than a piece of the output (some 50,000 items): the merge
 // goes on from piece to piece, the month's items and the sums in place.
 TEST_F(Transfer, ARecordOfManyPiecesIsMergedWhole) {
@@ -365,10 +373,7 @@ TEST_F(Transfer, ARecordOfManyPiecesIsMergedWhole) {
     WriteData("mlnar.dta", Bytes(old));
     WriteData("ml.dta", Bytes(lines));
     ASSERT_EQ(TransferMonth(3, 2026).kind, Kind::Done);
-    const std::vector<std::string> got = ItemTexts(ReadData("mlnar.dta"));
-    ASSERT_EQ(got.size(), want.size());
-    const auto differs = std::mismatch(got.begin(), got.end(), want.begin());
-    EXPECT_TRUE(differs.first == got.end()) << *differs.first << " / " << *differs.second;
+    ExpectItems(ItemTexts(ReadData("mlnar.dta")), want);
 }
 
 // Items of one employee, month and key summed where the output passes from
@@ -397,10 +402,7 @@ TEST_F(Transfer, ASumAcrossTwoPiecesOfTheOutputIsWhole) {
         WriteData("mlnar.dta", Bytes(old));
         WriteData("ml.dta", Bytes(std::vector{Line("99999", 101, 2, "00020"), Line("99999", 101, 3)}));
         ASSERT_EQ(TransferMonth(3, 2026).kind, Kind::Done);
-        const std::vector<std::string> got = ItemTexts(ReadData("mlnar.dta"));
-        ASSERT_EQ(got.size(), want.size());
-        const auto differs = std::mismatch(got.begin(), got.end(), want.begin());
-        EXPECT_TRUE(differs.first == got.end()) << *differs.first << " / " << *differs.second;
+        ExpectItems(ItemTexts(ReadData("mlnar.dta")), want);
     }
 }
 
