@@ -22,6 +22,7 @@
 #include "registers/BankKody.h"
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
+#include "registers/Cis60.h"
 #include "registers/CodeList.h"
 #include "registers/Kalendar.h"
 #include "registers/MzFma.h"
@@ -147,6 +148,7 @@ constexpr Member kWageLineMembers[] = {
     {"key3", offsetof(tWageLine, pairs[2].key)},      {"amount3", offsetof(tWageLine, pairs[2].amount)},
     {"key4", offsetof(tWageLine, pairs[3].key)},      {"amount4", offsetof(tWageLine, pairs[3].amount)},
 };
+constexpr Member kSheetKeyMembers[] = {M(tSheetKey, key), M(tSheetKey, name)};
 constexpr Member kDiscountListMembers[] = {M(tDiscountListEntry, personalNo), M(tDiscountListEntry, reason)};
 constexpr Member kLevyAccountMembers[] = {
     M(tLevyAccount, code),           M(tLevyAccount, account),       M(tLevyAccount, bankCode),
@@ -190,6 +192,7 @@ constexpr Kind kKinds[] = {
     {"savings-bank file", kCsCompanyDataList.file, kCsCompanyDataFields, sizeof(tCsCompanyData),
      kCsCompanyDataMembers},
     {"kpc file", kKpcCompanyDataList.file, kKpcCompanyDataFields, sizeof(tKpcCompanyData), kKpcCompanyDataMembers},
+    {"sheet keys", kSheetKeyList.file, kSheetKeyFields, sizeof(tSheetKey), kSheetKeyMembers},
     {"supplementary texts", kSupplementaryTextList.file, kSupplementaryTextFields, sizeof(tSupplementaryText),
      kSupplementaryTextMembers},
 };
@@ -584,6 +587,36 @@ std::string DemoStageRecord() {
     return std::string(reinterpret_cast<const char*>(&stage), sizeof stage);
 }
 
+namespace {
+
+// Gives the delivered payroll-sheet keys of the data folder's code list 60
+// the names of the data set's keys, as the company renamed them in the
+// list's window (key 401 names the cost centre that the correction of the
+// employer's insurance is booked to). Every key must be a delivered one.
+Status RenameDeliveredSheetKeys(const std::vector<std::string>& renamed) {
+    const std::string path = HostPath(DataPath(kSheetKeyList.file));
+    std::string bytes;
+    if (int rc = ReadWholeFile(path, bytes); rc != 0)
+        return Status::Failed("nelze přečíst "_cp + Utf8ToCp1250(path) + " (" + std::to_string(rc) + ")", rc);
+    for (const std::string& r : renamed) {
+        const tSheetKey want = RecordAs<tSheetKey>(r);
+        bool found = false;
+        for (std::size_t at = 0; at + sizeof(tSheetKey) <= bytes.size(); at += sizeof(tSheetKey)) {
+            tSheetKey key = RecordAs<tSheetKey>(bytes.substr(at, sizeof(tSheetKey)));
+            if (key.key.view() != want.key.view()) continue;
+            key.name = want.name;
+            std::memcpy(bytes.data() + at, &key, sizeof key);
+            found = true;
+        }
+        if (!found) return Status::Failed("klíč "_cp + want.key.str() + " není v dodaném číselníku 60"_cp);
+    }
+    if (int rc = WriteWholeFile(path, bytes); rc != 0)
+        return Status::Failed("nelze zapsat "_cp + Utf8ToCp1250(path) + " (" + std::to_string(rc) + ")", rc);
+    return {};
+}
+
+}  // namespace
+
 Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const std::string& programFolder,
                                                 std::string_view demoText) {
     namespace fs = std::filesystem;
@@ -639,12 +672,22 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     PlaceWorkingTimeAccount(all, RecordAs<tProcessingStage>(stage));
     if (Status s = CompleteDiscountList(all, RecordAs<tProcessingStage>(stage)); !s) return s;
     DateBankHeaders(all);
+    // The keys the company renamed go over the delivered list once it is
+    // made; a list that was there is the company's own and stays.
+    std::vector<std::string> renamedKeys;
+    if (auto keys = all.find(std::string(kSheetKeyList.file)); keys != all.end()) {
+        renamedKeys = std::move(keys->second);
+        all.erase(keys);
+    }
     for (const auto& [file, records] : all) {
         std::string bytes;
         for (const std::string& r : records) bytes += r;
         if (Result<bool> made = WriteIfMissing(HostPath(DataPath(file)), bytes); !made) return made.status();
     }
     DeliverCodeLists();
+    if (!renamedKeys.empty() && !dataBefore.contains(std::string(kSheetKeyList.file)) &&
+        os::Exists(HostPath(DataPath(kSheetKeyList.file))))
+        if (Status s = RenameDeliveredSheetKeys(renamedKeys); !s) return s;
 
     std::vector<std::string> made;
     for (const std::string& name : FolderNames(work))

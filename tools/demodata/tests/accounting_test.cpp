@@ -207,7 +207,7 @@ TEST_F(DemoYearPostings, TheMonthsEntriesReachTheBooksOnceAndTheNextMonthAppends
     // 3,000, centre 00200 150,424 and its order 2,000, centre 00300 38,500)
     // at 24.8 % and 9 %; the corrections to the amounts due of the
     // recapitulation (79,590 is the ceiling of 24.8 % of 320,924; 28,883 the
-    // employers' health shares) on the centre of key 401's name; the health
+    // employers' health shares) on the centre of key 401's name (00100); the health
     // credit split by the six insurers' shares of the health overview, each
     // its total 13.5 % of its bases rounded up less the employees' third.
     auto bookEntries = EntriesOfText(ExpectedPostings("mzuc.expected"));

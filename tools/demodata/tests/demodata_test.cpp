@@ -20,6 +20,7 @@
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "registers/BankKody.h"
+#include "registers/Cis60.h"
 #include "registers/Kalendar.h"
 #include "registers/MzFma.h"
 #include "services/codepage.h"
@@ -185,6 +186,21 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     }
     for (const char* name : {"CI60.DTA", "CI62.DTA", "zdravpoj.dta", "vm.dta", "CI30.DTA"})
         EXPECT_GT(fs::file_size(data / name), 0u) << name;
+    // The delivered payroll-sheet keys, with the one the company renamed:
+    // the correction of the employer's insurance goes to its centre 00100.
+    std::map<std::string, std::string> keyNames;
+    for (const tSheetKey& k : RecordsOf<tSheetKey>(data / "CI60.DTA")) keyNames[k.key.str()] = CutBlanks(k.name.view());
+    EXPECT_EQ(keyNames["401"], "SOC.POJ.FIRM:00100");
+    EXPECT_EQ(keyNames["402"], "ZDRAV.POJ.ZAMĚSTNAVATEL"_cp);
+    EXPECT_GT(keyNames.size(), 100u);
+}
+
+// A renamed key that the delivered list does not hold is refused, named.
+TEST_F(DemoFolder, ARenamedKeyOutsideTheDeliveredListIsRefused) {
+    Write("set.txt", "[sheet keys]\nkey | name\n401 | SOC.POJ.FIRM:00100\n998 | NIKDE\n");
+    const ToolRun run = Demodata(Quoted(Fresh()) + " " + ZIDO_PROGRAM_FOLDER + " " + Quoted(dir_ / "set.txt"));
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_EQ(run.out, "demodata: " + Cp1250ToUtf8("klíč 998 není v dodaném číselníku 60\n"_cp));
 }
 
 // A program folder named relative to where the tool runs: the station's

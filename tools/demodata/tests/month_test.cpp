@@ -570,13 +570,13 @@ TEST_F(PayrollMonth, TheWorkingTimeAccountsMonthReachesTheBooksOnce) {
     // 151: the supplement 296; both in the bases: social insurance 24.8 % of
     // 20,978 (5,202.54), health 9 % (1,888.02). Step N has used up the
     // insurers' shares of the split by insurer: the difference carries the
-    // whole health insurance.
+    // whole health insurance, on the centre that key 401 names.
     EXPECT_EQ(account, (std::vector<std::string>{
                            "01 MzdyKPD-klic 101 | 521000 00300 | 379000 00300 | 206820000",
                            "02 MzdyKPD-klic 151 | 521000 00300 | 379000 00300 | 2960000",
                            "03 MzdyKPD-sociální poj.-firma | 524000 00300 | 336100 00300 | 52025400"_cp,
                            "04 MzdyKPD-zdravotní poj.-firma | 524000 00300 | 000000 00000 | 18880200"_cp,
-                           "05 MzdyKPD-zdravotní poj.-rozdíl | 000000 00000 | 336200 00000 | 18880200"_cp,
+                           "05 MzdyKPD-zdravotní poj.-rozdíl | 000000 00000 | 336200 00100 | 18880200"_cp,
                        }));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mzuckpd.dta"));
     EXPECT_EQ(Read("data/" + std::string(kKpdPostedPeriodFile)), year + month);
