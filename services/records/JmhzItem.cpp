@@ -218,8 +218,8 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::s
     return KeyOf(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId));
 }
 
-tJmhzItemStore::tKey tJmhzItemStore::KeyOfUsual(std::uint64_t employee, std::string_view child,
-                                                std::string_view itemId) {
+inline tJmhzItemStore::tKey tJmhzItemStore::KeyOfUsual(std::uint64_t employee, std::string_view child,
+                                                       std::string_view itemId) {
     // Put together in two words and stored as such: a key stored byte by
     // byte would be read back as words only once all of them landed.
     const auto byte = [](char c, int at) { return std::uint64_t{static_cast<unsigned char>(c)} << (8 * at); };
@@ -546,26 +546,7 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
     return nullptr;
 }
 
-bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
-    if (!Fits(item.itemId)) return false;
-    return SetKey(KeyOfArgs(item.employee, item.child, item.itemId), item.value);
-}
-
-bool tJmhzItemStore::SetKey(const tKey& key, std::string_view value) {
-    if (tJmhzItem* added = AppendToLatest(key)) {
-        SetValue(added->value, value);
-        return true;
-    }
-    std::size_t slot = 0;
-    if (tJmhzItem* found = Find(key, slot)) {
-        SetValue(found->value, value);
-        return true;
-    }
-    Insert(key, slot, value);
-    return true;
-}
-
-tJmhzItem* tJmhzItemStore::AppendToLatest(const tKey& key) {
+inline tJmhzItem* tJmhzItemStore::AppendToLatest(const tKey& key) {
     // Find would take the index as it is and find the key by its bit alone
     // among the latest employee's; Insert would append his record right
     // after his others and leave it to Settle.
@@ -586,6 +567,25 @@ tJmhzItem* tJmhzItemStore::AppendToLatest(const tKey& key) {
     return &r;
 }
 
+bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
+    if (!Fits(item.itemId)) return false;
+    return SetKey(KeyOfArgs(item.employee, item.child, item.itemId), item.value);
+}
+
+bool tJmhzItemStore::SetKey(const tKey& key, std::string_view value) {
+    if (tJmhzItem* added = AppendToLatest(key)) {
+        SetValue(added->value, value);
+        return true;
+    }
+    std::size_t slot = 0;
+    if (tJmhzItem* found = Find(key, slot)) {
+        SetValue(found->value, value);
+        return true;
+    }
+    Insert(key, slot, value);
+    return true;
+}
+
 tJmhzItemStore::tEmployeeItems tJmhzItemStore::ItemsOf(std::string_view employee) {
     return tEmployeeItems(*this, employee);
 }
@@ -599,7 +599,7 @@ tJmhzItemStore::tEmployeeItems::tEmployeeItems(tJmhzItemStore& store, std::strin
     }
 }
 
-bool tJmhzItemStore::tEmployeeItems::UsualKey(std::string_view child, std::string_view itemId, tKey& key) const {
+inline bool tJmhzItemStore::tEmployeeItems::UsualKey(std::string_view child, std::string_view itemId, tKey& key) const {
     if (!digits_ || child.size() > 1 || !Digits5(itemId)) return false;
     key = KeyOfUsual(head_, child, itemId);
     return true;
