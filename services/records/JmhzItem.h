@@ -227,7 +227,7 @@ private:
         std::size_t slot = 0;
         return Find(key, slot);
     }
-    // SetItem and AddToItem of a key (a value to add: `mask` given).
+    // SetItem and AddToItem for a key already made (its item ID fits).
     bool SetKey(const tKey& key, std::string_view value);
     bool AddToKey(const tKey& key, long double value, std::string_view mask, std::string* before);
     // The record appended for a usual key of the latest employee that none
