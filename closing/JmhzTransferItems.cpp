@@ -268,9 +268,8 @@ void tJmhzTransferItems::WriteEmployeeJmhzItems(std::string_view personalNo) {
 }
 
 void tJmhzTransferItems::WriteRecordItems(const std::string& pn, const tEmployee& e, const std::string& name) {
-    auto set = [&](std::string_view id, std::string_view value) {
-        month_.SetItem({.employee = pn, .child = "", .itemId = id, .value = value});
-    };
+    tJmhzItemStore::tEmployeeItems items = month_.ItemsOf(pn);
+    auto set = [&](std::string_view id, std::string_view value) { items.Set("", id, value); };
     // The name as "Surname First ...": the surname up to the first blank or
     // comma, the first name up to the next one.
     const std::size_t sep = name.find_first_of(" ,");
@@ -369,8 +368,9 @@ void tJmhzTransferItems::WriteDeclarationItems(const std::string& pn, const std:
     const bool exists = declarations_.contains("PROHL" + key_ + ".DTA");
     const std::string file = exists ? DataPath("prohl" + CutBlanks(pn) + ".dta") : std::string();
     auto get = [&](std::string_view key) { return exists ? ParGet(file, key) : std::string(); };
+    tJmhzItemStore::tEmployeeItems items = month_.ItemsOf(pn);
     auto set = [&](std::string_view child, std::string_view id, std::string_view value) {
-        month_.SetItem({.employee = pn, .child = child, .itemId = id, .value = value});
+        items.Set(child, id, value);
     };
     if (RemoveBlanks(get("eprijm")).empty()) {
         // An employee missing from the employee file has had his message;
@@ -417,15 +417,17 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     const ColumnMask& count = MaskOf(kCount);
     const ColumnMask& countZero = MaskOf(kCountZero);
     const ColumnMask& tenths = MaskOf("######.#");
+    // His items, and those added to the employment they count to (his own
+    // or the main one's).
+    tJmhzItemStore::tEmployeeItems items = month_.ItemsOf(pn);
+    const std::string& to = mainPn.empty() ? pn : mainPn;
+    tJmhzItemStore::tEmployeeItems toItems = month_.ItemsOf(to);
     auto set = [&](std::string_view id, long double value, const ColumnMask& column) {
         char text[80];
         column.Write(text, value);
-        month_.SetItem({.employee = pn, .child = "", .itemId = id, .value = std::string_view(text, column.size())});
+        items.Set("", id, std::string_view(text, column.size()));
     };
-    const std::string& to = mainPn.empty() ? pn : mainPn;
-    auto add = [&](std::string_view id, long double value, const std::string& who) {
-        month_.AddToItem({.employee = who, .child = "", .itemId = id}, JmhzCents(value), kCount);
-    };
+    auto add = [&](std::string_view id, long double value) { toItems.AddTo(id, JmhzCents(value), kCount); };
     const long double s1 = S({101, 107, 108, 109, 112, 115, 141, 142, 163, 187, 188, 189});
     const long double s2 = S({102, 113, 116, 117, 131, 144, 145, 152, 164, 165});
     const long double s3 = Range(120, 130) + S({132, 133, 150, 153, 166});
@@ -455,15 +457,15 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10341", Last(105), count);
     set("10342", Last(240), count);
     set("10343", Last(150), count);
-    add("10297", Last(316), to);
-    add("10298", Last(320), to);
+    add("10297", Last(316));
+    add("10298", Last(320));
     set("10299", Last(281), count);
     set("10300", Last(284), count);
     set("10301", Last(285), count);
     set("10302", Last(286), count);
     set("10303", Last(332), count);
     set("10304", S({332}) - S({336}), count);
-    add("10305", Last(334), to);
+    add("10305", Last(334));
     set("10306", Last(336), count);
     set("10307", Last(317), count);
     set("10308", S({110, 189}), count);
@@ -477,7 +479,7 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10295", Last(318), count);
     const long double l318 = S({318, 319, 346});
     set("10289", l318, count);
-    month_.AddToItem({.employee = pn, .child = "", .itemId = "10286"}, JmhzCents(l318), kCountZero);
+    items.AddTo("10286", JmhzCents(l318), kCountZero);
     set("10267", h1, count);
     set("10268", h2, MaskOf("#####@.@"));
     set("10269", h3, tenths);
@@ -496,21 +498,21 @@ void tJmhzTransferItems::WriteSumItems(const std::string& pn, const std::string&
     set("10274", 0, count);
     const long double net = S({107, 170, 187, 188}) - S({310, 313, 321, 330, 334, 336, 337, 342});
     const long double sp = S({301});
-    month_.AddToItem({.employee = to, .child = "", .itemId = "10344"}, JmhzCents(sp > 0 ? net + sp : net), kCountZero);
+    toItems.AddTo("10344", JmhzCents(sp > 0 ? net + sp : net), kCountZero);
     // The health insurance of the month: the employee's third, his insurance
     // of the base he pays alone and of the minimum base's difference; the
     // employer's rest.
     set("10371", S({312, 313, 374}), countZero);
     set("10482", S({314}) - S({374}), countZero);
     const long double ex = S({356, 357}) + Range(361, 364), en = S({390, 400});
-    month_.SetItem({.employee = pn, .child = "", .itemId = "10116", .value = ex > 0 ? "true" : "false"});
+    items.Set("", "10116", ex > 0 ? "true" : "false");
     // The earnings of a person with a disability are reported only with
     // the day the wage and its levies are paid (the company's payday of the
     // next month).
     if (en > 0) {
-        month_.SetItem({.employee = pn, .child = "", .itemId = "10347", .value = PaydayAfter()});
-        month_.SetItem({.employee = pn, .child = "", .itemId = "10348", .value = "true"});
-        month_.SetItem({.employee = pn, .child = "", .itemId = "10349", .value = "true"});
+        items.Set("", "10347", PaydayAfter());
+        items.Set("", "10348", "true");
+        items.Set("", "10349", "true");
     }
 }
 

@@ -48,8 +48,10 @@ bool Digits5(std::string_view t) {
 void SetValue(PStr<64>& field, std::string_view value) {
     const std::size_t n = std::min(value.size(), field.capacity());
     field.len = static_cast<std::uint8_t>(field.capacity());
+    // The whole field blank first (a few wide stores of a known size), the
+    // value over it.
+    std::memset(field.data, ' ', sizeof field.data);
     if (n) std::memcpy(field.data, value.data(), n);
-    std::memset(field.data + n, ' ', field.capacity() - n);
 }
 
 // What the sort orders: the employee and the item ID, then the record's
@@ -76,19 +78,23 @@ bool Blank(std::string_view text) {
 
 // A key field as the sort compares it (cut or padded with blanks to five
 // characters), as a number of the same order.
+std::uint64_t JmhzShortOrderOf(std::string_view text) {
+    char fitted[5];
+    PutFitted(fitted, text, sizeof fitted);
+    std::uint64_t v = 0;
+    for (const char c : fitted) v = v << 8 | static_cast<unsigned char>(c);
+    return v;
+}
+
 template <std::size_t N>
-std::uint64_t JmhzOrderOf(const PStr<N>& field) {
+inline std::uint64_t JmhzOrderOf(const PStr<N>& field) {
     if (field.size() >= 5) {
         // The usual full field: its first five characters.
         const auto* d = reinterpret_cast<const unsigned char*>(field.data);
         return std::uint64_t{d[0]} << 32 | std::uint64_t{d[1]} << 24 | std::uint64_t{d[2]} << 16 |
                std::uint64_t{d[3]} << 8 | d[4];
     }
-    char text[5];
-    PutFitted(text, field.view(), sizeof text);
-    std::uint64_t v = 0;
-    for (const char c : text) v = v << 8 | static_cast<unsigned char>(c);
-    return v;
+    return JmhzShortOrderOf(field.view());
 }
 
 // The employee and the item ID of a record as the sort orders them.
@@ -205,22 +211,27 @@ tJmhzItemStore::tKey tJmhzItemStore::KeyOfArgs(std::string_view employee, std::s
     // The usual keys (five digits each, a child code of one character or
     // none) are put together as they are, without making a text of each.
     if (Digits5(employee) && Digits5(itemId) && child.size() <= 1) {
-        // Put together in two words and stored as such: a key stored byte
-        // by byte would be read back as words only once all of them landed.
-        const auto byte = [](char c, int at) { return std::uint64_t{static_cast<unsigned char>(c)} << (8 * at); };
         std::uint32_t head = 0;
         std::memcpy(&head, employee.data(), sizeof head);
-        const std::uint64_t first = head | byte(employee[4], 4) | byte(child.empty() ? ' ' : child[0], 5) |
-                                    byte(itemId[0], 6) | byte(itemId[1], 7);
-        const auto last = static_cast<std::uint32_t>(byte(itemId[2], 0) | byte(itemId[3], 1) | byte(itemId[4], 2) |
-                                                     byte(static_cast<char>(11), 3));
-        tKey k;
-        static_assert(offsetof(tKey, size) == 11 && sizeof(tKey) == 12);
-        std::memcpy(reinterpret_cast<char*>(&k), &first, sizeof first);
-        std::memcpy(reinterpret_cast<char*>(&k) + sizeof first, &last, sizeof last);
-        return k;
+        return KeyOfUsual(head | std::uint64_t{static_cast<unsigned char>(employee[4])} << 32, child, itemId);
     }
     return KeyOf(JmhzEmployeeKey(employee), ChildKey(child), JmhzItemIdKey(itemId));
+}
+
+inline tJmhzItemStore::tKey tJmhzItemStore::KeyOfUsual(std::uint64_t employee, std::string_view child,
+                                                       std::string_view itemId) {
+    // Put together in two words and stored as such: a key stored byte by
+    // byte would be read back as words only once all of them landed.
+    const auto byte = [](char c, int at) { return std::uint64_t{static_cast<unsigned char>(c)} << (8 * at); };
+    const std::uint64_t first =
+        employee | byte(child.empty() ? ' ' : child[0], 5) | byte(itemId[0], 6) | byte(itemId[1], 7);
+    const auto last = static_cast<std::uint32_t>(byte(itemId[2], 0) | byte(itemId[3], 1) | byte(itemId[4], 2) |
+                                                 byte(static_cast<char>(11), 3));
+    tKey k;
+    static_assert(offsetof(tKey, size) == 11 && sizeof(tKey) == 12);
+    std::memcpy(reinterpret_cast<char*>(&k), &first, sizeof first);
+    std::memcpy(reinterpret_cast<char*>(&k) + sizeof first, &last, sizeof last);
+    return k;
 }
 
 std::uint64_t tJmhzItemStore::EmployeeOf(const tKey& key) {
@@ -229,13 +240,13 @@ std::uint64_t tJmhzItemStore::EmployeeOf(const tKey& key) {
     return Word(key.text) & 0xFFFFFFFFFFULL;
 }
 
-void tJmhzItemStore::Hold(tEmployeeRuns& e, const tJmhzItem& r) {
+void tJmhzItemStore::Hold(std::uint64_t (&held)[4], const tJmhzItem& r) {
     if (!Usual(r)) {
-        e.held[0] = e.held[1] = e.held[2] = e.held[3] = ~0ULL;
+        held[0] = held[1] = held[2] = held[3] = ~0ULL;
         return;
     }
     const std::uint32_t bit = HeldBit(Word(reinterpret_cast<const char*>(&r) + kImageSize - 8));
-    e.held[bit >> 6] |= 1ULL << (bit & 63);
+    held[bit >> 6] |= 1ULL << (bit & 63);
 }
 
 std::size_t tJmhzItemStore::SlotOf(std::uint64_t employee) const {
@@ -313,13 +324,13 @@ void tJmhzItemStore::Enter(std::uint32_t record, std::uint64_t employee, std::si
         const auto run = static_cast<std::uint32_t>(runs_.size());
         runs_.push_back({record, 1, 0});
         employees_.push_back({employee, run, run, 1, {0, 0, 0, 0}});
-        Hold(employees_.back(), items_[record]);
+        Hold(employees_.back().held, items_[record]);
         slots_[slot] = static_cast<std::uint32_t>(employees_.size());
         return;
     }
     tEmployeeRuns& e = employees_[slots_[slot] - 1];
     ++e.count;
-    Hold(e, items_[record]);
+    Hold(e.held, items_[record]);
     tRun& last = runs_[e.lastRun];
     if (last.first + last.count == record) {
         ++last.count;
@@ -389,7 +400,11 @@ void tJmhzItemStore::Settle() {
     const auto added = static_cast<std::uint32_t>(latest_.end - latest_.pending);
     e.count += added;
     runs_[e.lastRun].count += added;
-    for (std::size_t i = latest_.pending; i < latest_.end; ++i) Hold(e, items_[i]);
+    // The bits gathered apart and added at once: each record's bit does not
+    // wait for the one before.
+    std::uint64_t held[4] = {};
+    for (std::size_t i = latest_.pending; i < latest_.end; ++i) Hold(held, items_[i]);
+    for (int k = 0; k < 4; ++k) e.held[k] |= held[k];
     latest_.pending = latest_.end;
 }
 
@@ -422,7 +437,7 @@ void tJmhzItemStore::Reindex() {
         tEmployeeRuns& e = employees_[slots_[slot] - 1];
         ++e.count;
         ++runs_[e.lastRun].count;
-        Hold(e, item);
+        Hold(e.held, item);
     }
     duplicates_ = HasDuplicates(tails);
     latest_.on = false;
@@ -531,16 +546,75 @@ tJmhzItem* tJmhzItemStore::Find(const tKey& key, std::size_t& slot) {
     return nullptr;
 }
 
+inline tJmhzItem* tJmhzItemStore::AppendToLatest(const tKey& key) {
+    // Find would take the index as it is and find the key by its bit alone
+    // among the latest employee's; Insert would append his record right
+    // after his others and leave it to Settle.
+    if (key.size != 11 || stale_ || !latest_.on || latest_.end != items_.size() ||
+        items_.size() == items_.capacity() || EmployeeOf(key) != latest_.employee)
+        return nullptr;
+    const tImage image = ImageOf(key);
+    const std::size_t bit = tLatest::Bit(image.tail);
+    std::uint64_t& seen = latest_.seen[bit >> 6];
+    if (seen >> (bit & 63) & 1) return nullptr;
+    seen |= 1ULL << (bit & 63);
+    tJmhzItem& r = items_.emplace_back();
+    char* bytes = reinterpret_cast<char*>(&r);
+    std::memcpy(bytes, &image.head, sizeof image.head);
+    std::memcpy(bytes + kImageSize - sizeof image.tail, &image.tail, sizeof image.tail);
+    next_ = latest_.end = items_.size();
+    if (!latest_.table.empty()) Keep(static_cast<std::uint32_t>(items_.size() - 1));
+    return &r;
+}
+
 bool tJmhzItemStore::SetItem(const tJmhzItemText& item) {
     if (!Fits(item.itemId)) return false;
-    const tKey key = KeyOfArgs(item.employee, item.child, item.itemId);
-    std::size_t slot = 0;
-    if (tJmhzItem* found = Find(key, slot)) {
-        SetValue(found->value, item.value);
+    return SetKey(KeyOfArgs(item.employee, item.child, item.itemId), item.value);
+}
+
+bool tJmhzItemStore::SetKey(const tKey& key, std::string_view value) {
+    if (tJmhzItem* added = AppendToLatest(key)) {
+        SetValue(added->value, value);
         return true;
     }
-    Insert(key, slot, item.value);
+    std::size_t slot = 0;
+    if (tJmhzItem* found = Find(key, slot)) {
+        SetValue(found->value, value);
+        return true;
+    }
+    Insert(key, slot, value);
     return true;
+}
+
+tJmhzItemStore::tEmployeeItems tJmhzItemStore::ItemsOf(std::string_view employee) {
+    return tEmployeeItems(*this, employee);
+}
+
+tJmhzItemStore::tEmployeeItems::tEmployeeItems(tJmhzItemStore& store, std::string_view employee)
+    : store_(store), employee_(employee), digits_(Digits5(employee)) {
+    if (digits_) {
+        std::uint32_t head = 0;
+        std::memcpy(&head, employee.data(), sizeof head);
+        head_ = head | std::uint64_t{static_cast<unsigned char>(employee[4])} << 32;
+    }
+}
+
+inline bool tJmhzItemStore::tEmployeeItems::UsualKey(std::string_view child, std::string_view itemId, tKey& key) const {
+    if (!digits_ || child.size() > 1 || !Digits5(itemId)) return false;
+    key = KeyOfUsual(head_, child, itemId);
+    return true;
+}
+
+bool tJmhzItemStore::tEmployeeItems::Set(std::string_view child, std::string_view itemId, std::string_view value) {
+    tKey key;
+    if (UsualKey(child, itemId, key)) return store_.SetKey(key, value);
+    return store_.SetItem({.employee = employee_, .child = child, .itemId = itemId, .value = value});
+}
+
+bool tJmhzItemStore::tEmployeeItems::AddTo(std::string_view itemId, long double value, std::string_view mask) {
+    tKey key;
+    if (UsualKey("", itemId, key)) return store_.AddToKey(key, value, mask, nullptr);
+    return store_.AddToItem({.employee = employee_, .child = "", .itemId = itemId}, value, mask);
 }
 
 void tJmhzItemStore::Insert(const tKey& key, std::size_t slot, std::string_view value) {
@@ -606,7 +680,14 @@ bool tJmhzItemStore::AddToItem(const tJmhzItemText& item, std::string_view mask)
 bool tJmhzItemStore::AddToItem(const tJmhzItemAt& at, long double value, std::string_view mask, std::string* before) {
     if (before) before->clear();
     if (!Fits(at.itemId)) return false;
-    const tKey key = KeyOfArgs(at.employee, at.child, at.itemId);
+    return AddToKey(KeyOfArgs(at.employee, at.child, at.itemId), value, mask, before);
+}
+
+bool tJmhzItemStore::AddToKey(const tKey& key, long double value, std::string_view mask, std::string* before) {
+    if (tJmhzItem* added = AppendToLatest(key)) {
+        SetValue(added->value, FormatNumOf(mask, value));
+        return true;
+    }
     long double sum = value;
     // A stored item takes the sum at once, a new one its place where the
     // search ended: the search is not made twice.
@@ -643,12 +724,12 @@ void tJmhzItemStore::RemoveItems(const std::vector<tItemKey>& keys) {
 }
 
 bool tJmhzItemStore::OrderRun(std::size_t first, std::size_t count) {
-    keys_.clear();
+    keys_.resize(count);
     bool ordered = true, blank = false;
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint64_t id = JmhzOrderOf(items_[first + k].itemId);
         blank = blank || id == kBlankId;
-        keys_.push_back(id << kPlaceBits | k);
+        keys_[k] = id << kPlaceBits | k;
         ordered = ordered && (k == 0 || keys_[k - 1] < keys_[k]);
     }
     if (ordered) return !blank;

@@ -105,6 +105,13 @@ public:
     // The same with the number itself; `before`, where given, gets the value
     // the item had (empty: none), so that the caller looks it up just once.
     bool AddToItem(const tJmhzItemAt& at, long double value, std::string_view mask, std::string* before = nullptr);
+    // One employee's items set one after another, his key made once: Set
+    // and AddTo store as SetItem and AddToItem do with his personal number
+    // (AddTo: the employment's item, no child code). The store may be used
+    // otherwise in between; the text of the number must outlive the object.
+    class tEmployeeItems;
+    tEmployeeItems ItemsOf(std::string_view employee);
+
     // Removes the stored items of the keys (employee, child code, item ID);
     // a key not stored is passed over, and the other records keep their
     // order. Done for many keys at once, in one pass over the records.
@@ -174,6 +181,10 @@ private:
     // The key of a caller's employee, child code and item ID, padded as the
     // file keeps them.
     static tKey KeyOfArgs(std::string_view employee, std::string_view child, std::string_view itemId);
+    // The key of usual parts: the employee's five digits (the low five
+    // bytes of `employee`), a child code of one character or none and an
+    // item ID of five digits.
+    static tKey KeyOfUsual(std::uint64_t employee, std::string_view child, std::string_view itemId);
     // The records of equal keys share the first five characters of the key
     // (the employee, as the file keeps him): the index is made over those.
     static std::uint64_t EmployeeOf(const tKey& key);
@@ -197,11 +208,16 @@ private:
     // different bits; the few of a month's employee that lie 256 apart (as
     // 10053 and 10309) share one, which costs a search of his records.
     static std::uint32_t HeldBit(std::uint64_t tail) {
-        std::uint32_t number = 0;
-        for (int k = 3; k < 8; ++k) number = number * 10 + static_cast<std::uint32_t>(tail >> (8 * k) & 0xFF) - '0';
+        // The five digits (the top bytes) read as the eight of "000" and
+        // them, in three multiplications: pairs, fours, all eight.
+        std::uint64_t v = (tail & ~std::uint64_t{0xFFFFFF}) | 0x303030;
+        v = (v & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
+        v = (v & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+        const auto number = static_cast<std::uint32_t>((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
         return (number + 7 * static_cast<std::uint32_t>(tail >> 8 & 0xFF)) & 255;
     }
-    static void Hold(tEmployeeRuns& e, const tJmhzItem& r);
+    // Sets the bit of the record's key in `held` (of an employee, or gathered for him).
+    static void Hold(std::uint64_t (&held)[4], const tJmhzItem& r);
     // The slot of the employee in the table: his, or the empty one where he
     // would go.
     std::size_t SlotOf(std::uint64_t employee) const;
@@ -211,6 +227,15 @@ private:
         std::size_t slot = 0;
         return Find(key, slot);
     }
+    // SetItem and AddToItem for a key already made (its item ID fits).
+    bool SetKey(const tKey& key, std::string_view value);
+    bool AddToKey(const tKey& key, long double value, std::string_view mask, std::string* before);
+    // The record appended for a usual key of the latest employee that none
+    // of his records holds, while his records end the store and room is
+    // left: what Find and Insert do for each item of an employee stored
+    // anew, without the search. Its value is the caller's to set; none
+    // appended (another key, or the store in another state): nullptr.
+    tJmhzItem* AppendToLatest(const tKey& key);
     // Appends the record of a key no record holds (`slot`: where Find left
     // the employee) with the value, and enters it in the index.
     void Insert(const tKey& key, std::size_t slot, std::string_view value);
@@ -293,6 +318,22 @@ private:
     // order stored and in their order.
     std::vector<std::uint64_t> keys_, lastKeys_, lastOrder_;
     std::vector<tJmhzItem> run_;
+};
+
+class tJmhzItemStore::tEmployeeItems {
+public:
+    tEmployeeItems(tJmhzItemStore& store, std::string_view employee);
+    bool Set(std::string_view child, std::string_view itemId, std::string_view value);
+    bool AddTo(std::string_view itemId, long double value, std::string_view mask);
+
+private:
+    // The key of an item of his whose keys are usual (five digits each,
+    // a child code of one character or none); false for another.
+    bool UsualKey(std::string_view child, std::string_view itemId, tKey& key) const;
+    tJmhzItemStore& store_;
+    std::string_view employee_;
+    std::uint64_t head_ = 0;  // his five digits, as a key's first bytes
+    bool digits_ = false;
 };
 
 }  // namespace zido

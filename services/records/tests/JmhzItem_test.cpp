@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,77 +93,124 @@ TEST(JmhzItemStore, ManyItemsSetAgainKeepTheirRecords) {
 // Employees stored anew one after another, as a month's transfer stores
 // them, against a plain list searched from its start: each gets new items,
 // items set and added to again (a few, then many), read, and items of an
-// employee before him set between his own; some are ordered as they end.
-// Every value read and the records at the end of each employee are the
-// list's.
+// employee before him set and added to between his own; some are ordered
+// as they end. Every value read and the records at the end of each
+// employee are the list's, whether the items go through SetItem and
+// AddToItem or through the employee's own entry (ItemsOf) made once for
+// him, an employee of a number other than five digits among them.
 TEST(JmhzItemStore, EmployeesStoredAnewFindTheirItemsAsAListSearchedFromItsStart) {
-    tJmhzItemStore store;
-    std::vector<std::string> list;  // Text of each record as stored
-    const auto key = [](const std::string& employee, const std::string& child, int id) {
-        return (std::string(5 - employee.size(), ' ') + employee) + "|" + (child.empty() ? " " : child) + "|" +
-               std::to_string(id) + "|";
-    };
-    const auto set = [&](const std::string& employee, const std::string& child, int id, const std::string& value) {
-        store.SetItem({.employee = employee, .child = child, .itemId = std::to_string(id), .value = value});
-        const std::string k = key(employee, child, id);
-        const std::string text = k + (value + "        ").substr(0, 8);
-        auto at = std::find_if(list.begin(), list.end(), [&](const std::string& t) { return t.starts_with(k); });
-        if (at == list.end())
-            list.push_back(text);
-        else
-            *at = text;
-    };
-    std::uint32_t draw = 12345;
-    const auto next = [&draw](std::uint32_t n) {
-        draw = draw * 1103515245 + 12345;
-        return (draw >> 8) % n;
-    };
-    struct tCase {
-        const char* employee;
-        int ops;
-        bool ordered;
-    } cases[] = {{"00001", 40, false}, {"00002", 300, true}, {"00003", 60, true}, {"00004", 300, false}, {"00005", 5, true}};
-    std::vector<std::pair<std::string, int>> earlier;  // keys of employees before
-    for (const tCase& c : cases) {
-        SCOPED_TRACE(c.employee);
-        std::vector<std::pair<std::string, int>> his;
-        for (int op = 0; op < c.ops; ++op) {
-            const std::string value = std::to_string(op);
-            const std::uint32_t kind = next(10);
-            if (kind < 5 || his.empty()) {
-                // A new item (or one already his: the IDs repeat).
-                const std::string child = next(4) == 0 ? std::to_string(1 + next(5)) : "";
-                const int id = 10001 + static_cast<int>(next(900));
-                set(c.employee, child, id, value);
-                his.emplace_back(child, id);
-            } else if (kind < 7) {
-                const auto& [child, id] = his[next(static_cast<std::uint32_t>(his.size()))];
-                set(c.employee, child, id, value);
-            } else if (kind < 9) {
-                const auto& [child, id] = his[next(static_cast<std::uint32_t>(his.size()))];
-                const int other = 10001 + static_cast<int>(next(900));
-                const std::string k = key(c.employee, child, next(2) ? id : other);
-                auto at = std::find_if(list.begin(), list.end(), [&](const std::string& t) { return t.starts_with(k); });
-                EXPECT_EQ(store.Value({.employee = c.employee, .child = child, .itemId = k.substr(8, 5)}).substr(0, 8),
-                          at == list.end() ? std::string() : at->substr(14))
-                    << k;
-            } else if (!earlier.empty()) {
-                const auto& [who, id] = earlier[next(static_cast<std::uint32_t>(earlier.size()))];
-                set(who, "", next(2) ? id : 10001 + static_cast<int>(next(900)), value);
+    for (const bool perEmployee : {false, true}) {
+        SCOPED_TRACE(perEmployee ? "ItemsOf" : "SetItem");
+        tJmhzItemStore store;
+        std::vector<std::string> list;  // Text of each record as stored
+        const auto key = [](const std::string& employee, const std::string& child, int id) {
+            return (std::string(5 - employee.size(), ' ') + employee) + "|" + (child.empty() ? " " : child) + "|" +
+                   std::to_string(id) + "|";
+        };
+        const auto listed = [&](const std::string& k) {
+            return std::find_if(list.begin(), list.end(), [&](const std::string& t) { return t.starts_with(k); });
+        };
+        const auto put = [&](const std::string& k, const std::string& value) {
+            const std::string text = k + (value + "        ").substr(0, 8);
+            if (auto at = listed(k); at != list.end())
+                *at = text;
+            else
+                list.push_back(text);
+        };
+        // The entry of the employee at hand is made once for all his items;
+        // another's for each of them.
+        std::optional<tJmhzItemStore::tEmployeeItems> own;
+        std::string ownEmployee;
+        const auto set = [&](const std::string& employee, const std::string& child, int id, const std::string& value) {
+            if (perEmployee && own && employee == ownEmployee)
+                own->Set(child, std::to_string(id), value);
+            else if (perEmployee)
+                store.ItemsOf(employee).Set(child, std::to_string(id), value);
+            else
+                store.SetItem({.employee = employee, .child = child, .itemId = std::to_string(id), .value = value});
+            put(key(employee, child, id), value);
+        };
+        // A whole number added to the employment's item (its values are
+        // whole numbers of at most eight places).
+        const auto add = [&](const std::string& employee, int id, int amount) {
+            if (perEmployee && own && employee == ownEmployee)
+                own->AddTo(std::to_string(id), amount, "########");
+            else if (perEmployee)
+                store.ItemsOf(employee).AddTo(std::to_string(id), amount, "########");
+            else
+                store.AddToItem({.employee = employee, .child = "", .itemId = std::to_string(id)}, amount, "########");
+            const std::string k = key(employee, "", id);
+            const auto at = listed(k);
+            char sum[16];
+            std::snprintf(sum, sizeof sum, "%8lld", (at == list.end() ? 0 : std::stoll(at->substr(14))) + amount);
+            put(k, sum);
+        };
+        std::uint32_t draw = 12345;
+        const auto next = [&draw](std::uint32_t n) {
+            draw = draw * 1103515245 + 12345;
+            return (draw >> 8) % n;
+        };
+        struct tCase {
+            const char* employee;
+            int ops;
+            bool ordered;
+        } cases[] = {{"00001", 40, false}, {"00002", 300, true}, {"00003", 60, true},
+                     {"00004", 300, false}, {"7", 80, false},    {"00005", 5, true}};
+        std::vector<std::pair<std::string, int>> earlier;  // keys of employees before
+        for (const tCase& c : cases) {
+            SCOPED_TRACE(c.employee);
+            own.emplace(store, c.employee);
+            ownEmployee = c.employee;
+            std::vector<std::pair<std::string, int>> his;
+            for (int op = 0; op < c.ops; ++op) {
+                const std::string value = std::to_string(op);
+                const std::uint32_t kind = next(11);
+                if (kind < 5 || his.empty()) {
+                    // A new item (or one already his: the IDs repeat).
+                    const std::string child = next(4) == 0 ? std::to_string(1 + next(5)) : "";
+                    const int id = 10001 + static_cast<int>(next(900));
+                    set(c.employee, child, id, value);
+                    his.emplace_back(child, id);
+                } else if (kind < 7) {
+                    const auto& [child, id] = his[next(static_cast<std::uint32_t>(his.size()))];
+                    set(c.employee, child, id, value);
+                } else if (kind < 9) {
+                    const auto& [child, id] = his[next(static_cast<std::uint32_t>(his.size()))];
+                    const int other = 10001 + static_cast<int>(next(900));
+                    const std::string k = key(c.employee, child, next(2) ? id : other);
+                    auto at = listed(k);
+                    const std::string read =
+                        store.Value({.employee = c.employee, .child = child, .itemId = k.substr(8, 5)});
+                    EXPECT_EQ(read.substr(0, 8), at == list.end() ? std::string() : at->substr(14)) << k;
+                } else if (kind < 10) {
+                    // Added to: an item of his (new or not), now and then an
+                    // earlier employee's.
+                    const bool before = !earlier.empty() && next(4) == 0;
+                    const std::string who = before ? earlier[next(static_cast<std::uint32_t>(earlier.size()))].first
+                                                   : std::string(c.employee);
+                    const int id = next(2) ? his[next(static_cast<std::uint32_t>(his.size()))].second
+                                           : 10001 + static_cast<int>(next(900));
+                    add(who, id, 1 + static_cast<int>(next(1000)));
+                    if (!before) his.emplace_back("", id);
+                } else if (!earlier.empty()) {
+                    const auto& [who, id] = earlier[next(static_cast<std::uint32_t>(earlier.size()))];
+                    set(who, "", next(2) ? id : 10001 + static_cast<int>(next(900)), value);
+                }
             }
+            if (c.ordered) {
+                // His records at the end of the store, ordered by item ID as stored.
+                set(c.employee, "", 10999, "last");
+                store.OrderLastEmployee();
+                auto first = list.end();
+                while (first != list.begin() && (first - 1)->starts_with(key(c.employee, "", 0).substr(0, 5))) --first;
+                std::stable_sort(first, list.end(), [](const std::string& a, const std::string& b) {
+                    return a.substr(8, 5) < b.substr(8, 5);
+                });
+            }
+            ASSERT_EQ(Texts(store), list);
+            for (const auto& [child, id] : his)
+                if (child.empty()) earlier.emplace_back(c.employee, id);
         }
-        if (c.ordered) {
-            // His records at the end of the store, ordered by item ID as stored.
-            set(c.employee, "", 10999, "last");
-            store.OrderLastEmployee();
-            auto first = list.end();
-            while (first != list.begin() && (first - 1)->starts_with(key(c.employee, "", 0).substr(0, 5))) --first;
-            std::stable_sort(first, list.end(),
-                             [](const std::string& a, const std::string& b) { return a.substr(8, 5) < b.substr(8, 5); });
-        }
-        ASSERT_EQ(Texts(store), list);
-        for (const auto& [child, id] : his)
-            if (child.empty()) earlier.emplace_back(c.employee, id);
     }
 }
 
