@@ -349,7 +349,7 @@ private:
         }
         both(kCentreMonthAt, mmrr_);
         // The columns whose number the CSV line takes from the line.
-        std::array<std::uint8_t, kCentreColumns> copies;
+        std::array<CentreColumn, kCentreColumns> copies;
         std::size_t copied = 0;
         const auto number = [&m, line](std::size_t c, const Real48& v) __attribute__((always_inline)) {
             return m.line[c].WriteOverBlanks(line + kCentreColumnPlaces[c].line, v);
@@ -364,7 +364,7 @@ private:
                 m.line[c].Write(line + kCentreColumnPlaces[c].line, *v);
                 m.csv[c].Write(csv + kCentreColumnPlaces[c].csv, *v);
             } else if (number(c, *v)) {
-                copies[copied++] = static_cast<std::uint8_t>(c);
+                copies[copied++] = c;
             }
         }
         // A rate not below zero that the line's mask holds is the line's
@@ -375,14 +375,14 @@ private:
                                      .WriteOverBlanks(line + ratePlace.line, r.rate);
         const bool rateCopied = rate >= 0 && rate < (wholeRate ? 1e8L : 99999.0L);
         if (!rateCopied) m.csv[kCentreRate].WriteOverBlanks(csv + ratePlace.csv, r.rate);
-        if (number(kCentrePercent, r.percent)) copies[copied++] = static_cast<std::uint8_t>(kCentrePercent);
+        if (number(kCentrePercent, r.percent)) copies[copied++] = kCentrePercent;
         for (std::size_t i = 0; i < 7; ++i)
             if (number(kCentreFirstAmount + i, r.pairs[i].amount))
-                copies[copied++] = static_cast<std::uint8_t>(kCentreFirstAmount + i);
+                copies[copied++] = static_cast<CentreColumn>(kCentreFirstAmount + i);
         if (r.pairs[7].key != 0 && number(kCentreKey, Real48::FromDouble(r.pairs[7].key)))
-            copies[copied++] = static_cast<std::uint8_t>(kCentreKey);
-        if (number(kCentreOtherAmount, r.pairs[7].amount)) copies[copied++] = static_cast<std::uint8_t>(kCentreOtherAmount);
-        if (number(kCentreTotal, Real48(ListingLineTotal(r.pairs)))) copies[copied++] = static_cast<std::uint8_t>(kCentreTotal);
+            copies[copied++] = kCentreKey;
+        if (number(kCentreOtherAmount, r.pairs[7].amount)) copies[copied++] = kCentreOtherAmount;
+        if (number(kCentreTotal, Real48(ListingLineTotal(r.pairs)))) copies[copied++] = kCentreTotal;
         for (std::size_t i = 0; i < copied; ++i) {
             const CentreColumnPlace& place = kCentreColumnPlaces[copies[i]];
             char* const to = csv + place.csv;

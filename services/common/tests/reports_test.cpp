@@ -249,8 +249,8 @@ TEST_F(Reports, ALinePutTogetherInPlaceIsTheLineGivenWhole) {
         const std::vector<std::string> inPlace = write(true);
         EXPECT_EQ(given[0].size(), texts.size() * static_cast<std::size_t>(c.repeat * (c.width + 2)));
         EXPECT_TRUE(given == inPlace);
-        const std::vector<std::string> files =
-            c.name[0] == '*' ? std::vector<std::string>{"MZ38.TXT"} : std::vector<std::string>{"MZ38.TXT", "XLS/MZ38.CSV"};
+        std::vector<std::string> files = {"MZ38.TXT", "XLS/MZ38.CSV"};
+        if (c.name[0] == '*') files.pop_back();
         EXPECT_EQ(Files(), files);
     }
 }
