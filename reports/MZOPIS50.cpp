@@ -120,22 +120,23 @@ Status ReadListingMonths(const tListingPeriod& period, const tMonthInProgress& c
 
 // A zero amount of a line adds nothing (a sum is never -0 here), so it is
 // passed over: most of a line's eight amounts are empty.
-long double ListingLineTotal(const tWageLine& l) {
+long double ListingLineTotal(const tWagePair (&pairs)[8]) {
     long double total = 0;
     for (int i = 0; i < 4; ++i)
-        if (!l.pairs[i].amount.IsZero()) total += static_cast<long double>(l.pairs[i].amount);
-    if (l.pairs[7].key > 34 && l.pairs[7].key < 300 && !l.pairs[7].amount.IsZero())
-        total += static_cast<long double>(l.pairs[7].amount);
+        if (!pairs[i].amount.IsZero()) total += static_cast<long double>(pairs[i].amount);
+    if (pairs[7].key > 34 && pairs[7].key < 300 && !pairs[7].amount.IsZero())
+        total += static_cast<long double>(pairs[7].amount);
     return total;
 }
 
-void AddToKeyTable(tKeyTable& table, const tWageLine& l, int hoursKey) {
+void AddToKeyTable(tKeyTable& table, int daysKey, const Real48& days, int hoursKey, const Real48& hours,
+                   const tWagePair (&pairs)[8]) {
     auto add = [&table](int key, const Real48& v) {
         if (key >= 0 && key < kListingKeys && !v.IsZero()) table[static_cast<std::size_t>(key)] += v.value();
     };
-    add(l.daysKey, l.days);
-    add(hoursKey, l.hours);
-    for (const tWagePair& p : l.pairs) add(p.key, p.amount);
+    add(daysKey, days);
+    add(hoursKey, hours);
+    for (const tWagePair& p : pairs) add(p.key, p.amount);
 }
 
 std::vector<std::string> MissingMonthLines(const std::string& missing) {

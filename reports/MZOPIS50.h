@@ -69,12 +69,18 @@ Status ReadListingMonths(const tListingPeriod& period, const tMonthInProgress& c
                          const ListingLineSink& each);
 
 // Line total: pairs 1 to 4, with the other amount when its key is 35 to 299.
-long double ListingLineTotal(const tWageLine& line);
+long double ListingLineTotal(const tWagePair (&pairs)[8]);
+inline long double ListingLineTotal(const tWageLine& line) { return ListingLineTotal(line.pairs); }
 // The recapitulation by key, 0 to 400: days under the days key, hours under
-// the key of the wage type's hours, the eight amounts under their keys.
+// the key of the wage type's hours, the eight amounts under their keys (of
+// a line, or of those of its fields a listing keeps).
 using tKeyTable = std::vector<long double>;
 inline constexpr int kListingKeys = 401;
-void AddToKeyTable(tKeyTable& table, const tWageLine& line, int hoursKey);
+void AddToKeyTable(tKeyTable& table, int daysKey, const Real48& days, int hoursKey, const Real48& hours,
+                   const tWagePair (&pairs)[8]);
+inline void AddToKeyTable(tKeyTable& table, const tWageLine& line, int hoursKey) {
+    AddToKeyTable(table, line.daysKey, line.days, hoursKey, line.hours, line.pairs);
+}
 
 // The missing-month lines of a title: the first after five blanks, the
 // continuations after twenty (at most three lines).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "reports/MZOPIS.h"
@@ -25,13 +26,11 @@ namespace zido {
 namespace {
 
 constexpr int kCentreWidth = 132, kCentreTitleGap = 71;
-// A page's line of blanks and its rule under the columns.
-constexpr char kCentreBlanks[] =
-    "                                                                                                    ";
+// The rule under a page's columns.
 constexpr char kCentreRule[] =
     "===================================================================================================="
     "================================";
-static_assert(sizeof kCentreBlanks == 101 && sizeof kCentreRule == kCentreWidth + 1);
+static_assert(sizeof kCentreRule == kCentreWidth + 1);
 
 std::string CentrePadded(std::string text, std::size_t width) {
     text.resize(width, ' ');
@@ -58,19 +57,38 @@ int HoursKeyOfCentreListing(int wageType) {
 // come by person, as the month files hold them, not in the order of the
 // listing, where the person changes line by line.
 constexpr std::size_t kCentreKeyLength = 15, kCentreNameWidth = 15;
+// The room of the detail line's CSV copy (it has 147 characters), and the
+// blanks both lines are laid over.
+constexpr std::size_t kCentreCsvRoom = 256;
+constexpr std::array<char, kCentreCsvRoom> kCentreLineBlanks = [] {
+    std::array<char, kCentreCsvRoom> blanks{};
+    blanks.fill(' ');
+    return blanks;
+}();
+static_assert(kCentreWidth <= kCentreCsvRoom);
 #pragma pack(push, 1)
 struct tCentreListingRow {
     PStr<kCentreKeyLength> key;
     std::uint32_t person;
     // Only what the listing prints and sums of the line (the personal
     // number is printed from the key): 120 bytes a record in place of 191
-    // with the whole line, so that the sort moves and spills less.
-    std::uint16_t wageType, daysKey, hoursKey;
-    Real48 days, hours, rate, quantity, percent;
+    // with the whole line, so that the sort moves and spills less. The
+    // fields from the days key to the pairs lie as in the line.
+    std::uint16_t wageType, daysKey;
+    Real48 days;
+    std::uint16_t hoursKey;
+    Real48 hours, rate, quantity, percent;
     tWagePair pairs[8];
 };
 #pragma pack(pop)
 static_assert(sizeof(tCentreListingRow) == 120);
+constexpr std::size_t kCentreCopiedFrom = offsetof(tWageLine, daysKey),
+                      kCentreCopiedSize = offsetof(tWageLine, pairs) + sizeof(tWageLine::pairs) - kCentreCopiedFrom;
+static_assert(offsetof(tCentreListingRow, pairs) + sizeof(tCentreListingRow::pairs) -
+                      offsetof(tCentreListingRow, daysKey) ==
+                  kCentreCopiedSize &&
+              offsetof(tCentreListingRow, percent) - offsetof(tCentreListingRow, daysKey) ==
+                  offsetof(tWageLine, percent) - kCentreCopiedFrom);
 
 // A part of the record's key: the text cut or padded with blanks to its
 // width (mostly of its width already: copied whole at once).
@@ -84,19 +102,12 @@ void CentreKeyPart(char* to, std::string_view text) {
     std::memset(to + text.size(), ' ', Width - text.size());
 }
 
-// The fields the listing prints and sums, from a line to its record or
-// back (the other fields of a line taken back stay as they were).
-template <class From, class To>
-void CopyCentreListingFields(const From& from, To& to) {
+// The fields the listing prints and sums, from a line to its record: the
+// wage type, and the days key to the pairs at once.
+void CopyCentreListingFields(const tWageLine& from, tCentreListingRow& to) {
     to.wageType = from.wageType;
-    to.daysKey = from.daysKey;
-    to.hoursKey = from.hoursKey;
-    to.days = from.days;
-    to.hours = from.hours;
-    to.rate = from.rate;
-    to.quantity = from.quantity;
-    to.percent = from.percent;
-    std::memcpy(to.pairs, from.pairs, sizeof to.pairs);
+    std::memcpy(reinterpret_cast<char*>(&to) + offsetof(tCentreListingRow, daysKey),
+                reinterpret_cast<const char*>(&from) + kCentreCopiedFrom, kCentreCopiedSize);
 }
 
 // The people of the listing by the upper-cased personal number, each with
@@ -146,23 +157,96 @@ private:
     std::vector<std::string> texts_;
 };
 
-// A column of decimals of the detail line and its CSV copy's, whose mask
-// is the line's with a comma for the point.
-struct CentreDecimalColumn {
-    CentreDecimalColumn(std::string_view mask, std::string_view csvMask)
-        : line(mask), csv(csvMask), point(mask.find('.')) {}
-    ColumnMask line, csv;
-    std::size_t point;
+// The detail line and its CSV copy have fixed columns: the personal
+// number (5), the name (15), the wage type (2) and the month "MM/RR" (5),
+// each followed by a blank (a semicolon in the copy), then the numbers,
+// each after a semicolon in the copy. The masks of the numbers in the line
+// and in the copy: the same, or with a comma for the point; the copy's
+// rate has three integer places more and two decimals where the line's
+// whole rate has none.
+enum CentreColumn : std::size_t {
+    kCentreDays,
+    kCentreHours,
+    kCentreRate,
+    kCentreQuantity,
+    kCentrePercent,
+    kCentreFirstAmount,
+    kCentreSmallAmount = kCentreFirstAmount + 5,
+    kCentreKey = kCentreSmallAmount + 2,
+    kCentreOtherAmount,
+    kCentreTotal,
+    kCentreColumns
 };
+struct CentreColumnMasks {
+    std::string_view line, csv;
+};
+constexpr std::array<CentreColumnMasks, kCentreColumns> kCentreColumnMasks = {{
+    {"###.#-", "###,#-"},
+    {"###.##-", "###,##-"},
+    {"#####.##-", "########,##-"},
+    {"####.#-", "####,#-"},
+    {"###-", "###-"},
+    {"######-", "######-"},
+    {"######-", "######-"},
+    {"######-", "######-"},
+    {"######-", "######-"},
+    {"######-", "######-"},
+    {"#####-", "#####-"},
+    {"#####-", "#####-"},
+    {"###", "###"},
+    {"######-", "######-"},
+    {"########-", "########-"},
+}};
+// The line's mask of a whole rate above 999, as wide as the rate's.
+constexpr std::string_view kCentreWholeRateMask = "########-";
+static_assert(kCentreWholeRateMask.size() == kCentreColumnMasks[kCentreRate].line.size());
+// The copy's end of a whole rate after its digits: its decimals and sign place.
+constexpr std::string_view kCentreWholeRateEnd = ",00 ";
+static_assert(kCentreWholeRateMask.size() - 1 + kCentreWholeRateEnd.size() ==
+              kCentreColumnMasks[kCentreRate].csv.size());
+constexpr std::size_t kCentrePersonAt = 0, kCentreNameAt = 6, kCentreTypeAt = 22, kCentreMonthAt = 25,
+                      kCentreNumbersAt = 31;
 
-// The masks of the detail line's columns and of its CSV copy's. The CSV's
-// rate has three integer places more than the line's and two decimals
-// where the line's whole rate has none.
-constexpr std::string_view kCentreRateMask = "#####.##-", kCentreCsvRateMask = "########,##-";
+// Where each number stands in the line and in the copy, and where the
+// line's mask has its point (npos: none).
+struct CentreColumnPlace {
+    std::size_t line, csv, point;
+};
+constexpr std::array<CentreColumnPlace, kCentreColumns> kCentreColumnPlaces = [] {
+    std::array<CentreColumnPlace, kCentreColumns> places{};
+    std::size_t line = kCentreNumbersAt, csv = kCentreNumbersAt;
+    for (std::size_t c = 0; c < kCentreColumns; ++c) {
+        places[c] = {line, csv, kCentreColumnMasks[c].line.find('.')};
+        line += kCentreColumnMasks[c].line.size();
+        csv += kCentreColumnMasks[c].csv.size() + 1;
+    }
+    return places;
+}();
+constexpr std::size_t kCentreLineLength =
+    kCentreColumnPlaces[kCentreTotal].line + kCentreColumnMasks[kCentreTotal].line.size();
+constexpr std::size_t kCentreCsvLength =
+    kCentreColumnPlaces[kCentreTotal].csv + kCentreColumnMasks[kCentreTotal].csv.size();
+static_assert(kCentreLineLength <= kCentreWidth && kCentreCsvLength <= kCentreCsvRoom);
+
+// The copy's line with every column blank: the semicolons alone.
+constexpr std::array<char, kCentreCsvLength> kCentreCsvBlanks = [] {
+    std::array<char, kCentreCsvLength> blanks{};
+    blanks.fill(' ');
+    for (const std::size_t at : {kCentreNameAt, kCentreTypeAt, kCentreMonthAt}) blanks[at - 1] = ';';
+    for (const CentreColumnPlace& place : kCentreColumnPlaces) blanks[place.csv - 1] = ';';
+    return blanks;
+}();
+
+// The masks of the detail line's columns, read once.
 struct CentreDetailMasks {
-    ColumnMask type{"##"}, wholeRate{"########-"}, rate{kCentreRateMask}, csvRate{kCentreCsvRateMask},
-        percent{"###-"}, amount{"######-"}, smallAmount{"#####-"}, key{"###"}, total{"########-"};
-    CentreDecimalColumn days{"###.#-", "###,#-"}, hours{"###.##-", "###,##-"}, quantity{"####.#-", "####,#-"};
+    CentreDetailMasks() {
+        for (const CentreColumnMasks& masks : kCentreColumnMasks) {
+            line.emplace_back(masks.line);
+            csv.emplace_back(masks.csv);
+        }
+    }
+    std::vector<ColumnMask> line, csv;
+    ColumnMask type{"##"}, wholeRate{kCentreWholeRateMask};
 };
 
 class CentrePass {
@@ -180,8 +264,6 @@ public:
         bool first = true;
         while (const char* record = sort.NextInPlace()) {
             const auto& r = *reinterpret_cast<const tCentreListingRow*>(record);
-            tWageLine& l = line_;
-            CopyCentreListingFields(r, l);
             const std::string_view key = r.key.view();
             const std::string_view centre = key.substr(0, 5);
             if (first) {
@@ -190,8 +272,8 @@ public:
             }
             if (centre != centreCode_) CentreRecapitulation(centre);
             if (page_ == 0 || lines_ > pageLength_) PageHeader();
-            if (everything_) Detail(r, l, key, people_.Name(r.person));
-            AddToKeyTable(centre_, l, HoursKeyOfCentreListing(l.wageType));
+            if (everything_) Detail(r, key, people_.Name(r.person));
+            AddToKeyTable(centre_, r.daysKey, r.days, HoursKeyOfCentreListing(r.wageType), r.hours, r.pairs);
         }
         if (first) return;
         CentreRecapitulation(centreCode_);
@@ -212,7 +294,7 @@ private:
         title_.assign(titleStart_);
         title_ += IntToStrWidth(page_, 4);
         ReportLine(title_);
-        ReportLine(std::string_view(kCentreBlanks, 100));
+        ReportLine(std::string_view(kCentreLineBlanks.data(), 100));  // a line of blanks
         lines_ = 8;
     }
 
@@ -233,10 +315,14 @@ private:
         ReportLine(std::string_view(kCentreRule, kCentreWidth));
     }
 
-    // The line and its CSV copy, put together in their buffers (the columns
-    // of both are fixed), the numbers of one mask in both written once. The
-    // numbers come from the sort's record, read where the sort holds it.
-    void Detail(const tCentreListingRow& r, const tWageLine& l, std::string_view key, std::string_view name) {
+    // The line and its CSV copy, put together where the report collects
+    // them, over blanks at once: a column whose value shows as blanks (most
+    // of a line's amounts are zero) is passed over. A number of both lines
+    // is written once, in the line, and copied into the CSV line once the
+    // line is done: its characters, read back at once after they were
+    // written one by one, would have to wait for them. The numbers come
+    // from the sort's record, read where the sort holds it.
+    void Detail(const tCentreListingRow& r, std::string_view key, std::string_view name) {
         if (const std::uint32_t rank = RankOf(key); rank != rank_ || mmrr_.empty()) {
             rank_ = rank;
             mmrr_ = months_.Printed(rank);
@@ -244,114 +330,79 @@ private:
         const CentreDetailMasks& m = masks_;
         const long double rate = static_cast<long double>(r.rate);
         const bool wholeRate = rate > 999 && std::floor(rate) == rate;
-        char* line = text_.data();
-        char* csv = csv_.data();
-        const auto text = [](char*& to, std::string_view t) __attribute__((always_inline)) {
-            CopyChars(to, t.data(), t.size());
-            to += t.size();
+        char* const line = ReportLineRoom(kCentreWidth);
+        char* const csv = ReportCsvRoom(kCentreCsvRoom);
+        std::memcpy(line, kCentreLineBlanks.data(), kCentreWidth);
+        std::memcpy(csv, kCentreCsvBlanks.data(), kCentreCsvLength);
+        const auto both = [line, csv](std::size_t at, std::string_view text) __attribute__((always_inline)) {
+            CopyChars(line + at, text.data(), text.size());
+            CopyChars(csv + at, text.data(), text.size());
         };
-        // A number of both lines is copied into the CSV line once the line
-        // is done: its characters, read back at once after they were
-        // written one by one, would have to wait for them.
-        struct Copy {
-            std::size_t from, to, size, point;
-        };
-        constexpr std::size_t kNoPoint = std::string_view::npos;
-        std::array<Copy, 20> copies;
+        // The personal number as the key holds it, cut or padded to 5.
+        both(kCentrePersonAt, key.substr(10, 5));
+        both(kCentreNameAt, name.substr(0, kCentreNameWidth));
+        if (r.wageType < kTypeTexts) {
+            both(kCentreTypeAt, std::string_view(typeTexts_.data() + 2 * r.wageType, 2));
+        } else {
+            m.type.Write(line + kCentreTypeAt, Real48(r.wageType));
+            CopyChars(csv + kCentreTypeAt, line + kCentreTypeAt, m.type.size());
+        }
+        both(kCentreMonthAt, mmrr_);
+        // The columns whose number the CSV line takes from the line.
+        std::array<CentreColumn, kCentreColumns> copies;
         std::size_t copied = 0;
-        const auto both = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
-            mask.Write(line, v);
-            *csv++ = ';';
-            copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
-                                static_cast<std::size_t>(csv - csv_.data()), mask.size(), kNoPoint};
-            line += mask.size();
-            csv += mask.size();
+        const auto number = [&m, line](std::size_t c, const Real48& v) __attribute__((always_inline)) {
+            return m.line[c].WriteOverBlanks(line + kCentreColumnPlaces[c].line, v);
         };
         // A number of decimals: a value not below zero is written in the
         // CSV line as in the line, with a comma for the point; a negative
         // one is written there through its own mask, as the clean-up of a
         // negative zero looks for the point.
-        const auto decimals = [&](const CentreDecimalColumn& column, const Real48& v) __attribute__((always_inline)) {
-            column.line.Write(line, v);
-            *csv++ = ';';
-            if (!v.IsZero() && (v.b[5] & 0x80u) != 0)
-                column.csv.Write(csv, v);
-            else
-                copies[copied++] = {static_cast<std::size_t>(line - text_.data()),
-                                    static_cast<std::size_t>(csv - csv_.data()), column.line.size(), column.point};
-            line += column.line.size();
-            csv += column.csv.size();
-        };
-        const auto lineOnly = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
-            mask.Write(line, v);
-            line += mask.size();
-        };
-        const auto csvOnly = [&](const ColumnMask& mask, const Real48& v) __attribute__((always_inline)) {
-            *csv++ = ';';
-            mask.Write(csv, v);
-            csv += mask.size();
-        };
-        // The personal number as the key holds it, cut or padded to 5.
-        const std::string_view personalNo = key.substr(10, 5);
-        text(line, personalNo);
-        *line++ = ' ';
-        text(line, name);
-        *line++ = ' ';
-        text(csv, personalNo);
-        *csv++ = ';';
-        text(csv, name);
-        if (r.wageType < kTypeTexts) {
-            const std::string_view type(typeTexts_.data() + 2 * r.wageType, 2);
-            text(line, type);
-            *csv++ = ';';
-            text(csv, type);
-        } else {
-            both(m.type, Real48(r.wageType));
+        for (const auto& [c, v] : {std::pair{kCentreDays, &r.days}, std::pair{kCentreHours, &r.hours},
+                                   std::pair{kCentreQuantity, &r.quantity}}) {
+            if (!v->IsZero() && (v->b[5] & 0x80u) != 0) {
+                m.line[c].Write(line + kCentreColumnPlaces[c].line, *v);
+                m.csv[c].Write(csv + kCentreColumnPlaces[c].csv, *v);
+            } else if (number(c, *v)) {
+                copies[copied++] = c;
+            }
         }
-        *line++ = ' ';
-        text(line, mmrr_);
-        *line++ = ' ';
-        *csv++ = ';';
-        text(csv, mmrr_);
-        decimals(m.days, r.days);
-        decimals(m.hours, r.hours);
         // A rate not below zero that the line's mask holds is the line's
         // text in the CSV line too: after its three more places, blank, or
         // (a whole rate) before ",00" and the sign place.
-        const std::size_t rateAt = static_cast<std::size_t>(line - text_.data());
-        lineOnly(wholeRate ? m.wholeRate : m.rate, r.rate);
-        if (rate >= 0 && rate < (wholeRate ? 1e8L : 99999.0L)) {
-            *csv++ = ';';
-            const std::size_t at = static_cast<std::size_t>(csv - csv_.data());
-            if (wholeRate) {
-                const std::size_t digits = m.wholeRate.size() - 1;
-                copies[copied++] = {rateAt, at, digits, kNoPoint};
-                csv += digits;
-                text(csv, std::string_view(",00 ").substr(0, m.csvRate.size() - digits));
-            } else {
-                const std::size_t more = m.csvRate.size() - m.rate.size();
-                text(csv, std::string_view(kCentreBlanks, more));
-                copies[copied++] = {rateAt, at + more, m.rate.size(), kCentreRateMask.find('.')};
-                csv += m.rate.size();
-            }
-        } else {
-            csvOnly(m.csvRate, r.rate);
-        }
-        decimals(m.quantity, r.quantity);
-        both(m.percent, r.percent);
-        for (int i = 0; i < 5; ++i) both(m.amount, r.pairs[i].amount);
-        for (int i = 5; i < 7; ++i) both(m.smallAmount, r.pairs[i].amount);
-        both(m.key, Real48(r.pairs[7].key));
-        both(m.amount, r.pairs[7].amount);
-        both(m.total, Real48(ListingLineTotal(l)));
+        const CentreColumnPlace& ratePlace = kCentreColumnPlaces[kCentreRate];
+        const bool rateWritten = (wholeRate ? m.wholeRate : m.line[kCentreRate])
+                                     .WriteOverBlanks(line + ratePlace.line, r.rate);
+        const bool rateCopied = rate >= 0 && rate < (wholeRate ? 1e8L : 99999.0L);
+        if (!rateCopied) m.csv[kCentreRate].WriteOverBlanks(csv + ratePlace.csv, r.rate);
+        if (number(kCentrePercent, r.percent)) copies[copied++] = kCentrePercent;
+        for (std::size_t i = 0; i < 7; ++i)
+            if (number(kCentreFirstAmount + i, r.pairs[i].amount))
+                copies[copied++] = static_cast<CentreColumn>(kCentreFirstAmount + i);
+        if (r.pairs[7].key != 0 && number(kCentreKey, Real48::FromDouble(r.pairs[7].key)))
+            copies[copied++] = kCentreKey;
+        if (number(kCentreOtherAmount, r.pairs[7].amount)) copies[copied++] = kCentreOtherAmount;
+        if (number(kCentreTotal, Real48(ListingLineTotal(r.pairs)))) copies[copied++] = kCentreTotal;
         for (std::size_t i = 0; i < copied; ++i) {
-            char* to = csv_.data() + copies[i].to;
-            CopyChars(to, text_.data() + copies[i].from, copies[i].size);
+            const CentreColumnPlace& place = kCentreColumnPlaces[copies[i]];
+            char* const to = csv + place.csv;
+            CopyChars(to, line + place.line, kCentreColumnMasks[copies[i]].line.size());
             // The point of a value written (not of a blanked one).
-            if (copies[i].point != kNoPoint && to[copies[i].point] == '.') to[copies[i].point] = ',';
+            if (place.point != std::string_view::npos && to[place.point] == '.') to[place.point] = ',';
         }
-        ReportLine(std::string_view(text_.data(), static_cast<std::size_t>(line - text_.data())));
-        ReportCsvLine(std::string_view(csv_.data(), static_cast<std::size_t>(csv - csv_.data())));
+        if (rateCopied && wholeRate) {
+            constexpr std::size_t digits = kCentreWholeRateMask.size() - 1;
+            CopyChars(csv + ratePlace.csv, line + ratePlace.line, digits);
+            std::memcpy(csv + ratePlace.csv + digits, kCentreWholeRateEnd.data(), kCentreWholeRateEnd.size());
+        } else if (rateCopied && rateWritten) {
+            constexpr std::size_t more =
+                kCentreColumnMasks[kCentreRate].csv.size() - kCentreColumnMasks[kCentreRate].line.size();
+            char* const to = csv + ratePlace.csv + more;
+            CopyChars(to, line + ratePlace.line, kCentreColumnMasks[kCentreRate].line.size());
+            if (to[ratePlace.point] == '.') to[ratePlace.point] = ',';
+        }
+        ReportLineWritten(line + kCentreLineLength);
+        ReportCsvWritten(csv + kCentreCsvLength);
         ++lines_;
     }
 
@@ -425,15 +476,12 @@ private:
     std::vector<std::string> headerLines_;
     std::string centreCode_;
     std::uint32_t rank_ = 0;
-    tWageLine line_ = EmptyWageLine();
     std::string mmrr_;
     const CentreDetailMasks masks_;
     // The wage type's column of each type below 100 (all of them are),
     // written once.
     static constexpr std::size_t kTypeTexts = 100;
     std::array<char, 2 * kTypeTexts> typeTexts_{};
-    // The detail line and its CSV copy: 130 and 147 characters.
-    std::array<char, 256> text_{}, csv_{};
     tKeyTable centre_, overall_;
 };
 
@@ -484,7 +532,9 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
             r.key.len = kCentreKeyLength;
             char* const key = r.key.data;
             int year = 0, month = 0;
-            std::string person;  // the number of the last line, as it holds it
+            // The personal number of the last line, as the line holds it
+            // (its bytes: the same bytes are the same number).
+            PStr<5> person;
             bool named = false;
             read = ReadListingMonths(period, MonthInProgressOf(context), missing, [&](int y, int m, tWageLine& l) {
                 if (!any || y != year || m != month) {
@@ -498,10 +548,10 @@ Status WriteCentreListing(const tListingPeriod& period, const tReportContext& co
                 CentreKeyPart<5>(key, l.costCentre.view());
                 CentreKeyPart<2>(key + 8, l.fromToDays.view());
                 CentreKeyPart<5>(key + 10, l.personalNo.view());
-                if (!named || l.personalNo.view() != person) {
+                if (!named || std::memcmp(&l.personalNo, &person, sizeof person) != 0) {
                     named = true;
-                    person = l.personalNo.view();
-                    r.person = people.Of(person);
+                    std::memcpy(&person, &l.personalNo, sizeof person);
+                    r.person = people.Of(person.view());
                 }
                 CopyCentreListingFields(l, r);
                 sort.Add(&r);

@@ -86,6 +86,14 @@ public:
         else
             WriteValue(to, x);
     }
+    // The same into a place of blanks, for a line laid out over blanks:
+    // nothing is written where the value shows as blanks (a zero amount);
+    // false then.
+    [[gnu::always_inline]] bool WriteOverBlanks(char* to, const Real48& x) const {
+        if (x.IsZero() && blanksZero_) return false;
+        WriteValue(to, x);
+        return true;
+    }
 
 private:
     void WriteValue(char* to, const Real48& x) const;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -69,17 +70,13 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     std::int64_t Size() const { return written_ + static_cast<std::int64_t>(size_); }
 
-    // The pieces of a line (its text, the blanks that fill it, its end)
-    // appended one after another, with room made for them once.
-    int Append(std::string_view text, std::string_view fill = {}, std::string_view end = {}) {
-        if (!IsOpen()) return kErrFileNotOpen;
-        const std::size_t n = text.size() + fill.size() + end.size();
+    // Room for n bytes after what is collected, where a line is put
+    // together in place; Put then takes the first of them.
+    char* Room(std::size_t n) {
         if (capacity_ == 0 || n > capacity_ - size_) Grow(n);
-        char* to = bytes_.get() + size_;
-        if (!text.empty()) std::memcpy(to, text.data(), text.size());
-        to += text.size();
-        CopyChars(to, fill.data(), fill.size());
-        CopyChars(to + fill.size(), end.data(), end.size());
+        return bytes_.get() + size_;
+    }
+    int Put(std::size_t n) {
         size_ += n;
         return size_ >= kFlushBytes ? Flush() : 0;
     }
@@ -152,6 +149,11 @@ struct Report {
     PendingFile csv;
     int csvError = 0;  // why the copy could not be created
     std::vector<std::string> made;  // the names of the reports put in place with lines
+    // Where the line being written in place begins (ReportLineRoom,
+    // ReportCsvRoom), and the place of a CSV line while the copy is off.
+    char* lineAt = nullptr;
+    char* csvAt = nullptr;
+    std::vector<char> csvOff;
 };
 
 Report& State() {
@@ -232,30 +234,67 @@ void OpenReport(std::string_view name, int width) {
     r.open = true;
 }
 
-void ReportLine(std::string_view text) {
+char* ReportLineRoom(std::size_t size) {
     Report& r = State();
     if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.txtName), kErrFileNotOpen);
-    ++r.lines;
-    if (!text.empty() && text.front() == kReportFormFeed) ++r.pages;
+    if (!r.txt.IsOpen()) Fail(r, kErrFileNotOpen, r.txtName);
+    // The line as written, or the fill of a shorter one, and its end.
+    r.lineAt = r.txt.Room(std::max(size, static_cast<std::size_t>(r.width)) + 2);
+    return r.lineAt;
+}
+
+void ReportLineWritten(const char* end) {
+    Report& r = State();
+    char* const line = r.lineAt;
     const auto width = static_cast<std::size_t>(r.width);
-    const std::string_view shown = text.substr(0, width);
-    const std::string_view fill = std::string_view(r.blank).substr(0, width - shown.size());
+    const std::size_t shown = std::min(static_cast<std::size_t>(end - line), width);
+    ++r.lines;
+    if (shown > 0 && line[0] == kReportFormFeed) ++r.pages;
+    std::memcpy(line + shown, r.blank.data(), width - shown);
     if (ScrambleSwitch()) {
-        std::string line = ScrambleText(std::string(shown) + std::string(fill), ScrambleKey());
-        line += "\r\n";
-        if (int rc = r.txt.Append(line)) Fail(r, rc, r.txtName);
-        return;
+        const std::string scrambled = ScrambleText(std::string_view(line, width), ScrambleKey());
+        std::memcpy(line, scrambled.data(), width);
     }
-    // A report of many lines: each goes straight into the file's buffer.
-    if (int rc = r.txt.Append(shown, fill, "\r\n")) Fail(r, rc, r.txtName);
+    line[width] = '\r';
+    line[width + 1] = '\n';
+    if (int rc = r.txt.Put(width + 2)) Fail(r, rc, r.txtName);
+}
+
+void ReportLine(std::string_view text) {
+    const std::string_view shown = text.substr(0, static_cast<std::size_t>(std::max(State().width, 0)));
+    char* const line = ReportLineRoom(shown.size());
+    if (!shown.empty()) std::memcpy(line, shown.data(), shown.size());
+    ReportLineWritten(line + shown.size());
+}
+
+char* ReportCsvRoom(std::size_t size) {
+    Report& r = State();
+    if (!r.csvOn) {
+        // The line is put together all the same, and left where it is.
+        if (r.csvOff.size() < size + 2) r.csvOff.resize(size + 2);
+        r.csvAt = r.csvOff.data();
+        return r.csvAt;
+    }
+    if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.csvPath), kErrFileNotOpen);
+    if (!r.csv.IsOpen()) Fail(r, r.csvError ? r.csvError : kErrFileNotOpen, r.csvPath);
+    r.csvAt = r.csv.Room(size + 2);
+    return r.csvAt;
+}
+
+void ReportCsvWritten(const char* end) {
+    Report& r = State();
+    if (!r.csvOn) return;
+    const auto size = static_cast<std::size_t>(end - r.csvAt);
+    r.csvAt[size] = '\r';
+    r.csvAt[size + 1] = '\n';
+    if (int rc = r.csv.Put(size + 2)) Fail(r, rc, r.csvPath);
 }
 
 void ReportCsvLine(std::string_view text) {
-    Report& r = State();
-    if (!r.csvOn) return;
-    if (!r.open) throw ActionFailed(WriteFailure(kErrFileNotOpen, r.csvPath), kErrFileNotOpen);
-    if (!r.csv.IsOpen()) Fail(r, r.csvError ? r.csvError : kErrFileNotOpen, r.csvPath);
-    if (int rc = r.csv.Append(text, {}, "\r\n")) Fail(r, rc, r.csvPath);
+    if (!State().csvOn) return;
+    char* const line = ReportCsvRoom(text.size());
+    if (!text.empty()) std::memcpy(line, text.data(), text.size());
+    ReportCsvWritten(line + text.size());
 }
 
 void CloseReport() {

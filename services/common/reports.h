@@ -27,6 +27,7 @@
 // length, so that any line can be rewritten in place by its number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,16 @@ void OpenReport(std::string_view name, int width);
 void ReportLine(std::string_view text);
 // Writes one line to the CSV copy; nothing when the copy is off.
 void ReportCsvLine(std::string_view text);
+// A line put together in place, where the report collects its lines, for a
+// long report of many lines: ReportLineRoom gives room for a line of up to
+// `size` characters (and at least the width), ReportLineWritten takes what
+// was written up to `end` as ReportLine takes a line. The same for the CSV
+// copy (room of its own while the copy is off, where the line is left).
+// Nothing else is written to the file between the two calls.
+char* ReportLineRoom(std::size_t size);
+void ReportLineWritten(const char* end);
+char* ReportCsvRoom(std::size_t size);
+void ReportCsvWritten(const char* end);
 // Puts both files in their place and erases what stayed empty: an empty
 // copy, and an empty report with its companion "<name>.txz".
 void CloseReport();

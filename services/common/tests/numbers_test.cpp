@@ -540,7 +540,8 @@ TEST(Numbers, RealDigitsAgreeWithTheTextConversion) {
 
 // A column's mask read once writes over its places shown blank what the
 // formatter gives: digits, blanks and zeros left of them, the sign place,
-// the clean-up of a negative zero and the values of the conversion.
+// the clean-up of a negative zero and the values of the conversion; also
+// into a place of blanks, where it passes over what shows as blanks.
 TEST(Numbers, ColumnMaskWritesWhatTheFormatterGives) {
     const char* const masks[] = {"##", "###", "###.#-", "###.##-", "########-", "#####.##-", "###,##-",
                                  "### ### ###.##-", "@@@@", "##/@@", "@@-@@-", "###.#@", "-##.##", " abc",
@@ -563,6 +564,13 @@ TEST(Numbers, ColumnMaskWritesWhatTheFormatterGives) {
             std::string placed(column.size() + 2, '*');
             column.Write(placed.data() + 1, x);
             ASSERT_EQ(placed, "*" + FormatMask(mask, x) + "*") << "mask '" << mask << "' " << double(x.value());
+            // The same over a place of blanks, which a value shown as
+            // blanks leaves as it is.
+            std::string over = "*" + std::string(column.size(), ' ') + "*";
+            if (!column.WriteOverBlanks(over.data() + 1, x)) {
+                ASSERT_EQ(FormatMask(mask, x), std::string(column.size(), ' ')) << "mask '" << mask << "'";
+            }
+            ASSERT_EQ(over, placed) << "mask '" << mask << "' " << double(x.value());
         }
     }
 }

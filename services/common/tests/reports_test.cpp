@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -197,6 +198,61 @@ TEST_F(Reports, ScrambledLinesArePaddedFirstAndKeepTheWidth) {
     EXPECT_EQ(UnscrambleText(bytes.substr(0, 20), ScrambleKey()), "Novák Jan 760101/123"_cp);
     EXPECT_EQ(UnscrambleText(bytes.substr(22, 20), ScrambleKey()), "Dvořák              "_cp);
     EXPECT_EQ(Read("XLS/GDPR.CSV"), "Dvořák;1\r\n"_cp);  // the copy is never scrambled
+}
+
+// A line put together where the report collects it is the line given
+// whole: cut or filled to the width, counted, scrambled while the switch is
+// on, its copy left where it is while the copy is off; also across the
+// blocks the report is written in.
+TEST_F(Reports, ALinePutTogetherInPlaceIsTheLineGivenWhole) {
+    struct Case {
+        const char* what;
+        std::string name;
+        int width;
+        bool scrambled;
+        int repeat;
+    };
+    const Case cases[] = {
+        {"plain", "MZ38", 12, false, 1},
+        {"scrambled", "MZ38", 12, true, 1},
+        {"copy off", "*MZ38", 12, false, 1},
+        {"many blocks", "MZ38", 132, false, 8000},
+    };
+    const std::vector<std::string> texts = {"Příjmení"_cp, "ABCDEFGHIJKLMNOP", "", "\f", "A\fB",
+                                            std::string(130, 'x') + ";1"};
+    SetScrambleKey(BuildScrambleKey());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : Files()) fs::remove(dir_ / f);
+        SetScrambleSwitch(c.scrambled);
+        const auto write = [&](bool inPlace) {
+            OpenReport(c.name, c.width);
+            for (int i = 0; i < c.repeat; ++i)
+                for (const std::string& t : texts) {
+                    if (!inPlace) {
+                        ReportLine(t);
+                        ReportCsvLine(t);
+                        continue;
+                    }
+                    char* line = ReportLineRoom(t.size());
+                    std::memcpy(line, t.data(), t.size());
+                    ReportLineWritten(line + t.size());
+                    char* csv = ReportCsvRoom(t.size());
+                    std::memcpy(csv, t.data(), t.size());
+                    ReportCsvWritten(csv + t.size());
+                }
+            CloseReport();
+            return std::vector<std::string>{Read("MZ38.TXT"), c.name[0] == '*' ? "" : Read("XLS/MZ38.CSV"),
+                                            std::to_string(ReportLineCount()), std::to_string(ReportPageCount())};
+        };
+        const std::vector<std::string> given = write(false);
+        const std::vector<std::string> inPlace = write(true);
+        EXPECT_EQ(given[0].size(), texts.size() * static_cast<std::size_t>(c.repeat * (c.width + 2)));
+        EXPECT_TRUE(given == inPlace);
+        std::vector<std::string> files = {"MZ38.TXT", "XLS/MZ38.CSV"};
+        if (c.name[0] == '*') files.pop_back();
+        EXPECT_EQ(Files(), files);
+    }
 }
 
 // The files take their place when the report is closed: until then the
