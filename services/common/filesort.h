@@ -146,6 +146,11 @@ public:
             std::memcpy(&v, t.data() + from, 8);
             return __builtin_bswap64(v);
         }
+        if (from < t.size() && t.size() >= 8) {
+            // The last eight bytes of the key, those before `from` shifted out.
+            std::memcpy(&v, t.data() + t.size() - 8, 8);
+            return __builtin_bswap64(v) << (8 * (8 - (t.size() - from)));
+        }
         unsigned char bytes[8] = {};
         if (from < t.size()) std::memcpy(bytes, t.data() + from, t.size() - from);
         for (unsigned char b : bytes) v = v << 8 | b;
@@ -221,6 +226,9 @@ private:
     struct Run {
         std::int64_t first = 0;  // record number in the work file
         std::int64_t count = 0;
+        // The last run, merged from where it was sorted in memory (never
+        // written to the work file).
+        bool held = false;
     };
     class Merge;
 
@@ -245,7 +253,14 @@ private:
     void FailIo(int code, std::string_view doing, const std::string& file);
     void EraseWorkFile();
     std::size_t RunsPerMerge() const;
-    std::size_t MergeBlockRecords(std::size_t runs) const;
+    // `held`: bytes of the budget that the last run keeps in memory.
+    std::size_t MergeBlockRecords(std::size_t runs, std::int64_t held = 0) const;
+    // Whether the last run may stay in memory for the final merge.
+    bool HoldsLastRun() const;
+    // Bytes of the blocks that hold the current run.
+    std::int64_t HeldBytes() const {
+        return static_cast<std::int64_t>(blocks_.size() * (static_cast<std::size_t>(block_mask_) + 1) * size_);
+    }
     // Fetches a record into the cache ahead of its use: the lines of its
     // first, middle and last bytes, which are all the lines of a record of
     // up to 129 bytes and most of a longer one's.
@@ -288,7 +303,10 @@ private:
     };
     std::vector<OrderEntry> order_;
     std::vector<OrderEntry> spare_;  // where a pass of SortByNumbers puts the index
-    static std::uint32_t IndexOf(const OrderEntry& entry) { return entry.index; }
+    // The current run once sorted: the places of its records in the buffer
+    // in their order.
+    std::vector<std::uint32_t> sorted_;
+    void TakeOrder();  // sorted_ as the entries of order_ stand
 
     std::string work_name_;  // program path of the work file
     std::string work_host_;
