@@ -112,6 +112,7 @@ public:
             heap_.push_back(i);
         }
         std::make_heap(heap_.begin(), heap_.end(), After{this});
+        FindSecond();
         return true;
     }
 
@@ -133,21 +134,35 @@ public:
     // The run on top moves on to its next record, which then sinks to its
     // place in one pass; a run that is done leaves the heap. The order is a
     // total one (equal keys go by the run), so the records leave in the
-    // same order whatever the heap's moves.
+    // same order whatever the heap's moves. A run whose next record still
+    // comes before the first of the others' stays on top without a move:
+    // runs mostly give long stretches of records in turn.
     bool Advance() {
-        Cursor& c = cursors_[heap_.front()];
+        const std::size_t top = heap_.front();
+        Cursor& c = cursors_[top];
         if (++c.pos == c.have && !Refill(c)) return false;
         if (c.pos < c.have) {
             Point(c);
+            if (heap_.size() == 1 || !After{this}(top, second_)) return true;
             SiftDownTop();
         } else {
             std::pop_heap(heap_.begin(), heap_.end(), After{this});
             heap_.pop_back();
         }
+        FindSecond();
         return true;
     }
 
 private:
+    // The run whose record comes first after the top's: the first of the
+    // top's two children.
+    void FindSecond() {
+        if (heap_.size() > 2)
+            second_ = After{this}(heap_[1], heap_[2]) ? heap_[2] : heap_[1];
+        else if (heap_.size() == 2)
+            second_ = heap_[1];
+    }
+
     void SiftDownTop() {
         const After after{this};
         const std::size_t n = heap_.size();
@@ -217,6 +232,7 @@ private:
     std::size_t block_;
     std::vector<Cursor> cursors_;
     std::vector<std::size_t> heap_;
+    std::size_t second_ = 0;  // FindSecond, while the heap holds two runs or more
 };
 
 tSrtRecord::tSrtRecord(const SortParams& params, const SortLess& less)

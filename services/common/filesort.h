@@ -136,8 +136,9 @@ public:
     // The 8 bytes of the record's key from byte `from` on, big-endian, zeros
     // after a short key; 0 for every record when the comparison has no key
     // of its own. Where the bytes before `from` are equal, prefix(a) <
-    // prefix(b) means less(a, b); equal prefixes decide nothing.
-    std::uint64_t Prefix(const char* record, std::size_t from = 0) const {
+    // prefix(b) means less(a, b); equal prefixes decide nothing. Inlined
+    // always: the sort takes two a record as it is added and merged.
+    [[gnu::always_inline]] std::uint64_t Prefix(const char* record, std::size_t from = 0) const {
         if (!text_) return 0;
         const std::string_view t = Text(record);
         std::uint64_t v = 0;
