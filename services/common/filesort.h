@@ -14,9 +14,11 @@
 // back in ascending order of the comparison. Up to the memory budget the
 // records are sorted in memory through an index; beyond it each full run is
 // sorted and spilled to a work file "SORT" + four digits + ".WRK" in the
-// working folder, and the runs are merged from there. The work file is erased
-// at the end of every sort, after a failure and after an exception of the
-// caller's steps as well.
+// working folder, and the runs are merged from there; the last run joins
+// that merge from memory when the budget, less what it holds, still gives
+// each spilled run its read buffer, and is spilled otherwise. The work file
+// is erased at the end of every sort, after a failure and after an
+// exception of the caller's steps as well.
 //
 // The modules differ only in the parameters: the record size, the memory
 // budget and the records of one run (32,000,000 bytes and 250,000 records
