@@ -88,8 +88,7 @@ class tSrtRecord::Merge {
             const Cursor& cy = m->cursors_[y];
             if (cx.prefix != cy.prefix) return cx.prefix > cy.prefix;
             if (cx.rest != cy.rest) return cx.rest > cy.rest;
-            const std::size_t size = m->sort_.size_;
-            return m->sort_.Before(cy.Record(size), y, cx.Record(size), x);
+            return m->sort_.Before(cy.record, y, cx.record, x);
         }
     };
 
@@ -100,6 +99,7 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             cursors_[i].next = runs[i].first;
             cursors_[i].left = runs[i].count;
+            cursors_[i].held = runs[i].held;
         }
     }
 
@@ -108,10 +108,11 @@ public:
         for (std::size_t i = 0; i < cursors_.size(); ++i) {
             if (!Refill(cursors_[i])) return false;
             if (cursors_[i].have == 0) continue;
-            cursors_[i].SetPrefix(sort_.less_, sort_.size_);
+            Point(cursors_[i]);
             heap_.push_back(i);
         }
         std::make_heap(heap_.begin(), heap_.end(), After{this});
+        FindSecond();
         return true;
     }
 
@@ -126,28 +127,42 @@ public:
 
     // The next record where it is read, nothing when none is left; it stays
     // there until Advance.
-    const char* Peek() const { return heap_.empty() ? nullptr : cursors_[heap_.front()].Record(sort_.size_); }
+    const char* Peek() const { return heap_.empty() ? nullptr : cursors_[heap_.front()].record; }
 
     // Passes the record Peek gives; false after a read error (the sort has
     // then failed).
     // The run on top moves on to its next record, which then sinks to its
     // place in one pass; a run that is done leaves the heap. The order is a
     // total one (equal keys go by the run), so the records leave in the
-    // same order whatever the heap's moves.
+    // same order whatever the heap's moves. A run whose next record still
+    // comes before the first of the others' stays on top without a move:
+    // runs mostly give long stretches of records in turn.
     bool Advance() {
-        Cursor& c = cursors_[heap_.front()];
+        const std::size_t top = heap_.front();
+        Cursor& c = cursors_[top];
         if (++c.pos == c.have && !Refill(c)) return false;
         if (c.pos < c.have) {
-            c.SetPrefix(sort_.less_, sort_.size_);
+            Point(c);
+            if (heap_.size() == 1 || !After{this}(top, second_)) return true;
             SiftDownTop();
         } else {
             std::pop_heap(heap_.begin(), heap_.end(), After{this});
             heap_.pop_back();
         }
+        FindSecond();
         return true;
     }
 
 private:
+    // The run whose record comes first after the top's: the first of the
+    // top's two children.
+    void FindSecond() {
+        if (heap_.size() > 2)
+            second_ = After{this}(heap_[1], heap_[2]) ? heap_[2] : heap_[1];
+        else if (heap_.size() == 2)
+            second_ = heap_[1];
+    }
+
     void SiftDownTop() {
         const After after{this};
         const std::size_t n = heap_.size();
@@ -167,19 +182,35 @@ private:
     struct Cursor {
         std::int64_t next = 0;  // record number of the next block in the work file
         std::int64_t left = 0;  // records of the run not read yet
+        bool held = false;      // the run is the one held in memory (Run::held)
         std::vector<char> block;
         std::size_t pos = 0, have = 0;
-        std::uint64_t prefix = 0, rest = 0;  // the key prefix of the record at pos (16 bytes)
-        const char* Record(std::size_t size) const { return block.data() + pos * size; }
-        void SetPrefix(const SortLess& less, std::size_t size) {
-            prefix = less.Prefix(Record(size));
-            rest = less.Prefix(Record(size), 8);
-        }
+        const char* record = nullptr;        // the record at pos
+        std::uint64_t prefix = 0, rest = 0;  // its key prefix (16 bytes)
     };
+
+    // The cursor's record at pos, and its key prefix.
+    void Point(Cursor& c) const {
+        if (c.held) {
+            const std::vector<std::uint32_t>& sorted = sort_.sorted_;
+            if (c.pos + kPrefetchAhead < c.have) sort_.Prefetch(sort_.RecordAt(sorted[c.pos + kPrefetchAhead]));
+            c.record = sort_.RecordAt(sorted[c.pos]);
+        } else {
+            c.record = c.block.data() + c.pos * sort_.size_;
+        }
+        c.prefix = sort_.less_.Prefix(c.record);
+        c.rest = sort_.less_.Prefix(c.record, 8);
+    }
 
     bool Refill(Cursor& c) {
         c.pos = c.have = 0;
         if (c.left == 0) return true;
+        if (c.held) {
+            // All its records are at hand at once.
+            c.have = static_cast<std::size_t>(c.left);
+            c.left = 0;
+            return true;
+        }
         const std::size_t n =
             static_cast<std::size_t>(std::min<std::int64_t>(c.left, static_cast<std::int64_t>(block_)));
         const std::size_t bytes = n * sort_.size_;
@@ -201,6 +232,7 @@ private:
     std::size_t block_;
     std::vector<Cursor> cursors_;
     std::vector<std::size_t> heap_;
+    std::size_t second_ = 0;  // FindSecond, while the heap holds two runs or more
 };
 
 tSrtRecord::tSrtRecord(const SortParams& params, const SortLess& less)
@@ -311,12 +343,16 @@ bool tSrtRecord::SortOrderedGroups(const Less& before) {
     struct Group {
         std::uint64_t high, low;
         std::uint32_t count;
+        std::uint32_t last;  // the group's entry met last
+        bool inOrder;        // its entries so far came in their order
     };
     const auto bytesOf = [bytes](const OrderEntry& e) {
-        return bytes <= 8 ? Group{e.prefix >> (64 - 8 * bytes), 0, 0} : Group{e.prefix, e.rest >> (128 - 8 * bytes), 0};
+        return bytes <= 8 ? Group{e.prefix >> (64 - 8 * bytes), 0, 0, 0, true}
+                          : Group{e.prefix, e.rest >> (128 - 8 * bytes), 0, 0, true};
     };
     // Each entry's group, found through slots that hold a group's number
-    // plus one (0: free).
+    // plus one (0: free); each entry is checked against the one of its
+    // group before it on the way.
     static_assert(kOrderedGroupSlots == std::size_t{1} << 13, "the slot is the hash's top 13 bits");
     std::vector<Group> groups;
     std::vector<std::uint32_t> slots(kOrderedGroupSlots), groupOf(in_run_);
@@ -332,6 +368,8 @@ bool tSrtRecord::SortOrderedGroups(const Less& before) {
             }
             Group& found = groups[s - 1];
             if (found.high == g.high && found.low == g.low) {
+                if (found.count > 0 && found.inOrder && before(order_[i], order_[found.last])) found.inOrder = false;
+                found.last = i;
                 ++found.count;
                 groupOf[i] = s - 1;
                 break;
@@ -349,15 +387,21 @@ bool tSrtRecord::SortOrderedGroups(const Less& before) {
         place[g] = at;
         at += groups[g].count;
     }
-    spare_.resize(in_run_);
-    for (std::uint32_t i = 0; i < in_run_; ++i) spare_[place[groupOf[i]]++] = order_[i];
-    order_.swap(spare_);
+    // Only the places go where they belong: entry i, still in the order
+    // added, is that of record i.
+    sorted_.resize(in_run_);
+    for (std::uint32_t i = 0; i < in_run_; ++i) sorted_[place[groupOf[i]]++] = i;
     // A group whose records did not come in order is sorted.
     at = 0;
+    std::vector<OrderEntry> entries;
     for (std::uint32_t g : byBytes) {
-        const auto from = order_.begin() + at, to = from + groups[g].count;
-        if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
+        const auto from = sorted_.begin() + at, to = from + groups[g].count;
         at += groups[g].count;
+        if (groups[g].inOrder) continue;
+        entries.clear();
+        for (auto k = from; k != to; ++k) entries.push_back(order_[*k]);
+        std::sort(entries.begin(), entries.end(), before);
+        std::transform(entries.begin(), entries.end(), from, [](const OrderEntry& e) { return e.index; });
     }
     return true;
 }
@@ -381,17 +425,23 @@ void tSrtRecord::SortRun() {
     };
     // Records that come in order stay as they are.
     const auto unsorted = std::is_sorted_until(order_.begin(), order_.end(), before);
-    if (unsorted == order_.end()) return;
+    if (unsorted == order_.end()) return TakeOrder();
     if (params_.orderedWithin > 0 && params_.orderedWithin <= 16 && SortOrderedGroups(before)) return;
-    if (params_.groupedBy > 0 && params_.groupedBy <= 8 && SortGroups(before)) return;
+    if (params_.groupedBy > 0 && params_.groupedBy <= 8 && SortGroups(before)) return TakeOrder();
     if (decided && in_run_ >= kRadixFrom) {
         // Equal numbers keep the order they are in: the last added first
         // when the index runs backwards.
         if (lastFirst) std::reverse(order_.begin(), order_.end());
         SortByNumbers();
-        return;
+        return TakeOrder();
     }
     std::sort(order_.begin(), order_.end(), before);
+    TakeOrder();
+}
+
+void tSrtRecord::TakeOrder() {
+    sorted_.resize(order_.size());
+    std::transform(order_.begin(), order_.end(), sorted_.begin(), [](const OrderEntry& e) { return e.index; });
 }
 
 // The index ordered by its two numbers alone, a byte at a time from the
@@ -449,8 +499,8 @@ void tSrtRecord::SpillRun() {
     piece.reserve(std::min(kSpillBytes, static_cast<std::size_t>(in_run_) * size_));
     std::int64_t at = spilled_ * static_cast<std::int64_t>(size_);
     for (std::uint32_t k = 0; k < in_run_; ++k) {
-        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
-        const char* r = RecordAt(IndexOf(order_[k]));
+        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(sorted_[k + kPrefetchAhead]));
+        const char* r = RecordAt(sorted_[k]);
         piece.insert(piece.end(), r, r + size_);
         if (piece.size() + size_ > kSpillBytes || k + 1 == in_run_) {
             if (int rc = work_.WriteAt(at, piece.data(), piece.size())) {
@@ -477,10 +527,20 @@ std::size_t tSrtRecord::RunsPerMerge() const {
 // Records each run reads at a time when `runs` runs are merged together
 // (one more share of the budget goes to the output of a merge pass), at
 // most kMergeBlockMostBytes of them.
-std::size_t tSrtRecord::MergeBlockRecords(std::size_t runs) const {
+std::size_t tSrtRecord::MergeBlockRecords(std::size_t runs, std::int64_t held) const {
     const std::int64_t share =
-        std::min(params_.memoryBudget / static_cast<std::int64_t>(runs + 1), kMergeBlockMostBytes);
+        std::min((params_.memoryBudget - held) / static_cast<std::int64_t>(runs + 1), kMergeBlockMostBytes);
     return static_cast<std::size_t>(std::max<std::int64_t>(1, share / params_.recordSize));
+}
+
+// The last run needs no work file when the spilled runs are merged at once
+// and the budget, less the blocks that hold it, still gives each of them a
+// block (RunsPerMerge).
+bool tSrtRecord::HoldsLastRun() const {
+    const std::int64_t held = HeldBytes();
+    const std::int64_t block = std::max<std::int64_t>(params_.recordSize * 8LL, kMergeBlockBytes);
+    return runs_.size() < RunsPerMerge() &&
+           params_.memoryBudget - held >= block * static_cast<std::int64_t>(runs_.size() + 1);
 }
 
 // Merges groups of neighbouring runs, the runs of the records [from, from + N)
@@ -526,10 +586,18 @@ void tSrtRecord::EndInput() {
         return;
     }
     SortRun();
-    SpillRun();
-    if (Failed()) return;
-    // The records are all in the work file now; the budget goes to the merge.
-    blocks_.clear();
+    std::int64_t held = 0;
+    if (HoldsLastRun()) {
+        // Merged from where it is, after the spilled runs.
+        held = HeldBytes();
+        runs_.push_back(Run{0, in_run_, true});
+    } else {
+        SpillRun();
+        if (Failed()) return;
+        // The records are all in the work file now; the budget goes to the merge.
+        blocks_.clear();
+        std::vector<std::uint32_t>().swap(sorted_);
+    }
     std::vector<OrderEntry>().swap(order_);
     std::vector<OrderEntry>().swap(spare_);
     const std::size_t fan = RunsPerMerge();
@@ -541,7 +609,7 @@ void tSrtRecord::EndInput() {
         if (Failed()) return;
         std::swap(from, to);
     }
-    final_ = std::make_unique<Merge>(*this, runs_.data(), runs_.size(), MergeBlockRecords(runs_.size()));
+    final_ = std::make_unique<Merge>(*this, runs_.data(), runs_.size(), MergeBlockRecords(runs_.size(), held));
     if (!final_->Start()) return;
     phase_ = Phase::MergeOutput;
 }
@@ -558,9 +626,9 @@ const char* tSrtRecord::NextInPlace() {
     if (phase_ == Phase::MemoryOutput) {
         if (returned_ >= in_run_) return nullptr;
         const std::size_t k = static_cast<std::size_t>(returned_);
-        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(IndexOf(order_[k + kPrefetchAhead])));
+        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(sorted_[k + kPrefetchAhead]));
         ++returned_;
-        return RecordAt(IndexOf(order_[k]));
+        return RecordAt(sorted_[k]);
     }
     if (phase_ == Phase::MergeOutput) {
         // The record handed out last is passed only now, so that it stayed

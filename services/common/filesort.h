@@ -14,9 +14,11 @@
 // back in ascending order of the comparison. Up to the memory budget the
 // records are sorted in memory through an index; beyond it each full run is
 // sorted and spilled to a work file "SORT" + four digits + ".WRK" in the
-// working folder, and the runs are merged from there. The work file is erased
-// at the end of every sort, after a failure and after an exception of the
-// caller's steps as well.
+// working folder, and the runs are merged from there; the last run joins
+// that merge from memory when the budget, less what it holds, still gives
+// each spilled run its read buffer, and is spilled otherwise. The work file
+// is erased at the end of every sort, after a failure and after an
+// exception of the caller's steps as well.
 //
 // The modules differ only in the parameters: the record size, the memory
 // budget and the records of one run (32,000,000 bytes and 250,000 records
@@ -136,8 +138,9 @@ public:
     // The 8 bytes of the record's key from byte `from` on, big-endian, zeros
     // after a short key; 0 for every record when the comparison has no key
     // of its own. Where the bytes before `from` are equal, prefix(a) <
-    // prefix(b) means less(a, b); equal prefixes decide nothing.
-    std::uint64_t Prefix(const char* record, std::size_t from = 0) const {
+    // prefix(b) means less(a, b); equal prefixes decide nothing. Inlined
+    // always: the sort takes two a record as it is added and merged.
+    [[gnu::always_inline]] std::uint64_t Prefix(const char* record, std::size_t from = 0) const {
         if (!text_) return 0;
         const std::string_view t = Text(record);
         std::uint64_t v = 0;
@@ -145,6 +148,11 @@ public:
             // Eight bytes of the key at hand (the usual case): one load.
             std::memcpy(&v, t.data() + from, 8);
             return __builtin_bswap64(v);
+        }
+        if (from < t.size() && t.size() >= 8) {
+            // The last eight bytes of the key, those before `from` shifted out.
+            std::memcpy(&v, t.data() + t.size() - 8, 8);
+            return __builtin_bswap64(v) << (8 * (8 - (t.size() - from)));
         }
         unsigned char bytes[8] = {};
         if (from < t.size()) std::memcpy(bytes, t.data() + from, t.size() - from);
@@ -221,6 +229,9 @@ private:
     struct Run {
         std::int64_t first = 0;  // record number in the work file
         std::int64_t count = 0;
+        // The last run, merged from where it was sorted in memory (never
+        // written to the work file).
+        bool held = false;
     };
     class Merge;
 
@@ -245,7 +256,14 @@ private:
     void FailIo(int code, std::string_view doing, const std::string& file);
     void EraseWorkFile();
     std::size_t RunsPerMerge() const;
-    std::size_t MergeBlockRecords(std::size_t runs) const;
+    // `held`: bytes of the budget that the last run keeps in memory.
+    std::size_t MergeBlockRecords(std::size_t runs, std::int64_t held = 0) const;
+    // Whether the last run may stay in memory for the final merge.
+    bool HoldsLastRun() const;
+    // Bytes of the blocks that hold the current run.
+    std::int64_t HeldBytes() const {
+        return static_cast<std::int64_t>(blocks_.size() * (static_cast<std::size_t>(block_mask_) + 1) * size_);
+    }
     // Fetches a record into the cache ahead of its use: the lines of its
     // first, middle and last bytes, which are all the lines of a record of
     // up to 129 bytes and most of a longer one's.
@@ -288,7 +306,10 @@ private:
     };
     std::vector<OrderEntry> order_;
     std::vector<OrderEntry> spare_;  // where a pass of SortByNumbers puts the index
-    static std::uint32_t IndexOf(const OrderEntry& entry) { return entry.index; }
+    // The current run once sorted: the places of its records in the buffer
+    // in their order.
+    std::vector<std::uint32_t> sorted_;
+    void TakeOrder();  // sorted_ as the entries of order_ stand
 
     std::string work_name_;  // program path of the work file
     std::string work_host_;

@@ -151,6 +151,8 @@ TEST_F(FileSort, GivesTheOrderOfAnInMemorySortWhateverTheBudget) {
         {"exactly one run", 100, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, false},
         {"one run and one record", 101, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, true},
         {"one run and one record, stable", 101, kSortMemoryBudget, 100, EqualKeys::FirstAddedFirst, true},
+        {"two whole runs, the last merged where it was sorted", 200, kSortMemoryBudget, 100,
+         EqualKeys::LastAddedFirst, true},
         {"many runs merged at once", 5000, kSortMemoryBudget, 100, EqualKeys::LastAddedFirst, true},
         {"runs bounded by the budget", 5000, 10 * kRecSize, kSortRunLimit, EqualKeys::LastAddedFirst, true},
         {"runs bounded by the budget, stable", 5000, 10 * kRecSize, kSortRunLimit, EqualKeys::FirstAddedFirst, true},
