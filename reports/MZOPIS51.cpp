@@ -360,7 +360,7 @@ private:
         // negative zero looks for the point.
         for (const auto& [c, v] : {std::pair{kCentreDays, &r.days}, std::pair{kCentreHours, &r.hours},
                                    std::pair{kCentreQuantity, &r.quantity}}) {
-            if (!v->IsZero() && (v->b[5] & 0x80u) != 0) {
+            if (v->IsNegative()) {
                 m.line[c].Write(line + kCentreColumnPlaces[c].line, *v);
                 m.csv[c].Write(csv + kCentreColumnPlaces[c].csv, *v);
             } else if (number(c, *v)) {

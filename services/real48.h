@@ -80,6 +80,8 @@ struct Real48 {
     operator long double() const { return value(); }  // NOLINT
 
     bool IsZero() const { return b[0] == 0; }
+    // Below zero (a zero is never negative, whatever its sign bit).
+    bool IsNegative() const { return b[0] != 0 && (b[5] & 0x80u) != 0; }
 
 private:
     // The narrowing of a value far inside the range (or of 0) without a

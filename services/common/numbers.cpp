@@ -415,7 +415,7 @@ constexpr int kRealUnitBits = 168;  // 129 + 39: the exponent of a whole 40-bit 
         return true;
     }
     if (shape.decimals > kRealBitsDecimals) return false;
-    const bool negative = b != 0 && (x.b[5] & 0x80u) != 0;
+    const bool negative = x.IsNegative();
     CopyChars(r, blanked ? blanked : mask.data(), mask.size());
     if (blanked && negative && shape.sign_place != std::string_view::npos) r[shape.sign_place] = '-';
     FillDigits(r, shape, b == 0 ? std::uint64_t{0} : RealUnits(x, shape.decimals), shape.decimals, blanked != nullptr);

@@ -80,6 +80,11 @@ struct Outcome {
 
 class FileSort : public zido::testing::WorkFolderTest {
 protected:
+    // Each case sorted with both orders of equal keys, in memory and in spilled
+    // runs of 97, with its own setting of the sort (`set`), in the order of
+    // the reference sort.
+    template <class Cases, class Set>
+    void ExpectEachCaseInTheReferenceOrder(const Cases& cases, Set set);
     Outcome Sort(const std::vector<Rec>& in, SortParams p, const SortLess& less = KeyLess) {
         Outcome o;
         p.recordSize = kRecSize;
@@ -570,6 +575,20 @@ TEST_F(FileSort, KeepsTheOrderOfTheIndexSortForTiedKeyPrefixes) {
     }
 }
 
+template <class Cases, class Set>
+void FileSort::ExpectEachCaseInTheReferenceOrder(const Cases& cases, Set set) {
+    for (const auto& c : cases)
+        for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst})
+            for (SortParams p : {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97)}) {
+                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
+                p.equalKeys = equal;
+                set(p, c);
+                Outcome o = Sort(c.in, p, c.less);
+                ASSERT_TRUE(o.result.ok()) << o.result.message;
+                EXPECT_EQ(o.seqs, ReferenceOrder(c.in, c.less, equal));
+            }
+}
+
 // Records whose keys begin with the number of their group (three
 // characters), the rest of the key from a small alphabet so that many keys
 // are equal; the groups in the order of the list given.
@@ -632,16 +651,7 @@ TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
         {"all in order", sorted, 3, text},
         {"a function", GroupedRecs(descending, 6), 3, SortLess([text](const char* a, const char* b) { return text(a, b); })},
     };
-    for (const auto& c : cases)
-        for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst})
-            for (SortParams p : {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97)}) {
-                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
-                p.equalKeys = equal;
-                p.groupedBy = c.groupedBy;
-                Outcome o = Sort(c.in, p, c.less);
-                ASSERT_TRUE(o.result.ok()) << o.result.message;
-                EXPECT_EQ(o.seqs, ReferenceOrder(c.in, c.less, equal));
-            }
+    ExpectEachCaseInTheReferenceOrder(cases, [](SortParams& p, const auto& c) { p.groupedBy = c.groupedBy; });
 }
 
 // The lines of people one after another, four a person, each under a group
@@ -687,16 +697,7 @@ TEST_F(FileSort, RecordsInOrderWithinTheirGroupsInTheOrderOfAnySort) {
         {"a function", InterleavedGroupRecs(600, 20, 8, 0), 4,
          SortLess([text](const char* a, const char* b) { return text(a, b); })},
     };
-    for (const auto& c : cases)
-        for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst})
-            for (SortParams p : {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97)}) {
-                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
-                p.equalKeys = equal;
-                p.orderedWithin = c.orderedWithin;
-                Outcome o = Sort(c.in, p, c.less);
-                ASSERT_TRUE(o.result.ok()) << o.result.message;
-                EXPECT_EQ(o.seqs, ReferenceOrder(c.in, c.less, equal));
-            }
+    ExpectEachCaseInTheReferenceOrder(cases, [](SortParams& p, const auto& c) { p.orderedWithin = c.orderedWithin; });
 }
 
 TEST(FileSortRules, TextsCompareByteByByteShorterFirst) {
