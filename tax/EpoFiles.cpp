@@ -684,7 +684,8 @@ std::string TaxOfficeNameIn(std::string_view listText, std::string_view number) 
         const std::string line = CutBlanks(raw);
         listText = end == std::string_view::npos ? std::string_view{} : listText.substr(end + 1);
         const std::size_t digits = line.find_first_not_of("0123456789");
-        if (line.substr(0, digits) == wanted && digits != 0 && digits != std::string::npos)
+        // A line is the number, then the name.
+        if (digits != 0 && digits != std::string::npos && line.substr(0, digits) == wanted)
             return CutBlanks(line.substr(digits));
     }
     return {};
