@@ -74,7 +74,12 @@ struct XmlOutputPlace {
     std::size_t nameWidth = 70;
     // The folder of a blank answer ("XML"), kept as the folder typed.
     std::string_view blankFolder = {};
+    // For a file named after the year it states ("rozu" of "rozu2025"): a
+    // kept name of that stem and another year gives way to shownName.
+    std::string_view yearNameStem = {};
 };
+// Whether a kept name is the stem followed by a year of four digits.
+bool IsYearName(std::string_view kept, std::string_view stem);
 // The work file of attachment n (1, 2, ...).
 std::string AttachmentWorkFile(int n);
 
