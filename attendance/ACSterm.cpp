@@ -179,9 +179,9 @@ void TfACSTerm::Send(std::string_view bytes) {
 }
 
 TfACSTerm::WaitEnd TfACSTerm::ReceiveUpTo(std::string& into, std::size_t size, std::int64_t deadlineMs) {
-    // Without the end request's descriptor (a program that does not catch
-    // the signals) the request is looked at between short waits.
-    // The end of a reset in progress is waited for.
+    // The end request wakes the wait through its descriptor; without one
+    // (a program that does not catch the signals) it is looked at between
+    // short waits. A reset under way is finished whatever is requested.
     const int wake = finishing_ ? -1 : os::EndWakeDescriptor();
     while (into.size() < size) {
         if (!finishing_ && os::EndRequested()) return WaitEnd::Ended;
