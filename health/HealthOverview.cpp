@@ -363,10 +363,16 @@ void tHealthPrinter::Row(tHealthRow r) {
     ++lines_;
 
     // The items of the unified report, under the number the person's
-    // income is reported under.
+    // income is reported under. The employee's premium is all he pays: his
+    // third, and wholly the premium of his absence and of the difference up
+    // to the minimum assessment base (592/1992 Sb. § 3); the employer's is
+    // the rest of the premium of the base.
     items_.SetItem({.employee = r.personalNo.view(), .child = "", .itemId = kBirthNoItem, .value = birthNo});
     const std::string target = RemoveBlanks(r.kam.view()).empty() ? r.personalNo.str() : r.kam.str();
-    items_.AddToItem({.employee = target, .child = "", .itemId = kShareItem, .value = FormatNum("######", share)},
+    items_.AddToItem({.employee = target,
+                      .child = "",
+                      .itemId = kShareItem,
+                      .value = FormatNum("######", share + absencePremium + topUp)},
                      "######@");
     items_.AddToItem(
         {.employee = target, .child = "", .itemId = kEmployerItem, .value = FormatNum("######", premium - share)},
