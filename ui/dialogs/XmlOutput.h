@@ -74,6 +74,10 @@ struct XmlOutputPlace {
     std::size_t nameWidth = 70;
     // The folder of a blank answer ("XML"), kept as the folder typed.
     std::string_view blankFolder = {};
+    // A name that names the file's own period is offered as `shownName`
+    // every time and not kept: a name kept would offer one period's name
+    // for another. The drive and the folder are kept all the same.
+    bool keepName = true;
 };
 // The work file of attachment n (1, 2, ...).
 std::string AttachmentWorkFile(int n);
