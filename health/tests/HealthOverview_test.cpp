@@ -96,6 +96,9 @@ TEST_F(HealthOverview, EmployeesPremiumWithTheMinimumBaseTopUp_592_1992_Section3
         // A part-timer of 19 000 in 2026, the minimum base 22 400: 855 of
         // his third and 459 of the difference's 3 400, all paid by him.
         {"the minimum base's top-up", {{302, 19000}, {313, 855}, {305, 3400}, {339, 459}}, "1314", "1710"},
+        // The net-wage run's difference within the base: 3 024 on 22 400,
+        // his third 1 008 and 306 of the difference's 459 beyond its third.
+        {"the minimum base within the base", {{302, 22400}, {313, 1008}, {374, 306}}, "1314", "1710"},
         {"unpaid leave beside the wage", {{302, 19000}, {313, 855}, {303, 2000}, {312, 270}}, "1125", "1710"},
     };
     WriteData("pr2000.dta", Bytes(std::vector<tEmployee>{Insured("00001", "Novák Jan"_cp, 1)}));
