@@ -96,16 +96,16 @@ TEST(OverviewPageTexts, AnEarlierMonthsOverviewNamesItsMonth_592_1992_Section25)
         int month, year;
         char step;
         const char* keysMonth;
-        const char* notice;
+        std::string notice;
         const char* fileMonth;
     } cases[] = {
         {"nobody at the insurer since September 2025", "CM", 12, 2026, '0', "09. 2025",
-         "ČPZP nemá od 09/2025 žádného zaměstnance: přehled je za 09/2025", "092025"},
+         "ČPZP nemá od 09/2025 žádného zaměstnance: přehled je za 09/2025"_cp, "092025"},
         {"the last closed month", "CM", 12, 2026, '0', "11. 2026", "", ""},
         {"a closing past its overview is the last one", "NR", 12, 2026, 'E', "12. 2026", "", ""},
         {"a closing before its overview is not", "NR", 12, 2026, 'D', "11. 2026", "", ""},
         {"January after December", "HM", 1, 2027, '0', "11. 2026",
-         "ČPZP nemá od 11/2026 žádného zaměstnance: přehled je za 11/2026", "112026"},
+         "ČPZP nemá od 11/2026 žádného zaměstnance: přehled je za 11/2026"_cp, "112026"},
         {"no closing had anybody at the insurer", "CM", 12, 2026, '0', "", "", ""},
     };
     for (const auto& c : cases) {
@@ -113,7 +113,7 @@ TEST(OverviewPageTexts, AnEarlierMonthsOverviewNamesItsMonth_592_1992_Section25)
         const InsurerOverviewKeys keys{.month = c.keysMonth, .count = "", .bases = "", .premium = ""};
         const EarlierOverview e =
             EarlierOverviewOf("ČPZP"_cp, keys, LastOverviewMonth(c.stage, c.month, c.year, c.step));
-        EXPECT_EQ(Cp1250ToUtf8(e.notice), c.notice);
+        EXPECT_EQ(e.notice, c.notice);
         EXPECT_EQ(e.month, c.fileMonth);
     }
 }
