@@ -7,6 +7,7 @@
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "social/AgreementInsurance.h"
 
 namespace zido {
 
@@ -59,7 +60,8 @@ EldpYearLaw EldpYearLawOf(const LegalYears& table, int year) {
     law.year = year;
     for (int m = 1; m <= 12; ++m) {
         law.monthDays[static_cast<std::size_t>(m - 1)] = EldpMonthLength(m, year);
-        law.agreementLimit[static_cast<std::size_t>(m - 1)] = table.Value("agreementLimit", year, m);
+        law.agreementLimit[static_cast<std::size_t>(m - 1)] =
+            static_cast<double>(AgreementIncomeNotInsured(table, year, m));
     }
     law.smallScaleBase = table.Value("smallScaleLimit", year);
     law.previousSmallScaleBase = table.Value("smallScaleLimit", year - 1);
@@ -448,8 +450,9 @@ std::vector<std::string> EldpFill::Run() {
         if (!before) Search(r1, startMonth, [this](int m) { return Income(m) >= law_.smallScaleBase; });
     }
     if (r1.Code(0) == 'T')
-        Search(r1, startMonth,
-               [this](int m) { return Income(m) > law_.agreementLimit[static_cast<std::size_t>(m - 1)]; });
+        Search(r1, startMonth, [this](int m) {
+            return AgreementMonthInsured(Income(m), law_.agreementLimit[static_cast<std::size_t>(m - 1)]);
+        });
     if (r1.Code(0) == 'P' || r1.Code(0) == 'R' || r1.Code(0) == 'S')
         Search(r1, startMonth, [this](int m) { return Income(m) >= law_.insuranceLimit; });
     const int endMonth1 = r1.To().month;

@@ -39,7 +39,8 @@ struct EldpYearLaw {
     // Codes "P", "R" and "S" count a month whose income is at least this.
     double insuranceLimit = 0;
     // An agreement to complete a job ("T") counts a month whose income is
-    // above the highest income not counted of that month.
+    // above the highest income not counted of that month
+    // (AgreementMonthInsured).
     std::array<double, 12> agreementLimit{};
 };
 EldpYearLaw EldpYearLawOf(const LegalYears& table, int year);

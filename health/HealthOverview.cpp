@@ -131,7 +131,7 @@ bool IsExcludedDayKey(int key) { return key == 7 || key == 9 || key == 14 || key
 // the change of employee.
 bool IsTaken(int key) {
     switch (key) {
-        case 302: case 305: case 303: case 313: case 339: case 312: case 16: return true;
+        case 302: case 305: case 303: case 313: case 339: case 312: case 374: case 16: return true;
         default: return IsGrossKey(key) || IsAbsenceDayKey(key);
     }
 }
@@ -147,6 +147,7 @@ void ApplyLine(tHealthRow& r, int& absenceKind, const tSheetLine& l) {
         case 313: Add(r.employeeShare, amount); break;
         case 339: Add(r.topUp, amount); break;
         case 312: Add(r.absencePremium, amount); break;
+        case 374: Add(r.minimumTopUp, amount); break;
         default: break;
     }
     if (IsGrossKey(l.key)) Add(r.gross, amount);
@@ -363,14 +364,24 @@ void tHealthPrinter::Row(tHealthRow r) {
     ++lines_;
 
     // The items of the unified report, under the number the person's
-    // income is reported under.
+    // income is reported under. The employee's premium is all he pays: his
+    // third, and wholly the premium of his absence and of the difference up
+    // to the minimum assessment base (592/1992 Sb. § 3), whether the
+    // difference is a top-up of its own or within the base; the employer's
+    // is the rest of the premium of the base.
     items_.SetItem({.employee = r.personalNo.view(), .child = "", .itemId = kBirthNoItem, .value = birthNo});
     const std::string target = RemoveBlanks(r.kam.view()).empty() ? r.personalNo.str() : r.kam.str();
-    items_.AddToItem({.employee = target, .child = "", .itemId = kShareItem, .value = FormatNum("######", share)},
+    const long double minimum = r.minimumTopUp;
+    items_.AddToItem({.employee = target,
+                      .child = "",
+                      .itemId = kShareItem,
+                      .value = FormatNum("######", share + minimum + absencePremium + topUp)},
                      "######@");
-    items_.AddToItem(
-        {.employee = target, .child = "", .itemId = kEmployerItem, .value = FormatNum("######", premium - share)},
-        "######@");
+    items_.AddToItem({.employee = target,
+                      .child = "",
+                      .itemId = kEmployerItem,
+                      .value = FormatNum("######", premium - share - minimum)},
+                     "######@");
 
     if (IsInteriorMinistryInsurer(currentName_))
         zpmv_.push_back(ZpmvLine(birthNo, r.name.view(), base + absenceBase + topUpBase, premium + absencePremium + topUp));

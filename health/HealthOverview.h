@@ -68,9 +68,13 @@ struct tHealthRow {
     Real48 daysVD;          // excluded days
     PStr<10> note;
     PStr<5> kam;  // the number the employee's report items go under, blank: his own
+    // Key 374: what the employee pays beyond his third of the premium of a
+    // base raised to the minimum (the net-wage run's difference, key 304,
+    // is in key 302).
+    Real48 minimumTopUp;
 };
 #pragma pack(pop)
-ZIDO_RECORD_SIZE(tHealthRow, 120);
+ZIDO_RECORD_SIZE(tHealthRow, 126);
 
 // The values of the closed month the step reads.
 struct tHealthMonth {

@@ -10,6 +10,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/common/xmlwriter.h"
+#include "services/cp.h"
 
 namespace zido {
 
@@ -43,6 +44,24 @@ InsurerOverviewKeys ReadInsurerOverviewKeys(std::string_view prefix) {
             .count = ParGet(file, p + "POC"),
             .bases = ParGet(file, p + "ZAKL"),
             .premium = ParGet(file, p + "ODV")};
+}
+
+OverviewMonth LastOverviewMonth(std::string_view stage, int month, int year, char step) {
+    if (stage == "NR" && step > 'D') return {month, year};
+    return month > 1 ? OverviewMonth{month - 1, year} : OverviewMonth{12, year - 1};
+}
+
+EarlierOverview EarlierOverviewOf(std::string_view insurer, const InsurerOverviewKeys& keys, OverviewMonth last) {
+    // The keys' month as the closing writes it: "MM. YYYY".
+    const int month = StrToIntLoose(CharactersOf(keys.month, 1, 2));
+    const int year = StrToIntLoose(CharactersOf(keys.month, 5, 8));
+    if (month < 1 || month > 12 || year <= 0) return {};
+    if (year * 100 + month >= last.year * 100 + last.month) return {};
+    const std::string mm = FormatNumZero("@@", month), yyyy = FormatNumZero("@@@@", year);
+    const std::string period = mm + "/" + yyyy;
+    return {.notice =
+                std::string(insurer) + " nemá od "_cp + period + " žádného zaměstnance: přehled je za "_cp + period,
+            .month = mm + yyyy};
 }
 
 std::map<std::string, std::string> InsurerPageTexts(InsurerForm form, const tCompany& company,

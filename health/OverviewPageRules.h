@@ -21,6 +21,26 @@ struct InsurerOverviewKeys {
 };
 InsurerOverviewKeys ReadInsurerOverviewKeys(std::string_view prefix);
 
+// The month of the last closing's health overview: the processing month
+// once its closing is past the overview (step D), the month before it
+// otherwise. `stage` is "HM", "CM" or "NR", `step` the closing's letter.
+struct OverviewMonth {
+    int month = 0, year = 0;
+};
+OverviewMonth LastOverviewMonth(std::string_view stage, int month, int year, char step);
+
+// An insurer's keys keep the month of the last closing that had employees
+// at it. When that lies before the last overview's month, the page is of
+// that earlier month: the notice says so ("<insurer> nemá od MM/YYYY
+// žádného zaměstnance: přehled je za MM/YYYY") and `month` is "MMYYYY",
+// for the name of the file offered; both empty when the keys are of the
+// last overview's month or hold no month.
+struct EarlierOverview {
+    std::string notice;
+    std::string month;
+};
+EarlierOverview EarlierOverviewOf(std::string_view insurer, const InsurerOverviewKeys& keys, OverviewMonth last);
+
 // The texts of a page's fields by name, from the company, the insurer's
 // keys and today ('DD.MM.YY'). The VZP form has boxes of its own: the post
 // code in two parts and the date in three.

@@ -5,9 +5,11 @@
 #include "platform/forms/keys.h"
 #include "registers/MzFma.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/message.h"
+#include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "ui/base/FormPrint.h"
@@ -29,11 +31,11 @@ constexpr std::string_view kZpmvPageFontFile = "par\\mzpzpmv.par";
 
 const InsurerPageForm kOverviewPages[] = {
     {"fMZZPVZP", "Přehled o platbě poj.na zdrav.poj. VZP "_cpv, "\\mz8\\vzp.bmp", "MZVZP.dta", "VZP", true,
-     InsurerForm::Vzp, "VZP", nullptr},
+     InsurerForm::Vzp, "VZP", nullptr, "VZP"},
     {"fMZZOBOR", "Přehled o platbě poj.na zdrav.poj.u OBOROVÉ ZP "_cpv, "\\mz8\\ozp.bmp", "MZOBOR.dta", "OBOR", false,
-     InsurerForm::Branch, "OBOR", "OBORZP"},
+     InsurerForm::Branch, "OBOR", "OBORZP", "OZP"},
     {"fMZZPCN", "Přehled o platbě poj.na zdrav.poj. Česká průmyslová"_cpv, "\\mz8\\cnzp.bmp", "MZCN.dta", "CN", true,
-     InsurerForm::Branch, "HUT", "CPZP"},
+     InsurerForm::Branch, "HUT", "CPZP", "ČPZP"_cpv},
 };
 
 // A box of the page: name, place, width in window units.
@@ -131,13 +133,22 @@ void TfInsurerOverviewPage::Activate() {
 }
 
 void TfInsurerOverviewPage::FillFromOverview() {
-    const std::map<std::string, std::string> texts =
-        InsurerPageTexts(form_.form, LoadCompanyRecord(), ReadInsurerOverviewKeys(form_.keys), TodayText());
-    for (const auto& [name, text] : texts) SetPageText(*this, name, text);
+    const InsurerOverviewKeys keys = ReadInsurerOverviewKeys(form_.keys);
+    for (const auto& [name, text] : InsurerPageTexts(form_.form, LoadCompanyRecord(), keys, TodayText()))
+        SetPageText(*this, name, text);
+    // The keys stay those of the last closing with employees at the
+    // insurer: a later closing without any makes no overview of its own.
+    earlier_ = {};
+    std::optional<tProcessingStage> stage;
+    if (ReadStageLocked(stage) && stage)
+        earlier_ = EarlierOverviewOf(form_.insurer, keys,
+                                     LastOverviewMonth(stage->stage.view(), StrToIntLoose(stage->month.view()),
+                                                       StrToIntLoose(stage->year.view()), stage->step));
 }
 
 void TfInsurerOverviewPage::ShowFilled() {
     FillFromOverview();
+    if (!earlier_.notice.empty()) ShowMessage(earlier_.notice);
     ShowModal();
 }
 
@@ -159,11 +170,15 @@ PrintOutcome TfInsurerOverviewPage::PrintPage() {
 
 void TfInsurerOverviewPage::WriteDataset() {
     if (!form_.dataset) return;
+    // The file of an earlier month's overview is named after its month.
+    const bool earlier = !earlier_.month.empty();
+    const std::string name = earlier ? std::string(form_.dataset) + "_" + earlier_.month : std::string(form_.dataset);
     const std::optional<XmlOutput> out = AskXmlOutput({.keyPrefix = form_.dataset,
                                                        .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU"_cpv,
-                                                       .shownName = form_.dataset,
-                                                       .blankName = form_.dataset,
-                                                       .namePrompt = "Název souboru: "_cpv});
+                                                       .shownName = name,
+                                                       .blankName = name,
+                                                       .namePrompt = "Název souboru: "_cpv,
+                                                       .keepName = !earlier});
     if (!out) return;
     if (const int rc = WriteInsurerDataset(Texts(), out->file); rc != 0) {
         ShowMessage(RecordFileError(" Soub: ", out->file, rc));

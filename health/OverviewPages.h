@@ -31,15 +31,20 @@ struct InsurerPageForm {
     InsurerForm form;
     const char* keys;         // of "ZDRP.WRK": "VZP", "OBOR", "HUT"
     const char* dataset;      // prefix of the electronic form's output; none on VZP
+    std::string_view insurer;  // as the notice of an earlier month names it
 };
 
 class TfInsurerOverviewPage : public TfFormPage {
 public:
     explicit TfInsurerOverviewPage(const InsurerPageForm& form);
 
-    // The page as "Přehled pro ZP (grafický)" shows it: filled, modal.
+    // The page as "Přehled pro ZP (grafický)" shows it: filled, modal; a
+    // page of an earlier month than the last closing's says so first.
     void ShowFilled();
     void FillFromOverview();
+    // The month of the page when it is not the last closing's ("MMYYYY"),
+    // as the last filling found it; empty otherwise.
+    const std::string& EarlierMonth() const { return earlier_.month; }
     // "Tisk": the VZP page puts the closing's count, bases and premium into
     // its boxes first.
     PrintOutcome PrintPage();
@@ -52,6 +57,7 @@ private:
     void LayOut();
     const InsurerPageForm& form_;
     PrintCalibration held_;
+    EarlierOverview earlier_;
 };
 
 // The page of the interior ministry's insurer.

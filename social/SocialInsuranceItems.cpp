@@ -17,6 +17,7 @@
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "social/AgreementInsurance.h"
 
 namespace zido {
 
@@ -179,9 +180,14 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
         added.Set(pn, element);
     };
     const bool pensioner = r.Has('D');
+    // An agreement to complete a job is insured only in a month of income
+    // enough for it: a month without has no days and no base of insurance,
+    // and its pension record no period.
+    const bool insured = !r.agreement || AgreementMonthInsured(r.base + r.key90, rates.agreementNotInsured);
+    const long double insuredBase = insured ? r.base : 0;
 
     set("10057", r.birthNo);
-    set("10240", r.activityCode);
+    if (insured) set("10240", r.activityCode);
 
     // Days excluded from the base.
     const long double excluded = r.days6 + r.days7 + r.days9 + r.days14;
@@ -239,27 +245,27 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
     if (r.executive) set("10416", F9(r.gross));
 
     // The rate groups: each base in one of them.
-    const long double own = CeilCrowns(r.base * rates.employer);
+    const long double own = CeilCrowns(insuredBase * rates.employer);
     const bool rescuers = r.Has('Z') || r.Has('H');
     const bool risky = !rescuers && r.Has('R') && rates.risky > 0;
     const bool discounted = r.Has('S');
-    const bool relieved = pensioner && r.premium > kSome;
-    const bool grower = r.Has('O') && r.base > kSome;
+    const bool relieved = pensioner && r.premium > kSome && insured;
+    const bool grower = r.Has('O') && insuredBase > kSome;
 
     // Bases and premiums.
-    const bool base = r.base > kPresent;
-    const std::string assessed = base ? F9(r.base + r.key90) : "0";
+    const bool base = insuredBase > kPresent;
+    const std::string assessed = base ? F9(insuredBase + r.key90) : "0";
     set("10477", assessed);
     set("10478", rescuers || risky ? std::string_view("0") : std::string_view(assessed));
-    set("10245", base ? F9(r.base) : "0");
-    set("10370", r.premium > kPresent ? F9(CeilCrowns(r.base * rates.employee)) : "0");
+    set("10245", base ? F9(insuredBase) : "0");
+    set("10370", r.premium > kPresent && insured ? F9(CeilCrowns(insuredBase * rates.employee)) : "0");
     set("10490", relieved ? "true" : "false");
     if (rescuers)
-        set("10476", F("######", r.base * rates.rescuers));
+        set("10476", F("######", insuredBase * rates.rescuers));
     else if (risky)
-        set("10476", F("######", r.base * rates.risky));
+        set("10476", F("######", insuredBase * rates.risky));
     else
-        set("10476", r.gross - r.base > kPresent ? F("#######", r.gross - r.base) : "0");
+        set("10476", r.gross - insuredBase > kPresent ? F("#######", r.gross - insuredBase) : "0");
     if (discounted || relieved || grower)
         set("10481", F("######", own));
     else if (rescuers || risky)
@@ -273,22 +279,25 @@ void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialR
     // A leaving date before the month is the last day of insurance too.
     const std::string& to = StrToIntLoose(leave) == 0 || YearMonthOf(leave).view() > m.yearMonth ? m.last : leave;
     const std::string fromIso = Iso(from), toIso = Iso(to);
+    // The report's form of the relation states its period in every month
+    // (the schema requires it); the pension record's period and its days
+    // are those of insurance only.
     set("10354", fromIso);
-    set("10241", fromIso);
+    if (insured) set("10241", fromIso);
     set("10355", toIso);
-    set("10242", toIso);
-    set("10356", F("##", static_cast<long double>(DateToDays(to) - DateToDays(from) + 1)));
+    if (insured) set("10242", toIso);
+    set("10356", insured ? F("##", static_cast<long double>(DateToDays(to) - DateToDays(from) + 1)) : "0");
 
-    if (rescuers) set("10479", F("########", r.base));
-    if (risky) set("10480", F("########", r.base));
+    if (rescuers) set("10479", F("########", insuredBase));
+    if (risky) set("10480", F("########", insuredBase));
     // The discount's mark, unless the pensioner's relief or the grower's
     // premium takes it back.
     if (rescuers || risky || discounted || relieved || grower)
         set("10372", discounted && !relieved && !grower ? "true" : "false");
-    if (relieved && rates.relief > 0) set("10491", F("#####", CeilCrowns(r.base * rates.relief)));
+    if (relieved && rates.relief > 0) set("10491", F("#####", CeilCrowns(insuredBase * rates.relief)));
     if (grower) {
         set("10546", "true");
-        set("10547", F("#####", CeilCrowns(r.base * rates.employee)));
+        set("10547", F("#####", CeilCrowns(insuredBase * rates.employee)));
     }
 }
 

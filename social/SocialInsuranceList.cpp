@@ -26,6 +26,7 @@
 #include "services/common/startup.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "social/AgreementInsurance.h"
 #include "social/SocialInsuranceItems.h"
 #include "social/SocialInsuranceList2022.h"
 #include "ui/base/Handovers.h"
@@ -76,6 +77,7 @@ void CompleteEmployee(tSocialListEntry& r, const tEmployee* found, const std::ve
     const std::string kind = FitText(e.activityKind.view(), 5);
     const bool pensioner = e.pension.view().starts_with("1");
     const bool agreement = kind.starts_with("11");
+    r.agreement = agreement;
     if (year >= 2025 && pensioner) r.kindWord = "PRDU ";
     if (year >= 2025 && agreement) r.kindWord = pensioner ? "DPP D" : "DPP  ";
     if (kind[2] == 'M') r.kindWord = "Malý "_cp;
@@ -442,6 +444,7 @@ tSocialRates SocialRatesOf(const LegalYears& law, long double employerRate, int 
     r.discount = law.Value("employerSocialDiscount", year, month);
     r.relief = law.Value("pensionerRelief", year, month);
     r.employee = law.Value("employeeSocialRate", year, month);
+    r.agreementNotInsured = AgreementIncomeNotInsured(law, year, month);
     return r;
 }
 

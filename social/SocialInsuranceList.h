@@ -82,6 +82,9 @@ struct tSocialRates {
     long double discount = 0;   // the 5 % discount
     long double relief = 0;     // working pensioners; 0 in the years without it
     long double employee = 0;   // the employee's rate
+    // The highest income of the month by which an agreement to complete a
+    // job founds no insurance (AgreementIncomeNotInsured).
+    long double agreementNotInsured = 0;
 };
 tSocialRates SocialRatesOf(const LegalYears& law, long double employerRate, int year, int month);
 
@@ -107,6 +110,7 @@ struct tSocialListEntry {
     bool hasKey240 = false;      // wage compensation of a sick leave
     std::string activityCode = "1++";
     bool executive = false;      // the fourth character of the kind is "S"
+    bool agreement = false;      // an agreement to complete a job (kind "11")
     long double dailyHours = 0;
     std::string reportedAsNo;    // "KAM" of the link text: the number the person's income goes under
     bool Has(char letter) const { return group.find(letter) != std::string::npos; }

@@ -27,11 +27,21 @@
 namespace zido::testing {
 namespace {
 
-using HealthOverview = HealthTest;
-
 struct tKeyAmount {
     int key;
     long double amount;
+};
+
+class HealthOverview : public HealthTest {
+protected:
+    // The month's lines of one insured employee, 00001, and an empty item
+    // file of the month.
+    void WriteLinesOf00001(const std::vector<tKeyAmount>& amounts) {
+        std::vector<tSheetLine> lines;
+        for (const auto& l : amounts) lines.push_back(Line("00001", l.key, l.amount));
+        WriteData("ml.dta", Bytes(lines));
+        WriteData(JmhzMonthFileName(2026, 3), "");
+    }
 };
 
 // The deduction check: what was not deducted, how the share is rounded up,
@@ -40,7 +50,7 @@ TEST_F(HealthOverview, CorrectsTheSharesNotDeductedAndMarksThem) {
     const struct {
         const char* what;
         std::vector<tKeyAmount> lines;
-        const char* share;     // item 10371
+        const char* share;     // item 10371: all the employee pays
         const char* employer;  // item 10482
         std::string marked;    // in the employee's lines
         const char* notDeducted;
@@ -51,16 +61,13 @@ TEST_F(HealthOverview, CorrectsTheSharesNotDeductedAndMarksThem) {
         // 2 700.00945 is charged 2 701, as the net-wage run charged it.
         {"a fraction below a hundredth", {{302, 20000.07L}, {313, 901}}, "901", "1800", "     901 ", ""},
         {"x.005 rounds up", {{302, 10000.04L}, {313, 450}}, "451", "900", "     451C", "1"},
-        {"absence not deducted", {{303, 3000}}, "0", "0", "     405N", "405"},
-        {"top-up in part", {{302, 10000}, {313, 450}, {305, 5000}, {339, 600}}, "450", "900", "       675C", "75"},
+        {"absence not deducted", {{303, 3000}}, "405", "0", "     405N", "405"},
+        {"top-up in part", {{302, 10000}, {313, 450}, {305, 5000}, {339, 600}}, "1125", "900", "       675C", "75"},
     };
     WriteData("pr2000.dta", Bytes(std::vector<tEmployee>{Insured("00001", "Novák Jan"_cp, 1)}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<tSheetLine> lines;
-        for (const auto& l : c.lines) lines.push_back(Line("00001", l.key, l.amount));
-        WriteData("ml.dta", Bytes(lines));
-        WriteData(JmhzMonthFileName(2026, 3), "");
+        WriteLinesOf00001(c.lines);
         ASSERT_TRUE(Run());
         EXPECT_EQ(Item("00001", "10371"), c.share);
         EXPECT_EQ(Item("00001", "10482"), c.employer);
@@ -71,6 +78,37 @@ TEST_F(HealthOverview, CorrectsTheSharesNotDeductedAndMarksThem) {
         bool found = false;
         for (const std::string& r : rows) found = found || r.find(c.marked) != std::string::npos;
         EXPECT_TRUE(found) << rows[0];
+    }
+}
+
+// The employee's health premium of the unified report is all he pays: his
+// third of the premium of his base, and the whole premium of the difference
+// up to the minimum assessment base and of his absence; the employer's is
+// the rest of the premium of the base (592/1992 Sb. § 3).
+TEST_F(HealthOverview, EmployeesPremiumWithTheMinimumBaseTopUp_592_1992_Section3) {
+    const struct {
+        const char* what;
+        std::vector<tKeyAmount> lines;
+        const char* employee;  // item 10371
+        const char* employer;  // item 10482
+    } cases[] = {
+        {"a wage above the minimum base", {{302, 42000}, {313, 1890}}, "1890", "3780"},
+        // A part-timer of 19 000 in 2026, the minimum base 22 400: 855 of
+        // his third and 459 of the difference's 3 400, all paid by him.
+        {"the minimum base's top-up", {{302, 19000}, {313, 855}, {305, 3400}, {339, 459}}, "1314", "1710"},
+        // The net-wage run's difference within the base: 3 024 on 22 400,
+        // his third 1 008 and 306 of the difference's 459 beyond its third.
+        {"the minimum base within the base", {{302, 22400}, {313, 1008}, {374, 306}}, "1314", "1710"},
+        {"unpaid leave beside the wage", {{302, 19000}, {313, 855}, {303, 2000}, {312, 270}}, "1125", "1710"},
+    };
+    WriteData("pr2000.dta", Bytes(std::vector<tEmployee>{Insured("00001", "Novák Jan"_cp, 1)}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLinesOf00001(c.lines);
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(Item("00001", "10371"), c.employee);
+        EXPECT_EQ(Item("00001", "10482"), c.employer);
+        EXPECT_EQ(CutBlanks(JobGet("MZNESRAZ")), "");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "registers/MzFma.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
 #include "services/common/paths.h"
@@ -82,6 +84,40 @@ TEST(OverviewPageTexts, TheVzpBoxesOfThreeDigits) {
     for (const Case& c : cases) EXPECT_EQ(VzpPrintBoxes(c.keys), c.boxes);
 }
 
+// The payment overview is of a calendar month (592/1992 Sb. § 25): the keys
+// keep the last closing that had employees at the insurer, and a page of an
+// earlier month than the last closing's says which month it is. The last
+// closing's month is the processing month once its closing is past the
+// health overview (step D), the month before otherwise.
+TEST(OverviewPageTexts, AnEarlierMonthsOverviewNamesItsMonth_592_1992_Section25) {
+    const struct {
+        const char* what;
+        const char* stage;
+        int month, year;
+        char step;
+        const char* keysMonth;
+        std::string notice;
+        const char* fileMonth;
+    } cases[] = {
+        {"nobody at the insurer since September 2025", "CM", 12, 2026, '0', "09. 2025",
+         "ČPZP nemá od 09/2025 žádného zaměstnance: přehled je za 09/2025"_cp, "092025"},
+        {"the last closed month", "CM", 12, 2026, '0', "11. 2026", "", ""},
+        {"a closing past its overview is the last one", "NR", 12, 2026, 'E', "12. 2026", "", ""},
+        {"a closing before its overview is not", "NR", 12, 2026, 'D', "11. 2026", "", ""},
+        {"January after December", "HM", 1, 2027, '0', "11. 2026",
+         "ČPZP nemá od 11/2026 žádného zaměstnance: přehled je za 11/2026"_cp, "112026"},
+        {"no closing had anybody at the insurer", "CM", 12, 2026, '0', "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const InsurerOverviewKeys keys{.month = c.keysMonth, .count = "", .bases = "", .premium = ""};
+        const EarlierOverview e =
+            EarlierOverviewOf("ČPZP"_cp, keys, LastOverviewMonth(c.stage, c.month, c.year, c.step));
+        EXPECT_EQ(e.notice, c.notice);
+        EXPECT_EQ(e.month, c.fileMonth);
+    }
+}
+
 std::string ExpectedDataset(const std::string& name) {
     return FileContent(std::filesystem::path(ZIDO_HEALTH_TEST_FOLDER) / name);
 }
@@ -124,15 +160,16 @@ protected:
         Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
         InstallOverviewPages();
         WriteFile<tCompany>(TfMzFma::CompanyFile(), {PageCompany()});
+        WriteInsurerKeys("OBOR", OzpMarch());
+        WriteInsurerKeys("VZP", {.month = "03. 2026", .count = "     7", .bases = " 1234567", .premium = "  166667"});
+    }
+    // An insurer's keys as the closing leaves them.
+    static void WriteInsurerKeys(const std::string& prefix, const InsurerOverviewKeys& k) {
         const std::string keys = DataPath(std::string(kInsurerKeysFile));
-        ParSet(keys, "OBORMES", "03. 2026");
-        ParSet(keys, "OBORPOC", "   12");
-        ParSet(keys, "OBORZAKL", "  456789");
-        ParSet(keys, "OBORODV", "   61667");
-        ParSet(keys, "VZPMES", "03. 2026");
-        ParSet(keys, "VZPPOC", "     7");
-        ParSet(keys, "VZPZAKL", " 1234567");
-        ParSet(keys, "VZPODV", "  166667");
+        ParSet(keys, prefix + "MES", k.month);
+        ParSet(keys, prefix + "POC", k.count);
+        ParSet(keys, prefix + "ZAKL", k.bases);
+        ParSet(keys, prefix + "ODV", k.premium);
         ParFlush();
         ResetKeyFiles();
     }
@@ -219,6 +256,34 @@ TEST_F(OverviewPages, TheCpzpDataGoesWhereTheUserSaid) {
     ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[1], "Vytvořen soubor c:\\CPZP.xml"_cp);
     EXPECT_EQ(said[2], "Vytvořen soubor c:\\EXPORT\\OZP\\CPZP.xml"_cp);
+}
+
+// In December 2026 the ČPZP page of its last employees in September 2025
+// says so on opening and offers the file named after that month, which the
+// next time is offered again rather than kept (592/1992 Sb. § 25); no
+// overview of November is made for an insurer without anybody.
+TEST_F(OverviewPages, TheCpzpPageOfAnEarlierMonthSaysSoAndNamesItsFile_592_1992_Section25) {
+    WriteInsurerKeys("HUT", {.month = "09. 2025", .count = "    1", .bases = "   34000", .premium = "    4590"});
+    WriteFile<tProcessingStage>(std::string(kStageFile), {StageOf("CM", "12", "2026", '0')});
+    for (int time = 0; time < 2; ++time)
+        rig.script.Then([] {
+                EXPECT_EQ(PageText(fMZZPCN(), "eme"), "09");
+                EXPECT_EQ(PageText(fMZZPCN(), "erok"), "2025");
+                fMZZPCN().WriteDataset();
+            })
+            .Key(FunctionKey(2))
+            .Key(kVkEscape);
+    Show(handover::kCpzpOverviewPage);
+    Show(handover::kCpzpOverviewPage);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    ASSERT_TRUE(Exists("c/CPZP_092025.xml"));
+    EXPECT_NE(Read("c/CPZP_092025.xml").find("<ObdHla>09/2025</ObdHla>"), std::string::npos);
+    EXPECT_FALSE(Exists("c/CPZP.xml"));
+    EXPECT_EQ(ParGet(DataPath("MZ.PAR"), "CPZP_nazev"), "");
+    const std::vector<std::string>& said = messages_.messages();
+    const std::string notice = "ČPZP nemá od 09/2025 žádného zaměstnance: přehled je za 09/2025"_cp;
+    EXPECT_EQ(std::count(said.begin(), said.end(), notice), 2);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Vytvořen soubor c:\\CPZP_092025.xml"_cp), 2);
 }
 
 // The ministry's page prints the older way: its calibration asked before

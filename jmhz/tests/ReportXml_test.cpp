@@ -18,11 +18,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "closing/tests/closing_fixture.h"
 #include "jmhz/JHxml.h"
 #include "jmhz/tests/jmhz_fixture.h"
 #include "platform/forms/keys.h"
 #include "ui/dialogs/Vyber_.h"
 #include "services/common/ModuleRegistry.h"
+#include "social/SocialInsuranceList.h"
 #include "ui/base/Handovers.h"
 
 namespace zido::testing {
@@ -315,6 +317,68 @@ TEST_F(ReportXml, RelationsChildrenAndTheBirthNumberForAMissingOic) {
     std::set<std::string> persons;
     for (const tJmhzItemEx& x : ReportRecordsOf<tJmhzItemEx>(ReadHost(dir_ / "JHVYK1.dta"))) persons.insert(x.oic.str());
     EXPECT_EQ(persons, (std::set<std::string>{"          ", "1234567890", "8503051234"}));
+}
+
+// An agreement to complete a job is insured only in a month whose counted
+// income exceeds the limit of the month (act 187/2006 Sb. § 7a; 11 999 in
+// 2026): the forms of both months, with the items the social-insurance list
+// leaves, are forms the schema takes; the uninsured one states no insured
+// days, no base and no period of the pension record, its income as that of
+// an uninsured activity.
+TEST_F(ReportXml, AnAgreementsFormWithAndWithoutInsurance_187_2006_Section7a) {
+    const struct {
+        const char* pn;
+        const char* what;
+        long double gross;
+        std::vector<std::string> holds, lacks;
+    } cases[] = {
+        {"00001", "5 000 in the month: not insured", 5000,
+         {"<form:pocetDnu>0</form:pocetDnu>", "<form:prijemNepojistenaCinnost>5000</form:prijemNepojistenaCinnost>"},
+         {"<form:kod>", "<form:platnostOd>", "<form:vymerovaciZaklad>12000"}},
+        {"00002", "12 000 in the month: insured", 12000,
+         {"<form:pocetDnu>31</form:pocetDnu>", "<form:kod>T++</form:kod>",
+          "<form:platnostOd>2026-03-01</form:platnostOd>",
+          "<form:vymerovaciZaklad>12000</form:vymerovaciZaklad>",
+          "<form:prijemNepojistenaCinnost>0</form:prijemNepojistenaCinnost>"},
+         {}},
+    };
+    std::vector<tEmployee> staff = Employees();
+    std::vector<tJmhzItem> items = ReportItems();
+    std::vector<tSheetLine> lines;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        tEmployee& e = staff[k];
+        e.activityKind = "11 T ";
+        e.hireDate = "01012025";
+        const std::string pn = cases[k].pn;
+        lines.push_back(Line(pn, 180, cases[k].gross));
+        // The net-wage run counts the agreement's income above the limit
+        // in the base.
+        if (cases[k].gross > 11999) lines.push_back(Line(pn, 301, cases[k].gross));
+        // The list sets the insurance's items.
+        for (const tJmhzItem& i : PersonItems(pn, "Malá"_cp, "Eva", true))
+            if (i.itemId.view() != "10354" && i.itemId.view() != "10355" && i.itemId.view() != "10356")
+                items.push_back(i);
+        items.push_back(ItemRecord(pn, "", "10239", "T"));
+    }
+    WriteEmployees(staff);
+    WriteFile("ml.dta", lines);
+    WriteItems(JmhzMonthFileName(2026, 3), items);
+    ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    fJHXML().keepComments = false;
+    const Status built = fJHXML().BuildReport(
+        {.items = DataPath(JmhzMonthFileName(2026, 3)), .output = Output(), .chosen = {}});
+    ASSERT_TRUE(built) << Cp1250ToUtf8(built.error());
+    EXPECT_TRUE(Valid(OutputFile()));
+    const std::string xml = ReadHost(OutputFile());
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        // The person's form, up to the next one.
+        const std::size_t from = xml.find("<form:prijmeni>", k == 0 ? 0 : xml.find("</formularOsoby>"));
+        const std::string form = xml.substr(from, xml.find("</formularOsoby>", from) - from);
+        EXPECT_NE(form.find("<form:pojisteniOd>2026-03-01</form:pojisteniOd>"), std::string::npos);
+        for (const std::string& h : cases[k].holds) EXPECT_NE(form.find(h), std::string::npos) << h;
+        for (const std::string& l : cases[k].lacks) EXPECT_EQ(form.find(l), std::string::npos) << l;
+    }
 }
 
 // Failures say what failed and leave the output and the archive of the last

@@ -411,6 +411,56 @@ TEST_F(SocialInsuranceItems, TheItemsOfAMonthByElementTheAddedOnesOnceWhenDoneAg
     EXPECT_EQ(ReadData("h10278.dta"), hours);
 }
 
+// An agreement to complete a job is insured in a month whose counted income
+// (the base of key 301 with the part above the maximum, key 90) exceeds the
+// highest income that founds no insurance, 11 999 in 2026 (act 187/2006 Sb.
+// § 7a; the pension insurance follows it, act 155/1995 Sb. § 5): a month
+// below it has no insured days, no base and no period of the pension record,
+// its income is income of an uninsured activity. The form's own period
+// stays, as the schema requires it of every form.
+TEST_F(SocialInsuranceItems, AnAgreementIsInsuredOnlyAboveTheLimit_187_2006_Section7a) {
+    const struct {
+        const char* pn;
+        const char* what;
+        long double gross, base, key90;
+        const char *days, *base245, *base477, *uninsured, *code, *from241;
+    } cases[] = {
+        {"00021", "no income in the month", 0, 0, 0, "0", "0", "0", "0", "(none)", "(none)"},
+        {"00022", "income in the month below the limit", 5000, 0, 0, "0", "0", "0", "5000", "(none)", "(none)"},
+        {"00023", "a base at the limit", 11999, 11999, 0, "0", "0", "0", "11999", "(none)", "(none)"},
+        {"00024", "a base above the limit", 12000, 12000, 0, "31", "12000", "12000", "0", "T++", "2026-03-01"},
+        {"00025", "above the limit with the part above the maximum", 12000, 11500, 500, "31", "11500", "12000",
+         "500", "T++", "2026-03-01"},
+    };
+    std::vector<tEmployee> employees;
+    std::vector<tSheetLine> lines;
+    for (const auto& c : cases) {
+        employees.push_back(ListPerson(c.pn, "11 T "));
+        employees.back().hireDate = "01012025";
+        if (c.gross != 0) lines.push_back(Line(c.pn, 180, c.gross));
+        if (c.base != 0) lines.push_back(Line(c.pn, 301, c.base));
+        if (c.key90 != 0) lines.push_back(Line(c.pn, 90, c.key90));
+        // An agreement without a line of the month is not in the list.
+        if (c.gross == 0) lines.push_back(Line(c.pn, 1, 0));
+    }
+    WriteData("pr2000.dta", Bytes(employees));
+    WriteData("ml.dta", Bytes(lines));
+    WriteData("Slevy2603.dta", "");
+    ASSERT_TRUE(SocialInsuranceOverview2023(3, 2026, 0.248, DeliveredLaw()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Item(c.pn, "10356"), c.days);
+        EXPECT_EQ(Item(c.pn, "10245"), c.base245);
+        EXPECT_EQ(Item(c.pn, "10477"), c.base477);
+        EXPECT_EQ(Item(c.pn, "10476"), c.uninsured);
+        EXPECT_EQ(Item(c.pn, "10240"), c.code);
+        EXPECT_EQ(Item(c.pn, "10241"), c.from241);
+        EXPECT_EQ(Item(c.pn, "10242"), std::string(c.from241) == "(none)" ? "(none)" : "2026-03-31");
+        EXPECT_EQ(Item(c.pn, "10354"), "2026-03-01");
+        EXPECT_EQ(Item(c.pn, "10355"), "2026-03-31");
+    }
+}
+
 // A list made by an earlier version kept only the values the added items
 // had before it, and marked the item file it wrote with the byte-wise
 // 64-bit FNV-1a of its content: a list made again over that file still

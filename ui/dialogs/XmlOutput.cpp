@@ -123,7 +123,7 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     const std::string file = DataPath("MZ.PAR");
     const std::string prefix(place.keyPrefix);
     const std::string nameKey = place.nameKey.empty() ? prefix + "_nazev" : std::string(place.nameKey);
-    std::string name = ParGet(file, nameKey);
+    std::string name = place.keepName ? ParGet(file, nameKey) : std::string();
     if (RemoveBlanks(name).empty() || (!place.yearNameStem.empty() && IsYearName(name, place.yearNameStem)))
         name = place.shownName;
     std::string drive = ParGet(file, prefix + "_disk");
@@ -136,7 +136,7 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
               std::string(place.caption));
     XmlOutput out = XmlOutputOf(DialogResults(1), DialogResults(2), DialogResults(3), place.blankName,
                                   place.blankFolder);
-    ParSet(file, nameKey, out.typed_name);
+    if (place.keepName) ParSet(file, nameKey, out.typed_name);
     ParSet(file, prefix + "_disk", out.typed_drive);
     ParSet(file, prefix + "_adres", out.folder);
     if (!DrivePresent(out.file[0])) {

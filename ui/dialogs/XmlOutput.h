@@ -77,6 +77,10 @@ struct XmlOutputPlace {
     // For a file named after the year it states ("rozu" of "rozu2025"): a
     // kept name of that stem and another year gives way to shownName.
     std::string_view yearNameStem = {};
+    // A name that names the file's own period is offered as `shownName`
+    // every time and not kept: a name kept would offer one period's name
+    // for another. The drive and the folder are kept all the same.
+    bool keepName = true;
 };
 // Whether a kept name is the stem followed by a year of four digits.
 bool IsYearName(std::string_view kept, std::string_view stem);
