@@ -138,6 +138,22 @@ TEST_F(Input, SpouseForMonthsAndInterestForMonthsOfPaying_IncomeTaxAct15_4) {
     expected.housingMonthsOlderLoan = 12;
     expected.pensionInsurance = Real48(1000);
     EXPECT_EQ(Read("data/mzrz2025.dta"), Bytes({expected}));
+
+    // F2 in the first months' field (before the second is left) checks the
+    // interest against them as well.
+    messages_.clear();
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown);
+    Retype("30840");
+    for (int field = 2; field < 9; ++field) rig.script.Key(kVkDown);
+    Retype("100000");
+    rig.script.Key(kVkDown).Type("6").Key(FunctionKey(2)).Key(kVkEscape);
+    RunInput();
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"POZOR ! Za uvedené měsíce placení úroků lze odečíst pouze 75000,-Kč"_cp});
+    const std::vector<tSettlementInput> records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(static_cast<long double>(records[0].housingInterest), 75000);
+    EXPECT_EQ(records[0].housingMonths, 6);
 }
 
 TEST_F(Input, APersonalNumberWithItsRecordOrWithoutAnEmployeeIsRefused) {

@@ -57,13 +57,6 @@ TEST(SettlementInputChecks, FieldsLeft) {
         {4, "30000", {}, {"POZOR ! Za celý rok lze odečíst pouze 24840,-Kč nebo 49680,-Kč u držitelů ZTP/P"_cp}, "30000"},
         {4, "49680", {}, {}, "49680"},
         {4, "0", {}, {}, "0"},
-        // A twelfth for each month the conditions held: 5 months, 13
-        // twelfths with a ZTP/P card for one month; not a whole number of
-        // months' amounts or above the doubled year is wrong.
-        {4, "10350", {}, {}, "10350"},
-        {4, "26910", {}, {}, "26910"},
-        {4, "10351", {}, {"POZOR ! Za celý rok lze odečíst pouze 24840,-Kč nebo 49680,-Kč u držitelů ZTP/P"_cp}, "10351"},
-        {4, "51750", {}, {"POZOR ! Za celý rok lze odečíst pouze 24840,-Kč nebo 49680,-Kč u držitelů ZTP/P"_cp}, "24840"},
         {44, "13", {}, {}, "12"},
         {45, "6", {}, {}, "6"},
         {5, "2100", {}, {}, "2100"},
@@ -127,6 +120,36 @@ TEST(SettlementInputChecks, HousingInterestAgainstItsMonths_IncomeTaxAct15_3_4) 
                                                   : std::vector<std::string>{
                                                         "POZOR ! Za uvedené měsíce placení úroků lze odečíst pouze "_cp +
                                                         c.text + ",-Kč"_cp});
+    }
+}
+
+// The spouse credit is a twelfth of the year's for each month at whose
+// start the conditions held, twice for a month in which the spouse held a
+// ZTP/P card: any whole number of months' amounts up to the doubled year
+// is lawful and taken without a word; another amount is wrong.
+TEST(SettlementInputChecks, SpouseCreditByMonths_IncomeTaxAct35ba) {
+    const std::string wrong = "POZOR ! Za celý rok lze odečíst pouze 24840,-Kč nebo 49680,-Kč u držitelů ZTP/P"_cp;
+    struct Case {
+        std::string typed;
+        bool lawful;
+        std::string text;
+    } const cases[] = {
+        {"10350", true, "10350"},   // 5 months
+        {"24840", true, "24840"},   // 12 months
+        {"26910", true, "26910"},   // 11 months and one with the card
+        {"49680", true, "49680"},   // 12 months with the card
+        {"10351", false, "10351"},  // no whole number of months
+        {"30000", false, "30000"},
+        {"51750", false, "24840"},  // above the doubled year
+    };
+    for (int year : {2025, 2023}) {
+        const tSettlementLaw law = SettlementLawOf(Delivered(), year);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(year) + " " + c.typed);
+            const tFieldOutcome out = CheckSettlementField(4, c.typed, law, [](std::string_view) { return false; });
+            EXPECT_EQ(out.messages, c.lawful ? std::vector<std::string>{} : std::vector<std::string>{wrong});
+            EXPECT_EQ(out.text, c.text);
+        }
     }
 }
 
