@@ -7,6 +7,7 @@
 #include "closing/MzNar.h"
 #include "employees/Employee.h"
 #include "employees/EmployeePicker.h"
+#include "platform/forms/keys.h"
 #include "services/common/locks.h"
 #include "services/common/message.h"
 #include "services/common/numbers.h"
@@ -71,12 +72,50 @@ void TfMzRZA24::Prefill(std::string_view personalNo) {
     RefreshProductsHelp(0, {});
 }
 
+std::optional<tHousingMonths> TfMzRZA24::TypedHousingMonths(int field, const std::string& text) const {
+    const auto months = [&](int f) { return StrToIntLoose(CutBlanks(f == field ? text : FieldEditText(f))); };
+    const int fromLoan2021 = months(sf::kHousingMonths), olderLoan = months(sf::kHousingMonthsOlderLoan);
+    if (fromLoan2021 == 0 && olderLoan == 0) return std::nullopt;
+    return tHousingMonths{.fromLoan2021 = fromLoan2021, .olderLoan = olderLoan};
+}
+
+void TfMzRZA24::CheckTypedHousingInterest(int field, const std::string& text) {
+    const std::optional<tHousingMonths> months = TypedHousingMonths(field, text);
+    if (!months) return;
+    const std::string interest = FieldEditText(sf::kHousingInterest);
+    const tFieldOutcome checked = CheckHousingInterest(interest, months, law_, Yes);
+    for (const std::string& m : checked.messages) ShowMessage(m);
+    if (checked.text != interest)
+        SetFieldEditText(sf::kHousingInterest, EditAmountText(sf::kHousingInterest, StrToFloatLoose(checked.text)));
+}
+
+void TfMzRZA24::MoveAroundTheMonths(int field) {
+    if (KeyCode == 0 || FieldInvalid[static_cast<std::size_t>(field)] != 0) return;
+    const int key = LastRawKey;
+    int to = 0;
+    if (key == forms::kVkDown || key == forms::kVkReturn || key == forms::kVkTab) {
+        if (field == sf::kHousingInterest) to = sf::kHousingMonths;
+        if (field == sf::kHousingMonthsOlderLoan) to = sf::kPensionInsurance;
+        if (field == sf::kEarlierYearsGross) to = sf::kEarlierYearsTax;
+    } else if (key == forms::kVkUp) {
+        if (field == sf::kHousingMonths) to = sf::kHousingInterest;
+        if (field == sf::kPensionInsurance) to = sf::kHousingMonthsOlderLoan;
+        if (field == sf::kEarlierYearsTax) to = sf::kEarlierYearsGross;
+    }
+    if (to != 0) CurrentField = to;
+}
+
 void TfMzRZA24::CheckField(int field, std::string& text) {
-    const tFieldOutcome checked = CheckSettlementField(field, text, law_, Yes);
+    const tFieldOutcome checked = field == sf::kHousingInterest
+                                      ? CheckHousingInterest(text, TypedHousingMonths(field, text), law_, Yes)
+                                      : CheckSettlementField(field, text, law_, Yes);
     for (const std::string& m : checked.messages) ShowMessage(m);
     if (checked.text != text) text = EditAmountText(field, StrToFloatLoose(checked.text));
     if (field == sf::kTaxpayer || (field >= sf::kPensionInsurance && field <= sf::kLongTermCare))
         RefreshProductsHelp(field, text);
+    // The interest is checked against its months once both are typed.
+    if (field == sf::kHousingMonthsOlderLoan) CheckTypedHousingInterest(field, text);
+    MoveAroundTheMonths(field);
 }
 
 void TfMzRZA24::BeforeEdit(std::span<const char>) {
@@ -92,6 +131,7 @@ void TfMzRZA24::NewRecord(int code) {
 }
 
 void TfMzRZA24::KlapkaF2() {
+    CheckTypedHousingInterest(0, {});
     long double sum = 0;
     for (int f = sf::kPensionInsurance; f <= sf::kLongTermCare; ++f) sum += StrToFloatLoose(FieldEditText(f));
     if (!SettlementMayBeStored(sum, law_, [](std::string_view m) { ShowMessage(m); }, Yes)) {

@@ -7,6 +7,7 @@
 // holds it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,16 @@ private:
     // The help beside field 10 from the texts of the edit window (the text
     // of `field` as given).
     void RefreshProductsHelp(int field, const std::string& text);
+    // The months of paying the housing-loan interest typed (the text of
+    // `field` as given); none while both are 0.
+    std::optional<tHousingMonths> TypedHousingMonths(int field, const std::string& text) const;
+    // The interest typed against its months (given): the message and the
+    // limit in its field when above it.
+    void CheckTypedHousingInterest(int field, const std::string& text);
+    // The months stand beside the interest: the keys that go on lead from
+    // the interest to them and then to field 10, Up the way back; the
+    // fields after the income rows pass them by.
+    void MoveAroundTheMonths(int field);
 };
 
 TfMzRZA24& fMzRZA24();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tax/SettlementRules.h"
+
 namespace zido {
 
 namespace {
@@ -64,6 +66,7 @@ tSettlementYearLaw SettlementYearLawOf(const LegalYears& table, int year) {
     law.giftMinimumShare = value("giftMinimumShare");
     law.giftMaximumShare = value("giftMaximumShare");
     law.executionCredit = value("executionCredit");
+    law.housingInterestCap = value("housingInterestCap");
     law.housingInterestCapOlderLoan = value("housingInterestCapOlderLoan");
     law.superGrossBase = value("superGrossBase") != 0;
     // While the solidarity increase was settled in the employee's own
@@ -125,7 +128,11 @@ tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInp
     row[18] = std::min(full, law.fullDisabilityYear);
     row[19] = std::min(ztp, law.ztpYear);
     row[2] = DeductibleGifts(field(sf::kGifts), row[1], law);
-    row[3] = field(sf::kHousingInterest);
+    // The interest up to a twelfth of its cap for each month it was paid.
+    row[3] = input ? std::min(field(sf::kHousingInterest),
+                              HousingInterestLimit(HousingMonthsOf(*input), law.housingInterestCap,
+                                                   law.housingInterestCapOlderLoan))
+                   : 0;
     long double products = 0;
     for (int n = 5; n <= 10; ++n) {
         row[static_cast<std::size_t>(n)] = field(sf::kPensionInsurance + n - 5);

@@ -31,6 +31,7 @@ struct tSettlementYearLaw {
     long double bonusMinimum = 0;               // a yearly bonus below it is not paid
     long double giftMinimum = 0, giftMinimumShare = 0, giftMaximumShare = 0;
     long double executionCredit = 0;  // for each stopped execution (the input holds the amount)
+    long double housingInterestCap = 0;  // of a loan from 2021 (the older loan's below)
     // The years before 2024.
     long double housingInterestCapOlderLoan = 0;  // the largest interest of any loan
     bool superGrossBase = false;      // the base increased by the employer's premiums (up to 2020)

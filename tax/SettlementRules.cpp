@@ -49,6 +49,7 @@ tSettlementLaw SettlementLawOf(const LegalYears& table, int year) {
     law.childMonth = {value("firstChildCredit"), value("secondChildCredit"), value("furtherChildCredit")};
     law.spouseYear = 12 * value("spouseCredit");
     law.spouseIncomeLimit = value("spouseIncomeLimit");
+    law.spouseChildUnder3 = value("spouseChildUnder3") != 0;
     law.partialDisabilityMonth = value("partialDisabilityCredit");
     law.fullDisabilityMonth = value("fullDisabilityCredit");
     law.ztpMonth = value("ztpCredit");
@@ -99,8 +100,12 @@ tFieldOutcome CheckSettlementField(int field, std::string_view text, const tSett
             break;
         }
         case sf::kSpouse: {
-            const long double one = law.spouseYear, two = 2 * law.spouseYear;
-            if (v != 0 && v != one && v != two)
+            // A twelfth of the year's credit for each month the conditions
+            // held, twice for a month with a ZTP/P card: every whole number
+            // of months' amounts up to the doubled year is lawful.
+            const long double one = law.spouseYear, two = 2 * law.spouseYear, month = one / 12;
+            const bool months = month > 0 && v >= 0 && std::trunc(v / month) == v / month;
+            if (!months || v > two)
                 out.messages.push_back("POZOR ! Za celý rok lze odečíst pouze "_cp + Whole(one) + ",-Kč nebo "_cp +
                                        Whole(two) + ",-Kč u držitelů ZTP/P"_cp);
             if (v > two) out.text = Whole(one);
@@ -118,17 +123,42 @@ tFieldOutcome CheckSettlementField(int field, std::string_view text, const tSett
             }
             break;
         }
-        case sf::kHousingInterest: {
-            if (v <= law.housingInterestCap) break;
-            const std::string question = "POZOR ! Uvedli jste částku větší než "_cp + ThousandsText(law.housingInterestCap) +
-                                         " Kč. Vznikl úvěr před rokem 2021?"_cp;
-            if (!ask(question)) out.text = Whole(law.housingInterestCap);
-            else if (v > law.housingInterestCapOlderLoan) out.text = Whole(law.housingInterestCapOlderLoan);
+        case sf::kHousingInterest:
+            return CheckHousingInterest(text, std::nullopt, law, ask);
+        case sf::kHousingMonths:
+        case sf::kHousingMonthsOlderLoan:
+            if (v > 12) out.text = "12";
+            if (v < 0) out.text = "0";
             break;
-        }
         default:
             break;
     }
+    return out;
+}
+
+long double HousingInterestLimit(const tHousingMonths& months, long double cap, long double capOlderLoan) {
+    const auto twelfths = [](long double amount, int count) { return amount * std::clamp(count, 0, 12) / 12; };
+    return std::min(twelfths(cap, months.fromLoan2021) + twelfths(capOlderLoan, months.olderLoan), capOlderLoan);
+}
+
+tFieldOutcome CheckHousingInterest(std::string_view text, const std::optional<tHousingMonths>& months,
+                                   const tSettlementLaw& law, const SettlementQuestion& ask) {
+    tFieldOutcome out{.messages = {}, .text = std::string(text)};
+    const long double v = StrToFloatLoose(text);
+    if (months) {
+        const long double limit = HousingInterestLimit(*months, law.housingInterestCap, law.housingInterestCapOlderLoan);
+        if (v > limit) {
+            out.messages.push_back("POZOR ! Za uvedené měsíce placení úroků lze odečíst pouze "_cp + Whole(limit) +
+                                   ",-Kč"_cp);
+            out.text = Whole(limit);
+        }
+        return out;
+    }
+    if (v <= law.housingInterestCap) return out;
+    const std::string question = "POZOR ! Uvedli jste částku větší než "_cp + ThousandsText(law.housingInterestCap) +
+                                 " Kč. Vznikl úvěr před rokem 2021?"_cp;
+    if (!ask(question)) out.text = Whole(law.housingInterestCap);
+    else if (v > law.housingInterestCapOlderLoan) out.text = Whole(law.housingInterestCapOlderLoan);
     return out;
 }
 
@@ -156,8 +186,12 @@ std::string ChildBenefitQuestion(long double amount) {
 }
 
 std::string SpouseChoiceTitle(const tSettlementLaw& law) {
-    return "Sleva na manželku "_cp + std::to_string(law.year) + ", pokud nedosáhla příjmu "_cp +
-           ThousandsText(law.spouseIncomeLimit) + ",-Kč/rok"_cp;
+    const std::string head = "Sleva na manželku "_cp + std::to_string(law.year);
+    // From 2024 also the child under 3: both conditions in one line of the
+    // screen.
+    if (law.spouseChildUnder3)
+        return head + ": příjem do "_cp + ThousandsText(law.spouseIncomeLimit) + " Kč, dítě do 3 let v domácnosti"_cp;
+    return head + ", pokud nedosáhla příjmu "_cp + ThousandsText(law.spouseIncomeLimit) + ",-Kč/rok"_cp;
 }
 
 std::vector<std::string> SpouseChoiceItems(const tSettlementLaw& law) {

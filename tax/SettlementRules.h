@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ struct tSettlementLaw {
     std::array<long double, 3> childMonth{};  // first, second, third and further child
     long double spouseYear = 0;               // doubled for a spouse holding a ZTP/P card
     long double spouseIncomeLimit = 0;
+    bool spouseChildUnder3 = false;  // the credit only while a child under 3 lives in the household
     long double partialDisabilityMonth = 0, fullDisabilityMonth = 0, ztpMonth = 0;
     long double retirementProductsCap = 0;
     long double housingInterestCap = 0, housingInterestCapOlderLoan = 0;
@@ -60,14 +62,25 @@ struct tFieldOutcome {
     std::string text;
 };
 
-// The checks of fields 2, 4, 5, 6, 7 and 9 (other fields come back as
-// typed): the taxpayer credit set to the year's amount, the spouse credit
-// against its two amounts, the disability credits as whole months up to
-// the year, the housing-loan interest up to its cap (the older cap when the
-// loan began before 2021, which `ask` asks; the question is not among the
-// messages).
+// The checks of fields 2, 4, 5, 6, 7, 9, 44 and 45 (other fields come back
+// as typed): the taxpayer credit set to the year's amount, the spouse
+// credit as whole months of the year (its month's amount, twice for months
+// with a ZTP/P card), the disability credits as whole months up to the
+// year, the housing-loan interest as CheckHousingInterest without months,
+// the months of paying it held to 12.
 tFieldOutcome CheckSettlementField(int field, std::string_view text, const tSettlementLaw& law,
                                    const SettlementQuestion& ask);
+
+// The largest interest on a housing loan of the year: a twelfth of the cap
+// of each kind of loan for each month its interest was paid (income tax
+// act § 15(4)), the two together at most the older loan's cap (§ 15(3)).
+long double HousingInterestLimit(const tHousingMonths& months, long double cap, long double capOlderLoan);
+// The interest typed against the limit of its months: above it the message
+// and the limit. Without months (a record from before them) up to the cap
+// of a loan from 2021, or up to the older cap when the loan began before
+// 2021, which `ask` asks (the question is not among the messages).
+tFieldOutcome CheckHousingInterest(std::string_view text, const std::optional<tHousingMonths>& months,
+                                   const tSettlementLaw& law, const SettlementQuestion& ask);
 
 // The child calculator: the months of the first, second, third and further
 // child, and of the same with a ZTP/P card (counting double). The first

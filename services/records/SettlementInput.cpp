@@ -1,5 +1,6 @@
 #include "services/records/SettlementInput.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zido {
@@ -24,6 +25,12 @@ long double SettlementAmountOf(const tSettlementInput& record, int field) {
 
 bool SettlementDeleted(const tSettlementInput& record) {
     return static_cast<long double>(record.taxpayerCredit) == kDeletedSettlementMark;
+}
+
+tHousingMonths HousingMonthsOf(const tSettlementInput& record) {
+    if (record.housingMonths == 0 && record.housingMonthsOlderLoan == 0) return {};
+    return {.fromLoan2021 = std::min<int>(record.housingMonths, 12),
+            .olderLoan = std::min<int>(record.housingMonthsOlderLoan, 12)};
 }
 
 }  // namespace zido

@@ -5,9 +5,15 @@
 // data folder, kept in order of the personal number. A record whose
 // taxpayer credit holds 99999 is deleted and leaves the file at the next
 // sort.
+//
+// The months of paying the interest on a housing loan lie where the record
+// kept the employer's premiums on the wages of earlier years (a hidden
+// field, zero since the base stopped counting the premiums): a record
+// written before the months has zeros there and counts twelve.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "services/cp.h"
@@ -48,7 +54,12 @@ struct tSettlementInput {
     } otherIncome[kOtherIncomeRows];
     Real48 unpaidGross, unpaidInsurance, unpaidTax;                    // not paid by 31 January
     Real48 previousYearGross, previousYearInsurance, previousYearTax;  // paid for the year before
-    Real48 earlierYearsGross, earlierYearsInsurance, earlierYearsTax;  // paid for earlier years
+    Real48 earlierYearsGross;  // paid for earlier years
+    // Months of the year in which the interest was paid on a loan taken
+    // from 2021 and on one taken before (both 0: not given, twelve).
+    std::uint8_t housingMonths, housingMonthsOlderLoan;
+    std::uint8_t reserved[4];  // zero
+    Real48 earlierYearsTax;
 };
 #pragma pack(pop)
 ZIDO_RECORD_SIZE(tSettlementInput, 270);
@@ -57,7 +68,9 @@ ZIDO_RECORD_SIZE(tSettlementInput, 270);
 namespace settlement_field {
 inline constexpr int kPersonalNo = 1, kTaxpayer = 2, kChildren = 3, kSpouse = 4, kPartialDisability = 5,
                      kFullDisability = 6, kZtp = 7, kGifts = 8, kHousingInterest = 9, kPensionInsurance = 10,
-                     kLongTermCare = 15, kStoppedExecution = 16, kFirstIncomeRow = 17, kUnpaidGross = 37;
+                     kLongTermCare = 15, kStoppedExecution = 16, kFirstIncomeRow = 17, kUnpaidGross = 37,
+                     kEarlierYearsGross = 43, kHousingMonths = 44, kHousingMonthsOlderLoan = 45,
+                     kEarlierYearsTax = 47;
 }
 
 namespace settlement_detail {
@@ -71,6 +84,10 @@ constexpr RecordField Amount1(std::size_t offset, std::string_view caption, int 
                               FieldAccess access = FieldAccess::Editable) {
     return {.offset = offset, .caption = caption, .mask = "#######.#-R", .width = 10, .column = column, .row = row,
             .access = access};
+}
+// The months of paying the interest, beside the interest.
+constexpr RecordField Months(std::size_t offset, std::string_view caption, int column) {
+    return {.offset = offset, .caption = caption, .mask = "##B", .width = 2, .column = column, .row = 9};
 }
 }  // namespace settlement_detail
 
@@ -119,17 +136,27 @@ inline constexpr RecordField kSettlementInputFields[] = {
                                FieldAccess::Hidden),
     settlement_detail::Amount1(offsetof(tSettlementInput, previousYearTax), "z toho daň po slevě"_cpv, 24, 34),
     settlement_detail::Amount1(offsetof(tSettlementInput, earlierYearsGross), "Dopl.HM z min. let "_cpv, 25),
-    settlement_detail::Amount1(offsetof(tSettlementInput, earlierYearsInsurance), "k tomu SZPhraz.fir"_cpv, 25, 34,
-                               FieldAccess::Hidden),
+    settlement_detail::Months(offsetof(tSettlementInput, housingMonths), "Měsíců: od 2021 "_cpv, 40),
+    settlement_detail::Months(offsetof(tSettlementInput, housingMonthsOlderLoan), "před 2021 "_cpv, 62),
+    {.offset = offsetof(tSettlementInput, reserved), .caption = "", .mask = "#I", .width = 1, .column = 60, .row = 25,
+     .access = FieldAccess::Hidden},
     settlement_detail::Amount1(offsetof(tSettlementInput, earlierYearsTax), "        z toho daň "_cpv, 25, 34),
 };
 ZIDO_RECORD_FIELDS(tSettlementInput, kSettlementInputFields);
-static_assert(std::size(kSettlementInputFields) == 45);
+static_assert(std::size(kSettlementInputFields) == 47);
 
-// The amount of field `field` (2 to 45) of a record.
+// The amount of field `field` (2 to 43 and 47) of a record.
 Real48& SettlementAmount(tSettlementInput& record, int field);
 long double SettlementAmountOf(const tSettlementInput& record, int field);
 // Whether the record is marked deleted.
 bool SettlementDeleted(const tSettlementInput& record);
+
+// The months of paying the interest on a housing loan taken from 2021 and
+// on one taken before, each at most 12; a record without months (both 0)
+// has twelve of each.
+struct tHousingMonths {
+    int fromLoan2021 = 12, olderLoan = 12;
+};
+tHousingMonths HousingMonthsOf(const tSettlementInput& record);
 
 }  // namespace zido

@@ -88,7 +88,8 @@ TEST_F(Input, TheCalculatorsAndTheChecksOfANewRecord) {
     rig.script.Type("12").Key(kVkDown).Key(kVkDown).Key(kVkDown).Type("5").Key(FunctionKey(2)).Key('A');
     rig.script.Key(kVkReturn).Key(kVkDown).Key(kVkReturn);
     rig.script.Key(kVkReturn).Type("13").Key(FunctionKey(2));
-    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkDown);
+    // Gifts, the interest and its two months' fields to field 10.
+    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkDown);
     Retype("50000");
     rig.script.Key(FunctionKey(2)).Key('N').Key(kVkEscape);
     RunInput();
@@ -105,6 +106,54 @@ TEST_F(Input, TheCalculatorsAndTheChecksOfANewRecord) {
     expected.partialDisabilityCredit = Real48(2520);
     expected.pensionInsurance = Real48(50000);
     EXPECT_EQ(Read("data/mzrz2025.dta"), Bytes({expected}));
+}
+
+// A spouse for 5 months and the interest on a housing loan paid for half
+// a year (income tax act § 15(4)): the months beside the interest come
+// right after it, the interest above a twelfth of the cap for each month
+// is held to it; Up from field 10 leads back to the months, the older
+// loan's months raise the limit.
+TEST_F(Input, SpouseForMonthsAndInterestForMonthsOfPaying_IncomeTaxAct15_4) {
+    rig.script.Key(FunctionKey(4)).Type("00004").Key(kVkDown);
+    Retype("30840");
+    rig.script.Key(kVkDown).Key(kVkDown);
+    Retype("10350");
+    for (int field = 4; field < 9; ++field) rig.script.Key(kVkDown);
+    Retype("100000");
+    rig.script.Key(kVkDown).Type("6").Key(kVkDown).Key(kVkDown);
+    rig.script.Then([] { EXPECT_EQ(CutBlanks(fMzRZA24().FieldEditText(9)), "75000.00"); });
+    Retype("1000");
+    rig.script.Key(kVkUp);
+    Retype("12");
+    rig.script.Key(kVkDown).Key(kVkUp).Key(kVkUp).Key(kVkUp);
+    Retype("200000");
+    rig.script.Key(FunctionKey(2)).Key(kVkEscape);
+    RunInput();
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"POZOR ! Za uvedené měsíce placení úroků lze odečíst pouze 75000,-Kč"_cp});
+    tSettlementInput expected = SettlementRecord("00004", 30840);
+    expected.spouseCredit = Real48(10350);
+    expected.housingInterest = Real48(200000);
+    expected.housingMonths = 6;
+    expected.housingMonthsOlderLoan = 12;
+    expected.pensionInsurance = Real48(1000);
+    EXPECT_EQ(Read("data/mzrz2025.dta"), Bytes({expected}));
+
+    // F2 in the first months' field (before the second is left) checks the
+    // interest against them as well.
+    messages_.clear();
+    rig.script.Key(FunctionKey(4)).Type("00001").Key(kVkDown);
+    Retype("30840");
+    for (int field = 2; field < 9; ++field) rig.script.Key(kVkDown);
+    Retype("100000");
+    rig.script.Key(kVkDown).Type("6").Key(FunctionKey(2)).Key(kVkEscape);
+    RunInput();
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{"POZOR ! Za uvedené měsíce placení úroků lze odečíst pouze 75000,-Kč"_cp});
+    const std::vector<tSettlementInput> records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(static_cast<long double>(records[0].housingInterest), 75000);
+    EXPECT_EQ(records[0].housingMonths, 6);
 }
 
 TEST_F(Input, APersonalNumberWithItsRecordOrWithoutAnEmployeeIsRefused) {

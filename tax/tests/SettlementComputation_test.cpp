@@ -155,5 +155,36 @@ TEST(SettlementComputation, TheRegisterAndTheResultsFollowTheChildBenefit) {
     EXPECT_EQ(RegisterDifferences(r).tax, r[23]);
 }
 
+// The interest on a housing loan paid for part of the year: a twelfth of
+// the cap of its kind of loan (150 000 from 2021, 300 000 before) for each
+// month of paying, both kinds together at most 300 000; a record without
+// months counts twelve.
+TEST(SettlementComputation, HousingInterestByMonthsOfPaying_IncomeTaxAct15_3_4) {
+    struct Case {
+        long double interest;
+        int months, monthsOlderLoan;  // as stored; both 0: a record from before the months
+        long double row3;
+    } const cases[] = {
+        {100000, 6, 0, 75000},    {100000, 12, 0, 100000}, {200000, 12, 0, 150000},
+        {200000, 0, 6, 150000},   {200000, 0, 12, 200000}, {400000, 0, 12, 300000},
+        {250000, 6, 6, 225000},   {400000, 12, 12, 300000}, {100000, 13, 0, 100000},
+        {200000, 0, 0, 200000},   {400000, 0, 0, 300000},
+    };
+    const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), 2025);
+    tSettlementSums sums{};
+    sums[180] = 1000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.months) + "/" + std::to_string(c.monthsOlderLoan) + " " +
+                     std::to_string(static_cast<long>(c.interest)));
+        tSettlementInput input = InputOf({.taxpayer = 30840});
+        input.housingInterest = Real48(c.interest);
+        input.housingMonths = static_cast<std::uint8_t>(c.months);
+        input.housingMonthsOlderLoan = static_cast<std::uint8_t>(c.monthsOlderLoan);
+        const tSettlementRows r = SettleEmployee(sums, &input, law);
+        EXPECT_EQ(r[3], c.row3);
+        EXPECT_EQ(r[12], 1000000 - c.row3);
+    }
+}
+
 }  // namespace
 }  // namespace zido

@@ -57,6 +57,8 @@ TEST(SettlementInputChecks, FieldsLeft) {
         {4, "30000", {}, {"POZOR ! Za celý rok lze odečíst pouze 24840,-Kč nebo 49680,-Kč u držitelů ZTP/P"_cp}, "30000"},
         {4, "49680", {}, {}, "49680"},
         {4, "0", {}, {}, "0"},
+        {44, "13", {}, {}, "12"},
+        {45, "6", {}, {}, "6"},
         {5, "2100", {}, {}, "2100"},
         {5, "300", {}, {"POZOR ! Uvedli jste špatnou částku. Není násobkem 210."_cp}, "300"},
         {5, "2730", {}, {"POZOR ! Za celý rok lze odečíst pouze 2520,-Kč"_cp}, "2520"},
@@ -92,6 +94,65 @@ TEST(SettlementInputChecks, FieldsLeft) {
     }
 }
 
+// The interest typed against the months of paying it: a twelfth of the
+// cap of each kind of loan a month, together at most the older cap; no
+// question once the months say the kind of loan.
+TEST(SettlementInputChecks, HousingInterestAgainstItsMonths_IncomeTaxAct15_3_4) {
+    struct Case {
+        std::string typed;
+        tHousingMonths months;
+        std::string text;  // after the check; a message when it differs from the typed
+    } const cases[] = {
+        {"100000", {6, 0}, "75000"},    {"75000", {6, 0}, "75000"},    {"100000", {12, 0}, "100000"},
+        {"160000", {12, 0}, "150000"},  {"200000", {0, 6}, "150000"},  {"200000", {0, 12}, "200000"},
+        {"350000", {0, 12}, "300000"},  {"250000", {6, 6}, "225000"},  {"350000", {12, 12}, "300000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " " + std::to_string(c.months.fromLoan2021) + "/" + std::to_string(c.months.olderLoan));
+        bool asked = false;
+        const tFieldOutcome out = CheckHousingInterest(c.typed, c.months, Law2025(), [&](std::string_view) {
+            asked = true;
+            return true;
+        });
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(out.text, c.text);
+        EXPECT_EQ(out.messages, c.text == c.typed ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{
+                                                        "POZOR ! Za uvedené měsíce placení úroků lze odečíst pouze "_cp +
+                                                        c.text + ",-Kč"_cp});
+    }
+}
+
+// The spouse credit is a twelfth of the year's for each month at whose
+// start the conditions held, twice for a month in which the spouse held a
+// ZTP/P card: any whole number of months' amounts up to the doubled year
+// is lawful and taken without a word; another amount is wrong.
+TEST(SettlementInputChecks, SpouseCreditByMonths_IncomeTaxAct35ba) {
+    const std::string wrong = "POZOR ! Za celý rok lze odečíst pouze 24840,-Kč nebo 49680,-Kč u držitelů ZTP/P"_cp;
+    struct Case {
+        std::string typed;
+        bool lawful;
+        std::string text;
+    } const cases[] = {
+        {"10350", true, "10350"},   // 5 months
+        {"24840", true, "24840"},   // 12 months
+        {"26910", true, "26910"},   // 11 months and one with the card
+        {"49680", true, "49680"},   // 12 months with the card
+        {"10351", false, "10351"},  // no whole number of months
+        {"30000", false, "30000"},
+        {"51750", false, "24840"},  // above the doubled year
+    };
+    for (int year : {2025, 2023}) {
+        const tSettlementLaw law = SettlementLawOf(Delivered(), year);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(year) + " " + c.typed);
+            const tFieldOutcome out = CheckSettlementField(4, c.typed, law, [](std::string_view) { return false; });
+            EXPECT_EQ(out.messages, c.lawful ? std::vector<std::string>{} : std::vector<std::string>{wrong});
+            EXPECT_EQ(out.text, c.text);
+        }
+    }
+}
+
 TEST(SettlementInputCalculators, ChildrenSpouseAndDisability) {
     const tSettlementLaw& law = Law2025();
     EXPECT_EQ(ChildCalculatorTitle(law), "Sleva na děti 2025 (1267,1860,2320, ZTP-dvojnásobky)"_cp);
@@ -107,7 +168,12 @@ TEST(SettlementInputCalculators, ChildrenSpouseAndDisability) {
     for (const Case& c : cases) EXPECT_EQ(ChildBenefitOf(c.months, law), c.amount) << c.months[0];
     EXPECT_EQ(ChildBenefitQuestion(27874), "Zapsat celkovou slevu na děti ve výši 27 874 Kč"_cp);
 
-    EXPECT_EQ(SpouseChoiceTitle(law), "Sleva na manželku 2025, pokud nedosáhla příjmu 68 000,-Kč/rok"_cp);
+    // From 2024 the credit needs a child under 3 in the household too (act
+    // 349/2023 Sb.); the title names both conditions, before 2024 the
+    // income alone.
+    EXPECT_EQ(SpouseChoiceTitle(law), "Sleva na manželku 2025: příjem do 68 000 Kč, dítě do 3 let v domácnosti"_cp);
+    EXPECT_EQ(SpouseChoiceTitle(SettlementLawOf(Delivered(), 2023)),
+              "Sleva na manželku 2023, pokud nedosáhla příjmu 68 000,-Kč/rok"_cp);
     EXPECT_EQ(SpouseChoiceItems(law),
               (std::vector<std::string>{"        ", "24 840,-Kč"_cp, "49 680,-Kč (ZTP/P)"_cp}));
     EXPECT_EQ(SpouseChoiceText(1, law), "");
@@ -154,10 +220,19 @@ TEST(SettlementInput, TheRecordsFieldsAndTheDeletionMark) {
     tSettlementInput r{};
     SettlementAmount(r, 2) = Real48(kDeletedSettlementMark);
     SettlementAmount(r, 17) = Real48(1000.5L);
-    SettlementAmount(r, 45) = Real48(7);
+    SettlementAmount(r, settlement_field::kEarlierYearsTax) = Real48(7);
     EXPECT_TRUE(SettlementDeleted(r));
     EXPECT_EQ(static_cast<long double>(r.otherIncome[0].gross), 1000.5L);
     EXPECT_EQ(static_cast<long double>(r.earlierYearsTax), 7);
+    // The months of paying the housing-loan interest lie in the bytes of
+    // the former premiums, between the wages of earlier years and their
+    // tax: a record from before them (zeros there) counts twelve of each.
+    EXPECT_EQ(offsetof(tSettlementInput, housingMonths), 258u);
+    EXPECT_EQ(HousingMonthsOf(r).fromLoan2021, 12);
+    EXPECT_EQ(HousingMonthsOf(r).olderLoan, 12);
+    r.housingMonths = 6;
+    EXPECT_EQ(HousingMonthsOf(r).fromLoan2021, 6);
+    EXPECT_EQ(HousingMonthsOf(r).olderLoan, 0);
     SettlementAmount(r, 10) = Real48(1000);
     SettlementAmount(r, 15) = Real48(500);
     SettlementAmount(r, 16) = Real48(9999);
