@@ -353,7 +353,13 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
                                                  : name.substr(0, dot) + "_" + std::to_string(k) + name.substr(dot));
     const std::string archive = JmhzArchiveName(output);
     const std::string archiveName = archive.substr(folder.size());
-    const std::string work = folder + "JH" + NewUuid().substr(0, 8) + "\\";
+    // The work folder is named by the output, so that a build killed in it
+    // leaves one folder, which the next build of that output clears.
+    const std::string work = folder + "JH_" + (dot == std::string::npos ? name : name.substr(0, dot)) + "\\";
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(HostPath(work), ec);
+    }
     ForceFolders(work);
     struct JhWorkFolder {
         std::string path;

@@ -64,8 +64,9 @@ std::vector<std::string> JmhzTextLines(std::string_view text);
 // "<!--ZAMESTNANEC…" stays.
 void RemoveTemplateComments(std::vector<std::string>& lines, bool keepPersonMarker);
 
-// The documents of a build written and packed in a work folder of their own
-// beside the output, then put in place, each file whole: the documents
+// The documents of a build written and packed in a work folder beside the
+// output named by it ("JH_prsocp_JMHZ" for "prsocp_JMHZ.xml"), cleared at
+// the start of the build and removed at its end, then put in place, each file whole: the documents
 // first (the further ones named by the output with their number,
 // "HL_JMHZ_2.xml"), the archive (JmhzArchiveName) after them. The earlier
 // files stay as they were until then. `subject` and `notWritten` name the
