@@ -24,6 +24,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -105,6 +106,9 @@ void RunSavingsExport() {
                     " neexistuje, soubor pro spoření se nezapíše."_cp);
         return;
     }
+
+    // The savings program may not have taken the last file yet.
+    if (!MayReplaceFiles({target})) return;
 
     std::vector<tSheetLine> lines;
     std::vector<tEmployee> employees;

@@ -74,13 +74,22 @@ struct XmlOutputPlace {
     std::size_t nameWidth = 70;
     // The folder of a blank answer ("XML"), kept as the folder typed.
     std::string_view blankFolder = {};
+    // The files the filing writes at the place: the name with each of these
+    // extensions (a package also its ".ZIP", a text file ".txt" in place of
+    // the ".xml"). An existing one is replaced only when the user says so.
+    std::vector<std::string_view> written = {".xml"};
 };
+// The files a filing writes at its place (the output's file with each
+// extension of `written`).
+std::vector<std::string> WrittenFiles(const XmlOutput& out, const std::vector<std::string_view>& written);
 // The work file of attachment n (1, 2, ...).
 std::string AttachmentWorkFile(int n);
 
 // Asks for the place (at column 10, row 10; Esc takes the answers shown, as
 // F2 does), stores the three keys, makes the folder's last level when it is
-// missing. Nothing when the drive is not present: that is said. Then, when
+// missing. Nothing when the drive is not present: that is said. Nothing
+// either when a file of the place exists and the user does not want it
+// replaced (MayReplaceFiles): that is said too. Then, when
 // the place takes attachments and the user wants them, the file chooser
 // ("Vyber soubor") is shown again after every file taken, until it is left
 // or the maximum is reached.
