@@ -26,8 +26,11 @@ std::string Joined(const std::vector<std::string>& files, std::string_view separ
 std::vector<std::string> ExistingFiles(const std::vector<std::string>& files) {
     std::vector<std::string> there;
     for (const std::string& f : files) {
+        // A folder of the name is no file to replace: the write fails on it
+        // and says so.
         std::error_code ec;
-        if (std::filesystem::exists(HostPath(f), ec)) there.push_back(f);
+        const std::filesystem::file_status status = std::filesystem::status(HostPath(f), ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) there.push_back(f);
     }
     return there;
 }

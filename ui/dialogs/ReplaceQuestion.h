@@ -12,7 +12,8 @@
 
 namespace zido {
 
-// The files of the list (program paths) that exist.
+// The files of the list (program paths) that exist (a folder of the name
+// is none).
 std::vector<std::string> ExistingFiles(const std::vector<std::string>& files);
 
 // True when the files may be written: none of them exists, or the user
