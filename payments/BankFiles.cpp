@@ -556,7 +556,8 @@ void CopyToDrive(const std::string& fileName, const std::string& targetName,
         }
         if (drive == "A") ShowMessage("Vložte do mechaniky naformátovanou disketu."_cp);
         const std::string target = drive + ":\\" + targetName;
-        if (!MayReplaceFiles({target})) return;
+        // Kept on no: another drive may be named, or the copy given up.
+        if (!MayReplaceFiles({target})) continue;
         std::error_code ec;
         std::filesystem::remove(HostPath(target), ec);
         if (CopyFileOver(DataPath(fileName), target) == 0) {
