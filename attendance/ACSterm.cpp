@@ -6,6 +6,7 @@
 
 #include "attendance/OscPin.h"
 #include "platform/os/clock.h"
+#include "platform/os/end_request.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
 #include "services/common/csv.h"
@@ -24,22 +25,27 @@ namespace zido {
 namespace {
 
 constexpr std::string_view kTerminalSettings = "do.par";
-// How long a reply may take, and how long the rest of one that has begun.
+// The pause the terminal is given for a reply, and the margin a reply of
+// known length may take beyond it before the terminal counts as silent.
 constexpr int kReplyWaitMs = 1000;
-constexpr int kReplyTailMs = 50;
-constexpr std::size_t kTerminalRecordSize = 31;
+constexpr int kReplyMarginMs = 500;
+// The longest reply of unknown length that is read.
+constexpr std::size_t kLongestReply = 4096;
+// Records that keep arriving are written at most this often (and once
+// more when the reading ends).
+constexpr int kWriteEveryMs = 1000;
 constexpr std::string_view kSilentTerminal = "Terminál nekomunikuje"_cpv;
+
+// Socket waits run on the steady clock: they wait for another device.
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string FourDigits(int v) {
     char b[8];
     std::snprintf(b, sizeof b, "%04d", v < 0 ? 0 : v > 9999 ? 9999 : v);
     return b;
-}
-
-bool Printable(std::string_view text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return false;
-    return true;
 }
 
 // Sunday 0 .. Saturday 6.
@@ -54,6 +60,16 @@ void CopyText(char* field, std::size_t capacity, std::string_view text) {
     field[0] = static_cast<char>(n);
     std::memcpy(field + 1, text.data(), n);
     std::memset(field + 1 + n, 0, capacity - n);
+}
+
+tTerminalAttendance AttendanceRecordOf(const std::string& personalNo, const TerminalRecord& r) {
+    tTerminalAttendance a{};
+    CopyText(a.personalNo, 5, personalNo);
+    CopyText(a.chip, 16, r.chip);
+    CopyText(a.operation, 2, r.operation);
+    CopyText(a.time, 6, r.time);
+    CopyText(a.date, 6, r.date);
+    return a;
 }
 
 tTerminalAttendance AttendanceRecordOf(const std::string& personalNo, std::string_view record) {
@@ -80,15 +96,21 @@ std::string ZeroFilled(std::string_view text, std::size_t n) {
     return s.substr(0, n);
 }
 
-// Appends records to "doch.dta" whole: the earlier ones stay.
-int AppendAttendance(const std::vector<tTerminalAttendance>& records, std::string_view file) {
+// "doch.dta" as it is before a reading: its whole records, or a message
+// naming it (and nothing read from the terminal) when it holds a cut-off
+// record or cannot be read.
+std::optional<std::string> AttendanceBefore(std::string_view file) {
     std::string content;
-    if (FileSizeRetry(file) > 0) {
-        if (const int rc = ReadWholeFile(file, content); rc != 0) return rc;
-        content.resize(content.size() / sizeof(tTerminalAttendance) * sizeof(tTerminalAttendance));
+    if (FileSizeRetry(file) <= 0) return content;
+    if (const int rc = ReadWholeFile(file, content); rc != 0) {
+        ShowMessage("Soubor "_cp + std::string(file) + " nelze číst, err "_cp + std::to_string(rc));
+        return std::nullopt;
     }
-    content.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(tTerminalAttendance));
-    return WriteWholeFile(file, content);
+    if (content.size() % sizeof(tTerminalAttendance) != 0) {
+        ShowMessage("Soubor "_cp + std::string(file) + " je poškozen (neúplná věta)."_cp);
+        return std::nullopt;
+    }
+    return content;
 }
 
 }  // namespace
@@ -156,14 +178,41 @@ void TfACSTerm::Send(std::string_view bytes) {
     socket_.Close();
 }
 
-std::string TfACSTerm::Exchange(std::string_view command) {
+TfACSTerm::WaitEnd TfACSTerm::ReceiveUpTo(std::string& into, std::size_t size, std::int64_t deadlineMs) {
+    // The end request wakes the wait through its descriptor; without one
+    // (a program that does not catch the signals) it is looked at between
+    // short waits. A reset under way is finished whatever is requested.
+    const int wake = finishing_ ? -1 : os::EndWakeDescriptor();
+    while (into.size() < size) {
+        if (!finishing_ && os::EndRequested()) return WaitEnd::Ended;
+        const std::int64_t left = deadlineMs - SteadyMs();
+        if (left <= 0) return WaitEnd::TimedOut;
+        const int handles[2] = {socket_.Handle(), wake};
+        bool ready[2] = {false, false};
+        const int n = os::WaitReadable(handles, ready, static_cast<int>(wake < 0 ? std::min<std::int64_t>(left, 100) : left));
+        if (n < 0) return WaitEnd::Failed;
+        if (!ready[0]) continue;
+        const int rc = socket_.Receive(into, 0, size - into.size());
+        if (rc == os::kSockConnectionReset) return WaitEnd::Closed;
+        if (rc != 0 && rc != os::kSockTimedOut) return WaitEnd::Failed;
+    }
+    return WaitEnd::Whole;
+}
+
+std::string TfACSTerm::Exchange(std::string_view command, std::size_t size) {
     std::string reply;
+    last_wait_ = WaitEnd::Failed;
+    // What the terminal sent unasked (the rest of a record it was cut off
+    // in) is no part of this reply.
+    for (std::string stale; socket_.IsOpen() && stale.size() < 16 * kLongestReply;)
+        if (socket_.Receive(stale, 0) != 0) break;
     Send(command);
     if (failed_) return reply;
-    if (socket_.Receive(reply, kReplyWaitMs) != 0) return {};
-    // The rest of a reply that has begun.
-    while (reply.size() < 4096 && socket_.Receive(reply, kReplyTailMs) == 0) {
-    }
+    // A reply of known length is waited for until it is whole; one of
+    // unknown length is what came within the pause.
+    last_wait_ = size > 0 ? ReceiveUpTo(reply, size, SteadyMs() + kReplyWaitMs + kReplyMarginMs)
+                          : ReceiveUpTo(reply, kLongestReply, SteadyMs() + kReplyWaitMs);
+    if (size == 0 && last_wait_ == WaitEnd::TimedOut) last_wait_ = WaitEnd::Whole;
     return reply;
 }
 
@@ -177,12 +226,9 @@ std::optional<std::string> TfACSTerm::ReadChipCode() {
     Connect();
     std::optional<std::string> chip;
     if (!failed_) {
-        const std::string reply = Exchange("#INF$2+");
-        // Only a whole, printable code is a chip.
-        if (reply.size() >= 19 && Printable(reply.substr(3, 16)))
-            chip = reply.substr(3, 16);
-        else if (!failed_)
-            ShowMessage(kSilentTerminal);
+        // One reply, and only a whole chip code is a chip.
+        chip = ChipOfReply(Exchange("#INF$2+", kChipReplySize));
+        if (!chip && !failed_ && last_wait_ != WaitEnd::Ended) ShowMessage(kSilentTerminal);
     }
     if (!failed_) Disconnect();
     socket_.Close();
@@ -190,13 +236,10 @@ std::optional<std::string> TfACSTerm::ReadChipCode() {
 }
 
 void TfACSTerm::ReadCounters() {
-    const std::string reply = Exchange("#INF$7+");
+    const std::string reply = Exchange("#INF$7+", kCountersReplySize);
     ModalPause("", 100);
-    if (reply.empty() && !failed_) ShowMessage(kSilentTerminal);
-    for (std::size_t k = 0; k < 6; ++k) {
-        const std::size_t at = 7 * k + 3;
-        counters_[k] = at < reply.size() ? StrToIntLoose(reply.substr(at, 4)) : 0;
-    }
+    if (reply.empty() && !failed_ && last_wait_ != WaitEnd::Ended) ShowMessage(kSilentTerminal);
+    counters_ = CountersOfReply(reply);
 }
 
 void TfACSTerm::WriteCounters() {
@@ -314,7 +357,29 @@ void TfACSTerm::ZapisAces() {
            }));
 }
 
-void TfACSTerm::PrectiDochazku(bool reset) {
+TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
+    AttendanceReading result;
+    const std::string file(kTerminalAttendanceFile);
+    // The records of earlier readings stay; a damaged file stops the
+    // reading before anything is asked or written.
+    std::optional<std::string> content = AttendanceBefore(file);
+    if (!content) {
+        result.end = WaitEnd::Failed;
+        return result;
+    }
+    std::size_t writtenSize = content->size();
+    bool written = true;
+    // Writes what has arrived, beside the old file and swapped in.
+    const auto write = [&] {
+        if (!written || content->size() == writtenSize) return written;
+        if (const int rc = WriteWholeFile(file, *content); rc != 0) {
+            ShowMessage("Soubor "_cp + file + " nelze zapsat, err " + std::to_string(rc));
+            written = false;
+        } else {
+            writtenSize = content->size();
+        }
+        return written;
+    };
     settings_ = LoadSettings();
     TfOscPin& pins = fOscPin();
     pins.OpenList("=" + ChipListPath());
@@ -323,49 +388,83 @@ void TfACSTerm::PrectiDochazku(bool reset) {
     Connect();
     ReadCounters();
     const int announced = counters_[4];
+    result.announced = announced;
     AddMemo(MemoNumber() + " Počet záznamů: "_cp + std::to_string(announced));
-    std::vector<tTerminalAttendance> received;
+    int taken = 0;
     if (announced > 0 && !failed_) {
         progress_ = {true, announced, 0};
         Send("#RDI$6+");
-        std::string pending;
+        std::int64_t lastWrite = SteadyMs() - kWriteEveryMs;
+        std::string frame;
         for (int r = 1; r <= announced && !failed_; ++r) {
-            // A record is the next 31 characters, however they arrive: two
-            // records that came together are two.
-            while (pending.size() < kTerminalRecordSize && socket_.Receive(pending, kReplyWaitMs) == 0) {
+            // A record is the next 31 characters, however they arrive (two
+            // records that came together are two), within the deadline.
+            frame.clear();
+            result.end = ReceiveUpTo(frame, kTerminalRecordSize, SteadyMs() + kReplyWaitMs + kReplyMarginMs);
+            if (result.end != WaitEnd::Whole) break;
+            ++taken;
+            const RecordOfFrame parsed = ParseTerminalRecord(frame);
+            const std::string number = PadText(std::to_string(memo_.size() + 1), 'P', ' ', 3) + " >" +
+                                       PadText(std::to_string(r), 'P', ' ', 3) + " ";
+            if (parsed.record) {
+                AddMemo(number + CutBlanksRight(frame.substr(0, kTerminalRecordSize - 1)));
+                const tTerminalAttendance a = AttendanceRecordOf(pins.FindPin(parsed.record->chip), *parsed.record);
+                content->append(reinterpret_cast<const char*>(&a), sizeof a);
+                ++result.stored;
+                if (SteadyMs() - lastWrite >= kWriteEveryMs) {
+                    if (!write()) break;
+                    lastWrite = SteadyMs();
+                }
+            } else {
+                ++result.refused;
+                AddMemo(number + "odmítnut, "_cp + parsed.refusal + ": " + FrameText(frame));
             }
-            if (pending.size() < kTerminalRecordSize) break;
-            const std::string record = pending.substr(0, kTerminalRecordSize);
-            pending.erase(0, kTerminalRecordSize);
-            AddMemo(PadText(std::to_string(memo_.size() + 1), 'P', ' ', 3) + " >" +
-                    PadText(std::to_string(r), 'P', ' ', 3) + " " + CutBlanksRight(record.substr(0, 30)));
-            received.push_back(AttendanceRecordOf(pins.FindPin(record.substr(0, 16)), record));
             progress_.position = r;
             Send("+");
             ModalPause(FormatNumOf("#####", r) + "/" + FormatNumOf("#####", announced), 100);
+            if (os::EndRequested()) {
+                result.end = WaitEnd::Ended;
+                break;
+            }
         }
     }
-    // Every record received is on the disk before the terminal erases any.
-    bool written = received.empty();
-    if (!received.empty()) {
-        const int rc = AppendAttendance(received, kTerminalAttendanceFile);
-        written = rc == 0;
-        if (rc != 0) ShowMessage("Soubor "_cp + std::string(kTerminalAttendanceFile) + " nelze zapsat, err " + std::to_string(rc));
+    // Every record taken is on the disk before the terminal erases any.
+    write();
+    switch (result.end) {
+        case WaitEnd::TimedOut: AddMemo(MemoNumber() + " " + std::string(kSilentTerminal)); break;
+        case WaitEnd::Closed:
+            AddMemo(MemoNumber() + " Terminál ukončil spojení"_cp);
+            socket_.Close();
+            failed_ = true;
+            break;
+        case WaitEnd::Ended: AddMemo(MemoNumber() + " Čtení přerušeno"_cp); break;
+        default: break;
     }
     if (announced > 0)
-        AddMemo(MemoNumber() + " Přečteno "_cp + std::to_string(received.size()) + " z " + std::to_string(announced));
-    if (reset && written && !received.empty() && !failed_) {
-        counters_[5] = static_cast<int>(received.size());
+        AddMemo(MemoNumber() + " Přečteno "_cp + std::to_string(result.stored) + " z " + std::to_string(announced));
+    if (result.refused > 0) AddMemo(MemoNumber() + " Odmítnuto chybných záznamů: "_cp + std::to_string(result.refused));
+    if (reset && written && taken > 0 && !failed_) {
+        // The records taken (the refused ones named in the log) are erased,
+        // also when the program is asked to end meanwhile: the few bounded
+        // exchanges of the reset are finished so that a later reading does
+        // not take the written records again.
+        finishing_ = true;
+        counters_[5] = taken;
         WriteCounters();
         ReadCounters();
-        counters_[5] = 9999 - counters_[5];
-        WriteCounters();
-        SetClock();
+        // The complement only for the count the terminal took.
+        if (last_wait_ == WaitEnd::Whole && counters_[5] == taken) {
+            counters_[5] = 9999 - counters_[5];
+            WriteCounters();
+            SetClock();
+        }
+        finishing_ = false;
     }
     if (!failed_) Disconnect();
     socket_.Close();
     pins.Finish();
     progress_.visible = false;
+    return result;
 }
 
 void TfACSTerm::PrectiDochZeSouboru() {

@@ -5,11 +5,16 @@
 // are the operations below, its memo Memo(), its progress bar Progress()),
 // which no menu shows.
 //
-// The terminal's replies are outside data: a reply that is not whole or
-// not printable is no chip; records are cut from what arrives 31
-// characters at a time, however it arrives; the terminal is told to erase
-// only the records that were received and written into "doch.dta", which
-// keeps the records of every earlier reading.
+// The terminal is an outside input, read as a file is read: every wait for
+// a reply has its deadline (the pause the terminal is given, and a margin)
+// and ends early when the program is asked to end; at most the bytes of one
+// reply are read, and they are taken apart by the plain functions of
+// TerminalReplies.h. A reply that is not a whole chip code is no chip;
+// records are cut from what arrives 31 characters at a time, however it
+// arrives, and only those that pass their checks are stored: the others
+// are counted and named in the log. "doch.dta" keeps the records of every
+// earlier reading and gets each record as it arrives; the terminal is told
+// to erase only the records that were taken and written.
 //
 // Settings, in "do.par" of the data folder: "ID" (default "01"), the
 // address "IPC"+ID, the port "PORT"+ID (default 13000) and "DOCHAZKA_disk",
@@ -24,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "attendance/TerminalReplies.h"
 #include "employees/AttendanceExport.h"
 #include "platform/os/socket.h"
 
@@ -62,14 +68,22 @@ public:
     // ---- one connection ----
     // Opens it and sends "&ML_01"; a terminal that does not answer is told.
     void Connect();
-    // The reply to a command (empty when none came in time).
-    std::string Exchange(std::string_view command);
+    // How a wait for the terminal's bytes ended.
+    enum class WaitEnd { Whole, TimedOut, Closed, Ended, Failed };
+    // Sends the command and reads its reply: `size` bytes and no more, as
+    // many as came within the deadline (the terminal's pause and a margin),
+    // or, with size 0, what came within the pause (up to 4096 bytes).
+    std::string Exchange(std::string_view command, std::size_t size = 0);
+    // How the last Exchange's wait ended.
+    WaitEnd LastWait() const { return last_wait_; }
     void Disconnect();
     // A socket error of this connection was told: the action ends.
     bool Failed() const { return failed_; }
 
     // The chip presented: characters 4 to 19 of the reply to "#INF$2+";
-    // none (told "Terminál nekomunikuje") when the reply lacks them.
+    // none (told "Terminál nekomunikuje") when the reply lacks them or they
+    // are no chip code, none without a word when the program is asked to
+    // end meanwhile.
     std::optional<std::string> ReadChipCode();
 
     // The six counters (PLAN, OPER, ACES, PRAC, DOCH, C6).
@@ -87,8 +101,15 @@ public:
     void ZapisOperaci();
     void ZapisOscPin();
     void ZapisAces();
+    // What a reading of the attendance did.
+    struct AttendanceReading {
+        int announced = 0;  // the DOCH counter
+        int stored = 0;     // records written into "doch.dta"
+        int refused = 0;    // records that failed their checks
+        WaitEnd end = WaitEnd::Whole;  // why the reading stopped
+    };
     // "Přečti docházku" (false) and "Přečti docházku a nuluj" (true).
-    void PrectiDochazku(bool reset);
+    AttendanceReading PrectiDochazku(bool reset);
     void PrectiDochZeSouboru();
 
     const std::vector<std::string>& Memo() const { return memo_; }
@@ -100,6 +121,10 @@ public:
 
 private:
     void Send(std::string_view bytes);
+    // Reads into `into` until it holds `size` bytes (never more), the
+    // deadline on the steady clock (milliseconds) passes, the terminal
+    // closes the connection or the program is asked to end.
+    WaitEnd ReceiveUpTo(std::string& into, std::size_t size, std::int64_t deadlineMs);
     void AddMemo(const std::string& line);
     std::string MemoNumber() const;
     void CounterLines();
@@ -114,6 +139,8 @@ private:
     os::TcpStream socket_;
     int connect_error_ = 0;
     bool failed_ = false;
+    WaitEnd last_wait_ = WaitEnd::Whole;
+    bool finishing_ = false;  // a reset under way is finished
     std::array<int, 6> counters_{};
     std::vector<std::string> memo_;
     ProgressBar progress_;

@@ -12,7 +12,6 @@
 #include "registers/Splitters.h"
 #include "services/common/identifiers.h"
 #include "registers/ZUJ.h"
-#include "services/common/ProcessingStage.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/keyfiles.h"
@@ -24,6 +23,7 @@
 #include "services/common/xmlschema.h"
 #include "services/cp.h"
 #include "services/records/ChosenYear.h"
+#include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/XmlOutput.h"
 
 namespace zido {
@@ -660,29 +660,74 @@ std::vector<EpoForeignEmployee> LoadEpoForeignEmployees() {
     return out;
 }
 
-std::string Dpzvd6DefaultName(int processingYear) { return "rozu" + std::to_string(processingYear); }
-std::string Dpsvd2DefaultName(int processingYear) { return "rozuSRD" + std::to_string(processingYear); }
+std::string Dpzvd6DefaultName(int year) { return std::string(kDpzvd6NameStem) + std::to_string(year); }
+std::string Dpsvd2DefaultName(int year) { return std::string(kDpsvd2NameStem) + std::to_string(year); }
+
+bool Dpzvd6NothingWithheld(const StatementTexts& sheets) {
+    const std::string withheld = EpoCrowns(sheets.Get(2, "l2"));
+    return withheld.empty() || withheld == "0";
+}
+
+bool Dpsvd2NothingWithheld(const EpoWithholdingMonths& months) {
+    for (std::size_t m = 0; m < 12; ++m)
+        if (std::llround(months.withheld[m] * 100) != 0 || std::llround(months.key325[m] * 100) != 0) return false;
+    return true;
+}
+
+std::string TaxOfficeNameIn(std::string_view listText, std::string_view number) {
+    const std::string wanted = CutBlanks(number);
+    if (wanted.empty()) return {};
+    while (!listText.empty()) {
+        const std::size_t end = listText.find('\n');
+        std::string_view raw = listText.substr(0, end);
+        if (raw.ends_with('\r')) raw.remove_suffix(1);
+        const std::string line = CutBlanks(raw);
+        listText = end == std::string_view::npos ? std::string_view{} : listText.substr(end + 1);
+        const std::size_t digits = line.find_first_not_of("0123456789");
+        // A line is the number, then the name.
+        if (digits != 0 && digits != std::string::npos && line.substr(0, digits) == wanted)
+            return CutBlanks(line.substr(digits));
+    }
+    return {};
+}
+
+std::string TaxOfficeShown(std::string_view number) {
+    std::string list;
+    if (ReadWholeFile(ProgPath(std::string(kTaxOfficeList)), list) != 0) list.clear();
+    const std::string name = TaxOfficeNameIn(list, number);
+    return name.empty() ? CutBlanks(number) : name;
+}
 
 namespace {
-
-int EpoProcessingYear() { return StrToIntLoose(ReadStageForDisplay().year.view()); }
 
 // The tax-office list comes with the program; nothing of it goes into the
 // files, so a missing list is no reason to stop.
 void EpoCheckOfficeList() {
     std::string text;
-    if (ReadWholeFile(ProgPath("\\MZ8\\fu_cisla.txt"), text) != 0) return;
+    if (ReadWholeFile(ProgPath(std::string(kTaxOfficeList)), text) != 0) return;
     int lines = 0;
     for (char ch : text) lines += ch == '\n';
     if (!text.empty() && text.back() != '\n') ++lines;
     if (lines > kEpoOfficeListLines) ShowMessage("POZOR! Více než 500 fianačních úřadů. Nahlaste na tel."_cp);
 }
 
-std::optional<XmlOutput> EpoAskPlace(std::string_view prefix, const std::string& name) {
+// The place of a statement's file, offered under the name of its year; a
+// name kept from another year's statement gives way to it.
+std::optional<XmlOutput> EpoAskPlace(std::string_view prefix, std::string_view stem, const std::string& name) {
     return AskXmlOutput({.keyPrefix = prefix,
                          .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU"_cpv,
                          .shownName = name,
-                         .blankName = name});
+                         .blankName = name,
+                         .yearNameStem = stem});
+}
+
+// A year with nothing withheld is said before its statement is written;
+// true when the file is wanted all the same.
+bool EpoWantedWithNothingWithheld(int year, std::string_view what) {
+    return AskYesNo(10, 10,
+                    "Za rok "_cp + std::to_string(year) + " nebyla sražena žádná "_cp + std::string(what) +
+                        ", přesto vytvořit soubor?"_cp,
+                    YesNoDefault::No);
 }
 
 bool EpoWrite(const XmlWriter& x, const XmlOutput& out) {
@@ -706,14 +751,14 @@ void WriteDpzvd6File(const StatementTexts& sheets, const tCompany& company) {
     const EpoTaxpayer taxpayer = LoadEpoTaxpayer(company);
     const std::vector<EpoForeignEmployee> employees = LoadEpoForeignEmployees();
     std::string refusal;
-    const std::optional<XmlWriter> x =
-        Dpzvd6Document(sheets, taxpayer, employees, ChosenYearContext().year, refusal);
+    const int year = ChosenYearContext().year;
+    const std::optional<XmlWriter> x = Dpzvd6Document(sheets, taxpayer, employees, year, refusal);
     if (!x) {
         ShowMessage(refusal);
         return;
     }
-    const std::string name = Dpzvd6DefaultName(EpoProcessingYear());
-    const std::optional<XmlOutput> out = EpoAskPlace("ROZU", name);
+    if (Dpzvd6NothingWithheld(sheets) && !EpoWantedWithNothingWithheld(year, "záloha na daň"_cp)) return;
+    const std::optional<XmlOutput> out = EpoAskPlace("ROZU", kDpzvd6NameStem, Dpzvd6DefaultName(year));
     if (!out || !EpoWrite(*x, *out)) return;
     ShowMessage("Vytvořen soubor "_cp + out->file);
 }
@@ -730,7 +775,8 @@ void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company
         ShowMessage(refusal);
         return;
     }
-    const std::optional<XmlOutput> out = EpoAskPlace("ROZUSRD", Dpsvd2DefaultName(EpoProcessingYear()));
+    if (Dpsvd2NothingWithheld(months) && !EpoWantedWithNothingWithheld(year, "srážková daň"_cp)) return;
+    const std::optional<XmlOutput> out = EpoAskPlace("ROZUSRD", kDpsvd2NameStem, Dpsvd2DefaultName(year));
     if (!out || !EpoWrite(*x, *out)) return;
     ShowMessage("Vytvořen soubor za rok "_cp + std::to_string(year) + ": " + out->file);
 }

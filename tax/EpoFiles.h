@@ -82,6 +82,7 @@ struct EpoWithholdingMonths {
 };
 std::optional<XmlWriter> Dpsvd2Document(const EpoWithholdingMonths& months, const EpoTaxpayer& taxpayer, int year,
                                         std::string& refusal);
+bool Dpsvd2NothingWithheld(const EpoWithholdingMonths& months);
 
 // The request for remittance of the tax bonus (DPZMB1) from the texts of
 // its page by the names of its boxes (eME, eML336, eUCET, ...): the month,
@@ -102,17 +103,34 @@ EpoTaxpayer LoadEpoTaxpayer(const tCompany& company);
 // is said and gives none.
 std::vector<EpoForeignEmployee> LoadEpoForeignEmployees();
 
-// The output places of the two filings (keys ROZU_* and ROZUSRD_* of
-// MZ.PAR).
-std::string Dpzvd6DefaultName(int processingYear);
-std::string Dpsvd2DefaultName(int processingYear);
+// The list of tax offices and their workplaces that comes with the program,
+// one a line: the number first, the name after it.
+inline constexpr std::string_view kTaxOfficeList = "\\MZ8\\fu_cisla.txt";
+// The name the list's text gives the office or workplace of that number;
+// empty when it names none.
+std::string TaxOfficeNameIn(std::string_view listText, std::string_view number);
+// The office of that number as a form names it: its name in the program's
+// list, the number itself when the list lacks it.
+std::string TaxOfficeShown(std::string_view number);
 
-// The advance-tax statement's file from the texts of its sheets: the place
-// asked, the file written, "Vytvořen soubor <path>" said. Nothing but the
-// message when a value is refused.
+// The names the two statements' files are offered under (keys ROZU_* and
+// ROZUSRD_* of MZ.PAR): the stem and the year they state.
+inline constexpr std::string_view kDpzvd6NameStem = "rozu";
+inline constexpr std::string_view kDpsvd2NameStem = "rozuSRD";
+std::string Dpzvd6DefaultName(int year);
+std::string Dpsvd2DefaultName(int year);
+
+// Nothing withheld in the whole year: the advance tax withheld (column 2 of
+// the sheets' total), the withholding tax of keys 321 and 325.
+bool Dpzvd6NothingWithheld(const StatementTexts& sheets);
+
+// The advance-tax statement's file of the chosen year from the texts of
+// its sheets: the place asked, the file written, "Vytvořen soubor <path>"
+// said. Nothing but the message when a value is refused; a year with
+// nothing withheld is said and the file written only when wanted.
 void WriteDpzvd6File(const StatementTexts& sheets, const tCompany& company);
 // The withholding-tax statement's file from the month totals of the chosen
-// year; "Vytvořen soubor za rok <year>: <path>" said.
+// year, as the advance-tax one; "Vytvořen soubor za rok <year>: <path>" said.
 void WriteDpsvd2File(const EpoWithholdingMonths& months, const tCompany& company);
 
 // The request's file: the place asked (keys DANBON_* of MZ.PAR, the folder

@@ -398,6 +398,9 @@ void Tfmzvd::Prefill(bool markRegular) {
     EditFirmParams();
     const std::vector<tMonthDataRecord> rows = MonthRows();
     quiet_ = true;
+    // The office the statement goes to, as confirmed just now.
+    PrefillTaxOffice(TaxOfficeShown(ParGet(kFirmParameterFile, "c_ufo")), ParGet(kFirmParameterFile, "c_pracufo"),
+                     texts);
     PrefillFirstPart(rows, texts);
     PrefillSecondPart(rows, texts);
     PrefillPersons(DdmmyyToDdmmyyyy(DateWithoutDots(TodayText())), texts);

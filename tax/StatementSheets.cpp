@@ -149,7 +149,6 @@ void PrefillCompany(const tCompany& company, int year, StatementTexts& t) {
     const std::string y = std::to_string(year);
     t.Set(kSheetFirst, "eod", "0101" + y);
     t.Set(kSheetFirst, "edo", "3112" + y);
-    t.Set(kSheetFirst, "eFU", company.socialOffice.str());
     const std::string dic = company.dic.str();
     const std::string dicDigits = dic.size() > 2 ? dic.substr(2, 10) : std::string();
     t.Set(kSheetFirst, "edic", dicDigits);
@@ -159,6 +158,11 @@ void PrefillCompany(const tCompany& company, int year, StatementTexts& t) {
     t.Set(kSheetFirst, "eadresa",
           CutBlanksRight(company.street.str()) + ", " + company.postCode.str() + " " +
               CutBlanksRight(company.town.str()));
+}
+
+void PrefillTaxOffice(std::string_view office, std::string_view workplace, StatementTexts& t) {
+    t.Set(kSheetFirst, "eFU", CutBlanks(office));
+    t.Set(kSheetFirst, "efumisto", RemoveBlanks(workplace));
 }
 
 void PrefillPersons(std::string_view date, StatementTexts& t) {

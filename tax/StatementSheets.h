@@ -47,6 +47,10 @@ void PrefillFirstPart(const std::vector<tMonthDataRecord>& rows, StatementTexts&
 void PrefillSecondPart(const std::vector<tMonthDataRecord>& rows, StatementTexts& texts);
 // Sheet 1's heading: the period of the year and the company.
 void PrefillCompany(const tCompany& company, int year, StatementTexts& texts);
+// Sheet 1's addressee: the tax office as the form names it and the number
+// of its workplace, both of the firm's parameters for the statements, as
+// the file for the portal takes them.
+void PrefillTaxOffice(std::string_view office, std::string_view workplace, StatementTexts& texts);
 // Sheet 4's persons from FIRMA.PAR as loaded (values padded to their
 // widths), the date 'DDMMYYYY' given.
 void PrefillPersons(std::string_view dateDdmmyyyy, StatementTexts& texts);

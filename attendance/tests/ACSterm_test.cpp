@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "attendance/OscPin.h"
 #include "attendance/do_akt.h"
 #include "platform/os/clock.h"
+#include "platform/os/end_request.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -78,6 +83,31 @@ protected:
         const std::optional<std::string> s = sim_.WaitFor("STATE ", 5000);
         sim_.WaitFor("OK", 5000);
         return s.value_or("");
+    }
+    // Runs `read` while another thread waits for the stand-in to log
+    // `line` and then raises SIGTERM, as the program's end is requested
+    // from outside; `seen` runs in that thread just before the signal.
+    template <class Read>
+    auto EndedAfter(const std::string& line, Read read, const std::function<void()>& seen = {}) {
+        os::CatchEndSignals();
+        os::ForgetEndRequest();
+        bool logged = false;
+        std::thread raiser([&] {
+            logged = sim_.WaitFor(line, 10000).has_value();
+            if (seen) seen();
+            ::kill(::getpid(), SIGTERM);
+        });
+        auto result = read();
+        raiser.join();
+        EXPECT_TRUE(logged) << line;
+        EXPECT_TRUE(os::EndRequested());
+        os::ForgetEndRequest();
+        return result;
+    }
+    std::vector<std::string> Chips(const std::string& file) {
+        std::vector<std::string> chips;
+        for (const tTerminalAttendance& a : ReadFile<tTerminalAttendance>("../" + file)) chips.push_back(Field(a.chip));
+        return chips;
     }
     Child sim_{{ZIDO_TERMSIM_BIN, "--port", "0"}};
     std::string port_;
@@ -200,7 +230,8 @@ TEST_F(TerminalLink, ReadingStopsEarlyAndErasesOnlyWhatWasWritten) {
     EXPECT_EQ(Field(read[2].chip), "FFFF000000000000");
     EXPECT_EQ(Field(read[0].operation) + Field(read[0].time) + Field(read[0].date), "01063000150426");
     EXPECT_EQ(link.Memo().back(), std::to_string(link.Memo().size()) + " Přečteno 3 z 5"_cp);
-    EXPECT_EQ(link.Memo()[link.Memo().size() - 2], "  4 >  3 FFFF00000000000001063000150426");
+    EXPECT_EQ(link.Memo()[link.Memo().size() - 2], std::to_string(link.Memo().size() - 1) + " Terminál ukončil spojení"_cp);
+    EXPECT_EQ(link.Memo()[link.Memo().size() - 3], "  4 >  3 FFFF00000000000001063000150426");
     // The connection broke before the reset: nothing erased.
     Received();
     EXPECT_NE(State().find("queue=5"), std::string::npos);
@@ -223,6 +254,107 @@ TEST_F(TerminalLink, ReadingWithoutResetLeavesTheRecords) {
     EXPECT_EQ(Field(read[4].time), "140014");
     Received();
     EXPECT_NE(State().find("queue=5"), std::string::npos);
+}
+
+// A terminal that answers the chip one byte at a time and goes on sending
+// without end: the one reply is read and the connection ended, not the
+// terminal's bytes for as long as they come.
+TEST_F(TerminalLink, AChipFollowedByAFloodIsReadOnce) {
+    for (const char* line : {"chip 0A1B2C3D4E5F6071", "trickle 20", "flood 65"}) Tell(line);
+    EXPECT_EQ(fACSTerm().ReadChipCode(), std::optional<std::string>("0A1B2C3D4E5F6071"));
+    const std::optional<std::string> sent = sim_.WaitFor("SENT ", 10000);
+    ASSERT_TRUE(sent);
+    EXPECT_LT(std::stoi(sent->substr(5)), 1000);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// A chip answered too slowly to be whole within the pause: the end request
+// ends the wait at once and quietly (the deadline would have told
+// "Terminál nekomunikuje").
+TEST_F(TerminalLink, TheChipReadEndsOnTheEndRequest) {
+    for (const char* line : {"chip 0A1B2C3D4E5F6071", "trickle 400"}) Tell(line);
+    const std::optional<std::string> chip = EndedAfter("GOT #INF$2+", [] { return fACSTerm().ReadChipCode(); });
+    EXPECT_EQ(chip, std::nullopt);
+    EXPECT_TRUE(messages_.messages().empty());
+}
+
+// A terminal that misbehaves: whatever comes, only whole records that pass
+// their checks reach "doch.dta", the others are named in the log, and the
+// reading ends (the records announced taken, the deadline of a stall, the
+// close).
+TEST_F(TerminalLink, AMisbehavingTerminalGivesOnlyWholeValidRecords) {
+    using WaitEnd = TfACSTerm::WaitEnd;
+    const std::string a = "0A1B2C3D4E5F6071", b = "AB12000000000000";
+    const std::string good = "record " + a + " 01 063000 150426", other = "record " + b + " 03 141500 150426";
+    const struct {
+        const char* what;
+        std::vector<std::string> setting;
+        int stored, refused;
+        WaitEnd end;
+        std::vector<std::string> refusals;  // named in the log, in order
+    } cases[] = {
+        {"garbage among records",
+         {good, "raw " + a + "99063000150426\\x0D", "raw " + a + "01256199150426\\x0D", "raw " + a + "01063000999999\\x0D",
+          "raw 0A1B\\x01\\xFF2C3D4E5F6001063000150426\\x0D", "raw " + std::string(31, 'A'), other},
+         2, 5, WaitEnd::Whole,
+         {"chybná operace"_cp, "chybný čas"_cp, "chybné datum"_cp, "chybný čip"_cp, "chybná operace"_cp}},
+        {"one byte at a time", {good, other, "trickle 20"}, 2, 0, WaitEnd::Whole, {}},
+        {"a flood after the first record", {good, other, good, "flood 65"}, 1, 2, WaitEnd::Whole,
+         {"chybná operace"_cp, "chybná operace"_cp}},
+        {"more announced than sent", {good, other, "announce 9999"}, 2, 0, WaitEnd::TimedOut, {}},
+        {"a stall in the second record", {good, other, good, "stall 41"}, 1, 0, WaitEnd::TimedOut, {}},
+        {"a close in the second record", {good, other, good, "cut 41"}, 1, 0, WaitEnd::Closed, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "doch.dta");
+        Tell("clear");
+        for (const std::string& line : c.setting) Tell(line);
+        TfACSTerm link;
+        const TfACSTerm::AttendanceReading read = link.PrectiDochazku(false);
+        EXPECT_EQ(read.stored, c.stored);
+        EXPECT_EQ(read.refused, c.refused);
+        EXPECT_EQ(read.end, c.end);
+        for (const std::string& chip : Chips("doch.dta")) EXPECT_TRUE(chip == a || chip == b) << chip;
+        EXPECT_EQ(Chips("doch.dta").size(), static_cast<std::size_t>(c.stored));
+        std::vector<std::string> refusals;
+        for (const std::string& line : link.Memo())
+            if (const std::size_t at = line.find("odmítnut, "_cp); at != std::string::npos)
+                refusals.push_back(line.substr(at + "odmítnut, "_cp.size(), line.find(':', at) - at - "odmítnut, "_cp.size()));
+        EXPECT_EQ(refusals, c.refusals);
+        Received();
+    }
+}
+
+// The end requested while the terminal stalls after the first record of a
+// long reading: that record was on the disk as soon as it arrived, the
+// reading ends, and the reset erases on the terminal only the record taken.
+TEST_F(TerminalLink, TheReadingEndsOnTheEndRequestKeepingWhatArrived) {
+    for (int i = 0; i < 3; ++i) Tell("record 0A1B2C3D4E5F607" + std::to_string(i) + " 01 06300" + std::to_string(i) + " 150426");
+    Tell("stall 31");
+    std::size_t onDiskAtFirstRecord = 0;
+    TfACSTerm link;
+    const TfACSTerm::AttendanceReading read = EndedAfter(
+        "GOT +", [&] { return link.PrectiDochazku(true); },
+        [&] { onDiskAtFirstRecord = Chips("doch.dta").size(); });
+    EXPECT_EQ(onDiskAtFirstRecord, 1u);
+    EXPECT_EQ(read.end, TfACSTerm::WaitEnd::Ended);
+    EXPECT_EQ(read.stored, 1);
+    EXPECT_EQ(Chips("doch.dta"), std::vector<std::string>{"0A1B2C3D4E5F6070"});
+    Received();
+    EXPECT_NE(State().find("queue=2"), std::string::npos);
+}
+
+// "doch.dta" holding a cut-off record is not read past nor written: the
+// terminal is not asked.
+TEST_F(TerminalLink, ADamagedAttendanceFileStopsTheReading) {
+    Tell("record 0A1B2C3D4E5F6071 01 063000 150426");
+    const std::string damaged(47, 'x');
+    Write("doch.dta", damaged);
+    EXPECT_EQ(TfACSTerm().PrectiDochazku(true).end, TfACSTerm::WaitEnd::Failed);
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Soubor doch.dta je poškozen (neúplná věta)."_cp});
+    EXPECT_EQ(Read("doch.dta"), damaged);
+    EXPECT_NE(State().find("queue=1"), std::string::npos);
 }
 
 // The chip list sorted by PIN drops the records without one and keeps two

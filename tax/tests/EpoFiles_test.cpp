@@ -391,5 +391,56 @@ TEST(EpoValues, AmountsAndDaysOfEmployment) {
     for (const Case& c : cases) EXPECT_EQ(EpoEmploymentDays(c.hire, c.leave, c.year), c.days) << c.hire;
 }
 
+// The list of tax offices the program delivers: a number and a name on
+// every line, no more lines than the statements read, and each office and
+// workplace found by its number alone.
+TEST(EpoValues, TheDeliveredListNamesTheOfficesAndTheirWorkplaces) {
+    std::ifstream in(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/fu_cisla.txt", std::ios::binary);
+    const std::string list(std::istreambuf_iterator<char>(in), {});
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < list.size(); ++lines) {
+        const std::size_t end = list.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "the last line ends";
+        const std::string line = list.substr(at, end - at);
+        const std::size_t digits = line.find_first_not_of("0123456789");
+        EXPECT_TRUE(digits > 0 && digits <= 4 && !TaxOfficeNameIn(list, line.substr(0, digits)).empty()) << line;
+        at = end + 2;
+    }
+    EXPECT_LE(lines, 500u);
+    for (const auto& [number, name] : std::vector<std::pair<std::string, std::string>>{
+             {"459", "Finanční úřad pro Pardubický kraj"_cp},
+             {" 2801 ", "Územní pracoviště v Pardubicích"_cp},
+             {"13", "Specializovaný finanční úřad"_cp},
+             {"2105", "Územní pracoviště v Brandýse n.L.-Staré Bol."_cp},
+             {"45", ""},
+             {"4599", ""},
+             {"", ""}})
+        EXPECT_EQ(TaxOfficeNameIn(list, number), name) << number;
+}
+
+// Nothing withheld in the whole year, by each statement's own amounts.
+TEST(EpoValues, NothingWithheldInTheYear) {
+    struct Case {
+        const char* what;
+        std::function<void(EpoWithholdingMonths&)> change;
+        bool nothing;
+    } const withholding[] = {
+        {"no month", [](EpoWithholdingMonths&) {}, true},
+        {"key 321 in December", [](EpoWithholdingMonths& m) { m.withheld[11] = 150; }, false},
+        {"key 325 alone", [](EpoWithholdingMonths& m) { m.key325[0] = 0.5L; }, false},
+    };
+    for (const Case& c : withholding) {
+        EpoWithholdingMonths m;
+        c.change(m);
+        EXPECT_EQ(Dpsvd2NothingWithheld(m), c.nothing) << c.what;
+    }
+    for (const auto& [total, nothing] : std::vector<std::pair<std::string, bool>>{
+             {"", true}, {"           0", true}, {"       60000", false}, {"         200-", false}}) {
+        EpoTexts s;
+        s.Set(2, "l2", total);
+        EXPECT_EQ(Dpzvd6NothingWithheld(s), nothing) << total;
+    }
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -84,7 +84,9 @@ protected:
         WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
         Write("FIRMA.PAR",
               "sest_jmeno : Eva\r\nsest_prijmeni : Malá\r\nsest_telef : 222333444\r\nopr_jmeno : Jan\r\n"_cp
-              "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_pracufo : 2001\r\nc_ufo : 2001\r\n"_cp);
+              "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_pracufo : 2001\r\nc_ufo : 451\r\n"_cp);
+        // The program's list of tax offices.
+        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/fu_cisla.txt", dir_ / "prog" / "mz8" / "fu_cisla.txt");
         // The station's drive C: in the test folder.
         std::filesystem::create_directories(dir_ / "c");
         Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
@@ -98,7 +100,7 @@ protected:
         firm.town = "Praha 1";
         firm.ico = "12345678";
         firm.dic = "CZ12345678";
-        firm.socialOffice = "FÚ pro hl. m. Prahu"_cp;
+        firm.socialOffice = "OSSZ Praha 1";
         firm.workPlaceCode = "500054";
         return firm;
     }
@@ -147,7 +149,8 @@ TEST_F(StatementWindows, FromTheHubF7StartAndPrefillFillEverySheet) {
     const std::vector<Want> wants = {
         {fmzvd_1, "eod", "01012025"},
         {fmzvd_1, "edo", "31122025"},
-        {fmzvd_1, "eFU", "FÚ pro hl. m. Prahu"_cp},
+        {fmzvd_1, "eFU", "Finanční úřad pro hlavní město Prahu"_cp},
+        {fmzvd_1, "efumisto", "2001"},
         {fmzvd_1, "edic", "12345678"},
         {fmzvd_1, "efirma1", "Ryba s.r.o."},
         {fmzvd_1, "eprij", ""},
@@ -319,26 +322,36 @@ TEST_F(StatementWindows, EverySheetPrintsItsValuesWithAndWithoutItsPicture) {
 }
 
 // "Vytvoř XML" writes what the sheets show, with the year's non-residents,
-// where the user puts it; the place is kept under the statement's keys.
+// where the user puts it, offered under the name of the year it states
+// (2025, whatever the year of processing); the place is kept under the
+// statement's keys.
 TEST_F(StatementWindows, TheNavigatorWritesTheStatementForThePortal) {
     ForeignArchives();
     struct Case {
         const char* what;
+        const char* keptName;  // ROZU_nazev before
         std::function<void(forms::ScriptFrontEnd&)> place;
         const char* file;
         std::string message, folder, name;
     } const cases[] = {
-        {"as offered", [](forms::ScriptFrontEnd& s) { s.Key(FunctionKey(2)); }, "c/rozu2026.xml",
-         "Vytvořen soubor c:\\rozu2026.xml"_cp, "", "rozu2026"},
-        {"a folder and a name typed with blanks",
+        {"as offered", "", [](forms::ScriptFrontEnd& s) { s.Key(FunctionKey(2)); }, "c/rozu2025.xml",
+         "Vytvořen soubor c:\\rozu2025.xml"_cp, "", "rozu2025"},
+        {"the name of another year's statement kept", "rozu2024",
+         [](forms::ScriptFrontEnd& s) { s.Key(FunctionKey(2)); }, "c/rozu2025.xml",
+         "Vytvořen soubor c:\\rozu2025.xml"_cp, "", "rozu2025"},
+        {"a folder and a name typed with blanks", "rozu2025",
          [](forms::ScriptFrontEnd& s) {
              s.Key(kVkDown).Type(" \\vystup ").Key(kVkDown).Type("moje data").Key(kVkReturn);
          },
+         "c/VYSTUP/mojedata.xml", "Vytvořen soubor c:\\VYSTUP\\mojedata.xml"_cp, "VYSTUP\\", "moje data"},
+        {"a name of the user's own kept", "moje data", [](forms::ScriptFrontEnd& s) { s.Key(FunctionKey(2)); },
          "c/VYSTUP/mojedata.xml", "Vytvořen soubor c:\\VYSTUP\\mojedata.xml"_cp, "VYSTUP\\", "moje data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages_.clear();
+        ParSet(DataPath("MZ.PAR"), "ROZU_nazev", c.keptName);
+        std::filesystem::remove(dir_ / c.file);
         rig.script.Key(kVkReturn);  // the firm's parameters as they are
         c.place(rig.script);
         fmzvd().AttachValueFiles();
@@ -396,10 +409,10 @@ TEST_F(StatementWindows, TheWithholdingTaxWindowWritesBothFiles) {
     rig.script.Key(FunctionKey(2)).Key('N').Key(kVkReturn).Key(FunctionKey(2));
     w.Button1.Click();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor za rok 2025: c:\\rozuSRD2026.xml"_cp});
-    ASSERT_TRUE(Exists("c/rozuSRD2026.xml"));
-    EXPECT_TRUE(ValidFile("c/rozuSRD2026.xml", "dpsvd2.xsd"));
-    const std::string srd = Read("c/rozuSRD2026.xml");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor za rok 2025: c:\\rozuSRD2025.xml"_cp});
+    ASSERT_TRUE(Exists("c/rozuSRD2025.xml"));
+    EXPECT_TRUE(ValidFile("c/rozuSRD2025.xml", "dpsvd2.xsd"));
+    const std::string srd = Read("c/rozuSRD2025.xml");
     EXPECT_NE(srd.find("<VetaO kc_dpsi10=\"1300.00\" kc_dpsi09=\"200.00\" mesic=\"3\" kc_dpsi08a=\"1500.00\""),
               std::string::npos);
     EXPECT_NE(srd.find("<VetaO kc_dpsi10=\"1000.00\" mesic=\"4\""), std::string::npos);
@@ -411,12 +424,72 @@ TEST_F(StatementWindows, TheWithholdingTaxWindowWritesBothFiles) {
     rig.script.Key('N').Key(kVkReturn).Key(FunctionKey(2));
     w.Button3.Click();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor c:\\rozu2026.xml"_cp});
-    EXPECT_TRUE(ValidFile("c/rozu2026.xml", "dpzvd6.xsd"));
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Vytvořen soubor c:\\rozu2025.xml"_cp});
+    EXPECT_TRUE(ValidFile("c/rozu2025.xml", "dpzvd6.xsd"));
     for (TfStatementSheet* s : {&fmzvd_1(), &fmzvd_2(), &fmzvd_3(), &fmzvd_4()}) EXPECT_FALSE(s->Visible());
     // The monthly rows were filled from the year: January's tax withheld.
-    EXPECT_NE(Read("c/rozu2026.xml").find("<VetaO mesic=\"1\" kc_dpzi01=\"4500\""), std::string::npos);
+    EXPECT_NE(Read("c/rozu2025.xml").find("<VetaO mesic=\"1\" kc_dpzi01=\"4500\""), std::string::npos);
     w.Close();
+}
+
+// A year with nothing withheld is said before either statement's file is
+// written, and the file follows only when it is wanted: "Ne" and Esc
+// write nothing.
+TEST_F(StatementWindows, AYearWithNothingWithheldIsSaidBeforeItsFile) {
+    // Wages paid, no tax withheld of either kind.
+    Archives(2025, {EmployeeRecord("00002", "Malá Eva"_cp)}, {CumulativeItem("00002", 180, 1, 20000)});
+    WriteFile<tSheetKey>("CI60.DTA", {SheetKey("321", "Srážková daň"_cp), SheetKey("334", "Záloha daně"_cp)});
+    std::vector<tMonthDataRecord> rows;
+    for (int m = 1; m <= 12; ++m) {
+        tMonthDataRecord r{};
+        r.month = (m < 10 ? "0" : "") + std::to_string(m);
+        r.employees = Real48(1.0L);
+        rows.push_back(r);
+    }
+    WriteFile("mzrv25.dta", rows);
+    tCompany firm = FixtureCompany();
+    firm.ico = "27483151";
+    firm.dic = "CZ27483151";
+    WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
+    ParSet(DataPath("MZ.PAR"), "MZRZROK", "2025");
+    fMZROZU().FormActivate();
+    struct Statement {
+        const char* file;
+        const char* schema;
+        std::string question;
+        std::function<void()> ready;  // the script up to the question
+        std::function<void()> write;
+    } const statements[] = {
+        {"c/rozuSRD2025.xml", "dpsvd2.xsd", "Za rok 2025 nebyla sražena žádná srážková daň, přesto vytvořit soubor?"_cp,
+         [this] { rig.script.Key(FunctionKey(2)).Key('N').Key(kVkReturn); }, [] { fmzrvsrd().Button1.Click(); }},
+        {"c/rozu2025.xml", "dpzvd6.xsd", "Za rok 2025 nebyla sražena žádná záloha na daň, přesto vytvořit soubor?"_cp,
+         [this] {
+             rig.script.Key(kVkReturn);
+             fmzvd().AttachValueFiles();
+             fmzvd().Prefill();
+         },
+         [] { fmzvd().bxml.Click(); }},
+    };
+    struct Answer {
+        const char* what;
+        int key;
+        bool written;
+    } const answers[] = {{"Ne", 'N', false}, {"Esc", kVkEscape, false}, {"Ano", 'A', true}};
+    for (const Statement& st : statements)
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(std::string(st.file) + " " + a.what);
+            messages_.clear();
+            st.ready();
+            rig.script.Then([&] { EXPECT_EQ(rig.app.ActiveForm()->Caption(), st.question); }).Key(a.key);
+            if (a.written) rig.script.Key(FunctionKey(2));
+            st.write();
+            EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+            EXPECT_EQ(Exists(st.file), a.written);
+            EXPECT_EQ(messages_.messages().size(), a.written ? 1u : 0u);
+            if (a.written) {
+                EXPECT_TRUE(ValidFile(st.file, st.schema));
+            }
+        }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "registers/Cis30.h"
 #include "registers/Cis60.h"
 #include "registers/CodeList.h"
+#include "registers/Firmpar.h"
 #include "registers/Kalendar.h"
 #include "registers/MzFma.h"
 #include "registers/VyplMista.h"
@@ -203,6 +204,23 @@ constexpr Kind kKinds[] = {
 constexpr std::string_view kDeclarationSection = "tax declarations";
 std::string DeclarationFile(std::string_view personalNo) { return "prohl" + std::string(personalNo) + ".dta"; }
 
+// The company's parameters for the statutory forms: one block of the keys
+// the dialog "Parametry firmy pro výkazy" keeps, the key file "FIRMA.PAR"
+// of the station's working folder.
+constexpr std::string_view kFirmParameterSection = "firm parameters";
+
+// A line of the firm's parameters, refused when the dialog has no such key
+// or the value does not fit its field.
+Result<std::string> FirmParameterLine(const std::string& key, const std::string& value) {
+    for (const FirmParameter& p : kFirmParameters)
+        if (p.key == key) {
+            if (value.size() > static_cast<std::size_t>(p.width))
+                return Status::Failed("údaj "_cp + key + " se nevejde do "_cp + std::to_string(p.width) + " znaků"_cp);
+            return key + " : " + value + "\r\n";  // a line of a key file (keyfiles.h)
+        }
+    return Status::Failed("neznámý parametr firmy "_cp + key);
+}
+
 const Kind* KindOf(std::string_view section) {
     for (const Kind& k : kKinds)
         if (k.section == section) return &k;
@@ -294,6 +312,7 @@ Result<DemoFiles> ReadDemoSet(std::string_view text) {
     DemoFiles files;
     const Kind* kind = nullptr;
     bool declarations = false;
+    bool firmParameters = false;
     std::vector<int> columns;                          // the fields of a table's columns
     std::vector<std::pair<int, std::string>> block;    // the fields of a block record
     std::vector<std::pair<std::string, std::string>> keys;  // the keys of a declaration
@@ -334,13 +353,24 @@ Result<DemoFiles> ReadDemoSet(std::string_view text) {
             const std::size_t close = line.find(']');
             const std::string section = close == std::string::npos ? line : CutBlanks(line.substr(1, close - 1));
             declarations = section == kDeclarationSection;
+            firmParameters = section == kFirmParameterSection;
             kind = KindOf(section);
-            if (!kind && !declarations) return Status::Failed(Line(number) + "neznámý druh záznamů "_cp + line);
+            if (!kind && !declarations && !firmParameters)
+                return Status::Failed(Line(number) + "neznámý druh záznamů "_cp + line);
             if (kind) files[std::string(kind->file)];
             columns.clear();
             continue;
         }
         if (line[0] == '#') continue;
+        if (firmParameters) {
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos) return Status::Failed(Line(number) + "neznámý údaj "_cp + line);
+            Result<std::string> entry =
+                FirmParameterLine(CutBlanks(line.substr(0, eq)), CutBlanks(line.substr(eq + 1)));
+            if (!entry) return Status::Failed(Line(number) + entry.error());
+            files[std::string(kFirmParameterFile)].push_back(entry.value());
+            continue;
+        }
         if (declarations) {
             const std::size_t eq = line.find('=');
             if (eq == std::string::npos) return Status::Failed(Line(number) + "neznámý údaj "_cp + line);
@@ -658,6 +688,14 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     ResetFolderCaches();
 
     DemoFiles all = std::move(files.value());
+    // The firm's parameters belong to the station, beside its job file.
+    if (auto params = all.find(std::string(kFirmParameterFile)); params != all.end()) {
+        std::string bytes;
+        for (const std::string& line : params->second) bytes += line;
+        all.erase(params);
+        if (Result<bool> made = WriteIfMissing((work / std::string(kFirmParameterFile)).string(), bytes); !made)
+            return made.status();
+    }
     tHolidayCalendar calendar;
     const std::string calendarPath = HostPath(DataPath(kCalendarFile));
     // A calendar that is there already is the one the month is counted by.

@@ -15,6 +15,8 @@
 // section "[tax declarations]" holds blocks of a personal number and the
 // keys of that employee's signed taxpayer's declaration, each block the key
 // file "prohl<personal number>.dta" as the declaration window saves it.
+// The section "[firm parameters]" holds the keys of the company's
+// parameters for the statutory forms, the station's key file "FIRMA.PAR".
 #pragma once
 
 #include <map>
@@ -64,7 +66,8 @@ std::string DemoStageRecord();
 
 // Makes what is missing of the demo working folder `folder` (created when
 // missing): the station's "master.job" (station 1, user 01), "prog.adr"
-// naming `programFolder`, "data.adr" naming the data folder, and in the data
+// naming `programFolder`, "data.adr" naming the data folder, the firm's
+// parameters "FIRMA.PAR" of the data set, and in the data
 // folder every file of the data set, the holiday calendar, the processing
 // stage and the delivered code lists. A file that is there is never changed,
 // so a second run changes nothing. A "data.adr" naming another data folder

@@ -6,19 +6,31 @@
 // one), prints "LISTEN <port>" once it accepts connections, and serves one
 // connection at a time (see terminal.h). Every command received is printed
 // as "GOT <bytes>" (others than printable ASCII as \xHH), a checked one
-// followed by "CRC ok" or "CRC bad". Lines of its standard input tell it
-// what to do; it ends when its standard input ends:
+// followed by "CRC ok" or "CRC bad"; the end of a connection as "SENT <n>"
+// (the bytes sent on it) and "CLOSED". Lines of its standard input tell it
+// what to do (\xHH in a chip or a raw record is that byte); it ends when
+// its standard input ends:
 //
 //     chip <code>                      the chip presented (for "#INF$2+")
 //     record <chip> <op> <HHMMSS> <DDMMYY>   an attendance record waiting
+//     raw <bytes>                      a record of any bytes, sent as they are
 //     counter <k> <value>              a counter (1..6; 5 follows the records)
 //     silent 0|1, late <ms>, short 0|1, double 0|1, drop <n>|-1
+//     announce <n>|-1                  the DOCH counter, whatever is waiting
+//     stall <bytes>|-1, cut <bytes>|-1 silent, or closing, after so many
+//                                      bytes of records
+//     flood <byte>|-1                  that byte (a number) without end after
+//                                      the chip and the records
+//     trickle <ms>                     one byte at a time, this far apart
+//     clear                            no records waiting, no misbehaviour
 //     state                            prints "STATE c1 .. c6 queue=..."
 //     table <n>                        prints the uploaded lines "LINE <text>"
 //
 // Every control line is answered "OK" once it has taken effect.
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -27,7 +39,6 @@
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "platform/os/socket.h"
 #include "tools/termsim/terminal.h"
@@ -41,6 +52,18 @@ void Print(const std::string& line) {
     std::fflush(stdout);
 }
 
+// The misbehaviours set by a number, by their control word.
+int zido::termsim::Behaviour::*NumberSetting(const std::string& word) {
+    using zido::termsim::Behaviour;
+    static const std::pair<const char*, int Behaviour::*> settings[] = {
+        {"late", &Behaviour::lateMs},          {"drop", &Behaviour::dropAfter}, {"announce", &Behaviour::announce},
+        {"stall", &Behaviour::stallAfter},     {"cut", &Behaviour::cutAfter},   {"flood", &Behaviour::flood},
+        {"trickle", &Behaviour::trickleMs}};
+    for (const auto& [name, member] : settings)
+        if (word == name) return member;
+    return nullptr;
+}
+
 void Control(Terminal& t, const std::string& line) {
     std::istringstream in(line);
     std::string word;
@@ -48,7 +71,11 @@ void Control(Terminal& t, const std::string& line) {
     if (word == "chip") {
         std::string chip;
         std::getline(in >> std::ws, chip);
-        t.Present(chip);
+        t.Present(zido::termsim::Unescaped(chip));
+    } else if (word == "raw") {
+        std::string bytes;
+        std::getline(in >> std::ws, bytes);
+        t.QueueRaw(zido::termsim::Unescaped(bytes));
     } else if (word == "record") {
         std::string chip, op, time, date;
         in >> chip >> op >> time >> date;
@@ -62,10 +89,10 @@ void Control(Terminal& t, const std::string& line) {
         in >> on;
         (word == "silent" ? t.behaviour.silent : word == "short" ? t.behaviour.shortReplies : t.behaviour.doubleRecords) =
             on != 0;
-    } else if (word == "late") {
-        in >> t.behaviour.lateMs;
-    } else if (word == "drop") {
-        in >> t.behaviour.dropAfter;
+    } else if (const auto number = NumberSetting(word)) {
+        in >> t.behaviour.*number;
+    } else if (word == "clear") {
+        t.Clear();
     } else if (word == "state") {
         Print(t.State());
     } else if (word == "table") {
@@ -79,26 +106,79 @@ void Control(Terminal& t, const std::string& line) {
     Print("OK");
 }
 
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One connection and what is still to be sent on it.
+struct Link {
+    zido::os::TcpStream client;
+    std::string pending;        // received, not yet a whole command
+    std::string outbox;         // to send
+    std::int64_t sendAt = 0;    // when the next byte may go
+    bool closeAfter = false;    // closed once the outbox is sent
+    bool flooding = false;
+    std::size_t sent = 0;
+
+    void Close() {
+        if (!client.IsOpen()) return;
+        client.Close();
+        Print("SENT " + std::to_string(sent));
+        Print("CLOSED");
+    }
+    bool Writable() const {
+        pollfd p{client.Handle(), POLLOUT, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0;
+    }
+    // Sends what may go now: everything, or one byte when trickling; a
+    // flood is topped up while the other side takes it.
+    void Flush(const Terminal& terminal) {
+        while (client.IsOpen()) {
+            if (outbox.empty() && closeAfter) {
+                Close();
+                return;
+            }
+            if ((outbox.empty() && !flooding) || NowMs() < sendAt || !Writable()) return;
+            // The replies first; the flood fills the pauses between them.
+            const std::string flood = outbox.empty() ? std::string(1024, static_cast<char>(terminal.behaviour.flood)) : "";
+            const std::string_view from = outbox.empty() ? std::string_view(flood) : std::string_view(outbox);
+            const std::size_t n = terminal.behaviour.trickleMs > 0 ? 1 : std::min<std::size_t>(from.size(), 4096);
+            if (client.Send(from.substr(0, n)) != 0) {
+                Close();
+                return;
+            }
+            if (!outbox.empty()) outbox.erase(0, n);
+            sent += n;
+            if (terminal.behaviour.trickleMs > 0) sendAt = NowMs() + terminal.behaviour.trickleMs;
+        }
+    }
+    // How long the main loop may wait before the next send.
+    int Wait() const {
+        if (!client.IsOpen() || (outbox.empty() && !flooding && !closeAfter)) return 1000;
+        const std::int64_t left = sendAt - NowMs();
+        return left <= 0 ? 5 : static_cast<int>(std::min<std::int64_t>(left, 1000));
+    }
+};
+
 // Reads what has come on the connection (waiting up to wait_ms) and
 // answers it; false when nothing came or the connection ended.
-bool Serve(Terminal& terminal, zido::os::TcpStream& client, std::string& pending, int wait_ms) {
-    const int rc = client.Receive(pending, wait_ms);
+bool Serve(Terminal& terminal, Link& link, int wait_ms) {
+    const int rc = link.client.Receive(link.pending, wait_ms);
     if (rc != 0 && rc != zido::os::kSockTimedOut) {
-        client.Close();
-        Print("CLOSED");
+        link.Close();
         return false;
     }
-    const Terminal::Output out = terminal.Receive(pending);
+    const Terminal::Output out = terminal.Receive(link.pending);
     for (const std::string& l : out.log) Print(l);
-    if (!out.replies.empty() && terminal.behaviour.lateMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(terminal.behaviour.lateMs));
-    for (const std::string& r : out.replies) client.Send(r);
-    if (out.close) {
-        client.Close();
-        Print("CLOSED");
-        return false;
-    }
-    return rc == 0;
+    if (!out.replies.empty() && link.outbox.empty())
+        link.sendAt = NowMs() + terminal.behaviour.lateMs;
+    for (const std::string& r : out.replies) link.outbox += r;
+    // A connection told to end floods no more.
+    link.flooding = (link.flooding || out.flood) && !out.close;
+    link.closeAfter = link.closeAfter || out.close;
+    link.Flush(terminal);
+    return rc == 0 && link.client.IsOpen();
 }
 
 }  // namespace
@@ -123,12 +203,13 @@ int main(int argc, char** argv) {
     }
     Print("LISTEN " + std::to_string(listener.Port()));
     Terminal terminal;
-    zido::os::TcpStream client;
-    std::string pending, control;
+    Link link;
+    std::string control;
     while (true) {
-        const std::array<int, 3> handles = {0, listener.Handle(), client.IsOpen() ? client.Handle() : listener.Handle()};
+        const std::array<int, 3> handles = {0, listener.Handle(),
+                                            link.client.IsOpen() ? link.client.Handle() : listener.Handle()};
         std::array<bool, 3> ready{};
-        if (zido::os::WaitReadable(handles, ready, 1000) < 0) continue;
+        if (zido::os::WaitReadable(handles, ready, link.Wait()) < 0) continue;
         if (ready[0]) {
             char buffer[1024];
             const ssize_t n = ::read(0, buffer, sizeof buffer);
@@ -139,16 +220,18 @@ int main(int argc, char** argv) {
                 control.erase(0, end + 1);
             }
         }
-        if (client.IsOpen() && ready[2]) Serve(terminal, client, pending, 0);
+        if (link.client.IsOpen() && ready[2]) Serve(terminal, link, 0);
+        link.Flush(terminal);
         if (ready[1]) {
             zido::os::TcpStream next;
             if (listener.Accept(next) == 0) {
                 // One connection at a time: what the old one sent before
                 // it ended is served first, then the new one takes its place.
-                while (client.IsOpen() && Serve(terminal, client, pending, 50)) {
+                while (link.client.IsOpen() && Serve(terminal, link, 50)) {
                 }
-                client = std::move(next);
-                pending.clear();
+                link.Close();
+                link = Link{};
+                link.client = std::move(next);
                 terminal.Connected();
                 Print("CONNECTED");
             }

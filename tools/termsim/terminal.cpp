@@ -1,5 +1,6 @@
 #include "tools/termsim/terminal.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace zido::termsim {
@@ -58,12 +59,26 @@ std::string Escaped(const std::string& bytes) {
     return out;
 }
 
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto hex = [&](std::size_t at) { return at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])); };
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'x' && hex(i + 2) && hex(i + 3)) {
+            out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 void Terminal::Queue(const std::string& chip, const std::string& op, const std::string& time, const std::string& date) {
     std::string r = chip;
     r.resize(16, ' ');
     r += op.substr(0, 2) + time.substr(0, 6) + date.substr(0, 6);
     r.resize(30, '0');
-    queue_.push_back(r);
+    queue_.push_back(r + "\r");
 }
 
 void Terminal::SetCounter(int k, int value) {
@@ -71,7 +86,7 @@ void Terminal::SetCounter(int k, int value) {
 }
 
 const std::vector<int>& Terminal::Counters() {
-    counters_[4] = static_cast<int>(queue_.size());
+    counters_[4] = behaviour.announce >= 0 ? behaviour.announce : static_cast<int>(queue_.size());
     return counters_;
 }
 
@@ -86,10 +101,11 @@ std::string Terminal::State() {
 
 void Terminal::Connected() {
     sent_ = 0;
+    recordBytes_ = 0;
     reading_ = false;
 }
 
-std::string Terminal::Record(std::size_t i) const { return queue_[i] + "\r"; }
+std::string Terminal::Record(std::size_t i) const { return queue_[i]; }
 
 void Terminal::SendRecords(Output& out) {
     std::string piece;
@@ -100,6 +116,16 @@ void Terminal::SendRecords(Output& out) {
         }
         piece += Record(sent_++);
     }
+    // A stall or a cut in the middle of the records.
+    const int limit = behaviour.cutAfter >= 0 ? behaviour.cutAfter : behaviour.stallAfter;
+    if (limit >= 0) {
+        const std::size_t left = static_cast<std::size_t>(limit) > recordBytes_ ? limit - recordBytes_ : 0;
+        if (piece.size() >= left) {
+            piece.resize(left);
+            if (behaviour.cutAfter >= 0) out.close = true;
+        }
+    }
+    recordBytes_ += piece.size();
     if (!piece.empty()) out.replies.push_back(piece);
 }
 
@@ -118,6 +144,7 @@ Terminal::Output Terminal::Receive(std::string& in) {
                 out.close = true;
             } else if (cmd == "#INF$2+") {
                 reply("$2+" + chip_);
+                out.flood = behaviour.flood >= 0;
             } else if (cmd == "#INF$7+") {
                 const std::vector<int>& c = Counters();
                 std::string r;
@@ -128,7 +155,9 @@ Terminal::Output Terminal::Receive(std::string& in) {
             } else if (cmd == "#RDI$6+") {
                 reading_ = true;
                 sent_ = 0;
+                recordBytes_ = 0;
                 SendRecords(out);
+                out.flood = behaviour.flood >= 0;
             }
             continue;
         }
@@ -234,7 +263,10 @@ Terminal::Output Terminal::Receive(std::string& in) {
         out.log.push_back("GOT ?" + Escaped(in));
         in.clear();
     }
-    if (behaviour.silent) out.replies.clear();
+    if (behaviour.silent) {
+        out.replies.clear();
+        out.flood = false;
+    }
     if (behaviour.shortReplies)
         for (std::string& r : out.replies) r = r.substr(0, 10);
     return out;

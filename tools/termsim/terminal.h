@@ -30,12 +30,24 @@ struct Behaviour {
     bool shortReplies = false;  // answers only the first 10 characters
     bool doubleRecords = false;  // sends two attendance records at once
     int dropAfter = -1;     // closes the connection after this many records sent
+    int announce = -1;      // the DOCH counter reads this, whatever is waiting
+    int stallAfter = -1;    // sends nothing more after this many bytes of records
+    int cutAfter = -1;      // closes the connection after this many bytes of records
+    int flood = -1;         // this byte follows the chip and the records without end
+    int trickleMs = 0;      // replies go out one byte at a time, this far apart
 };
 
 class Terminal {
 public:
     // A record waiting to be read: chip (16), operation (2), HHMMSS, DDMMYY.
     void Queue(const std::string& chip, const std::string& op, const std::string& time, const std::string& date);
+    // A record of any bytes, sent as they are (without the record's end).
+    void QueueRaw(const std::string& bytes) { queue_.push_back(bytes); }
+    // The records waiting dropped and every misbehaviour ended.
+    void Clear() {
+        queue_.clear();
+        behaviour = {};
+    }
     void Present(const std::string& chip) { chip_ = chip; }
     void SetCounter(int k, int value);  // k 1..6 (5 follows the queue)
     Behaviour behaviour;
@@ -45,6 +57,7 @@ public:
         std::vector<std::string> replies;  // to send, in order
         std::vector<std::string> log;      // lines for the standard output
         bool close = false;                // the connection ends
+        bool flood = false;                // the flood begins after the replies
     };
     // The bytes received on the connection so far are handed over; what
     // forms whole commands is taken from the front of `pending`.
@@ -66,11 +79,14 @@ private:
     std::vector<int> counters_ = std::vector<int>(6, 0);
     std::vector<std::string> tables_[3];  // #DLL$0 employees, $1 operations, $3 access rights
     std::size_t sent_ = 0;                // records sent in this connection's reading
+    std::size_t recordBytes_ = 0;         // their bytes
     bool reading_ = false;
     int pendingReset_ = -1;
 };
 
 // Bytes as a line of the log: printable ASCII as it is, others as \xHH.
 std::string Escaped(const std::string& bytes);
+// The reverse: each \xHH of a control line as its byte.
+std::string Unescaped(const std::string& text);
 
 }  // namespace zido::termsim

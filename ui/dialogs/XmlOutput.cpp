@@ -77,6 +77,12 @@ std::vector<std::string> ChooseAttachments(const XmlOutputPlace& place, const Xm
 
 }  // namespace
 
+bool IsYearName(std::string_view kept, std::string_view stem) {
+    const std::string name = CutBlanks(kept);
+    if (stem.empty() || name.size() != stem.size() + 4 || !name.starts_with(stem)) return false;
+    return name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+}
+
 std::string AttachmentWorkFile(int n) { return "Priloha" + std::to_string(n); }
 
 std::string SubmissionValue(std::string_view key) {
@@ -127,7 +133,8 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     const std::string prefix(place.keyPrefix);
     const std::string nameKey = place.nameKey.empty() ? prefix + "_nazev" : std::string(place.nameKey);
     std::string name = ParGet(file, nameKey);
-    if (RemoveBlanks(name).empty()) name = place.shownName;
+    if (RemoveBlanks(name).empty() || (!place.yearNameStem.empty() && IsYearName(name, place.yearNameStem)))
+        name = place.shownName;
     std::string drive = ParGet(file, prefix + "_disk");
     if (RemoveBlanks(drive).empty()) drive = "c";
     const std::string folder = ParGet(file, prefix + "_adres");

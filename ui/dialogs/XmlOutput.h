@@ -74,11 +74,16 @@ struct XmlOutputPlace {
     std::size_t nameWidth = 70;
     // The folder of a blank answer ("XML"), kept as the folder typed.
     std::string_view blankFolder = {};
+    // For a file named after the year it states ("rozu" of "rozu2025"): a
+    // kept name of that stem and another year gives way to shownName.
+    std::string_view yearNameStem = {};
     // The files the filing writes at the place: the name with each of these
     // extensions (a package also its ".ZIP", a text file ".txt" in place of
     // the ".xml"). An existing one is replaced only when the user says so.
     std::vector<std::string_view> written = {".xml"};
 };
+// Whether a kept name is the stem followed by a year of four digits.
+bool IsYearName(std::string_view kept, std::string_view stem);
 // The files a filing writes at its place (the output's file with each
 // extension of `written`).
 std::vector<std::string> WrittenFiles(const XmlOutput& out, const std::vector<std::string_view>& written);

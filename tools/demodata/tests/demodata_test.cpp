@@ -28,6 +28,7 @@
 #include "gross/WageLine.h"
 #include "services/common/dates.h"
 #include "services/common/identifiers.h"
+#include "services/common/keyfiles.h"
 #include "tools/demodata/DemoData.h"
 
 namespace zido::testing {
@@ -92,6 +93,11 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     EXPECT_EQ(JobGetIn((Fresh() / "").string(), "UZIVATEL"), "01");
     EXPECT_EQ(Read("demo/data.adr"), (data / "").string() + "\r\n");
     EXPECT_EQ(Read("demo/prog.adr"), std::string(ZIDO_PROGRAM_FOLDER) + "\r\n");
+    // The company's parameters for the tax forms, as the company keeps them.
+    for (const auto& [key, value] : std::vector<std::pair<const char*, std::string>>{
+             {"c_ufo", "459"}, {"c_pracufo", "2801"}, {"typ_ds", "P"}, {"opr_prijmeni", "Horák"_cp},
+             {"sest_prijmeni", "Dvořáková"_cp}})
+        EXPECT_EQ(ParGet((Fresh() / "FIRMA.PAR").string(), key), value) << key;
 
     const std::vector<tEmployee> staff = RecordsOf<tEmployee>(data / "pr2000.dta");
     ASSERT_EQ(staff.size(), 10u);
@@ -309,6 +315,8 @@ TEST(DemoSet, BadLinesAreNamed) {
              {"[pay points]\npayPointNo | colour\n", "řádek 2: neznámý údaj colour"_cp},
              {"[pay points]\npayPointNo | payPointName\n01 | a | b\n", "řádek 3: jiný počet sloupců"_cp},
              {"[employees]\npersonalNo = 00001\npostCode = 530020\n", "řádek 2: chybný údaj PSČ \"530020\""_cp},
+             {"[firm parameters]\nc_urad = 459\n", "řádek 2: neznámý parametr firmy c_urad"_cp},
+             {"[firm parameters]\nc_ufo = 45901\n", "řádek 2: údaj c_ufo se nevejde do 4 znaků"_cp},
          }) {
         const Result<DemoFiles> set = ReadDemoSet(text);
         ASSERT_FALSE(set) << text;

@@ -43,6 +43,28 @@ TEST(Terminal, CommandsInOnePieceAndInParts) {
     EXPECT_TRUE(out.close);
 }
 
+// A stall or a cut in the middle of the records: the bytes up to the limit,
+// then nothing (a stall) or the end of the connection (a cut); the count
+// announced whatever is waiting.
+TEST(Terminal, RecordsStallOrAreCutAfterSoManyBytes) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "stall");
+        termsim::Terminal t;
+        for (int i = 0; i < 3; ++i) t.Queue("0A1B2C3D4E5F6071", "01", "063000", "150426");
+        (cut ? t.behaviour.cutAfter : t.behaviour.stallAfter) = 41;
+        t.behaviour.announce = 9999;
+        EXPECT_EQ(t.Counters()[4], 9999);
+        std::string in = "#RDI$6+", sent;
+        termsim::Terminal::Output out;
+        for (int n = 0; n < 3 && !out.close; ++n, in = "+") {
+            out = t.Receive(in);
+            for (const std::string& r : out.replies) sent += r;
+        }
+        EXPECT_EQ(sent, "0A1B2C3D4E5F607101063000150426\r0A1B2C3D4E");
+        EXPECT_EQ(out.close, cut);
+    }
+}
+
 TEST(TerminalProgram, AnswersOnItsPortAndIsToldByItsInput) {
     Child sim({ZIDO_TERMSIM_BIN, "--port", "0"});
     const std::optional<std::string> listen = sim.WaitFor("LISTEN ", 5000);
