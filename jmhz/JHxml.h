@@ -70,8 +70,10 @@ void RemoveTemplateComments(std::vector<std::string>& lines, bool keepPersonMark
 // first (the further ones named by the output with their number,
 // "HL_JMHZ_2.xml"), the archive (JmhzArchiveName) after them. The earlier
 // files stay as they were until then. `subject` and `notWritten` name the
-// document in a failure ("výkaz ", " nebyl zapsán"). The number of
-// documents written.
+// document in a failure ("výkaz ", " nebyl zapsán"). A further document
+// that exists is replaced only when the user says so (the first and the
+// archive are asked for with their place); otherwise nothing is written and
+// the failure has no text. The number of documents written.
 Result<std::size_t> WriteJmhzPackage(std::string_view output, std::vector<std::string> documents,
                                      std::string_view subject, std::string_view notWritten);
 
