@@ -203,13 +203,13 @@ std::vector<std::string> SettlementLeftOutLines(const std::vector<tSettlementLef
                                     "Os.č. Jméno                     Důvod"_cp};
     for (const tSettlementLeftOut& left : leftOut) {
         std::vector<std::string> reasons;
-        if (left.noRequest) reasons.push_back("nepožádal o roční zúčtování"_cp);
+        if (left.noRequest) reasons.push_back("bez žádosti o roční zúčtování"_cp);
         if (left.undeclared.all) {
-            reasons.push_back("nepodepsal prohlášení k dani"_cp);
+            reasons.push_back("bez podepsaného prohlášení k dani"_cp);
         } else if (!left.undeclared.months.empty()) {
             std::string months;
             for (const int m : left.undeclared.months) months += (months.empty() ? "" : ",") + std::to_string(m);
-            reasons.push_back("nepodepsal prohlášení: "_cp + months);
+            reasons.push_back("bez prohlášení za měs. "_cp + months);
         }
         std::string who = FitText(left.personalNo, 5) + " " + FitText(left.name, 25) + " ";
         for (const std::string& reason : reasons) {

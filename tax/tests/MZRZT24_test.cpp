@@ -145,14 +145,14 @@ TEST_F(SettlementRun, OnlyWhoAskedAndSignedTheDeclarationIsSettledSection38chPar
         int incomeTo, declaredTo;  // months 1 to these
         std::vector<std::string> listed;  // the lines naming him; none when settled or without income
     } const cases[] = {
-        {"00001", "Adámek Petr", true, 12, 12, {}},
-        {"00002", "Bílá Jana", false, 12, 12, {"00002 Bílá Jana                 nepožádal o roční zúčtování"}},
+        {"00001", "Adámek Petr"_cp, true, 12, 12, {}},
+        {"00002", "Bílá Jana"_cp, false, 12, 12, {"00002 Bílá Jana                 bez žádosti o roční zúčtování"_cp}},
         {"00003", "Cibulka Jan", true, 12, 10,
-         {"00003 Cibulka Jan               nepodepsal prohlášení: 11,12"}},
-        {"00004", "Dušek Karel", false, 12, 0,
-         {"00004 Dušek Karel               nepožádal o roční zúčtování",
-          "                                nepodepsal prohlášení k dani"}},
-        {"00005", "Eliáš Jiří", false, 0, 12, {}},  // no income and no advances
+         {"00003 Cibulka Jan               bez prohlášení za měs. 11,12"_cp}},
+        {"00004", "Dušek Karel"_cp, false, 12, 0,
+         {"00004 Dušek Karel               bez žádosti o roční zúčtování"_cp,
+          "                                bez podepsaného prohlášení k dani"_cp}},
+        {"00005", "Eliáš Jiří"_cp, false, 0, 12, {}},  // no income and no advances
         {"00006", "Fiala Ota", true, 6, 6, {}},          // left in June
     };
     std::vector<tCumulativeItem> items;
@@ -160,7 +160,7 @@ TEST_F(SettlementRun, OnlyWhoAskedAndSignedTheDeclarationIsSettledSection38chPar
     std::vector<tSettlementInput> requests;
     std::vector<std::string> listed;
     for (const Case& c : cases) {
-        people.push_back(SettledPerson(c.personalNo, Utf8ToCp1250(c.name), "00100"));
+        people.push_back(SettledPerson(c.personalNo, c.name, "00100"));
         Monthly(items, c.personalNo, 180, 30000, c.incomeTo);
         Monthly(items, c.personalNo, 316, 30000, c.incomeTo);
         Monthly(items, c.personalNo, 281, 2570, c.declaredTo);
@@ -180,16 +180,16 @@ TEST_F(SettlementRun, OnlyWhoAskedAndSignedTheDeclarationIsSettledSection38chPar
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00001", "00006"}));
     EXPECT_EQ(ReadFile<tSettlementResult>("mzrzt2025.dta").size(), 2u);
-    std::vector<std::string> expected = {"", "Roční zúčtování neprovedeno (§38ch odst.1 a 3 zák.o daních z příjmů):", "",
-                                         "Os.č. Jméno                     Důvod"};
+    std::vector<std::string> expected = {"", "Roční zúčtování neprovedeno (§38ch odst.1 a 3 zák.o daních z příjmů):"_cp, "",
+                                         "Os.č. Jméno                     Důvod"_cp};
     expected.insert(expected.end(), listed.begin(), listed.end());
-    const std::vector<std::string> lines = ReportLinesUtf8();
+    const std::vector<std::string> lines = ListingLines(Read("MZ47.TXT"));
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()),
               expected);
     EXPECT_EQ(messages_.messages(),
-              std::vector<std::string>{"Bez žádosti o roční zúčtování nebo bez podepsaného prohlášení k dani - "
-                                       "neprovedeno: 3 (jmenovitě na konci sestavy)."_cp});
+              std::vector<std::string>{
+                  "Bez žádosti o roční zúčtování nebo bez podepsaného prohlášení k dani - neprovedeno: 3 (jmenovitě na konci sestavy)."_cp});
 
     // Those marked are settled as marked, and nobody is named.
     ASSERT_TRUE(Run(1, true, {"00002", "00004"}));
