@@ -25,6 +25,7 @@
 
 #include "gross/GrossMonth.h"
 #include "platform/term/tests/tmux_session.h"
+#include "services/records/AccountingEntry.h"
 #include "services/codepage.h"
 
 namespace zido::testing {
@@ -610,6 +611,31 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
 // inside its frame, the settlement input's caption whole, the statement's
 // column titles apart and its graphic statement inside its frame.
 TEST_F(DemoInTerminal, TheYearEndsWindowsAreWholeAt80x24) {
+    // A month's entries waiting in the stack: amounts of thousands, of
+    // hundreds of thousands and of crowns.
+    {
+        std::vector<tAccountingEntry> entries;
+        for (const std::int64_t raw : {std::int64_t{132048000}, std::int64_t{1210000000}, std::int64_t{54000}}) {
+            tAccountingEntry e{};
+            e.agenda = "MZ";
+            e.prescriptionNo = "MZ1201";
+            e.lineNo = std::to_string(10 + entries.size());
+            e.text = "Zido - klic 101                ";
+            e.debitAccount = "521000";
+            e.debitCentre = "00100";
+            e.debitOrder = kNoOrder;
+            e.creditAccount = "331000";
+            e.creditCentre = "00100";
+            e.creditOrder = kNoOrder;
+            e.amount = raw;
+            e.date = "311226";
+            e.pairingData = kNoPairing;
+            entries.push_back(e);
+        }
+        std::ofstream(work_ / "data" / "mzuc.dta", std::ios::binary)
+            .write(reinterpret_cast<const char*>(entries.data()),
+                   static_cast<std::streamsize>(entries.size() * sizeof(tAccountingEntry)));
+    }
     tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
     int col = 0, row = 0;
     std::string screen;
@@ -705,14 +731,19 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     next();
     tmux_.Keys("-l 905315/0007");
     next();
-    EXPECT_TRUE(Shows("Novotn\xC3\xA1  r.\xC4\x8D.: 905315/0007")) << tmux_.Screen();
     // On to the date of hiring, then the date beside it.
     std::string at;
     for (int i = 0; i < 20 && (at = field()).rfind("Dat.p\xC5\x99ij.", 0) != 0; ++i) next();
     ASSERT_EQ(at.substr(0, std::string("Dat.p\xC5\x99ij.").size()), "Dat.p\xC5\x99ij.") << tmux_.Screen();
+    // The view back at the card's left edge: the birth date and the whole
+    // number in the card's header.
+    EXPECT_TRUE(Shows("Novotn\xC3\xA1  r.\xC4\x8D.: 905315/0007")) << tmux_.Screen();
+    EXPECT_TRUE(Shows("Dat.nar. 15031990")) << tmux_.Screen();
     tmux_.Keys("-l 01032026");
     next();
-    EXPECT_TRUE(WaitFor([&] { return field() == "Dat.n\xC3\xA1st.01032026"; })) << field() << "\n" << tmux_.Screen();
+    // (The cursor stands after the value typed.)
+    EXPECT_TRUE(WaitFor([&] { return field().rfind("Dat.n\xC3\xA1st.01032026", 0) == 0; })) << field() << "\n"
+                                                                                             << tmux_.Screen();
     EXPECT_TRUE(Shows("Dat.prop.00000000")) << tmux_.Screen();
     EndProgram();
 }
