@@ -7,7 +7,6 @@
 #include <numeric>
 #include <utility>
 
-#include "platform/forms/form.h"
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
@@ -71,18 +70,6 @@ EntryFormControls BuildEntryForm(forms::Container& form, std::span<const EntryFo
     std::vector<EntryFieldPlace> places;
     places.reserve(fields.size());
     for (const EntryFormField& f : fields) places.push_back(PlaceEntryField(f, metrics, layout));
-    // A note that would run out of the window's right edge is moved left
-    // so that it ends within the window (a note on its field's row no
-    // further than its edit's end): it is read whole, not cut by the frame.
-    const auto* window = dynamic_cast<const forms::Form*>(&form);
-    const int room = window ? window->ClientWidth() : 0;
-    for (std::size_t k = 0; k < fields.size() && room > 0; ++k) {
-        EntryFieldPlace& p = places[k];
-        const EntryFormField& f = fields[k];
-        if (f.note.empty() || p.note_left + p.note_width <= room) continue;
-        const int least = f.note_row == f.row ? p.edit_left + p.edit_width : 0;
-        p.note_left = std::max(least, room - p.note_width);
-    }
     // An edit ends where the caption of another shown field on its row
     // begins: its frame cells would otherwise cover that caption's start.
     for (std::size_t k = 0; k < fields.size(); ++k) {
