@@ -18,6 +18,7 @@
 #include "platform/term/term_front_end.h"
 #include "registers/Lookups.h"
 #include "services/common/fileops.h"
+#include "services/common/keyfiles.h"
 #include "services/common/message.h"
 #include "services/common/paths.h"
 #include "services/common/startup.h"
