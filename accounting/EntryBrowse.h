@@ -40,21 +40,24 @@ enum EntryField : int {
     kPairingField,
 };
 
+// The room of a name or a sum beside a field.
+inline constexpr std::string_view kNoteRoom = "                              ";
+
 // clang-format off
 inline constexpr RecordField kEntryWindowFields[] = {
     {.offset = offsetof(tAccountingEntry, agenda), .caption = "Agenda ", .mask = "X", .width = 2, .row = 1, .access = FieldAccess::ReadOnly},
     {.offset = offsetof(tAccountingEntry, prescriptionNo), .caption = "Účetní předpis "_cpv, .mask = "P", .width = 6, .row = 2},
     {.offset = offsetof(tAccountingEntry, lineNo), .caption = "Řádek          "_cpv, .mask = "P", .width = 2, .row = 3},
     {.offset = offsetof(tAccountingEntry, text), .caption = ">Text          ", .mask = "X", .width = 30, .row = 4},
-    {.offset = offsetof(tAccountingEntry, debitAccount), .caption = ">Účet Má dáti  "_cpv, .mask = "L", .initial = "000000", .row = 5, .helpColumn = 26, .helpRow = 5},
-    {.offset = offsetof(tAccountingEntry, debitCentre), .caption = ">Středisko MD  "_cpv, .mask = "P", .initial = "00000", .row = 6, .helpColumn = 26, .helpRow = 6},
+    {.offset = offsetof(tAccountingEntry, debitAccount), .caption = ">Účet Má dáti  "_cpv, .mask = "L", .initial = "000000", .row = 5, .helpColumn = 26, .helpRow = 5, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, debitCentre), .caption = ">Středisko MD  "_cpv, .mask = "P", .initial = "00000", .row = 6, .helpColumn = 26, .helpRow = 6, .helpText = kNoteRoom},
     {.offset = offsetof(tAccountingEntry, debitOrder), .caption = ">Zakázka MD    "_cpv, .mask = "X", .width = 20, .row = 7},
-    {.offset = offsetof(tAccountingEntry, creditAccount), .caption = ">Účet Dal      "_cpv, .mask = "L", .initial = "000000", .row = 8, .helpColumn = 26, .helpRow = 8},
-    {.offset = offsetof(tAccountingEntry, creditCentre), .caption = ">Středisko Dal "_cpv, .mask = "P", .initial = "00000", .row = 9, .helpColumn = 26, .helpRow = 9},
+    {.offset = offsetof(tAccountingEntry, creditAccount), .caption = ">Účet Dal      "_cpv, .mask = "L", .initial = "000000", .row = 8, .helpColumn = 26, .helpRow = 8, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, creditCentre), .caption = ">Středisko Dal "_cpv, .mask = "P", .initial = "00000", .row = 9, .helpColumn = 26, .helpRow = 9, .helpText = kNoteRoom},
     {.offset = offsetof(tAccountingEntry, creditOrder), .caption = ">Zakázka DAL   "_cpv, .mask = "X", .width = 20, .row = 10},
-    {.offset = offsetof(tAccountingEntry, amount), .caption = ">       Částka "_cpv, .mask = "### ### ###.##-C", .row = 11, .helpColumn = 34, .helpRow = 11},
-    {.offset = offsetof(tAccountingEntry, date), .caption = ">Datum         ", .mask = "d", .width = 8, .row = 12, .helpColumn = 34, .helpRow = 12},
-    {.offset = offsetof(tAccountingEntry, pairingData), .caption = ">Párovací údaj "_cpv, .mask = "P", .width = 10, .row = 13, .helpColumn = 34, .helpRow = 13},
+    {.offset = offsetof(tAccountingEntry, amount), .caption = ">       Částka "_cpv, .mask = "### ### ###.##-C", .row = 11, .helpColumn = 34, .helpRow = 11, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, date), .caption = ">Datum         ", .mask = "d", .width = 8, .row = 12, .helpColumn = 34, .helpRow = 12, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, pairingData), .caption = ">Párovací údaj "_cpv, .mask = "P", .width = 10, .row = 13, .helpColumn = 34, .helpRow = 13, .helpText = kNoteRoom},
 };
 // clang-format on
 ZIDO_RECORD_FIELDS(tAccountingEntry, kEntryWindowFields);

@@ -72,7 +72,7 @@ inline constexpr auto kSaldoItemFields = [] {
     f[kPairingField - 1].width = 15;
     f[kSaldoPeriodField - 1] = {.offset = offsetof(tSaldoItem, period), .caption = "Účetní období  "_cpv,
                                 .mask = "X", .width = 4, .row = 14};
-    f[kSaldoSideField - 1] = {.offset = offsetof(tSaldoItem, side), .caption = "Strana MD=2/D=1", .mask = "#B",
+    f[kSaldoSideField - 1] = {.offset = offsetof(tSaldoItem, side), .caption = "Strana(2MD/1D) ", .mask = "#B",
                               .row = 15};
     return f;
 }();
