@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 
 #include "accounting/PapExport.h"
 #include "accounting/PrescriptionListing.h"
+#include "closing/ClosingFiles.h"
 #include "registers/Cis10.h"
 #include "registers/Cis30.h"
 #include "registers/Cis36.h"
@@ -35,40 +38,6 @@ namespace {
 constexpr std::string_view kBrowseAmountMask = "### ### ###.##-";
 constexpr std::string_view kIncomeAccount = "701000";
 
-enum BrowseField : int {
-    kAgendaField = 1,
-    kPrescriptionField,
-    kLineField,
-    kTextField,
-    kDebitAccountField,
-    kDebitCentreField,
-    kDebitOrderField,
-    kCreditAccountField,
-    kCreditCentreField,
-    kCreditOrderField,
-    kAmountField,
-    kDateField,
-    kPairingField,
-};
-
-// clang-format off
-constexpr RecordField kBrowseFields[] = {
-    {.offset = offsetof(tAccountingEntry, agenda), .caption = "Agenda ", .mask = "X", .width = 2, .row = 1, .access = FieldAccess::ReadOnly},
-    {.offset = offsetof(tAccountingEntry, prescriptionNo), .caption = "Účetní předpis "_cpv, .mask = "P", .width = 6, .row = 2},
-    {.offset = offsetof(tAccountingEntry, lineNo), .caption = "Řádek          "_cpv, .mask = "P", .width = 2, .row = 3},
-    {.offset = offsetof(tAccountingEntry, text), .caption = ">Text          ", .mask = "X", .width = 30, .row = 4},
-    {.offset = offsetof(tAccountingEntry, debitAccount), .caption = ">Účet Má dáti  "_cpv, .mask = "L", .initial = "000000", .row = 5},
-    {.offset = offsetof(tAccountingEntry, debitCentre), .caption = ">Středisko MD  "_cpv, .mask = "P", .initial = "00000", .row = 6},
-    {.offset = offsetof(tAccountingEntry, debitOrder), .caption = ">Zakázka MD    "_cpv, .mask = "X", .width = 20, .row = 7},
-    {.offset = offsetof(tAccountingEntry, creditAccount), .caption = ">Účet Dal      "_cpv, .mask = "L", .initial = "000000", .row = 8},
-    {.offset = offsetof(tAccountingEntry, creditCentre), .caption = ">Středisko Dal "_cpv, .mask = "P", .initial = "00000", .row = 9},
-    {.offset = offsetof(tAccountingEntry, creditOrder), .caption = ">Zakázka DAL   "_cpv, .mask = "X", .width = 20, .row = 10},
-    {.offset = offsetof(tAccountingEntry, amount), .caption = ">       Částka "_cpv, .mask = "### ### ###.##-C", .row = 11},
-    {.offset = offsetof(tAccountingEntry, date), .caption = ">Datum         ", .mask = "d", .width = 8, .row = 12},
-    {.offset = offsetof(tAccountingEntry, pairingData), .caption = ">Párovací údaj "_cpv, .mask = "P", .width = 10, .row = 13},
-};
-// clang-format on
-ZIDO_RECORD_FIELDS(tAccountingEntry, kBrowseFields);
 
 bool CountsOnSide(const PStr<6>& account) {
     return account.view() != kNoAccount && account.view() != kIncomeAccount;
@@ -85,6 +54,19 @@ bool IsOrderField(int f) { return f == kDebitOrderField || f == kCreditOrderFiel
 int SideAccountField(int f) { return f < kCreditAccountField ? kDebitAccountField : kCreditAccountField; }
 
 }  // namespace
+
+std::string SetUpFilePath(std::string_view file) {
+    return file.starts_with('=') ? std::string(file.substr(1)) : DataPath(file);
+}
+
+bool WholeRecordsOrTold(std::string_view file, std::size_t recordSize) {
+    // A cut-off record is refused before anything reads or writes the file.
+    if (Status s = CheckWholeRecords(SetUpFilePath(file), recordSize); !s) {
+        ShowMessage(s.error());
+        return false;
+    }
+    return true;
+}
 
 int AccountingAgendaIndex(std::string_view code) {
     const auto at = std::find(kAccountingAgendas.begin(), kAccountingAgendas.end(), code);
@@ -111,6 +93,8 @@ SideTotals SideTotalsOf(const std::vector<tAccountingEntry>& entries) {
 
 TfUc::TfUc() : TfSoub("fUc") { SetUpToolMenu(); }
 
+TfUc::TfUc(std::string name) : TfSoub(std::move(name)) {}
+
 TfUc& fUc() {
     static TfUc window;
     return window;
@@ -128,8 +112,9 @@ void TfUc::OpenEntries(std::string_view seed, std::string_view file) {
     windowAgenda_ = FitText(UpperCz(name.substr(0, 2)), 2);
     lastAgenda_ = windowAgenda_;
     totals_ = {};
+    saldoFile_.clear();
 
-    DeclareFields(kBrowseFields);
+    DeclareFields(kEntryWindowFields);
     UseRecordBuffers(rec_, shown_);
     TitlesGiven = true;
     ColumnCount = 12;
@@ -224,6 +209,7 @@ void TfUc::Propose() {
 void TfUc::NewRecord(int code) {
     Propose();
     TfSoub::NewRecord(code);
+    if (!Cancelled()) PostSaldo(rec_, false);
     // Confirmed or not, the seed moves on from the number in the buffer.
     seed_ = NextEntryNumber(rec_.prescriptionNo.str() + rec_.lineNo.str());
 }
@@ -240,6 +226,7 @@ void TfUc::KeyCtrlF4(int) {
         if (!Cancelled()) {
             PackFields();
             const tAccountingEntry added = rec_;
+            PostSaldo(added, false);
             ShiftDownFrom(at);
             rec_ = added;
             WriteRecord(at);
@@ -277,12 +264,19 @@ void TfUc::EditRecord() {
     ReadRecord(CurrentRow);
     lastAgenda_ = rec_.agenda.str();
     ComputeSideTotals(1, RowCount);
+    ReadRecord(CurrentRow);
+    const tAccountingEntry before = rec_;
     TfSoub::EditRecord();
+    if (!Cancelled() && std::memcmp(&before, &rec_, sizeof rec_) != 0) {
+        PostSaldo(before, true);
+        PostSaldo(rec_, false);
+    }
 }
 
 void TfUc::DeleteRecord(int) {
     if (CurrentRow < 1 || RowCount < 1) return;
     ReadRecord(CurrentRow);
+    PostSaldo(rec_, true);
     rec_.amount = 0;
     lastAgenda_ = rec_.agenda.str();
     WriteRecord(CurrentRow);
@@ -387,17 +381,13 @@ void TfUc::FieldAccepted(int field, std::string& text) {
             TfCis11& list = fCis11();
             list.OpenList();
             list.ShowModal();
+            std::optional<tPrePosting> chosen;
             if (!list.Cancelled() && list.GetCurrentRow() > 0) {
                 list.ReadRecord(list.GetCurrentRow());
-                const tPrePosting& p = list.Record();
-                take(p.text.str());
-                // Only the first pair fills the entry.
-                SetFieldEditText(kDebitAccountField, p.pairs[0].debitAccount.str());
-                SetFieldEditText(kDebitCentreField, p.pairs[0].debitCentre.str());
-                SetFieldEditText(kCreditAccountField, p.pairs[0].creditAccount.str());
-                SetFieldEditText(kCreditCentreField, p.pairs[0].creditCentre.str());
+                chosen = list.Record();
             }
             list.Finish();
+            if (chosen) PrePostingChosen(*chosen, text);
         }
     } else if (IsAccountField(field)) {
         std::string account = text;
@@ -435,6 +425,16 @@ void TfUc::FieldAccepted(int field, std::string& text) {
     }
     ShowDerived(field, text);
     FieldExit(field, text);
+}
+
+void TfUc::PrePostingChosen(const tPrePosting& p, std::string& text) {
+    text = p.text.str();
+    SetFieldEditText(kTextField, text);
+    // Only the first pair fills the entry.
+    SetFieldEditText(kDebitAccountField, p.pairs[0].debitAccount.str());
+    SetFieldEditText(kDebitCentreField, p.pairs[0].debitCentre.str());
+    SetFieldEditText(kCreditAccountField, p.pairs[0].creditAccount.str());
+    SetFieldEditText(kCreditCentreField, p.pairs[0].creditCentre.str());
 }
 
 void TfUc::ShowDerived(int field, std::string& text) {

@@ -5,20 +5,69 @@
 // credit totals shown while an entry is edited, new entries numbered on
 // from a seed, and the balance of the two sides told to the caller.
 //
-// The saldo records of the suite's accounting program are not built: the
-// switch that would write them is never turned on in this program.
+// With its saldo switch on (nothing in this program turns it on), every
+// entry added, changed or cancelled also appends the saldo items of its
+// saldo accounts to the file of the saldo corrections (accounting/Saldo.h).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "accounting/Cis11.h"
 #include "services/records/AccountingEntry.h"
 #include "ui/soub/Soub.h"
 
 namespace zido {
+
+// The fields of an entry window, numbered as in the edit window.
+enum EntryField : int {
+    kAgendaField = 1,
+    kPrescriptionField,
+    kLineField,
+    kTextField,
+    kDebitAccountField,
+    kDebitCentreField,
+    kDebitOrderField,
+    kCreditAccountField,
+    kCreditCentreField,
+    kCreditOrderField,
+    kAmountField,
+    kDateField,
+    kPairingField,
+};
+
+// The room of a name or a sum beside a field.
+inline constexpr std::string_view kNoteRoom = "                              ";
+
+// clang-format off
+inline constexpr RecordField kEntryWindowFields[] = {
+    {.offset = offsetof(tAccountingEntry, agenda), .caption = "Agenda ", .mask = "X", .width = 2, .row = 1, .access = FieldAccess::ReadOnly},
+    {.offset = offsetof(tAccountingEntry, prescriptionNo), .caption = "Účetní předpis "_cpv, .mask = "P", .width = 6, .row = 2},
+    {.offset = offsetof(tAccountingEntry, lineNo), .caption = "Řádek          "_cpv, .mask = "P", .width = 2, .row = 3},
+    {.offset = offsetof(tAccountingEntry, text), .caption = ">Text          ", .mask = "X", .width = 30, .row = 4},
+    {.offset = offsetof(tAccountingEntry, debitAccount), .caption = ">Účet Má dáti  "_cpv, .mask = "L", .initial = "000000", .row = 5, .helpColumn = 26, .helpRow = 5, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, debitCentre), .caption = ">Středisko MD  "_cpv, .mask = "P", .initial = "00000", .row = 6, .helpColumn = 26, .helpRow = 6, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, debitOrder), .caption = ">Zakázka MD    "_cpv, .mask = "X", .width = 20, .row = 7},
+    {.offset = offsetof(tAccountingEntry, creditAccount), .caption = ">Účet Dal      "_cpv, .mask = "L", .initial = "000000", .row = 8, .helpColumn = 26, .helpRow = 8, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, creditCentre), .caption = ">Středisko Dal "_cpv, .mask = "P", .initial = "00000", .row = 9, .helpColumn = 26, .helpRow = 9, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, creditOrder), .caption = ">Zakázka DAL   "_cpv, .mask = "X", .width = 20, .row = 10},
+    {.offset = offsetof(tAccountingEntry, amount), .caption = ">       Částka "_cpv, .mask = "### ### ###.##-C", .row = 11, .helpColumn = 34, .helpRow = 11, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, date), .caption = ">Datum         ", .mask = "d", .width = 8, .row = 12, .helpColumn = 34, .helpRow = 12, .helpText = kNoteRoom},
+    {.offset = offsetof(tAccountingEntry, pairingData), .caption = ">Párovací údaj "_cpv, .mask = "P", .width = 10, .row = 13, .helpColumn = 34, .helpRow = 13, .helpText = kNoteRoom},
+};
+// clang-format on
+ZIDO_RECORD_FIELDS(tAccountingEntry, kEntryWindowFields);
+
+// The path of a file a window's set-up names: a name of the data folder,
+// or '=' and a path.
+std::string SetUpFilePath(std::string_view file);
+// Whether that file holds whole records of the size; when not, the
+// message naming it is shown (the window is not opened over it).
+bool WholeRecordsOrTold(std::string_view file, std::size_t recordSize);
 
 // The agenda codes known to the accounting, in their order: the agenda of
 // an entry and the agenda index of a document number of the PAP export.
@@ -43,6 +92,10 @@ SideTotals SideTotalsOf(const std::vector<tAccountingEntry>& entries);
 class TfUc : public TfSoub {
 public:
     TfUc();
+    // The saldo switch: on with the file of the saldo items (a name of the
+    // data folder, or '=' and a path), off with an empty name. Off when the
+    // window is opened.
+    void SetSaldoSwitch(std::string_view saldoFile) { saldoFile_ = std::string(saldoFile); }
     // Declares the fields and opens the file (a leading '=': a literal
     // path); the caller shows the window and closes it with Finish.
     void OpenEntries(std::string_view seed, std::string_view file);
@@ -101,7 +154,16 @@ public:
     // The literal path of the browsed file.
     std::string BrowsedPath() const;
 
-private:
+protected:
+    // A window over entries without the browse's tool menu.
+    explicit TfUc(std::string name);
+    // Enter in the text with the pre-postings as the text-entry mode: the
+    // text is the chosen pre-posting's name; its first pair fills the sides.
+    virtual void PrePostingChosen(const tPrePosting& posting, std::string& text);
+    // The saldo items of an entry with the amount taken as it is or negated,
+    // appended while the saldo switch is on.
+    void PostSaldo(const tAccountingEntry& entry, bool negated);
+
     void SetUpToolMenu();
     // Writes the entries back at rows 1, 2, ... and redraws.
     void WriteBack(const std::vector<tAccountingEntry>& entries);
@@ -118,6 +180,7 @@ private:
     std::string file_;
     int textMode_ = 1;
     std::string year_, period_;
+    std::string saldoFile_;
 };
 TfUc& fUc();
 

@@ -75,9 +75,7 @@ void TfUc::GridCtrlRightClick() {
 }
 
 std::string TfUc::BrowsedPath() const {
-    std::string_view name = file_;
-    if (name.starts_with('=')) return std::string(name.substr(1));
-    return DataPath(name);
+    return SetUpFilePath(file_);
 }
 
 void TfUc::WriteBack(const std::vector<tAccountingEntry>& entries) {

@@ -86,11 +86,7 @@ protected:
     void ToAmount() {
         for (int i = 0; i < 9; ++i) rig.script.Key(kVkDown);
     }
-    void Retype(const std::string& text) {
-        rig.script.Key(kVkEnd);
-        for (int i = 0; i < 16; ++i) rig.script.Key(kVkBack);
-        rig.script.Type(text);
-    }
+    void Retype(const std::string& text) { RetypeField(rig.script, text); }
     std::vector<tAccountingEntry> stack_;
     ScopedModules modules_;
 };
@@ -155,23 +151,8 @@ TEST_F(Correction, TheKeysOfTheBrowse) {
     Write("opr.wrk", "");
     TfUc& uc = fUc();
     uc.OpenEntries("00000101", "=opr.wrk");
-    // From the line number: both accounts and centres, then the amount
-    // (none: Enter proposes it).
     const auto sides = [this](const std::string& debit, const std::string& credit, const std::string& amount) {
-        for (int i = 0; i < 3; ++i) rig.script.Key(kVkDown);
-        Retype(debit);
-        rig.script.Key(kVkDown);
-        if (debit != "000000") Retype("00100");
-        rig.script.Key(kVkDown).Key(kVkDown);
-        Retype(credit);
-        rig.script.Key(kVkDown);
-        if (credit != "000000") Retype("00100");
-        rig.script.Key(kVkDown).Key(kVkDown);
-        if (amount.empty())
-            rig.script.Key(kVkReturn);
-        else
-            Retype(amount);
-        rig.script.Key(FunctionKey(2));
+        TypeEntrySides(rig.script, debit, credit, amount);
     };
     // F4 cancelled, then F4 with 100.00 on the debit side and 250.00 on
     // the credit side.

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "platform/forms/keys.h"
+#include "platform/forms/script_front_end.h"
 #include "services/common/text.h"
 #include "services/records/AccountingEntry.h"
 
@@ -35,6 +38,34 @@ inline tAccountingEntry EntryOf(std::string_view prescription, std::string_view 
 inline tAccountingEntry CrownEntry(std::string_view prescription, std::string_view line, std::string_view debit,
                                    std::string_view credit, std::int64_t crowns, std::string_view agenda = "MZ") {
     return EntryOf(prescription, line, debit, credit, crowns * 10000, agenda);
+}
+
+// The keys that replace a field's text in the edit window of an entry.
+inline void RetypeField(forms::ScriptFrontEnd& script, const std::string& text) {
+    script.Key(forms::kVkEnd);
+    for (int i = 0; i < 16; ++i) script.Key(forms::kVkBack);
+    script.Type(text);
+}
+
+// The keys of an entry's sides in its edit window, from the document
+// number on: both accounts with centre 00100 on a side with an account,
+// then the amount (none: Enter proposes it), written with F2.
+inline void TypeEntrySides(forms::ScriptFrontEnd& script, const std::string& debit, const std::string& credit,
+                           const std::string& amount) {
+    for (int i = 0; i < 3; ++i) script.Key(forms::kVkDown);
+    RetypeField(script, debit);
+    script.Key(forms::kVkDown);
+    if (debit != kNoAccount) RetypeField(script, "00100");
+    script.Key(forms::kVkDown).Key(forms::kVkDown);
+    RetypeField(script, credit);
+    script.Key(forms::kVkDown);
+    if (credit != kNoAccount) RetypeField(script, "00100");
+    script.Key(forms::kVkDown).Key(forms::kVkDown);
+    if (amount.empty())
+        script.Key(forms::kVkReturn);
+    else
+        RetypeField(script, amount);
+    script.Key(forms::FunctionKey(2));
 }
 
 }  // namespace zido::testing

@@ -225,6 +225,10 @@ public:
     void LeaveEditAsEscape();
     virtual void PrepareDelete();
     virtual void RecordKey(int row, std::string& key);
+    // The sort key of a row by a column of the list (a click on its title):
+    // by default the value of the field whose label is the column's title;
+    // none when the column sorts nothing.
+    virtual ItemText ColumnOrderKey(int column);
     virtual int RecordToRow(int number);
     virtual void EditWindowActivated();
     virtual void EditHelp();
@@ -378,8 +382,10 @@ protected:
     std::vector<std::vector<std::string>> ExportRows();
     // Removes every mark of the list.
     void ClearMarks();
-    // The path of picture k of the current row (empty when pictures are off).
-    std::string RecordPicturePath(int k);
+    // The path of picture k of the current row (empty when pictures are
+    // off): "doklady\" + the picture folder + the row's key + "-NN.jpg"; a
+    // window whose pictures lie elsewhere names them.
+    virtual std::string RecordPicturePath(int k);
     void AttachPicture();
     void PrintShownPicture();
 

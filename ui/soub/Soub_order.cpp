@@ -69,6 +69,23 @@ void TfSoub::AddToKeyOrder() { table_.AddToKeyOrder(); }
 
 int TfSoub::MoveIntoKeyOrder(int row) { return table_.MoveIntoKeyOrder(row, RowKeys()); }
 
+ItemText TfSoub::ColumnOrderKey(int column) {
+    // The field whose label is the clicked title.
+    int field = 0;
+    if (column >= 1 && column <= ColumnCount && column < static_cast<int>(ColumnTitles.size())) {
+        const std::string title = CutBlanksRight(ColumnTitles[column]);
+        for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()) && field == 0; ++i)
+            if (CutBlanksRight(Fields[i].Label) == title) field = i;
+    }
+    if (field == 0) return {};
+    return [this, field](std::int32_t row) {
+        ReadRecord(row);
+        UnpackRecord();
+        tSoubField& f = Fields[static_cast<std::size_t>(field)];
+        return ColumnSortKey(f, f.Value, row, RowCount);
+    };
+}
+
 void TfSoub::SortByColumn(int column) {
     const std::string& path = FilePath();
     if (path.empty()) return;
@@ -84,31 +101,18 @@ void TfSoub::SortByColumn(int column) {
     if (order_shown) Background = NaturalBackground;
     ActiveOrder = 0;
 
-    // The field whose label is the clicked title. Without one, or with
-    // fewer than two rows, nothing is sorted; a record that an order showed
-    // as current stays current in the natural order.
-    int field = 0;
-    if (column >= 1 && column <= ColumnCount && column < static_cast<int>(ColumnTitles.size())) {
-        const std::string title = CutBlanksRight(ColumnTitles[column]);
-        for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()) && field == 0; ++i)
-            if (CutBlanksRight(Fields[i].Label) == title) field = i;
-    }
-    if (RowCount < 2 || field == 0) {
+    // Without a key of the column, or with fewer than two rows, nothing is
+    // sorted; a record that an order showed as current stays current in the
+    // natural order.
+    const ItemText key = ColumnOrderKey(column);
+    if (RowCount < 2 || !key) {
         if (order_shown) GoToRow(r0, static_cast<int>(RowPlacement::kKeepGridRow));
         Redraw();
         return;
     }
 
     FlashMessage("Moment, třídím"_cp);
-    tSoubField& f = Fields[field];
-    SortResult sorted = WriteColumnOrder(
-        RowCount,
-        [&](std::int32_t row) {
-            ReadRecord(row);
-            UnpackRecord();
-            return ColumnSortKey(f, f.Value, row, RowCount);
-        },
-        OrderFilePath(path, 1));
+    SortResult sorted = WriteColumnOrder(RowCount, key, OrderFilePath(path, 1));
     if (!sorted.ok()) {
         FlashClose();
         ShowMessage(sorted.message);
