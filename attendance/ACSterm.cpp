@@ -151,7 +151,7 @@ void TfACSTerm::SaveSettings(const Settings& s) {
 }
 
 std::string TfACSTerm::ChipListPath() const {
-    return settings_.drive.substr(0, 1) + ":\\DOCHTERM\\osc_pin.dta";
+    return LoadSettings().drive.substr(0, 1) + ":\\DOCHTERM\\osc_pin.dta";
 }
 
 // ---------------------------------------------------------------------------
@@ -261,7 +261,10 @@ void TfACSTerm::SetClock() {
 
 std::string TfACSTerm::MemoNumber() const { return std::to_string(memo_.size() + 1); }
 
-void TfACSTerm::AddMemo(const std::string& line) { memo_.push_back(line); }
+void TfACSTerm::AddMemo(const std::string& line) {
+    memo_.push_back(line);
+    Changed();
+}
 
 void TfACSTerm::CounterLines() {
     static constexpr std::string_view kCaptions[] = {" Počet PLAN: "_cpv, " Počet OPER: "_cpv, " Počet ACES: "_cpv,
@@ -393,6 +396,7 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
     int taken = 0;
     if (announced > 0 && !failed_) {
         progress_ = {true, announced, 0};
+        Changed();
         Send("#RDI$6+");
         std::int64_t lastWrite = SteadyMs() - kWriteEveryMs;
         std::string frame;
@@ -420,6 +424,7 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
                 AddMemo(number + "odmítnut, "_cp + parsed.refusal + ": " + FrameText(frame));
             }
             progress_.position = r;
+            Changed();
             Send("+");
             ModalPause(FormatNumOf("#####", r) + "/" + FormatNumOf("#####", announced), 100);
             if (os::EndRequested()) {
@@ -464,6 +469,7 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
     socket_.Close();
     pins.Finish();
     progress_.visible = false;
+    Changed();
     return result;
 }
 
@@ -502,6 +508,7 @@ void TfACSTerm::PrectiDochZeSouboru() {
     }
     pins.Finish();
     progress_.visible = false;
+    Changed();
 }
 
 void InstallTerminalLink() {

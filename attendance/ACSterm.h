@@ -3,7 +3,7 @@
 // employee card's F3 reads the chip just presented (ReadChipCode, handed
 // over as kReadChipCode); the rest is a technician's console (its buttons
 // are the operations below, its memo Memo(), its progress bar Progress()),
-// which no menu shows.
+// shown by the window of ACSTermConsole.h, which no menu shows.
 //
 // The terminal is an outside input, read as a file is read: every wait for
 // a reply has its deadline (the pause the terminal is given, and a margin)
@@ -118,6 +118,12 @@ public:
         int max = 0, position = 0;
     };
     const ProgressBar& Progress() const { return progress_; }
+    // Called whenever the log or the progress bar changed (the console
+    // shows them as an operation goes on).
+    void OnChange(std::function<void()> h) { on_change_ = std::move(h); }
+
+    // The chip list of the settings: "<drive>:\DOCHTERM\osc_pin.dta".
+    std::string ChipListPath() const;
 
 private:
     void Send(std::string_view bytes);
@@ -128,7 +134,9 @@ private:
     void AddMemo(const std::string& line);
     std::string MemoNumber() const;
     void CounterLines();
-    std::string ChipListPath() const;
+    void Changed() const {
+        if (on_change_) on_change_();
+    }
     // An upload: the counter k (1..6) set to 0, the header, the lines each
     // with a pause, the check character.
     void Upload(int counter, std::string_view header, const std::vector<std::string>& lines);
@@ -144,6 +152,7 @@ private:
     std::array<int, 6> counters_{};
     std::vector<std::string> memo_;
     ProgressBar progress_;
+    std::function<void()> on_change_;
 };
 
 TfACSTerm& fACSTerm();

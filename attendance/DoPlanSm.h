@@ -42,6 +42,8 @@ inline constexpr CodeListDeclaration kShiftPlanList = AppendedTailList({
     .duplicateKey = "Tento plán již existuje."_cpv,
     .newRecordLock = "DOPLANSMEN",
     .sortProtocol = "Doplany",
+    .sortFailureProtocol = "          Chyba při třízení"_cpv,
+    .sortProtocolEnd = false,
 });
 
 class TfDoPlanSm : public TfCodeListOf<tShiftPlan, kShiftPlanList> {

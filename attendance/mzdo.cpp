@@ -21,7 +21,7 @@
 namespace zido {
 
 Tdomz::Tdomz() : TfSoub("fdomz") {
-    SetCaption("Vyhodnocení docházky pro mzdy"_cp);
+    SetCaption("Rekapitulace docházky pro mzdy"_cp);
     SetUpPopupItems(PopupMenu1, {{"A1", "Opis", [this] { A1Click(); }, true},
                                  {"b1", "Přehled"_cpv, [this] { b1Click(); }, true},
                                  {"c1", "Opis krátký"_cpv, [this] { c1Click(); }, true}});

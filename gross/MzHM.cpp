@@ -670,7 +670,7 @@ void TfMzHM::ShowDerived(int field, std::string& text) {
             SetFieldNote(kPersonalNoField, typed ? std::string("NEEXISTUJE") : std::string());
         }
         for (int f : {6, 8, 9, 10, 11, 13}) SetFieldNote(f, std::string(100, ' '));
-        const EmployeeSummary s = SummaryOf(GrossMonth().currentEmployee, GrossMonth().holidayPerHourSwitch == 'A');
+        const EmployeeSummary s = SummaryOf(GrossMonth().currentEmployee, GrossMonth().holidayPerHourSwitch == 'A', kind_.table);
         SetFieldNote(6, s.heading);
         if (record > 0) {
             SetFieldNote(8, s.values);

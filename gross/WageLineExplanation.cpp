@@ -234,26 +234,57 @@ std::vector<std::string> ExplanationPanel(int type, const PanelSource& line, con
     return lines;
 }
 
-EmployeeSummary SummaryOf(const tEmployee& e, bool perHour) {
-    EmployeeSummary s;
-    const bool account = e.grossMethod == 6;
+namespace {
+
+// The values of the gross wages' window.
+std::string GrossWindowValues(const tEmployee& e, bool account) {
+    std::string values =
+        FormatNum("###.#", e.oldLeaveDays) + " " + FormatNum("####.#", StrToFloatLoose(e.oldLeaveHours.view())) + " " +
+        FormatNum("##.#", e.newLeaveDays) + " " + FormatNum("####.#", StrToFloatLoose(e.newLeaveHours.view())) +
+        FormatNum("#####.##", e.leaveAverage);
     if (account)
-        s.heading = " SDov SDhod. NDov NDhod. dov/den   Plat  HM-konto  Os.ohod.   Prémie    Příplatky"_cp;
-    else if (perHour)
-        s.heading = " SDov SDhod. NDov NDhod. dov/hod   HMkonto   Plat  Os.ohod.   Prémie    Příplatky"_cp;
+        values += FormatNum("#####.##", e.basePay) + FormatNum("########", e.wtaBalance);
     else
-        s.heading = " SDov SDhod. NDov NDhod. dov/den   HMkonto   Plat  Os.ohod.   Prémie    Příplatky"_cp;
-    s.values = FormatNum("###.#", e.oldLeaveDays) + " " + FormatNum("####.#", StrToFloatLoose(e.oldLeaveHours.view())) +
-               " " + FormatNum("##.#", e.newLeaveDays) + " " +
-               FormatNum("####.#", StrToFloatLoose(e.newLeaveHours.view())) + FormatNum("#####.##", e.leaveAverage);
-    if (account)
-        s.values += FormatNum("#####.##", e.basePay) + FormatNum("########", e.wtaBalance);
-    else
-        s.values += FormatNum("#####.##", e.wtaBalance) + FormatNum("#######.##", e.basePay);
+        values += FormatNum("#####.##", e.wtaBalance) + FormatNum("#######.##", e.basePay);
     std::string bonus(9, ' ');
     if (IsNonZero(e.bonusPercent)) bonus = FormatNum("####.##", e.bonusPercent) + " %";
     if (IsNonZero(e.bonus)) bonus = FormatNum("######.##", e.bonus);
-    s.values += FormatNum("######.##", e.personalBonus) + bonus;
+    return values + FormatNum("######.##", e.personalBonus) + bonus;
+}
+
+// The values of the working-time account's window: the leave days without
+// their hours, the bonus percentage only of an employee on the account.
+std::string AccountWindowValues(const tEmployee& e, bool account) {
+    std::string values = FormatNum("###.#", e.oldLeaveDays) + "  " + FormatNum("##.#", e.newLeaveDays) +
+                         FormatNum("#####.##", e.leaveAverage);
+    if (account)
+        values += FormatNum("#####.##", e.basePay) + FormatNum("########", e.wtaBalance);
+    else
+        values += FormatNum("#####.##", e.wtaBalance) + FormatNum("######.##", e.basePay);
+    values += FormatNum("######.##", e.personalBonus);
+    if (IsNonZero(e.bonus)) return values + FormatNum("######.##", e.bonus);
+    if (account && IsNonZero(e.bonusPercent)) return values + FormatNum("######.##", e.bonusPercent) + " %";
+    return values;
+}
+
+}  // namespace
+
+EmployeeSummary SummaryOf(const tEmployee& e, bool perHour, WageTypeTable table) {
+    // The headings of each window: for an employee on the account, for the
+    // others with holiday averages per hour, per day.
+    static const std::string kHeadings[2][3] = {
+        {" SDov SDhod. NDov NDhod. dov/den   Plat  HM-konto  Os.ohod.   Prémie    Příplatky"_cp,
+         " SDov SDhod. NDov NDhod. dov/hod   HMkonto   Plat  Os.ohod.   Prémie    Příplatky"_cp,
+         " SDov SDhod. NDov NDhod. dov/den   HMkonto   Plat  Os.ohod.   Prémie    Příplatky"_cp},
+        {" SDov   NDov dov/den   Plat  HM-konto  Os.ohod.   Prémie    Příplatky"_cp,
+         " SDov   NDov dov/hod   nemoc     Plat  Os.ohod.   Prémie    Příplatky"_cp,
+         " SDov   NDov dov/den   nemoc     Plat  Os.ohod.   Prémie    Příplatky"_cp},
+    };
+    const bool account = e.grossMethod == 6;
+    const bool own = table == WageTypeTable::WorkingTime;
+    EmployeeSummary s;
+    s.heading = kHeadings[own ? 1 : 0][account ? 0 : perHour ? 1 : 2];
+    s.values = own ? AccountWindowValues(e, account) : GrossWindowValues(e, account);
     if (const double old = StrToFloatLoose(e.oldLeaveAverage.view()); old != 0)
         s.oldAverage = std::string(13, ' ') + FormatNum("#####.##", old);
     const std::uint16_t keys[3] = {e.supplement1Key, e.supplement2Key, e.supplement3Key};

@@ -68,7 +68,10 @@ struct EmployeeSummary {
     std::string heading, values, oldAverage;
     std::string supplements[3];
 };
-// `perHour`: holiday averages per hour (the MZ.PAR switch "MZPRD").
-EmployeeSummary SummaryOf(const tEmployee& employee, bool perHour);
+// `perHour`: holiday averages per hour (the MZ.PAR switch "MZPRD"). The
+// working-time account's window (`table` WorkingTime) shows the leave days
+// without their hours, and a column of sickness for the employees paid
+// otherwise.
+EmployeeSummary SummaryOf(const tEmployee& employee, bool perHour, WageTypeTable table = WageTypeTable::Gross);
 
 }  // namespace zido

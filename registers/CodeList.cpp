@@ -284,9 +284,9 @@ void TfCodeList::SortFile() {
         } else if (!decl_.sortFailure.empty()) {
             ShowMessage(decl_.sortFailureCode ? std::string(decl_.sortFailure) + FormatNum("###", sorted.status)
                                               : std::string(decl_.sortFailure));
-            if (!protocol.empty()) WriteProtocol("  !!! Chyba při třízení !!!"_cp);
+            if (!protocol.empty()) WriteProtocol(decl_.sortFailureProtocol);
         }
-        if (!protocol.empty()) WriteProtocol(count_line("KONEC - Třízení "_cp));
+        if (!protocol.empty() && decl_.sortProtocolEnd) WriteProtocol(count_line("KONEC - Třízení "_cp));
     } catch (const ReadFailed& failed) {
         ShowMessage(FileError(" cte soubor: ", FileName, failed.code));
     }

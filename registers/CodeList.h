@@ -198,6 +198,10 @@ struct CodeListDeclaration {
     // The protocol lines "START - Třízení <name>, n=" and "KONEC - ..."
     // around the sort of the closing (none: no lines).
     std::string_view sortProtocol = {};
+    // The protocol line of a failed sort, and whether the "KONEC - ..."
+    // line follows the sort (both with sortProtocol).
+    std::string_view sortFailureProtocol = "  !!! Chyba při třízení !!!"_cpv;
+    bool sortProtocolEnd = true;
     // The fields shown in the columns titled by columnTitles (none: the
     // fields in their order).
     std::span<const int> columnFields = {};

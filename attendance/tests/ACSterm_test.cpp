@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "attendance/ACSTermConsole.h"
 #include "attendance/OscPin.h"
 #include "attendance/do_akt.h"
 #include "platform/os/clock.h"
 #include "platform/os/end_request.h"
+#include "platform/forms/keys.h"
 #include "employees/tests/employee_fixture.h"
 #include "services/common/Error.h"
 #include "services/common/ModuleRegistry.h"
@@ -407,6 +409,88 @@ TEST_F(TerminalLink, TheExportedFileIsConverted) {
                   Field(read[0].date),
               "000070A1B2C3D4E5F607103140509300615");
     EXPECT_EQ(Field(read[1].personalNo) + Field(read[1].date), "     010715");
+}
+
+using forms::kVkBack;
+using forms::kVkEnd;
+using forms::kVkEscape;
+
+// The console at 80 x 24: every button and the settings of "do.par" in
+// sight; "Přečti docházku" reads the terminal's two records into
+// "doch.dta" with the chip's holder, the log showing them; "Zápis OscPin"
+// uploads the chip list; "OscPin show" opens it; an ID typed and left goes
+// into "do.par"; Esc closes the window.
+TEST_F(TerminalLink, TheConsoleReadsTheAttendanceAndUploadsTheChipList) {
+    Tell("record 0A1B2C3D4E5F6071 01 063000 150426");
+    Tell("record FFFF000000000000 03 141500 150426");
+    TfACSTermConsole& console = fACSTermConsole();
+    rig.script.Resize({80, 24})
+        .Then([&] {
+            for (const std::string& caption : std::vector<std::string>{"Posli", "Dej čip"_cp, "Precti počitadla"_cp, "Nulování počitadla C6"_cp, "ZapisCas", "Zápis operací"_cp,
+                  "Zápis OscPin"_cp, "Zápis přístupů ACES"_cp, "Přečti docházku"_cp, "Přečti docházku a nuluj"_cp,
+                  "PrectiDochZeSouboru", "OscPin show", "#CAL+", "127.0.0.1", port_})
+                EXPECT_TRUE(rig.script.Shows(caption)) << caption << "\n" << rig.script.ScreenText();
+        })
+        .Click("bDochazka")
+        .Then([&] {
+            EXPECT_TRUE(rig.script.Shows(" Počet záznamů: 2"_cp)) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows(" >  2 FFFF00000000000003141500150426")) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows(" Přečteno 2 z 2"_cp)) << rig.script.ScreenText();
+        })
+        .Click("bOscPin")
+        .Click("bOscPinShow")
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Novák"_cp)) << rig.script.ScreenText(); })
+        .Key(kVkEscape)
+        .Click("eID")
+        .Key(kVkEnd)
+        .Key(kVkBack)
+        .Key(kVkBack)
+        .Key(kVkBack)
+        .Type("03")
+        .Click("eAddress")
+        .Key(kVkEscape);
+    console.ShowConsole();
+    EXPECT_TRUE(rig.script.Finished());
+    const std::vector<tTerminalAttendance> read = ReadFile<tTerminalAttendance>("../doch.dta");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(Field(read[0].personalNo), "00007");
+    EXPECT_EQ(Field(read[1].personalNo), "     ");
+    EXPECT_EQ(Field(read[1].operation) + Field(read[1].time) + Field(read[1].date), "03141500150426");
+    // The chip list went up as the reading left it, in the order of PINs.
+    for (int connection = 0; connection < 2; ++connection) Received();
+    EXPECT_NE(State().find("prac=2"), std::string::npos);
+    sim_.Send("table 0");
+    EXPECT_EQ(sim_.WaitFor("LINE ", 5000), "LINE 0A1B2C3D4E5F6071000070000Mal\\xE1            Eva        ");
+    EXPECT_EQ(CutBlanks(ParGet(DataPath("do.par"), "ID")), "03");
+    EXPECT_TRUE(messages_.messages() == std::vector<std::string>{"OK"}) << messages_.messages().size();
+}
+
+// A terminal that is not running or does not answer: the console reads
+// nothing, says so, and "doch.dta" is not written.
+TEST_F(TerminalLink, TheConsoleRefusesATerminalThatDoesNotAnswer) {
+    const struct {
+        const char* what;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"silent", {"Terminál nekomunikuje"_cp}},
+        {"not running", {"Terminal 01: neodpovídá, obraťte se na správce sítě."_cp, "Err 10061"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        if (std::string(c.what) == "silent") {
+            Tell("record 0A1B2C3D4E5F6071 01 063000 150426");
+            Tell("silent 1");
+        } else {
+            sim_.Kill();
+        }
+        rig.script.Click("bDochazkaNuluj")
+            .Then([&] { EXPECT_TRUE(rig.script.Shows(" Počet záznamů: 0"_cp)) << rig.script.ScreenText(); })
+            .Key(kVkEscape);
+        fACSTermConsole().ShowConsole();
+        EXPECT_EQ(messages_.messages(), c.messages);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "doch.dta"));
+    }
 }
 
 }  // namespace

@@ -87,6 +87,11 @@ TEST_F(ShiftPlans, TheReadersFindEveryPlanAndTheClosingSortsTheFile) {
     plans.Finish();
     EXPECT_EQ(PlanKeys(), (std::vector<std::string>{"202603A", "202605A", "202605C"}));
     EXPECT_EQ(CutBlanks(Counter("DOPLANY")), "");
+    // The protocol has the sort's start with the records it began with,
+    // and no line after it.
+    const std::string protocol = Read("data/PROTOKOL.PRT");
+    EXPECT_NE(protocol.find("          START - Třízení Doplany, n=    4"_cp), std::string::npos) << protocol;
+    EXPECT_EQ(protocol.find("KONEC - Třízení Doplany"_cp), std::string::npos) << protocol;
 }
 
 // Ctrl+D for February '24: 29 days for each employee of the list, the one

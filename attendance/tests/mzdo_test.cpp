@@ -72,13 +72,15 @@ TEST_F(RecapWindow, TheHeadersHaveTheDaysOfTheMonth) {
               " 1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31");
 }
 
-// The edit window lets the overtime and the second note be changed: its
-// first field is the 25 % overtime, and the counts stay as they were.
+// The window is the recap for payroll; its edit window lets the overtime
+// and the second note be changed: its first field is the 25 % overtime,
+// and the counts stay as they were.
 TEST_F(RecapWindow, OnlyTheOvertimeAndTheSecondNoteAreEdited) {
     tAttendanceRecap r = Recap("00001", "Novák Jan"_cp);
     r.workedHours = 160.30L;
     WriteFile<tAttendanceRecap>("MZDO0326.dta", {r});
     fdomz().OpenRecap("MZDO0326.dta");
+    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Rekapitulace docházky pro mzdy"_cp)) << rig.script.ScreenText(); });
     rig.script.Key(kVkSpace).Type("2.15").Key(kVkDown).Key(kVkDown).Key(kVkDown).Type("opraveno");
     rig.script.Key(FunctionKey(2)).Key(kVkEscape);
     fdomz().ShowModal();

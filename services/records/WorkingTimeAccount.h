@@ -62,9 +62,18 @@ inline constexpr auto kKpdYearFields = [] {
                                                         " 08 ", " 09 ", " 10 ", " 11 ", " 12 ", "SUMA"};
     constexpr int kColumns[kKpdGroups] = {2, 12, 22, 26, 43, 52};
     constexpr std::string_view kMasks[kKpdGroups] = {"###.##R", "#######R", "#.##R", "######R", "###.##R", "#######R"};
+    // The headings above the groups: each column's on row 3, each pair's
+    // on row 2, kept as the remarks of the first group's months 01 to 09.
+    struct Heading {
+        int column, row;
+        std::string_view text;
+    };
+    constexpr Heading kHeadings[] = {{7, 3, "Hodiny"},        {17, 3, "Mzda"},           {25, 3, "Hod."},
+                                     {29, 3, "Náhrada"_cpv},  {46, 3, "Hodiny"},         {55, 3, "Fixní mzda"_cpv},
+                                     {10, 2, "Konto prac.d."}, {26, 2, "Svátky"_cpv},    {47, 2, "FIX (vyplacený)"_cpv}};
     std::array<RecordField, 2 + kKpdGroups * kKpdSum> fields{};
     fields[0] = {.offset = offsetof(tKpdYear, personalNo), .caption = "Osobní číslo   "_cpv, .mask = "P", .width = 5,
-                 .row = 1};
+                 .row = 1, .helpColumn = 2, .helpRow = 3, .helpText = "Měs"_cpv};
     fields[1] = {.offset = offsetof(tKpdYear, name), .caption = "", .mask = "X", .width = 30, .column = 23, .row = 1};
     std::size_t at = 2;
     for (int g = 0; g < kKpdGroups; ++g)
@@ -76,6 +85,12 @@ inline constexpr auto kKpdYearFields = [] {
                             .width = static_cast<int>(kMasks[g].size()) - 1,
                             .column = kColumns[g],
                             .row = m < 12 ? 4 + m : 17};
+    for (std::size_t h = 0; h < std::size(kHeadings); ++h) {
+        RecordField& f = fields[2 + h];
+        f.helpColumn = kHeadings[h].column;
+        f.helpRow = kHeadings[h].row;
+        f.helpText = kHeadings[h].text;
+    }
     return fields;
 }();
 ZIDO_RECORD_FIELDS(tKpdYear, kKpdYearFields);

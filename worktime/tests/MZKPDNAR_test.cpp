@@ -130,23 +130,42 @@ TEST_F(KpdOverview, TheTableWarnsOfAMonthNotRunAndNeverWrites) {
 }
 
 // Space shows the month's six values on the month's row and their sums on
-// the sum row, each in its mask.
+// the sum row, each in its mask, under the headings of the groups and of
+// their columns.
 TEST_F(KpdOverview, TheRecordWindowShowsEachMonthsValues) {
     tKpdYear novak = NewKpdYear("00001", "Novák Jan"_cp);
     SetKpdMonth(novak, 4, {160, 30000, 8, 1500, 168, 31000});
     WriteTable({novak});
     WriteFile<tProcessingStage>("MZRozpr.dta", {StageOf("CM", "06", "2026", 'E')});
-    std::vector<std::string> rows;
+    std::vector<std::string> rows, headings;
     rig.script.Wait(20).Key(forms::kVkSpace).Wait(150).Then([&] {
         std::istringstream screen(rig.script.ScreenText());
-        for (std::string row; std::getline(screen, row);)
+        std::vector<std::string> all;
+        for (std::string row; std::getline(screen, row);) {
             if (row.find("160.00") != std::string::npos) rows.push_back(row);
+            all.push_back(row);
+        }
+        for (std::size_t i = 2; i < all.size(); ++i)
+            if (all[i].find(" 01 ") != std::string::npos) headings = {all[i - 2], all[i - 1]};
     });
     rig.script.Key(forms::kVkEscape).Wait(20).Key(forms::kVkEscape);
     TfMZKPDNAR window;
     window.OpenRecords(1);
     window.ShowModal();
     window.Finish();
+    ASSERT_EQ(headings.size(), 2u);
+    const auto inOrder = [](const std::string& row, const std::vector<std::string>& texts) {
+        std::size_t at = 0;
+        for (const std::string& t : texts) {
+            at = row.find(t, at);
+            if (at == std::string::npos) return false;
+            at += t.size();
+        }
+        return true;
+    };
+    EXPECT_TRUE(inOrder(headings[0], {"Konto prac.d.", "Svátky"_cp, "FIX (vyplacený)"_cp})) << headings[0];
+    EXPECT_TRUE(inOrder(headings[1], {"Měs"_cp, "Hodiny", "Mzda", "Hod.", "Náhrada"_cp, "Hodiny", "Fixní mzda"_cp}))
+        << headings[1];
     ASSERT_EQ(rows.size(), 2u);  // April and the sums
     EXPECT_NE(rows[0].find(" 04 "), std::string::npos) << rows[0];
     EXPECT_NE(rows[1].find("SUMA"), std::string::npos) << rows[1];

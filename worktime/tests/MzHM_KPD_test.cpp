@@ -19,6 +19,7 @@
 #include "gross/MealVouchers.h"
 #include "gross/MzObd.h"
 #include "gross/WageLineEntry.h"
+#include "gross/WageLineExplanation.h"
 #include "gross/tests/line_texts_fixture.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/keys.h"
@@ -803,6 +804,43 @@ TEST_F(KpdWindow, UnpaidLeaveInsuranceOfTheAccountsMonthByKey) {
     EXPECT_EQ(report[6], "00001 Adamová Jana      15 00100     4.0        10000.00       900.00            4.5% :   450.00"_cp);
     EXPECT_EQ(report[7], "00003 Černý Jan         22 00100     2.0        10000.00                        13.5% :  1350.00"_cp);
     EXPECT_EQ(report[8].substr(0, 6), "***** ");
+}
+
+}  // namespace
+}  // namespace zido::testing
+
+namespace zido::testing {
+namespace {
+
+// The employee beside the personal number of the account's window: the
+// leave days without their hours; the employee on the account with his
+// fixed wage and bonus percentage, the others with a column of sickness
+// and no percentage.
+TEST(KpdEmployeeSummary, TheHeadingAndTheValuesOfTheAccountWindow) {
+    tEmployee e{};
+    for (const auto& [field, value] :
+         {std::pair{&tEmployee::oldLeaveDays, 12.5L}, {&tEmployee::newLeaveDays, 20.0L},
+          {&tEmployee::leaveAverage, 1234.56L}, {&tEmployee::basePay, 30000.0L}, {&tEmployee::wtaBalance, 31000.0L},
+          {&tEmployee::personalBonus, 500.0L}, {&tEmployee::bonusPercent, 10.0L}})
+        e.*field = value;
+    const struct {
+        int method;
+        bool perHour;
+        std::string heading, values;
+    } cases[] = {
+        {6, false, " SDov   NDov dov/den   Plat  HM-konto  Os.ohod.   Prémie    Příplatky"_cp,
+         " 12.5  20.0 1234.5630000.00   31000   500.00    10.00 %"},
+        {1, true, " SDov   NDov dov/hod   nemoc     Plat  Os.ohod.   Prémie    Příplatky"_cp,
+         " 12.5  20.0 1234.5631000.00 30000.00   500.00"},
+        {1, false, " SDov   NDov dov/den   nemoc     Plat  Os.ohod.   Prémie    Příplatky"_cp,
+         " 12.5  20.0 1234.5631000.00 30000.00   500.00"},
+    };
+    for (const auto& c : cases) {
+        e.grossMethod = static_cast<std::uint8_t>(c.method);
+        const EmployeeSummary s = SummaryOf(e, c.perHour, WageTypeTable::WorkingTime);
+        EXPECT_EQ(s.heading, c.heading) << c.method << c.perHour;
+        EXPECT_EQ(s.values, c.values) << c.method << c.perHour;
+    }
 }
 
 }  // namespace
