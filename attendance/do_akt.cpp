@@ -749,11 +749,24 @@ void Tfdo_akt::FillPlans() {
 
 void Tfdo_akt::KeyF9(int) {
     ReopenFile();
-    for (int row = 1; row <= RowCount; ++row) {
-        ReadRecord(row);
-        ComputeAttendanceDay(rec_);
-        WriteRecord(row);
+    // Every day computed from the month read in one scan; the days the
+    // computation changed are written back after it (a write in the scan
+    // would end its read-ahead), days that follow one another in one write.
+    std::vector<int> rows;
+    std::vector<tAttendanceDay> days;
+    {
+        const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
+        for (int row = 1; row <= RowCount; ++row) {
+            ReadRecord(row);
+            const tAttendanceDay before = rec_;
+            ComputeAttendanceDay(rec_);
+            if (std::memcmp(&before, &rec_, sizeof rec_) == 0) continue;
+            rows.push_back(row);
+            days.push_back(rec_);
+        }
     }
+    std::size_t next = 0;
+    WriteRows(rows, [&](int) { rec_ = days[next++]; });
     Redraw();
 }
 
@@ -775,10 +788,31 @@ void Tfdo_akt::MakeRecap() {
     std::vector<tAttendanceRecap> recaps;
     tRecapBuilder builder;
     std::string current;
+    // The employees read once in one scan, each looked up among them as
+    // FindEmployee looks him up in the file.
+    employees_.Refresh();
+    std::vector<tEmployee> staff(static_cast<std::size_t>(std::max(0, employees_.Count())));
+    std::vector<std::string> staffKeys(staff.size());
+    std::vector<bool> staffRead(staff.size());
+    {
+        const tRecordTable::ReadAhead ahead = employees_.ReadInSequence();
+        for (std::size_t i = 0; i < staff.size(); ++i) {
+            staffRead[i] = static_cast<bool>(employees_.Read(static_cast<std::int32_t>(i + 1), RecordBytes(staff[i])));
+            if (staffRead[i]) staffKeys[i] = UpperCz(staff[i].personalNo.view());
+        }
+    }
     const auto finishEmployee = [&] {
         if (builder.Empty()) return;
+        const std::int32_t row =
+            staff.empty() ? -1
+                          : BinarySearchCb(UpperCz(current), 1, static_cast<std::int32_t>(staff.size()),
+                                           [&](std::int32_t r) { return staffKeys[static_cast<std::size_t>(r - 1)]; }, 0);
+        const bool found = row >= 1 && staffRead[static_cast<std::size_t>(row - 1)];
         tEmployee e{};
-        const bool found = FindEmployee(current, e);
+        if (found) {
+            e = staff[static_cast<std::size_t>(row - 1)];
+            if (ScrambleSwitch()) UnscrambleEmployee(e);
+        }
         recaps.push_back(builder.Finish(found, found ? static_cast<long double>(e.dailyHours) : 0));
     };
     const SortResult sorted = SortRecords(

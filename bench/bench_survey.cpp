@@ -1,12 +1,16 @@
 // The earnings survey's run for quarter IV over a year of 10,000 employees
 // (40 items a month each, 4.8 million items of "Mlnr<yyyy>.dta"), beside
-// its floor: the yearly record read once.
+// its floor: the yearly record, the year's employees and the employer record
+// read once, and every file the run writes (the sorted items, the employee
+// lines, the protocol, the employer line and record) written once whole and
+// synced (bench_outputs.h).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/bench_outputs.h"
 #include "jmhz/EarningsSurvey.h"
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
@@ -75,16 +79,22 @@ void BM_SurveyQuarterFour(benchmark::State& state) {
 }
 BENCHMARK(BM_SurveyQuarterFour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SurveyReadFloor(benchmark::State& state) {
-    Folders();
-    const std::string path = zido::DataPath(zido::YearFileName("Mlnr", kYear));
-    for (auto _ : state) {
-        std::string bytes;
-        zido::ReadWholeFile(path, bytes);
-        benchmark::DoNotOptimize(bytes.data());
-    }
+void BM_SurveyFloor(benchmark::State& state) {
+    SurveyFolders& f = Folders();
+    const zido::SurveyPeriod period = *zido::MakeSurveyPeriod(kYear, 4);
+    const zido::bench::StepFloor floor(
+        f.root,
+        {zido::DataPath(zido::YearFileName("Mlnr", kYear)), zido::DataPath(zido::YearFileName("mzpr", kYear)),
+         zido::DataPath(zido::kSurveyCompanyFile)},
+        [&] {
+            zido::SurveyRunResult result;
+            if (!zido::RunEarningsSurvey(period, zido::SurveySettings{}, f.calendar, result))
+                state.SkipWithError("the run failed");
+        });
+    for (auto _ : state)
+        if (!floor.Run()) state.SkipWithError("the floor failed");
     state.SetItemsProcessed(state.iterations() * kEmployees);
 }
-BENCHMARK(BM_SurveyReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SurveyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

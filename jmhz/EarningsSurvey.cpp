@@ -1,6 +1,7 @@
 #include "jmhz/EarningsSurvey.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "services/common/customer.h"
@@ -378,21 +379,35 @@ const std::array<unsigned char, 256>& UpperBytes() {
     return table;
 }
 
-// Items by the upper-cased personal number, then by key.
-bool ItemBefore(const char* a, const char* b) {
+// An item's place in the sort: the upper-cased personal number padded with
+// zero bytes, its length and the key (big-endian), one text of 8 bytes whose
+// byte order is the order of the items (a shorter number before a longer one
+// it begins, then by key); and the item's index in the year's record.
+#pragma pack(push, 1)
+struct tItemOrder {
+    std::uint8_t orderLength = 8;
+    std::array<unsigned char, 8> order{};
+    std::uint32_t index = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(tItemOrder) == 13);
+
+tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index) {
     const auto& upper = UpperBytes();
-    const std::size_t la = std::min<std::size_t>(static_cast<unsigned char>(a[0]), 5);
-    const std::size_t lb = std::min<std::size_t>(static_cast<unsigned char>(b[0]), 5);
-    for (std::size_t i = 0; i < la && i < lb; ++i) {
-        const unsigned char x = upper[static_cast<unsigned char>(a[1 + i])];
-        const unsigned char z = upper[static_cast<unsigned char>(b[1 + i])];
-        if (x != z) return x < z;
-    }
-    if (la != lb) return la < lb;
-    std::uint16_t ka = 0, kb = 0;
-    std::memcpy(&ka, a + offsetof(tCumulativeItem, key), sizeof ka);
-    std::memcpy(&kb, b + offsetof(tCumulativeItem, key), sizeof kb);
-    return ka < kb;
+    tItemOrder o;
+    const std::string_view pno = item.personalNo.view();
+    for (std::size_t i = 0; i < pno.size() && i < 5; ++i) o.order[i] = upper[static_cast<unsigned char>(pno[i])];
+    o.order[5] = static_cast<unsigned char>(std::min<std::size_t>(pno.size(), 5));
+    o.order[6] = static_cast<unsigned char>(item.key >> 8);
+    o.order[7] = static_cast<unsigned char>(item.key & 0xff);
+    o.index = static_cast<std::uint32_t>(index);
+    return o;
+}
+
+// An item of a month 0 or above 12 counts as January.
+tCumulativeItem WithMonth(tCumulativeItem item) {
+    if (item.month == 0 || item.month > 12) item.month = 1;
+    return item;
 }
 
 // The built file beside its place, for the journal.
@@ -437,20 +452,31 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
     // The items of the months read, by personal number and key.
     std::string work;
     SortParams params;
-    params.recordSize = sizeof(tCumulativeItem);
+    params.recordSize = sizeof(tItemOrder);
     params.equalKeys = EqualKeys::FirstAddedFirst;
+    // The items of an employee come together; the items are in memory, the
+    // sort holds only their places, as many in a run as the budget does.
+    params.groupedBy = 6;
+    params.runLimit = static_cast<std::int32_t>(params.memoryBudget / params.recordSize);
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& s) {
-            for (tCumulativeItem item : items) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const tCumulativeItem& item = items[i];
                 if (item.key == 0 || item.key > 400) continue;
-                if (item.month == 0 || item.month > 12) item.month = 1;
-                if (period.read[item.month]) s.Add(&item);
+                if (!period.read[WithMonth(item).month]) continue;
+                const tItemOrder o = ItemOrder(item, i);
+                s.Add(&o);
             }
         },
-        ItemBefore,
+        LessByText(offsetof(tItemOrder, orderLength), 8),
         [&](tSrtRecord& s) {
-            while (const char* r = s.NextInPlace()) work.append(r, sizeof(tCumulativeItem));
+            work.reserve(static_cast<std::size_t>(s.Count()) * sizeof(tCumulativeItem));
+            tItemOrder o;
+            while (s.Next(&o)) {
+                const tCumulativeItem item = WithMonth(items[o.index]);
+                work.append(reinterpret_cast<const char*>(&item), sizeof item);
+            }
         });
     if (!sorted.ok()) return Status::Failed(sorted.message, sorted.status);
     if (work.empty())

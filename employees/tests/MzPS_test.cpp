@@ -22,6 +22,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/ProcessingStage.h"
+#include "services/common/text.h"
 
 namespace zido::testing {
 namespace {
@@ -57,10 +58,7 @@ protected:
                                           SheetKey("284", "Sleva invalidita"), SheetKey("332", "Sleva na děti"_cp),
                                           SheetKey("350", "Spoření"_cp)});
     }
-    static std::string Padded(std::string s, std::size_t n) {
-        s.resize(n, ' ');
-        return s;
-    }
+    static std::string Padded(std::string_view s, std::size_t n) { return FitText(s, n); }
     std::vector<std::string> Items() const {
         std::vector<std::string> out;
         for (const tStandingItem& i : ReadFile<tStandingItem>("PS.dta"))

@@ -399,6 +399,34 @@ TEST_F(EarningsSurveyRun, QuarterTwoWritesTheFilesTogether) {
               "Počet fyz.osob : 1.00  Počet fyz.os.přepočtený : 1.00  Hrubé mzdy : 120000"_cp);
 }
 
+// The work file's order: the personal number upper-cased, a shorter one
+// before a longer one it begins, then the key; items of the same number and
+// key in the order of the record.
+TEST_F(EarningsSurveyRun, WorkFileInTheOrderOfNumberAndKey) {
+    struct Item {
+        const char* pno;
+        std::uint16_t key;
+        std::uint8_t month;
+    };
+    const std::vector<Item> record = {{"a1", 7, 2},   {"00010", 2, 1}, {"0001", 5, 3}, {"A1", 7, 1},
+                                      {"0001", 5, 1}, {"0001", 3, 4},  {"00010", 1, 13}};
+    const std::vector<Item> sorted = {{"0001", 3, 4},  {"0001", 5, 3}, {"0001", 5, 1}, {"00010", 1, 1},
+                                      {"00010", 2, 1}, {"a1", 7, 2},   {"A1", 7, 1}};
+    std::vector<tCumulativeItem> items;
+    for (const Item& i : record) items.push_back(Cumulative(i.pno, i.key, i.month, 1));
+    WriteFile(YearFileName("Mlnr", kYear), items);
+    SurveyRunResult result;
+    ASSERT_TRUE(RunEarningsSurvey(Quarter(4), SurveySettings{}, calendar_, result));
+    const auto work = ReadFile<tCumulativeItem>("mlnar.wrk");
+    ASSERT_EQ(work.size(), sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(work[i].personalNo.view(), sorted[i].pno);
+        EXPECT_EQ(work[i].key, sorted[i].key);
+        EXPECT_EQ(work[i].month, sorted[i].month);
+    }
+}
+
 TEST_F(EarningsSurveyRun, StopsWithAMessageAndKeepsTheLastFiles) {
     WriteFile(YearFileName("Mlnr", kYear), Items());
     SurveyRunResult result;

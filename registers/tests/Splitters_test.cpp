@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "registers/Splitters.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 
 namespace zido {
 namespace {
 
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+std::string Padded(std::string_view text, std::size_t width) { return FitText(text, width); }
 
 TEST(Splitters, Names) {
     struct Case {

@@ -17,13 +17,11 @@
 #include "registers/Cis62.h"
 #include "services/common/keyfiles.h"
 #include "ui/tests/soub_window.h"
+#include "services/common/text.h"
 
 namespace zido::testing {
 
-inline std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+inline std::string Padded(std::string_view text, std::size_t width) { return FitText(text, width); }
 
 inline tCategory CategoryRecord(const std::string& key, const std::string& name, const std::string& changed = "251231") {
     tCategory r;

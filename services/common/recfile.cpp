@@ -351,6 +351,13 @@ int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record) {
     return f.file_.WriteRecord(std::int64_t{n} - 1, record, static_cast<std::size_t>(f.record_size_));
 }
 
+int RecFileWriteRun(tRecFile& f, std::int32_t n, std::span<const char> records) {
+    if (!f.shared_ || !f.IsOpen() || f.record_size_ < 1) return os::kErrInvalidHandle;
+    if (n < 1) return os::kErrHandleEof;
+    if (records.size() % static_cast<std::size_t>(f.record_size_) != 0) return os::kErrInvalidData;
+    return f.file_.WriteAt((std::int64_t{n} - 1) * f.record_size_, records.data(), records.size());
+}
+
 int RecFileAppend(tRecFile& f, const void* record, std::int32_t& n) {
     n = 0;
     if (int rc = RecFileRecount(f)) return rc;

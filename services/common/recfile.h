@@ -125,6 +125,7 @@ private:
     friend int RecFileReadAt(tRecFile&, std::int32_t, void*);
     friend int RecFileReadRun(tRecFile&, std::int32_t, std::span<char>, std::int32_t&);
     friend int RecFileWriteAt(tRecFile&, std::int32_t, const void*);
+    friend int RecFileWriteRun(tRecFile&, std::int32_t, std::span<const char>);
     friend int RecFileAppend(tRecFile&, const void*, std::int32_t&);
     friend void RecFileSeek(tRecFile&, std::int32_t);
     friend void RecFileRead(tRecFile&, void*);
@@ -228,6 +229,9 @@ int RecFileReadAt(tRecFile& f, std::int32_t n, void* record);
 int RecFileReadRun(tRecFile& f, std::int32_t n, std::span<char> buffer, std::int32_t& records);
 // Writes record n (from 1) straight into the file.
 int RecFileWriteAt(tRecFile& f, std::int32_t n, const void* record);
+// Writes whole records from n (from 1) on straight into the file in one
+// write: the records that follow one another in the file.
+int RecFileWriteRun(tRecFile& f, std::int32_t n, std::span<const char> records);
 // Writes the record after the records in the file now (also those other
 // stations appended since the last count): n gets its number and count()
 // includes it. The caller holds what keeps two stations from appending at

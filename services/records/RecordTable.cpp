@@ -247,6 +247,13 @@ Status tRecordTable::Write(std::int32_t row, std::span<const char> record) {
     return {};
 }
 
+Status tRecordTable::WriteRecords(std::int32_t first, std::span<const char> records) {
+    DropReadAhead();
+    if (const int rc = RecFileWriteRun(file_, first, records))
+        return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
+    return {};
+}
+
 // ---------------------------------------------------------------------------
 // The update lock.
 

@@ -167,6 +167,9 @@ public:
     Status ReadCountedRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records);
     // Writes the first RecordSize() bytes as the record of a row.
     Status Write(std::int32_t row, std::span<const char> record);
+    // Writes whole records as records first, first + 1, ... (records of the
+    // file, not rows of the key order) in one write.
+    Status WriteRecords(std::int32_t first, std::span<const char> records);
 
     // ---- rows read in sequence ----
     // A scan of rows (a search, an export) holds a ReadAhead while it reads:

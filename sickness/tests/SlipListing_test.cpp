@@ -29,6 +29,7 @@
 #include "services/common/paths.h"
 #include "services/common/reports.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 #include "services/records/SickSlips.h"
 #include "services/common/startup.h"
@@ -37,10 +38,7 @@
 namespace zido::testing {
 namespace {
 
-std::string Full(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+std::string Full(std::string_view text, std::size_t width) { return FitText(text, width); }
 
 struct tSlip8 {
     std::string no, pno, name, kind, from, to, processed;

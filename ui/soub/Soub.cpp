@@ -255,6 +255,40 @@ void TfSoub::WriteRecordRaw(int n) {
     if (!s) ShowMessage(s.error());
 }
 
+void TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill) {
+    // At most about a megabyte in one write.
+    const std::size_t runBytes = std::max<std::size_t>(1, (1u << 20) / static_cast<std::size_t>(record_size_)) *
+                                 static_cast<std::size_t>(record_size_);
+    std::string run;
+    int first = 0, next = 0;
+    const auto flush = [&] {
+        if (run.empty()) return;
+        if (const Status s = table_.WriteRecords(first, {run.data(), run.size()}); !s) ShowMessage(s.error());
+        run.clear();
+    };
+    const bool scramble = ScrambleSwitch();
+    std::vector<char> plain;
+    for (const int row : rows) {
+        if (row < 1 || row > RowCount) continue;
+        fill(row);
+        const int r = RowToRecord(row);
+        if (r != next || run.size() >= runBytes) {
+            flush();
+            first = r;
+        }
+        // A scrambled copy is written, the buffer keeps the plain record.
+        if (scramble) {
+            plain.assign(record_.begin(), record_.end());
+            ScrambleRecord();
+        }
+        run.append(record_.data(), static_cast<std::size_t>(record_size_));
+        if (scramble) std::copy(plain.begin(), plain.end(), record_.begin());
+        next = r + 1;
+        LastRecordRead = r;
+    }
+    flush();
+}
+
 void TfSoub::AppendRecord(int) {
     // The table appends under its update lock, at the end of the file as it
     // is now (another station may have appended since the rows were

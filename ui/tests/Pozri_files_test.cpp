@@ -6,6 +6,7 @@
 #include "pozri_fixture.h"
 #include "services/common/jobstore.h"
 #include "ui/dialogs/InOut.h"
+#include "services/common/text.h"
 
 namespace zido::testing {
 namespace {
@@ -22,10 +23,7 @@ protected:
     }
     // The chooser's name field starts with the mask; the test types a name instead.
     static void ClearName() { fInOut().Find<Edit>("eSoub")->SetText(""); }
-    static std::string Padded(std::string text, std::size_t width) {
-        text.resize(width, ' ');
-        return text;
-    }
+    static std::string Padded(std::string_view text, std::size_t width) { return FitText(text, width); }
 };
 
 TEST_F(ViewerFiles, AltF9WritesTheDocumentFile) {

@@ -13,6 +13,7 @@
 #include "services/common/numbers.h"
 #include "services/common/keyfiles.h"
 #include "services/common/scramble.h"
+#include "services/common/text.h"
 #include "services/cp.h"
 #include "shell_fixture.h"
 #include "services/common/ModuleRegistry.h"
@@ -24,10 +25,7 @@ namespace {
 
 using namespace forms;
 
-std::string Padded(std::string text, std::size_t n) {
-    text.resize(n, ' ');
-    return text;
-}
+std::string Padded(std::string_view text, std::size_t n) { return FitText(text, n); }
 
 tSpoolEntry Entry(std::string name, std::int32_t size, std::string date, std::string title, std::string folder) {
     tSpoolEntry e{};

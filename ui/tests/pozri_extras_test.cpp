@@ -10,6 +10,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "ui/pozri/Pozri_extras.h"
 #include "ui/pozri/edituj.h"
+#include "services/common/text.h"
 
 namespace zido::testing {
 namespace {
@@ -41,10 +42,7 @@ protected:
         v.Finish();
     }
     static void ClearName() { fInOut().Find<Edit>("eSoub")->SetText(""); }
-    static std::string Padded(std::string text, std::size_t width) {
-        text.resize(width, ' ');
-        return text;
-    }
+    static std::string Padded(std::string_view text, std::size_t width) { return FitText(text, width); }
 
     ScopedModules modules_;
 };

@@ -141,7 +141,7 @@ TEST(JmhzItemStore, EmployeesStoredAnewFindTheirItemsAsAListSearchedFromItsStart
                 store.AddToItem({.employee = employee, .child = "", .itemId = std::to_string(id)}, amount, "########");
             const std::string k = key(employee, "", id);
             const auto at = listed(k);
-            char sum[16];
+            char sum[24];
             std::snprintf(sum, sizeof sum, "%8lld", (at == list.end() ? 0 : std::stoll(at->substr(14))) + amount);
             put(k, sum);
         };

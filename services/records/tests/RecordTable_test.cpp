@@ -422,6 +422,31 @@ TEST_F(RecordTable, AScanReadsWhatEachRowReadAloneGives) {
     table.Close();
 }
 
+// Records written together land where one write each would put them, a
+// scan going on sees them, and bytes that are not whole records are
+// refused with nothing written.
+TEST_F(RecordTable, RecordsWrittenTogetherLandInTheirPlaces) {
+    WriteRecords(Numbered(10));
+    tRecordTable table;
+    ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    const std::string run = Bytes({Insurer("A1", "a"), Insurer("A2", "b"), Insurer("A3", "c")});
+    {
+        const tRecordTable::ReadAhead scan = table.ReadInSequence();
+        tInsurer got;
+        ASSERT_TRUE(table.Read(1, RecordBytes(got)));
+        ASSERT_TRUE(table.WriteRecords(4, {run.data(), run.size()}));
+        ASSERT_TRUE(table.Read(5, RecordBytes(got)));
+        EXPECT_EQ(got.code.str(), "A2");
+    }
+    const std::vector<std::string> written = {"01", "02", "03", "A1", "A2", "A3", "07", "08", "09", "10"};
+    EXPECT_EQ(Codes(), written);
+    const Status cut = table.WriteRecords(1, {run.data(), 30});
+    EXPECT_FALSE(cut);
+    EXPECT_NE(cut.error().find("zdravpoj.dta"), std::string::npos) << cut.error();
+    EXPECT_EQ(Codes(), written);
+    table.Close();
+}
+
 // Records read together as far as the file holds them; a record counted
 // at the open that another writer cut off since is a failure naming the
 // file, not an empty read taken for the end.

@@ -106,10 +106,10 @@ void DataFolderTest::SetUp() {
     std::filesystem::create_directories(dir_ / "data");
     Write("data.adr", ProgramFolder("data") + "\r\n");
     StationSettings s;
-    // Assigned as a string: g++ 12 takes the assignment of the literal for
-    // a read of the member uninitialized when it optimizes.
+    // Assigned as strings: g++ 12 takes the assignment of a literal for a
+    // read of the member uninitialized when it optimizes.
     s.UserCode = std::string("01");
-    s.StationText = "12";
+    s.StationText = std::string("12");
     s.WorkFolder = UpperCz(ProgramFolder());
     settings_ = std::make_unique<ScopedSettings>(s);
 }
