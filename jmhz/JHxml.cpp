@@ -216,6 +216,12 @@ std::string JmhzArchiveName(std::string_view output) {
     return std::string(output) + ".ZIP";
 }
 
+std::vector<std::string> JmhzArchiverCommand(std::string_view archive, const std::vector<std::string>& files) {
+    std::vector<std::string> command{"7z", "a", "-tzip", "-mx=1", "-bd", "-y", std::string(archive)};
+    command.insert(command.end(), files.begin(), files.end());
+    return command;
+}
+
 // The files of the published schema, built into the program.
 extern const std::string_view kJmhzXsdjmhzPodani, kJmhzXsdsouhrn, kJmhzXsdPVPOJ, kJmhzXsdform, kJmhzXsdformCommonTypes,
     kJmhzXsdformBezPriznaku, kJmhzXsdformCinnostKS, kJmhzXsdformJinyPrijem, kJmhzXsdformMezinarodniPronajemSily,
@@ -372,11 +378,8 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
         if (int rc = WriteWholeFile(work + names[k], documents[k]); rc != 0)
             return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + names[k]), rc);
     documents.clear();
-    // The fastest deflate: an archive a fifth larger, made twenty times
-    // faster than at the archiver's default level.
-    std::vector<std::string> command{"7z", "a", "-tzip", "-mx=1", "-bd", "-y", archiveName};
-    command.insert(command.end(), names.begin(), names.end());
-    const int packed = os::RunArgumentsAndWait(command, HostPath(work), kJhArchiverTimeoutMs);
+    const int packed = os::RunArgumentsAndWait(JmhzArchiverCommand(archiveName, names), HostPath(work),
+                                               kJhArchiverTimeoutMs);
     if (packed == os::kNotStarted)
         return Status::Failed("Nelze spustit archivační program 7z; "_cp + std::string(subject) + ShownPath(output) +
                               std::string(notWritten) + ".");
