@@ -90,6 +90,14 @@ struct tJmhzTemplate {
     explicit tJmhzTemplate(std::vector<std::string> templateLines);
     std::vector<std::string> lines;
     std::unordered_map<std::string, std::vector<std::size_t>> filledBy;
+    // Where a line holds the placeholder, "<!--" and "-->" (npos where it
+    // does not), and whether it is blank: found once for each line, for the
+    // lines a fill leaves as they stand.
+    struct Facts {
+        std::size_t placeholder, open, close;
+        bool blank;
+    };
+    std::vector<Facts> facts;
 };
 std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys,
                                       const tJmhzConcepts& concepts, tJmhzFillSwitches switches,
