@@ -1,10 +1,13 @@
 // The unified monthly report's XML of a month of 10,000 employees with 60
 // items each (600,000 items): the build from the item file through the
 // template matrices, the recoding and the packing into the archive, beside
-// its floor (the item and employee files read once, every file the build
-// writes written and put in place once).
+// its floor: the item and employee files read once, every file the build
+// writes but the archive written and put in place once, and the archiver
+// with the build's own command packing the report's own XML, alone (the
+// archive it writes is the floor's archive).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "jmhz/JHxml.h"
 #include "platform/forms/application.h"
 #include "platform/forms/script_front_end.h"
+#include "platform/os/process.h"
 #include "services/common/fileops.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
@@ -123,10 +127,26 @@ void BM_BuildMonthlyReportFloor(benchmark::State& state) {
     zido::forms::ScriptFrontEnd script;
     zido::forms::Application app(script);
     BuildOnce();  // the concept list made, as every build after the first finds it
-    const zido::bench::StepFloor floor(f.root, {zido::DataPath(kItemFile), zido::DataPath("pr2000.dta")},
-                                       [] { BuildOnce(); });
-    for (auto _ : state)
+    zido::bench::StepFloor floor(f.root, {zido::DataPath(kItemFile), zido::DataPath("pr2000.dta")},
+                                 [] { BuildOnce(); });
+    floor.Leave("HL_JMHZ.ZIP");
+    // The report's documents in a folder of the archiver's own.
+    const fs::path packing = f.root / "packing";
+    fs::create_directories(packing);
+    std::vector<std::string> documents;
+    for (const auto& entry : fs::directory_iterator(zido::HostPath(zido::DataPath(""))))
+        if (entry.path().filename().string().starts_with("HL_JMHZ") && entry.path().extension() == ".xml") {
+            documents.push_back(entry.path().filename().string());
+            fs::copy_file(entry.path(), packing / documents.back(), fs::copy_options::overwrite_existing);
+        }
+    std::sort(documents.begin(), documents.end());
+    const std::vector<std::string> command = zido::JmhzArchiverCommand("HL_JMHZ.ZIP", documents);
+    for (auto _ : state) {
         if (!floor.Run()) state.SkipWithError("the floor could not read or write");
+        fs::remove(packing / "HL_JMHZ.ZIP");
+        if (zido::os::RunArgumentsAndWait(command, packing.string(), 30 * 60 * 1000) != 0)
+            state.SkipWithError("the archiver failed");
+    }
     state.SetItemsProcessed(state.iterations() * kEmployees * kItemsPerEmployee);
 }
 BENCHMARK(BM_BuildMonthlyReportFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

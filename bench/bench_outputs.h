@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -54,6 +55,12 @@ public:
     }
 
     std::size_t OutputCount() const { return outputs_.size(); }
+
+    // Leaves out the outputs whose path ends so: another part of the floor
+    // writes them.
+    void Leave(std::string_view ending) {
+        std::erase_if(outputs_, [ending](const Output& o) { return o.path.ends_with(ending); });
+    }
 
 private:
     struct Output {

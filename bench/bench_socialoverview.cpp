@@ -6,14 +6,18 @@
 // (setting each in the keyed item store, formatting its value) and to the
 // item file of some 20 MB read, written beside, synced and put in place
 // through the journal. The floor has none of that file's reading, writing
-// and syncing: the second floor adds them.
+// and syncing: the second floor adds them and every other file the step reads
+// and writes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/bench_folders.h"
+#include "bench/bench_outputs.h"
+#include "closing/CumulativeTransfer.h"
 #include "employees/Employee.h"
 #include "net/PracSoc.h"
 #include "net/SheetLine.h"
@@ -96,27 +100,24 @@ void BM_SocialOverviewFloor(benchmark::State& state) {
 BENCHMARK(BM_SocialOverviewFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of every file the step must read and write once: besides the
-// month's lines and the employees, the item file read, written beside,
-// synced and put in place.
+// month's lines and the employees, the item file, the discount list and the
+// step's own record of what it set (which a step made again reads to take
+// its items back) read, and every file one run of the step writes (the item
+// file, that record, the discount list, the report, the overview's values)
+// written beside its place, synced and put there.
 void BM_SocialOverviewFilesFloor(benchmark::State& state) {
     SocialFolders folders;
-    if (!zido::SocialInsuranceOverview2023(3, 2026, 0.248, folders.law)) state.SkipWithError("the list failed");
-    const std::string itemFile = zido::DataPath(zido::JmhzMonthFileName(2026, 3));
-    for (auto _ : state) {
-        std::string lines, employees, items;
-        zido::ReadWholeFile(zido::DataPath("ml.dta"), lines);
-        zido::ReadWholeFile(zido::DataPath("pr2000.dta"), employees);
-        zido::ReadWholeFile(itemFile, items);
-        benchmark::DoNotOptimize(lines.data());
-        benchmark::DoNotOptimize(employees.data());
-        const std::string beside = itemFile + ".flr";
-        zido::WriteWholeFile(beside, items);
-        zido::os::File written;
-        if (written.Open(zido::HostPath(beside), zido::os::OpenMode::Read) || written.Sync())
-            state.SkipWithError("the sync failed");
-        written.Close();
-        zido::os::ReplaceFile(zido::HostPath(beside), zido::HostPath(itemFile));
-    }
+    const auto step = [&folders] {
+        if (!zido::SocialInsuranceOverview2023(3, 2026, 0.248, folders.law)) std::abort();
+    };
+    step();  // the month's items and the record there, as a step made again finds them
+    const zido::bench::StepFloor floor(
+        folders.root,
+        {zido::DataPath("ml.dta"), zido::DataPath("pr2000.dta"), zido::DataPath("Slevy2603.dta"),
+         zido::DataPath(zido::JmhzMonthFileName(2026, 3)), zido::DataPath(std::string(zido::kSocialListRecordFile))},
+        step);
+    for (auto _ : state)
+        if (!floor.Run()) state.SkipWithError("the floor could not read or write");
     state.SetItemsProcessed(state.iterations() * kEmployees * kLinesPerEmployee);
 }
 BENCHMARK(BM_SocialOverviewFilesFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -80,7 +80,17 @@ std::string JhSummaryValue(std::string_view summary, std::string_view key) {
 
 }  // namespace
 
+namespace {
+
+tJmhzTemplate::Facts JhFactsOf(std::string_view line) {
+    return {line.find(kJhPlaceholder), line.find("<!--"), line.find("-->"), JhBlank(line)};
+}
+
+}  // namespace
+
 tJmhzTemplate::tJmhzTemplate(std::vector<std::string> templateLines) : lines(std::move(templateLines)) {
+    facts.reserve(lines.size());
+    for (const std::string& line : lines) facts.push_back(JhFactsOf(line));
     // The lines filled by each ID: the line before its marker.
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const std::size_t open = lines[n].find("<!--");
@@ -120,7 +130,28 @@ std::vector<std::string> FillTemplateLines(const std::vector<std::string>& templ
 std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys,
                                       const tJmhzConcepts& concepts, tJmhzFillSwitches switches,
                                       std::string* summary) {
-    std::vector<std::string> lines = prepared.lines;
+    // The lines a fill changes are made anew; the others are read where the
+    // template holds them, with what was found in them once.
+    const std::size_t count = prepared.lines.size();
+    std::vector<std::string_view> lines(prepared.lines.begin(), prepared.lines.end());
+    std::vector<tJmhzTemplate::Facts> facts = prepared.facts;
+    std::vector<std::string> made;  // the changed lines' texts, by line
+    std::vector<std::int32_t> madeAt(count, -1);
+    auto change = [&](std::size_t n, std::string text) {
+        if (madeAt[n] < 0) {
+            madeAt[n] = static_cast<std::int32_t>(made.size());
+            made.emplace_back();
+        }
+        std::string& to = made[static_cast<std::size_t>(madeAt[n])];
+        to = std::move(text);
+        lines[n] = to;
+        facts[n] = JhFactsOf(to);
+    };
+    auto clear = [&](std::size_t n) {
+        lines[n] = {};
+        facts[n] = {std::string_view::npos, std::string_view::npos, std::string_view::npos, true};
+    };
+    made.reserve(count);  // the views into it stay valid
     const auto& filledBy = prepared.filledBy;
     if (summary) summary->clear();
     for (const tJmhzKeyLine& key : keys) {
@@ -138,37 +169,61 @@ std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::
         if (at == filledBy.end()) continue;
         const std::string escaped = XmlEscape(value);
         for (std::size_t n : at->second) {
-            std::string& line = lines[n];
+            const std::string_view line = lines[n];
             const std::size_t gt = line.find('>');
             const std::size_t close = line.find("</");
             if (gt == std::string::npos || close == std::string::npos || gt > close) continue;
-            line.replace(gt + 1, close - gt - 1, escaped);
+            std::string text;
+            text.reserve(line.size() - (close - gt - 1) + escaped.size());
+            text.append(line.substr(0, gt + 1)).append(escaped).append(line.substr(close));
+            change(n, std::move(text));
         }
     }
     if (!switches.keepPlaceholders) {
-        for (std::size_t n = 0; n < lines.size(); ++n) {
-            const std::size_t at = lines[n].find(kJhPlaceholder);
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t at = facts[n].placeholder;
             if (at == std::string::npos) continue;
-            std::string id;
-            if (n + 1 < lines.size()) {
-                const std::size_t open = lines[n + 1].find("<!--");
-                const std::size_t close = lines[n + 1].find("-->");
+            std::string_view id;
+            if (n + 1 < count) {
+                const std::size_t open = facts[n + 1].open;
+                const std::size_t close = facts[n + 1].close;
                 if (open != std::string::npos && close != std::string::npos && open < close)
                     id = lines[n + 1].substr(open + 4, 5);
             }
             const auto c = id.empty() ? concepts.end() : concepts.find(id);
             if (c != concepts.end() && c->second.mandatory) {
-                lines[n].replace(at + 1, kJhPlaceholder.size() - 3, XmlEscape(CutBlanks(c->second.defaultValue)));
+                std::string text(lines[n]);
+                text.replace(at + 1, kJhPlaceholder.size() - 3, XmlEscape(CutBlanks(c->second.defaultValue)));
+                change(n, std::move(text));
             } else {
-                lines[n].clear();
-                if (n + 1 < lines.size()) lines[n + 1].clear();
+                clear(n);
+                if (n + 1 < count) clear(n + 1);
             }
         }
     }
-    if (!switches.keepComments) RemoveTemplateComments(lines, true);
+    if (!switches.keepComments) {
+        // As RemoveTemplateComments, the person's marker kept.
+        bool inside = false;
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t open = facts[n].open;
+            const std::size_t close = facts[n].close;
+            if (open != std::string::npos && close != std::string::npos && open < close) {
+                if (lines[n].substr(open + 4).substr(0, 11) != "ZAMESTNANEC") clear(n);
+            } else if (open != std::string::npos) {
+                clear(n);
+                inside = true;
+            } else if (close != std::string::npos) {
+                clear(n);
+                inside = false;
+            } else if (inside) {
+                clear(n);
+            }
+        }
+    }
     std::vector<std::string> out;
-    for (std::string& line : lines)
-        if (!JhBlank(line)) out.push_back(std::move(line));
+    out.reserve(count);
+    for (std::size_t n = 0; n < count; ++n)
+        if (!facts[n].blank) out.emplace_back(lines[n]);
     return out;
 }
 
@@ -215,6 +270,12 @@ std::string JmhzArchiveName(std::string_view output) {
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
         return std::string(output.substr(0, dot)) + ".ZIP";
     return std::string(output) + ".ZIP";
+}
+
+std::vector<std::string> JmhzArchiverCommand(std::string_view archive, const std::vector<std::string>& files) {
+    std::vector<std::string> command{"7z", "a", "-tzip", "-mx=1", "-bd", "-y", std::string(archive)};
+    command.insert(command.end(), files.begin(), files.end());
+    return command;
 }
 
 // The files of the published schema, built into the program.
@@ -378,11 +439,8 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
         if (int rc = WriteWholeFile(work + names[k], documents[k]); rc != 0)
             return Status::Failed("Nelze zapsat soubor "_cp + ShownPath(work + names[k]), rc);
     documents.clear();
-    // The fastest deflate: an archive a fifth larger, made twenty times
-    // faster than at the archiver's default level.
-    std::vector<std::string> command{"7z", "a", "-tzip", "-mx=1", "-bd", "-y", archiveName};
-    command.insert(command.end(), names.begin(), names.end());
-    const int packed = os::RunArgumentsAndWait(command, HostPath(work), kJhArchiverTimeoutMs);
+    const int packed = os::RunArgumentsAndWait(JmhzArchiverCommand(archiveName, names), HostPath(work),
+                                               kJhArchiverTimeoutMs);
     if (packed == os::kNotStarted)
         return Status::Failed("Nelze spustit archivační program 7z; "_cp + std::string(subject) + ShownPath(output) +
                               std::string(notWritten) + ".");

@@ -95,7 +95,23 @@ std::string EcmaPattern(std::string_view xsd) {
 
 }  // namespace
 
-std::optional<std::string> XmlFacets::Refusal(std::string_view value) const {
+bool XmlFacets::MatchesPatterns(std::string_view value) const {
+    for (const std::regex& p : patterns)
+        if (!std::regex_match(value.begin(), value.end(), p)) return false;
+    return true;
+}
+
+bool XmlPatternMemo::Matches(const XmlFacets& facets, std::string_view value) {
+    if (facets.patterns.empty()) return true;
+    auto& seen = seen_[&facets];
+    const auto at = seen.find(std::string(value));
+    if (at != seen.end()) return at->second;
+    const bool matches = facets.MatchesPatterns(value);
+    seen.emplace(std::string(value), matches);
+    return matches;
+}
+
+std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPatternMemo* memo) const {
     const std::string v(value);
     const std::size_t n = v.size();
     if (kind != Kind::kText && v.empty()) return "není vyplněn"_cp;
@@ -127,11 +143,10 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value) const {
         if (maxLength && n > *maxLength)
             return "může mít nejvýše "_cp + Chars(*maxLength) + " (má "_cp + std::to_string(n) + ")";
     }
-    for (const std::regex& p : patterns)
-        if (!std::regex_match(v, p)) {
-            if (v.empty()) return "není vyplněn"_cp;
-            return "nemá tvar, který schéma dovoluje ("_cp + v + ")";
-        }
+    if (!(memo ? memo->Matches(*this, v) : MatchesPatterns(v))) {
+        if (v.empty()) return "není vyplněn"_cp;
+        return "nemá tvar, který schéma dovoluje ("_cp + v + ")";
+    }
     for (const std::vector<std::string>& values : enumerations) {
         bool found = false;
         for (const std::string& e : values) found = found || e == v;
@@ -445,14 +460,14 @@ const std::vector<XmlRequirement>& XmlSchema::Required(std::string_view path) co
 namespace {
 
 void CheckSchemaNode(const XmlSchema& schema, pugi::xml_node node, const std::string& path,
-                     std::vector<XmlFault>& faults) {
+                     std::vector<XmlFault>& faults, XmlPatternMemo& memo) {
     std::vector<std::string_view> present;
     bool children = false;
     for (pugi::xml_node c : node.children()) {
         if (c.type() != pugi::node_element) continue;
         children = true;
         present.push_back(LocalName(c.name()));
-        CheckSchemaNode(schema, c, path + "/" + std::string(LocalName(c.name())), faults);
+        CheckSchemaNode(schema, c, path + "/" + std::string(LocalName(c.name())), faults, memo);
     }
     // The offset of the tag's "<" (pugixml gives its name's).
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
@@ -482,7 +497,7 @@ void CheckSchemaNode(const XmlSchema& schema, pugi::xml_node node, const std::st
         if (name == "xmlns" || name.find(':') != std::string_view::npos) continue;
         const std::string at = path + "/@" + std::string(name);
         if (const XmlFacets* f = schema.Find(at))
-            if (std::optional<std::string> why = f->Refusal(Utf8ToCp1250(a.value())))
+            if (std::optional<std::string> why = f->Refusal(Utf8ToCp1250(a.value()), &memo))
                 faults.push_back({offset, at, std::string(name), *why});
     }
     for (const std::string& name : schema.RequiredAttributes(path))
@@ -492,7 +507,7 @@ void CheckSchemaNode(const XmlSchema& schema, pugi::xml_node node, const std::st
         std::string value = Utf8ToCp1250(node.child_value());
         const std::size_t first = value.find_first_not_of(" \t\r\n");
         value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
-        if (std::optional<std::string> why = f->Refusal(value))
+        if (std::optional<std::string> why = f->Refusal(value, &memo))
             faults.push_back({offset, path, std::string(LocalName(node.name())), *why});
     }
 }
@@ -507,7 +522,8 @@ std::vector<XmlFault> XmlSchema::Check(std::string_view utf8Document) const {
         return {{static_cast<std::size_t>(r.offset), {}, {}, "není platný dokument XML ("_cp + r.description() + ")"}};
     const pugi::xml_node root = doc.document_element();
     std::vector<XmlFault> faults;
-    CheckSchemaNode(*this, root, std::string(LocalName(root.name())), faults);
+    XmlPatternMemo memo;
+    CheckSchemaNode(*this, root, std::string(LocalName(root.name())), faults, memo);
     return faults;
 }
 

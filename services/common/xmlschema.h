@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "services/common/Result.h"
 
 namespace zido {
+
+class XmlPatternMemo;
 
 // What a schema asks of the value of one element: the facets of every
 // restriction on the way from its built-in type.
@@ -47,7 +50,19 @@ struct XmlFacets {
     // Why the value (trimmed, code page 1250) is not allowed, as the end of
     // a sentence that begins with the field's name ("může mít nejvýše 18
     // znaků (má 20)"); nothing when it is allowed.
-    std::optional<std::string> Refusal(std::string_view value) const;
+    std::optional<std::string> Refusal(std::string_view value, XmlPatternMemo* memo = nullptr) const;
+    // Whether the value matches every expression of `patterns`.
+    bool MatchesPatterns(std::string_view value) const;
+};
+
+// Whether the patterns of an element's facets matched a value, remembered
+// for the values met again within one check of a document (most are).
+class XmlPatternMemo {
+public:
+    bool Matches(const XmlFacets& facets, std::string_view value);
+
+private:
+    std::unordered_map<const XmlFacets*, std::unordered_map<std::string, bool>> seen_;
 };
 
 // A requirement on an element's children: one of the alternatives present

@@ -186,6 +186,20 @@ TEST(XmlSchema, ADocumentIsCheckedForItsValuesAndTheChildrenItMustHave) {
     EXPECT_EQ(broken[0].why.rfind("není platný dokument XML"_cp, 0), 0u);
 }
 
+// A value met again is judged as where it was first met, refused or not,
+// and each of its places named.
+TEST(XmlSchema, AValueMetAgainIsJudgedAsWhereItWasFirstMet) {
+    const std::string doc =
+        "<r xmlns=\"urn:main\" xmlns:b=\"urn:base\"><id>1234</id><kind>A</kind><office>100</office><month>1</month>"
+        "<day>2026-01-01</day><flag>true</flag><hours>1</hours><price>1$</price><name>Jan</name><free>x</free>"
+        "<child><x>ab</x></child><b:note><b:code>x1</b:code></b:note><b:note><b:code>12</b:code></b:note>"
+        "<b:note><b:code>x1</b:code></b:note><b:note><b:code>12</b:code></b:note></r>";
+    std::vector<std::size_t> refused;
+    for (const XmlFault& f : Schema().Check(doc))
+        if (f.path == "r/note/code") refused.push_back(f.offset);
+    EXPECT_EQ(refused, (std::vector<std::size_t>{doc.find("<b:code>x1"), doc.rfind("<b:code>x1")}));
+}
+
 // The attributes of an element: each value against its facets, a required
 // one missing, the namespaces' declarations passed over.
 TEST(XmlSchema, TheAttributesOfADocumentAreChecked) {
