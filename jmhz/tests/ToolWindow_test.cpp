@@ -1,0 +1,148 @@
+// The report builder's tool window "Tvorba JH XML" driven by its buttons at
+// 80 x 24: the report and the registration built into the data folder's
+// "JH" folder and valid against their schemas, the windows only it shows
+// (the concept list, the extended items, the yearly items), the sample of
+// the registration, the switches and the removal of a template's tabs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "employees/pr_rol.h"
+#include "jmhz/ItemList.h"
+#include "jmhz/JHcis.h"
+#include "jmhz/JHvyk2.h"
+#include "jmhz/JHxml.h"
+#include "jmhz/Relat.h"
+#include "jmhz/tests/jmhz_fixture.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/keys.h"
+#include "services/common/ModuleRegistry.h"
+#include "ui/dialogs/Vyber_.h"
+
+namespace zido::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace forms;
+
+class ToolWindow : public JmhzTest {
+protected:
+    void SetUp() override {
+        JmhzTest::SetUp();
+        const fs::path tables = dir_ / "prog" / "mz8" / "JMHZ";
+        for (const auto& entry : fs::directory_iterator(fs::path(ZIDO_DELIVERED_PROGRAM_FOLDER) / "mz8" / "JMHZ")) {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".MAT" || ext == ".mat" || entry.path().filename() == "JHPrVzor.TXT")
+                fs::copy_file(entry.path(), tables / entry.path().filename());
+        }
+        fJHXML().keepComments = false;
+        fJHXML().keepPlaceholders = false;
+        tEmployee e = EmployeeRecord("00001", "Malá Eva"_cp);
+        e.oic = "1234567890";
+        WriteEmployees({e});
+        std::vector<tJmhzItem> items = ReportItems();
+        for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+        WriteItems("JHVYK0326.DTA", items);
+        month_items_ = items.size();
+        rig.script.Resize({80, 24});
+    }
+    void TearDown() override {
+        for (TfJmhzItemList* list : {&fJHvyk(), &fJHvykX()}) list->Finish();
+        fJHvyk2().Finish();
+        fJHcis().Finish();
+        JmhzTest::TearDown();
+    }
+    // The tool window shown until the script closes it with Esc.
+    void RunToolWindow() {
+        rig.script.Key(kVkEscape);
+        fJHXML().ShowModal();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    }
+    // A list window on top with its rows, then left with Esc.
+    void ExpectListShown(const std::function<int()>& rows, int want, const char* what) {
+        rig.script.Then([rows, want, what] { EXPECT_EQ(rows(), want) << what; }).Key(kVkEscape);
+    }
+    fs::path InData(const std::string& name) const { return dir_ / "data" / name; }
+    std::size_t month_items_ = 0;
+    ScopedModules modules_;
+};
+
+TEST_F(ToolWindow, EveryButtonShowsAtEightyColumns) {
+    rig.script.Then([this] {
+        for (const char* caption : {"JHvyk", "Prihl rozni", "Vzor Prihl (MZ8)", "JHCIS", "Žebříky NE",
+                                    "Poznámky NE", "Odstraň Tabelátory", "JHvyk -> JHvyk2", "JHvyk2 -> Xml",
+                                    "Vykaz do XML", "Prih do XML", "Prac", "PRdod", "Relat", "Profese",
+                                    "FinUrady", "ELDP", "MasterMatrice", "Tvorba JH XML"})
+            EXPECT_TRUE(rig.script.Shows(Utf8ToCp1250(caption))) << caption << "\n" << rig.script.ScreenText();
+    });
+    RunToolWindow();
+}
+
+// "JHvyk2 -> Xml" builds the month's regular report and "Prih do XML", left
+// without a choice, the registrations of "JHprihl.dta"; both are valid
+// against their published schemas. "JHvyk2" then shows the report's
+// extended items.
+TEST_F(ToolWindow, TheButtonsBuildTheReportAndTheRegistration) {
+    WriteItems("JHprihl.dta", SampleItems());
+    rig.script.Click("bJHvyk2Xml");
+    PickItems("JHVYK0326.DTA");
+    PresetChoice("Zvolte typ hlášení"_cp, 1);
+    rig.script.Key(kVkReturn);  // "Řádné"
+    rig.script.Click("bPrihXml").Key(kVkEscape);
+    rig.script.Click("bJHvyk2");
+    ExpectListShown([] { return fJHvyk2().Rows(); }, static_cast<int>(month_items_), "the report's extended items");
+    RunToolWindow();
+    ASSERT_TRUE(fs::exists(InData("JH/VYKAZ.xml"))) << (messages_.messages().empty() ? "" : messages_.messages().back());
+    EXPECT_TRUE(ValidAgainst(InData("JH/VYKAZ.xml"), "jmhzPodani.xsd"));
+    ASSERT_TRUE(fs::exists(InData("JH/PRIHLASKA.XML")));
+    EXPECT_TRUE(ValidAgainst(InData("JH/PRIHLASKA.XML"), "regzec/REGZEC25.xsd"));
+}
+
+// The windows only the tool window shows: the concept list, the extended
+// items built into the data folder's "JHvyk.dta" (after the employee pick
+// list), the yearly items in their own window, the registration sample and
+// a code table; the switches change their captions.
+TEST_F(ToolWindow, TheButtonsShowTheirWindows) {
+    WriteItems("JHRZD2025.DTA", {ItemRecord("1", "", "10451", "1"), ItemRecord("1", "", "10452", "2")});
+    const int sample = static_cast<int>(SampleItems().size());
+    rig.script.Click("bJHcis");
+    ExpectListShown([] { return fJHcis().Active() && fJHcis().Rows() > 300 ? 1 : 0; }, 1, "the concept list");
+    rig.script.Click("bJHvykJHvyk2");
+    PickItems("JHVYK0326.DTA");
+    ExpectListShown([] { return fpr_rol().Active() ? fpr_rol().GetRowCount() : -1; }, 1, "the employee pick list");
+    ExpectListShown([] { return fJHvyk2().Active() ? fJHvyk2().Rows() : -1; }, static_cast<int>(month_items_),
+                    "the extended items");
+    rig.script.Click("bJHvyk");
+    PickItems("JHRZD2025.DTA");
+    ExpectListShown([] { return fJHvykX().Active() ? fJHvykX().Rows() : -1; }, 2, "the yearly items");
+    rig.script.Click("bVzorPrihl");
+    ExpectListShown([] { return fJHvyk().Active() ? fJHvyk().Rows() : -1; }, sample, "the registration sample");
+    rig.script.Click("bRelat");
+    ExpectListShown([] { return fRelat().Active() ? 1 : 0; }, 1, "the relations");
+    rig.script.Click("bZebriky").Click("bPoznamky").Then([this] {
+        EXPECT_TRUE(fJHXML().keepPlaceholders && fJHXML().keepComments);
+        EXPECT_TRUE(rig.script.Shows("Žebříky ANO"_cp) && rig.script.Shows("Poznámky ANO"_cp));
+    });
+    rig.script.Click("bZebriky").Then([] { EXPECT_FALSE(fJHXML().keepPlaceholders); });
+    RunToolWindow();
+    const std::vector<tJmhzItemEx> extended = ReadFile<tJmhzItemEx>("JHvyk.dta");
+    ASSERT_EQ(extended.size(), month_items_);
+    EXPECT_EQ(extended.back().oic.str(), "1234567890");
+    EXPECT_EQ(extended.front().oic.str(), std::string(10, ' '));
+}
+
+// "Odstraň Tabelátory": every tab of the template chosen becomes eight
+// blanks; Esc in the chooser changes nothing.
+TEST_F(ToolWindow, TheTabsOfATemplateBecomeBlanks) {
+    const fs::path tmpl = dir_ / "prog" / "mz8" / "JMHZ" / "X.MAT";
+    { std::ofstream(tmpl, std::ios::binary) << "<a>\t<b>\t\t1</b>\r\n</a>\r\n"; }
+    rig.script.Click("bTabelatory").Key(kVkEscape);
+    rig.script.Then([&] { EXPECT_EQ(ReadHost(tmpl), "<a>\t<b>\t\t1</b>\r\n</a>\r\n"); });
+    rig.script.Click("bTabelatory");
+    PickItems("X.MAT");
+    RunToolWindow();
+    EXPECT_EQ(ReadHost(tmpl), "<a>        <b>                1</b>\r\n</a>\r\n");
+}
+
+}  // namespace
+}  // namespace zido::testing
