@@ -241,11 +241,13 @@ void TfJHXML::BuildReportInto(std::string_view output) {
 }
 
 void TfJHXML::BuildRegistrationFile() {
-    // Left without a choice: the registrations of the employment notices.
-    const std::string items = JhChooseItems("Urči soubor prihl", "JHPrihl*.dta").value_or(DataPath("JHprihl.dta"));
+    // The chooser offers the registrations of the employment notices; Esc
+    // in it builds nothing.
+    const std::optional<std::string> items = JhChooseItems("Urči soubor prihl", "JHprihl.dta");
+    if (!items) return;
     const std::string target = DataPath(kJhRegistrationOutput);
     ForceFolders(target);
-    const Status built = BuildRegistration(items, target);
+    const Status built = BuildRegistration(*items, target);
     if (built) ShowMessage("Přihláška "_cp + target + " je hotová"_cp);
     ShowFailure(built);
 }

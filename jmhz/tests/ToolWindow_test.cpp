@@ -12,6 +12,7 @@
 #include "jmhz/JHcis.h"
 #include "jmhz/JHvyk2.h"
 #include "jmhz/JHxml.h"
+#include "jmhz/PrDod.h"
 #include "jmhz/Relat.h"
 #include "jmhz/tests/jmhz_fixture.h"
 #include "platform/forms/edit.h"
@@ -78,10 +79,10 @@ TEST_F(ToolWindow, EveryButtonShowsAtEightyColumns) {
     RunToolWindow();
 }
 
-// "JHvyk2 -> Xml" builds the month's regular report and "Prih do XML", left
-// without a choice, the registrations of "JHprihl.dta"; both are valid
-// against their published schemas. "JHvyk2" then shows the report's
-// extended items.
+// "JHvyk2 -> Xml" builds the month's regular report and "Prih do XML" the
+// registrations of "JHprihl.dta"; both are valid against their published
+// schemas. Esc in the chooser of "Prih do XML" builds nothing. "JHvyk2"
+// then shows the report's extended items.
 TEST_F(ToolWindow, TheButtonsBuildTheReportAndTheRegistration) {
     WriteItems("JHprihl.dta", SampleItems());
     rig.script.Click("bJHvyk2Xml");
@@ -89,6 +90,9 @@ TEST_F(ToolWindow, TheButtonsBuildTheReportAndTheRegistration) {
     PresetChoice("Zvolte typ hlášení"_cp, 1);
     rig.script.Key(kVkReturn);  // "Řádné"
     rig.script.Click("bPrihXml").Key(kVkEscape);
+    rig.script.Then([this] { EXPECT_FALSE(fs::exists(InData("JH/PRIHLASKA.XML"))); });
+    rig.script.Click("bPrihXml");
+    PickItems("JHprihl.dta");
     rig.script.Click("bJHvyk2");
     ExpectListShown([] { return fJHvyk2().Rows(); }, static_cast<int>(month_items_), "the report's extended items");
     RunToolWindow();
@@ -119,6 +123,17 @@ TEST_F(ToolWindow, TheButtonsShowTheirWindows) {
     ExpectListShown([] { return fJHvyk().Active() ? fJHvyk().Rows() : -1; }, sample, "the registration sample");
     rig.script.Click("bRelat");
     ExpectListShown([] { return fRelat().Active() ? 1 : 0; }, 1, "the relations");
+    rig.script.Click("bPrac");
+    ExpectListShown([] { return fpr_rol().Active() ? fpr_rol().GetRowCount() : -1; }, 1, "the employees");
+    rig.script.Click("bPRdod");
+    ExpectListShown([] { return fPrDod().Active() ? 1 : 0; }, 1, "the addenda");
+    // "MasterMatrice": the window's caption the number, the button's the
+    // number rounded up.
+    rig.script.Then([] { fJHXML().Find<Edit>("Edit1")->SetText("12.3"); }).Click("bMasterMatrice").Then([] {
+        EXPECT_EQ(fJHXML().Caption(), "       12");
+        EXPECT_EQ(fJHXML().Find<Button>("bMasterMatrice")->Text(), "    13.00");
+        fJHXML().SetCaption("Tvorba JH XML");
+    });
     rig.script.Click("bZebriky").Click("bPoznamky").Then([this] {
         EXPECT_TRUE(fJHXML().keepPlaceholders && fJHXML().keepComments);
         EXPECT_TRUE(rig.script.Shows("Žebříky ANO"_cp) && rig.script.Shows("Poznámky ANO"_cp));
