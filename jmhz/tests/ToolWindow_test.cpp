@@ -146,6 +146,20 @@ TEST_F(ToolWindow, TheButtonsShowTheirWindows) {
     EXPECT_EQ(extended.front().oic.str(), std::string(10, ' '));
 }
 
+// A month's file ending in part of an item is refused by "JHvyk -> JHvyk2",
+// naming it, and no extended items are written.
+TEST_F(ToolWindow, ADamagedItemFileGivesNoExtendedItems) {
+    { std::ofstream(InData("JHVYK0326.DTA"), std::ios::binary | std::ios::app) << "abc"; }
+    rig.script.Click("bJHvykJHvyk2");
+    PickItems("JHVYK0326.DTA");
+    rig.script.Key(kVkEscape);  // the employee pick list
+    RunToolWindow();
+    ASSERT_FALSE(messages_.messages().empty());
+    EXPECT_NE(messages_.messages().back().find("je poškozen"_cp), std::string::npos) << messages_.messages().back();
+    EXPECT_NE(messages_.messages().back().find("JHVYK0326.DTA"), std::string::npos);
+    EXPECT_FALSE(fs::exists(InData("JHvyk.dta")));
+}
+
 // "Odstraň Tabelátory": every tab of the template chosen becomes eight
 // blanks; Esc in the chooser changes nothing.
 TEST_F(ToolWindow, TheTabsOfATemplateBecomeBlanks) {
