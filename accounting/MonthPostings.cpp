@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "accounting/InsuranceApportioning.h"
 #include "accounting/PayrollPostings.h"
 #include "closing/ClosingFiles.h"
 #include "closing/MonthClosing.h"
@@ -312,6 +313,18 @@ Status TransferPostingsToAccounting(int month, int year) {
 void InstallMonthPostings() {
     Modules().Register(handover::kClosingPostings, [](int month, int year) {
         return TransferPostingsToAccounting(month, year);
+    });
+    // What the transfer and the apportioning read, checked before the
+    // closing writes anything (the export is made by the transfer).
+    Modules().Register(handover::kPostingsClosingInputs, [](int month, int year) {
+        if (!ClosingKeepsBooks()) return ClosingInputList{};
+        return ClosingInputList{
+            {std::string(kRunPostingsFile), sizeof(tAccountingEntry)},
+            {std::string(kBookPostingsFile), sizeof(tAccountingEntry)},
+            {std::string(kStatutoryBaseFile), sizeof(tStatutoryBase)},
+            {std::string(kExtraDiscountFile), sizeof(tCentreAmount)},
+            {"mzsl" + ZeroPadded(month, 2) + ZeroPadded(year % 100, 2) + ".dta", sizeof(tCentreAmount)},
+        };
     });
 }
 

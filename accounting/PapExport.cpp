@@ -21,6 +21,7 @@
 #include "ui/dialogs/DirDial.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 
 namespace zido {
 
@@ -215,6 +216,7 @@ bool ExportEntriesForPap(const std::vector<tAccountingEntry>& marked) {
     }
     if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
     const std::string file = folder + (kind == "01" ? std::string("PS.txt") : period + ".txt");
+    if (!MayReplaceFiles({file})) return false;
 
     PapReferences references;
     std::string text = PapHeader(ico, period, kind, year);

@@ -1,6 +1,6 @@
 // Whole-file reads and writes of the closing's steps: a file read as its
-// records, a new content written beside a file and put in its place in one
-// step.
+// records (refused by the one check of wholerecords.h when not whole), a
+// new content written beside a file and put in its place in one step.
 #pragma once
 
 #include <cstring>
@@ -13,14 +13,11 @@
 #include "platform/os/readbuffer.h"
 #include "services/common/Result.h"
 #include "services/common/fileops.h"
+#include "services/common/wholerecords.h"
 #include "services/cp.h"
 
 namespace zido {
 
-// The name of a file without its folder, for the messages.
-std::string FileNameOf(const std::string& path);
-// "Chyba <code> při čtení souboru <name>"-like messages of the steps.
-Status ReadFailure(const std::string& path, int code);
 // The whole file; a missing file is empty.
 Status ReadBytes(const std::string& path, std::string& bytes);
 // A whole new content written beside the file and put in its place in one
@@ -30,13 +27,6 @@ Status ReplaceWhole(const std::string& path, std::string_view content);
 
 // Whether a file is there (a missing file reads as empty).
 bool FileIsThere(const std::string& path);
-// "Soubor <name> je poškozen (neúplná věta).": a file of records ending in
-// part of a record.
-Status DamagedRecords(const std::string& path);
-// Whether the file holds whole records of `recordSize` bytes, without
-// reading it (a missing file holds none): a file that does not is refused
-// as ReadRecords refuses it.
-Status CheckWholeRecords(const std::string& path, std::size_t recordSize);
 
 // The whole file as records, read straight into them; a file that does not
 // hold whole records is refused with a message naming it.

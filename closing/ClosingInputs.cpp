@@ -44,14 +44,10 @@ Status CheckKeysKnown(const std::string& path, const std::vector<tStandingItem>&
     return FirstUnknownKey(path, items, known);
 }
 
-Status CheckClosingInputs(int year, const ClosingKeySet& known) {
+Status CheckClosingInputs(int month, int year, const ClosingKeySet& known) {
     // Every file first, so that a damaged file is named as damaged and not
     // by a key its broken records seem to hold.
-    struct Input {
-        std::string name;
-        std::size_t recordSize;
-    };
-    const Input inputs[] = {
+    ClosingInputList inputs = {
         {std::string(kSheetFile), sizeof(tSheetLine)},
         {std::string(kCurrentEmployeeFile), sizeof(tEmployee)},
         {std::string(kCumulativeFile), sizeof(tCumulativeItem)},
@@ -65,8 +61,13 @@ Status CheckClosingInputs(int year, const ClosingKeySet& known) {
         // takes for the employees of an annual settlement.
         {JmhzYearFileName(year - 1), sizeof(tJmhzItem)},
     };
-    for (const Input& f : inputs)
-        if (Status s = CheckWholeRecords(DataPath(f.name), f.recordSize); !s) return s;
+    for (const auto later : {handover::kPostingsClosingInputs, handover::kTimeAccountClosingInputs})
+        if (const auto* files = Modules().Find(later); files && *files)
+            for (ClosingInput& f : (*files)(month, year)) inputs.push_back(std::move(f));
+    for (const ClosingInput& f : inputs) {
+        const std::string path = DataPath(f.name);
+        if (Status s = f.recordSize > 0 ? CheckWholeRecords(path, f.recordSize) : CheckWholeLines(path); !s) return s;
+    }
 
     std::vector<tStandingItem> items;
     std::vector<tDeductionAccount> accounts;

@@ -436,7 +436,7 @@ void TfMZNR::Process() {
     // Nor while a file the steps read is damaged or uses a key the list
     // does not hold: a later step would refuse it after the earlier ones
     // committed the month. A resumed closing checks again before its step.
-    if (Status inputs = CheckClosingInputs(c_.Year(), c_.keyKnown); !inputs) {
+    if (Status inputs = CheckClosingInputs(c_.Month(), c_.Year(), c_.keyKnown); !inputs) {
         ShowMessage(inputs.error());
         return;
     }
@@ -477,7 +477,8 @@ void InstallMonthClosing() {
     Modules().Register(handover::kMonthClosingInputs, [](const tProcessingStage& stage) {
         Result<SheetKeyTable> table = LoadSheetKeyTable();
         if (!table) return table.error();
-        const Status inputs = CheckClosingInputs(StrToIntLoose(stage.year.view()), table.value().present);
+        const Status inputs = CheckClosingInputs(StrToIntLoose(stage.month.view()), StrToIntLoose(stage.year.view()),
+                                                table.value().present);
         return inputs ? std::string() : inputs.error();
     });
 }

@@ -272,8 +272,13 @@ bool TfMzHM::OpenPeriod(int mode) {
                 v.periodWorkAndRestDays = c.daysOff + c.workingDays;
                 month = c.month.str();
                 year = c.year.str();
-            } else if (StrToIntLoose(year) < kFirstGrossYear) {
-                // Esc over a year the program does not take: nothing opens.
+            } else {
+                // Esc: the period is not confirmed, so nothing opens and the
+                // stage stays as it is stored (a finished closing stays
+                // finished, and its month can still be looked at from the
+                // menu).
+                if (StrToIntLoose(year) >= kFirstGrossYear)
+                    ShowMessage("Období nebylo potvrzeno, hrubé mzdy se neotevírají; stav zpracování je beze změny."_cp);
                 ReleaseMonth();
                 return false;
             }

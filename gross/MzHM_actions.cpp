@@ -264,12 +264,14 @@ void TfMzHM::KeyCtrlF7(int) {
     if (GetRowCount() == 0 && !AskYesNo(0, 0, "Nejsou vykázány mzdy. Pokračovat?"_cp)) return;
     const long double legal = LegalHourlyMinimum(v);
     long double h = OfferedHourlyMinimum(JobGetIn(DataPath(""), kMinimumHourlyWageKey), legal);
-    // The form's result is not looked at: Esc goes on with the text as it
-    // stands, when it is a number, else with the amount offered. The form
-    // confirms a number only. The hourly minimum has had three places
-    // before the point since 2023, so the setting is kept with three.
-    AskValues(10, 10, NoHelp, {"                      Hodinová mzdann : "_cp, FormatNum("###.##", h)},
-              "Minimální hod.mzda pro prac.dobu 40 hod./týden"_cp, {1});
+    // Esc starts no top-up. The form confirms a number only. The hourly
+    // minimum has had three places before the point since 2023, so the
+    // setting is kept with three.
+    if (!AskValues(10, 10, NoHelp, {"                      Hodinová mzdann : "_cp, FormatNum("###.##", h)},
+                   "Minimální hod.mzda pro prac.dobu 40 hod./týden"_cp, {1})) {
+        ShowMessage("Doplatky do minimální mzdy se nevytvářejí."_cp);
+        return;
+    }
     if (IsNumberText(DialogResults(1))) h = OfferedHourlyMinimum(DialogResults(1), 0);
     if (h == 0) h = legal;
     JobSetIn(DataPath(""), kMinimumHourlyWageKey, CutBlanks(FormatNum("###.##", h)));
@@ -315,16 +317,21 @@ std::vector<Record> LockedRecords(std::string_view file) {
 
 // Another station maintains the standing items: told.
 
-// The keys confirmed in the form (Esc goes on with the texts as they
-// stand).
-void AskMealKeys(std::string (&texts)[3], const std::string (&prompts)[3], std::string_view caption) {
+// The keys confirmed in the form; Esc starts nothing (false), which
+// `notDone` then says.
+bool AskMealKeys(std::string (&texts)[3], const std::string (&prompts)[3], std::string_view caption,
+                 std::string_view notDone) {
     std::vector<std::string> pairs;
     for (int i = 0; i < 3; ++i) {
         pairs.push_back(prompts[i]);
         pairs.push_back(texts[i]);
     }
-    AskValues(10, 10, NoHelp, pairs, caption);
+    if (!AskValues(10, 10, NoHelp, pairs, caption)) {
+        ShowMessage(notDone);
+        return false;
+    }
     for (int i = 0; i < 3; ++i) texts[i] = CutBlanks(DialogResults(i + 1));
+    return true;
 }
 
 }  // namespace
@@ -338,8 +345,10 @@ void TfMzHM::KeyF6(int) {
         if (RemoveBlanks(texts[i]).empty()) texts[i] = std::to_string(defaults.keys[i]);
     }
     const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro paušál"_cp, "Klíč pro přípl.firmy na strav."_cp};
-    AskMealKeys(texts, prompts,
-                "Generuj náhradu za stravenky,stravenkový paušál a přípl.firmy na strav. (F1=help)"_cp);
+    if (!AskMealKeys(texts, prompts,
+                     "Generuj náhradu za stravenky,stravenkový paušál a přípl.firmy na strav. (F1=help)"_cp,
+                     "Náhrady za stravenky se negenerují."_cp))
+        return;
     for (int i = 0; i < 3; ++i) JobSet(kMealSettings[i], texts[i]);
     const tMealKeys keys = MealKeysOf(texts, true);
     MakeMealItemsShown(keys, MealGenerationText);
@@ -351,7 +360,10 @@ void TfMzHM::KeyCtrlF6(int) {
     for (int i = 0; i < 3; ++i) texts[i] = JobGet(kMealSettings[i]);
     const std::string prompts[3] = {"Klíč ML pro stravenky"_cp, "Klíč ML pro stravenkový paušál"_cp,
                                     "Klíč ML pro přípli.na strav.od firmy"_cp};
-    AskMealKeys(texts, prompts, "Zruš náhrady za stravenky,stravenkový paušál a připlod firmy na strav. (F1=help)"_cp);
+    if (!AskMealKeys(texts, prompts,
+                     "Zruš náhrady za stravenky,stravenkový paušál a připlod firmy na strav. (F1=help)"_cp,
+                     "Náhrady za stravenky se neruší."_cp))
+        return;
     const tMealKeys keys = MealKeysOf(texts, false);
     CancelMealItemsShown(keys, MealCancellationText);
 }

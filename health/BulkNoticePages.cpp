@@ -295,7 +295,8 @@ void TfBulkNoticePage::ExportForInsurer() {
                       .shownName = shown,
                       .blankName = "hroz",
                       .namePrompt = "Název souboru-(IČO+\"00\",max.10 znaků): "_cpv,
-                      .nameWidth = 10});
+                      .nameWidth = 10,
+                      .written = {".txt"}});
     if (!out) return;
     const std::string path = out->file.substr(0, out->file.size() - 4) + ".txt";
     SaveValues();

@@ -24,6 +24,7 @@
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -353,7 +354,18 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
                                                  : name.substr(0, dot) + "_" + std::to_string(k) + name.substr(dot));
     const std::string archive = JmhzArchiveName(output);
     const std::string archiveName = archive.substr(folder.size());
-    const std::string work = folder + "JH" + NewUuid().substr(0, 8) + "\\";
+    // The first document and the archive were offered for replacing where
+    // their place was asked; the further documents are known only now.
+    std::vector<std::string> further;
+    for (std::size_t k = 1; k < names.size(); ++k) further.push_back(folder + names[k]);
+    if (!MayReplaceFiles(further)) return Status::Failed({});
+    // The work folder is named by the output, so that a build killed in it
+    // leaves one folder, which the next build of that output clears.
+    const std::string work = folder + "JH_" + (dot == std::string::npos ? name : name.substr(0, dot)) + "\\";
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(HostPath(work), ec);
+    }
     ForceFolders(work);
     struct JhWorkFolder {
         std::string path;

@@ -67,13 +67,16 @@ std::vector<std::string> JmhzTextLines(std::string_view text);
 // "<!--ZAMESTNANEC…" stays.
 void RemoveTemplateComments(std::vector<std::string>& lines, bool keepPersonMarker);
 
-// The documents of a build written and packed in a work folder of their own
-// beside the output, then put in place, each file whole: the documents
+// The documents of a build written and packed in a work folder beside the
+// output named by it ("JH_prsocp_JMHZ" for "prsocp_JMHZ.xml"), cleared at
+// the start of the build and removed at its end, then put in place, each file whole: the documents
 // first (the further ones named by the output with their number,
 // "HL_JMHZ_2.xml"), the archive (JmhzArchiveName) after them. The earlier
 // files stay as they were until then. `subject` and `notWritten` name the
-// document in a failure ("výkaz ", " nebyl zapsán"). The number of
-// documents written.
+// document in a failure ("výkaz ", " nebyl zapsán"). A further document
+// that exists is replaced only when the user says so (the first and the
+// archive are asked for with their place); otherwise nothing is written and
+// the failure has no text. The number of documents written.
 Result<std::size_t> WriteJmhzPackage(std::string_view output, std::vector<std::string> documents,
                                      std::string_view subject, std::string_view notWritten);
 

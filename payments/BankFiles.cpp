@@ -26,6 +26,7 @@
 #include "services/common/text.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -555,6 +556,8 @@ void CopyToDrive(const std::string& fileName, const std::string& targetName,
         }
         if (drive == "A") ShowMessage("Vložte do mechaniky naformátovanou disketu."_cp);
         const std::string target = drive + ":\\" + targetName;
+        // Kept on no: another drive may be named, or the copy given up.
+        if (!MayReplaceFiles({target})) continue;
         std::error_code ec;
         std::filesystem::remove(HostPath(target), ec);
         if (CopyFileOver(DataPath(fileName), target) == 0) {

@@ -24,6 +24,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Dotazy_.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -90,8 +91,10 @@ std::string SavingsBirthNumber(std::string_view ddmmyyyy, std::string_view suffi
 void RunSavingsExport() {
     const tProcessingStage stage = ReadStageForDisplay();
     const std::string proposed = PayDay() + stage.month.str() + stage.year.str().substr(2, 2);
-    AskValues(10, 10, NoHelp, {"                DDMMRR : ", proposed, "Provést ? (A,N)"_cp, "A"},
-              " Výplaty připsat ke dni : "_cp);
+    // Esc asks for nothing to be done, as "N" does.
+    if (!AskValues(10, 10, NoHelp, {"                DDMMRR : ", proposed, "Provést ? (A,N)"_cp, "A"},
+                   " Výplaty připsat ke dni : "_cp))
+        return;
     const std::string answer = CutBlanks(DialogResults(2));
     if (!answer.empty() && (answer[0] == 'N' || answer[0] == 'n')) return;
     const std::string date = SavingsCreditDate(CutBlanks(DialogResults(1)).substr(0, 8));
@@ -105,6 +108,9 @@ void RunSavingsExport() {
                     " neexistuje, soubor pro spoření se nezapíše."_cp);
         return;
     }
+
+    // The savings program may not have taken the last file yet.
+    if (!MayReplaceFiles({target})) return;
 
     std::vector<tSheetLine> lines;
     std::vector<tEmployee> employees;

@@ -22,6 +22,7 @@
 #include "services/common/sort.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
+#include "services/common/wholerecords.h"
 #include "services/cp.h"
 #include "services/scope_exit.h"
 #include "ui/dialogs/Blik.h"
@@ -203,6 +204,12 @@ void TfCodeList::LoadTemplate() {
 }
 
 int TfCodeList::ReplaceRecords(const std::vector<std::string>& records) {
+    // A file refused as damaged keeps its records and the part of one: the
+    // rows shown are none of them.
+    if (Table().Damaged()) {
+        ShowMessage(DamagedRecords(FilePath()).error());
+        return os::kErrInvalidData;
+    }
     std::string content;
     content.reserve(records.size() * static_cast<std::size_t>(RecordSize()));
     for (std::string r : records) {
@@ -220,8 +227,13 @@ void TfCodeList::SortFile() {
     const LockResult lock = LockDataFile(FilePath(), "W");
     if (lock == LockResult::GaveUp) return;
     // Records that other stations appended since the list was opened are
-    // counted, so that the sorted file keeps them.
+    // counted, so that the sorted file keeps them. A file that ends in part
+    // of a record is not sorted: the sort would write its whole records only.
     ReopenFile();
+    if (!Table().IsOpen()) {
+        if (lock == LockResult::Granted) UnlockDataFile(FilePath());
+        return;
+    }
     const std::string protocol(decl_.sortProtocol);
     auto count_line = [this](std::string_view what) {
         return std::string(10, ' ') + std::string(what) + std::string(decl_.sortProtocol) + ", n=" +

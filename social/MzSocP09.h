@@ -27,6 +27,9 @@ namespace zido {
 inline constexpr std::string_view kNoticeAddingLock = "MZSOCP2022";
 // The registration items of the notices (data folder).
 inline constexpr std::string_view kRegistrationItemFile = "JHPrihl.DTA";
+// The registrations' XML file when no name is kept: a name of their own, so
+// that they never take the month's unified report's place ("prsocp_JMHZ").
+inline constexpr std::string_view kRegistrationFileName = "prihl_JMHZ";
 
 // The column titles of the list: each field's caption without its mark of
 // a look-up and its leading blanks, as wide as the field.

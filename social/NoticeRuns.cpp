@@ -211,8 +211,9 @@ void TfMzSocP09::RegistrationRun(int answer) {
     const std::optional<XmlOutput> out =
         AskXmlOutput({.keyPrefix = "PRSOCPJMHZ",
                       .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU XML - JMHZ)"_cpv,
-                      .shownName = "prsocp_JMHZ",
-                      .blankName = "prsocp_JMHZ"});
+                      .shownName = kRegistrationFileName,
+                      .blankName = kRegistrationFileName,
+                      .written = {".xml", ".ZIP"}});
     if (!out) return;
     auto run = *build;
     if (const Status built = run(itemsPath, out->file); !built) {

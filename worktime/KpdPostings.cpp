@@ -292,6 +292,17 @@ Status PostWorkingTimeAccount(const tClosingContext& c) {
 void InstallKpdPostings() {
     Modules().Register(handover::kClosingTimeAccount,
                        [](const tClosingContext& c) { return PostWorkingTimeAccount(c); });
+    // What the account's postings and its archive read, checked before the
+    // closing writes anything: a settings file cut short would book the
+    // account's wages to the payroll's own account and skip the archive.
+    Modules().Register(handover::kTimeAccountClosingInputs, [](int month, int year) {
+        return ClosingInputList{
+            {std::string(kKpdSettingsFile), 0},
+            {std::string(kKpdYearFile), sizeof(tKpdYear)},
+            {WorkingTimeMonthFile(ZeroPadded(month, 2), ZeroPadded(year, 4)), sizeof(tWageLine)},
+            {std::string(kBookPostingsFile), sizeof(tAccountingEntry)},
+        };
+    });
 }
 
 }  // namespace zido

@@ -185,20 +185,26 @@ TEST_F(PapExport, OpeningBalancesNoMarksAndNoIco) {
     noYear.AccountingYear = "";
     settings_.reset();
     settings_.emplace(noYear);
+    // The file of the first export is there: it is replaced on yes only.
     ASSERT_TRUE(WriteStage(StageOf("HM", "11", "2025", '0')));
-    rig.script.Key('A').Key(kVkReturn).Key(kVkEscape);
-    Export({});
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    EXPECT_EQ(Exported("PS.txt"), PapHeader("00274831", "03", "01", "2025"));
-    uc_.Finish();
+    for (const char* answer : {"n", "a"}) {
+        rig.script.Key('A').Key(kVkReturn).Key(kVkEscape);
+        rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Soubor C:\\pap\\PS.txt už existuje. Přepsat?"_cp)); }).Type(answer);
+        Export({});
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(Exported("PS.txt"), PapHeader("00274831", "03", "01", *answer == 'a' ? "2025" : "2026")) << answer;
+        uc_.Finish();
+    }
+    ASSERT_EQ(messages_.messages().size(), 6u);
+    EXPECT_EQ(messages_.messages()[3], "Soubor C:\\pap\\PS.txt zůstal beze změny, nic nebylo zapsáno."_cp);
 
     // Without the company's IČO nothing is asked and nothing written.
     tCompany c{};
     c.ico = "        ";
     WriteFile<tCompany>(TfMzFma::CompanyFile(), {c});
     Export({1});
-    ASSERT_EQ(messages_.messages().size(), 6u);
-    EXPECT_NE(messages_.messages()[5].find("IČO firmy"_cp), std::string::npos);
+    ASSERT_EQ(messages_.messages().size(), 7u);
+    EXPECT_NE(messages_.messages()[6].find("IČO firmy"_cp), std::string::npos);
     EXPECT_EQ(uc_.GetMarkedCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "c" / "pap" / "03.txt"));
 }

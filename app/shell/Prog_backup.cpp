@@ -1,6 +1,7 @@
 #include "app/shell/Prog_backup.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/os/clock.h"
@@ -42,12 +43,18 @@ std::string DataFolder() { return DataPath(""); }
 // character, a blank for an empty answer.
 std::string DriveOfAnswer(std::string_view answer) { return answer.empty() ? " " : std::string(answer.substr(0, 1)); }
 
-std::string AskDrive(std::string_view prompt, std::string_view offered) {
-    // The answer counts also when the question is left with Esc.
+// The drive of a backup or a restore; nothing when the question is left
+// with Esc, which then starts nothing: `notDone` says so.
+std::optional<std::string> AskDrive(std::string_view prompt, std::string_view offered, std::string_view notDone) {
     std::string answer(offered);
-    AskText(30, 10, std::string(prompt) + DriveLetters(), answer);
+    if (!AskText(30, 10, std::string(prompt) + DriveLetters(), answer)) {
+        ShowMessage(notDone);
+        return std::nullopt;
+    }
     return DriveOfAnswer(answer);
 }
+constexpr std::string_view kBackupNotDone = "Zabezpečení dat nebylo provedeno."_cpv;
+constexpr std::string_view kRestoreNotDone = "Obnova dat nebyla provedena, data zůstala beze změny."_cpv;
 
 // The data folder's own folder of backups, offered for a drive letter that
 // stands for the root of this machine.
@@ -175,7 +182,9 @@ bool bZabDatClick() {
         ShowMessage("Není dokončena obnova mezd z kopie"_cp);
         return false;
     }
-    const std::string drive = AskDrive(" Data zkopírovat na mechaniku :"_cp, "A");
+    const std::optional<std::string> asked = AskDrive(" Data zkopírovat na mechaniku :"_cp, "A", kBackupNotDone);
+    if (!asked) return false;
+    const std::string drive = *asked;
     OfferOwnBackupFolder(drive);
     const std::string note = BackupCommandNote(stage);
     const std::string noteFile = DataPath(kBackupNoteFile);
@@ -206,10 +215,10 @@ bool bZabDatClick() {
 }
 
 void bObnovaDatClick() {
-    const std::string drive = AskDrive(" Data obnovit z mechaniky : "_cp, "A");
-    if (!DiskettesAccepted(drive)) return;
+    const std::optional<std::string> drive = AskDrive(" Data obnovit z mechaniky : "_cp, "A", kRestoreNotDone);
+    if (!drive || !DiskettesAccepted(*drive)) return;
     WriteProtocol("  START - OBNOVA MEZD "_cp + Settings().UserCode);
-    RestoreMarked(drive);
+    RestoreMarked(*drive);
     ShowRestoredPeriod();
     WriteProtocol("  KONEC - OBNOVA MEZD "_cp + Settings().UserCode);
 }
@@ -223,10 +232,10 @@ void bobnovaJMHZClick() {
     const std::string kept = DataPath(kKeptDataFolder);
     const std::string list = ProgPath(kKeptDataList);
     CopyListedNewer(data, kept, list);
-    const std::string drive = AskDrive(" Data obnovit z mechaniky : "_cp, "C");
-    if (!DiskettesAccepted(drive)) return;
+    const std::optional<std::string> drive = AskDrive(" Data obnovit z mechaniky : "_cp, "C", kRestoreNotDone);
+    if (!drive || !DiskettesAccepted(*drive)) return;
     WriteProtocol("  START - OBNOVA MEZD PRO JMHZ"_cp + Settings().UserCode);
-    RestoreMarked(drive);
+    RestoreMarked(*drive);
     ShowRestoredPeriod();
     CopyListedNewer(kept, data, list);
     ShowMessage(

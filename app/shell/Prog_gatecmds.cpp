@@ -122,9 +122,14 @@ void TForm1::BNRClick() {
 }
 
 bool TForm1::BackUpBeforeClosing(const tProcessingStage& stage) {
-    // Esc keeps the offered drive: the answer counts either way.
+    // Esc starts neither the backup nor the closing after it.
     std::string answer = "A";
-    AskText(30, 10, " Vyberte mechaniku pro zabezpečení mezd "_cp + DriveLetters(), answer);
+    if (!AskText(30, 10, " Vyberte mechaniku pro zabezpečení mezd "_cp + DriveLetters(), answer)) {
+        const std::string text = "Zabezpečení dat nebylo provedeno, přenos mezd do nárustu se nespouští."_cp;
+        ShowMessage(text);
+        LogStep(text);
+        return false;
+    }
     const std::string drive = BackupDrive(answer);
 
     const std::string data = DataPath("");

@@ -17,6 +17,7 @@
 #include "ui/dialogs/Blik.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 #include "services/common/ModuleRegistry.h"
 #include "ui/base/Handovers.h"
 #include "ui/soub/Soub.h"
@@ -147,6 +148,7 @@ void EarningsSurveyCommand() {
 
     const std::string place = to.drive + "\\" + to.folder;
     if (!to.folder.empty()) MakeOutputFolder(place);
+    if (!MayReplaceFiles({place + "mi.txt", place + "mp.txt"})) return;
     const bool diskette = to.drive == "A:" || to.drive == "B:";
     if (diskette) BeepMessage("Vložte disketu do mechaniky "_cp + to.drive);
 
@@ -181,7 +183,8 @@ void UnifiedReportCommand() {
     const std::optional<XmlOutput> out = AskXmlOutput({.keyPrefix = "HLJMHZ",
                                                        .caption = "UMÍSTĚNÍ A NÁZEV VÝSTUPNÍHO SOUBORU XML - JMHZ)"_cpv,
                                                        .shownName = "prsocp_JMHZ",
-                                                       .blankName = "HL_JMHZ"});
+                                                       .blankName = "HL_JMHZ",
+                                                       .written = {".xml", ".ZIP"}});
     if (!out) return;
 
     (*notes)(1);

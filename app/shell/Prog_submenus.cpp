@@ -170,7 +170,10 @@ void AttendanceCommand() {
     using namespace handover;
     if (!OperationsAvailable("bdochazka", kOpenAttendanceMonth, kCloseAttendanceMonth)) return;
     const std::string today = TodayText();
-    AskValues(10, 10, NoHelp, {"Měsíc MM"_cp, Chars(today, 4, 2), "Rok RR", Chars(today, 7, 2)}, "Zpracovat období"_cp);
+    // Esc goes back: opening a month would make its file.
+    if (!AskValues(10, 10, NoHelp, {"Měsíc MM"_cp, Chars(today, 4, 2), "Rok RR", Chars(today, 7, 2)},
+                   "Zpracovat období"_cp))
+        return;
     const std::string file = AttendanceFileName(DialogResults(1), DialogResults(2));
     if (TfRol* attendance = Operation(kOpenAttendanceMonth)(file)) {
         if (attendance->GetRowCount() > 0)

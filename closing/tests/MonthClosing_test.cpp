@@ -321,6 +321,14 @@ TEST_F(MonthClosing, ADamagedInputStopsTheClosingBeforeItsStepWithTheFileNamedAn
     WriteFile<tSheetLine>("ml.dta", {SheetLine("00001", 101, 1, 30000, "00010", "00010"),
                                      SheetLine("00001", 357, 1, 1200, "00010", "00010")});
     WriteFile<tCumulativeItem>("mlnar.dta", {Item("00001", 101, 1, 30000), Item("00001", 101, 2, 30000)});
+    // The files that later modules' steps read: records of 10 bytes and a
+    // settings file of key lines.
+    Write("data/later.dta", std::string(20, 'r'));
+    Write("data/later.par", "mesz : 01\r\nukpd_pr : 379000\r\n");
+    Modules().Register(handover::kPostingsClosingInputs,
+                       [](int, int) { return ClosingInputList{{"later.dta", 10}}; });
+    Modules().Register(handover::kTimeAccountClosingInputs,
+                       [](int, int) { return ClosingInputList{{"later.par", 0}}; });
     const auto base = DataFiles();
     // The folder as it is closes whole.
     Close();
@@ -361,6 +369,12 @@ TEST_F(MonthClosing, ADamagedInputStopsTheClosingBeforeItsStepWithTheFileNamedAn
          "Soubor mz64.dta" + damaged},
         {"the last year's report items with a part of one", 'A',
          [&] { append(JmhzYearFileName(2025), sizeof(tJmhzItem) + 3); }, "Soubor " + JmhzYearFileName(2025) + damaged},
+        {"a later module's records with a part of one", 'A', [&] { append("later.dta", 7); },
+         "Soubor later.dta" + damaged},
+        {"a later module's settings cut to 5 bytes", 'A', [&] { cut("later.par", Read("data/later.par").size() - 5); },
+         "Soubor later.par je poškozen (neúplný poslední řádek)."_cp},
+        {"resumed at the postings with a later module's records damaged", 'M', [&] { append("later.dta", 3); },
+         "Soubor later.dta" + damaged},
         {"the code list with a part of a record", 'A', [&] { append("CI60.DTA", 7); },
          "CI60.DTA (číselník 60) je poškozený"_cp},
         {"the code list cut on a record boundary: a standing item's key gone", 'A', [&] { listWithout("120"); },

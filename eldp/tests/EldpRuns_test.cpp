@@ -219,10 +219,10 @@ TEST_F(SheetRuns, TheXmlFileWithItsListingAndTheOffer) {
     EXPECT_TRUE(opened_.empty());
 
     // Only the marked sheets, at the place of the last run; sent through
-    // the data box.
+    // the data box, the file of the first run replaced on yes.
     for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
     w.MarkRow(2);
-    rig.script.Key(FunctionKey(2)).Wait(20).Key(kVkReturn);
+    rig.script.Key(FunctionKey(2)).Key('A').Wait(20).Key(kVkReturn);
     w.WriteRecordSheetXml(2);
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     const std::string marked = Read("c/reldp.xml");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,44 @@ TEST_F(RecordSheets, F6FillsFromTheCumulativeRecordWithItsAppendedCorrections) {
     // No item of 00002: only row 1's days.
     EXPECT_EQ(v[1].rows[0].insuredDays.str(), "365");
     EXPECT_EQ(CutBlanks(v[1].rows[0].assessmentBase.view()), "");
+}
+
+// A sheet file that ends in part of a sheet is refused naming it, at the
+// opening of the list or at F6 when it was damaged meanwhile, and neither
+// F6 nor the sort at the closing writes anything.
+TEST_F(RecordSheets, ADamagedSheetFileIsRefusedAndF6WritesNothing) {
+    const std::vector<tEldpRecord> three{StoredSheet("00001"), StoredSheet("00002"), StoredSheet("00003")};
+    const auto append7 = [this] { Write("data/mzel2025.dta", Read("data/mzel2025.dta") + "1234567"); };
+    const auto halve = [this] {
+        const std::string was = Read("data/mzel2025.dta");
+        Write("data/mzel2025.dta", was.substr(0, was.size() / 2));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        bool opened;  // damaged after the list opened
+    } cases[] = {
+        {"7 bytes appended", append7, false},
+        {"cut to half", halve, false},
+        {"7 bytes appended while the list is open", append7, true},
+        {"cut to half while the list is open", halve, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("mzel2025.dta", three);
+        if (c.opened) Open();
+        c.damage();
+        const auto before = FilesBelow("data");
+        messages_.clear();
+        if (!c.opened) {
+            EXPECT_FALSE(w.OpenYear("mzel2025.dta"));
+        }
+        w.FillAll(1);
+        w.Finish();
+        EXPECT_EQ(messages_.messages(),
+                  (std::vector<std::string>{"Soubor mzel2025.dta je poškozen (neúplná věta)."_cp}));
+        EXPECT_TRUE(FilesBelow("data") == before);
+    }
 }
 
 // A code with "S" third asks the months for which premiums are owed: a

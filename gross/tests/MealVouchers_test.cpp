@@ -93,6 +93,20 @@ TEST_F(MealVoucherActions, F6WritesTheMonthsItemsAndCtrlF6SetsThemTo0) {
                                         "   PŘÍPL.NA STRAV.OD FIRMY   1  s celkovou hodnotou   570.00 Kč"_cp}));
 }
 
+// Esc in the keys' form starts neither the generation nor the cancelling.
+TEST_F(MealVoucherActions, EscInTheKeysFormChangesNothing) {
+    const std::vector<std::string> before = Items();
+    rig.script.Wait(20).Key(kVkEscape);
+    window_.KeyF6(0);
+    rig.script.Wait(20).Key(kVkEscape);
+    window_.KeyCtrlF6(0);
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_EQ(Items(), before);
+    EXPECT_EQ(messages_.messages(),
+              (std::vector<std::string>{"Náhrady za stravenky se negenerují."_cp, "Náhrady za stravenky se neruší."_cp}));
+    EXPECT_EQ(JobGet(kAllowanceKeySetting), "");
+}
+
 TEST_F(MealVoucherActions, AnotherStationMaintainingTheItemsRefusesBoth) {
     OtherStationHolds("GLOB_PS", 'W');
     window_.KeyF6(0);

@@ -195,6 +195,13 @@ TEST_F(AutomaticActions, AnActionKilledAtEveryChangeLeavesTheLinesAndEmployeesOl
 }
 
 TEST_F(AutomaticActions, CtrlF7TopsUpToTheMinimumHourlyWageOfTheYearAndCtrlF9CancelsIt) {
+    // Esc in the form tops up nothing and keeps no amount.
+    rig.script.Wait(20).Key(kVkEscape);
+    window_.KeyCtrlF7(0);
+    EXPECT_EQ(Made(Lines()), std::vector<std::string>{});
+    EXPECT_EQ(JobGetIn(DataPath(""), kMinimumHourlyWageKey), "");
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Doplatky do minimální mzdy se nevytvářejí."_cp});
+
     rig.script.Wait(20).Key(FunctionKey(2));
     window_.KeyCtrlF7(0);
     std::vector<tWageLine> lines = Lines();

@@ -150,19 +150,39 @@ TEST_F(GrossMonthWindow, F2ConfirmsThePeriodWithTheTypedDayCountAndWritesStageHm
     EXPECT_TRUE(Locks().empty());
 }
 
-TEST_F(GrossMonthWindow, EscAfterAFinishedClosingOpensTheNextMonthAsCounted) {
+TEST_F(GrossMonthWindow, AFinishedClosingOffersTheNextMonthAsCounted) {
     WriteStage(Stage("NR", "12", "2025", 'P'));
     rig.script.Wait(20)
         .Then([&] {
             EXPECT_EQ(DialogText(1), "01");
             EXPECT_EQ(DialogText(2), "2026");
         })
-        .Key(kVkEscape);
+        .Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
     EXPECT_EQ(StageText(), "HM 01/2026 0");
     EXPECT_EQ(GrossMonth().periodWorkingDays, CountMonth(1, 2026).workingDays);
     // January: no previous month's sheet.
     EXPECT_FALSE(GrossMonth().previousSheetFound);
+}
+
+// Esc ("údaje neplatí") confirms no period: nothing opens, the stage stays
+// as stored (a finished December closing does not become next January's
+// gross wages), and that is said.
+TEST_F(GrossMonthWindow, EscOnThePeriodOpensNothingAndKeepsTheStage) {
+    for (const char* stored : {"NR 12/2025 P", "HM 04/2026 0"}) {
+        SCOPED_TRACE(stored);
+        const std::string s(stored);
+        WriteStage(Stage(s.substr(0, 2), s.substr(3, 2), s.substr(6, 4), s[11]));
+        messages_.clear();
+        rig.script.Wait(20).Key(kVkEscape);
+        EXPECT_FALSE(window_.OpenMonth());
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(StageText(), s);
+        EXPECT_TRUE(Locks().empty());
+        EXPECT_EQ(messages_.messages(),
+                  std::vector<std::string>{
+                      "Období nebylo potvrzeno, hrubé mzdy se neotevírají; stav zpracování je beze změny."_cp});
+    }
 }
 
 TEST_F(GrossMonthWindow, F5OpensTheCalendarAndTheCountsAreShownAnew) {

@@ -378,9 +378,23 @@ TEST_F(ReportXml, ABuildKilledWhileItPacksLeavesTheLastOutputWhole) {
               SIGKILL);
     EXPECT_EQ(ReadHost(OutputFile()), xml);
     EXPECT_EQ(ReadHost(ArchiveFile()), zip);
-    // The next build does not mind the killed one's folder.
+    // A second kill leaves no second work folder, and the next build clears
+    // the killed ones' folder.
+    const auto folders = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(OutputFile().parent_path()))
+            if (entry.is_directory()) names.push_back(entry.path().filename().string());
+        return names;
+    };
+    EXPECT_EQ(folders().size(), 1u);
+    EXPECT_EQ(BuildKilledWhilePacking([&] {
+                  fJHXML().BuildReport({.items = DataPath("JHVYK0326.DTA"), .output = Output(), .chosen = {}});
+              }),
+              SIGKILL);
+    EXPECT_EQ(folders().size(), 1u);
     ASSERT_TRUE(Build(items));
     EXPECT_NE(ReadHost(OutputFile()).find("<mesic>4</mesic>"), std::string::npos);
+    EXPECT_TRUE(folders().empty());
 }
 
 // More forms than one package holds go into further packages, each a

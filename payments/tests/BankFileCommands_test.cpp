@@ -133,6 +133,35 @@ TEST_F(BankFileCommands, TheSavingsBankFileOnADiskette) {
     EXPECT_EQ(Read("data/01234567.89A").substr(0, 4), "UZ:N");
 }
 
+// A copy already on the drive is replaced on yes only; kept, the drive is
+// asked for again, and Esc there gives the copy up.
+TEST_F(BankFileCommands, AnEarlierCopyOnTheDriveIsReplacedOnYesOnly) {
+    std::filesystem::create_directories(dir_ / "a");
+    ASSERT_EQ(AddPathMapLine("A:", (dir_ / "a").string()), 0);
+    Write("a/01234567.89A", "earlier");
+    tCsCompanyData f = FirmRecord<tCsCompanyData>(handover::kSavingsBankCompanyData);
+    f.accountNumber = "0123456789";
+    f.created = "150126";
+    f.payDay = "12";
+    for (const char* answer : {"n", "a"}) {
+        SCOPED_TRACE(answer);
+        WritePendingSavingsBankItem();
+        messages_.clear();
+        rig_.script.Key(FunctionKey(2))
+            .Then([&] { EXPECT_TRUE(rig_.script.Shows("Soubor A:\\01234567.89A už existuje. Přepsat?"_cp)); })
+            .Type(answer);
+        if (*answer == 'n') rig_.script.Key(forms::kVkEscape);
+        Build(handover::kSavingsBankHeader, handover::kSavingsBankFile, f);
+        EXPECT_TRUE(rig_.script.Finished());
+        if (*answer == 'n') {
+            EXPECT_EQ(Read("a/01234567.89A"), "earlier");
+            EXPECT_EQ(messages_.messages().back(), "Soubor A:\\01234567.89A zůstal beze změny, nic nebylo zapsáno."_cp);
+        } else {
+            EXPECT_EQ(Read("a/01234567.89A"), Read("data/01234567.89A"));
+        }
+    }
+}
+
 // Looking at the firm's data writes no record into the shared data folder:
 // the edit left with Esc leaves the file without one; saved with F2 it
 // writes the one record, which the next look edits in place.

@@ -106,6 +106,26 @@ TEST_F(SavingsRun, TheFolderOfSporeniKde) {
     Run("N");
     EXPECT_FALSE(Exists("data/SP_MZDY.dta"));
     EXPECT_FALSE(Exists("mz373.TXT"));
+    // Esc writes nothing either.
+    rig.script.Key(forms::kVkEscape);
+    RunSavingsExport();
+    EXPECT_TRUE(rig.script.Finished());
+    EXPECT_FALSE(Exists("data/SP_MZDY.dta"));
+
+    // A file the savings program has not taken yet is replaced on yes only.
+    Write("data/SP_MZDY.dta", "old");
+    messages_.clear();
+    for (const char* answer : {"n", "a"}) {
+        rig.script.Key(forms::kVkDown).Wait(150).Type("A").Key(FunctionKey(2)).Type(answer);
+        RunSavingsExport();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(Read("data/SP_MZDY.dta") == "old", *answer == 'n') << answer;
+    }
+    // (The long path of the test's folder is named in a message before the
+    // question.)
+    EXPECT_EQ(std::ranges::count_if(messages_.messages(),
+                                    [](const std::string& m) { return m.find("zůstal beze změny"_cp) != std::string::npos; }),
+              1);
 }
 
 TEST_F(SavingsRun, WithoutTheKeyAndTheCompany) {

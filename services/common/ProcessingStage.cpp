@@ -64,8 +64,8 @@ bool CheckStageFile(bool once) {
     const std::string unusable = " Období zpracování nelze určit, nic nebylo zapsáno; obnovte soubor ze zálohy."_cp;
     tProcessingStage stage;
     std::string damage;
-    // A part of a record after the whole one (a write cut off by a station's
-    // end) is cut off by the record file's open; only the record counts.
+    // A part of a record after the whole one is refused by the record
+    // file's open, naming the file; here only the record counts.
     if (bytes.size() < sizeof stage) {
         damage = "Soubor "_cp + path + " je poškozen: má "_cp + std::to_string(bytes.size()) +
                  " B, věta stavu zpracování má 12 B."_cp + unusable;

@@ -12,6 +12,7 @@
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/common/protocol.h"
+#include "services/common/wholerecords.h"
 #include "services/cp.h"
 
 namespace zido {
@@ -33,16 +34,6 @@ std::string Count6(std::int32_t n) { return RealStr(Real48(static_cast<long doub
 
 void OpenFailure(int code, const std::string& path) {
     ShowMessage("Chyba "_cp + IntToStrWidth(code, 3) + " při otevírání "_cp + path);
-}
-
-// Cuts the file at the host path to `whole` bytes through a handle of its
-// own (the caller's may be open for reading only).
-int CutTo(const std::string& host, std::int64_t whole) {
-    os::File file;
-    if (int rc = file.Open(host, os::OpenMode::ReadWrite)) return rc;
-    const int rc = file.Truncate(whole);
-    const int closed = file.Close();
-    return rc ? rc : closed;
 }
 
 }  // namespace
@@ -137,33 +128,12 @@ bool RecFileOpen(tRecFile& f, std::string_view name, char mode, std::int32_t rec
         } else {
             std::int64_t size = 0;
             rc = f.file_.SizeAtOpen(size);
-            // A part of a record after the last whole one is what a station
-            // that ended in the middle of an append left behind (records are
-            // written whole, so nothing else leaves one). When nobody else
-            // holds the file, no append is under way: the part is cut off
-            // and the file used.
-            const std::int64_t part = rc == os::kErrNone ? size % recordSize : 0;
-            if (part != 0 && lock != LockResult::GaveUp && WhoHoldsFile(f.path_).empty()) {
-                rc = CutTo(host, size - part);
-                if (rc == os::kErrNone) {
-                    WriteProtocol("Zkrácen "_cp + f.name_ + " o "_cp + std::to_string(part) + " B");
-                    size -= part;
-                }
-            }
-            // A file that is not whole records while another station holds
-            // it may be in the middle of its append, or was written with
-            // another layout: reading or appending would misplace every
-            // record, so it is left as it is.
-            if (rc == os::kErrNone && size % recordSize != 0) {
-                ShowMessage("Soubor "_cp + f.path_ + " má délku "_cp + std::to_string(size) +
-                            " B, která není násobkem délky věty "_cp + std::to_string(recordSize) +
-                            " B; soubor nebyl otevřen."_cp);
-                f.file_.Close();
-                f.ReleaseLock();
-                return false;
-            }
-            if (rc != os::kErrNone) {
-                OpenFailure(rc, f.path_);
+            // A file that ends in part of a record is refused as every
+            // reader refuses it, and left as it is: reading or appending
+            // would misplace every record, and cutting the part off would
+            // lose what is left of a record.
+            if (rc == os::kErrNone && !WholeRecords(size, static_cast<std::size_t>(recordSize))) {
+                ShowMessage(DamagedRecords(f.path_).error());
                 f.file_.Close();
                 f.ReleaseLock();
                 return false;

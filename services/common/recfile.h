@@ -14,11 +14,10 @@
 // used whole, however long the data folder's name.
 //
 // A file never holds a record half written: records are written whole, a
-// flush of the buffer in one write of whole records, and a part of a record
-// that a station ended in the middle of an append left at the end is cut off
-// at the open when nobody else holds the file (protocol line
-// 'Zkrácen MZUC.DTA o 7 B'). While another station holds it, such a file is
-// refused with a message, as a file of another record layout is.
+// flush of the buffer in one write of whole records. A file that ends in
+// part of a record is refused at the open with the message of every reader
+// ("Soubor MZUC.DTA je poškozen (neúplná věta).", wholerecords.h) and left
+// as it is: the part is what is left of a record, never cut off.
 //
 // Modes: 'I' input, 'O' output (the file is made empty), 'A' append (writing
 // starts after the last record), any other letter: an existing file read and

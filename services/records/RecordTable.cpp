@@ -12,6 +12,7 @@
 #include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "services/common/text.h"
+#include "services/common/wholerecords.h"
 #include "services/scope_exit.h"
 
 namespace zido {
@@ -74,6 +75,8 @@ std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& s
         } else if (file_.created() && !counter_key.empty()) {
             JobSetIn(data_folder, counter_key, "");
         }
+        damaged_ = false;
+        if (Status whole = RefuseCutOffRecord(); !whole) failures.push_back(std::move(whole));
         count_ = file_.IsOpen() ? file_.count() : 0;
         if (mode_ != KeyOrderMode::Physical) {
             key_order_.Reset(count_);
@@ -125,6 +128,9 @@ std::vector<Status> tRecordTable::Reopen() {
     if (took) UnlockForUpdate();
     if (r.closed) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.closed), r.closed));
     if (r.opened) failures.push_back(Status::Failed(FileError(" Soub: ", full_path_, r.opened), r.opened));
+    // A damaged file is told once a use: it stays refused until it is whole.
+    const bool told = damaged_;
+    if (Status whole = RefuseCutOffRecord(); !whole && !told) failures.push_back(std::move(whole));
     count_ = IsOpen() ? file_.count() : 0;
     if (mode_ != KeyOrderMode::Physical) key_order_.Grow(count_);
     // The sorted rows as the file now stands: a file rewritten in order (a
@@ -259,6 +265,21 @@ bool tRecordTable::LockForUpdate() {
     update_lock_name_ = UpdateLockName(full_path_);
     update_locked_ = LockDataFile(update_lock_name_, "W") == LockResult::Granted;
     return update_locked_;
+}
+
+Status tRecordTable::RefuseCutOffRecord() {
+    if (!IsOpen() || record_size_ < 1) return {};
+    Status whole = CheckWholeRecords(full_path_, static_cast<std::size_t>(record_size_));
+    // Another station appends its record under the update lock: a part of a
+    // record seen meanwhile may be its append under way, and the file is
+    // measured again once the lock is free.
+    if (!whole && !update_locked_ && LockForUpdate()) {
+        whole = CheckWholeRecords(full_path_, static_cast<std::size_t>(record_size_));
+        UnlockForUpdate();
+    }
+    damaged_ = !whole;
+    if (damaged_) RecFileCloseHandle(file_);
+    return whole;
 }
 
 // A file missing or shorter than 2 bytes is made empty by the open, and its

@@ -31,6 +31,14 @@
 //   (before its '.', upper case, 8 characters) in the data folder's
 //   "master.job". A file made anew at the open empties it.
 //
+// A file that ends in part of a record is refused for the use, naming it
+// ("Soubor <name> je poškozen (neúplná věta)."): its handle is closed, the
+// table has no rows, and nothing reads or writes it (a sort or a rewrite of
+// its rows would drop the part and the record it was) until a reopen finds
+// it whole; the part is told at the open, and at a reopen only when it is
+// new. A part seen while another station appends (under the update lock) is
+// measured again once that append is done.
+//
 // Rows are numbered from 1. Failures come back as a Status holding the text
 // the window shows ("Uz: 01 cte soubor: zdravpoj.dta err     38"); the
 // operations that go on past a failure (open, close, reopen) return every
@@ -130,6 +138,8 @@ public:
     Status Detach();
 
     bool InUse() const { return file_.shared(); }
+    // The file ends in part of a record: refused for the use (see above).
+    bool Damaged() const { return damaged_; }
     bool IsOpen() const { return file_.IsOpen(); }
     // The lock of the use is held.
     bool ReadLocked() const { return file_.locked(); }
@@ -254,6 +264,9 @@ private:
     // Takes the update lock when the open (or reopen) is to make the file
     // anew; true when it took it (and must let go of it).
     bool LockWhenMadeAnew();
+    // After an open: a file that ends in part of a record is refused, its
+    // handle closed (damaged_).
+    Status RefuseCutOffRecord();
     // Record n into out: from the read-ahead window in a scan, else (and
     // whenever the window cannot give it whole) straight from the file.
     int ReadRecord(std::int32_t n, char* out);
@@ -272,6 +285,7 @@ private:
     std::string counter_key_;        // empty: no appended-record counter
     std::int32_t counter_value_ = 0;
     bool update_locked_ = false;
+    bool damaged_ = false;
     // While a view writes the row it appends: the row, and its bytes as
     // written (they go in with the counter).
     std::int32_t capture_row_ = 0;

@@ -275,7 +275,8 @@ TEST_F(ClaimPages, TheButtonSaysTheRefusalAndKeepsThePage) {
             SetControlText(*rig.app.ActiveForm(), "eDalsi", "pozdeji");
             ClickXml();
         });
-        rig.script.Key(FunctionKey(2)).Type("n").Then([this] {
+        // The earlier file may be replaced, no attachments.
+        rig.script.Key(FunctionKey(2)).Type("a").Type("n").Then([this] {
             EXPECT_EQ(rig.app.ActiveForm()->Name(), "fmzsp_n2_25");
             EXPECT_EQ(ParGet(std::string(kClaimKeyFile), "eDalsi"), "pozdeji");
         });

@@ -498,10 +498,11 @@ TEST_F(NoticeRegister, TheRegistrationHandsTheItemsToTheBuilder) {
                            return Status{};
                        });
     ScopeExit forget([] { Modules().Remove(handover::kBuildRegistration.name); });
-    // The place as offered, then "Zatím neodesílat".
+    // The place as offered, then "Zatím neodesílat": a name of their own,
+    // never the month's report's.
     rig.script.Key(kVkEscape).Key(kVkEscape);
     w.RegistrationRun(1);
-    EXPECT_NE(built.find("JHPrihl.DTA -> c:\\prsocp_JMHZ.xml"), std::string::npos) << built;
+    EXPECT_NE(built.find("JHPrihl.DTA -> c:\\prihl_JMHZ.xml"), std::string::npos) << built;
 }
 
 }  // namespace

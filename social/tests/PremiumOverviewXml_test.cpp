@@ -181,7 +181,7 @@ TEST_F(PvpojXml, TheOfferOpensTheEPortal) {
 TEST_F(PvpojXml, NothingWrittenKeepsTheEarlierFile) {
     Write("data/mzsp0223.dta", ValuesFile("022023", "epocet_sleva : 1\r\nevz_sleva : 20000\r\n"));
     Write("c/pvpoj16.xml", "old");
-    Press(handover::kPremiumOverview2023, "0223", {});
+    Press(handover::kPremiumOverview2023, "0223", {'A'});  // even when it may be replaced
     EXPECT_EQ(Read("c/pvpoj16.xml"), "old");
     ASSERT_FALSE(messages_.messages().empty());
     EXPECT_NE(messages_.messages().back().find("Slevy2302.dta"), std::string::npos) << messages_.messages().back();

@@ -76,6 +76,25 @@ TEST_F(Input, ANewRecordPrefilledADeletionAndTheSortedFile) {
               "Doplnění údajů pro roční vyúčtování daní a daň.bonusů za rok 2025- rok : 2025"_cp);
 }
 
+// An input file that ends in part of a record is refused at the opening,
+// naming it, as the settlement run refuses it: the list is not shown and
+// nothing is written.
+TEST_F(Input, ADamagedInputFileIsRefusedAndKeptAsItIs) {
+    const std::string three = Bytes({SettlementRecord("00003", 30840), SettlementRecord("00001", 30840),
+                                     SettlementRecord("00002", 30840)});
+    // 7 bytes appended, cut to half.
+    for (const std::string& damaged : {three + "1234567", three.substr(0, three.size() / 2)}) {
+        SCOPED_TRACE(damaged.size());
+        Write("data/mzrz2025.dta", damaged);
+        const auto before = FilesBelow("data");
+        messages_.clear();
+        RunInput();
+        EXPECT_EQ(messages_.messages(),
+                  (std::vector<std::string>{"Soubor mzrz2025.dta je poškozen (neúplná věta)."_cp}));
+        EXPECT_TRUE(FilesBelow("data") == before);
+    }
+}
+
 TEST_F(Input, TheCalculatorsAndTheChecksOfANewRecord) {
     // 00004 has nothing in the cumulative record: the taxpayer credit typed
     // too low becomes the year's; the child calculator (12 months of a

@@ -16,6 +16,7 @@
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -119,6 +120,14 @@ XmlOutput XmlOutputOf(std::string_view driveAnswer, std::string_view folderAnswe
     return out;
 }
 
+std::vector<std::string> WrittenFiles(const XmlOutput& out, const std::vector<std::string_view>& written) {
+    // The file always ends in ".xml" (XmlOutputOf).
+    const std::string base = out.file.substr(0, out.file.size() - 4);
+    std::vector<std::string> files;
+    for (std::string_view extension : written) files.push_back(base + std::string(extension));
+    return files;
+}
+
 std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     const std::string file = DataPath("MZ.PAR");
     const std::string prefix(place.keyPrefix);
@@ -146,6 +155,7 @@ std::optional<XmlOutput> AskXmlOutput(const XmlOutputPlace& place) {
     // Only the last level is made: a missing parent fails the write, which
     // says so.
     if (!out.folder.empty()) os::MakeFolder(HostPath(out.file.substr(0, 3) + out.folder));
+    if (!MayReplaceFiles(WrittenFiles(out, place.written))) return std::nullopt;
     if (place.maxAttachments > 0) out.attachments = ChooseAttachments(place, out);
     return out;
 }

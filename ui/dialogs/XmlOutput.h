@@ -81,15 +81,24 @@ struct XmlOutputPlace {
     // every time and not kept: a name kept would offer one period's name
     // for another. The drive and the folder are kept all the same.
     bool keepName = true;
+    // The files the filing writes at the place: the name with each of these
+    // extensions (a package also its ".ZIP", a text file ".txt" in place of
+    // the ".xml"). An existing one is replaced only when the user says so.
+    std::vector<std::string_view> written = {".xml"};
 };
 // Whether a kept name is the stem followed by a year of four digits.
 bool IsYearName(std::string_view kept, std::string_view stem);
+// The files a filing writes at its place (the output's file with each
+// extension of `written`).
+std::vector<std::string> WrittenFiles(const XmlOutput& out, const std::vector<std::string_view>& written);
 // The work file of attachment n (1, 2, ...).
 std::string AttachmentWorkFile(int n);
 
 // Asks for the place (at column 10, row 10; Esc takes the answers shown, as
 // F2 does), stores the three keys, makes the folder's last level when it is
-// missing. Nothing when the drive is not present: that is said. Then, when
+// missing. Nothing when the drive is not present: that is said. Nothing
+// either when a file of the place exists and the user does not want it
+// replaced (MayReplaceFiles): that is said too. Then, when
 // the place takes attachments and the user wants them, the file chooser
 // ("Vyber soubor") is shown again after every file taken, until it is left
 // or the maximum is reached.

@@ -395,6 +395,40 @@ TEST_F(KpdPostingsTest, HealthInsuranceSplitByInsurer) {
     EXPECT_NE(Read("data/PROTOKOL.PRT").find(std::string(kEmployerShareFile)), std::string::npos);
 }
 
+// The closing checks the files of the account and of the books before its
+// first step: each one damaged is named, the settings cut short as the
+// records with a part of one.
+TEST_F(KpdPostingsTest, TheClosingsInputCheckNamesADamagedFileOfTheAccountOrTheBooks) {
+    InstallMonthPostings();
+    InstallKpdPostings();
+    Write("data/MZKPD_PAR.DTA", "mesz : 01\r\nrokz : 2026\r\nmesk : 12\r\nrokk : 2026\r\nukpd_pr : 379000\r\n");
+    WriteFile<tKpdYear>("mzkpdnar.dta", std::vector<tKpdYear>(2));
+    WriteFile<tAccountingEntry>("mzucxx.dta", std::vector<tAccountingEntry>(3));
+    WriteFile<tAccountingEntry>("mzuc.dta", std::vector<tAccountingEntry>(2));
+    ClosingKeySet known;
+    known.set();
+    ASSERT_TRUE(CheckClosingInputs(8, 2026, known));
+    const std::string damaged = " je poškozen (neúplná věta)."_cp;
+    const struct {
+        const char* file;
+        std::size_t keep;  // 0: 7 bytes appended
+        std::string message;
+    } cases[] = {
+        {"MZKPD_PAR.DTA", 5, "Soubor MZKPD_PAR.DTA je poškozen (neúplný poslední řádek)."_cp},
+        {"mzkpdnar.dta", 0, "Soubor mzkpdnar.dta" + damaged},
+        {"MZ082026.dta", 0, "Soubor MZ082026.dta" + damaged},
+        {"mzucxx.dta", 0, "Soubor mzucxx.dta" + damaged},
+        {"mzuc.dta", 0, "Soubor mzuc.dta" + damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string whole = Read("data/" + std::string(c.file));
+        Write("data/" + std::string(c.file), c.keep > 0 ? whole.substr(0, c.keep) : whole + "1234567");
+        EXPECT_EQ(CheckClosingInputs(8, 2026, known).error(), c.message);
+        Write("data/" + std::string(c.file), whole);
+    }
+}
+
 // The closing's entry between N and O as the closing runs it, from its step
 // table through the hand-over, in a process of its own killed before change
 // `killAt` (0: never).

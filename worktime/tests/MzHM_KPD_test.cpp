@@ -164,8 +164,8 @@ TEST_F(KpdWindow, TheOpeningOfTheAccountsMonth) {
          "MZ012026.dta", true},
         // A closing under way keeps its record and its month.
         {"an unfinished closing", Stage("NR", "11", "2025", 'K'), 0, nothing, "NR 11/2025 K", "MZ112025.dta", false},
-        {"Esc in the dialog keeps the stored month", Stage("HM", "04", "2026", '0'), 0,
-         [](ScriptFrontEnd& s) { s.Wait(20).Key(kVkEscape); }, "HM 04/2026 0", "MZ042026.dta", true},
+        {"F2 in the dialog keeps the stored month", Stage("HM", "04", "2026", '0'), 0,
+         [](ScriptFrontEnd& s) { s.Wait(20).Key(FunctionKey(2)); }, "HM 04/2026 0", "MZ042026.dta", true},
         {"another month chosen", Stage("HM", "04", "2026", '0'), 0,
          [](ScriptFrontEnd& s) { s.Wait(100).Type("06").Key(FunctionKey(2)); }, "HM 06/2026 0", "MZ062026.dta", true},
         {"mode 1 takes the stored month", Stage("CM", "06", "2026", 'E'), 1, nothing, "CM 06/2026 E", "MZ062026.dta",
@@ -189,6 +189,12 @@ TEST_F(KpdWindow, TheOpeningOfTheAccountsMonth) {
         window_.Finish();
         EXPECT_TRUE(Locks().empty());
     }
+    // Esc in the dialog confirms no period: nothing opens, the stage stays.
+    WriteStage(Stage("HM", "04", "2026", '0'));
+    rig.script.Wait(20).Key(kVkEscape);
+    EXPECT_FALSE(window_.OpenMonth(0));
+    EXPECT_EQ(StageText(), "HM 04/2026 0");
+    EXPECT_TRUE(Locks().empty());
     const tMonthCounts may = CountMonth(6, 2026);
     WriteStage(Stage("HM", "06", "2026", '0'));
     rig.script.Wait(20).Key(FunctionKey(2));

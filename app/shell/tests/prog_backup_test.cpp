@@ -389,6 +389,55 @@ TEST_F(BackupCommands, TheMonthClosingBacksUpThroughTheWindow) {
 
 // The restore for the unified monthly report keeps the current employee
 // data; without a backup of the current data it restores nothing.
+// Esc in the drive question starts nothing, and that is said: the backup
+// copies nothing, the restores leave the data folder as it is (a diskette
+// series in drive A, the drive offered, is not read).
+TEST_F(BackupCommands, EscInTheDriveQuestionStartsNothing) {
+    const std::string notRestored = "Obnova dat nebyla provedena, data zůstala beze změny."_cp;
+    struct Case {
+        const char* button;
+        std::function<void(ScriptFrontEnd&)> before;  // the steps before the question
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"bZabDat", [](ScriptFrontEnd&) {}, {"Zabezpečení dat nebylo provedeno."_cp}},
+        {"bObnovaDat", [](ScriptFrontEnd&) {}, {notRestored}},
+        // The unified report's restore after its backup to D.
+        {"bobnovaJMHZ",
+         [](ScriptFrontEnd& s) { s.Type("D").Key(kVkReturn).Click("Button2").Wait(kTimedMs); },
+         {"Kopie dat jsou ve složce "_cp + Utf8ToCp1250((dir_ / "d" / "or3" / "ZIDO").string()), notRestored}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ClearFolder();
+        Prepare();
+        Start();
+        InstallBackupCommands();
+        BackUpMarch("A");
+        const Files before = DataFiles();
+        const bool copyOnD = fs::exists(dir_ / "d" / "or3");
+        messages_.clear();
+        rig_.script.Click(c.button);
+        c.before(rig_.script);
+        rig_.script.Then([&] { EXPECT_TRUE(rig_.script.Shows(" mechaniku"_cp) || rig_.script.Shows("mechaniky"_cp)); })
+            .Key(kVkEscape);
+        rig_.script.Key(kVkEscape);
+        RunMenu();
+        EXPECT_TRUE(rig_.script.Finished()) << rig_.script.ItemsLeft();
+        // The last messages (the unified report's restore begins with its own).
+        const std::vector<std::string>& messages = Messages();
+        ASSERT_GE(messages.size(), c.messages.size());
+        EXPECT_EQ(std::vector<std::string>(messages.end() - static_cast<std::ptrdiff_t>(c.messages.size()), messages.end()),
+                  c.messages);
+        EXPECT_EQ(DataFiles(), before);
+        EXPECT_EQ(Mark("MZCOPYOK"), "");
+        for (const std::string& line : CommandLines()) EXPECT_EQ(line.find("OBNOVA"), std::string::npos) << line;
+        if (std::string(c.button) == "bZabDat") {
+            EXPECT_EQ(fs::exists(dir_ / "d" / "or3"), copyOnD);
+        }
+    }
+}
+
 TEST_F(BackupCommands, TheRestoreForTheUnifiedReport) {
     Start();
     InstallBackupCommands();

@@ -158,9 +158,9 @@ TEST_F(Gates, MonthClosingGate) {
     const tProcessingStage done = GatesStage("CM", "03", "2026", '0');
     const tProcessingStage closing = GatesStage("NR", "03", "2026", 'A');
     const auto nothing = [](ScriptFrontEnd&) {};
-    const auto esc_then_diskettes = [](std::string month) {
+    const auto enter_then_diskettes = [](std::string month) {
         return [month](ScriptFrontEnd& s) {
-            s.Key(kVkEscape).Then([&s] { EXPECT_TRUE(s.Shows("Vyjměte disketu z mechaniky \"A\""_cp)); });
+            s.Key(kVkReturn).Then([&s] { EXPECT_TRUE(s.Shows("Vyjměte disketu z mechaniky \"A\""_cp)); });
             s.Key(kVkReturn).Then([&s, month] {
                 EXPECT_TRUE(
                     s.Shows("Na disketu(y) prosím N A P I Š T E : 000 MZDYNR  "_cp + month + "/2026 - 02.03.26"));
@@ -225,22 +225,33 @@ TEST_F(Gates, MonthClosingGate) {
          "",
          GatesStage("NR", "02", "2026", 'P'),
          ""},
-        {"Esc in the drive question backs up to drive A, compressed",
+        {"Enter in the drive question backs up to drive A, compressed",
          done,
          "",
          Backup::kSucceeds,
-         esc_then_diskettes("03"),
+         enter_then_diskettes("03"),
          {},
          {start, backup_start, kBackup + "KONEC - Zabezpečení dat na A"_cp, end},
          closing,
          "AC",
          closing,
          ""},
+        {"Esc in the drive question starts neither the backup nor the closing",
+         done,
+         "",
+         Backup::kNotCalled,
+         [](ScriptFrontEnd& s) { s.Key(kVkEscape); },
+         {"Zabezpečení dat nebylo provedeno, přenos mezd do nárustu se nespouští."_cp},
+         {start, kStep + "Zabezpečení dat nebylo provedeno, přenos mezd do nárustu se nespouští."_cp},
+         std::nullopt,
+         "",
+         done,
+         ""},
         {"another station begins the closing during the backup: this one stops",
          done,
          "",
          Backup::kOtherStation,
-         esc_then_diskettes("03"),
+         enter_then_diskettes("03"),
          {"Stav zpracování mezd mezitím změnila jiná stanice, přenos do nárustu se nespouští."_cp},
          {start, backup_start, kBackup + "KONEC - Zabezpečení dat na A"_cp,
           kStep + "Stav zpracování mezd mezitím změnila jiná stanice, přenos do nárustu se nespouští."_cp},
@@ -275,7 +286,7 @@ TEST_F(Gates, MonthClosingGate) {
          "",
          Backup::kFails,
          [](ScriptFrontEnd& s) {
-             s.Key(kVkEscape).Then(
+             s.Key(kVkReturn).Then(
                  [&s] { EXPECT_TRUE(s.Shows("Při zabezpečení dat došlo k chybě ERR= 1.Pokračovat"_cp)); });
              s.Click("Button1");
          },
@@ -289,7 +300,7 @@ TEST_F(Gates, MonthClosingGate) {
          done,
          "",
          Backup::kFails,
-         [](ScriptFrontEnd& s) { s.Key(kVkEscape).Click("Button2"); },
+         [](ScriptFrontEnd& s) { s.Key(kVkReturn).Click("Button2"); },
          {},
          {start, backup_start, kStep + failure, kStep + "Zastaveno uživatelem"_cp},
          std::nullopt,
@@ -300,7 +311,7 @@ TEST_F(Gates, MonthClosingGate) {
          std::nullopt,
          "",
          Backup::kSucceeds,
-         esc_then_diskettes("01"),
+         enter_then_diskettes("01"),
          {},
          {start, backup_start, kBackup + "KONEC - Zabezpečení dat na A"_cp, end},
          GatesStage("NR", "01", "2026", 'A'),

@@ -92,15 +92,13 @@ TEST_F(Stage, GateReadsAndWritesUnderTheLock) {
     ASSERT_TRUE(ReadOrCreateStage(stage));
     EXPECT_EQ(StageBytes(stage), StageBytes(closing));
 
-    // A part of a record after the whole one (a write cut off by a
-    // station's end) is cut off when nobody else holds the file.
+    // A part of a record after the whole one is refused naming the file,
+    // which is left as it is.
     Write("MZRozpr.dta", StageBytes(closing) + "x");
     messages_.clear();
-    ASSERT_TRUE(ReadStageLocked(read));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(StageBytes(*read), StageBytes(closing));
-    EXPECT_TRUE(messages_.messages().empty());
-    EXPECT_EQ(Read("MZRozpr.dta"), StageBytes(closing));
+    EXPECT_FALSE(ReadStageLocked(read));
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Soubor MZRozpr.dta je poškozen (neúplná věta)."_cp}));
+    EXPECT_EQ(Read("MZRozpr.dta"), StageBytes(closing) + "x");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ protected:
     void Write(const std::filesystem::path& rel, std::string_view content);
     std::string Read(const std::filesystem::path& rel) const;
     bool Exists(const std::filesystem::path& rel) const;
+    // Every file below a folder of the working folder by its name there, with
+    // its bytes (the lock table, the stations' files beside it and the
+    // protocol left out): what an action that is refused must leave as it
+    // found it.
+    std::map<std::string, std::string> FilesBelow(const std::filesystem::path& rel) const;
 
     // A folder below the working folder in the program's spelling, for
     // example 'F:\' mapped to it: the Windows form of its absolute path.

@@ -173,48 +173,23 @@ TEST_F(RecFile, TheLockLivesExactlyAsLongAsTheOpenFile) {
     EXPECT_EQ(HeldLockCount(), 0);
 }
 
-// A part of a record at the end (an append cut off by a station's end) is
-// cut off at the open when nobody else holds the file, with a protocol line;
-// while another working station holds it the file is left as it is, with a
-// message, and no lock is kept; so is a file that cannot be opened.
-TEST_F(RecFile, APartialLastRecordIsCutOffOnlyWhenNobodyElseHoldsTheFile) {
+// A part of a record at the end is refused in every mode, naming the file,
+// and the file is left as it is with no lock kept; so is a file that cannot
+// be opened.
+TEST_F(RecFile, AFileEndingInPartOfARecordIsRefusedAndLeftAsItIs) {
     const std::string odd = Text(Numbered(1)) + Text(Numbered(2)) + std::string(8, 'z');
     for (char mode : {'I', 'A', 'X'}) {
         SCOPED_TRACE(mode);
         Write("data/ODD.DTA", odd);
-        std::filesystem::remove(dir_ / "data" / "PROTOKOL.PRT");
+        messages_.clear();
         tRecFile f;
-        ASSERT_TRUE(RecFileOpen(f, "ODD.DTA", mode, kSize));
-        EXPECT_EQ(f.count(), 2);
-        RecFileClose(f);
-        EXPECT_EQ(Read("data/ODD.DTA"), odd.substr(0, 2 * kSize));
-        EXPECT_EQ(Log().front(), "Zkrácen ODD.DTA o 8 B"_cp);
-        EXPECT_TRUE(messages_.messages().empty());
+        EXPECT_FALSE(RecFileOpen(f, "ODD.DTA", mode, kSize));
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_EQ(messages_.messages(), (std::vector<std::string>{"Soubor ODD.DTA je poškozen (neúplná věta)."_cp}));
+        EXPECT_EQ(Read("data/ODD.DTA"), odd);
+        EXPECT_TRUE(Locks().empty());
+        EXPECT_EQ(HeldLockCount(), 0);
     }
-
-    // Station 02 is working and holds the file: its append may be under way.
-    os::File marker;
-    ASSERT_EQ(marker.Open((dir_ / "data" / "FOT02.tab").string(), os::OpenMode::Create), 0);
-    std::vector<tLockEntry> table(kLockEntries);
-    for (tLockEntry& e : table) {
-        e.name = std::string(12, ' ');
-        e.owner = std::string(4, ' ');
-        e.mode = " ";
-    }
-    table[0].name = "ODD.DTA     ";
-    table[0].owner = "02  ";
-    table[0].mode = "R";
-    Write("data/FOT.tab", std::string_view(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(tLockEntry)));
-    Write("data/ODD.DTA", odd);
-    tRecFile f;
-    EXPECT_FALSE(RecFileOpen(f, "ODD.DTA", 'I', kSize));
-    EXPECT_FALSE(f.IsOpen());
-    EXPECT_EQ(messages_.messages(),
-              (std::vector<std::string>{"Soubor "_cp + ProgramFolder("data") +
-                                        "ODD.DTA má délku 50 B, která není násobkem délky věty 21 B; soubor nebyl otevřen."_cp}));
-    EXPECT_EQ(Read("data/ODD.DTA"), odd);
-    EXPECT_EQ(Locks(), (std::vector<std::string>{"ODD.DTA     |R"}));
-    EXPECT_EQ(HeldLockCount(), 0);
 
     std::filesystem::create_directories(dir_ / "data" / "SLOZKA.DTA");
     messages_.clear();
@@ -222,7 +197,7 @@ TEST_F(RecFile, APartialLastRecordIsCutOffOnlyWhenNobodyElseHoldsTheFile) {
     EXPECT_FALSE(RecFileOpen(folder, "SLOZKA.DTA", 'I', kSize));
     EXPECT_EQ(messages_.messages(),
               (std::vector<std::string>{"Chyba   5 při otevírání "_cp + ProgramFolder("data") + "SLOZKA.DTA"}));
-    EXPECT_EQ(Locks(), (std::vector<std::string>{"ODD.DTA     |R"}));
+    EXPECT_TRUE(Locks().empty());
     EXPECT_EQ(HeldLockCount(), 0);
 }
 

@@ -130,7 +130,6 @@ TEST_F(RecordTable, OpensCountsReadsAndWritesTheFileUnderItsReadLock) {
         {"three records", three, "zdravpoj.dta", 3, three},
         {"the name in any case", three, "ZDRAVPOJ.DTA", 3, three},
         {"'=' and a full path", three, "=" + ProgramFolder("data") + "zdravpoj.dta", 3, three},
-        {"a last record that is not whole is not counted", three + "xyz", "zdravpoj.dta", 3, three + "xyz"},
         {"a missing file is made empty", "-", "zdravpoj.dta", 0, ""},
         {"a 1-byte file is made empty", "x", "zdravpoj.dta", 0, ""},
     };
@@ -200,6 +199,58 @@ TEST_F(RecordTable, AFileThatCannotBeOpenedIsReportedAndReopenTriesAgain) {
 
 // Two tables on one file are two stations: each appends after the records
 // there at that moment, also those the other appended since it counted.
+// A file that ends in part of a record is refused for the whole use, naming
+// it, and kept as it is: no row is read, written or appended (a rewrite of
+// the rows would drop the part), a reopen does not tell it again, and a
+// reopen after the file was mended uses it.
+TEST_F(RecordTable, AFileEndingInPartOfARecordIsRefusedAndKeptAsItIs) {
+    const std::string three = Bytes(Numbered(3));
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"7 bytes appended", three + "1234567"},
+        {"cut to half", three.substr(0, three.size() / 2)},
+        {"one byte short", three.substr(0, three.size() - 1)},
+        {"a record and one byte more", three + Bytes(Numbered(1)) + "x"},
+    };
+    const std::string refusal = "Soubor zdravpoj.dta je poškozen (neúplná věta)."_cp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("data/zdravpoj.dta", c.content);
+        const auto before = FilesBelow("data");
+        tRecordTable table;
+        EXPECT_EQ(Texts(table.Open("zdravpoj.dta", {.recordSize = 28, .counter = true})),
+                  std::vector<std::string>{refusal});
+        EXPECT_TRUE(table.Damaged());
+        EXPECT_FALSE(table.IsOpen());
+        EXPECT_EQ(table.Count(), 0);
+        tInsurer r = Insurer("09", "Nova");
+        EXPECT_FALSE(table.Write(1, RecordBytes(r)));
+        EXPECT_FALSE(table.Append(RecordBytes(r)).ok());
+        EXPECT_TRUE(table.Reopen().empty());
+        EXPECT_TRUE(table.Refresh().empty());
+        EXPECT_EQ(table.Count(), 0);
+        EXPECT_TRUE(table.Close().empty());
+        EXPECT_EQ(FilesBelow("data"), before);
+
+        // Damaged while in use: told at the reopen.
+        WriteRecords(Numbered(3));
+        ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+        EXPECT_EQ(table.Count(), 3);
+        Write("data/zdravpoj.dta", c.content);
+        EXPECT_EQ(Texts(table.Reopen()), std::vector<std::string>{refusal});
+        EXPECT_EQ(table.Count(), 0);
+        // Mended from a backup: used again.
+        WriteRecords(Numbered(3));
+        EXPECT_TRUE(table.Reopen().empty());
+        EXPECT_FALSE(table.Damaged());
+        EXPECT_EQ(table.Count(), 3);
+        table.Close();
+    }
+    EXPECT_TRUE(Locks().empty());
+}
+
 TEST_F(RecordTable, TwoStationsAppendToOneFileWithoutOverwritingEachOther) {
     WriteRecords(Numbered(2));
     tRecordTable a, b;
@@ -344,15 +395,16 @@ TEST_F(RecordTable, AnEditOfARecordAnotherUserChangedIsRefused) {
 // A scan reads the rows ahead in blocks of about 64 KB (2,340 records of 28
 // bytes); what it reads is what reading each row alone gives: in order,
 // across a block's end, out of order, and at a last record that is not whole
-// (which leaves the buffer as it was).
+// (an append under way since the open, which leaves the buffer as it was).
 TEST_F(RecordTable, AScanReadsWhatEachRowReadAloneGives) {
     const std::vector<tInsurer> records = Numbered(5000);
-    Write("data/zdravpoj.dta", Bytes(records) + std::string(10, 'x'));
+    Write("data/zdravpoj.dta", Bytes(records));
     std::vector<int> all(5000);
     for (int row = 1; row <= 5000; ++row) all[row - 1] = row;
     const std::vector<std::vector<int>> scans = {all, {4000, 10, 11, 12, 2341, 2342, 2343, 1}, {4998, 4999, 5000, 5001}};
     tRecordTable table;
     ASSERT_TRUE(table.Open("zdravpoj.dta", {.recordSize = 28}).empty());
+    Write("data/zdravpoj.dta", Bytes(records) + std::string(10, 'x'));
     for (const std::vector<int>& rows : scans) {
         const tRecordTable::ReadAhead scan = table.ReadInSequence();
         for (int row : rows) {

@@ -447,7 +447,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
 
     CloseTheMonthOnTheMainWindow(run);
     // The closed month, then the next gross-wage opening in the next month
-    // (its period window, then its list, each left with Esc).
+    // (its period window confirmed with F2, its list left with Esc).
     std::string closed, offered;
     rig.script.Then([&] {
         const tProcessingStage stage = ReadFile<tProcessingStage>("MZRozpr.dta").at(0);
@@ -457,7 +457,7 @@ TEST_F(PayrollMonth, TheDemoCompanysMonthIsClosedAndTheNextMonthOpens) {
         const std::optional<forms::Cell> at = rig.script.Find("Zpracovávaný měsíc"_cp);
         if (at) offered = rig.script.Row(at->row) + "|" + rig.script.Row(at->row + 1);
     });
-    Keys({kVkEscape, kVkEscape});
+    Keys({forms::FunctionKey(2), kVkEscape});
     rig.script.Key(kVkEscape);
     TForm1 main;
     main.ShowModal();

@@ -113,21 +113,29 @@ TEST_F(DemoNotices, AStartAnEndAndAChangeBecomeTheRegistrationXml) {
         if (AddendumElement(k) == "10235") d.values[k] = FitText("Vedoucí výroby"_cp, 30);
     WriteFile("PrDod.DTA", std::vector<tEmployeeAddendum>{d});
 
+    // The month's unified report made before at its own default place: the
+    // registrations never take it.
+    std::filesystem::create_directories(dir_ / "c");
+    Write("c/prsocp_JMHZ.xml", "REPORT");
+    Write("c/prsocp_JMHZ.ZIP", "ARCHIVE");
+
     rig.script.Key(kVkEscape);  // the date of preparation as offered
     ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
     for (int row = 1; row <= 3; ++row) fMzSocP09().MarkRow(row);
     // "Jen označé pracovníky", the place as offered, "Zatím neodesílat".
     rig.script.Key(kVkDown).Key(kVkReturn).Key(kVkEscape);
-    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořen soubor c:\\prsocp_JMHZ.xml - 3 prac."_cp)); });
+    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořen soubor c:\\prihl_JMHZ.xml - 3 prac."_cp)); });
     rig.script.Key(kVkEscape);
     fMzSocP09().KeyCtrlF7(0);
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 
-    const std::filesystem::path xml = dir_ / "c" / "prsocp_JMHZ.xml";
+    EXPECT_EQ(Read("c/prsocp_JMHZ.xml"), "REPORT");
+    EXPECT_EQ(Read("c/prsocp_JMHZ.ZIP"), "ARCHIVE");
+    const std::filesystem::path xml = dir_ / "c" / "prihl_JMHZ.xml";
     EXPECT_EQ(FileBytes(xml), FileBytes(std::filesystem::path(ZIDO_DEMO_EXPECTED) / "registration.expected.xml"));
     const std::string schema = std::string(ZIDO_JMHZ_SCHEMAS) + "/regzec/REGZEC25.xsd";
     EXPECT_EQ(std::system(("xmllint --noout --schema " + schema + " " + xml.string()).c_str()), 0);
-    EXPECT_GT(std::filesystem::file_size(dir_ / "c" / "prsocp_JMHZ.ZIP"), 0u);
+    EXPECT_GT(std::filesystem::file_size(dir_ / "c" / "prihl_JMHZ.ZIP"), 0u);
 }
 
 }  // namespace

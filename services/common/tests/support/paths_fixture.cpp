@@ -80,6 +80,17 @@ bool WorkFolderTest::Exists(const std::filesystem::path& rel) const {
     return std::filesystem::exists(dir_ / rel);
 }
 
+std::map<std::string, std::string> WorkFolderTest::FilesBelow(const std::filesystem::path& rel) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_ / rel)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = std::filesystem::relative(entry.path(), dir_ / rel).string();
+        if (name.starts_with("FOT") || name == "PROTOKOL.PRT") continue;
+        files[name] = FileContent(entry.path());
+    }
+    return files;
+}
+
 std::string WorkFolderTest::ProgramFolder(const std::filesystem::path& rel) const {
     std::string s = (dir_ / rel).string();
     std::replace(s.begin(), s.end(), '/', '\\');
