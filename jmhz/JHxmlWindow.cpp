@@ -23,6 +23,7 @@
 #include "services/cp.h"
 #include "ui/base/FormHelpers.h"
 #include "ui/dialogs/InOut.h"
+#include "ui/dialogs/ReplaceQuestion.h"
 
 namespace zido {
 
@@ -237,6 +238,7 @@ void TfJHXML::BuildReportInto(std::string_view output) {
     if (!items) return;
     const std::string target = DataPath(output);
     ForceFolders(target);
+    if (!MayReplaceFiles({target, JmhzArchiveName(target)})) return;
     ShowFailure(BuildMonthlyReport(*items, target));
 }
 
@@ -247,6 +249,7 @@ void TfJHXML::BuildRegistrationFile() {
     if (!items) return;
     const std::string target = DataPath(kJhRegistrationOutput);
     ForceFolders(target);
+    if (!MayReplaceFiles({target, JmhzArchiveName(target)})) return;
     const Status built = BuildRegistration(*items, target);
     if (built) ShowMessage("Přihláška "_cp + target + " je hotová"_cp);
     ShowFailure(built);

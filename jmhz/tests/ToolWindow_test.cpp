@@ -82,7 +82,8 @@ TEST_F(ToolWindow, EveryButtonShowsAtEightyColumns) {
 // "JHvyk2 -> Xml" builds the month's regular report and "Prih do XML" the
 // registrations of "JHprihl.dta"; both are valid against their published
 // schemas. Esc in the chooser of "Prih do XML" builds nothing. "JHvyk2"
-// then shows the report's extended items.
+// then shows the report's extended items; a second build asks before it
+// replaces the report.
 TEST_F(ToolWindow, TheButtonsBuildTheReportAndTheRegistration) {
     WriteItems("JHprihl.dta", SampleItems());
     rig.script.Click("bJHvyk2Xml");
@@ -95,8 +96,15 @@ TEST_F(ToolWindow, TheButtonsBuildTheReportAndTheRegistration) {
     PickItems("JHprihl.dta");
     rig.script.Click("bJHvyk2");
     ExpectListShown([] { return fJHvyk2().Rows(); }, static_cast<int>(month_items_), "the report's extended items");
+    // A second build asks before it replaces the report; Esc keeps it.
+    std::string report;
+    rig.script.Then([&] { report = ReadHost(InData("JH/VYKAZ.xml")); }).Click("bJHvyk2Xml");
+    PickItems("JHVYK0326.DTA");
+    rig.script.Key(kVkEscape);
     RunToolWindow();
     ASSERT_TRUE(fs::exists(InData("JH/VYKAZ.xml"))) << (messages_.messages().empty() ? "" : messages_.messages().back());
+    EXPECT_EQ(ReadHost(InData("JH/VYKAZ.xml")), report);
+    EXPECT_NE(messages_.messages().back().find(" zůstal beze změny"_cp), std::string::npos) << messages_.messages().back();
     EXPECT_TRUE(ValidAgainst(InData("JH/VYKAZ.xml"), "jmhzPodani.xsd"));
     ASSERT_TRUE(fs::exists(InData("JH/PRIHLASKA.XML")));
     EXPECT_TRUE(ValidAgainst(InData("JH/PRIHLASKA.XML"), "regzec/REGZEC25.xsd"));
