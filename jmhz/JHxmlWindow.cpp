@@ -180,7 +180,7 @@ void TfJHXML::ShowConcepts() {
 }
 
 void TfJHXML::ShowRegistrationItems() {
-    const std::optional<std::string> items = JhChooseItems("Urči soubor prihl", "JHPrihl*.dta");
+    const std::optional<std::string> items = JhChooseItems("Urči soubor prihl"_cp, "JHPrihl*.dta");
     if (!items) return;
     fJHvyk().OpenItems("=" + *items);
     JhShowList(fJHvyk());
@@ -245,7 +245,7 @@ void TfJHXML::BuildReportInto(std::string_view output) {
 void TfJHXML::BuildRegistrationFile() {
     // The chooser offers the registrations of the employment notices; Esc
     // in it builds nothing.
-    const std::optional<std::string> items = JhChooseItems("Urči soubor prihl", "JHprihl.dta");
+    const std::optional<std::string> items = JhChooseItems("Urči soubor prihl"_cp, "JHprihl.dta");
     if (!items) return;
     const std::string target = DataPath(kJhRegistrationOutput);
     ForceFolders(target);

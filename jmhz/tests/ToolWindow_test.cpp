@@ -70,11 +70,12 @@ protected:
 
 TEST_F(ToolWindow, EveryButtonShowsAtEightyColumns) {
     rig.script.Then([this] {
-        for (const char* caption : {"JHvyk", "Prihl rozni", "Vzor Prihl (MZ8)", "JHCIS", "Žebříky NE",
-                                    "Poznámky NE", "Odstraň Tabelátory", "JHvyk -> JHvyk2", "JHvyk2 -> Xml",
-                                    "Vykaz do XML", "Prih do XML", "Prac", "PRdod", "Relat", "Profese",
-                                    "FinUrady", "ELDP", "MasterMatrice", "Tvorba JH XML"})
-            EXPECT_TRUE(rig.script.Shows(Utf8ToCp1250(caption))) << caption << "\n" << rig.script.ScreenText();
+        for (const std::string& caption :
+             {"JHvyk"_cp, "Prihl rozni"_cp, "Vzor Prihl (MZ8)"_cp, "JHCIS"_cp, "Žebříky NE"_cp, "Poznámky NE"_cp,
+              "Odstraň Tabelátory"_cp, "JHvyk -> JHvyk2"_cp, "JHvyk2 -> Xml"_cp, "Vykaz do XML"_cp, "Prih do XML"_cp,
+              "Prac"_cp, "PRdod"_cp, "Relat"_cp, "Profese"_cp, "FinUrady"_cp, "ELDP"_cp, "MasterMatrice"_cp,
+              "Tvorba JH XML"_cp})
+            EXPECT_TRUE(rig.script.Shows(caption)) << Cp1250ToUtf8(caption) << "\n" << rig.script.ScreenText();
     });
     RunToolWindow();
 }
@@ -104,7 +105,7 @@ TEST_F(ToolWindow, TheButtonsBuildTheReportAndTheRegistration) {
     RunToolWindow();
     ASSERT_TRUE(fs::exists(InData("JH/VYKAZ.xml"))) << (messages_.messages().empty() ? "" : messages_.messages().back());
     EXPECT_EQ(ReadHost(InData("JH/VYKAZ.xml")), report);
-    EXPECT_NE(messages_.messages().back().find(" zůstal beze změny"_cp), std::string::npos) << messages_.messages().back();
+    EXPECT_NE(messages_.messages().back().find("nic nebylo zapsáno."_cp), std::string::npos) << messages_.messages().back();
     EXPECT_TRUE(ValidAgainst(InData("JH/VYKAZ.xml"), "jmhzPodani.xsd"));
     ASSERT_TRUE(fs::exists(InData("JH/PRIHLASKA.XML")));
     EXPECT_TRUE(ValidAgainst(InData("JH/PRIHLASKA.XML"), "regzec/REGZEC25.xsd"));
