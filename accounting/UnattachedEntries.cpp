@@ -9,6 +9,7 @@
 #include "accounting/PrescriptionListing.h"
 #include "closing/ClosingFiles.h"
 #include "services/common/ModuleRegistry.h"
+#include "services/common/dates.h"
 #include "services/common/fileops.h"
 #include "services/common/jobstore.h"
 #include "services/common/journal.h"
@@ -67,7 +68,8 @@ void NormaliseForCorrection(std::vector<tAccountingEntry>& entries) {
 std::vector<PrescriptionGroup> PrescriptionGroupsOf(std::span<const tAccountingEntry> entries) {
     std::vector<PrescriptionGroup> groups;
     for (const tAccountingEntry& e : entries) {
-        if (groups.empty() || groups.back().number != e.prescriptionNo.view()) groups.push_back({e.prescriptionNo.str(), 0});
+        if (groups.empty() || groups.back().number != e.prescriptionNo.view() || groups.back().date != e.date.view())
+            groups.push_back({e.prescriptionNo.str(), e.date.str(), 0});
         ++groups.back().lines;
     }
     if (groups.empty()) groups.push_back({});
@@ -99,8 +101,9 @@ Status AttachChosenEntries(std::string_view sourceName, std::string_view journal
 
     std::vector<tAccountingEntry> attached, kept;
     for (const tAccountingEntry& e : entries) {
-        const bool take =
-            all || std::find(chosen.begin(), chosen.end(), e.prescriptionNo.view()) != chosen.end();
+        const std::string dated = e.prescriptionNo.str() + " " + e.date.str();
+        const bool take = all || std::find(chosen.begin(), chosen.end(), e.prescriptionNo.view()) != chosen.end() ||
+                          std::find(chosen.begin(), chosen.end(), dated) != chosen.end();
         (take ? attached : kept).push_back(e);
     }
     if (!all) {
@@ -160,9 +163,9 @@ bool TfSeznamUp::OpenList(std::string_view file) {
         return false;
     }
     TitlesGiven = true;
-    ColumnCount = 3;
+    ColumnCount = 4;
     FieldCount = 2;
-    ColumnTitles = {"", "Číslo ÚP"_cp, "Počet řádků"_cp, "Pořadí"_cp};
+    ColumnTitles = {"", "Číslo ÚP"_cp, "Datum   ", "Počet řádků"_cp, "Pořadí"_cp};
     const std::string caption = "Seznam UP z "_cp + NamePrefix(file);
     Setup(20, 3, 60, 22, static_cast<int>(groups_.size()), 1, caption, " Insert-označte pro připojení"_cp, 0xD0FFD0, 0);
     SetCaption(caption);
@@ -174,29 +177,30 @@ bool TfSeznamUp::OpenList(std::string_view file) {
 std::vector<std::string> TfSeznamUp::MarkedNumbers() const {
     std::vector<std::string> numbers;
     for (std::size_t i = 0; i < groups_.size(); ++i)
-        if (IsRowMarked(static_cast<int>(i) + 1)) numbers.push_back(groups_[i].number);
+        if (IsRowMarked(static_cast<int>(i) + 1)) numbers.push_back(groups_[i].Chosen());
     return numbers;
 }
 
 void TfSeznamUp::RowText(int row, std::string& text) {
     ReadRow(row);
     FormatRow();
-    text = ColumnTexts[1] + ColumnTexts[2] + ColumnTexts[3];
+    text = ColumnTexts[1] + " " + ColumnTexts[2] + ColumnTexts[3] + ColumnTexts[4];
 }
 
 void TfSeznamUp::ReadRow(int n) { LastRecordRead = n; }
 
 void TfSeznamUp::FormatRow() {
     const int n = LastRecordRead;
-    if (ColumnTexts.size() < 4) ColumnTexts.resize(4);
+    if (ColumnTexts.size() < 5) ColumnTexts.resize(5);
     if (n < 1 || n > static_cast<int>(groups_.size())) {
-        ColumnTexts[1] = ColumnTexts[2] = ColumnTexts[3] = "";
+        ColumnTexts[1] = ColumnTexts[2] = ColumnTexts[3] = ColumnTexts[4] = "";
         return;
     }
     const PrescriptionGroup& g = groups_[static_cast<std::size_t>(n - 1)];
     ColumnTexts[1] = FitText(g.number, 6);
-    ColumnTexts[2] = FormatNum("####", g.lines);
-    ColumnTexts[3] = FormatNum("   ####", n);
+    ColumnTexts[2] = DateWithDots(g.date);
+    ColumnTexts[3] = FormatNum("####", g.lines);
+    ColumnTexts[4] = FormatNum("   ####", n);
 }
 
 // ---- The menu's operations ----

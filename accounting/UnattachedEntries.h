@@ -38,10 +38,15 @@ inline constexpr int kMaxPrescriptionGroups = 9999;
 // empty agenda and by "DL", empty orders blank-filled.
 void NormaliseForCorrection(std::vector<tAccountingEntry>& entries);
 
-// One row of the pick list: consecutive entries of one prescription number.
+// One row of the pick list: consecutive entries of one prescription number
+// and one date. The numbers begin anew each year (a month's transfer numbers
+// its documents by the month), so the date tells the years apart.
 struct PrescriptionGroup {
     std::string number;  // 6 characters
+    std::string date;    // DDMMYY, as the entries hold it
     std::uint16_t lines = 0;
+    // What the attaching is given for a chosen row: the number and the date.
+    std::string Chosen() const { return number + " " + date; }
 };
 // The groups in file order; a number that comes back after another one
 // opens a further group. No entries give one group without a number.
@@ -61,8 +66,8 @@ enum class AttachMode : std::uint8_t {
     Copy,  // a journal named by the caller: the stack keeps them
 };
 
-// The attaching of the entries whose prescription number is among
-// `chosen` (every entry when `all`), from the stack `source` to the journal
+// The attaching of the entries whose prescription number, or number and
+// date (PrescriptionGroup::Chosen), is among `chosen` (every entry when `all`), from the stack `source` to the journal
 // `journal` (names of the data folder), under the write locks of both. An
 // unbalanced selection (not `all`) is refused with the three messages and
 // changes nothing.
@@ -81,7 +86,7 @@ public:
     // False, after its message, when the file has more groups than rows.
     bool OpenList(std::string_view file);
     const std::vector<PrescriptionGroup>& Groups() const { return groups_; }
-    // The numbers of the marked rows.
+    // The numbers and dates of the marked rows (PrescriptionGroup::Chosen).
     std::vector<std::string> MarkedNumbers() const;
 
     void RowText(int row, std::string& text) override;

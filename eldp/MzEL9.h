@@ -29,7 +29,9 @@ inline constexpr CodeListDeclaration kEldpList = AppendedTailList({
     .editCaption = " Položka "_cpv,
     .editKeyLine = " F5=naplň z evid.prac. F6=naplň z ML  F7=graf.ELDP   F2=zápis na disk  Ctrl+F9=kalkulačka   Esc=ven "_cpv,
     .list = {1, 2, 80, 23},
-    .edit = {1, 1, 110, 23},
+    // Wide enough for the ruler of the months and its note beside the
+    // periods' fields.
+    .edit = {1, 1, 128, 23},
     .listColour = 0xA0FFFF,
     .editColour = 0xF0F0F0,
     .columnTitles = kEldpColumns,

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "services/common/csv.h"
+#include "services/common/dates.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
 #include "services/cp.h"
@@ -63,6 +64,29 @@ std::string BirthNumberShown(const tEmployee& e) {
     if (HasAssignedBirthNo(e)) return BirthNumberDigits(e);
     const std::string digits = BirthNumberDigits(e);
     return digits.substr(0, 6) + "/" + digits.substr(6);
+}
+
+std::optional<TypedBirthNumber> WholeBirthNumber(std::string_view typed) {
+    std::string digits = RemoveBlanks(typed);
+    if (const std::size_t slash = digits.find('/'); slash != std::string::npos) digits.erase(slash, 1);
+    if ((digits.size() != 9 && digits.size() != 10) ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int yy = StrToIntLoose(digits.substr(0, 2));
+    int mm = StrToIntLoose(digits.substr(2, 2));
+    TypedBirthNumber n;
+    if (mm > 50) {
+        n.sex = 1;
+        mm -= 50;
+    }
+    // From 2004 a day's numbers that ran out go on with the month + 20.
+    if (mm > 20 && digits.size() == 10) mm -= 20;
+    const int year = digits.size() == 9 || yy >= 54 ? 1900 + yy : 2000 + yy;
+    const std::string day = digits.substr(4, 2), month = FormatNum("@@", mm);
+    if (DateInvalid(day + month + digits.substr(0, 2))) return std::nullopt;
+    n.birthDate = day + month + std::to_string(year);
+    n.suffix = digits.substr(6);
+    return n;
 }
 
 std::string ActivityKindRefusal(std::string_view kind) {

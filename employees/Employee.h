@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -377,6 +378,20 @@ std::string BirthNumberDigits(const tEmployee& e);
 std::string BirthDatePart(const tEmployee& e);
 // Whether the person has no Czech birth number (the suffix begins with X).
 bool HasAssignedBirthNo(const tEmployee& e);
+
+// A whole birth number typed where its last digits belong ("900315/1003",
+// "9003151003", "520315/103"): those digits, and the birth date
+// ('DDMMYYYY') and the sex (1 a woman, her month raised by 50, or by 70
+// for the numbers given when a day's numbers ran out) that its date part
+// gives. Nothing when the text, without blanks and one slash, is not nine
+// or ten digits with a true date in front (nine digits are numbers of the
+// years before 1954).
+struct TypedBirthNumber {
+    std::string suffix;
+    std::string birthDate;
+    int sex = 0;
+};
+std::optional<TypedBirthNumber> WholeBirthNumber(std::string_view typed);
 
 // The refusal of an activity kind (5 characters: kind, small extent "M",
 // statutory "S" or an agreement code, student "S") that the statutory

@@ -113,6 +113,10 @@ void TfPr::OpenList(std::string_view file) {
     lhled->SetCaption("Hledej jméno"_cp);
     // A record is saved with F2 only: the last field leads back to the first.
     WrapFields = true;
+    // Fields added to the record later stand among the first ones on the
+    // card (the start date beside the hiring date): the cursor goes the
+    // way the card reads.
+    MoveOrder = FieldOrder::kPlaced;
     PackFields();
     template_ = rec_;
     AddRecordCommands();

@@ -243,6 +243,11 @@ private:
     static tProcessingStage ProcessingPeriod();
     void ConditionsChange(const std::string& kind);
     void WarnOfWrongBirthNumber(const std::string& suffix);
+    // A whole birth number typed into the field of its last digits becomes
+    // those digits when it agrees with the card's birth date and sex (it
+    // gives them to a card without a birth date); false, after a message,
+    // when it does not.
+    bool TakeWholeBirthNumber(std::string& text);
     void ShowHeader(const std::string& oic);
     void AddEmployee(int code, Proposal proposal);
     // The items of the commands above on the popup menu, added once.

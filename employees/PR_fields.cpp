@@ -48,6 +48,10 @@ enum EmployeeField : int {
 };
 
 constexpr std::string_view kDummyAccount = "000000";
+// The field of the birth number's last digits, and the whole number
+// ('YYMMDD/SSSS') that may be typed into it.
+constexpr std::size_t kBirthSuffixChars = 4;
+constexpr int kWholeBirthNumberChars = 11;
 constexpr int kMealAllowanceKey = 220;
 constexpr std::string_view kMealAllowanceMax = "129.50";
 constexpr std::string_view kIscoSearchPage = "https://www.nsp.cz/jednotka-prace/vyhledavani";
@@ -56,6 +60,19 @@ constexpr forms::Colour kHeaderPaper = 0xD04000;
 constexpr int kDays = 3;          // holiday days taken, a key of the cumulative record
 constexpr int kHolidayHours = 43;  // holiday hours taken
 constexpr int kWorkedHourKeys[] = {2, 21, 22, 32};
+
+// The code lists of the fields that a new card holds as "00".
+std::string_view CodeListOf(int field) {
+    switch (field) {
+        case kPayPoint: return "fVyplMista";
+        case kCategory: return "fCis62";
+        case kHealthInsurer: return "fZdravPoj";
+        default: return {};
+    }
+}
+bool IsUnchosenCode(int field, const std::string& text) {
+    return !CodeListOf(field).empty() && CutBlanks(text).find_first_not_of('0') == std::string::npos;
+}
 
 bool IsDateField(int field) {
     return field == kBirthDate || field == kHireDate || field == kLeaveDate || field == kStartDate;
@@ -158,6 +175,9 @@ void TfPr::FieldExit(int field, std::string& text) {
     } else if (field == kSex) {
         FieldInvalid[field] = text == "0" || text == "1" ? 0 : 1;
     } else if (field == kBirthNoSuffix) {
+        FieldInvalid[field] = TakeWholeBirthNumber(text) ? 0 : 1;
+        SetFieldEditText(field, text);
+        if (FieldInvalid[field] == 1) return;
         WarnOfWrongBirthNumber(text);
     } else if (IsDateField(field)) {
         FieldInvalid[field] = 0;
@@ -181,6 +201,9 @@ void TfPr::FieldExit(int field, std::string& text) {
             text = centre;
             SetFieldEditText(field, text);
         }
+    } else if (IsUnchosenCode(field, text)) {
+        // Not chosen yet: the cursor passes; F2 asks for the code.
+        FieldInvalid[field] = 0;
     } else if (field == kPayPoint) {
         CheckCode(field, "fVyplMista", text, CodeRule::Leaving);
     } else if (field == kCategory) {
@@ -697,6 +720,20 @@ void TfPr::KlapkaF2() {
         FocusField(kPersonalNo);
         return;
     }
+    // A new card's codes passed over unchosen are checked now: a list
+    // lacking the code opens, and without a choice the framework names the
+    // field.
+    for (int field : {kPayPoint, kCategory, kHealthInsurer}) {
+        std::string text = FieldEditText(field);
+        if (EditExisting || !IsUnchosenCode(field, text)) continue;
+        CheckCode(field, CodeListOf(field), text, CodeRule::Leaving);
+        SetFieldEditText(field, text);
+        Fields[field].Value = text;
+        if (FieldInvalid[field] == 1) {
+            FocusField(field);
+            break;
+        }
+    }
     const std::string kind = CutBlanksRight(FieldEditText(kActivityKind));
     if (EditExisting && kind != CutBlanksRight(saved_activity_kind_)) ConditionsChange(kind);
     TfSoub::KlapkaF2();
@@ -782,6 +819,31 @@ void TfPr::ShowDerived(int field, std::string& text) {
 // would be refused for it. It is only a warning, since a person whose real
 // number was given from an extra series (month + 20) cannot be written
 // otherwise; a suffix beginning with "X" means there is no Czech number.
+bool TfPr::TakeWholeBirthNumber(std::string& text) {
+    const std::string typed = CutBlanks(text);
+    if (typed.size() <= kBirthSuffixChars) return true;
+    const std::optional<TypedBirthNumber> number = WholeBirthNumber(typed);
+    if (!number) {
+        ShowMessage("Rodné číslo "_cp + typed + " není platné: čekám RRMMDD/XXXX nebo jen XXXX."_cp);
+        return false;
+    }
+    const std::string birthDate = FitText(FieldEditText(kBirthDate), 8);
+    const std::string sex = CutBlanks(FieldEditText(kSex));
+    // A card without a birth date takes it, and the sex, from the number.
+    if (StrToIntLoose(birthDate) == 0) {
+        SetFieldEditText(kBirthDate, number->birthDate);
+        Fields[kBirthDate].Value = number->birthDate;
+        SetFieldEditText(kSex, std::to_string(number->sex));
+        Fields[kSex].Value = std::to_string(number->sex);
+    } else if (birthDate != number->birthDate || sex != std::to_string(number->sex)) {
+        ShowMessage("Rodné číslo "_cp + typed + " neodpovídá datu narození "_cp + birthDate.substr(0, 2) + "." +
+                    birthDate.substr(2, 2) + "." + birthDate.substr(4) + " a pohlaví "_cp + sex + "."_cp);
+        return false;
+    }
+    text = number->suffix;
+    return true;
+}
+
 void TfPr::WarnOfWrongBirthNumber(const std::string& suffix) {
     const std::string typed = CutBlanks(suffix);
     if (typed.empty() || typed[0] == 'X' || typed[0] == 'x') return;
@@ -812,6 +874,7 @@ void TfPr::ShowHeader(const std::string& oic) {
 }
 
 void TfPr::PrepareEditWindow() {
+    AllowLongerEntry(kBirthNoSuffix, kWholeBirthNumberChars);
     std::string text = FieldEditText(kPersonalNo);
     ShowDerived(kPersonalNo, text);
     for (int field : {kCostCentre, kPayPoint, kCategory, kHealthInsurer}) {

@@ -151,7 +151,7 @@ bool TfMzHM::OpenMonth(int mode) {
         tSoubField& field = Fields[static_cast<std::size_t>(f)];
         if (field.HelpColumn == 0) continue;
         const int width = f == kPersonalNoField ? 30
-                          : f == kWageTypeField ? 24
+                          : f == kWageTypeField ? 32
                           : f == 6 || f == 8    ? 100
                           : f == 9              ? 40
                           : KeyField(f) || f == kCentreField ? 24

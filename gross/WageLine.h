@@ -58,8 +58,9 @@ ZIDO_RECORD_SIZE(tWageLine, 171);
 inline constexpr RecordField kWageLineFields[] = {
     {.offset = offsetof(tWageLine, personalNo), .caption = "Os.číslo "_cpv, .mask = "P", .width = 5, .row = 1, .helpColumn = 20, .helpRow = 1},
     {.offset = offsetof(tWageLine, wageType), .caption = "TM ", .mask = "@@W", .width = 2, .row = 6, .helpColumn = 10, .helpRow = 6},
-    {.offset = offsetof(tWageLine, costCentre), .caption = "Střed."_cpv, .mask = "P", .width = 5, .column = 35, .row = 6, .helpColumn = 49, .helpRow = 6},
-    {.offset = offsetof(tWageLine, fromToDays), .caption = "Od dne do dne  DDDD", .mask = "X", .width = 4, .column = 74, .row = 6},
+    // The centre and the days stand right of the wage type's whole name.
+    {.offset = offsetof(tWageLine, costCentre), .caption = "Střed."_cpv, .mask = "P", .width = 5, .column = 43, .row = 6, .helpColumn = 57, .helpRow = 6},
+    {.offset = offsetof(tWageLine, fromToDays), .caption = "Od dne do dne  DDDD", .mask = "X", .width = 4, .column = 82, .row = 6},
     {.offset = offsetof(tWageLine, daysKey), .caption = "KL dny   ", .mask = "@@@W", .width = 3, .row = 10},
     {.offset = offsetof(tWageLine, days), .caption = "Dny          ", .mask = "####.#R", .width = 6, .column = 16, .row = 10, .helpColumn = 2, .helpRow = 2},
     {.offset = offsetof(tWageLine, hoursKey), .caption = "KL hod.  ", .mask = "@@@W", .width = 3, .row = 11, .helpColumn = 13, .helpRow = 7},

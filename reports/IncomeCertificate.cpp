@@ -159,6 +159,10 @@ tCertificateValues CertifyEmployee(const tCertificateMonths& months, const tEmpl
     v.declarationMonths = CertCut(CertMonthList(declared), 27);
     for (int i = 0; i < 3; ++i)
         for (int m = 1; m <= 12; ++m) v.invalidity[static_cast<std::size_t>(i)][static_cast<std::size_t>(m)] = has(m, 284 + i);
+    if (year >= kSickPayCompensationFrom)
+        for (int m = 1; m <= 12; ++m)
+            if (v.counted[static_cast<std::size_t>(m)] && AdvanceCountedSickPay(months.At(m, 316), months.At(m, 317)))
+                v.advancedSickPay += months.At(m, kSickPayCompensationKey);
     v.r = settlement;
     return v;
 }
@@ -229,7 +233,7 @@ std::vector<tCertificateItem> CertificateItems(const tCertificateValues& v) {
     const long double advance = v.Sum(334) - v.Sum(324) - r[3];
     if (!CertHas(advance) && !CertHas(r[6])) return {};
     const auto value = [](long double x) { return FormatNumOf("########", x); };
-    return {{"10313", value(v.Sum(180) + v.Sum(185) + v.Sum(199) - r[1])},
+    return {{"10313", value(v.Sum(180) + v.Sum(185) + v.Sum(199) + v.advancedSickPay - r[1])},
             {"10316", value(r[4])},
             {"10317", value(advance)},
             {"10318", value(r[6])}};
@@ -256,9 +260,11 @@ tCertificateRows CertificateRowsOf(const tCertificateValues& v, const tCertifica
     // super-gross wage of the advance, and the income is taken back out of
     // it. From 2021 the employer's insurance is no part of any tax base
     // and key 315 holds the withholding base alone (income tax act as
-    // amended by act 609/2020 Sb.): the income is the income paid.
+    // amended by act 609/2020 Sb.): the income is the income paid, the
+    // statutory sick-pay compensation with it as the advances counted it
+    // (§ 6(1)(a)).
     if (c.year >= 2021 || v.Sum(317) < 1)
-        out.income = v.Sum(180) + v.Sum(185) + v.Sum(199);
+        out.income = v.Sum(180) + v.Sum(185) + v.Sum(199) + v.advancedSickPay;
     else
         out.income = v.Sum(315) - v.Sum(317) - s311 - s314 - v.Sum(199);
     out.insurance = s311 + s314;

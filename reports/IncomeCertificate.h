@@ -72,6 +72,9 @@ struct tCertificateValues {
     std::array<std::array<bool, 13>, 3> invalidity{};
     std::vector<std::string> childLines;  // of the marked children, in slot order
     tSettlementValues r{};
+    // The statutory sick-pay compensation of the counted months that their
+    // advances counted (from 2009).
+    long double advancedSickPay = 0;
 
     long double Sum(int key) const { return sum[static_cast<std::size_t>(key)]; }
 };

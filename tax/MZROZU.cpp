@@ -38,9 +38,17 @@ bool HasData(std::string_view file) { return FileSizeRetry(DataPath(std::string(
 
 std::string ParametersFile() { return DataPath("MZ.PAR"); }
 
+// The hub's width in cells: it stands whole on a terminal of 80 columns.
+constexpr int kHubCells = 78;
+
+// A button as wide as its caption; a caption longer than the hub's room
+// right of the column goes on a second row.
 void PlaceButton(forms::Button& b, std::string_view caption, int column, int row) {
     b.SetCaption(std::string(caption));
-    b.SetBounds(column * kCellWidth, row * kCellHeight, (static_cast<int>(caption.size()) + 4) * kCellWidth, 25);
+    const int room = kHubCells - 2 - column - 2;
+    const int cells = static_cast<int>(caption.size()) + 4;
+    if (cells <= room) b.SetBounds(column * kCellWidth, row * kCellHeight, cells * kCellWidth, 25);
+    else b.SetBounds(column * kCellWidth, row * kCellHeight, room * kCellWidth, 2 * kCellHeight);
 }
 
 }  // namespace
@@ -58,7 +66,7 @@ TfMZROZU::TfMZROZU()
       bsrd(Add<forms::Button>("bsrd")),
       Button4(Add<forms::Button>("Button4")) {
     SetCaption("ROČNÍ VYÚČTOVÁNÍ DANÍ "_cp);
-    SetBounds(40, 60, 114 * kCellWidth, 19 * kCellHeight);
+    SetBounds(40, 60, kHubCells * kCellWidth, 19 * kCellHeight);
     SetKeyPreview(true);
     Label2.SetCaption("Zvolený rok :"_cp);
     Label2.SetBounds(2 * kCellWidth, 1 * kCellHeight, 14 * kCellWidth, kCellHeight);

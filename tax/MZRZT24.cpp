@@ -1,5 +1,6 @@
 #include "tax/MZRZT24.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "services/records/ChosenYear.h"
 #include "services/scope_exit.h"
 #include "tax/SettlementSheet.h"
+#include "tax/SettlementYear.h"
 #include "ui/dialogs/Vyber_.h"
 
 namespace zido {
@@ -104,10 +106,7 @@ public:
         return ReadSettlementInputs<tSettlementInput, tSettlementInput>(path, inputs_, &AsItIs<tSettlementInput>);
     }
     Outcome Settle(std::string_view personalNo, const tEmployee*, TfMzNar& record) override {
-        tSettlementSums sums{};
-        for (int key = kFirstLoadedKey; key <= kLastLoadedKey; ++key)
-            sums[static_cast<std::size_t>(key)] = std::as_const(record).Table().YearSum(key);
-        rows_ = SettleEmployee(sums, InputOf(inputs_, personalNo), law_);
+        rows_ = SettleEmployee(SettlementSumsOf(std::as_const(record).Table()), InputOf(inputs_, personalNo), law_);
         return rows_.settled ? Outcome::Settled : Outcome::NoTrace;
     }
     std::vector<std::string> SheetLines(const tSheetPerson& person, int sheet, std::string_view accountant,
@@ -115,6 +114,7 @@ public:
         return SettlementSheetLines(rows_, person, sheet, law_.year, accountant, today);
     }
     tSettlementDifferences Differences() const override { return RegisterDifferences(rows_); }
+    bool HasInput(std::string_view personalNo) const override { return InputOf(inputs_, personalNo) != nullptr; }
     std::optional<tSettlementResult> ResultOf(std::string_view personalNo) const override {
         return zido::ResultOf(rows_, personalNo);
     }
@@ -167,6 +167,7 @@ public:
         return OlderSettlementSheetLines(rows_, sheet_, person, sheet, law_.year, law_, accountant, today);
     }
     tSettlementDifferences Differences() const override { return RegisterDifferences(rows_); }
+    bool HasInput(std::string_view personalNo) const override { return InputOf(inputs_, personalNo) != nullptr; }
     std::optional<tSettlementResult> ResultOf(std::string_view) const override { return std::nullopt; }
     bool WritesResults() const override { return false; }
     int Year() const override { return law_.year; }
@@ -182,6 +183,42 @@ private:
 };
 
 }  // namespace
+
+tUndeclaredMonths UndeclaredMonthsOf(const tYearTable& year) {
+    tUndeclaredMonths out;
+    int incomeMonths = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const auto has = [&](int key) { return std::fabs(static_cast<long double>(year.At(m, key))) >= 0.00009L; };
+        if (!has(315) && !has(316) && !has(317)) continue;
+        ++incomeMonths;
+        if (!has(281)) out.months.push_back(m);
+    }
+    out.all = !out.months.empty() && out.months.size() == static_cast<std::size_t>(incomeMonths);
+    return out;
+}
+
+std::vector<std::string> SettlementLeftOutLines(const std::vector<tSettlementLeftOut>& leftOut) {
+    if (leftOut.empty()) return {};
+    std::vector<std::string> out = {"", "Roční zúčtování neprovedeno (§38ch odst.1 a 3 zák.o daních z příjmů):"_cp, "",
+                                    "Os.č. Jméno                     Důvod"_cp};
+    for (const tSettlementLeftOut& left : leftOut) {
+        std::vector<std::string> reasons;
+        if (left.noRequest) reasons.push_back("bez žádosti o roční zúčtování"_cp);
+        if (left.undeclared.all) {
+            reasons.push_back("bez podepsaného prohlášení k dani"_cp);
+        } else if (!left.undeclared.months.empty()) {
+            std::string months;
+            for (const int m : left.undeclared.months) months += (months.empty() ? "" : ",") + std::to_string(m);
+            reasons.push_back("bez prohlášení za měs. "_cp + months);
+        }
+        std::string who = FitText(left.personalNo, 5) + " " + FitText(left.name, 25) + " ";
+        for (const std::string& reason : reasons) {
+            out.push_back(FitText(who + reason, kSettlementReportWidth));
+            who = std::string(32, ' ');
+        }
+    }
+    return out;
+}
 
 std::unique_ptr<SettlementGeneration> SettlementGenerationOf(const tSettlementYearLaw& law) {
     if (law.year >= 2024) return std::make_unique<Settlement2024>(law);
@@ -260,6 +297,14 @@ Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, 
             CloseReport();
             return s;
         }
+        // Of all employees only those who asked and signed the declaration
+        // for every month of their income (income tax act § 38ch(1), (3));
+        // the input serves the requests from its first year.
+        tSettlementLeftOut left;
+        if (!choice.markedOnly) {
+            left.noRequest = year >= kFirstSettlementYear && !generation.HasInput(no);
+            left.undeclared = UndeclaredMonthsOf(std::as_const(record).Table());
+        }
         const SettlementGeneration::Outcome settled = generation.Settle(no, e, record);
         if (Status s = generation.Failure(); !s) {
             CloseReport();
@@ -268,6 +313,12 @@ Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, 
         if (settled == SettlementGeneration::Outcome::OwnReturn) outcome.ownReturn.push_back(no);
         if (settled != SettlementGeneration::Outcome::Settled) continue;
         const tSheetPerson person = SheetPersonOf(no, e);
+        if (left.noRequest || !left.undeclared.months.empty()) {
+            left.personalNo = no;
+            left.name = person.name;
+            outcome.leftOut.push_back(std::move(left));
+            continue;
+        }
         ++sheets;
         for (const std::string& line : generation.SheetLines(person, sheets, accountant, today)) ReportLine(line);
         register_.push_back(RegisterItemOf(generation.Differences(), person, sheets));
@@ -308,6 +359,7 @@ Result<tSettlementRunOutcome> RunSettlement(const tSettlementRunChoice& choice, 
         return Status::Failed(sorted.message);
     }
     for (const std::string& line : SettlementRegisterLines(byName, sheets + 1)) ReportLine(line);
+    for (const std::string& line : SettlementLeftOutLines(outcome.leftOut)) ReportLine(line);
     CloseReport();
 
     // The register and the results, each put in place whole.
@@ -377,6 +429,9 @@ void RunSettlementWindow(const tCompany& company, std::string_view fontHeight) {
         ShowMessage("Solidární zvýšení daně - roční zúčtování neprovedeno, zaměstnanec podává daňové přiznání: "_cp +
                     numbers);
     }
+    if (!run.value().leftOut.empty())
+        ShowMessage("Bez žádosti o roční zúčtování nebo bez podepsaného prohlášení k dani - neprovedeno: "_cp +
+                    std::to_string(run.value().leftOut.size()) + " (jmenovitě na konci sestavy)."_cp);
     // The report is shown in the larger letters of the generation; the
     // station's own heights come back after it.
     constexpr std::string_view kFontFiles[] = {"12zn.fnt", "cond.fnt", "norm.fnt"};

@@ -16,6 +16,16 @@
 
 namespace zido {
 
+// The list's column titles: each as wide as its column's values, so that
+// the titles stand apart over their columns.
+inline constexpr std::string_view kMonthDataTitles[] = {
+    "Mě"_cpv,         "Sl.1 Mělo "_cpv, "Sl.2 Bylo ",   "Sl.3 Rozhodnutí-čj            "_cpv,
+    "Sl.3 Rozh.",     "Sl.4 Vrác."_cpv, "Sl.5 Bonus",   "Sl.6 St.př"_cpv,
+    "Sl.7 St.ne",     "Sl.8 4+5+6-7",   "Sl.9 1-3-4-5", "Sl.10 Dod.",
+    "Odvedeno  ",     "Počet zam."_cpv, "Poznámka 1"_cpv, "Poznámka 2"_cpv,
+    "Bonus z ročního vyúčtování"_cpv,
+};
+
 inline constexpr CodeListDeclaration kMonthDataList = {
     .windowName = "fMzRVZD10",
     .windowCaption = "Vyúčtování daně z příjmů fyz.os.ze záv.čin a f.p.- rok : "_cpv,
@@ -29,6 +39,7 @@ inline constexpr CodeListDeclaration kMonthDataList = {
     .edit = {1, 1, 80, 20},
     .life = CodeListLife::EachUse,
     .edits = CodeListEdits::InPlace,
+    .columnTitles = kMonthDataTitles,
     .key = CodeListKey::Position,
 };
 

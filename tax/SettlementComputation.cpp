@@ -45,6 +45,22 @@ long double DeductibleGifts(long double gifts, long double base, const tSettleme
 
 }  // namespace
 
+long double AdvancedSickPay(const tYearTable& year) {
+    long double sum = 0;
+    for (int m = 1; m <= 12; ++m)
+        if (AdvanceCountedSickPay(year.At(m, 316), year.At(m, 317)))
+            sum += static_cast<long double>(year.At(m, kSickPayCompensationKey));
+    return sum;
+}
+
+tSettlementSums SettlementSumsOf(const tYearTable& year) {
+    tSettlementSums sums{};
+    for (int key = kFirstLoadedKey; key <= kLastLoadedKey; ++key)
+        sums[static_cast<std::size_t>(key)] = year.YearSum(key);
+    sums[kSickPayCompensationKey] = AdvancedSickPay(year);
+    return sums;
+}
+
 tSettlementYearLaw SettlementYearLawOf(const LegalYears& table, int year) {
     const auto value = [&](std::string_view name, int month = 12) {
         return static_cast<long double>(table.Value(name, year, month));
@@ -116,7 +132,9 @@ tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInp
         }
     }
 
-    row[1] = key(180) + key(185) + key(199) + otherIncome;
+    // The statutory sick-pay compensation is income from employment
+    // (income tax act § 6(1)(a)) as the advances counted it.
+    row[1] = key(180) + key(185) + key(199) + key(kSickPayCompensationKey) + otherIncome;
     // The taxpayer credit is the year's whole amount whenever it was
     // claimed at all.
     row[15] = SettlementNonZero(taxpayer) ? law.taxpayerYear : 0;
@@ -231,7 +249,9 @@ tOlderSettlementRows SettleOlderEmployee(const tYearTable& year, const tYearTabl
         row[2] = key(311) + key(314) + otherPremiums + second311 + second314;
         row[3] = row[1] + row[2];
     } else {
-        row[1] = otherIncome + key(180) + key(185) + key(199);
+        // Key 315 of the years before held the compensation; from 2021 it
+        // is added as the advances counted it (income tax act § 6(1)(a)).
+        row[1] = otherIncome + key(180) + key(185) + key(199) + AdvancedSickPay(year);
     }
     if (law.ownReturnAbove > 0 && row[1] > law.ownReturnAbove) {
         r.outcome = tOlderSettlementRows::Outcome::OwnReturn;

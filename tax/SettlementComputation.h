@@ -52,6 +52,12 @@ tSettlementYearLaw SettlementYearLawOf(const LegalYears& table, int year);
 inline constexpr int kSettlementKeys = 401;  // keys 0 to 400
 using tSettlementSums = std::array<long double, kSettlementKeys>;
 
+// The statutory sick-pay compensation of the year that the months'
+// advances counted (not that of a month taxed by withholding alone).
+long double AdvancedSickPay(const tYearTable& year);
+// The year sums of keys 1 to 400, key 240 as the advances counted it.
+tSettlementSums SettlementSumsOf(const tYearTable& year);
+
 // The rows of the sheet (index 1 to 32; 32 is part a), with part b) apart)
 // and the child benefit claimed.
 struct tSettlementRows {
@@ -64,8 +70,8 @@ struct tSettlementRows {
     long double operator[](int n) const { return row[static_cast<std::size_t>(n)]; }
 };
 
-// The settlement of one employee from his year sums and his input record
-// (nullptr when he has none). Sums in long double from the stored amounts;
+// The settlement of one employee from his year sums (SettlementSumsOf) and
+// his input record (nullptr when he has none). Sums in long double from the stored amounts;
 // the base is cut to whole hundreds, the tax rounded up to whole crowns.
 tSettlementRows SettleEmployee(const tSettlementSums& sums, const tSettlementInput* input,
                                const tSettlementYearLaw& law);

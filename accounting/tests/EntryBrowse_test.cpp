@@ -195,6 +195,37 @@ TEST_F(Correction, TheKeysOfTheBrowse) {
                                                       "000001 03 OP 000000/331000 0", "000001 03 OP 000000/331000 0"}));
 }
 
+// The amount is read whole in the list's rows and in the edit window,
+// whatever its size: thousands, units and hundredths.
+TEST_F(Correction, AmountsAreShownWholeInTheRowsAndInTheEditWindow) {
+    const struct {
+        std::int64_t raw;
+        std::string shown;
+    } cases[] = {{132048000, "13 204.80"}, {1210000000, "121 000.00"}, {54000, "5.40"}, {12345678900, "1 234 567.89"}};
+    std::vector<tAccountingEntry> entries;
+    for (const auto& c : cases) entries.push_back(EntryOf("MZ0801", "01", "521000", "331000", c.raw));
+    Write("opr.wrk", std::string_view(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(entries[0])));
+    TfUc& uc = fUc();
+    uc.OpenEntries("00000101", "=opr.wrk");
+    for (int row = 1; row <= static_cast<int>(std::size(cases)); ++row) {
+        std::string text;
+        uc.RowText(row, text);
+        const std::string& shown = cases[row - 1].shown;
+        const std::string padded = std::string(14 - shown.size(), ' ') + shown + " ";
+        EXPECT_NE(text.find(" " + padded + " "), std::string::npos) << "[" << text << "]";
+        // Space on the row: the amount's field holds the amount.
+        rig.script.Key(kVkHome);
+        for (int r = 1; r < row; ++r) rig.script.Key(kVkDown);
+        rig.script.Key(kVkSpace);
+        rig.script.Then([this, shown] { EXPECT_TRUE(rig.script.Shows(shown)) << shown << "\n" << rig.script.ScreenText(); });
+        rig.script.Key(kVkEscape);
+    }
+    rig.script.Key(kVkEscape);
+    uc.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    uc.Finish();
+}
+
 TEST_F(Correction, ADateOutsideTheAccountingPeriodIsOnlyWarnedOf) {
     StationSettings s = Settings();
     s.AccountingYear = "26";

@@ -165,6 +165,29 @@ TEST_F(Attaching, AnUnbalancedSelectionIsRefusedAndChangesNothing) {
     EXPECT_EQ(Read("data/MZuc.dta"), Bytes(stack_));
 }
 
+// The transfers of two years number their documents alike: the pick list
+// shows each year's rows with their date, and a row chosen attaches its
+// own year's entries only.
+TEST_F(Attaching, ThePickListTellsTheYearsOfOneNumberApart) {
+    tAccountingEntry older = CrownEntry("MZ0101", "01", "521000", "331000", 5), newer = older;
+    older.date = "280125";
+    newer.date = "280126";
+    stack_ = {older, newer};
+    WriteFile<tAccountingEntry>("MZuc.dta", stack_);
+    ASSERT_TRUE(fSeznamUp().OpenList("MZuc.dta"));
+    std::vector<std::string> rows(2);
+    for (int row = 1; row <= 2; ++row) fSeznamUp().RowText(row, rows[static_cast<std::size_t>(row - 1)]);
+    EXPECT_NE(rows[0].find("MZ0101 28.01.25"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("MZ0101 28.01.26"), std::string::npos) << rows[1];
+    rig.script.Key(kVkHome).Key(kVkInsert).Key(kVkEscape);
+    fSeznamUp().ShowModal();
+    const std::vector<std::string> chosen = fSeznamUp().MarkedNumbers();
+    fSeznamUp().Finish();
+    ASSERT_TRUE(AttachChosenEntries("MZuc.dta", "uc01.dta", AttachMode::Move, false, chosen));
+    EXPECT_EQ(Read("data/uc01.dta"), Bytes({journal_[0], older}));
+    EXPECT_EQ(Read("data/MZuc.dta"), Bytes({newer}));
+}
+
 // Entries that another station's closing appends after the pick list was
 // read stay in the stack: the stack is read again under the held lock.
 TEST_F(Attaching, EntriesAppendedAfterThePickListStayInTheStack) {
@@ -173,7 +196,7 @@ TEST_F(Attaching, EntriesAppendedAfterThePickListStayInTheStack) {
     fSeznamUp().ShowModal();
     const std::vector<std::string> chosen = fSeznamUp().MarkedNumbers();
     fSeznamUp().Finish();
-    ASSERT_EQ(chosen, std::vector<std::string>{"MZ0801"});
+    ASSERT_EQ(chosen, std::vector<std::string>{"MZ0801 280826"});
     const tAccountingEntry late = CrownEntry("MZ0901", "01", "521000", "331000", 7);
     ASSERT_EQ(RunAsStation02([&] {
                   std::vector<tAccountingEntry> v = stack_;

@@ -92,6 +92,35 @@ TEST(EmployeeRecord, TheBirthNumberFollowsTheRule) {
 }
 
 }  // namespace
+TEST(EmployeeRecord, AWholeBirthNumberGivesItsLastDigitsDateAndSex) {
+    struct Case {
+        std::string typed;
+        bool whole;
+        std::string suffix, date;
+        int sex;
+    } cases[] = {
+        {"9003151003", true, "1003", "15031990", 0},
+        {"905315/1003", true, "1003", "15031990", 1},
+        {" 520315 / 103", true, "103", "15031952", 0},
+        {"0472150006", true, "0006", "15022004", 1},  // a woman's month + 70
+        {"0403150006", true, "0006", "15032004", 0},
+        {"9002301003", false, "", "", 0},  // the 30th of February
+        {"480315100", true, "100", "15031948", 0},
+        {"90031510031", false, "", "", 0},
+        {"90031a1003", false, "", "", 0},
+        {"1003", false, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<TypedBirthNumber> n = WholeBirthNumber(c.typed);
+        ASSERT_EQ(n.has_value(), c.whole);
+        if (!n) continue;
+        EXPECT_EQ(n->suffix, c.suffix);
+        EXPECT_EQ(n->birthDate, c.date);
+        EXPECT_EQ(n->sex, c.sex);
+    }
+}
+
 TEST(EmployeeRecord, ActivityKindsTheReportsDoNotAllow) {
     const std::string combination = "Kombinace \"%\" není povolena. Upravte si to."_cp;
     auto refused = [&](std::string c) { return combination.substr(0, 11) + c + combination.substr(12); };

@@ -131,7 +131,11 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
             EXPECT_TRUE(messages_.messages().empty());
             EXPECT_EQ(list.BirthNumberKept(), "905315/0007");
             EXPECT_TRUE(rig.script.Shows(" Nová Eva  r.č.: 905315/0007   OIČ:"_cp)) << rig.script.Row(2);
+            // The cursor goes the way the card reads: the field at the
+            // end of the row comes before the next row.
+            at(100);
         })
+        .Key(kVkDown)
         .Type("Krátká 5"_cp)
         .Key(kVkDown)
         // 7: the municipality picked from its list (the second).
@@ -166,9 +170,14 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
         // 11: a category of the list.
         .Type("03")
         .Key(kVkDown)
-        // 12: the date of hiring.
+        .Then([&] { at(64); })
+        .Key(kVkDown)
+        .Key(kVkDown)
+        // 12: the date of hiring, followed by the date of starting beside it.
         .Type("01032026")
         .Key(kVkDown)
+        .Wait(20)
+        .Then([&] { at(81); })
         // 34: an insurer code not in the list shows the list; Esc there
         // leaves the field refused; then the insurer is picked with Enter.
         .Click("Edit34")
@@ -217,6 +226,86 @@ TEST_F(EmployeeEdit, ANewEmployeeFieldByFieldWithEveryCheckSavedChangedAndDelete
     EXPECT_EQ(e.healthInsurer, 22);
 }
 
+
+// A new user types the whole birth number where its last digits belong: a
+// card without a birth date takes the date and the sex from it, a number
+// that disagrees with them is refused and kept for correction. The codes a
+// new card holds as "00" are passed over; F2 asks for them.
+TEST_F(EmployeeEdit, AWholeBirthNumberAndCodesNotChosenYet) {
+    WriteEmployees({EmployeeRecord("00001", "Stará Jana"_cp)});
+    TfPr& list = fPr();
+    list.OpenList("pr2000.dta");
+    auto at = [&](int field) { EXPECT_EQ(list.GetCurrentField(), field); };
+    rig.script.Key(FunctionKey(4))
+        .Wait(20)
+        .Type("00200")
+        .Key(kVkDown)
+        .Type("Nová Eva"_cp)
+        .Key(kVkDown)
+        .Type("0")
+        .Key(kVkDown)
+        // No birth date yet: the number gives it, and the sex.
+        .Key(kVkDown)
+        .Type("905315/0007")
+        .Key(kVkDown)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_TRUE(messages_.messages().empty()) << messages_.messages().back();
+            at(100);
+            EXPECT_EQ(list.BirthNumberKept(), "905315/0007");
+        })
+        // A man's number for the woman: refused, the cursor stays.
+        .Key(kVkUp)
+        .Type("9003150007")
+        .Key(kVkDown)
+        .Wait(20)
+        .Then([&] {
+            ASSERT_FALSE(messages_.messages().empty());
+            EXPECT_EQ(messages_.messages().back(),
+                      "Rodné číslo 9003150007 neodpovídá datu narození 15.03.1990 a pohlaví 1."_cp);
+            messages_.clear();
+            at(5);
+        })
+        .Type("0007")
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Type("Krátká 5"_cp)
+        .Key(kVkDown)
+        .Key(kVkDown)
+        .Type("27201")
+        .Key(kVkDown)
+        .Key(kVkDown)
+        // The pay point and the category as the new card has them.
+        .Key(kVkDown)
+        .Wait(20)
+        .Then([&] { at(11); })
+        .Key(kVkDown)
+        .Wait(20)
+        .Then([&] {
+            at(64);
+            EXPECT_EQ(rig.app.Forms().size(), 2u);
+        })
+        // F2: the pay point's list opens; Esc leaves it unchosen and the
+        // card is not saved.
+        .Key(FunctionKey(2))
+        .Wait(20)
+        .Then([&] { EXPECT_TRUE(rig.script.Shows("Sklad")); })
+        .Key(kVkEscape)
+        .Wait(20)
+        .Then([&] {
+            EXPECT_EQ(Employees().size(), 1u);
+            at(10);
+            messages_.clear();
+        })
+        // Thrown away, and out of the list.
+        .Key(kVkEscape)
+        .Wait(20)
+        .Key('A')
+        .Wait(20)
+        .Key(kVkEscape);
+    list.ShowModal();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+}
 
 TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithItems) {
     tEmployee worker = EmployeeRecord("00001", "Dělná Jana"_cp);
@@ -305,7 +394,7 @@ TEST_F(EmployeeEdit, ChangesRecordedInTheirHistoriesFurtherDataAndDeletionWithIt
             EXPECT_EQ(CutBlanksRight(saved.avgDailyHours.view()), "31082026  8.000;");
             EXPECT_EQ(saved.dailyHours.value(), 7.5L);
             EXPECT_EQ(CutBlanksRight(saved.weeklyHours.view()), "38.75");
-            EXPECT_TRUE(messages_.messages().empty());
+            EXPECT_TRUE(messages_.messages().empty()) << (messages_.messages().empty() ? "" : messages_.messages().back());
         })
         // Deleted with his items.
         .Key(kVkHome)

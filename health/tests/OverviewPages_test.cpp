@@ -265,14 +265,17 @@ TEST_F(OverviewPages, TheCpzpDataGoesWhereTheUserSaid) {
 TEST_F(OverviewPages, TheCpzpPageOfAnEarlierMonthSaysSoAndNamesItsFile_592_1992_Section25) {
     WriteInsurerKeys("HUT", {.month = "09. 2025", .count = "    1", .bases = "   34000", .premium = "    4590"});
     WriteFile<tProcessingStage>(std::string(kStageFile), {StageOf("CM", "12", "2026", '0')});
-    for (int time = 0; time < 2; ++time)
+    // The second time the file of that month is there: it is replaced on yes.
+    for (int time = 0; time < 2; ++time) {
         rig.script.Then([] {
                 EXPECT_EQ(PageText(fMZZPCN(), "eme"), "09");
                 EXPECT_EQ(PageText(fMZZPCN(), "erok"), "2025");
                 fMZZPCN().WriteDataset();
             })
-            .Key(FunctionKey(2))
-            .Key(kVkEscape);
+            .Key(FunctionKey(2));
+        if (time == 1) rig.script.Type("a");
+        rig.script.Key(kVkEscape);
+    }
     Show(handover::kCpzpOverviewPage);
     Show(handover::kCpzpOverviewPage);
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();

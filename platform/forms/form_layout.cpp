@@ -35,11 +35,11 @@ FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
             std::vector<std::string> lines = WrapLines(form.Caption(), room);
             const int extra = static_cast<int>(lines.size()) - 1;
             // The window grows by the caption's rows where the screen has
-            // them. A window taller than the screen, whose view scrolls
-            // anyway, gives them from its client area, as long as two
+            // them. A window as tall as the screen or taller, whose view
+            // then scrolls, gives them from its client area, as long as two
             // thirds of that area stay for the window's own controls.
             const int own = CellsFor(form.Height(), kCellHeight);
-            if (extra > 0 && (own + extra <= screen.rows || (own > rows && extra <= (rows - 2) / 3))) {
+            if (extra > 0 && (own + extra <= screen.rows || (own >= rows && extra <= (rows - 2) / 3))) {
                 rows = std::min(own + extra, std::max(rows, screen.rows));
                 title_rows += extra;
                 caption_lines_ = std::move(lines);
@@ -53,6 +53,7 @@ FormPlacement::FormPlacement(const Form& form, ScreenSize screen) {
     range_ = {std::max(0, CellsFor(form.ClientWidth(), kCellWidth) - client_.cols),
               std::max(0, CellsFor(form.ClientHeight(), kCellHeight) - client_.rows)};
     if (range_ != Cell{}) PlaceKeyHelp(form);
+    else PlaceKeyHelpInRoom(form);
     const Cell wanted = form.View().scroll;
     scroll_ = {std::clamp(wanted.col, 0, range_.col), std::clamp(wanted.row, 0, range_.row)};
 }
@@ -68,14 +69,20 @@ const Control* FindKeyHelp(const Container& box) {
     return nullptr;
 }
 
+// The key help's text without the blanks around it.
+std::string KeyHelpText(const Control& help) {
+    std::string text = help.Text();
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    return text;
+}
+
 }  // namespace
 
 void FormPlacement::PlaceKeyHelp(const Form& form) {
     const Control* help = FindKeyHelp(form);
     if (!help) return;
-    std::string text = help->Text();
-    text.erase(text.find_last_not_of(' ') + 1);
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    const std::string text = KeyHelpText(*help);
     std::vector<std::string> lines = WrapLines(text, client_.cols);
     // The view keeps two thirds of its rows for the window.
     const int rows = std::min(static_cast<int>(lines.size()), client_.rows / 3);
@@ -86,6 +93,44 @@ void FormPlacement::PlaceKeyHelp(const Form& form) {
     foot_lines_ = std::move(lines);
     key_help_ = help;
     range_.row = std::max(0, CellsFor(form.ClientHeight(), kCellHeight) - client_.rows);
+}
+
+namespace {
+
+// Whether a showing control other than `except` (or a container holding it)
+// covers a cell of the row within the columns.
+bool RowTaken(const Container& box, const FormPlacement& place, const Control* except, int row, int col, int cols) {
+    for (const Control* c : box.Children()) {
+        if (c == except || !c->Showing()) continue;
+        const auto* inner = dynamic_cast<const Container*>(c);
+        if (inner && RowTaken(*inner, place, except, row, col, cols)) return true;
+        const CellRect cells = place.CellsOf(*c);
+        const bool holds = inner && FindKeyHelp(*inner) == except;
+        if (!holds && !cells.Intersect({col, row, cols, 1}).Empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void FormPlacement::PlaceKeyHelpInRoom(const Form& form) {
+    // A form that fits shows its key help where it stands; a text longer
+    // than its row goes on in the free rows above it, so that no key is
+    // cut off.
+    const Control* help = FindKeyHelp(form);
+    if (!help) return;
+    const std::string text = KeyHelpText(*help);
+    const CellRect cells = CellsOf(*help).Intersect(client_);
+    if (cells.Empty() || static_cast<int>(text.size()) <= cells.cols) return;
+    std::vector<std::string> lines = WrapLines(text, client_.cols);
+    int rows = 1;
+    while (rows < static_cast<int>(lines.size()) && cells.row - rows >= client_.row &&
+           !RowTaken(form, *this, help, cells.row - rows, client_.col, client_.cols))
+        ++rows;
+    if (rows < static_cast<int>(lines.size())) return;
+    foot_ = {client_.col, cells.row - rows + 1, client_.cols, rows};
+    foot_lines_ = std::move(lines);
+    key_help_ = help;
 }
 
 CellRect FormPlacement::CloseBox() const { return {outer_.col + outer_.cols - 4, outer_.row, 3, 1}; }

@@ -78,13 +78,16 @@ public:
 
     // The key help of a form larger than the screen, at the foot of the
     // view (below Client()): the control, its rows and its text broken into
-    // them. Empty where the form fits or has none.
+    // them. In a form that fits, a key help longer than its row, broken into
+    // its row and the free rows above it. Empty where the form has none or
+    // its key help fits its row.
     const Control* KeyHelp() const { return key_help_; }
     CellRect Foot() const { return foot_; }
     const std::vector<std::string>& FootLines() const { return foot_lines_; }
 
 private:
     void PlaceKeyHelp(const Form& form);
+    void PlaceKeyHelpInRoom(const Form& form);
 
     CellRect outer_, client_;
     std::vector<std::string> caption_lines_;

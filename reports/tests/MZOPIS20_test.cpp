@@ -26,6 +26,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "services/common/dates.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/common/reports.h"
 #include "services/common/scramble.h"
 #include "services/common/tests/other_station.h"
@@ -333,6 +334,45 @@ TEST_F(Certificates, TheRowsMatchThePayrollSheetsFrom2021) {
         EmployeeRecord("00001", "A"), {}, 2020);
     EXPECT_EQ(CertificateRowsOf(old, Context(2020, 2.1)).row[1], 12 * 40200 - 12 - 12 * 7400 - 12 * 2700);
     EXPECT_EQ(CertificateRowsOf(old, Context(2020, 3.3)).row[1], 12 * 40200 - 12 - 90000 - 12 * 2700);
+}
+
+// The statutory sick-pay compensation (key 240, from 2009) is income from
+// employment (income tax act § 6(1)(a)): rows 1, 2 and 5 and the item of
+// row 2 hold it as the months' advances counted it, not where a month was
+// taxed by withholding alone. 30 000 a month, 7 459 of compensation in
+// March.
+TEST_F(Certificates, TheSickPayCompensationIsIncomeOfRowsOneTwoAndFiveSection6Paragraph1a) {
+    struct Case {
+        std::string what;
+        int year;
+        std::vector<std::pair<int, long double>> august;  // keys of August besides the month's wage
+        long double income;
+    } const cases[] = {
+        {"2025", 2025, {{180, 30000}, {316, 30000}, {320, 4500}}, 367459},
+        {"2025, August with an agreement withheld beside the advance", 2025,
+         {{180, 30000}, {316, 30000}, {320, 4500}, {187, 5000}, {240, 1000}, {317, 5000}, {321, 750}}, 368459},
+        {"2025, August taxed by withholding alone", 2025, {{190, 30000}, {240, 1000}, {317, 31000}, {321, 4650}},
+         337459},
+        {"2021", 2021, {{180, 30000}, {316, 30000}, {320, 4500}}, 367459},
+        {"2019 without a withholding base", 2019, {{180, 30000}, {316, 30000}, {320, 4500}}, 367459},
+        {"2008: key 240 is no compensation yet", 2008, {{180, 30000}, {316, 30000}, {320, 4500}}, 360000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CertMonth> months;
+        for (int m = 1; m <= 12; ++m) {
+            if (m == 8) months.push_back({m, c.august});
+            else if (m == 3) months.push_back({m, {{180, 30000}, {240, 7459}, {316, 37500}, {320, 5625}}});
+            else months.push_back({m, {{180, 30000}, {316, 30000}, {320, 4500}}});
+            months.back().keys.push_back({334, 3000});
+        }
+        const tCertificateValues v = CertifyEmployee(CertMonthsOf(months), EmployeeRecord("00001", "A"), {}, c.year);
+        const tCertificateRows r = CertificateRowsOf(v, Context(c.year));
+        EXPECT_EQ(r.row[1], c.income);
+        EXPECT_EQ(r.row[2], c.income);
+        EXPECT_EQ(r.row[5], c.income);
+        EXPECT_EQ(CertificateItems(v).at(0).value, FormatNumOf("########", c.income));
+    }
 }
 
 // Row 5 is the base of rows 2 and 4, without the employer's insurance;

@@ -156,12 +156,13 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     };
     WriteFile<tCategory>("CI62.DTA", {category("00"), category("03"), category("11")});
 
-    // The list's help line tells the keys that mark (as far as the window
-    // is wide) from when the list is shown; Insert marks a row and moves
+    // The list's help line tells the keys that mark (whole, on the rows it
+    // takes) from when the list is shown; Insert marks a row and moves
     // down.
     bool helpShown = false;
     rig.script.Then([&] {
-        helpShown = rig.script.Shows("| INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku"_cp);
+        helpShown = rig.script.Shows("INSERT=Označ/odznač klíč ML   Ctrl+Z-začátek Ctrl+K-konec vybraného úseku"_cp) &&
+                    rig.script.Shows("ECS=konec");
     });
     rig.script.Key(kVkInsert).Key(kVkDown).Key(kVkInsert).Key(kVkEscape);
     EXPECT_EQ(KeyMarking(), (std::vector<std::string>{"001", "180"}));
@@ -178,7 +179,7 @@ TEST_F(Steps, KeysAndCategoriesMarkedInTheirLists) {
     rig.script.Key(kVkInsert).Key(kVkInsert).Key(kVkEscape);
     const std::vector<std::string> categories = CategoryMarking();
     EXPECT_EQ(categories, (std::vector<std::string>{"00", "03"}));
-    EXPECT_TRUE(rig.script.Saw("| INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec"_cp));
+    EXPECT_TRUE(rig.script.Saw("INSERT=Označ/odznač kategorii, Ctrl+Z-začátek Ctrl+K-konec"_cp));
     EXPECT_TRUE(CategoryIncluded(categories, 0));
     EXPECT_TRUE(CategoryIncluded(categories, 3));
     EXPECT_FALSE(CategoryIncluded(categories, 11));

@@ -83,11 +83,14 @@ Result<LegalYears> LegalYears::OfText(std::string_view text) {
     for (int number = 1; std::getline(in, line); ++number) {
         if (const auto semicolon = line.find(';'); semicolon != std::string::npos) line.erase(semicolon);
         std::istringstream fields(line);
-        std::string name, from, value, extra;
+        std::string name, from, value, mark, extra;
         if (!(fields >> name)) continue;
         Step step;
-        if (!(fields >> from >> value) || (fields >> extra) || !ParsePeriod(from, step.from))
-            return DamagedLine(number);
+        if (!(fields >> from >> value) || !ParsePeriod(from, step.from)) return DamagedLine(number);
+        // A change enacted ahead for a year the table does not cover yet is
+        // marked so: it leaves the table's last year where it is.
+        const bool ahead = static_cast<bool>(fields >> mark);
+        if ((ahead && mark != kEnactedAhead) || (fields >> extra)) return DamagedLine(number);
         // Every value is checked here, so that no computation meets a value
         // it cannot hold (an infinite one, or one beyond a stored field).
         const Range range = RangeOf(name);
@@ -97,7 +100,7 @@ Result<LegalYears> LegalYears::OfText(std::string_view text) {
         // Lines of one name stand in the order of their periods.
         if (!steps.empty() && steps.back().from >= step.from) return DamagedLine(number);
         steps.push_back(step);
-        table.lastYear_ = std::max(table.lastYear_, step.from / 12);
+        if (!ahead) table.lastYear_ = std::max(table.lastYear_, step.from / 12);
     }
     if (table.steps_.empty()) return Status::Failed("Chybí zákonné hodnoty v "_cp + std::string(kLegalYearTable));
     return table;

@@ -9,7 +9,9 @@
 // period before a name's first line has no value (0). A year after the
 // table's last year keeps the last known values: `PastLastYearNote` gives
 // the sentence the caller shows, and `TellPastLastYear` shows it once per
-// run and year.
+// run and year. A line enacted ahead for a later year ends in the word
+// "ahead" ("name year value ahead"): its value applies from its year, and
+// the table's last year stays that of its other lines.
 #pragma once
 
 #include <map>
@@ -23,6 +25,8 @@
 namespace zido {
 
 inline constexpr std::string_view kLegalYearTable = "mz8\\ROKY.TXT";
+// The mark of a line enacted ahead.
+inline constexpr std::string_view kEnactedAhead = "ahead";
 // The largest amount of the table: the table's own "no maximum".
 inline constexpr double kLargestLegalAmount = 9999999999;
 
@@ -47,7 +51,8 @@ public:
     std::optional<InForce> ValueInForce(std::string_view name, int year, int month = 1) const;
     // Whether the table has a line of the name.
     bool Knows(std::string_view name) const;
-    // The last year that a line of the table begins in.
+    // The last year that a line of the table begins in, lines enacted ahead
+    // not counted.
     int LastYear() const { return lastYear_; }
     // "Parametry roku RRRR nejsou v programu, použity hodnoty roku ..." for a
     // year after the table's last year; empty for a year the table covers.

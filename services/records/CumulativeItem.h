@@ -38,6 +38,16 @@ inline constexpr RecordField kCumulativeItemFields[] = {
 };
 ZIDO_RECORD_FIELDS(tCumulativeItem, kCumulativeItemFields);
 
+// The statutory sick-pay compensation (key 240, from 2009) of a month is
+// income from employment that the month's advance tax counted, unless the
+// month was taxed by withholding alone: no base of the advance (key 316)
+// and a base of the withholding tax (key 317).
+inline constexpr int kSickPayCompensationKey = 240;
+inline constexpr int kSickPayCompensationFrom = 2009;
+inline bool AdvanceCountedSickPay(long double advanceBase, long double withholdingBase) {
+    return advanceBase != 0 || withholdingBase == 0;
+}
+
 // The files of the record (data folder).
 inline constexpr std::string_view kCumulativeFile = "mlnar.dta";
 // The record as it was before the last transfer of a month.

@@ -59,7 +59,7 @@ struct RecordField {
     std::size_t offset = kUncheckedOffset;  // offsetof the struct member, for the check
     std::string_view caption = {};          // label in the edit window, list column title
     std::string_view mask = {};             // "X", "P", " ", "#####I", "d" ... (SoubFields.h)
-    int width = 0;                          // characters; 0: the length of `initial`
+    int width = 0;                          // characters; 0: the length of `initial` (or of a number's picture)
     std::string_view initial = {};          // the value of a new record; empty: `width` blanks
     int column = 2;                         // column of the label in the edit window (cells from 0)
     int row = 0;                            // row of the field in the edit window (from 1)
@@ -68,8 +68,14 @@ struct RecordField {
     int helpRow = 0;
     std::string_view helpText = {};
 
-    // Characters of the field (of its initial value).
-    constexpr int Width() const { return width > 0 ? width : static_cast<int>(initial.size()); }
+    // Characters of the field: of its initial value; a number declared
+    // without one is as wide as its picture (the mask without its type
+    // letter), so that its edit and its list column show the whole number.
+    constexpr int Width() const {
+        if (width > 0) return width;
+        if (!initial.empty()) return static_cast<int>(initial.size());
+        return IsNumberType(Type()) ? static_cast<int>(mask.size()) - 1 : 0;
+    }
     constexpr FieldType Type() const { return FieldTypeOfMask(mask); }
     // Bytes of the field in the record.
     constexpr int StoredSize() const { return StoredSizeOf(Type(), Width()); }

@@ -144,19 +144,6 @@ void PackField(tSoubField& f, char* p) {
     }
 }
 
-bool IsNumberType(FieldType t) {
-    switch (t) {
-        case FieldType::Byte:
-        case FieldType::Int32I:
-        case FieldType::Int32L:
-        case FieldType::Real6:
-        case FieldType::Word:
-        case FieldType::Double:
-        case FieldType::Fixed4: return true;
-        default: return false;
-    }
-}
-
 // Types 5 to 12 and 14 to 16 take a typed comma as the decimal point.
 bool TakesCommaAsPoint(FieldType t) {
     const int c = static_cast<int>(t);

@@ -132,6 +132,20 @@ constexpr bool IsTextType(FieldType type) {
     return c <= 4 || c == 17 || (c >= 20 && c <= 24);
 }
 
+// Whether the field holds a number (the types of the masks "#...B" to "#...C").
+constexpr bool IsNumberType(FieldType type) {
+    switch (type) {
+        case FieldType::Byte:
+        case FieldType::Int32I:
+        case FieldType::Int32L:
+        case FieldType::Real6:
+        case FieldType::Word:
+        case FieldType::Double:
+        case FieldType::Fixed4: return true;
+        default: return false;
+    }
+}
+
 // Characters of the stored text of the short dates and times, and of the
 // long dates.
 inline constexpr int kShortDateChars = 6;

@@ -61,6 +61,8 @@ TEST_F(OlderRun, Year2018WithThePremiumsAWithholdingMonthAndASecondPersonalNumbe
     Months(items, "00001", 314, 2250, 1, 11);
     Months(items, "00001", 334, 3000, 1, 11);
     Months(items, "00001", 336, 0, 1, 11);
+    // The declaration signed all year.
+    Months(items, "00001", 281, 2070);
     items.push_back(CumulativeItem("00001", 317, 12, 2000));
     items.push_back(CumulativeItem("00001", 311, 12, 500));
     items.push_back(CumulativeItem("00001", 314, 12, 180));
@@ -93,6 +95,8 @@ TEST_F(OlderRun, Year2021RowsTwoAndThreeNotUsed) {
     std::vector<tCumulativeItem> items;
     Months(items, "00001", 180, 30000);
     Months(items, "00001", 311, 7500);
+    Months(items, "00001", 316, 30000);
+    Months(items, "00001", 281, 2320);
     Months(items, "00001", 334, 2200);
     Archives(2021, {SettledPerson("00001", "Novák Jan"_cp, "00200")}, items);
     tSettlementInput14 input{};
@@ -109,6 +113,8 @@ TEST_F(OlderRun, Year2021RowsTwoAndThreeNotUsed) {
 TEST_F(OlderRun, Year2023TheStudentAndThePreschoolCredits) {
     std::vector<tCumulativeItem> items;
     Months(items, "00001", 180, 20000);
+    Months(items, "00001", 316, 20000);
+    Months(items, "00001", 281, 2570);
     Months(items, "00001", 334, 1000);
     Months(items, "00001", 336, 1267);
     Archives(2023, {SettledPerson("00001", "Dvořák Petr"_cp, "00100")}, items);
@@ -130,9 +136,14 @@ TEST_F(OlderRun, TheSolidarityIncreaseLeavesTheEmployeeToHisOwnReturn) {
     std::vector<tCumulativeItem> items;
     Months(items, "00001", 315, 150000);
     Months(items, "00002", 315, 20000);
+    Months(items, "00002", 281, 2070);
     Months(items, "00002", 334, 3000);
     Archives(2016, {SettledPerson("00001", "Malá Eva"_cp, "00100"), SettledPerson("00002", "Novák Jan"_cp, "00100")},
              items);
+    tSettlementInput14 request{};
+    request.personalNo = "00002";
+    request.taxpayerCredit = Real48(24840);
+    WriteFile<tSettlementInput14>("mzrz2016.dta", {request});
     const Result<tSettlementRunOutcome> run = Run(2016);
     ASSERT_TRUE(run) << run.error();
     EXPECT_EQ(run.value().sheets, 1);
@@ -144,8 +155,14 @@ TEST_F(OlderRun, TheSolidarityIncreaseLeavesTheEmployeeToHisOwnReturn) {
 TEST_F(OlderRun, FromTheHub) {
     std::vector<tCumulativeItem> items;
     Months(items, "00001", 180, 30000);
+    Months(items, "00001", 315, 40200);
+    Months(items, "00001", 281, 2070);
     Months(items, "00001", 334, 4000);
     Archives(2019, {SettledPerson("00001", "Novák Jan"_cp, "00200")}, items);
+    tSettlementInput14 request{};
+    request.personalNo = "00001";
+    request.taxpayerCredit = Real48(24840);
+    WriteFile<tSettlementInput14>("mzrz2019.dta", {request});
     StoredYear("2019");
     ParSet("norm.fnt", "Height", "30");
     rig.script.Key(FunctionKey(2));

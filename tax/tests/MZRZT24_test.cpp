@@ -37,22 +37,31 @@ protected:
         TaxTest::SetUp();
         SetChosenYearContext(YearContextOf(2025, YearFiles::Archives));
     }
-    // Five employees of 2025: without children; with a child; with a child
-    // below the year's threshold; one the employee file no longer holds;
-    // a further employment of the first (not settled on its own).
+    // Five employees of 2025, each with his request and the declaration
+    // signed for every month of his income: without children; with a
+    // child; with a child below the year's threshold; one the employee file
+    // no longer holds (no credit claimed); a further employment of the first
+    // (not settled on its own).
     void FiveEmployees() {
         std::vector<tCumulativeItem> items;
         Monthly(items, "00001", 180, 30000);
+        Monthly(items, "00001", 316, 30000);
+        Monthly(items, "00001", 281, 2570);
         Monthly(items, "00001", 334, 2000);
         Monthly(items, "00002", 180, 30000);
+        Monthly(items, "00002", 316, 30000);
+        Monthly(items, "00002", 281, 2570);
         Monthly(items, "00002", 334, 2500);
         Monthly(items, "00002", 332, 1267);
         Monthly(items, "00003", 180, 8000);
+        Monthly(items, "00003", 316, 8000);
         Monthly(items, "00003", 281, 2570);
         Monthly(items, "00003", 332, 1267);
         Monthly(items, "00003", 336, 1267);
         Monthly(items, "00004", 180, 5000);
         Monthly(items, "00005", 180, 10000, 3);
+        Monthly(items, "00005", 316, 10000, 3);
+        Monthly(items, "00005", 281, 2570, 3);
         Monthly(items, "00005", 334, 1500, 3);
         tEmployee further = SettledPerson("00004", "Malá Eva"_cp, "00100", 1);
         further.taxMethod = 2;
@@ -62,7 +71,8 @@ protected:
                  items);
         // 00001's input appended since the file's last sort.
         WriteFile<tSettlementInput>("mzrz2025.dta",
-                                    {SettlementRecord("00002", 30840, 15204), SettlementRecord("00001", 30840)});
+                                    {SettlementRecord("00002", 30840, 15204), SettlementRecord("00003", 30840, 15204),
+                                     SettlementRecord("00005", 0), SettlementRecord("00001", 30840)});
     }
     Result<int> Run(int order = 1, bool markedOnly = false, std::set<std::string> marked = {}) {
         tSettlementRunChoice choice;
@@ -124,6 +134,69 @@ TEST_F(SettlementRun, FiveEmployeesTheirSheetsTheRegisterAndTheResults) {
                                                  "00003 NE ANO 0 0 0", "00005 NE NE 0 0 0"}));
 }
 
+// The employer settles an employee who asked for it and signed the
+// declaration for every month of his income from him (income tax act
+// § 38ch(1) and (3)); the run of all names the others at the end of the
+// report and says how many; the marked employees are settled as marked.
+TEST_F(SettlementRun, OnlyWhoAskedAndSignedTheDeclarationIsSettledSection38chParagraphs1And3) {
+    struct Case {
+        std::string personalNo, name;
+        bool request;
+        int incomeTo, declaredTo;  // months 1 to these
+        std::vector<std::string> listed;  // the lines naming him; none when settled or without income
+    } const cases[] = {
+        {"00001", "Adámek Petr"_cp, true, 12, 12, {}},
+        {"00002", "Bílá Jana"_cp, false, 12, 12, {"00002 Bílá Jana                 bez žádosti o roční zúčtování"_cp}},
+        {"00003", "Cibulka Jan", true, 12, 10,
+         {"00003 Cibulka Jan               bez prohlášení za měs. 11,12"_cp}},
+        {"00004", "Dušek Karel"_cp, false, 12, 0,
+         {"00004 Dušek Karel               bez žádosti o roční zúčtování"_cp,
+          "                                bez podepsaného prohlášení k dani"_cp}},
+        {"00005", "Eliáš Jiří"_cp, false, 0, 12, {}},  // no income and no advances
+        {"00006", "Fiala Ota", true, 6, 6, {}},          // left in June
+    };
+    std::vector<tCumulativeItem> items;
+    std::vector<tEmployee> people;
+    std::vector<tSettlementInput> requests;
+    std::vector<std::string> listed;
+    for (const Case& c : cases) {
+        people.push_back(SettledPerson(c.personalNo, c.name, "00100"));
+        Monthly(items, c.personalNo, 180, 30000, c.incomeTo);
+        Monthly(items, c.personalNo, 316, 30000, c.incomeTo);
+        Monthly(items, c.personalNo, 281, 2570, c.declaredTo);
+        Monthly(items, c.personalNo, 334, 2000, c.incomeTo);
+        if (c.request) requests.push_back(SettlementRecord(c.personalNo, 30840));
+        listed.insert(listed.end(), c.listed.begin(), c.listed.end());
+    }
+    Archives(2025, people, items);
+    WriteFile<tSettlementInput>("mzrz2025.dta", requests);
+
+    StoredYear("2025");
+    // The company data kept (F2); "všechny"; by personal number.
+    rig.script.Key(FunctionKey(2)).Key(kVkReturn).Key(kVkReturn);
+    TfMZROZU& hub = fMZROZU();
+    hub.FormActivate();
+    hub.Button2Click();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00001", "00006"}));
+    EXPECT_EQ(ReadFile<tSettlementResult>("mzrzt2025.dta").size(), 2u);
+    std::vector<std::string> expected = {"", "Roční zúčtování neprovedeno (§38ch odst.1 a 3 zák.o daních z příjmů):"_cp, "",
+                                         "Os.č. Jméno                     Důvod"_cp};
+    expected.insert(expected.end(), listed.begin(), listed.end());
+    const std::vector<std::string> lines = ListingLines(Read("MZ47.TXT"));
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()),
+              expected);
+    EXPECT_EQ(messages_.messages(),
+              std::vector<std::string>{
+                  "Bez žádosti o roční zúčtování nebo bez podepsaného prohlášení k dani - neprovedeno: 3 (jmenovitě na konci sestavy)."_cp});
+
+    // Those marked are settled as marked, and nobody is named.
+    ASSERT_TRUE(Run(1, true, {"00002", "00004"}));
+    EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00002", "00004"}));
+    EXPECT_EQ(Read("MZ47.TXT").find("neprovedeno"), std::string::npos);
+}
+
 TEST_F(SettlementRun, AFailedRunLeavesTheRegisterAndTheResultsAsTheyWere) {
     FiveEmployees();
     ASSERT_TRUE(Run());
@@ -153,13 +226,16 @@ TEST_F(SettlementRun, AYearWithoutCumulativeDataSaysSoAndWritesNothingElse) {
 TEST_F(SettlementRun, FiftyOneEmployeesGiveTwoRegisterPagesAndTheTotal) {
     std::vector<tCumulativeItem> items;
     std::vector<tEmployee> people;
+    std::vector<tSettlementInput> requests;
     for (int n = 1; n <= 51; ++n) {
         const std::string pno = FormatNumZero("@@@@@", Real48(n));
         people.push_back(SettledPerson(pno, "Zaměstnanec "_cp + pno, "00100"));
         items.push_back(CumulativeItem(pno, 180, 1, 10000));
         items.push_back(CumulativeItem(pno, 334, 1, 1600));
+        requests.push_back(SettlementRecord(pno, 0));
     }
     Archives(2025, people, items);
+    WriteFile<tSettlementInput>("mzrz2025.dta", requests);
     ASSERT_TRUE(Run());
     const std::vector<std::string> lines = ListingLines(Read("MZ47.TXT"));
     std::vector<std::size_t> pages;

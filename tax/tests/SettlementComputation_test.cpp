@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -81,8 +82,8 @@ TEST(SettlementComputation, TheRowsByCases) {
         {"gifts below 1 000 and 2 % of the base are not deducted (section 15(1))", 2025, {{180, 400000}},
          tInputFields{.gifts = 500}, {{2, 0}}},
         {"gifts of 1 000 are", 2025, {{180, 400000}}, tInputFields{.gifts = 1000}, {{2, 1000}}},
-        {"gifts above 15 % of the base are held to it", 2025, {{180, 400000}}, tInputFields{.gifts = 100000},
-         {{2, 60000}}},
+        {"gifts above 30 % of the base are held to it (2025)", 2025, {{180, 400000}}, tInputFields{.gifts = 150000},
+         {{2, 120000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,6 +97,83 @@ TEST(SettlementComputation, TheRowsByCases) {
         for (const auto& [row, amount] : c.rows) {
             SCOPED_TRACE(row);
             EXPECT_EQ(row == 33 ? r.row32b : r[row], amount);
+        }
+    }
+}
+
+// The statutory sick-pay compensation (key 240) is income from employment
+// (income tax act § 6(1)(a)): row 1 holds it as the months' advances
+// counted it, not where a month was taxed by withholding alone; up to 2020
+// key 315 holds it already. 30 000 a month and 7 459 of compensation in
+// March.
+TEST(SettlementComputation, TheSickPayCompensationIsIncomeSection6Paragraph1a) {
+    struct Case {
+        std::string what;
+        int year;
+        long double withheldMonth;  // compensation of a month taxed by withholding alone
+        long double row1;
+    } const cases[] = {
+        {"2025: counted", 2025, 0, 367459},
+        {"2024: a month of withholding alone left out", 2024, 2000, 337459},
+        {"2021: counted (the base of the advances)", 2021, 0, 367459},
+        {"2023: a month of withholding alone left out", 2023, 2000, 337459},
+        {"2020: key 315 holds it, not counted twice", 2020, 0, 367459},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), c.year);
+        tYearTable year{};
+        for (int m = 1; m <= 12; ++m) {
+            const long double compensation = m == 3 ? 7459 : 0;
+            year.At(m, 180) = Real48(30000);
+            year.At(m, 240) = Real48(compensation);
+            year.At(m, 316) = Real48(std::ceil((30000 + compensation) / 100) * 100);
+            if (c.year <= 2020) year.At(m, 315) = Real48(30000 + compensation);
+        }
+        if (c.withheldMonth > 0) {
+            // August: an income of key 190 and the compensation, both to the
+            // withholding tax.
+            year.At(8, 180) = Real48(0);
+            year.At(8, 190) = Real48(30000);
+            year.At(8, 240) = Real48(c.withheldMonth);
+            year.At(8, 316) = Real48(0);
+            year.At(8, 317) = Real48(32000);
+        }
+        if (c.year >= 2024)
+            EXPECT_EQ(SettleEmployee(SettlementSumsOf(year), nullptr, law)[1], c.row1);
+        else
+            EXPECT_EQ(SettleOlderEmployee(year, nullptr, nullptr, law)[1], c.row1);
+    }
+}
+
+// Gifts are deducted up to a share of the base that the law of each year
+// sets: 15 % from 2015, 30 % for 2020 to 2026 (acts 299/2020, 366/2022 and
+// 24/2025 Sb.), 15 % again from 2027 (act 349/2023 Sb.). A base of 400 000
+// and gifts at the limit and a crown above it.
+TEST(SettlementComputation, GiftsAtMostTheShareOfTheBaseOfTheirYearSection15Paragraph1) {
+    struct Case {
+        int year;
+        long double limit;
+    } const cases[] = {{2019, 60000}, {2023, 120000}, {2024, 120000}, {2026, 120000}, {2027, 60000}};
+    for (const Case& c : cases) {
+        const tSettlementYearLaw law = SettlementYearLawOf(DeliveredLegalTable(), c.year);
+        for (const long double gifts : {c.limit, c.limit + 1}) {
+            SCOPED_TRACE(std::to_string(c.year) + " " + std::to_string(static_cast<long>(gifts)));
+            long double deducted = 0;
+            if (c.year >= 2024) {
+                tSettlementSums sums{};
+                sums[180] = 400000;
+                const tSettlementInput input = InputOf({.gifts = gifts});
+                deducted = SettleEmployee(sums, &input, law)[2];
+            } else {
+                // Up to 2020 the base is key 315; from 2021 the income.
+                tYearTable year{};
+                year.At(1, c.year <= 2020 ? 315 : 180) = Real48(400000);
+                tSettlementInput23 input{};
+                input.gifts = Real48(gifts);
+                deducted = SettleOlderEmployee(year, nullptr, &input, law)[4];
+            }
+            EXPECT_EQ(deducted, c.limit);
         }
     }
 }

@@ -672,10 +672,10 @@ Result<std::vector<std::string>> MakeDemoFolder(const std::string& folder, const
     if (ec) return Status::Failed("nelze založit složku "_cp + Utf8ToCp1250(data.string()));
     const std::set<std::string> workBefore = FolderNames(work), dataBefore = FolderNames(data);
 
-    // The station: number 1 of user 01, so that the program does not ask.
+    // The station: its number and user 01, so that the program does not ask.
     std::vector<tJobEntry> job(kJobEntries);
     job[0].key = "POCITAC";
-    job[0].value = "1";
+    job[0].value = kDemoStation;
     job[1].key = "UZIVATEL";
     job[1].value = kDemoUserCode;
     const std::string station[][2] = {

@@ -30,6 +30,10 @@ namespace zido {
 
 // The user code of the demo station (its company file "Mzfma01.dta").
 inline constexpr std::string_view kDemoUserCode = "01";
+// The number of the demo station: not 1 or 2, which new stations that work
+// on a copy of the demo's data take first (the number a station offers, and
+// the README's two stations), so that they find their numbers free.
+inline constexpr std::string_view kDemoStation = "9";
 // The file that the data set's discount list stands under until the demo's
 // month names it ("Slevy<YY><MM>.dta").
 inline constexpr std::string_view kDemoDiscountList = "Slevy.dta";
@@ -65,9 +69,9 @@ Status CheckDemoSet(const DemoFiles& files);
 std::string DemoStageRecord();
 
 // Makes what is missing of the demo working folder `folder` (created when
-// missing): the station's "master.job" (station 1, user 01), "prog.adr"
-// naming `programFolder`, "data.adr" naming the data folder, the firm's
-// parameters "FIRMA.PAR" of the data set, and in the data
+// missing): the station's "master.job" (station kDemoStation, user 01),
+// "prog.adr" naming `programFolder`, "data.adr" naming the data folder, the
+// firm's parameters "FIRMA.PAR" of the data set, and in the data
 // folder every file of the data set, the holiday calendar, the processing
 // stage and the delivered code lists. A file that is there is never changed,
 // so a second run changes nothing. A "data.adr" naming another data folder

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <utility>
 
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
@@ -151,25 +153,61 @@ void KeepPlace(std::string_view window, std::string_view part, const forms::Cont
         ParSet(kWindowKeyFile, PlaceKey(window, part, kPlaceKeys[k]), FormatNum("@@@@", values[k]));
 }
 
+namespace {
+
+std::vector<int> DeclaredOrder(const std::vector<int>& states) {
+    std::vector<int> order(states.empty() ? 0 : states.size() - 1);
+    std::iota(order.begin(), order.end(), 1);
+    return order;
+}
+
+}  // namespace
+
 int NextEntryField(const std::vector<int>& states, int from, EntryWrap wrap) {
-    const int count = static_cast<int>(states.size()) - 1;
-    auto editable = [&](int i) { return states[static_cast<std::size_t>(i)] >= 1; };
-    for (int i = std::max(from, 0) + 1; i <= count; ++i)
-        if (editable(i)) return i;
-    if (wrap == EntryWrap::kYes)
-        for (int i = 1; i <= std::min(from, count); ++i)
-            if (editable(i)) return i;
-    return 0;
+    return NextEntryField(states, DeclaredOrder(states), from, wrap);
 }
 
 int PreviousEntryField(const std::vector<int>& states, int from) {
-    const int count = static_cast<int>(states.size()) - 1;
-    int i = from;
-    for (int step = 0; step < count; ++step) {
-        i = i <= 1 ? count : i - 1;
-        if (states[static_cast<std::size_t>(i)] >= 1) return i;
+    return PreviousEntryField(states, DeclaredOrder(states), from);
+}
+
+int NextEntryField(const std::vector<int>& states, const std::vector<int>& order, int from, EntryWrap wrap) {
+    const auto editable = [&](int i) {
+        return i >= 1 && i < static_cast<int>(states.size()) && states[static_cast<std::size_t>(i)] >= 1;
+    };
+    const auto at = std::find(order.begin(), order.end(), from);
+    for (auto i = at == order.end() ? order.begin() : at + 1; i != order.end(); ++i)
+        if (editable(*i)) return *i;
+    if (wrap == EntryWrap::kYes && at != order.end())
+        for (auto i = order.begin(); i != at + 1; ++i)
+            if (editable(*i)) return *i;
+    return 0;
+}
+
+int PreviousEntryField(const std::vector<int>& states, const std::vector<int>& order, int from) {
+    const auto editable = [&](int i) {
+        return i >= 1 && i < static_cast<int>(states.size()) && states[static_cast<std::size_t>(i)] >= 1;
+    };
+    const std::ptrdiff_t n = std::ssize(order);
+    if (n == 0) return from;
+    const auto at = std::find(order.begin(), order.end(), from);
+    std::ptrdiff_t p = at == order.end() ? 0 : at - order.begin();
+    for (std::ptrdiff_t step = 1; step < n + (at == order.end() ? 1 : 0); ++step) {
+        p = p == 0 ? n - 1 : p - 1;
+        if (editable(order[static_cast<std::size_t>(p)])) return order[static_cast<std::size_t>(p)];
     }
     return from;
+}
+
+std::vector<int> PlacedEntryOrder(const std::vector<EntryPlace>& places) {
+    std::vector<int> order(places.empty() ? 0 : places.size() - 1);
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const EntryPlace& x = places[static_cast<std::size_t>(a)];
+        const EntryPlace& y = places[static_cast<std::size_t>(b)];
+        return std::pair{x.row, x.column} < std::pair{y.row, y.column};
+    });
+    return order;
 }
 
 FieldKey FieldKeyOf(int code) {

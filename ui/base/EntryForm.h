@@ -164,6 +164,19 @@ int NextEntryField(const std::vector<int>& states, int from, EntryWrap wrap = En
 // to the last; `from` itself when no other is editable.
 int PreviousEntryField(const std::vector<int>& states, int from);
 
+// The same moves through the fields in the order given (field numbers, each
+// once) instead of their declared order.
+int NextEntryField(const std::vector<int>& states, const std::vector<int>& order, int from, EntryWrap wrap);
+int PreviousEntryField(const std::vector<int>& states, const std::vector<int>& order, int from);
+
+// The fields 1 .. n in the order in which they stand in the window: by row,
+// then by column; fields of one place keep their declared order. places[i]
+// is the row and column of field i (index 0 unused).
+struct EntryPlace {
+    int row = 0, column = 0;
+};
+std::vector<int> PlacedEntryOrder(const std::vector<EntryPlace>& places);
+
 // ---------------------------------------------------------------------------
 // The function keys of a field: which key calls which per-field operation.
 // Each window maps the operations onto its own virtuals; a window that has

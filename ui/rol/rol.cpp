@@ -107,6 +107,9 @@ TfRol::TfRol(std::string name) : forms::Form(std::move(name)) {
     lHelp = &Add<forms::Edit>("lHelp");
     lHelp->SetReadOnly(true);
     lHelp->SetTabStop(false);
+    // The keys of the list: where the window is narrower than their line,
+    // they go on in the free rows above it (or at the foot of the view).
+    lHelp->SetKeyHelp(true);
     ScrollBar1 = &Add<forms::ScrollBar>("ScrollBar1");
     ScrollBar1->SetTabStop(false);
     static constexpr const char* kItemNames[11] = {"A1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "i1", "j1", "k1"};

@@ -118,6 +118,7 @@ void TfSoub::Setup(SoubSetup setup) {
     CancelledFlag = false;
     DisplayBufferFlag = false;
     WrapFields = false;
+    MoveOrder = FieldOrder::kDeclared;
     KeyLineOn = true;
     CurrentField = -1;
     FileName = setup.file.substr(0, kFileNameCut);

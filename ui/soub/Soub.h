@@ -284,6 +284,10 @@ protected:
     void Navigate(int key, forms::ShiftState shift, int field, std::string text);
     void FocusField(int field);
     void SetFieldEditText(int field, const std::string& text);
+    // Lets the open edit window's field take up to `chars` characters as
+    // they are typed, in an edit as wide as they are: for a window that
+    // turns a longer entry into the field's value when the field is left.
+    void AllowLongerEntry(int field, int chars);
     // The remark beside a field (declared with its place): kept for the
     // next edit window, in at least the room the field's remark had, and
     // shown in the open one.
@@ -360,6 +364,11 @@ protected:
     // ---- edit window state ----
     int CurrentField = -1;
     bool WrapFields = false;
+    // How the moves of the edit window go from field to field: in the
+    // order of declaration, or in the order the fields stand in the window
+    // (for a window whose fields are not declared where they stand).
+    enum class FieldOrder : std::uint8_t { kDeclared, kPlaced };
+    FieldOrder MoveOrder = FieldOrder::kDeclared;
     bool KeyLineOn = true;
     std::string FieldText;  // the text of the current field as taken at the last key
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
@@ -255,6 +256,13 @@ forms::Label* TfSoub::FieldNote(int field) const {
     return help_labels_[field];
 }
 
+void TfSoub::AllowLongerEntry(int field, int chars) {
+    if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return;
+    forms::Edit& edit = *edit_fields_[field];
+    edit.SetMaxLength(chars);
+    edit.SetWidth(std::max(edit.Width(), Trunc(DisplayScale() * (chars + 2) * CellWidth())));
+}
+
 void TfSoub::SetFieldEditText(int field, const std::string& text) {
     if (field < 1 || field >= static_cast<int>(edit_fields_.size()) || !edit_fields_[field]) return;
     if (edit_fields_[field]->Text() != text) edit_fields_[field]->SetText(text);
@@ -436,9 +444,15 @@ void TfSoub::Navigate(int vk, ShiftState, int field, std::string text) {
     // The moves see the declared fields only.
     std::vector<int> states(FieldState.begin(),
                             FieldState.begin() + std::min<std::ptrdiff_t>(FieldCount + 1, std::ssize(FieldState)));
+    std::vector<EntryPlace> places(states.size());
+    for (std::size_t i = 1; i < places.size() && i < Fields.size(); ++i)
+        places[i] = {Fields[i].EditRow, Fields[i].LabelColumn};
+    std::vector<int> order(states.empty() ? 0 : states.size() - 1);
+    std::iota(order.begin(), order.end(), 1);
+    if (MoveOrder == FieldOrder::kPlaced) order = PlacedEntryOrder(places);
     const bool advance = vk == kVkDown || vk == kVkReturn || (vk == kVkTab && FieldInvalid[CurrentField] == 0);
     if (advance) {
-        const int next = NextEntryField(states, CurrentField, WrapFields ? EntryWrap::kYes : EntryWrap::kNo);
+        const int next = NextEntryField(states, order, CurrentField, WrapFields ? EntryWrap::kYes : EntryWrap::kNo);
         if (next == 0) {
             TimerError->Stop();
             KlapkaF2();
@@ -446,7 +460,7 @@ void TfSoub::Navigate(int vk, ShiftState, int field, std::string text) {
         }
         CurrentField = next;
     } else if (vk == kVkUp && FieldInvalid[CurrentField] == 0) {
-        CurrentField = PreviousEntryField(states, CurrentField);
+        CurrentField = PreviousEntryField(states, order, CurrentField);
     }
     FocusField(CurrentField);
     TimerError->Start();

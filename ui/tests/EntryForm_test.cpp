@@ -152,22 +152,25 @@ TEST(EntryForm, BuildsTheControlsOfEveryField) {
     EXPECT_EQ(form.Find<forms::Label>("Help3"), nullptr);
 }
 
+// A move from a field: the next one, the next one wrapping round, the
+// previous one.
+struct MoveCase {
+    int from;
+    int next;
+    int next_wrapping;
+    int previous;
+};
+
 TEST(EntryForm, MovesGoToEditableFields) {
     // Field 2 read-only, field 4 hidden.
     const std::vector<int> states = {0, 1, 0, 1, -1, 1};
-    struct Case {
-        int from;
-        int next;
-        int next_wrapping;
-        int previous;
-    };
-    const Case cases[] = {
+    const MoveCase cases[] = {
         {1, 3, 3, 5},  // before the first comes the last
         {3, 5, 5, 1},
         {5, 0, 1, 3},  // past the last: no field, or the first when wrapping
         {2, 3, 3, 1},
     };
-    for (const Case& c : cases) {
+    for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.from);
         EXPECT_EQ(NextEntryField(states, c.from), c.next);
         EXPECT_EQ(NextEntryField(states, c.from, EntryWrap::kYes), c.next_wrapping);
@@ -179,6 +182,30 @@ TEST(EntryForm, MovesGoToEditableFields) {
     EXPECT_EQ(NextEntryField({0, 0, 1, 0}, 2, EntryWrap::kYes), 2);
     // No editable field at all.
     EXPECT_EQ(NextEntryField({0, 0, -1}, 1, EntryWrap::kYes), 0);
+}
+
+// A window whose later fields stand among its first ones: the moves go the
+// way the window reads, by row and then by column.
+TEST(EntryForm, MovesInTheOrderTheFieldsStand) {
+    // Field 4 stands on row 1 between fields 1 and 2, field 5 first on row 2.
+    const std::vector<EntryPlace> places = {{}, {1, 1}, {1, 40}, {2, 20}, {1, 20}, {2, 1}};
+    const std::vector<int> order = PlacedEntryOrder(places);
+    EXPECT_EQ(order, (std::vector<int>{1, 4, 2, 5, 3}));
+    // Field 2 read-only.
+    const std::vector<int> states = {0, 1, 0, 1, 1, 1};
+    const MoveCase cases[] = {
+        {1, 4, 4, 3},
+        {4, 5, 5, 1},  // the read-only field passed over both ways
+        {5, 3, 3, 4},
+        {3, 0, 1, 5},
+        {0, 1, 1, 3},  // no field yet: the first
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(NextEntryField(states, order, c.from, EntryWrap::kNo), c.next);
+        EXPECT_EQ(NextEntryField(states, order, c.from, EntryWrap::kYes), c.next_wrapping);
+        EXPECT_EQ(PreviousEntryField(states, order, c.from), c.previous);
+    }
 }
 
 TEST(EntryForm, FunctionKeysOfAField) {

@@ -306,8 +306,9 @@ TEST_F(KpdWindow, TheAccountsFieldsStandAtTheirPlacesOn80x24) {
         rows.push_back(edit.substr(from, end - from));
         from = end + 1;
     }
-    auto rowOf = [&](const std::string& text) {
-        for (std::size_t r = 0; r < rows.size(); ++r)
+    // The first row from `from` on that holds the text.
+    auto rowOf = [&](const std::string& text, int from = 0) {
+        for (std::size_t r = static_cast<std::size_t>(from); r < rows.size(); ++r)
             if (rows[r].find(text) != std::string::npos) return static_cast<int>(r);
         return -1;
     };
@@ -333,7 +334,7 @@ TEST_F(KpdWindow, TheAccountsFieldsStandAtTheirPlacesOn80x24) {
     int previous = rowOf("TM 01");
     ASSERT_GE(previous, 0) << Cp1250ToUtf8(edit);
     for (const auto& fields : layout) {
-        const int row = rowOf(fields.front());
+        const int row = rowOf(fields.front(), previous + 1);
         // The edit window scrolls down to the rows below the screen.
         if (row < 0 && previous == static_cast<int>(rows.size()) - 3) break;
         EXPECT_GT(row, previous) << Cp1250ToUtf8(fields.front()) << "\n" << Cp1250ToUtf8(edit);

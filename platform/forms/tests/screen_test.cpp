@@ -79,7 +79,17 @@ TEST(Screen, ACaptionLongerThanTheScreenWrapsOntoARowOfItsOwn) {
             EXPECT_EQ(rig.script.Find("[Ano]")->row, at->row + 3) << rig.script.ScreenText();
             EXPECT_EQ(rig.script.Find("+---"), (Cell{0, at->row + 5})) << rig.script.ScreenText();
         })
+        // As tall as the screen: the caption's row comes from the client
+        // area while two thirds of it stay, and the view scrolls.
         .Resize({80, 5})
+        .Then([&] {
+            EXPECT_EQ(rig.script.Find("Stanice"), (Cell{1, 0})) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows("Přesto"_cp)) << rig.script.ScreenText();
+            ASSERT_TRUE(rig.script.Find("[Ano]")) << rig.script.ScreenText();
+            EXPECT_EQ(rig.script.Find("[Ano]")->row, 3) << rig.script.ScreenText();
+        })
+        // Smaller still: the caption is cut at its close box.
+        .Resize({80, 4})
         .Then([&] {
             EXPECT_EQ(rig.script.Find("Stanice"), (Cell{1, 0})) << rig.script.ScreenText();
             EXPECT_FALSE(rig.script.Shows("Přesto"_cp)) << rig.script.ScreenText();

@@ -269,6 +269,20 @@ TEST(LegalYears, AYearAfterTheLastKeepsTheLastValuesAndSaysSo) {
     EXPECT_EQ(t.PastLastYearNote(2027), "Parametry roku 2027 nejsou v programu, použity hodnoty roku 2026."_cp);
 }
 
+// A change enacted ahead applies from its year and leaves the table's last
+// year to the lines of the years it covers; any other word after the value
+// is a damaged line.
+TEST(LegalYears, ALineEnactedAheadDoesNotCoverItsYear) {
+    Result<LegalYears> t = LegalYears::OfText("a 2025 1 ; note\na 2027 2 ahead ; note\nb 2026 3\n");
+    ASSERT_TRUE(t) << t.error();
+    EXPECT_EQ(t->LastYear(), 2026);
+    EXPECT_DOUBLE_EQ(t->Value("a", 2026), 1);
+    EXPECT_DOUBLE_EQ(t->Value("a", 2027), 2);
+    EXPECT_NE(t->PastLastYearNote(2027), "");
+    EXPECT_EQ(LegalYears::OfText("a 2027 2 later\n").error(), "Chybný řádek 1 v mz8\\ROKY.TXT"_cp);
+    EXPECT_EQ(LegalYears::OfText("a 2027 2 ahead 9\n").error(), "Chybný řádek 1 v mz8\\ROKY.TXT"_cp);
+}
+
 // Every value is checked as it is read, by the kind its name tells, so that
 // no computation meets a value it cannot hold: the line and the value named.
 TEST(LegalYears, AValueOutsideTheRangeOfItsKindIsNamedWithItsLine) {

@@ -89,7 +89,7 @@ TEST_F(DemoFolder, AFreshFolderGetsTheStationTheDataAndTheDeliveredLists) {
     ASSERT_EQ(run.rc, 0) << run.out;
     const fs::path data = Fresh() / "data";
     // The station names itself, so the program asks nothing at its start.
-    EXPECT_EQ(JobGetIn((Fresh() / "").string(), "POCITAC"), "1");
+    EXPECT_EQ(JobGetIn((Fresh() / "").string(), "POCITAC"), kDemoStation);
     EXPECT_EQ(JobGetIn((Fresh() / "").string(), "UZIVATEL"), "01");
     EXPECT_EQ(Read("demo/data.adr"), (data / "").string() + "\r\n");
     EXPECT_EQ(Read("demo/prog.adr"), std::string(ZIDO_PROGRAM_FOLDER) + "\r\n");

@@ -25,6 +25,7 @@
 
 #include "gross/GrossMonth.h"
 #include "platform/term/tests/tmux_session.h"
+#include "services/records/AccountingEntry.h"
 #include "services/codepage.h"
 
 namespace zido::testing {
@@ -600,6 +601,151 @@ TEST_F(DemoInTerminal, TheMonthsWindowsAreWholeAtBothSizes) {
         // Out of every window: the program ends.
         EndProgram();
     }
+}
+
+// The year end's windows at 80 x 24, opened from the main window as an
+// accountant opens them (a button below the view is reached on a wide
+// terminal, the window then looked at on the small one): the accounting
+// entries with their amounts whole and their keys whole on two rows, an
+// entry's amount in its edit window, the settlement hub with its buttons
+// inside its frame, the settlement input's caption whole, the statement's
+// column titles apart and its graphic statement inside its frame.
+TEST_F(DemoInTerminal, TheYearEndsWindowsAreWholeAt80x24) {
+    // A month's entries waiting in the stack: amounts of thousands, of
+    // hundreds of thousands and of crowns.
+    {
+        std::vector<tAccountingEntry> entries;
+        for (const std::int64_t raw : {std::int64_t{132048000}, std::int64_t{1210000000}, std::int64_t{54000}}) {
+            tAccountingEntry e{};
+            e.agenda = "MZ";
+            e.prescriptionNo = "MZ1201";
+            e.lineNo = std::to_string(10 + entries.size());
+            e.text = "Zido - klic 101                ";
+            e.debitAccount = "521000";
+            e.debitCentre = "00100";
+            e.debitOrder = kNoOrder;
+            e.creditAccount = "331000";
+            e.creditCentre = "00100";
+            e.creditOrder = kNoOrder;
+            e.amount = raw;
+            e.date = "311226";
+            e.pairingData = kNoPairing;
+            entries.push_back(e);
+        }
+        std::ofstream(work_ / "data" / "mzuc.dta", std::ios::binary)
+            .write(reinterpret_cast<const char*>(entries.data()),
+                   static_cast<std::streamsize>(entries.size() * sizeof(tAccountingEntry)));
+    }
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    std::string screen;
+    const auto click = [&](const std::string& button) {
+        EXPECT_TRUE(WaitFor([&] { return FindOnScreen(screen = tmux_.Screen(), button, col, row); })) << button << "\n"
+                                                                                                        << screen;
+        tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    };
+    // The entries of the postings: the last column's amounts in thousands
+    // and units, and the keys of the list whole.
+    click("[\xC3\x9A\xC4\x8D" "etnictv\xC3\xAD z mezd]");
+    ASSERT_TRUE(Shows("Opravy nep\xC5\x99ipojen\xC3\xBD" "ch z\xC3\xA1pis\xC5\xAF")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(Shows("\xC3\x9A\xC4\x8D" "etn\xC3\xAD z\xC3\xA1pisy")) << tmux_.Screen();
+    EXPECT_TRUE(Shows("^F8=Zru\xC5\xA1_ozna\xC4\x8D" "en\xC3\xA9 Esc=Konec  F10=Menu")) << tmux_.Screen();
+    const std::regex thousands(" [0-9]{1,3} [0-9]{3}\\.[0-9]{2}  [0-9]{2}\\.[0-9]{2}\\.[0-9]{2} ");
+    for (int i = 0; i < 40 && !std::regex_search(tmux_.Screen(), thousands); ++i) {
+        const std::string before = tmux_.Screen();
+        tmux_.Keys("Right");
+        WaitFor([&] { return tmux_.Screen() != before; });
+    }
+    EXPECT_TRUE(std::regex_search(screen = tmux_.Screen(), thousands)) << screen;
+    tmux_.Keys("Space");
+    const std::regex amount(">       \xC4\x8C\xC3\xA1stka +[0-9 ]*[0-9]\\.[0-9]{2}");
+    EXPECT_TRUE(WaitFor([&] { return std::regex_search(screen = tmux_.Screen(), amount); })) << screen;
+    ASSERT_TRUE(BackToMainWindow("[\xC3\x9A\xC4\x8D" "etnictv\xC3\xAD z mezd]", col, row)) << tmux_.Screen();
+
+    // The settlement hub, from the wide terminal.
+    tmux_.Resize(160, 50);
+    click("[Ro\xC4\x8Dn\xC3\xAD vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD dan\xC3\xAD]");
+    ASSERT_TRUE(Shows("RO\xC4\x8CN\xC3\x8D VY\xC3\x9A\xC4\x8CTOV\xC3\x81N\xC3\x8D DAN\xC3\x8D")) << tmux_.Screen();
+    tmux_.Resize(80, 24);
+    const std::string hub = "RO\xC4\x8CN\xC3\x8D VY\xC3\x9A\xC4\x8CTOV\xC3\x81N\xC3\x8D DAN\xC3\x8D";
+    for (const std::string button : {"[Dopln\xC4\x9Bn\xC3\xAD \xC3\xBA" "daj\xC5\xAF z ro\xC4\x8Dn\xC3\xADho vy\xC5\xAF\xC4\x8Dtov\xC3\xA1n\xC3\xAD dan\xC3\xAD a vytvo\xC5\x99" "en\xC3\xAD dat pro JMHZ]",
+                                     "[ Vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD z\xC3\xA1lohov\xC3\xA9 dan\xC4\x9B ze z\xC3\xA1v.\xC4\x8Din.a f.p. v\xC4\x8D" "etn\xC4\x9B formul\xC3\xA1\xC5\x99" "e]",
+                                     "na\xC4\x8Dten\xC3\xAD na port\xC3\xA1l \xC4\x8D" "esk\xC3\xA9 da\xC5\x88ov\xC3\xA9 spr\xC3\xA1vy)]"})
+        EXPECT_TRUE(WaitFor([&] { return InsideItsFrame(screen = SteadyScreen(), hub, button); })) << button << "\n"
+                                                                                                   << screen;
+    // The settlement input's caption, on the rows it takes.
+    click("[Dopln\xC4\x9Bn\xC3\xAD \xC3\xBA" "daj\xC5\xAF pro v\xC3\xBDpo\xC4\x8D" "et ro\xC4\x8Dn\xC3\xADho vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD z\xC3\xA1lohov\xC3\xA9 dan\xC4\x9B]");
+    const std::regex input("^Dopln\xC4\x9Bn\xC3\xAD \xC3\xBA" "daj\xC5\xAF pro ro\xC4\x8Dn\xC3\xAD vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD dan\xC3\xAD a da\xC5\x88.bonus\xC5\xAF za rok [0-9]{4}- rok : [0-9]{4}$");
+    EXPECT_TRUE(WaitFor([&] {
+        return std::regex_search(CaptionFrom(screen = tmux_.Screen(), "Dopln\xC4\x9Bn\xC3\xAD \xC3\xBA" "daj\xC5\xAF pro ro\xC4\x8Dn\xC3\xAD"), input);
+    })) << CaptionFrom(screen, "Dopln\xC4\x9Bn\xC3\xAD \xC3\xBA" "daj\xC5\xAF pro ro\xC4\x8Dn\xC3\xAD") << "\n" << screen;
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(WaitFor([&] { return tmux_.Screen().find("Dopln\xC4\x9Bn\xC3\xAD \xC3\xBA" "daj\xC5\xAF pro ro\xC4\x8Dn\xC3\xAD") == std::string::npos; }))
+        << tmux_.Screen();
+    // The statement's monthly data: the titles apart over their columns;
+    // its graphic statement inside its frame, with its caption whole.
+    click("[ Vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD z\xC3\xA1lohov\xC3\xA9 dan\xC4\x9B ze z\xC3\xA1v.\xC4\x8Din.a f.p. v\xC4\x8D" "etn\xC4\x9B formul\xC3\xA1\xC5\x99" "e]");
+    EXPECT_TRUE(Shows(" M\xC4\x9B Sl.1 M\xC4\x9Blo  Sl.2 Bylo  Sl.3 Rozhodnut\xC3\xAD-\xC4\x8Dj ")) << tmux_.Screen();
+    tmux_.Keys("F7");
+    const std::string graphic = "Grafick\xC3\xBD v\xC3\xBDkaz - Vy\xC3\xBA\xC4\x8Dtov\xC3\xA1n\xC3\xAD dan\xC4\x9B z p\xC5\x99\xC3\xADjm\xC5\xAF f.o.ze z\xC3\xA1v.\xC4\x8Din.a funk\xC4\x8D.po\xC5\xBE.";
+    EXPECT_TRUE(WaitFor([&] { return CaptionFrom(screen = tmux_.Screen(), "Grafick\xC3\xBD v\xC3\xBDkaz") == graphic; }))
+        << screen;
+    for (const std::string button : {"[Na\xC4\x8Dti ulo\xC5\xBE" "en\xC3\xBD]", "[Konec]"})
+        EXPECT_TRUE(InsideItsFrame(screen, "Grafick\xC3\xBD v\xC3\xBDkaz", button)) << button << "\n" << screen;
+    EndProgram();
+}
+
+// A new employee's card at 80 x 24 as a new user fills it: the whole birth
+// number typed where its last digits belong gives the card its birth date
+// and sex, and the cursor goes the way the card reads (from the date of
+// hiring to the date of starting beside it, not to the date of leaving).
+TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItReads) {
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    OpenEmployeeList();
+    tmux_.Keys("F4");
+    ASSERT_TRUE(Shows("Os.\xC4\x8D\xC3\xADslo 00000")) << tmux_.Screen();
+    // The field under the cursor: its caption and value as the view shows them.
+    const auto field = [&] {
+        const auto [col, row] = tmux_.CursorCell();
+        const Picture p = Cells(tmux_.Screen());
+        if (row < 0 || row >= static_cast<int>(p.size())) return std::string();
+        int from = 0, to = 0;
+        FieldRun(p, col, row, from, to);
+        return Utf8(p[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(from),
+                                                            static_cast<std::size_t>(to - from + 1)));
+    };
+    const auto next = [&] {
+        const std::pair<int, int> was = tmux_.CursorCell();
+        const std::string before = tmux_.Screen();
+        tmux_.Keys("Tab");
+        WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
+    };
+    tmux_.Keys("-l 00120");
+    next();
+    tmux_.Keys("-l Novotn\xC3\xA1");
+    next();
+    tmux_.Keys("0");
+    next();
+    // The birth date left empty: the number gives it.
+    next();
+    tmux_.Keys("-l 905315/0007");
+    next();
+    // On to the date of hiring, then the date beside it.
+    std::string at;
+    for (int i = 0; i < 20 && (at = field()).rfind("Dat.p\xC5\x99ij.", 0) != 0; ++i) next();
+    ASSERT_EQ(at.substr(0, std::string("Dat.p\xC5\x99ij.").size()), "Dat.p\xC5\x99ij.") << tmux_.Screen();
+    // The view back at the card's left edge: the birth date and the whole
+    // number in the card's header.
+    EXPECT_TRUE(Shows("Novotn\xC3\xA1  r.\xC4\x8D.: 905315/0007")) << tmux_.Screen();
+    EXPECT_TRUE(Shows("Dat.nar. 15031990")) << tmux_.Screen();
+    tmux_.Keys("-l 01032026");
+    next();
+    // (The cursor stands after the value typed.)
+    EXPECT_TRUE(WaitFor([&] { return field().rfind("Dat.n\xC3\xA1st.01032026", 0) == 0; })) << field() << "\n"
+                                                                                             << tmux_.Screen();
+    EXPECT_TRUE(Shows("Dat.prop.00000000")) << tmux_.Screen();
+    EndProgram();
 }
 
 // The net-wage run from the menu to its closing message: the message wraps
