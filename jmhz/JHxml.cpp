@@ -456,7 +456,86 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
     return names.size();
 }
 
-TfJHXML::TfJHXML() = default;
+tJmhzPersons ReadJmhzPersons() {
+    std::vector<tEmployee> employees;
+    ReadWholeRecords(DataPath("pr2000.dta"), employees);
+    tJmhzPersons who;
+    for (const tEmployee& e : employees) {
+        const std::string no = e.personalNo.str();
+        if (who.contains(no)) continue;
+        std::string id = CutBlanksRight(e.oic.view()).empty() ? BirthNumberDigits(e) : e.oic.str();
+        id.resize(10, ' ');
+        const std::string kind = e.activityKind.str();
+        std::string agreement = kind.empty() ? std::string(" ") : kind.substr(0, 1);
+        if (StrToFloatLoose(kind.substr(0, std::min<std::size_t>(2, kind.size()))) == 11 && kind.size() >= 4)
+            agreement = kind.substr(3, 1);
+        who[no] = {std::move(id), std::move(agreement)};
+    }
+    return who;
+}
+
+std::vector<tJmhzItemEx> ExtendJmhzItems(const std::vector<tJmhzItem>& items, const tJmhzConcepts& concepts,
+                                         const tJmhzPersons& who, std::vector<std::string>& leftOut) {
+    leftOut.clear();
+    std::vector<tJmhzItemEx> extended;
+    extended.reserve(items.size());
+    for (const tJmhzItem& item : items) {
+        const std::string id = item.itemId.str();
+        if (JhBlank(id)) continue;  // a deleted record
+        tJmhzItemEx x{};
+        const std::string employee = item.employee.str();
+        const auto w = who.find(employee);
+        if (JhBlank(employee)) {
+            x.oic = std::string(10, ' ');
+            x.agreement = " ";
+        } else if (w == who.end()) {
+            // Items of a personal number the employee file does not hold
+            // belong to no person of the report: named, never put in the
+            // report's header.
+            if (leftOut.empty() || leftOut.back() != CutBlanks(employee)) leftOut.push_back(CutBlanks(employee));
+            continue;
+        } else {
+            x.oic = w->second.oic;
+            x.agreement = w->second.agreement;
+        }
+        const auto c = concepts.find(id);
+        x.employee = c != concepts.end() && c->second.summary && !JhBlank(employee) ? std::string("zzzzz") : employee;
+        x.child = item.child.str().empty() ? std::string(" ") : item.child.str();
+        x.itemId = id;
+        x.value = item.value.str();
+        extended.push_back(x);
+    }
+    // The keys made once, the records put in their order after.
+    struct JhOrder {
+        std::array<char, 22> key;
+        std::uint32_t at;
+    };
+    const auto put = [](char* to, std::string_view text, std::size_t places) {
+        const std::size_t n = std::min(text.size(), places);
+        std::memcpy(to, text.data(), n);
+        std::memset(to + n, ' ', places - n);
+    };
+    std::vector<JhOrder> order(extended.size());
+    for (std::size_t i = 0; i < extended.size(); ++i) {
+        const tJmhzItemEx& r = extended[i];
+        char* k = order[i].key.data();
+        put(k, r.oic.view(), 10);
+        put(k + 10, r.agreement.view(), 1);
+        put(k + 11, r.employee.view(), 5);
+        put(k + 16, r.child.view(), 1);
+        put(k + 17, r.itemId.view(), 5);
+        order[i].at = static_cast<std::uint32_t>(i);
+    }
+    // Equal keys in the order of the file.
+    std::sort(order.begin(), order.end(), [](const JhOrder& a, const JhOrder& b) {
+        const int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
+        return c != 0 ? c < 0 : a.at < b.at;
+    });
+    std::vector<tJmhzItemEx> sorted;
+    sorted.reserve(extended.size());
+    for (const JhOrder& o : order) sorted.push_back(extended[o.at]);
+    return sorted;
+}
 
 Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view output) {
     const int kind = ChooseFromList(10, 10, NoHelp, {"Řádné"_cp, "Opravné"_cp}, "Zvolte typ hlášení"_cp);
@@ -526,92 +605,13 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
     Result<tJmhzConcepts> concepts = ReadJmhzConcepts();
     if (!concepts) return concepts.status();
 
-    // The employees' identifiers and agreement codes.
-    std::vector<tEmployee> employees;
-    ReadWholeRecords(DataPath("pr2000.dta"), employees);
-    struct JhWho {
-        std::string oic;
-        std::string agreement;
-    };
-    std::unordered_map<std::string, JhWho> who;
-    for (const tEmployee& e : employees) {
-        const std::string no = e.personalNo.str();
-        if (who.contains(no)) continue;
-        std::string id = CutBlanksRight(e.oic.view()).empty() ? BirthNumberDigits(e) : e.oic.str();
-        id.resize(10, ' ');
-        const std::string kind = e.activityKind.str();
-        std::string agreement = kind.empty() ? std::string(" ") : kind.substr(0, 1);
-        if (StrToFloatLoose(kind.substr(0, std::min<std::size_t>(2, kind.size()))) == 11 && kind.size() >= 4)
-            agreement = kind.substr(3, 1);
-        who[no] = {std::move(id), std::move(agreement)};
-    }
+    const tJmhzPersons who = ReadJmhzPersons();
     const bool corrective = request.kind == JmhzReportKind::kCorrective;
     auto chosen = [&](const std::string& employee) {
         return std::find(request.chosen.begin(), request.chosen.end(), employee) != request.chosen.end();
     };
-
-    // The extended items, sorted by person, agreement, employee, child, ID.
-    std::vector<tJmhzItemEx> extended;
-    extended.reserve(items.size());
-    for (const tJmhzItem& item : items) {
-        const std::string id = item.itemId.str();
-        if (JhBlank(id)) continue;  // a deleted record
-        tJmhzItemEx x{};
-        const std::string employee = item.employee.str();
-        const auto w = who.find(employee);
-        if (JhBlank(employee)) {
-            x.oic = std::string(10, ' ');
-            x.agreement = " ";
-        } else if (w == who.end()) {
-            // Items of a personal number the employee file does not hold
-            // belong to no person of the report: named, never put in the
-            // report's header.
-            if (left_out_.empty() || left_out_.back() != CutBlanks(employee)) left_out_.push_back(CutBlanks(employee));
-            continue;
-        } else {
-            x.oic = w->second.oic;
-            x.agreement = w->second.agreement;
-        }
-        const auto c = concepts->find(id);
-        x.employee = c != concepts->end() && c->second.summary && !JhBlank(employee) ? std::string("zzzzz") : employee;
-        x.child = item.child.str().empty() ? std::string(" ") : item.child.str();
-        x.itemId = id;
-        x.value = item.value.str();
-        extended.push_back(x);
-    }
-    {
-        // The keys made once, the records put in their order after.
-        struct JhOrder {
-            std::array<char, 22> key;
-            std::uint32_t at;
-        };
-        const auto put = [](char* to, std::string_view text, std::size_t places) {
-            const std::size_t n = std::min(text.size(), places);
-            std::memcpy(to, text.data(), n);
-            std::memset(to + n, ' ', places - n);
-        };
-        std::vector<JhOrder> order(extended.size());
-        for (std::size_t i = 0; i < extended.size(); ++i) {
-            const tJmhzItemEx& r = extended[i];
-            char* k = order[i].key.data();
-            put(k, r.oic.view(), 10);
-            put(k + 10, r.agreement.view(), 1);
-            put(k + 11, r.employee.view(), 5);
-            put(k + 16, r.child.view(), 1);
-            put(k + 17, r.itemId.view(), 5);
-            order[i].at = static_cast<std::uint32_t>(i);
-        }
-        // Equal keys in the order of the file.
-        std::sort(order.begin(), order.end(), [](const JhOrder& a, const JhOrder& b) {
-            const int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
-            return c != 0 ? c < 0 : a.at < b.at;
-        });
-        std::vector<tJmhzItemEx> sorted;
-        sorted.reserve(extended.size());
-        for (const JhOrder& o : order) sorted.push_back(extended[o.at]);
-        extended = std::move(sorted);
-        items = {};  // read no more
-    }
+    std::vector<tJmhzItemEx> extended = ExtendJmhzItems(items, *concepts, who, left_out_);
+    items = {};  // read no more
     // Kept in the working folder for inspection ("JHvyk2").
     WriteWholeFile(ProgramCurrentFolder() + "JHVYK1.dta",
                    std::string_view(reinterpret_cast<const char*>(extended.data()), extended.size() * sizeof(tJmhzItemEx)));

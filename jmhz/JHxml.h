@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "jmhz/JHvyk2.h"
+#include "platform/forms/button.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/form.h"
 #include "services/common/Result.h"
 #include "services/records/JmhzItem.h"
 
@@ -153,6 +156,27 @@ std::vector<std::string> PruneRegistration(std::vector<std::string> lines);
 // Whether a text still holds an attribute placeholder ("#nnnnn#" in quotes).
 bool HoldsRegistrationPlaceholder(std::string_view text);
 
+// The employees of the employee file by personal number (as stored): the
+// report's identifier of the person (the OIČ, else the birth number, 10
+// places) and the agreement code of the activity kind.
+struct tJmhzPerson {
+    std::string oic;
+    std::string agreement;
+};
+using tJmhzPersons = std::unordered_map<std::string, tJmhzPerson>;
+tJmhzPersons ReadJmhzPersons();
+
+// The items of an item file extended with the person and the agreement
+// code, sorted by person, agreement, employee, child and ID (equal keys in
+// the file's order); the items of summary concepts with the employee
+// "zzzzz", deleted items dropped. The items of a personal number the
+// employees do not hold are left out and named in `leftOut`.
+std::vector<tJmhzItemEx> ExtendJmhzItems(const std::vector<tJmhzItem>& items, const tJmhzConcepts& concepts,
+                                         const tJmhzPersons& who, std::vector<std::string>& leftOut);
+
+// A text with every tab replaced by eight blanks.
+std::string TabsToBlanks(std::string_view text);
+
 // The report's kind.
 enum class JmhzReportKind : std::uint8_t { kRegular, kCorrective };
 
@@ -176,7 +200,12 @@ std::string JmhzArchiveName(std::string_view output);
 // made twenty times faster than at the archiver's default level).
 std::vector<std::string> JmhzArchiverCommand(std::string_view archive, const std::vector<std::string>& files);
 
-class TfJHXML {
+// The report builder, and its tool window "Tvorba JH XML": buttons that
+// show the item files, the concept list, the extended items and the code
+// tables, switch the templates' placeholders and comments, and build the
+// report and the registration into the data folder's "JH" folder. Esc
+// closes it.
+class TfJHXML : public forms::Form {
 public:
     TfJHXML();
     // Asks the kind ("Zvolte typ hlášení") and builds; a cancelled choice
@@ -200,7 +229,32 @@ public:
     // The packages (documents) of the last good build.
     std::size_t Packages() const { return packages_; }
 
+protected:
+    // The captions of the two switches as they stand (the main window's
+    // report switches the comments on).
+    void BeforeShow() override;
+
 private:
+    // The buttons' work.
+    void ShowItemFile();           // "JHvyk"
+    void ShowConcepts();           // "JHCIS"
+    void ShowRegistrationItems();  // "Prihl rozni"
+    void ShowRegistrationSample(); // "Vzor Prihl (MZ8)"
+    void BuildExtendedItemsFile(); // "JHvyk -> JHvyk2"
+    void ShowExtendedItems();      // "JHvyk2"
+    void BuildReportInto(std::string_view output);  // "JHvyk2 -> Xml", "Vykaz do XML"
+    void BuildRegistrationFile();  // "Prih do XML"
+    void RemoveTabs();             // "Odstraň Tabelátory"
+    void ShowEmployees();          // "Prac"
+    void ShowAddenda();            // "PRdod"
+    void SetMasterCaption();       // "MasterMatrice"
+    // A builder's failure shown; a cancelled one (no text) not.
+    static void ShowFailure(const Status& status);
+
+    forms::Button* placeholders_ = nullptr;
+    forms::Button* comments_ = nullptr;
+    forms::Button* master_ = nullptr;
+    forms::Edit* master_number_ = nullptr;
     std::vector<std::string> left_out_;
     std::size_t packages_ = 0;
 };

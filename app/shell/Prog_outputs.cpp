@@ -83,11 +83,7 @@ int CopySurveyFile(const std::string& source, const std::string& target) {
 // The file chooser over the report's item files: the chosen path, or
 // nothing.
 std::optional<std::string> ChooseItemFile() {
-    TfInOut& chooser = fInOut();
-    chooser.Prepare("Urči výkaz JHvyk.dta"_cp, DataPath("JHVYK????.dta"));
-    chooser.ShowModal();
-    if (!chooser.Confirmed() || chooser.FileName().empty()) return std::nullopt;
-    return chooser.Drive() + chooser.Folder() + chooser.FileName();
+    return ChooseFile("Urči výkaz JHvyk.dta"_cp, DataPath("JHVYK????.dta"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/os/process.h"
 #include "services/cp.h"
 #include "ui/base/ColorButton.h"
+#include "ui/base/FormHelpers.h"
 #include "services/common/ModuleRegistry.h"
 #include "ui/base/Handovers.h"
 #include "app/shell/mzinfo2026.h"

@@ -3,6 +3,7 @@
 
 #include "services/common/reports.h"
 #include "services/cp.h"
+#include "ui/base/FormHelpers.h"
 
 namespace zido {
 
@@ -40,15 +41,6 @@ constexpr std::string_view kText2026[] = {
 };
 
 }  // namespace
-
-void CloseOnEscape(forms::Form& window) {
-    window.SetKeyPreview(true);
-    window.OnKeyDown([&window](int& key, forms::ShiftState shift) {
-        if (key != forms::kVkEscape || shift.Any()) return;
-        key = 0;
-        window.Close();
-    });
-}
 
 void PrintInfoText(std::string_view report, const std::vector<std::string>& lines) {
     OpenReport(report, kInfoReportWidth);

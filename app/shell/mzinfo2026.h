@@ -23,9 +23,6 @@ namespace zido {
 inline constexpr int kInfoReportWidth = 132;
 inline constexpr std::string_view kInfo2026Report = "MZ2026INFO";
 
-// Esc closes the window, whatever control has the focus.
-void CloseOnEscape(forms::Form& window);
-
 // Writes the lines as the text report of the name (132 characters a line)
 // and shows it in the viewer.
 void PrintInfoText(std::string_view report, const std::vector<std::string>& lines);

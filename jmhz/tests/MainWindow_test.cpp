@@ -36,16 +36,6 @@ protected:
         fPrDod().Finish();
         JmhzTest::TearDown();
     }
-    // The item file picked in the chooser of the command.
-    void PickItems(const std::string& name) {
-        rig.script
-            .Then([name] {
-                forms::Edit* file = fInOut().Find<forms::Edit>("eSoub");
-                file->SetText(name);
-                file->SetFocus();
-            })
-            .Key(kVkReturn);
-    }
     // The popup menu's item of the list (the visible ones in their order).
     void Menu(int item) {
         rig.script.Key(FunctionKey(10));

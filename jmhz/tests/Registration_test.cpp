@@ -184,15 +184,6 @@ protected:
         fJHXML().keepComments = false;
         fJHXML().keepPlaceholders = false;
     }
-    // The delivered sample's items: a start, an end with the end of the
-    // employment and a change.
-    std::vector<tJmhzItem> SampleItems() {
-        const std::string sample = ProgPath("\\mz8\\JMHZ\\JHPrVzor.dta");
-        EXPECT_TRUE(DeliverProgramTable(kJmhzItemFields, sample));
-        std::vector<tJmhzItem> items;
-        EXPECT_EQ(ReadWholeRecords(sample, items), 0);
-        return items;
-    }
     std::string Output() const { return "c:\\VYST\\prsocp_JMHZ.xml"; }
     fs::path OutputFile() const { return dir_ / "c" / "VYST" / "prsocp_JMHZ.xml"; }
     fs::path ArchiveFile() const { return dir_ / "c" / "VYST" / "prsocp_JMHZ.ZIP"; }

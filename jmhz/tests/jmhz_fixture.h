@@ -16,12 +16,18 @@
 #include <unistd.h>
 
 #include "employees/tests/employee_fixture.h"
+#include "jmhz/ItemList.h"
+#include "jmhz/ProgramTables.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/keys.h"
+#include "services/common/fileops.h"
 #include "services/common/Result.h"
 #include "services/codepage.h"
 #include "services/common/paths.h"
 #include "services/common/text.h"
 #include "services/records/JmhzItem.h"
 #include "services/records/tests/jmhz_item_records.h"
+#include "ui/dialogs/InOut.h"
 
 namespace zido::testing {
 
@@ -39,6 +45,75 @@ protected:
         Write("prog.adr", ProgramFolder("prog") + "\r\n");
     }
     void WriteItems(const std::string& name, const std::vector<tJmhzItem>& items) { WriteFile(name, items); }
+    // The item file picked in the chooser of a command.
+    void PickItems(const std::string& name) {
+        rig.script
+            .Then([name] {
+                forms::Edit* file = fInOut().Find<forms::Edit>("eSoub");
+                file->SetText(name);
+                file->SetFocus();
+            })
+            .Key(forms::kVkReturn);
+    }
+    // The delivered sample's items: a start, an end with the end of the
+    // employment and a change.
+    std::vector<tJmhzItem> SampleItems() {
+        const std::string sample = ProgPath("\\mz8\\JMHZ\\JHPrVzor.dta");
+        EXPECT_TRUE(DeliverProgramTable(kJmhzItemFields, sample));
+        std::vector<tJmhzItem> items;
+        EXPECT_EQ(ReadWholeRecords(sample, items), 0);
+        return items;
+    }
+    // The report's items as the closing and the overviews leave them: the
+    // report level, then per employee.
+    static std::vector<tJmhzItem> ReportItems() {
+        std::vector<tJmhzItem> v = {
+            ItemRecord("", "", "10001", "6f1c1a0e-1b2c-4d3e-8f40-5a6b7c8d9e0f"),
+            ItemRecord("", "", "10007", "R"),
+            ItemRecord("", "", "10010", "3"),
+            ItemRecord("", "", "10011", "2026"),
+            ItemRecord("", "", "10005", "2026-04-10T10:00:00+02:00"),
+            ItemRecord("", "", "10221", "1234567890"),
+        };
+        return v;
+    }
+    static std::vector<tJmhzItem> PersonItems(const std::string& no, const std::string& surname,
+                                              const std::string& name, bool primary) {
+        return {
+            ItemRecord(no, "", "10012", "0e2f0a91-3c4d-4e5f-9a60-" + std::string(12 - no.size(), '0') + no),
+            ItemRecord(no, "", "10016", "R"),
+            ItemRecord(no, "", "10495", primary ? "true" : "false"),
+            ItemRecord(no, "", "10053", surname),
+            ItemRecord(no, "", "10054", name),
+            ItemRecord(no, "", "10056", "1985-03-05"),
+            ItemRecord(no, "", "10223", "2020-01-01"),
+            ItemRecord(no, "", "10239", "1"),
+            ItemRecord(no, "", "10354", "2026-03-01"),
+            ItemRecord(no, "", "10355", "2026-03-31"),
+            ItemRecord(no, "", "10356", "31"),
+            ItemRecord(no, "", "10229", "Praha"),
+            ItemRecord(no, "", "10230", "554782"),
+            ItemRecord(no, "", "10231", "CZ"),
+            ItemRecord(no, "", "10232", "false"),
+            ItemRecord(no, "", "10247", "false"),
+            ItemRecord(no, "", "10251", "false"),
+            ItemRecord(no, "", "10259", "176"),
+            ItemRecord(no, "", "10260", "176"),
+            ItemRecord(no, "", "10261", "40"),
+            ItemRecord(no, "", "10265", "22"),
+            ItemRecord(no, "", "10268", "176"),
+            ItemRecord(no, "", "10328", "42000"),
+            ItemRecord(no, "", "10345", "238.64"),
+            ItemRecord(no, "", "10535", "42000"),
+            // The summary of a primary relation.
+            ItemRecord(no, "", "10286", "42000"),
+            ItemRecord(no, "", "10419", "true"),
+            ItemRecord(no, "", "10344", "32000"),
+            ItemRecord(no, "", "10116", "false"),
+            ItemRecord(no, "", "10482", "3780"),
+            ItemRecord(no, "", "10371", "1890"),
+        };
+    }
     std::vector<std::string> ItemTexts(const std::string& name) const {
         std::vector<std::string> out;
         for (const tJmhzItem& r : ReadFile<tJmhzItem>(name)) out.push_back(ItemText(r));

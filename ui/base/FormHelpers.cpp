@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/forms/application.h"
+#include "platform/forms/keys.h"
 #include "services/common/text.h"
 #include "ui/base/Look.h"
 
@@ -72,6 +73,15 @@ void SetScreenScale() {
 
 void InfoBeep() {
     if (forms::Application* app = forms::CurrentApplication()) app->Beep();
+}
+
+void CloseOnEscape(forms::Form& window) {
+    window.SetKeyPreview(true);
+    window.OnKeyDown([&window](int& key, forms::ShiftState shift) {
+        if (key != forms::kVkEscape || shift.Any()) return;
+        key = 0;
+        window.Close();
+    });
 }
 
 }  // namespace zido

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/forms/container.h"
+#include "platform/forms/form.h"
 
 namespace zido {
 
@@ -30,6 +31,9 @@ std::string GetControlText(const forms::Container& container, std::string_view n
 // Sets the text of the first control with Tag >= 0 whose name equals the
 // name exactly; an empty text is set as one blank.
 void SetControlText(forms::Container& window, std::string_view name, std::string_view text);
+
+// Esc closes the window, whatever control has the focus.
+void CloseOnEscape(forms::Form& window);
 
 // The screen's work area in pixels: where the windows are placed.
 struct WorkArea {

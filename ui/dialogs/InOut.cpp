@@ -275,4 +275,12 @@ TfInOut& fInOut() {
     return dialog;
 }
 
+std::optional<std::string> ChooseFile(std::string_view caption, std::string_view start) {
+    TfInOut& chooser = fInOut();
+    chooser.Prepare(caption, start);
+    chooser.ShowModal();
+    if (!chooser.Confirmed() || chooser.FileName().empty() || IsFileMask(chooser.FileName())) return std::nullopt;
+    return chooser.Drive() + chooser.Folder() + chooser.FileName();
+}
+
 }  // namespace zido

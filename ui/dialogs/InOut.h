@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,5 +113,10 @@ private:
 
 // The program's one file chooser.
 TfInOut& fInOut();
+
+// The chooser prepared with a caption and a start path and shown: the path
+// of the file chosen, or nothing when it was left, no name was given or the
+// name is a mask.
+std::optional<std::string> ChooseFile(std::string_view caption, std::string_view start);
 
 }  // namespace zido
