@@ -263,18 +263,18 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
     std::istringstream lines(listing.substr(std::min(listing.size(), listing.rfind("Os.č. Jméno"_cp))));
     for (std::string line; std::getline(lines, line);) {
         if (line.ends_with('\r')) line.pop_back();
-        if (!CutBlanks(line).empty()) leftOut.push_back(Cp1250ToUtf8(CutBlanksRight(line)));
+        if (!CutBlanks(line).empty()) leftOut.push_back(CutBlanksRight(line));
     }
-    EXPECT_EQ(leftOut, (std::vector<std::string>{"Os.č. Jméno                     Důvod",
-                                                 "00003 Kučera Tomáš              bez žádosti o roční zúčtování",
-                                                 "00004 Procházková Eva           bez žádosti o roční zúčtování",
-                                                 "00005 Němec Josef               bez žádosti o roční zúčtování",
-                                                 "00006 Veselá Lucie              bez žádosti o roční zúčtování",
-                                                 "00007 Marek Jiří                bez žádosti o roční zúčtování",
-                                                 "00008 Černá Marie               bez žádosti o roční zúčtování",
-                                                 "00009 Svoboda Martin            bez žádosti o roční zúčtování",
-                                                 "                                bez podepsaného prohlášení k dani",
-                                                 "00011 Beneš Ondřej              bez žádosti o roční zúčtování"}));
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"Os.č. Jméno                     Důvod"_cp,
+                                                 "00003 Kučera Tomáš              bez žádosti o roční zúčtování"_cp,
+                                                 "00004 Procházková Eva           bez žádosti o roční zúčtování"_cp,
+                                                 "00005 Němec Josef               bez žádosti o roční zúčtování"_cp,
+                                                 "00006 Veselá Lucie              bez žádosti o roční zúčtování"_cp,
+                                                 "00007 Marek Jiří                bez žádosti o roční zúčtování"_cp,
+                                                 "00008 Černá Marie               bez žádosti o roční zúčtování"_cp,
+                                                 "00009 Svoboda Martin            bez žádosti o roční zúčtování"_cp,
+                                                 "                                bez podepsaného prohlášení k dani"_cp,
+                                                 "00011 Beneš Ondřej              bez žádosti o roční zúčtování"_cp}));
 }
 
 }  // namespace
