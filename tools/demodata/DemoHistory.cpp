@@ -35,6 +35,25 @@ Status NameWorkingFolder(const fs::path& at, const fs::path& work) {
     return WriteDemoDrives(at.string(), work.string());
 }
 
+// The employees who asked their employer for the annual settlement of the
+// year before: 00001 (his two children), 00002, and 00010 (her sick-pay
+// compensation). 00009 did not sign the taxpayer's declaration and cannot
+// ask. Entered in "Roční vyúčtování daní" with the year before chosen: a
+// new record of the settlement input for each, its credits taken from the
+// year's cumulative record, saved; the file sorted when the list closes.
+DemoPress SettlementRequests() {
+    return {1, "bMZROZU", "settlement requests", [](forms::ScriptFrontEnd& script) {
+                using namespace forms;
+                const std::string year = std::to_string(os::CurrentClock().Now().year - 1);
+                script.Click("bMZROZU").Wait(20);
+                script.Click("Button3").Wait(20).Type(year).Key(kVkReturn).Wait(20);
+                script.Click("Button1").Wait(20);
+                for (const char* pno : {"00001", "00002", "00010"})
+                    script.Key(FunctionKey(4)).Wait(20).Type(pno).Key(kVkDown).Wait(20).Key(FunctionKey(2)).Wait(20);
+                script.Key(kVkEscape).Wait(20).Key(kVkEscape).Wait(20);
+            }};
+}
+
 }  // namespace
 
 std::vector<DemoPress> DemoHistoryPresses(int month) {
@@ -58,11 +77,16 @@ std::vector<DemoPress> DemoHistoryPresses(int month) {
                        }});
     // The current month up to its closing: the closing and what follows it
     // (a quarter's averages, counted from the closed months) are still to do.
-    for (int m = 1; m <= month; ++m)
+    // The requests for the annual settlement of the year before come in
+    // January and are entered once January is closed (by 15 February), or
+    // in January itself when it is the current month.
+    for (int m = 1; m <= month; ++m) {
         for (DemoPress& press : DemoMonthPresses(m, false)) {
             if (m == month && press.button == "BNR") break;
             presses.push_back(std::move(press));
         }
+        if (m == 1) presses.push_back(SettlementRequests());
+    }
     return presses;
 }
 

@@ -19,7 +19,8 @@ namespace zido {
 // The presses from January of the demo's first year to the current month
 // `month` of the year after it: twelve months of the first year run and
 // closed and its record sheets filled, the months of the current year before `month` run and closed, and
-// of `month` every press but its closing.
+// of `month` every press but its closing; after January's presses, the
+// requests for the annual settlement of the first year entered.
 std::vector<DemoPress> DemoHistoryPresses(int month);
 
 // Makes the demo working folder `folder` with its history (see above) up to

@@ -1,14 +1,17 @@
 // The demo of the run command made as the company after its year, through
 // the program's own start and main window, on a clock of early March: the
 // year before closed month by month, January and February of this year
-// closed, March's net-wage run done.
+// closed, March's net-wage run done; the requests for the annual
+// settlement of the year before entered, and its settlement of all run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,11 +30,17 @@
 #include "services/common/protocol.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
+#include "services/common/legalyears.h"
+#include "services/records/ChosenYear.h"
 #include "services/records/CumulativeItem.h"
 #include "services/records/EldpRecord.h"
+#include "services/records/SettlementInput.h"
 #include "registers/MzFma.h"
 #include "tax/AdvanceTax.h"
+#include "tax/MZRZT24.h"
 #include "tax/Mzzaldan.h"
+#include "tax/SettlementComputation.h"
+#include "tax/SettlementSheet.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoHistory.h"
 
@@ -225,6 +234,47 @@ TEST_F(DemoHistory, TheDemoIsTheCompanyAfterItsYearOnTheCurrentMonthsNetRun) {
                                                         {"ZP04", "2070101041/0710"},
                                                         {"ZP05", "2092101181/0710"},
                                                         {"ZP06", "2110100001/0710"}}));
+
+    // The requests for the annual settlement of 2025, entered after
+    // January's closing: the settlement of all settles those who asked and
+    // signed the declaration for every month (00010, with her sick-pay
+    // compensation, gets 30 back), and names the others with why at the
+    // end of its listing, 00009 without the declaration too.
+    const std::vector<tSettlementInput> requests = Records<tSettlementInput>(data / "mzrz2025.dta");
+    std::vector<std::string> asked;
+    for (const tSettlementInput& r : requests) asked.push_back(r.personalNo.str());
+    EXPECT_EQ(asked, (std::vector<std::string>{"00001", "00002", "00010"}));
+    SetChosenYearContext(YearContextOf(2025, YearFiles::Archives));
+    const Result<const LegalYears*> law = DeliveredLegalYears();
+    ASSERT_TRUE(law) << Cp1250ToUtf8(law.error());
+    const std::unique_ptr<SettlementGeneration> generation =
+        SettlementGenerationOf(SettlementYearLawOf(*law.value(), 2025));
+    const Result<tSettlementRunOutcome> run = RunSettlement({}, *generation, "Dvořáková Jana"_cp);
+    ForgetChosenYear();
+    ASSERT_TRUE(run) << Cp1250ToUtf8(run.error());
+    std::map<std::string, long long> refunds;
+    for (const tSettlementResult& r : Records<tSettlementResult>(data / "mzrzt2025.dta"))
+        refunds[r.personalNo.str()] = std::llround(static_cast<long double>(r.totalOverpayment));
+    EXPECT_EQ(refunds.size(), 3u);
+    EXPECT_EQ(refunds.count("00001") + refunds.count("00002"), 2u);
+    EXPECT_EQ(refunds["00010"], 30);
+    const std::string listing = FileContent(work / "MZ47.TXT");
+    std::vector<std::string> leftOut;
+    std::istringstream lines(listing.substr(std::min(listing.size(), listing.rfind("Os.č. Jméno"_cp))));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (!CutBlanks(line).empty()) leftOut.push_back(CutBlanksRight(line));
+    }
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"Os.č. Jméno                     Důvod"_cp,
+                                                 "00003 Kučera Tomáš              bez žádosti o roční zúčtování"_cp,
+                                                 "00004 Procházková Eva           bez žádosti o roční zúčtování"_cp,
+                                                 "00005 Němec Josef               bez žádosti o roční zúčtování"_cp,
+                                                 "00006 Veselá Lucie              bez žádosti o roční zúčtování"_cp,
+                                                 "00007 Marek Jiří                bez žádosti o roční zúčtování"_cp,
+                                                 "00008 Černá Marie               bez žádosti o roční zúčtování"_cp,
+                                                 "00009 Svoboda Martin            bez žádosti o roční zúčtování"_cp,
+                                                 "                                bez podepsaného prohlášení k dani"_cp,
+                                                 "00011 Beneš Ondřej              bez žádosti o roční zúčtování"_cp}));
 }
 
 }  // namespace
