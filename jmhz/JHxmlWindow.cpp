@@ -118,16 +118,16 @@ TfJHXML::TfJHXML() : Form("fJHXML") {
     }};
     for (std::size_t col = 0; col < kButtons.size(); ++col) {
         for (std::size_t row = 0; row < kButtons[col].size(); ++row) {
-            const JhButton& spec = kButtons[col][row];
-            if (spec.name.empty()) continue;
-            forms::Button& b = Add<forms::Button>(std::string(spec.name));
-            b.SetCaption(std::string(spec.caption));
+            const JhButton& button = kButtons[col][row];
+            if (button.name.empty()) continue;
+            forms::Button& b = Add<forms::Button>(std::string(button.name));
+            b.SetCaption(std::string(button.caption));
             b.SetBounds(kJhColumns[col], kJhTop + static_cast<int>(row) * kJhRowStep, kJhButtonWidth,
                         forms::kCellHeight);
-            if (spec.action) b.OnClick([this, action = spec.action] { (this->*action)(); });
-            if (spec.name == "bZebriky") placeholders_ = &b;
-            if (spec.name == "bPoznamky") comments_ = &b;
-            if (spec.name == "bMasterMatrice") master_ = &b;
+            if (button.action) b.OnClick([this, action = button.action] { (this->*action)(); });
+            if (button.name == "bZebriky") placeholders_ = &b;
+            if (button.name == "bPoznamky") comments_ = &b;
+            if (button.name == "bMasterMatrice") master_ = &b;
         }
     }
     placeholders_->OnClick([this] {

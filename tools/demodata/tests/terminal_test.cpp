@@ -720,6 +720,13 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
         const std::string before = tmux_.Screen();
         tmux_.Keys("Tab");
         WaitFor([&] { return tmux_.CursorCell() != was || tmux_.Screen() != before; });
+        // The view may follow the cursor in a second picture: the field is
+        // read once the screen holds still.
+        WaitFor([&] {
+            const std::string a = tmux_.Screen();
+            const std::pair<int, int> at = tmux_.CursorCell();
+            return tmux_.Screen() == a && tmux_.CursorCell() == at;
+        });
     };
     tmux_.Keys("-l 00120");
     next();
