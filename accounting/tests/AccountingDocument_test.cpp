@@ -64,19 +64,10 @@ protected:
         EmployeeTest::SetUp();
         std::vector<tAccount> accounts;
         for (const auto& [a, saldo] : std::vector<std::pair<const char*, const char*>>{
-                 {"000000", " "}, {"311000", "3"}, {"321000", "0"}, {"331000", " "}, {"521000", " "}}) {
-            tAccount r{};
-            r.account = a;
-            r.name = FitText(std::string("Ucet ") + a, 30);
-            r.openItemsMark = saldo;
-            accounts.push_back(r);
-        }
+                 {"000000", " "}, {"311000", "3"}, {"321000", "0"}, {"331000", " "}, {"521000", " "}})
+            accounts.push_back(ChartAccount(a, saldo));
         WriteFile<tAccount>("CI10.DTA", accounts);
-        tCostCentre c{};
-        c.centre = "00100";
-        c.name = FitText("Dilna", 30);
-        c.headingOnly = " ";
-        WriteFile<tCostCentre>("CI30.DTA", {c});
+        WriteFile<tCostCentre>("CI30.DTA", {WorkshopCentre()});
     }
     void TearDown() override {
         CloseLookupsAndFlush();

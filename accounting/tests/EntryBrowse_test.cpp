@@ -49,18 +49,9 @@ protected:
     void SetUp() override {
         EmployeeTest::SetUp();
         std::vector<tAccount> accounts;
-        for (const char* a : {"000000", "331000", "336000", "521000", "524000"}) {
-            tAccount r{};
-            r.account = a;
-            r.name = FitText(std::string("Ucet ") + a, 30);
-            accounts.push_back(r);
-        }
+        for (const char* a : {"000000", "331000", "336000", "521000", "524000"}) accounts.push_back(ChartAccount(a));
         WriteFile<tAccount>("CI10.DTA", accounts);
-        tCostCentre c{};
-        c.centre = "00100";
-        c.name = FitText("Dilna", 30);
-        c.headingOnly = " ";
-        WriteFile<tCostCentre>("CI30.DTA", {c});
+        WriteFile<tCostCentre>("CI30.DTA", {WorkshopCentre()});
         stack_ = {CrownEntry("MZ0801", "01", "521000", "331000", 100), CrownEntry("MZ0801", "02", "524000", "336000", 25),
                   CrownEntry("MZ0802", "01", "521000", "000000", 40), CrownEntry("MZ0802", "02", "000000", "331000", 40)};
         WriteFile<tAccountingEntry>("MZuc.dta", stack_);

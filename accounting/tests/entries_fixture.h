@@ -9,6 +9,8 @@
 
 #include "platform/forms/keys.h"
 #include "platform/forms/script_front_end.h"
+#include "registers/Cis10.h"
+#include "registers/Cis30.h"
 #include "services/common/text.h"
 #include "services/records/AccountingEntry.h"
 
@@ -66,6 +68,25 @@ inline void TypeEntrySides(forms::ScriptFrontEnd& script, const std::string& deb
     else
         RetypeField(script, amount);
     script.Key(forms::FunctionKey(2));
+}
+
+// An account of the test chart, named after its number; an open-items mark
+// only where one is given.
+inline tAccount ChartAccount(std::string_view account, std::string_view openItemsMark = {}) {
+    tAccount r{};
+    r.account = std::string(account);
+    r.name = FitText("Ucet " + std::string(account), 30);
+    if (!openItemsMark.empty()) r.openItemsMark = std::string(openItemsMark);
+    return r;
+}
+
+// The one cost centre of the tests' books.
+inline tCostCentre WorkshopCentre() {
+    tCostCentre c{};
+    c.centre = "00100";
+    c.name = FitText("Dilna", 30);
+    c.headingOnly = " ";
+    return c;
 }
 
 }  // namespace zido::testing
