@@ -104,8 +104,9 @@ bool BuildSaldoRecord(const tAccountingEntry& entry, int side, const SaldoAccoun
 
 void TfUc::PostSaldo(const tAccountingEntry& entry, bool negated) {
     if (saldoFile_.empty()) return;
-    static SaldoAccounts saldo;
-    if (saldo.accounts.empty()) saldo = LoadSaldoAccounts();
+    // The chart as it is now: an account marked for open items since the
+    // last entry counts at once.
+    const SaldoAccounts saldo = LoadSaldoAccounts();
     tAccountingEntry e = entry;
     if (negated) e.amount = -e.amount;
     tRecordTable items;

@@ -340,6 +340,32 @@ TEST_F(Ledger, TheEntryBrowsesSaldoSwitchAppendsTheItemsTheCorrectionsList) {
     sa.Finish();
 }
 
+// An account marked for open items while the entries are open counts from
+// the next entry on: the switch reads the chart as it stands.
+TEST_F(Ledger, TheSaldoSwitchReadsTheChartAsItStandsNow) {
+    const std::vector<tAccountingEntry> entries = {CrownEntry("000001", "01", "521000", "311000", 100),
+                                                   CrownEntry("000001", "02", "521000", "331000", 7)};
+    Write("opr.wrk", std::string(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(tAccountingEntry)));
+    TfUc& uc = fUc();
+    uc.OpenEntries("00000101", "=opr.wrk");
+    uc.SetSaldoSwitch("saldo.dta");
+    rig.script.Key(kVkHome).Key(FunctionKey(8)).Then([this] {
+        std::vector<tAccount> chart = ReadFile<tAccount>("CI10.DTA");
+        for (tAccount& a : chart)
+            if (a.account.view() == "331000") a.openItemsMark = "3";
+        WriteFile<tAccount>("CI10.DTA", chart);
+    });
+    rig.script.Key(kVkDown).Key(FunctionKey(8)).Key(kVkEscape);
+    uc.ShowModal();
+    uc.Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::vector<tSaldoItem> items = ReadFile<tSaldoItem>("saldo.dta");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].creditAccount.str(), "311000");
+    EXPECT_EQ(items[1].creditAccount.str(), "331000");
+    EXPECT_EQ(items[1].amount, -70000);
+}
+
 // A file that does not hold whole records is refused by either window with
 // the file named, and left as it was.
 TEST_F(Ledger, ADamagedFileIsRefusedByEitherWindow) {
