@@ -3,6 +3,7 @@
 #include "gross/MzHM.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "employees/EmployeePicker.h"
 #include "employees/PR.h"
@@ -217,7 +218,13 @@ void TfMzHM::SetUpList(const std::string& file) {
            .edit = {1, 1, 120, 30},
            .listColour = kWindowColour,
            .editColour = kWindowColour,
-           .startRow = 99999});
+           .startRow = 99999,
+           .shows = kind_.listsDeletedLines ? RecordFilter{} : RecordFilter{[](std::span<const char> record) {
+               tWageLine line;
+               if (record.size() < sizeof line) return true;
+               std::memcpy(&line, record.data(), sizeof line);
+               return !IsDeletedLine(line);
+           }}});
     SetCaption(kind_.caption);
     // The period beside the search box and its count.
     PlaceOnSearchLine(*lobdobi, 30, 40);
@@ -471,14 +478,14 @@ void TfMzHM::WriteRecordRaw(int n) {
     // station changed the line meanwhile and the edit is refused).
     const tWageLine before = *correcting_;
     correcting_.reset();
-    const Status stored = StoreCorrectedLine(RowToRecord(n), before, rec_, GrossMonth().leaveChoice);
+    const Status stored = StoreCorrectedLine(FileRecordOf(n), before, rec_, GrossMonth().leaveChoice);
     if (!stored && !stored.error().empty()) ShowMessage(stored.error());
     line_stored_ = stored.ok();
 }
 
 void TfMzHM::DeleteRecord(int) {
     if (RowCount < 1 || CurrentRow < 1) return;
-    DeleteWageLine(RowToRecord(CurrentRow));
+    DeleteWageLine(FileRecordOf(CurrentRow));
     ReopenFile();
     Redraw();
 }

@@ -104,6 +104,9 @@ struct tGrossWindowKind {
     // The first column right of every input beside the panel's rows, left
     // of which the panel never moves on a narrow screen.
     int panelLeastColumn = 38;
+    // A deleted line, which stays in its file, is left out of the list; the
+    // account's window lists it as the empty line it is.
+    bool listsDeletedLines = false;
 };
 
 class TfMzHM : public TfSoub {

@@ -82,7 +82,7 @@ void StoreAction(TfMzHM& w, const std::vector<tWageLine>& before, const std::vec
     std::int32_t appended = lineFile.count();
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (i < before.size() && std::memcmp(&before[i], &after[i], sizeof(tWageLine)) == 0) continue;
-        const std::int32_t record = i < before.size() ? w.RowToRecord(static_cast<int>(i) + 1) : ++appended;
+        const std::int32_t record = i < before.size() ? w.FileRecordOf(static_cast<int>(i) + 1) : ++appended;
         action.WriteRecord(linePath, record, after[i]);
     }
     tRecFile employeeFile;

@@ -117,7 +117,9 @@ TfMzHM_KPD::TfMzHM_KPD()
                            .panelHeading = false,
                            // Its amounts stand beside the panel's rows, at column 16
                            // up to column 40.
-                           .panelLeastColumn = 41}) {
+                           .panelLeastColumn = 41,
+                           // Its deleted lines stay in the list.
+                           .listsDeletedLines = true}) {
     // The slips of the month are no business of the account. The health
     // insurance of unpaid leave stays out of sight in the menu: the
     // account takes neither wage type 15 nor 22, so it is reached by its

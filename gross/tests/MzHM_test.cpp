@@ -359,12 +359,13 @@ TEST_F(GrossMonthWindow, ASecondStationWaitsForTheStageLock) {
     EXPECT_TRUE(window_.StageLocked());
 }
 
+// A deleted line stays in the file but not in the list.
 TEST_F(GrossMonthWindow, TheLinesAreListedWithTheEmployeesNames) {
     WriteStage(Stage("HM", "04", "2026", '0'));
-    WriteFile<tWageLine>("MzHM.dta", {Line("00002", 1, "0115"), Line("00099", 23, "01"), DeletedWageLine()});
+    WriteFile<tWageLine>("MzHM.dta", {Line("00002", 1, "0115"), DeletedWageLine(), Line("00099", 23, "01")});
     rig.script.Wait(20).Key(FunctionKey(2));
     ASSERT_TRUE(window_.OpenMonth());
-    ASSERT_EQ(window_.GetRowCount(), 3);
+    ASSERT_EQ(window_.GetRowCount(), 2);
     std::string row;
     window_.RowText(1, row);
     EXPECT_EQ(row.substr(0, 30), "Beneš Petr"_cp + std::string(20, ' '));
@@ -666,7 +667,7 @@ TEST_F(GrossMonthWindow, LinesEnteredCorrectedAndDeletedThroughTheWindow) {
     s.Wait(20).Key(kVkHome).Key(FunctionKey(8)).Wait(20).Type("a");
     s.Wait(20).Then([&] {
          std::string row;
-         window_.RowText(2, row);
+         window_.RowText(1, row);
          EXPECT_EQ(row.substr(0, 12), "Adamová Jana"_cp) << row;
      }).Key(kVkEscape);
     window_.ShowModal();
@@ -702,6 +703,54 @@ TEST_F(GrossMonthWindow, LinesEnteredCorrectedAndDeletedThroughTheWindow) {
 // The edit of a stored line shows its keys whole (the days key "001" is
 // not covered by a text beside it) and the name of its own cost centre,
 // not that of the line edited before.
+// A line entered and deleted leaves the list at once and stays out of it
+// when the month is opened again; the rows after a deleted line still
+// delete and correct their own lines.
+TEST_F(GrossMonthWindow, ADeletedLineLeavesTheListAndStaysOutWhenOpenedAgain) {
+    WriteStage(Stage("HM", "03", "2026", '0'));
+    WriteFile<tWageLine>("MzHM.dta", {Line("00002", 1), Line("00001", 1)});
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    auto& s = rig.script;
+    const auto rows = [&] {
+        std::vector<std::string> out;
+        for (int r = 1; r <= window_.GetRowCount(); ++r) {
+            std::string row;
+            window_.RowText(r, row);
+            out.push_back(CutBlanksRight(row.substr(0, 30)) + "|" + CutBlanks(row.substr(30, 7)));
+        }
+        return out;
+    };
+    s.Wait(20).Key(FunctionKey(4)).Wait(150).Type("00001").Key(kVkDown).Wait(150).Type("01").Key(kVkDown).Wait(20);
+    s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2));
+    s.Wait(20).Then([&] { EXPECT_EQ(window_.GetRowCount(), 3); });
+    // The new line is the current one: deleted, it leaves the list.
+    s.Key(FunctionKey(8)).Wait(20).Type("a").Wait(20).Then([&] {
+        EXPECT_EQ(rows(), (std::vector<std::string>{"Beneš Petr|00002"_cp, "Adamová Jana|00001"_cp}));
+    });
+    // The first line deleted: the list goes on at the line after it, which
+    // is corrected in its own place in the file.
+    s.Key(kVkHome).Key(FunctionKey(8)).Wait(20).Type("a").Wait(20).Then([&] {
+        EXPECT_EQ(rows(), std::vector<std::string>{"Adamová Jana|00001"_cp});
+        EXPECT_EQ(window_.GetCurrentRow(), 1);
+    });
+    s.Key(kVkSpace).Wait(20).Key(kVkDown).Wait(150).Type("11");
+    s.Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    window_.ShowModal();
+    std::vector<tWageLine> lines = ReadFile<tWageLine>("MzHM.dta");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(IsDeletedLine(lines[0]));
+    EXPECT_EQ(lines[1].personalNo.str(), "00001");
+    EXPECT_EQ(lines[1].days, 11);
+    EXPECT_TRUE(IsDeletedLine(lines[2]));
+    // Opened again: the deleted lines are still in the file, not in the list.
+    window_.Finish();
+    rig.script.Wait(20).Key(FunctionKey(2));
+    ASSERT_TRUE(window_.OpenMonth());
+    EXPECT_EQ(rows(), std::vector<std::string>{"Adamová Jana|00001"_cp});
+    EXPECT_EQ(ReadFile<tWageLine>("MzHM.dta").size(), 3u);
+}
+
 TEST_F(GrossMonthWindow, TheEditOfAStoredLineShowsItsKeysAndItsCentreName) {
     WriteStage(Stage("HM", "03", "2026", '0'));
     tCostCentre office{}, store{};

@@ -53,6 +53,9 @@ std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& s
     record_size_ = std::max<std::int32_t>(setup.recordSize, 0);
     mode_ = setup.keyOrder;
     count_ = 0;
+    shows_ = setup.shows;
+    rows_.clear();
+    mapped_ = 0;
     key_order_.Reset(0);
     counter_key_.clear();
     counter_value_ = 0;
@@ -78,6 +81,7 @@ std::vector<Status> tRecordTable::Open(std::string_view fileName, const Setup& s
         damaged_ = false;
         if (Status whole = RefuseCutOffRecord(); !whole) failures.push_back(std::move(whole));
         count_ = file_.IsOpen() ? file_.count() : 0;
+        if (Status rows = MapRows(count_, true); !rows) failures.push_back(std::move(rows));
         if (mode_ != KeyOrderMode::Physical) {
             key_order_.Reset(count_);
             if (mode_ == KeyOrderMode::Kept) {
@@ -132,6 +136,7 @@ std::vector<Status> tRecordTable::Reopen() {
     const bool told = damaged_;
     if (Status whole = RefuseCutOffRecord(); !whole && !told) failures.push_back(std::move(whole));
     count_ = IsOpen() ? file_.count() : 0;
+    if (Status rows = MapRows(count_, true); !rows) failures.push_back(std::move(rows));
     if (mode_ != KeyOrderMode::Physical) key_order_.Grow(count_);
     // The sorted rows as the file now stands: a file rewritten in order (a
     // sort, which clears its counter) is sorted whole, and never more rows
@@ -150,7 +155,14 @@ std::vector<Status> tRecordTable::Refresh() {
     if (!IsOpen() || RecFileRecountIfSame(file_, same) != os::kErrNone || !same) return Reopen();
     DropReadAhead();
     const std::int32_t before = count_;
-    count_ = file_.count();
+    std::vector<Status> failures;
+    // Rows shown are mapped anew when the file's size changed: another
+    // station's append, or a file made anew.
+    if (!LeavesRecordsOut()) {
+        count_ = file_.count();
+    } else if (file_.count() != mapped_) {
+        if (Status rows = MapRows(file_.count(), true); !rows) failures.push_back(std::move(rows));
+    }
     if (mode_ != KeyOrderMode::Physical) key_order_.Grow(count_);
     // Other stations append under their read locks and count what they
     // appended; the sorted rows change only by a sort, which puts another
@@ -162,7 +174,7 @@ std::vector<Status> tRecordTable::Refresh() {
     }
     sorted_rows_ = std::min(sorted_rows_, count_);
     scan_refreshed_ = read_ahead_depth_ > 0;
-    return {};
+    return failures;
 }
 
 Status tRecordTable::ReadRecords(std::int32_t first, std::span<char> buffer, std::int32_t& records) {
@@ -190,14 +202,72 @@ Status tRecordTable::Detach() {
 std::int32_t tRecordTable::RecordsNow() {
     DropReadAhead();
     if (IsOpen() && RecFileRecount(file_) == os::kErrNone) return file_.count();
-    return IsOpen() ? 0 : count_;
+    if (IsOpen()) return 0;
+    return LeavesRecordsOut() ? mapped_ : count_;
+}
+
+Status tRecordTable::MapRows(std::int32_t records, bool anew) {
+    if (!LeavesRecordsOut()) return {};
+    if (anew) {
+        rows_.clear();
+        mapped_ = 0;
+    }
+    Status failed;
+    if (records > mapped_ && IsOpen() && record_size_ > 0) {
+        const auto size = static_cast<std::size_t>(record_size_);
+        std::vector<char> run(std::max<std::size_t>(1, kReadAheadBytes / size) * size);
+        while (mapped_ < records) {
+            std::int32_t got = 0;
+            failed = ReadRecords(mapped_ + 1, run, got);
+            if (!failed || got <= 0) break;
+            got = std::min(got, records - mapped_);
+            for (std::int32_t i = 0; i < got; ++i) {
+                ++mapped_;
+                if (shows_(std::span<const char>(run.data() + static_cast<std::size_t>(i) * size, size)))
+                    rows_.push_back(mapped_);
+            }
+        }
+    }
+    // What could not be read is shown: its row tells the failure when read.
+    for (; mapped_ < records; ++mapped_) rows_.push_back(mapped_ + 1);
+    count_ = static_cast<std::int32_t>(rows_.size());
+    return failed;
+}
+
+void tRecordTable::TakeAppended(std::int32_t record, bool shown) {
+    if (!LeavesRecordsOut()) {
+        count_ = record;
+        return;
+    }
+    // Records other stations appended before it are mapped first.
+    MapRows(record - 1, false);
+    if (shown) rows_.push_back(record);
+    mapped_ = record;
+    count_ = static_cast<std::int32_t>(rows_.size());
 }
 
 // ---------------------------------------------------------------------------
 // Rows and records.
 
 std::int32_t tRecordTable::RecordOf(std::int32_t row) const {
-    return mode_ == KeyOrderMode::Physical ? row : key_order_.RecordOf(row);
+    if (mode_ != KeyOrderMode::Physical) return key_order_.RecordOf(row);
+    if (!LeavesRecordsOut() || row < 1) return row;
+    const auto shown = static_cast<std::int32_t>(rows_.size());
+    return row <= shown ? rows_[static_cast<std::size_t>(row - 1)] : mapped_ + (row - shown);
+}
+
+std::int32_t tRecordTable::RowAtRecord(std::int32_t record) const {
+    if (count_ < 1) return 0;
+    if (LeavesRecordsOut()) {
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), record);
+        return at == rows_.end() ? count_ : static_cast<std::int32_t>(at - rows_.begin()) + 1;
+    }
+    if (mode_ != KeyOrderMode::Physical) {
+        const std::vector<std::int32_t>& entries = key_order_.Entries();
+        const auto at = std::find(entries.begin(), entries.end(), record);
+        if (at != entries.end()) return static_cast<std::int32_t>(at - entries.begin()) + 1;
+    }
+    return std::clamp(record, 1, count_);
 }
 
 Status tRecordTable::Read(std::int32_t row, std::span<char> buffer) {
@@ -334,7 +404,6 @@ Status tRecordTable::AppendWithCounter(std::int32_t n, std::span<const char> rec
     if (counted) action.Write(folder + "master.job", 0, image);
     if (Status s = action.Commit(); !s) return s;
     RecFileRecount(file_);
-    count_ = n;
     if (counted) counter_value_ = value;
     return {};
 }
@@ -356,18 +425,20 @@ std::int32_t tRecordTable::Append(const std::function<void(std::int32_t row)>& w
         // The new record goes to the end of the file as it is now: another
         // station may have appended since the rows were counted.
         const std::int32_t before = RecordsNow();
-        count_ = before + 1;
+        const std::int32_t record = before + 1;
+        // The new record's row: after the rows of every record before it.
+        TakeAppended(record, true);
         if (mode_ != KeyOrderMode::Physical) key_order_.Grow(before);
         if (CountsInJournal()) {
             // The view's write of the new row is kept and goes in with the
             // counter.
-            capture_row_ = count_;
+            capture_row_ = record;
             captured_.clear();
             ScopeExit stop([&] { capture_row_ = 0; });
             write(count_);
             capture_row_ = 0;
             if (!captured_.empty()) {
-                if (const Status s = AppendWithCounter(count_, captured_); !s) ShowMessage(s.error());
+                if (const Status s = AppendWithCounter(record, captured_); !s) ShowMessage(s.error());
             } else {
                 BumpCounter();
             }
@@ -398,13 +469,15 @@ Result<std::int32_t> tRecordTable::Append(std::span<const char> record) {
         } else {
             if (int rc = RecFileAppend(file_, record.data(), n))
                 return Status::Failed(FileError(" pise soubor: ", file_name_, rc), rc);
-            count_ = n;
-            BumpCounter();
         }
+        const bool shown = !LeavesRecordsOut() || shows_(record.first(static_cast<std::size_t>(record_size_)));
+        TakeAppended(n, shown);
+        if (!CountsInJournal()) BumpCounter();
+        if (!shown) return 0;
     }
     // The new record stands in the key order as the last row.
     if (mode_ != KeyOrderMode::Physical) AddToKeyOrder();
-    return n;
+    return LeavesRecordsOut() ? count_ : n;
 }
 
 Status tRecordTable::WriteIfUnchanged(std::span<const char> before, const Reread& reread,

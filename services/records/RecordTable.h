@@ -22,6 +22,13 @@
 //   edit is written only when the record, read again under the update lock,
 //   is byte for byte the record the edit began with (WriteIfUnchanged);
 // - the row count, counted anew by Reopen (records other stations appended);
+// - the rows shown (Setup.shows, for a table in the file's order): a record
+//   the filter refuses stays in the file but has no row (a line marked
+//   deleted, which nothing ever removes from its file). The table maps each
+//   row to its record in the file's order, and maps the file anew at every
+//   open and reopen, and at a refresh that finds the file's size changed;
+//   a record appended takes the next row. A record that the table's own
+//   write makes refused keeps its row until the next reopen;
 // - the key order (KeyOrderMode InMemory and Kept, services/records/SoubOrder.h):
 //   row k shows record RecordOf(k); the first SortedRows() rows are in key
 //   order, the rows after them were appended since and are searched one by
@@ -90,6 +97,9 @@ auto RecordBytes(T& record) {
 // The key of a record from its bytes (for look-ups without a window).
 using RecordKeyOf = std::function<std::string(std::span<const char> record)>;
 
+// Whether a table shows a record (its bytes) as a row.
+using RecordFilter = std::function<bool(std::span<const char> record)>;
+
 class tRecordTable {
 public:
     struct Setup {
@@ -97,6 +107,10 @@ public:
         KeyOrderMode keyOrder = KeyOrderMode::Physical;
         // Keep the appended-record counter in the data folder's "master.job".
         bool counter = false;
+        // The records shown as rows; none: every record. Only a table in the
+        // file's order (KeyOrderMode::Physical) leaves records out: a key
+        // order shows every record.
+        RecordFilter shows = {};
     };
 
     tRecordTable() = default;
@@ -150,8 +164,15 @@ public:
     KeyOrderMode Mode() const { return mode_; }
 
     // ---- rows and records ----
-    // The record shown in a row: through the key order, else the row itself.
+    // The record shown in a row: through the key order or the rows shown,
+    // else the row itself. A row beyond Count() is a record after those the
+    // rows were counted from, in the file's order.
     std::int32_t RecordOf(std::int32_t row) const;
+    // Some records of the file have no row (Setup.shows).
+    bool LeavesRecordsOut() const { return static_cast<bool>(shows_) && mode_ == KeyOrderMode::Physical; }
+    // The row of a record, or of the first record after it that has a row;
+    // the last row when none after it has one (0 without rows).
+    std::int32_t RowAtRecord(std::int32_t record) const;
     // Reads the record of a row into the first RecordSize() bytes of the
     // buffer; a record that is not whole in the file leaves the buffer as it
     // was. Rows beyond Count() are read too, when the file holds them.
@@ -208,7 +229,8 @@ public:
     // the row in as the last. Returns the new row. Nothing without a use.
     std::int32_t Append(const std::function<void(std::int32_t row)>& write);
     // The append of a record: the same, the record written by the table. The
-    // row and its counting stay out when the write fails.
+    // row and its counting stay out when the write fails; a record the
+    // table does not show gets no row (0).
     Result<std::int32_t> Append(std::span<const char> record);
 
     // ---- edits ----
@@ -264,6 +286,14 @@ private:
     // the journal (a counted file of the data folder).
     bool CountsInJournal() const;
     Status AppendWithCounter(std::int32_t n, std::span<const char> record);
+    // The rows of records mapped_ + 1 .. records added to the rows shown
+    // (every record anew when `anew`), count_ set to the rows; a record that
+    // cannot be read keeps its row. Nothing for a table that shows every
+    // record, whose count is the records.
+    Status MapRows(std::int32_t records, bool anew);
+    // The record just appended at number `record` counted: its row, when
+    // shown.
+    void TakeAppended(std::int32_t record, bool shown);
     // Takes the update lock when the open (or reopen) is to make the file
     // anew; true when it took it (and must let go of it).
     bool LockWhenMadeAnew();
@@ -280,6 +310,11 @@ private:
     std::string full_path_;
     std::int32_t record_size_ = 0;
     std::int32_t count_ = 0;
+    // The rows shown (Setup.shows): shows_ of the use, the record of each
+    // row in the file's order, and the records of the file looked at.
+    RecordFilter shows_;
+    std::vector<std::int32_t> rows_;
+    std::int32_t mapped_ = 0;
     std::uint64_t opens_ = 0;
     KeyOrderMode mode_ = KeyOrderMode::Physical;
     tKeyOrder key_order_;

@@ -114,6 +114,7 @@ void TfSoub::Setup(SoubSetup setup) {
     if (FieldState.size() < Fields.size()) FieldState.resize(Fields.size(), 1);
     FieldInvalid.assign(Fields.size(), 0);
     KeyOrderModeValue = setup.keyOrder;
+    RowFilter = std::move(setup.shows);
     EditExisting = true;
     CancelledFlag = false;
     DisplayBufferFlag = false;
@@ -179,8 +180,9 @@ void TfSoub::OpenDataFile() {
     const bool counter = CounterRequest == AppendCounter::Kept;
     if (counter) CounterRequest = AppendCounter::None;
     // The read lock is held until Finish.
-    ShowFailures(
-        table_.Open(FileName, {.recordSize = record_size_, .keyOrder = KeyOrderModeValue, .counter = counter}));
+    ShowFailures(table_.Open(
+        FileName,
+        {.recordSize = record_size_, .keyOrder = KeyOrderModeValue, .counter = counter, .shows = RowFilter}));
     if (!FileName.empty() && OrderFilesOn) OpenOrderFiles();
     RowCount = table_.Count();
     if (RowCount < CurrentRow) CurrentRow = RowCount;
@@ -193,10 +195,19 @@ void TfSoub::CloseDataFile() {
 
 void TfSoub::ReopenFile() {
     if (!table_.InUse()) return;
+    // Rows that leave records out move when a record leaves (deleted here
+    // or by another station): the current row stays on the record it
+    // showed, or goes to the next one shown. An order shown keeps its rows.
+    const bool follow = table_.LeavesRecordsOut() && ActiveOrder == 0 && CurrentRow >= 1 && CurrentRow <= RowCount;
+    const int record = follow ? table_.RecordOf(CurrentRow) : 0;
     ShowFailures(table_.Reopen());
     RowCount = table_.Count();
+    if (follow) CurrentRow = std::max(1, table_.RowAtRecord(record));
+    if (table_.LeavesRecordsOut()) CurrentRow = std::clamp(CurrentRow, std::min(1, RowCount), RowCount);
     if (TopOffset > RowCount - ShownRows) TopOffset = std::max(0, RowCount - ShownRows);
 }
+
+int TfSoub::FileRecordOf(int row) { return table_.RecordOf(RowToRecord(row)); }
 
 int TfSoub::ReadBlock(int r, std::span<char> buffer) { return table_.Read(r, buffer).code(); }
 
@@ -271,7 +282,7 @@ void TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(in
     for (const int row : rows) {
         if (row < 1 || row > RowCount) continue;
         fill(row);
-        const int r = RowToRecord(row);
+        const int r = FileRecordOf(row);
         if (r != next || run.size() >= runBytes) {
             flush();
             first = r;
@@ -284,7 +295,7 @@ void TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(in
         run.append(record_.data(), static_cast<std::size_t>(record_size_));
         if (scramble) std::copy(plain.begin(), plain.end(), record_.begin());
         next = r + 1;
-        LastRecordRead = r;
+        LastRecordRead = RowToRecord(row);
     }
     flush();
 }
@@ -320,6 +331,8 @@ void TfSoub::DeleteRecord(int) {
     WriteRecord(CurrentRow);
     EditExisting = true;
     ChangedFlag = true;
+    // A record the list no longer shows leaves its row.
+    if (table_.LeavesRecordsOut()) ReopenFile();
     Redraw();
 }
 

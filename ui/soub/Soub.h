@@ -93,6 +93,11 @@ struct SoubSetup {
     OrderFileMode orderFiles = OrderFileMode::None;
     AppendCounter counter = AppendCounter::None;
     KeyOrderMode keyOrder = KeyOrderMode::Physical;
+    // The records the list shows (in the file's order); none: every record.
+    // A record left out stays in the file without a row: the rows are
+    // mapped to the records they show at every reopen, the current row
+    // staying on its record (or the next one shown when its own left).
+    RecordFilter shows = {};
 };
 
 // The edit-window look ("A" keys) of a window: reads "par\oknag.par" when
@@ -157,6 +162,9 @@ public:
     // Closes and reopens the data file and recounts the rows (records
     // appended by other stations are counted).
     void ReopenFile();
+    // The record of the file that a row of the list shows (through the
+    // order shown, the key order and the rows shown).
+    int FileRecordOf(int row);
     // Every record read as stored (the switch off) and written with the
     // switch on: a file kept plain gets its one layer of scrambling.
     void ScrambleStoredRecords();
@@ -346,6 +354,7 @@ protected:
     // counter. The table holds what the use has.
     std::string FileName;
     KeyOrderMode KeyOrderModeValue = KeyOrderMode::Physical;
+    RecordFilter RowFilter;  // the records shown (SoubSetup.shows)
     AppendCounter CounterRequest = AppendCounter::None;  // asked by Setup, taken by OpenDataFile
     bool OrderFilesOn = false;
     bool EditExisting = true;     // an existing record is edited or deleted (not a new one)

@@ -240,10 +240,15 @@ TEST_F(KpdWindow, LinesEnteredAndDeletedThroughTheWindow) {
     std::string unknown;
     rig.script.Wait(20).Then([&] { window_.RowText(1, unknown); });
     rig.script.Key(kVkHome).Key(FunctionKey(8)).Wait(20).Type("a");
+    // The deleted line stays in the account's list.
+    std::string deleted;
+    rig.script.Wait(20).Then([&] { window_.RowText(1, deleted); });
     // A driver's line is not corrected.
     rig.script.Wait(20).Key(kVkDown).Key(kVkDown).Key(kVkSpace).Wait(20).Key(kVkEscape);
     window_.ShowModal();
     EXPECT_EQ(unknown.substr(0, 20), "NEZNÁMÉ"_cp + std::string(13, ' '));
+    EXPECT_EQ(deleted.substr(0, 20), "NEZNÁMÉ"_cp + std::string(13, ' '));
+    EXPECT_NE(deleted.find("ZRUŠ."_cp), std::string::npos) << deleted;
     const std::vector<tWageLine> lines = MayLines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_TRUE(IsDeletedLine(lines[0]));

@@ -290,6 +290,57 @@ TEST_F(RecordTable, TwoStationsAppendToOneFileWithoutOverwritingEachOther) {
     b.Close();
 }
 
+// A table that leaves records out (a record marked "XX" stays in the file
+// with no row): its rows map to the records shown, two stations' removals,
+// appends and edits all land on their own records, and a key order shows
+// every record.
+TEST_F(RecordTable, RowsLeaveOutRecordsAndTwoStationsKeepBothEdits) {
+    const RecordFilter shown = [](std::span<const char> record) { return kCode(record) != "XX"; };
+    const tInsurer removed = Insurer("XX", "");
+    WriteRecords({Insurer("01", "A"), removed, Insurer("03", "C"), Insurer("04", "D")});
+    tRecordTable a, b;
+    ASSERT_TRUE(a.Open("zdravpoj.dta", {.recordSize = 28, .shows = shown}).empty());
+    ASSERT_TRUE(b.Open("zdravpoj.dta", {.recordSize = 28, .shows = shown}).empty());
+    EXPECT_EQ(RowCodes(a), (std::vector<std::string>{"01", "03", "04"}));
+    EXPECT_EQ(a.RecordOf(2), 3);
+    EXPECT_EQ(a.RowAtRecord(2), 2);
+    // Station A removes its first row: the row stays until the reopen.
+    ASSERT_TRUE(a.Write(1, RecordBytes(removed)));
+    EXPECT_EQ(a.Count(), 3);
+    EXPECT_TRUE(a.Reopen().empty());
+    EXPECT_EQ(RowCodes(a), (std::vector<std::string>{"03", "04"}));
+    EXPECT_EQ(a.RowAtRecord(1), 1);
+    EXPECT_EQ(a.RowAtRecord(9), 2);
+    // Station B, its rows not counted anew, appends as a view and edits the
+    // record it shows in row 2: each on its own record.
+    const tInsurer e = Insurer("05", "E");
+    EXPECT_EQ(b.Append([&](std::int32_t row) { EXPECT_TRUE(b.Write(row, RecordBytes(e))); }), 4);
+    const tInsurer c = Insurer("03", "C"), edited = Insurer("33", "C");
+    EXPECT_TRUE(b.WriteIfUnchanged(2, RecordBytes(c), RecordBytes(edited)));
+    // Station A appends after the record B appended, and a removed record
+    // gets no row.
+    const tInsurer f = Insurer("06", "F");
+    const Result<std::int32_t> row = a.Append(RecordBytes(f));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row, 4);
+    const Result<std::int32_t> none = a.Append(RecordBytes(removed));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, 0);
+    EXPECT_EQ(RowCodes(a), (std::vector<std::string>{"33", "04", "05", "06"}));
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"XX", "XX", "33", "04", "05", "06", "XX"}));
+    // B's refresh finds the file grown and maps it anew.
+    EXPECT_TRUE(b.Refresh().empty());
+    EXPECT_EQ(RowCodes(b), (std::vector<std::string>{"33", "04", "05", "06"}));
+    a.Close();
+    b.Close();
+    // A key order shows every record.
+    tRecordTable keyed;
+    ASSERT_TRUE(keyed.Open("zdravpoj.dta", {.recordSize = 28, .keyOrder = KeyOrderMode::InMemory, .shows = shown})
+                    .empty());
+    EXPECT_EQ(keyed.Count(), 7);
+    keyed.Close();
+}
+
 // The same with station B a process of its own (user 02), and the update
 // lock of another station waited for.
 TEST_F(RecordTable, AnAppendWaitsForTheUpdateLockOfAnotherStationProcess) {
