@@ -78,6 +78,18 @@ TEST_F(AutomaticActions, F7MakesTheMonthsAutomaticLinesAndF9CancelsThemAll) {
     ExpectTypedAsThey(lines);
     EXPECT_EQ(Made(lines), (std::vector<std::string>(4, "deleted")));
     EXPECT_EQ(Employees()[1].newLeaveDays, Real48(13));
+    // The deleted lines stay in the file, out of the list; the lines made
+    // again after them are cancelled again in their own places.
+    EXPECT_EQ(window_.GetRowCount(), 2);
+    window_.KeyF7(0);
+    const std::vector<std::string> again = {"deleted",  "deleted",  "deleted",  "deleted",
+                                            "00002/63", "00002/69", "00001/91", "00002/62"};
+    EXPECT_EQ(Made(Lines()), again);
+    EXPECT_EQ(window_.GetRowCount(), 6);
+    rig.script.Wait(20).Key('A');
+    window_.KeyF9(0);
+    EXPECT_EQ(Made(Lines()), (std::vector<std::string>(8, "deleted")));
+    EXPECT_EQ(Employees()[1].newLeaveDays, Real48(13));
     for (const std::string& m : messages_.messages()) ADD_FAILURE() << m;
 }
 
