@@ -1,6 +1,7 @@
 #include "social/SocialInsuranceItems.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,14 @@ constexpr std::string_view kNoItem = "-";
 constexpr long double kPresent = 0.9L, kSome = 0.1L;
 
 std::string F(std::string_view mask, long double v) { return FormatNumOf(mask, v); }
+
+// The number of an item ID: its digits, anything else passed over.
+std::uint32_t IdNumber(std::string_view element) {
+    std::uint32_t n = 0;
+    for (char c : element)
+        if (c >= '0' && c <= '9') n = n * 10 + static_cast<std::uint32_t>(c - '0');
+    return n;
+}
 std::string F9(long double v) { return F("#########", v); }
 
 std::string Iso(std::string_view ddmmyyyy) {
@@ -175,9 +184,12 @@ namespace {
 void SetItemsOf(tJmhzItemStore& store, const tSocialListEntry& r, const tSocialRates& rates, const tMonthTexts& m,
                 const std::vector<tSickSlip2009>& slips, tSocialItemRecord& added) {
     const std::string& pn = r.personalNo;
+    // His key is made once for all his items.
+    tJmhzItemStore::tEmployeeItems items = store.ItemsOf(pn);
+    const std::size_t his = added.At(pn);
     const auto set = [&](std::string_view element, std::string_view value) {
-        store.SetItem({.employee = pn, .child = "", .itemId = element, .value = value});
-        added.Set(pn, element);
+        items.Set("", element, value);
+        added.Set(his, IdNumber(element));
     };
     const bool pensioner = r.Has('D');
     // An agreement to complete a job is insured only in a month of income
@@ -310,8 +322,9 @@ void SetEmployeeItems(tJmhzItemStore& store, const tSocialListEntry& r, const tS
 
 void SetDiscountItems(tJmhzItemStore& store, const tSocialListEntry& r, const tDiscountListEntry& d,
                       tSocialItemRecord& done) {
+    tJmhzItemStore::tEmployeeItems items = store.ItemsOf(r.personalNo);
     const auto set = [&](std::string_view element, std::string_view value) {
-        store.SetItem({.employee = r.personalNo, .child = "", .itemId = element, .value = value});
+        items.Set("", element, value);
         done.Set(r.personalNo, element);
     };
     set("10372", "true");
@@ -330,6 +343,12 @@ constexpr char kAddedMark = '+';
 // Amounts are kept to the hundredth: a rest within half of it is the value.
 constexpr long double kHalfCent = 0.005L;
 
+constexpr std::size_t kIdDigits = 5;
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The five digits of an item ID, put at the end of the text (some 300,000
 // of them for the work file of a large company, without a format each).
 void AppendId(std::string& text, std::uint32_t id) {
@@ -344,52 +363,94 @@ std::string IdText(std::uint32_t id) {
     return text;
 }
 
-std::uint32_t IdNumber(std::string_view element) {
-    std::uint32_t n = 0;
-    for (char c : element)
-        if (c >= '0' && c <= '9') n = n * 10 + static_cast<std::uint32_t>(c - '0');
-    return n;
-}
-
 // The mask of an item the list adds to.
 std::string_view MaskOf(std::uint32_t id) { return id == 10286 ? kGrossMask : kHoursMask; }
 
-std::string NumberText(const tSocialItemRecord::tNumber& n) {
+// An amount as "%.2Lf" writes it; a whole one (as the gross wage mostly is)
+// without the format.
+void AppendAmount(std::string& text, long double amount) {
+    char sum[48];
+    if (std::fabs(amount) < 1e15L && amount == std::rint(amount) && !(amount == 0 && std::signbit(amount))) {
+        const auto end = std::to_chars(sum, sum + sizeof sum, static_cast<long long>(amount)).ptr;
+        text.append(sum, end).append(".00");
+        return;
+    }
+    std::snprintf(sum, sizeof sum, "%.2Lf", amount);
+    text.append(sum);
+}
+
+// The record of a number: the IDs of the items set, then those added to,
+// each with the amount added. `setPart` gets the length of the IDs set.
+std::string NumberText(const tSocialItemRecord::tNumber& n, std::size_t& setPart) {
     std::string text;
-    text.reserve(6 * (n.set.size() + 2 * n.added.size()));
+    text.reserve(6 * n.set.size() + 24 * n.added.size());
     for (std::uint32_t id : n.set) {
         if (!text.empty()) text += ' ';
         AppendId(text, id);
     }
+    setPart = text.size();
     for (const auto& [id, amount] : n.added) {
-        char sum[48];
-        std::snprintf(sum, sizeof sum, "%.2Lf", amount);
         if (!text.empty()) text += ' ';
         AppendId(text, id);
-        text.append(1, kAddedMark).append(sum);
+        text += kAddedMark;
+        AppendAmount(text, amount);
     }
     return text;
 }
 
+// Calls `f` with the ID of each token of the text without the mark of an
+// addition: the items set.
+template <class F>
+void ForEachSetId(std::string_view text, F&& f) {
+    for (std::size_t at = 0; at < text.size();) {
+        // The usual token, the five digits of an ID, is taken without a
+        // search for its end or its mark.
+        std::size_t end = at + kIdDigits;
+        const bool usual =
+            end <= text.size() && (end == text.size() || text[end] == ' ') && AllDigits(text.substr(at, kIdDigits));
+        if (!usual) end = std::min(text.find(' ', at), text.size());
+        const std::string_view token = text.substr(at, end - at);
+        at = end + 1;
+        if (!token.empty() && (usual || token.find(kAddedMark) == std::string_view::npos)) f(IdNumber(token));
+    }
+}
+
 // What the last list of the month did, as its work file keeps it.
 struct tLastList {
-    std::vector<tSocialItemRecord::tNumber> numbers;
+    struct tNumber {
+        std::string number;
+        // The tokens of the items set: those before the first item added to
+        // as this version writes them, otherwise the whole text.
+        std::string_view setText;
+        std::vector<std::pair<std::uint32_t, long double>> added;
+    };
+    std::vector<tNumber> numbers;
     std::unordered_map<std::string, std::string> before;  // "element/number" -> value before
 };
 
 // False when the work file does not keep what the list did (one of an
-// earlier version, or none).
+// earlier version, or none). The list keeps views of the work file's texts.
 bool ReadLastList(const std::vector<KeyFileEntry>& work, tLastList& last) {
+    std::size_t numbers = 0;
+    for (const KeyFileEntry& e : work) numbers += !e.key.empty() && e.key[0] == kNumberKey;
+    last.numbers.reserve(numbers);
+    last.before.reserve(work.size() - numbers);
     for (const KeyFileEntry& e : work) {
         if (e.key.find('/') != std::string::npos) {
             last.before.emplace(e.key, e.value);
             continue;
         }
         if (e.key.empty() || e.key[0] != kNumberKey) continue;
-        tSocialItemRecord::tNumber& n = last.numbers.emplace_back();
+        tLastList::tNumber& n = last.numbers.emplace_back();
         n.number = e.key.substr(1);
         const std::string_view value = e.value;
-        for (std::size_t at = 0; at < value.size();) {
+        // The items added to follow those set: from the token of the first
+        // mark on, each token holds one.
+        const std::size_t mark = value.find(kAddedMark);
+        std::size_t tail = mark == std::string_view::npos ? value.size() : value.rfind(' ', mark);
+        if (tail == std::string_view::npos) tail = 0;
+        n.setText = value.substr(0, tail);
+        for (std::size_t at = tail; at < value.size();) {
             std::size_t end = value.find(' ', at);
             if (end == std::string_view::npos) end = value.size();
             const std::string_view token = value.substr(at, end - at);
@@ -397,7 +458,7 @@ bool ReadLastList(const std::vector<KeyFileEntry>& work, tLastList& last) {
             if (token.empty()) continue;
             const std::size_t plus = token.find(kAddedMark);
             if (plus == std::string_view::npos)
-                n.set.push_back(IdNumber(token));
+                n.setText = value;  // an item set after one added to
             else
                 n.added.emplace_back(IdNumber(token.substr(0, plus)), StrToFloatLoose(token.substr(plus + 1)));
         }
@@ -412,7 +473,7 @@ bool ReadLastList(const std::vector<KeyFileEntry>& work, tLastList& last) {
 // in its place. Returns the items the list made.
 std::vector<std::pair<std::string, std::uint32_t>> TakeBackAdditions(tJmhzItemStore& store, const tLastList& last) {
     std::vector<std::pair<std::string, std::uint32_t>> made;
-    for (const tSocialItemRecord::tNumber& n : last.numbers) {
+    for (const tLastList::tNumber& n : last.numbers) {
         for (const auto& [id, amount] : n.added) {
             const std::string element = IdText(id);
             const std::string now = store.Value({.employee = n.number, .child = "", .itemId = element});
@@ -436,15 +497,26 @@ std::vector<std::pair<std::string, std::uint32_t>> TakeBackAdditions(tJmhzItemSt
 }
 
 // The items of the last list that this one did not set or add to: those it
-// set, and those it made by adding to them.
+// set, and those it made by adding to them. `texts`: the record's text of
+// each number of `done` and the length of its IDs set.
 std::vector<tJmhzItemStore::tItemKey> ItemsNoLongerSet(const tLastList& last, const tSocialItemRecord& done,
+                                                       const std::vector<std::pair<std::string, std::size_t>>& texts,
                                                        const std::vector<std::pair<std::string, std::uint32_t>>& made) {
     std::vector<tJmhzItemStore::tItemKey> gone;
-    for (const tSocialItemRecord::tNumber& n : last.numbers) {
+    for (const tLastList::tNumber& n : last.numbers) {
         const tSocialItemRecord::tNumber* now = done.Find(n.number);
-        for (std::uint32_t id : n.set)
-            if (!now || std::find(now->set.begin(), now->set.end(), id) == now->set.end())
-                gone.push_back({n.number, "", IdText(id)});
+        // A list made again mostly sets the same items in the same order:
+        // where the IDs this one set begin with the text of those the last
+        // one set, every one of them is set again.
+        if (now) {
+            const auto& [text, setPart] = texts[static_cast<std::size_t>(now - done.numbers.data())];
+            const std::string_view set = std::string_view(text).substr(0, setPart);
+            if (set.starts_with(n.setText) && (set.size() == n.setText.size() || set[n.setText.size()] == ' '))
+                continue;
+        }
+        ForEachSetId(n.setText, [&](std::uint32_t id) {
+            if (!now || !now->Holds(id)) gone.push_back({n.number, "", IdText(id)});
+        });
     }
     for (const auto& [number, id] : made) {
         const tSocialItemRecord::tNumber* now = done.Find(number);
@@ -456,22 +528,36 @@ std::vector<tJmhzItemStore::tItemKey> ItemsNoLongerSet(const tLastList& last, co
 
 }  // namespace
 
-tSocialItemRecord::tNumber& tSocialItemRecord::Of(std::string_view number) {
-    if (last < numbers.size() && numbers[last].number == number) return numbers[last];
+std::size_t tSocialItemRecord::At(std::string_view number) {
+    if (last < numbers.size() && numbers[last].number == number) return last;
     const auto [at, fresh] = numberAt.try_emplace(std::string(number), numbers.size());
-    if (fresh) numbers.push_back({std::string(number), {}, {}});
+    if (fresh) {
+        numbers.push_back({std::string(number), {}, {}});
+        // Room for every item the list sets for one number.
+        numbers.back().set.reserve(32);
+    }
     last = at->second;
-    return numbers[last];
+    return last;
 }
 
-void tSocialItemRecord::Set(std::string_view number, std::string_view element) {
-    tNumber& n = Of(number);
-    const std::uint32_t id = IdNumber(element);
-    if (std::find(n.set.begin(), n.set.end(), id) == n.set.end()) n.set.push_back(id);
+bool tSocialItemRecord::tNumber::Holds(std::uint32_t id) const {
+    return (setBits >> (id % 64) & 1) != 0 && std::find(set.begin(), set.end(), id) != set.end();
 }
+
+void tSocialItemRecord::tNumber::Enter(std::uint32_t id) {
+    set.push_back(id);
+    setBits |= std::uint64_t{1} << (id % 64);
+}
+
+void tSocialItemRecord::Set(std::size_t at, std::uint32_t id) {
+    tNumber& n = numbers[at];
+    if (!n.Holds(id)) n.Enter(id);
+}
+
+void tSocialItemRecord::Set(std::string_view number, std::string_view element) { Set(At(number), IdNumber(element)); }
 
 void tSocialItemRecord::Add(std::string_view number, std::string_view element, long double amount) {
-    tNumber& n = Of(number);
+    tNumber& n = numbers[At(number)];
     const std::uint32_t id = IdNumber(element);
     for (auto& [item, sum] : n.added) {
         if (item != id) continue;
@@ -543,8 +629,13 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     for (const tSocialListEntry& r : list) SetItemsOf(store, r, rates, texts, slips, done);
     for (const tSocialListEntry& r : list)
         if (r.Has('S')) SetDiscountItems(store, r, discounts[discountOf.at(r.personalNo)], done);
+    // The record's text of each number, made here to be compared with the
+    // last one's.
+    std::vector<std::pair<std::string, std::size_t>> numberTexts(done.numbers.size());
+    for (std::size_t i = 0; i < done.numbers.size(); ++i)
+        numberTexts[i].first = NumberText(done.numbers[i], numberTexts[i].second);
     // What the last list set and this one did not is not the month's.
-    store.RemoveItems(ItemsNoLongerSet(last, done, made));
+    store.RemoveItems(ItemsNoLongerSet(last, done, numberTexts, made));
     // The items the last list made, added to again, were not there before
     // the list either (the value taken back left them blank).
     if (!made.empty()) {
@@ -557,24 +648,27 @@ Status WriteSocialListItems(const std::vector<tSocialListEntry>& list,
     // Everything is built beside its file and put in place at once.
     // The records as they are, not a copy of some 20 MB for a large company.
     const std::string_view written = store.BytesView();
-    const auto entries = [](const std::vector<std::pair<std::string, std::string>>& values) {
+    // The record's texts are moved into the files' entries, not copied.
+    const auto entries = [](std::vector<std::pair<std::string, std::string>>& values) {
         std::vector<KeyFileEntry> out;
         out.reserve(values.size());
-        for (const auto& [key, value] : values) out.push_back({key, value});
+        for (auto& [key, value] : values) out.push_back({std::move(key), std::move(value)});
         return out;
     };
-    std::vector<KeyFileEntry> record = entries(done.before);
-    record.insert(record.begin(), {{std::string(kPeriodKey), period}, {std::string(kWrittenKey), Mark(written)}});
-    record.reserve(record.size() + done.numbers.size());
-    for (const tSocialItemRecord::tNumber& n : done.numbers)
-        record.push_back({kNumberKey + n.number, NumberText(n)});
+    std::vector<KeyFileEntry> record;
+    record.reserve(2 + done.before.size() + done.numbers.size());
+    record.push_back({std::string(kPeriodKey), period});
+    record.push_back({std::string(kWrittenKey), Mark(written)});
+    for (auto& [key, value] : done.before) record.push_back({std::move(key), std::move(value)});
+    for (std::size_t i = 0; i < done.numbers.size(); ++i)
+        record.push_back({kNumberKey + done.numbers[i].number, std::move(numberTexts[i].first)});
     const struct {
         std::string path;
         std::vector<KeyFileEntry> keys;
     } keyFiles[] = {
         {DataPath(std::string(kCompensatedHoursFile)), entries(done.compensated)},
         {DataPath(std::string(kUncompensatedHoursFile)), entries(done.uncompensated)},
-        {workFile, record},
+        {workFile, std::move(record)},
     };
     JournalAction action("socpoj");
     const std::string builtItems = itemFile + ".soc";

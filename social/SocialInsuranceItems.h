@@ -49,6 +49,12 @@ struct tSocialItemRecord {
         std::string number;
         std::vector<std::uint32_t> set;
         std::vector<std::pair<std::uint32_t, long double>> added;
+        // A bit for each ID in `set` (its number modulo 64): an ID whose bit
+        // is clear is not there, without a search.
+        std::uint64_t setBits = 0;
+        bool Holds(std::uint32_t id) const;
+        // Puts the ID at the end of `set`.
+        void Enter(std::uint32_t id);
     };
     std::vector<tNumber> numbers;
     std::unordered_map<std::string, std::size_t> numberAt;
@@ -62,11 +68,12 @@ struct tSocialItemRecord {
 
     void Set(std::string_view number, std::string_view element);
     void Add(std::string_view number, std::string_view element, long double amount);
+    // The place of the number's items in `numbers`, made there if new; Set
+    // of the item ID at that place, for many items of one number.
+    std::size_t At(std::string_view number);
+    void Set(std::size_t at, std::uint32_t id);
     // The items of the number; nullptr: none.
     const tNumber* Find(std::string_view number) const;
-
-private:
-    tNumber& Of(std::string_view number);
 };
 
 // The items of one listed employee. `slips`: the sick-leave slips from 2009.

@@ -386,17 +386,20 @@ void PrintSocialKeySums(const tSocialKeySums& k, long double grossLessBases) {
     }
 }
 
-Status ReadSocialListInputs(std::vector<tEmployee>& employees, std::vector<tSheetLine>& lines) {
+Status ReadSocialListInputs(tSocialListInputs& inputs) {
     const std::string employeeFile = DataPath(std::string(kCurrentEmployeeFile));
     if (FileSizeRetry(employeeFile) <= 0) return Status::Failed("Neexistuje soubor pracovníků"_cp);
     const std::string sheetFile = DataPath(std::string(kSheetFile));
     if (FileSizeRetry(sheetFile) <= 0) return Status::Failed("Nemáte provedeny čisté mzdy"_cp);
     {
         ScopedDataLock employeeLock(employeeFile, "R");
-        if (Status s = ReadRecords(employeeFile, employees); !s) return s;
+        if (Status s = ReadRecordBytes(employeeFile, sizeof(tEmployee), inputs.employeeBytes); !s) return s;
     }
+    inputs.employees = RecordsOfBuffer<tEmployee>(inputs.employeeBytes);
     ScopedDataLock sheetLock(sheetFile, "R");
-    return ReadRecords(sheetFile, lines);
+    if (Status s = ReadRecordBytes(sheetFile, sizeof(tSheetLine), inputs.lineBytes); !s) return s;
+    inputs.lines = RecordsOfBuffer<tSheetLine>(inputs.lineBytes);
+    return Status{};
 }
 
 Status OrderByPersonalNo(const std::vector<std::string>& personalNos, std::vector<std::int32_t>& order) {
@@ -448,8 +451,7 @@ tSocialRates SocialRatesOf(const LegalYears& law, long double employerRate, int 
     return r;
 }
 
-std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& lines,
-                                               const std::vector<tEmployee>& employees,
+std::vector<tSocialListEntry> CollectSocialList(std::span<const tSheetLine> lines, std::span<const tEmployee> employees,
                                                const std::vector<tDiscountListEntry>& discounts, int month,
                                                int year, tSocialTotals& sums) {
     // The employees by their personal number (upper-cased) as one word, the
@@ -508,15 +510,14 @@ void FinishSocialTotals(const tSocialRates& rates, tSocialTotals& t) {
 }
 
 Status SocialInsuranceOverview2023(int month, int year, long double employerRate, const LegalYears& law) {
-    std::vector<tEmployee> employees;
-    std::vector<tSheetLine> lines;
+    tSocialListInputs inputs;
     std::vector<tDiscountListEntry> discounts;
-    if (Status s = ReadSocialListInputs(employees, lines); !s) return s;
+    if (Status s = ReadSocialListInputs(inputs); !s) return s;
     if (Status s = ReadRecords(DataPath(DiscountListName(year, month)), discounts); !s) return s;
 
     const tSocialRates rates = SocialRatesOf(law, employerRate, year, month);
     tSocialTotals t;
-    std::vector<tSocialListEntry> list = CollectSocialList(lines, employees, discounts, month, year, t);
+    std::vector<tSocialListEntry> list = CollectSocialList(inputs.lines, inputs.employees, discounts, month, year, t);
     std::unordered_map<std::string, std::size_t> discountOf;
     discountOf.reserve(discounts.size());
     for (std::size_t i = 0; i < discounts.size(); ++i) discountOf[discounts[i].personalNo.str()] = i;

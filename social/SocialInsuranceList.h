@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "employees/Employee.h"
 #include "net/PracSoc.h"
 #include "net/SheetLine.h"
+#include "platform/os/readbuffer.h"
 #include "services/common/Result.h"
 #include "services/common/legalyears.h"
 #include "services/common/text.h"
@@ -52,7 +54,7 @@ void PrintSocialKeySums(const tSocialKeySums& k, long double grossLessBases);
 // adjacent lines of one personal number (upper-cased), `apply` for each
 // line, `complete` after each run.
 template <class Start, class Apply, class Complete>
-void ForEachEmployeeRun(const std::vector<tSheetLine>& lines, Start start, Apply apply, Complete complete) {
+void ForEachEmployeeRun(std::span<const tSheetLine> lines, Start start, Apply apply, Complete complete) {
     bool open = false;
     std::string current;
     // A line of the same personal number as the line before (the usual
@@ -134,8 +136,7 @@ struct tSocialTotals {
 // The employees of the sheet lines (one entry for each run of adjacent lines
 // of one personal number), completed from the employees and the discount
 // list of the month. `sums` receives the key sums.
-std::vector<tSocialListEntry> CollectSocialList(const std::vector<tSheetLine>& lines,
-                                               const std::vector<tEmployee>& employees,
+std::vector<tSocialListEntry> CollectSocialList(std::span<const tSheetLine> lines, std::span<const tEmployee> employees,
                                                const std::vector<tDiscountListEntry>& discounts, int month,
                                                int year, tSocialTotals& sums);
 // The entry's employer group and sums added to the totals (the premiums are
@@ -148,8 +149,14 @@ void FinishSocialTotals(const tSocialRates& rates, tSocialTotals& t);
 // What both generations of the list share besides: the employees and the month's
 // sheet lines, each file locked for reading while it is read: a missing
 // file refused with "Neexistuje soubor pracovníků" or "Nemáte provedeny
-// čisté mzdy".
-Status ReadSocialListInputs(std::vector<tEmployee>& employees, std::vector<tSheetLine>& lines);
+// čisté mzdy". The records are read into buffers that are not cleared
+// first; `employees` and `lines` see them there.
+struct tSocialListInputs {
+    os::ReadBuffer employeeBytes, lineBytes;
+    std::span<const tEmployee> employees;
+    std::span<const tSheetLine> lines;
+};
+Status ReadSocialListInputs(tSocialListInputs& inputs);
 // The indexes of the personal numbers in their order (the one sort), equal
 // numbers in the order given; a failed sort returns its message.
 Status OrderByPersonalNo(const std::vector<std::string>& personalNos, std::vector<std::int32_t>& order);

@@ -163,8 +163,8 @@ void PrintTotals(const tSocialMonth2022& m, const tSocialTotals2022& t) {
 
 }  // namespace
 
-std::vector<tSocialListEntry2022> CollectSocialList2022(const std::vector<tSheetLine>& lines,
-                                                       const std::vector<tEmployee>& employees,
+std::vector<tSocialListEntry2022> CollectSocialList2022(std::span<const tSheetLine> lines,
+                                                       std::span<const tEmployee> employees,
                                                        const tSocialMonth2022& m, tSocialTotals2022& sums) {
     std::unordered_map<std::string, std::size_t> employeeOf;
     for (std::size_t i = 0; i < employees.size(); ++i) employeeOf.emplace(UpperCz(employees[i].personalNo.view()), i);
@@ -189,11 +189,10 @@ std::vector<tSocialListEntry2022> CollectSocialList2022(const std::vector<tSheet
 }
 
 Status SocialInsuranceOverview(const tSocialMonth2022& m) {
-    std::vector<tEmployee> employees;
-    std::vector<tSheetLine> lines;
-    if (Status s = ReadSocialListInputs(employees, lines); !s) return s;
+    tSocialListInputs inputs;
+    if (Status s = ReadSocialListInputs(inputs); !s) return s;
     tSocialTotals2022 t;
-    const std::vector<tSocialListEntry2022> list = CollectSocialList2022(lines, employees, m, t);
+    const std::vector<tSocialListEntry2022> list = CollectSocialList2022(inputs.lines, inputs.employees, m, t);
     std::vector<std::string> numbers;
     numbers.reserve(list.size());
     for (const tSocialListEntry2022& r : list) numbers.push_back(r.personalNo);

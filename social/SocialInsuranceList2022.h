@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,8 @@ struct tSocialMonth2022 {
 // The employees of the sheet lines (one entry for each run of adjacent lines
 // of one personal number), completed from the employees; `sums` receives
 // the key sums.
-std::vector<tSocialListEntry2022> CollectSocialList2022(const std::vector<tSheetLine>& lines,
-                                                       const std::vector<tEmployee>& employees,
+std::vector<tSocialListEntry2022> CollectSocialList2022(std::span<const tSheetLine> lines,
+                                                       std::span<const tEmployee> employees,
                                                        const tSocialMonth2022& m, tSocialTotals2022& sums);
 
 // The step. A missing employee file or sheet, a damaged file or a failed
