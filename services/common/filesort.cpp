@@ -80,6 +80,29 @@ int DrawWorkFileNumber() {
     return static_cast<int>(generator() % 9999);
 }
 
+// Copies one record: a short one (8 to 32 bytes, most of the program's
+// sort records) by two overlapping moves without a call, as a sort copies
+// millions of them.
+[[gnu::always_inline]] inline void CopyRecord(void* to, const void* from, std::size_t size) {
+    auto* t = static_cast<char*>(to);
+    const auto* f = static_cast<const char*>(from);
+    if (size >= 8 && size <= 16) {
+        std::uint64_t head = 0, tail = 0;
+        std::memcpy(&head, f, 8);
+        std::memcpy(&tail, f + size - 8, 8);
+        std::memcpy(t, &head, 8);
+        std::memcpy(t + size - 8, &tail, 8);
+    } else if (size > 16 && size <= 32) {
+        char head[16], tail[16];
+        std::memcpy(head, f, 16);
+        std::memcpy(tail, f + size - 16, 16);
+        std::memcpy(t, head, 16);
+        std::memcpy(t + size - 16, tail, 16);
+    } else {
+        std::memcpy(t, f, size);
+    }
+}
+
 std::string Failure(int status) { return "Třízení skončilo chybou "_cp + IntToStrWidth(status, 2); }
 
 }  // namespace
@@ -130,7 +153,7 @@ public:
     bool Take(char* out) {
         const char* next = Peek();
         if (!next) return false;
-        std::memcpy(out, next, sort_.size_);
+        CopyRecord(out, next, sort_.size_);
         return Advance();
     }
 
@@ -349,7 +372,7 @@ void tSrtRecord::Add(const void* record) {
     }
     if ((in_run_ >> block_shift_) == blocks_.size())
         blocks_.push_back(std::unique_ptr<char[]>(new char[(static_cast<std::size_t>(block_mask_) + 1) * size_]));
-    std::memcpy(RecordAt(in_run_), record, size_);
+    CopyRecord(RecordAt(in_run_), record, size_);
     // A large run takes its whole index at once, in huge pages, instead of
     // copying it at each doubling.
     if (order_.size() == order_.capacity() && order_.size() >= kIndexWholeFrom)
@@ -596,7 +619,7 @@ void tSrtRecord::SpillRun() {
         char* to = piece.data();
         for (const std::uint32_t end = k + n; k < end; ++k, to += size_) {
             if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(sorted_[k + kPrefetchAhead]));
-            std::memcpy(to, RecordAt(sorted_[k]), size_);
+            CopyRecord(to, RecordAt(sorted_[k]), size_);
         }
         const std::size_t bytes = static_cast<std::size_t>(n) * size_;
         if (int rc = work_.WriteAt(at, piece.data(), bytes)) {
@@ -711,7 +734,7 @@ void tSrtRecord::EndInput() {
 bool tSrtRecord::Next(void* record) {
     const char* next = NextInPlace();
     if (!next) return false;
-    std::memcpy(record, next, size_);
+    CopyRecord(record, next, size_);
     return true;
 }
 
