@@ -63,7 +63,8 @@ Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& per
     return sum;
 }
 
-void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
+// Inlined: the pass adds millions of items.
+[[gnu::always_inline]] inline void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
 
 bool IsDigitKind(char c) { return c >= '1' && c <= '6'; }
 bool IsLetterKind(char c) { return c >= 'A' && c <= 'J'; }
@@ -419,6 +420,9 @@ tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index, const std::
     return o;
 }
 
+// Items of the record ahead of the one taken whose line is fetched.
+constexpr std::size_t kItemsAhead = 4;
+
 // An item of a month 0 or above 12 counts as January.
 std::uint8_t MonthOf(const tCumulativeItem& item) { return item.month == 0 || item.month > 12 ? 1 : item.month; }
 tCumulativeItem WithMonth(tCumulativeItem item) {
@@ -535,11 +539,17 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         },
         LessByText(offsetof(tItemOrder, orderLength), 8),
         [&](tSrtRecord& s) {
+            const std::size_t count = items.size() / sizeof(tCumulativeItem);
             work.resize(static_cast<std::size_t>(s.Count()) * sizeof(tCumulativeItem));
             char* to = work.data();
             while (const char* o = s.NextInPlace()) {
                 std::uint32_t index = 0;
                 std::memcpy(&index, o + offsetof(tItemOrder, index), sizeof index);
+                // The items of an employee come month by month in the record
+                // and key by key here: the line of the keys a few after this
+                // one's is fetched while this month's are taken.
+                if (index + kItemsAhead < count)
+                    __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
                 const tCumulativeItem item = WithMonth(ItemAt(items, index));
                 std::memcpy(to, &item, sizeof item);
                 to += sizeof item;
