@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/os/readbuffer.h"
 #include "services/common/customer.h"
 #include "services/common/dates.h"
 #include "services/common/fileops.h"
@@ -62,7 +63,8 @@ Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& per
     return sum;
 }
 
-void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
+// Inlined: the pass adds millions of items.
+[[gnu::always_inline]] inline void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
 
 bool IsDigitKind(char c) { return c >= '1' && c <= '6'; }
 bool IsLetterKind(char c) { return c >= 'A' && c <= 'J'; }
@@ -363,6 +365,21 @@ Status ReadYearFile(const std::string& path, std::vector<Record>& records) {
     return Status{};
 }
 
+// The year's items as read, in bytes: no pass clears the memory before the
+// read writes over it.
+Status ReadItems(const std::string& path, os::ReadBuffer& bytes) {
+    if (FileSizeRetry(path) < 1) return Status{};
+    if (const int rc = ReadWholeFile(path, bytes); rc != 0)
+        return Status::Failed("Soubor "_cp + path + " nelze číst (chyba "_cp + std::to_string(rc) + ").", rc);
+    if (bytes.size() % sizeof(tCumulativeItem) != 0) return Status::Failed(DamagedFile(path));
+    return Status{};
+}
+tCumulativeItem ItemAt(const os::ReadBuffer& bytes, std::size_t index) {
+    tCumulativeItem item;
+    std::memcpy(&item, bytes.data() + index * sizeof item, sizeof item);
+    return item;
+}
+
 std::string Upper5(const PStr<5>& s) { return UpperCz(s.view()); }
 
 // The upper case of every byte, as UpperCz gives it, for the comparisons of
@@ -392,8 +409,7 @@ struct tItemOrder {
 #pragma pack(pop)
 static_assert(sizeof(tItemOrder) == 13);
 
-tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index) {
-    const auto& upper = UpperBytes();
+tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index, const std::array<unsigned char, 256>& upper) {
     tItemOrder o;
     const std::string_view pno = item.personalNo.view();
     for (std::size_t i = 0; i < pno.size() && i < 5; ++i) o.order[i] = upper[static_cast<unsigned char>(pno[i])];
@@ -404,9 +420,13 @@ tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index) {
     return o;
 }
 
+// Items of the record ahead of the one taken whose line is fetched.
+constexpr std::size_t kItemsAhead = 4;
+
 // An item of a month 0 or above 12 counts as January.
+std::uint8_t MonthOf(const tCumulativeItem& item) { return item.month == 0 || item.month > 12 ? 1 : item.month; }
 tCumulativeItem WithMonth(tCumulativeItem item) {
-    if (item.month == 0 || item.month > 12) item.month = 1;
+    item.month = MonthOf(item);
     return item;
 }
 
@@ -444,53 +464,26 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
 
     const std::string itemsPath = DataPath(YearFileName("Mlnr", period.year));
     const std::string employeesPath = DataPath(YearFileName("mzpr", period.year));
-    std::vector<tCumulativeItem> items;
+    os::ReadBuffer items;
     std::vector<tEmployee> employees;
-    if (Status s = ReadYearFile(itemsPath, items); !s) return s;
+    if (Status s = ReadItems(itemsPath, items); !s) return s;
     if (Status s = ReadYearFile(employeesPath, employees); !s) return s;
-
-    // The items of the months read, by personal number and key.
-    std::string work;
-    SortParams params;
-    params.recordSize = sizeof(tItemOrder);
-    params.equalKeys = EqualKeys::FirstAddedFirst;
-    // The items of an employee come together; the items are in memory, the
-    // sort holds only their places, as many in a run as the budget does.
-    params.groupedBy = 6;
-    params.runLimit = static_cast<std::int32_t>(params.memoryBudget / params.recordSize);
-    const SortResult sorted = SortRecords(
-        params,
-        [&](tSrtRecord& s) {
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                const tCumulativeItem& item = items[i];
-                if (item.key == 0 || item.key > 400) continue;
-                if (!period.read[WithMonth(item).month]) continue;
-                const tItemOrder o = ItemOrder(item, i);
-                s.Add(&o);
-            }
-        },
-        LessByText(offsetof(tItemOrder, orderLength), 8),
-        [&](tSrtRecord& s) {
-            work.reserve(static_cast<std::size_t>(s.Count()) * sizeof(tCumulativeItem));
-            tItemOrder o;
-            while (s.Next(&o)) {
-                const tCumulativeItem item = WithMonth(items[o.index]);
-                work.append(reinterpret_cast<const char*>(&item), sizeof item);
-            }
-        });
-    if (!sorted.ok()) return Status::Failed(sorted.message, sorted.status);
-    if (work.empty())
-        return Status::Failed("V souboru "_cp + itemsPath + " nejsou za zvolené období žádné položky."_cp);
 
     // The employees in the order of their personal numbers, for the search.
     std::vector<std::string> keys;
     keys.reserve(employees.size());
     for (const tEmployee& e : employees) keys.push_back(Upper5(e.personalNo));
 
+    // The employee pass, fed by the sort: each employee's items summed as
+    // they come, his line made when the next one's items begin.
     std::string mp, protocol;
     SurveySums sums;
     SurveyTable y{}, p{};
-    std::string group, groupStored;
+    std::string group;
+    bool grouped = false;
+    // The stored personal number of the item before, its length byte and
+    // its five bytes: a new text of the number only where they change.
+    std::array<char, sizeof(PStr<5>)> groupStored{};
     auto finish = [&] {
         const auto it = std::lower_bound(keys.begin(), keys.end(), group);
         if (it != keys.end() && *it == group) {
@@ -507,22 +500,71 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         y.fill(Real48());
         p.fill(Real48());
     };
-    for (std::size_t at = 0; at < work.size(); at += sizeof(tCumulativeItem)) {
-        tCumulativeItem item;
-        std::memcpy(&item, work.data() + at, sizeof item);
-        // A new text of the personal number only where the stored one changes.
-        if (at == 0 || item.personalNo.view() != groupStored) {
+    auto take = [&](const tCumulativeItem& item) {
+        if (!grouped || std::memcmp(&item.personalNo, groupStored.data(), groupStored.size()) != 0) {
             const std::string pno = Upper5(item.personalNo);
-            if (at == 0) group = pno;
+            if (!grouped) group = pno;
             if (pno != group) {
                 finish();
                 group = pno;
             }
-            groupStored = item.personalNo.str();
+            grouped = true;
+            std::memcpy(groupStored.data(), &item.personalNo, groupStored.size());
         }
         Add(y[item.key], static_cast<LD>(item.amount));
         if (period.period[item.month]) Add(p[item.key], static_cast<LD>(item.amount));
+    };
+
+    // The items of the months read, by personal number and key: written as
+    // the work file and summed on the way.
+    os::ReadBuffer work;
+    SortParams params;
+    params.recordSize = sizeof(tItemOrder);
+    params.equalKeys = EqualKeys::FirstAddedFirst;
+    // The items of an employee come together; the items are in memory, the
+    // sort holds only their places, as many in a run as the budget does.
+    params.groupedBy = 6;
+    params.runLimit = static_cast<std::int32_t>(params.memoryBudget / params.recordSize);
+    const SortResult sorted = SortRecords(
+        params,
+        [&](tSrtRecord& s) {
+            const auto& upper = UpperBytes();
+            for (std::size_t i = 0; i < items.size() / sizeof(tCumulativeItem); ++i) {
+                const tCumulativeItem item = ItemAt(items, i);
+                if (item.key == 0 || item.key > 400) continue;
+                if (!period.read[MonthOf(item)]) continue;
+                const tItemOrder o = ItemOrder(item, i, upper);
+                s.Add(&o);
+            }
+        },
+        LessByText(offsetof(tItemOrder, orderLength), 8),
+        [&](tSrtRecord& s) {
+            const std::size_t count = items.size() / sizeof(tCumulativeItem);
+            work.resize(static_cast<std::size_t>(s.Count()) * sizeof(tCumulativeItem));
+            char* to = work.data();
+            while (const char* o = s.NextInPlace()) {
+                std::uint32_t index = 0;
+                std::memcpy(&index, o + offsetof(tItemOrder, index), sizeof index);
+                // The items of an employee come month by month in the record
+                // and key by key here: the line of the keys a few after this
+                // one's is fetched while this month's are taken.
+                if (index + kItemsAhead < count)
+                    __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
+                const tCumulativeItem item = WithMonth(ItemAt(items, index));
+                std::memcpy(to, &item, sizeof item);
+                to += sizeof item;
+                take(item);
+            }
+            // A consumer the sort cut off wrote only part of the room.
+            work.resize(static_cast<std::size_t>(to - work.data()));
+        });
+    if (!sorted.ok()) {
+        // Nothing of a pass the sort cut off is reported.
+        result = {};
+        return Status::Failed(sorted.message, sorted.status);
     }
+    if (work.empty())
+        return Status::Failed("V souboru "_cp + itemsPath + " nejsou za zvolené období žádné položky."_cp);
     finish();
 
     tSurveyCompany record = company[0];
@@ -533,7 +575,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
     ScopedDataLock miLock(miPath, "W");
     const std::string miLine = SurveyEmployerLine(record);
     for (const auto& [path, bytes] : std::vector<std::pair<std::string, std::string_view>>{
-             {DataPath(kSurveyWorkFile), work},
+             {DataPath(kSurveyWorkFile), work.view()},
              {mpPath, mp},
              {DataPath(kSurveyProtocolFile), protocol},
              {miPath, miLine}})

@@ -3,6 +3,9 @@
 #include "registers/Kalendar.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/forms/keys.h"
@@ -58,6 +61,18 @@ int DaysIn(int month, int year) {
 
 // The weekday of an index (0 Monday .. 6 Sunday), also before the base.
 int WeekdayOfIndex(long i) { return static_cast<int>(((i % 7) + 7) % 7); }
+
+// Bit j set where index i + j (j below 64) falls on a weekday.
+std::uint64_t WeekdayBitsFrom(long i) {
+    static constexpr std::array<std::uint64_t, 7> kBits = [] {
+        std::array<std::uint64_t, 7> bits{};
+        for (int w = 0; w < 7; ++w)
+            for (int j = 0; j < 64; ++j)
+                if ((w + j) % 7 < 5) bits[static_cast<std::size_t>(w)] |= std::uint64_t{1} << j;
+        return bits;
+    }();
+    return kBits[static_cast<std::size_t>(WeekdayOfIndex(i))];
+}
 
 // The year the bitmap's last day falls in.
 int LastCalendarYear() {
@@ -195,16 +210,24 @@ void tHolidayCalendar::Toggle(long days) {
 DayCounts tHolidayCalendar::Svatky(std::string_view from, std::string_view to) const {
     DayCounts counts;
     const long first = DateToDays(from), last = DateToDays(to);
-    if (first < 1 || last < 1) return counts;
-    for (long d = first; d <= last; ++d) {
-        const long i = d - Base();
-        if (!IndexBit(i)) {
-            ++counts.working_days;
-            continue;
-        }
-        ++counts.days_off;
-        if (WeekdayOfIndex(i) < 5) ++counts.holidays_on_weekdays;
+    if (first < 1 || last < 1 || first > last) return counts;
+    const long lo = first - Base(), hi = last - Base();
+    // The days off are the bits set inside the bitmap, counted eight bytes
+    // at a time (a count of years is thousands of days a person); every day
+    // outside the bitmap is a working day.
+    const long a = std::max(lo, 0L), b = std::min(hi, static_cast<long>(kCalendarDays));
+    for (long i = a; i <= b;) {
+        const auto at = static_cast<std::size_t>(i / 8);
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; k < 8 && at + k < bits_.size(); ++k) word |= std::uint64_t{bits_[at + k]} << (8 * k);
+        const int bit = static_cast<int>(i % 8);
+        const int n = static_cast<int>(std::min<long>(64 - bit, b - i + 1));
+        const std::uint64_t off = (word >> bit) & (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1);
+        counts.days_off += std::popcount(off);
+        counts.holidays_on_weekdays += std::popcount(off & WeekdayBitsFrom(i));
+        i += n;
     }
+    counts.working_days = static_cast<int>(hi - lo + 1) - counts.days_off;
     return counts;
 }
 

@@ -142,6 +142,36 @@ TEST_F(Calendar, TheEdgesOfTheBitmap) {
     EXPECT_FALSE(again.IfBit(DateToDays("23102038")));
 }
 
+// The counts of a range, against the days one by one: ranges that begin
+// before the bitmap, end after it, take its last day marked in memory only,
+// lie in one byte of it or cross a byte's end.
+TEST_F(Calendar, CountsOfDaysOverTheEdgesOfTheBitmap) {
+    tHolidayCalendar c = Fresh();
+    c.Toggle(DateToDays("23102038"));
+    const long monday = DateToDays("03012000");
+    // From and to.
+    const std::pair<const char*, const char*> ranges[] = {
+        {"01121994", "31011995"}, {"01011995", "01011995"}, {"02011995", "02011995"}, {"01102038", "31122038"},
+        {"23102038", "23102038"}, {"24102038", "31122040"}, {"01011990", "31122040"}, {"03012000", "09012000"},
+        {"05012000", "16012000"}, {"28122025", "04012026"}, {"01052026", "01052026"},
+    };
+    for (const auto& [from, to] : ranges) {
+        DayCounts day;
+        for (long d = DateToDays(from); d <= DateToDays(to); ++d) {
+            if (!c.IfBit(d)) {
+                ++day.working_days;
+                continue;
+            }
+            ++day.days_off;
+            if (((d - monday) % 7 + 7) % 7 < 5) ++day.holidays_on_weekdays;
+        }
+        const DayCounts counted = c.Svatky(from, to);
+        EXPECT_EQ(counted.days_off, day.days_off) << from << "-" << to;
+        EXPECT_EQ(counted.working_days, day.working_days) << from << "-" << to;
+        EXPECT_EQ(counted.holidays_on_weekdays, day.holidays_on_weekdays) << from << "-" << to;
+    }
+}
+
 TEST_F(Calendar, OldAndOddFiles) {
     // A 1000-byte file keeps its 8000 days and gets weekends after them.
     Write("data/KALENDAR.DTA", std::string(1000, '\0'));

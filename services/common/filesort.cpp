@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/os/clock.h"
+#include "platform/os/memory.h"
 #include "services/common/numbers.h"
 #include "services/common/paths.h"
 #include "services/cp.h"
@@ -34,6 +35,11 @@ constexpr std::size_t kPrefetchAhead = 16;
 // Runs of at least this many records whose keys the two numbers decide are
 // ordered by the numbers' bytes; shorter ones by comparisons.
 constexpr std::uint32_t kRadixFrom = 1024;
+// ... and so are the groups of a run (SortParams::groupedBy) of at least
+// this many records.
+constexpr std::size_t kRadixGroupFrom = 64;
+// An index of this many entries grows to the run's capacity at once.
+constexpr std::size_t kIndexWholeFrom = std::size_t{1} << 16;
 // The output of SortIntoFile is written in pieces of this size.
 constexpr std::size_t kOutputBytes = os::File::kOnItsWayPiece;
 // A merge reads each run in blocks of at least this many bytes, so that the
@@ -48,6 +54,9 @@ constexpr std::int64_t kMergeBlockMostBytes = 128 * 1024;
 // any; twice as many slots find a group by its bytes.
 constexpr std::size_t kMaxOrderedGroups = 4096;
 constexpr std::size_t kOrderedGroupSlots = 2 * kMaxOrderedGroups;
+// A run of a merge that gave this many records in turn, each compared,
+// is searched ahead for more.
+constexpr std::size_t kGallopAfter = 4;
 // Names drawn before a work file that cannot be made is reported.
 constexpr int kNameAttempts = 50;
 
@@ -69,6 +78,29 @@ int DrawWorkFileNumber() {
         return std::mt19937(seq);
     }()};
     return static_cast<int>(generator() % 9999);
+}
+
+// Copies one record: a short one (8 to 32 bytes, most of the program's
+// sort records) by two overlapping moves without a call, as a sort copies
+// millions of them.
+[[gnu::always_inline]] inline void CopyRecord(void* to, const void* from, std::size_t size) {
+    auto* t = static_cast<char*>(to);
+    const auto* f = static_cast<const char*>(from);
+    if (size >= 8 && size <= 16) {
+        std::uint64_t head = 0, tail = 0;
+        std::memcpy(&head, f, 8);
+        std::memcpy(&tail, f + size - 8, 8);
+        std::memcpy(t, &head, 8);
+        std::memcpy(t + size - 8, &tail, 8);
+    } else if (size > 16 && size <= 32) {
+        char head[16], tail[16];
+        std::memcpy(head, f, 16);
+        std::memcpy(tail, f + size - 16, 16);
+        std::memcpy(t, head, 16);
+        std::memcpy(t + size - 16, tail, 16);
+    } else {
+        std::memcpy(t, f, size);
+    }
 }
 
 std::string Failure(int status) { return "Třízení skončilo chybou "_cp + IntToStrWidth(status, 2); }
@@ -121,7 +153,7 @@ public:
     bool Take(char* out) {
         const char* next = Peek();
         if (!next) return false;
-        std::memcpy(out, next, sort_.size_);
+        CopyRecord(out, next, sort_.size_);
         return Advance();
     }
 
@@ -137,13 +169,29 @@ public:
     // same order whatever the heap's moves. A run whose next record still
     // comes before the first of the others' stays on top without a move:
     // runs mostly give long stretches of records in turn.
+    // A run that stays on top several records in turn is searched ahead,
+    // in steps that double, for the last of its records read that still
+    // come before the others' first; those then leave without a comparison
+    // (a run merged with runs it does not overlap leaves almost so).
     bool Advance() {
         const std::size_t top = heap_.front();
         Cursor& c = cursors_[top];
-        if (++c.pos == c.have && !Refill(c)) return false;
+        if (++c.pos < c.ahead) {
+            c.record = RecordOf(c, c.pos);
+            return true;
+        }
+        if (c.pos == c.have && !Refill(c)) return false;
         if (c.pos < c.have) {
             Point(c);
-            if (heap_.size() == 1 || !After{this}(top, second_)) return true;
+            if (heap_.size() == 1) {
+                c.ahead = c.have;
+                return true;
+            }
+            if (!After{this}(top, second_)) {
+                if (++c.wins >= kGallopAfter) Gallop(c, top);
+                return true;
+            }
+            c.wins = 0;
             SiftDownTop();
         } else {
             std::pop_heap(heap_.begin(), heap_.end(), After{this});
@@ -185,25 +233,69 @@ private:
         bool held = false;      // the run is the one held in memory (Run::held)
         std::vector<char> block;
         std::size_t pos = 0, have = 0;
+        // The records before this one (from pos on) come before the other
+        // runs' next records, as a search found (Gallop).
+        std::size_t ahead = 0;
+        std::size_t wins = 0;                // records it gave in turn, each compared
         const char* record = nullptr;        // the record at pos
-        std::uint64_t prefix = 0, rest = 0;  // its key prefix (16 bytes)
+        std::uint64_t prefix = 0, rest = 0;  // its key prefix (16 bytes); stale below `ahead`
     };
+
+    // The record at `pos` of the cursor's block (of the run held in memory).
+    const char* RecordOf(const Cursor& c, std::size_t pos) const {
+        if (!c.held) return c.block.data() + pos * sort_.size_;
+        const std::vector<std::uint32_t>& sorted = sort_.sorted_;
+        if (pos + kPrefetchAhead < c.have) sort_.Prefetch(sort_.RecordAt(sorted[pos + kPrefetchAhead]));
+        return sort_.RecordAt(sorted[pos]);
+    }
 
     // The cursor's record at pos, and its key prefix.
     void Point(Cursor& c) const {
-        if (c.held) {
-            const std::vector<std::uint32_t>& sorted = sort_.sorted_;
-            if (c.pos + kPrefetchAhead < c.have) sort_.Prefetch(sort_.RecordAt(sorted[c.pos + kPrefetchAhead]));
-            c.record = sort_.RecordAt(sorted[c.pos]);
-        } else {
-            c.record = c.block.data() + c.pos * sort_.size_;
-        }
+        c.record = RecordOf(c, c.pos);
         c.prefix = sort_.less_.Prefix(c.record);
         c.rest = sort_.less_.Prefix(c.record, 8);
     }
 
+    // Record `pos` of run x comes before the next record of run y, as the
+    // heap orders them (After).
+    bool Precedes(std::size_t x, std::size_t pos, std::size_t y) const {
+        const Cursor& cx = cursors_[x];
+        const Cursor& cy = cursors_[y];
+        const char* r = cx.held ? sort_.RecordAt(sort_.sorted_[pos]) : cx.block.data() + pos * sort_.size_;
+        const std::uint64_t prefix = sort_.less_.Prefix(r);
+        if (prefix != cy.prefix) return prefix < cy.prefix;
+        const std::uint64_t rest = sort_.less_.Prefix(r, 8);
+        if (rest != cy.rest) return rest < cy.rest;
+        return !sort_.Before(cy.record, y, r, x);
+    }
+
+    // Sets `ahead` of the top run x: its records from pos on that come
+    // before the next record of the second run, found in steps of 1, 2,
+    // 4, ... and then halved.
+    void Gallop(Cursor& c, std::size_t x) {
+        c.wins = 0;
+        std::size_t before = c.pos, step = 1;  // `before` precedes
+        std::size_t after = c.have;            // the first known not to, or the end
+        while (before + step < c.have) {
+            if (!Precedes(x, before + step, second_)) {
+                after = before + step;
+                break;
+            }
+            before += step;
+            step *= 2;
+        }
+        while (after - before > 1) {
+            const std::size_t mid = before + (after - before) / 2;
+            if (Precedes(x, mid, second_))
+                before = mid;
+            else
+                after = mid;
+        }
+        c.ahead = after;
+    }
+
     bool Refill(Cursor& c) {
-        c.pos = c.have = 0;
+        c.pos = c.have = c.ahead = 0;
         if (c.left == 0) return true;
         if (c.held) {
             // All its records are at hand at once.
@@ -280,7 +372,11 @@ void tSrtRecord::Add(const void* record) {
     }
     if ((in_run_ >> block_shift_) == blocks_.size())
         blocks_.push_back(std::unique_ptr<char[]>(new char[(static_cast<std::size_t>(block_mask_) + 1) * size_]));
-    std::memcpy(RecordAt(in_run_), record, size_);
+    CopyRecord(RecordAt(in_run_), record, size_);
+    // A large run takes its whole index at once, in huge pages, instead of
+    // copying it at each doubling.
+    if (order_.size() == order_.capacity() && order_.size() >= kIndexWholeFrom)
+        os::ReserveLarge(order_, static_cast<std::size_t>(capacity_));
     // The record's entry of the index, made while the record is at hand.
     const char* added = static_cast<const char*>(record);
     order_.push_back({less_.Prefix(added), less_.Rest(added), in_run_});
@@ -306,9 +402,19 @@ bool tSrtRecord::SortGroups(const Less& before) {
         if (stretches.size() > in_run_ / 4 + 1) return false;
         i = end;
     }
-    // A group in order is left as it came.
-    const auto sortGroup = [&before](auto from, auto to) {
-        if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
+    // A group in order is left as it came; a large one whose keys the two
+    // numbers decide is ordered by their bytes, equal ones in the order
+    // of their addition (they come so in a group).
+    const bool byNumbers = less_.PrefixesDecide();
+    const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
+    const auto sortGroup = [&](auto from, auto to) {
+        if (std::is_sorted(from, to, before)) return;
+        const auto n = static_cast<std::size_t>(to - from);
+        if (!byNumbers || n < kRadixGroupFrom) return std::sort(from, to, before);
+        if (lastFirst) std::reverse(from, to);
+        if (spare_.size() < n) spare_.resize(n);
+        OrderEntry* first = &*from;
+        if (SortByNumbers(first, first + n, spare_.data())) std::copy_n(spare_.data(), n, first);
     };
     auto byBytes = [](const Stretch& a, const Stretch& b) { return a.bytes < b.bytes; };
     if (std::adjacent_find(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
@@ -389,6 +495,7 @@ bool tSrtRecord::SortOrderedGroups(const Less& before) {
     }
     // Only the places go where they belong: entry i, still in the order
     // added, is that of record i.
+    if (sorted_.capacity() < in_run_) os::ReserveLarge(sorted_, in_run_);
     sorted_.resize(in_run_);
     for (std::uint32_t i = 0; i < in_run_; ++i) sorted_[place[groupOf[i]]++] = i;
     // A group whose records did not come in order is sorted.
@@ -432,7 +539,8 @@ void tSrtRecord::SortRun() {
         // Equal numbers keep the order they are in: the last added first
         // when the index runs backwards.
         if (lastFirst) std::reverse(order_.begin(), order_.end());
-        SortByNumbers();
+        spare_.resize(order_.size());
+        if (SortByNumbers(order_.data(), order_.data() + order_.size(), spare_.data())) order_.swap(spare_);
         return TakeOrder();
     }
     std::sort(order_.begin(), order_.end(), before);
@@ -440,39 +548,46 @@ void tSrtRecord::SortRun() {
 }
 
 void tSrtRecord::TakeOrder() {
+    if (sorted_.capacity() < order_.size()) os::ReserveLarge(sorted_, order_.size());
     sorted_.resize(order_.size());
     std::transform(order_.begin(), order_.end(), sorted_.begin(), [](const OrderEntry& e) { return e.index; });
 }
 
-// The index ordered by its two numbers alone, a byte at a time from the
-// last one (a stable radix sort): entries of equal numbers stay in the
-// order they are in. A byte that is the same in every entry takes no pass.
-void tSrtRecord::SortByNumbers() {
+// The entries [first, last) ordered by their two numbers alone, a byte at a
+// time from the last one (a stable radix sort): entries of equal numbers
+// stay in the order they are in. A byte that is the same in every entry
+// takes no pass. `spare` holds as many entries, for the passes; true when
+// the order ends there (an odd number of passes), false when in place.
+bool tSrtRecord::SortByNumbers(OrderEntry* first, OrderEntry* last, OrderEntry* spare) {
     constexpr int kBytes = 16;
     const auto byteOf = [](const OrderEntry& e, int b) {
         return static_cast<unsigned>((b < 8 ? e.rest >> (8 * b) : e.prefix >> (8 * (b - 8))) & 0xFFu);
     };
+    if (last - first < 2) return false;
     std::uint64_t prefixes = 0, rests = 0;
-    for (const OrderEntry& e : order_) {
-        prefixes |= e.prefix ^ order_[0].prefix;
-        rests |= e.rest ^ order_[0].rest;
+    for (const OrderEntry* e = first; e != last; ++e) {
+        prefixes |= e->prefix ^ first->prefix;
+        rests |= e->rest ^ first->rest;
     }
     int passes[kBytes];
     int n = 0;
     for (int b = 0; b < kBytes; ++b)
         if (((b < 8 ? rests >> (8 * b) : prefixes >> (8 * (b - 8))) & 0xFFu) != 0) passes[n++] = b;
-    if (n == 0) return;
-    std::vector<std::array<std::uint32_t, 256>> counts(static_cast<std::size_t>(n));
-    for (const OrderEntry& e : order_)
-        for (int p = 0; p < n; ++p) ++counts[static_cast<std::size_t>(p)][byteOf(e, passes[p])];
-    spare_.resize(order_.size());
+    if (n == 0) return false;
+    std::array<std::array<std::uint32_t, 256>, kBytes> counts;
+    for (int p = 0; p < n; ++p) counts[static_cast<std::size_t>(p)].fill(0);
+    for (const OrderEntry* e = first; e != last; ++e)
+        for (int p = 0; p < n; ++p) ++counts[static_cast<std::size_t>(p)][byteOf(*e, passes[p])];
+    OrderEntry* from = first;
+    OrderEntry* to = spare;
     for (int p = 0; p < n; ++p) {
         std::array<std::uint32_t, 256>& at = counts[static_cast<std::size_t>(p)];
         std::uint32_t sum = 0;
         for (std::uint32_t& c : at) sum += std::exchange(c, sum);
-        for (const OrderEntry& e : order_) spare_[at[byteOf(e, passes[p])]++] = e;
-        order_.swap(spare_);
+        for (const OrderEntry* e = from; e != from + (last - first); ++e) to[at[byteOf(*e, passes[p])]++] = *e;
+        std::swap(from, to);
     }
+    return from != first;
 }
 
 bool tSrtRecord::OpenWorkFile() {
@@ -495,21 +610,23 @@ bool tSrtRecord::OpenWorkFile() {
 
 void tSrtRecord::SpillRun() {
     if (!work_.IsOpen() && !OpenWorkFile()) return;
-    std::vector<char> piece;
-    piece.reserve(std::min(kSpillBytes, static_cast<std::size_t>(in_run_) * size_));
+    // Pieces of whole records, each copied in once.
+    const std::size_t pieceRecords = std::max<std::size_t>(1, kSpillBytes / size_);
+    std::vector<char> piece(std::min<std::size_t>(pieceRecords, in_run_) * size_);
     std::int64_t at = spilled_ * static_cast<std::int64_t>(size_);
-    for (std::uint32_t k = 0; k < in_run_; ++k) {
-        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(sorted_[k + kPrefetchAhead]));
-        const char* r = RecordAt(sorted_[k]);
-        piece.insert(piece.end(), r, r + size_);
-        if (piece.size() + size_ > kSpillBytes || k + 1 == in_run_) {
-            if (int rc = work_.WriteAt(at, piece.data(), piece.size())) {
-                FailIo(rc, " při zápisu "_cp, work_name_);
-                return;
-            }
-            at += static_cast<std::int64_t>(piece.size());
-            piece.clear();
+    for (std::uint32_t k = 0; k < in_run_;) {
+        const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(pieceRecords, in_run_ - k));
+        char* to = piece.data();
+        for (const std::uint32_t end = k + n; k < end; ++k, to += size_) {
+            if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(sorted_[k + kPrefetchAhead]));
+            CopyRecord(to, RecordAt(sorted_[k]), size_);
         }
+        const std::size_t bytes = static_cast<std::size_t>(n) * size_;
+        if (int rc = work_.WriteAt(at, piece.data(), bytes)) {
+            FailIo(rc, " při zápisu "_cp, work_name_);
+            return;
+        }
+        at += static_cast<std::int64_t>(bytes);
     }
     runs_.push_back(Run{spilled_, in_run_});
     spilled_ += in_run_;
@@ -617,7 +734,7 @@ void tSrtRecord::EndInput() {
 bool tSrtRecord::Next(void* record) {
     const char* next = NextInPlace();
     if (!next) return false;
-    std::memcpy(record, next, size_);
+    CopyRecord(record, next, size_);
     return true;
 }
 

@@ -143,19 +143,22 @@ public:
     [[gnu::always_inline]] std::uint64_t Prefix(const char* record, std::size_t from = 0) const {
         if (!text_) return 0;
         const std::string_view t = Text(record);
+        // Nothing of the key from there on (the second number of a key of
+        // at most 8 bytes).
+        if (from >= t.size()) return 0;
         std::uint64_t v = 0;
-        if (from < t.size() && t.size() - from >= 8) {
+        if (t.size() - from >= 8) {
             // Eight bytes of the key at hand (the usual case): one load.
             std::memcpy(&v, t.data() + from, 8);
             return __builtin_bswap64(v);
         }
-        if (from < t.size() && t.size() >= 8) {
+        if (t.size() >= 8) {
             // The last eight bytes of the key, those before `from` shifted out.
             std::memcpy(&v, t.data() + t.size() - 8, 8);
             return __builtin_bswap64(v) << (8 * (8 - (t.size() - from)));
         }
         unsigned char bytes[8] = {};
-        if (from < t.size()) std::memcpy(bytes, t.data() + from, t.size() - from);
+        std::memcpy(bytes, t.data() + from, t.size() - from);
         for (unsigned char b : bytes) v = v << 8 | b;
         return v;
     }
@@ -239,7 +242,8 @@ private:
 
     bool Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const;
     void SortRun();
-    void SortByNumbers();
+    struct OrderEntry;
+    static bool SortByNumbers(OrderEntry* first, OrderEntry* last, OrderEntry* spare);
     // Orders the run group by group (SortParams::orderedWithin); false,
     // with the run as it was, when it holds too many groups.
     template <class Less>

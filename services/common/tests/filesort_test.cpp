@@ -591,14 +591,15 @@ void FileSort::ExpectEachCaseInTheReferenceOrder(const Cases& cases, Set set) {
 
 // Records whose keys begin with the number of their group (three
 // characters), the rest of the key from a small alphabet so that many keys
-// are equal; the groups in the order of the list given.
-std::vector<Rec> GroupedRecs(const std::vector<int>& groups, unsigned seed) {
+// are equal; the groups in the order of the list given, each of up to
+// `most` records.
+std::vector<Rec> GroupedRecs(const std::vector<int>& groups, unsigned seed, unsigned most = 40) {
     std::mt19937 rng(seed);
     std::vector<Rec> v;
     for (int g : groups) {
         char stem[4];
         std::snprintf(stem, sizeof stem, "%03d", g);
-        for (int k = static_cast<int>(rng() % 40); k >= 0; --k) {
+        for (int k = static_cast<int>(rng() % most); k >= 0; --k) {
             std::string key = stem;
             for (int c = static_cast<int>(rng() % 3); c > 0; --c) key += "AB\x8A"[rng() % 3];
             v.push_back(MakeRec(key, static_cast<std::int32_t>(v.size())));
@@ -646,6 +647,9 @@ TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
         {"groups in stretches", GroupedRecs(stretches, 7), 3, text},
         {"groups in stretches by fewer bytes", GroupedRecs(stretches, 8), 2, text},
         {"stretches of single records", SingleRecordGroups(alternating), 3, text},
+        // Groups of hundreds of records, ordered by the bytes of their keys.
+        {"large groups in order", GroupedRecs(ascending, 9, 400), 3, text},
+        {"large groups in stretches", GroupedRecs(stretches, 10, 400), 3, text},
         {"fewer bytes than the groups'", GroupedRecs(descending, 4), 1, text},
         {"the whole prefix", GroupedRecs(descending, 4), 8, text},
         {"all in order", sorted, 3, text},
