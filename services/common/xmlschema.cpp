@@ -60,8 +60,12 @@ bool IsDate(std::string_view t) {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
     for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
         if (t[i] < '0' || t[i] > '9') return false;
-    const int y = std::stoi(std::string(t.substr(0, 4))), m = std::stoi(std::string(t.substr(5, 2))),
-              d = std::stoi(std::string(t.substr(8, 2)));
+    const auto number = [t](std::size_t from, std::size_t places) {
+        int n = 0;
+        for (std::size_t i = from; i < from + places; ++i) n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
     if (y == 0 || m < 1 || m > 12 || d < 1) return false;
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -104,7 +108,7 @@ bool XmlFacets::MatchesPatterns(std::string_view value) const {
 bool XmlPatternMemo::Matches(const XmlFacets& facets, std::string_view value) {
     if (facets.patterns.empty()) return true;
     auto& seen = seen_[&facets];
-    const auto at = seen.find(std::string(value));
+    const auto at = seen.find(value);
     if (at != seen.end()) return at->second;
     const bool matches = facets.MatchesPatterns(value);
     seen.emplace(std::string(value), matches);
@@ -112,7 +116,7 @@ bool XmlPatternMemo::Matches(const XmlFacets& facets, std::string_view value) {
 }
 
 std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPatternMemo* memo) const {
-    const std::string v(value);
+    const std::string_view v = value;
     const std::size_t n = v.size();
     if (kind != Kind::kText && v.empty()) return "není vyplněn"_cp;
     long double number = 0;
@@ -120,15 +124,15 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
         case Kind::kText:
             break;
         case Kind::kBoolean:
-            if (v != "0" && v != "1" && v != "true" && v != "false") return "musí být 0 nebo 1 (je "_cp + v + ")";
+            if (v != "0" && v != "1" && v != "true" && v != "false") return "musí být 0 nebo 1 (je "_cp + std::string(v) + ")";
             break;
         case Kind::kDate:
-            if (!IsDate(v)) return "není platné datum ("_cp + v + ")";
+            if (!IsDate(v)) return "není platné datum ("_cp + std::string(v) + ")";
             break;
         case Kind::kInteger:
         case Kind::kNumber: {
             const std::optional<long double> parsed = ParseNumber(v, kind == Kind::kInteger);
-            if (!parsed) return (kind == Kind::kInteger ? "není celé číslo ("_cp : "není číslo ("_cp) + v + ")";
+            if (!parsed) return (kind == Kind::kInteger ? "není celé číslo ("_cp : "není číslo ("_cp) + std::string(v) + ")";
             number = *parsed;
             break;
         }
@@ -145,7 +149,7 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
     }
     if (!(memo ? memo->Matches(*this, v) : MatchesPatterns(v))) {
         if (v.empty()) return "není vyplněn"_cp;
-        return "nemá tvar, který schéma dovoluje ("_cp + v + ")";
+        return "nemá tvar, který schéma dovoluje ("_cp + std::string(v) + ")";
     }
     for (const std::vector<std::string>& values : enumerations) {
         bool found = false;
@@ -153,7 +157,7 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
         if (found) continue;
         std::string list;
         for (const std::string& e : values) list += (list.empty() ? "" : ", ") + (e.empty() ? "(prázdná)"_cp : e);
-        return "musí být jedna z hodnot "_cp + list + " (je "_cp + v + ")";
+        return "musí být jedna z hodnot "_cp + list + " (je "_cp + std::string(v) + ")";
     }
     if (kind == Kind::kInteger || kind == Kind::kNumber) {
         std::string_view digits = v;
@@ -164,12 +168,12 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
         while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
         while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
         if (fractionDigits && fraction.size() > *fractionDigits)
-            return *fractionDigits == 0 ? "musí být celé číslo (je "_cp + v + ")"
+            return *fractionDigits == 0 ? "musí být celé číslo (je "_cp + std::string(v) + ")"
                                         : "může mít nejvýše "_cp + std::to_string(*fractionDigits) +
-                                              " desetinná místa (je "_cp + v + ")";
+                                              " desetinná místa (je "_cp + std::string(v) + ")";
         const std::size_t total = (whole == "0" && !fraction.empty() ? 0 : whole.size()) + fraction.size();
         if (totalDigits && total > *totalDigits)
-            return "může mít nejvýše "_cp + Digits(*totalDigits) + " (je "_cp + v + ")";
+            return "může mít nejvýše "_cp + Digits(*totalDigits) + " (je "_cp + std::string(v) + ")";
         const bool low = (minInclusive && number < *minInclusive) || (minExclusive && number <= *minExclusive);
         const bool high = (maxInclusive && number > *maxInclusive) || (maxExclusive && number >= *maxExclusive);
         if (low || high) {
@@ -178,7 +182,7 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
             if (minExclusive) range += " větší než "_cp + NumberText(*minExclusive);
             if (maxInclusive) range += " do "_cp + NumberText(*maxInclusive);
             if (maxExclusive) range += " menší než "_cp + NumberText(*maxExclusive);
-            return "musí být číslo"_cp + range + " (je "_cp + v + ")";
+            return "musí být číslo"_cp + range + " (je "_cp + std::string(v) + ")";
         }
     }
     return std::nullopt;
@@ -234,7 +238,7 @@ private:
             if (auto c = complex_.find(key); c != complex_.end()) return Complex(c->second, path, depth);
             XmlFacets f;
             if (Status s = Simple(e, type, f); !s) return s;
-            schema_.elements_[path] = std::move(f);
+            schema_.Make(path).facets = std::move(f);
             return {};
         }
         for (pugi::xml_node n : e.children()) {
@@ -242,7 +246,7 @@ private:
             if (Is(n, "simpleType")) {
                 XmlFacets f;
                 if (Status s = SimpleType(n, f); !s) return s;
-                schema_.elements_[path] = std::move(f);
+                schema_.Make(path).facets = std::move(f);
                 return {};
             }
         }
@@ -264,8 +268,12 @@ private:
         }
         if (pugi::xml_attribute fixed = a.attribute("fixed"))
             f.enumerations.push_back({Utf8ToCp1250(fixed.value())});
-        if (std::string_view(a.attribute("use").value()) == "required") schema_.requiredAttributes_[path].push_back(name);
-        schema_.elements_[path + "/@" + name] = std::move(f);
+        XmlSchema::Node& element = schema_.Make(path);
+        if (std::string_view(a.attribute("use").value()) == "required") element.requiredAttributes.push_back(name);
+        const auto same = std::find_if(element.attributes.begin(), element.attributes.end(),
+                                       [&name](const auto& known) { return known.first == name; });
+        if (same != element.attributes.end()) same->second = std::move(f);
+        else element.attributes.emplace_back(name, std::move(f));
         return {};
     }
 
@@ -311,7 +319,7 @@ private:
     }
 
     void Require(const std::string& path, XmlRequirement requirement) {
-        std::vector<XmlRequirement>& must = schema_.required_[path];
+        std::vector<XmlRequirement>& must = schema_.Make(path).required;
         if (std::find(must.begin(), must.end(), requirement) == must.end()) must.push_back(std::move(requirement));
     }
 
@@ -440,79 +448,163 @@ Result<XmlSchema> XmlSchema::Read(const std::vector<std::string_view>& texts) {
     return schema;
 }
 
+std::size_t XmlSchema::Child(std::size_t node, std::string_view name) const {
+    const auto& children = nodes_[node].children;
+    const auto at = std::lower_bound(children.begin(), children.end(), name,
+                                     [](const auto& child, std::string_view n) { return child.first < n; });
+    return at != children.end() && at->first == name ? at->second : kNoNode;
+}
+
+std::size_t XmlSchema::NodeOf(std::string_view path) const {
+    std::size_t node = 0;
+    for (std::size_t from = 0; node != kNoNode;) {
+        const std::size_t slash = path.find('/', from);
+        node = Child(node, path.substr(from, slash - from));
+        if (slash == std::string_view::npos) break;
+        from = slash + 1;
+    }
+    return node;
+}
+
+XmlSchema::Node& XmlSchema::Make(std::string_view path) {
+    std::size_t node = 0;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = path.find('/', from);
+        const std::string_view name = path.substr(from, slash - from);
+        std::size_t child = Child(node, name);
+        if (child == kNoNode) {
+            child = nodes_.size();
+            nodes_.emplace_back();
+            auto& children = nodes_[node].children;
+            const auto at = std::lower_bound(children.begin(), children.end(), name,
+                                             [](const auto& c, std::string_view n) { return c.first < n; });
+            children.emplace(at, std::string(name), child);
+        }
+        node = child;
+        if (slash == std::string_view::npos) return nodes_[node];
+        from = slash + 1;
+    }
+}
+
 const XmlFacets* XmlSchema::Find(std::string_view path) const {
-    const auto it = elements_.find(path);
-    return it == elements_.end() ? nullptr : &it->second;
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos && path.compare(slash + 1, 1, "@") == 0) {
+        const std::size_t node = NodeOf(path.substr(0, slash));
+        if (node == kNoNode) return nullptr;
+        const std::string_view name = path.substr(slash + 2);
+        for (const auto& [known, facets] : nodes_[node].attributes)
+            if (known == name) return &facets;
+        return nullptr;
+    }
+    const std::size_t node = NodeOf(path);
+    return node == kNoNode || !nodes_[node].facets ? nullptr : &*nodes_[node].facets;
 }
 
 const std::vector<std::string>& XmlSchema::RequiredAttributes(std::string_view path) const {
     static const std::vector<std::string> kNone;
-    const auto it = requiredAttributes_.find(path);
-    return it == requiredAttributes_.end() ? kNone : it->second;
+    const std::size_t node = NodeOf(path);
+    return node == kNoNode ? kNone : nodes_[node].requiredAttributes;
 }
 
 const std::vector<XmlRequirement>& XmlSchema::Required(std::string_view path) const {
     static const std::vector<XmlRequirement> kNone;
-    const auto it = required_.find(path);
-    return it == required_.end() ? kNone : it->second;
+    const std::size_t node = NodeOf(path);
+    return node == kNoNode ? kNone : nodes_[node].required;
 }
 
-namespace {
+// A document's elements walked along the schema's tree: an element the
+// schema does not declare holds nothing it checks, nor do those inside it.
+// The path of an element is spelled out only for its faults.
+class XmlSchemaChecker {
+public:
+    XmlSchemaChecker(const XmlSchema& schema, std::vector<XmlFault>& faults) : schema_(schema), faults_(faults) {}
 
-void CheckSchemaNode(const XmlSchema& schema, pugi::xml_node node, const std::string& path,
-                     std::vector<XmlFault>& faults, XmlPatternMemo& memo) {
-    std::vector<std::string_view> present;
-    bool children = false;
-    for (pugi::xml_node c : node.children()) {
-        if (c.type() != pugi::node_element) continue;
-        children = true;
-        present.push_back(LocalName(c.name()));
-        CheckSchemaNode(schema, c, path + "/" + std::string(LocalName(c.name())), faults, memo);
-    }
-    // The offset of the tag's "<" (pugixml gives its name's).
-    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
-    const auto has = [&present](const std::string& name) {
-        return std::find(present.begin(), present.end(), name) != present.end();
-    };
-    for (const XmlRequirement& alternatives : schema.Required(path)) {
-        // The alternative nearest to complete names what is missing.
-        const std::vector<std::string>* nearest = nullptr;
-        std::size_t missing = 0;
-        for (const std::vector<std::string>& names : alternatives) {
-            const auto n = static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [&](const std::string& x) {
-                return !has(x);
-            }));
-            if (!nearest || n < missing) nearest = &names, missing = n;
+    void Element(pugi::xml_node node, std::size_t at) {
+        const XmlSchema::Node& declared = schema_.At(at);
+        bool children = false;
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            children = true;
+            if (const std::size_t child = schema_.Child(at, LocalName(c.name())); child != XmlSchema::kNoNode)
+                Element(c, child);
         }
-        if (!nearest || missing == 0) continue;
-        for (const std::string& name : *nearest)
-            if (!has(name)) {
-                faults.push_back({offset, path, name, "chybí"_cp});
+        // The offset of the tag's "<" (pugixml gives its name's).
+        const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
+        if (!declared.required.empty()) {
+            present_.clear();
+            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element) present_.push_back(LocalName(c.name()));
+            const auto has = [this](const std::string& name) {
+                return std::find(present_.begin(), present_.end(), name) != present_.end();
+            };
+            for (const XmlRequirement& alternatives : declared.required) {
+                // The alternative nearest to complete names what is missing.
+                const std::vector<std::string>* nearest = nullptr;
+                std::size_t missing = 0;
+                for (const std::vector<std::string>& names : alternatives) {
+                    const auto n = static_cast<std::size_t>(std::count_if(names.begin(), names.end(),
+                                                                          [&](const std::string& x) { return !has(x); }));
+                    if (!nearest || n < missing) nearest = &names, missing = n;
+                }
+                if (!nearest || missing == 0) continue;
+                for (const std::string& name : *nearest)
+                    if (!has(name)) {
+                        faults_.push_back({offset, PathOf(node), name, "chybí"_cp});
+                        break;
+                    }
+            }
+        }
+        // The attributes: each value against its facets, every required one there.
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            if (name == "xmlns" || name.find(':') != std::string_view::npos) continue;
+            for (const auto& [known, facets] : declared.attributes) {
+                if (known != name) continue;
+                if (std::optional<std::string> why = facets.Refusal(Cp1250Of(a.value()), &memo_))
+                    faults_.push_back({offset, PathOf(node) + "/@" + std::string(name), std::string(name), *why});
                 break;
             }
+        }
+        for (const std::string& name : declared.requiredAttributes)
+            if (!node.attribute(name.c_str())) faults_.push_back({offset, PathOf(node) + "/@" + name, name, "chybí"_cp});
+        if (children || !declared.facets) return;
+        if (std::optional<std::string> why = declared.facets->Refusal(Trimmed(Cp1250Of(node.child_value())), &memo_))
+            faults_.push_back({offset, PathOf(node), std::string(LocalName(node.name())), *why});
     }
-    // The attributes: each value against its facets, every required one there.
-    for (pugi::xml_attribute a : node.attributes()) {
-        const std::string_view name = a.name();
-        if (name == "xmlns" || name.find(':') != std::string_view::npos) continue;
-        const std::string at = path + "/@" + std::string(name);
-        if (const XmlFacets* f = schema.Find(at))
-            if (std::optional<std::string> why = f->Refusal(Utf8ToCp1250(a.value()), &memo))
-                faults.push_back({offset, at, std::string(name), *why});
-    }
-    for (const std::string& name : schema.RequiredAttributes(path))
-        if (!node.attribute(name.c_str())) faults.push_back({offset, path + "/@" + name, name, "chybí"_cp});
-    if (children) return;
-    if (const XmlFacets* f = schema.Find(path)) {
-        std::string value = Utf8ToCp1250(node.child_value());
-        const std::size_t first = value.find_first_not_of(" \t\r\n");
-        value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
-        if (std::optional<std::string> why = f->Refusal(value, &memo))
-            faults.push_back({offset, path, std::string(LocalName(node.name())), *why});
-    }
-}
 
-}  // namespace
+private:
+    // The path of an element from the document's root ("jmhz/hlavicka").
+    static std::string PathOf(pugi::xml_node node) {
+        std::vector<std::string_view> names;
+        for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+            names.push_back(LocalName(n.name()));
+        std::string path;
+        for (auto name = names.rbegin(); name != names.rend(); ++name)
+            path.append(path.empty() ? "" : "/").append(*name);
+        return path;
+    }
+
+    // A text of the document in code page 1250: ASCII as it stands, other
+    // texts recoded into a buffer of the checker's.
+    std::string_view Cp1250Of(std::string_view utf8) {
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return utf8;
+        recoded_ = Utf8ToCp1250(utf8);
+        return recoded_;
+    }
+
+    static std::string_view Trimmed(std::string_view value) {
+        const std::size_t first = value.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return {};
+        return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    }
+
+    const XmlSchema& schema_;
+    std::vector<XmlFault>& faults_;
+    XmlPatternMemo memo_;
+    std::vector<std::string_view> present_;
+    std::string recoded_;
+};
 
 std::vector<XmlFault> XmlSchema::Check(std::string_view utf8Document) const {
     pugi::xml_document doc;
@@ -522,8 +614,8 @@ std::vector<XmlFault> XmlSchema::Check(std::string_view utf8Document) const {
         return {{static_cast<std::size_t>(r.offset), {}, {}, "není platný dokument XML ("_cp + r.description() + ")"}};
     const pugi::xml_node root = doc.document_element();
     std::vector<XmlFault> faults;
-    XmlPatternMemo memo;
-    CheckSchemaNode(*this, root, std::string(LocalName(root.name())), faults, memo);
+    if (const std::size_t node = Child(0, LocalName(root.name())); node != kNoNode)
+        XmlSchemaChecker(*this, faults).Element(root, node);
     return faults;
 }
 

@@ -18,7 +18,6 @@
 // enumerations are code page 1250, as in the rest of the program.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <regex>
 #include <unordered_map>
@@ -62,7 +61,12 @@ public:
     bool Matches(const XmlFacets& facets, std::string_view value);
 
 private:
-    std::unordered_map<const XmlFacets*, std::unordered_map<std::string, bool>> seen_;
+    // Looked up by the value's view, without a copy of it.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<const XmlFacets*, std::unordered_map<std::string, bool, Hash, std::equal_to<>>> seen_;
 };
 
 // A requirement on an element's children: one of the alternatives present
@@ -104,10 +108,30 @@ public:
     std::vector<XmlFault> Check(std::string_view utf8Document) const;
 
 private:
-    std::map<std::string, XmlFacets, std::less<>> elements_;
-    std::map<std::string, std::vector<XmlRequirement>, std::less<>> required_;
-    std::map<std::string, std::vector<std::string>, std::less<>> requiredAttributes_;
+    // An element of the schema's tree of paths: what the element at its
+    // path must hold, and its children by name. The tree is walked along a
+    // document's elements, so that no path is spelled out for an element
+    // that holds no fault.
+    struct Node {
+        std::vector<std::pair<std::string, std::size_t>> children;  // by name, sorted
+        std::optional<XmlFacets> facets;
+        std::vector<XmlRequirement> required;
+        std::vector<std::string> requiredAttributes;
+        std::vector<std::pair<std::string, XmlFacets>> attributes;
+    };
+    static constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
+    const Node& At(std::size_t node) const { return nodes_[node]; }
+    // The child of that name (kNoNode where the schema declares none); the
+    // roots of the documents are the children of node 0.
+    std::size_t Child(std::size_t node, std::string_view name) const;
+    // The node of a path (its tags joined by "/"), kNoNode where there is none.
+    std::size_t NodeOf(std::string_view path) const;
+    // The node of a path, made with those above it where missing.
+    Node& Make(std::string_view path);
+
+    std::vector<Node> nodes_{1};
     friend class XmlSchemaReader;
+    friend class XmlSchemaChecker;
 };
 
 }  // namespace zido
