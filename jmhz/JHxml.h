@@ -103,6 +103,18 @@ struct tJmhzTemplate {
         bool blank;
     };
     std::vector<Facts> facts;
+    // The lines that hold the placeholder, each with the concept its marker
+    // names in the concepts the template is bound to (nullptr: none) and
+    // that concept's default, escaped; a fill with those concepts looks
+    // none of them up again.
+    struct Placeholder {
+        std::size_t line;
+        const tJmhzConceptUse* use;
+        std::string defaultText;
+    };
+    std::vector<Placeholder> placeholders;
+    const tJmhzConcepts* boundTo = nullptr;
+    void Bind(const tJmhzConcepts& concepts);
 };
 std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys,
                                       const tJmhzConcepts& concepts, tJmhzFillSwitches switches,

@@ -177,6 +177,11 @@ std::string Utf8ToCp1250(std::string_view utf8) {
 std::string Cp1250ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
+    AppendCp1250AsUtf8(out, text);
+    return out;
+}
+
+void AppendCp1250AsUtf8(std::string& out, std::string_view text) {
     std::size_t from = 0;
     while (from < text.size()) {
         // Characters below 0x80 are the same in both: a run of them at once.
@@ -187,7 +192,6 @@ std::string Cp1250ToUtf8(std::string_view text) {
         AppendUtf8(out, kCp1250High[U8(text[at]) - 0x80]);
         from = at + 1;
     }
-    return out;
 }
 
 namespace {
