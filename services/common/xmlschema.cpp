@@ -3,10 +3,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "services/codepage.h"
@@ -99,14 +101,352 @@ std::string EcmaPattern(std::string_view xsd) {
 
 }  // namespace
 
+// Reads an expression into the pattern's automaton; false where the
+// expression holds anything beyond what it reads (std::regex reads it then).
+class XmlPatternReader {
+public:
+    XmlPatternReader(std::string_view text, XmlPattern& pattern) : text_(text), pattern_(pattern) {}
+
+    bool Read() {
+        Node whole;
+        if (!Alternatives(whole) || at_ != text_.size()) return false;
+        const std::size_t match = Add({});
+        pattern_.start_ = Compile(whole, match);
+        return pattern_.states_.size() <= kMostStates;
+    }
+
+private:
+    using Set = std::bitset<256>;
+    // The expression as read: a class of characters, a sequence, a choice or
+    // a count of its one part.
+    struct Node {
+        enum class Kind { kSet, kSequence, kChoice, kCount } kind = Kind::kSequence;
+        Set set;
+        std::vector<Node> parts;
+        std::size_t least = 0, most = 0;  // kNoLimit: any number
+    };
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kMostCount = 64, kMostStates = 4096;
+
+    bool More() const { return at_ < text_.size(); }
+    char Peek() const { return text_[at_]; }
+    static unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+    bool Alternatives(Node& into) {
+        Node sequence;
+        if (!Sequence(sequence)) return false;
+        if (!More() || Peek() != '|') {
+            into = std::move(sequence);
+            return true;
+        }
+        into = {};
+        into.kind = Node::Kind::kChoice;
+        into.parts.push_back(std::move(sequence));
+        while (More() && Peek() == '|') {
+            ++at_;
+            Node next;
+            if (!Sequence(next)) return false;
+            into.parts.push_back(std::move(next));
+        }
+        return true;
+    }
+
+    bool Sequence(Node& into) {
+        into = {};
+        into.kind = Node::Kind::kSequence;
+        while (More() && Peek() != '|' && Peek() != ')') {
+            Node atom;
+            if (!Atom(atom) || !Count(atom)) return false;
+            into.parts.push_back(std::move(atom));
+        }
+        return true;
+    }
+
+    bool Atom(Node& into) {
+        const char c = text_[at_++];
+        into.kind = Node::Kind::kSet;
+        switch (c) {
+            case '(':
+                if (text_.substr(at_, 2) == "?:") at_ += 2;
+                else if (More() && Peek() == '?') return false;
+                if (!Alternatives(into) || !More() || Peek() != ')') return false;
+                ++at_;
+                return true;
+            case '[': return Class(into.set);
+            case '.':
+                into.set.set();
+                into.set.reset('\n');
+                into.set.reset('\r');
+                return true;
+            case '\\': return Escape(into.set);
+            case '^': case '$': case '*': case '+': case '?': case '{': case '}': case ']': case ')': case '|':
+                return false;
+            default:
+                into.set.set(Byte(c));
+                return true;
+        }
+    }
+
+    // "\d" or an escaped sign; any other escape is left to std::regex.
+    bool Escape(Set& set) {
+        if (!More()) return false;
+        const char c = text_[at_++];
+        if (c == 'd') {
+            for (char d = '0'; d <= '9'; ++d) set.set(Byte(d));
+            return true;
+        }
+        if (std::isalnum(Byte(c)) || Byte(c) >= 0x80) return false;
+        set.set(Byte(c));
+        return true;
+    }
+
+    bool Class(Set& set) {
+        bool negated = false;
+        if (More() && Peek() == '^') negated = true, ++at_;
+        if (!More() || Peek() == ']') return false;
+        while (More() && Peek() != ']') {
+            Set one;
+            char low = text_[at_++];
+            if (low == '[') return false;
+            if (low == '\\') {
+                if (!Escape(one)) return false;
+                if (one.count() != 1) {  // "\d": no end of a range
+                    if (More() && Peek() == '-' && at_ + 1 < text_.size() && text_[at_ + 1] != ']') return false;
+                    set |= one;
+                    continue;
+                }
+                low = static_cast<char>(FirstOf(one));
+            }
+            if (More() && Peek() == '-' && at_ + 1 < text_.size() && text_[at_ + 1] != ']') {
+                ++at_;
+                char high = text_[at_++];
+                if (high == '[') return false;
+                if (high == '\\') {
+                    Set end;
+                    if (!Escape(end) || end.count() != 1) return false;
+                    high = static_cast<char>(FirstOf(end));
+                }
+                // Ranges over letters beyond ASCII compare as std::regex
+                // compares them: left to it.
+                if (Byte(low) >= 0x80 || Byte(high) >= 0x80 || Byte(low) > Byte(high)) return false;
+                for (unsigned b = Byte(low); b <= Byte(high); ++b) set.set(b);
+                continue;
+            }
+            set.set(Byte(low));
+        }
+        if (!More()) return false;
+        ++at_;  // ']'
+        if (negated) set.flip();
+        return true;
+    }
+
+    static std::size_t FirstOf(const Set& set) {
+        for (std::size_t b = 0; b < set.size(); ++b)
+            if (set.test(b)) return b;
+        return 0;
+    }
+
+    bool Number(std::size_t& n) {
+        const std::size_t from = at_;
+        n = 0;
+        while (More() && Peek() >= '0' && Peek() <= '9') {
+            n = n * 10 + static_cast<std::size_t>(Peek() - '0');
+            if (n > kMostCount) return false;
+            ++at_;
+        }
+        return at_ > from;
+    }
+
+    // A count after an atom: "*", "+", "?" or "{n}", "{n,}", "{n,m}" (a
+    // lazy "?" after it changes nothing in a match of the whole value).
+    bool Count(Node& atom) {
+        if (!More()) return true;
+        std::size_t least = 0, most = 0;
+        const char c = Peek();
+        if (c == '*') least = 0, most = kNoLimit, ++at_;
+        else if (c == '+') least = 1, most = kNoLimit, ++at_;
+        else if (c == '?') least = 0, most = 1, ++at_;
+        else if (c == '{') {
+            ++at_;
+            if (!Number(least)) return false;
+            most = least;
+            if (More() && Peek() == ',') {
+                ++at_;
+                if (More() && Peek() == '}') most = kNoLimit;
+                else if (!Number(most) || most < least) return false;
+            }
+            if (!More() || Peek() != '}') return false;
+            ++at_;
+        } else {
+            return true;
+        }
+        if (More() && Peek() == '?') ++at_;
+        if (More() && (Peek() == '*' || Peek() == '+' || Peek() == '?' || Peek() == '{')) return false;
+        Node count;
+        count.kind = Node::Kind::kCount;
+        count.least = least;
+        count.most = most;
+        count.parts.push_back(std::move(atom));
+        atom = std::move(count);
+        return true;
+    }
+
+    std::size_t Add(XmlPattern::State state) {
+        pattern_.states_.push_back(state);
+        return pattern_.states_.size() - 1;
+    }
+    std::size_t Split(std::size_t next, std::size_t other) {
+        XmlPattern::State s;
+        s.kind = XmlPattern::State::Kind::kSplit;
+        s.next = next;
+        s.other = other;
+        return Add(s);
+    }
+
+    // The state that matches the node and goes on to `then`.
+    std::size_t Compile(const Node& node, std::size_t then) {
+        if (pattern_.states_.size() > kMostStates) return then;
+        switch (node.kind) {
+            case Node::Kind::kSet: {
+                XmlPattern::State s;
+                s.kind = XmlPattern::State::Kind::kCharacter;
+                s.characters = node.set;
+                s.next = then;
+                return Add(s);
+            }
+            case Node::Kind::kSequence:
+                for (auto part = node.parts.rbegin(); part != node.parts.rend(); ++part) then = Compile(*part, then);
+                return then;
+            case Node::Kind::kChoice: {
+                std::size_t entry = Compile(node.parts.back(), then);
+                for (std::size_t k = node.parts.size() - 1; k-- > 0;) entry = Split(Compile(node.parts[k], then), entry);
+                return entry;
+            }
+            case Node::Kind::kCount: {
+                const Node& part = node.parts.front();
+                std::size_t entry = then;
+                if (node.most == kNoLimit) {
+                    const std::size_t loop = Split(0, then);
+                    const std::size_t body = Compile(part, loop);
+                    pattern_.states_[loop].next = body;
+                    entry = loop;
+                } else {
+                    for (std::size_t k = node.least; k < node.most; ++k) entry = Split(Compile(part, entry), then);
+                }
+                for (std::size_t k = 0; k < node.least; ++k) entry = Compile(part, entry);
+                return entry;
+            }
+        }
+        return then;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    XmlPattern& pattern_;
+};
+
+XmlPattern::XmlPattern(const std::string& expression) {
+    if (!XmlPatternReader(expression, *this).Read()) {
+        states_.clear();
+        expression_.emplace(expression, std::regex::ECMAScript | std::regex::optimize);
+        return;
+    }
+    MakeTable();
+}
+
+void XmlPattern::Reach(std::vector<std::size_t>& into) const {
+    std::vector<std::size_t> pending(into.begin(), into.end());
+    std::vector<bool> seen(states_.size());
+    into.clear();
+    while (!pending.empty()) {
+        const std::size_t s = pending.back();
+        pending.pop_back();
+        if (seen[s]) continue;
+        seen[s] = true;
+        if (states_[s].kind == State::Kind::kSplit) {
+            pending.push_back(states_[s].other);
+            pending.push_back(states_[s].next);
+        } else {
+            into.push_back(s);
+        }
+    }
+    std::sort(into.begin(), into.end());
+}
+
+void XmlPattern::MakeTable() {
+    constexpr std::size_t kMostRows = 1024;
+    std::map<std::vector<std::size_t>, std::uint16_t> rows;
+    std::vector<std::vector<std::size_t>> sets;
+    const auto rowOf = [&](std::vector<std::size_t> set) -> std::uint16_t {
+        if (set.empty()) return kNoRow;
+        const auto known = rows.find(set);
+        if (known != rows.end()) return known->second;
+        const auto row = static_cast<std::uint16_t>(sets.size());
+        rows.emplace(set, row);
+        sets.push_back(std::move(set));
+        return row;
+    };
+    std::vector<std::size_t> first{start_};
+    Reach(first);
+    rowOf(std::move(first));
+    for (std::size_t row = 0; row < sets.size(); ++row) {
+        if (sets.size() > kMostRows) {
+            table_.clear();
+            accepting_.clear();
+            return;
+        }
+        std::array<std::uint16_t, 256> next{};
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            std::vector<std::size_t> reached;
+            for (std::size_t s : sets[row])
+                if (states_[s].kind == State::Kind::kCharacter && states_[s].characters.test(byte))
+                    reached.push_back(states_[s].next);
+            Reach(reached);
+            next[byte] = rowOf(std::move(reached));
+        }
+        table_.push_back(next);
+        accepting_.push_back(std::any_of(sets[row].begin(), sets[row].end(),
+                                         [this](std::size_t s) { return states_[s].kind == State::Kind::kMatch; }));
+    }
+}
+
+bool XmlPattern::Matches(std::string_view value) const {
+    if (expression_) return std::regex_match(value.begin(), value.end(), *expression_);
+    if (!table_.empty()) {
+        std::uint16_t row = 0;
+        for (char c : value) {
+            row = table_[row][static_cast<unsigned char>(c)];
+            if (row == kNoRow) return false;
+        }
+        return accepting_[row];
+    }
+    // The sets of states the value so far leads to.
+    std::vector<std::size_t> now{start_};
+    Reach(now);
+    for (char c : value) {
+        std::vector<std::size_t> next;
+        const auto byte = static_cast<unsigned char>(c);
+        for (std::size_t s : now)
+            if (states_[s].kind == State::Kind::kCharacter && states_[s].characters.test(byte))
+                next.push_back(states_[s].next);
+        Reach(next);
+        now.swap(next);
+        if (now.empty()) return false;
+    }
+    return std::any_of(now.begin(), now.end(), [this](std::size_t s) { return states_[s].kind == State::Kind::kMatch; });
+}
+
 bool XmlFacets::MatchesPatterns(std::string_view value) const {
-    for (const std::regex& p : patterns)
-        if (!std::regex_match(value.begin(), value.end(), p)) return false;
+    for (const XmlPattern& p : patterns)
+        if (!p.Matches(value)) return false;
     return true;
 }
 
 bool XmlPatternMemo::Matches(const XmlFacets& facets, std::string_view value) {
     if (facets.patterns.empty()) return true;
+    // An automaton of the pattern's own is quicker than a look-up.
+    if (std::all_of(facets.patterns.begin(), facets.patterns.end(), [](const XmlPattern& p) { return p.Automaton(); }))
+        return facets.MatchesPatterns(value);
     auto& seen = seen_[&facets];
     const auto at = seen.find(value);
     if (at != seen.end()) return at->second;
@@ -428,7 +768,7 @@ private:
         }
         if (!alternatives.empty()) {
             try {
-                f.patterns.emplace_back(alternatives, std::regex::ECMAScript | std::regex::optimize);
+                f.patterns.emplace_back(alternatives);
             } catch (const std::regex_error&) {
                 return Status::Failed("Vzor schématu XML nelze přečíst: "_cp + alternatives);
             }
@@ -450,9 +790,8 @@ Result<XmlSchema> XmlSchema::Read(const std::vector<std::string_view>& texts) {
 
 std::size_t XmlSchema::Child(std::size_t node, std::string_view name) const {
     const auto& children = nodes_[node].children;
-    const auto at = std::lower_bound(children.begin(), children.end(), name,
-                                     [](const auto& child, std::string_view n) { return child.first < n; });
-    return at != children.end() && at->first == name ? at->second : kNoNode;
+    const auto at = children.find(name);
+    return at != children.end() ? at->second : kNoNode;
 }
 
 std::size_t XmlSchema::NodeOf(std::string_view path) const {
@@ -475,10 +814,7 @@ XmlSchema::Node& XmlSchema::Make(std::string_view path) {
         if (child == kNoNode) {
             child = nodes_.size();
             nodes_.emplace_back();
-            auto& children = nodes_[node].children;
-            const auto at = std::lower_bound(children.begin(), children.end(), name,
-                                             [](const auto& c, std::string_view n) { return c.first < n; });
-            children.emplace(at, std::string(name), child);
+            nodes_[node].children.emplace(std::string(name), child);
         }
         node = child;
         if (slash == std::string_view::npos) return nodes_[node];
@@ -528,8 +864,6 @@ public:
             if (const std::size_t child = schema_.Child(at, LocalName(c.name())); child != XmlSchema::kNoNode)
                 Element(c, child);
         }
-        // The offset of the tag's "<" (pugixml gives its name's).
-        const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
         if (!declared.required.empty()) {
             present_.clear();
             for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
@@ -549,7 +883,7 @@ public:
                 if (!nearest || missing == 0) continue;
                 for (const std::string& name : *nearest)
                     if (!has(name)) {
-                        faults_.push_back({offset, PathOf(node), name, "chybí"_cp});
+                        faults_.push_back({OffsetOf(node), PathOf(node), name, "chybí"_cp});
                         break;
                     }
             }
@@ -561,18 +895,23 @@ public:
             for (const auto& [known, facets] : declared.attributes) {
                 if (known != name) continue;
                 if (std::optional<std::string> why = facets.Refusal(Cp1250Of(a.value()), &memo_))
-                    faults_.push_back({offset, PathOf(node) + "/@" + std::string(name), std::string(name), *why});
+                    faults_.push_back({OffsetOf(node), PathOf(node) + "/@" + std::string(name), std::string(name), *why});
                 break;
             }
         }
         for (const std::string& name : declared.requiredAttributes)
-            if (!node.attribute(name.c_str())) faults_.push_back({offset, PathOf(node) + "/@" + name, name, "chybí"_cp});
+            if (!node.attribute(name.c_str())) faults_.push_back({OffsetOf(node), PathOf(node) + "/@" + name, name, "chybí"_cp});
         if (children || !declared.facets) return;
         if (std::optional<std::string> why = declared.facets->Refusal(Trimmed(Cp1250Of(node.child_value())), &memo_))
-            faults_.push_back({offset, PathOf(node), std::string(LocalName(node.name())), *why});
+            faults_.push_back({OffsetOf(node), PathOf(node), std::string(LocalName(node.name())), *why});
     }
 
 private:
+    // The offset of the element's "<" (pugixml gives its name's).
+    static std::size_t OffsetOf(pugi::xml_node node) {
+        return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
+    }
+
     // The path of an element from the document's root ("jmhz/hlavicka").
     static std::string PathOf(pugi::xml_node node) {
         std::vector<std::string_view> names;
