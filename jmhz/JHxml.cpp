@@ -42,7 +42,9 @@ constexpr std::size_t kJhFormsInPackage = 1500;
 // The archiver's time: long enough for any report, short of a hang.
 constexpr int kJhArchiverTimeoutMs = 30 * 60 * 1000;
 
-bool JhBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+bool JhBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
 
 std::vector<std::string> JhSplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -228,9 +230,10 @@ void JhFill(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys
         if (!facts[n].blank) out.push_back(lines[n]);
 }
 
-// Elements without content left out of the lines from `from` on, and the
-// containers left empty by that, up to the outermost one; comment lines
-// are passed over. The lines left out are taken out of the list.
+// Elements without content left out of the lines from `from` on (none of
+// them blank), and the containers left empty by that, up to the outermost
+// one; comment lines are passed over. The lines left out are taken out of
+// the list.
 void JhPrune(std::vector<std::string_view>& lines, std::size_t from, JhFillWork& work) {
     std::vector<std::size_t>& open = work.openElements;
     std::vector<bool>& empty = work.emptyElements;
@@ -238,10 +241,20 @@ void JhPrune(std::vector<std::string_view>& lines, std::size_t from, JhFillWork&
     empty.clear();
     for (std::size_t n = from; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
-        if (line.find("<!--") != std::string_view::npos) continue;
+        // The first "<", the first "</" and whether a "<!--" is there, in
+        // one pass over the line's "<".
         const std::size_t lt = line.find('<');
         if (lt == std::string_view::npos) continue;
-        const std::size_t end = line.find("</");
+        std::size_t end = std::string_view::npos;
+        bool comment = false;
+        for (std::size_t at = lt; at != std::string_view::npos; at = line.find('<', at + 1)) {
+            if (at + 3 < line.size() && line[at + 1] == '!' && line[at + 2] == '-' && line[at + 3] == '-') {
+                comment = true;
+                break;
+            }
+            if (end == std::string_view::npos && at + 1 < line.size() && line[at + 1] == '/') end = at;
+        }
+        if (comment) continue;
         if (end == std::string_view::npos) {
             open.push_back(n);
             empty.push_back(true);
@@ -266,7 +279,7 @@ void JhPrune(std::vector<std::string_view>& lines, std::size_t from, JhFillWork&
         }
     }
     const auto kept = std::remove_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
-                                     [](std::string_view line) { return JhBlank(line); });
+                                     [](std::string_view line) { return line.empty(); });
     lines.erase(kept, lines.end());
 }
 
@@ -343,7 +356,9 @@ std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::
 
 std::vector<std::string> PruneEmptyElementLines(std::vector<std::string> lines) {
     JhFillWork work;
-    std::vector<std::string_view> views(lines.begin(), lines.end());
+    std::vector<std::string_view> views;
+    for (const std::string& line : lines)
+        if (!JhBlank(line)) views.push_back(line);
     JhPrune(views, 0, work);
     return JhStrings(views);
 }
@@ -637,9 +652,7 @@ std::vector<tJmhzItemEx> ExtendJmhzItems(const std::vector<tJmhzItem>& items, co
         std::uint32_t at;
     };
     const auto put = [](char* to, std::string_view text, std::size_t places) {
-        const std::size_t n = std::min(text.size(), places);
-        std::memcpy(to, text.data(), n);
-        std::memset(to + n, ' ', places - n);
+        for (std::size_t i = 0; i < places; ++i) to[i] = i < text.size() ? text[i] : ' ';
     };
     const auto number = [](const unsigned char* bytes) {
         std::uint64_t n = 0;
@@ -658,13 +671,38 @@ std::vector<tJmhzItemEx> ExtendJmhzItems(const std::vector<tJmhzItem>& items, co
         put(k + 17, r.itemId.view(), 5);
         order[i] = {number(key.data()), number(key.data() + 8), number(key.data() + 16), static_cast<std::uint32_t>(i)};
     }
-    // Equal keys in the order of the file.
-    std::sort(order.begin(), order.end(), [](const JhOrder& a, const JhOrder& b) {
+    // Equal keys in the order of the file. The items of an employee stand
+    // together in the file: the runs of one person, agreement and employee
+    // (the first sixteen places of the key) are put in their order, and
+    // only the items of each such group are sorted by the rest of the key.
+    struct JhRun {
+        std::uint64_t high, middle;
+        std::size_t from, to;
+    };
+    std::vector<JhRun> runs;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (runs.empty() || runs.back().high != order[i].high || runs.back().middle != order[i].middle)
+            runs.push_back({order[i].high, order[i].middle, i, i + 1});
+        else
+            runs.back().to = i + 1;
+    std::sort(runs.begin(), runs.end(), [](const JhRun& a, const JhRun& b) {
         if (a.high != b.high) return a.high < b.high;
         if (a.middle != b.middle) return a.middle < b.middle;
-        if (a.low != b.low) return a.low < b.low;
-        return a.at < b.at;
+        return a.from < b.from;
     });
+    std::vector<JhOrder> grouped;
+    grouped.reserve(order.size());
+    for (std::size_t r = 0; r < runs.size();) {
+        const std::size_t first = grouped.size();
+        std::size_t next = r;
+        for (; next < runs.size() && runs[next].high == runs[r].high && runs[next].middle == runs[r].middle; ++next)
+            grouped.insert(grouped.end(), order.begin() + static_cast<std::ptrdiff_t>(runs[next].from),
+                           order.begin() + static_cast<std::ptrdiff_t>(runs[next].to));
+        std::sort(grouped.begin() + static_cast<std::ptrdiff_t>(first), grouped.end(),
+                  [](const JhOrder& a, const JhOrder& b) { return a.low != b.low ? a.low < b.low : a.at < b.at; });
+        r = next;
+    }
+    order.swap(grouped);
     std::vector<tJmhzItemEx> sorted;
     sorted.reserve(extended.size());
     for (const JhOrder& o : order) sorted.push_back(extended[o.at]);
@@ -813,17 +851,16 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
     auto fill = [&](std::string_view name, const std::vector<tJmhzKeyLine>& keys, std::string* summary = nullptr) {
         JhFill(t[name], keys, *concepts, switches, summary, work, lines);
     };
-    auto add = [&](std::string_view name) {  // a template's lines as they stand
-        const std::vector<std::string>& own = t[name].lines;
-        lines.insert(lines.end(), own.begin(), own.end());
+    auto add = [&](std::string_view name) {  // a template's lines as they stand, but the blank
+        for (const std::string& line : t[name].lines)
+            if (!JhBlank(line)) lines.push_back(line);
     };
     auto begin = [&] {
         lines.clear();
         work.arena.Reset();
     };
     auto write = [&](std::string& xml) {
-        for (std::string_view line : lines) {
-            if (JhBlank(line)) continue;
+        for (std::string_view line : lines) {  // none blank
             AppendCp1250AsUtf8(xml, line);
             xml += "\r\n";
         }

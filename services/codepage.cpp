@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,7 +187,12 @@ void AppendCp1250AsUtf8(std::string& out, std::string_view text) {
     std::size_t from = 0;
     while (from < text.size()) {
         // Characters below 0x80 are the same in both: a run of them at once.
+        // Eight of them looked at a time.
         std::size_t at = from;
+        for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+            std::memcpy(&word, text.data() + at, 8);
+            if (word & 0x8080808080808080ULL) break;
+        }
         while (at < text.size() && U8(text[at]) < 0x80) ++at;
         out.append(text.data() + from, at - from);
         if (at == text.size()) break;
