@@ -6,7 +6,8 @@
 // with the build's own command packing the report's own XML, alone (the
 // archive it writes is the floor's archive). Every build is a first build:
 // the outputs of the one before are removed beforehand, outside the timing,
-// so that no build asks before replacing them.
+// so that no build asks before replacing them. Beside them the corrective
+// report for a part and for all of the persons.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -165,6 +166,29 @@ void BM_BuildMonthlyReportFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEmployees * kItemsPerEmployee);
 }
 BENCHMARK(BM_BuildMonthlyReportFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The corrective report of the same month for the first 1,000 and for all
+// 10,000 persons chosen: whether an item's person is chosen is found for
+// each of the 600,000 items.
+void BM_BuildCorrectiveReport(benchmark::State& state) {
+    Folders();
+    zido::forms::ScriptFrontEnd script;
+    zido::forms::Application app(script);
+    std::vector<std::string> chosen;
+    for (int e = 1; e <= state.range(0); ++e) chosen.push_back(zido::JmhzEmployeeKey(zido::bench::Text("%05d", e)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveOutputs();
+        state.ResumeTiming();
+        if (!zido::fJHXML().BuildReport({.items = zido::DataPath(kItemFile),
+                                         .output = zido::DataPath("HL_JMHZ.xml"),
+                                         .kind = zido::JmhzReportKind::kCorrective,
+                                         .chosen = chosen}))
+            state.SkipWithError("the report was not built");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees * kItemsPerEmployee);
+}
+BENCHMARK(BM_BuildCorrectiveReport)->Arg(1000)->Arg(kEmployees)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
