@@ -785,7 +785,30 @@ private:
 Result<XmlSchema> XmlSchema::Read(const std::vector<std::string_view>& texts) {
     XmlSchema schema;
     if (Status s = XmlSchemaReader(schema).Read(texts); !s) return s;
+    schema.ResolveRequired();
     return schema;
+}
+
+void XmlSchema::ResolveRequired() {
+    for (std::size_t n = 0; n < nodes_.size(); ++n) {
+        std::vector<std::vector<std::vector<std::size_t>>> resolved;
+        for (const XmlRequirement& alternatives : nodes_[n].required) {
+            resolved.emplace_back();
+            for (const std::vector<std::string>& names : alternatives) {
+                resolved.back().emplace_back();
+                for (const std::string& name : names) {
+                    std::size_t child = Child(n, name);
+                    if (child == kNoNode) {
+                        child = nodes_.size();
+                        nodes_.emplace_back();
+                        nodes_[n].children.emplace(name, child);
+                    }
+                    resolved.back().back().push_back(child);
+                }
+            }
+        }
+        nodes_[n].requiredNodes = std::move(resolved);
+    }
 }
 
 std::size_t XmlSchema::Child(std::size_t node, std::string_view name) const {
@@ -853,40 +876,37 @@ const std::vector<XmlRequirement>& XmlSchema::Required(std::string_view path) co
 // The path of an element is spelled out only for its faults.
 class XmlSchemaChecker {
 public:
-    XmlSchemaChecker(const XmlSchema& schema, std::vector<XmlFault>& faults) : schema_(schema), faults_(faults) {}
+    XmlSchemaChecker(const XmlSchema& schema, std::vector<XmlFault>& faults)
+        : schema_(schema), faults_(faults), present_(schema.nodes_.size(), 0) {}
 
     void Element(pugi::xml_node node, std::size_t at) {
         const XmlSchema::Node& declared = schema_.At(at);
+        // The children present are marked with this element's own stamp.
+        const std::uint32_t stamp = ++stamps_;
         bool children = false;
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             children = true;
-            if (const std::size_t child = schema_.Child(at, LocalName(c.name())); child != XmlSchema::kNoNode)
+            if (const std::size_t child = schema_.Child(at, LocalName(c.name())); child != XmlSchema::kNoNode) {
+                present_[child] = stamp;
                 Element(c, child);
-        }
-        if (!declared.required.empty()) {
-            present_.clear();
-            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element) present_.push_back(LocalName(c.name()));
-            const auto has = [this](const std::string& name) {
-                return std::find(present_.begin(), present_.end(), name) != present_.end();
-            };
-            for (const XmlRequirement& alternatives : declared.required) {
-                // The alternative nearest to complete names what is missing.
-                const std::vector<std::string>* nearest = nullptr;
-                std::size_t missing = 0;
-                for (const std::vector<std::string>& names : alternatives) {
-                    const auto n = static_cast<std::size_t>(std::count_if(names.begin(), names.end(),
-                                                                          [&](const std::string& x) { return !has(x); }));
-                    if (!nearest || n < missing) nearest = &names, missing = n;
-                }
-                if (!nearest || missing == 0) continue;
-                for (const std::string& name : *nearest)
-                    if (!has(name)) {
-                        faults_.push_back({OffsetOf(node), PathOf(node), name, "chybí"_cp});
-                        break;
-                    }
             }
+        }
+        for (std::size_t r = 0; r < declared.requiredNodes.size(); ++r) {
+            // The alternative nearest to complete names what is missing.
+            const auto& alternatives = declared.requiredNodes[r];
+            std::size_t nearest = alternatives.size(), missing = 0;
+            for (std::size_t a = 0; a < alternatives.size(); ++a) {
+                const auto n = static_cast<std::size_t>(std::count_if(
+                    alternatives[a].begin(), alternatives[a].end(), [&](std::size_t k) { return present_[k] != stamp; }));
+                if (nearest == alternatives.size() || n < missing) nearest = a, missing = n;
+            }
+            if (nearest == alternatives.size() || missing == 0) continue;
+            for (std::size_t k = 0; k < alternatives[nearest].size(); ++k)
+                if (present_[alternatives[nearest][k]] != stamp) {
+                    faults_.push_back({OffsetOf(node), PathOf(node), declared.required[r][nearest][k], "chybí"_cp});
+                    break;
+                }
         }
         // The attributes: each value against its facets, every required one there.
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
@@ -941,7 +961,8 @@ private:
     const XmlSchema& schema_;
     std::vector<XmlFault>& faults_;
     XmlPatternMemo memo_;
-    std::vector<std::string_view> present_;
+    std::vector<std::uint32_t> present_;  // by node: the stamp of the element it was last present in
+    std::uint32_t stamps_ = 0;
     std::string recoded_;
 };
 

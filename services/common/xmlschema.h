@@ -158,6 +158,8 @@ private:
         std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> children;  // by name
         std::optional<XmlFacets> facets;
         std::vector<XmlRequirement> required;
+        // The same with the nodes of the names (each name has one).
+        std::vector<std::vector<std::vector<std::size_t>>> requiredNodes;
         std::vector<std::string> requiredAttributes;
         std::vector<std::pair<std::string, XmlFacets>> attributes;
     };
@@ -170,6 +172,8 @@ private:
     std::size_t NodeOf(std::string_view path) const;
     // The node of a path, made with those above it where missing.
     Node& Make(std::string_view path);
+    // The children a node requires found as nodes, made where missing.
+    void ResolveRequired();
 
     std::vector<Node> nodes_{1};
     friend class XmlSchemaReader;
