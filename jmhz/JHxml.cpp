@@ -730,12 +730,11 @@ Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view outp
         if (dot != std::string::npos && dot >= 4) {
             std::string text;
             if (ReadWholeFile(DataPath("JMHZPOD20" + name.substr(dot - 4, 4) + ".PAR"), text) == 0 && text.size() > 2) {
-                std::vector<std::string> listed;
+                // A set: the employees are not searched through the list one by one.
+                std::set<std::string, std::less<>> listed;
                 for (const std::string& line : JhSplitLines(text))
-                    if (!JhBlank(line)) listed.push_back(FitText(line, 5));
-                const auto named = [&listed](const tEmployee& e) {
-                    return std::find(listed.begin(), listed.end(), FitText(e.personalNo.view(), 5)) != listed.end();
-                };
+                    if (!JhBlank(line)) listed.insert(FitText(line, 5));
+                const auto named = [&listed](const tEmployee& e) { return listed.contains(FitText(e.personalNo.view(), 5)); };
                 const auto end = std::stable_partition(staff.begin(), staff.end(), named);
                 if (end != staff.begin()) staff.erase(end, staff.end());
             }
