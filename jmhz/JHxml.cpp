@@ -78,9 +78,38 @@ std::string JhSummaryValue(std::string_view summary, std::string_view key) {
 
 namespace {
 
-tJmhzTemplate::Facts JhFactsOf(std::string_view line) {
-    return {line.find(kJhPlaceholder), line.find("<!--"), line.find("-->"), JhBlank(line)};
+// What a line is to the pruning.
+enum JhLineKind : std::uint8_t { kJhOther, kJhStart, kJhEnd, kJhEmpty, kJhFull };
+
+JhLineKind JhKindOf(std::string_view line) {
+    // The first "<", the first "</" and whether a "<!--" is there, in one
+    // pass over the line's "<".
+    const std::size_t lt = line.find('<');
+    if (lt == std::string_view::npos) return kJhOther;
+    std::size_t end = std::string_view::npos;
+    for (std::size_t at = lt; at != std::string_view::npos; at = line.find('<', at + 1)) {
+        if (at + 3 < line.size() && line[at + 1] == '!' && line[at + 2] == '-' && line[at + 3] == '-') return kJhOther;
+        if (end == std::string_view::npos && at + 1 < line.size() && line[at + 1] == '/') end = at;
+    }
+    if (end == std::string_view::npos) return kJhStart;
+    if (end == lt) return kJhEnd;
+    const std::size_t gt = line.find('>');
+    const std::size_t next = gt == std::string_view::npos ? std::string_view::npos : line.find('<', gt);
+    const bool blank =
+        gt == std::string_view::npos || next == std::string_view::npos || JhBlank(line.substr(gt + 1, next - gt - 1));
+    return blank ? kJhEmpty : kJhFull;
 }
+
+tJmhzTemplate::Facts JhFactsOf(std::string_view line) {
+    return {line.find(kJhPlaceholder), line.find("<!--"), line.find("-->"), JhBlank(line), JhKindOf(line)};
+}
+
+// A line of a fragment: a view into a template or the arena, and what it
+// is to the pruning.
+struct JhLine {
+    std::string_view text;
+    std::uint8_t kind;
+};
 
 // The ID a marker line names ("<!--10012-->" after anything), empty where
 // the line is none.
@@ -139,7 +168,7 @@ struct JhFillWork {
 // A template filled: its lines (views into the template or the arena) that
 // are not blank added to `out`.
 void JhFill(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys, const tJmhzConcepts& concepts,
-            tJmhzFillSwitches switches, std::string* summary, JhFillWork& work, std::vector<std::string_view>& out) {
+            tJmhzFillSwitches switches, std::string* summary, JhFillWork& work, std::vector<JhLine>& out) {
     // The lines a fill changes are made anew; the others are read where the
     // template holds them, with what was found in them once.
     const std::size_t count = prepared.lines.size();
@@ -153,7 +182,7 @@ void JhFill(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys
     };
     auto clear = [&](std::size_t n) {
         lines[n] = {};
-        facts[n] = {std::string_view::npos, std::string_view::npos, std::string_view::npos, true};
+        facts[n] = {std::string_view::npos, std::string_view::npos, std::string_view::npos, true, kJhOther};
     };
     const auto& filledBy = prepared.filledBy;
     if (summary) summary->clear();
@@ -227,64 +256,53 @@ void JhFill(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys
         }
     }
     for (std::size_t n = 0; n < count; ++n)
-        if (!facts[n].blank) out.push_back(lines[n]);
+        if (!facts[n].blank) out.push_back({lines[n], facts[n].kind});
 }
 
 // Elements without content left out of the lines from `from` on (none of
 // them blank), and the containers left empty by that, up to the outermost
 // one; comment lines are passed over. The lines left out are taken out of
 // the list.
-void JhPrune(std::vector<std::string_view>& lines, std::size_t from, JhFillWork& work) {
+void JhPrune(std::vector<JhLine>& lines, std::size_t from, JhFillWork& work) {
     std::vector<std::size_t>& open = work.openElements;
     std::vector<bool>& empty = work.emptyElements;
     open.clear();
     empty.clear();
     for (std::size_t n = from; n < lines.size(); ++n) {
-        const std::string_view line = lines[n];
-        // The first "<", the first "</" and whether a "<!--" is there, in
-        // one pass over the line's "<".
-        const std::size_t lt = line.find('<');
-        if (lt == std::string_view::npos) continue;
-        std::size_t end = std::string_view::npos;
-        bool comment = false;
-        for (std::size_t at = lt; at != std::string_view::npos; at = line.find('<', at + 1)) {
-            if (at + 3 < line.size() && line[at + 1] == '!' && line[at + 2] == '-' && line[at + 3] == '-') {
-                comment = true;
+        switch (lines[n].kind) {
+            case kJhStart:
+                open.push_back(n);
+                empty.push_back(true);
                 break;
-            }
-            if (end == std::string_view::npos && at + 1 < line.size() && line[at + 1] == '/') end = at;
-        }
-        if (comment) continue;
-        if (end == std::string_view::npos) {
-            open.push_back(n);
-            empty.push_back(true);
-        } else if (end == lt) {
-            if (!open.empty()) {
-                if (empty.back())
-                    for (std::size_t k = open.back(); k <= n; ++k) lines[k] = {};
-                open.pop_back();
-                empty.pop_back();
-            }
-        } else {
-            const std::size_t gt = line.find('>');
-            const std::size_t next = gt == std::string_view::npos ? std::string_view::npos : line.find('<', gt);
-            const bool blank = gt == std::string_view::npos || next == std::string_view::npos ||
-                               JhBlank(line.substr(gt + 1, next - gt - 1));
-            if (blank) {
-                lines[n] = {};
-            } else {
+            case kJhEnd:
+                if (!open.empty()) {
+                    if (empty.back())
+                        for (std::size_t k = open.back(); k <= n; ++k) lines[k].text = {};
+                    open.pop_back();
+                    empty.pop_back();
+                }
+                break;
+            case kJhEmpty:
+                lines[n].text = {};
+                break;
+            case kJhFull:
                 // Every container open holds content now: none of them goes.
                 for (std::size_t k = empty.size(); k > 0 && empty[k - 1]; --k) empty[k - 1] = false;
-            }
+                break;
+            default:
+                break;
         }
     }
     const auto kept = std::remove_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
-                                     [](std::string_view line) { return line.empty(); });
+                                     [](const JhLine& line) { return line.text.empty(); });
     lines.erase(kept, lines.end());
 }
 
-std::vector<std::string> JhStrings(const std::vector<std::string_view>& lines) {
-    return {lines.begin(), lines.end()};
+std::vector<std::string> JhStrings(const std::vector<JhLine>& lines) {
+    std::vector<std::string> strings;
+    strings.reserve(lines.size());
+    for (const JhLine& line : lines) strings.emplace_back(line.text);
+    return strings;
 }
 
 }  // namespace
@@ -349,16 +367,16 @@ std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::
                                       const tJmhzConcepts& concepts, tJmhzFillSwitches switches,
                                       std::string* summary) {
     JhFillWork work;
-    std::vector<std::string_view> lines;
+    std::vector<JhLine> lines;
     JhFill(prepared, keys, concepts, switches, summary, work, lines);
     return JhStrings(lines);
 }
 
 std::vector<std::string> PruneEmptyElementLines(std::vector<std::string> lines) {
     JhFillWork work;
-    std::vector<std::string_view> views;
+    std::vector<JhLine> views;
     for (const std::string& line : lines)
-        if (!JhBlank(line)) views.push_back(line);
+        if (!JhBlank(line)) views.push_back({line, JhKindOf(line)});
     JhPrune(views, 0, work);
     return JhStrings(views);
 }
@@ -846,21 +864,22 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
     for (auto& [name, prepared] : templates->byName) prepared.Bind(*concepts);
     const JhTemplates& t = *templates;
     JhFillWork work;
-    std::vector<std::string_view> lines;
+    std::vector<JhLine> lines;
     auto fill = [&](std::string_view name, const std::vector<tJmhzKeyLine>& keys, std::string* summary = nullptr) {
         JhFill(t[name], keys, *concepts, switches, summary, work, lines);
     };
     auto add = [&](std::string_view name) {  // a template's lines as they stand, but the blank
-        for (const std::string& line : t[name].lines)
-            if (!JhBlank(line)) lines.push_back(line);
+        const tJmhzTemplate& own = t[name];
+        for (std::size_t n = 0; n < own.lines.size(); ++n)
+            if (!own.facts[n].blank) lines.push_back({own.lines[n], own.facts[n].kind});
     };
     auto begin = [&] {
         lines.clear();
         work.arena.Reset();
     };
     auto write = [&](std::string& xml) {
-        for (std::string_view line : lines) {  // none blank
-            AppendCp1250AsUtf8(xml, line);
+        for (const JhLine& line : lines) {  // none blank
+            AppendCp1250AsUtf8(xml, line.text);
             xml += "\r\n";
         }
     };
@@ -889,9 +908,11 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
         begin();
         fill("mPVhlav.MAT", keys);
         JhPrune(lines, 0, work);
-        for (std::string_view& line : lines) {
-            const std::size_t at = line.find("WINDOWS-1250");
-            if (at != std::string_view::npos) line = work.arena.Keep({line.substr(0, at), "utf-8", line.substr(at + 12)});
+        for (JhLine& line : lines) {
+            const std::size_t at = line.text.find("WINDOWS-1250");
+            if (at == std::string_view::npos) continue;
+            line.text = work.arena.Keep({line.text.substr(0, at), "utf-8", line.text.substr(at + 12)});
+            line.kind = JhKindOf(line.text);
         }
         std::string xml;
         write(xml);
@@ -915,11 +936,12 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
             // A comment may not hold "--": the name is written without it.
             std::string names = pr + " " + jm;
             for (std::size_t at; (at = names.find("--")) != std::string::npos;) names.replace(at, 2, "- ");
-            for (std::string_view& line : lines) {
-                const std::size_t at = line.find(kJhPersonMarker);
-                if (at != std::string_view::npos)
-                    line = work.arena.Keep({line.substr(0, at), "<!-- ZAMESTNANEC ", label, " ", names, " -->",
-                                            line.substr(at + kJhPersonMarker.size())});
+            for (JhLine& line : lines) {
+                const std::size_t at = line.text.find(kJhPersonMarker);
+                if (at == std::string_view::npos) continue;
+                line.text = work.arena.Keep({line.text.substr(0, at), "<!-- ZAMESTNANEC ", label, " ", names, " -->",
+                                             line.text.substr(at + kJhPersonMarker.size())});
+                line.kind = JhKindOf(line.text);
             }
             write(xml);
             if (primary) {

@@ -96,11 +96,14 @@ struct tJmhzTemplate {
     std::vector<std::string> lines;
     std::unordered_map<std::string, std::vector<std::size_t>> filledBy;
     // Where a line holds the placeholder, "<!--" and "-->" (npos where it
-    // does not), and whether it is blank: found once for each line, for the
-    // lines a fill leaves as they stand.
+    // does not), whether it is blank and what it is to the pruning (a
+    // comment or text, an element's start, its end, an element empty or
+    // with content): found once for each line, for the lines a fill leaves
+    // as they stand.
     struct Facts {
         std::size_t placeholder, open, close;
         bool blank;
+        std::uint8_t kind;
     };
     std::vector<Facts> facts;
     // The lines that hold the placeholder, each with the concept its marker
