@@ -4,7 +4,10 @@
 // its floor: the item and employee files read once, every file the build
 // writes but the archive written and put in place once, and the archiver
 // with the build's own command packing the report's own XML, alone (the
-// archive it writes is the floor's archive).
+// archive it writes is the floor's archive). Every build is a first build:
+// the outputs of the one before are removed beforehand, outside the timing,
+// so that no build asks before replacing them. Beside them the corrective
+// report for a part and for all of the persons.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,6 +110,12 @@ ReportFolders& Folders() {
     return folders;
 }
 
+// The outputs of an earlier build (the documents and the archive) removed.
+void RemoveOutputs() {
+    for (const auto& entry : fs::directory_iterator(zido::HostPath(zido::DataPath(""))))
+        if (entry.path().filename().string().starts_with("HL_JMHZ")) fs::remove_all(entry.path());
+}
+
 bool BuildOnce() {
     return static_cast<bool>(
         zido::fJHXML().BuildReport({.items = zido::DataPath(kItemFile), .output = zido::DataPath("HL_JMHZ.xml"), .chosen = {}}));
@@ -116,8 +125,12 @@ void BM_BuildMonthlyReport(benchmark::State& state) {
     Folders();
     zido::forms::ScriptFrontEnd script;
     zido::forms::Application app(script);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveOutputs();
+        state.ResumeTiming();
         if (!BuildOnce()) state.SkipWithError("the report was not built");
+    }
     state.SetItemsProcessed(state.iterations() * kEmployees * kItemsPerEmployee);
 }
 BENCHMARK(BM_BuildMonthlyReport)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -126,9 +139,12 @@ void BM_BuildMonthlyReportFloor(benchmark::State& state) {
     ReportFolders& f = Folders();
     zido::forms::ScriptFrontEnd script;
     zido::forms::Application app(script);
+    RemoveOutputs();
     BuildOnce();  // the concept list made, as every build after the first finds it
-    zido::bench::StepFloor floor(f.root, {zido::DataPath(kItemFile), zido::DataPath("pr2000.dta")},
-                                 [] { BuildOnce(); });
+    zido::bench::StepFloor floor(f.root, {zido::DataPath(kItemFile), zido::DataPath("pr2000.dta")}, [] {
+        RemoveOutputs();
+        BuildOnce();
+    });
     floor.Leave("HL_JMHZ.ZIP");
     // The report's documents in a folder of the archiver's own.
     const fs::path packing = f.root / "packing";
@@ -150,6 +166,29 @@ void BM_BuildMonthlyReportFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEmployees * kItemsPerEmployee);
 }
 BENCHMARK(BM_BuildMonthlyReportFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The corrective report of the same month for the first 1,000 and for all
+// 10,000 persons chosen: whether an item's person is chosen is found for
+// each of the 600,000 items.
+void BM_BuildCorrectiveReport(benchmark::State& state) {
+    Folders();
+    zido::forms::ScriptFrontEnd script;
+    zido::forms::Application app(script);
+    std::vector<std::string> chosen;
+    for (int e = 1; e <= state.range(0); ++e) chosen.push_back(zido::JmhzEmployeeKey(zido::bench::Text("%05d", e)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveOutputs();
+        state.ResumeTiming();
+        if (!zido::fJHXML().BuildReport({.items = zido::DataPath(kItemFile),
+                                         .output = zido::DataPath("HL_JMHZ.xml"),
+                                         .kind = zido::JmhzReportKind::kCorrective,
+                                         .chosen = chosen}))
+            state.SkipWithError("the report was not built");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees * kItemsPerEmployee);
+}
+BENCHMARK(BM_BuildCorrectiveReport)->Arg(1000)->Arg(kEmployees)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -40,7 +42,9 @@ constexpr std::size_t kJhFormsInPackage = 1500;
 // The archiver's time: long enough for any report, short of a hang.
 constexpr int kJhArchiverTimeoutMs = 30 * 60 * 1000;
 
-bool JhBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+bool JhBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
 
 std::vector<std::string> JhSplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -54,14 +58,6 @@ std::vector<std::string> JhSplitLines(std::string_view text) {
         at = end + 1;
     }
     return lines;
-}
-
-void JhAppendLines(std::string& out, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        if (JhBlank(line)) continue;
-        out += line;
-        out += "\r\n";
-    }
 }
 
 // The value of "KEY:" in the person's summary ("PRIM:A; JM:Jan; PR:Novák; ").
@@ -82,8 +78,231 @@ std::string JhSummaryValue(std::string_view summary, std::string_view key) {
 
 namespace {
 
+// What a line is to the pruning.
+enum JhLineKind : std::uint8_t { kJhOther, kJhStart, kJhEnd, kJhEmpty, kJhFull };
+
+JhLineKind JhKindOf(std::string_view line) {
+    // The first "<", the first "</" and whether a "<!--" is there, in one
+    // pass over the line's "<".
+    const std::size_t lt = line.find('<');
+    if (lt == std::string_view::npos) return kJhOther;
+    std::size_t end = std::string_view::npos;
+    for (std::size_t at = lt; at != std::string_view::npos; at = line.find('<', at + 1)) {
+        if (at + 3 < line.size() && line[at + 1] == '!' && line[at + 2] == '-' && line[at + 3] == '-') return kJhOther;
+        if (end == std::string_view::npos && at + 1 < line.size() && line[at + 1] == '/') end = at;
+    }
+    if (end == std::string_view::npos) return kJhStart;
+    if (end == lt) return kJhEnd;
+    const std::size_t gt = line.find('>');
+    const std::size_t next = gt == std::string_view::npos ? std::string_view::npos : line.find('<', gt);
+    const bool blank =
+        gt == std::string_view::npos || next == std::string_view::npos || JhBlank(line.substr(gt + 1, next - gt - 1));
+    return blank ? kJhEmpty : kJhFull;
+}
+
 tJmhzTemplate::Facts JhFactsOf(std::string_view line) {
-    return {line.find(kJhPlaceholder), line.find("<!--"), line.find("-->"), JhBlank(line)};
+    return {line.find(kJhPlaceholder), line.find("<!--"), line.find("-->"), JhBlank(line), JhKindOf(line)};
+}
+
+// A line of a fragment: a view into a template or the arena, and what it
+// is to the pruning.
+struct JhLine {
+    std::string_view text;
+    std::uint8_t kind;
+};
+
+// The ID a marker line names ("<!--10012-->" after anything), empty where
+// the line is none.
+std::string_view JhMarkerId(std::string_view line, std::size_t open, std::size_t close) {
+    if (open == std::string_view::npos || close == std::string_view::npos || open >= close) return {};
+    return line.substr(open + 4).substr(0, 5);
+}
+
+// The texts a build makes for the lines of its fragments, kept until the
+// form that holds them is written; the blocks serve form after form.
+class JhArena {
+public:
+    std::string_view Keep(std::initializer_list<std::string_view> parts) {
+        std::size_t size = 0;
+        for (std::string_view p : parts) size += p.size();
+        char* const to = Room(size);
+        char* at = to;
+        for (std::string_view p : parts) {
+            if (!p.empty()) std::memcpy(at, p.data(), p.size());
+            at += p.size();
+        }
+        return {to, size};
+    }
+    // The texts kept so far are no longer read.
+    void Reset() { block_ = used_ = 0; }
+
+private:
+    char* Room(std::size_t size) {
+        constexpr std::size_t kBlock = 64 * 1024;
+        while (block_ < blocks_.size() && used_ + size > blocks_[block_].size) ++block_, used_ = 0;
+        if (block_ == blocks_.size()) {
+            const std::size_t n = std::max(size, kBlock);
+            blocks_.push_back({std::make_unique<char[]>(n), n});
+        }
+        char* at = blocks_[block_].bytes.get() + used_;
+        used_ += size;
+        return at;
+    }
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;
+    std::size_t block_ = 0, used_ = 0;
+};
+
+// What a fill works in, kept from fill to fill.
+struct JhFillWork {
+    JhArena arena;
+    std::vector<std::string_view> lines;
+    std::vector<tJmhzTemplate::Facts> facts;
+    std::vector<std::size_t> openElements;
+    std::vector<bool> emptyElements;
+};
+
+// A template filled: its lines (views into the template or the arena) that
+// are not blank added to `out`.
+void JhFill(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys, const tJmhzConcepts& concepts,
+            tJmhzFillSwitches switches, std::string* summary, JhFillWork& work, std::vector<JhLine>& out) {
+    // The lines a fill changes are made anew; the others are read where the
+    // template holds them, with what was found in them once.
+    const std::size_t count = prepared.lines.size();
+    std::vector<std::string_view>& lines = work.lines;
+    std::vector<tJmhzTemplate::Facts>& facts = work.facts;
+    lines.assign(prepared.lines.begin(), prepared.lines.end());
+    facts.assign(prepared.facts.begin(), prepared.facts.end());
+    auto change = [&](std::size_t n, std::string_view text) {
+        lines[n] = text;
+        facts[n] = JhFactsOf(text);
+    };
+    auto clear = [&](std::size_t n) {
+        lines[n] = {};
+        facts[n] = {std::string_view::npos, std::string_view::npos, std::string_view::npos, true, kJhOther};
+    };
+    const auto& filledBy = prepared.filledBy;
+    if (summary) summary->clear();
+    for (const tJmhzKeyLine& key : keys) {
+        if (summary) {
+            if (key.id == "10495" && key.value == "true") *summary += "PRIM:A; ";
+            if (key.id == "10054") *summary += "JM:" + key.value + "; ";
+            if (key.id == "10053") *summary += "PR:" + key.value + "; ";
+        }
+        const auto at = filledBy.find(key.id);
+        if (at == filledBy.end()) continue;
+        std::string value;
+        if (key.value.empty()) {
+            const auto c = concepts.find(key.id);
+            if (c != concepts.end() && c->second.mandatory) value = CutBlanks(c->second.defaultValue);
+        }
+        const std::string escaped = XmlEscape(key.value.empty() ? value : key.value);
+        for (std::size_t n : at->second) {
+            const std::string_view line = lines[n];
+            const std::size_t gt = line.find('>');
+            const std::size_t close = line.find("</");
+            if (gt == std::string::npos || close == std::string::npos || gt > close) continue;
+            change(n, work.arena.Keep({line.substr(0, gt + 1), escaped, line.substr(close)}));
+        }
+    }
+    if (!switches.keepPlaceholders) {
+        // A fill takes a placeholder away and never makes one: the lines
+        // that hold one are among the template's.
+        const bool bound = prepared.boundTo == &concepts;
+        for (const tJmhzTemplate::Placeholder& p : prepared.placeholders) {
+            const std::size_t n = p.line;
+            const std::size_t at = facts[n].placeholder;
+            if (at == std::string::npos) continue;
+            const tJmhzConceptUse* use = nullptr;
+            std::string defaultText;
+            if (bound && (n + 1 == count || lines[n + 1].data() == prepared.lines[n + 1].data())) {
+                use = p.use;
+            } else if (n + 1 < count) {
+                const std::string_view id = JhMarkerId(lines[n + 1], facts[n + 1].open, facts[n + 1].close);
+                const auto c = id.empty() ? concepts.end() : concepts.find(id);
+                if (c != concepts.end()) use = &c->second;
+                if (use) defaultText = XmlEscape(CutBlanks(use->defaultValue));
+            }
+            if (use && use->mandatory) {
+                const std::string_view line = lines[n];
+                change(n, work.arena.Keep({line.substr(0, at + 1), use == p.use && bound ? p.defaultText : defaultText,
+                                           line.substr(at + kJhPlaceholder.size() - 2)}));
+            } else {
+                clear(n);
+                if (n + 1 < count) clear(n + 1);
+            }
+        }
+    }
+    if (!switches.keepComments) {
+        // As RemoveTemplateComments, the person's marker kept.
+        bool inside = false;
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t open = facts[n].open;
+            const std::size_t close = facts[n].close;
+            if (open != std::string::npos && close != std::string::npos && open < close) {
+                if (lines[n].substr(open + 4).substr(0, 11) != "ZAMESTNANEC") clear(n);
+            } else if (open != std::string::npos) {
+                clear(n);
+                inside = true;
+            } else if (close != std::string::npos) {
+                clear(n);
+                inside = false;
+            } else if (inside) {
+                clear(n);
+            }
+        }
+    }
+    for (std::size_t n = 0; n < count; ++n)
+        if (!facts[n].blank) out.push_back({lines[n], facts[n].kind});
+}
+
+// Elements without content left out of the lines from `from` on (none of
+// them blank), and the containers left empty by that, up to the outermost
+// one; comment lines are passed over. The lines left out are taken out of
+// the list.
+void JhPrune(std::vector<JhLine>& lines, std::size_t from, JhFillWork& work) {
+    std::vector<std::size_t>& open = work.openElements;
+    std::vector<bool>& empty = work.emptyElements;
+    open.clear();
+    empty.clear();
+    for (std::size_t n = from; n < lines.size(); ++n) {
+        switch (lines[n].kind) {
+            case kJhStart:
+                open.push_back(n);
+                empty.push_back(true);
+                break;
+            case kJhEnd:
+                if (!open.empty()) {
+                    if (empty.back())
+                        for (std::size_t k = open.back(); k <= n; ++k) lines[k].text = {};
+                    open.pop_back();
+                    empty.pop_back();
+                }
+                break;
+            case kJhEmpty:
+                lines[n].text = {};
+                break;
+            case kJhFull:
+                // Every container open holds content now: none of them goes.
+                for (std::size_t k = empty.size(); k > 0 && empty[k - 1]; --k) empty[k - 1] = false;
+                break;
+            default:
+                break;
+        }
+    }
+    const auto kept = std::remove_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
+                                     [](const JhLine& line) { return line.text.empty(); });
+    lines.erase(kept, lines.end());
+}
+
+std::vector<std::string> JhStrings(const std::vector<JhLine>& lines) {
+    std::vector<std::string> strings;
+    strings.reserve(lines.size());
+    for (const JhLine& line : lines) strings.emplace_back(line.text);
+    return strings;
 }
 
 }  // namespace
@@ -98,6 +317,23 @@ tJmhzTemplate::tJmhzTemplate(std::vector<std::string> templateLines) : lines(std
         if (lines[n].compare(open + 9, 3, "-->") != 0) continue;
         filledBy[lines[n].substr(open + 4, 5)].push_back(n - 1);
     }
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        if (facts[n].placeholder != std::string::npos) placeholders.push_back({n, nullptr, {}});
+}
+
+void tJmhzTemplate::Bind(const tJmhzConcepts& concepts) {
+    for (Placeholder& p : placeholders) {
+        p.use = nullptr;
+        p.defaultText.clear();
+        if (p.line + 1 >= lines.size()) continue;
+        const Facts& next = facts[p.line + 1];
+        const std::string_view id = JhMarkerId(lines[p.line + 1], next.open, next.close);
+        const auto c = id.empty() ? concepts.end() : concepts.find(id);
+        if (c == concepts.end()) continue;
+        p.use = &c->second;
+        p.defaultText = XmlEscape(CutBlanks(c->second.defaultValue));
+    }
+    boundTo = &concepts;
 }
 
 void RemoveTemplateComments(std::vector<std::string>& lines, bool keepPersonMarker) {
@@ -130,138 +366,19 @@ std::vector<std::string> FillTemplateLines(const std::vector<std::string>& templ
 std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys,
                                       const tJmhzConcepts& concepts, tJmhzFillSwitches switches,
                                       std::string* summary) {
-    // The lines a fill changes are made anew; the others are read where the
-    // template holds them, with what was found in them once.
-    const std::size_t count = prepared.lines.size();
-    std::vector<std::string_view> lines(prepared.lines.begin(), prepared.lines.end());
-    std::vector<tJmhzTemplate::Facts> facts = prepared.facts;
-    std::vector<std::string> made;  // the changed lines' texts, by line
-    std::vector<std::int32_t> madeAt(count, -1);
-    auto change = [&](std::size_t n, std::string text) {
-        if (madeAt[n] < 0) {
-            madeAt[n] = static_cast<std::int32_t>(made.size());
-            made.emplace_back();
-        }
-        std::string& to = made[static_cast<std::size_t>(madeAt[n])];
-        to = std::move(text);
-        lines[n] = to;
-        facts[n] = JhFactsOf(to);
-    };
-    auto clear = [&](std::size_t n) {
-        lines[n] = {};
-        facts[n] = {std::string_view::npos, std::string_view::npos, std::string_view::npos, true};
-    };
-    made.reserve(count);  // the views into it stay valid
-    const auto& filledBy = prepared.filledBy;
-    if (summary) summary->clear();
-    for (const tJmhzKeyLine& key : keys) {
-        std::string value = key.value;
-        if (summary) {
-            if (key.id == "10495" && value == "true") *summary += "PRIM:A; ";
-            if (key.id == "10054") *summary += "JM:" + value + "; ";
-            if (key.id == "10053") *summary += "PR:" + value + "; ";
-        }
-        if (value.empty()) {
-            const auto c = concepts.find(key.id);
-            if (c != concepts.end() && c->second.mandatory) value = CutBlanks(c->second.defaultValue);
-        }
-        const auto at = filledBy.find(key.id);
-        if (at == filledBy.end()) continue;
-        const std::string escaped = XmlEscape(value);
-        for (std::size_t n : at->second) {
-            const std::string_view line = lines[n];
-            const std::size_t gt = line.find('>');
-            const std::size_t close = line.find("</");
-            if (gt == std::string::npos || close == std::string::npos || gt > close) continue;
-            std::string text;
-            text.reserve(line.size() - (close - gt - 1) + escaped.size());
-            text.append(line.substr(0, gt + 1)).append(escaped).append(line.substr(close));
-            change(n, std::move(text));
-        }
-    }
-    if (!switches.keepPlaceholders) {
-        for (std::size_t n = 0; n < count; ++n) {
-            const std::size_t at = facts[n].placeholder;
-            if (at == std::string::npos) continue;
-            std::string_view id;
-            if (n + 1 < count) {
-                const std::size_t open = facts[n + 1].open;
-                const std::size_t close = facts[n + 1].close;
-                if (open != std::string::npos && close != std::string::npos && open < close)
-                    id = lines[n + 1].substr(open + 4, 5);
-            }
-            const auto c = id.empty() ? concepts.end() : concepts.find(id);
-            if (c != concepts.end() && c->second.mandatory) {
-                std::string text(lines[n]);
-                text.replace(at + 1, kJhPlaceholder.size() - 3, XmlEscape(CutBlanks(c->second.defaultValue)));
-                change(n, std::move(text));
-            } else {
-                clear(n);
-                if (n + 1 < count) clear(n + 1);
-            }
-        }
-    }
-    if (!switches.keepComments) {
-        // As RemoveTemplateComments, the person's marker kept.
-        bool inside = false;
-        for (std::size_t n = 0; n < count; ++n) {
-            const std::size_t open = facts[n].open;
-            const std::size_t close = facts[n].close;
-            if (open != std::string::npos && close != std::string::npos && open < close) {
-                if (lines[n].substr(open + 4).substr(0, 11) != "ZAMESTNANEC") clear(n);
-            } else if (open != std::string::npos) {
-                clear(n);
-                inside = true;
-            } else if (close != std::string::npos) {
-                clear(n);
-                inside = false;
-            } else if (inside) {
-                clear(n);
-            }
-        }
-    }
-    std::vector<std::string> out;
-    out.reserve(count);
-    for (std::size_t n = 0; n < count; ++n)
-        if (!facts[n].blank) out.emplace_back(lines[n]);
-    return out;
+    JhFillWork work;
+    std::vector<JhLine> lines;
+    JhFill(prepared, keys, concepts, switches, summary, work, lines);
+    return JhStrings(lines);
 }
 
 std::vector<std::string> PruneEmptyElementLines(std::vector<std::string> lines) {
-    struct Open {
-        std::size_t line;
-        bool empty;
-    };
-    std::vector<Open> stack;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        if (line.find("<!--") != std::string::npos) continue;
-        const std::size_t lt = line.find('<');
-        if (lt == std::string::npos) continue;
-        const std::size_t end = line.find("</");
-        if (end == std::string::npos) {
-            stack.push_back({n, true});
-        } else if (end == lt) {
-            if (!stack.empty()) {
-                if (stack.back().empty)
-                    for (std::size_t k = stack.back().line; k <= n; ++k) lines[k].clear();
-                stack.pop_back();
-            }
-        } else {
-            const std::size_t gt = line.find('>');
-            const std::size_t next = gt == std::string::npos ? std::string::npos : line.find('<', gt);
-            const bool blank = gt == std::string::npos || next == std::string::npos ||
-                               JhBlank(std::string_view(line).substr(gt + 1, next - gt - 1));
-            if (blank)
-                lines[n].clear();
-            else
-                for (Open& o : stack) o.empty = false;
-        }
-    }
-    std::vector<std::string> out;
-    for (std::string& line : lines)
-        if (!JhBlank(line)) out.push_back(std::move(line));
-    return out;
+    JhFillWork work;
+    std::vector<JhLine> views;
+    for (const std::string& line : lines)
+        if (!JhBlank(line)) views.push_back({line, JhKindOf(line)});
+    JhPrune(views, 0, work);
+    return JhStrings(views);
 }
 
 std::string JmhzArchiveName(std::string_view output) {
@@ -474,63 +591,136 @@ tJmhzPersons ReadJmhzPersons() {
     return who;
 }
 
+namespace {
+
+// The concepts by ID: the five-digit IDs in a table, any other in the list.
+class JhConceptIndex {
+public:
+    explicit JhConceptIndex(const tJmhzConcepts& concepts) : concepts_(concepts), table_(100000, nullptr) {
+        for (const auto& [id, use] : concepts)
+            if (const int n = Number(id); n >= 0) table_[static_cast<std::size_t>(n)] = &use;
+    }
+    const tJmhzConceptUse* Find(std::string_view id) const {
+        if (const int n = Number(id); n >= 0) return table_[static_cast<std::size_t>(n)];
+        const auto c = concepts_.find(id);
+        return c == concepts_.end() ? nullptr : &c->second;
+    }
+
+private:
+    static int Number(std::string_view id) {
+        if (id.size() != 5) return -1;
+        int n = 0;
+        for (char c : id) {
+            if (c < '0' || c > '9') return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    }
+    const tJmhzConcepts& concepts_;
+    std::vector<const tJmhzConceptUse*> table_;
+};
+
+}  // namespace
+
 std::vector<tJmhzItemEx> ExtendJmhzItems(const std::vector<tJmhzItem>& items, const tJmhzConcepts& concepts,
                                          const tJmhzPersons& who, std::vector<std::string>& leftOut) {
     leftOut.clear();
+    const JhConceptIndex byId(concepts);
     std::vector<tJmhzItemEx> extended;
     extended.reserve(items.size());
+    // The items of an employee stand together: his person is looked up once
+    // for them.
+    std::string_view lastEmployee;
+    const tJmhzPerson* lastPerson = nullptr;
     for (const tJmhzItem& item : items) {
-        const std::string id = item.itemId.str();
+        const std::string_view id = item.itemId.view();
         if (JhBlank(id)) continue;  // a deleted record
         tJmhzItemEx x{};
-        const std::string employee = item.employee.str();
-        const auto w = who.find(employee);
+        const std::string_view employee = item.employee.view();
         if (JhBlank(employee)) {
-            x.oic = std::string(10, ' ');
-            x.agreement = " ";
-        } else if (w == who.end()) {
-            // Items of a personal number the employee file does not hold
-            // belong to no person of the report: named, never put in the
-            // report's header.
-            if (leftOut.empty() || leftOut.back() != CutBlanks(employee)) leftOut.push_back(CutBlanks(employee));
-            continue;
+            x.oic = std::string_view("          ");
+            x.agreement = std::string_view(" ");
         } else {
-            x.oic = w->second.oic;
-            x.agreement = w->second.agreement;
+            if (!lastPerson || employee != lastEmployee) {
+                const auto w = who.find(std::string(employee));
+                lastPerson = w == who.end() ? nullptr : &w->second;
+                lastEmployee = employee;
+            }
+            if (!lastPerson) {
+                // Items of a personal number the employee file does not hold
+                // belong to no person of the report: named, never put in the
+                // report's header.
+                if (leftOut.empty() || leftOut.back() != CutBlanks(employee)) leftOut.push_back(CutBlanks(employee));
+                continue;
+            }
+            x.oic = lastPerson->oic;
+            x.agreement = lastPerson->agreement;
         }
-        const auto c = concepts.find(id);
-        x.employee = c != concepts.end() && c->second.summary && !JhBlank(employee) ? std::string("zzzzz") : employee;
-        x.child = item.child.str().empty() ? std::string(" ") : item.child.str();
+        const tJmhzConceptUse* use = byId.Find(id);
+        x.employee = use && use->summary && !JhBlank(employee) ? std::string_view("zzzzz") : employee;
+        x.child = item.child.view().empty() ? std::string_view(" ") : item.child.view();
         x.itemId = id;
-        x.value = item.value.str();
+        x.value = item.value.view();
         extended.push_back(x);
     }
-    // The keys made once, the records put in their order after.
+    // The keys made once, as numbers that compare as their bytes do, the
+    // records put in their order after.
     struct JhOrder {
-        std::array<char, 22> key;
+        std::uint64_t high, middle, low;
         std::uint32_t at;
     };
     const auto put = [](char* to, std::string_view text, std::size_t places) {
-        const std::size_t n = std::min(text.size(), places);
-        std::memcpy(to, text.data(), n);
-        std::memset(to + n, ' ', places - n);
+        for (std::size_t i = 0; i < places; ++i) to[i] = i < text.size() ? text[i] : ' ';
+    };
+    const auto number = [](const unsigned char* bytes) {
+        std::uint64_t n = 0;
+        for (int i = 0; i < 8; ++i) n = n << 8 | bytes[i];
+        return n;
     };
     std::vector<JhOrder> order(extended.size());
     for (std::size_t i = 0; i < extended.size(); ++i) {
         const tJmhzItemEx& r = extended[i];
-        char* k = order[i].key.data();
+        std::array<unsigned char, 24> key{};
+        char* k = reinterpret_cast<char*>(key.data());
         put(k, r.oic.view(), 10);
         put(k + 10, r.agreement.view(), 1);
         put(k + 11, r.employee.view(), 5);
         put(k + 16, r.child.view(), 1);
         put(k + 17, r.itemId.view(), 5);
-        order[i].at = static_cast<std::uint32_t>(i);
+        order[i] = {number(key.data()), number(key.data() + 8), number(key.data() + 16), static_cast<std::uint32_t>(i)};
     }
-    // Equal keys in the order of the file.
-    std::sort(order.begin(), order.end(), [](const JhOrder& a, const JhOrder& b) {
-        const int c = std::memcmp(a.key.data(), b.key.data(), a.key.size());
-        return c != 0 ? c < 0 : a.at < b.at;
+    // Equal keys in the order of the file. The items of an employee stand
+    // together in the file: the runs of one person, agreement and employee
+    // (the first sixteen places of the key) are put in their order, and
+    // only the items of each such group are sorted by the rest of the key.
+    struct JhRun {
+        std::uint64_t high, middle;
+        std::size_t from, to;
+    };
+    std::vector<JhRun> runs;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (runs.empty() || runs.back().high != order[i].high || runs.back().middle != order[i].middle)
+            runs.push_back({order[i].high, order[i].middle, i, i + 1});
+        else
+            runs.back().to = i + 1;
+    std::sort(runs.begin(), runs.end(), [](const JhRun& a, const JhRun& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.middle != b.middle) return a.middle < b.middle;
+        return a.from < b.from;
     });
+    std::vector<JhOrder> grouped;
+    grouped.reserve(order.size());
+    for (std::size_t r = 0; r < runs.size();) {
+        const std::size_t first = grouped.size();
+        std::size_t next = r;
+        for (; next < runs.size() && runs[next].high == runs[r].high && runs[next].middle == runs[r].middle; ++next)
+            grouped.insert(grouped.end(), order.begin() + static_cast<std::ptrdiff_t>(runs[next].from),
+                           order.begin() + static_cast<std::ptrdiff_t>(runs[next].to));
+        std::sort(grouped.begin() + static_cast<std::ptrdiff_t>(first), grouped.end(),
+                  [](const JhOrder& a, const JhOrder& b) { return a.low != b.low ? a.low < b.low : a.at < b.at; });
+        r = next;
+    }
+    order.swap(grouped);
     std::vector<tJmhzItemEx> sorted;
     sorted.reserve(extended.size());
     for (const JhOrder& o : order) sorted.push_back(extended[o.at]);
@@ -558,12 +748,11 @@ Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view outp
         if (dot != std::string::npos && dot >= 4) {
             std::string text;
             if (ReadWholeFile(DataPath("JMHZPOD20" + name.substr(dot - 4, 4) + ".PAR"), text) == 0 && text.size() > 2) {
-                std::vector<std::string> listed;
+                // A set: the employees are not searched through the list one by one.
+                std::set<std::string, std::less<>> listed;
                 for (const std::string& line : JhSplitLines(text))
-                    if (!JhBlank(line)) listed.push_back(FitText(line, 5));
-                const auto named = [&listed](const tEmployee& e) {
-                    return std::find(listed.begin(), listed.end(), FitText(e.personalNo.view(), 5)) != listed.end();
-                };
+                    if (!JhBlank(line)) listed.insert(FitText(line, 5));
+                const auto named = [&listed](const tEmployee& e) { return listed.contains(FitText(e.personalNo.view(), 5)); };
                 const auto end = std::stable_partition(staff.begin(), staff.end(), named);
                 if (end != staff.begin()) staff.erase(end, staff.end());
             }
@@ -607,9 +796,9 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
 
     const tJmhzPersons who = ReadJmhzPersons();
     const bool corrective = request.kind == JmhzReportKind::kCorrective;
-    auto chosen = [&](const std::string& employee) {
-        return std::find(request.chosen.begin(), request.chosen.end(), employee) != request.chosen.end();
-    };
+    // The persons of a corrective report, found without a search through
+    // all of them for each item.
+    const std::set<std::string, std::less<>> chosen(request.chosen.begin(), request.chosen.end());
     std::vector<tJmhzItemEx> extended = ExtendJmhzItems(items, *concepts, who, left_out_);
     items = {};  // read no more
     // Kept in the working folder for inspection ("JHvyk2").
@@ -624,32 +813,35 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
         for (const std::string& e : request.chosen)
             if (who.contains(e)) ++marked;
     }
-    std::string lastOic, lastEmployee, lastChild;
+    const JhConceptIndex byId(*concepts);
+    // Views into the extended items, which stay as they are from here on.
+    std::string_view lastOic, lastEmployee, lastChild;
     for (const tJmhzItemEx& x : extended) {
-        const std::string id = x.itemId.str();
-        const auto c = concepts->find(id);
-        if (c == concepts->end() || !c->second.inMonthlyReport) continue;
-        const std::string oic = x.oic.str();
-        const std::string employee = x.employee.str();
-        const std::string child = x.child.str();
-        std::string value = CutBlanksRight(x.value.view());
+        const std::string_view id = x.itemId.view();
+        const tJmhzConceptUse* use = byId.Find(id);
+        if (!use || !use->inMonthlyReport) continue;
+        const std::string_view oic = x.oic.view();
+        const std::string_view employee = x.employee.view();
+        const std::string_view child = x.child.view();
+        std::string_view value = x.value.view();
+        std::string replaced;
         if (JhBlank(oic)) {
             if (corrective && (id == "10007" || id == "10016")) value = "O";
             if (corrective && (id == "10015" || id == "10488"))
-                value = CutBlanks(FormatNum("#####", Real48(static_cast<long double>(marked + 2))));
-            header.push_back({id, CutBlanks(value)});
+                value = replaced = CutBlanks(FormatNum("#####", Real48(static_cast<long double>(marked + 2))));
+            header.push_back({std::string(id), CutBlanks(value)});
             continue;
         }
-        if (corrective && !chosen(employee == "zzzzz" ? lastEmployee : employee)) continue;
+        if (corrective && !chosen.contains(employee == "zzzzz" ? lastEmployee : employee)) continue;
         if (corrective && (id == "10007" || id == "10016")) value = "O";
         if (persons.empty() || oic != lastOic) {
             persons.emplace_back();
-            persons.back().relations.push_back({employee, {}, {}});
+            persons.back().relations.push_back({std::string(employee), {}, {}});
             lastOic = oic;
             lastEmployee = employee;
             lastChild = " ";
         } else if (employee != lastEmployee) {
-            persons.back().relations.push_back({employee, {}, {}});
+            persons.back().relations.push_back({std::string(employee), {}, {}});
             lastEmployee = employee;
             lastChild = " ";
         }
@@ -659,73 +851,45 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
             lastChild = child;
         }
         std::vector<tJmhzKeyLine>& keys = JhBlank(child) ? relation.keys : relation.children.back();
-        keys.push_back({id, CutBlanks(value)});
+        keys.push_back({std::string(id), CutBlanks(value)});
     }
 
-    // The document: the persons' forms first, each relation one form; then
-    // the packages of at most 1,500 forms each, every package a document of
-    // its own with the report's header (the summary and the premium
-    // overview only in the first one).
+    // The document: each relation one form, in packages of at most 1,500
+    // forms, every package a document of its own with the report's header
+    // (the summary and the premium overview only in the first one). The
+    // lines of the fragments are views into the templates and the texts the
+    // fill made, written straight into their document, recoded to UTF-8
+    // line by line (the recoding is byte by byte).
     const tJmhzFillSwitches switches{keepPlaceholders, keepComments};
+    for (auto& [name, prepared] : templates->byName) prepared.Bind(*concepts);
     const JhTemplates& t = *templates;
+    JhFillWork work;
+    std::vector<JhLine> lines;
     auto fill = [&](std::string_view name, const std::vector<tJmhzKeyLine>& keys, std::string* summary = nullptr) {
-        return FillTemplate(t[name], keys, *concepts, switches, summary);
+        JhFill(t[name], keys, *concepts, switches, summary, work, lines);
     };
-    auto append = [&](std::vector<std::string>& into, const std::vector<std::string>& lines) {
-        into.insert(into.end(), lines.begin(), lines.end());
+    auto add = [&](std::string_view name) {  // a template's lines as they stand, but the blank
+        const tJmhzTemplate& own = t[name];
+        for (std::size_t n = 0; n < own.lines.size(); ++n)
+            if (!own.facts[n].blank) lines.push_back({own.lines[n], own.facts[n].kind});
     };
-    std::vector<std::string> forms, whose;
-    for (std::size_t p = 0; p < persons.size(); ++p) {
-        const JhPerson& person = persons[p];
-        if (p % 100 == 0) FlashMessage(FormatNum("#####", Real48(static_cast<long double>(p + 1))) + " zaměstnanec"_cp);
-        for (std::size_t a = 0; a < person.relations.size(); ++a) {
-            const JhRelation& relation = person.relations[a];
-            std::string form;
-            form.reserve(16384);
-            std::string summary;
-            std::vector<std::string> first = PruneEmptyElementLines(fill("mPVzamA.MAT", relation.keys, &summary));
-            const std::string jm = JhSummaryValue(summary, "JM");
-            const std::string pr = JhSummaryValue(summary, "PR");
-            const bool primary = JhSummaryValue(summary, "PRIM") == "A";
-            std::string label = std::to_string(p + 1);
-            if (a > 0) label += "-" + std::string(a < 10 ? "0" : "") + std::to_string(a);
-            // A comment may not hold "--": the name is written without it.
-            std::string names = pr + " " + jm;
-            for (std::size_t at; (at = names.find("--")) != std::string::npos;) names.replace(at, 2, "- ");
-            for (std::string& line : first) {
-                const std::size_t at = line.find(kJhPersonMarker);
-                if (at != std::string::npos)
-                    line.replace(at, kJhPersonMarker.size(), "<!-- ZAMESTNANEC " + label + " " + names + " -->");
-            }
-            JhAppendLines(form, first);
-            if (primary) {
-                std::vector<std::string> section = fill("mPVzamZecA.MAT", relation.keys);
-                if (!relation.children.empty()) {
-                    append(section, fill("mPVdetiHlav.MAT", relation.keys));
-                    for (const auto& child : relation.children) append(section, fill("mPVdetiStred.MAT", child));
-                    append(section, fill("mPVdetiPata.MAT", relation.keys));
-                }
-                append(section, t["mPVzamProhl.mat"].lines);
-                append(section, fill("mPVRUA.MAT", relation.keys));
-                // The annual settlement's children are those it numbers: a
-                // child of the month's advance alone is not one of them.
-                for (const auto& child : relation.children)
-                    if (std::any_of(child.begin(), child.end(), [](const tJmhzKeyLine& k) { return k.id == "10451"; }))
-                        append(section, fill("mPVRUCdi.MAT", child));
-                append(section, t["mPVRUD.MAT"].lines);
-                append(section, fill("mPVzamZecB.MAT", relation.keys));
-                JhAppendLines(form, PruneEmptyElementLines(std::move(section)));
-            }
-            JhAppendLines(form, PruneEmptyElementLines(fill("mPVzamC.MAT", relation.keys)));
-            forms.push_back(std::move(form));
-            whose.push_back("zaměstnanec "_cp + label + " " + CutBlanks(names) + " (osobní číslo "_cp +
-                            CutBlanks(relation.employee) + ")");
+    auto begin = [&] {
+        lines.clear();
+        work.arena.Reset();
+    };
+    auto write = [&](std::string& xml) {
+        for (const JhLine& line : lines) {  // none blank
+            AppendCp1250AsUtf8(xml, line.text);
+            xml += "\r\n";
         }
-    }
-    const std::size_t packages = forms.empty() ? 1 : (forms.size() + kJhFormsInPackage - 1) / kJhFormsInPackage;
+    };
+    std::size_t formCount = 0;
+    for (const JhPerson& person : persons) formCount += person.relations.size();
+    const std::size_t packages = formCount == 0 ? 1 : (formCount + kJhFormsInPackage - 1) / kJhFormsInPackage;
     std::vector<std::string> documents;
+    std::size_t p = 0, a = 0;  // the person and the relation of the next form
     for (std::size_t k = 0; k < packages; ++k) {
-        const std::size_t from = k * kJhFormsInPackage, to = std::min(forms.size(), from + kJhFormsInPackage);
+        const std::size_t from = k * kJhFormsInPackage, to = std::min(formCount, from + kJhFormsInPackage);
         std::vector<tJmhzKeyLine> keys;
         if (packages == 1) {
             keys = header;
@@ -739,30 +903,80 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
             keys.push_back({"10002", std::to_string(k + 1)});
             keys.push_back({"10003", std::to_string(packages)});
             keys.push_back({"10015", std::to_string(to - from + (k == 0 ? 2 : 0))});
-            keys.push_back({"10488", std::to_string(forms.size() + 2)});
+            keys.push_back({"10488", std::to_string(formCount + 2)});
         }
-        std::vector<std::string> head = PruneEmptyElementLines(fill("mPVhlav.MAT", keys));
-        for (std::string& line : head) {
-            const std::size_t at = line.find("WINDOWS-1250");
-            if (at != std::string::npos) line.replace(at, 12, "utf-8");
+        begin();
+        fill("mPVhlav.MAT", keys);
+        JhPrune(lines, 0, work);
+        for (JhLine& line : lines) {
+            const std::size_t at = line.text.find("WINDOWS-1250");
+            if (at == std::string_view::npos) continue;
+            line.text = work.arena.Keep({line.text.substr(0, at), "utf-8", line.text.substr(at + 12)});
+            line.kind = JhKindOf(line.text);
         }
-        // Recoded piece by piece (the recoding is byte by byte), so that
-        // where each form begins is known for the schema's faults.
-        std::size_t size = 0;
-        for (std::size_t f = from; f < to; ++f) size += forms[f].size();
-        std::string text;
-        JhAppendLines(text, head);
-        std::string xml = Cp1250ToUtf8(text);
-        xml.reserve(size + size / 8 + 4096 * 4);
+        std::string xml;
+        write(xml);
+        // Where each form begins is known for the schema's faults.
         std::vector<JhFormPlace> places;
         for (std::size_t f = from; f < to; ++f) {
-            places.push_back({xml.size(), std::move(whose[f])});
-            xml += Cp1250ToUtf8(forms[f]);
-            forms[f] = {};
+            const JhPerson& person = persons[p];
+            if (a == 0 && p % 100 == 0)
+                FlashMessage(FormatNum("#####", Real48(static_cast<long double>(p + 1))) + " zaměstnanec"_cp);
+            const JhRelation& relation = person.relations[a];
+            const std::size_t formFrom = xml.size();
+            std::string summary;
+            begin();
+            fill("mPVzamA.MAT", relation.keys, &summary);
+            JhPrune(lines, 0, work);
+            const std::string jm = JhSummaryValue(summary, "JM");
+            const std::string pr = JhSummaryValue(summary, "PR");
+            const bool primary = JhSummaryValue(summary, "PRIM") == "A";
+            std::string label = std::to_string(p + 1);
+            if (a > 0) label += "-" + std::string(a < 10 ? "0" : "") + std::to_string(a);
+            // A comment may not hold "--": the name is written without it.
+            std::string names = pr + " " + jm;
+            for (std::size_t at; (at = names.find("--")) != std::string::npos;) names.replace(at, 2, "- ");
+            for (JhLine& line : lines) {
+                const std::size_t at = line.text.find(kJhPersonMarker);
+                if (at == std::string_view::npos) continue;
+                line.text = work.arena.Keep({line.text.substr(0, at), "<!-- ZAMESTNANEC ", label, " ", names, " -->",
+                                             line.text.substr(at + kJhPersonMarker.size())});
+                line.kind = JhKindOf(line.text);
+            }
+            write(xml);
+            if (primary) {
+                begin();
+                fill("mPVzamZecA.MAT", relation.keys);
+                if (!relation.children.empty()) {
+                    fill("mPVdetiHlav.MAT", relation.keys);
+                    for (const auto& child : relation.children) fill("mPVdetiStred.MAT", child);
+                    fill("mPVdetiPata.MAT", relation.keys);
+                }
+                add("mPVzamProhl.mat");
+                fill("mPVRUA.MAT", relation.keys);
+                // The annual settlement's children are those it numbers: a
+                // child of the month's advance alone is not one of them.
+                for (const auto& child : relation.children)
+                    if (std::any_of(child.begin(), child.end(), [](const tJmhzKeyLine& k) { return k.id == "10451"; }))
+                        fill("mPVRUCdi.MAT", child);
+                add("mPVRUD.MAT");
+                fill("mPVzamZecB.MAT", relation.keys);
+                JhPrune(lines, 0, work);
+                write(xml);
+            }
+            begin();
+            fill("mPVzamC.MAT", relation.keys);
+            JhPrune(lines, 0, work);
+            write(xml);
+            places.push_back({formFrom, "zaměstnanec "_cp + label + " " + CutBlanks(names) + " (osobní číslo "_cp +
+                                            CutBlanks(relation.employee) + ")"});
+            // The document's room from its first form.
+            if (f == from) xml.reserve(xml.size() + (xml.size() - formFrom) * (to - from) * 9 / 8 + 4096);
+            if (++a == person.relations.size()) ++p, a = 0;
         }
-        text.clear();
-        JhAppendLines(text, t["mPVpata.MAT"].lines);
-        xml += Cp1250ToUtf8(text);
+        begin();
+        add("mPVpata.MAT");
+        write(xml);
         // A document the authority would refuse is never written: every
         // value against the published schema, every element for what it must
         // hold. The notes of the templates' switches are no filing.
@@ -776,8 +990,6 @@ Status TfJHXML::BuildReport(const tJmhzReportRequest& request) {
         }
         documents.push_back(std::move(xml));
     }
-    forms.clear();
-    forms.shrink_to_fit();
 
     Result<std::size_t> written = WriteJmhzPackage(request.output, std::move(documents), "výkaz "_cp, " nebyl zapsán"_cp);
     if (!written) return written.status();

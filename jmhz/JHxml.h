@@ -96,13 +96,28 @@ struct tJmhzTemplate {
     std::vector<std::string> lines;
     std::unordered_map<std::string, std::vector<std::size_t>> filledBy;
     // Where a line holds the placeholder, "<!--" and "-->" (npos where it
-    // does not), and whether it is blank: found once for each line, for the
-    // lines a fill leaves as they stand.
+    // does not), whether it is blank and what it is to the pruning (a
+    // comment or text, an element's start, its end, an element empty or
+    // with content): found once for each line, for the lines a fill leaves
+    // as they stand.
     struct Facts {
         std::size_t placeholder, open, close;
         bool blank;
+        std::uint8_t kind;
     };
     std::vector<Facts> facts;
+    // The lines that hold the placeholder, each with the concept its marker
+    // names in the concepts the template is bound to (nullptr: none) and
+    // that concept's default, escaped; a fill with those concepts looks
+    // none of them up again.
+    struct Placeholder {
+        std::size_t line;
+        const tJmhzConceptUse* use;
+        std::string defaultText;
+    };
+    std::vector<Placeholder> placeholders;
+    const tJmhzConcepts* boundTo = nullptr;
+    void Bind(const tJmhzConcepts& concepts);
 };
 std::vector<std::string> FillTemplate(const tJmhzTemplate& prepared, const std::vector<tJmhzKeyLine>& keys,
                                       const tJmhzConcepts& concepts, tJmhzFillSwitches switches,

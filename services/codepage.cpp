@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,17 +179,26 @@ std::string Utf8ToCp1250(std::string_view utf8) {
 std::string Cp1250ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
+    AppendCp1250AsUtf8(out, text);
+    return out;
+}
+
+void AppendCp1250AsUtf8(std::string& out, std::string_view text) {
     std::size_t from = 0;
     while (from < text.size()) {
         // Characters below 0x80 are the same in both: a run of them at once.
+        // Eight of them looked at a time.
         std::size_t at = from;
+        for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+            std::memcpy(&word, text.data() + at, 8);
+            if (word & 0x8080808080808080ULL) break;
+        }
         while (at < text.size() && U8(text[at]) < 0x80) ++at;
         out.append(text.data() + from, at - from);
         if (at == text.size()) break;
         AppendUtf8(out, kCp1250High[U8(text[at]) - 0x80]);
         from = at + 1;
     }
-    return out;
 }
 
 namespace {

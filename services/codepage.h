@@ -16,6 +16,8 @@ namespace zido {
 std::string Utf8ToCp1250(std::string_view utf8);
 // Code page 1250 -> UTF-8; every byte has a character.
 std::string Cp1250ToUtf8(std::string_view text);
+// The same, added to the end of `out`.
+void AppendCp1250AsUtf8(std::string& out, std::string_view text);
 // Code page 1250 -> UTF-8 of what a person reads on the screen or in a PDF:
 // reports hold the frames and rules of the DOS code pages as their bytes
 // (a frame "ÉÍÍÍ»" is 0xC9 0xCD 0xCD 0xCD 0xBB), and those become the

@@ -92,7 +92,11 @@ std::string CutBlanksLeft(std::string_view text) {
     return std::string(start == std::string_view::npos ? std::string_view() : text.substr(start));
 }
 
-std::string CutBlanks(std::string_view text) { return CutBlanksRight(CutBlanksLeft(text)); }
+std::string CutBlanks(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
+}
 
 std::string RemoveBlanks(std::string_view text) {
     std::string out;

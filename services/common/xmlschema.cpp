@@ -3,10 +3,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "services/codepage.h"
@@ -60,8 +62,12 @@ bool IsDate(std::string_view t) {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
     for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
         if (t[i] < '0' || t[i] > '9') return false;
-    const int y = std::stoi(std::string(t.substr(0, 4))), m = std::stoi(std::string(t.substr(5, 2))),
-              d = std::stoi(std::string(t.substr(8, 2)));
+    const auto number = [t](std::size_t from, std::size_t places) {
+        int n = 0;
+        for (std::size_t i = from; i < from + places; ++i) n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
     if (y == 0 || m < 1 || m > 12 || d < 1) return false;
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -95,16 +101,354 @@ std::string EcmaPattern(std::string_view xsd) {
 
 }  // namespace
 
+// Reads an expression into the pattern's automaton; false where the
+// expression holds anything beyond what it reads (std::regex reads it then).
+class XmlPatternReader {
+public:
+    XmlPatternReader(std::string_view text, XmlPattern& pattern) : text_(text), pattern_(pattern) {}
+
+    bool Read() {
+        Node whole;
+        if (!Alternatives(whole) || at_ != text_.size()) return false;
+        const std::size_t match = Add({});
+        pattern_.start_ = Compile(whole, match);
+        return pattern_.states_.size() <= kMostStates;
+    }
+
+private:
+    using Set = std::bitset<256>;
+    // The expression as read: a class of characters, a sequence, a choice or
+    // a count of its one part.
+    struct Node {
+        enum class Kind { kSet, kSequence, kChoice, kCount } kind = Kind::kSequence;
+        Set set;
+        std::vector<Node> parts;
+        std::size_t least = 0, most = 0;  // kNoLimit: any number
+    };
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kMostCount = 64, kMostStates = 4096;
+
+    bool More() const { return at_ < text_.size(); }
+    char Peek() const { return text_[at_]; }
+    static unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+    bool Alternatives(Node& into) {
+        Node sequence;
+        if (!Sequence(sequence)) return false;
+        if (!More() || Peek() != '|') {
+            into = std::move(sequence);
+            return true;
+        }
+        into = {};
+        into.kind = Node::Kind::kChoice;
+        into.parts.push_back(std::move(sequence));
+        while (More() && Peek() == '|') {
+            ++at_;
+            Node next;
+            if (!Sequence(next)) return false;
+            into.parts.push_back(std::move(next));
+        }
+        return true;
+    }
+
+    bool Sequence(Node& into) {
+        into = {};
+        into.kind = Node::Kind::kSequence;
+        while (More() && Peek() != '|' && Peek() != ')') {
+            Node atom;
+            if (!Atom(atom) || !Count(atom)) return false;
+            into.parts.push_back(std::move(atom));
+        }
+        return true;
+    }
+
+    bool Atom(Node& into) {
+        const char c = text_[at_++];
+        into.kind = Node::Kind::kSet;
+        switch (c) {
+            case '(':
+                if (text_.substr(at_, 2) == "?:") at_ += 2;
+                else if (More() && Peek() == '?') return false;
+                if (!Alternatives(into) || !More() || Peek() != ')') return false;
+                ++at_;
+                return true;
+            case '[': return Class(into.set);
+            case '.':
+                into.set.set();
+                into.set.reset('\n');
+                into.set.reset('\r');
+                return true;
+            case '\\': return Escape(into.set);
+            case '^': case '$': case '*': case '+': case '?': case '{': case '}': case ']': case ')': case '|':
+                return false;
+            default:
+                into.set.set(Byte(c));
+                return true;
+        }
+    }
+
+    // "\d" or an escaped sign; any other escape is left to std::regex.
+    bool Escape(Set& set) {
+        if (!More()) return false;
+        const char c = text_[at_++];
+        if (c == 'd') {
+            for (char d = '0'; d <= '9'; ++d) set.set(Byte(d));
+            return true;
+        }
+        if (std::isalnum(Byte(c)) || Byte(c) >= 0x80) return false;
+        set.set(Byte(c));
+        return true;
+    }
+
+    bool Class(Set& set) {
+        bool negated = false;
+        if (More() && Peek() == '^') negated = true, ++at_;
+        if (!More() || Peek() == ']') return false;
+        while (More() && Peek() != ']') {
+            Set one;
+            char low = text_[at_++];
+            if (low == '[') return false;
+            if (low == '\\') {
+                if (!Escape(one)) return false;
+                if (one.count() != 1) {  // "\d": no end of a range
+                    if (More() && Peek() == '-' && at_ + 1 < text_.size() && text_[at_ + 1] != ']') return false;
+                    set |= one;
+                    continue;
+                }
+                low = static_cast<char>(FirstOf(one));
+            }
+            if (More() && Peek() == '-' && at_ + 1 < text_.size() && text_[at_ + 1] != ']') {
+                ++at_;
+                char high = text_[at_++];
+                if (high == '[') return false;
+                if (high == '\\') {
+                    Set end;
+                    if (!Escape(end) || end.count() != 1) return false;
+                    high = static_cast<char>(FirstOf(end));
+                }
+                // Ranges over letters beyond ASCII compare as std::regex
+                // compares them: left to it.
+                if (Byte(low) >= 0x80 || Byte(high) >= 0x80 || Byte(low) > Byte(high)) return false;
+                for (unsigned b = Byte(low); b <= Byte(high); ++b) set.set(b);
+                continue;
+            }
+            set.set(Byte(low));
+        }
+        if (!More()) return false;
+        ++at_;  // ']'
+        if (negated) set.flip();
+        return true;
+    }
+
+    static std::size_t FirstOf(const Set& set) {
+        for (std::size_t b = 0; b < set.size(); ++b)
+            if (set.test(b)) return b;
+        return 0;
+    }
+
+    bool Number(std::size_t& n) {
+        const std::size_t from = at_;
+        n = 0;
+        while (More() && Peek() >= '0' && Peek() <= '9') {
+            n = n * 10 + static_cast<std::size_t>(Peek() - '0');
+            if (n > kMostCount) return false;
+            ++at_;
+        }
+        return at_ > from;
+    }
+
+    // A count after an atom: "*", "+", "?" or "{n}", "{n,}", "{n,m}" (a
+    // lazy "?" after it changes nothing in a match of the whole value).
+    bool Count(Node& atom) {
+        if (!More()) return true;
+        std::size_t least = 0, most = 0;
+        const char c = Peek();
+        if (c == '*') least = 0, most = kNoLimit, ++at_;
+        else if (c == '+') least = 1, most = kNoLimit, ++at_;
+        else if (c == '?') least = 0, most = 1, ++at_;
+        else if (c == '{') {
+            ++at_;
+            if (!Number(least)) return false;
+            most = least;
+            if (More() && Peek() == ',') {
+                ++at_;
+                if (More() && Peek() == '}') most = kNoLimit;
+                else if (!Number(most) || most < least) return false;
+            }
+            if (!More() || Peek() != '}') return false;
+            ++at_;
+        } else {
+            return true;
+        }
+        if (More() && Peek() == '?') ++at_;
+        if (More() && (Peek() == '*' || Peek() == '+' || Peek() == '?' || Peek() == '{')) return false;
+        Node count;
+        count.kind = Node::Kind::kCount;
+        count.least = least;
+        count.most = most;
+        count.parts.push_back(std::move(atom));
+        atom = std::move(count);
+        return true;
+    }
+
+    std::size_t Add(XmlPattern::State state) {
+        pattern_.states_.push_back(state);
+        return pattern_.states_.size() - 1;
+    }
+    std::size_t Split(std::size_t next, std::size_t other) {
+        XmlPattern::State s;
+        s.kind = XmlPattern::State::Kind::kSplit;
+        s.next = next;
+        s.other = other;
+        return Add(s);
+    }
+
+    // The state that matches the node and goes on to `then`.
+    std::size_t Compile(const Node& node, std::size_t then) {
+        if (pattern_.states_.size() > kMostStates) return then;
+        switch (node.kind) {
+            case Node::Kind::kSet: {
+                XmlPattern::State s;
+                s.kind = XmlPattern::State::Kind::kCharacter;
+                s.characters = node.set;
+                s.next = then;
+                return Add(s);
+            }
+            case Node::Kind::kSequence:
+                for (auto part = node.parts.rbegin(); part != node.parts.rend(); ++part) then = Compile(*part, then);
+                return then;
+            case Node::Kind::kChoice: {
+                std::size_t entry = Compile(node.parts.back(), then);
+                for (std::size_t k = node.parts.size() - 1; k-- > 0;) entry = Split(Compile(node.parts[k], then), entry);
+                return entry;
+            }
+            case Node::Kind::kCount: {
+                const Node& part = node.parts.front();
+                std::size_t entry = then;
+                if (node.most == kNoLimit) {
+                    const std::size_t loop = Split(0, then);
+                    const std::size_t body = Compile(part, loop);
+                    pattern_.states_[loop].next = body;
+                    entry = loop;
+                } else {
+                    for (std::size_t k = node.least; k < node.most; ++k) entry = Split(Compile(part, entry), then);
+                }
+                for (std::size_t k = 0; k < node.least; ++k) entry = Compile(part, entry);
+                return entry;
+            }
+        }
+        return then;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    XmlPattern& pattern_;
+};
+
+XmlPattern::XmlPattern(const std::string& expression) {
+    if (!XmlPatternReader(expression, *this).Read()) {
+        states_.clear();
+        expression_.emplace(expression, std::regex::ECMAScript | std::regex::optimize);
+        return;
+    }
+    MakeTable();
+}
+
+void XmlPattern::Reach(std::vector<std::size_t>& into) const {
+    std::vector<std::size_t> pending(into.begin(), into.end());
+    std::vector<bool> seen(states_.size());
+    into.clear();
+    while (!pending.empty()) {
+        const std::size_t s = pending.back();
+        pending.pop_back();
+        if (seen[s]) continue;
+        seen[s] = true;
+        if (states_[s].kind == State::Kind::kSplit) {
+            pending.push_back(states_[s].other);
+            pending.push_back(states_[s].next);
+        } else {
+            into.push_back(s);
+        }
+    }
+    std::sort(into.begin(), into.end());
+}
+
+void XmlPattern::MakeTable() {
+    constexpr std::size_t kMostRows = 1024;
+    std::map<std::vector<std::size_t>, std::uint16_t> rows;
+    std::vector<std::vector<std::size_t>> sets;
+    const auto rowOf = [&](std::vector<std::size_t> set) -> std::uint16_t {
+        if (set.empty()) return kNoRow;
+        const auto known = rows.find(set);
+        if (known != rows.end()) return known->second;
+        const auto row = static_cast<std::uint16_t>(sets.size());
+        rows.emplace(set, row);
+        sets.push_back(std::move(set));
+        return row;
+    };
+    std::vector<std::size_t> first{start_};
+    Reach(first);
+    rowOf(std::move(first));
+    for (std::size_t row = 0; row < sets.size(); ++row) {
+        if (sets.size() > kMostRows) {
+            table_.clear();
+            accepting_.clear();
+            return;
+        }
+        std::array<std::uint16_t, 256> next{};
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            std::vector<std::size_t> reached;
+            for (std::size_t s : sets[row])
+                if (states_[s].kind == State::Kind::kCharacter && states_[s].characters.test(byte))
+                    reached.push_back(states_[s].next);
+            Reach(reached);
+            next[byte] = rowOf(std::move(reached));
+        }
+        table_.push_back(next);
+        accepting_.push_back(std::any_of(sets[row].begin(), sets[row].end(),
+                                         [this](std::size_t s) { return states_[s].kind == State::Kind::kMatch; }));
+    }
+}
+
+bool XmlPattern::Matches(std::string_view value) const {
+    if (expression_) return std::regex_match(value.begin(), value.end(), *expression_);
+    if (!table_.empty()) {
+        std::uint16_t row = 0;
+        for (char c : value) {
+            row = table_[row][static_cast<unsigned char>(c)];
+            if (row == kNoRow) return false;
+        }
+        return accepting_[row];
+    }
+    // The sets of states the value so far leads to.
+    std::vector<std::size_t> now{start_};
+    Reach(now);
+    for (char c : value) {
+        std::vector<std::size_t> next;
+        const auto byte = static_cast<unsigned char>(c);
+        for (std::size_t s : now)
+            if (states_[s].kind == State::Kind::kCharacter && states_[s].characters.test(byte))
+                next.push_back(states_[s].next);
+        Reach(next);
+        now.swap(next);
+        if (now.empty()) return false;
+    }
+    return std::any_of(now.begin(), now.end(), [this](std::size_t s) { return states_[s].kind == State::Kind::kMatch; });
+}
+
 bool XmlFacets::MatchesPatterns(std::string_view value) const {
-    for (const std::regex& p : patterns)
-        if (!std::regex_match(value.begin(), value.end(), p)) return false;
+    for (const XmlPattern& p : patterns)
+        if (!p.Matches(value)) return false;
     return true;
 }
 
 bool XmlPatternMemo::Matches(const XmlFacets& facets, std::string_view value) {
     if (facets.patterns.empty()) return true;
+    // An automaton of the pattern's own is quicker than a look-up.
+    if (std::all_of(facets.patterns.begin(), facets.patterns.end(), [](const XmlPattern& p) { return p.Automaton(); }))
+        return facets.MatchesPatterns(value);
     auto& seen = seen_[&facets];
-    const auto at = seen.find(std::string(value));
+    const auto at = seen.find(value);
     if (at != seen.end()) return at->second;
     const bool matches = facets.MatchesPatterns(value);
     seen.emplace(std::string(value), matches);
@@ -112,7 +456,7 @@ bool XmlPatternMemo::Matches(const XmlFacets& facets, std::string_view value) {
 }
 
 std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPatternMemo* memo) const {
-    const std::string v(value);
+    const std::string_view v = value;
     const std::size_t n = v.size();
     if (kind != Kind::kText && v.empty()) return "není vyplněn"_cp;
     long double number = 0;
@@ -120,15 +464,15 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
         case Kind::kText:
             break;
         case Kind::kBoolean:
-            if (v != "0" && v != "1" && v != "true" && v != "false") return "musí být 0 nebo 1 (je "_cp + v + ")";
+            if (v != "0" && v != "1" && v != "true" && v != "false") return "musí být 0 nebo 1 (je "_cp + std::string(v) + ")";
             break;
         case Kind::kDate:
-            if (!IsDate(v)) return "není platné datum ("_cp + v + ")";
+            if (!IsDate(v)) return "není platné datum ("_cp + std::string(v) + ")";
             break;
         case Kind::kInteger:
         case Kind::kNumber: {
             const std::optional<long double> parsed = ParseNumber(v, kind == Kind::kInteger);
-            if (!parsed) return (kind == Kind::kInteger ? "není celé číslo ("_cp : "není číslo ("_cp) + v + ")";
+            if (!parsed) return (kind == Kind::kInteger ? "není celé číslo ("_cp : "není číslo ("_cp) + std::string(v) + ")";
             number = *parsed;
             break;
         }
@@ -145,7 +489,7 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
     }
     if (!(memo ? memo->Matches(*this, v) : MatchesPatterns(v))) {
         if (v.empty()) return "není vyplněn"_cp;
-        return "nemá tvar, který schéma dovoluje ("_cp + v + ")";
+        return "nemá tvar, který schéma dovoluje ("_cp + std::string(v) + ")";
     }
     for (const std::vector<std::string>& values : enumerations) {
         bool found = false;
@@ -153,7 +497,7 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
         if (found) continue;
         std::string list;
         for (const std::string& e : values) list += (list.empty() ? "" : ", ") + (e.empty() ? "(prázdná)"_cp : e);
-        return "musí být jedna z hodnot "_cp + list + " (je "_cp + v + ")";
+        return "musí být jedna z hodnot "_cp + list + " (je "_cp + std::string(v) + ")";
     }
     if (kind == Kind::kInteger || kind == Kind::kNumber) {
         std::string_view digits = v;
@@ -164,12 +508,12 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
         while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
         while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
         if (fractionDigits && fraction.size() > *fractionDigits)
-            return *fractionDigits == 0 ? "musí být celé číslo (je "_cp + v + ")"
+            return *fractionDigits == 0 ? "musí být celé číslo (je "_cp + std::string(v) + ")"
                                         : "může mít nejvýše "_cp + std::to_string(*fractionDigits) +
-                                              " desetinná místa (je "_cp + v + ")";
+                                              " desetinná místa (je "_cp + std::string(v) + ")";
         const std::size_t total = (whole == "0" && !fraction.empty() ? 0 : whole.size()) + fraction.size();
         if (totalDigits && total > *totalDigits)
-            return "může mít nejvýše "_cp + Digits(*totalDigits) + " (je "_cp + v + ")";
+            return "může mít nejvýše "_cp + Digits(*totalDigits) + " (je "_cp + std::string(v) + ")";
         const bool low = (minInclusive && number < *minInclusive) || (minExclusive && number <= *minExclusive);
         const bool high = (maxInclusive && number > *maxInclusive) || (maxExclusive && number >= *maxExclusive);
         if (low || high) {
@@ -178,7 +522,7 @@ std::optional<std::string> XmlFacets::Refusal(std::string_view value, XmlPattern
             if (minExclusive) range += " větší než "_cp + NumberText(*minExclusive);
             if (maxInclusive) range += " do "_cp + NumberText(*maxInclusive);
             if (maxExclusive) range += " menší než "_cp + NumberText(*maxExclusive);
-            return "musí být číslo"_cp + range + " (je "_cp + v + ")";
+            return "musí být číslo"_cp + range + " (je "_cp + std::string(v) + ")";
         }
     }
     return std::nullopt;
@@ -234,7 +578,7 @@ private:
             if (auto c = complex_.find(key); c != complex_.end()) return Complex(c->second, path, depth);
             XmlFacets f;
             if (Status s = Simple(e, type, f); !s) return s;
-            schema_.elements_[path] = std::move(f);
+            schema_.Make(path).facets = std::move(f);
             return {};
         }
         for (pugi::xml_node n : e.children()) {
@@ -242,7 +586,7 @@ private:
             if (Is(n, "simpleType")) {
                 XmlFacets f;
                 if (Status s = SimpleType(n, f); !s) return s;
-                schema_.elements_[path] = std::move(f);
+                schema_.Make(path).facets = std::move(f);
                 return {};
             }
         }
@@ -264,8 +608,12 @@ private:
         }
         if (pugi::xml_attribute fixed = a.attribute("fixed"))
             f.enumerations.push_back({Utf8ToCp1250(fixed.value())});
-        if (std::string_view(a.attribute("use").value()) == "required") schema_.requiredAttributes_[path].push_back(name);
-        schema_.elements_[path + "/@" + name] = std::move(f);
+        XmlSchema::Node& element = schema_.Make(path);
+        if (std::string_view(a.attribute("use").value()) == "required") element.requiredAttributes.push_back(name);
+        const auto same = std::find_if(element.attributes.begin(), element.attributes.end(),
+                                       [&name](const auto& known) { return known.first == name; });
+        if (same != element.attributes.end()) same->second = std::move(f);
+        else element.attributes.emplace_back(name, std::move(f));
         return {};
     }
 
@@ -311,7 +659,7 @@ private:
     }
 
     void Require(const std::string& path, XmlRequirement requirement) {
-        std::vector<XmlRequirement>& must = schema_.required_[path];
+        std::vector<XmlRequirement>& must = schema_.Make(path).required;
         if (std::find(must.begin(), must.end(), requirement) == must.end()) must.push_back(std::move(requirement));
     }
 
@@ -420,7 +768,7 @@ private:
         }
         if (!alternatives.empty()) {
             try {
-                f.patterns.emplace_back(alternatives, std::regex::ECMAScript | std::regex::optimize);
+                f.patterns.emplace_back(alternatives);
             } catch (const std::regex_error&) {
                 return Status::Failed("Vzor schématu XML nelze přečíst: "_cp + alternatives);
             }
@@ -437,82 +785,186 @@ private:
 Result<XmlSchema> XmlSchema::Read(const std::vector<std::string_view>& texts) {
     XmlSchema schema;
     if (Status s = XmlSchemaReader(schema).Read(texts); !s) return s;
+    schema.ResolveRequired();
     return schema;
 }
 
+void XmlSchema::ResolveRequired() {
+    for (std::size_t n = 0; n < nodes_.size(); ++n) {
+        std::vector<std::vector<std::vector<std::size_t>>> resolved;
+        for (const XmlRequirement& alternatives : nodes_[n].required) {
+            resolved.emplace_back();
+            for (const std::vector<std::string>& names : alternatives) {
+                resolved.back().emplace_back();
+                for (const std::string& name : names) {
+                    std::size_t child = Child(n, name);
+                    if (child == kNoNode) {
+                        child = nodes_.size();
+                        nodes_.emplace_back();
+                        nodes_[n].children.emplace(name, child);
+                    }
+                    resolved.back().back().push_back(child);
+                }
+            }
+        }
+        nodes_[n].requiredNodes = std::move(resolved);
+    }
+}
+
+std::size_t XmlSchema::Child(std::size_t node, std::string_view name) const {
+    const auto& children = nodes_[node].children;
+    const auto at = children.find(name);
+    return at != children.end() ? at->second : kNoNode;
+}
+
+std::size_t XmlSchema::NodeOf(std::string_view path) const {
+    std::size_t node = 0;
+    for (std::size_t from = 0; node != kNoNode;) {
+        const std::size_t slash = path.find('/', from);
+        node = Child(node, path.substr(from, slash - from));
+        if (slash == std::string_view::npos) break;
+        from = slash + 1;
+    }
+    return node;
+}
+
+XmlSchema::Node& XmlSchema::Make(std::string_view path) {
+    std::size_t node = 0;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = path.find('/', from);
+        const std::string_view name = path.substr(from, slash - from);
+        std::size_t child = Child(node, name);
+        if (child == kNoNode) {
+            child = nodes_.size();
+            nodes_.emplace_back();
+            nodes_[node].children.emplace(std::string(name), child);
+        }
+        node = child;
+        if (slash == std::string_view::npos) return nodes_[node];
+        from = slash + 1;
+    }
+}
+
 const XmlFacets* XmlSchema::Find(std::string_view path) const {
-    const auto it = elements_.find(path);
-    return it == elements_.end() ? nullptr : &it->second;
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos && path.compare(slash + 1, 1, "@") == 0) {
+        const std::size_t node = NodeOf(path.substr(0, slash));
+        if (node == kNoNode) return nullptr;
+        const std::string_view name = path.substr(slash + 2);
+        for (const auto& [known, facets] : nodes_[node].attributes)
+            if (known == name) return &facets;
+        return nullptr;
+    }
+    const std::size_t node = NodeOf(path);
+    return node == kNoNode || !nodes_[node].facets ? nullptr : &*nodes_[node].facets;
 }
 
 const std::vector<std::string>& XmlSchema::RequiredAttributes(std::string_view path) const {
     static const std::vector<std::string> kNone;
-    const auto it = requiredAttributes_.find(path);
-    return it == requiredAttributes_.end() ? kNone : it->second;
+    const std::size_t node = NodeOf(path);
+    return node == kNoNode ? kNone : nodes_[node].requiredAttributes;
 }
 
 const std::vector<XmlRequirement>& XmlSchema::Required(std::string_view path) const {
     static const std::vector<XmlRequirement> kNone;
-    const auto it = required_.find(path);
-    return it == required_.end() ? kNone : it->second;
+    const std::size_t node = NodeOf(path);
+    return node == kNoNode ? kNone : nodes_[node].required;
 }
 
-namespace {
+// A document's elements walked along the schema's tree: an element the
+// schema does not declare holds nothing it checks, nor do those inside it.
+// The path of an element is spelled out only for its faults.
+class XmlSchemaChecker {
+public:
+    XmlSchemaChecker(const XmlSchema& schema, std::vector<XmlFault>& faults)
+        : schema_(schema), faults_(faults), present_(schema.nodes_.size(), 0) {}
 
-void CheckSchemaNode(const XmlSchema& schema, pugi::xml_node node, const std::string& path,
-                     std::vector<XmlFault>& faults, XmlPatternMemo& memo) {
-    std::vector<std::string_view> present;
-    bool children = false;
-    for (pugi::xml_node c : node.children()) {
-        if (c.type() != pugi::node_element) continue;
-        children = true;
-        present.push_back(LocalName(c.name()));
-        CheckSchemaNode(schema, c, path + "/" + std::string(LocalName(c.name())), faults, memo);
-    }
-    // The offset of the tag's "<" (pugixml gives its name's).
-    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
-    const auto has = [&present](const std::string& name) {
-        return std::find(present.begin(), present.end(), name) != present.end();
-    };
-    for (const XmlRequirement& alternatives : schema.Required(path)) {
-        // The alternative nearest to complete names what is missing.
-        const std::vector<std::string>* nearest = nullptr;
-        std::size_t missing = 0;
-        for (const std::vector<std::string>& names : alternatives) {
-            const auto n = static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [&](const std::string& x) {
-                return !has(x);
-            }));
-            if (!nearest || n < missing) nearest = &names, missing = n;
+    void Element(pugi::xml_node node, std::size_t at) {
+        const XmlSchema::Node& declared = schema_.At(at);
+        // The children present are marked with this element's own stamp.
+        const std::uint32_t stamp = ++stamps_;
+        bool children = false;
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            children = true;
+            if (const std::size_t child = schema_.Child(at, LocalName(c.name())); child != XmlSchema::kNoNode) {
+                present_[child] = stamp;
+                Element(c, child);
+            }
         }
-        if (!nearest || missing == 0) continue;
-        for (const std::string& name : *nearest)
-            if (!has(name)) {
-                faults.push_back({offset, path, name, "chybí"_cp});
+        for (std::size_t r = 0; r < declared.requiredNodes.size(); ++r) {
+            // The alternative nearest to complete names what is missing.
+            const auto& alternatives = declared.requiredNodes[r];
+            std::size_t nearest = alternatives.size(), missing = 0;
+            for (std::size_t a = 0; a < alternatives.size(); ++a) {
+                const auto n = static_cast<std::size_t>(std::count_if(
+                    alternatives[a].begin(), alternatives[a].end(), [&](std::size_t k) { return present_[k] != stamp; }));
+                if (nearest == alternatives.size() || n < missing) nearest = a, missing = n;
+            }
+            if (nearest == alternatives.size() || missing == 0) continue;
+            for (std::size_t k = 0; k < alternatives[nearest].size(); ++k)
+                if (present_[alternatives[nearest][k]] != stamp) {
+                    faults_.push_back({OffsetOf(node), PathOf(node), declared.required[r][nearest][k], "chybí"_cp});
+                    break;
+                }
+        }
+        // The attributes: each value against its facets, every required one there.
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            if (name == "xmlns" || name.find(':') != std::string_view::npos) continue;
+            for (const auto& [known, facets] : declared.attributes) {
+                if (known != name) continue;
+                if (std::optional<std::string> why = facets.Refusal(Cp1250Of(a.value()), &memo_))
+                    faults_.push_back({OffsetOf(node), PathOf(node) + "/@" + std::string(name), std::string(name), *why});
                 break;
             }
+        }
+        for (const std::string& name : declared.requiredAttributes)
+            if (!node.attribute(name.c_str())) faults_.push_back({OffsetOf(node), PathOf(node) + "/@" + name, name, "chybí"_cp});
+        if (children || !declared.facets) return;
+        if (std::optional<std::string> why = declared.facets->Refusal(Trimmed(Cp1250Of(node.child_value())), &memo_))
+            faults_.push_back({OffsetOf(node), PathOf(node), std::string(LocalName(node.name())), *why});
     }
-    // The attributes: each value against its facets, every required one there.
-    for (pugi::xml_attribute a : node.attributes()) {
-        const std::string_view name = a.name();
-        if (name == "xmlns" || name.find(':') != std::string_view::npos) continue;
-        const std::string at = path + "/@" + std::string(name);
-        if (const XmlFacets* f = schema.Find(at))
-            if (std::optional<std::string> why = f->Refusal(Utf8ToCp1250(a.value()), &memo))
-                faults.push_back({offset, at, std::string(name), *why});
-    }
-    for (const std::string& name : schema.RequiredAttributes(path))
-        if (!node.attribute(name.c_str())) faults.push_back({offset, path + "/@" + name, name, "chybí"_cp});
-    if (children) return;
-    if (const XmlFacets* f = schema.Find(path)) {
-        std::string value = Utf8ToCp1250(node.child_value());
-        const std::size_t first = value.find_first_not_of(" \t\r\n");
-        value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
-        if (std::optional<std::string> why = f->Refusal(value, &memo))
-            faults.push_back({offset, path, std::string(LocalName(node.name())), *why});
-    }
-}
 
-}  // namespace
+private:
+    // The offset of the element's "<" (pugixml gives its name's).
+    static std::size_t OffsetOf(pugi::xml_node node) {
+        return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug() - 1));
+    }
+
+    // The path of an element from the document's root ("jmhz/hlavicka").
+    static std::string PathOf(pugi::xml_node node) {
+        std::vector<std::string_view> names;
+        for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+            names.push_back(LocalName(n.name()));
+        std::string path;
+        for (auto name = names.rbegin(); name != names.rend(); ++name)
+            path.append(path.empty() ? "" : "/").append(*name);
+        return path;
+    }
+
+    // A text of the document in code page 1250: ASCII as it stands, other
+    // texts recoded into a buffer of the checker's.
+    std::string_view Cp1250Of(std::string_view utf8) {
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return utf8;
+        recoded_ = Utf8ToCp1250(utf8);
+        return recoded_;
+    }
+
+    static std::string_view Trimmed(std::string_view value) {
+        const std::size_t first = value.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return {};
+        return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    }
+
+    const XmlSchema& schema_;
+    std::vector<XmlFault>& faults_;
+    XmlPatternMemo memo_;
+    std::vector<std::uint32_t> present_;  // by node: the stamp of the element it was last present in
+    std::uint32_t stamps_ = 0;
+    std::string recoded_;
+};
 
 std::vector<XmlFault> XmlSchema::Check(std::string_view utf8Document) const {
     pugi::xml_document doc;
@@ -522,8 +974,8 @@ std::vector<XmlFault> XmlSchema::Check(std::string_view utf8Document) const {
         return {{static_cast<std::size_t>(r.offset), {}, {}, "není platný dokument XML ("_cp + r.description() + ")"}};
     const pugi::xml_node root = doc.document_element();
     std::vector<XmlFault> faults;
-    XmlPatternMemo memo;
-    CheckSchemaNode(*this, root, std::string(LocalName(root.name())), faults, memo);
+    if (const std::size_t node = Child(0, LocalName(root.name())); node != kNoNode)
+        XmlSchemaChecker(*this, faults).Element(root, node);
     return faults;
 }
 

@@ -18,7 +18,9 @@
 // enumerations are code page 1250, as in the rest of the program.
 #pragma once
 
-#include <map>
+#include <array>
+#include <bitset>
+#include <cstdint>
 #include <optional>
 #include <regex>
 #include <unordered_map>
@@ -32,6 +34,41 @@ namespace zido {
 
 class XmlPatternMemo;
 
+// A pattern of a schema as an ECMAScript expression, matched whole. The
+// expressions the schemas use (characters, classes, "." and "\\d", groups,
+// alternatives and counts) are matched by an automaton of the pattern's
+// own, in time linear in the value; any other expression by std::regex.
+// An expression std::regex cannot read throws std::regex_error.
+class XmlPattern {
+public:
+    explicit XmlPattern(const std::string& expression);
+    bool Matches(std::string_view value) const;
+    // Whether the pattern's own automaton matches (not std::regex).
+    bool Automaton() const { return !expression_; }
+
+private:
+    struct State {
+        enum class Kind : std::uint8_t { kCharacter, kSplit, kMatch };
+        Kind kind = Kind::kMatch;
+        std::bitset<256> characters;
+        std::size_t next = 0, other = 0;
+    };
+    // The states reached from these without a character, each once, in
+    // `into` (sorted).
+    void Reach(std::vector<std::size_t>& into) const;
+    // The automaton's sets of states made into single states, where they
+    // are few: a value is then matched at a look-up per character.
+    void MakeTable();
+
+    std::vector<State> states_;
+    std::size_t start_ = 0;
+    static constexpr std::uint16_t kNoRow = 0xFFFF;
+    std::vector<std::array<std::uint16_t, 256>> table_;  // row 0: the start
+    std::vector<bool> accepting_;
+    std::optional<std::regex> expression_;
+    friend class XmlPatternReader;
+};
+
 // What a schema asks of the value of one element: the facets of every
 // restriction on the way from its built-in type.
 struct XmlFacets {
@@ -40,7 +77,7 @@ struct XmlFacets {
     std::optional<std::size_t> length, minLength, maxLength;
     // One expression per restriction that has patterns (its patterns as
     // alternatives); the value must match all of them whole.
-    std::vector<std::regex> patterns;
+    std::vector<XmlPattern> patterns;
     // One list per restriction that enumerates; the value must be in each.
     std::vector<std::vector<std::string>> enumerations;
     std::optional<long double> minInclusive, maxInclusive, minExclusive, maxExclusive;
@@ -62,7 +99,12 @@ public:
     bool Matches(const XmlFacets& facets, std::string_view value);
 
 private:
-    std::unordered_map<const XmlFacets*, std::unordered_map<std::string, bool>> seen_;
+    // Looked up by the value's view, without a copy of it.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<const XmlFacets*, std::unordered_map<std::string, bool, Hash, std::equal_to<>>> seen_;
 };
 
 // A requirement on an element's children: one of the alternatives present
@@ -104,10 +146,38 @@ public:
     std::vector<XmlFault> Check(std::string_view utf8Document) const;
 
 private:
-    std::map<std::string, XmlFacets, std::less<>> elements_;
-    std::map<std::string, std::vector<XmlRequirement>, std::less<>> required_;
-    std::map<std::string, std::vector<std::string>, std::less<>> requiredAttributes_;
+    // An element of the schema's tree of paths: what the element at its
+    // path must hold, and its children by name. The tree is walked along a
+    // document's elements, so that no path is spelled out for an element
+    // that holds no fault.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    struct Node {
+        std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> children;  // by name
+        std::optional<XmlFacets> facets;
+        std::vector<XmlRequirement> required;
+        // The same with the nodes of the names (each name has one).
+        std::vector<std::vector<std::vector<std::size_t>>> requiredNodes;
+        std::vector<std::string> requiredAttributes;
+        std::vector<std::pair<std::string, XmlFacets>> attributes;
+    };
+    static constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
+    const Node& At(std::size_t node) const { return nodes_[node]; }
+    // The child of that name (kNoNode where the schema declares none); the
+    // roots of the documents are the children of node 0.
+    std::size_t Child(std::size_t node, std::string_view name) const;
+    // The node of a path (its tags joined by "/"), kNoNode where there is none.
+    std::size_t NodeOf(std::string_view path) const;
+    // The node of a path, made with those above it where missing.
+    Node& Make(std::string_view path);
+    // The children a node requires found as nodes, made where missing.
+    void ResolveRequired();
+
+    std::vector<Node> nodes_{1};
     friend class XmlSchemaReader;
+    friend class XmlSchemaChecker;
 };
 
 }  // namespace zido

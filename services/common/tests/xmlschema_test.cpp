@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <unistd.h>
 #include <string>
 
@@ -227,6 +228,46 @@ TEST(XmlSchema, ASchemaThatCannotBeReadSaysSo) {
     const std::string badPattern =
         std::string(kMain).replace(std::string(kMain).find("[0-9]+$"), 7, "[0-9+");
     EXPECT_FALSE(XmlSchema::Read({badPattern, kBase}).ok());
+}
+
+// A pattern says of a value what std::regex says of it: the patterns the
+// schemas use by the pattern's own automaton, others by std::regex, and an
+// expression neither reads is refused.
+TEST(XmlSchema, APatternMatchesAsTheStandardExpressionDoes) {
+    const std::string letters = "ŠšŽžÁáčČÝýŮů"_cp;
+    struct Case {
+        std::string expression;
+        bool automaton;
+        std::vector<std::string> values;
+    } const cases[] = {
+        {"[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}",
+         true,
+         {"0e2f0a91-3c4d-4e5f-9a60-000000000001", "0e2f0a91-3c4d-4e5f-9a60-00000000001", "0E2F0A91-3C4D-4E5F-9A60-0000000000g1", ""}},
+        {"([0-9A-Za-z" + letters + "\\-,\\.'])*", true, {"", "Nov"_cp + "ák"_cp, "a b", "O'Neil-Smith,Jr.", "x\"y", "é"_cp}},
+        {"([A-Za-z" + letters + "\\-,\\.']+( +[A-Za-z" + letters + "\\-,\\.']+)*)|",
+         true,
+         {"", "Jan", "Jan  Nov"_cp + "ák"_cp, " Jan", "Jan ", "J4n"}},
+        {"(A|N){12}", true, {"AAAAAANNNNNN", "AAAAAANNNNN", "AAAAAANNNNNNA", "AAAAAANNNNNX"}},
+        {"[\\+\\-]?\\d*[,\\.]?\\d*", true, {"", "+12,5", "-.5", "1.2.3", "12a"}},
+        {"([1-9][0-9]?)|[A-Z]{1,2}", true, {"9", "99", "09", "AB", "ABC", ""}},
+        {"(?:[1-9].*|0)|(?:[0-9]{2,})", true, {"0", "07", "7x\n", "7x\r", "7\xA0", "10", "1"}},
+        {"[^@]+@[^\\.]+\\..+", true, {"jan@firma.cz", "jan@cz", "@a.b", "a@b.\n"}},
+        {"[0-9]+\\$", true, {"12$", "12"}},
+        {"a{2,}b?c*?", true, {"aa", "aaabcc", "ab", "a"}},
+        {"(ab|a)(bc|c)", true, {"abc", "abbc", "ac"}},
+        {"\\w+\\s?", false, {"abc ", "ab-c"}},
+        {"(?=a)[a-z]", false, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const XmlPattern pattern(c.expression);
+        EXPECT_EQ(pattern.Automaton(), c.automaton);
+        const std::regex expression(c.expression, std::regex::ECMAScript);
+        for (const std::string& v : c.values)
+            EXPECT_EQ(pattern.Matches(v), std::regex_match(v, expression)) << v;
+    }
+    EXPECT_THROW(XmlPattern("[0-9+"), std::regex_error);
+    EXPECT_THROW(XmlPattern("a{2,1}"), std::regex_error);
 }
 
 class XmlSchemaFile : public ::testing::Test {
