@@ -150,8 +150,14 @@ void TfACSTerm::SaveSettings(const Settings& s) {
     ParSet(file, "PORT" + s.id, s.port);
 }
 
-std::string TfACSTerm::ChipListPath() const {
-    return LoadSettings().drive.substr(0, 1) + ":\\DOCHTERM\\osc_pin.dta";
+std::optional<std::string> TfACSTerm::ChipListPath() const {
+    const std::string drive = LoadSettings().drive;
+    if (drive.empty()) {
+        ShowMessage("Nastavení DOCHAZKA_disk (disk seznamu čipů) v souboru "_cp + DataPath(kTerminalSettings) +
+                    " je prázdné, seznam čipů nelze otevřít."_cp);
+        return std::nullopt;
+    }
+    return drive.substr(0, 1) + ":\\DOCHTERM\\osc_pin.dta";
 }
 
 // ---------------------------------------------------------------------------
@@ -331,11 +337,13 @@ void TfACSTerm::ZapisOperaci() {
     Upload(2, "#DLL$1+", lines);
 }
 
-std::vector<std::string> TfACSTerm::ChipListLines(
+std::optional<std::vector<std::string>> TfACSTerm::ChipListLines(
     const std::function<std::string(const tTerminalPin&, int row, int rows)>& line) {
     settings_ = LoadSettings();
+    const std::optional<std::string> path = ChipListPath();
+    if (!path) return std::nullopt;
     TfOscPin& pins = fOscPin();
-    pins.OpenList("=" + ChipListPath());
+    pins.OpenList("=" + *path);
     std::vector<std::string> lines;
     for (int r = 1; r <= pins.GetRowCount(); ++r) {
         pins.ReadRecord(r);
@@ -346,22 +354,33 @@ std::vector<std::string> TfACSTerm::ChipListLines(
 }
 
 void TfACSTerm::ZapisOscPin() {
-    Upload(4, "#DLL$0+", ChipListLines([](const tTerminalPin& p, int row, int rows) {
-               return ZeroFilled(p.chip.view(), 16) + ZeroFilled(p.personalNo.view(), 9) + FitText(p.surname.view(), 16) +
-                      FitText(p.firstName.view(), 11) + (row < rows ? "+" : "");
-           }));
+    const std::optional<std::vector<std::string>> lines =
+        ChipListLines([](const tTerminalPin& p, int row, int rows) {
+            return ZeroFilled(p.chip.view(), 16) + ZeroFilled(p.personalNo.view(), 9) + FitText(p.surname.view(), 16) +
+                   FitText(p.firstName.view(), 11) + (row < rows ? "+" : "");
+        });
+    if (!lines) return;
+    Upload(4, "#DLL$0+", *lines);
     if (!failed_) ShowMessage("OK");
 }
 
 void TfACSTerm::ZapisAces() {
-    Upload(3, "#DLL$3+", ChipListLines([](const tTerminalPin& p, int row, int) {
-               return std::string(row > 1 ? "+" : "") + ZeroFilled(p.personalNo.view(), 9) + "00000" + "00000000" +
-                      "FFFFFFFF" + "000";
-           }));
+    const std::optional<std::vector<std::string>> lines = ChipListLines([](const tTerminalPin& p, int row, int) {
+        return std::string(row > 1 ? "+" : "") + ZeroFilled(p.personalNo.view(), 9) + "00000" + "00000000" +
+               "FFFFFFFF" + "000";
+    });
+    if (!lines) return;
+    Upload(3, "#DLL$3+", *lines);
 }
 
 TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
     AttendanceReading result;
+    // Without a chip list the reading does not start.
+    const std::optional<std::string> chipList = ChipListPath();
+    if (!chipList) {
+        result.end = WaitEnd::Failed;
+        return result;
+    }
     const std::string file(kTerminalAttendanceFile);
     // The records of earlier readings stay; a damaged file stops the
     // reading before anything is asked or written.
@@ -385,7 +404,7 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
     };
     settings_ = LoadSettings();
     TfOscPin& pins = fOscPin();
-    pins.OpenList("=" + ChipListPath());
+    pins.OpenList("=" + *chipList);
     pins.SetOrderMode(TfOscPin::kByPin);
     pins.SortList();
     Connect();

@@ -122,8 +122,9 @@ public:
     // shows them as an operation goes on).
     void OnChange(std::function<void()> h) { on_change_ = std::move(h); }
 
-    // The chip list of the settings: "<drive>:\DOCHTERM\osc_pin.dta".
-    std::string ChipListPath() const;
+    // The chip list of the settings: "<drive>:\DOCHTERM\osc_pin.dta"; none,
+    // told with the setting's name, when "DOCHAZKA_disk" is empty.
+    std::optional<std::string> ChipListPath() const;
 
 private:
     void Send(std::string_view bytes);
@@ -140,8 +141,9 @@ private:
     // An upload: the counter k (1..6) set to 0, the header, the lines each
     // with a pause, the check character.
     void Upload(int counter, std::string_view header, const std::vector<std::string>& lines);
-    // A line made of each record of the chip list, in file order.
-    std::vector<std::string> ChipListLines(const std::function<std::string(const tTerminalPin&, int row, int rows)>& line);
+    // A line made of each record of the chip list, in file order; none when
+    // the settings name no chip list.
+    std::optional<std::vector<std::string>> ChipListLines(const std::function<std::string(const tTerminalPin&, int row, int rows)>& line);
 
     Settings settings_;
     os::TcpStream socket_;

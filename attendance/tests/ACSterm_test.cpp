@@ -193,6 +193,35 @@ TEST_F(TerminalLink, CountersReadAndWritten) {
     EXPECT_EQ(got[2], "CRC ok");
 }
 
+// Without the drive of the chip list ("DOCHAZKA_disk" of "do.par" empty)
+// the buttons that need the list say so, naming the setting, and do
+// nothing: no connection, no "doch.dta", no chip list made.
+TEST_F(TerminalLink, AnEmptyDriveSettingIsToldAndNothingDone) {
+    ParSet(DataPath("do.par"), "DOCHAZKA_disk", "  ");
+    Tell("record 0A1B2C3D4E5F6071 01 063000 150426");
+    const std::string told = "Nastavení DOCHAZKA_disk (disk seznamu čipů) v souboru "_cp + DataPath("do.par") +
+                             " je prázdné, seznam čipů nelze otevřít."_cp;
+    for (const char* button : {"bOscPinShow", "bOscPin", "bAces", "bDochazka", "bDochazkaNuluj"}) {
+        SCOPED_TRACE(button);
+        messages_.clear();
+        rig.script.Click(button).Key(forms::kVkEscape);
+        fACSTermConsole().ShowConsole();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{told});
+    }
+    sim_.Send("state");
+    while (const std::optional<std::string> line = sim_.ReadLine(5000)) {
+        if (line->starts_with("STATE ")) break;
+        EXPECT_FALSE(line->starts_with("GOT ")) << *line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "doch.dta"));
+    // The one chip list is the terminal folder's, as it was.
+    int lists = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+        lists += entry.path().filename() == "osc_pin.dta";
+    EXPECT_EQ(lists, 1);
+}
+
 // The employees, operations and access rights uploaded with their checks;
 // PIN and personal number filled with zeros.
 TEST_F(TerminalLink, TheThreeUploads) {
