@@ -29,6 +29,7 @@ namespace zido::testing {
 namespace {
 
 using namespace forms;
+using namespace std::string_literals;
 
 TEST(SaldoNumbers, NextNumberKeepsTheFirstTwoCharacters) {
     const std::pair<const char*, const char*> cases[] = {
@@ -312,6 +313,27 @@ TEST_F(Ledger, TheSaldoItemsAreListedCheckedReplacedConvertedAndRepaired) {
     EXPECT_EQ(items[0].period.str(), "1206");
     EXPECT_EQ(items[1].period.str(), "2608");
     EXPECT_EQ(items[2].period.str(), "1206");
+}
+
+// On a screen of 80 x 24 an item's edit window stands whole, and shows the
+// names of its accounts and centres, its side and the sums as it opens.
+TEST_F(Ledger, TheSaldoItemsEditWindowFitsTheScreenAndShowsItsNamesAtOnce) {
+    WriteFile<tSaldoItem>("saldo.dta", {Item("SA0001", "311000", 100, "3406"), Item("SA0002", "311000", 250, "2608")});
+    TfSA& sa = fSA();
+    ASSERT_TRUE(sa.OpenItems({.file = "saldo.dta", .period = "2608"}));
+    rig.script.Resize({80, 24}).Key(kVkHome).Key(kVkSpace).Then([&sa, this] {
+        const Form* edit = sa.EditForm();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_LE(edit->Width(), 80 * kCellWidth);
+        EXPECT_LE(edit->Height(), 24 * kCellHeight);
+        for (const std::string& text : {"Ucet 311000"s, "Ucet 521000"s, "Dilna"s, "Strana(2MD/1D) 1   Dal"s,
+                                        "350.00  Dal"s, "350.00- Rozdíl"_cp, "F2-Zápis"_cp})
+            EXPECT_TRUE(rig.script.Shows(text)) << text << "\n" << rig.script.ScreenText();
+    });
+    rig.script.Key(kVkEscape).Key(kVkEscape);
+    sa.ShowModal();
+    sa.Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }
 
 // The set-up of the corrections is the file the entry browse's saldo
