@@ -205,6 +205,8 @@ public:
     // that shows the list for another task than its own, e.g. marking rows
     // for a report); the next set-up gives the list its own line again.
     void SetHelpLine(std::string text) { HelpText = std::move(text); }
+    // The list's title its set-up gave.
+    const std::string& ListTitle() const { return Title; }
 
     // ---- virtual operations, in the order of their slots ----
     virtual void sgRolMouseDown(forms::MouseButton button, forms::ShiftState shift, int x, int y);
