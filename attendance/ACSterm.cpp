@@ -244,8 +244,18 @@ std::optional<std::string> TfACSTerm::ReadChipCode() {
 void TfACSTerm::ReadCounters() {
     const std::string reply = Exchange("#INF$7+", kCountersReplySize);
     ModalPause("", 100);
-    if (reply.empty() && !failed_ && last_wait_ != WaitEnd::Ended) ShowMessage(kSilentTerminal);
     counters_ = CountersOfReply(reply);
+    if (failed_ || last_wait_ == WaitEnd::Whole) return;
+    // Counters that did not come whole are none: the action ends before it
+    // writes any of them back (zeros in place of the missing ones would
+    // reset the terminal's counts).
+    if (last_wait_ != WaitEnd::Ended)
+        ShowMessage(reply.empty() ? std::string(kSilentTerminal)
+                                  : "Terminal "_cp + settings_.id + ": neúplná odpověď na #INF$7+ (počitadla), "_cp +
+                                        std::to_string(reply.size()) + " z " + std::to_string(kCountersReplySize) +
+                                        " znaků, akce se neprovedla."_cp);
+    failed_ = true;
+    socket_.Close();
 }
 
 void TfACSTerm::WriteCounters() {

@@ -86,7 +86,9 @@ public:
     // end meanwhile.
     std::optional<std::string> ReadChipCode();
 
-    // The six counters (PLAN, OPER, ACES, PRAC, DOCH, C6).
+    // The six counters (PLAN, OPER, ACES, PRAC, DOCH, C6). A reply that is
+    // not whole is told, and ends the connection's action (Failed()): no
+    // counter is then written back.
     void ReadCounters();
     void WriteCounters();
     void SetClock();

@@ -222,6 +222,26 @@ TEST_F(TerminalLink, AnEmptyDriveSettingIsToldAndNothingDone) {
     EXPECT_EQ(lists, 1);
 }
 
+// Counters that come cut off (a terminal that answers only the start, or
+// one byte at a time past the wait) are told with their source, and the
+// upload ends there: no counter is written back, no line sent.
+TEST_F(TerminalLink, CountersCutOffEndTheActionBeforeAnythingIsWritten) {
+    for (const char* setting : {"short 1", "trickle 60"}) {
+        SCOPED_TRACE(setting);
+        messages_.clear();
+        Tell(setting);
+        TfACSTerm link;
+        link.ZapisOperaci();
+        EXPECT_EQ(Received(), (std::vector<std::string>{"GOT &ML_01", "GOT #INF$7+"}));
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_TRUE(messages_.messages()[0].starts_with("Terminal 01: neúplná odpověď na #INF$7+ (počitadla), "_cp))
+            << messages_.messages()[0];
+        EXPECT_TRUE(messages_.messages()[0].ends_with(" z 42 znaků, akce se neprovedla."_cp)) << messages_.messages()[0];
+        Tell("short 0");
+        Tell("trickle 0");
+    }
+}
+
 // The employees, operations and access rights uploaded with their checks;
 // PIN and personal number filled with zeros.
 TEST_F(TerminalLink, TheThreeUploads) {
