@@ -245,15 +245,18 @@ void TfACSTerm::ReadCounters() {
     const std::string reply = Exchange("#INF$7+", kCountersReplySize);
     ModalPause("", 100);
     counters_ = CountersOfReply(reply);
-    if (failed_ || last_wait_ == WaitEnd::Whole) return;
-    // Counters that did not come whole are none: the action ends before it
-    // writes any of them back (zeros in place of the missing ones would
-    // reset the terminal's counts).
-    if (last_wait_ != WaitEnd::Ended)
+    if (failed_ || (last_wait_ == WaitEnd::Whole && IsCountersReply(reply))) return;
+    // Counters that did not come whole, or are no counters, are none: the
+    // action ends before it writes any of them back (zeros in place of the
+    // missing ones would reset the terminal's counts).
+    if (last_wait_ == WaitEnd::Whole)
+        ShowMessage("Terminal "_cp + settings_.id + ": odpověď na #INF$7+ nejsou počitadla, akce se neprovedla."_cp);
+    else if (last_wait_ != WaitEnd::Ended)
         ShowMessage(reply.empty() ? std::string(kSilentTerminal)
                                   : "Terminal "_cp + settings_.id + ": neúplná odpověď na #INF$7+ (počitadla), "_cp +
                                         std::to_string(reply.size()) + " z " + std::to_string(kCountersReplySize) +
                                         " znaků, akce se neprovedla."_cp);
+    counters_ = {};
     failed_ = true;
     socket_.Close();
 }
