@@ -506,38 +506,38 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
 }
 
 void TfACSTerm::PrectiDochZeSouboru() {
+    // The exported file first: without it nothing is opened or written.
+    tFormSoub reader;
+    if (const int rc = CsvOpen(reader, "20150630.ter"); rc != 0) {
+        ShowMessage("Soubor 20150630.ter nelze číst, err "_cp + std::to_string(rc));
+        return;
+    }
     TfOscPin& pins = fOscPin();
     pins.OpenList("=osc_pin.dta");
     pins.SetOrderMode(TfOscPin::kByPin);
     pins.SortList();
-    tFormSoub reader;
     std::vector<tTerminalAttendance> records;
-    if (const int rc = CsvOpen(reader, "20150630.ter"); rc != 0) {
-        ShowMessage("Soubor 20150630.ter nelze číst, err "_cp + std::to_string(rc));
-    } else {
-        progress_ = {true, counters_[4], 0};
-        int line = 0;
-        while (!reader.endOfFile) {
-            CsvReadLine(reader);
-            if (!reader.lineHasData) continue;
-            ++line;
-            const std::string chip = FitText(reader.Field(2), 16);
-            const std::string time = FitText(reader.Field(5), 8);
-            const std::string date = FitText(reader.Field(3), 8).substr(2, 6);  // YYMMDD
-            const std::string record = chip + FormatNumOf("@@", StrToIntLoose(reader.Field(4))) + time.substr(0, 2) +
-                                       time.substr(3, 2) + time.substr(6, 2) + date.substr(4, 2) + date.substr(2, 2) +
-                                       date.substr(0, 2);
-            records.push_back(AttendanceRecordOf(pins.FindPin(chip), record));
-            AddMemo(FormatNumOf("#####", line) + "/" + chip);
-            progress_.position = line;
-        }
-        CsvClose(reader);
-        if (const int rc = WriteWholeFile("20150630doch.ter",
-                                          {reinterpret_cast<const char*>(records.data()),
-                                           records.size() * sizeof(tTerminalAttendance)});
-            rc != 0)
-            ShowMessage("Soubor 20150630doch.ter nelze zapsat, err "_cp + std::to_string(rc));
+    progress_ = {true, counters_[4], 0};
+    int line = 0;
+    while (!reader.endOfFile) {
+        CsvReadLine(reader);
+        if (!reader.lineHasData) continue;
+        ++line;
+        const std::string chip = FitText(reader.Field(2), 16);
+        const std::string time = FitText(reader.Field(5), 8);
+        const std::string date = FitText(reader.Field(3), 8).substr(2, 6);  // YYMMDD
+        const std::string record = chip + FormatNumOf("@@", StrToIntLoose(reader.Field(4))) + time.substr(0, 2) +
+                                   time.substr(3, 2) + time.substr(6, 2) + date.substr(4, 2) + date.substr(2, 2) +
+                                   date.substr(0, 2);
+        records.push_back(AttendanceRecordOf(pins.FindPin(chip), record));
+        AddMemo(FormatNumOf("#####", line) + "/" + chip);
+        progress_.position = line;
     }
+    CsvClose(reader);
+    if (const int rc = WriteWholeFile("20150630doch.ter", {reinterpret_cast<const char*>(records.data()),
+                                                           records.size() * sizeof(tTerminalAttendance)});
+        rc != 0)
+        ShowMessage("Soubor 20150630doch.ter nelze zapsat, err "_cp + std::to_string(rc));
     pins.Finish();
     progress_.visible = false;
     Changed();

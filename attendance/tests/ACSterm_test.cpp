@@ -460,6 +460,16 @@ TEST_F(TerminalLink, TheExportedFileIsConverted) {
     EXPECT_EQ(Field(read[1].personalNo) + Field(read[1].date), "     010715");
 }
 
+// Without the exported file the conversion says so and makes nothing: no
+// chip list, no converted file.
+TEST_F(TerminalLink, AMissingExportedFileIsToldAndNothingMade) {
+    TfACSTerm().PrectiDochZeSouboru();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages()[0].starts_with("Soubor 20150630.ter nelze číst"_cp)) << messages_.messages()[0];
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "osc_pin.dta"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "20150630doch.ter"));
+}
+
 using forms::kVkBack;
 using forms::kVkEnd;
 using forms::kVkEscape;
