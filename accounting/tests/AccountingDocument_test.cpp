@@ -213,6 +213,24 @@ TEST_F(Ledger, TheDocumentKeepsItsPicturesAndNote) {
     EXPECT_EQ(Read("data/obr/faktura7.txt"), "Dodavatel zaplatil\r\n");
 }
 
+// Without the document's name in "ep.par" the pictures and the note are
+// no document's: F2 and Ctrl+Space say so, naming the setting, and make
+// nothing.
+TEST_F(Ledger, WithoutThePictureNameNoNoteIsMade) {
+    WriteFile<tAccountingEntry>("up.dta", {CrownEntry("000001", "01", "521000", "331000", 100)});
+    TfUp& up = fUp();
+    ASSERT_TRUE(up.OpenDocument({.file = "up.dta", .pictureFolder = DataPath("obr\\")}));
+    rig.script.Key(FunctionKey(2)).Key(kCtrlCode + kVkSpace).Key(kVkEscape).Key('N');
+    up.ShowModal();
+    up.Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string told =
+        "Název obrázků a poznámky dokladu (NzObrProUP v souboru "_cp + DataPath("ep.par") + ") není vyplněn."_cp;
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{told, told}));
+    EXPECT_FALSE(Exists("data/obr/.txt"));
+    EXPECT_FALSE(Exists("data/obr"));
+}
+
 // F6 splits a line by a stock document: the document's amount on 131000
 // with its number as pairing data, the rest on 504000 after it, the lines
 // that followed moved down.
