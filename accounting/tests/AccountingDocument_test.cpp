@@ -184,7 +184,8 @@ TEST_F(Ledger, APrePostingIsExpandedIntoTheDocumentsLines) {
 }
 
 // The document's pictures are stepped through with F2 (wrapping to the
-// first), Ctrl+Space makes its note file once and shows it.
+// first), Ctrl+Space makes its note file once and shows it; the key line
+// names them from the start.
 TEST_F(Ledger, TheDocumentKeepsItsPicturesAndNote) {
     ParSet(DataPath("ep.par"), "NzObrProUP", "faktura7");
     Write("data/obr/faktura7-00.jpg", "picture 0");
@@ -195,6 +196,11 @@ TEST_F(Ledger, TheDocumentKeepsItsPicturesAndNote) {
     EXPECT_EQ(up.NotePath(), DataPath("obr\\faktura7.txt"));
     std::vector<int> shown;
     const auto note = [&] { shown.push_back(up.ShownPictureNumber()); };
+    // The document's own key line from the start, not the entry browse's.
+    rig.script.Then([this] {
+        EXPECT_TRUE(rig.script.Shows("F2=Obrázek"_cp)) << rig.script.ScreenText();
+        EXPECT_FALSE(rig.script.Shows("Vlož před záznam"_cp)) << rig.script.ScreenText();
+    });
     rig.script.Key(FunctionKey(2)).Then(note).Key(FunctionKey(2)).Then(note).Key(FunctionKey(2)).Then(note);
     rig.script.Key(kCtrlCode + kVkSpace).Key(kVkEscape).Key('N');
     up.ShowModal();
