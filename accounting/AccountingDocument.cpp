@@ -217,7 +217,16 @@ std::string TfUp::RecordPicturePath(int k) { return PictureBase() + "-" + ZeroPa
 
 std::string TfUp::NotePath() const { return PictureBase() + ".txt"; }
 
-void TfUp::KeyF2(int) { NextPicture(); }
+bool TfUp::PictureNameOrTold() const {
+    if (!CutBlanks(ParGet(DataPath(kPictureKeys), "NzObrProUP")).empty()) return true;
+    ShowMessage("Název obrázků a poznámky dokladu (NzObrProUP v souboru "_cp + DataPath(kPictureKeys) +
+                ") není vyplněn."_cp);
+    return false;
+}
+
+void TfUp::KeyF2(int) {
+    if (PictureNameOrTold()) NextPicture();
+}
 
 void TfUp::PicturePath(int, std::string& path) {
     // The pictures are the document's, not a line's: a move to another line
@@ -226,9 +235,13 @@ void TfUp::PicturePath(int, std::string& path) {
     TfSoub::PicturePath(shown, path);
     ShownPicture = shown;
 }
-void TfUp::FieldF3(int) { NextPicture(); }
+void TfUp::FieldF3(int) {
+    if (PictureNameOrTold()) NextPicture();
+}
 
 void TfUp::KeyCtrlSpace() {
+    // Without the document's name the note would be no document's.
+    if (!PictureNameOrTold()) return;
     // A new note is an empty report: two blank lines.
     if (FileSizeRetry(NotePath()) < 2) {
         ForceFolders(NotePath());

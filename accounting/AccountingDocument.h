@@ -80,6 +80,9 @@ private:
     // The rows of the current row's document.
     std::pair<int, int> DocumentRows();
     std::string PictureBase() const;
+    // Whether "NzObrProUP" of "ep.par" names the document's pictures and
+    // note; when not, the message naming the setting.
+    bool PictureNameOrTold() const;
 
     std::string defaultAgenda_, next_, pictureFolder_;
     bool toBooks_ = false;

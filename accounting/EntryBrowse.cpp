@@ -479,10 +479,7 @@ void TfUc::ShowDerived(int field, std::string& text) {
 
 void TfUc::PrepareEditWindow() {
     TfSoub::PrepareEditWindow();
-    for (int f = 1; f <= FieldCount; ++f) {
-        std::string text = FieldEditText(f);
-        ShowDerived(f, text);
-    }
+    ShowDerivedOfEveryField();
 }
 
 }  // namespace zido

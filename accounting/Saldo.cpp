@@ -156,7 +156,9 @@ bool TfSA::OpenItems(const SaldoSetup& setup) {
            .editCaption = " Saldokontní položka "_cp,
            .editKeyLine = " F1=help  >Enter=číselník  Esc=ven F2-Zápis "_cp,
            .list = {1, 2, 80, 24},
-           .edit = {8, 3, 78, 21},
+           // The fifteen rows of an item, the sums and the key line on a
+           // screen of 80 x 24.
+           .edit = {8, 2, 76, 19},
            .startRow = 99999});
     SetCaption(caption);
     PackFields();
@@ -373,6 +375,13 @@ void TfSA::FieldAccepted(int field, std::string& text) {
         SetFieldEditText(field, text);
     }
     ShowDerived(field, text);
+}
+
+void TfSA::PrepareEditWindow() {
+    TfSoub::PrepareEditWindow();
+    // The names, the side and the sums from the start, not only once their
+    // fields are left.
+    ShowDerivedOfEveryField();
 }
 
 void TfSA::ShowDerived(int field, std::string& text) {

@@ -73,7 +73,7 @@ inline constexpr auto kSaldoItemFields = [] {
     f[kSaldoPeriodField - 1] = {.offset = offsetof(tSaldoItem, period), .caption = "Účetní období  "_cpv,
                                 .mask = "X", .width = 4, .row = 14};
     f[kSaldoSideField - 1] = {.offset = offsetof(tSaldoItem, side), .caption = "Strana(2MD/1D) ", .mask = "#B",
-                              .row = 15};
+                              .row = 15, .helpColumn = 18, .helpRow = 15, .helpText = kNoteRoom};
     return f;
 }();
 ZIDO_RECORD_FIELDS(tSaldoItem, kSaldoItemFields);
@@ -140,6 +140,7 @@ public:
     void FieldExit(int field, std::string& text) override;
     void FieldAccepted(int field, std::string& text) override;
     void ShowDerived(int field, std::string& text) override;
+    void PrepareEditWindow() override;
     void GridCtrlRightClick() override;
     // A click on a column's title sorts the items by it (refused while
     // another station holds the file).

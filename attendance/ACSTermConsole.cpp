@@ -144,8 +144,10 @@ void TfACSTermConsole::ShowLink() {
 }
 
 void TfACSTermConsole::ShowChipList() {
+    const std::optional<std::string> path = fACSTerm().ChipListPath();
+    if (!path) return;
     TfOscPin& pins = fOscPin();
-    pins.OpenList("=" + fACSTerm().ChipListPath());
+    pins.OpenList("=" + *path);
     pins.ShowModal();
     pins.Finish();
 }

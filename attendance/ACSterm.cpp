@@ -150,8 +150,14 @@ void TfACSTerm::SaveSettings(const Settings& s) {
     ParSet(file, "PORT" + s.id, s.port);
 }
 
-std::string TfACSTerm::ChipListPath() const {
-    return LoadSettings().drive.substr(0, 1) + ":\\DOCHTERM\\osc_pin.dta";
+std::optional<std::string> TfACSTerm::ChipListPath() const {
+    const std::string drive = LoadSettings().drive;
+    if (drive.empty()) {
+        ShowMessage("Nastavení DOCHAZKA_disk (disk seznamu čipů) v souboru "_cp + DataPath(kTerminalSettings) +
+                    " je prázdné, seznam čipů nelze otevřít."_cp);
+        return std::nullopt;
+    }
+    return drive.substr(0, 1) + ":\\DOCHTERM\\osc_pin.dta";
 }
 
 // ---------------------------------------------------------------------------
@@ -238,8 +244,21 @@ std::optional<std::string> TfACSTerm::ReadChipCode() {
 void TfACSTerm::ReadCounters() {
     const std::string reply = Exchange("#INF$7+", kCountersReplySize);
     ModalPause("", 100);
-    if (reply.empty() && !failed_ && last_wait_ != WaitEnd::Ended) ShowMessage(kSilentTerminal);
     counters_ = CountersOfReply(reply);
+    if (failed_ || (last_wait_ == WaitEnd::Whole && IsCountersReply(reply))) return;
+    // Counters that did not come whole, or are no counters, are none: the
+    // action ends before it writes any of them back (zeros in place of the
+    // missing ones would reset the terminal's counts).
+    if (last_wait_ == WaitEnd::Whole)
+        ShowMessage("Terminal "_cp + settings_.id + ": odpověď na #INF$7+ nejsou počitadla, akce se neprovedla."_cp);
+    else if (last_wait_ != WaitEnd::Ended)
+        ShowMessage(reply.empty() ? std::string(kSilentTerminal)
+                                  : "Terminal "_cp + settings_.id + ": neúplná odpověď na #INF$7+ (počitadla), "_cp +
+                                        std::to_string(reply.size()) + " z " + std::to_string(kCountersReplySize) +
+                                        " znaků, akce se neprovedla."_cp);
+    counters_ = {};
+    failed_ = true;
+    socket_.Close();
 }
 
 void TfACSTerm::WriteCounters() {
@@ -331,11 +350,13 @@ void TfACSTerm::ZapisOperaci() {
     Upload(2, "#DLL$1+", lines);
 }
 
-std::vector<std::string> TfACSTerm::ChipListLines(
+std::optional<std::vector<std::string>> TfACSTerm::ChipListLines(
     const std::function<std::string(const tTerminalPin&, int row, int rows)>& line) {
     settings_ = LoadSettings();
+    const std::optional<std::string> path = ChipListPath();
+    if (!path) return std::nullopt;
     TfOscPin& pins = fOscPin();
-    pins.OpenList("=" + ChipListPath());
+    pins.OpenList("=" + *path);
     std::vector<std::string> lines;
     for (int r = 1; r <= pins.GetRowCount(); ++r) {
         pins.ReadRecord(r);
@@ -346,22 +367,33 @@ std::vector<std::string> TfACSTerm::ChipListLines(
 }
 
 void TfACSTerm::ZapisOscPin() {
-    Upload(4, "#DLL$0+", ChipListLines([](const tTerminalPin& p, int row, int rows) {
-               return ZeroFilled(p.chip.view(), 16) + ZeroFilled(p.personalNo.view(), 9) + FitText(p.surname.view(), 16) +
-                      FitText(p.firstName.view(), 11) + (row < rows ? "+" : "");
-           }));
+    const std::optional<std::vector<std::string>> lines =
+        ChipListLines([](const tTerminalPin& p, int row, int rows) {
+            return ZeroFilled(p.chip.view(), 16) + ZeroFilled(p.personalNo.view(), 9) + FitText(p.surname.view(), 16) +
+                   FitText(p.firstName.view(), 11) + (row < rows ? "+" : "");
+        });
+    if (!lines) return;
+    Upload(4, "#DLL$0+", *lines);
     if (!failed_) ShowMessage("OK");
 }
 
 void TfACSTerm::ZapisAces() {
-    Upload(3, "#DLL$3+", ChipListLines([](const tTerminalPin& p, int row, int) {
-               return std::string(row > 1 ? "+" : "") + ZeroFilled(p.personalNo.view(), 9) + "00000" + "00000000" +
-                      "FFFFFFFF" + "000";
-           }));
+    const std::optional<std::vector<std::string>> lines = ChipListLines([](const tTerminalPin& p, int row, int) {
+        return std::string(row > 1 ? "+" : "") + ZeroFilled(p.personalNo.view(), 9) + "00000" + "00000000" +
+               "FFFFFFFF" + "000";
+    });
+    if (!lines) return;
+    Upload(3, "#DLL$3+", *lines);
 }
 
 TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
     AttendanceReading result;
+    // Without a chip list the reading does not start.
+    const std::optional<std::string> chipList = ChipListPath();
+    if (!chipList) {
+        result.end = WaitEnd::Failed;
+        return result;
+    }
     const std::string file(kTerminalAttendanceFile);
     // The records of earlier readings stay; a damaged file stops the
     // reading before anything is asked or written.
@@ -385,7 +417,7 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
     };
     settings_ = LoadSettings();
     TfOscPin& pins = fOscPin();
-    pins.OpenList("=" + ChipListPath());
+    pins.OpenList("=" + *chipList);
     pins.SetOrderMode(TfOscPin::kByPin);
     pins.SortList();
     Connect();
@@ -474,38 +506,38 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
 }
 
 void TfACSTerm::PrectiDochZeSouboru() {
+    // The exported file first: without it nothing is opened or written.
+    tFormSoub reader;
+    if (const int rc = CsvOpen(reader, "20150630.ter"); rc != 0) {
+        ShowMessage("Soubor 20150630.ter nelze číst, err "_cp + std::to_string(rc));
+        return;
+    }
     TfOscPin& pins = fOscPin();
     pins.OpenList("=osc_pin.dta");
     pins.SetOrderMode(TfOscPin::kByPin);
     pins.SortList();
-    tFormSoub reader;
     std::vector<tTerminalAttendance> records;
-    if (const int rc = CsvOpen(reader, "20150630.ter"); rc != 0) {
-        ShowMessage("Soubor 20150630.ter nelze číst, err "_cp + std::to_string(rc));
-    } else {
-        progress_ = {true, counters_[4], 0};
-        int line = 0;
-        while (!reader.endOfFile) {
-            CsvReadLine(reader);
-            if (!reader.lineHasData) continue;
-            ++line;
-            const std::string chip = FitText(reader.Field(2), 16);
-            const std::string time = FitText(reader.Field(5), 8);
-            const std::string date = FitText(reader.Field(3), 8).substr(2, 6);  // YYMMDD
-            const std::string record = chip + FormatNumOf("@@", StrToIntLoose(reader.Field(4))) + time.substr(0, 2) +
-                                       time.substr(3, 2) + time.substr(6, 2) + date.substr(4, 2) + date.substr(2, 2) +
-                                       date.substr(0, 2);
-            records.push_back(AttendanceRecordOf(pins.FindPin(chip), record));
-            AddMemo(FormatNumOf("#####", line) + "/" + chip);
-            progress_.position = line;
-        }
-        CsvClose(reader);
-        if (const int rc = WriteWholeFile("20150630doch.ter",
-                                          {reinterpret_cast<const char*>(records.data()),
-                                           records.size() * sizeof(tTerminalAttendance)});
-            rc != 0)
-            ShowMessage("Soubor 20150630doch.ter nelze zapsat, err "_cp + std::to_string(rc));
+    progress_ = {true, counters_[4], 0};
+    int line = 0;
+    while (!reader.endOfFile) {
+        CsvReadLine(reader);
+        if (!reader.lineHasData) continue;
+        ++line;
+        const std::string chip = FitText(reader.Field(2), 16);
+        const std::string time = FitText(reader.Field(5), 8);
+        const std::string date = FitText(reader.Field(3), 8).substr(2, 6);  // YYMMDD
+        const std::string record = chip + FormatNumOf("@@", StrToIntLoose(reader.Field(4))) + time.substr(0, 2) +
+                                   time.substr(3, 2) + time.substr(6, 2) + date.substr(4, 2) + date.substr(2, 2) +
+                                   date.substr(0, 2);
+        records.push_back(AttendanceRecordOf(pins.FindPin(chip), record));
+        AddMemo(FormatNumOf("#####", line) + "/" + chip);
+        progress_.position = line;
     }
+    CsvClose(reader);
+    if (const int rc = WriteWholeFile("20150630doch.ter", {reinterpret_cast<const char*>(records.data()),
+                                                           records.size() * sizeof(tTerminalAttendance)});
+        rc != 0)
+        ShowMessage("Soubor 20150630doch.ter nelze zapsat, err "_cp + std::to_string(rc));
     pins.Finish();
     progress_.visible = false;
     Changed();

@@ -86,7 +86,9 @@ public:
     // end meanwhile.
     std::optional<std::string> ReadChipCode();
 
-    // The six counters (PLAN, OPER, ACES, PRAC, DOCH, C6).
+    // The six counters (PLAN, OPER, ACES, PRAC, DOCH, C6). A reply that is
+    // not whole is told, and ends the connection's action (Failed()): no
+    // counter is then written back.
     void ReadCounters();
     void WriteCounters();
     void SetClock();
@@ -122,8 +124,9 @@ public:
     // shows them as an operation goes on).
     void OnChange(std::function<void()> h) { on_change_ = std::move(h); }
 
-    // The chip list of the settings: "<drive>:\DOCHTERM\osc_pin.dta".
-    std::string ChipListPath() const;
+    // The chip list of the settings: "<drive>:\DOCHTERM\osc_pin.dta"; none,
+    // told with the setting's name, when "DOCHAZKA_disk" is empty.
+    std::optional<std::string> ChipListPath() const;
 
 private:
     void Send(std::string_view bytes);
@@ -140,8 +143,9 @@ private:
     // An upload: the counter k (1..6) set to 0, the header, the lines each
     // with a pause, the check character.
     void Upload(int counter, std::string_view header, const std::vector<std::string>& lines);
-    // A line made of each record of the chip list, in file order.
-    std::vector<std::string> ChipListLines(const std::function<std::string(const tTerminalPin&, int row, int rows)>& line);
+    // A line made of each record of the chip list, in file order; none when
+    // the settings name no chip list.
+    std::optional<std::vector<std::string>> ChipListLines(const std::function<std::string(const tTerminalPin&, int row, int rows)>& line);
 
     Settings settings_;
     os::TcpStream socket_;

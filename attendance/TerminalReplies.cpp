@@ -55,6 +55,14 @@ std::array<int, 6> CountersOfReply(std::string_view reply) {
     return counters;
 }
 
+bool IsCountersReply(std::string_view reply) {
+    if (reply.size() != kCountersReplySize) return false;
+    for (std::size_t k = 0; k < 6; ++k)
+        for (std::size_t i = 7 * k + 3; i < 7 * k + 7; ++i)
+            if (reply[i] < '0' || reply[i] > '9') return false;
+    return true;
+}
+
 RecordOfFrame ParseTerminalRecord(std::string_view frame) {
     if (frame.size() != kTerminalRecordSize) return {std::nullopt, "neúplný záznam"_cp};
     TerminalRecord r{std::string(frame.substr(0, 16)), std::string(frame.substr(16, 2)), std::string(frame.substr(18, 6)),

@@ -35,6 +35,9 @@ std::optional<std::string> ChipOfReply(std::string_view reply);
 // The six counters of a reply to "#INF$7+", each read leniently; what the
 // reply lacks reads as 0.
 std::array<int, 6> CountersOfReply(std::string_view reply);
+// Whether a reply to "#INF$7+" is the six counters: whole, each counter
+// four digits at its place.
+bool IsCountersReply(std::string_view reply);
 
 // An attendance record as the terminal sends it, checked.
 struct TerminalRecord {

@@ -112,7 +112,7 @@ void Tdomz::OpenRecap(std::string_view name) {
     SetFieldNote(2, day_numbers_);
     UseRecordBuffers(rec_, shown_);
     Setup({.file = file,
-           .listCaption = "Vyhodnocení docházky pro mzdy"_cp,
+           .listCaption = "Rekapitulace docházky pro mzdy"_cp,
            .listKeyLine = " F1,Ctrl+F1=help F3=najdi Mezera=oprav Esc=ven",
            .editCaption = " Vyhodnocení docházky pro mzdy "_cp,
            .editKeyLine = " F2=zapiš  Esc=ven "_cp,

@@ -149,6 +149,9 @@ TfJHXML::TfJHXML() : Form("fJHXML") {
     // The number the caption takes, in the free place above its button.
     master_number_ = &Add<forms::Edit>("Edit1");
     master_number_->SetBounds(kJhColumns[2], kJhTop + 4 * kJhRowStep, kJhButtonWidth, forms::kCellHeight);
+    // A field with its value in sight (an empty one would not be seen on
+    // the window's paper).
+    master_number_->SetText("0");
     BeforeShow();
 }
 

@@ -29,6 +29,7 @@ namespace zido::testing {
 namespace {
 
 using namespace forms;
+using namespace std::string_literals;
 
 TEST(SaldoNumbers, NextNumberKeepsTheFirstTwoCharacters) {
     const std::pair<const char*, const char*> cases[] = {
@@ -183,7 +184,8 @@ TEST_F(Ledger, APrePostingIsExpandedIntoTheDocumentsLines) {
 }
 
 // The document's pictures are stepped through with F2 (wrapping to the
-// first), Ctrl+Space makes its note file once and shows it.
+// first), Ctrl+Space makes its note file once and shows it; the key line
+// names them from the start.
 TEST_F(Ledger, TheDocumentKeepsItsPicturesAndNote) {
     ParSet(DataPath("ep.par"), "NzObrProUP", "faktura7");
     Write("data/obr/faktura7-00.jpg", "picture 0");
@@ -194,6 +196,11 @@ TEST_F(Ledger, TheDocumentKeepsItsPicturesAndNote) {
     EXPECT_EQ(up.NotePath(), DataPath("obr\\faktura7.txt"));
     std::vector<int> shown;
     const auto note = [&] { shown.push_back(up.ShownPictureNumber()); };
+    // The document's own key line from the start, not the entry browse's.
+    rig.script.Then([this] {
+        EXPECT_TRUE(rig.script.Shows("F2=Obrázek"_cp)) << rig.script.ScreenText();
+        EXPECT_FALSE(rig.script.Shows("Vlož před záznam"_cp)) << rig.script.ScreenText();
+    });
     rig.script.Key(FunctionKey(2)).Then(note).Key(FunctionKey(2)).Then(note).Key(FunctionKey(2)).Then(note);
     rig.script.Key(kCtrlCode + kVkSpace).Key(kVkEscape).Key('N');
     up.ShowModal();
@@ -210,6 +217,24 @@ TEST_F(Ledger, TheDocumentKeepsItsPicturesAndNote) {
     up.ShowModal();
     up.Finish();
     EXPECT_EQ(Read("data/obr/faktura7.txt"), "Dodavatel zaplatil\r\n");
+}
+
+// Without the document's name in "ep.par" the pictures and the note are
+// no document's: F2 and Ctrl+Space say so, naming the setting, and make
+// nothing.
+TEST_F(Ledger, WithoutThePictureNameNoNoteIsMade) {
+    WriteFile<tAccountingEntry>("up.dta", {CrownEntry("000001", "01", "521000", "331000", 100)});
+    TfUp& up = fUp();
+    ASSERT_TRUE(up.OpenDocument({.file = "up.dta", .pictureFolder = DataPath("obr\\")}));
+    rig.script.Key(FunctionKey(2)).Key(kCtrlCode + kVkSpace).Key(kVkEscape).Key('N');
+    up.ShowModal();
+    up.Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string told =
+        "Název obrázků a poznámky dokladu (NzObrProUP v souboru "_cp + DataPath("ep.par") + ") není vyplněn."_cp;
+    EXPECT_EQ(messages_.messages(), (std::vector<std::string>{told, told}));
+    EXPECT_FALSE(Exists("data/obr/.txt"));
+    EXPECT_FALSE(Exists("data/obr"));
 }
 
 // F6 splits a line by a stock document: the document's amount on 131000
@@ -312,6 +337,27 @@ TEST_F(Ledger, TheSaldoItemsAreListedCheckedReplacedConvertedAndRepaired) {
     EXPECT_EQ(items[0].period.str(), "1206");
     EXPECT_EQ(items[1].period.str(), "2608");
     EXPECT_EQ(items[2].period.str(), "1206");
+}
+
+// On a screen of 80 x 24 an item's edit window stands whole, and shows the
+// names of its accounts and centres, its side and the sums as it opens.
+TEST_F(Ledger, TheSaldoItemsEditWindowFitsTheScreenAndShowsItsNamesAtOnce) {
+    WriteFile<tSaldoItem>("saldo.dta", {Item("SA0001", "311000", 100, "3406"), Item("SA0002", "311000", 250, "2608")});
+    TfSA& sa = fSA();
+    ASSERT_TRUE(sa.OpenItems({.file = "saldo.dta", .period = "2608"}));
+    rig.script.Resize({80, 24}).Key(kVkHome).Key(kVkSpace).Then([&sa, this] {
+        const Form* edit = sa.EditForm();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_LE(edit->Width(), 80 * kCellWidth);
+        EXPECT_LE(edit->Height(), 24 * kCellHeight);
+        for (const std::string& text : {"Ucet 311000"s, "Ucet 521000"s, "Dilna"s, "Strana(2MD/1D) 1   Dal"s,
+                                        "350.00  Dal"s, "350.00- Rozdíl"_cp, "F2-Zápis"_cp})
+            EXPECT_TRUE(rig.script.Shows(text)) << text << "\n" << rig.script.ScreenText();
+    });
+    rig.script.Key(kVkEscape).Key(kVkEscape);
+    sa.ShowModal();
+    sa.Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }
 
 // The set-up of the corrections is the file the entry browse's saldo

@@ -7,6 +7,7 @@
 #include "employees/tests/employee_fixture.h"
 #include "platform/forms/keys.h"
 #include "services/common/keyfiles.h"
+#include "services/common/numbers.h"
 #include "services/cp.h"
 
 namespace zido::testing {
@@ -59,6 +60,30 @@ TEST_F(PrePostings, KeptInTheOrderOfTheirNumbers) {
     EXPECT_EQ(Numbers(), (std::vector<std::string>{"001 Pojisteni", "005 Zalohy"}));
     // Every record written carries the day of the change.
     for (const tPrePosting& p : ReadFile<tPrePosting>("CI11.DTA")) EXPECT_EQ(p.changeDate.str(), ChangeDateToday());
+}
+
+// On a screen of 80 x 24 the edit window of a pre-posting stands whole and
+// every pair's four fields stand whole beside their captions.
+TEST_F(PrePostings, ThePairsStandWholeOn80x24) {
+    WriteFile<tPrePosting>("CI11.DTA", {PrePosting("003", "Mzdy")});
+    TfCis11& list = fCis11();
+    rig.script.Resize({80, 24}).Key(kVkSpace).Wait(20).Then([&list, this] {
+        ASSERT_NE(list.EditForm(), nullptr);
+        EXPECT_LE(list.EditForm()->Width(), 80 * kCellWidth);
+        for (int n = 1; n <= 10; ++n) {
+            const std::string pair = FormatNumOf("##", n);
+            for (const std::string& field : {pair + ".Účet M 000000 "_cp, pair + ".Stř. M 00000 "_cp,
+                                             pair + ".Účet D 000000 "_cp, pair + ".Stř. D 00000 "_cp})
+                EXPECT_TRUE(rig.script.Shows(field)) << field << "\n" << rig.script.ScreenText();
+        }
+        // The list's columns as wide as their fields.
+        EXPECT_TRUE(rig.script.Shows("003   Mzdy                           000000"));
+    });
+    rig.script.Key(kVkEscape).Key(kVkEscape);
+    list.OpenList();
+    list.ShowModal();
+    list.Finish();
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
 }
 
 TEST_F(PrePostings, TextsAreRecodedFromTheKamenickyCodePage) {

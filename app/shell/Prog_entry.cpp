@@ -20,16 +20,14 @@
 
 namespace zido {
 
-namespace {
-
-}  // namespace
-
 bool ShowEventError(const std::exception& error) {
     forms::MessageDlg(error.what(), forms::MessageKind::kError, forms::MessageButtons::kOk);
     return true;
 }
 
-int RunProgram(forms::FrontEnd& front, const MessageSink& unattended) {
+namespace {
+
+int RunStation(forms::FrontEnd& front, const MessageSink& unattended, const std::function<void()>& window) {
     // Messages of the start-up already go where the windows will show them
     // (to the error stream while no window can).
     if (unattended)
@@ -70,13 +68,23 @@ int RunProgram(forms::FrontEnd& front, const MessageSink& unattended) {
     // A data folder without the delivered code lists gets them from the
     // program folder (a list already there is never replaced).
     DeliverCodeLists();
-    {
-        TForm1 main;
-        main.ShowModal();
-    }
+    window();
     // Anything changed after the main window's close is written back too.
     EndSharedServices();
     return 0;
+}
+
+}  // namespace
+
+int RunProgram(forms::FrontEnd& front, const MessageSink& unattended) {
+    return RunStation(front, unattended, [] {
+        TForm1 main;
+        main.ShowModal();
+    });
+}
+
+int RunProgramWindow(forms::FrontEnd& front, const std::function<void()>& window) {
+    return RunStation(front, {}, window);
 }
 
 }  // namespace zido

@@ -3,6 +3,8 @@
 // a lock server that cannot be reached), and the services are ended.
 #pragma once
 
+#include <functional>
+
 #include "platform/forms/front_end.h"
 #include "services/common/message.h"
 
@@ -14,6 +16,11 @@ namespace zido {
 // the messages and the errors that end an action are handed to it instead
 // of the message box, so that no box takes a key meant for a window.
 int RunProgram(forms::FrontEnd& front, const MessageSink& unattended = {});
+
+// The same run with another window in place of the main window (the test
+// build's windows_demo shows the windows that no menu opens): `window`
+// shows it and returns when it is closed.
+int RunProgramWindow(forms::FrontEnd& front, const std::function<void()>& window);
 
 // The error box of the event loop: a failure that ends the current action
 // (a file or socket error) is shown and the program goes on.

@@ -193,6 +193,55 @@ TEST_F(TerminalLink, CountersReadAndWritten) {
     EXPECT_EQ(got[2], "CRC ok");
 }
 
+// Without the drive of the chip list ("DOCHAZKA_disk" of "do.par" empty)
+// the buttons that need the list say so, naming the setting, and do
+// nothing: no connection, no "doch.dta", no chip list made.
+TEST_F(TerminalLink, AnEmptyDriveSettingIsToldAndNothingDone) {
+    ParSet(DataPath("do.par"), "DOCHAZKA_disk", "  ");
+    Tell("record 0A1B2C3D4E5F6071 01 063000 150426");
+    const std::string told = "Nastavení DOCHAZKA_disk (disk seznamu čipů) v souboru "_cp + DataPath("do.par") +
+                             " je prázdné, seznam čipů nelze otevřít."_cp;
+    for (const char* button : {"bOscPinShow", "bOscPin", "bAces", "bDochazka", "bDochazkaNuluj"}) {
+        SCOPED_TRACE(button);
+        messages_.clear();
+        rig.script.Click(button).Key(forms::kVkEscape);
+        fACSTermConsole().ShowConsole();
+        EXPECT_TRUE(rig.script.Finished());
+        EXPECT_EQ(messages_.messages(), std::vector<std::string>{told});
+    }
+    sim_.Send("state");
+    while (const std::optional<std::string> line = sim_.ReadLine(5000)) {
+        if (line->starts_with("STATE ")) break;
+        EXPECT_FALSE(line->starts_with("GOT ")) << *line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "doch.dta"));
+    // The one chip list is the terminal folder's, as it was.
+    int lists = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+        lists += entry.path().filename() == "osc_pin.dta";
+    EXPECT_EQ(lists, 1);
+}
+
+// Counters that come cut off (a terminal that answers only the start, or
+// one byte at a time past the wait) are told with their source, and the
+// upload ends there: no counter is written back, no line sent.
+TEST_F(TerminalLink, CountersCutOffEndTheActionBeforeAnythingIsWritten) {
+    for (const char* setting : {"short 1", "trickle 60"}) {
+        SCOPED_TRACE(setting);
+        messages_.clear();
+        Tell(setting);
+        TfACSTerm link;
+        link.ZapisOperaci();
+        EXPECT_EQ(Received(), (std::vector<std::string>{"GOT &ML_01", "GOT #INF$7+"}));
+        ASSERT_EQ(messages_.messages().size(), 1u);
+        EXPECT_TRUE(messages_.messages()[0].starts_with("Terminal 01: neúplná odpověď na #INF$7+ (počitadla), "_cp))
+            << messages_.messages()[0];
+        EXPECT_TRUE(messages_.messages()[0].ends_with(" z 42 znaků, akce se neprovedla."_cp)) << messages_.messages()[0];
+        Tell("short 0");
+        Tell("trickle 0");
+    }
+}
+
 // The employees, operations and access rights uploaded with their checks;
 // PIN and personal number filled with zeros.
 TEST_F(TerminalLink, TheThreeUploads) {
@@ -409,6 +458,16 @@ TEST_F(TerminalLink, TheExportedFileIsConverted) {
                   Field(read[0].date),
               "000070A1B2C3D4E5F607103140509300615");
     EXPECT_EQ(Field(read[1].personalNo) + Field(read[1].date), "     010715");
+}
+
+// Without the exported file the conversion says so and makes nothing: no
+// chip list, no converted file.
+TEST_F(TerminalLink, AMissingExportedFileIsToldAndNothingMade) {
+    TfACSTerm().PrectiDochZeSouboru();
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_TRUE(messages_.messages()[0].starts_with("Soubor 20150630.ter nelze číst"_cp)) << messages_.messages()[0];
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "osc_pin.dta"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "20150630doch.ter"));
 }
 
 using forms::kVkBack;

@@ -70,5 +70,13 @@ TEST(TerminalCountersReply, CountersAtTheirPlacesAndZerosForWhatIsMissing) {
     EXPECT_EQ(CountersOfReply("+C10012+C2"), (std::array<int, 6>{12, 0, 0, 0, 0, 0}));
 }
 
+// Only six counters of four digits each, whole, are the counters.
+TEST(TerminalCountersReply, OnlyAWholeReplyOfDigitsIsTheCounters) {
+    EXPECT_TRUE(IsCountersReply("+C10012+C20003+C30000+C40150+C50047+C69952"));
+    for (std::string_view other : {"+C10012+C20003+C30000+C40150+C50047+C6995", "+C10012+C20003+C30000+C40150+C50047+C699520",
+                                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "+C10012+C20003+C30000+C4 150+C50047+C69952"})
+        EXPECT_FALSE(IsCountersReply(other)) << other;
+}
+
 }  // namespace
 }  // namespace zido::testing

@@ -72,7 +72,8 @@ TEST_F(RecapWindow, TheHeadersHaveTheDaysOfTheMonth) {
               " 1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31");
 }
 
-// The window is the recap for payroll; its edit window lets the overtime
+// The window is the recap for payroll, its list titled so; its edit window,
+// the evaluation for payroll, lets the overtime
 // and the second note be changed: its first field is the 25 % overtime,
 // and the counts stay as they were.
 TEST_F(RecapWindow, OnlyTheOvertimeAndTheSecondNoteAreEdited) {
@@ -80,8 +81,16 @@ TEST_F(RecapWindow, OnlyTheOvertimeAndTheSecondNoteAreEdited) {
     r.workedHours = 160.30L;
     WriteFile<tAttendanceRecap>("MZDO0326.dta", {r});
     fdomz().OpenRecap("MZDO0326.dta");
-    rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Rekapitulace docházky pro mzdy"_cp)) << rig.script.ScreenText(); });
-    rig.script.Key(kVkSpace).Type("2.15").Key(kVkDown).Key(kVkDown).Key(kVkDown).Type("opraveno");
+    // The list is the recap; its record's edit window the evaluation.
+    EXPECT_EQ(fdomz().ListTitle(), "Rekapitulace docházky pro mzdy"_cp);
+    rig.script.Then([&] {
+        EXPECT_TRUE(rig.script.Shows("Rekapitulace docházky pro mzdy"_cp)) << rig.script.ScreenText();
+        EXPECT_FALSE(rig.script.Shows("Vyhodnocení"_cp)) << rig.script.ScreenText();
+    });
+    rig.script.Key(kVkSpace).Then([&] {
+        EXPECT_TRUE(rig.script.Shows(" Vyhodnocení docházky pro mzdy "_cp)) << rig.script.ScreenText();
+    });
+    rig.script.Type("2.15").Key(kVkDown).Key(kVkDown).Key(kVkDown).Type("opraveno");
     rig.script.Key(FunctionKey(2)).Key(kVkEscape);
     fdomz().ShowModal();
     fdomz().CloseRecap();

@@ -80,6 +80,33 @@ TEST_F(ToolWindow, EveryButtonShowsAtEightyColumns) {
     RunToolWindow();
 }
 
+// The number that "MasterMatrice" takes stands in its field from the start,
+// and what is typed there is what the caption takes.
+TEST_F(ToolWindow, TheMasterNumbersFieldShowsItsValue) {
+    // The text after the button beside the field, on the button's row.
+    const auto field = [this] {
+        const std::string screen = rig.script.ScreenText();
+        const std::size_t at = screen.find("[Prih do XML]");
+        if (at == std::string::npos) return std::string("?");
+        const std::size_t end = screen.find('\n', at);
+        std::string rest = screen.substr(at + 13, end - at - 13);
+        if (!rest.empty() && rest.back() == '|') rest.pop_back();
+        return CutBlanks(rest);
+    };
+    rig.script.Then([&] { EXPECT_EQ(field(), "0") << rig.script.ScreenText(); })
+        .Click("Edit1")
+        .Key(kVkEnd)
+        .Key(kVkBack)
+        .Type("7")
+        .Click("bMasterMatrice")
+        .Then([&] {
+            EXPECT_EQ(field(), "7") << rig.script.ScreenText();
+            EXPECT_EQ(fJHXML().Caption(), "        7");
+            fJHXML().SetCaption("Tvorba JH XML");
+        });
+    RunToolWindow();
+}
+
 // "JHvyk2 -> Xml" builds the month's regular report and "Prih do XML" the
 // registrations of "JHprihl.dta"; both are valid against their published
 // schemas. Esc in the chooser of "Prih do XML" builds nothing. "JHvyk2"

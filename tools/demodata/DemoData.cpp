@@ -82,7 +82,7 @@ constexpr Member kOwnBankAccountMembers[] = {
     M(tOwnBankAccount, bankCode), M(tOwnBankAccount, swift), M(tOwnBankAccount, balance),
     M(tOwnBankAccount, currency), M(tOwnBankAccount, postingAccount), M(tOwnBankAccount, iban),
 };
-constexpr Member kAccountMembers[] = {M(tAccount, account), M(tAccount, name)};
+constexpr Member kAccountMembers[] = {M(tAccount, account), M(tAccount, name), M(tAccount, openItemsMark)};
 constexpr Member kPaymentMethodMembers[] = {M(tPaymentMethod, text)};
 constexpr Member kStockDocMembers[] = {
     M(tStockDocHeader, store), M(tStockDocHeader, centre), M(tStockDocHeader, kind), M(tStockDocHeader, number),

@@ -204,7 +204,11 @@ public:
     // The help line under the grid for this use of an open list (a caller
     // that shows the list for another task than its own, e.g. marking rows
     // for a report); the next set-up gives the list its own line again.
-    void SetHelpLine(std::string text) { HelpText = std::move(text); }
+    // The line is shown at once, from the columns' character offset as the
+    // grid's redraw shows it.
+    void SetHelpLine(std::string text);
+    // The list's title its set-up gave.
+    const std::string& ListTitle() const { return Title; }
 
     // ---- virtual operations, in the order of their slots ----
     virtual void sgRolMouseDown(forms::MouseButton button, forms::ShiftState shift, int x, int y);
@@ -308,6 +312,8 @@ protected:
     void ScrollBar1Change();
     void ScrollBar1KeyDown(int& key, forms::ShiftState shift);
     void lHelpEnter();
+    // The help line into its label.
+    void ShowHelpLine();
     void eHledKeyDown(int& key, forms::ShiftState shift);
     void FormResize();
     void ImageMouseDown(forms::MouseButton button, forms::ShiftState shift, int x, int y);

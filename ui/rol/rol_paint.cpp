@@ -167,8 +167,7 @@ void TfRol::Redraw() {
 
     // 4. The help line from the character offset on, as the columns: from
     // its first character while nothing is scrolled, never cut at its start.
-    std::size_t from = static_cast<std::size_t>(std::max(CharOffset, 1) - 1);
-    lHelp->SetText(from < HelpText.size() ? HelpText.substr(from, 250) : std::string());
+    ShowHelpLine();
 
     // 5. The search line under the grid.
     int label_top = sgRol->Height() + 4;
@@ -185,6 +184,16 @@ void TfRol::Redraw() {
     AfterGridFill();
     if (PicturesOn && CurrentRow > 0) ShowPicture(0);
     AfterRefresh();
+}
+
+void TfRol::ShowHelpLine() {
+    const std::size_t from = static_cast<std::size_t>(std::max(CharOffset, 1) - 1);
+    lHelp->SetText(from < HelpText.size() ? HelpText.substr(from, 250) : std::string());
+}
+
+void TfRol::SetHelpLine(std::string text) {
+    HelpText = std::move(text);
+    ShowHelpLine();
 }
 
 void TfRol::ShowStatus() { lKolik->SetCaption(StatusLineText(RowCount, GridRow() + TopOffset, MarkedCount)); }

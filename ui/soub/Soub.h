@@ -230,6 +230,9 @@ public:
     virtual void ShowDerived(int field, std::string& text);
     virtual void EditCancelled();
     virtual void PrepareEditWindow();
+    // ShowDerived of every field with its text in the edit window (a
+    // window's PrepareEditWindow that shows names and sums from the start).
+    void ShowDerivedOfEveryField();
     virtual void KlapkaF2();
     // Tells the first editable field flagged invalid: true when there is
     // one, and the edit cannot be confirmed.

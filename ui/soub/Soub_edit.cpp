@@ -569,6 +569,12 @@ void TfSoub::FieldAccepted(int, std::string&) {}
 void TfSoub::ShowDerived(int, std::string&) {}
 void TfSoub::EditCancelled() {}
 void TfSoub::PrepareEditWindow() {}
+void TfSoub::ShowDerivedOfEveryField() {
+    for (int f = 1; f <= FieldCount; ++f) {
+        std::string text = FieldEditText(f);
+        ShowDerived(f, text);
+    }
+}
 void TfSoub::EditWindowActivated() {}
 void TfSoub::EditHelp() { Help(0); }
 void TfSoub::FieldF2(int) { KlapkaF2(); }
