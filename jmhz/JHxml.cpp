@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <initializer_list>
 #include <memory>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <unordered_map>
 
 #include "employees/Employee.h"
 #include "employees/pr_rol.h"
 #include "jmhz/JHcis.h"
+#include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "services/codepage.h"
 #include "services/common/ModuleRegistry.h"
@@ -516,6 +519,93 @@ std::string JmhzTemplateVersion() {
     return JhVersionOf(JhSplitLines(text));
 }
 
+namespace {
+
+// The file in the data folder that a build of a report or a registration
+// holds open alone while it removes the work folders older builds left: the
+// system's file lock, which ends with the process that held it, also with a
+// build killed on the way.
+constexpr std::string_view kJhBuildMark = "JHBUILD.LCK";
+
+
+bool JhLowerEnds(std::string_view name, std::string_view ending) {
+    if (name.size() < ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) != ending[i]) return false;
+    return true;
+}
+
+bool JhStartsWith(const std::filesystem::path& file, std::string_view start) {
+    std::string head(start.size(), '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in.gcount() == 0 || (in.gcount() == static_cast<std::streamsize>(head.size()) && head == start);
+}
+
+}  // namespace
+
+bool IsOldJmhzWorkFolder(const std::filesystem::path& folder) {
+    // Named "JH" and eight hexadecimal digits.
+    const std::string name = folder.filename().string();
+    if (name.size() != 10 || name.compare(0, 2, "JH") != 0 ||
+        !std::all_of(name.begin() + 2, name.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }))
+        return false;
+    // Holding only the documents of one output (each empty, or an XML
+    // document) and their archive (empty, or a ZIP archive named as a
+    // document is).
+    std::error_code ec;
+    std::vector<std::string> stems;
+    std::vector<std::filesystem::path> archives;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& entry = it->path();
+        const std::string file = entry.filename().string();
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) return false;
+        if (JhLowerEnds(file, ".xml") && JhStartsWith(entry, "<?xml")) {
+            stems.push_back(UpperCz(file.substr(0, file.size() - 4)));
+        } else if (JhLowerEnds(file, ".zip") && JhStartsWith(entry, "PK")) {
+            archives.push_back(entry);
+        } else {
+            return false;
+        }
+    }
+    if (ec) return false;
+    for (const std::filesystem::path& archive : archives) {
+        const std::string file = archive.filename().string();
+        if (std::find(stems.begin(), stems.end(), UpperCz(file.substr(0, file.size() - 4))) == stems.end()) return false;
+    }
+    return true;
+}
+
+std::size_t RemoveOldJmhzWorkFolders(std::string_view folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    std::vector<std::filesystem::path> old;
+    for (std::filesystem::directory_iterator it(HostPath(folder.empty() ? std::string_view(".") : folder), ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec) && IsOldJmhzWorkFolder(it->path())) old.push_back(it->path());
+    for (const std::filesystem::path& path : old) {
+        std::error_code gone;
+        if (std::filesystem::remove_all(path, gone) > 0 && !gone) ++removed;
+    }
+    return removed;
+}
+
+namespace {
+
+// Removes the work folders older builds left beside the output where no
+// other build on the same data holds the mark; where one does, they wait for
+// the next build.
+void JhRemoveOldWorkFolders(std::string_view folder) {
+    const std::string mark = HostPath(DataPath(kJhBuildMark));
+    os::File building;
+    int rc = building.Open(mark, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
+    if (rc == os::kErrFileNotFound) rc = building.Open(mark, os::OpenMode::CreateNew, os::Sharing::Exclusive);
+    if (rc == os::kErrFileExists) rc = building.Open(mark, os::OpenMode::ReadWrite, os::Sharing::Exclusive);
+    if (rc == os::kErrNone) RemoveOldJmhzWorkFolders(folder);
+}
+
+}  // namespace
+
 Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<std::string> documents,
                                      std::string_view subject, std::string_view notWritten) {
     // Written and packed in a work folder of this build beside the output,
@@ -540,6 +630,9 @@ Result<std::size_t> WriteJmhzPackage(std::string_view outputPath, std::vector<st
     // The work folder is named by the output, so that a build killed in it
     // leaves one folder, which the next build of that output clears.
     const std::string work = folder + "JH_" + (dot == std::string::npos ? name : name.substr(0, dot)) + "\\";
+    // The work folders that builds of the program before this one left with
+    // their random names go too.
+    JhRemoveOldWorkFolders(folder);
     {
         std::error_code ec;
         std::filesystem::remove_all(HostPath(work), ec);

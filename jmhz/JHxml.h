@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -77,6 +78,15 @@ void RemoveTemplateComments(std::vector<std::string>& lines, bool keepPersonMark
 // that exists is replaced only when the user says so (the first and the
 // archive are asked for with their place); otherwise nothing is written and
 // the failure has no text. The number of documents written.
+// Whether a folder is a work folder that a build of the program before the
+// named work folders left behind: named "JH" and eight hexadecimal digits,
+// holding nothing but the XML documents of one output and their ZIP archive
+// (each file empty or begun as such a file begins). A folder holding
+// anything else is the user's and is never taken for one.
+bool IsOldJmhzWorkFolder(const std::filesystem::path& folder);
+// Removes those left in a folder (as the program names it); how many went.
+std::size_t RemoveOldJmhzWorkFolders(std::string_view folder);
+
 Result<std::size_t> WriteJmhzPackage(std::string_view output, std::vector<std::string> documents,
                                      std::string_view subject, std::string_view notWritten);
 

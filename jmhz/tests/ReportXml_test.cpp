@@ -4,6 +4,7 @@
 // and the failures that must leave the old output whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "jmhz/JHxml.h"
 #include "jmhz/tests/jmhz_fixture.h"
 #include "platform/forms/keys.h"
+#include "platform/os/files.h"
 #include "ui/dialogs/Vyber_.h"
 #include "services/common/ModuleRegistry.h"
 #include "social/SocialInsuranceList.h"
@@ -395,6 +397,50 @@ TEST_F(ReportXml, ABuildKilledWhileItPacksLeavesTheLastOutputWhole) {
     ASSERT_TRUE(Build(items));
     EXPECT_NE(ReadHost(OutputFile()).find("<mesic>4</mesic>"), std::string::npos);
     EXPECT_TRUE(folders().empty());
+}
+
+// A build removes the work folders that builds of the program before the
+// named work folders left beside the output ("JH" and eight hexadecimal
+// digits, holding an output's documents and its archive), and leaves every
+// other folder, also one of such a name that holds anything else; not while
+// another build on the same data is under way.
+TEST_F(ReportXml, ABuildRemovesTheWorkFoldersOlderBuildsLeft) {
+    WriteEmployees(Employees());
+    std::vector<tJmhzItem> items = ReportItems();
+    for (const tJmhzItem& i : PersonItems("00001", "Malá"_cp, "Eva", true)) items.push_back(i);
+    const fs::path place = OutputFile().parent_path();
+    const auto make = [&](const std::string& folder, const std::vector<std::pair<std::string, std::string>>& files) {
+        fs::create_directories(place / folder);
+        for (const auto& [name, bytes] : files) std::ofstream(place / folder / name, std::ios::binary) << bytes;
+    };
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", zip = std::string("PK\3\4") + "rest";
+    make("JH1a2b3c4d", {{"HL_JMHZ.xml", xml}, {"HL_JMHZ_2.xml", xml}, {"HL_JMHZ.ZIP", zip}});
+    make("JH00FF00FF", {{"prsocp_JMHZ.xml", xml}, {"prsocp_JMHZ.ZIP", ""}});  // killed while it packed
+    make("JHabcdef01", {});                                                   // killed as it began
+    make("JH0badc0de", {{"HL_JMHZ.xml", xml}, {"notes.txt", "mine"}});
+    make("JHcafe0001", {{"HL_JMHZ.xml", "not a document"}});
+    make("JHcafe0002", {{"HL_JMHZ.xml", xml}, {"JINY.ZIP", zip}});
+    make("JHcafe0003/sub", {{"HL_JMHZ.xml", xml}});
+    make("JH1234567", {{"HL_JMHZ.xml", xml}});
+    make("JHnothex00", {{"HL_JMHZ.xml", xml}});
+    make("JH_JINY", {{"JINY.xml", xml}});
+    // While another build on the data holds its mark, they are left for the
+    // next build.
+    {
+        os::File other;
+        ASSERT_EQ(other.Open(HostPath(DataPath("JHBUILD.LCK")), os::OpenMode::CreateNew, os::Sharing::Exclusive),
+                  os::kErrNone);
+        ASSERT_TRUE(Build(items));
+        EXPECT_TRUE(fs::exists(place / "JH1a2b3c4d"));
+    }
+    ASSERT_TRUE(Build(items));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(place))
+        if (entry.is_directory()) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"JH0badc0de", "JH1234567", "JH_JINY", "JHcafe0001", "JHcafe0002",
+                                              "JHcafe0003", "JHnothex00"}));
+    EXPECT_EQ(ReadHost(place / "JH0badc0de" / "notes.txt"), "mine");
 }
 
 // More forms than one package holds go into further packages, each a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/forms/button.h"
 #include "platform/forms/container.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
@@ -116,7 +117,9 @@ bool RowTaken(const Container& box, const FormPlacement& place, const Control* e
 void FormPlacement::PlaceKeyHelpInRoom(const Form& form) {
     // A form that fits shows its key help where it stands; a text longer
     // than its row goes on in the free rows above it, so that no key is
-    // cut off.
+    // cut off. Where the free rows do not hold it all, it shows the whole
+    // keys that fit them (the lines break between keys) and leaves out the
+    // rest, as the foot of a view does.
     const Control* help = FindKeyHelp(form);
     if (!help) return;
     const std::string text = KeyHelpText(*help);
@@ -127,7 +130,7 @@ void FormPlacement::PlaceKeyHelpInRoom(const Form& form) {
     while (rows < static_cast<int>(lines.size()) && cells.row - rows >= client_.row &&
            !RowTaken(form, *this, help, cells.row - rows, client_.col, client_.cols))
         ++rows;
-    if (rows < static_cast<int>(lines.size())) return;
+    lines.resize(static_cast<std::size_t>(rows));
     foot_ = {client_.col, cells.row - rows + 1, client_.cols, rows};
     foot_lines_ = std::move(lines);
     key_help_ = help;
@@ -154,7 +157,8 @@ int FormPlacement::YOfRow(int row) const {
 CellRect FormPlacement::CellsOf(const Control& control) const {
     PixelPoint p = ClientOrigin(control);
     int c0 = ColOfX(p.x);
-    int cols = std::max(1, ColOfX(p.x + control.Width()) - c0);
+    const int cols = std::max(1, ColOfX(p.x + control.Width()) - c0);
+    c0 = ButtonCol(control, c0, cols);
     if (control.OneRow()) {
         // A label stands on the row of the field it captions.
         const Control* row_of = &control;
@@ -165,6 +169,17 @@ CellRect FormPlacement::CellsOf(const Control& control) const {
     int r0 = RowOfY(p.y);
     int rows = std::max(1, RowOfY(p.y + control.Height()) - r0);
     return {c0, r0, cols, rows};
+}
+
+int FormPlacement::ButtonCol(const Control& control, int col, int cols) const {
+    // A button that a view scrolled sideways would cut at its left or right
+    // edge stands whole at that edge: a button is pressed by what its face
+    // reads, and half a face ("[OK-") reads nothing.
+    if (range_.col == 0 || cols > client_.cols || !dynamic_cast<const Button*>(&control)) return col;
+    const int left = client_.col, right = client_.col + client_.cols;
+    if (col < left && col + cols > left) return left;
+    if (col < right && col + cols > right) return right - cols;
+    return col;
 }
 
 namespace {

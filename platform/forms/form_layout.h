@@ -73,7 +73,9 @@ public:
     int XOfCol(int col) const;
     int YOfRow(int row) const;
 
-    // The cells a control of the form covers, not clipped.
+    // The cells a control of the form covers, not clipped. A button that
+    // the edge of a view scrolled sideways would cut stands whole at that
+    // edge instead.
     CellRect CellsOf(const Control& control) const;
 
     // The key help of a form larger than the screen, at the foot of the
@@ -87,6 +89,7 @@ public:
 
 private:
     void PlaceKeyHelp(const Form& form);
+    int ButtonCol(const Control& control, int col, int cols) const;
     void PlaceKeyHelpInRoom(const Form& form);
 
     CellRect outer_, client_;

@@ -63,6 +63,12 @@ void Label::SetText(std::string text) {
 std::vector<std::string> Label::Lines() const {
     std::vector<std::string> lines = SplitLines(Text());
     for (auto& l : lines) l = StripAccelerator(l);
+    if (word_wrap_ && !auto_size_) {
+        std::vector<std::string> wrapped;
+        for (const std::string& l : lines)
+            for (std::string& part : WrapLines(l, Width() / kCellWidth)) wrapped.push_back(std::move(part));
+        return wrapped;
+    }
     return lines;
 }
 

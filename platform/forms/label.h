@@ -19,6 +19,10 @@ public:
     void SetText(std::string text) override;
     bool AutoSize() const { return auto_size_; }
     void SetAutoSize(bool on) { auto_size_ = on; }
+    // A label of a fixed size (auto size off) with word wrap breaks its text
+    // into lines of its width (WrapLines) and shows those its rows hold.
+    bool WordWrap() const { return word_wrap_; }
+    void SetWordWrap(bool on) { word_wrap_ = on; }
     // A transparent label shows the colour of what lies under it.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool on) { transparent_ = on; }
@@ -38,6 +42,7 @@ protected:
 
 private:
     bool auto_size_ = true;
+    bool word_wrap_ = false;
     bool transparent_ = false;
     const Control* companion_ = nullptr;
     std::weak_ptr<void> companion_life_;

@@ -138,7 +138,11 @@ TfInOut::TfInOut()
     bold.bold = true;
     Label4.SetFont(bold);
     Label4.SetCaption("Soubor");
-    Label5.SetBounds(64, 290, 0, 0);
+    // The whole name breaks into two rows down to the foot of the window
+    // rather than running out of its frame.
+    Label5.SetAutoSize(false);
+    Label5.SetWordWrap(true);
+    Label5.SetBounds(64, 290, ClientWidth() - 64 - 8, 2 * forms::kCellHeight);
     Label5.SetColor(kLime);
 
     ComboBox1.SetTabOrder(0);

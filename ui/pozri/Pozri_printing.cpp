@@ -90,6 +90,10 @@ void TfPozri::PrintToPrinter() {
     });
     print::PrintJob job(PrintName(report_), {.orientation = fit.orientation});
     layOut(job, fit, pitch_, settings);
+    // The pages are laid out: the flash goes before the print's closing
+    // message, which would otherwise cover its text and leave its bare
+    // frame on the viewer until the message is answered.
+    FlashClose();
     PrintOut(job, job.Title());
 }
 

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/keys.h"
 #include "pozri_fixture.h"
 #include "services/codepage.h"
 #include "services/common/Error.h"
+#include "services/common/ModuleRegistry.h"
 #include "services/common/jobstore.h"
+#include "services/common/message.h"
+#include "ui/dialogs/Blik.h"
 
 namespace zido::testing {
 namespace {
@@ -49,6 +55,25 @@ TEST_F(ViewerPrint, F10PrintsAPdfWithAPageForEveryFormFeed) {
     v.Finish();
     ASSERT_TRUE(Exists("MZ38.pdf"));
     EXPECT_EQ(PdfText("MZ38.pdf"), Utf8("První strana\nřádek 1\n\fDruhá strana\nřádek 2\n\f"_cp));
+}
+
+// The print's closing message stands alone over the viewer: the flash of
+// the print is down before it, so that no bare frame of it stays beneath.
+TEST_F(ViewerPrint, NoFlashStaysUnderThePrintsClosingMessage) {
+    WriteReport("MZ38.txt", {"\fStrana 1", "a"}, 20);
+    TfPozri v;
+    v.LoadReport("MZ38.txt");
+    std::vector<std::pair<std::string, bool>> told;
+    MessageSink previous;
+    if (const auto* sink = Modules().Find(handover::kMessageSink)) previous = *sink;
+    Modules().Register(handover::kMessageSink,
+                       [&](std::string_view text) { told.emplace_back(std::string(text), fBlik().Visible()); });
+    v.PrintToPrinter();
+    Modules().Register(handover::kMessageSink, std::move(previous));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].first.starts_with("Tisk je uložen v souboru "_cp)) << Utf8(told[0].first);
+    EXPECT_FALSE(told[0].second);
+    EXPECT_FALSE(fBlik().Visible());
 }
 
 TEST_F(ViewerPrint, CopiesRepeatEveryPageAndMarkedRowsPrintAlone) {

@@ -7,6 +7,7 @@
 #include "choosers_fixture.h"
 #include "platform/forms/combo_box.h"
 #include "platform/forms/edit.h"
+#include "platform/forms/form_layout.h"
 #include "platform/forms/label.h"
 #include "services/cp.h"
 #include "ui/dialogs/InOut.h"
@@ -81,9 +82,17 @@ TEST_F(InOut, MaskListsOnlyTheMatchingFilesAndFoldersOfTheCurrentFolder) {
     EXPECT_EQ(List().Items(), (Lines{"\\notes.txt", "a.txt", "B.TXT"}));
     rig_.script.Then([&] {
         EXPECT_TRUE(rig_.script.Shows("Urči soubor CSV"_cp));
-        // The folder and mask, on the screen as far as the line holds them.
+        // The folder and mask, broken into the label's rows inside the
+        // window's frame.
         EXPECT_EQ(Shown(), ProgramCurrentFolder() + "*.txt");
-        EXPECT_TRUE(rig_.script.Shows(Shown().substr(0, 30)));
+        const forms::FormPlacement place = rig_.app.PlacementOf(fInOut());
+        const forms::CellRect cells = place.CellsOf(*fInOut().Find<forms::Label>("Label5"));
+        EXPECT_LE(cells.col + cells.cols, place.Client().col + place.Client().cols);
+        const std::vector<std::string> lines = forms::WrapLines(Shown(), cells.cols);
+        for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(cells.rows); ++i)
+            EXPECT_EQ(rig_.script.Row(cells.row + static_cast<int>(i)).substr(static_cast<std::size_t>(cells.col), lines[i].size()),
+                      lines[i])
+                << rig_.script.ScreenText();
         EXPECT_TRUE(List().Focused());
     });
     rig_.script.Key(forms::kVkEscape);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,87 @@ TEST(Screen, TheKeyHelpOfAWindowLargerThanTheScreenIsWholeAtTheFootOfTheView) {
         keys.SetColor(kNavy);
         form.ShowModal();
     }
+}
+
+// A key help longer than its row in a window that fits, with fewer free
+// rows above it than its text needs: it takes the free rows and shows the
+// whole keys that fit them, none cut in the middle.
+TEST(Screen, AKeyHelpLongerThanItsFreeRowsShowsTheWholeKeysThatFit) {
+    const std::string help = " F1-Help F2-Znaky ^F2-Nová_sestava F3-Najdi F4-Najdi_list F10,F9-Tisk MEZERA-Edit "_cp
+                             "F5-Počet_opakování ~F9-Tisk_z_velkého_archivu ^F5-Nový_list ~F5-Řádek ^F6-Do_souboru "_cp
+                             "~F6-Překlad F7-Vlož_řádek F8-Zruš_radek ^F7-Vlož_text"_cp;
+    Rig rig;
+    Form form("fPozri");
+    form.SetBounds(0, 0, 78 * kCellWidth + kFrameWidth, 10 * kCellHeight + kFrameHeight);
+    AddEdit(form, "eFirst", 0, 0, 80, "first");
+    AddEdit(form, "eTaken", 0, 7 * kCellHeight, 80, "taken");  // the row two above the keys
+    Edit& keys = AddEdit(form, "eKeys", 0, 9 * kCellHeight, 78 * kCellWidth, help.c_str());
+    keys.SetReadOnly(true);
+    keys.SetTabStop(false);
+    keys.SetKeyHelp(true);
+    rig.script
+        .Then([&] {
+            const FormPlacement place = rig.app.PlacementOf(form);
+            ASSERT_EQ(place.Foot().rows, 2) << rig.script.ScreenText();
+            std::vector<std::string> shown;
+            for (int r = 0; r < 2; ++r) {
+                std::istringstream row(rig.script.Row(place.Foot().row + r).substr(1, 78));
+                for (std::string key; row >> key;) shown.push_back(key);
+            }
+            std::istringstream all(help);
+            std::vector<std::string> every;
+            for (std::string key; all >> key;) every.push_back(key);
+            // The first keys of the help, each whole, and not all of them.
+            ASSERT_GT(shown.size(), 6u) << rig.script.ScreenText();
+            ASSERT_LT(shown.size(), every.size()) << rig.script.ScreenText();
+            EXPECT_TRUE(std::equal(shown.begin(), shown.end(), every.begin())) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows("taken")) << rig.script.ScreenText();
+        })
+        .CloseWindow();
+    form.ShowModal();
+}
+
+// A button that the edge of a view scrolled sideways would cut ("[OK-")
+// stands whole at that edge, where a click presses it; a button the view
+// does not reach stays out of sight.
+TEST(Screen, AButtonTheViewsEdgeWouldCutStandsWholeAtTheEdge) {
+    struct {
+        os::ManualClock clock;
+        os::ScopedClock use{clock};
+        ScriptFrontEnd script{{80, 24}};
+        Application app{script};
+    } rig;
+    Form form("fOkno");
+    form.SetBounds(0, 0, 100 * kCellWidth + kFrameWidth, 10 * kCellHeight + kFrameHeight);
+    Edit& left = AddEdit(form, "eLeft", 2 * kCellWidth, kCellHeight, 80, "left");
+    Edit& right = AddEdit(form, "eRight", 90 * kCellWidth, 3 * kCellHeight, 80, "right");
+    int pressed = 0;
+    Button& ok = form.Add<Button>("bOK");
+    ok.SetCaption("OK-F2");
+    ok.SetBounds(74 * kCellWidth, 0, 7 * kCellWidth, kCellHeight);  // client columns 74..80 of a view of 78
+    ok.OnClick([&] { ++pressed; });
+    Button& far = form.Add<Button>("bFar");
+    far.SetCaption("Dale");
+    far.SetBounds(92 * kCellWidth, 0, 6 * kCellWidth, kCellHeight);
+    rig.script.Then([&] { left.SetFocus(); })
+        .Then([&] {
+            EXPECT_EQ(rig.app.PlacementOf(form).Scroll(), Cell{});
+            // Whole, before the right frame.
+            EXPECT_EQ(rig.script.Find("[OK-F2]"), (Cell{79 - 7, 1})) << rig.script.ScreenText();
+            EXPECT_FALSE(rig.script.Shows("[Dale")) << rig.script.ScreenText();
+        })
+        .ClickCell({79 - 6, 1})
+        .Then([&] { EXPECT_EQ(pressed, 1); })
+        // Scrolled to the right end: the button shows where it stands.
+        .Then([&] { right.SetFocus(); })
+        .Then([&] {
+            const Cell scroll = rig.app.PlacementOf(form).Scroll();
+            ASSERT_GT(scroll.col, 0);
+            EXPECT_EQ(rig.script.Find("[OK-F2]"), (Cell{1 + 74 - scroll.col, 1})) << rig.script.ScreenText();
+            EXPECT_TRUE(rig.script.Shows("[Dale]")) << rig.script.ScreenText();
+        })
+        .CloseWindow();
+    form.ShowModal();
 }
 
 TEST(Screen, GridShowsItsVisibleRowsWithTheCurrentRowHighlighted) {

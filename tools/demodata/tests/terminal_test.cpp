@@ -755,6 +755,59 @@ TEST_F(DemoInTerminal, ANewEmployeesCardTakesAWholeBirthNumberAndGoesTheWayItRea
     EndProgram();
 }
 
+// The company's data for the wages at 80 x 24, wider than the view: its
+// [OK-F2] whole at the view's edge; then a report in the viewer: its own
+// key line broken between keys onto the free row above it, and its print's
+// closing message over the viewer with no frame of the print's flash left.
+TEST_F(DemoInTerminal, TheCompanyDataAndTheReportViewerAreWholeAt80x24) {
+    // A report of the working folder to view: lines of 78 characters.
+    {
+        std::ofstream report(work_ / "MZ71.txt", std::ios::binary);
+        for (std::string line : {"\fZkusebni sestava", "radek 1", "radek 2"}) {
+            line.resize(78, ' ');
+            report << line << "\r\n";
+        }
+    }
+    tmux_.Start(ZIDO_PROGRAM, work_, 80, 24);
+    int col = 0, row = 0;
+    std::string screen;
+    ASSERT_TRUE(WaitFor([&] { return FindOnScreen(tmux_.Screen(), "[\xC4\x8Cist\xC3\xA9 mzdy]", col, row); }))
+        << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows("Vyberte akci")) << tmux_.Screen();
+    tmux_.Keys("F2");
+    const std::string company = "\xC3\x9A" "daje pro mzdy o vlastn\xC3\xAD firm\xC4\x9B";
+    ASSERT_TRUE(Shows(company)) << tmux_.Screen();
+    EXPECT_TRUE(WaitFor([&] { return InsideItsFrame(screen = SteadyScreen(), company, "[OK-F2]"); })) << screen;
+    ASSERT_TRUE(BackToMainWindow("[Tisky]", col, row)) << tmux_.Screen();
+    tmux_.Keys(tmux_testing::ClickKeys(col + 1, row));
+    ASSERT_TRUE(Shows(" MZ71 ")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(Shows("F1-Help F2-Znaky")) << tmux_.Screen();
+    // The keys go on on the next row, from a whole key.
+    EXPECT_TRUE(WaitFor([&] {
+        const Picture p = Cells(screen = SteadyScreen());
+        for (std::size_t r = 0; r + 1 < p.size(); ++r)
+            if (p[r].find(U"F1-Help F2-Znaky") != std::u32string::npos) return p[r + 1].rfind(U"|MEZERA-Edit ", 0) == 0;
+        return false;
+    })) << screen;
+    tmux_.Keys("F10");
+    ASSERT_TRUE(Shows("Tisk je ulo\xC5\xBE" "en v souboru")) << tmux_.Screen();
+    // Two windows: the viewer and the message, each with its close box and
+    // one bottom frame row.
+    screen = SteadyScreen();
+    const Picture p = Cells(screen);
+    int boxes = 0, bottoms = 0;
+    for (const std::u32string& line : p) {
+        for (std::size_t at = line.find(U"[x]"); at != std::u32string::npos; at = line.find(U"[x]", at + 1)) ++boxes;
+        for (std::size_t at = line.find(U"+---"); at != std::u32string::npos; at = line.find(U"+---", at + 1)) ++bottoms;
+    }
+    EXPECT_EQ(boxes, 2) << screen;
+    EXPECT_EQ(bottoms, 2) << screen;
+    tmux_.Keys("Enter");
+    EndProgram();
+}
+
 // The net-wage run from the menu to its closing message: the message wraps
 // inside the terminal and shows the whole folder of the payslips and its
 // [OK].
