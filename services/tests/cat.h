@@ -4,9 +4,11 @@
 // The tests use it in place of `"F" + std::to_string(i)`: g++ 12, when it
 // optimizes, inlines that operator+ (the literal inserted in front of the
 // temporary) and reports a copy of more than the largest object
-// (-Wstringop-overflow, -Wrestrict): a false positive of its own <string>,
-// gone in g++ 13. Appending to a new text gives the same text and no
-// warning.
+// (-Wstringop-overflow): a false positive of its own <string>, gone in
+// g++ 13. Appending to a new text gives the same text and no warning. For
+// the same reason a short literal assigned to a text inside a lambda of a
+// table of cases (where g++ 12 reports -Warray-bounds) is assigned as a
+// std::string made first.
 #pragma once
 
 #include <concepts>
