@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "services/common/numbers.h"
@@ -20,20 +21,30 @@ struct tClockText {
     int hours = 0, minutes = 0;
     int Total() const { return hours * 60 + minutes; }
 };
+// Every day of a month passes here several times: the texts are read in
+// place, without copies.
+std::string_view WithoutBlanksAround(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
 tClockText ClockOfText(std::string_view text) {
     tClockText t;
-    const std::string s = CutBlanks(text);
+    const std::string_view s = WithoutBlanksAround(text);
     const std::size_t point = s.find_first_of(".,:");
     t.hours = StrToIntLoose(s.substr(0, point));
-    if (point != std::string::npos) {
-        std::string after = s.substr(point + 1, 2);
-        after.resize(2, '0');
-        t.minutes = StrToIntLoose(after);
+    if (point != std::string_view::npos) {
+        // The two digits after the point, a missing one read as 0.
+        char after[2] = {'0', '0'};
+        s.copy(after, sizeof after, point + 1);
+        t.minutes = StrToIntLoose(std::string_view(after, sizeof after));
     }
     return t;
 }
 
-bool IsServiceOrDoctor(const std::string& reason) { return reason == "Služ."_cp || reason == kDoctorReason; }
+bool IsServiceOrDoctor(std::string_view reason) { return reason == "Služ."_cpv || reason == kDoctorReason; }
 
 bool IsPlanFreeDay(const tAttendanceDay& d) { return d.shift.view() == "VOLNO"; }
 std::string AbsenceCode(const tAttendanceDay& d) { return RemoveBlanks(d.absence.view()); }
@@ -45,10 +56,15 @@ int MinutesOutsideNight(int arrival, int departure) {
     return (arrival < 1320 ? 1320 - arrival : 0) + (departure > 1800 ? departure - 1800 : 0);
 }
 
+// The map filled with blanks to its 93 columns, the day's three columns
+// (day 1 to 31) written with the text cut or filled to three.
 void PutMap(PStr<93>& map, int day, std::string_view three) {
-    std::string text = FitText(map.view(), 93);
-    text.replace(static_cast<std::size_t>(3 * (day - 1)), 3, FitText(three, 3));
-    map = text;
+    const std::size_t had = map.size();
+    std::memset(map.data + had, ' ', map.capacity() - had);
+    map.len = static_cast<std::uint8_t>(map.capacity());
+    char* const at = map.data + 3 * (day - 1);
+    const std::size_t n = three.copy(at, 3);
+    std::memset(at + n, ' ', 3 - n);
 }
 
 int Minutes(const Real48& hm) { return TimeToMinutes(static_cast<long double>(hm)); }
@@ -56,9 +72,13 @@ int Minutes(const Real48& hm) { return TimeToMinutes(static_cast<long double>(hm
 }  // namespace
 
 tInterruptionTimes InterruptionTimesOf(const PStr<17>& field) {
-    const std::string text = FitText(field.view(), 17);
+    // The field's 17 columns, blanks where it is shorter.
+    char columns[17];
+    std::memset(columns, ' ', sizeof columns);
+    field.view().copy(columns, sizeof columns);
+    const std::string_view text(columns, sizeof columns);
     const tClockText leaving = ClockOfText(text.substr(6, 5)), back = ClockOfText(text.substr(12, 5));
-    return {text.substr(0, 5), leaving.Total(), back.Total(), leaving.hours, back.hours};
+    return {std::string(text.substr(0, 5)), leaving.Total(), back.Total(), leaving.hours, back.hours};
 }
 
 int GridSpanMinutes(int arrival, int departure, int shiftStart, int shiftEnd) {
@@ -120,7 +140,7 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
     d.overtime25 = d.overtime50 = d.overtime100 = Real48(0);
     if (static_cast<long double>(d.shiftHours) == 0 && !IsPlanFreeDay(d)) d.shiftHours = Real48(8);
     const int planned = DecimalHoursToMinutes(static_cast<long double>(d.shiftHours));
-    if (!CutBlanks(d.group.view()).empty()) {
+    if (!IsBlank(d.group.view())) {
         if (IsPlanFreeDay(d))
             d.overtime100 = d.workedHours;
         else if (worked > planned && planned != 0)
@@ -138,7 +158,7 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
             d.overtime25 = Real48(MinutesToTime(worked - planned));
     }
     // The day short of its plan: the shortfall as a negative time.
-    if (worked + kept < planned && !holiday && !weekend && CutBlanks(d.absence.view()).empty())
+    if (worked + kept < planned && !holiday && !weekend && IsBlank(d.absence.view()))
         d.overtime25 = Real48(-MinutesToTime(planned - worked));
 }
 
@@ -161,7 +181,7 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
         PutMap(rec_.dayMaps[1], day, FormatNumOf("###", std::trunc(workedTime)));
         PutMap(rec_.dayMaps[2], day,
                FormatNumOf("###", std::lround((workedTime - std::trunc(workedTime)) * 100)));
-        PutMap(rec_.dayMaps[3], day, FitText(d.shift.view(), 3));
+        PutMap(rec_.dayMaps[3], day, d.shift.view());
     }
     const bool weekend = IsAttendanceWeekend(d);
     const std::string code = AbsenceCode(d);
@@ -194,9 +214,9 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
                 if (!weekend) add(rec_.*k.working, 1);
             }
     }
-    const bool grouped = !CutBlanks(d.group.view()).empty();
+    const bool grouped = !IsBlank(d.group.view());
     if (workedSome && ((!grouped && !weekend) || (grouped && !IsPlanFreeDay(d))))
-        add(rec_.workedDays, CutBlanks(d.absence.view()).empty() ? 1 : 0.5L);
+        add(rec_.workedDays, IsBlank(d.absence.view()) ? 1 : 0.5L);
     for (const PStr<17>& field : d.interruptions) {
         const tInterruptionTimes in = InterruptionTimesOf(field);
         if (in.reason != kDoctorReason) continue;

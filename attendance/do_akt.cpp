@@ -754,6 +754,10 @@ void Tfdo_akt::KeyF9(int) {
     // would end its read-ahead), days that follow one another in one write.
     std::vector<int> rows;
     std::vector<tAttendanceDay> days;
+    // Room for every day at once: the month's days are copied only once
+    // when the computation changes them all.
+    rows.reserve(static_cast<std::size_t>(std::max(0, RowCount)));
+    days.reserve(rows.capacity());
     {
         const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
         for (int row = 1; row <= RowCount; ++row) {

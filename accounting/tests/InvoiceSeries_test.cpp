@@ -33,6 +33,7 @@
 #include "services/cp.h"
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Vyber_.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -363,7 +364,7 @@ protected:
         for (int s = 1; s <= 3; ++s) {
             std::string bytes;
             for (int i = 1; i <= 2; ++i) {
-                const tReceivedInvoice r = Invoice(i, "0" + std::to_string(s) + "0626", 100 * s + i);
+                const tReceivedInvoice r = Invoice(i, Cat("0", s, "0626"), 100 * s + i);
                 bytes.append(reinterpret_cast<const char*>(&r), offsetof(tReceivedInvoice, note2));
             }
             Write("data/DFD000" + std::to_string(s) + ".dta", bytes);

@@ -26,6 +26,7 @@
 #include "services/common/text.h"
 #include "tools/lockserver/tests/child.h"
 #include "ui/base/Handovers.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -298,7 +299,7 @@ TEST_F(TerminalLink, ReadingStopsEarlyAndErasesOnlyWhatWasWritten) {
 
 // Without the reset the records stay on the terminal.
 TEST_F(TerminalLink, ReadingWithoutResetLeavesTheRecords) {
-    for (int i = 0; i < 5; ++i) Tell("record 0A1B2C3D4E5F6071 03 1400" + std::to_string(10 + i) + " 150426");
+    for (int i = 0; i < 5; ++i) Tell(Cat("record 0A1B2C3D4E5F6071 03 1400", 10 + i, " 150426"));
     TfACSTerm().PrectiDochazku(false);
     const std::vector<tTerminalAttendance> read = ReadFile<tTerminalAttendance>("../doch.dta");
     ASSERT_EQ(read.size(), 5u);
@@ -381,7 +382,7 @@ TEST_F(TerminalLink, AMisbehavingTerminalGivesOnlyWholeValidRecords) {
 // long reading: that record was on the disk as soon as it arrived, the
 // reading ends, and the reset erases on the terminal only the record taken.
 TEST_F(TerminalLink, TheReadingEndsOnTheEndRequestKeepingWhatArrived) {
-    for (int i = 0; i < 3; ++i) Tell("record 0A1B2C3D4E5F607" + std::to_string(i) + " 01 06300" + std::to_string(i) + " 150426");
+    for (int i = 0; i < 3; ++i) Tell(Cat("record 0A1B2C3D4E5F607", i, " 01 06300", i, " 150426"));
     Tell("stall 31");
     std::size_t onDiskAtFirstRecord = 0;
     TfACSTerm link;

@@ -29,6 +29,7 @@
 #include "services/records/AttendanceTime.h"
 #include "services/records/RecordTable.h"
 #include "ui/tests/printed_report.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -38,7 +39,7 @@ using namespace forms;
 // An expected report kept beside the tests (UTF-8).
 std::string ExpectedAttendanceText(const std::string& name) {
     std::string text;
-    ReadWholeFile(std::string(ZIDO_ATTENDANCE_TEST_FOLDER) + "/" + name, text);
+    ReadWholeFile(Cat(ZIDO_ATTENDANCE_TEST_FOLDER, "/", name), text);
     return text;
 }
 

@@ -14,9 +14,12 @@
 #include "services/common/fileops.h"
 #include "services/common/tests/delivered_law.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 std::vector<tSoubField> LineFields() {
     std::vector<tSoubField> fields;
@@ -208,7 +211,7 @@ TEST(SheetKeys, WhatGrossWagesRefuseToBook) {
 
 // A key's name in the panel: "K" and the key in three digits, padded to 24.
 std::string Name(int key) {
-    std::string n = "K" + std::to_string(key);
+    std::string n = Cat("K", key);
     n.resize(24, ' ');
     return n;
 }

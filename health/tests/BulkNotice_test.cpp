@@ -26,6 +26,7 @@
 #include "ui/base/Handovers.h"
 #include "ui/dialogs/Rozmery.h"
 #include "ui/tests/printed_report.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -84,9 +85,8 @@ TEST_F(BulkNoticeRun, TwoSheetsFromTheEmployeesThenTheTextFile) {
     std::vector<std::string> firstSheet, secondSheet;
     const auto slots = [](std::vector<std::string>& into) {
         for (int n = 1; n <= 4; ++n)
-            into.push_back(PageText(fMZHrO(), "k" + std::to_string(n)) + PageText(fMZHrO(), "prijm" + std::to_string(n)) +
-                           " " + PageText(fMZHrO(), "dat" + std::to_string(n)) + "." +
-                           PageText(fMZHrO(), "me" + std::to_string(n)));
+            into.push_back(Cat(PageText(fMZHrO(), Cat("k", n)), PageText(fMZHrO(), Cat("prijm", n)), " ",
+                               PageText(fMZHrO(), Cat("dat", n)), ".", PageText(fMZHrO(), Cat("me", n))));
     };
     // "Údaji z pracovníků", VZP, the month: 13 refused, then 3/2026.
     rig.script.Key(kVkReturn).Key(kVkHome).Key(kVkReturn);
@@ -273,7 +273,7 @@ TEST_F(BulkNoticeRun, PickedByHandFromTheMarkedList) {
     rig.script.Key(kVkHome).Key(kVkInsert).Key(kVkEnd).Key(kVkInsert).Key(kVkEscape);
     rig.script.Then([&] {
         for (int n = 1; n <= 4; ++n)
-            lines.push_back(PageText(fMZHrO(), "k" + std::to_string(n)) + PageText(fMZHrO(), "prijm" + std::to_string(n)));
+            lines.push_back(Cat(PageText(fMZHrO(), Cat("k", n)), PageText(fMZHrO(), Cat("prijm", n))));
     })
         .Then([&] { pdf = fMZHrO().PrintPage().pdf; })
         .Key(kVkEscape)

@@ -196,7 +196,7 @@ TEST_F(EarningsSurveyTest, EmployeeLinesOfQuarterTwo) {
         {"ZTP and no citizenship", [](tEmployee& e, SurveyTable&, SurveyTable&, SurveySettings&) {
              e.reducedCapacity = "ZTP ";
              e.citizenship = "     ";
-         }, [](LinePieces& l) { l.disability = "P"; }},
+         }, [](LinePieces& l) { l.disability = std::string(1, 'P'); }},
         {"an agreement to perform work (letter A)",
          [](tEmployee& e, SurveyTable&, SurveyTable&, SurveySettings&) { e.activityKind = "A    "; },
          [](LinePieces&) {}},

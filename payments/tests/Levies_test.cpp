@@ -15,6 +15,7 @@
 #include "services/common/paths.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/record.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -35,7 +36,8 @@ protected:
     std::vector<tLevyAccount> Get() const { return RecordsOfBytes<tLevyAccount>(Read("data/mzodv.dta")); }
     std::string Codes() const {
         std::string out;
-        for (const tLevyAccount& r : Get()) out += r.code.str() + (r.month ? "=" + std::to_string(r.month) : "") + " ";
+        for (const tLevyAccount& r : Get())
+            out += Cat(r.code.view(), r.month ? Cat("=", static_cast<int>(r.month)) : "", " ");
         return out;
     }
     int Counter() const { return StrToIntLoose(JobGetIn(DataPath(""), "MZODV")); }

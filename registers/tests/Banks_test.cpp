@@ -14,6 +14,7 @@
 #include "registers/BankKody.h"
 #include "registers/Kl.h"
 #include "registers/KodyBank.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -33,7 +34,7 @@ std::string IndependentCheckDigits(const std::string& bban) {
         rest = (rest * scale + std::stoll(piece)) % 97;
     }
     const std::int64_t check = 98 - rest;
-    return (check < 10 ? "0" : "") + std::to_string(check);
+    return Cat(check < 10 ? "0" : "", check);
 }
 
 // Whether an IBAN without blanks passes the ISO check: the first four
@@ -125,7 +126,7 @@ TEST_F(Banks, TheIbanOfAnOwnAccountIsTheIsoOne) {
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.account + "/" + c.code);
-        const std::string iban = "CZ" + IndependentCheckDigits(c.bban) + c.bban;
+        const std::string iban = Cat("CZ", IndependentCheckDigits(c.bban), c.bban);
         EXPECT_TRUE(IbanPasses(iban));
         const std::string printed = CutBlanksRight(stored[i].iban.view());
         EXPECT_EQ(RemoveBlanks(printed), iban);

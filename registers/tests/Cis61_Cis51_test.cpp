@@ -11,6 +11,7 @@
 #include "registers/Cis61.h"
 #include "registers/OldCodeList.h"
 #include "services/common/jobstore.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -48,7 +49,7 @@ tOldCodeListEntry Old(const std::string& type, const std::string& key, const std
 
 TEST_F(OlderKeysAndDues, TheKeysBefore2008ByteForByte) {
     std::vector<std::string> texts = {"12", "Název osmnáct znak"_cp, "1", "1", "", "1", "", "1", "521", "331"};
-    for (int c = 1; c <= 9; ++c) texts.insert(texts.end(), {"5" + std::to_string(c), "3" + std::to_string(c)});
+    for (int c = 1; c <= 9; ++c) texts.insert(texts.end(), {Cat("5", c), Cat("3", c)});
     texts.insert(texts.end(), {"1", "", "250101"});
     const auto r = PackedRecord<tSheetKeyPre2008>(kSheetKeyPre2008Fields, texts);
     const std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
@@ -59,8 +60,8 @@ TEST_F(OlderKeysAndDues, TheKeysBefore2008ByteForByte) {
     std::vector<Field> layout = {{0, "012"}, {4, "Název osmnáct znak"_cp}, {23, "1"}, {25, "1"}, {27, " "}, {29, "1"},
                                  {31, " "}, {33, "1"}, {35, "   521"}, {42, "   331"}};
     for (int c = 1; c <= 9; ++c) {
-        layout.push_back({49 + 14 * static_cast<std::size_t>(c - 1), "    5" + std::to_string(c)});
-        layout.push_back({56 + 14 * static_cast<std::size_t>(c - 1), "    3" + std::to_string(c)});
+        layout.push_back({49 + 14 * static_cast<std::size_t>(c - 1), Cat("    5", c)});
+        layout.push_back({56 + 14 * static_cast<std::size_t>(c - 1), Cat("    3", c)});
     }
     layout.insert(layout.end(), {{175, "1"}, {177, " "}, {179, "250101"}});
     for (const Field& f : layout) {
@@ -69,7 +70,7 @@ TEST_F(OlderKeysAndDues, TheKeysBefore2008ByteForByte) {
         EXPECT_EQ(bytes.substr(f.offset + 1, f.stored.size()), f.stored);
     }
     // A name of 19 characters is cut to 18.
-    EXPECT_FALSE(PackRecordTexts(kSheetKeyPre2008Fields, {"1", "Devatenáct znaků.."_cp + std::string("x")}).ok());
+    EXPECT_FALSE(PackRecordTexts(kSheetKeyPre2008Fields, {"1", Cat("Devatenáct znaků.."_cpv, "x")}).ok());
 }
 
 TEST_F(OlderKeysAndDues, TheListingsOfOneLinePerRecord) {

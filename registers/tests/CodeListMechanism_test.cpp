@@ -14,6 +14,7 @@
 #include "services/codepage.h"
 #include "services/common/jobstore.h"
 #include "services/common/startup.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -126,8 +127,8 @@ TEST_F(CodeListMechanism, TheListingOfTheFields) {
     list.PrintList();
     list.Finish();
     const auto title = [](const std::string& page) {
-        return "FIRMA" + std::string(13, ' ') + "Kategorie pracovníků (62)"_cp + std::string(10, ' ') + "List:" + page +
-               " Datum: 02.03.26";
+        return Cat("FIRMA", std::string(13, ' '), "Kategorie pracovníků (62)"_cpv, std::string(10, ' '), "List:",
+                   page, " Datum: 02.03.26");
     };
     const std::string heading = "Ka Název                          Datum"_cp;
     const std::vector<std::string> expected = {

@@ -39,6 +39,7 @@
 #include "services/common/scramble.h"
 #include "services/common/tests/other_station.h"
 #include "ui/spool/Spool.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -680,7 +681,7 @@ TEST_F(Partners, ServiceActions) {
     std::vector<tPartner> mailed;
     for (int i = 1; i <= 91; ++i) {
         tPartner r = Partner(i, "F");
-        if (i <= 90) r.email = Padded("a" + std::to_string(i) + " @x.cz", 40);
+        if (i <= 90) r.email = Padded(Cat("a", i, " @x.cz"), 40);
         mailed.push_back(r);
     }
     WriteList<tPartner>("org.dta", mailed);

@@ -19,7 +19,11 @@ std::string AttendanceDayKey(std::string_view personalNo, int day) {
     return std::string(personalNo) + FormatNumZero("@@", day);
 }
 
-bool IsDeletedAttendanceDay(const tAttendanceDay& d) { return RemoveBlanks(d.name.view()).empty(); }
+// Every day of a month is asked in every scan: the name is looked at in
+// place.
+bool IsDeletedAttendanceDay(const tAttendanceDay& d) {
+    return d.name.view().find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string AttendanceSetting(std::string_view settings, std::string_view key) {
     const std::string wanted = UpperCz(key);

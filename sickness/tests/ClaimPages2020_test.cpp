@@ -35,6 +35,7 @@
 #include "sickness/Nl2009op.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/tests/soub_window.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -61,11 +62,10 @@ Values Claim() {
         {"eucu", "123456789"}, {"eukodb", "0100"}, {"euspecs", "2025"},
     };
     for (int n = 1; n <= 12; ++n) {
-        const std::string row = std::to_string(n);
-        v["eo" + row] = row + ".";
-        v["eor" + row] = "2025";
-        v["ep" + row] = n % 2 ? "30 000" : "31500,5";
-        v["evd" + row] = n == 3 ? "2" : "0";
+        v[Cat("eo", n)] = Cat(n, ".");
+        v[Cat("eor", n)] = Cat("2025");
+        v[Cat("ep", n)] = Cat(n % 2 ? "30 000" : "31500,5");
+        v[Cat("evd", n)] = Cat(n == 3 ? "2" : "0");
     }
     return v;
 }
@@ -329,7 +329,7 @@ TEST_F(ClaimPages2020, TheButtonWritesTheFileOfBothPages) {
     rig.script.Key(forms::kVkDown).Type("prilohy").Key(FunctionKey(2)).Type("a");
     for (int n = 1; n <= 10; ++n) {
         rig.script.Click("eSoub").Then([] { fInOut().Find<forms::Edit>("eSoub")->SetText(""); });
-        rig.script.Type("f" + std::to_string(n) + ".pdf").Key(kVkReturn);
+        rig.script.Type(Cat("f", n, ".pdf")).Key(kVkReturn);
     }
     rig.script.Key(kVkEscape).Key(kVkEscape);
     fmzsp_n2().Open();

@@ -57,7 +57,7 @@ tDiscountListEntry Discounted(const std::string& pn, bool excluded = false) {
     d.birthNumber = "8503051234";
     d.reason = "A";
     d.hours = 8;
-    d.text = FitText(excluded ? std::string(30, ' ') + "XXX" : "", 50);
+    d.text = FitText(excluded ? PadText("XXX", 'P', ' ', 33) : "", 50);
     return d;
 }
 

@@ -22,6 +22,7 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "tax/tests/statement_texts.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -68,7 +69,7 @@ EpoTexts AdvanceSheets() {
     std::vector<tMonthDataRecord> rows;
     for (int m = 1; m <= 12; ++m) {
         tMonthDataRecord r{};
-        r.month = (m < 10 ? "0" : "") + std::to_string(m);
+        r.month = Cat(m < 10 ? "0" : "", m);
         if (m != 8) {
             r.column1 = Real48(m == 6 ? 300.0L : 20000.0L);
             r.column2 = r.column1;
@@ -299,10 +300,10 @@ TEST_F(BonusFile, TheAttributesCaseByCase) {
          },
          {R"(vr_c_pop="17" vr_naz_obce="Lhota" vr_psc="53002")"},
          {"vr_ulice"}},
-        {"nothing to remit", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eROZDILB"] = " "; }, {"sest_telef=\"466 123 456\" />\r\n</DPZMB1>"},
+        {"nothing to remit", [](BonusRequestTexts& p, EpoTaxpayer&) { p["eROZDILB"] = std::string(1, ' '); }, {"sest_telef=\"466 123 456\" />\r\n</DPZMB1>"},
          {"<VetaV"}},
         {"a natural person",
-         [](BonusRequestTexts&, EpoTaxpayer& t) { t.type = "F"; },
+         [](BonusRequestTexts&, EpoTaxpayer& t) { t.type = std::string(1, 'F'); },
          {R"(typ_ds="F")"},
          {"zkrobchjm", "prijmeni=\"Ryba &amp;"}},
         {"a type stored empty is a legal person, an empty workplace left out",

@@ -21,6 +21,7 @@
 #include "tax/tests/tax_fixture.h"
 #include "ui/base/Handovers.h"
 #include "ui/tests/printed_report.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(Declaration, TheSecondPageFollowsAFirstPageClosedOtherwise) {
 // An employee without them is told so and nothing changes.
 TEST_F(Declaration, TheValuesSavedAndLoaded) {
     EXPECT_EQ(DeclarationKeys().size(), 99u);
-    const auto text = [](std::size_t i) { return "v" + std::to_string(i); };
+    const auto text = [](std::size_t i) { return Cat("v", i); };
     rig.script.Then([&] {
         std::size_t i = 0;
         for (const DeclarationKey& k : DeclarationKeys()) {

@@ -32,6 +32,7 @@
 #include "ui/dialogs/Dotazy_.h"
 #include "ui/dialogs/InOut.h"
 #include "ui/dialogs/Rozmery.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -62,7 +63,7 @@ protected:
         std::vector<tMonthDataRecord> rows;
         for (int m = 1; m <= 12; ++m) {
             tMonthDataRecord r{};
-            r.month = (m < 10 ? "0" : "") + std::to_string(m);
+            r.month = Cat(m < 10 ? "0" : "", m);
             r.column1 = Real48(5000.0L);
             r.column2 = Real48(5000.0L);
             r.paid = Real48(5000.0L);
@@ -442,7 +443,7 @@ TEST_F(StatementWindows, AYearWithNothingWithheldIsSaidBeforeItsFile) {
     std::vector<tMonthDataRecord> rows;
     for (int m = 1; m <= 12; ++m) {
         tMonthDataRecord r{};
-        r.month = (m < 10 ? "0" : "") + std::to_string(m);
+        r.month = Cat(m < 10 ? "0" : "", m);
         r.employees = Real48(1.0L);
         rows.push_back(r);
     }

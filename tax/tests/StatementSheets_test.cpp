@@ -13,15 +13,18 @@
 
 #include "services/cp.h"
 #include "tax/tests/statement_texts.h"
+#include "services/tests/cat.h"
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 using MapTexts = testing::MapStatementTexts;
 
 tMonthDataRecord MonthRow(int m) {
     tMonthDataRecord r{};
-    r.month = (m < 10 ? "0" : "") + std::to_string(m);
+    r.month = Cat(m < 10 ? "0" : "", m);
     return r;
 }
 

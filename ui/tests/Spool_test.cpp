@@ -19,6 +19,7 @@
 #include "services/common/ModuleRegistry.h"
 #include "ui/base/Handovers.h"
 #include "ui/spool/Spool.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -242,7 +243,7 @@ TEST_F(StoredReports, WhereTheReportsAreLookedFor) {
 }
 
 TEST_F(StoredReports, MoreThanAThousandReportsShareTheLastEntry) {
-    for (int i = 1; i <= kSpoolCapacity + 2; ++i) Write("R" + FormatNum("@@@@", i) + ".TXT", "r");
+    for (int i = 1; i <= kSpoolCapacity + 2; ++i) Write(Cat("R", FormatNum("@@@@", i), ".TXT"), "r");
     Titles({});
     TfSpool list;
     ASSERT_TRUE(list.LoadList());

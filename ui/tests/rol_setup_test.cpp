@@ -14,6 +14,7 @@
 #include "services/common/paths.h"
 #include "services/common/startup.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(ListTest, GridWidthsAndTheRowAreKeptBetweenUses) {
 // shrinks drops the continuation.
 TEST_F(ListTest, TheWidthsOfManyColumnsAreKeptThroughTheFile) {
     std::vector<std::string> titles;
-    for (int c = 1; c <= 34; ++c) titles.push_back("C" + std::to_string(c));
+    for (int c = 1; c <= 34; ++c) titles.push_back(Cat("C", c));
     auto open = [&](const std::vector<std::string>& columns) {
         list.Open(25, 10);
         list.SetColumns(columns);

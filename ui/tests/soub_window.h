@@ -31,6 +31,7 @@
 #include "ui/base/Look.h"
 #include "ui/dialogs/Dotaz_.h"
 #include "ui/soub/Soub.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 
@@ -182,8 +183,8 @@ protected:
     static std::vector<tInsurer> Numbered(int n) {
         std::vector<tInsurer> v;
         for (int i = 1; i <= n; ++i) {
-            std::string code = (i < 10 ? "0" : "") + std::to_string(i % 100);
-            v.push_back(Insurer(code, "Pojišťovna "_cp + std::to_string(i), "P" + std::to_string(i % 100)));
+            std::string code = Cat(i < 10 ? "0" : "", i % 100);
+            v.push_back(Insurer(code, Cat("Pojišťovna "_cpv, i), Cat("P", i % 100)));
         }
         return v;
     }

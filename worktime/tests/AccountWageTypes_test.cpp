@@ -435,7 +435,7 @@ TEST_F(AccountDialogs, EscAndTheClearingOfAConfirmedDialog) {
         FakeLine line;
         line.texts[lf::kWageType] = FormatNumZero("@@", c.type);
         line.texts[A(1)] = "  12345.00";
-        for (int f : {lf::kSickSlip, lf::kJobOrder, lf::kReserve}) line.texts[static_cast<std::size_t>(f)] = "7";
+        for (int f : {lf::kSickSlip, lf::kJobOrder, lf::kReserve}) line.SetText(f, "7");
         rig.script.Wait(20).Key(c.esc ? kVkEscape : FunctionKey(2));
         EXPECT_EQ(ComputeWageLine(line), !c.esc);
         for (int f : {lf::kSickSlip, lf::kJobOrder, lf::kReserve})

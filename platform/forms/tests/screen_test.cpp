@@ -14,9 +14,12 @@
 #include "platform/forms/string_grid.h"
 #include "rig.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 namespace zido::forms {
 namespace {
+
+using zido::testing::Cat;
 
 // An edit of one row at a pixel place with its text.
 Edit& AddEdit(Form& form, const char* name, int left, int top, int width, const char* text) {
@@ -323,7 +326,7 @@ TEST(Screen, AWindowTallerThanTheScreenWrapsItsLongCaptionIntoItsView) {
                     row.erase(76);
                 }
                 row.erase(row.find_last_not_of(' ') + 1);
-                joined += (i == 0 ? "" : " ") + row.substr(row.find_first_not_of(' '));
+                joined += Cat(i == 0 ? "" : " ", std::string_view(row).substr(row.find_first_not_of(' ')));
             }
             EXPECT_EQ(joined, caption) << script.ScreenText();
             EXPECT_EQ(place.Client().row, static_cast<int>(lines.size())) << script.ScreenText();

@@ -1,4 +1,5 @@
 #include "platform/os/files.h"
+#include "services/tests/cat.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,6 +18,8 @@ using namespace zido::os;
 namespace fs = std::filesystem;
 
 namespace {
+
+using zido::testing::Cat;
 
 class OsFiles : public ::testing::Test {
 protected:
@@ -159,7 +162,7 @@ TEST_F(OsFiles, AKeptFileIsExclusiveOnlyDuringAUse) {
         EXPECT_EQ(content(), s.content);
         ASSERT_EQ(kept.file().WriteAt(0, "W", 1), kErrNone);
         ASSERT_EQ(kept.EndUse(), kErrNone);
-        EXPECT_EQ(Get("FOT.tab"), "W" + s.content.substr(1));
+        EXPECT_EQ(Get("FOT.tab"), Cat("W", std::string_view(s.content).substr(1)));
     }
     EXPECT_EQ(Get("OLD.tab"), "Whree");  // the file moved away was not written after
     ASSERT_EQ(kept.Use(P("FOT.tab"), OpenMode::CreateNew, Sharing::Exclusive), kErrNone);

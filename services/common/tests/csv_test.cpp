@@ -12,11 +12,14 @@
 
 #include "platform/os/files.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 using namespace zido;
 namespace fs = std::filesystem;
 
 namespace {
+
+using zido::testing::Cat;
 
 class CsvReader : public ::testing::Test {
 protected:
@@ -99,7 +102,7 @@ TEST_F(CsvReader, LinesAndFieldsTable) {
 TEST_F(CsvReader, FullLineAndLongerLine) {
     auto numbers = [](int count) {
         std::string s = "1";
-        for (int i = 2; i <= count; ++i) s += ";" + std::to_string(i);
+        for (int i = 2; i <= count; ++i) s += Cat(";", i);
         return s;
     };
     {

@@ -14,9 +14,12 @@
 #include "services/common/text.h"
 #include "services/cp.h"
 #include "services/real48.h"
+#include "services/tests/cat.h"
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 // ---------------------------------------------------------------------------
 // Record bytes written by hand, as the field kinds store them.
@@ -271,7 +274,7 @@ TEST_F(FieldLists, AListGivesKindsSizesOffsetsAndKeys) {
 
 TEST_F(FieldLists, ADamagedListIsRefusedWithItsLine) {
     std::string tooMany;
-    for (int i = 0; i <= kPolMaxFields; ++i) tooMany += "F" + std::to_string(i) + ": B \"\" \"\"\n";
+    for (int i = 0; i <= kPolMaxFields; ++i) tooMany += Cat("F", i, ": B \"\" \"\"\n");
     const struct {
         std::string text;
         std::string reason;

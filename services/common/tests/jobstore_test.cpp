@@ -7,10 +7,13 @@
 #include "services/common/locks.h"
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/tests/cat.h"
 
 using namespace zido;
 
 namespace {
+
+using zido::testing::Cat;
 
 class JobStore : public zido::testing::WorkFolderTest {
 protected:
@@ -43,9 +46,9 @@ TEST_F(JobStore, AnOldFileIsExtendedTo3600Bytes) {
 }
 
 TEST_F(JobStore, TwoHundredEntriesRoundTripAndTheNextIsRefused) {
-    for (int i = 0; i < 200; ++i) JobSet("K" + std::to_string(i), "V" + std::to_string(i));
+    for (int i = 0; i < 200; ++i) JobSet(Cat("K", i), Cat("V", i));
     ResetJobStore();
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(JobGet("K" + std::to_string(i)), "V" + std::to_string(i));
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(JobGet(Cat("K", i)), Cat("V", i));
     const std::string full = Read("master.job");
     ASSERT_EQ(full.size(), 3600u);
 

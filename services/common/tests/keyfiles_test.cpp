@@ -14,10 +14,13 @@
 #include "services/common/startup.h"
 #include "services/common/tests/paths_fixture.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 using namespace zido;
 
 namespace {
+
+using zido::testing::Cat;
 
 using KeyFiles = zido::testing::WorkFolderTest;
 
@@ -98,7 +101,7 @@ TEST_F(KeyFiles, AFileInAMissingFolderIsWrittenAfterItsFoldersAreMade) {
 
 TEST_F(KeyFiles, FourThousandKeysAndTheOneAfterThem) {
     std::string text;
-    for (int i = 1; i <= 4001; ++i) text += "K" + std::to_string(i) + " : " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 4001; ++i) text += Cat("K", i, " : ", i, "\r\n");
     Write("big.par", text);
     EXPECT_EQ(ParGet("big.par", "K1"), "1");
     EXPECT_EQ(ParGet("big.par", "K3999"), "3999");
@@ -115,7 +118,7 @@ TEST_F(KeyFiles, FourThousandKeysAndTheOneAfterThem) {
 
 TEST_F(KeyFiles, AFileOfAKeyPerEmployeeIsReadAndWrittenWholeBeyondTheCachesKeys) {
     std::vector<KeyFileEntry> entries;
-    for (int i = 1; i <= 10000; ++i) entries.push_back({"K" + std::to_string(i), std::to_string(i)});
+    for (int i = 1; i <= 10000; ++i) entries.push_back({Cat("K", i), std::to_string(i)});
     entries.push_back({"GONE", ""});
     ASSERT_EQ(WriteKeyFileWhole("ids.par", entries), 0);
     entries.pop_back();
@@ -135,13 +138,13 @@ TEST_F(KeyFiles, AFileOfAKeyPerEmployeeIsReadAndWrittenWholeBeyondTheCachesKeys)
 }
 
 TEST_F(KeyFiles, AHundredFilesAreCachedAndTheNextFlushesThem) {
-    for (int i = 0; i < 100; ++i) ParSet("f" + std::to_string(i) + ".par", "K", std::to_string(i));
+    for (int i = 0; i < 100; ++i) ParSet(Cat("f", i, ".par"), "K", std::to_string(i));
     EXPECT_EQ(CachedKeyFiles(), 100);
     EXPECT_FALSE(Exists("f0.par"));
     EXPECT_EQ(ParGet("f99.par", "k"), "99");
     EXPECT_EQ(ParGet("f100.par", "K"), "");
     EXPECT_EQ(CachedKeyFiles(), 1);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Read("f" + std::to_string(i) + ".par"), "K : " + std::to_string(i) + "\r\n");
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Read(Cat("f", i, ".par")), Cat("K : ", i, "\r\n"));
 }
 
 TEST_F(KeyFiles, AFileThatCannotBeWrittenDoesNotStopTheOthers) {

@@ -20,9 +20,12 @@
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 // One station (user 01) working in its own folder on the data folder "data";
 // other stations are played by the test through the table and the markers.
@@ -369,7 +372,7 @@ TEST_F(Locks, ClearStaleLocksAtStartKeepsWhatThisStationHolds) {
 TEST_F(Locks, AFullTableWaitsForAFreeEntry) {
     os::File other = Working("02");
     std::vector<tLockEntry> full;
-    for (int i = 0; i < kLockEntries; ++i) full.push_back(Entry("F" + std::to_string(i) + ".DTA", "02  ", "R"));
+    for (int i = 0; i < kLockEntries; ++i) full.push_back(Entry(Cat("F", i, ".DTA"), "02  ", "R"));
     Seed(full);
     waits_.OnWait([&] {
         full[50] = Free();
@@ -390,8 +393,8 @@ TEST_F(Locks, ADamagedOrAbandonedFullTableDoesNotWaitForEver) {
     for (char& c : noise) c = static_cast<char>(bytes() & 0xFF);
     std::vector<tLockEntry> ended, working;
     for (int i = 0; i < kLockEntries; ++i) {
-        ended.push_back(Entry("E" + std::to_string(i) + ".DTA", "03  ", "W"));
-        working.push_back(Entry("F" + std::to_string(i) + ".DTA", "02  ", "R"));
+        ended.push_back(Entry(Cat("E", i, ".DTA"), "03  ", "W"));
+        working.push_back(Entry(Cat("F", i, ".DTA"), "02  ", "R"));
     }
     os::File other;
     const struct {

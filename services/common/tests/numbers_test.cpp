@@ -1,5 +1,6 @@
 #include "services/common/numbers.h"
 #include "services/common/numbertext.h"
+#include "services/tests/cat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 constexpr std::int64_t kMaxRaw = std::numeric_limits<std::int64_t>::max();
 
@@ -563,10 +566,10 @@ TEST(Numbers, ColumnMaskWritesWhatTheFormatterGives) {
         for (const Real48& x : values) {
             std::string placed(column.size() + 2, '*');
             column.Write(placed.data() + 1, x);
-            ASSERT_EQ(placed, "*" + FormatMask(mask, x) + "*") << "mask '" << mask << "' " << double(x.value());
+            ASSERT_EQ(placed, Cat("*", FormatMask(mask, x), "*")) << "mask '" << mask << "' " << double(x.value());
             // The same over a place of blanks, which a value shown as
             // blanks leaves as it is.
-            std::string over = "*" + std::string(column.size(), ' ') + "*";
+            std::string over = Cat("*", std::string(column.size(), ' '), "*");
             if (!column.WriteOverBlanks(over.data() + 1, x)) {
                 ASSERT_EQ(FormatMask(mask, x), std::string(column.size(), ' ')) << "mask '" << mask << "'";
             }

@@ -15,9 +15,12 @@
 #include "services/common/Error.h"
 #include "services/common/tests/other_station.h"
 #include "services/common/tests/paths_fixture.h"
+#include "services/tests/cat.h"
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 constexpr int kRecord = 20;
 
@@ -71,8 +74,8 @@ TEST_F(HashFile, SevenSlotsFillUpAndTheNextOpenRebuildsAtDoubleSize) {
     EXPECT_EQ(Read("data/DFU0001.dti").size(), 8u * 16u);
     const int answers[] = {1, 1, 1, 1, 1, 1, 0, -1};
     for (int i = 0; i < 8; ++i) {
-        const std::string key = "  0001000" + std::to_string(i + 1);
-        EXPECT_EQ(f.Add(key, Rec(key, "p" + std::to_string(i + 1))), answers[i]) << i + 1;
+        const std::string key = Cat("  0001000", i + 1);
+        EXPECT_EQ(f.Add(key, Rec(key, Cat("p", i + 1))), answers[i]) << i + 1;
     }
     EXPECT_EQ(f.DataCount(), 8);
     // The full table gives each record of a key once.

@@ -28,9 +28,12 @@
 #include "services/cp.h"
 #include "services/pstr.h"
 #include "services/record.h"
+#include "services/tests/cat.h"
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 #pragma pack(push, 1)
 struct tInsurer {
@@ -58,7 +61,7 @@ std::string Bytes(const std::vector<tInsurer>& records) {
 std::vector<tInsurer> Numbered(int n) {
     std::vector<tInsurer> v;
     for (int i = 1; i <= n; ++i)
-        v.push_back(Insurer((i < 10 ? "0" : "") + std::to_string(i), "Pojišťovna "_cp + std::to_string(i)));
+        v.push_back(Insurer(Cat(i < 10 ? "0" : "", i), Cat("Pojišťovna "_cpv, i)));
     return v;
 }
 

@@ -11,9 +11,12 @@
 #include "services/common/tests/paths_fixture.h"
 #include "services/common/text.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 namespace zido {
 namespace {
+
+using zido::testing::Cat;
 
 // Six digits with leading zeros.
 std::string IntToStrWidthForTest(int n) {
@@ -214,8 +217,7 @@ TEST_F(ColumnOrder, SortedRowsGoIntoOrderFileOneAlsoBeyondTheMemoryBudget) {
     std::vector<std::string> shown(301);
     for (int i = 1; i <= 300; ++i) {
         int day = 1 + (i * 7) % 28, year = 20 + (i % 3);
-        shown[i] = (day < 10 ? "0" : "") + std::to_string(day) + ".0" + std::to_string(1 + i % 9) + "." +
-                   std::to_string(year);
+        shown[i] = Cat(day < 10 ? "0" : "", day, ".0", 1 + i % 9, ".", year);
     }
     SortParams small;
     small.memoryBudget = 20 * static_cast<std::int64_t>(sizeof(tColumnSortRecord));

@@ -25,6 +25,7 @@
 #include "services/common/paths.h"
 #include "services/cp.h"
 #include "tools/demodata/tests/year_fixture.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -45,7 +46,7 @@ std::string PostingBytesOf(const std::vector<Record>& records) {
 // A fixed-point amount of units of 0.0001 as "-1234.5678".
 std::string PostingAmountText(std::int64_t raw) {
     const std::int64_t a = raw < 0 ? -raw : raw;
-    return (raw < 0 ? "-" : "") + std::to_string(a / 10000) + "." + ZeroPadded(a % 10000, 4);
+    return Cat(raw < 0 ? "-" : "", a / 10000, ".", ZeroPadded(a % 10000, 4));
 }
 
 std::int64_t PostingAmountOf(const std::string& text) {

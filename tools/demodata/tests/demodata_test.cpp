@@ -30,6 +30,7 @@
 #include "services/common/identifiers.h"
 #include "services/common/keyfiles.h"
 #include "tools/demodata/DemoData.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -51,7 +52,7 @@ ToolRun Demodata(const std::string& args) {
     return run;
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) { return Cat("'", p.string(), "'"); }
 
 template <class R>
 std::vector<R> RecordsOf(const fs::path& file) {

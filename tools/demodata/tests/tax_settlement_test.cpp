@@ -32,6 +32,7 @@
 #include "tax/EpoFiles.h"
 #include "tax/tests/statement_texts.h"
 #include "tools/demodata/DemoData.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(DemoSettlement, TheFirmsParametersMakeTheTaxFilings) {
     std::vector<tMonthDataRecord> rows;
     for (int m = 1; m <= 12; ++m) {
         tMonthDataRecord r{};
-        r.month = (m < 10 ? "0" : "") + std::to_string(m);
+        r.month = Cat(m < 10 ? "0" : "", m);
         r.column1 = r.column2 = r.paid = Real48(20000.0L);
         r.employees = Real48(10.0L);
         DeriveMonthColumns(r);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/tests/cat.h"
 #include "tools/demodata/DemoYear.h"
 
 namespace zido::testing {
@@ -28,7 +29,7 @@ inline std::filesystem::path DemoBackups(const std::filesystem::path& dir) {
 // Whether the path of this machine lies in the copies of a demo folder's
 // backups.
 inline bool InDemoBackups(std::string_view hostPath) {
-    return hostPath.find("/" + std::string(kDemoDriveC) + "/or3/") != std::string_view::npos;
+    return hostPath.find(Cat("/", kDemoDriveC, "/or3/")) != std::string_view::npos;
 }
 // The label of a copy: its line carries the random series that tells one
 // backup's copy from another's, so two makings never write the same label.

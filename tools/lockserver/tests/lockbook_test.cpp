@@ -1,9 +1,12 @@
 #include "tools/lockserver/lockbook.h"
+#include "services/tests/cat.h"
 
 #include <gtest/gtest.h>
 
 namespace zido::lockserver {
 namespace {
+
+using zido::testing::Cat;
 
 const char* kLockW = "Zamkni<F:\\ZIDO\\>PR2000.DTA  #W$01  ";
 const char* kLockR = "Zamkni<F:\\ZIDO\\>PR2000.DTA  #R$01  ";
@@ -89,7 +92,7 @@ TEST(LockServerRequest, FramesRequestsInAStream) {
 TEST(LockServerBook, OneConnectionHoldsABoundedNumberOfLocks) {
     LockBook book;
     auto lock = [](std::size_t i) {
-        std::string name = "F" + std::to_string(i) + ".DTA";
+        std::string name = Cat("F", i, ".DTA");
         name.resize(kNameWidth, ' ');
         return "Zamkni<F:\\ZIDO\\>" + name + "#R$01  ";
     };

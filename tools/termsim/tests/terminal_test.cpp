@@ -56,7 +56,7 @@ TEST(Terminal, RecordsStallOrAreCutAfterSoManyBytes) {
         EXPECT_EQ(t.Counters()[4], 9999);
         std::string in = "#RDI$6+", sent;
         termsim::Terminal::Output out;
-        for (int n = 0; n < 3 && !out.close; ++n, in = "+") {
+        for (int n = 0; n < 3 && !out.close; ++n, in = std::string(1, '+')) {
             out = t.Receive(in);
             for (const std::string& r : out.replies) sent += r;
         }
