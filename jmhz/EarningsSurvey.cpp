@@ -425,16 +425,15 @@ constexpr std::size_t kItemsAhead = 4;
 
 // An item of a month 0 or above 12 counts as January.
 std::uint8_t MonthOf(const tCumulativeItem& item) { return item.month == 0 || item.month > 12 ? 1 : item.month; }
-tCumulativeItem WithMonth(tCumulativeItem item) {
-    item.month = MonthOf(item);
-    return item;
+
+Status CannotWrite(const std::string& path, int rc) {
+    return Status::Failed("Soubor "_cp + path + " nelze zapsat (chyba "_cp + std::to_string(rc) + ").", rc);
 }
 
 // The built file beside its place, for the journal.
 Status WriteBuilt(const std::string& path, std::string_view bytes, JournalAction& action) {
     const std::string built = path + "+";
-    if (const int rc = WriteWholeFile(built, bytes); rc != 0)
-        return Status::Failed("Soubor "_cp + built + " nelze zapsat (chyba "_cp + std::to_string(rc) + ").", rc);
+    if (const int rc = WriteWholeFile(built, bytes); rc != 0) return CannotWrite(built, rc);
     action.Put(built, path);
     return Status{};
 }
@@ -500,36 +499,54 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         y.fill(Real48());
         p.fill(Real48());
     };
-    auto take = [&](const tCumulativeItem& item) {
-        if (!grouped || std::memcmp(&item.personalNo, groupStored.data(), groupStored.size()) != 0) {
-            const std::string pno = Upper5(item.personalNo);
+    // Takes an item where it lies (its month made good already).
+    auto take = [&](const char* item) {
+        if (!grouped || std::memcmp(item + offsetof(tCumulativeItem, personalNo), groupStored.data(),
+                                    groupStored.size()) != 0) {
+            PStr<5> stored;
+            std::memcpy(&stored, item + offsetof(tCumulativeItem, personalNo), sizeof stored);
+            const std::string pno = Upper5(stored);
             if (!grouped) group = pno;
             if (pno != group) {
                 finish();
                 group = pno;
             }
             grouped = true;
-            std::memcpy(groupStored.data(), &item.personalNo, groupStored.size());
+            std::memcpy(groupStored.data(), &stored, groupStored.size());
         }
-        Add(y[item.key], static_cast<LD>(item.amount));
-        if (period.period[item.month]) Add(p[item.key], static_cast<LD>(item.amount));
+        std::uint16_t key = 0;
+        Real48 amount;
+        std::memcpy(&key, item + offsetof(tCumulativeItem, key), sizeof key);
+        std::memcpy(&amount, item + offsetof(tCumulativeItem, amount), sizeof amount);
+        const LD v = static_cast<LD>(amount);
+        Add(y[key], v);
+        if (period.period[static_cast<unsigned char>(item[offsetof(tCumulativeItem, month)])]) Add(p[key], v);
     };
 
     // The items of the months read, by personal number and key: written as
-    // the work file and summed on the way.
-    os::ReadBuffer work;
+    // the work file, piece by piece, beside its place for the journal, and
+    // summed on the way.
     SortParams params;
     params.recordSize = sizeof(tItemOrder);
     params.equalKeys = EqualKeys::FirstAddedFirst;
     // The items of an employee come together; the items are in memory, the
-    // sort holds only their places, as many in a run as the budget does.
+    // sort holds only their places, all of them in one run, so that none is
+    // written to its work file and read back: 13 bytes an item, and the
+    // run's index 28 more (a year of 10,000 employees, 4.8 million items,
+    // takes about 200 MB beside the items' 100 MB).
     params.groupedBy = 6;
-    params.runLimit = static_cast<std::int32_t>(params.memoryBudget / params.recordSize);
-    const SortResult sorted = SortRecords(
+    const std::size_t count = items.size() / sizeof(tCumulativeItem);
+    params.memoryBudget =
+        std::max(params.memoryBudget, static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(tItemOrder)));
+    params.runLimit =
+        static_cast<std::int32_t>(std::min<std::int64_t>(params.memoryBudget / params.recordSize, params.recordLimit));
+    const std::string workPath = DataPath(kSurveyWorkFile), workBuilt = workPath + "+";
+    std::int64_t workItems = 0;
+    const SortResult sorted = SortIntoFileByPieces(
         params,
         [&](tSrtRecord& s) {
             const auto& upper = UpperBytes();
-            for (std::size_t i = 0; i < items.size() / sizeof(tCumulativeItem); ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 const tCumulativeItem item = ItemAt(items, i);
                 if (item.key == 0 || item.key > 400) continue;
                 if (!period.read[MonthOf(item)]) continue;
@@ -537,34 +554,48 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
                 s.Add(&o);
             }
         },
-        LessByText(offsetof(tItemOrder, orderLength), 8),
-        [&](tSrtRecord& s) {
-            const std::size_t count = items.size() / sizeof(tCumulativeItem);
-            work.resize(static_cast<std::size_t>(s.Count()) * sizeof(tCumulativeItem));
-            char* to = work.data();
-            while (const char* o = s.NextInPlace()) {
-                std::uint32_t index = 0;
-                std::memcpy(&index, o + offsetof(tItemOrder, index), sizeof index);
-                // The items of an employee come month by month in the record
-                // and key by key here: the line of the keys a few after this
-                // one's is fetched while this month's are taken.
-                if (index + kItemsAhead < count)
-                    __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
-                const tCumulativeItem item = WithMonth(ItemAt(items, index));
-                std::memcpy(to, &item, sizeof item);
-                to += sizeof item;
-                take(item);
+        LessByText(offsetof(tItemOrder, orderLength), 8), workBuilt,
+        [&](tSrtRecord& s, std::string& piece) {
+            // The items go into the piece a batch at a time, each copied
+            // once from the record and taken where it then lies.
+            constexpr std::size_t kBatch = 64;
+            char batch[kBatch * sizeof(tCumulativeItem)];
+            const std::size_t pieceItems = os::File::kOnItsWayPiece / sizeof(tCumulativeItem);
+            for (std::size_t put = 0; put < pieceItems; put += kBatch) {
+                char* to = batch;
+                for (std::size_t n = 0; n < kBatch; ++n) {
+                    const char* o = s.NextInPlace();
+                    if (!o) break;
+                    std::uint32_t index = 0;
+                    std::memcpy(&index, o + offsetof(tItemOrder, index), sizeof index);
+                    // The items of an employee come month by month in the
+                    // record and key by key here: the line of the keys a few
+                    // after this one's is fetched while this month's are taken.
+                    if (index + kItemsAhead < count)
+                        __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
+                    std::memcpy(to, items.data() + std::size_t{index} * sizeof(tCumulativeItem),
+                                sizeof(tCumulativeItem));
+                    std::uint8_t& month = reinterpret_cast<std::uint8_t&>(to[offsetof(tCumulativeItem, month)]);
+                    if (month == 0 || month > 12) month = 1;
+                    take(to);
+                    to += sizeof(tCumulativeItem);
+                }
+                piece.append(batch, static_cast<std::size_t>(to - batch));
+                workItems += (to - batch) / static_cast<std::ptrdiff_t>(sizeof(tCumulativeItem));
+                if (to != batch + sizeof batch) return false;
             }
-            // A consumer the sort cut off wrote only part of the room.
-            work.resize(static_cast<std::size_t>(to - work.data()));
+            return true;
         });
     if (!sorted.ok()) {
         // Nothing of a pass the sort cut off is reported.
         result = {};
+        if (sorted.file == workBuilt) return CannotWrite(workBuilt, sorted.status);
         return Status::Failed(sorted.message, sorted.status);
     }
-    if (work.empty())
+    if (workItems == 0) {
+        os::RemoveFile(HostPath(workBuilt));
         return Status::Failed("V souboru "_cp + itemsPath + " nejsou za zvolené období žádné položky."_cp);
+    }
     finish();
 
     tSurveyCompany record = company[0];
@@ -574,8 +605,8 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
     ScopedDataLock mpLock(mpPath, "W");
     ScopedDataLock miLock(miPath, "W");
     const std::string miLine = SurveyEmployerLine(record);
+    action.Put(workBuilt, workPath);
     for (const auto& [path, bytes] : std::vector<std::pair<std::string, std::string_view>>{
-             {DataPath(kSurveyWorkFile), work.view()},
              {mpPath, mp},
              {DataPath(kSurveyProtocolFile), protocol},
              {miPath, miLine}})

@@ -431,7 +431,7 @@ TEST_F(EarningsSurveyRun, StopsWithAMessageAndKeepsTheLastFiles) {
     WriteFile(YearFileName("Mlnr", kYear), Items());
     SurveyRunResult result;
     ASSERT_TRUE(RunEarningsSurvey(Quarter(2), SurveySettings{}, calendar_, result));
-    const std::string mp = Host("mp.txt"), mi = Host("mi.txt"), mi16 = Host("mi16.dta");
+    const std::string mp = Host("mp.txt"), mi = Host("mi.txt"), mi16 = Host("mi16.dta"), work = Host("mlnar.wrk");
     struct Case {
         const char* what;
         std::function<void()> spoil;
@@ -453,8 +453,26 @@ TEST_F(EarningsSurveyRun, StopsWithAMessageAndKeepsTheLastFiles) {
         EXPECT_NE(done.error().find(c.says), std::string::npos) << Cp1250ToUtf8(done.error());
         EXPECT_EQ(Host("mp.txt"), mp);
         EXPECT_EQ(Host("mi.txt"), mi);
+        EXPECT_EQ(Host("mlnar.wrk"), work);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mp.txt+"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mlnar.wrk+"));
+}
+
+// The work file is written while the items are summed: one that cannot be
+// put in place stops the run with its name, the last run's files kept.
+TEST_F(EarningsSurveyRun, AWorkFileThatCannotBeWrittenStopsTheRun) {
+    WriteFile(YearFileName("Mlnr", kYear), Items());
+    SurveyRunResult result;
+    ASSERT_TRUE(RunEarningsSurvey(Quarter(1), SurveySettings{}, calendar_, result));
+    const std::string mp = Host("mp.txt"), work = Host("mlnar.wrk");
+    std::filesystem::create_directories(dir_ / "data" / "mlnar.wrk+" / "held");
+    const Status done = RunEarningsSurvey(Quarter(2), SurveySettings{}, calendar_, result);
+    EXPECT_FALSE(done);
+    EXPECT_NE(done.error().find("mlnar.wrk+"), std::string::npos) << Cp1250ToUtf8(done.error());
+    EXPECT_EQ(result.lines, 0);
+    EXPECT_EQ(Host("mp.txt"), mp);
+    EXPECT_EQ(Host("mlnar.wrk"), work);
 }
 
 
