@@ -499,8 +499,8 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         y.fill(Real48());
         p.fill(Real48());
     };
-    // Takes an item where it lies (its month made good already).
-    auto take = [&](const char* item) {
+    // Takes an item where it lies in the record, of the month given.
+    auto take = [&](const char* item, std::uint8_t month) {
         if (!grouped || std::memcmp(item + offsetof(tCumulativeItem, personalNo), groupStored.data(),
                                     groupStored.size()) != 0) {
             PStr<5> stored;
@@ -520,7 +520,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         std::memcpy(&amount, item + offsetof(tCumulativeItem, amount), sizeof amount);
         const LD v = static_cast<LD>(amount);
         Add(y[key], v);
-        if (period.period[static_cast<unsigned char>(item[offsetof(tCumulativeItem, month)])]) Add(p[key], v);
+        if (period.period[month]) Add(p[key], v);
     };
 
     // The items of the months read, by personal number and key: written as
@@ -573,11 +573,14 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
                     // after this one's is fetched while this month's are taken.
                     if (index + kItemsAhead < count)
                         __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
-                    std::memcpy(to, items.data() + std::size_t{index} * sizeof(tCumulativeItem),
-                                sizeof(tCumulativeItem));
-                    std::uint8_t& month = reinterpret_cast<std::uint8_t&>(to[offsetof(tCumulativeItem, month)]);
+                    // Taken from the record, not from the copy just stored,
+                    // whose bytes the processor cannot hand on from its stores.
+                    const char* item = items.data() + std::size_t{index} * sizeof(tCumulativeItem);
+                    std::memcpy(to, item, sizeof(tCumulativeItem));
+                    std::uint8_t month = static_cast<std::uint8_t>(item[offsetof(tCumulativeItem, month)]);
                     if (month == 0 || month > 12) month = 1;
-                    take(to);
+                    to[offsetof(tCumulativeItem, month)] = static_cast<char>(month);
+                    take(item, month);
                     to += sizeof(tCumulativeItem);
                 }
                 piece.append(batch, static_cast<std::size_t>(to - batch));
