@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/os/readbuffer.h"
@@ -65,6 +66,33 @@ Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& per
 
 // Inlined: the pass adds millions of items.
 [[gnu::always_inline]] inline void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
+
+// An amount as the double that holds it exactly (its 40-bit mantissa fits
+// the double's 53), made from its bits.
+[[gnu::always_inline]] inline double DoubleOf(const Real48& r) {
+    if (r.b[0] == 0) return 0.0;
+    std::uint32_t low = 0;
+    std::memcpy(&low, r.b + 1, sizeof low);
+    const std::uint64_t fraction = (std::uint64_t{r.b[5] & 0x7Fu} << 32 | low) << 13;
+    constexpr int kToDouble = 1023 - 129;
+    const std::uint64_t bits = std::uint64_t{r.b[5] & 0x80u} << 56 | std::uint64_t(r.b[0] + kToDouble) << 52 | fraction;
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Real48(sum + amount) of the 80-bit reals. Two amounts at most 12 binary
+// places apart (or one of them zero) have an exact sum of at most 53
+// bits, which the doubles give as the 80-bit reals do; it is narrowed from
+// the double's bits, without the 80-bit real's round trip through memory
+// that stalls the processor on each of the pass's millions of items.
+// Amounts further apart are added as 80-bit reals.
+[[gnu::always_inline]] inline Real48 AddedAmount(const Real48& sum, const Real48& amount) {
+    constexpr int kExactApart = 53 - 40 - 1;
+    if (sum.b[0] == 0 || amount.b[0] == 0 || std::abs(sum.b[0] - amount.b[0]) <= kExactApart)
+        return Real48::FromDouble(DoubleOf(sum) + DoubleOf(amount));
+    return Real48(static_cast<LD>(sum) + static_cast<LD>(amount));
+}
 
 bool IsDigitKind(char c) { return c >= '1' && c <= '6'; }
 bool IsLetterKind(char c) { return c >= 'A' && c <= 'J'; }
@@ -309,6 +337,8 @@ SurveyEmployeeLine SurveyEmployeeStep(const tEmployee& stored, SurveyTable y, Su
     return out;
 }
 
+Real48 SurveyAddAmount(const Real48& sum, const Real48& amount) { return AddedAmount(sum, amount); }
+
 void PutSurveySums(tSurveyCompany& c, const SurveySums& s) {
     c.headCount = Num("######.##", s.headCount);
     c.headCountFull = Num("######.##", s.headCountFull);
@@ -518,9 +548,8 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         Real48 amount;
         std::memcpy(&key, item + offsetof(tCumulativeItem, key), sizeof key);
         std::memcpy(&amount, item + offsetof(tCumulativeItem, amount), sizeof amount);
-        const LD v = static_cast<LD>(amount);
-        Add(y[key], v);
-        if (period.period[month]) Add(p[key], v);
+        y[key] = AddedAmount(y[key], amount);
+        if (period.period[month]) p[key] = AddedAmount(p[key], amount);
     };
 
     // The items of the months read, by personal number and key: written as
