@@ -454,7 +454,7 @@ tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index, const std::
 constexpr std::size_t kItemsAhead = 4;
 
 // An item of a month 0 or above 12 counts as January.
-std::uint8_t MonthOf(const tCumulativeItem& item) { return item.month == 0 || item.month > 12 ? 1 : item.month; }
+std::uint8_t MonthOf(std::uint8_t month) { return month == 0 || month > 12 ? 1 : month; }
 
 Status CannotWrite(const std::string& path, int rc) {
     return Status::Failed("Soubor "_cp + path + " nelze zapsat (chyba "_cp + std::to_string(rc) + ").", rc);
@@ -575,11 +575,25 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         params,
         [&](tSrtRecord& s) {
             const auto& upper = UpperBytes();
+            // The items of an employee lie together: the order's bytes of
+            // his personal number are made once for them.
+            std::array<char, sizeof(PStr<5>)> stored{};
+            tItemOrder o;
+            bool made = false;
             for (std::size_t i = 0; i < count; ++i) {
-                const tCumulativeItem item = ItemAt(items, i);
-                if (item.key == 0 || item.key > 400) continue;
-                if (!period.read[MonthOf(item)]) continue;
-                const tItemOrder o = ItemOrder(item, i, upper);
+                const char* at = items.data() + i * sizeof(tCumulativeItem);
+                std::uint16_t key = 0;
+                std::memcpy(&key, at + offsetof(tCumulativeItem, key), sizeof key);
+                if (key == 0 || key > 400) continue;
+                if (!period.read[MonthOf(static_cast<std::uint8_t>(at[offsetof(tCumulativeItem, month)]))]) continue;
+                if (!made || std::memcmp(at + offsetof(tCumulativeItem, personalNo), stored.data(), stored.size()) != 0) {
+                    o = ItemOrder(ItemAt(items, i), i, upper);
+                    std::memcpy(stored.data(), at + offsetof(tCumulativeItem, personalNo), stored.size());
+                    made = true;
+                }
+                o.order[6] = static_cast<unsigned char>(key >> 8);
+                o.order[7] = static_cast<unsigned char>(key & 0xff);
+                o.index = static_cast<std::uint32_t>(i);
                 s.Add(&o);
             }
         },
@@ -606,8 +620,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
                     // whose bytes the processor cannot hand on from its stores.
                     const char* item = items.data() + std::size_t{index} * sizeof(tCumulativeItem);
                     std::memcpy(to, item, sizeof(tCumulativeItem));
-                    std::uint8_t month = static_cast<std::uint8_t>(item[offsetof(tCumulativeItem, month)]);
-                    if (month == 0 || month > 12) month = 1;
+                    const std::uint8_t month = MonthOf(static_cast<std::uint8_t>(item[offsetof(tCumulativeItem, month)]));
                     to[offsetof(tCumulativeItem, month)] = static_cast<char>(month);
                     take(item, month);
                     to += sizeof(tCumulativeItem);
