@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/os/readbuffer.h"
@@ -65,6 +66,33 @@ Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& per
 
 // Inlined: the pass adds millions of items.
 [[gnu::always_inline]] inline void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
+
+// An amount as the double that holds it exactly (its 40-bit mantissa fits
+// the double's 53), made from its bits.
+[[gnu::always_inline]] inline double DoubleOf(const Real48& r) {
+    if (r.b[0] == 0) return 0.0;
+    std::uint32_t low = 0;
+    std::memcpy(&low, r.b + 1, sizeof low);
+    const std::uint64_t fraction = (std::uint64_t{r.b[5] & 0x7Fu} << 32 | low) << 13;
+    constexpr int kToDouble = 1023 - 129;
+    const std::uint64_t bits = std::uint64_t{r.b[5] & 0x80u} << 56 | std::uint64_t(r.b[0] + kToDouble) << 52 | fraction;
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Real48(sum + amount) of the 80-bit reals. Two amounts at most 12 binary
+// places apart (or one of them zero) have an exact sum of at most 53
+// bits, which the doubles give as the 80-bit reals do; it is narrowed from
+// the double's bits, without the 80-bit real's round trip through memory
+// that stalls the processor on each of the pass's millions of items.
+// Amounts further apart are added as 80-bit reals.
+[[gnu::always_inline]] inline Real48 AddedAmount(const Real48& sum, const Real48& amount) {
+    constexpr int kExactApart = 53 - 40 - 1;
+    if (sum.b[0] == 0 || amount.b[0] == 0 || std::abs(sum.b[0] - amount.b[0]) <= kExactApart)
+        return Real48::FromDouble(DoubleOf(sum) + DoubleOf(amount));
+    return Real48(static_cast<LD>(sum) + static_cast<LD>(amount));
+}
 
 bool IsDigitKind(char c) { return c >= '1' && c <= '6'; }
 bool IsLetterKind(char c) { return c >= 'A' && c <= 'J'; }
@@ -309,6 +337,8 @@ SurveyEmployeeLine SurveyEmployeeStep(const tEmployee& stored, SurveyTable y, Su
     return out;
 }
 
+Real48 SurveyAddAmount(const Real48& sum, const Real48& amount) { return AddedAmount(sum, amount); }
+
 void PutSurveySums(tSurveyCompany& c, const SurveySums& s) {
     c.headCount = Num("######.##", s.headCount);
     c.headCountFull = Num("######.##", s.headCountFull);
@@ -424,17 +454,16 @@ tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index, const std::
 constexpr std::size_t kItemsAhead = 4;
 
 // An item of a month 0 or above 12 counts as January.
-std::uint8_t MonthOf(const tCumulativeItem& item) { return item.month == 0 || item.month > 12 ? 1 : item.month; }
-tCumulativeItem WithMonth(tCumulativeItem item) {
-    item.month = MonthOf(item);
-    return item;
+std::uint8_t MonthOf(std::uint8_t month) { return month == 0 || month > 12 ? 1 : month; }
+
+Status CannotWrite(const std::string& path, int rc) {
+    return Status::Failed("Soubor "_cp + path + " nelze zapsat (chyba "_cp + std::to_string(rc) + ").", rc);
 }
 
 // The built file beside its place, for the journal.
 Status WriteBuilt(const std::string& path, std::string_view bytes, JournalAction& action) {
     const std::string built = path + "+";
-    if (const int rc = WriteWholeFile(built, bytes); rc != 0)
-        return Status::Failed("Soubor "_cp + built + " nelze zapsat (chyba "_cp + std::to_string(rc) + ").", rc);
+    if (const int rc = WriteWholeFile(built, bytes); rc != 0) return CannotWrite(built, rc);
     action.Put(built, path);
     return Status{};
 }
@@ -500,71 +529,118 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         y.fill(Real48());
         p.fill(Real48());
     };
-    auto take = [&](const tCumulativeItem& item) {
-        if (!grouped || std::memcmp(&item.personalNo, groupStored.data(), groupStored.size()) != 0) {
-            const std::string pno = Upper5(item.personalNo);
+    // Takes an item where it lies in the record, of the month given.
+    auto take = [&](const char* item, std::uint8_t month) {
+        if (!grouped || std::memcmp(item + offsetof(tCumulativeItem, personalNo), groupStored.data(),
+                                    groupStored.size()) != 0) {
+            PStr<5> stored;
+            std::memcpy(&stored, item + offsetof(tCumulativeItem, personalNo), sizeof stored);
+            const std::string pno = Upper5(stored);
             if (!grouped) group = pno;
             if (pno != group) {
                 finish();
                 group = pno;
             }
             grouped = true;
-            std::memcpy(groupStored.data(), &item.personalNo, groupStored.size());
+            std::memcpy(groupStored.data(), &stored, groupStored.size());
         }
-        Add(y[item.key], static_cast<LD>(item.amount));
-        if (period.period[item.month]) Add(p[item.key], static_cast<LD>(item.amount));
+        std::uint16_t key = 0;
+        Real48 amount;
+        std::memcpy(&key, item + offsetof(tCumulativeItem, key), sizeof key);
+        std::memcpy(&amount, item + offsetof(tCumulativeItem, amount), sizeof amount);
+        y[key] = AddedAmount(y[key], amount);
+        if (period.period[month]) p[key] = AddedAmount(p[key], amount);
     };
 
     // The items of the months read, by personal number and key: written as
-    // the work file and summed on the way.
-    os::ReadBuffer work;
+    // the work file, piece by piece, beside its place for the journal, and
+    // summed on the way.
     SortParams params;
     params.recordSize = sizeof(tItemOrder);
     params.equalKeys = EqualKeys::FirstAddedFirst;
     // The items of an employee come together; the items are in memory, the
-    // sort holds only their places, as many in a run as the budget does.
+    // sort holds only their places, all of them in one run, so that none is
+    // written to its work file and read back: 13 bytes an item, and the
+    // run's index 28 more (a year of 10,000 employees, 4.8 million items,
+    // takes about 200 MB beside the items' 100 MB).
     params.groupedBy = 6;
-    params.runLimit = static_cast<std::int32_t>(params.memoryBudget / params.recordSize);
-    const SortResult sorted = SortRecords(
+    const std::size_t count = items.size() / sizeof(tCumulativeItem);
+    params.memoryBudget =
+        std::max(params.memoryBudget, static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(tItemOrder)));
+    params.runLimit =
+        static_cast<std::int32_t>(std::min<std::int64_t>(params.memoryBudget / params.recordSize, params.recordLimit));
+    const std::string workPath = DataPath(kSurveyWorkFile), workBuilt = workPath + "+";
+    std::int64_t workItems = 0;
+    const SortResult sorted = SortIntoFileByPieces(
         params,
         [&](tSrtRecord& s) {
             const auto& upper = UpperBytes();
-            for (std::size_t i = 0; i < items.size() / sizeof(tCumulativeItem); ++i) {
-                const tCumulativeItem item = ItemAt(items, i);
-                if (item.key == 0 || item.key > 400) continue;
-                if (!period.read[MonthOf(item)]) continue;
-                const tItemOrder o = ItemOrder(item, i, upper);
+            // The items of an employee lie together: the order's bytes of
+            // his personal number are made once for them.
+            std::array<char, sizeof(PStr<5>)> stored{};
+            tItemOrder o;
+            bool made = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                const char* at = items.data() + i * sizeof(tCumulativeItem);
+                std::uint16_t key = 0;
+                std::memcpy(&key, at + offsetof(tCumulativeItem, key), sizeof key);
+                if (key == 0 || key > 400) continue;
+                if (!period.read[MonthOf(static_cast<std::uint8_t>(at[offsetof(tCumulativeItem, month)]))]) continue;
+                if (!made || std::memcmp(at + offsetof(tCumulativeItem, personalNo), stored.data(), stored.size()) != 0) {
+                    o = ItemOrder(ItemAt(items, i), i, upper);
+                    std::memcpy(stored.data(), at + offsetof(tCumulativeItem, personalNo), stored.size());
+                    made = true;
+                }
+                o.order[6] = static_cast<unsigned char>(key >> 8);
+                o.order[7] = static_cast<unsigned char>(key & 0xff);
+                o.index = static_cast<std::uint32_t>(i);
                 s.Add(&o);
             }
         },
-        LessByText(offsetof(tItemOrder, orderLength), 8),
-        [&](tSrtRecord& s) {
-            const std::size_t count = items.size() / sizeof(tCumulativeItem);
-            work.resize(static_cast<std::size_t>(s.Count()) * sizeof(tCumulativeItem));
-            char* to = work.data();
-            while (const char* o = s.NextInPlace()) {
-                std::uint32_t index = 0;
-                std::memcpy(&index, o + offsetof(tItemOrder, index), sizeof index);
-                // The items of an employee come month by month in the record
-                // and key by key here: the line of the keys a few after this
-                // one's is fetched while this month's are taken.
-                if (index + kItemsAhead < count)
-                    __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
-                const tCumulativeItem item = WithMonth(ItemAt(items, index));
-                std::memcpy(to, &item, sizeof item);
-                to += sizeof item;
-                take(item);
+        LessByText(offsetof(tItemOrder, orderLength), 8), workBuilt,
+        [&](tSrtRecord& s, std::string& piece) {
+            // The items go into the piece a batch at a time, each copied
+            // once from the record and taken where it then lies.
+            constexpr std::size_t kBatch = 64;
+            char batch[kBatch * sizeof(tCumulativeItem)];
+            const std::size_t pieceItems = os::File::kOnItsWayPiece / sizeof(tCumulativeItem);
+            for (std::size_t put = 0; put < pieceItems; put += kBatch) {
+                char* to = batch;
+                for (std::size_t n = 0; n < kBatch; ++n) {
+                    const char* o = s.NextInPlace();
+                    if (!o) break;
+                    std::uint32_t index = 0;
+                    std::memcpy(&index, o + offsetof(tItemOrder, index), sizeof index);
+                    // The items of an employee come month by month in the
+                    // record and key by key here: the line of the keys a few
+                    // after this one's is fetched while this month's are taken.
+                    if (index + kItemsAhead < count)
+                        __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
+                    // Taken from the record, not from the copy just stored,
+                    // whose bytes the processor cannot hand on from its stores.
+                    const char* item = items.data() + std::size_t{index} * sizeof(tCumulativeItem);
+                    std::memcpy(to, item, sizeof(tCumulativeItem));
+                    const std::uint8_t month = MonthOf(static_cast<std::uint8_t>(item[offsetof(tCumulativeItem, month)]));
+                    to[offsetof(tCumulativeItem, month)] = static_cast<char>(month);
+                    take(item, month);
+                    to += sizeof(tCumulativeItem);
+                }
+                piece.append(batch, static_cast<std::size_t>(to - batch));
+                workItems += (to - batch) / static_cast<std::ptrdiff_t>(sizeof(tCumulativeItem));
+                if (to != batch + sizeof batch) return false;
             }
-            // A consumer the sort cut off wrote only part of the room.
-            work.resize(static_cast<std::size_t>(to - work.data()));
+            return true;
         });
     if (!sorted.ok()) {
         // Nothing of a pass the sort cut off is reported.
         result = {};
+        if (sorted.file == workBuilt) return CannotWrite(workBuilt, sorted.status);
         return Status::Failed(sorted.message, sorted.status);
     }
-    if (work.empty())
+    if (workItems == 0) {
+        os::RemoveFile(HostPath(workBuilt));
         return Status::Failed("V souboru "_cp + itemsPath + " nejsou za zvolené období žádné položky."_cp);
+    }
     finish();
 
     tSurveyCompany record = company[0];
@@ -574,8 +650,8 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
     ScopedDataLock mpLock(mpPath, "W");
     ScopedDataLock miLock(miPath, "W");
     const std::string miLine = SurveyEmployerLine(record);
+    action.Put(workBuilt, workPath);
     for (const auto& [path, bytes] : std::vector<std::pair<std::string, std::string_view>>{
-             {DataPath(kSurveyWorkFile), work.view()},
              {mpPath, mp},
              {DataPath(kSurveyProtocolFile), protocol},
              {miPath, miLine}})

@@ -160,6 +160,10 @@ SurveyEmployeeLine SurveyEmployeeStep(const tEmployee& stored, SurveyTable y, Su
                                       const SurveyPeriod& period, const SurveySettings& settings,
                                       const tHolidayCalendar& calendar, SurveySums& sums);
 
+// An item's amount added to a sum of the tables: the bytes of the sum of
+// the two as 80-bit reals narrowed, Real48(sum + amount).
+Real48 SurveyAddAmount(const Real48& sum, const Real48& amount);
+
 // The sums written into fields 7 to 21 of the employer's record.
 void PutSurveySums(tSurveyCompany& company, const SurveySums& sums);
 // The employer's line: the 21 fields at their stored widths (274).

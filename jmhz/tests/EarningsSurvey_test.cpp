@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <random>
 
 #include "jmhz/EarningsSurvey.h"
 #include "jmhz/tests/jmhz_fixture.h"
@@ -80,6 +82,60 @@ protected:
     SurveyPeriod Quarter(int q) const { return *MakeSurveyPeriod(kYear, q); }
     tHolidayCalendar calendar_;
 };
+
+// An amount added to a sum gives the bytes of the 80-bit reals' sum
+// narrowed, whichever way it is added: mantissas at random and of every
+// rounding (ties, carries into the next power of two, sums that cancel),
+// from 0 to 20 binary places apart, of both signs, with zeros, at the ends
+// of the range (a sum beyond it refused either way); and the amounts of
+// money in hundredths summed one after another.
+TEST(SurveyAddAmount, GivesTheBytesOfTheLongDoubleSum) {
+    std::mt19937_64 rng(125);
+    auto make = [](int exp, std::uint64_t mant, bool negative) {
+        Real48 r;
+        r.b[0] = static_cast<std::uint8_t>(exp);
+        for (int i = 0; i < 5; ++i) r.b[1 + i] = static_cast<std::uint8_t>(mant >> (8 * i));
+        r.b[5] = static_cast<std::uint8_t>((r.b[5] & 0x7Fu) | (negative ? 0x80u : 0u));
+        return r;
+    };
+    auto bytes = [](const Real48& r) { return std::vector<int>(r.b, r.b + 6); };
+    auto expectSum = [&](const Real48& a, const Real48& b) {
+        const std::optional<Real48> expected = Real48::TryFrom(a.value() + b.value());
+        if (!expected) {
+            EXPECT_THROW(SurveyAddAmount(a, b), Real48RangeError);
+            return;
+        }
+        ASSERT_EQ(bytes(SurveyAddAmount(a, b)), bytes(*expected))
+            << static_cast<double>(a.value()) << " + " << static_cast<double>(b.value());
+    };
+    const std::uint64_t mask = (std::uint64_t{1} << 39) - 1;
+    for (int exp : {1, 2, 13, 28, 29, 30, 100, 129, 130, 140, 160, 228, 229, 230, 254, 255})
+        for (int apart = 0; apart <= 20; ++apart)
+            for (int i = 0; i < 96; ++i) {
+                std::uint64_t ma = rng() & mask, mb = rng() & mask;
+                if (i % 6 == 1) mb = (mb & ~std::uint64_t{0x3FFF}) | 0x2000;  // ties when shifted
+                if (i % 6 == 2) ma = mask, mb = mask - (rng() & 0xF);        // carries
+                if (i % 6 == 3) mb = ma;                                     // cancels at 0 apart
+                if (i % 6 == 4) mb = std::uint64_t{1} << (rng() % 39);       // a single bit below
+                const bool na = (i & 1) != 0, nb = (i & 2) != 0;
+                if (exp - apart < 1) continue;
+                const Real48 a = make(exp, ma, na), b = make(exp - apart, mb, nb);
+                expectSum(a, b);
+                expectSum(b, a);
+                expectSum(a, Real48());
+                expectSum(Real48(), b);
+            }
+    for (long double v : {0.0L, 0.01L, -0.01L, 0.005L, 0.5L, 1e9L, -1e9L, 123456.78L, -999999999.99L})
+        for (long double w : {0.0L, 0.01L, -0.01L, 0.5L, -0.5L, 1.5L, 1e12L, -123456.78L}) expectSum(Real48(v), Real48(w));
+    Real48 sum, slow;
+    for (int i = 0; i < 100000; ++i) {
+        const long long cents = static_cast<long long>(rng() % 200000001) - 100000000;
+        const Real48 amount(static_cast<long double>(cents) / 100);
+        sum = SurveyAddAmount(sum, amount);
+        slow = Real48(slow.value() + amount.value());
+        ASSERT_EQ(bytes(sum), bytes(slow)) << i;
+    }
+}
 
 TEST_F(EarningsSurveyTest, PeriodsOfTheChoice) {
     const SurveyPeriod q2 = Quarter(2);
@@ -431,7 +487,7 @@ TEST_F(EarningsSurveyRun, StopsWithAMessageAndKeepsTheLastFiles) {
     WriteFile(YearFileName("Mlnr", kYear), Items());
     SurveyRunResult result;
     ASSERT_TRUE(RunEarningsSurvey(Quarter(2), SurveySettings{}, calendar_, result));
-    const std::string mp = Host("mp.txt"), mi = Host("mi.txt"), mi16 = Host("mi16.dta");
+    const std::string mp = Host("mp.txt"), mi = Host("mi.txt"), mi16 = Host("mi16.dta"), work = Host("mlnar.wrk");
     struct Case {
         const char* what;
         std::function<void()> spoil;
@@ -453,8 +509,26 @@ TEST_F(EarningsSurveyRun, StopsWithAMessageAndKeepsTheLastFiles) {
         EXPECT_NE(done.error().find(c.says), std::string::npos) << Cp1250ToUtf8(done.error());
         EXPECT_EQ(Host("mp.txt"), mp);
         EXPECT_EQ(Host("mi.txt"), mi);
+        EXPECT_EQ(Host("mlnar.wrk"), work);
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mp.txt+"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "mlnar.wrk+"));
+}
+
+// The work file is written while the items are summed: one that cannot be
+// put in place stops the run with its name, the last run's files kept.
+TEST_F(EarningsSurveyRun, AWorkFileThatCannotBeWrittenStopsTheRun) {
+    WriteFile(YearFileName("Mlnr", kYear), Items());
+    SurveyRunResult result;
+    ASSERT_TRUE(RunEarningsSurvey(Quarter(1), SurveySettings{}, calendar_, result));
+    const std::string mp = Host("mp.txt"), work = Host("mlnar.wrk");
+    std::filesystem::create_directories(dir_ / "data" / "mlnar.wrk+" / "held");
+    const Status done = RunEarningsSurvey(Quarter(2), SurveySettings{}, calendar_, result);
+    EXPECT_FALSE(done);
+    EXPECT_NE(done.error().find("mlnar.wrk+"), std::string::npos) << Cp1250ToUtf8(done.error());
+    EXPECT_EQ(result.lines, 0);
+    EXPECT_EQ(Host("mp.txt"), mp);
+    EXPECT_EQ(Host("mlnar.wrk"), work);
 }
 
 
