@@ -43,6 +43,11 @@ struct BenchFolders {
         std::string tmpl = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
         if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
         root = tmpl;
+        // ZIDO_BENCH_KEEP keeps the folders, to compare what two builds wrote.
+        if (std::getenv("ZIDO_BENCH_KEEP") != nullptr) {
+            keep = true;
+            std::fprintf(stderr, "kept: %s\n", tmpl.c_str());
+        }
         fs::create_directories(root / "work");
         fs::create_directories(root / "data");
         std::string data = (root / "data").string() + "/";

@@ -715,7 +715,7 @@ private:
 
 }  // namespace
 
-std::vector<tJmhzItemEx> ExtendJmhzItems(const std::vector<tJmhzItem>& items, const tJmhzConcepts& concepts,
+std::vector<tJmhzItemEx> ExtendJmhzItems(std::span<const tJmhzItem> items, const tJmhzConcepts& concepts,
                                          const tJmhzPersons& who, std::vector<std::string>& leftOut) {
     leftOut.clear();
     const JhConceptIndex byId(concepts);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -196,7 +197,7 @@ tJmhzPersons ReadJmhzPersons();
 // the file's order); the items of summary concepts with the employee
 // "zzzzz", deleted items dropped. The items of a personal number the
 // employees do not hold are left out and named in `leftOut`.
-std::vector<tJmhzItemEx> ExtendJmhzItems(const std::vector<tJmhzItem>& items, const tJmhzConcepts& concepts,
+std::vector<tJmhzItemEx> ExtendJmhzItems(std::span<const tJmhzItem> items, const tJmhzConcepts& concepts,
                                          const tJmhzPersons& who, std::vector<std::string>& leftOut);
 
 // A text with every tab replaced by eight blanks.

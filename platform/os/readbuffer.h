@@ -16,6 +16,7 @@
 #include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,12 @@ struct UnclearedAllocator : std::allocator<T> {
     UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
     template <class U>
     void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
+        // A plain record (an aggregate of plain bytes, which its memory
+        // holds as soon as it is allocated) is left as it is even where its
+        // fields name values of their own; anything else is default-made.
+        if constexpr (!(std::is_aggregate_v<U> && std::is_trivially_copyable_v<U> &&
+                        std::is_trivially_destructible_v<U>))
+            ::new (static_cast<void*>(p)) U;
     }
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {

@@ -573,27 +573,39 @@ std::string FormatNumOf(std::string_view mask, long double v) {
     const int biased = (bits[8] | (bits[9] << 8)) & 0x7FFF;
     const bool zero = biased == 0 && m == 0;
     const int e2 = biased - 16383 + 1;
-    bool places = size > 0 && size <= kMaxPlaces && (zero || (e2 >= 1 && e2 <= kExactBits && m << e2 == 0));
-    for (std::size_t k = 0; places && k < size; ++k) places = mask[k] == '#' || mask[k] == '@';
-    if (!places) return FormatNum(mask, Real48(v));
+    if (size == 0 || size > kMaxPlaces || !(zero || (e2 >= 1 && e2 <= kExactBits && m << e2 == 0)))
+        return FormatNum(mask, Real48(v));
     // Zero is blanked unless the mask ends in '@'. The digits (at least
     // one) fill the places from the right, those that find no place
     // dropped; the places left of them become blanks ('#') or zeros ('@').
     // A negative value's sign goes just before the first character printed,
-    // where there is room for it.
-    if (zero && mask.back() != '@') return std::string(size, ' ');
-    std::string out(mask);
+    // where there is room for it. The text is put together in one pass
+    // over the mask, which takes the formatter at its first character that
+    // is not a digit place.
+    char text[kMaxPlaces];
     std::uint64_t n = zero ? 0 : m >> (64 - e2);
     std::size_t i = size;
     do {
-        out[--i] = static_cast<char>('0' + n % 10);
+        const char c = mask[--i];
+        if (c != '#' && c != '@') return FormatNum(mask, Real48(v));
+        text[i] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0 && i > 0);
-    for (std::size_t k = 0; k < i; ++k) out[k] = out[k] == '#' ? ' ' : '0';
-    if (!zero && (bits[9] & 0x80) != 0)
-        if (const std::size_t first = out.find_first_not_of(' '); first != std::string::npos && first > 0)
-            out[first - 1] = '-';
-    return out;
+    std::size_t first = i;  // the first character printed
+    for (std::size_t k = i; k-- > 0;) {
+        const char c = mask[k];
+        if (c == '@') {
+            text[k] = '0';
+            first = k;
+        } else if (c == '#') {
+            text[k] = ' ';
+        } else {
+            return FormatNum(mask, Real48(v));
+        }
+    }
+    if (zero && mask.back() != '@') return std::string(size, ' ');
+    if (!zero && (bits[9] & 0x80) != 0 && first > 0) text[first - 1] = '-';
+    return std::string(text, size);
 }
 
 std::string FormatCurrMask(std::string_view mask, Curr x) {

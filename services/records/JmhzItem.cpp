@@ -558,7 +558,7 @@ inline tJmhzItem* tJmhzItemStore::AppendToLatest(const tKey& key) {
     std::uint64_t& seen = latest_.seen[bit >> 6];
     if (seen >> (bit & 63) & 1) return nullptr;
     seen |= 1ULL << (bit & 63);
-    tJmhzItem& r = items_.emplace_back();
+    tJmhzItem& r = items_.emplace_back(tJmhzItem{});
     char* bytes = reinterpret_cast<char*>(&r);
     std::memcpy(bytes, &image.head, sizeof image.head);
     std::memcpy(bytes + kImageSize - sizeof image.tail, &image.tail, sizeof image.tail);
@@ -631,7 +631,7 @@ void tJmhzItemStore::Insert(const tKey& key, std::size_t slot, std::string_view 
     if (items_.size() == items_.capacity()) os::ReserveLarge(items_, std::max<std::size_t>(1024, 4 * items_.size()));
     // The record's fields are the key's parts: the employee (5), the child
     // code (1), the item ID (5). It is filled where it stays.
-    tJmhzItem& r = items_.emplace_back();
+    tJmhzItem& r = items_.emplace_back(tJmhzItem{});
     if (image.usual) {
         // Every field full: the record's first bytes are the key's image.
         char* bytes = reinterpret_cast<char*>(&r);

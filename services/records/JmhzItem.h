@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/readbuffer.h"
 #include "services/common/Result.h"
 #include "services/pstr.h"
 #include "services/record.h"
@@ -132,7 +133,7 @@ public:
     // first one in a store ordered by employee; -1 when there are none.
     std::int32_t FindEmployeeItems(std::string_view employee, std::int32_t& first) const;
 
-    const std::vector<tJmhzItem>& Items() const { return items_; }
+    const os::RecordVector<tJmhzItem>& Items() const { return items_; }
     std::string Bytes() const;
     // The records as they are, without a copy.
     std::string_view BytesView() const {
@@ -248,7 +249,9 @@ private:
     // does not fill its fields.
     bool HasDuplicates(const std::vector<std::uint64_t>& tails) const;
 
-    std::vector<tJmhzItem> items_;
+    // Read straight from the file: the records of a large company's month
+    // (some 20 MB) are not cleared first only to be read over.
+    os::RecordVector<tJmhzItem> items_;
     std::vector<tEmployeeRuns> employees_;
     std::vector<tRun> runs_;
     // Per slot the employee's number in `employees_` + 1 (0: an empty slot);

@@ -408,7 +408,7 @@ TEST_F(JmhzItemFile, SortGivesTheOrderOfAStableSortOfTheRecordsAsStored) {
                 for (tJmhzItemStore* s : {&store, &stored})
                     s->SetItem({.employee = again.employee, .child = again.child, .itemId = again.itemId, .value = "again"});
             }
-            std::vector<tJmhzItem> expected = stored.Items();
+            std::vector<tJmhzItem> expected(stored.Items().begin(), stored.Items().end());
             const auto fitted = [](std::string_view t) { return (std::string(t) + "     ").substr(0, 5); };
             std::erase_if(expected, [&](const tJmhzItem& r) { return fitted(r.itemId.view()) == "     "; });
             std::stable_sort(expected.begin(), expected.end(), [&](const tJmhzItem& a, const tJmhzItem& b) {
