@@ -67,11 +67,15 @@ void PutMap(PStr<93>& map, int day, std::string_view three) {
     std::memset(at + n, ' ', 3 - n);
 }
 
-int Minutes(const Real48& hm) { return TimeToMinutes(static_cast<long double>(hm)); }
+// Most times of a month are not entered: a zero is told by its exponent.
+int Minutes(const Real48& hm) { return hm.b[0] == 0 ? 0 : TimeToMinutes(static_cast<long double>(hm)); }
 
 }  // namespace
 
 tInterruptionTimes InterruptionTimesOf(const PStr<17>& field) {
+    // Most days have no interruption: a blank field is five blanks and no
+    // times.
+    if (IsBlank(field.view())) return {std::string(5, ' '), 0, 0, 0, 0};
     // The field's 17 columns, blanks where it is shorter.
     char columns[17];
     std::memset(columns, ' ', sizeof columns);
@@ -101,7 +105,7 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
     const int p1 = Minutes(d.arrival1), o1 = Minutes(d.departure1);
     const int p2 = Minutes(d.arrival2), o2 = Minutes(d.departure2);
     const int s = Minutes(d.shiftFrom), e = Minutes(d.shiftTo);
-    const std::string type = d.overtimeType.str();
+    const std::string_view type = d.overtimeType.view();
     int span1 = 0, span2 = 0;
     if (type == "2" || type == "3") {
         // Type 3 counts from the shift start whatever the first arrival.
@@ -147,7 +151,7 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
             d.overtime25 = Real48(MinutesToTime(worked - planned));
         return;
     }
-    const bool holiday = AbsenceCode(d) == "SVA";
+    const bool holiday = std::string_view(AbsenceCode(d)) == "SVA";
     const bool weekend = IsAttendanceWeekend(d);
     if (worked > planned || (worked > 0 && (holiday || weekend))) {
         if (holiday)
@@ -184,7 +188,8 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
         PutMap(rec_.dayMaps[3], day, d.shift.view());
     }
     const bool weekend = IsAttendanceWeekend(d);
-    const std::string code = AbsenceCode(d);
+    const std::string codeText = AbsenceCode(d);
+    const std::string_view code = codeText;
     const auto add = [](Real48& field, long double n) { field = Real48(static_cast<long double>(field) + n); };
     const long double halfOrWhole = workedSome ? 0.5L : 1.0L;
     if (code == "D") add(rec_.holidayDays, halfOrWhole);
