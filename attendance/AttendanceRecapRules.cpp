@@ -73,9 +73,6 @@ int Minutes(const Real48& hm) { return hm.b[0] == 0 ? 0 : TimeToMinutes(static_c
 }  // namespace
 
 tInterruptionTimes InterruptionTimesOf(const PStr<17>& field) {
-    // Most days have no interruption: a blank field is five blanks and no
-    // times.
-    if (IsBlank(field.view())) return {std::string(5, ' '), 0, 0, 0, 0};
     // The field's 17 columns, blanks where it is shorter.
     char columns[17];
     std::memset(columns, ' ', sizeof columns);
@@ -125,6 +122,8 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
     const bool nightShift = d.shift.view().starts_with("N");
     int deducted = 0, kept = 0;
     for (const PStr<17>& field : d.interruptions) {
+        // Most days have none: a blank interruption is no minutes.
+        if (IsBlank(field.view())) continue;
         const tInterruptionTimes in = InterruptionTimesOf(field);
         int back = in.back;
         if (in.backHour < in.leavingHour && nightShift) back += kDayMinutes;
@@ -223,6 +222,7 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
     if (workedSome && ((!grouped && !weekend) || (grouped && !IsPlanFreeDay(d))))
         add(rec_.workedDays, IsBlank(d.absence.view()) ? 1 : 0.5L);
     for (const PStr<17>& field : d.interruptions) {
+        if (IsBlank(field.view())) continue;
         const tInterruptionTimes in = InterruptionTimesOf(field);
         if (in.reason != kDoctorReason) continue;
         int span = in.back - in.leaving;
@@ -271,8 +271,13 @@ tAttendanceRecap tRecapBuilder::Finish(bool employeeFound, long double dailyHour
 }
 
 bool IsAttendanceWeekend(const tAttendanceDay& d) {
-    const std::string weekday = UpperCz(d.weekday.view());
-    return weekday == "SO" || weekday == "NE";
+    // "so" or "ne" in any case: UpperCz gives S, O, N and E of these
+    // letters only, so the two are compared in place.
+    const std::string_view w = d.weekday.view();
+    if (w.size() != 2) return false;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const char a = upper(w[0]), b = upper(w[1]);
+    return (a == 'S' && b == 'O') || (a == 'N' && b == 'E');
 }
 
 }  // namespace zido
