@@ -67,7 +67,8 @@ void PutMap(PStr<93>& map, int day, std::string_view three) {
     std::memset(at + n, ' ', 3 - n);
 }
 
-int Minutes(const Real48& hm) { return TimeToMinutes(static_cast<long double>(hm)); }
+// Most times of a month are not entered: a zero is told by its exponent.
+int Minutes(const Real48& hm) { return hm.b[0] == 0 ? 0 : TimeToMinutes(static_cast<long double>(hm)); }
 
 }  // namespace
 
@@ -101,7 +102,7 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
     const int p1 = Minutes(d.arrival1), o1 = Minutes(d.departure1);
     const int p2 = Minutes(d.arrival2), o2 = Minutes(d.departure2);
     const int s = Minutes(d.shiftFrom), e = Minutes(d.shiftTo);
-    const std::string type = d.overtimeType.str();
+    const std::string_view type = d.overtimeType.view();
     int span1 = 0, span2 = 0;
     if (type == "2" || type == "3") {
         // Type 3 counts from the shift start whatever the first arrival.
@@ -121,6 +122,8 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
     const bool nightShift = d.shift.view().starts_with("N");
     int deducted = 0, kept = 0;
     for (const PStr<17>& field : d.interruptions) {
+        // Most days have none: a blank interruption is no minutes.
+        if (IsBlank(field.view())) continue;
         const tInterruptionTimes in = InterruptionTimesOf(field);
         int back = in.back;
         if (in.backHour < in.leavingHour && nightShift) back += kDayMinutes;
@@ -147,7 +150,7 @@ void ComputeAttendanceDay(tAttendanceDay& d) {
             d.overtime25 = Real48(MinutesToTime(worked - planned));
         return;
     }
-    const bool holiday = AbsenceCode(d) == "SVA";
+    const bool holiday = std::string_view(AbsenceCode(d)) == "SVA";
     const bool weekend = IsAttendanceWeekend(d);
     if (worked > planned || (worked > 0 && (holiday || weekend))) {
         if (holiday)
@@ -184,7 +187,8 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
         PutMap(rec_.dayMaps[3], day, d.shift.view());
     }
     const bool weekend = IsAttendanceWeekend(d);
-    const std::string code = AbsenceCode(d);
+    const std::string codeText = AbsenceCode(d);
+    const std::string_view code = codeText;
     const auto add = [](Real48& field, long double n) { field = Real48(static_cast<long double>(field) + n); };
     const long double halfOrWhole = workedSome ? 0.5L : 1.0L;
     if (code == "D") add(rec_.holidayDays, halfOrWhole);
@@ -218,6 +222,7 @@ void tRecapBuilder::Add(const tAttendanceDay& d) {
     if (workedSome && ((!grouped && !weekend) || (grouped && !IsPlanFreeDay(d))))
         add(rec_.workedDays, IsBlank(d.absence.view()) ? 1 : 0.5L);
     for (const PStr<17>& field : d.interruptions) {
+        if (IsBlank(field.view())) continue;
         const tInterruptionTimes in = InterruptionTimesOf(field);
         if (in.reason != kDoctorReason) continue;
         int span = in.back - in.leaving;
@@ -266,8 +271,13 @@ tAttendanceRecap tRecapBuilder::Finish(bool employeeFound, long double dailyHour
 }
 
 bool IsAttendanceWeekend(const tAttendanceDay& d) {
-    const std::string weekday = UpperCz(d.weekday.view());
-    return weekday == "SO" || weekday == "NE";
+    // "so" or "ne" in any case: UpperCz gives S, O, N and E of these
+    // letters only, so the two are compared in place.
+    const std::string_view w = d.weekday.view();
+    if (w.size() != 2) return false;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const char a = upper(w[0]), b = upper(w[1]);
+    return (a == 'S' && b == 'O') || (a == 'N' && b == 'E');
 }
 
 }  // namespace zido

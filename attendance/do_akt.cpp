@@ -747,44 +747,61 @@ void Tfdo_akt::FillPlans() {
     }, ask);
 }
 
-void Tfdo_akt::KeyF9(int) {
+Tfdo_akt::ComputedMonth Tfdo_akt::ComputeMonth() {
     ReopenFile();
     // Every day computed from the month read in one scan; the days the
     // computation changed are written back after it (a write in the scan
     // would end its read-ahead), days that follow one another in one write.
+    const auto count = static_cast<std::size_t>(std::max(0, RowCount));
+    ComputedMonth month{std::vector<tAttendanceDay>(count), std::vector<bool>(count)};
     std::vector<int> rows;
-    std::vector<tAttendanceDay> days;
-    // Room for every day at once: the month's days are copied only once
-    // when the computation changes them all.
-    rows.reserve(static_cast<std::size_t>(std::max(0, RowCount)));
-    days.reserve(rows.capacity());
+    // Each row is its own record unless an order is shown.
+    bool ownRecords = true;
     {
         const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
         for (int row = 1; row <= RowCount; ++row) {
-            ReadRecord(row);
+            const bool read = ReadRecordTold(row);
             const tAttendanceDay before = rec_;
             ComputeAttendanceDay(rec_);
-            if (std::memcmp(&before, &rec_, sizeof rec_) == 0) continue;
-            rows.push_back(row);
-            days.push_back(rec_);
+            const auto i = static_cast<std::size_t>(row - 1);
+            month.days[i] = rec_;
+            month.known[i] = read;
+            ownRecords = ownRecords && RowToRecord(row) == row;
+            if (std::memcmp(&before, &rec_, sizeof rec_) != 0) rows.push_back(row);
         }
     }
-    std::size_t next = 0;
-    WriteRows(rows, [&](int) { rec_ = days[next++]; });
+    if (!WriteRows(rows, [&](int row) { rec_ = month.days[static_cast<std::size_t>(row - 1)]; }) || !ownRecords)
+        month.known.assign(count, false);
+    return month;
+}
+
+void Tfdo_akt::KeyF9(int) {
+    ComputeMonth();
     Redraw();
 }
 
 void Tfdo_akt::Appearance(int) { MakeRecap(); }
 
 void Tfdo_akt::MakeRecap() {
-    KeyF9(0);
+    ComputedMonth month = ComputeMonth();
+    Redraw();
     if (RowCount < 1) return;
+    // The days come from F9; a day it could not read or write back is read
+    // from the file, and one that cannot be read there is no day.
+    std::vector<bool> present = month.known;
+    {
+        const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
+        for (std::size_t i = 0; i < present.size(); ++i)
+            if (!present[i])
+                present[i] = static_cast<bool>(Table().Read(static_cast<int>(i + 1), RecordBytes(month.days[i])));
+    }
     // The days in the order of their keys, each employee's together
     // whatever was appended since the last sort; deleted days and days
-    // outside the month are no attendance.
+    // outside the month are no attendance. The sort orders the keys, each
+    // with the place of its day.
     struct tKeyedDay {
         PStr<10> key;
-        tAttendanceDay day;
+        std::int32_t index;
     };
     SortParams params;
     params.recordSize = sizeof(tKeyedDay);
@@ -822,12 +839,12 @@ void Tfdo_akt::MakeRecap() {
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& s) {
-            const tRecordTable::ReadAhead ahead = Table().ReadInSequence();
-            for (int row = 1; row <= RowCount; ++row) {
+            for (std::size_t i = 0; i < present.size(); ++i) {
+                const tAttendanceDay& d = month.days[i];
+                if (!present[i] || IsDeletedAttendanceDay(d) || d.day < 1 || d.day > period_.days) continue;
                 tKeyedDay k{};
-                if (!Table().Read(row, RecordBytes(k.day))) continue;
-                if (IsDeletedAttendanceDay(k.day) || k.day.day < 1 || k.day.day > period_.days) continue;
-                k.key = AttendanceDayKey(k.day);
+                k.key = AttendanceDayKey(d);
+                k.index = static_cast<std::int32_t>(i);
                 s.Add(&k);
             }
         },
@@ -835,11 +852,12 @@ void Tfdo_akt::MakeRecap() {
         [&](tSrtRecord& s) {
             tKeyedDay k;
             while (s.Next(&k)) {
-                if (k.day.personalNo.view() != current) {
+                const tAttendanceDay& d = month.days[static_cast<std::size_t>(k.index)];
+                if (d.personalNo.view() != current) {
                     finishEmployee();
-                    current = k.day.personalNo.view();
+                    current = d.personalNo.view();
                 }
-                builder.Add(k.day);
+                builder.Add(d);
             }
             finishEmployee();
         });

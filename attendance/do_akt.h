@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "attendance/AttendanceFills.h"
 #include "employees/AttendanceExport.h"
@@ -152,6 +153,14 @@ private:
     };
     // One pass over the file's keys.
     MonthScan ScanMonth();
+    // The days of the file as F9 left them, by record (record r at r - 1);
+    // `known` false for a record F9 could not read or write back.
+    struct ComputedMonth {
+        std::vector<tAttendanceDay> days;
+        std::vector<bool> known;
+    };
+    // F9's computation and write-back; the days it leaves in the file.
+    ComputedMonth ComputeMonth();
     // F4's search: the part in order and the tail as the file now stands,
     // sorted first when it is out of order and no other station holds it.
     void PrepareSearch();

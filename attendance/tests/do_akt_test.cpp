@@ -518,6 +518,22 @@ TEST_F(AttendanceWindow, TheRecapTakesEachEmployeeOnceAndNoDeletedDay) {
     EXPECT_EQ(TimeToMinutes(Days()[0].workedHours), 480);
 }
 
+// A month cut off inside a day is refused with its name before F11 writes
+// the days or a recap.
+TEST_F(AttendanceWindow, ACutOffMonthGetsNoRecap) {
+    WriteFile("DOCH0426.dch", RecapMonth());
+    const std::string month = Read("data/DOCH0426.dch");
+    const std::string cut = month.substr(0, month.size() - sizeof(tAttendanceDay) / 2);
+    Write("data/DOCH0426.dch", cut);
+    rig.script.Key(FunctionKey(11)).Key(kVkEscape).Key(kVkEscape);
+    fdo_akt().OpenMonth("DOCH0426.dch");
+    fdo_akt().ShowModal();
+    fdo_akt().CloseMonth();
+    EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Soubor DOCH0426.dch je poškozen (neúplná věta)."_cp});
+    EXPECT_EQ(Read("data/DOCH0426.dch"), cut);
+    EXPECT_FALSE(Exists("data/MZDO0426.dta"));
+}
+
 // Killed at each change of the files while F11 runs, the recap of payroll
 // is the earlier one or the whole new one, never a part; the next F11 after
 // the kill makes the same recap as one run nobody interrupted.

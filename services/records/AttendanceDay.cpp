@@ -11,9 +11,10 @@ std::string AttendanceDayKey(std::string_view personalNo, int day) {
     // The days of a month by hand: the key is built for every comparison
     // of a sort.
     if (day >= 0 && day <= 99) {
-        std::string key(personalNo);
-        key += static_cast<char>('0' + day / 10);
-        key += static_cast<char>('0' + day % 10);
+        std::string key(personalNo.size() + 2, '0');
+        personalNo.copy(key.data(), personalNo.size());
+        key[personalNo.size()] = static_cast<char>('0' + day / 10);
+        key[personalNo.size() + 1] = static_cast<char>('0' + day % 10);
         return key;
     }
     return std::string(personalNo) + FormatNumZero("@@", day);

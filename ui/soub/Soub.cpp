@@ -231,6 +231,12 @@ void TfSoub::ReadRecordRaw(int n) {
     if (ScrambleSwitch()) UnscrambleRecord();
 }
 
+bool TfSoub::ReadRecordTold(int n) {
+    read_failed_ = false;
+    ReadRecord(n);
+    return !read_failed_;
+}
+
 void TfSoub::ReadRow(int n) {
     if (n < 1 || n > RowCount) return;
     const int r = RowToRecord(n);
@@ -266,15 +272,19 @@ void TfSoub::WriteRecordRaw(int n) {
     if (!s) ShowMessage(s.error());
 }
 
-void TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill) {
+bool TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill) {
     // At most about a megabyte in one write.
     const std::size_t runBytes = std::max<std::size_t>(1, (1u << 20) / static_cast<std::size_t>(record_size_)) *
                                  static_cast<std::size_t>(record_size_);
     std::string run;
     int first = 0, next = 0;
+    bool written = true;
     const auto flush = [&] {
         if (run.empty()) return;
-        if (const Status s = table_.WriteRecords(first, {run.data(), run.size()}); !s) ShowMessage(s.error());
+        if (const Status s = table_.WriteRecords(first, {run.data(), run.size()}); !s) {
+            ShowMessage(s.error());
+            written = false;
+        }
         run.clear();
     };
     const bool scramble = ScrambleSwitch();
@@ -298,6 +308,7 @@ void TfSoub::WriteRows(const std::vector<int>& rows, const std::function<void(in
         LastRecordRead = RowToRecord(row);
     }
     flush();
+    return written;
 }
 
 void TfSoub::AppendRecord(int) {

@@ -153,11 +153,15 @@ public:
 
     // Record operations on rows 1 .. RowCount; each does nothing outside.
     virtual void ReadRecordRaw(int n);
+    // ReadRecord(n), and whether its read succeeded (a failed read has
+    // shown its message).
+    bool ReadRecordTold(int n);
     virtual void WriteRecordRaw(int n);
     // Writes the records of rows 1 .. RowCount, each filled into the record
     // buffer by fill(row) and written as WriteRecordRaw writes it; records
-    // that follow one another in the file go in one write.
-    void WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill);
+    // that follow one another in the file go in one write. False when a
+    // write failed (its message shown).
+    bool WriteRows(const std::vector<int>& rows, const std::function<void(int row)>& fill);
     virtual void AppendRecord(int n);
     // Closes and reopens the data file and recounts the rows (records
     // appended by other stations are counted).

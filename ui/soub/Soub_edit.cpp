@@ -700,10 +700,8 @@ void TfSoub::EditRecord() {
             const Status written = table_.WriteIfUnchanged(
                 before,
                 [this]() -> Result<std::span<const char>> {
-                    read_failed_ = false;
-                    ReadRecord(CurrentRow);
                     // A failed read has shown its message.
-                    if (read_failed_) return Status::Failed({});
+                    if (!ReadRecordTold(CurrentRow)) return Status::Failed({});
                     return std::span<const char>(record_);
                 },
                 [this] {
