@@ -9,6 +9,7 @@
 #include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
 #include "services/cp.h"
+#include "services/tests/cat.h"
 
 namespace zido::testing {
 namespace {
@@ -72,8 +73,8 @@ TEST_F(PrePostings, ThePairsStandWholeOn80x24) {
         EXPECT_LE(list.EditForm()->Width(), 80 * kCellWidth);
         for (int n = 1; n <= 10; ++n) {
             const std::string pair = FormatNumOf("##", n);
-            for (const std::string& field : {pair + ".Účet M 000000 "_cp, pair + ".Stř. M 00000 "_cp,
-                                             pair + ".Účet D 000000 "_cp, pair + ".Stř. D 00000 "_cp})
+            for (const std::string& field : {Cat(pair, ".Účet M 000000 "_cp), Cat(pair, ".Stř. M 00000 "_cp),
+                                             Cat(pair, ".Účet D 000000 "_cp), Cat(pair, ".Stř. D 00000 "_cp)})
                 EXPECT_TRUE(rig.script.Shows(field)) << field << "\n" << rig.script.ScreenText();
         }
         // The list's columns as wide as their fields.

@@ -244,10 +244,10 @@ TEST_F(EarningsSurveyTest, EmployeeLinesOfQuarterTwo) {
              e.payClass = "  X";
          },
          [](LinePieces& l) {
-             l.sex = "Z";
-             l.citizenship = "SK";
-             l.disability = "C";
-             l.payClass = "N";
+             l.sex = std::string(1, 'Z');
+             l.citizenship = std::string("SK");
+             l.disability = std::string(1, 'C');
+             l.payClass = std::string(1, 'N');
          }},
         {"ZTP and no citizenship", [](tEmployee& e, SurveyTable&, SurveyTable&, SurveySettings&) {
              e.reducedCapacity = "ZTP ";
