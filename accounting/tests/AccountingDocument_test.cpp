@@ -85,6 +85,17 @@ protected:
     void Line(const std::string& debit, const std::string& credit, const std::string& amount) {
         TypeEntrySides(rig.script, debit, credit, amount);
     }
+    // The entry browse over two entries, one on the saldo account 311000,
+    // with its saldo switch appending to "saldo.dta".
+    TfUc& EntriesWithTheSaldoSwitch() {
+        const std::vector<tAccountingEntry> entries = {CrownEntry("000001", "01", "521000", "311000", 100),
+                                                       CrownEntry("000001", "02", "521000", "331000", 7)};
+        Write("opr.wrk", std::string(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(tAccountingEntry)));
+        TfUc& uc = fUc();
+        uc.OpenEntries("00000101", "=opr.wrk");
+        uc.SetSaldoSwitch("saldo.dta");
+        return uc;
+    }
     ScopedModules modules_;
 };
 
@@ -364,12 +375,7 @@ TEST_F(Ledger, TheSaldoItemsEditWindowFitsTheScreenAndShowsItsNamesAtOnce) {
 // switch appends to: a cancelled entry on a saldo account gives its item
 // with the amount negated, which the corrections list.
 TEST_F(Ledger, TheEntryBrowsesSaldoSwitchAppendsTheItemsTheCorrectionsList) {
-    const std::vector<tAccountingEntry> entries = {CrownEntry("000001", "01", "521000", "311000", 100),
-                                                   CrownEntry("000001", "02", "521000", "331000", 7)};
-    Write("opr.wrk", std::string(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(tAccountingEntry)));
-    TfUc& uc = fUc();
-    uc.OpenEntries("00000101", "=opr.wrk");
-    uc.SetSaldoSwitch("saldo.dta");
+    TfUc& uc = EntriesWithTheSaldoSwitch();
     rig.script.Key(kVkHome).Key(FunctionKey(8)).Key(kVkDown).Key(FunctionKey(8)).Key(kVkEscape);
     uc.ShowModal();
     uc.Finish();
@@ -389,12 +395,7 @@ TEST_F(Ledger, TheEntryBrowsesSaldoSwitchAppendsTheItemsTheCorrectionsList) {
 // An account marked for open items while the entries are open counts from
 // the next entry on: the switch reads the chart as it stands.
 TEST_F(Ledger, TheSaldoSwitchReadsTheChartAsItStandsNow) {
-    const std::vector<tAccountingEntry> entries = {CrownEntry("000001", "01", "521000", "311000", 100),
-                                                   CrownEntry("000001", "02", "521000", "331000", 7)};
-    Write("opr.wrk", std::string(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(tAccountingEntry)));
-    TfUc& uc = fUc();
-    uc.OpenEntries("00000101", "=opr.wrk");
-    uc.SetSaldoSwitch("saldo.dta");
+    TfUc& uc = EntriesWithTheSaldoSwitch();
     rig.script.Key(kVkHome).Key(FunctionKey(8)).Then([this] {
         std::vector<tAccount> chart = ReadFile<tAccount>("CI10.DTA");
         for (tAccount& a : chart)
