@@ -29,15 +29,16 @@ struct SortAborted {};
 constexpr std::size_t kSpillBytes = 1 << 20;
 // The records of a run are held in blocks of about this size.
 constexpr std::size_t kBlockBytes = 1 << 20;
-// Records taken out of a run in order are fetched into the cache this many
-// records ahead.
-constexpr std::size_t kPrefetchAhead = 16;
 // Runs of at least this many records whose keys the two numbers decide are
 // ordered by the numbers' bytes; shorter ones by comparisons.
 constexpr std::uint32_t kRadixFrom = 1024;
 // ... and so are the groups of a run (SortParams::groupedBy) of at least
 // this many records.
 constexpr std::size_t kRadixGroupFrom = 64;
+// A grouped run keeps its stretches while they number at most a quarter
+// of its records and this many more (the first records may come in short
+// ones); the sort decides by the quarter alone.
+constexpr std::size_t kStretchesBeyond = 1024;
 // An index of this many entries grows to the run's capacity at once.
 constexpr std::size_t kIndexWholeFrom = std::size_t{1} << 16;
 // The output of SortIntoFile is written in pieces of this size.
@@ -359,7 +360,40 @@ void tSrtRecord::FailIo(int code, std::string_view doing, const std::string& fil
     result_.file = file;
 }
 
-void tSrtRecord::Add(const void* record) {
+void tSrtRecord::Add(const void* record) { AddRecord(static_cast<const char*>(record)); }
+
+void tSrtRecord::Add(const void* records, std::size_t n) {
+    const auto* r = static_cast<const char*>(records);
+    while (n > 0) {
+        if (phase_ != Phase::Input || Failed()) return;
+        // The records that join the stretch before them in the block at
+        // hand, within the run's room and the limit, go in without the
+        // checks of each; any other takes the way of one record.
+        const std::size_t room = std::min<std::size_t>(
+            {n, static_cast<std::size_t>(static_cast<std::uint32_t>(capacity_) - in_run_),
+             static_cast<std::size_t>(std::max<std::int64_t>(0, params_.recordLimit - count_)),
+             static_cast<std::size_t>(block_mask_ + 1 - (in_run_ & block_mask_))});
+        std::size_t k = 0;
+        if (room > 0 && Grouping() && !stretches_.empty() && (in_run_ >> block_shift_) < blocks_.size()) {
+            const int shift = 8 * (8 - params_.groupedBy);
+            Stretch& back = stretches_.back();
+            char* to = RecordAt(in_run_);
+            for (; k < room && (less_.Prefix(r) >> shift) == back.bytes; ++k, r += size_, to += size_)
+                CopyRecord(to, r, size_);
+            back.count += static_cast<std::uint32_t>(k);
+            in_run_ += static_cast<std::uint32_t>(k);
+            count_ += static_cast<std::int64_t>(k);
+            n -= k;
+        }
+        if (k < room || room == 0) {
+            AddRecord(r);
+            r += size_;
+            --n;
+        }
+    }
+}
+
+[[gnu::always_inline]] inline void tSrtRecord::AddRecord(const char* added) {
     if (phase_ != Phase::Input || Failed()) return;
     if (count_ >= params_.recordLimit) {
         Fail(kSortTooManyRecords, " - vět je víc než "_cp + std::to_string(params_.recordLimit));
@@ -372,73 +406,83 @@ void tSrtRecord::Add(const void* record) {
     }
     if ((in_run_ >> block_shift_) == blocks_.size())
         blocks_.push_back(std::unique_ptr<char[]>(new char[(static_cast<std::size_t>(block_mask_) + 1) * size_]));
-    CopyRecord(RecordAt(in_run_), record, size_);
+    CopyRecord(RecordAt(in_run_), added, size_);
+    if (Grouping()) {
+        // The record joins the stretch of its group before it or begins
+        // one; the index is made only when the stretches are too many.
+        const std::uint64_t bytes = less_.Prefix(added) >> (8 * (8 - params_.groupedBy));
+        if (stretches_.empty() || stretches_.back().bytes != bytes) {
+            if (stretches_.size() > in_run_ / 4 + kStretchesBeyond) {
+                stretches_lost_ = true;
+                std::vector<Stretch>().swap(stretches_);
+                MakeOrder();
+            } else {
+                stretches_.push_back({bytes, in_run_, 0});
+            }
+        }
+        if (!stretches_lost_) {
+            ++stretches_.back().count;
+            ++in_run_;
+            ++count_;
+            return;
+        }
+    }
     // A large run takes its whole index at once, in huge pages, instead of
     // copying it at each doubling.
     if (order_.size() == order_.capacity() && order_.size() >= kIndexWholeFrom)
         os::ReserveLarge(order_, static_cast<std::size_t>(capacity_));
     // The record's entry of the index, made while the record is at hand.
-    const char* added = static_cast<const char*>(record);
     order_.push_back({less_.Prefix(added), less_.Rest(added), in_run_});
     ++in_run_;
     ++count_;
 }
 
-template <class Less>
-bool tSrtRecord::SortGroups(const Less& before) {
-    // The leading bytes of a key are those of its prefix.
-    const int shift = 8 * (8 - params_.groupedBy);
-    struct Stretch {
-        std::uint64_t bytes;
-        std::uint32_t first, count;
-    };
-    std::vector<Stretch> stretches;
-    for (std::uint32_t i = 0; i < in_run_;) {
-        const std::uint64_t bytes = order_[i].prefix >> shift;
-        std::uint32_t end = i + 1;
-        while (end < in_run_ && order_[end].prefix >> shift == bytes) ++end;
-        stretches.push_back({bytes, i, end - i});
-        // Stretches of fewer than four records on average: no groups.
-        if (stretches.size() > in_run_ / 4 + 1) return false;
-        i = end;
+void tSrtRecord::MakeOrder() {
+    if (in_run_ >= kIndexWholeFrom) os::ReserveLarge(order_, static_cast<std::size_t>(capacity_));
+    for (auto i = static_cast<std::uint32_t>(order_.size()); i < in_run_; ++i) {
+        const char* r = RecordAt(i);
+        order_.push_back({less_.Prefix(r), less_.Rest(r), i});
     }
-    // A group in order is left as it came; a large one whose keys the two
-    // numbers decide is ordered by their bytes, equal ones in the order
-    // of their addition (they come so in a group).
+}
+
+template <class Less>
+void tSrtRecord::SortGroups(const Less& before) {
+    // The stretches of one group put together in the order they came, the
+    // groups by their bytes.
+    auto byBytes = [](const Stretch& a, const Stretch& b) { return a.bytes < b.bytes; };
+    if (!std::is_sorted(stretches_.begin(), stretches_.end(), byBytes))
+        std::stable_sort(stretches_.begin(), stretches_.end(), byBytes);
+    if (sorted_.capacity() < in_run_) os::ReserveLarge(sorted_, in_run_);
+    sorted_.resize(in_run_);
+    // Each group's entries made from its records; a group in order is left
+    // as it came, a large one whose keys the two numbers decide is ordered
+    // by their bytes, equal ones in the order of their addition (they come
+    // so in a group).
     const bool byNumbers = less_.PrefixesDecide();
     const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
-    const auto sortGroup = [&](auto from, auto to) {
-        if (std::is_sorted(from, to, before)) return;
-        const auto n = static_cast<std::size_t>(to - from);
-        if (!byNumbers || n < kRadixGroupFrom) return std::sort(from, to, before);
-        if (lastFirst) std::reverse(from, to);
-        if (spare_.size() < n) spare_.resize(n);
-        OrderEntry* first = &*from;
-        if (SortByNumbers(first, first + n, spare_.data())) std::copy_n(spare_.data(), n, first);
-    };
-    auto byBytes = [](const Stretch& a, const Stretch& b) { return a.bytes < b.bytes; };
-    if (std::adjacent_find(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
-            return a.bytes >= b.bytes;
-        }) == stretches.end()) {
-        // Each group in one place, the groups in order: ordered in place.
-        for (const Stretch& g : stretches) sortGroup(order_.begin() + g.first, order_.begin() + g.first + g.count);
-        return true;
-    }
-    // The stretches of one group put together in the order they came.
-    std::stable_sort(stretches.begin(), stretches.end(), byBytes);
-    std::vector<OrderEntry> ordered;
-    ordered.reserve(in_run_);
-    for (std::size_t g = 0; g < stretches.size();) {
-        const auto from = ordered.end() - ordered.begin();
+    std::vector<OrderEntry> group;
+    std::uint32_t at = 0;
+    for (std::size_t g = 0; g < stretches_.size();) {
+        group.clear();
         std::size_t h = g;
-        for (; h < stretches.size() && stretches[h].bytes == stretches[g].bytes; ++h)
-            ordered.insert(ordered.end(), order_.begin() + stretches[h].first,
-                           order_.begin() + stretches[h].first + stretches[h].count);
-        sortGroup(ordered.begin() + from, ordered.end());
+        for (; h < stretches_.size() && stretches_[h].bytes == stretches_[g].bytes; ++h)
+            for (std::uint32_t i = stretches_[h].first, end = i + stretches_[h].count; i < end; ++i) {
+                const char* r = RecordAt(i);
+                group.push_back({less_.Prefix(r), less_.Rest(r), i});
+            }
         g = h;
+        const OrderEntry* ordered = group.data();
+        if (!std::is_sorted(group.begin(), group.end(), before)) {
+            if (!byNumbers || group.size() < kRadixGroupFrom) {
+                std::sort(group.begin(), group.end(), before);
+            } else {
+                if (lastFirst) std::reverse(group.begin(), group.end());
+                if (spare_.size() < group.size()) spare_.resize(group.size());
+                if (SortByNumbers(group.data(), group.data() + group.size(), spare_.data())) ordered = spare_.data();
+            }
+        }
+        for (std::size_t k = 0; k < group.size(); ++k) sorted_[at++] = ordered[k].index;
     }
-    order_.swap(ordered);
-    return true;
 }
 
 template <class Less>
@@ -530,11 +574,15 @@ void tSrtRecord::SortRun() {
             if (const int c = less_.Compare(RecordAt(a.index), RecordAt(b.index))) return c < 0;
         return lastFirst ? a.index > b.index : a.index < b.index;
     };
+    if (Grouping()) {
+        // Stretches of fewer than four records on average: no groups.
+        if (stretches_.size() <= in_run_ / 4 + 1) return SortGroups(before);
+        MakeOrder();
+    }
     // Records that come in order stay as they are.
     const auto unsorted = std::is_sorted_until(order_.begin(), order_.end(), before);
     if (unsorted == order_.end()) return TakeOrder();
     if (params_.orderedWithin > 0 && params_.orderedWithin <= 16 && SortOrderedGroups(before)) return;
-    if (params_.groupedBy > 0 && params_.groupedBy <= 8 && SortGroups(before)) return TakeOrder();
     if (decided && in_run_ >= kRadixFrom) {
         // Equal numbers keep the order they are in: the last added first
         // when the index runs backwards.
@@ -632,6 +680,8 @@ void tSrtRecord::SpillRun() {
     spilled_ += in_run_;
     in_run_ = 0;
     order_.clear();
+    stretches_.clear();
+    stretches_lost_ = false;
 }
 
 // How many runs one merge takes at once: as many as the budget gives each a
@@ -738,15 +788,8 @@ bool tSrtRecord::Next(void* record) {
     return true;
 }
 
-const char* tSrtRecord::NextInPlace() {
+const char* tSrtRecord::NextOfMerge() {
     if (Failed()) return nullptr;
-    if (phase_ == Phase::MemoryOutput) {
-        if (returned_ >= in_run_) return nullptr;
-        const std::size_t k = static_cast<std::size_t>(returned_);
-        if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(sorted_[k + kPrefetchAhead]));
-        ++returned_;
-        return RecordAt(sorted_[k]);
-    }
     if (phase_ == Phase::MergeOutput) {
         // The record handed out last is passed only now, so that it stayed
         // where the caller read it.

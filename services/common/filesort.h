@@ -207,13 +207,23 @@ public:
     // Producer: copies one record (recordSize bytes) into the sort. After a
     // failure further records are ignored.
     void Add(const void* record);
+    // Producer: `n` records one after another, as n calls of Add.
+    void Add(const void* records, std::size_t n);
     // Consumer: copies the next record in order; false when none is left. A
     // read error of the work file ends the consumer at once (the sort then
     // returns the error).
     bool Next(void* record);
     // Consumer: the next record in order where the sort holds it, without a
     // copy; it stays there until the next call. Nothing when none is left.
-    const char* NextInPlace();
+    // Inlined where the run is in memory: a consumer takes millions.
+    const char* NextInPlace() {
+        if (phase_ == Phase::MemoryOutput && returned_ < in_run_ && !Failed()) {
+            const auto k = static_cast<std::size_t>(returned_++);
+            if (k + kPrefetchAhead < in_run_) Prefetch(RecordAt(sorted_[k + kPrefetchAhead]));
+            return RecordAt(sorted_[k]);
+        }
+        return NextOfMerge();
+    }
     // Consumer: every record has been taken (or the sort failed).
     bool Done() const;
 
@@ -240,6 +250,13 @@ private:
 
     tSrtRecord(const SortParams& params, const SortLess& less);
 
+    // Records taken out of a run in order are fetched into the cache this
+    // many records ahead.
+    static constexpr std::size_t kPrefetchAhead = 16;
+    // NextInPlace of a merge, or the end.
+    const char* NextOfMerge();
+    void AddRecord(const char* record);
+
     bool Before(const char* a, std::size_t runA, const char* b, std::size_t runB) const;
     void SortRun();
     struct OrderEntry;
@@ -248,10 +265,18 @@ private:
     // with the run as it was, when it holds too many groups.
     template <class Less>
     bool SortOrderedGroups(const Less& before);
-    // Orders the run group by group (SortParams::groupedBy); false, with
-    // the run as it was, when the records come in too many stretches.
+    // Orders the run group by group (SortParams::groupedBy) from its
+    // stretches, straight into sorted_.
     template <class Less>
-    bool SortGroups(const Less& before);
+    void SortGroups(const Less& before);
+    // A run of SortParams::groupedBy keeps the stretches of its groups
+    // instead of an index: true while it does (not too many of them).
+    bool Grouping() const {
+        return params_.groupedBy > 0 && params_.groupedBy <= 8 && params_.orderedWithin == 0 && !stretches_lost_;
+    }
+    // The index of the run made from its records (a run whose stretches
+    // were too many).
+    void MakeOrder();
     void SpillRun();
     bool OpenWorkFile();
     void EndInput();
@@ -270,10 +295,11 @@ private:
     }
     // Fetches a record into the cache ahead of its use: the lines of its
     // first, middle and last bytes, which are all the lines of a record of
-    // up to 129 bytes and most of a longer one's.
+    // up to 129 bytes and most of a longer one's (the first and the last
+    // are all of one of up to 65).
     void Prefetch(const char* record) const {
         __builtin_prefetch(record);
-        __builtin_prefetch(record + (size_ - 1) / 2);
+        if (size_ > 65) __builtin_prefetch(record + (size_ - 1) / 2);
         __builtin_prefetch(record + size_ - 1);
     }
     char* RecordAt(std::uint32_t i) const {
@@ -309,6 +335,15 @@ private:
         std::uint32_t index;
     };
     std::vector<OrderEntry> order_;
+    // A grouped run (Grouping): its records' stretches of one group each, in
+    // the order added; the first `groupedBy` bytes of their keys. No index
+    // is made while they are few.
+    struct Stretch {
+        std::uint64_t bytes;
+        std::uint32_t first, count;
+    };
+    std::vector<Stretch> stretches_;
+    bool stretches_lost_ = false;  // too many of them: the run is indexed as any
     std::vector<OrderEntry> spare_;  // where a pass of SortByNumbers puts the index
     // The current run once sorted: the places of its records in the buffer
     // in their order.

@@ -629,8 +629,10 @@ TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
     std::vector<int> stretches;
     for (int s = 0; s < 90; ++s) stretches.push_back((s * 7) % 20);
     // Groups of one record in turn: stretches too short to put together.
-    std::vector<int> alternating;
+    std::vector<int> alternating, alternatingLong;
     for (int s = 0; s < 200; ++s) alternating.push_back(s % 2);
+    // ... so many that the run gives up its stretches while records come.
+    for (int s = 0; s < 5000; ++s) alternatingLong.push_back(s < 100 ? s / 50 : s % 2);
     std::vector<Rec> sorted = GroupedRecs(ascending, 5);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Rec& a, const Rec& b) { return a.key.view() < b.key.view(); });
     for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i].seq = static_cast<std::int32_t>(i);
@@ -647,6 +649,7 @@ TEST_F(FileSort, RecordsGroupedByTheirFirstBytesInTheOrderOfAnySort) {
         {"groups in stretches", GroupedRecs(stretches, 7), 3, text},
         {"groups in stretches by fewer bytes", GroupedRecs(stretches, 8), 2, text},
         {"stretches of single records", SingleRecordGroups(alternating), 3, text},
+        {"stretches of single records given up", SingleRecordGroups(alternatingLong), 3, text},
         // Groups of hundreds of records, ordered by the bytes of their keys.
         {"large groups in order", GroupedRecs(ascending, 9, 400), 3, text},
         {"large groups in stretches", GroupedRecs(stretches, 10, 400), 3, text},
