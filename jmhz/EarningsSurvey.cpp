@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,24 +76,72 @@ Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& per
     std::memcpy(&low, r.b + 1, sizeof low);
     const std::uint64_t fraction = (std::uint64_t{r.b[5] & 0x7Fu} << 32 | low) << 13;
     constexpr int kToDouble = 1023 - 129;
-    const std::uint64_t bits = std::uint64_t{r.b[5] & 0x80u} << 56 | std::uint64_t(r.b[0] + kToDouble) << 52 | fraction;
-    double v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
+    return std::bit_cast<double>(std::uint64_t{r.b[5] & 0x80u} << 56 | std::uint64_t(r.b[0] + kToDouble) << 52 |
+                                 fraction);
 }
 
-// Real48(sum + amount) of the 80-bit reals. Two amounts at most 12 binary
-// places apart (or one of them zero) have an exact sum of at most 53
-// bits, which the doubles give as the 80-bit reals do; it is narrowed from
-// the double's bits, without the 80-bit real's round trip through memory
-// that stalls the processor on each of the pass's millions of items.
-// Amounts further apart are added as 80-bit reals.
-[[gnu::always_inline]] inline Real48 AddedAmount(const Real48& sum, const Real48& amount) {
-    constexpr int kExactApart = 53 - 40 - 1;
-    if (sum.b[0] == 0 || amount.b[0] == 0 || std::abs(sum.b[0] - amount.b[0]) <= kExactApart)
-        return Real48::FromDouble(DoubleOf(sum) + DoubleOf(amount));
-    return Real48(static_cast<LD>(sum) + static_cast<LD>(amount));
+// The double of a 6-byte real's value rounded to its 40 bits, as
+// Real48::FromDouble narrows it and DoubleOf reads it back, without the
+// bytes' round trip through memory: the 13 bits below them rounded off to
+// nearest, ties to even, a carry going on into the exponent. Values far
+// from the edges of the 6-byte range only; the others are narrowed as ever.
+[[gnu::always_inline]] inline double Rounded40(double v) {
+    auto bits = std::bit_cast<std::uint64_t>(v);
+    const int exp = static_cast<int>(bits >> 52) & 0x7FF;
+    if (exp == 0 && (bits << 1) == 0) return 0.0;  // a zero of either sign: the real's zero
+    constexpr int kReach = 100;
+    if (exp < 1023 - kReach || exp > 1023 + kReach) return DoubleOf(Real48::FromDouble(v));
+    constexpr std::uint64_t kBelow = (std::uint64_t{1} << 13) - 1, kHalf = std::uint64_t{1} << 12;
+    const std::uint64_t below = bits & kBelow;
+    bits -= below;
+    if (below > kHalf || (below == kHalf && (bits & (kBelow + 1)) != 0)) bits += kBelow + 1;
+    return std::bit_cast<double>(bits);
 }
+
+// The biased exponent of a 6-byte real held as a double (not 0).
+[[gnu::always_inline]] inline int ExponentOf(double v) {
+    return (static_cast<int>(std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) - (1023 - 129);
+}
+
+// Real48(sum + amount) of the 80-bit reals, the sum and the amount and the
+// result held as the doubles of their 6-byte reals. Two amounts at most 12
+// binary places apart (or one of them zero) have an exact sum of at most 53
+// bits, which the doubles give as the 80-bit reals do, then rounded to the
+// real's 40 bits; amounts further apart are added as 80-bit reals.
+[[gnu::always_inline]] inline double AddedAmount(double sum, double amount) {
+    constexpr int kExactApart = 53 - 40 - 1;
+    if (sum == 0 || amount == 0 || std::abs(ExponentOf(sum) - ExponentOf(amount)) <= kExactApart)
+        return Rounded40(sum + amount);
+    return DoubleOf(Real48(static_cast<LD>(sum) + static_cast<LD>(amount)));
+}
+
+// The sums of the year and of the period by key while an employee's items
+// come: doubles that hold their 6-byte reals exactly (each stored as a
+// Real48 would be, no load waiting on the bytes of the store before), and
+// the keys that were summed.
+struct KeySums {
+    std::array<double, 401> y{}, p{};
+    std::array<std::uint64_t, (401 + 63) / 64> keys{};
+
+    [[gnu::always_inline]] void Add(std::uint16_t key, double amount, bool inPeriod) {
+        y[key] = AddedAmount(y[key], amount);
+        if (inPeriod) p[key] = AddedAmount(p[key], amount);
+        keys[key >> 6] |= std::uint64_t{1} << (key & 63);
+    }
+    // The tables of the sums; the sums start again.
+    void Take(SurveyTable& ty, SurveyTable& tp) {
+        ty.fill(Real48());
+        tp.fill(Real48());
+        for (std::size_t w = 0; w < keys.size(); ++w)
+            for (std::uint64_t bits = keys[w]; bits != 0; bits &= bits - 1) {
+                const std::size_t k = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+                ty[k] = Real48::FromDouble(y[k]);
+                tp[k] = Real48::FromDouble(p[k]);
+                y[k] = p[k] = 0;
+            }
+        keys.fill(0);
+    }
+};
 
 bool IsDigitKind(char c) { return c >= '1' && c <= '6'; }
 bool IsLetterKind(char c) { return c >= 'A' && c <= 'J'; }
@@ -337,7 +386,9 @@ SurveyEmployeeLine SurveyEmployeeStep(const tEmployee& stored, SurveyTable y, Su
     return out;
 }
 
-Real48 SurveyAddAmount(const Real48& sum, const Real48& amount) { return AddedAmount(sum, amount); }
+Real48 SurveyAddAmount(const Real48& sum, const Real48& amount) {
+    return Real48::FromDouble(AddedAmount(DoubleOf(sum), DoubleOf(amount)));
+}
 
 void PutSurveySums(tSurveyCompany& c, const SurveySums& s) {
     c.headCount = Num("######.##", s.headCount);
@@ -508,12 +559,14 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
     std::string mp, protocol;
     SurveySums sums;
     SurveyTable y{}, p{};
+    KeySums keySums;
     std::string group;
     bool grouped = false;
     // The stored personal number of the item before, its length byte and
     // its five bytes: a new text of the number only where they change.
     std::array<char, sizeof(PStr<5>)> groupStored{};
     auto finish = [&] {
+        keySums.Take(y, p);
         const auto it = std::lower_bound(keys.begin(), keys.end(), group);
         if (it != keys.end() && *it == group) {
             const tEmployee& e = employees[static_cast<std::size_t>(it - keys.begin())];
@@ -526,8 +579,6 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
                 ++result.lines;
             }
         }
-        y.fill(Real48());
-        p.fill(Real48());
     };
     // Takes an item where it lies in the record, of the month given.
     auto take = [&](const char* item, std::uint8_t month) {
@@ -548,8 +599,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         Real48 amount;
         std::memcpy(&key, item + offsetof(tCumulativeItem, key), sizeof key);
         std::memcpy(&amount, item + offsetof(tCumulativeItem, amount), sizeof amount);
-        y[key] = AddedAmount(y[key], amount);
-        if (period.period[month]) p[key] = AddedAmount(p[key], amount);
+        keySums.Add(key, DoubleOf(amount), period.period[month]);
     };
 
     // The items of the months read, by personal number and key: written as
@@ -576,10 +626,23 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         [&](tSrtRecord& s) {
             const auto& upper = UpperBytes();
             // The items of an employee lie together: the order's bytes of
-            // his personal number are made once for them.
+            // his personal number are made once for them, as the first
+            // eight bytes of the order less the key's high byte.
             std::array<char, sizeof(PStr<5>)> stored{};
-            tItemOrder o;
+            std::uint64_t head = 0;
             bool made = false;
+            // The orders are made a batch at a time, their bytes stored
+            // from the registers, and then added: the sort reads each in
+            // other pieces than it was stored in, which the processor hands
+            // on only once the stores are done.
+            constexpr std::size_t kBatch = 256;
+            std::array<tItemOrder, kBatch> batch;
+            std::size_t inBatch = 0;
+            const auto addBatch = [&] {
+                s.Add(batch.data(), inBatch);
+                inBatch = 0;
+            };
+            static_assert(std::endian::native == std::endian::little);
             for (std::size_t i = 0; i < count; ++i) {
                 const char* at = items.data() + i * sizeof(tCumulativeItem);
                 std::uint16_t key = 0;
@@ -587,15 +650,21 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
                 if (key == 0 || key > 400) continue;
                 if (!period.read[MonthOf(static_cast<std::uint8_t>(at[offsetof(tCumulativeItem, month)]))]) continue;
                 if (!made || std::memcmp(at + offsetof(tCumulativeItem, personalNo), stored.data(), stored.size()) != 0) {
-                    o = ItemOrder(ItemAt(items, i), i, upper);
+                    const tItemOrder o = ItemOrder(ItemAt(items, i), i, upper);
+                    std::memcpy(&head, &o, sizeof head);
+                    head &= ~(std::uint64_t{0xFF} << 56);
                     std::memcpy(stored.data(), at + offsetof(tCumulativeItem, personalNo), stored.size());
                     made = true;
                 }
-                o.order[6] = static_cast<unsigned char>(key >> 8);
-                o.order[7] = static_cast<unsigned char>(key & 0xff);
-                o.index = static_cast<std::uint32_t>(i);
-                s.Add(&o);
+                char* added = reinterpret_cast<char*>(&batch[inBatch]);
+                const std::uint64_t first = head | std::uint64_t{static_cast<unsigned>(key >> 8)} << 56;
+                const auto index = static_cast<std::uint32_t>(i);
+                std::memcpy(added, &first, sizeof first);
+                added[offsetof(tItemOrder, order) + 7] = static_cast<char>(key & 0xff);
+                std::memcpy(added + offsetof(tItemOrder, index), &index, sizeof index);
+                if (++inBatch == kBatch) addBatch();
             }
+            addBatch();
         },
         LessByText(offsetof(tItemOrder, orderLength), 8), workBuilt,
         [&](tSrtRecord& s, std::string& piece) {
