@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/forms/keys.h"
 #include "services/common/dates.h"
@@ -219,7 +220,12 @@ DayCounts tHolidayCalendar::Svatky(std::string_view from, std::string_view to) c
     for (long i = a; i <= b;) {
         const auto at = static_cast<std::size_t>(i / 8);
         std::uint64_t word = 0;
-        for (std::size_t k = 0; k < 8 && at + k < bits_.size(); ++k) word |= std::uint64_t{bits_[at + k]} << (8 * k);
+        if (at + 8 <= bits_.size()) {
+            std::memcpy(&word, bits_.data() + at, sizeof word);
+            static_assert(std::endian::native == std::endian::little, "the first day is the word's lowest bit");
+        } else {
+            for (std::size_t k = 0; at + k < bits_.size(); ++k) word |= std::uint64_t{bits_[at + k]} << (8 * k);
+        }
         const int bit = static_cast<int>(i % 8);
         const int n = static_cast<int>(std::min<long>(64 - bit, b - i + 1));
         const std::uint64_t off = (word >> bit) & (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1);
