@@ -501,8 +501,45 @@ tItemOrder ItemOrder(const tCumulativeItem& item, std::size_t index, const std::
     return o;
 }
 
-// Items of the record ahead of the one taken whose line is fetched.
-constexpr std::size_t kItemsAhead = 4;
+// The places of the items in the sort's order, taken from the sort a few
+// ahead of their use, their lines fetched meanwhile: the record is far
+// larger than the processor's cache, and the order jumps about in it.
+class ItemsAhead {
+public:
+    explicit ItemsAhead(const os::ReadBuffer& items) : items_(items) {}
+
+    // The place of the next item in order; false when none is left.
+    bool Next(tSrtRecord& sort, std::uint32_t& index) {
+        while (!done_ && count_ < kAhead) {
+            const char* o = sort.NextInPlace();
+            if (!o) {
+                done_ = true;
+                break;
+            }
+            std::uint32_t at = 0;
+            std::memcpy(&at, o + offsetof(tItemOrder, index), sizeof at);
+            const char* item = items_.data() + std::size_t{at} * sizeof(tCumulativeItem);
+            __builtin_prefetch(item);
+            __builtin_prefetch(item + sizeof(tCumulativeItem) - 1);
+            places_[(first_ + count_++) % kAhead] = at;
+        }
+        if (count_ == 0) return false;
+        index = places_[first_];
+        first_ = (first_ + 1) % kAhead;
+        --count_;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 8;
+    const os::ReadBuffer& items_;
+    std::array<std::uint32_t, kAhead> places_{};
+    std::size_t first_ = 0, count_ = 0;
+    bool done_ = false;
+};
+// Bytes of the record ahead of the item at hand that its first pass
+// fetches.
+constexpr std::size_t kReadAhead = 1024;
 
 // An item of a month 0 or above 12 counts as January.
 std::uint8_t MonthOf(std::uint8_t month) { return month == 0 || month > 12 ? 1 : month; }
@@ -621,6 +658,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         static_cast<std::int32_t>(std::min<std::int64_t>(params.memoryBudget / params.recordSize, params.recordLimit));
     const std::string workPath = DataPath(kSurveyWorkFile), workBuilt = workPath + "+";
     std::int64_t workItems = 0;
+    ItemsAhead ahead(items);
     const SortResult sorted = SortIntoFileByPieces(
         params,
         [&](tSrtRecord& s) {
@@ -645,6 +683,9 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
             static_assert(std::endian::native == std::endian::little);
             for (std::size_t i = 0; i < count; ++i) {
                 const char* at = items.data() + i * sizeof(tCumulativeItem);
+                // The record is read from memory in order: a few lines
+                // ahead are asked for while these are taken.
+                if (i * sizeof(tCumulativeItem) + kReadAhead < items.size()) __builtin_prefetch(at + kReadAhead);
                 std::uint16_t key = 0;
                 std::memcpy(&key, at + offsetof(tCumulativeItem, key), sizeof key);
                 if (key == 0 || key > 400) continue;
@@ -675,16 +716,8 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
             const std::size_t pieceItems = os::File::kOnItsWayPiece / sizeof(tCumulativeItem);
             for (std::size_t put = 0; put < pieceItems; put += kBatch) {
                 char* to = batch;
-                for (std::size_t n = 0; n < kBatch; ++n) {
-                    const char* o = s.NextInPlace();
-                    if (!o) break;
-                    std::uint32_t index = 0;
-                    std::memcpy(&index, o + offsetof(tItemOrder, index), sizeof index);
-                    // The items of an employee come month by month in the
-                    // record and key by key here: the line of the keys a few
-                    // after this one's is fetched while this month's are taken.
-                    if (index + kItemsAhead < count)
-                        __builtin_prefetch(items.data() + (index + kItemsAhead) * sizeof(tCumulativeItem));
+                std::uint32_t index = 0;
+                for (std::size_t n = 0; n < kBatch && ahead.Next(s, index); ++n) {
                     // Taken from the record, not from the copy just stored,
                     // whose bytes the processor cannot hand on from its stores.
                     const char* item = items.data() + std::size_t{index} * sizeof(tCumulativeItem);
