@@ -531,7 +531,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kAhead = 8;
+    static constexpr std::size_t kAhead = 32;
     const os::ReadBuffer& items_;
     std::array<std::uint32_t, kAhead> places_{};
     std::size_t first_ = 0, count_ = 0;
