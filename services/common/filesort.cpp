@@ -35,6 +35,9 @@ constexpr std::uint32_t kRadixFrom = 1024;
 // ... and so are the groups of a run (SortParams::groupedBy) of at least
 // this many records.
 constexpr std::size_t kRadixGroupFrom = 64;
+// Bytes of records ahead of the one at hand that a pass reading a run's
+// records in the order added fetches.
+constexpr std::size_t kReadAhead = 1024;
 // A grouped run keeps its stretches while they number at most a quarter
 // of its records and this many more (the first records may come in short
 // ones); the sort decides by the quarter alone.
@@ -461,12 +464,16 @@ void tSrtRecord::SortGroups(const Less& before) {
     const bool byNumbers = less_.PrefixesDecide();
     const bool lastFirst = params_.equalKeys == EqualKeys::LastAddedFirst;
     std::vector<OrderEntry> group;
+    // The records are read stretch by stretch in the order added, long
+    // after they were added: those a kilobyte on are fetched meanwhile.
+    const std::uint32_t ahead = static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAhead / size_));
     std::uint32_t at = 0;
     for (std::size_t g = 0; g < stretches_.size();) {
         group.clear();
         std::size_t h = g;
         for (; h < stretches_.size() && stretches_[h].bytes == stretches_[g].bytes; ++h)
             for (std::uint32_t i = stretches_[h].first, end = i + stretches_[h].count; i < end; ++i) {
+                if (i + ahead < in_run_) Prefetch(RecordAt(i + ahead));
                 const char* r = RecordAt(i);
                 group.push_back({less_.Prefix(r), less_.Rest(r), i});
             }
