@@ -81,18 +81,22 @@ struct Outcome {
 class FileSort : public zido::testing::WorkFolderTest {
 protected:
     // Each case sorted with both orders of equal keys, in memory and in spilled
-    // runs of 97, with its own setting of the sort (`set`), in the order of
-    // the reference sort.
+    // runs of 97, its records added one by one and all at once, with its own
+    // setting of the sort (`set`), in the order of the reference sort.
     template <class Cases, class Set>
     void ExpectEachCaseInTheReferenceOrder(const Cases& cases, Set set);
-    Outcome Sort(const std::vector<Rec>& in, SortParams p, const SortLess& less = KeyLess) {
+    // `batched`: the producer hands all records over in one call.
+    Outcome Sort(const std::vector<Rec>& in, SortParams p, const SortLess& less = KeyLess, bool batched = false) {
         Outcome o;
         p.recordSize = kRecSize;
         o.result = SortRecords(
             p,
             [&](tSrtRecord& s) {
                 o.produced = true;
-                for (const Rec& r : in) s.Add(&r);
+                if (batched)
+                    s.Add(in.data(), in.size());
+                else
+                    for (const Rec& r : in) s.Add(&r);
             },
             less,
             [&](tSrtRecord& s) {
@@ -246,24 +250,33 @@ TEST_F(FileSort, RefusesBadRecordSizesAndTooManyRecordsWithoutHandingOutAny) {
         {kRecSize, 10, 11, 3, kSortTooManyRecords, "Třízení skončilo chybou  9 - vět je víc než 10"_cp, true},
         {kRecSize, 10, 10, 3, kSortOk, "", true},
     };
-    for (const auto& c : cases) {
-        SortParams p = Params(kSortMemoryBudget, c.runLimit);
-        p.recordSize = c.size;
-        p.recordLimit = c.limit;
-        std::vector<Rec> in = RandomRecs(c.n, 3);
-        bool produced = false, consumed = false;
-        SortResult r = SortRecords(
-            p,
-            [&](tSrtRecord& s) {
-                produced = true;
-                for (const Rec& rec : in) s.Add(&rec);
-            },
-            KeyLess, [&](tSrtRecord&) { consumed = true; });
-        EXPECT_EQ(r.status, c.status) << c.message;
-        EXPECT_EQ(r.message, c.message);
-        EXPECT_EQ(produced, c.produced);
-        EXPECT_EQ(consumed, c.status == kSortOk);
-        EXPECT_TRUE(Leftovers().empty());
+    // Added one by one, and all at once into a grouped sort, which takes
+    // records of one group without the checks of each.
+    for (bool batched : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(batched ? "added at once" : "added one by one");
+            SortParams p = Params(kSortMemoryBudget, c.runLimit);
+            p.recordSize = c.size;
+            p.recordLimit = c.limit;
+            if (batched) p.groupedBy = 1;
+            std::vector<Rec> in = RandomRecs(c.n, 3);
+            bool produced = false, consumed = false;
+            SortResult r = SortRecords(
+                p,
+                [&](tSrtRecord& s) {
+                    produced = true;
+                    if (batched)
+                        s.Add(in.data(), in.size());
+                    else
+                        for (const Rec& rec : in) s.Add(&rec);
+                },
+                KeyLess, [&](tSrtRecord&) { consumed = true; });
+            EXPECT_EQ(r.status, c.status) << c.message;
+            EXPECT_EQ(r.message, c.message);
+            EXPECT_EQ(produced, c.produced);
+            EXPECT_EQ(consumed, c.status == kSortOk);
+            EXPECT_TRUE(Leftovers().empty());
+        }
     }
 }
 
@@ -580,12 +593,15 @@ void FileSort::ExpectEachCaseInTheReferenceOrder(const Cases& cases, Set set) {
     for (const auto& c : cases)
         for (EqualKeys equal : {EqualKeys::LastAddedFirst, EqualKeys::FirstAddedFirst})
             for (SortParams p : {Params(kSortMemoryBudget, kSortRunLimit), Params(kSortMemoryBudget, 97)}) {
-                SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit));
-                p.equalKeys = equal;
-                set(p, c);
-                Outcome o = Sort(c.in, p, c.less);
-                ASSERT_TRUE(o.result.ok()) << o.result.message;
-                EXPECT_EQ(o.seqs, ReferenceOrder(c.in, c.less, equal));
+                for (bool batched : {false, true}) {
+                    SCOPED_TRACE(std::string(c.what) + ", run limit " + std::to_string(p.runLimit) +
+                                 (batched ? ", added at once" : ""));
+                    p.equalKeys = equal;
+                    set(p, c);
+                    Outcome o = Sort(c.in, p, c.less, batched);
+                    ASSERT_TRUE(o.result.ok()) << o.result.message;
+                    EXPECT_EQ(o.seqs, ReferenceOrder(c.in, c.less, equal));
+                }
             }
 }
 
