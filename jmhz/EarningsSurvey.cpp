@@ -68,36 +68,6 @@ Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& per
 // Inlined: the pass adds millions of items.
 [[gnu::always_inline]] inline void Add(Real48& to, LD v) { to = Real48(static_cast<LD>(to) + v); }
 
-// An amount as the double that holds it exactly (its 40-bit mantissa fits
-// the double's 53), made from its bits.
-[[gnu::always_inline]] inline double DoubleOf(const Real48& r) {
-    if (r.b[0] == 0) return 0.0;
-    std::uint32_t low = 0;
-    std::memcpy(&low, r.b + 1, sizeof low);
-    const std::uint64_t fraction = (std::uint64_t{r.b[5] & 0x7Fu} << 32 | low) << 13;
-    constexpr int kToDouble = 1023 - 129;
-    return std::bit_cast<double>(std::uint64_t{r.b[5] & 0x80u} << 56 | std::uint64_t(r.b[0] + kToDouble) << 52 |
-                                 fraction);
-}
-
-// The double of a 6-byte real's value rounded to its 40 bits, as
-// Real48::FromDouble narrows it and DoubleOf reads it back, without the
-// bytes' round trip through memory: the 13 bits below them rounded off to
-// nearest, ties to even, a carry going on into the exponent. Values far
-// from the edges of the 6-byte range only; the others are narrowed as ever.
-[[gnu::always_inline]] inline double Rounded40(double v) {
-    auto bits = std::bit_cast<std::uint64_t>(v);
-    const int exp = static_cast<int>(bits >> 52) & 0x7FF;
-    if (exp == 0 && (bits << 1) == 0) return 0.0;  // a zero of either sign: the real's zero
-    constexpr int kReach = 100;
-    if (exp < 1023 - kReach || exp > 1023 + kReach) return DoubleOf(Real48::FromDouble(v));
-    constexpr std::uint64_t kBelow = (std::uint64_t{1} << 13) - 1, kHalf = std::uint64_t{1} << 12;
-    const std::uint64_t below = bits & kBelow;
-    bits -= below;
-    if (below > kHalf || (below == kHalf && (bits & (kBelow + 1)) != 0)) bits += kBelow + 1;
-    return std::bit_cast<double>(bits);
-}
-
 // The biased exponent of a 6-byte real held as a double (not 0).
 [[gnu::always_inline]] inline int ExponentOf(double v) {
     return (static_cast<int>(std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) - (1023 - 129);
@@ -111,8 +81,8 @@ Counts CountPeriodDays(const tHolidayCalendar& calendar, const SurveyPeriod& per
 [[gnu::always_inline]] inline double AddedAmount(double sum, double amount) {
     constexpr int kExactApart = 53 - 40 - 1;
     if (sum == 0 || amount == 0 || std::abs(ExponentOf(sum) - ExponentOf(amount)) <= kExactApart)
-        return Rounded40(sum + amount);
-    return DoubleOf(Real48(static_cast<LD>(sum) + static_cast<LD>(amount)));
+        return Real48::NarrowedDouble(sum + amount);
+    return Real48(static_cast<LD>(sum) + static_cast<LD>(amount)).ToDouble();
 }
 
 // The sums of the year and of the period by key while an employee's items
@@ -387,7 +357,7 @@ SurveyEmployeeLine SurveyEmployeeStep(const tEmployee& stored, SurveyTable y, Su
 }
 
 Real48 SurveyAddAmount(const Real48& sum, const Real48& amount) {
-    return Real48::FromDouble(AddedAmount(DoubleOf(sum), DoubleOf(amount)));
+    return Real48::FromDouble(AddedAmount(sum.ToDouble(), amount.ToDouble()));
 }
 
 void PutSurveySums(tSurveyCompany& c, const SurveySums& s) {
@@ -636,7 +606,7 @@ Status RunEarningsSurvey(const SurveyPeriod& period, const SurveySettings& given
         Real48 amount;
         std::memcpy(&key, item + offsetof(tCumulativeItem, key), sizeof key);
         std::memcpy(&amount, item + offsetof(tCumulativeItem, amount), sizeof amount);
-        keySums.Add(key, DoubleOf(amount), period.period[month]);
+        keySums.Add(key, amount.ToDouble(), period.period[month]);
     };
 
     // The items of the months read, by personal number and key: written as

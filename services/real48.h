@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -59,6 +60,36 @@ struct Real48 {
         Real48 r;
         if (!r.NarrowInside(v)) r.Narrow(v);
         return r;
+    }
+
+    // The value as a double, exactly (its 40-bit mantissa fits the
+    // double's 53), made from its bits.
+    [[gnu::always_inline]] double ToDouble() const {
+        if (b[0] == 0) return 0.0;
+        std::uint32_t low = 0;
+        std::memcpy(&low, b + 1, sizeof low);
+        const std::uint64_t fraction = (std::uint64_t{b[5] & 0x7Fu} << 32 | low) << 13;
+        constexpr int kToDouble = 1023 - 129;
+        return std::bit_cast<double>(std::uint64_t{b[5] & 0x80u} << 56 | std::uint64_t(b[0] + kToDouble) << 52 |
+                                     fraction);
+    }
+    // FromDouble(v).ToDouble(), worked out on the double's bits without the
+    // bytes' round trip through memory (a sum of many amounts kept as a
+    // double waits on no store): the 13 bits below the real's 40 rounded
+    // off to nearest, ties to even, a carry going on into the exponent.
+    // Values far from the edges of the range only; the others are narrowed
+    // as FromDouble narrows them (and refused as it refuses them).
+    [[gnu::always_inline]] static double NarrowedDouble(double v) {
+        auto bits = std::bit_cast<std::uint64_t>(v);
+        const int exp = static_cast<int>(bits >> 52) & 0x7FF;
+        if (exp == 0 && (bits << 1) == 0) return 0.0;  // a zero of either sign: the real's zero
+        constexpr int kReach = 100;
+        if (exp < 1023 - kReach || exp > 1023 + kReach) return FromDouble(v).ToDouble();
+        constexpr std::uint64_t kBelow = (std::uint64_t{1} << 13) - 1, kHalf = std::uint64_t{1} << 12;
+        const std::uint64_t below = bits & kBelow;
+        bits -= below;
+        if (below > kHalf || (below == kHalf && (bits & (kBelow + 1)) != 0)) bits += kBelow + 1;
+        return std::bit_cast<double>(bits);
     }
 
     // Narrowing that reports a value out of range instead of throwing.

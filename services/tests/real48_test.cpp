@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -53,6 +54,7 @@ TEST(Real48, EveryValueSurvivesRoundTripBitExactly) {
             m |= std::uint64_t{static_cast<std::uint8_t>(bytes[1 + i] & (i == 4 ? 0x7F : 0xFF))} << (8 * i);
         const long double magnitude = std::ldexp(static_cast<long double>(m), bytes[0] - 129 - 39);
         ASSERT_EQ(r.value(), (bytes[5] & 0x80) != 0 ? -magnitude : magnitude);
+        ASSERT_EQ(static_cast<long double>(r.ToDouble()), r.value());
         Real48 back(r.value());
         ASSERT_EQ(Bytes(back), Bytes(r));
     };
@@ -111,10 +113,10 @@ TEST(Real48, ConstructorNarrowsAsTryFrom) {
         }
 }
 
-// A double narrows to the bytes of the 80-bit real that holds it: at every
-// exponent that reaches the 6-byte range and beyond, with ties and carries
-// among the mantissas; zeros, the doubles below the normal range and those
-// beyond the range as well.
+// A double narrows to the bytes of the 80-bit real that holds it, and
+// NarrowedDouble to their value: at every exponent that reaches the 6-byte
+// range and beyond, with ties and carries among the mantissas; zeros, the
+// doubles below the normal range and those beyond the range as well.
 TEST(Real48, ADoubleNarrowsAsItsLongDouble) {
     std::mt19937_64 rng(4849);
     for (int exp = -140; exp <= 140; ++exp)
@@ -127,14 +129,25 @@ TEST(Real48, ADoubleNarrowsAsItsLongDouble) {
             const std::optional<Real48> expected = Real48::TryFrom(v);
             if (!expected) {
                 ASSERT_THROW(Real48::FromDouble(v), zido::Real48RangeError) << exp << " " << fraction;
+                ASSERT_THROW(Real48::NarrowedDouble(v), zido::Real48RangeError) << exp << " " << fraction;
                 continue;
             }
             ASSERT_EQ(Bytes(Real48::FromDouble(v)), Bytes(*expected)) << exp << " " << fraction;
+            // Narrowed on the double's bits: the same value, to the bit.
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(Real48::NarrowedDouble(v)),
+                      std::bit_cast<std::uint64_t>(expected->ToDouble()))
+                << exp << " " << fraction;
         }
-    for (double v : {0.0, -0.0, 5e-324, -2.5e-308, 1e-40, 1.5e38, 0.01, -1267.0, 21.5})
+    for (double v : {0.0, -0.0, 5e-324, -2.5e-308, 1e-40, 1.5e38, 0.01, -1267.0, 21.5}) {
         EXPECT_EQ(Bytes(Real48::FromDouble(v)), Bytes(Real48(static_cast<long double>(v)))) << v;
-    for (double v : {1e39, -1e300, static_cast<double>(INFINITY), static_cast<double>(NAN)})
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(Real48::NarrowedDouble(v)),
+                  std::bit_cast<std::uint64_t>(Real48::FromDouble(v).ToDouble()))
+            << v;
+    }
+    for (double v : {1e39, -1e300, static_cast<double>(INFINITY), static_cast<double>(NAN)}) {
         EXPECT_THROW(Real48::FromDouble(v), zido::Real48RangeError) << v;
+        EXPECT_THROW(Real48::NarrowedDouble(v), zido::Real48RangeError) << v;
+    }
 }
 
 TEST(Real48, OutOfRangeIsReportedNeverWrapped) {
