@@ -286,29 +286,24 @@ void TfUc::DeleteRecord(int) {
 
 void TfUc::KeyCtrlF8(int) {
     if (MarkedCount <= 0) return;
-    for (int n = 1; n <= RowCount; ++n) {
-        if (!IsRowMarked(n)) continue;
-        ReadRecord(n);
+    for (const ShownRow row : MarkedRows()) {
+        ReadRecord(row.n);
         rec_.amount = 0;
-        WriteRecord(n);
-        UnmarkRow(n);
+        WriteRecord(row.n);
     }
-    MarkedCount = 0;
+    ClearMarks();
     ChangedFlag = true;
     Redraw();
 }
 
 void TfUc::ExportproPAP1Click() {
     std::vector<tAccountingEntry> marked;
-    for (int n = 1; n <= RowCount; ++n) {
-        if (!IsRowMarked(n)) continue;
-        ReadRecord(n);
+    for (const ShownRow row : MarkedRows()) {
+        ReadRecord(row.n);
         marked.push_back(rec_);
     }
     if (!ExportEntriesForPap(marked)) return;
-    for (int n = 1; n <= RowCount; ++n)
-        if (IsRowMarked(n)) UnmarkRow(n);
-    MarkedCount = 0;
+    ClearMarks();
     Redraw();
 }
 

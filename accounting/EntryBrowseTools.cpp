@@ -89,13 +89,8 @@ void TfUc::WriteBack(const std::vector<tAccountingEntry>& entries) {
 
 std::vector<int> TfUc::ToolRows() {
     std::vector<int> rows;
-    const bool marked = MarkedCount > 0;
-    for (int n = 1; n <= RowCount; ++n) {
-        if (marked && !IsRowMarked(n)) continue;
-        if (marked) UnmarkRow(n);
-        rows.push_back(n);
-    }
-    if (marked) MarkedCount = 0;
+    for (const ShownRow row : RowsToActOn(MarkedCount > 0 ? RowScope::kMarked : RowScope::kAll)) rows.push_back(row.n);
+    ClearMarks();
     return rows;
 }
 
@@ -106,9 +101,8 @@ void TfUc::ListingClick() {
         return;
     }
     std::string bytes;
-    for (int n = 1; n <= RowCount; ++n) {
-        if (!IsRowMarked(n)) continue;
-        ReadRecord(n);
+    for (const ShownRow row : MarkedRows()) {
+        ReadRecord(row.n);
         bytes.append(reinterpret_cast<const char*>(&rec_), sizeof rec_);
     }
     const std::string copy = "OPrava.wrk";
@@ -285,14 +279,12 @@ void TfUc::Repost811Click() {
 }
 
 void TfUc::Repost221200Click() {
-    for (int n = 1; n <= RowCount; ++n) {
-        if (!IsRowMarked(n)) continue;
-        ReadRecord(n);
+    for (const ShownRow row : MarkedRows()) {
+        ReadRecord(row.n);
         Repost221200(rec_);
-        WriteRecord(n);
-        UnmarkRow(n);
+        WriteRecord(row.n);
     }
-    MarkedCount = 0;
+    ClearMarks();
     ChangedFlag = true;
     Redraw();
 }

@@ -301,17 +301,15 @@ void TfSA::KeyF5(int) {
         return;
     }
     int count = 0;
-    for (int row = 1; row <= RowCount; ++row) {
-        if (!IsRowMarked(row)) continue;
-        ReadRecord(row);
+    for (const ShownRow row : MarkedRows()) {
+        ReadRecord(row.n);
         rec_.creditAccount = account;
         rec_.pairingData = SaldoPairing(rec_.creditCentre.view(), n, rec_.pairingData.view());
         changed_ = true;
-        WriteRecord(row);
-        UnmarkRow(row);
+        WriteRecord(row.n);
         ++count;
     }
-    MarkedCount = 0;
+    ClearMarks();
     ChangedFlag = true;
     ShowMessage("Saldokontní účet zaměněn u "_cp + IntToStrWidth(count, 6) + " položek"_cp);
     Redraw();

@@ -176,8 +176,9 @@ bool TfSeznamUp::OpenList(std::string_view file) {
 
 std::vector<std::string> TfSeznamUp::MarkedNumbers() const {
     std::vector<std::string> numbers;
+    // The list shows the groups in their own order: group i is record i + 1.
     for (std::size_t i = 0; i < groups_.size(); ++i)
-        if (IsRowMarked(static_cast<int>(i) + 1)) numbers.push_back(groups_[i].Chosen());
+        if (IsMarked(ListRecord(static_cast<int>(i) + 1))) numbers.push_back(groups_[i].Chosen());
     return numbers;
 }
 

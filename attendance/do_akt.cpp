@@ -643,15 +643,15 @@ bool Tfdo_akt::ForDaysInScope(std::string_view caption, bool (*automaticTest)(co
         if (CurrentRow >= 1 && CurrentRow <= RowCount) ReadRecord(CurrentRow);
         if (!prepare(rec_)) return false;
     }
-    // The days in the order of the file; marks belong to record numbers.
-    for (int record = 1; record <= RowCount; ++record) {
-        if (scope == AttendanceScope::Marked && !IsRowMarked(record)) continue;
-        ReadRecord(record);
+    // The days in the order shown; a mark belongs to its day whatever order shows it.
+    const bool marked = scope == AttendanceScope::Marked;
+    for (const ShownRow row : RowsToActOn(marked ? RowScope::kMarked : RowScope::kAll)) {
+        ReadRecord(row.n);
         if (scope == AttendanceScope::Automatic && !automaticTest(rec_)) continue;
         const DayStep step = change(rec_);
         if (step == DayStep::Stop) break;
-        if (step == DayStep::Write) WriteRecord(record);
-        if (scope == AttendanceScope::Marked) ToggleRecord(record);
+        if (step == DayStep::Write) WriteRecord(row.n);
+        if (marked) UnmarkShownRow(row);
     }
     Redraw();
     return true;

@@ -211,8 +211,8 @@ void Tfdo_sber::KeyF7(int) {
     std::array<Real48, 4> times;
     for (int i = 0; i < 4; ++i) times[static_cast<std::size_t>(i)] = StrToFloatLoose(DialogResults(i + 1));
     ReopenFile();
-    for (int r = 1; r <= RowCount; ++r) {
-        if (markedOnly && !IsRowMarked(r)) continue;
+    for (const ShownRow row : RowsToActOn(markedOnly ? RowScope::kMarked : RowScope::kAll)) {
+        const int r = row.n;
         ReadRecord(r);
         if (!CollectionTimesEmpty(rec_) || rec_.absence.view() != "   ") continue;
         rec_.arrival1 = times[0];
@@ -230,8 +230,8 @@ void Tfdo_sber::KeyCtrlF7(int) {
                                      "Smazat přích.,odch.,přest."_cp);
     if (scope < 1) return;
     ReopenFile();
-    for (int r = 1; r <= RowCount; ++r) {
-        if (scope == 2 && !IsRowMarked(r)) continue;
+    for (const ShownRow row : RowsToActOn(scope == 2 ? RowScope::kMarked : RowScope::kAll)) {
+        const int r = row.n;
         ReadRecord(r);
         if (scope == 3 && !rec_.note.view().starts_with(kAutomaticNote)) continue;
         ClearCollectionTimes(rec_);

@@ -562,12 +562,11 @@ public:
         std::vector<std::string> marked;
         list.OpenList();
         list.ShowModal();
-        for (int row = 1; row <= list.GetRowCount(); ++row) {
-            if (!list.IsRowMarked(row)) continue;
-            list.ReadRecord(row);
+        for (const ShownRow row : list.MarkedRows()) {
+            list.ReadRecord(row.n);
             marked.push_back(list.Record().centre.str());
-            list.UnmarkRow(row);
         }
+        list.ClearMarks();
         list.Redraw();
         list.Finish();
         return marked;

@@ -405,8 +405,9 @@ void TfMzEL9::FillAll(int answer) {
         fMzNar().Finish();
     });
     ReopenFile();
-    for (int row = 1; row <= RowCount && !os::EndRequested(); ++row) {
-        if (answer == 2 && !IsRowMarked(row)) continue;
+    for (const ShownRow shown : RowsToActOn(answer == 2 ? RowScope::kMarked : RowScope::kAll)) {
+        if (os::EndRequested()) break;
+        const int row = shown.n;
         ReadRecord(row);
         if (SheetDeleted(rec_)) continue;
         FillBuffer();
@@ -542,9 +543,9 @@ std::vector<tEldpRecord> TfMzEL9::Extract(bool all, int order) {
     const SortResult sorted = SortRecords(
         params,
         [&](tSrtRecord& sort) {
-            for (int row = 1; row <= RowCount && !sort.Failed(); ++row) {
-                if (!all && !IsRowMarked(row)) continue;
-                ReadRecordRaw(row);
+            for (const ShownRow row : RowsToActOn(all ? RowScope::kAll : RowScope::kMarked)) {
+                if (sort.Failed()) break;
+                ReadRecordRaw(row.n);
                 if (!SheetDeleted(rec_)) sort.Add(&rec_);
             }
         },
@@ -578,7 +579,7 @@ void TfMzEL9::PrintSheets(int entry, int order) {
     const bool all = entry == 1 || entry == 3 || entry == 5;
     if (all) {
         ReopenFile();
-        for (int row = 1; row <= RowCount; ++row) MarkRow(row);
+        for (const ShownRow row : RowsToActOn(RowScope::kAll)) MarkShownRow(row);
     }
     std::vector<tEldpRecord> sheets = Extract(all, order);
     if (sheets.empty()) {
@@ -706,9 +707,9 @@ void TfMzEL9::MarkEmployees(int answer) {
         if (answer == 1) mark = leave.substr(0, 8) == "00000000" || CutBlanks(leave).empty();
         if (answer == 2) mark = leave.size() >= 8 && leave.substr(4, 4) == EldpYear;
         if (mark)
-            MarkRow(row);
+            MarkShownRow(ShownRow(row));
         else
-            UnmarkRow(row);
+            UnmarkShownRow(ShownRow(row));
     }
     Redraw();
 }

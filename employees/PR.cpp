@@ -164,6 +164,8 @@ int TfPr::RecordOfRow(int row) const {
     return name_order_[static_cast<std::size_t>(row - 1)].record;
 }
 
+ListRecord TfPr::RecordOfShownRow(ShownRow row) { return TfSoub::RecordOfShownRow(ShownRow(RecordOfRow(row.n))); }
+
 int TfPr::RowOfRecord(int record) const {
     if (!name_order_on_) return record;
     for (std::size_t i = 0; i < name_order_.size(); ++i)
@@ -216,6 +218,8 @@ void TfPr::KeyF9(int) {
 }
 
 // ---- the list's operations ----
+
+int TfPr::ColumnField(int column) { return column >= 1 && column <= kEmployeeColumns ? column : 0; }
 
 void TfPr::RowText(int row, std::string& text) { TfSoub::RowText(RecordOfRow(row), text); }
 

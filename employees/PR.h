@@ -74,6 +74,10 @@ public:
     bool NameOrderOn() const { return name_order_on_; }
     // The record shown in a row.
     int RecordOfRow(int row) const;
+    // Reads the employee a row shows.
+    void ReadShownEmployee(ShownRow row) { ReadEmployee(RecordOfRow(row.n)); }
+    // The record a row shows, through the name order when it is on.
+    ListRecord RecordOfShownRow(ShownRow row) override;
     // The row that shows a record.
     int RowOfRecord(int record) const;
 
@@ -84,6 +88,8 @@ public:
 
     // ---- operations of the list ----
     void RowText(int row, std::string& text) override;
+    // Column i shows field i under a title of its own.
+    int ColumnField(int column) override;
     void SearchText(int row, std::string& text) override;
     void RecordKey(int row, std::string& key) override;
     void PicturePath(int k, std::string& path) override;

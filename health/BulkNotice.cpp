@@ -224,24 +224,23 @@ void RunBulkNotice() {
             WriteHeader(run, *period);
             ClearSlots(run);
             const int insurer = StrToIntLoose(run.insurerNo);
-            const int rows = list.GetRowCount();
             // The counting pass: the lines of the notice, the rows marked.
             int lines = 0;
-            for (int r = 1; r <= rows; ++r) {
-                list.ReadEmployee(r);
+            for (const ShownRow r : list.RowsToActOn(TfRol::RowScope::kAll)) {
+                list.ReadShownEmployee(r);
                 const tEmployee& e = list.Record();
                 if (e.healthInsurer != insurer) continue;
                 const bool income = IncomeMarked(e, *period) && (SmallScaleWork(e) || ActivityKind11(e));
                 if (income) run.incomeMarked = true;
                 lines += (RegistrationDue(e, *period) ? 1 : 0) + (DeregistrationDue(e, *period) ? 1 : 0);
-                if (((HiredIn(e, *period) || LeftIn(e, *period)) && !SmallScaleWork(e)) || income) list.MarkRow(r);
+                if (((HiredIn(e, *period) || LeftIn(e, *period)) && !SmallScaleWork(e)) || income) list.MarkShownRow(r);
             }
             const std::string sheetsMask = run.branch ? "##" : "###";
             if (run.choice == 2) {
                 ShowMessage("V následujícím seznamu si upravte podle sebe označení vybraných zaměstnanců pro hlášení."_cp);
                 list.ShowModal();
                 lines = 0;
-                for (int r = 1; r <= rows; ++r) lines += list.IsRowMarked(r) ? 1 : 0;
+                lines = static_cast<int>(list.MarkedRows().size());
             }
             run.sheets = (lines + 3) / 4;
             ParSet(run.File(), "pl", FormatNum(sheetsMask, Real48(run.sheets)));
@@ -250,16 +249,17 @@ void RunBulkNotice() {
                 if (run.slot > 4) FinishNoticeSheet(run);
                 WriteLine(run, line);
             };
-            for (int r = 1; r <= rows; ++r) {
+            const std::vector<ShownRow> notified =
+                list.RowsToActOn(run.choice == 2 ? TfRol::RowScope::kMarked : TfRol::RowScope::kAll);
+            for (const ShownRow r : notified) {
                 if (run.choice == 2) {
-                    if (!list.IsRowMarked(r)) continue;
-                    list.ReadEmployee(r);
+                    list.ReadShownEmployee(r);
                     const tEmployee e = list.Record();
                     if (HiredIn(e, *period)) write(RegistrationLine(e, *period, form));
                     else write(DeregistrationLine(e, *period, form, LeftIn(e, *period) ? "O" : " "));
                     continue;
                 }
-                list.ReadEmployee(r);
+                list.ReadShownEmployee(r);
                 const tEmployee e = list.Record();
                 if (e.healthInsurer != insurer) continue;
                 if (RegistrationDue(e, *period)) write(RegistrationLine(e, *period, form));

@@ -859,9 +859,8 @@ Status TfJHXML::BuildMonthlyReport(std::string_view items, std::string_view outp
         Tfpr_rol& pick = fpr_rol();
         pick.OpenList("=" + copy);
         pick.ShowModal();
-        for (int row = 1; row <= pick.GetRowCount(); ++row) {
-            if (!pick.IsRowMarked(row)) continue;
-            pick.ReadRecord(row);
+        for (const ShownRow row : pick.MarkedRows()) {
+            pick.ReadRecord(row.n);
             request.chosen.push_back(JmhzEmployeeKey(pick.Record().personalNo.view()));
         }
         pick.Finish();

@@ -120,11 +120,11 @@ void TfMzcmpp::OpenList() {
 
 void TfMzcmpp::ShowTotals() {
     long double all = 0, marked = 0;
-    for (int n = 1; n <= RowCount; ++n) {
+    for (const ShownRow row : RowsToActOn(RowScope::kAll)) {
         tSplitPaymentLine l{};
-        if (ReadBlock(n, {reinterpret_cast<char*>(&l), sizeof l}) != 0) continue;
+        if (ReadBlock(RowToRecord(row.n), {reinterpret_cast<char*>(&l), sizeof l}) != 0) continue;
         all += l.amount.value();
-        if (IsRowMarked(n)) marked += l.amount.value();
+        if (IsShownRowMarked(row)) marked += l.amount.value();
     }
     // The marked total under the total, the warning under both.
     const std::string text = SplitTotalsText(all, marked);
@@ -227,8 +227,8 @@ void TfMzcmpp::PrintOrders(bool names) {
             PrintPaymentOrder(head, p.order, [&p](std::size_t i) { return i < p.notes.size() ? p.notes[i] : ""; });
         page.clear();
     };
-    for (int n = 1; n <= RowCount; ++n) {
-        if (!IsRowMarked(n)) continue;
+    for (const ShownRow row : MarkedRows()) {
+        const int n = row.n;
         if (static_cast<int>(page.size()) > rows) print();
         ReadRecord(n);
         tSplitPaymentLine line = rec_;
@@ -243,7 +243,7 @@ void TfMzcmpp::PrintOrders(bool names) {
         }
         rec_.payingAccount = FitText(paying, 30);
         WriteRecord(n);
-        UnmarkRow(n);
+        UnmarkShownRow(row);
         page.push_back(line);
     }
     print();

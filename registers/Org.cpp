@@ -189,10 +189,9 @@ void TfOrg::DeleteRecord(int) {
     if (!AnyMarked()) {
         if (CurrentRow >= 1) blank(CurrentRow);
     } else {
-        for (int row = 1; row <= RowCount; ++row) {
-            if (!IsRowMarked(row)) continue;
-            UnmarkRow(row);
-            blank(row);
+        for (const ShownRow row : MarkedRows()) {
+            UnmarkShownRow(row);
+            blank(row.n);
         }
     }
     ChangedFlag = true;
@@ -206,9 +205,9 @@ void TfOrg::StoreMarked(Storage storage) {
     const bool scrambled = storage == Storage::Scrambled;
     const bool kept = ScrambleSwitch();
     ScopeExit restore([kept] { SetScrambleSwitch(kept); });
-    for (int row = 1; row <= RowCount; ++row) {
-        if (!IsRowMarked(row)) continue;
-        UnmarkRow(row);
+    for (const ShownRow shown : MarkedRows()) {
+        const int row = shown.n;
+        UnmarkShownRow(shown);
         // Read as the record is stored now, written as it is to be stored.
         SetScrambleSwitch(!scrambled);
         ReadRecord(row);
@@ -220,7 +219,7 @@ void TfOrg::StoreMarked(Storage storage) {
 }
 
 void TfOrg::EncryptAll() {
-    for (int row = 1; row <= RowCount; ++row) MarkRow(row);
+    for (const ShownRow row : RowsToActOn(RowScope::kAll)) MarkShownRow(row);
     EncryptMarked();
 }
 
@@ -267,10 +266,9 @@ PartnerImport TfOrg::ImportCsv(const std::string& file) {
 void TfOrg::PrintPostalOrders() {
     TfPoukazkA& order = fPoukazkA();
     order.SetupOffsets();
-    for (int row = 1; row <= RowCount; ++row) {
-        if (!IsRowMarked(row)) continue;
-        UnmarkRow(row);
-        ReadRecordRaw(row);
+    for (const ShownRow row : MarkedRows()) {
+        UnmarkShownRow(row);
+        ReadRecordRaw(row.n);
         order.Print(rec_);
     }
     Redraw();

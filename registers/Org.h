@@ -259,7 +259,7 @@ private:
     void SetPadded(int field, const std::string& value);
     tPartner& Buffer() { return DisplayBufferFlag ? shown_ : rec_; }
     void BuildMenu();
-    bool AnyMarked() const;
+    bool AnyMarked();
     // Runs the change over every record (raw read and write), or over every
     // marked row (unmarked), then redraws.
     void EachRecord(const std::function<void(tPartner&)>& change);

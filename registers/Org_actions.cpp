@@ -199,11 +199,7 @@ void TfOrg::KeyF5(int) {
     ShowReport("PSC-ZUJ");
 }
 
-bool TfOrg::AnyMarked() const {
-    for (int row = 1; row <= RowCount; ++row)
-        if (IsRowMarked(row)) return true;
-    return false;
-}
+bool TfOrg::AnyMarked() { return !MarkedRows().empty(); }
 
 void TfOrg::EachRecord(const std::function<void(tPartner&)>& change) {
     for (int row = 1; row <= RowCount; ++row) {
@@ -215,9 +211,9 @@ void TfOrg::EachRecord(const std::function<void(tPartner&)>& change) {
 }
 
 void TfOrg::EachMarked(const std::function<void(tPartner&, int row)>& change) {
-    for (int row = 1; row <= RowCount; ++row) {
-        if (!IsRowMarked(row)) continue;
-        UnmarkRow(row);
+    for (const ShownRow shown : MarkedRows()) {
+        const int row = shown.n;
+        UnmarkShownRow(shown);
         ReadRecordRaw(row);
         change(rec_, row);
         WriteRecordRaw(row);
@@ -261,13 +257,16 @@ void TfOrg::KeepMarkedOnly() {
     ScopeExit unlock([&path, locked = lock == LockResult::Granted] {
         if (locked) UnlockDataFile(path);
     });
+    // The marked partners in the order of the file, taken while the order
+    // shown still maps the rows: the file is written anew with them alone.
+    std::vector<int> rows;
+    for (const ShownRow shown : MarkedRows()) rows.push_back(RowToRecord(shown.n));
+    std::sort(rows.begin(), rows.end());
     CloseOrderFiles();
     std::string kept;
     std::vector<char> record(sizeof(tPartner));
-    for (int row = 1; row <= RowCount; ++row) {
-        if (!IsRowMarked(row)) continue;
-        UnmarkRow(row);
-        if (const int rc = ReadBlock(RowToRecord(row), record)) {
+    for (const int row : rows) {
+        if (const int rc = ReadBlock(row, record)) {
             ShowMessage(FileError(" cte soubor: ", FileName, rc));
             return;
         }
@@ -277,6 +276,7 @@ void TfOrg::KeepMarkedOnly() {
         ShowMessage(FileError(" zapisuje soubor: ", FileName, rc));
         return;
     }
+    ClearMarks();
     ReopenFile();
     Redraw();
 }
@@ -402,7 +402,7 @@ void TfOrg::ExportSalesCodes() {
     for (int row = 1; row <= RowCount; ++row) {
         ReadRecord(row);
         const std::string code = UpperCz(rec_.salesCode.str().substr(0, 2));
-        if (code == "E " || code == "I " || code == "EI") MarkRow(row);
+        if (code == "E " || code == "I " || code == "EI") MarkShownRow(ShownRow(row));
     }
     ExportToDbf();
     ClearMarks();

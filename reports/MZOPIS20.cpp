@@ -98,9 +98,8 @@ std::set<std::string> MarkedCertificateEmployees(const std::string& file) {
         if (list.PickedRecord() < 1 || os::EndRequested()) break;
     }
     std::set<std::string> marked;
-    for (int row = 1; row <= list.GetRowCount(); ++row) {
-        if (!list.IsRowMarked(row)) continue;
-        list.ReadEmployee(list.RecordOfRow(row));
+    for (const ShownRow row : list.MarkedRows()) {
+        list.ReadShownEmployee(row);
         marked.insert(list.Record().personalNo.str());
     }
     list.Finish();

@@ -39,14 +39,12 @@ std::string FourDigitYear(int year) { return FormatNumZero("@@@@", static_cast<l
 template <class List, class KeyOf>
 std::vector<std::string> TakeMarkedRows(List& list, std::size_t limit, KeyOf keyOf) {
     std::vector<std::string> marked;
-    for (int row = 1; row <= list.GetRowCount(); ++row) {
-        if (!list.IsRowMarked(row)) continue;
-        if (marked.size() < limit) {
-            list.ReadRecord(row);
-            marked.push_back(keyOf(list.Record()));
-        }
-        list.UnmarkRow(row);
+    for (const ShownRow row : list.MarkedRows()) {
+        if (marked.size() >= limit) break;
+        list.ReadRecord(row.n);
+        marked.push_back(keyOf(list.Record()));
     }
+    list.ClearMarks();
     return marked;
 }
 

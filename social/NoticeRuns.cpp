@@ -81,8 +81,8 @@ void TfMzSocP09::PrintRun(int choice) {
     int lines = 100;
     IncludedCount = 0;
     ReopenFile();
-    for (int row = 1; row <= RowCount; ++row) {
-        if (MarkedOnly(choice) && !IsRowMarked(row)) continue;
+    for (const ShownRow shown : RowsToActOn(MarkedOnly(choice) ? RowScope::kMarked : RowScope::kAll)) {
+        const int row = shown.n;
         ReadRecord(row);
         if (NoticeDeleted(rec_)) continue;
         const int check = FillPrintPages();
@@ -178,8 +178,8 @@ void TfMzSocP09::RegistrationRun(int answer) {
     const tFirmReportData company = NoticeCompanyData();
     tJmhzItemStore store;
     ReopenFile();
-    for (int row = 1; row <= RowCount; ++row) {
-        if (answer == 2 && !IsRowMarked(row)) continue;
+    for (const ShownRow shown : RowsToActOn(answer == 2 ? RowScope::kMarked : RowScope::kAll)) {
+        const int row = shown.n;
         ReadRecord(row);
         if (NoticeDeleted(rec_)) continue;
         if (FillPrintPages() != 0 && !AskYesNo(0, 0, "Zařadit do zpracování i s chybou ?"_cp)) continue;

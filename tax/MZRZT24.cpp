@@ -402,9 +402,8 @@ void RunSettlementWindow(const tCompany& company, std::string_view fontHeight) {
             list.ShowModal();
             if (list.PickedRecord() < 1 || os::EndRequested()) break;
         }
-        for (int row = 1; row <= list.GetRowCount(); ++row) {
-            if (!list.IsRowMarked(row)) continue;
-            list.ReadEmployee(list.RecordOfRow(row));
+        for (const ShownRow row : list.MarkedRows()) {
+            list.ReadShownEmployee(row);
             choice.marked.insert(list.Record().personalNo.str());
         }
         list.Finish();

@@ -370,7 +370,7 @@ void Tfmzkpdvyh::Button1Click() {
             return;
         }
         for (std::size_t i = 0; i < records.size(); ++i)
-            if (!choose || table.IsRowMarked(static_cast<int>(i + 1))) run.rows.push_back(records[i]);
+            if (!choose || table.IsMarked(ListRecord(static_cast<int>(i + 1)))) run.rows.push_back(records[i]);
     }
     table.Finish();
 

@@ -149,7 +149,7 @@ class EntryBrowseTools : public EmployeeTest {
 protected:
     class Browse : public TfUc {
     public:
-        void Mark(int n) { ToggleRecord(n); }
+        void Mark(int n) { ToggleRecord(ListRecord(n)); }
     };
     void SetUp() override {
         EmployeeTest::SetUp();
@@ -213,7 +213,7 @@ TEST_F(EntryBrowseTools, DateCheckListsTheMarkedRowsNotOfTheMonthAndUnmarksThem)
     uc_.DateCheckClick();
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
     EXPECT_EQ(uc_.GetMarkedCount(), 0);
-    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(uc_.IsRowMarked(n)) << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(uc_.IsShownRowMarked(ShownRow(n))) << n;
     const std::string report = Read("UcErrDat.TXT");
     const std::string head = "Seznam účetních zápisů se špatným datumem "_cp + Spaces(6) + "Datum: " + TodayText() + " List:  1";
     const std::vector<std::string> lines = {

@@ -62,7 +62,7 @@ tAccountingEntry PapEntry(std::string_view prescription, std::string_view debit,
 // The browse with rows marked as Insert marks them.
 class MarkingBrowse : public TfUc {
 public:
-    void Mark(int n) { ToggleRecord(n); }
+    void Mark(int n) { ToggleRecord(ListRecord(n)); }
 };
 
 class PapExport : public EmployeeTest {
@@ -155,7 +155,7 @@ TEST_F(PapExport, TenMarkedEntriesByteForByte) {
     const std::string expected = ReadExpected("PAP_ten.expected");
     EXPECT_EQ(Exported("03.txt"), expected);
     EXPECT_EQ(uc_.GetMarkedCount(), 0);
-    for (int n = 1; n <= 11; ++n) EXPECT_FALSE(uc_.IsRowMarked(n)) << n;
+    for (int n = 1; n <= 11; ++n) EXPECT_FALSE(uc_.IsShownRowMarked(ShownRow(n))) << n;
     EXPECT_EQ(Read("opr.wrk"), before);
 }
 

@@ -162,10 +162,10 @@ TEST_F(SheetRuns, TheListingAndTheListAsExpected) {
 
 TEST_F(SheetRuns, TheFormPrintedForAllAndForTheMarked) {
     FillAll();
-    w.UnmarkRow(1);
+    w.UnmarkShownRow(ShownRow(1));
     messages_.clear();
     // Nothing marked yet: nothing printed.
-    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkShownRow(ShownRow(row));
     w.PrintSheets(2, 1);
     EXPECT_EQ(messages_.messages(), std::vector<std::string>{"Nebyly vybrány žádné záznamy"_cp});
     EXPECT_EQ(Pdfs(), 0);
@@ -173,8 +173,8 @@ TEST_F(SheetRuns, TheFormPrintedForAllAndForTheMarked) {
     w.PrintSheets(1, 1);
     EXPECT_EQ(Pdfs(), 1);
     EXPECT_EQ(PdfPages(dir_ / "feldp9ti.pdf"), 3);
-    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
-    w.MarkRow(2);
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkShownRow(ShownRow(row));
+    w.MarkShownRow(ShownRow(2));
     w.PrintSheets(4, 2);
     EXPECT_EQ(Pdfs(), 2);
     EXPECT_EQ(PdfPages(dir_ / "feldp9ti_2.pdf"), 1);
@@ -220,8 +220,8 @@ TEST_F(SheetRuns, TheXmlFileWithItsListingAndTheOffer) {
 
     // Only the marked sheets, at the place of the last run; sent through
     // the data box, the file of the first run replaced on yes.
-    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
-    w.MarkRow(2);
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkShownRow(ShownRow(row));
+    w.MarkShownRow(ShownRow(2));
     rig.script.Key(FunctionKey(2)).Key('A').Wait(20).Key(kVkReturn);
     w.WriteRecordSheetXml(2);
     EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
@@ -255,8 +255,8 @@ TEST_F(SheetRuns, TwoStationsPrintTheirOwnSelections) {
     stale.surname = "Cizí"_cp;
     WriteFile("mz_el.srt", std::vector<tEldpRecord>{stale});
     OtherStationHolds("mzel2025.dta", 'R');
-    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkRow(row);
-    w.MarkRow(3);
+    for (int row = 1; row <= w.Rows(); ++row) w.UnmarkShownRow(ShownRow(row));
+    w.MarkShownRow(ShownRow(3));
     w.PrintSheets(6, 1);
     const std::string listing = Cp1250ToUtf8(Read("MZEL_VYB.TXT"));
     EXPECT_NE(listing.find(Cp1250ToUtf8("PŘÍJMENÍ : Černý"_cp)), std::string::npos) << listing;
@@ -265,8 +265,8 @@ TEST_F(SheetRuns, TwoStationsPrintTheirOwnSelections) {
     // The other station's run at the same time prints its own marks.
     const int status = AsStationTwo([] {
         TfMzEL9& other = fMzEL9();
-        for (int row = 1; row <= other.Rows(); ++row) other.UnmarkRow(row);
-        other.MarkRow(1);
+        for (int row = 1; row <= other.Rows(); ++row) other.UnmarkShownRow(ShownRow(row));
+        other.MarkShownRow(ShownRow(1));
         other.PrintSheets(6, 1);
         return true;
     });

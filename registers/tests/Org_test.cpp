@@ -447,6 +447,61 @@ TEST_F(Partners, SortedByTheColumnShown) {
     fOrg().Finish();
 }
 
+// An action on the marked partners acts on those marked whatever order the
+// list shows: sorted by the town column, the first row shows Beta (Aš).
+TEST_F(Partners, AnActionOnTheMarkedActsOnTheMarkedPartnerInEitherOrder) {
+    enum class Action { kDelete, kEncrypt, kKeepOnly };
+    struct Case {
+        const char* name;
+        bool byTown;
+        Action action;
+        int marked;  // the partner the first row shows
+    };
+    const Case cases[] = {
+        {"F8 in the file's order", false, Action::kDelete, 1},
+        {"F8 sorted by town", true, Action::kDelete, 2},
+        {"encrypting sorted by town", true, Action::kEncrypt, 2},
+        {"keeping the marked sorted by town", true, Action::kKeepOnly, 2},
+    };
+    const std::string names[] = {"Alfa", "Beta", "Gama"};
+    const std::string towns[] = {"Znojmo", "Aš"_cp, "Cheb"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<tPartner> list;
+        for (int i = 0; i < 3; ++i) {
+            list.push_back(Partner(i + 1, names[i]));
+            list.back().adr4 = Padded(towns[i], 30);
+        }
+        WriteList<tPartner>("org.dta", list);
+        fOrg().OpenList();
+        if (c.byTown) rig.script.Then([] { fOrg().SortByColumn(5); });
+        rig.script.Key(kVkHome).Key(kVkInsert);
+        if (c.action == Action::kDelete) rig.script.Key(FunctionKey(8)).Key('A');
+        if (c.action == Action::kEncrypt) rig.script.Then([] { fOrg().EncryptMarked(); });
+        if (c.action == Action::kKeepOnly) rig.script.Then([] { fOrg().KeepMarkedOnly(); });
+        rig.script.Key(kVkEscape);
+        fOrg().ShowModal();
+        fOrg().Finish();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        const std::vector<tPartner> p = Stored();
+        if (c.action == Action::kKeepOnly) {
+            ASSERT_EQ(p.size(), 1u);
+            EXPECT_EQ(CutBlanks(p[0].adr1.view()), names[c.marked - 1]);
+            continue;
+        }
+        ASSERT_EQ(p.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const bool acted = i + 1 == c.marked;
+            const std::string stored = CutBlanks(p[static_cast<std::size_t>(i)].adr1.view());
+            if (c.action == Action::kDelete) {
+                EXPECT_EQ(stored, acted ? "" : names[i]) << i + 1;
+            } else {
+                EXPECT_EQ(stored == names[i], !acted) << i + 1;
+            }
+        }
+    }
+}
+
 // With scrambling on, the eight personal fields are stored scrambled and the
 // rest plain; the conversion of the data folder scrambles the file once.
 TEST_F(Partners, ScrambledStorageAndItsOneConversion) {
@@ -474,13 +529,13 @@ TEST_F(Partners, ScrambledStorageAndItsOneConversion) {
     EXPECT_EQ(fOrg().Partner().ico.str(), plain.ico.str());
     // "Šifruj označené" scrambles a marked row once more, "Dešifruj
     // označené" takes one layer off; the rows are unmarked.
-    fOrg().MarkRow(1);
+    fOrg().MarkShownRow(ShownRow(1));
     fOrg().EncryptMarked();
-    EXPECT_FALSE(fOrg().IsRowMarked(1));
+    EXPECT_FALSE(fOrg().IsShownRowMarked(ShownRow(1)));
     const std::string& key = ScrambleKey();
     EXPECT_EQ(Stored()[0].adr1.str(), ScrambleText(ScrambleText(plain.adr1.view(), key), key));
     EXPECT_EQ(Stored()[1].adr1.str(), once[1].adr1.str());
-    fOrg().MarkRow(1);
+    fOrg().MarkShownRow(ShownRow(1));
     fOrg().DecryptMarked();
     EXPECT_EQ(Stored()[0].adr1.str(), once[0].adr1.str());
     EXPECT_TRUE(ScrambleSwitch());
@@ -662,14 +717,14 @@ TEST_F(Partners, ServiceActions) {
     EXPECT_EQ(int{p[2].ownAccount}, 0);
     // Blanked in place with its position as number; compaction without
     // marks changes nothing, with marks keeps those.
-    fOrg().MarkRow(2);
+    fOrg().MarkShownRow(ShownRow(2));
     fOrg().BlankMarked();
     fOrg().KeepMarkedOnly();
     EXPECT_EQ(Stored().size(), 3u);
     EXPECT_EQ(CutBlanks(Stored()[1].adr1.view()), "");
     EXPECT_EQ(int{Stored()[1].number}, 2);
-    fOrg().MarkRow(1);
-    fOrg().MarkRow(3);
+    fOrg().MarkShownRow(ShownRow(1));
+    fOrg().MarkShownRow(ShownRow(3));
     fOrg().KeepMarkedOnly();
     p = Stored();
     ASSERT_EQ(p.size(), 2u);
@@ -864,12 +919,12 @@ TEST_F(Partners, PostalOrdersOfTheMarkedPartners) {
     WriteList<tOwnFirm>("fmw01.dta", {tOwnFirm{}});
     WriteList<tPartner>("org.dta", {Partner(1, "Alfa", "100"), Partner(2, "Beta", "200"), Partner(3, "Gama", "300")});
     fOrg().OpenList();
-    fOrg().MarkRow(1);
-    fOrg().MarkRow(3);
+    fOrg().MarkShownRow(ShownRow(1));
+    fOrg().MarkShownRow(ShownRow(3));
     rig.script.Type("12").Key(kVkDown).Type("7").Key(FunctionKey(2));
     fOrg().PrintPostalOrders();
-    EXPECT_FALSE(fOrg().IsRowMarked(1));
-    EXPECT_FALSE(fOrg().IsRowMarked(3));
+    EXPECT_FALSE(fOrg().IsShownRowMarked(ShownRow(1)));
+    EXPECT_FALSE(fOrg().IsShownRowMarked(ShownRow(3)));
     EXPECT_EQ(fPoukazkA().OffsetX(), 12);
     EXPECT_EQ(fPoukazkA().OffsetY(), 7);
     EXPECT_TRUE(Exists("fPoukazkA.pdf"));

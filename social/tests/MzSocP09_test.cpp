@@ -421,7 +421,7 @@ TEST_F(NoticeRegister, TranscriptAndListAgainstTheirExpectedReports) {
                                         "Jan Novák - neúplné bydl.v ČR (PSČ)"_cp}));
     EXPECT_EQ(ReportText(Read("MZNP_VSE.TXT")), Expected("MZNP_VSE.expected"));
     // The list and the transcript of the marked notices only.
-    w.MarkRow(2);
+    w.MarkShownRow(ShownRow(2));
     w.PrintRun(7);
     EXPECT_EQ(ReportText(Read("MZNP_SEZ.TXT")), Expected("MZNP_SEZ.expected"));
     w.PrintRun(6);
@@ -478,7 +478,7 @@ TEST_F(NoticeRegister, TheRegistrationRun) {
     EXPECT_EQ(items["00002||10076"], "Z1");
     EXPECT_EQ(items.count("00001||10525"), 0u);
     // The next run counts from 1 again; the marked ones only.
-    w.MarkRow(2);
+    w.MarkShownRow(ShownRow(2));
     w.RegistrationRun(2);
     items = ItemsOf(Read("data/JHPrihl.DTA"));
     EXPECT_EQ(items.count("00001||10014"), 0u);

@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
+#include "employees/PR.h"
 #include "platform/forms/keys.h"
 #include "services/codepage.h"
 #include "services/common/dates.h"
+#include "services/common/keyfiles.h"
 #include "services/common/numbers.h"
+#include "ui/dialogs/Vyber_.h"
 #include "services/common/text.h"
 #include "services/common/tests/delivered_law.h"
 #include "tax/MZROZU.h"
@@ -269,23 +274,43 @@ TEST_F(SettlementRun, FromTheHubAllEmployeesInTheOrderOfCentreAndName) {
     EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00005", "00003", "00001", "00002"}));
 }
 
-TEST_F(SettlementRun, TwoMarkedEmployeesFromTheHubInTheOrderOfCentreAndName) {
-    FiveEmployees();
-    StoredYear("2025");
-    // The company data kept (F2); "vybrané"; in the list (by personal
-    // number) 00001 and 00002 marked; the fourth order.
-    rig.script.Key(FunctionKey(2));
-    rig.script.Key(kVkDown).Key(kVkReturn);
-    rig.script.Key(kVkHome).Key(kVkInsert).Key(kVkInsert).Key(kVkEscape);
-    rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkReturn);
-    TfMZROZU& hub = fMZROZU();
-    hub.FormActivate();
-    hub.Button2Click();
-    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
-    // Centre 00100 (Malá) before 00200 (Novák); the employee the file no
-    // longer holds is settled whatever is marked.
-    EXPECT_EQ(SheetNumbers(), (std::vector<std::string>{"00005", "00001", "00002"}));
-    EXPECT_TRUE(rig.script.Saw("Insert=označ pracovníka"_cp));
+// The company data kept (F2); "vybrané"; in the list the first two rows
+// marked; the fourth order (centre and name). The marks belong to the
+// employees marked, whatever order the list shows: by personal number
+// 00001 and 00002, in the name order (F9) and sorted by the name column
+// Dvořák (00003) and Malá (00001). Centre 00100 before 00200; the employee
+// the file no longer holds is settled whatever is marked.
+TEST_F(SettlementRun, TheMarkedEmployeesAreSettledInEveryOrderOfTheList) {
+    struct Case {
+        const char* name;
+        std::function<void()> order;
+        std::vector<std::string> settled;
+    };
+    const Case cases[] = {
+        {"personal numbers", [] {}, {"00005", "00001", "00002"}},
+        {"the name order", [&] { rig.script.Key(FunctionKey(9)); }, {"00005", "00003", "00001"}},
+        {"the name column", [&] { rig.script.Then([] { fPr().SortByColumn(2); }); },
+         {"00005", "00003", "00001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FiveEmployees();
+        StoredYear("2025");
+        // The choice lists open on their first items again.
+        for (const std::string_view caption : {" Vyúčtování pro "_cpv, " Způsob setřízení "_cpv})
+            ParSet("par\\VYBER.IDX", CaptionPrefix(caption) + " VyberIndex", "   1");
+        rig.script.Key(FunctionKey(2));
+        rig.script.Key(kVkDown).Key(kVkReturn);
+        c.order();
+        rig.script.Key(kVkHome).Key(kVkInsert).Key(kVkInsert).Key(kVkEscape);
+        rig.script.Key(kVkDown).Key(kVkDown).Key(kVkDown).Key(kVkReturn);
+        TfMZROZU& hub = fMZROZU();
+        hub.FormActivate();
+        hub.Button2Click();
+        EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+        EXPECT_EQ(SheetNumbers(), c.settled);
+        EXPECT_TRUE(rig.script.Saw("Insert=označ pracovníka"_cp));
+    }
 }
 
 }  // namespace

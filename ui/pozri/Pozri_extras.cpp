@@ -245,9 +245,8 @@ void TranslateLinesToFile(TfPozri& viewer) {
 
 void MakePaymentOrderFile(TfPozri& viewer) {
     std::string content;
-    for (int row = 1; row <= viewer.GetRowCount(); ++row) {
-        if (!viewer.IsRowMarked(row)) continue;
-        viewer.ReadRecord(row);
+    for (const ShownRow row : viewer.MarkedRows()) {
+        viewer.ReadRecord(row.n);
         if (std::optional<std::string> line = PaymentOrderWorkLine(viewer.Line())) content += *line + "\r\n";
     }
     WriteFileOrFail(DataPath(kPaymentOrderFile), content);

@@ -136,24 +136,18 @@ void TfPozri::InsertMemoLines() {
 
 void TfPozri::DeleteRecord(int) {
     if (RowCount < 2) return;
-    if (CurrentRow >= 1 && CurrentRow <= RowCount && !IsRowMarked(CurrentRow)) {
-        MarkRow(CurrentRow);
-        ++MarkedCount;
-    }
+    if (CurrentRow >= 1 && CurrentRow <= RowCount) MarkShownRow(ShownRow(CurrentRow));
     const int rows = RowCount;
     const int current = CurrentRow;
-    int dropped = 0;
     RewriteReport(
         [&](const auto& put) {
             for (int i = 1; i <= rows; ++i) {
                 ProgressBar1->SetPosition(i);
-                if (IsRowMarked(i)) ++dropped;
-                else put(StoredLineAt(i));
+                if (!IsShownRowMarked(ShownRow(i))) put(StoredLineAt(i));
             }
         });
     // The marks go with the lines they marked.
-    for (int i = 1; i <= rows; ++i) UnmarkRow(i);
-    MarkedCount = std::max(0, MarkedCount - dropped);
+    ClearMarks();
     BlockStart = 0;
     BlockEnd = 0;
     GoToRow(std::clamp(current, 1, std::max(RowCount, 1)), static_cast<int>(RowPlacement::kKeepGridRow));

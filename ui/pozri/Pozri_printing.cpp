@@ -40,8 +40,7 @@ int TfPozri::PrintDensity() const {
 std::vector<int> TfPozri::RowsToPrint() {
     std::vector<int> rows;
     if (MarkedCount > 0) {
-        for (int row = 1; row <= RowCount; ++row)
-            if (IsRowMarked(row)) rows.push_back(row);
+        for (const ShownRow row : MarkedRows()) rows.push_back(row.n);
     } else {
         for (int row = std::max(CurrentRow, 1); row <= RowCount; ++row) rows.push_back(row);
     }
@@ -118,9 +117,8 @@ void TfPozri::PrintToPort() {
     for (int row : RowsToPrint()) {
         ReadRecord(row);
         printer.Line(line_);
-        UnmarkRow(row);
     }
-    MarkedCount = 0;
+    ClearMarks();
     printer.End();
     port.Close();
 }

@@ -113,6 +113,28 @@ ListCursor CursorDown(ListCursor c);
 ListCursor CursorMoveDown(ListCursor c);
 
 // ---------------------------------------------------------------------------
+// Rows and records of a list. A list shows its data in an order (the file's,
+// an order file's, a sorted column's, a window's own) and may leave out what
+// a filter refuses, so the row that shows a record is not the record: the
+// two numbers have types of their own, and neither turns into the other
+// without the list that maps them.
+
+// A row as the list shows it now: 1 .. RowCount in the order shown.
+struct ShownRow {
+    constexpr explicit ShownRow(int row) : n(row) {}
+    int n;
+    constexpr bool operator==(const ShownRow&) const = default;
+};
+
+// A record of the list's data, whatever row shows it (for a record file the
+// record's place in the file): a mark belongs to it.
+struct ListRecord {
+    constexpr explicit ListRecord(int record) : n(record) {}
+    int n;
+    constexpr auto operator<=>(const ListRecord&) const = default;
+};
+
+// ---------------------------------------------------------------------------
 // Marks: one bit per record number 0 .. 400,000.
 
 class MarkSet {
@@ -181,9 +203,26 @@ public:
     // One row down after Insert.
     void MoveDown();
 
-    void MarkRow(int n);
-    void UnmarkRow(int n);
-    bool IsRowMarked(int n) const;
+    // ---- marks ----
+    // A mark belongs to a record: it stays with it whatever order is shown
+    // and whatever rows are renumbered. Marking keeps MarkedCount.
+    // The record a row shows (the base: the row through RowToRecord).
+    virtual ListRecord RecordOfShownRow(ShownRow row);
+    bool IsMarked(ListRecord record) const;
+    void Mark(ListRecord record);
+    void Unmark(ListRecord record);
+    bool IsShownRowMarked(ShownRow row) { return IsMarked(RecordOfShownRow(row)); }
+    void MarkShownRow(ShownRow row) { Mark(RecordOfShownRow(row)); }
+    void UnmarkShownRow(ShownRow row) { Unmark(RecordOfShownRow(row)); }
+    // The rows that show the marked records now, in the order shown. Every
+    // action on marked rows takes its rows from here; a marked record the
+    // list no longer shows (a line deleted since) has no row.
+    std::vector<ShownRow> MarkedRows();
+    // Every row in the order shown, or the rows of the marked records.
+    enum class RowScope { kAll, kMarked };
+    std::vector<ShownRow> RowsToActOn(RowScope scope);
+    // Unmarks every record.
+    void ClearMarks();
 
     // Shows picture k of the current row in the picture pane.
     void ShowPicture(int k);
@@ -337,7 +376,7 @@ protected:
     // Insert: toggles marks; Ctrl+K / Ctrl+Y...: block marking.
     void ToggleMarks();
     void MarkBlock();
-    void ToggleRecord(int n);
+    void ToggleRecord(ListRecord record);
     // Shows order N (1..4).
     void ShowOrder(int n);
     // The record number of entry row - 1 of order file N; 0 when missing.

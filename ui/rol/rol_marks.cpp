@@ -64,12 +64,47 @@ int tOrderFile::Append(const tOrderEntry& entry) {
 // ---------------------------------------------------------------------------
 // Marks.
 
-void TfRol::MarkRow(int n) { MarkBitmap.Set(n); }
-void TfRol::UnmarkRow(int n) { MarkBitmap.Clear(n); }
-bool TfRol::IsRowMarked(int n) const { return MarkBitmap.Test(n); }
+ListRecord TfRol::RecordOfShownRow(ShownRow row) {
+    // The record at the row's entry of the order shown.
+    if (ActiveOrder > 0)
+        if (const int record = OrderRecord(ActiveOrder, row.n); record != 0) return ListRecord(record);
+    return ListRecord(RowToRecord(row.n));
+}
 
-void TfRol::ToggleRecord(int n) {
+bool TfRol::IsMarked(ListRecord record) const { return MarkBitmap.Test(record.n); }
+
+void TfRol::Mark(ListRecord record) {
+    if (!IsMarked(record)) ToggleRecord(record);
+}
+
+void TfRol::Unmark(ListRecord record) {
+    if (IsMarked(record)) ToggleRecord(record);
+}
+
+std::vector<ShownRow> TfRol::MarkedRows() {
+    std::vector<ShownRow> rows;
+    if (MarkedCount <= 0 || !MarkBitmap.Allocated()) return rows;
+    for (int n = 1; n <= RowCount; ++n)
+        if (IsShownRowMarked(ShownRow(n))) rows.push_back(ShownRow(n));
+    return rows;
+}
+
+std::vector<ShownRow> TfRol::RowsToActOn(RowScope scope) {
+    if (scope == RowScope::kMarked) return MarkedRows();
+    std::vector<ShownRow> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(RowCount, 0)));
+    for (int n = 1; n <= RowCount; ++n) rows.push_back(ShownRow(n));
+    return rows;
+}
+
+void TfRol::ClearMarks() {
+    if (MarkBitmap.Allocated()) MarkBitmap.Allocate();
+    MarkedCount = 0;
+}
+
+void TfRol::ToggleRecord(ListRecord record) {
     // Numbers the bitmap cannot hold are never marked, nor counted.
+    const int n = record.n;
     if (n < 0 || n > MarkSet::kCapacity || !MarkBitmap.Allocated()) return;
     if (MarkBitmap.Test(n)) {
         MarkBitmap.Clear(n);
@@ -82,25 +117,20 @@ void TfRol::ToggleRecord(int n) {
 
 void TfRol::ToggleMarks() {
     JumpDigits.clear();
-    if (ActiveOrder > 0) {
-        if (int record = OrderRecord(ActiveOrder, CurrentRow); record != 0) ToggleRecord(record);
-    } else if (BlockEnd > BlockStart && BlockStart > 0 && CurrentRow >= BlockStart && CurrentRow <= BlockEnd) {
-        for (int n = BlockStart; n <= BlockEnd; ++n) ToggleRecord(n);
-    } else if (CurrentRow >= 1) {
-        // An empty list has no row to mark (record 0 is no row).
-        ToggleRecord(CurrentRow);
+    // An empty list has no row to mark.
+    if (CurrentRow < 1 || CurrentRow > RowCount) return;
+    if (ActiveOrder == 0 && BlockEnd > BlockStart && BlockStart > 0 && CurrentRow >= BlockStart &&
+        CurrentRow <= BlockEnd) {
+        for (int n = BlockStart; n <= std::min(BlockEnd, RowCount); ++n) ToggleRecord(RecordOfShownRow(ShownRow(n)));
+    } else {
+        ToggleRecord(RecordOfShownRow(ShownRow(CurrentRow)));
     }
 }
 
 void TfRol::MarkBlock() {
     if (BlockStart <= 0 || BlockStart > BlockEnd) return;
-    // Rows beyond the bitmap's capacity cannot be marked; the loop stops there.
-    int last = std::min(BlockEnd, MarkSet::kCapacity);
-    for (int n = BlockStart; n <= last; ++n) {
-        if (!MarkBitmap.Allocated() || MarkBitmap.Test(n)) continue;
-        MarkBitmap.Set(n);
-        ++MarkedCount;
-    }
+    const int last = std::min(BlockEnd, RowCount);
+    for (int n = BlockStart; n <= last; ++n) Mark(RecordOfShownRow(ShownRow(n)));
 }
 
 // ---------------------------------------------------------------------------

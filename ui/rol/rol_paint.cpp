@@ -150,7 +150,7 @@ void TfRol::Redraw() {
         if (n <= RowCount) {
             std::string text;
             RowText(n, text);
-            sgRol->SetCells(0, r, IsRowMarked(LastRecordRead) ? std::string(1, forms::kRowMarkChar) : std::string(" "));
+            sgRol->SetCells(0, r, IsShownRowMarked(ShownRow(n)) ? std::string(1, forms::kRowMarkChar) : std::string(" "));
             for (int i = 1; i <= ColumnCount; ++i) {
                 std::string cell = i < static_cast<int>(ColumnTexts.size()) ? ColumnTexts[i] : std::string();
                 if (ScrollByChars) {

@@ -177,6 +177,7 @@ void TfSoub::ShowFailures(const std::vector<Status>& failures) {
 void TfSoub::OpenDataFile() {
     for (int i = 1; i <= 4; ++i) OrderCount[i] = 0;
     ActiveOrder = 0;
+    sorted_column_ = 0;
     const bool counter = CounterRequest == AppendCounter::Kept;
     if (counter) CounterRequest = AppendCounter::None;
     // The read lock is held until Finish.
@@ -200,9 +201,19 @@ void TfSoub::ReopenFile() {
     // showed, or goes to the next one shown. An order shown keeps its rows.
     const bool follow = table_.LeavesRecordsOut() && ActiveOrder == 0 && CurrentRow >= 1 && CurrentRow <= RowCount;
     const int record = follow ? table_.RecordOf(CurrentRow) : 0;
+    // An order shown maps rows of the table, which move too: the records
+    // they showed are kept to tell whether they moved.
+    std::vector<std::int32_t> ordered;
+    std::int32_t orderedCurrent = 0;
+    if (table_.LeavesRecordsOut() && ActiveOrder > 0) {
+        ordered.reserve(static_cast<std::size_t>(std::max(RowCount, 0)));
+        for (int row = 1; row <= RowCount; ++row) ordered.push_back(table_.RecordOf(row));
+        if (CurrentRow >= 1 && CurrentRow <= RowCount) orderedCurrent = FileRecordOf(CurrentRow);
+    }
     ShowFailures(table_.Reopen());
     RowCount = table_.Count();
     if (follow) CurrentRow = std::max(1, table_.RowAtRecord(record));
+    if (!ordered.empty()) RefitShownOrder(ordered, orderedCurrent);
     if (table_.LeavesRecordsOut()) CurrentRow = std::clamp(CurrentRow, std::min(1, RowCount), RowCount);
     if (TopOffset > RowCount - ShownRows) TopOffset = std::max(0, RowCount - ShownRows);
 }

@@ -198,6 +198,9 @@ public:
     void Finish() override;
     void AfterRefresh() override;
     int RowToRecord(int row) override;
+    // The record's place in the file: a mark stays with it when a line left
+    // out of the list renumbers the rows after it.
+    ListRecord RecordOfShownRow(ShownRow row) override;
     int OrderToRecord(int row) override;
     void SetupGrid() override;
     int FindNext(const std::string& text) override;
@@ -249,6 +252,9 @@ public:
     // by default the value of the field whose label is the column's title;
     // none when the column sorts nothing.
     virtual ItemText ColumnOrderKey(int column);
+    // The field a column shows (0: none): the field whose label is the
+    // column's title.
+    virtual int ColumnField(int column);
     virtual int RecordToRow(int number);
     virtual void EditWindowActivated();
     virtual void EditHelp();
@@ -401,8 +407,6 @@ protected:
     // The field values of the rows to export: the marked rows, or every row
     // when none is marked.
     std::vector<std::vector<std::string>> ExportRows();
-    // Removes every mark of the list.
-    void ClearMarks();
     // The path of picture k of the current row (empty when pictures are
     // off): "doklady\" + the picture folder + the row's key + "-NN.jpg"; a
     // window whose pictures lie elsewhere names them.
@@ -425,6 +429,15 @@ private:
     bool read_failed_ = false;   // the last read of the record buffer failed
     std::set<int> range_invalid_;  // fields flagged for a number too large to store
     tRecordTable table_;
+    // The column order 1 was sorted by (0: none, or order 1 came from a file).
+    int sorted_column_ = 0;
+    // Sorts the rows by a column into order 1 and shows it, the record of
+    // table row r0 staying current.
+    void SortRowsByColumn(int column, int r0);
+    // After a reopen of a list that leaves records out: an order shown that
+    // maps rows no longer there is sorted again (a column's) or left for the
+    // file's order, the current record staying current.
+    void RefitShownOrder(const std::vector<std::int32_t>& recordsBefore, std::int32_t currentRecord);
 
     forms::Form* edit_form_ = nullptr;
     std::vector<forms::Label*> edit_labels_;

@@ -32,10 +32,9 @@ void WriteExport(const std::string& name, const std::string& content) {
 std::vector<std::vector<std::string>> TfSoub::ExportRows() {
     std::vector<std::vector<std::string>> rows;
     const tRecordTable::ReadAhead scan = table_.ReadInSequence();
-    for (int n = 1; n <= RowCount; ++n) {
-        if (MarkedCount > 0 && !IsRowMarked(n)) continue;
+    for (const ShownRow row : RowsToActOn(MarkedCount > 0 ? RowScope::kMarked : RowScope::kAll)) {
         // ReadRecord unscrambles, so personal fields are exported plain.
-        ReadRecord(n);
+        ReadRecord(row.n);
         UnpackRecord();
         std::vector<std::string> values;
         values.reserve(static_cast<std::size_t>(FieldCount));
@@ -45,13 +44,6 @@ std::vector<std::vector<std::string>> TfSoub::ExportRows() {
     return rows;
 }
 
-void TfSoub::ClearMarks() {
-    if (MarkedCount == 0) return;
-    MarkBitmap.Allocate();
-    MarkedCount = 0;
-    Redraw();
-}
-
 void TfSoub::ExportToExcel() {
     const std::string name = CsvExportName(FilePath());
     ReopenFile();
@@ -59,6 +51,7 @@ void TfSoub::ExportToExcel() {
     FlashMessage("Vytvoření souboru "_cp + name + " pro EXCEL,WORD");
     const std::string text = CsvExportText(AllFields(), ExportRows());
     ClearMarks();
+    Redraw();
     WriteExport(name, text);
     FlashClose();
     BeepMessage("Soubor "_cp + name + " pro EXCEL,WORD je vytvořen"_cp);
@@ -76,6 +69,7 @@ void TfSoub::ExportToDbf() {
     FlashClose();
     ShowMessage("Soubor "_cp + name + " je vytvořen"_cp);
     ClearMarks();
+    Redraw();
 }
 
 }  // namespace zido

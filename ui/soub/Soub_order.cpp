@@ -19,6 +19,8 @@ int TfSoub::RowToRecord(int row) {
     return row;
 }
 
+ListRecord TfSoub::RecordOfShownRow(ShownRow row) { return ListRecord(table_.RecordOf(RowToRecord(row.n))); }
+
 int TfSoub::RecordToRow(int number) {
     if (ActiveOrder < 1 || ActiveOrder > 4 || number < 1 || number > RowCount) return number;
     int row = OrderRow(ActiveOrder, number);
@@ -69,14 +71,16 @@ void TfSoub::AddToKeyOrder() { table_.AddToKeyOrder(); }
 
 int TfSoub::MoveIntoKeyOrder(int row) { return table_.MoveIntoKeyOrder(row, RowKeys()); }
 
+int TfSoub::ColumnField(int column) {
+    if (column < 1 || column > ColumnCount || column >= static_cast<int>(ColumnTitles.size())) return 0;
+    const std::string title = CutBlanksRight(ColumnTitles[column]);
+    for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()); ++i)
+        if (CutBlanksRight(Fields[i].Label) == title) return i;
+    return 0;
+}
+
 ItemText TfSoub::ColumnOrderKey(int column) {
-    // The field whose label is the clicked title.
-    int field = 0;
-    if (column >= 1 && column <= ColumnCount && column < static_cast<int>(ColumnTitles.size())) {
-        const std::string title = CutBlanksRight(ColumnTitles[column]);
-        for (int i = 1; i <= FieldCount && i < static_cast<int>(Fields.size()) && field == 0; ++i)
-            if (CutBlanksRight(Fields[i].Label) == title) field = i;
-    }
+    const int field = ColumnField(column);
     if (field == 0) return {};
     return [this, field](std::int32_t row) {
         ReadRecord(row);
@@ -93,9 +97,14 @@ void TfSoub::SortByColumn(int column) {
         ShowMessage("Se souborem se pracuje");
         return;
     }
+    SortRowsByColumn(column, RowToRecord(CurrentRow));
+}
+
+void TfSoub::SortRowsByColumn(int column, int r0) {
+    const std::string& path = FilePath();
+    sorted_column_ = 0;
     // Every click on a title starts from the natural order: the order
     // files are closed (until a sort opens them again) and no order is shown.
-    const int r0 = RowToRecord(CurrentRow);
     const bool order_shown = ActiveOrder > 0;
     CloseOrderFiles();
     if (order_shown) Background = NaturalBackground;
@@ -123,6 +132,7 @@ void TfSoub::SortByColumn(int column) {
 
     NaturalBackground = Background;
     ActiveOrder = 1;
+    sorted_column_ = column;
     Background = kOrderColours[1];
     OpenOrderFiles();
     ReopenFile();
@@ -134,6 +144,25 @@ void TfSoub::SortByColumn(int column) {
         }
     }
     FlashClose();
+    Redraw();
+}
+
+void TfSoub::RefitShownOrder(const std::vector<std::int32_t>& recordsBefore, std::int32_t currentRecord) {
+    // Rows appended behind the others move nothing.
+    bool moved = RowCount < static_cast<int>(recordsBefore.size());
+    for (std::size_t i = 0; !moved && i < recordsBefore.size(); ++i)
+        moved = table_.RecordOf(static_cast<std::int32_t>(i + 1)) != recordsBefore[i];
+    if (!moved) return;
+    const int r0 = currentRecord > 0 ? std::max(1, table_.RowAtRecord(currentRecord)) : 1;
+    if (ActiveOrder == 1 && sorted_column_ > 0 && WhoHoldsFile(FilePath()).empty()) {
+        SortRowsByColumn(sorted_column_, r0);
+        return;
+    }
+    // An order file made for other rows cannot show these.
+    ActiveOrder = 0;
+    sorted_column_ = 0;
+    Background = NaturalBackground;
+    CurrentRow = std::clamp(r0, std::min(1, RowCount), RowCount);
     Redraw();
 }
 

@@ -91,7 +91,7 @@ TEST_F(ViewerPrint, CopiesRepeatEveryPageAndMarkedRowsPrintAlone) {
         s.Key(kVkDown).Key(kVkInsert).Key(kVkDown).Key(kVkInsert).Key(FunctionKey(10));
         s.Then([&] {
             EXPECT_EQ(v.GetMarkedCount(), 2);
-            EXPECT_TRUE(v.IsRowMarked(2));
+            EXPECT_TRUE(v.IsShownRowMarked(ShownRow(2)));
         });
     });
     v.Finish();
@@ -134,7 +134,7 @@ TEST_F(ViewerPrint, APortPrintOfMarkedRowsLeavesNoRowMarked) {
         s.Key(kVkDown).Key(kVkInsert).Key(kVkInsert).Key(kVkDown).Key(kVkInsert).Key(FunctionKey(9));
         s.Then([&] {
             EXPECT_EQ(v.GetMarkedCount(), 0);
-            for (int row = 1; row <= 5; ++row) EXPECT_FALSE(v.IsRowMarked(row)) << row;
+            for (int row = 1; row <= 5; ++row) EXPECT_FALSE(v.IsShownRowMarked(ShownRow(row))) << row;
         });
     });
     v.Finish();

@@ -10,7 +10,6 @@ namespace {
 
 using namespace tmux_testing;
 
-std::string Utf8(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
 
 TEST(DialogsInTerminal, ChoiceListAndValueFormByKeysAndMouse) {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is missing";
@@ -18,10 +17,10 @@ TEST(DialogsInTerminal, ChoiceListAndValueFormByKeysAndMouse) {
     tmux.Start(ZIDO_DIALOGS_DEMO);
     std::vector<std::string> expected{"ready"};
     ASSERT_TRUE(tmux.LogReads(expected)) << "the demo did not start";
-    const std::string march = Utf8("Březen"_cp);
+    const std::string march = Cp1250ToUtf8("Březen"_cp);
     ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(march) != std::string::npos; })) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find(Utf8("Měsíc zpracování"_cp)), std::string::npos) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find(Utf8("Únor"_cp)), std::string::npos) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find(Cp1250ToUtf8("Měsíc zpracování"_cp)), std::string::npos) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find(Cp1250ToUtf8("Únor"_cp)), std::string::npos) << tmux.Screen();
 
     // Keys: the list opens on its first item; Down and Enter take the second.
     tmux.Keys("Down Enter");
@@ -36,14 +35,14 @@ TEST(DialogsInTerminal, ChoiceListAndValueFormByKeysAndMouse) {
     ASSERT_TRUE(tmux.LogReads(expected)) << "after the double click\n" << tmux.Screen();
 
     // The value form: Czech text typed into the first field, F2 confirms.
-    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Utf8("Příjmení:"_cp)) != std::string::npos; }))
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Cp1250ToUtf8("Příjmení:"_cp)) != std::string::npos; }))
         << tmux.Screen();
-    tmux.Keys("-l '" + Utf8("Dvořák"_cp) + "'");
-    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Utf8("Dvořák"_cp)) != std::string::npos; })) << tmux.Screen();
+    tmux.Keys("-l '" + Cp1250ToUtf8("Dvořák"_cp) + "'");
+    ASSERT_TRUE(WaitFor([&] { return tmux.Screen().find(Cp1250ToUtf8("Dvořák"_cp)) != std::string::npos; })) << tmux.Screen();
     tmux.Keys("F2");
     ASSERT_TRUE(WaitFor([&] { return tmux.Log().size() >= 5; })) << tmux.Screen();
     const std::vector<std::string> log = tmux.Log();
-    EXPECT_EQ(log[3].rfind("values yes [" + Utf8("Dvořák"_cp), 0), 0u) << log[3];
+    EXPECT_EQ(log[3].rfind("values yes [" + Cp1250ToUtf8("Dvořák"_cp), 0), 0u) << log[3];
     EXPECT_EQ(log.back(), "end");
 }
 

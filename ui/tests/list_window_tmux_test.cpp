@@ -19,7 +19,6 @@ namespace {
 
 using namespace tmux_testing;
 
-std::string Utf8(const std::string& cp1250) { return Cp1250ToUtf8(cp1250); }
 
 std::string Code(int i) {
     std::string s = std::to_string(i);
@@ -87,7 +86,7 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     // Insert marks the first record: the terminal shows the mark's sign in
     // the mark column (not the blank its control code would become).
     tmux.Keys("IC");
-    const std::string mark = Utf8("\xBB");
+    const std::string mark = Cp1250ToUtf8("\xBB");
     ASSERT_TRUE(settles([&](const std::string& s) {
         return StatusRow(s) == 2 && has(s, mark + "0001 Osoba 1 ") && !has(s, mark + "0002 ");
     })) << screen;
@@ -111,13 +110,13 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     ASSERT_TRUE(settles([&](const std::string& s) { return has(s, "dvorak"); })) << screen;
     tmux.Keys("F3");
     ASSERT_TRUE(settles([&](const std::string& s) {
-        return StatusRow(s) == 123 && has(s, "0123 " + Utf8("Dvořák Jan"_cp));
+        return StatusRow(s) == 123 && has(s, "0123 " + Cp1250ToUtf8("Dvořák Jan"_cp));
     })) << screen;
 
     // Space edits the record: Down to the name, the name typed over, F2
     // writes it.
     tmux.Keys("Space");
-    const std::string edit_caption = Utf8("Údaje osoby"_cp);
+    const std::string edit_caption = Cp1250ToUtf8("Údaje osoby"_cp);
     ASSERT_TRUE(settles([&](const std::string& s) { return has(s, edit_caption); })) << screen;
     tmux.Keys("Down");
     // The name is emptied before the new one is typed: the field selects
@@ -126,11 +125,11 @@ TEST(ListWindowInTerminal, ScrolledSearchedEditedAndClicked) {
     std::string erase = "End";
     for (int i = 0; i < 32; ++i) erase += " BSpace";
     tmux.Keys(erase);
-    tmux.Keys("-l '" + Utf8("Novák Petr"_cp) + "'");
-    ASSERT_TRUE(settles([&](const std::string& s) { return has(s, Utf8("Novák Petr"_cp)); })) << screen;
+    tmux.Keys("-l '" + Cp1250ToUtf8("Novák Petr"_cp) + "'");
+    ASSERT_TRUE(settles([&](const std::string& s) { return has(s, Cp1250ToUtf8("Novák Petr"_cp)); })) << screen;
     tmux.Keys("F2");
     ASSERT_TRUE(settles([&](const std::string& s) {
-        return !has(s, edit_caption) && has(s, "0123 " + Utf8("Novák Petr"_cp)) && !has(s, Utf8("Dvořák"_cp));
+        return !has(s, edit_caption) && has(s, "0123 " + Cp1250ToUtf8("Novák Petr"_cp)) && !has(s, Cp1250ToUtf8("Dvořák"_cp));
     })) << screen;
 
     // A click on the row of 0120 (an SGR mouse report) makes it current;

@@ -53,7 +53,7 @@ TEST_F(ListTest, InsertAndBlocksMarkRecords) {
             EXPECT_EQ(list.GetCurrentRow(), c.current) << c.name;
             std::vector<int> marked;
             for (int n = 0; n <= 40; ++n)
-                if (list.IsRowMarked(n)) marked.push_back(n);
+                if (list.IsShownRowMarked(ShownRow(n))) marked.push_back(n);
             EXPECT_EQ(marked, c.marked) << c.name;
             EXPECT_EQ(list.GetMarkedCount(), static_cast<int>(c.marked.size())) << c.name;
             // The status line and the mark column show it.
@@ -69,7 +69,7 @@ TEST_F(ListTest, InsertAndBlocksMarkRecords) {
         rig.script.Key(kVkEscape);
         list.ShowModal();
         list.Finish();
-        EXPECT_EQ(list.IsRowMarked(5), false) << "marks do not survive the use";
+        EXPECT_EQ(list.IsShownRowMarked(ShownRow(5)), false) << "marks do not survive the use";
     }
 }
 
@@ -120,10 +120,10 @@ TEST_F(ListTest, MarksBeyondTheBitmapAreIgnored) {
     };
     const Case cases[] = {{-1, false}, {0, true}, {1, true}, {400000, true}, {400001, false}, {2000000000, false}};
     for (const Case& c : cases) {
-        list.MarkRow(c.n);
-        EXPECT_EQ(list.IsRowMarked(c.n), c.kept) << c.n;
-        list.UnmarkRow(c.n);
-        EXPECT_FALSE(list.IsRowMarked(c.n)) << c.n;
+        list.Mark(ListRecord(c.n));
+        EXPECT_EQ(list.IsMarked(ListRecord(c.n)), c.kept) << c.n;
+        list.Unmark(ListRecord(c.n));
+        EXPECT_FALSE(list.IsMarked(ListRecord(c.n))) << c.n;
     }
     list.Finish();
 }
@@ -203,7 +203,8 @@ TEST_F(OrderTest, ThePickAndInsertGoThroughTheShownOrder) {
     rig.script.Then([&] { EXPECT_EQ(list.GetCurrentRow(), 8); });  // record 3 stands at row 8
     rig.script.Key(kVkInsert);
     rig.script.Then([&] {
-        EXPECT_TRUE(list.IsRowMarked(3));  // row 8 of order 1 is record 3
+        EXPECT_TRUE(list.IsMarked(ListRecord(3)));  // row 8 of order 1 is record 3
+        EXPECT_TRUE(list.IsShownRowMarked(ShownRow(8)));
         EXPECT_EQ(list.GetMarkedCount(), 1);
     });
     rig.script.Key(kVkReturn);  // row 9 of order 1: record 2

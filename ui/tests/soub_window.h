@@ -72,6 +72,8 @@ public:
     int refuse_zero_field = 0;
     bool scrambles = false;
     int scramble_calls = 0;
+    // The records the list shows (none: every record).
+    RecordFilter shows;
 
     void Open(std::string_view file = "zdravpoj.dta", KeyOrderMode mode = KeyOrderMode::Physical,
               int startRow = 99999, OrderFileMode orderFiles = OrderFileMode::None) {
@@ -89,7 +91,8 @@ public:
                .startRow = startRow,
                .orderFiles = orderFiles,
                .counter = counter_,
-               .keyOrder = mode});
+               .keyOrder = mode,
+               .shows = shows});
     }
 
     // F8 asks first; the deleted record keeps its place with "xxx" as its

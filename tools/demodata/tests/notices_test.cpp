@@ -121,7 +121,7 @@ TEST_F(DemoNotices, AStartAnEndAndAChangeBecomeTheRegistrationXml) {
 
     rig.script.Key(kVkEscape);  // the date of preparation as offered
     ASSERT_TRUE(fMzSocP09().OpenNotices("mzsocp2026.dta"));
-    for (int row = 1; row <= 3; ++row) fMzSocP09().MarkRow(row);
+    for (int row = 1; row <= 3; ++row) fMzSocP09().MarkShownRow(ShownRow(row));
     // "Jen označé pracovníky", the place as offered, "Zatím neodesílat".
     rig.script.Key(kVkDown).Key(kVkReturn).Key(kVkEscape);
     rig.script.Then([&] { EXPECT_TRUE(rig.script.Shows("Vytvořen soubor c:\\prihl_JMHZ.xml - 3 prac."_cp)); });
