@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "attendance/OscPin.h"
 #include "platform/os/clock.h"
@@ -94,6 +95,21 @@ std::string ZeroFilled(std::string_view text, std::size_t n) {
     std::string s = CutBlanksRight(text);
     s.resize(std::max(s.size(), n), '0');
     return s.substr(0, n);
+}
+
+// What makes two attendance records the same event: the chip, the
+// operation, the time and the date (the holder is looked up anew each
+// reading and may have changed in the chip list).
+std::string AttendanceKey(const tTerminalAttendance& a) {
+    const auto text = [](const char* field, std::size_t capacity) {
+        return std::string_view(field + 1, std::min<std::size_t>(static_cast<unsigned char>(field[0]), capacity));
+    };
+    std::string key;
+    for (const std::string_view part : {text(a.chip, 16), text(a.operation, 2), text(a.time, 6), text(a.date, 6)}) {
+        key += part;
+        key += '\0';
+    }
+    return key;
 }
 
 // "doch.dta" as it is before a reading: its whole records, or a message
@@ -402,6 +418,15 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
         result.end = WaitEnd::Failed;
         return result;
     }
+    // A reading after a reset the terminal did not confirm gets the same
+    // records again: what the file already holds is not stored twice.
+    std::unordered_set<std::string> held;
+    held.reserve(content->size() / sizeof(tTerminalAttendance));
+    for (std::size_t at = 0; at < content->size(); at += sizeof(tTerminalAttendance)) {
+        tTerminalAttendance a;
+        std::memcpy(&a, content->data() + at, sizeof a);
+        held.insert(AttendanceKey(a));
+    }
     std::size_t writtenSize = content->size();
     bool written = true;
     // Writes what has arrived, beside the old file and swapped in.
@@ -445,8 +470,12 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
             if (parsed.record) {
                 AddMemo(number + CutBlanksRight(frame.substr(0, kTerminalRecordSize - 1)));
                 const tTerminalAttendance a = AttendanceRecordOf(pins.FindPin(parsed.record->chip), *parsed.record);
-                content->append(reinterpret_cast<const char*>(&a), sizeof a);
-                ++result.stored;
+                if (!held.insert(AttendanceKey(a)).second) {
+                    ++result.skipped;
+                } else {
+                    content->append(reinterpret_cast<const char*>(&a), sizeof a);
+                    ++result.stored;
+                }
                 if (SteadyMs() - lastWrite >= kWriteEveryMs) {
                     if (!write()) break;
                     lastWrite = SteadyMs();
@@ -479,6 +508,8 @@ TfACSTerm::AttendanceReading TfACSTerm::PrectiDochazku(bool reset) {
     }
     if (announced > 0)
         AddMemo(MemoNumber() + " Přečteno "_cp + std::to_string(result.stored) + " z " + std::to_string(announced));
+    if (result.skipped > 0)
+        AddMemo(MemoNumber() + " Vynecháno již uložených záznamů: "_cp + std::to_string(result.skipped));
     if (result.refused > 0) AddMemo(MemoNumber() + " Odmítnuto chybných záznamů: "_cp + std::to_string(result.refused));
     if (reset && written && taken > 0 && !failed_) {
         // The records taken (the refused ones named in the log) are erased,

@@ -13,8 +13,11 @@
 // records are cut from what arrives 31 characters at a time, however it
 // arrives, and only those that pass their checks are stored: the others
 // are counted and named in the log. "doch.dta" keeps the records of every
-// earlier reading and gets each record as it arrives; the terminal is told
-// to erase only the records that were taken and written.
+// earlier reading (one nobody collected yet is not lost) and gets each
+// record as it arrives; one it already holds (the same chip, operation,
+// time and date, as a reading after an unconfirmed reset delivers them
+// again) is counted in the log and not stored twice. The terminal is told
+// to erase only the records that were taken and are on the disk.
 //
 // Settings, in "do.par" of the data folder: "ID" (default "01"), the
 // address "IPC"+ID, the port "PORT"+ID (default 13000) and "DOCHAZKA_disk",
@@ -107,6 +110,7 @@ public:
     struct AttendanceReading {
         int announced = 0;  // the DOCH counter
         int stored = 0;     // records written into "doch.dta"
+        int skipped = 0;    // records "doch.dta" already held
         int refused = 0;    // records that failed their checks
         WaitEnd end = WaitEnd::Whole;  // why the reading stopped
     };

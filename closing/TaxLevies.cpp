@@ -69,7 +69,8 @@ void FillBonusRequest(const tKeyTotals& t, const tCompany& co, int month, int ye
                                 co.postCode.str();
     const int nextMonth = month == 12 ? 1 : month + 1, nextYear = month == 12 ? year + 1 : year;
     const std::string payDate = co.payday.str() + "." + Two(nextMonth) + "." + FormatNum("####", nextYear);
-    SetWhenBlank(file, "eFU", co.town.str());
+    // The office addressed is left to the page, which names the office of
+    // the firm's parameters, the one the file for the portal goes to.
     const std::string dic = CutBlanksRight(co.dic.str());
     if (dic.size() > 8) SetWhenBlank(file, "eDIC", dic.substr(2, 16));
     SetWhenBlank(file, "eFIRMA", co.companyName.str());

@@ -81,6 +81,11 @@ std::string StateOf(std::string_view citizenship) {
 
 }  // namespace
 
+std::string CardPostOffice(const tEmployee& e) {
+    const std::string office = CutBlanks(ListValue("Pošta"_cp, e.linkText.view(), ""));
+    return office.empty() ? CutBlanksRight(e.town.view()) : office;
+}
+
 std::vector<std::string> FillFromEmployee(tEldpRecord& sheet, const tEmployee& e, int year,
                                           std::span<const tStateCode> states) {
     std::vector<std::string> messages;
@@ -129,8 +134,7 @@ std::vector<std::string> FillFromEmployee(tEldpRecord& sheet, const tEmployee& e
                 break;
             }
 
-    std::string office = ListValue("Pošta"_cp, e.linkText.view(), "");
-    if (CutBlanks(office).empty()) office = sheet.town.str();
+    const std::string office = CardPostOffice(e);
     sheet.postOffice = FitText(office.substr(0, std::min<std::size_t>(office.size(), 5)), 5);
 
     // Row 1: the activity of the card.

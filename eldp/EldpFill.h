@@ -19,6 +19,10 @@ namespace zido {
 inline constexpr std::string_view kEldpTooManyChanges =
     "Údaje o průběhu pojištění přesahují 3 řádky evidenčního listu.Musíte vytvořit ještě jeden ELDP"_cpv;
 
+// The employee's post office, whole: the item "Pošta" of the card's note,
+// else the town. The sheet keeps its first five characters.
+std::string CardPostOffice(const tEmployee& employee);
+
 // Fills `sheet` from the employee of the chosen year (already unscrambled);
 // the days of unpaid leave typed into the rows stay. The states give the
 // routing code of a foreign address. Returns the messages to be shown.

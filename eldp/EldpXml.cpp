@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "eldp/EldpFill.h"
 #include "eldp/EldpRules.h"
 #include "services/common/numbers.h"
 #include "services/common/text.h"
@@ -72,6 +73,31 @@ int CodedRows(const tEldpRecord& sheet) {
     return n;
 }
 
+namespace {
+
+std::string EldpPersonKey(std::string_view personalNo) { return UpperCz(CutBlanks(personalNo)); }
+
+}  // namespace
+
+std::unordered_map<std::string, std::string> CardPostOffices(std::span<const tEmployee> employees) {
+    std::unordered_map<std::string, std::string> offices;
+    for (const tEmployee& e : employees) offices.emplace(EldpPersonKey(e.personalNo.view()), CardPostOffice(e));
+    return offices;
+}
+
+std::string SheetPostOffice(const tEldpRecord& s, const EldpXmlContext& c) {
+    const std::string stored = CutBlanksRight(s.postOffice.view());
+    if (stored.empty()) return stored;
+    const auto begunBy = [&stored](std::string_view whole) {
+        return !CutBlanks(whole).empty() && CutBlanksRight(FitText(CutBlanksRight(whole), 5)) == stored;
+    };
+    if (const auto card = c.postOffices.find(EldpPersonKey(s.personalNo.view()));
+        card != c.postOffices.end() && begunBy(card->second))
+        return CutBlanks(card->second);
+    if (begunBy(s.town.view())) return CutBlanks(s.town.view());
+    return RemoveBlanks(stored);
+}
+
 std::string IncompleteSheetMessage(const tEldpRecord& sheet) {
     return sheet.personalNo.str() + ":" + CutBlanksRight(sheet.surname.view()) + " - neúplná 2.část ELDP. OPRAVTE !!! a vytvořte data znovu."_cp;
 }
@@ -96,7 +122,7 @@ void WriteSheetElement(XmlWriter& x, const tEldpRecord& s, int sequence, const E
     x.Empty(8, "adr", {{"cit", s.town.view()},
                        {"str", s.street.view()},
                        {"num", s.houseNo.view()},
-                       {"pos", RemoveBlanks(s.postOffice.view())},
+                       {"pos", SheetPostOffice(s, c)},
                        {"pnu", EldpPostNumber(s.postCode.view())},
                        {"cnt", s.state.view()}});
     x.Empty(8, "birth", {{"dat", EldpIsoDate(s.birthDate.view())}, {"nam", s.birthSurname.view()}, {"cit", s.birthPlace.view()}});

@@ -3,9 +3,12 @@
 // element per sheet, every value checked against the schema as it is added.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
+#include "employees/Employee.h"
 #include "registers/MzFma.h"
 #include "services/common/Result.h"
 #include "services/common/xmlschema.h"
@@ -27,7 +30,18 @@ struct EldpXmlContext {
     std::string year;             // 'YYYY'
     tFirmReportData company;      // the company's data for the reports to the administration
     std::string preparationDate;  // 'DD.MM.YYYY'
+    // The whole post office of each employee's card (CardPostOffices).
+    std::unordered_map<std::string, std::string> postOffices{};
 };
+
+// The whole post office of every card, by personal number.
+std::unordered_map<std::string, std::string> CardPostOffices(std::span<const tEmployee> employees);
+// The post office the file names for a sheet. The sheet keeps only the
+// first five characters of it; the administration gets the whole name
+// they begin: the card's post office, else the sheet's town. Five
+// characters that begin neither (typed on the sheet) are the name as they
+// stand.
+std::string SheetPostOffice(const tEldpRecord& sheet, const EldpXmlContext& c);
 
 // The period rows that carry a code.
 int CodedRows(const tEldpRecord& sheet);

@@ -636,7 +636,10 @@ void TfMzEL9::WriteRecordSheetXml(int answer) {
                                                        .blankName = "reldp"});
     if (!out) return;
     const std::vector<tEldpRecord> sheets = Extract(answer == 1, 0);
-    const EldpXmlContext context{.year = EldpYear, .company = EldpCompany(), .preparationDate = EldpPreparationDate};
+    const EldpXmlContext context{.year = EldpYear,
+                                 .company = EldpCompany(),
+                                 .preparationDate = EldpPreparationDate,
+                                 .postOffices = CardPostOffices(EldpEmployees(DataPath(EldpEmployeeFile)))};
     XmlWriter x;
     x.CheckAgainst(schema.value());
     BeginRecordSheetXml(x);

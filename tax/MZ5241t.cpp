@@ -152,6 +152,11 @@ void TfMF5241::LoadValues() {
     EditFirmParams();
     const std::string file = DataPath(std::string(kBonusRequestFile));
     for (const char* key : kBonusLoadKeys) SetPageText(*this, key, ParGet(file, key));
+    // The office the request goes to, as confirmed just now: the one the
+    // file for the portal names (c_ufo_cil), so that the paper and the
+    // file agree. Without it the page keeps the office typed last.
+    if (const std::string office = TaxOfficeShown(ParGet(kFirmParameterFile, "c_ufo")); !office.empty())
+        SetPageText(*this, "eFU", office);
     const std::string date = ParGet(file, "eDATUM");
     SetPageText(*this, "eDATUM", RemoveBlanks(date).empty() ? std::string() : ParseDate8Raw(date));
     SetPageText(*this, "eJMENO", BonusParam("sest_jmeno"));

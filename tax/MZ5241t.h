@@ -41,7 +41,7 @@ public:
     // the page shown.
     void Open();
     // The firm's parameters checked, then the boxes from "mf5241.dta" and
-    // from the firm's parameters.
+    // from the firm's parameters (the tax office addressed among them).
     void LoadValues();
     // The boxes into "mf5241.dta", written to disk.
     void SaveValues();

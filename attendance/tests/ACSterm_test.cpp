@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -269,8 +270,9 @@ TEST_F(TerminalLink, TheThreeUploads) {
 // after three: the three are in "doch.dta" and only they are erased on the
 // terminal. A chip not in the list has a blank personal number.
 TEST_F(TerminalLink, ReadingStopsEarlyAndErasesOnlyWhatWasWritten) {
-    for (const char* chip : {"0A1B2C3D4E5F6071", "AB12000000000000", "FFFF000000000000", "0A1B2C3D4E5F6071", "AB12000000000000"})
-        Tell(std::string("record ") + chip + " 01 063000 150426");
+    for (const char* record : {"0A1B2C3D4E5F6071 01 063000", "AB12000000000000 01 063000", "FFFF000000000000 01 063000",
+                               "0A1B2C3D4E5F6071 03 143000", "AB12000000000000 03 143000"})
+        Tell(std::string("record ") + record + " 150426");
     Tell("drop 3");
     TfACSTerm link;
     link.PrectiDochazku(true);
@@ -288,11 +290,17 @@ TEST_F(TerminalLink, ReadingStopsEarlyAndErasesOnlyWhatWasWritten) {
     Received();
     EXPECT_NE(State().find("queue=5"), std::string::npos);
     // Read again, with the records coming two at a time: the earlier
-    // three stay, five more follow, and the terminal is empty afterwards.
+    // three stay and are not stored twice, the two new ones follow, and the
+    // terminal is empty afterwards.
     Tell("drop -1");
     Tell("double 1");
-    link.PrectiDochazku(true);
-    EXPECT_EQ(ReadFile<tTerminalAttendance>("../doch.dta").size(), 8u);
+    const TfACSTerm::AttendanceReading again = link.PrectiDochazku(true);
+    EXPECT_EQ(again.stored, 2);
+    EXPECT_EQ(again.skipped, 3);
+    const std::vector<tTerminalAttendance> after = ReadFile<tTerminalAttendance>("../doch.dta");
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(Field(after[3].chip) + Field(after[3].operation) + Field(after[3].time), "0A1B2C3D4E5F607103143000");
+    EXPECT_EQ(link.Memo().back(), std::to_string(link.Memo().size()) + " Vynecháno již uložených záznamů: 3"_cp);
     Received();
     EXPECT_NE(State().find("queue=0"), std::string::npos);
 }
@@ -306,6 +314,51 @@ TEST_F(TerminalLink, ReadingWithoutResetLeavesTheRecords) {
     EXPECT_EQ(Field(read[4].time), "140014");
     Received();
     EXPECT_NE(State().find("queue=5"), std::string::npos);
+}
+
+// Records delivered again (a reset the terminal did not take, a record it
+// holds twice) are not stored again: the same chip, operation, time and
+// date is the same record whoever the chip list names as its holder; one
+// that differs in any of them is stored. The skipped are counted in the
+// log and erased on the terminal with the others, being on the disk.
+TEST_F(TerminalLink, RecordsTheFileHoldsAreSkippedAndCounted) {
+    const auto held = [](const char* personalNo, const char* chip, const char* operation, const char* time) {
+        tTerminalAttendance a{};
+        const auto put = [](char* field, std::string_view text) {
+            field[0] = static_cast<char>(text.size());
+            std::memcpy(field + 1, text.data(), text.size());
+        };
+        put(a.personalNo, personalNo);
+        put(a.chip, chip);
+        put(a.operation, operation);
+        put(a.time, time);
+        put(a.date, "150426");
+        return a;
+    };
+    const std::vector<tTerminalAttendance> before = {held("00099", "0A1B2C3D4E5F6071", "01", "063000"),
+                                                     held("     ", "FFFF000000000000", "03", "141500")};
+    Write("doch.dta", std::string_view(reinterpret_cast<const char*>(before.data()), before.size() * sizeof(tTerminalAttendance)));
+    for (const char* record : {"0A1B2C3D4E5F6071 01 063000 150426", "FFFF000000000000 03 141500 150426",
+                               "0A1B2C3D4E5F6071 03 063000 150426", "0A1B2C3D4E5F6071 01 063001 150426",
+                               "0A1B2C3D4E5F6071 01 063000 160426", "0A1B2C3D4E5F6071 01 063000 160426"})
+        Tell(std::string("record ") + record);
+    TfACSTerm link;
+    const TfACSTerm::AttendanceReading read = link.PrectiDochazku(true);
+    EXPECT_EQ(read.stored, 3);
+    EXPECT_EQ(read.skipped, 3);
+    EXPECT_EQ(read.refused, 0);
+    const std::vector<tTerminalAttendance> after = ReadFile<tTerminalAttendance>("../doch.dta");
+    std::vector<std::string> records;
+    for (const tTerminalAttendance& a : after)
+        records.push_back(Field(a.personalNo) + Field(a.operation) + Field(a.time) + Field(a.date));
+    EXPECT_EQ(records, (std::vector<std::string>{"0009901063000150426", "     03141500150426", "0000703063000150426",
+                                                 "0000701063001150426", "0000701063000160426"}));
+    const std::vector<std::string> tail(link.Memo().end() - 2, link.Memo().end());
+    const std::size_t n = link.Memo().size() - 1;
+    EXPECT_EQ(tail, (std::vector<std::string>{std::to_string(n) + " Přečteno 3 z 6"_cp,
+                                              std::to_string(n + 1) + " Vynecháno již uložených záznamů: 3"_cp}));
+    Received();
+    EXPECT_NE(State().find("queue=0"), std::string::npos);
 }
 
 // A terminal that answers the chip one byte at a time and goes on sending

@@ -231,6 +231,35 @@ TEST_F(SheetRuns, TheXmlFileWithItsListingAndTheOffer) {
     EXPECT_EQ(opened_, std::vector<std::string>{"https://ds.example/"});
 }
 
+// The sheets keep five characters of the post office, as their field is
+// wide; the file for the administration names it whole: the card's item
+// "Pošta", else the town, or the five characters typed on the sheet.
+TEST_F(SheetRuns, TheFileNamesThePostOfficeWhole) {
+    std::vector<tEmployee> cards = Employees("mzpr2025.dta");
+    cards[0].linkText = FitText("Přesč : 1; Pošta : Ústí nad Orlicí;"_cp, 70);
+    cards[0].town = FitText("Česká Třebová"_cp, 25);
+    cards[1].town = FitText("Lázně Bohdaneč"_cp, 25);
+    WriteEmployees(cards, "mzpr2025.dta");
+    FillAll();
+    std::vector<tEldpRecord> v = Sheets();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(CutBlanksRight(v[0].postOffice.view()), "Ústí"_cp);
+    EXPECT_EQ(CutBlanksRight(v[1].postOffice.view()), "Lázně"_cp);
+    v[2].postOffice = "Praha";
+    WriteFile("mzel2025.dta", v);
+    rig.script.Key(FunctionKey(2)).Wait(20).Key(kVkEscape);
+    w.WriteRecordSheetXml(1);
+    EXPECT_TRUE(rig.script.Finished()) << rig.script.ItemsLeft();
+    const std::string xml = Read("c/reldp.xml");
+    std::vector<std::string> offices;
+    for (std::size_t at = xml.find(" pos=\""); at != std::string::npos; at = xml.find(" pos=\"", at + 1))
+        offices.push_back(xml.substr(at + 6, xml.find('"', at + 6) - at - 6));
+    EXPECT_EQ(offices, (std::vector<std::string>{"Ústí nad Orlicí"_cp, "Lázně Bohdaneč"_cp, "Praha"}));
+    const std::string command = "xmllint --noout --schema '" + std::string(ZIDO_ELDP_TEST_FOLDER) +
+                                "/../schemas/ELDP09.xsd' '" + (dir_ / "c" / "reldp.xml").string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 // A file that cannot be written leaves the earlier one as it was, is told,
 // and nothing is offered for sending.
 TEST_F(SheetRuns, AFailedWriteKeepsTheEarlierFile) {

@@ -50,6 +50,10 @@ TEST(BonusRequestAmounts, TheShortfallAndWhatIsRemitted) {
 // ---------------------------------------------------------------------------
 // The page.
 
+// The office of the firm's parameters (c_ufo 459) as the program's list
+// names it.
+const std::string kOffice = "Finanční úřad pro Pardubický kraj"_cp;
+
 class BonusPage : public TaxTest {
 protected:
     void SetUp() override {
@@ -71,7 +75,9 @@ protected:
         WriteFile<tCompany>(TfMzFma::CompanyFile(), {firm});
         Write("FIRMA.PAR",
               "sest_jmeno : Eva\r\nsest_prijmeni : Malá\r\nsest_telef : 466123456\r\nopr_jmeno : Jan\r\n"_cp
-              "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_ufo : 2105\r\n"_cp);
+              "opr_prijmeni : Ryba\r\nopr_postaveni : jednatel\r\nc_ufo : 459\r\n"_cp);
+        // The program's list of tax offices.
+        std::filesystem::copy_file(ZIDO_DELIVERED_PROGRAM_FOLDER "/mz8/fu_cisla.txt", dir_ / "prog" / "mz8" / "fu_cisla.txt");
         std::filesystem::create_directories(dir_ / "c");
         Write("drives.map", "C:  " + (dir_ / "c").string() + "\n");
         ResetFolderCaches();
@@ -98,7 +104,8 @@ TEST_F(BonusPage, TypedValuesAreComputedAndKept) {
             EXPECT_EQ(Box("eTELEFON"), "466123456");
             EXPECT_EQ(Box("eVztah"), "Jan Ryba, jednatel");
             EXPECT_EQ(Box("ebezna"), " x");
-            for (const char* n : {"eFU", "eML336", "eROZDIL", "eROZDILB", "eME"}) EXPECT_EQ(Box(n), "") << n;
+            EXPECT_EQ(Box("eFU"), kOffice);
+            for (const char* n : {"eML336", "eROZDIL", "eROZDILB", "eME"}) EXPECT_EQ(Box(n), "") << n;
             SetPageText(fMF5241(), "eML336", "1 500");
             SetPageText(fMF5241(), "eSTACILO", "1 200");
             EXPECT_EQ(Box("eROZDIL"), "300");
@@ -121,9 +128,13 @@ TEST_F(BonusPage, TypedValuesAreComputedAndKept) {
     EXPECT_EQ(ParGet(DataPath("mf5241.dta"), "eDATUM"), "16.04.2026");
     EXPECT_NE(Read("data/mf5241.dta").find("eKC_NECHAT : 50"), std::string::npos);
 
-    for (const char* n : {"eKC_NECHAT", "eML336", "eDATUM"}) SetPageText(fMF5241(), n, "");
+    for (const char* n : {"eKC_NECHAT", "eML336", "eDATUM", "eFU"}) SetPageText(fMF5241(), n, "");
+    // Without the office in the firm's parameters the page keeps the one
+    // it named last.
+    ParSet("FIRMA.PAR", "c_ufo", "");
     rig.script.Key(kVkReturn)
         .Then([&] {
+            EXPECT_EQ(Box("eFU"), kOffice);
             EXPECT_EQ(Box("eKC_NECHAT"), "50");
             EXPECT_EQ(Box("eDATUM"), "16042026");
             EXPECT_EQ(Box("eROZDILB"), "150");
@@ -145,6 +156,9 @@ TEST_F(BonusPage, AfterAClosingTheRequestIsPrintedAndFiled) {
     ASSERT_TRUE(PostTaxLevies(totals, company_, 3, 2026, appended));
     ParFlush();
     messages_.clear();
+    // The office addressed is not the company's town: the page names the
+    // office of the firm's parameters, the one the file goes to.
+    EXPECT_EQ(ParGet(DataPath("mf5241.dta"), "eFU"), "");
 
     std::vector<std::string> pdfs;
     int calibrations = 0;
@@ -154,6 +168,7 @@ TEST_F(BonusPage, AfterAClosingTheRequestIsPrintedAndFiled) {
     };
     rig.script.Key(kVkReturn)  // the firm's parameters
         .Then([&] {
+            EXPECT_EQ(Box("eFU"), kOffice);
             EXPECT_EQ(Box("eME"), "03");
             EXPECT_EQ(Box("eROZDIL"), "300");
             EXPECT_EQ(Box("eROZDILB"), "300");
@@ -183,6 +198,7 @@ TEST_F(BonusPage, AfterAClosingTheRequestIsPrintedAndFiled) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     const std::string xml = Read("c/XML/dan_bon.xml");
     EXPECT_NE(xml.find(R"(bonus_mesic="3" bonus_rok="2026")"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(R"(c_ufo_cil="459")"), std::string::npos) << xml;
     EXPECT_NE(xml.find(R"(kc_bonus_celk="1500" kc_zalohy="1200" kc_bonus_vl="300")"), std::string::npos);
     EXPECT_NE(xml.find(R"(vr_k_bank="0100" vr_zpusob="U" vr_naz_bank="Komerční banka" kc_vraceni="300")"_cp),
               std::string::npos);
